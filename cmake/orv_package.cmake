@@ -1,0 +1,45 @@
+# orv_add_package(NAME DEPS <libs...> [TEST_DEPS <libs...>])
+#
+# A package is a static library of every source under <package>/src, headers beside
+# sources, included from the repository root. Its tests are every *_test.cpp under
+# <package>/tests in one executable <package>_tests; tests whose file ends in
+# _gl_test.cpp need a display with OpenGL and go into <package>_gl_tests, labelled "gl".
+function(orv_add_package NAME)
+  cmake_parse_arguments(PKG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE pkg_sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+  if(NOT pkg_sources)
+    set(pkg_sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${NAME} STATIC ${pkg_sources})
+  target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${NAME} PUBLIC ${PKG_DEPS})
+
+  file(GLOB_RECURSE test_all CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+  set(test_plain)
+  set(test_gl)
+  set(test_support)
+  foreach(f ${test_all})
+    if(f MATCHES "_gl_test\\.cpp$")
+      list(APPEND test_gl ${f})
+    elseif(f MATCHES "_test\\.cpp$")
+      list(APPEND test_plain ${f})
+    else()
+      list(APPEND test_support ${f})
+    endif()
+  endforeach()
+  if(test_plain)
+    add_executable(${NAME}_tests ${test_plain} ${test_support})
+    target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${PKG_TEST_DEPS} orv_test_main)
+    gtest_discover_tests(${NAME}_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORV_BUNDLE_DIR=${ORV_BUNDLE_DIR}"
+                 LABELS unit)
+  endif()
+  if(test_gl)
+    add_executable(${NAME}_gl_tests ${test_gl} ${test_support})
+    target_link_libraries(${NAME}_gl_tests PRIVATE ${NAME} ${PKG_TEST_DEPS} orv_test_main)
+    gtest_discover_tests(${NAME}_gl_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS gl)
+  endif()
+endfunction()
