@@ -1,0 +1,121 @@
+#pragma once
+
+// Runs actions one after another per key (a file or folder path), first in first out,
+// while actions on other keys go on freely. Work runs on a thread pool; results are
+// delivered on the queue's own (user-interface) thread.
+
+#include <QByteArray>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/src/atomic_file.h"
+#include "platform/src/status.h"
+
+namespace orv {
+
+class AtomicWriteQueue : public QObject {
+  Q_OBJECT
+ public:
+  explicit AtomicWriteQueue(QThreadPool* pool = QThreadPool::globalInstance(), QObject* parent = nullptr);
+  ~AtomicWriteQueue() override;
+
+  // The key of a path: its normal form without a trailing separator, so that callers
+  // naming one file differently still share its chain.
+  static QString keyFor(const std::filesystem::path& path);
+
+  // Calls `start` on the queue's thread once every action queued earlier on `key` has
+  // finished, and answers the result of the future it returns. A failed, throwing or
+  // cancelled action never holds up the actions behind it. Not re-entrant: an action
+  // that waits for a later action on its own key waits forever.
+  template <typename T>
+  QFuture<T> synchronized(const QString& key, std::function<QFuture<T>()> start);
+
+  // `work` on a pool thread, in turn on `key`. It must touch only data it was given.
+  template <typename T>
+  QFuture<T> runInTurn(const QString& key, std::function<T()> work) {
+    QThreadPool* const pool = pool_;
+    return synchronized<T>(key, [pool, work = std::move(work)] { return QtConcurrent::run(pool, work); });
+  }
+
+  // writeFileAtomic in turn on the path's own key.
+  QFuture<Status> writeFile(const std::filesystem::path& path, QByteArray bytes,
+                            AtomicWriteOptions options = {});
+
+  // True while an action on the key is queued or running.
+  bool isPending(const QString& key) const { return chains_.count(key) > 0; }
+
+ private:
+  using Turn = std::function<void()>;
+  struct Chain {
+    std::deque<Turn> waiting;
+  };
+
+  // Runs `turn` now when the key is idle, else after the queued ones.
+  void enqueue(const QString& key, Turn turn);
+  // Called once by every turn when its action has finished.
+  void finishTurn(const QString& key);
+
+  template <typename T>
+  static void forward(QFuture<T> done, QPromise<T>& promise);
+
+  QThreadPool* pool_;
+  std::map<QString, Chain> chains_;
+};
+
+template <typename T>
+void AtomicWriteQueue::forward(QFuture<T> done, QPromise<T>& promise) {
+  try {
+    if (done.isCanceled()) {
+      done.waitForFinished();  // rethrows the exception a failed action stored
+      promise.future().cancel();
+      return;
+    }
+    if constexpr (std::is_void_v<T>) {
+      done.waitForFinished();
+    } else {
+      promise.addResult(done.result());
+    }
+  } catch (...) {
+    promise.setException(std::current_exception());
+  }
+}
+
+template <typename T>
+QFuture<T> AtomicWriteQueue::synchronized(const QString& key, std::function<QFuture<T>()> start) {
+  auto promise = std::make_shared<QPromise<T>>();
+  promise->start();
+  QFuture<T> result = promise->future();
+  enqueue(key, [this, key, promise, start = std::move(start)] {
+    QFuture<T> running;
+    try {
+      running = start();
+    } catch (...) {
+      promise->setException(std::current_exception());
+      promise->finish();
+      finishTurn(key);
+      return;
+    }
+    auto* watcher = new QFutureWatcher<T>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, key, promise, watcher] {
+      forward(watcher->future(), *promise);
+      promise->finish();
+      watcher->deleteLater();
+      finishTurn(key);
+    });
+    watcher->setFuture(running);
+  });
+  return result;
+}
+
+}  // namespace orv
