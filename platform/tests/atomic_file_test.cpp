@@ -63,6 +63,17 @@ TEST(AtomicFile, AnEmptyTargetDoesNotReplaceAnOlderBackup) {
   EXPECT_EQ(readFileBytes(backupPathFor(target)), "good old");
 }
 
+TEST(AtomicFile, ABackupThatCannotBeMadeDoesNotStopTheWrite) {
+  TempDir dir;
+  const fs::path target = dir / "manifest.json";
+  writeFileBytes(target, "old");
+  fs::create_directories(backupPathFor(target) / "occupied");
+  ASSERT_TRUE(writeFileAtomic(target, "new").ok());
+  EXPECT_EQ(readFileBytes(target), "new");
+  EXPECT_TRUE(fs::is_directory(backupPathFor(target)));
+  EXPECT_TRUE(tempFilesIn(dir.path()).empty());
+}
+
 TEST(AtomicFile, BackupStaysIntactWhenTheTargetIsRewritten) {
   // The backup may share the target's storage (a hard link); a rewrite must still
   // never reach into it.
