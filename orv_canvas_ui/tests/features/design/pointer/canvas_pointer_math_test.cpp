@@ -2,21 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/tests/features/design/turned_view_matrix.h"
+
 #include <cmath>
 
 namespace orv::ui {
 namespace {
-
-ViewMatrix scaledTurned(double scale, double angle, double tx, double ty) {
-  ViewMatrix m = identityViewMatrix();
-  m[0] = scale * std::cos(angle);
-  m[1] = scale * std::sin(angle);
-  m[4] = -m[1];
-  m[5] = m[0];
-  m[12] = tx;
-  m[13] = ty;
-  return m;
-}
 
 TEST(CanvasPointerMath, PenLike) {
   PointerEvent e;
@@ -36,14 +27,15 @@ TEST(CanvasPointerMath, PenLike) {
 TEST(CanvasPointerMath, ClusterMovedCanvas) {
   EXPECT_FALSE(canvasPointerClusterMovedCanvas(std::nullopt, identityViewMatrix()));
   const auto start = std::optional<ViewMatrix>(identityViewMatrix());
-  EXPECT_FALSE(canvasPointerClusterMovedCanvas(start, scaledTurned(1, 0, 6, -6)));
-  EXPECT_TRUE(canvasPointerClusterMovedCanvas(start, scaledTurned(1, 0, 6.01, 0)));
-  EXPECT_FALSE(canvasPointerClusterMovedCanvas(start, scaledTurned(1.01, 0, 0, 0)));
-  EXPECT_TRUE(canvasPointerClusterMovedCanvas(start, scaledTurned(1.02, 0, 0, 0)));
-  EXPECT_FALSE(canvasPointerClusterMovedCanvas(start, scaledTurned(1, 0.005, 0, 0)));
-  EXPECT_TRUE(canvasPointerClusterMovedCanvas(start, scaledTurned(1, 0.02, 0, 0)));
+  EXPECT_FALSE(canvasPointerClusterMovedCanvas(start, turnedViewMatrix(1, 0, 6, -6)));
+  EXPECT_TRUE(canvasPointerClusterMovedCanvas(start, turnedViewMatrix(1, 0, 6.01, 0)));
+  EXPECT_FALSE(canvasPointerClusterMovedCanvas(start, turnedViewMatrix(1.01, 0, 0, 0)));
+  EXPECT_TRUE(canvasPointerClusterMovedCanvas(start, turnedViewMatrix(1.02, 0, 0, 0)));
+  EXPECT_FALSE(canvasPointerClusterMovedCanvas(start, turnedViewMatrix(1, 0.005, 0, 0)));
+  EXPECT_TRUE(canvasPointerClusterMovedCanvas(start, turnedViewMatrix(1, 0.02, 0, 0)));
   // Across the ±π seam the turn is the short way round.
-  EXPECT_FALSE(canvasPointerClusterMovedCanvas(scaledTurned(1, 3.14, 0, 0), scaledTurned(1, -3.14, 0, 0)));
+  EXPECT_FALSE(
+      canvasPointerClusterMovedCanvas(turnedViewMatrix(1, 3.14, 0, 0), turnedViewMatrix(1, -3.14, 0, 0)));
 }
 
 TEST(CanvasPointerMath, InterpolatePenSegment) {

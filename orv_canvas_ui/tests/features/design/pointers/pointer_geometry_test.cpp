@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/tests/features/design/turned_view_matrix.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -17,17 +19,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 double deg(double d) {
   return d * kPi / 180.0;
-}
-
-ViewMatrix turned(double scale, double angle, double tx = 0, double ty = 0) {
-  ViewMatrix m = identityViewMatrix();
-  m[0] = scale * std::cos(angle);
-  m[1] = scale * std::sin(angle);
-  m[4] = -m[1];
-  m[5] = m[0];
-  m[12] = tx;
-  m[13] = ty;
-  return m;
 }
 
 QPointF mapped(const ViewMatrix& m, QPointF p) {
@@ -46,7 +37,7 @@ TEST(PointerGeometry, SnapRotation) {
 }
 
 TEST(PointerGeometry, SnapCorrectionKeepsFocalPoint) {
-  ViewMatrix m = turned(2.0, deg(0.5), 30, -12);
+  ViewMatrix m = turnedViewMatrix(2.0, deg(0.5), 30, -12);
   const QPointF focal(40, 25);
   const QPointF before = mapped(m, focal);
   applyRotationSnapCorrection(m, focal);
@@ -57,14 +48,14 @@ TEST(PointerGeometry, SnapCorrectionKeepsFocalPoint) {
   EXPECT_NEAR(after.x(), before.x(), 1e-9);
   EXPECT_NEAR(after.y(), before.y(), 1e-9);
 
-  ViewMatrix ten = turned(1.0, deg(10));
+  ViewMatrix ten = turnedViewMatrix(1.0, deg(10));
   const ViewMatrix copy = ten;
   applyRotationSnapCorrection(ten, focal);
   EXPECT_EQ(ten, copy);
 }
 
 TEST(PointerGeometry, RightAngleCleanup) {
-  ViewMatrix m = turned(1.5, kPi / 2);
+  ViewMatrix m = turnedViewMatrix(1.5, kPi / 2);
   ASSERT_NE(m[0], 0.0);  // cos(π/2) leaves float noise
   togliRestiDiRotazione(m);
   EXPECT_EQ(m[0], 0.0);
@@ -72,14 +63,14 @@ TEST(PointerGeometry, RightAngleCleanup) {
   EXPECT_DOUBLE_EQ(m[1], 1.5);
   EXPECT_DOUBLE_EQ(m[4], -1.5);
 
-  ViewMatrix mirrored = turned(1.0, kPi / 2);
+  ViewMatrix mirrored = turnedViewMatrix(1.0, kPi / 2);
   mirrored[4] = -mirrored[4];
   mirrored[5] = -mirrored[5];
   const ViewMatrix copy = mirrored;
   togliRestiDiRotazione(mirrored);
   EXPECT_EQ(mirrored, copy);
 
-  ViewMatrix minusQuarter = turned(1.0, -kPi / 2);
+  ViewMatrix minusQuarter = turnedViewMatrix(1.0, -kPi / 2);
   togliRestiDiRotazione(minusQuarter);
   EXPECT_EQ(minusQuarter[0], 0.0);
   EXPECT_EQ(minusQuarter[1], -1.0);
