@@ -1,0 +1,59 @@
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+
+namespace orv::ui {
+namespace {
+
+const QString kNoTenancy = QStringLiteral("TenancyNotResolvedError");
+
+}  // namespace
+
+TenantPrefs::TenantPrefs(Preferences& store, NamespaceSource currentNamespace)
+    : store_(store), currentNamespace_(std::move(currentNamespace)) {}
+
+std::optional<QString> TenantPrefs::scopedKey(const QString& key) const {
+  const std::optional<QString> ns = currentNamespace_ ? currentNamespace_() : std::nullopt;
+  if (!ns) return std::nullopt;
+  return key + QStringLiteral("::") + *ns;
+}
+
+template <typename T>
+TenantRead<T> TenantPrefs::read(const QString& key) {
+  const std::optional<QString> scoped = scopedKey(key);
+  if (!scoped) return {Status::failure(kNoTenancy), std::nullopt};
+  if (!store_.containsKey(*scoped) && store_.containsKey(key)) {
+    const std::optional<Preferences::Value> legacy = store_.read(key);
+    const T* typed = legacy ? std::get_if<T>(&*legacy) : nullptr;
+    // A legacy value of another type moves as the getter's empty value, as the store
+    // reads a missing typed value.
+    const Status moved = store_.write(*scoped, typed ? Preferences::Value(*typed) : Preferences::Value(T{}));
+    if (!moved) return {moved, std::nullopt};
+    const Status removed = store_.remove(key);
+    if (!removed) return {removed, std::nullopt};
+  }
+  const std::optional<Preferences::Value> value = store_.read(*scoped);
+  if (!value) return {};
+  if (const T* typed = std::get_if<T>(&*value)) return {Status::success(), *typed};
+  return {Status::failure(QStringLiteral("stored value of another type under ") + *scoped), std::nullopt};
+}
+
+template <typename T>
+Status TenantPrefs::write(const QString& key, const T& value) {
+  const std::optional<QString> scoped = scopedKey(key);
+  if (!scoped) return Status::failure(kNoTenancy);
+  return store_.write(*scoped, Preferences::Value(value));
+}
+
+TenantRead<bool> TenantPrefs::getBool(const QString& key) {
+  return read<bool>(key);
+}
+TenantRead<QStringList> TenantPrefs::getStringList(const QString& key) {
+  return read<QStringList>(key);
+}
+Status TenantPrefs::setBool(const QString& key, bool value) {
+  return write(key, value);
+}
+Status TenantPrefs::setStringList(const QString& key, const QStringList& value) {
+  return write(key, value);
+}
+
+}  // namespace orv::ui

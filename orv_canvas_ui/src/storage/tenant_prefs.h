@@ -1,0 +1,51 @@
+#pragma once
+
+// Preferences that belong to one library, stored under the key scoped to the current
+// storage namespace ("key::namespace"). A value still under the plain key from before
+// namespaces existed is moved to the scoped key by the first read of that key.
+//
+// The store underneath writes before it returns, so every call here completes at once;
+// callers still treat a write as something that may fail.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/src/preferences.h"
+#include "platform/src/status.h"
+
+namespace orv::ui {
+
+template <typename T>
+struct TenantRead {
+  Status status = Status::success();
+  std::optional<T> value;
+};
+
+class TenantPrefs {
+ public:
+  // Answers the current namespace, or nothing while no tenancy is installed.
+  using NamespaceSource = std::function<std::optional<QString>()>;
+
+  TenantPrefs(Preferences& store, NamespaceSource currentNamespace);
+
+  TenantRead<bool> getBool(const QString& key);
+  TenantRead<QStringList> getStringList(const QString& key);
+  Status setBool(const QString& key, bool value);
+  Status setStringList(const QString& key, const QStringList& value);
+
+  // Fails while no tenancy is installed.
+  std::optional<QString> scopedKey(const QString& key) const;
+
+ private:
+  template <typename T>
+  TenantRead<T> read(const QString& key);
+  template <typename T>
+  Status write(const QString& key, const T& value);
+
+  Preferences& store_;
+  NamespaceSource currentNamespace_;
+};
+
+}  // namespace orv::ui
