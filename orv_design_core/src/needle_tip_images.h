@@ -1,0 +1,28 @@
+#pragma once
+
+// The CPU side of the needle look: true-size bundle images, aged tips and aged ink. The
+// caches live on the user-interface thread; returned images are shared, never released.
+
+#include <QImage>
+#include <QtGlobal>
+
+#include "orv_design_core/src/tattoo_needle_preset.h"
+
+namespace orv {
+
+inline constexpr int kTrueSizeTipSide = 192;
+
+// The 192 x 192 image of a bundle at true needle spacing; built once per family and count.
+QImage punteAMisuraVera(NeedleFamily family, int needleCount);
+
+// The tip shrunk, spread again, blurred and faded by the ink factor; the same image for
+// growth up to 0.0025. Results are kept per source image while that image is alive.
+QImage puntaAgoInvecchiata(const QImage& tip, double growth, double ink);
+
+// The ink colour after this many years in skin (0..10), as 32-bit ARGB.
+quint32 pigmentoInvecchiato(quint32 argb, double years);
+
+// Number of source images the aged-tip cache currently holds (for tests).
+int agedTipCacheSources();
+
+}  // namespace orv

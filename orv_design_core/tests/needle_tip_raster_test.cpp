@@ -1,0 +1,106 @@
+#include "orv_design_core/src/needle_tip_raster.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include "orv_design_core/src/needle_tip_images.h"
+
+namespace orv {
+namespace {
+
+using P = TattooNeedlePreset;
+
+int coveredPixels(const std::vector<std::uint8_t>& px) {
+  int n = 0;
+  for (size_t i = 3; i < px.size(); i += 4) n += px[i] > 0;
+  return n;
+}
+
+TEST(NeedleTipRaster, RasterSide) {
+  EXPECT_EQ(needleClusterTipRasterPx(64), 256);
+  EXPECT_EQ(needleClusterTipRasterPx(200), 400);
+  EXPECT_EQ(needleClusterTipRasterPx(1000), 512);
+}
+
+TEST(NeedleTipRaster, EveryPresetDrawsAWhiteBundleInsideTheSquare) {
+  for (P p : allNeedlePresets()) {
+    SCOPED_TRACE(presetName(p).toStdString());
+    const auto px = needleClusterTipPixels(256, p);
+    ASSERT_EQ(px.size(), size_t(256 * 256 * 4));
+    EXPECT_GT(coveredPixels(px), 50);
+    for (size_t i = 0; i < px.size(); i += 4) {
+      if (px[i + 3]) {
+        ASSERT_EQ(px[i] & px[i + 1] & px[i + 2], 255);
+      }
+    }
+  }
+  EXPECT_TRUE(needleClusterTipPixels(-1, P::rl7).empty());
+}
+
+TEST(NeedleTipRaster, RoundLinerCoreIsOpaqueAtItsCentreNeedle) {
+  const auto px = needleClusterTipPixels(256, P::rl7);
+  // rl7 has a centre needle at the middle of the square.
+  EXPECT_EQ(px[(size_t(128) * 256 + 128) * 4 + 3], 255);
+  EXPECT_EQ(px[3], 0);
+}
+
+TEST(NeedleTipRaster, MakersCompleteWithPremultipliedImages) {
+  QImage cluster = QCoro::waitFor(makeNeedleClusterTipImage(96, P::rl7));
+  EXPECT_EQ(cluster.size(), QSize(256, 256));
+  EXPECT_EQ(cluster.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(qAlpha(cluster.pixel(128, 128)), 255);
+  QImage gpu = QCoro::waitFor(makeNeedleGpuFootprintTipImage(144, P::fl7));
+  EXPECT_EQ(gpu.size(), QSize(288, 288));
+  EXPECT_GT(qAlpha(gpu.pixel(144, 144)), 0);
+}
+
+TEST(NeedleTipImages, TrueSizeBundleIsCachedPerFamilyAndCount) {
+  QImage a = punteAMisuraVera(NeedleFamily::rl, 7);
+  EXPECT_EQ(a.size(), QSize(192, 192));
+  EXPECT_EQ(a.cacheKey(), punteAMisuraVera(NeedleFamily::rl, 7).cacheKey());
+  EXPECT_NE(a.cacheKey(), punteAMisuraVera(NeedleFamily::rs, 7).cacheKey());
+  EXPECT_GT(qAlpha(a.pixel(96, 96)), 200);
+  EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
+}
+
+TEST(NeedleTipImages, AgedTipsQuantiseAndKeepTheirSize) {
+  QImage tip = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
+  tip.fill(Qt::transparent);
+  for (int y = 28; y < 36; ++y)
+    for (int x = 28; x < 36; ++x) tip.setPixel(x, y, 0xFFFFFFFF);
+  EXPECT_EQ(puntaAgoInvecchiata(tip, 0.002, 1).cacheKey(), tip.cacheKey());
+  QImage a = puntaAgoInvecchiata(tip, 0.1004, 0.8);
+  QImage b = puntaAgoInvecchiata(tip, 0.0996, 0.8);
+  EXPECT_EQ(a.cacheKey(), b.cacheKey());
+  EXPECT_EQ(a.size(), tip.size());
+  EXPECT_NE(a.cacheKey(), puntaAgoInvecchiata(tip, 0.1, 0.5).cacheKey());
+  // Faded by the ink factor and spread beyond the shrunk square.
+  EXPECT_LE(qAlpha(a.pixel(32, 32)), 205);
+  EXPECT_GT(qAlpha(a.pixel(32, 32)), 150);
+  EXPECT_GT(qAlpha(a.pixel(27, 32)), 0);
+}
+
+TEST(NeedleTipImages, AgedTipCacheReleasesDroppedSources) {
+  const int before = agedTipCacheSources();
+  {
+    QImage tip(16, 16, QImage::Format_ARGB32_Premultiplied);
+    tip.fill(Qt::white);
+    puntaAgoInvecchiata(tip, 0.5, 1);
+    EXPECT_EQ(agedTipCacheSources(), before + 1);
+  }
+  EXPECT_EQ(agedTipCacheSources(), before);
+}
+
+TEST(NeedleTipImages, AgedInk) {
+  const quint32 ink = 0xFF101010;
+  EXPECT_EQ(pigmentoInvecchiato(ink, 0), ink);
+  EXPECT_EQ(pigmentoInvecchiato(ink, -3), ink);
+  EXPECT_EQ(pigmentoInvecchiato(ink, 20), pigmentoInvecchiato(ink, 10));
+  const quint32 old = pigmentoInvecchiato(0xFF000000, 10);
+  EXPECT_EQ(qAlpha(old), std::lround(255 * 0.78));
+  EXPECT_EQ(qRed(old), std::lround(255 * 0.22 * 0.55));
+  EXPECT_EQ(qBlue(old), std::lround(255 * 0.34 * 0.55));
+}
+
+}  // namespace
+}  // namespace orv
