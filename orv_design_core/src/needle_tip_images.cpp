@@ -32,12 +32,13 @@ void pruneAgedCache() {
   }
 }
 
-// Separable max filter over premultiplied ARGB32 pixels.
-void dilate(QImage& img, int radius) {
-  if (radius <= 0) return;
+// Runs a one-dimensional filter over every row, then over every column, of a
+// premultiplied ARGB32 image; filter(line, i) gives the new pixel i of a copied line.
+template <typename Filter>
+void separable(QImage& img, Filter filter) {
   const int w = img.width(), h = img.height();
   std::vector<quint32> line;
-  auto pass = [&](bool horizontal) {
+  for (bool horizontal : {true, false}) {
     const int outer = horizontal ? h : w, inner = horizontal ? w : h;
     line.resize(static_cast<size_t>(inner));
     for (int o = 0; o < outer; ++o) {
@@ -45,21 +46,27 @@ void dilate(QImage& img, int radius) {
         return reinterpret_cast<quint32*>(img.scanLine(horizontal ? o : i))[horizontal ? i : o];
       };
       for (int i = 0; i < inner; ++i) line[static_cast<size_t>(i)] = at(i);
-      for (int i = 0; i < inner; ++i) {
-        int best[4] = {0, 0, 0, 0};
-        for (int k = std::max(0, i - radius); k <= std::min(inner - 1, i + radius); ++k) {
-          const quint32 p = line[static_cast<size_t>(k)];
-          for (int ch = 0; ch < 4; ++ch) best[ch] = std::max(best[ch], int((p >> (8 * ch)) & 0xFF));
-        }
-        at(i) = quint32(best[0]) | quint32(best[1]) << 8 | quint32(best[2]) << 16 | quint32(best[3]) << 24;
-      }
+      for (int i = 0; i < inner; ++i) at(i) = filter(line, i);
     }
-  };
-  pass(true);
-  pass(false);
+  }
 }
 
-// Separable Gaussian blur with edge clamping, premultiplied ARGB32.
+int channel(quint32 p, int ch) {
+  return int((p >> (8 * ch)) & 0xFF);
+}
+
+void dilate(QImage& img, int radius) {
+  if (radius <= 0) return;
+  separable(img, [radius](const std::vector<quint32>& line, int i) {
+    const int n = static_cast<int>(line.size());
+    int best[4] = {0, 0, 0, 0};
+    for (int k = std::max(0, i - radius); k <= std::min(n - 1, i + radius); ++k)
+      for (int ch = 0; ch < 4; ++ch) best[ch] = std::max(best[ch], channel(line[static_cast<size_t>(k)], ch));
+    return quint32(best[0]) | quint32(best[1]) << 8 | quint32(best[2]) << 16 | quint32(best[3]) << 24;
+  });
+}
+
+// Gaussian blur with edge clamping.
 void blur(QImage& img, double sigma) {
   if (!(sigma > 0.05)) return;
   const int radius = static_cast<int>(std::ceil(3 * sigma));
@@ -68,31 +75,17 @@ void blur(QImage& img, double sigma) {
   for (int k = -radius; k <= radius; ++k)
     sum += kernel[static_cast<size_t>(k + radius)] = std::exp(-k * k / (2 * sigma * sigma));
   for (double& k : kernel) k /= sum;
-  const int w = img.width(), h = img.height();
-  std::vector<quint32> line;
-  auto pass = [&](bool horizontal) {
-    const int outer = horizontal ? h : w, inner = horizontal ? w : h;
-    line.resize(static_cast<size_t>(inner));
-    for (int o = 0; o < outer; ++o) {
-      auto at = [&](int i) -> quint32& {
-        return reinterpret_cast<quint32*>(img.scanLine(horizontal ? o : i))[horizontal ? i : o];
-      };
-      for (int i = 0; i < inner; ++i) line[static_cast<size_t>(i)] = at(i);
-      for (int i = 0; i < inner; ++i) {
-        double acc[4] = {0, 0, 0, 0};
-        for (int k = -radius; k <= radius; ++k) {
-          const quint32 p = line[static_cast<size_t>(std::clamp(i + k, 0, inner - 1))];
-          const double wk = kernel[static_cast<size_t>(k + radius)];
-          for (int ch = 0; ch < 4; ++ch) acc[ch] += wk * ((p >> (8 * ch)) & 0xFF);
-        }
-        quint32 out = 0;
-        for (int ch = 0; ch < 4; ++ch) out |= quint32(std::clamp(std::lround(acc[ch]), 0L, 255L)) << (8 * ch);
-        at(i) = out;
-      }
+  separable(img, [&](const std::vector<quint32>& line, int i) {
+    const int n = static_cast<int>(line.size());
+    double acc[4] = {0, 0, 0, 0};
+    for (int k = -radius; k <= radius; ++k) {
+      const quint32 p = line[static_cast<size_t>(std::clamp(i + k, 0, n - 1))];
+      for (int ch = 0; ch < 4; ++ch) acc[ch] += kernel[static_cast<size_t>(k + radius)] * channel(p, ch);
     }
-  };
-  pass(true);
-  pass(false);
+    quint32 out = 0;
+    for (int ch = 0; ch < 4; ++ch) out |= quint32(std::clamp(std::lround(acc[ch]), 0L, 255L)) << (8 * ch);
+    return out;
+  });
 }
 
 QImage renderAged(const QImage& tip, int G, int I) {
