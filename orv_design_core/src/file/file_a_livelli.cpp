@@ -1,0 +1,392 @@
+#include "orv_design_core/src/file/file_a_livelli.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "orv_design_core/src/file/file_a_livelli_corse.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::array<const char*, kImageBlendModeCount> kKeys = {
+    "norm", "dark", "mul ", "idiv", "lite", "scrn", "div ", "lddg", "over", "sLit",
+    "hLit", "vLit", "lLit", "pLit", "diff", "smud", "hue ", "sat ", "colr", "lum ",
+};
+
+// Alpha byte 3, then red, green and blue.
+constexpr std::array<std::pair<int, int>, 4> kChannels = {{{-1, 3}, {0, 0}, {1, 1}, {2, 2}}};
+
+int opacityByte(double opacita) {
+  if (!std::isfinite(opacita)) return 0;
+  return static_cast<int>(std::round(std::clamp(opacita, 0.0, 1.0) * 255.0));
+}
+
+RiquadroLivello visibleBox(const QByteArray& rgba, int w, int h) {
+  int top = h, left = w, bottom = 0, right = 0;
+  const auto* px = reinterpret_cast<const unsigned char*>(rgba.constData());
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = px + qint64(w) * y * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x) {
+      if (row[qint64(x) * 4 + 3] != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first < 0) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, first);
+    right = std::max(right, last + 1);
+  }
+  if (bottom == 0) return {};
+  return {top, left, bottom, right};
+}
+
+QByteArray pascalName(const QString& nome) {
+  QByteArray latin = latinoCorto(nome);
+  QByteArray out;
+  out.append(char(latin.size()));
+  out.append(latin);
+  while (out.size() % 4 != 0) out.append('\0');
+  return out;
+}
+
+QByteArray layerExtraData(const QString& nome) {
+  ScrittoreBE extra;
+  extra.u32(0);  // no layer mask
+  extra.u32(0);  // no blending ranges
+  extra.bytes(pascalName(nome));
+  const qsizetype units = nome.size();
+  extra.ascii("8BIM");
+  extra.ascii("luni");
+  extra.u32(static_cast<std::uint32_t>(4 + 2 * units));
+  extra.u32(static_cast<std::uint32_t>(units));
+  for (QChar unit : nome) extra.u16(unit.unicode());
+  return extra.toBytes();
+}
+
+struct LayerRecord {
+  qint64 t = 0, l = 0, bo = 0, ri = 0;
+  std::vector<std::pair<int, std::uint32_t>> canali;
+  QByteArray chiave;
+  int opac = 255;
+  int flag = 0;
+  QString nome;
+};
+
+std::int32_t signed32(std::uint32_t value) {
+  return static_cast<std::int32_t>(value);
+}
+
+// Layer boxes may reach past the canvas, but not so far that a row buffer becomes absurd.
+constexpr qint64 kMaxBoxSide = 300000;
+
+LayerRecord readRecord(LettoreBE& reader) {
+  LayerRecord record;
+  record.t = signed32(reader.u32());
+  record.l = signed32(reader.u32());
+  record.bo = signed32(reader.u32());
+  record.ri = signed32(reader.u32());
+  if (record.bo - record.t > kMaxBoxSide || record.ri - record.l > kMaxBoxSide) {
+    throw FileFormatoNonLetto("riquadro del livello troppo grande");
+  }
+  const int channels = reader.u16();
+  if (qint64(channels) * 6 > reader.rimasti()) throw FileFuoriDalFile("fuori dal file");
+  for (int i = 0; i < channels; ++i) {
+    const int id = reader.i16();
+    record.canali.emplace_back(id, reader.u32());
+  }
+  if (reader.ascii() != "8BIM") throw FileFormatoNonLetto("firma di fusione non letta");
+  record.chiave = reader.ascii();
+  record.opac = reader.u8();
+  reader.u8();  // clipping
+  record.flag = reader.u8();
+  reader.u8();  // filler
+  const std::uint32_t extraLength = reader.u32();
+  const qint64 extraEnd = reader.posizione() + extraLength;
+  reader.salta(reader.u32());  // layer mask data
+  reader.salta(reader.u32());  // blending ranges
+  record.nome = reader.pascal();
+  while (extraEnd - reader.posizione() >= 12) {
+    const QByteArray signature = reader.ascii();
+    if (signature != "8BIM" && signature != "8B64") break;
+    const QByteArray key = reader.ascii();
+    const std::uint32_t length = reader.u32();
+    const qint64 blockStart = reader.posizione();
+    if (key == "luni") record.nome = reader.unicode();
+    reader.salta(blockStart + length + (length % 2) - reader.posizione());
+  }
+  reader.salta(extraEnd - reader.posizione());
+  return record;
+}
+
+LivelloFile readLayerPixels(LettoreBE& reader, const LayerRecord& record, int w, int h) {
+  LivelloFile layer;
+  layer.rgba = QByteArray(qint64(w) * h * 4, '\0');
+  auto* canvas = reinterpret_cast<unsigned char*>(layer.rgba.data());
+  const qint64 boxW = record.ri - record.l;
+  const qint64 boxH = record.bo - record.t;
+  bool hasAlpha = false;
+  for (const auto& [id, length] : record.canali) {
+    const qint64 end = reader.posizione() + length;
+    int byteIndex = -1;
+    if (id == -1) byteIndex = 3;
+    if (id >= 0 && id <= 2) byteIndex = id;
+    if (id == -1) hasAlpha = true;
+    if (byteIndex >= 0 && boxW >= 1 && boxH >= 1) {
+      leggiCanale(reader, int(boxW), int(boxH), [&](int x0, int y, const char* row, int count) {
+        const qint64 cy = record.t + y;
+        if (cy < 0 || cy >= h) return;
+        for (int x = 0; x < count; ++x) {
+          const qint64 cx = record.l + x0 + x;
+          if (cx < 0 || cx >= w) continue;
+          canvas[(cy * w + cx) * 4 + byteIndex] = static_cast<unsigned char>(row[x]);
+        }
+      });
+    }
+    reader.vaiA(end);
+  }
+  if (!hasAlpha) {
+    for (qint64 y = std::max<qint64>(record.t, 0); y < std::min<qint64>(record.bo, h); ++y) {
+      for (qint64 x = std::max<qint64>(record.l, 0); x < std::min<qint64>(record.ri, w); ++x) {
+        canvas[(y * w + x) * 4 + 3] = 255;
+      }
+    }
+  }
+  layer.nome = record.nome;
+  layer.opacita = record.opac / 255.0;
+  layer.visibile = (record.flag & 2) == 0;
+  layer.fusione = fusioneDaChiave(record.chiave);
+  return layer;
+}
+
+FileALivelli readFile(const QByteArray& bytes) {
+  LettoreBE reader(bytes);
+  FileALivelli file;
+  if (reader.ascii() != "8BPS" || reader.u16() != 1) throw FileFormatoNonLetto("intestazione");
+  reader.salta(6);
+  const int channels = reader.u16();
+  const std::uint32_t height = reader.u32();
+  const std::uint32_t width = reader.u32();
+  const int depth = reader.u16();
+  const int mode = reader.u16();
+  if (depth != 8 || mode != 3 || width < 1 || height < 1 || channels < 3) {
+    throw FileFormatoNonLetto("intestazione");
+  }
+  if (width > std::uint32_t(kFileALivelliMaxSide) || height > std::uint32_t(kFileALivelliMaxSide)) {
+    throw FileFormatoNonLetto("troppo grande");
+  }
+  file.w = int(width);
+  file.h = int(height);
+  const qint64 canvasBytes = qint64(width) * height * 4;
+  if (canvasBytes > kFileALivelliMaxCanvasBytes) throw FileFormatoNonLetto("troppo grande");
+  reader.salta(reader.u32());  // colour mode data
+  reader.salta(reader.u32());  // image resources
+  const std::uint32_t layerAndMaskLength = reader.u32();
+  const qint64 afterLength = reader.posizione();
+  if (layerAndMaskLength > 0) {
+    const std::uint32_t layerInfoLength = reader.u32();
+    if (layerInfoLength > 0) {
+      const int count = std::abs(reader.i16());
+      if (qint64(count) * canvasBytes > kFileALivelliMaxPixelBytes)
+        throw FileFormatoNonLetto("troppo grande");
+      std::vector<LayerRecord> records;
+      records.reserve(size_t(count));
+      for (int i = 0; i < count; ++i) records.push_back(readRecord(reader));
+      for (const LayerRecord& record : records)
+        file.livelli.push_back(readLayerPixels(reader, record, file.w, file.h));
+    }
+  }
+  if (file.livelli.empty()) {
+    reader.vaiA(afterLength);
+    reader.salta(layerAndMaskLength);
+    std::optional<QByteArray> composite = leggiImmagine(reader, file.w, file.h, channels);
+    if (!composite) throw FileFormatoNonLetto("compressione non letta");
+    LivelloFile flat;
+    flat.nome = QStringLiteral("Livello 1");
+    flat.rgba = std::move(*composite);
+    file.livelli.push_back(std::move(flat));
+  }
+  return file;
+}
+
+}  // namespace
+
+QByteArray chiaveDiFusione(ImageBlendMode mode) {
+  const int index = static_cast<int>(mode);
+  if (index < 0 || index >= kImageBlendModeCount) return QByteArray(kKeys[0]);
+  return QByteArray(kKeys[index]);
+}
+
+ImageBlendMode fusioneDaChiave(const QByteArray& key) {
+  for (int i = 0; i < kImageBlendModeCount; ++i) {
+    if (key == kKeys[i]) return static_cast<ImageBlendMode>(i);
+  }
+  return ImageBlendMode::normal;
+}
+
+QByteArray latinoCorto(const QString& nome) {
+  QByteArray out;
+  for (qsizetype i = 0; i < nome.size() && out.size() < 255; ++i) {
+    char32_t point = nome[i].unicode();
+    if (QChar::isHighSurrogate(point) && i + 1 < nome.size() && nome[i + 1].isLowSurrogate()) {
+      point = QChar::surrogateToUcs4(nome[i], nome[i + 1]);
+      ++i;
+    }
+    out.append(point <= 255 ? char(point) : '?');
+  }
+  return out;
+}
+
+std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<LivelloFile>& livelli) {
+  if (w < 1 || h < 1 || w > kFileALivelliMaxSide || h > kFileALivelliMaxSide) return std::nullopt;
+  if (livelli.size() > size_t(kFileALivelliMaxLayers)) return std::nullopt;
+  const qint64 canvasBytes = qint64(w) * h * 4;
+  for (const LivelloFile& layer : livelli) {
+    if (layer.rgba.size() != canvasBytes) return std::nullopt;
+  }
+  ScrittoreBE file;
+  file.ascii("8BPS");
+  file.u16(1);
+  file.zeri(6);
+  file.u16(3);
+  file.u32(std::uint32_t(h));
+  file.u32(std::uint32_t(w));
+  file.u16(8);
+  file.u16(3);
+  file.u32(0);  // colour mode data
+  file.u32(0);  // image resources
+
+  ScrittoreBE info;
+  info.i16(int(livelli.size()));
+  std::vector<QByteArray> channelData;
+  channelData.reserve(livelli.size() * 4);
+  for (const LivelloFile& layer : livelli) {
+    const RiquadroLivello box = visibleBox(layer.rgba, w, h);
+    info.u32(std::uint32_t(box.top));
+    info.u32(std::uint32_t(box.left));
+    info.u32(std::uint32_t(box.bottom));
+    info.u32(std::uint32_t(box.right));
+    info.u16(4);
+    for (const auto& [id, byteIndex] : kChannels) {
+      channelData.push_back(corseCanale(layer.rgba, w, box, byteIndex));
+      info.i16(id);
+      info.u32(std::uint32_t(channelData.back().size()));
+    }
+    info.ascii("8BIM");
+    info.bytes(chiaveDiFusione(layer.fusione));
+    info.u8(opacityByte(layer.opacita));
+    info.u8(0);
+    info.u8(layer.visibile ? 0 : 2);
+    info.u8(0);
+    const QByteArray extra = layerExtraData(layer.nome);
+    info.u32(std::uint32_t(extra.size()));
+    info.bytes(extra);
+  }
+  for (const QByteArray& data : channelData) info.bytes(data);
+  if (info.size() % 2 != 0) info.u8(0);
+
+  file.u32(std::uint32_t(4 + info.size() + 4));
+  file.u32(std::uint32_t(info.size()));
+  file.bytes(info.toBytes());
+  file.u32(0);  // global layer mask information
+  file.bytes(corseImmagine(componiSulBianco(w, h, livelli), w, h));
+  return file.toBytes();
+}
+
+std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes) {
+  try {
+    return readFile(bytes);
+  } catch (const FileFuoriDalFile&) {
+    return std::nullopt;
+  } catch (const FileFormatoNonLetto&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+void ScrittoreBE::u16(std::uint32_t value) {
+  bytes_.append(char((value >> 8) & 0xff));
+  bytes_.append(char(value & 0xff));
+}
+
+void ScrittoreBE::u32(std::uint32_t value) {
+  const char out[4] = {char(value >> 24), char((value >> 16) & 0xff), char((value >> 8) & 0xff),
+                       char(value & 0xff)};
+  bytes_.append(out, 4);
+}
+
+void ScrittoreBE::ascii(const char* text) {
+  bytes_.append(text, qsizetype(std::strlen(text)));
+}
+
+void LettoreBE::serve(qint64 count) const {
+  if (count < 0 || count > data_.size() - pos_) throw FileFuoriDalFile("fuori dal file");
+}
+
+int LettoreBE::u8() {
+  serve(1);
+  return static_cast<unsigned char>(data_[pos_++]);
+}
+
+int LettoreBE::u16() {
+  serve(2);
+  const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+  pos_ += 2;
+  return (p[0] << 8) | p[1];
+}
+
+int LettoreBE::i16() {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(u16()));
+}
+
+std::uint32_t LettoreBE::u32() {
+  serve(4);
+  const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + pos_);
+  pos_ += 4;
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+QByteArray LettoreBE::ascii() {
+  serve(4);
+  QByteArray out(data_.constData() + pos_, 4);
+  pos_ += 4;
+  return out;
+}
+
+QString LettoreBE::pascal() {
+  const int length = u8();
+  serve(length);
+  const QString out = QString::fromLatin1(data_.constData() + pos_, length);
+  pos_ += length;
+  const int padding = (4 - (1 + length) % 4) % 4;
+  salta(padding);
+  return out;
+}
+
+QString LettoreBE::unicode() {
+  const std::uint32_t count = u32();
+  serve(qint64(count) * 2);
+  QString out;
+  out.reserve(qsizetype(count));
+  for (std::uint32_t i = 0; i < count; ++i) out.append(QChar(char16_t(u16())));
+  while (!out.isEmpty() && out.back().unicode() == 0) out.chop(1);
+  return out;
+}
+
+void LettoreBE::salta(qint64 count) {
+  serve(count);
+  pos_ += count;
+}
+
+void LettoreBE::vaiA(qint64 position) {
+  if (position < 0 || position > data_.size()) throw FileFuoriDalFile("fuori dal file");
+  pos_ = position;
+}
+
+}  // namespace orv

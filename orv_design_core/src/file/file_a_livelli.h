@@ -1,0 +1,117 @@
+#pragma once
+
+// Layered picture files (PSD version 1, RGB, 8 bits per channel): one raster layer
+// record per layer with run-length coded channels, Unicode names and a flattened
+// composite on white. Pure functions of their inputs, safe on a worker thread.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "orv_design_core/src/image_blend_mode.h"
+
+namespace orv {
+
+// One layer as both sides see it; `rgba` holds canvas width x height x 4 bytes, rows top
+// to bottom, straight (not premultiplied) alpha.
+struct LivelloFile {
+  QString nome;
+  QByteArray rgba;
+  double opacita = 1.0;
+  bool visibile = true;
+  ImageBlendMode fusione = ImageBlendMode::normal;
+};
+
+// The result of a read: canvas size and the layers, bottom-most first.
+struct FileALivelli {
+  int w = 0;
+  int h = 0;
+  std::vector<LivelloFile> livelli;
+};
+
+// Refusals that keep an untrusted file from asking for absurd amounts of memory.
+inline constexpr int kFileALivelliMaxSide = 30000;
+inline constexpr qint64 kFileALivelliMaxCanvasBytes = qint64(1) << 30;
+inline constexpr qint64 kFileALivelliMaxPixelBytes = qint64(2) << 30;
+inline constexpr int kFileALivelliMaxLayers = 32767;
+
+// The four-character key a mode is stored under ("norm" for normal).
+QByteArray chiaveDiFusione(ImageBlendMode mode);
+// The mode of a stored key; an unknown key reads as normal.
+ImageBlendMode fusioneDaChiave(const QByteArray& key);
+
+// The Pascal form of a layer name: one Latin-1 character per code point ("?" above
+// 255), at most 255 characters.
+QByteArray latinoCorto(const QString& nome);
+
+// The file bytes of the layers (bottom-most first) on a w x h canvas; nothing when the
+// size, the layer count or a buffer's length is not one the format can hold.
+std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<LivelloFile>& livelli);
+
+// The layers of a file, or nothing when the file is not one this reader accepts
+// (wrong header, truncated, corrupt, or too large to hold in memory).
+std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes);
+
+// Raised by LettoreBE when a read would pass the end of the bytes.
+class FileFuoriDalFile : public std::out_of_range {
+ public:
+  using std::out_of_range::out_of_range;
+};
+
+// Raised for content the reader does not accept (unknown compression, bad signature).
+class FileFormatoNonLetto : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Big-endian byte builder.
+class ScrittoreBE {
+ public:
+  void u8(int value) { bytes_.append(char(value & 0xff)); }
+  void i16(int value) { u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(value))); }
+  void u16(std::uint32_t value);
+  void u32(std::uint32_t value);
+  void ascii(const char* text);
+  void zeri(int count) { bytes_.append(count, '\0'); }
+  void bytes(const QByteArray& data) { bytes_.append(data); }
+  qsizetype size() const { return bytes_.size(); }
+  const QByteArray& toBytes() const { return bytes_; }
+
+ private:
+  QByteArray bytes_;
+};
+
+// Big-endian reader over file bytes; every read past the end throws FileFuoriDalFile.
+class LettoreBE {
+ public:
+  explicit LettoreBE(const QByteArray& bytes) : data_(bytes) {}
+
+  int u8();
+  int i16();
+  int u16();
+  std::uint32_t u32();
+  QByteArray ascii();
+  // A length byte, that many Latin-1 characters, then padding to a multiple of 4.
+  QString pascal();
+  // A count of UTF-16 code units and the units, trailing zero units dropped.
+  QString unicode();
+  // Moves forward; a negative count or a position past the end is out of the file.
+  void salta(qint64 count);
+  // Moves to an absolute position within the bytes.
+  void vaiA(qint64 position);
+
+  qint64 posizione() const { return pos_; }
+  qint64 rimasti() const { return data_.size() - pos_; }
+  const char* dati() const { return data_.constData(); }
+
+ private:
+  void serve(qint64 count) const;
+
+  const QByteArray& data_;
+  qint64 pos_ = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,365 @@
+#include "orv_design_core/src/file/file_a_livelli.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QRandomGenerator>
+#include <QRect>
+
+#include "orv_design_core/src/file/file_a_livelli_corse.h"
+
+namespace orv {
+namespace {
+
+QByteArray solidLayer(int w, int h, QRect box, QRgb colour) {
+  QByteArray rgba(qint64(w) * h * 4, '\0');
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    for (int x = box.left(); x <= box.right(); ++x) {
+      char* p = rgba.data() + (qint64(y) * w + x) * 4;
+      p[0] = char(qRed(colour));
+      p[1] = char(qGreen(colour));
+      p[2] = char(qBlue(colour));
+      p[3] = char(qAlpha(colour));
+    }
+  }
+  return rgba;
+}
+
+LivelloFile layer(QString name, QByteArray rgba, double opacity = 1, bool visible = true,
+                  ImageBlendMode blend = ImageBlendMode::normal) {
+  return LivelloFile{std::move(name), std::move(rgba), opacity, visible, blend};
+}
+
+std::uint32_t u32At(const QByteArray& bytes, qint64 at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Header of a 3-channel w x h RGB file with empty colour data and resources.
+void writeHeader(ScrittoreBE& out, int w, int h, int channels = 3) {
+  out.ascii("8BPS");
+  out.u16(1);
+  out.zeri(6);
+  out.u16(std::uint32_t(channels));
+  out.u32(std::uint32_t(h));
+  out.u32(std::uint32_t(w));
+  out.u16(8);
+  out.u16(3);
+  out.u32(0);
+  out.u32(0);
+}
+
+struct RawChannel {
+  int id;
+  QByteArray data;  // compression code included
+};
+
+// A file with one hand-made layer record; box and channels as given.
+QByteArray oneRecordFile(int w, int h, QRect box, const std::vector<RawChannel>& channels,
+                         const char* key = "norm", const QByteArray& extraBlocks = {}) {
+  ScrittoreBE info;
+  info.i16(1);
+  info.u32(std::uint32_t(box.top()));
+  info.u32(std::uint32_t(box.left()));
+  info.u32(std::uint32_t(box.top() + box.height()));
+  info.u32(std::uint32_t(box.left() + box.width()));
+  info.u16(std::uint32_t(channels.size()));
+  for (const RawChannel& channel : channels) {
+    info.i16(channel.id);
+    info.u32(std::uint32_t(channel.data.size()));
+  }
+  info.ascii("8BIM");
+  info.ascii(key);
+  info.u8(255);
+  info.u8(0);
+  info.u8(0);
+  info.u8(0);
+  ScrittoreBE extra;
+  extra.u32(0);
+  extra.u32(0);
+  extra.u8(1);
+  extra.ascii("Lxx");  // "L", then padding to 4 (never read: the length is 1)
+  extra.bytes(extraBlocks);
+  info.u32(std::uint32_t(extra.size()));
+  info.bytes(extra.toBytes());
+  for (const RawChannel& channel : channels) info.bytes(channel.data);
+  if (info.size() % 2) info.u8(0);
+  ScrittoreBE file;
+  writeHeader(file, w, h);
+  file.u32(std::uint32_t(4 + info.size() + 4));
+  file.u32(std::uint32_t(info.size()));
+  file.bytes(info.toBytes());
+  file.u32(0);
+  file.u16(0);
+  file.zeri(w * h * 3);
+  return file.toBytes();
+}
+
+QByteArray rawPlane(int count, char value) {
+  ScrittoreBE out;
+  out.u16(0);
+  out.bytes(QByteArray(count, value));
+  return out.toBytes();
+}
+
+TEST(FileALivelli, WriteThenReadRestoresEveryAttributeAndThePixelsInTheBox) {
+  const int w = 7, h = 5;
+  std::vector<LivelloFile> layers;
+  layers.push_back(
+      layer(QStringLiteral("Sfondo"), solidLayer(w, h, QRect(0, 0, w, h), qRgba(10, 20, 30, 255))));
+  layers.push_back(layer(QString::fromUtf8("Linee \xF0\x9F\x96\x8B àè"),
+                         solidLayer(w, h, QRect(2, 1, 3, 2), qRgba(200, 100, 50, 128)), 0.5, false,
+                         ImageBlendMode::multiply));
+  layers.push_back(layer(QString(300, QChar(u'é')), solidLayer(w, h, QRect(6, 4, 1, 1), qRgba(1, 2, 3, 4)),
+                         1.2, true, ImageBlendMode::luminosity));
+  const std::optional<QByteArray> bytes = scriviFileALivelli(w, h, layers);
+  ASSERT_TRUE(bytes);
+  const std::optional<FileALivelli> read = leggiFileALivelli(*bytes);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->w, w);
+  EXPECT_EQ(read->h, h);
+  ASSERT_EQ(read->livelli.size(), 3u);
+  const double expectedOpacity[] = {1.0, 128 / 255.0, 1.0};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read->livelli[i].nome, layers[i].nome) << i;
+    EXPECT_EQ(read->livelli[i].rgba, layers[i].rgba) << i;
+    EXPECT_EQ(read->livelli[i].fusione, layers[i].fusione) << i;
+    EXPECT_DOUBLE_EQ(read->livelli[i].opacita, expectedOpacity[i]) << i;
+    EXPECT_EQ(read->livelli[i].visibile, layers[i].visibile) << i;
+  }
+}
+
+TEST(FileALivelli, EveryBlendModeTravelsUnderItsKey) {
+  const int w = 2, h = 1;
+  std::vector<LivelloFile> layers;
+  for (ImageBlendMode mode : allImageBlendModes()) {
+    layers.push_back(layer(imageBlendModeName(mode), solidLayer(w, h, QRect(0, 0, 1, 1), qRgba(9, 9, 9, 9)),
+                           1, true, mode));
+  }
+  const std::optional<FileALivelli> read = leggiFileALivelli(*scriviFileALivelli(w, h, layers));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->livelli.size(), layers.size());
+  for (size_t i = 0; i < layers.size(); ++i) EXPECT_EQ(read->livelli[i].fusione, layers[i].fusione);
+  EXPECT_EQ(chiaveDiFusione(ImageBlendMode::multiply), QByteArray("mul "));
+  EXPECT_EQ(chiaveDiFusione(ImageBlendMode::exclusion), QByteArray("smud"));
+  EXPECT_EQ(fusioneDaChiave("what"), ImageBlendMode::normal);
+}
+
+TEST(FileALivelli, OpacityBytesAreRoundedAndClamped) {
+  const int w = 1, h = 1;
+  const double opacities[] = {0.5, 1.2, -0.1, 0.0};
+  const int bytes[] = {128, 255, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    const QByteArray file = *scriviFileALivelli(
+        w, h, {layer("a", solidLayer(1, 1, QRect(0, 0, 1, 1), 0xffffffff), opacities[i])});
+    const FileALivelli read = *leggiFileALivelli(file);
+    EXPECT_EQ(qRound(read.livelli[0].opacita * 255), bytes[i]) << opacities[i];
+  }
+}
+
+TEST(FileALivelli, AnEmptyLayerHasAZeroBoxAndTwoByteChannels) {
+  const int w = 4, h = 3;
+  const QByteArray file = *scriviFileALivelli(w, h, {layer("", QByteArray(w * h * 4, '\0'))});
+  // Layer info starts at 42: count (2) then top, left, bottom, right.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(u32At(file, 44 + i * 4), 0u);
+  // Four channels of 2 bytes each.
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(u32At(file, 44 + 16 + 2 + c * 6 + 2), 2u);
+  const FileALivelli read = *leggiFileALivelli(file);
+  EXPECT_EQ(read.livelli[0].rgba, QByteArray(w * h * 4, '\0'));
+}
+
+TEST(FileALivelli, LayerInformationIsPaddedToAnEvenLength) {
+  for (int side = 1; side < 6; ++side) {
+    const QByteArray file =
+        *scriviFileALivelli(side, 1, {layer("n", solidLayer(side, 1, QRect(0, 0, 1, 1), 0xff000000))});
+    const std::uint32_t infoLength = u32At(file, 38);
+    EXPECT_EQ(infoLength % 2, 0u);
+    EXPECT_EQ(u32At(file, 34), infoLength + 8);
+  }
+}
+
+TEST(FileALivelli, PascalNamesArePaddedToFourAndShortened) {
+  EXPECT_EQ(latinoCorto(QString(300, QChar('a'))).size(), 255);
+  EXPECT_EQ(latinoCorto(QString::fromUtf8("a\xF0\x9F\x96\x8B"
+                                          "b\xE2\x82\xAC")),
+            QByteArray("a?b?"));
+  // Extra data length = 8 (mask and ranges) + Pascal form + 12 + 4 + 2 per code unit.
+  const int pascalSizes[][2] = {{0, 4}, {3, 4}, {4, 8}};
+  for (const auto& [chars, pascal] : pascalSizes) {
+    const QByteArray file =
+        *scriviFileALivelli(1, 1, {layer(QString(chars, QChar('x')), QByteArray(4, '\0'))});
+    const qint64 extraLengthAt = 44 + 16 + 2 + 4 * 6 + 4 + 4 + 4;
+    EXPECT_EQ(u32At(file, extraLengthAt), std::uint32_t(8 + pascal + 16 + 2 * chars)) << chars;
+  }
+}
+
+TEST(FileALivelli, ComposesVisibleLayersOnWhiteWithOpacityClamped) {
+  const int w = 2, h = 1;
+  std::vector<LivelloFile> layers = {
+      layer("red", solidLayer(w, h, QRect(0, 0, 1, 1), qRgba(255, 0, 0, 255)), 1.2),
+      layer("hidden", solidLayer(w, h, QRect(0, 0, 2, 1), qRgba(0, 0, 0, 255)), 1, false),
+      layer("half", solidLayer(w, h, QRect(1, 0, 1, 1), qRgba(0, 0, 0, 255)), 0.5),
+  };
+  const QByteArray composite = componiSulBianco(w, h, layers);
+  const auto px = [&](int i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(composite.constData()) + i * 4;
+    return qRgba(p[0], p[1], p[2], p[3]);
+  };
+  EXPECT_EQ(px(0), qRgba(255, 0, 0, 255));
+  EXPECT_EQ(px(1), qRgba(128, 128, 128, 255));  // 255 * 0.5 = 127.5 rounds away from zero
+}
+
+TEST(FileALivelliCorse, RowPackingRunsAndLiterals) {
+  EXPECT_EQ(corseRiga("", 0), QByteArray());
+  EXPECT_EQ(corseRiga("aa", 2), QByteArray("\xff"
+                                           "a",
+                                           2));
+  EXPECT_EQ(corseRiga("abc", 3), QByteArray("\x02"
+                                            "abc",
+                                            4));
+  EXPECT_EQ(corseRiga("abb", 3), QByteArray("\x00"
+                                            "a"
+                                            "\xff"
+                                            "b",
+                                            4));
+  const QByteArray run(300, 'z');
+  const QByteArray packed = corseRiga(run.constData(), int(run.size()));
+  EXPECT_EQ(packed, QByteArray("\x81z\x81z\xd5z", 6));  // 128 + 128 + 44
+  QByteArray literal(300, '\0');
+  for (int i = 0; i < 300; ++i) literal[i] = char(i % 2 ? 'a' : 'b');
+  const QByteArray lit = corseRiga(literal.constData(), 300);
+  EXPECT_EQ(static_cast<unsigned char>(lit[0]), 127);  // a literal never exceeds 128
+}
+
+TEST(FileALivelliCorse, PackedRowsUnpackToTheSameBytes) {
+  QRandomGenerator random(7);
+  for (int trial = 0; trial < 200; ++trial) {
+    const int length = int(random.bounded(1, 700));
+    QByteArray row(length, '\0');
+    for (int i = 0; i < length; ++i) row[i] = char(random.bounded(trial % 3 == 0 ? 2 : 256));
+    const QByteArray packed = corseRiga(row.constData(), length);
+    LettoreBE reader(packed);
+    QByteArray out(length, '\0');
+    _decodifica(reader, out, packed.size());
+    ASSERT_EQ(out, row) << trial;
+  }
+}
+
+TEST(FileALivelli, AFileWithoutLayerRecordsGivesOneFlatLayer) {
+  for (int channels : {3, 4}) {
+    ScrittoreBE file;
+    writeHeader(file, 2, 1, channels);
+    file.u32(0);  // no layer and mask information
+    file.u16(0);
+    const char planes[4][2] = {{10, 11}, {20, 21}, {30, 31}, {40, 41}};
+    for (int p = 0; p < channels; ++p) file.bytes(QByteArray(planes[p], 2));
+    const std::optional<FileALivelli> read = leggiFileALivelli(file.toBytes());
+    ASSERT_TRUE(read) << channels;
+    ASSERT_EQ(read->livelli.size(), 1u);
+    const LivelloFile& flat = read->livelli[0];
+    EXPECT_EQ(flat.nome, QStringLiteral("Livello 1"));
+    EXPECT_EQ(flat.opacita, 1.0);
+    EXPECT_TRUE(flat.visibile);
+    const char alpha0 = channels == 4 ? 40 : char(255), alpha1 = channels == 4 ? 41 : char(255);
+    const char expected[8] = {10, 20, 30, alpha0, 11, 21, 31, alpha1};
+    EXPECT_EQ(flat.rgba, QByteArray(expected, 8));
+  }
+}
+
+TEST(FileALivelli, ALayerWithoutAlphaIsOpaqueOverItsBoxClippedToTheCanvas) {
+  // A 3 x 3 box starting at (-1, -1) on a 3 x 2 canvas: only its on-canvas part stays.
+  const QByteArray file = oneRecordFile(3, 2, QRect(-1, -1, 3, 3),
+                                        {{0, rawPlane(9, 7)}, {1, rawPlane(9, 8)}, {2, rawPlane(9, 9)}});
+  const std::optional<FileALivelli> read = leggiFileALivelli(file);
+  ASSERT_TRUE(read);
+  const QByteArray& rgba = read->livelli[0].rgba;
+  const auto alpha = [&](int x, int y) { return static_cast<unsigned char>(rgba[(y * 3 + x) * 4 + 3]); };
+  EXPECT_EQ(alpha(0, 0), 255);
+  EXPECT_EQ(alpha(1, 1), 255);
+  EXPECT_EQ(alpha(2, 0), 0);
+  EXPECT_EQ(alpha(2, 1), 0);
+  EXPECT_EQ(rgba[0], 7);
+  EXPECT_EQ(read->livelli[0].nome, QStringLiteral("L"));
+}
+
+TEST(FileALivelli, AdditionalInformationSignatures) {
+  const auto luni = [](const char* signature, const QString& name) {
+    ScrittoreBE block;
+    block.ascii(signature);
+    block.ascii("luni");
+    block.u32(std::uint32_t(4 + 2 * name.size()));
+    block.u32(std::uint32_t(name.size()));
+    for (QChar c : name) block.u16(c.unicode());
+    return block.toBytes();
+  };
+  const std::vector<RawChannel> alphaOnly = {{-1, rawPlane(1, 1)}};
+  EXPECT_EQ(leggiFileALivelli(oneRecordFile(1, 1, QRect(0, 0, 1, 1), alphaOnly, "norm", luni("8B64", "Sei")))
+                ->livelli[0]
+                .nome,
+            QStringLiteral("Sei"));
+  EXPECT_EQ(leggiFileALivelli(oneRecordFile(1, 1, QRect(0, 0, 1, 1), alphaOnly, "norm", luni("XXXX", "Sei")))
+                ->livelli[0]
+                .nome,
+            QStringLiteral("L"));
+  EXPECT_EQ(leggiFileALivelli(oneRecordFile(1, 1, QRect(0, 0, 1, 1), alphaOnly, "zzzz"))->livelli[0].fusione,
+            ImageBlendMode::normal);
+}
+
+TEST(FileALivelli, ANegativeLayerCountReadsAsPositive) {
+  QByteArray file = *scriviFileALivelli(1, 1, {layer("a", QByteArray(4, '\x05'))});
+  file[42] = char(0xff);
+  file[43] = char(0xff);  // -1
+  const std::optional<FileALivelli> read = leggiFileALivelli(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->livelli[0].nome, QStringLiteral("a"));
+}
+
+TEST(FileALivelli, RefusedFilesGiveNothing) {
+  const QByteArray good =
+      *scriviFileALivelli(3, 2, {layer("a", solidLayer(3, 2, QRect(0, 0, 2, 2), 0xff336699))});
+  ASSERT_TRUE(leggiFileALivelli(good));
+  // Every truncation inside the layer data is refused (what follows it, a pad byte,
+  // the global mask and the composite, is read only for flat files).
+  const qint64 layerDataEnd = 42 + u32At(good, 38) - 1;
+  for (qsizetype n = 0; n < layerDataEnd; ++n) EXPECT_FALSE(leggiFileALivelli(good.left(n))) << n;
+
+  const auto patched = [&](qint64 at, std::initializer_list<int> values) {
+    QByteArray bytes = good;
+    for (int v : values) bytes[at++] = char(v);
+    return bytes;
+  };
+  EXPECT_FALSE(leggiFileALivelli(patched(0, {'8', 'B', 'P', 'B'})));
+  EXPECT_FALSE(leggiFileALivelli(patched(4, {0, 2})));         // version 2
+  EXPECT_FALSE(leggiFileALivelli(patched(22, {0, 16})));       // 16 bits
+  EXPECT_FALSE(leggiFileALivelli(patched(24, {0, 4})));        // CMYK
+  EXPECT_FALSE(leggiFileALivelli(patched(12, {0, 2})));        // two channels
+  EXPECT_FALSE(leggiFileALivelli(patched(14, {0, 0, 0, 0})));  // height 0
+  // Absurd sizes are refused before anything is allocated.
+  EXPECT_FALSE(leggiFileALivelli(patched(14, {0, 0, 0x75, 0x31})));  // height 30001
+  EXPECT_FALSE(
+      leggiFileALivelli(patched(14, {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30})));  // 30000^2: over the memory cap
+  EXPECT_FALSE(leggiFileALivelli(patched(42, {0x7f, 0xff})));              // 32767 records that are not there
+  EXPECT_FALSE(leggiFileALivelli(patched(26, {0x7f, 0xff, 0xff, 0xff})));  // colour data past the end
+  // Layer box of absurd width.
+  EXPECT_FALSE(leggiFileALivelli(patched(44 + 12, {0x7f, 0xff, 0xff, 0xff})));
+}
+
+TEST(FileALivelli, AnUnknownChannelCompressionRefusesTheWholeFile) {
+  ScrittoreBE bad;
+  bad.u16(2);
+  bad.u8(0);
+  EXPECT_FALSE(
+      leggiFileALivelli(oneRecordFile(1, 1, QRect(0, 0, 1, 1), {{-1, rawPlane(1, 1)}, {0, bad.toBytes()}})));
+  EXPECT_TRUE(
+      leggiFileALivelli(oneRecordFile(1, 1, QRect(0, 0, 1, 1), {{-1, rawPlane(1, 1)}, {7, bad.toBytes()}})));
+}
+
+TEST(FileALivelli, WriterRefusesInputTheFormatCannotHold) {
+  EXPECT_FALSE(scriviFileALivelli(0, 1, {}));
+  EXPECT_FALSE(scriviFileALivelli(30001, 1, {}));
+  EXPECT_FALSE(scriviFileALivelli(2, 2, {layer("short", QByteArray(3, '\0'))}));
+  EXPECT_TRUE(scriviFileALivelli(2, 2, {}));
+}
+
+}  // namespace
+}  // namespace orv
