@@ -23,7 +23,11 @@ TempDir::~TempDir() {
 
 std::filesystem::path sourceDir() {
   if (const char* dir = std::getenv("ORV_SOURCE_DIR")) return dir;
+#ifdef ORV_SOURCE_ROOT
+  return ORV_SOURCE_ROOT;
+#else
   return std::filesystem::current_path();
+#endif
 }
 
 std::string readFileBytes(const std::filesystem::path& path) {
