@@ -1,0 +1,22 @@
+#pragma once
+
+// Gaussian blur of premultiplied images, and the program-wide cache of pre-blurred
+// disc sprites that blurred dots (machine hits, soft stamps) are drawn from.
+
+#include <QImage>
+#include <array>
+
+namespace orv {
+
+// Blurs every channel of a Format_ARGB32_Premultiplied image in place (three box passes
+// approximate the Gaussian); content nearer the border than 3 sigma is cut off.
+void gaussianBlur(QImage& image, double sigma);
+
+// A white premultiplied disc of the given radius blurred by sigma (both device pixels),
+// centred in its image. Cached by round(10 x sigma) and the radius in quarter pixels.
+QImage blurredDiscSprite(double radius, double sigma);
+
+// Number of sprites held, for tests.
+int blurredDiscSpriteCount();
+
+}  // namespace orv

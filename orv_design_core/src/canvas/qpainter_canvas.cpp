@@ -1,0 +1,346 @@
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/canvas/blur_sprites.h"
+#include "orv_design_core/src/canvas/pixel_compositor.h"
+#include "orv_design_core/src/canvas/triangle_rasteriser.h"
+
+namespace orv {
+
+namespace {
+
+QColor straightColor(uint32_t premul) {
+  const int a = int(premul >> 24);
+  if (a == 0) return QColor(0, 0, 0, 0);
+  auto ch = [&](int shift) { return std::min(255, int((((premul >> shift) & 0xff) * 255 + a / 2) / a)); };
+  return QColor(ch(16), ch(8), ch(0), a);
+}
+
+// The paint's colour after its colour filter.
+QColor paintColor(const CanvasPaint& paint) {
+  if (!paint.colorFilter) return QColor::fromRgba(paint.color);
+  return straightColor(paint.colorFilter->apply(premultipliedArgb(paint.color)));
+}
+
+QBrush paintBrush(const CanvasPaint& paint) {
+  if (!paint.gradient) return QBrush(paintColor(paint));
+  const CanvasGradient& g = *paint.gradient;
+  QGradientStops stops;
+  for (const auto& [offset, argb] : g.stops) {
+    QColor c = QColor::fromRgba(argb);
+    c.setAlphaF(c.alphaF() * paint.alpha());
+    stops.append({std::clamp(offset, 0.0, 1.0), c});
+  }
+  if (g.kind == CanvasGradient::Kind::linear) {
+    QLinearGradient linear(g.p0, g.p1);
+    linear.setStops(stops);
+    return QBrush(linear);
+  }
+  QRadialGradient radial(g.p0, g.radius);
+  radial.setStops(stops);
+  return QBrush(radial);
+}
+
+void applyPaint(QPainter& p, const CanvasPaint& paint) {
+  p.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != CanvasFilterQuality::none);
+  const QBrush brush = paintBrush(paint);
+  if (paint.style == CanvasPaintStyle::fill) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    return;
+  }
+  QPen pen(brush, paint.strokeWidth, Qt::SolidLine, paint.strokeCap, paint.strokeJoin);
+  p.setPen(pen);
+  p.setBrush(paint.style == CanvasPaintStyle::strokeAndFill ? brush : QBrush(Qt::NoBrush));
+}
+
+double uniformScale(const QTransform& m) {
+  return std::sqrt(std::fabs(m.determinant()));
+}
+
+void filterPixels(QImage& image, const CanvasColorFilter& filter) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] = filter.apply(row[x]);
+  }
+}
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(QImage& target) : Canvas(QRectF(target.rect())) {
+  if (target.format() != QImage::Format_ARGB32_Premultiplied)
+    target.convertTo(QImage::Format_ARGB32_Premultiplied);
+  Layer root;
+  root.image = &target;
+  if (!target.isNull()) root.painter = std::make_unique<QPainter>(&target);
+  layers_.push_back(std::move(root));
+}
+
+QPainterCanvas::~QPainterCanvas() {
+  flush();
+}
+
+void QPainterCanvas::flush() {
+  if (flushed_) return;
+  restoreToCount(1);
+  if (layers_.front().painter) layers_.front().painter->end();
+  layers_.front().painter.reset();
+  flushed_ = true;
+}
+
+QPainter* QPainterCanvas::preparedPainter() {
+  Layer& l = top();
+  if (!l.painter || isClipEmpty()) return nullptr;
+  if (l.appliedSerial != stateSerial()) {
+    QPainter& p = *l.painter;
+    const QTransform offset = QTransform::fromTranslate(-l.origin.x(), -l.origin.y());
+    p.setTransform(offset);
+    const QRectF layerRect(l.origin, l.image->size());
+    if (deviceClipPath()) {
+      p.setClipPath(*deviceClipPath());
+    } else if (deviceClipBounds().contains(layerRect)) {
+      p.setClipping(false);
+    } else {
+      p.setClipRect(deviceClipBounds());
+    }
+    p.setTransform(transform() * offset);
+    l.appliedSerial = stateSerial();
+  }
+  return l.painter.get();
+}
+
+QRect QPainterCanvas::deviceRectFor(const QRectF& deviceBounds) const {
+  const Layer& l = layers_.back();
+  const QRectF limit = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
+  return deviceBounds.intersected(limit).toAlignedRect();
+}
+
+void QPainterCanvas::compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode,
+                                   float alpha) {
+  QPainter* p = preparedPainter();
+  if (!p || source.isNull() || mode == CanvasBlendMode::dst) return;
+  p->save();
+  p->setTransform(QTransform::fromTranslate(-layer.origin.x(), -layer.origin.y()));
+  if (const auto exact = exactPainterMode(mode)) {
+    p->setCompositionMode(*exact);
+    p->setOpacity(std::clamp(alpha, 0.0f, 1.0f));
+    p->drawImage(at, source);
+  } else {
+    const QRect area = QRect(at, source.size())
+                           .intersected(QRect(layer.origin, layer.image->size()))
+                           .intersected(deviceClipBounds().toAlignedRect());
+    if (!area.isEmpty()) {
+      QImage result = layer.image->copy(area.translated(-layer.origin));
+      compositeImage(mode, source, result, at - area.topLeft(), alpha);
+      // Source composition under the clip keeps our pixels inside and blends the clip's edge.
+      p->setCompositionMode(QPainter::CompositionMode_Source);
+      p->drawImage(area.topLeft(), result);
+    }
+  }
+  p->restore();
+}
+
+void QPainterCanvas::drawOffscreen(const QRectF& deviceBounds, const CanvasPaint& paint, const Render& render,
+                                   bool filterImagePixels) {
+  if (!top().painter || isClipEmpty()) return;
+  const double sigma = paint.maskBlurSigma > 0 ? paint.maskBlurSigma * uniformScale(transform()) : 0.0;
+  // A blur pulls in what lies just outside the clip, so render a margin around it.
+  const double margin = std::ceil(3.0 * sigma);
+  const Layer& l = top();
+  const QRectF limit = deviceClipBounds()
+                           .intersected(QRectF(l.origin, l.image->size()))
+                           .adjusted(-margin, -margin, margin, margin);
+  const QRect area =
+      deviceBounds.adjusted(-margin, -margin, margin, margin).intersected(limit).toAlignedRect();
+  if (area.isEmpty()) return;
+  QImage temp(area.size(), QImage::Format_ARGB32_Premultiplied);
+  temp.fill(Qt::transparent);
+  render(temp, transform() * QTransform::fromTranslate(-area.x(), -area.y()));
+  if (filterImagePixels && paint.colorFilter) filterPixels(temp, *paint.colorFilter);
+  if (sigma > 0) gaussianBlur(temp, sigma);
+  // Cleared coverage is the same as opaque coverage taken out.
+  const CanvasBlendMode mode =
+      paint.blendMode == CanvasBlendMode::clear ? CanvasBlendMode::dstOut : paint.blendMode;
+  compositeOnto(top(), temp, area.topLeft(), mode, 1.0f);
+}
+
+void QPainterCanvas::drawShape(const QRectF& localBounds, const CanvasPaint& paint,
+                               const std::function<void(QPainter&)>& shape) {
+  if (paint.blendMode == CanvasBlendMode::dst) return;
+  const auto exact = exactPainterMode(paint.blendMode);
+  const bool gradientFilter = paint.colorFilter && paint.gradient;
+  if (exact && paint.maskBlurSigma <= 0 && !gradientFilter) {
+    QPainter* p = preparedPainter();
+    if (!p) return;
+    applyPaint(*p, paint);
+    p->setCompositionMode(*exact);
+    shape(*p);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  const double halfStroke =
+      paint.style == CanvasPaintStyle::fill ? 0.0 : std::max(paint.strokeWidth, 1.0) * 0.75;
+  const QRectF device =
+      transform().mapRect(localBounds.adjusted(-halfStroke, -halfStroke, halfStroke, halfStroke));
+  CanvasPaint plain = paint;
+  if (gradientFilter) plain.colorFilter.reset();
+  drawOffscreen(
+      device.adjusted(-1, -1, 1, 1), paint,
+      [&](QImage& image, const QTransform& toImage) {
+        QPainter p(&image);
+        p.setTransform(toImage);
+        applyPaint(p, plain);
+        shape(p);
+      },
+      gradientFilter);
+}
+
+void QPainterCanvas::drawColor(uint32_t argb, CanvasBlendMode mode) {
+  const QRectF local = localClipBounds();
+  if (local.isEmpty()) return;
+  CanvasPaint paint = CanvasPaint::fill(argb, mode);
+  paint.antiAlias = false;
+  drawShape(local, paint, [&](QPainter& p) { p.drawRect(local); });
+}
+
+void QPainterCanvas::drawRect(const QRectF& rect, const CanvasPaint& paint) {
+  drawShape(rect.normalized(), paint, [&](QPainter& p) { p.drawRect(rect.normalized()); });
+}
+
+void QPainterCanvas::drawOval(const QRectF& rect, const CanvasPaint& paint) {
+  drawShape(rect.normalized(), paint, [&](QPainter& p) { p.drawEllipse(rect.normalized()); });
+}
+
+bool QPainterCanvas::drawBlurredDisc(QPointF centre, double radius, const CanvasPaint& paint) {
+  const QTransform& m = transform();
+  const bool similarity =
+      m.type() <= QTransform::TxRotate && std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) < 1e-9;
+  if (!similarity || paint.gradient || paint.style != CanvasPaintStyle::fill || !paint.antiAlias)
+    return false;
+  if (!top().painter || isClipEmpty()) return true;
+  const double scale = uniformScale(m);
+  const QImage sprite = blurredDiscSprite(radius * scale, paint.maskBlurSigma * scale);
+  const uint32_t colour = premultipliedArgb(paintColor(paint).rgba());
+  QImage tinted(sprite.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < sprite.height(); ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(sprite.constScanLine(y));
+    auto* out = reinterpret_cast<uint32_t*>(tinted.scanLine(y));
+    for (int x = 0; x < sprite.width(); ++x) {
+      const uint32_t cover = in[x] >> 24;
+      uint32_t px = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        px |= ((((colour >> shift) & 0xff) * cover + 127) / 255) << shift;
+      out[x] = px;
+    }
+  }
+  const QPointF deviceCentre = m.map(centre);
+  const QPoint at(static_cast<int>(std::lround(deviceCentre.x() - sprite.width() / 2.0)),
+                  static_cast<int>(std::lround(deviceCentre.y() - sprite.height() / 2.0)));
+  const CanvasBlendMode mode =
+      paint.blendMode == CanvasBlendMode::clear ? CanvasBlendMode::dstOut : paint.blendMode;
+  compositeOnto(top(), tinted, at, mode, 1.0f);
+  return true;
+}
+
+void QPainterCanvas::drawCircle(QPointF centre, double radius, const CanvasPaint& paint) {
+  if (!(radius > 0) || !std::isfinite(radius)) return;
+  if (paint.maskBlurSigma > 0 && drawBlurredDisc(centre, radius, paint)) return;
+  const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+  drawShape(box, paint, [&](QPainter& p) { p.drawEllipse(centre, radius, radius); });
+}
+
+void QPainterCanvas::drawLine(QPointF from, QPointF to, const CanvasPaint& paint) {
+  CanvasPaint stroked = paint;
+  if (stroked.style == CanvasPaintStyle::fill) stroked.style = CanvasPaintStyle::stroke;
+  drawShape(QRectF(from, to).normalized(), stroked, [&](QPainter& p) { p.drawLine(from, to); });
+}
+
+void QPainterCanvas::drawPath(const QPainterPath& path, const CanvasPaint& paint) {
+  drawShape(path.controlPointRect(), paint, [&](QPainter& p) { p.drawPath(path); });
+}
+
+void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
+                                   const CanvasPaint& paint) {
+  if (image.isNull() || target.isEmpty() || paint.blendMode == CanvasBlendMode::dst) return;
+  const bool smooth = paint.filterQuality != CanvasFilterQuality::none;
+  const double opacity = paint.alpha();
+  auto draw = [&](QPainter& p) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+    p.setOpacity(opacity);
+    p.drawImage(target, image, source);
+  };
+  const auto exact = exactPainterMode(paint.blendMode);
+  if (exact && !paint.colorFilter && paint.maskBlurSigma <= 0) {
+    QPainter* p = preparedPainter();
+    if (!p) return;
+    p->setCompositionMode(*exact);
+    draw(*p);
+    p->setOpacity(1.0);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  drawOffscreen(
+      transform().mapRect(target).adjusted(-1, -1, 1, 1), paint,
+      [&](QImage& temp, const QTransform& toImage) {
+        QPainter p(&temp);
+        p.setTransform(toImage);
+        draw(p);
+      },
+      true);
+}
+
+void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& texture,
+                                  const CanvasPaint& paint) {
+  if (mesh.positions.empty() || texture.isNull()) return;
+  QPolygonF hull;
+  for (const QPointF& p : mesh.positions) hull << p;
+  const QRectF device = transform().map(hull).boundingRect().adjusted(-1, -1, 1, 1);
+  const bool bilinear = paint.filterQuality != CanvasFilterQuality::none;
+  const float opacity = static_cast<float>(paint.alpha());
+  drawOffscreen(
+      device, paint,
+      [&](QImage& temp, const QTransform& toImage) {
+        rasteriseTexturedTriangles(temp, toImage, mesh, texture, bilinear, opacity);
+      },
+      true);
+}
+
+void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {
+  const Layer& parent = top();
+  QRectF device = bounds ? transform().mapRect(*bounds) : deviceClipBounds();
+  device = device.intersected(deviceClipBounds());
+  QRect area;
+  if (parent.image) area = device.toAlignedRect().intersected(QRect(parent.origin, parent.image->size()));
+  Layer layer;
+  layer.paint = paint;
+  layer.origin = area.topLeft();
+  layer.owned =
+      std::make_unique<QImage>(area.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+  layer.image = layer.owned.get();
+  if (!area.isEmpty() && parent.painter) {
+    layer.owned->fill(Qt::transparent);
+    layer.painter = std::make_unique<QPainter>(layer.owned.get());
+  }
+  layers_.push_back(std::move(layer));
+}
+
+void QPainterCanvas::onRestore(bool frameWasLayer) {
+  if (!frameWasLayer || layers_.size() <= 1) return;
+  Layer layer = std::move(layers_.back());
+  layers_.pop_back();
+  if (!layer.painter) return;
+  layer.painter->end();
+  QImage& pixels = *layer.owned;
+  if (layer.paint.colorFilter) filterPixels(pixels, *layer.paint.colorFilter);
+  if (layer.paint.maskBlurSigma > 0)
+    gaussianBlur(pixels, layer.paint.maskBlurSigma * uniformScale(transform()));
+  compositeOnto(top(), pixels, layer.origin, layer.paint.blendMode, static_cast<float>(layer.paint.alpha()));
+}
+
+}  // namespace orv
