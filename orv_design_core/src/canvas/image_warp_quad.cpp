@@ -27,14 +27,7 @@ ImageWarpQuad ImageWarpQuad::fromRect(const QRectF& rect, double rotation) {
 }
 
 QRectF ImageWarpQuad::bounds() const {
-  double l = corners_[0].x(), r = l, t = corners_[0].y(), b = t;
-  for (const QPointF& p : corners_) {
-    l = std::min(l, p.x());
-    r = std::max(r, p.x());
-    t = std::min(t, p.y());
-    b = std::max(b, p.y());
-  }
-  return QRectF(QPointF(l, t), QPointF(r, b));
+  return limitiDeiQuattroPunti(corners_);
 }
 
 bool ImageWarpQuad::isUsable() const {

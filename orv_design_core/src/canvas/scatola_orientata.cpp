@@ -22,9 +22,12 @@ std::array<QPointF, 4> ScatolaOrientata::angoli() const {
 }
 
 QRectF ScatolaOrientata::aabb() const {
-  const auto a = angoli();
-  double l = a[0].x(), r = a[0].x(), t = a[0].y(), b = a[0].y();
-  for (const QPointF& p : a) {
+  return limitiDeiQuattroPunti(angoli());
+}
+
+QRectF limitiDeiQuattroPunti(const std::array<QPointF, 4>& punti) {
+  double l = punti[0].x(), r = l, t = punti[0].y(), b = t;
+  for (const QPointF& p : punti) {
     l = std::min(l, p.x());
     r = std::max(r, p.x());
     t = std::min(t, p.y());

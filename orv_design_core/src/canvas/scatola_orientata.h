@@ -38,6 +38,9 @@ class ScatolaOrientata {
   mutable std::optional<std::optional<QTransform>> inversa_;
 };
 
+// The axis-aligned bounds of four points.
+QRectF limitiDeiQuattroPunti(const std::array<QPointF, 4>& punti);
+
 // The point turned about the centre; an angle of exactly 0 gives the point itself.
 QPointF ruotaAttorno(const QPointF& punto, const QPointF& centro, double angolo);
 
