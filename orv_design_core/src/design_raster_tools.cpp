@@ -57,6 +57,27 @@ double smoothstepFalloff(double t) {
   return t * t * (3 - 2 * t);
 }
 
+double clampStrength(double strength) {
+  return std::isnan(strength) ? 0 : std::clamp(strength, 0.0, 1.0);
+}
+
+// Applies weight(dx, dy) to every pixel of the buffer within n of the centre; true when a
+// byte changed.
+template <typename Weight>
+bool eraseAround(RgbaBytes& rgba, int width, int height, QPoint centre, int n, Weight weight) {
+  bool changed = false;
+  for (int dy = -n; dy <= n; ++dy) {
+    const int y = centre.y() + dy;
+    if (y < 0 || y >= height) continue;
+    for (int dx = -n; dx <= n; ++dx) {
+      const int x = centre.x() + dx;
+      if (x < 0 || x >= width) continue;
+      changed |= applyEraseWeight(pixelAt(rgba, width, x, y), weight(dx, dy));
+    }
+  }
+  return changed;
+}
+
 // Walks the segment from a to b as the pixel erasers place their dabs: at a (when inside),
 // then evenly spaced up to b; when only one end lies inside, just that end.
 template <typename Dab>
@@ -203,45 +224,29 @@ bool eraseDiskOnRgba(RgbaBytes& rgba, int width, int height, QPoint centre, bool
                      double strength) {
   if (!(radius >= 0.5) || !sizeMatches(rgba, width, height)) return false;
   const int n = std::clamp(static_cast<int>(std::ceil(std::min(radius, 1e6))), 1, kMaxDiskRadius);
-  const double s = std::isnan(strength) ? 0 : std::clamp(strength, 0.0, 1.0);
+  const double s = clampStrength(strength);
   const double r2 = radius * radius;
-  bool changed = false;
-  for (int dy = -n; dy <= n; ++dy) {
-    const int y = centre.y() + dy;
-    if (y < 0 || y >= height) continue;
-    for (int dx = -n; dx <= n; ++dx) {
-      const int x = centre.x() + dx;
-      const double d2 = double(dx) * dx + double(dy) * dy;
-      if (x < 0 || x >= width || d2 > r2) continue;
-      const double w = soft ? smoothstepFalloff(1 - d2 / r2) * s : s;
-      changed |= applyEraseWeight(pixelAt(rgba, width, x, y), w);
-    }
-  }
-  return changed;
+  return eraseAround(rgba, width, height, centre, n, [&](int dx, int dy) {
+    const double d2 = double(dx) * dx + double(dy) * dy;
+    if (d2 > r2) return 0.0;
+    return soft ? smoothstepFalloff(1 - d2 / r2) * s : s;
+  });
 }
 
 bool eraseStampOnRgba(RgbaBytes& rgba, int width, int height, QPoint centre, const EraserStampMask& mask,
                       double radius, double strength, bool soft) {
   if (!(radius >= 0.5) || !mask.isUsable() || !sizeMatches(rgba, width, height)) return false;
   const double R = std::clamp(radius, 0.5, double(kMaxDiskRadius));
-  const double s = std::isnan(strength) ? 0 : std::clamp(strength, 0.0, 1.0);
+  const double s = clampStrength(strength);
   const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(2.0) * R)), 1, kMaxStampExtent);
-  bool changed = false;
-  for (int dy = -n; dy <= n; ++dy) {
-    const int y = centre.y() + dy;
-    if (y < 0 || y >= height) continue;
-    for (int dx = -n; dx <= n; ++dx) {
-      const int x = centre.x() + dx;
-      if (x < 0 || x >= width) continue;
-      const std::uint8_t m = mask.sampleAt((dx + R) / (2 * R), (dy + R) / (2 * R));
-      if (m == 0) continue;
-      const double c = m / 255.0;
-      double w = c * s;
-      if (soft) w *= smoothstepFalloff(1 - std::clamp(std::hypot(dx, dy) / R, 0.0, 1.0));
-      changed |= applyEraseWeight(pixelAt(rgba, width, x, y), std::clamp(w, 0.0, 1.0));
-    }
-  }
-  return changed;
+  // The tip is not rotated: the square of side 2R around the centre maps onto the mask.
+  return eraseAround(rgba, width, height, centre, n, [&](int dx, int dy) {
+    const std::uint8_t m = mask.sampleAt((dx + R) / (2 * R), (dy + R) / (2 * R));
+    if (m == 0) return 0.0;
+    double w = m / 255.0 * s;
+    if (soft) w *= smoothstepFalloff(1 - std::clamp(std::hypot(dx, dy) / R, 0.0, 1.0));
+    return std::clamp(w, 0.0, 1.0);
+  });
 }
 
 bool eraseLineOnImageRgba(const ImageElement& element, RgbaBytes& rgba, int width, int height, QPointF a,
