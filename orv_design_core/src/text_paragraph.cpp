@@ -1,0 +1,111 @@
+#include "orv_design_core/src/text_paragraph.h"
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace orv {
+
+namespace {
+
+// Lines without a width limit are laid out this wide; alignment is undone afterwards.
+constexpr double kSenzaLimite = 1e6;
+
+// Fonts are sized in points against this device, so a point size maps to exact pixels.
+const QImage& dispositivoDiMisura() {
+  static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  return device;
+}
+
+Qt::Alignment allineamento(TextAlign align) {
+  switch (align) {
+    case TextAlign::right:
+    case TextAlign::end:
+      return Qt::AlignRight;
+    case TextAlign::center:
+      return Qt::AlignHCenter;
+    case TextAlign::justify:
+      return Qt::AlignJustify;
+    case TextAlign::left:
+    case TextAlign::start:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+}  // namespace
+
+QFont TextStyle::font() const {
+  QFont f(fontFamily);
+  const double dpi = dispositivoDiMisura().logicalDpiY();
+  const double px = std::isfinite(fontSize) && fontSize > 0 ? fontSize : 1;
+  f.setPointSizeF(px * 72.0 / dpi);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setKerning(true);
+  if (std::isfinite(letterSpacing)) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+  return f;
+}
+
+CanvasPaint TextStyle::glyphPaint() const {
+  if (foreground) return *foreground;
+  return CanvasPaint::fill(color.value_or(0xFF000000));
+}
+
+TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAlign align,
+                             std::optional<double> maxWidth)
+    : paint_(style.glyphPaint()) {
+  QString testo = text;
+  testo.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(testo, style.font(), &const_cast<QImage&>(dispositivoDiMisura()));
+  QTextOption option;
+  const bool limitato = maxWidth && std::isfinite(*maxWidth) && *maxWidth > 0;
+  option.setWrapMode(limitato ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  option.setAlignment(limitato ? allineamento(align) : Qt::AlignLeft);
+  layout.setTextOption(option);
+  const double larghezzaRiga = limitato ? std::min(*maxWidth, kSenzaLimite) : kSenzaLimite;
+  const double fontPx = std::isfinite(style.fontSize) ? style.fontSize : 0;
+  const double altezzaRiga = fontPx * style.lineHeight;
+
+  layout.beginLayout();
+  double sinistra = std::numeric_limits<double>::infinity();
+  double destra = -std::numeric_limits<double>::infinity();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLeadingIncluded(false);
+    line.setLineWidth(larghezzaRiga);
+    const double top = lineCount_ * altezzaRiga + (altezzaRiga - line.height()) / 2;
+    line.setPosition(QPointF(0, top));
+    const QRectF naturale = line.naturalTextRect();
+    sinistra = std::min(sinistra, naturale.left());
+    destra = std::max(destra, naturale.right());
+    ++lineCount_;
+  }
+  layout.endLayout();
+
+  if (!std::isfinite(sinistra)) sinistra = destra = 0;
+  width_ = std::max(0.0, destra - sinistra);
+  if (limitato) width_ = std::min(width_, *maxWidth);
+  height_ = std::max(0.0, lineCount_ * altezzaRiga);
+
+  glyphs_.setFillRule(Qt::WindingFill);
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const auto indici = run.glyphIndexes();
+    const auto posizioni = run.positions();
+    for (qsizetype i = 0; i < indici.size(); ++i) {
+      glyphs_.addPath(raw.pathForGlyph(indici[i]).translated(posizioni[i] - QPointF(sinistra, 0)));
+    }
+  }
+}
+
+void TextParagraph::paint(Canvas& canvas, QPointF topLeft) const {
+  if (glyphs_.isEmpty()) return;
+  canvas.drawPath(glyphs_.translated(topLeft), paint_);
+}
+
+}  // namespace orv
