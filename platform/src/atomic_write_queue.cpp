@@ -1,8 +1,81 @@
 #include "platform/src/atomic_write_queue.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+#include <system_error>
+
+#include "platform/src/json.h"
+#include "platform/src/logger.h"
 
 namespace orv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The pid part of "<target>.tmp-<pid>-<random>", or -1 when the name has none.
+qint64 tempPid(const std::string& name, size_t marker) {
+  const size_t start = marker + 5;
+  const size_t dash = name.find('-', start);
+  if (dash == std::string::npos || dash == start) return -1;
+  qint64 pid = 0;
+  for (size_t i = start; i < dash; ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    pid = pid * 10 + (name[i] - '0');
+    if (pid > (qint64(1) << 40)) return -1;
+  }
+  return pid;
+}
+
+bool olderThan(const fs::path& file, std::chrono::seconds age) {
+  std::error_code error;
+  const auto written = fs::last_write_time(file, error);
+  if (error) return false;
+  return fs::file_time_type::clock::now() - written > age;
+}
+
+// Non-empty text that parses as JSON.
+bool isJsonText(const QByteArray& bytes) {
+  return !bytes.isEmpty() && parseJson(std::string_view(bytes.constData(), size_t(bytes.size()))).has_value();
+}
+
+}  // namespace
+
+AtomicWriteQueue& AtomicWriteQueue::instance() {
+  static AtomicWriteQueue* queue =
+      new AtomicWriteQueue(QThreadPool::globalInstance(), QCoreApplication::instance());
+  return *queue;
+}
+
+void AtomicWriteQueue::cleanupStaleTemps(const fs::path& file) const {
+  const fs::path folder = file.parent_path();
+  if (isPending(keyFor(folder))) return;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return;
+  const qint64 ownPid = QCoreApplication::applicationPid();
+  fs::directory_iterator it(folder, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored)) continue;
+    const std::string name = it->path().filename().string();
+    const size_t marker = name.find(".tmp-");
+    if (marker == std::string::npos || marker == 0) continue;
+    if (isPending(keyFor(folder / name.substr(0, marker)))) continue;
+    if (tempPid(name, marker) != ownPid && !olderThan(it->path(), foreignTempAge)) continue;
+    fs::remove(it->path(), ignored);
+  }
+}
+
+std::optional<QByteArray> AtomicWriteQueue::readJsonWithBackup(const fs::path& file) const {
+  cleanupStaleTemps(file);
+  std::optional<RecoveredFile> read = readFileWithBackup(file, isJsonText);
+  if (!read) return std::nullopt;
+  if (read->fromBackup) {
+    logLine(u"[store] ", QStringLiteral("recupero da backup: ") +
+                             QString::fromStdU16String(backupPathFor(file).u16string()));
+  }
+  return std::move(read->bytes);
+}
 
 AtomicWriteQueue::AtomicWriteQueue(QThreadPool* pool, QObject* parent) : QObject(parent), pool_(pool) {}
 

@@ -12,12 +12,14 @@
 #include <QString>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <chrono>
 #include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/src/atomic_file.h"
 #include "platform/src/status.h"
@@ -29,6 +31,10 @@ class AtomicWriteQueue : public QObject {
  public:
   explicit AtomicWriteQueue(QThreadPool* pool = QThreadPool::globalInstance(), QObject* parent = nullptr);
   ~AtomicWriteQueue() override;
+
+  // The process's queue for files that must never be seen half-written; made on first
+  // use, on the user-interface thread.
+  static AtomicWriteQueue& instance();
 
   // The key of a path: its normal form without a trailing separator, so that callers
   // naming one file differently still share its chain.
@@ -54,6 +60,19 @@ class AtomicWriteQueue : public QObject {
 
   // True while an action on the key is queued or running.
   bool isPending(const QString& key) const { return chains_.count(key) > 0; }
+
+  // Deletes the temporary files left in the folder of `file` by writes that are no
+  // longer in flight; never fails. Nothing is touched while an action on the folder
+  // is queued, nor a temporary file whose target has one. Temporary files of another
+  // process are left alone until they are older than `foreignTempAge`, as that
+  // process may still be writing them.
+  void cleanupStaleTemps(const std::filesystem::path& file) const;
+  static constexpr std::chrono::seconds foreignTempAge{600};
+
+  // The file's bytes when it holds non-empty valid JSON, else its ".bak"'s under the
+  // same test (logged as a recovery), else nothing. Cleans up stale temporary files
+  // of the folder first. Takes no turn: every write ends in an atomic rename.
+  std::optional<QByteArray> readJsonWithBackup(const std::filesystem::path& file) const;
 
  private:
   using Turn = std::function<void()>;

@@ -1,0 +1,49 @@
+#pragma once
+
+// Writes content-named blob files into one project bundle folder, and the function
+// types through which the codec writes and reads blobs without knowing the folder.
+
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/src/status.h"
+
+namespace orv::ui {
+
+// What a blob write answers: the ref to record, or a failure.
+struct BlobWrite {
+  Status status = Status::success();
+  QString ref;
+};
+
+// Stores bytes under a blob ref unless a file of that ref already exists.
+using BlobWriter = std::function<BlobWrite(const QString& ref, const QByteArray& bytes)>;
+// The bytes of a blob ref, or nothing when it is missing or unreadable.
+using BlobReader = std::function<std::optional<QByteArray>(const QString& ref)>;
+
+class BundleBlobSink {
+ public:
+  explicit BundleBlobSink(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  // Refuses an invalid ref ("ref blob non valido: " and the ref). An existing file of
+  // the same size is taken to hold the bytes already, since its name carries their
+  // hash; one of another size (a torn or damaged copy) is written again.
+  BlobWrite write(const QString& ref, const QByteArray& bytes);
+
+  // `write` as a function value; the sink must outlive it.
+  BlobWriter writer() {
+    return [this](const QString& ref, const QByteArray& bytes) { return write(ref, bytes); };
+  }
+
+  // Files this sink has written (not those it found on disk).
+  int filesWritten() const { return filesWritten_; }
+
+ private:
+  std::filesystem::path folder_;
+  int filesWritten_ = 0;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,210 @@
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+
+#include <QFile>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "platform/src/json.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr QStringView kTag = u"[bundle_gc] ";
+
+struct CachedRefs {
+  QSet<QString> refs;
+  QString stamp;
+};
+
+// Shared by every folder; collections of different folders may run at once.
+std::mutex refCacheMutex;
+std::map<fs::path, CachedRefs>& refCache() {
+  static std::map<fs::path, CachedRefs> cache;
+  return cache;
+}
+
+std::map<int, std::function<QSet<QString>()>>& liveSources() {
+  static std::map<int, std::function<QSet<QString>()>> sources;
+  return sources;
+}
+
+QString qPath(const fs::path& path) {
+  return QString::fromStdU16String(path.u16string());
+}
+
+bool startsWithBlobFolder(const std::string& text) {
+  for (const QString& dir : ProjectBundleStore::blobDirs()) {
+    const std::string prefix = dir.toStdString() + "/";
+    if (text.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+// Every text value that begins with a blob folder, at any depth; keys do not count.
+void walkRefs(const Json& value, QSet<QString>& live) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (startsWithBlobFolder(text)) live.insert(QString::fromStdString(text));
+  } else if (value.is_object() || value.is_array()) {
+    for (const Json& item : value) walkRefs(item, live);
+  }
+}
+
+QByteArray readAll(const fs::path& file) {
+  QFile in(qPath(file));
+  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
+  QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) throw std::runtime_error(in.errorString().toStdString());
+  return bytes;
+}
+
+QString stampOf(const fs::path& file) {
+  const auto time = fs::last_write_time(file).time_since_epoch();
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time).count();
+  return QStringLiteral("%1:%2").arg(micros).arg(qulonglong(fs::file_size(file)));
+}
+
+QSet<QString> parseRefs(const QByteArray& text) {
+  QSet<QString> refs;
+  if (text.isEmpty()) return refs;
+  std::optional<Json> parsed = parseJson(std::string_view(text.constData(), size_t(text.size())));
+  if (!parsed) throw std::runtime_error("JSON non valido");
+  walkRefs(*parsed, refs);
+  return refs;
+}
+
+bool collectJsonRefs(const fs::path& file, QSet<QString>& live, bool useCache) {
+  try {
+    std::error_code error;
+    if (!fs::exists(file, error)) {
+      std::lock_guard lock(refCacheMutex);
+      refCache().erase(file);
+      return true;
+    }
+    QString stamp;
+    if (useCache) {
+      stamp = stampOf(file);
+      std::lock_guard lock(refCacheMutex);
+      const auto it = refCache().find(file);
+      if (it != refCache().end() && it->second.stamp == stamp) {
+        live.unite(it->second.refs);
+        return true;
+      }
+    }
+    const QSet<QString> refs = parseRefs(readAll(file));
+    live.unite(refs);
+    if (useCache) {
+      std::lock_guard lock(refCacheMutex);
+      refCache()[file] = {refs, stamp};
+    }
+    return true;
+  } catch (const std::exception& e) {
+    logLine(kTag,
+            QStringLiteral("ref non raccoglibili da %1: %2").arg(qPath(file), QString::fromUtf8(e.what())));
+    return false;
+  }
+}
+
+bool collectHistoryRefs(const fs::path& file, QSet<QString>& live) {
+  try {
+    std::error_code error;
+    if (!fs::exists(file, error)) return true;
+    const QByteArray text = readAll(file);
+    for (const QByteArray& rawLine : text.split('\n')) {
+      const QByteArray line = rawLine.trimmed();
+      if (line.isEmpty()) continue;
+      std::optional<Json> parsed = parseJson(std::string_view(line.constData(), size_t(line.size())));
+      if (!parsed) throw std::runtime_error("riga non valida");
+      walkRefs(*parsed, live);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    logLine(kTag, QStringLiteral("history non leggibile, GC annullato: ") + QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+bool youngerThanGrace(const fs::path& file) {
+  const auto written = fs::last_write_time(file);
+  return fs::file_time_type::clock::now() - written < ProjectBundleGc::gcGraceWindow;
+}
+
+}  // namespace
+
+int ProjectBundleGc::collect(const fs::path& folder, const QSet<QString>& heldInMemory) {
+  try {
+    QSet<QString> live;
+    const std::pair<const char*, bool> documents[] = {{"manifest.json", false},
+                                                      {"manifest.json.bak", true},
+                                                      {"manifest.json.frozen", true},
+                                                      {"project.json", true},
+                                                      {"project.json.bak", true}};
+    for (const auto& [name, useCache] : documents) {
+      if (!collectJsonRefs(folder / name, live, useCache)) return 0;
+    }
+    if (!collectHistoryRefs(folder / "history" / "log.jsonl", live)) return 0;
+    int deleted = 0;
+    for (const QString& dir : ProjectBundleStore::blobDirs()) {
+      const fs::path blobFolder = ProjectBundleStore::_join(folder, dir);
+      std::error_code error;
+      if (!fs::is_directory(blobFolder, error)) continue;
+      for (const fs::directory_entry& entry : fs::directory_iterator(blobFolder)) {
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+        const QString name = QString::fromStdU16String(entry.path().filename().u16string());
+        if (name.contains(QStringLiteral(".tmp-")) || name.startsWith('.')) continue;
+        const QString ref = dir + '/' + name;
+        if (live.contains(ref) || heldInMemory.contains(ref)) continue;
+        try {
+          if (youngerThanGrace(entry.path())) continue;
+          if (fs::remove(entry.path())) ++deleted;
+        } catch (const std::exception&) {
+          continue;
+        }
+      }
+    }
+    return deleted;
+  } catch (const std::exception& e) {
+    logLine(kTag, QStringLiteral("GC saltato: ") + QString::fromUtf8(e.what()));
+    return 0;
+  }
+}
+
+int ProjectBundleGc::addLiveRefSource(std::function<QSet<QString>()> source) {
+  static int next = 0;
+  liveSources()[++next] = std::move(source);
+  return next;
+}
+
+void ProjectBundleGc::removeLiveRefSource(int handle) {
+  liveSources().erase(handle);
+}
+
+QSet<QString> ProjectBundleGc::liveRefs() {
+  QSet<QString> out;
+  for (const auto& [handle, source] : liveSources()) out.unite(source());
+  return out;
+}
+
+QStringList ProjectBundleGc::replicaBlobDirs() {
+  QStringList out;
+  for (const QString& dir : ProjectBundleStore::blobDirs()) {
+    if (dir != QStringLiteral("history") && !dir.startsWith(QStringLiteral("history/"))) out.append(dir);
+  }
+  return out;
+}
+
+void ProjectBundleGc::clearRefCache() {
+  std::lock_guard lock(refCacheMutex);
+  refCache().clear();
+}
+
+}  // namespace orv::ui

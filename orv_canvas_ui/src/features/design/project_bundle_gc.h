@@ -1,0 +1,42 @@
+#pragma once
+
+// Removes from a bundle folder the blob files that nothing can need any more: no
+// document file of the folder names them, no line of the command log, no image or
+// history step held in memory, and they are older than a grace time. Whenever a source
+// of references cannot be read, the collection is called off and nothing is deleted.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace orv::ui {
+
+class ProjectBundleGc {
+ public:
+  // An unreferenced blob younger than this survives: a write that names it may not
+  // have reached its document file yet.
+  static constexpr std::chrono::seconds gcGraceWindow{120};
+
+  // The number of blob files deleted; 0 when called off. Never fails. `heldInMemory`
+  // are refs that something in memory still needs (evicted pixels, undo and redo
+  // steps). Runs inside the folder's write turn; safe on a worker thread.
+  static int collect(const std::filesystem::path& folder, const QSet<QString>& heldInMemory);
+
+  // Sources of refs held in memory, asked on the user-interface thread before every
+  // collection: the evicted-pixels table and the open editor's undo and redo steps
+  // register here. Answers a handle for removeLiveRefSource.
+  static int addLiveRefSource(std::function<QSet<QString>()> source);
+  static void removeLiveRefSource(int handle);
+  static QSet<QString> liveRefs();
+
+  // The blob folders that the cloud copy replicates (all but the command history's).
+  static QStringList replicaBlobDirs();
+
+  // Forgets the parsed refs of unchanged document files (tests).
+  static void clearRefCache();
+};
+
+}  // namespace orv::ui

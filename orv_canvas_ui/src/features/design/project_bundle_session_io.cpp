@@ -1,0 +1,87 @@
+#include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
+
+#include <system_error>
+
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "platform/src/atomic_file.h"
+
+namespace orv::ui {
+
+namespace fs = std::filesystem;
+
+QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path& folder,
+                                                                  ProjectEncoder encode, QByteArray thumbPng,
+                                                                  QByteArray previewPng) {
+  if (!store_.bundleModeEnabled()) {
+    EncodedProject encoded = encode(nullptr);
+    if (!encoded.status.ok()) return QtFuture::makeReadyFuture(encoded.status);
+    return store_.writeProjectFilesRouted(folder, std::move(encoded.json), std::move(thumbPng),
+                                          std::move(previewPng));
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    return store_.cloud().track(QtFuture::makeReadyFuture(Status::failure(
+        QStringLiteral("cannot create %1: %2")
+            .arg(QString::fromStdU16String(folder.u16string()), QString::fromStdString(error.message())))));
+  }
+  AtomicWriteQueue* queue = &store_.queue();
+  QFuture<Status> written = queue->synchronized<Status>(
+      ProjectBundleStore::folderKey(folder),
+      [queue, folder, encode = std::move(encode), thumbPng, previewPng]() -> QFuture<Status> {
+        BundleBlobSink sink(folder);
+        const BlobWriter writer = sink.writer();
+        EncodedProject encoded = encode(&writer);
+        if (!encoded.status.ok()) return QtFuture::makeReadyFuture(encoded.status);
+        const QSet<QString> held = ProjectBundleGc::liveRefs();
+        return QtConcurrent::run([folder, json = std::move(encoded.json), thumbPng, previewPng, held] {
+                 return ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held);
+               })
+            .then(queue, [folder](Status status) {
+              if (status.ok()) ProjectBundleStore::_segnalaSalvataggio(folder);
+              return status;
+            });
+      });
+  return store_.cloud().track(written);
+}
+
+std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(const fs::path& folder) {
+  if (store_.isBundleDir(folder)) {
+    if (std::optional<QByteArray> manifest = store_.loadManifest(folder)) {
+      const QByteArray& text = *manifest;
+      if (std::optional<Json> document = parseJson(std::string_view(text.constData(), size_t(text.size())));
+          document && document->is_object()) {
+        store_._prefetchBlobRefs(folder, ProjectBundleStore::collectBlobRefs(*document));
+      }
+      return ProjectDocSource{std::move(*manifest), store_.blobReaderFor(folder), folder / "manifest.json",
+                              folder};
+    }
+  }
+  std::optional<QByteArray> text = store_.loadProjectJsonRouted(folder);
+  if (!text) return std::nullopt;
+  return ProjectDocSource{std::move(*text), std::nullopt, folder / "project.json", std::nullopt};
+}
+
+QFuture<BlobWrite> ProjectBundleSessionIo::writeAcquisitionBlob(const fs::path& folder, const QString& ref,
+                                                                QByteArray bytes, bool overwrite) {
+  if (!ProjectBundleStore::isValidBlobRef(ref)) {
+    return QtFuture::makeReadyFuture(
+        BlobWrite{Status::failure(QStringLiteral("ref blob non valido: ") + ref), {}});
+  }
+  QFuture<BlobWrite> written = store_.queue().runInTurn<BlobWrite>(
+      ProjectBundleStore::folderKey(folder),
+      [folder, ref, bytes = std::move(bytes), overwrite]() -> BlobWrite {
+        const fs::path file = ProjectBundleStore::_join(folder, ref);
+        std::error_code error;
+        if (!overwrite && fs::exists(file, error)) return {Status::success(), ref};
+        fs::create_directories(file.parent_path(), error);
+        if (error) return {Status::failure(QString::fromStdString(error.message())), {}};
+        AtomicWriteOptions options;
+        options.keepBackup = false;
+        if (Status s = writeFileAtomic(file, bytes, options); !s.ok()) return {s, {}};
+        return {Status::success(), ref};
+      });
+  return written;
+}
+
+}  // namespace orv::ui
