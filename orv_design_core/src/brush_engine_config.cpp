@@ -9,10 +9,8 @@ namespace orv {
 namespace {
 
 constexpr std::array<StampBlendMode, BrushEngineConfig::kBlendModeCount> kBlendModes = {
-    QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Multiply,
-    QPainter::CompositionMode_Screen,     QPainter::CompositionMode_Overlay,
-    QPainter::CompositionMode_Plus,       QPainter::CompositionMode_Darken,
-    QPainter::CompositionMode_Lighten,
+    CanvasBlendMode::srcOver, CanvasBlendMode::multiply, CanvasBlendMode::screen,  CanvasBlendMode::overlay,
+    CanvasBlendMode::plus,    CanvasBlendMode::darken,   CanvasBlendMode::lighten,
 };
 
 const Json* member(const Json& object, const char* key) {
@@ -57,7 +55,7 @@ int BrushEngineConfig::blendModeToIndex(StampBlendMode mode) {
 }
 
 StampBlendMode BrushEngineConfig::blendModeFromIndex(int index) {
-  if (index < 0 || index >= kBlendModeCount) return QPainter::CompositionMode_SourceOver;
+  if (index < 0 || index >= kBlendModeCount) return CanvasBlendMode::srcOver;
   return kBlendModes[static_cast<size_t>(index)];
 }
 

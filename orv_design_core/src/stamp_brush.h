@@ -3,18 +3,19 @@
 // A brush that lays stamps on the canvas: its tip, stamp settings and paper grain.
 
 #include <QImage>
-#include <QPainter>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "orv_design_core/src/canvas/canvas_blend_mode.h"
+
 namespace orv {
 
 // The blend of a brush's stamps onto the layer; as a rule one of the seven modes of
 // the brush blend-mode index (source-over, multiply, screen, overlay, plus, darken, lighten).
-using StampBlendMode = QPainter::CompositionMode;
+using StampBlendMode = CanvasBlendMode;
 
 // Square luminance bytes of a grain tile, row by row; shared between a brush and its copies.
 using GrainLuma = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -42,7 +43,7 @@ struct StampBrush {
   double pressureToOpacity = 0;
   double tiltToAngle = 0;
   bool followDirection = true;
-  StampBlendMode blendMode = QPainter::CompositionMode_SourceOver;
+  StampBlendMode blendMode = CanvasBlendMode::srcOver;
   bool grainEnabled = false;
   // The three grain-tile fields below are changed in place by grain refreshes.
   bool grainTileFromImage = false;

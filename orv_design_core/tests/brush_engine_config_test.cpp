@@ -162,7 +162,7 @@ TEST(BrushEngineConfig, StampBrushRoundTripKeepsSettingsDropsImages) {
   b.correzioneModo = 2;
   b.taperOut = 0.4;
   b.tiltToAngle = 0.5;
-  b.blendMode = QPainter::CompositionMode_Darken;
+  b.blendMode = CanvasBlendMode::darken;
   b.grainEnabled = true;
   b.grainTileFromImage = true;
   b.grainAssetId = QStringLiteral("g");
@@ -177,7 +177,7 @@ TEST(BrushEngineConfig, StampBrushRoundTripKeepsSettingsDropsImages) {
   EXPECT_EQ(back->grainLumaSize, 0);
   EXPECT_FALSE(back->grainTileFromImage);
   EXPECT_EQ(BrushEngineConfig::fromStampBrush(*back), c);
-  EXPECT_EQ(back->blendMode, QPainter::CompositionMode_Darken);
+  EXPECT_EQ(back->blendMode, CanvasBlendMode::darken);
   StampBrushPtr withTip = c.toStampBrush(b.tipImage);
   ASSERT_TRUE(withTip->tipImage);
   EXPECT_EQ(withTip->tipImage->constBits(), b.tipImage->constBits());
@@ -185,21 +185,19 @@ TEST(BrushEngineConfig, StampBrushRoundTripKeepsSettingsDropsImages) {
 
 TEST(BrushEngineConfig, BlendModeIndexTable) {
   const std::vector<StampBlendMode> modes = {
-      QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Multiply,
-      QPainter::CompositionMode_Screen,     QPainter::CompositionMode_Overlay,
-      QPainter::CompositionMode_Plus,       QPainter::CompositionMode_Darken,
-      QPainter::CompositionMode_Lighten};
+      CanvasBlendMode::srcOver, CanvasBlendMode::multiply, CanvasBlendMode::screen, CanvasBlendMode::overlay,
+      CanvasBlendMode::plus,    CanvasBlendMode::darken,   CanvasBlendMode::lighten};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(BrushEngineConfig::blendModeToIndex(modes[i]), i);
     EXPECT_EQ(BrushEngineConfig::blendModeFromIndex(i), modes[i]);
   }
-  EXPECT_EQ(BrushEngineConfig::blendModeToIndex(QPainter::CompositionMode_Xor), 0);
-  EXPECT_EQ(BrushEngineConfig::blendModeFromIndex(7), QPainter::CompositionMode_SourceOver);
-  EXPECT_EQ(BrushEngineConfig::blendModeFromIndex(-1), QPainter::CompositionMode_SourceOver);
+  EXPECT_EQ(BrushEngineConfig::blendModeToIndex(CanvasBlendMode::xorMode), 0);
+  EXPECT_EQ(BrushEngineConfig::blendModeFromIndex(7), CanvasBlendMode::srcOver);
+  EXPECT_EQ(BrushEngineConfig::blendModeFromIndex(-1), CanvasBlendMode::srcOver);
   StampBrush b;
-  b.blendMode = QPainter::CompositionMode_ColorDodge;
+  b.blendMode = CanvasBlendMode::colorDodge;
   EXPECT_EQ(BrushEngineConfig::fromStampBrush(b).toStampBrush(std::nullopt)->blendMode,
-            QPainter::CompositionMode_SourceOver);
+            CanvasBlendMode::srcOver);
 }
 
 }  // namespace

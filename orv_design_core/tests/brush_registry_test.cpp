@@ -58,7 +58,7 @@ TEST(StampBrush, CopyWithReplacesNamedFieldsAndSharesImages) {
   b.grainLuma = std::make_shared<std::vector<std::uint8_t>>(4, 1);
   b.grainLumaSize = 2;
   b.taperIn = 0.3;
-  b.blendMode = QPainter::CompositionMode_Multiply;
+  b.blendMode = CanvasBlendMode::multiply;
   StampBrush::Changes changes;
   changes.id = QStringLiteral("b");
   changes.flow = 0.25;
@@ -68,7 +68,7 @@ TEST(StampBrush, CopyWithReplacesNamedFieldsAndSharesImages) {
   EXPECT_EQ(c->flow, 0.25);
   EXPECT_FALSE(c->followDirection);
   EXPECT_EQ(c->taperIn, 0.3);
-  EXPECT_EQ(c->blendMode, QPainter::CompositionMode_Multiply);
+  EXPECT_EQ(c->blendMode, CanvasBlendMode::multiply);
   EXPECT_EQ(c->grainLuma, b.grainLuma);
   EXPECT_EQ(c->tipImage->constBits(), b.tipImage->constBits());
 }
