@@ -1,0 +1,40 @@
+#include "platform/src/asset_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace orv {
+
+AssetStore& AssetStore::instance() {
+  static AssetStore store;
+  return store;
+}
+
+std::filesystem::path AssetStore::root() const {
+  if (root_) return *root_;
+  if (const QByteArray bundle = qgetenv("ORV_BUNDLE_DIR"); !bundle.isEmpty())
+    return std::filesystem::path(bundle.toStdString()) / "data" / "assets";
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "data" / "assets";
+}
+
+void AssetStore::setRoot(std::filesystem::path root) {
+  root_ = std::move(root);
+}
+
+std::optional<std::filesystem::path> AssetStore::pathOf(const QString& key) const {
+  const std::filesystem::path relative(key.toStdString());
+  if (key.isEmpty() || relative.is_absolute() || relative.has_root_name()) return std::nullopt;
+  for (const auto& part : relative)
+    if (part == "..") return std::nullopt;
+  return root() / relative;
+}
+
+std::optional<QByteArray> AssetStore::load(const QString& key) const {
+  const auto path = pathOf(key);
+  if (!path) return std::nullopt;
+  QFile file(QString::fromStdString(path->string()));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+}  // namespace orv

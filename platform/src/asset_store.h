@@ -1,0 +1,31 @@
+#pragma once
+
+// Files among the application's assets, by key ("shaders/pennello_sfumino.frag"), read from
+// the assets folder installed beside the program (data/assets).
+
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+namespace orv {
+
+class AssetStore {
+ public:
+  static AssetStore& instance();
+
+  // The folder keys are read under; by default data/assets beside the program.
+  std::filesystem::path root() const;
+  void setRoot(std::filesystem::path root);
+
+  // The bytes of one asset; nothing when it is missing, unreadable, or when the key is
+  // absolute or climbs out of the assets folder.
+  std::optional<QByteArray> load(const QString& key) const;
+  // Where a key lives, or nothing for a key that would leave the assets folder.
+  std::optional<std::filesystem::path> pathOf(const QString& key) const;
+
+ private:
+  std::optional<std::filesystem::path> root_;
+};
+
+}  // namespace orv
