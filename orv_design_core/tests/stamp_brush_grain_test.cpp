@@ -9,19 +9,13 @@
 #include "orv_design_core/src/deterministic_random.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/logger.h"
+#include "platform/testing/log_capture.h"
 #include "platform/testing/test_support.h"
 
 namespace orv {
 namespace {
 
-class LogCapture {
- public:
-  LogCapture() {
-    Logger::instance().setSink([this](const QString& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { Logger::instance().setSink({}); }
-  QStringList lines;
-};
+using testing::LogCapture;
 
 StampBrushPtr grainBrush(const QString& id = QStringLiteral("test.grain")) {
   auto b = std::make_shared<StampBrush>();

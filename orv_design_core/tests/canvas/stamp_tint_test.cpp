@@ -6,7 +6,7 @@
 
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_picture.h"
-#include "platform/src/logger.h"
+#include "platform/testing/log_capture.h"
 
 namespace orv {
 namespace {
@@ -56,8 +56,7 @@ TEST(StampTint, TintedStampKeepsTheBasePaintSettings) {
 }
 
 TEST(StampTint, BakeLookupLogsWhyStrokesAreSkipped) {
-  QStringList lines;
-  Logger::instance().setSink([&](const QString& l) { lines << l; });
+  testing::LogCapture log;
   auto bare = std::make_shared<StampBrush>();
   bare->id = QStringLiteral("test.bake.bare");
   auto tipped = std::make_shared<StampBrush>();
@@ -70,10 +69,9 @@ TEST(StampTint, BakeLookupLogsWhyStrokesAreSkipped) {
   EXPECT_FALSE(stampBrushForBake(QStringLiteral("test.bake.none"), "live_paint"));
   EXPECT_EQ(stampBrushForBake(QStringLiteral("test.bake.bare"), "raster_bake"), bare);
   EXPECT_EQ(stampBrushForBake(QStringLiteral("test.bake.tipped"), "raster_bake"), tipped);
-  Logger::instance().setSink({});
-  EXPECT_EQ(lines, (QStringList{"code=brush_id_null brushId= context=raster_bake",
-                                "code=brush_not_registered brushId=test.bake.none context=live_paint",
-                                "code=tip_image_null brushId=test.bake.bare context=raster_bake"}));
+  EXPECT_EQ(log.lines, (QStringList{"code=brush_id_null brushId= context=raster_bake",
+                                    "code=brush_not_registered brushId=test.bake.none context=live_paint",
+                                    "code=tip_image_null brushId=test.bake.bare context=raster_bake"}));
   BrushRegistry::instance().removeById(bare->id);
   BrushRegistry::instance().removeById(tipped->id);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/src/logger.h"
+#include "platform/testing/log_capture.h"
 
 namespace orv::ui {
 namespace {
@@ -15,14 +16,7 @@ struct Fixture {
   MatitaPreferenze matita{prefs};
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    Logger::instance().setSink([this](const QString& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { Logger::instance().setSink({}); }
-  QStringList lines;
-};
+using testing::LogCapture;
 
 TEST(MatitaPreferenze, DefaultsAndNames) {
   Fixture f;
