@@ -130,38 +130,72 @@ RgbaDritti sfoca(const RgbaDritti& rgba, int width, int height, int raggio) {
   return _dividi(pixel);
 }
 
-RgbaDritti mosso(const RgbaDritti& rgba, int width, int height, double lunghezza, double angolo) {
-  const int n = std::clamp(static_cast<int>(std::round(finitoOppure(lunghezza, 1))), 1, kScieMassime);
-  if (n <= 1 || !misureValide(rgba, width, height)) return rgba;
-  const PixelFloat sorgente = _premoltiplica(rgba);
-  PixelFloat somma(sorgente.size(), 0.0f);
-  const double theta = finitoOppure(angolo, 0) * std::numbers::pi / 180.0;
+namespace {
+
+// One sample of the streak: the whole-pixel offset and the first x and y it is valid for.
+struct Campione {
+  int dx;
+  int dy;
+  int x0;
+  int y0;
+};
+
+std::vector<Campione> campioniDellaScia(int n, double theta, int width, int height) {
+  std::vector<Campione> out;
   for (int k = 0; k < n; ++k) {
     const double c = k - (n - 1) / 2.0;
     // Positions are whole pixels, so round(x + offset) is x + floor(offset + 0.5),
     // except that a sum of exactly -0.5 rounds away from zero to -1 (outside).
     const double ax = c * std::cos(theta);
     const double ay = c * std::sin(theta);
-    const int dx = static_cast<int>(std::floor(ax + 0.5));
-    const int dy = static_cast<int>(std::floor(ay + 0.5));
-    const bool mezzoX = ax + 0.5 == dx;
-    const bool mezzoY = ay + 0.5 == dy;
-    int x0 = std::max(0, -dx);
-    int y0 = std::max(0, -dy);
-    if (mezzoX && x0 + dx == 0) ++x0;
-    if (mezzoY && y0 + dy == 0) ++y0;
-    const int x1 = std::min(width, width - dx);
-    const int y1 = std::min(height, height - dy);
-    for (int y = y0; y < y1; ++y) {
-      const float* src = sorgente.data() + (static_cast<size_t>(y + dy) * width + (x0 + dx)) * 4;
-      float* dst = somma.data() + (static_cast<size_t>(y) * width + x0) * 4;
-      const int conta = (x1 - x0) * 4;
-      for (int i = 0; i < conta; ++i) dst[i] += src[i];
-    }
+    Campione s{static_cast<int>(std::floor(ax + 0.5)), static_cast<int>(std::floor(ay + 0.5)), 0, 0};
+    s.x0 = std::max(0, -s.dx);
+    s.y0 = std::max(0, -s.dy);
+    if (ax + 0.5 == s.dx && s.x0 + s.dx == 0) ++s.x0;
+    if (ay + 0.5 == s.dy && s.y0 + s.dy == 0) ++s.y0;
+    if (std::abs(s.dx) < width && std::abs(s.dy) < height) out.push_back(s);
   }
+  return out;
+}
+
+// Whole pixels of four floats at a time, which the compiler turns into one vector add each.
+void aggiungiRiga(float* __restrict dst, const float* __restrict src, int pixel) {
+  for (int i = 0; i < pixel; ++i, dst += 4, src += 4) {
+    dst[0] += src[0];
+    dst[1] += src[1];
+    dst[2] += src[2];
+    dst[3] += src[3];
+  }
+}
+
+}  // namespace
+
+RgbaDritti mosso(const RgbaDritti& rgba, int width, int height, double lunghezza, double angolo) {
+  const int n = std::clamp(static_cast<int>(std::round(finitoOppure(lunghezza, 1))), 1, kScieMassime);
+  if (n <= 1 || !misureValide(rgba, width, height)) return rgba;
+  const PixelFloat pixel = _premoltiplica(rgba);
+  const double theta = finitoOppure(angolo, 0) * std::numbers::pi / 180.0;
+  const std::vector<Campione> campioni = campioniDellaScia(n, theta, width, height);
+  const size_t riga = static_cast<size_t>(width) * 4;
   const float divisore = static_cast<float>(n);
-  for (float& v : somma) v /= divisore;
-  return _dividi(somma);
+  // Row by row, so the sums of one output row stay in cache while every sample adds into them.
+  std::vector<float> somme(riga);
+  PixelFloat out(pixel.size());
+  for (int y = 0; y < height; ++y) {
+    std::fill(somme.begin(), somme.end(), 0.0f);
+    for (const Campione& s : campioni) {
+      const int sy = y + s.dy;
+      if (y < s.y0 || sy >= height) continue;
+      const int x1 = std::min(width, width - s.dx);
+      if (x1 <= s.x0) continue;
+      aggiungiRiga(somme.data() + static_cast<size_t>(s.x0) * 4,
+                   pixel.data() + static_cast<size_t>(sy) * riga + static_cast<size_t>(s.x0 + s.dx) * 4,
+                   x1 - s.x0);
+    }
+    float* dst = out.data() + static_cast<size_t>(y) * riga;
+    for (size_t i = 0; i < riga; ++i) dst[i] = somme[i] / divisore;
+  }
+  return _dividi(out);
 }
 
 RgbaDritti grana(const RgbaDritti& rgba, int width, int height, double quantita) {
