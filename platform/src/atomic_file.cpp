@@ -148,6 +148,10 @@ std::optional<QByteArray> readWhole(const fs::path& path) {
 
 }  // namespace
 
+bool flushToDisk(QFile& file) {
+  return file.flush() && syncDescriptor(file.handle());
+}
+
 fs::path backupPathFor(const fs::path& path) {
   return withSuffix(path, ".bak");
 }

@@ -5,6 +5,7 @@
 // previous or the new content; the previous version can be kept as "<name>.bak".
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,10 @@ struct AtomicWriteOptions {
 // failure the temporary file is removed and the target is as it was.
 Status writeFileAtomic(const std::filesystem::path& path, const QByteArray& bytes,
                        const AtomicWriteOptions& options = {});
+
+// Flushes an open file's buffered writes and the system's cache of it to the disk (for
+// files that are appended to in place). Blocking.
+bool flushToDisk(QFile& file);
 
 // "<path>.bak".
 std::filesystem::path backupPathFor(const std::filesystem::path& path);

@@ -1,0 +1,52 @@
+#include "orv_canvas_ui/src/features/design/canvas_command.h"
+
+#include <algorithm>
+
+namespace orv::ui {
+
+CanvasCommand::CanvasCommand(std::string t, std::optional<QString> layerId, std::shared_ptr<Json> p)
+    : t_(std::move(t)),
+      layerId_(std::move(layerId)),
+      p_(p ? std::move(p) : std::make_shared<Json>(Json::object())) {}
+
+CanvasCommand::CanvasCommand(std::string t, std::optional<QString> layerId, Json p)
+    : CanvasCommand(std::move(t), std::move(layerId), std::make_shared<Json>(std::move(p))) {}
+
+bool CanvasCommand::isKnownKind(std::string_view t) {
+  return std::find(std::begin(kinds), std::end(kinds), t) != std::end(kinds);
+}
+
+Json CanvasCommand::toJson() const {
+  Json out = Json::object();
+  out["t"] = t_;
+  if (layerId_) out["layerId"] = *layerId_;
+  out["p"] = *p_;
+  return out;
+}
+
+std::string CanvasCommand::toJsonText() const {
+  std::string out = "{\"t\":" + dumpJson(Json(t_));
+  if (layerId_) out += ",\"layerId\":" + dumpJson(Json(*layerId_));
+  out += ",\"p\":" + dumpJson(*p_) + "}";
+  return out;
+}
+
+std::optional<CanvasCommand> CanvasCommand::fromJson(const Json& value) {
+  if (!value.is_object()) return std::nullopt;
+  const auto t = value.find("t");
+  if (t == value.end() || t->is_null()) return std::nullopt;
+  if (!t->is_string()) throw CommandTypeError("\"t\" is not a string");
+  const std::string kind = t->get<std::string>();
+  if (!isKnownKind(kind)) return std::nullopt;
+  const auto p = value.find("p");
+  if (p == value.end() || !p->is_object()) return std::nullopt;
+  std::optional<QString> layerId;
+  const auto id = value.find("layerId");
+  if (id != value.end() && !id->is_null()) {
+    if (!id->is_string()) throw CommandTypeError("\"layerId\" is not a string");
+    layerId = QString::fromStdString(id->get<std::string>());
+  }
+  return CanvasCommand(kind, layerId, *p);
+}
+
+}  // namespace orv::ui

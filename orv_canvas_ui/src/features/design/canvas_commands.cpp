@@ -1,0 +1,50 @@
+#include "orv_canvas_ui/src/features/design/canvas_commands.h"
+
+namespace orv::ui::CanvasCommands {
+
+namespace {
+
+CanvasCommandPtr make(const char* kind, std::optional<QString> layerId, Json payload) {
+  return std::make_shared<const CanvasCommand>(kind, std::move(layerId), std::move(payload));
+}
+
+}  // namespace
+
+Json geomJson(QPointF position, QSizeF size, double rotation) {
+  Json out = Json::object();
+  out["x"] = position.x();
+  out["y"] = position.y();
+  out["w"] = size.width();
+  out["h"] = size.height();
+  out["rot"] = rotation;
+  return out;
+}
+
+Json geomJson(const ImageElement& image) {
+  return geomJson(image.position, image.size, image.rotation);
+}
+
+CanvasCommandPtr layerMove(int sheet, int from, int to) {
+  Json p = Json::object();
+  p["sheet"] = sheet;
+  p["from"] = from;
+  p["to"] = to;
+  return make("layer.move", std::nullopt, std::move(p));
+}
+
+CanvasCommandPtr imageFlip(const QString& imageId, bool horizontal) {
+  Json p = Json::object();
+  p["imageId"] = imageId;
+  p["horizontal"] = horizontal;
+  return make("image.flip", std::nullopt, std::move(p));
+}
+
+CanvasCommandPtr imageTransform(const QString& imageId, Json before, Json after) {
+  Json p = Json::object();
+  p["imageId"] = imageId;
+  p["before"] = std::move(before);
+  p["after"] = std::move(after);
+  return make("image.transform", std::nullopt, std::move(p));
+}
+
+}  // namespace orv::ui::CanvasCommands

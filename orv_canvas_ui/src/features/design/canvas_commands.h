@@ -1,0 +1,29 @@
+#pragma once
+
+// Builders of the simple command kinds: the moment an edit is committed they encode it as
+// a command. Pure: they read and encode, never change the document.
+
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_design_core/src/image_element.h"
+
+namespace orv::ui {
+
+namespace CanvasCommands {
+
+// {"x", "y", "w", "h", "rot"}.
+Json geomJson(QPointF position, QSizeF size, double rotation);
+Json geomJson(const ImageElement& image);
+
+CanvasCommandPtr layerMove(int sheet, int from, int to);
+// `horizontal` toggles the horizontal mirroring, else the vertical one.
+CanvasCommandPtr imageFlip(const QString& imageId, bool horizontal);
+// Takes two geomJson maps.
+CanvasCommandPtr imageTransform(const QString& imageId, Json before, Json after);
+
+}  // namespace CanvasCommands
+
+}  // namespace orv::ui

@@ -1,0 +1,185 @@
+#include "orv_canvas_ui/src/features/design/canvas_history_store.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <exception>
+#include <system_error>
+
+#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
+#include "platform/src/atomic_file.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr QStringView kTag = u"[history_store] ";
+
+QString pathText(const fs::path& path) {
+  return QString::fromStdU16String(path.u16string());
+}
+
+bool isBlank(const QByteArray& bytes) {
+  return bytes.trimmed().isEmpty();
+}
+
+std::optional<QByteArray> readAll(const fs::path& path, QString& error) {
+  QFile file(pathText(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = file.errorString();
+    return std::nullopt;
+  }
+  return file.readAll();
+}
+
+// Writes the whole log; the folder is made first.
+Status writeWhole(const fs::path& logPath, const QByteArray& text) {
+  std::error_code error;
+  fs::create_directories(logPath.parent_path(), error);
+  if (error) return Status::failure(QString::fromStdString(error.message()));
+  AtomicWriteOptions options;
+  options.keepBackup = false;
+  return writeFileAtomic(logPath, text, options);
+}
+
+Status removeIfPresent(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+  if (error) return Status::failure(QString::fromStdString(error.message()));
+  return Status::success();
+}
+
+// True when the file's last byte is a line feed.
+bool endsWithLineFeed(QFile& file) {
+  if (file.size() == 0) return false;
+  if (!file.seek(file.size() - 1)) return false;
+  char last = 0;
+  return file.getChar(&last) && last == '\n';
+}
+
+}  // namespace
+
+CanvasHistoryStore::CanvasHistoryStore(AtomicWriteQueue& queue, Breadcrumb breadcrumb)
+    : queue_(queue), breadcrumb_(std::move(breadcrumb)) {}
+
+fs::path CanvasHistoryStore::_logPath(const fs::path& bundleFolder) {
+  return bundleFolder / "history" / "log.jsonl";
+}
+
+QString CanvasHistoryStore::keyOf(const fs::path& bundleFolder) const {
+  return AtomicWriteQueue::keyFor(bundleFolder);
+}
+
+QFuture<CanvasHistoryStore::Loaded> CanvasHistoryStore::loadLog(const fs::path& bundleFolder) {
+  const fs::path path = _logPath(bundleFolder);
+  return queue_.runInTurn<Loaded>(keyOf(bundleFolder), [path]() -> Loaded {
+    try {
+      std::error_code missing;
+      if (!fs::exists(path, missing)) return std::vector<CanvasCommandPtr>{};
+      QString error;
+      const std::optional<QByteArray> text = readAll(path, error);
+      if (!text) {
+        logLine(kTag, QStringLiteral("log non leggibile: ") + error);
+        return std::nullopt;
+      }
+      if (isBlank(*text)) return std::vector<CanvasCommandPtr>{};
+      std::optional<CanvasCommandCodec::DecodedLog> decoded =
+          CanvasCommandCodec::decodeLogDetailed(std::string_view(text->constData(), size_t(text->size())));
+      if (!decoded) return std::nullopt;
+      if (decoded->tornTail) {
+        // Cut the half line off, so the next append does not glue a line onto it.
+        const qsizetype keep = text->lastIndexOf('\n') + 1;
+        const Status cut = writeWhole(path, text->left(keep));
+        if (!cut) logLine(kTag, QStringLiteral("riga finale troncata non rimossa: ") + cut.error());
+      }
+      return std::move(decoded->commands);
+    } catch (const std::exception& e) {
+      logLine(kTag, QStringLiteral("log non leggibile: ") + QString::fromUtf8(e.what()));
+      return std::nullopt;
+    }
+  });
+}
+
+std::optional<int> CanvasHistoryStore::daAccodare(const std::vector<CanvasCommandPtr>& written,
+                                                  const std::vector<CanvasCommandPtr>& tail, int limite,
+                                                  int lineCount) {
+  if (written.empty() || tail.empty()) return std::nullopt;
+  size_t c = 0;
+  while (c < written.size() && written[c] != tail.front()) ++c;
+  if (c == written.size()) return std::nullopt;
+  if (c > 0 && tail.size() < size_t(limite)) return std::nullopt;
+  const size_t k = written.size() - c;
+  if (tail.size() < k) return std::nullopt;
+  for (size_t i = 0; i < k; ++i) {
+    if (written[c + i] != tail[i]) return std::nullopt;
+  }
+  const int n = int(tail.size() - k);
+  if (std::int64_t(lineCount) + n > 2 * std::int64_t(limite)) return std::nullopt;
+  return n;
+}
+
+QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::writeLog(const fs::path& bundleFolder,
+                                                                  const std::vector<CanvasCommandPtr>& tail) {
+  const fs::path path = _logPath(bundleFolder);
+  // Encoded here, on the user-interface thread, which alone completes payloads in place.
+  std::optional<QByteArray> text;
+  Status encodeError = Status::success();
+  try {
+    if (!tail.empty()) text = QByteArray::fromStdString(CanvasCommandCodec::encodeLog(tail));
+  } catch (const std::exception& e) {
+    encodeError = Status::failure(QString::fromUtf8(e.what()));
+  }
+  const int lines = int(tail.size());
+  return queue_.runInTurn<Written>(keyOf(bundleFolder), [path, text, encodeError, lines]() -> Written {
+    if (!encodeError) return {encodeError, std::nullopt};
+    if (!text) return {removeIfPresent(path), 0};
+    return {writeWhole(path, *text), lines};
+  });
+}
+
+QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
+    const fs::path& bundleFolder, const std::vector<CanvasCommandPtr>& tail,
+    const std::vector<CanvasCommandPtr>& newCommands) {
+  const fs::path path = _logPath(bundleFolder);
+  QByteArray lines;
+  QByteArray whole;
+  Status encodeError = Status::success();
+  try {
+    lines = QByteArray::fromStdString(CanvasCommandCodec::encodeLogLines(newCommands));
+    if (!tail.empty()) whole = QByteArray::fromStdString(CanvasCommandCodec::encodeLog(tail));
+  } catch (const std::exception& e) {
+    encodeError = Status::failure(QString::fromUtf8(e.what()));
+  }
+  const int tailLines = int(tail.size());
+  return queue_.runInTurn<Written>(
+      keyOf(bundleFolder), [path, lines, whole, encodeError, tailLines]() -> Written {
+        if (!encodeError) return {encodeError, std::nullopt};
+        std::error_code missing;
+        if (fs::exists(path, missing)) {
+          QFile file(pathText(path));
+          if (!file.open(QIODevice::ReadWrite)) return {Status::failure(file.errorString()), std::nullopt};
+          if (endsWithLineFeed(file)) {
+            if (!file.seek(file.size()) || file.write(lines) != lines.size() || !flushToDisk(file)) {
+              return {Status::failure(file.errorString()), std::nullopt};
+            }
+            return {Status::success(), std::nullopt};
+          }
+          // A file without its header or with a half line at its end: never append to it.
+        }
+        if (tailLines == 0) return {Status::success(), std::nullopt};
+        return {writeWhole(path, whole), tailLines};
+      });
+}
+
+QFuture<void> CanvasHistoryStore::discardCorruptLog(const fs::path& bundleFolder) {
+  if (breadcrumb_) breadcrumb_(QStringLiteral("history.discarded"), pathText(bundleFolder));
+  const fs::path path = _logPath(bundleFolder);
+  return queue_.runInTurn<void>(keyOf(bundleFolder), [path] {
+    const Status removed = removeIfPresent(path);
+    if (!removed) logLine(kTag, QStringLiteral("discard log fallito (non fatale): ") + removed.error());
+  });
+}
+
+}  // namespace orv::ui

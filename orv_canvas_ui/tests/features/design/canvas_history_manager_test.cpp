@@ -1,0 +1,175 @@
+#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace orv::ui {
+namespace {
+
+CanvasCommandPtr command(const char* kind = "layer.move", std::optional<QString> layerId = std::nullopt) {
+  return std::make_shared<const CanvasCommand>(kind, layerId, Json::object());
+}
+
+TEST(CanvasHistoryManager, EmptyManagerUndoesAndRedoesNothing) {
+  CanvasHistoryManager manager;
+  EXPECT_EQ(manager.limite(), 48);
+  EXPECT_FALSE(manager.undo());
+  EXPECT_FALSE(manager.redo());
+  manager.commitCommand(command());
+  manager.undo();
+  ASSERT_TRUE(manager.canRedo());
+  manager.clear();
+  EXPECT_FALSE(manager.canUndo());
+  EXPECT_FALSE(manager.canRedo());
+  // An empty undo stack leaves the redo stack alone.
+  manager.commitCommand(command());
+  manager.undo();
+  EXPECT_FALSE(manager.undo());
+  EXPECT_TRUE(manager.canRedo());
+}
+
+TEST(CanvasHistoryManager, UndoAndRedoMoveEntriesAndRunOnlyCallbacks) {
+  CanvasHistoryManager manager;
+  std::vector<std::string> calls;
+  manager.commit([&] { calls.push_back("undo"); }, [&] { calls.push_back("redo"); }, QStringLiteral("lay_1"));
+  const CanvasCommandPtr typed = command("stroke.add", QStringLiteral("lay_2"));
+  manager.commitCommand(typed);
+  EXPECT_EQ(manager.callbackOnlyCount(), 1);
+
+  const std::optional<CanvasHistEntry> first = manager.undo();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->command, typed);
+  EXPECT_EQ(first->layerId, QStringLiteral("lay_2"));
+  EXPECT_TRUE(calls.empty());
+
+  const std::optional<CanvasHistEntry> second = manager.undo();
+  ASSERT_TRUE(second && second->isCallbackOnly());
+  EXPECT_EQ(calls, std::vector<std::string>{"undo"});
+  EXPECT_EQ(manager.callbackOnlyCount(), 0);
+  EXPECT_TRUE(manager.hasClosureEntries());  // the callback-only step waits on the redo stack
+  ASSERT_EQ(manager.redoEntries().size(), 2u);
+  EXPECT_EQ(manager.redoEntries().back().layerId, QStringLiteral("lay_1"));
+
+  manager.redo();
+  EXPECT_EQ(calls, (std::vector<std::string>{"undo", "redo"}));
+  EXPECT_EQ(manager.callbackOnlyCount(), 1);
+  manager.redo();
+  EXPECT_EQ(manager.undoEntriesForAudit().back().command, typed);
+}
+
+TEST(CanvasHistoryManager, ACommitOfEitherFormEmptiesTheRedoStack) {
+  CanvasHistoryManager manager;
+  manager.commitCommand(command());
+  manager.commitCommand(command());
+  manager.undo();
+  manager.undo();
+  manager.commit([] {}, [] {});
+  EXPECT_FALSE(manager.canRedo());
+  manager.undo();
+  manager.commitCommand(command());
+  EXPECT_FALSE(manager.canRedo());
+  EXPECT_FALSE(manager.hasClosureEntries());
+}
+
+TEST(CanvasHistoryManager, TheFortyNinthCallbackOnlyCommitDropsFromTheOldestEnd) {
+  CanvasHistoryManager manager;
+  manager.impostaLimite(400);
+  std::vector<CanvasCommandPtr> typed;
+  for (int i = 0; i < 3; ++i) typed.push_back(command());
+  manager.commitCommand(typed[0]);
+  manager.commit([] {}, [] {});  // the oldest callback-only entry
+  manager.commitCommand(typed[1]);
+  for (int i = 0; i < 47; ++i) manager.commit([] {}, [] {});
+  manager.commitCommand(typed[2]);
+  EXPECT_EQ(manager.callbackOnlyCount(), 48);
+  EXPECT_EQ(manager.undoEntriesForAudit().size(), 51u);
+
+  manager.commit([] {}, [] {});
+  EXPECT_EQ(manager.callbackOnlyCount(), 48);
+  const auto entries = manager.undoEntriesForAudit();
+  ASSERT_EQ(entries.size(), 50u);  // typed[0] and the oldest callback-only entry left together
+  EXPECT_EQ(entries.front().command, typed[1]);
+}
+
+TEST(CanvasHistoryManager, LimitIsClampedAndTrimsAtOnce) {
+  CanvasHistoryManager manager;
+  manager.impostaLimite(400);
+  std::vector<CanvasCommandPtr> commands;
+  for (int i = 0; i < 100; ++i) {
+    commands.push_back(command());
+    manager.commitCommand(commands.back());
+  }
+  manager.impostaLimite(48);
+  const auto entries = manager.undoEntriesForAudit();
+  ASSERT_EQ(entries.size(), 48u);
+  EXPECT_EQ(entries.front().command, commands[52]);
+  manager.impostaLimite(10);
+  EXPECT_EQ(manager.limite(), 48);
+  manager.impostaLimite(1000);
+  EXPECT_EQ(manager.limite(), 400);
+  manager.clear();
+  EXPECT_EQ(manager.limite(), 400);
+}
+
+TEST(CanvasHistoryManager, RedoAfterALoweredLimitMayPassTheLimitUntilTheNextCommit) {
+  CanvasHistoryManager manager;
+  manager.impostaLimite(60);
+  for (int i = 0; i < 60; ++i) manager.commitCommand(command());
+  for (int i = 0; i < 10; ++i) manager.undo();
+  manager.impostaLimite(48);
+  for (int i = 0; i < 10; ++i) manager.redo();
+  EXPECT_EQ(manager.undoEntriesForAudit().size(), 58u);
+  manager.commitCommand(command());
+  EXPECT_EQ(manager.undoEntriesForAudit().size(), 48u);
+}
+
+TEST(CanvasHistoryManager, TypedTailStopsAtTheNewestCallbackOnlyEntry) {
+  CanvasHistoryManager manager;
+  const CanvasCommandPtr a = command();
+  const CanvasCommandPtr b = command();
+  const CanvasCommandPtr c = command();
+  manager.commitCommand(a);
+  EXPECT_EQ(manager.typedTailForPersistence(), std::vector<CanvasCommandPtr>{a});
+  manager.commit([] {}, [] {});
+  EXPECT_TRUE(manager.typedTailForPersistence().empty());
+  manager.commitCommand(b);
+  manager.commitCommand(c);
+  EXPECT_EQ(manager.typedTailForPersistence(), (std::vector<CanvasCommandPtr>{b, c}));
+  manager.undo();
+  EXPECT_EQ(manager.typedTailForPersistence(), std::vector<CanvasCommandPtr>{b});
+}
+
+TEST(CanvasHistoryManager, HydrateKeepsTheNewestCommandsOnlyIntoEmptyStacks) {
+  CanvasHistoryManager manager;
+  manager.impostaLimite(96);
+  std::vector<CanvasCommandPtr> log;
+  for (int i = 0; i < 130; ++i) log.push_back(command("stroke.add", QStringLiteral("lay_%1").arg(i)));
+  manager.hydrateTypedTail(log);
+  const auto entries = manager.undoEntriesForAudit();
+  ASSERT_EQ(entries.size(), 96u);
+  EXPECT_EQ(entries.front().command, log[34]);
+  EXPECT_EQ(entries.front().layerId, QStringLiteral("lay_34"));
+  EXPECT_EQ(manager.callbackOnlyCount(), 0);
+
+  CanvasHistoryManager busy;
+  busy.commitCommand(command());
+  busy.undo();
+  busy.hydrateTypedTail(log);
+  EXPECT_TRUE(busy.undoEntriesForAudit().empty());
+}
+
+TEST(CanvasHistoryManager, CacheScopeFollowsTheEntrysLayer) {
+  CanvasHistoryManager manager;
+  manager.commitCommand(command("stroke.add", QStringLiteral("lay_9")));
+  manager.commitCommand(command("layer.list"));
+  manager.commitCommand(command("layer.list"), QStringLiteral("lay_given"));
+  std::vector<QString> scopes;
+  for (const CanvasHistEntry& entry : manager.undoEntriesForAudit()) {
+    applyHistoryCacheScope(
+        entry, [&] { scopes.push_back(QStringLiteral("*")); },
+        [&](const QString& id) { scopes.push_back(id); });
+  }
+  EXPECT_EQ(scopes, (std::vector<QString>{"lay_9", "*", "lay_given"}));
+}
+
+}  // namespace
+}  // namespace orv::ui
