@@ -82,6 +82,19 @@ struct OpenProject {
   }
 };
 
+// A bundle folder with an open project and its history.
+class CanvasHistoryStoreFolder : public ::testing::Test {
+ protected:
+  TempDir dir;
+  AtomicWriteQueue queue;
+  std::vector<std::pair<QString, QString>> crumbs;
+  CanvasHistoryStore store{
+      queue, [this](const QString& phase, const QString& detail) { crumbs.emplace_back(phase, detail); }};
+  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
+  CanvasHistoryManager manager;
+  OpenProject project{store, dir.path()};
+};
+
 TEST(CanvasHistoryStore, LogPathIsInTheHistoryFolder) {
   EXPECT_EQ(CanvasHistoryStore::_logPath(fs::path("bundle")), fs::path("bundle") / "history" / "log.jsonl");
 }
@@ -120,11 +133,7 @@ TEST(CanvasHistoryStore, AppendOrRewriteTable) {
   }
 }
 
-TEST(CanvasHistoryStore, MissingOrBlankLogsLoadEmptyAndBadOnesLoadNothing) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  CanvasHistoryStore store(queue);
-  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
+TEST_F(CanvasHistoryStoreFolder, MissingOrBlankLogsLoadEmptyAndBadOnesLoadNothing) {
   EXPECT_EQ(await(store.loadLog(dir.path())), std::optional(std::vector<CanvasCommandPtr>{}));
   fs::create_directories(log.parent_path());
   writeFileBytes(log, "  \n\n");
@@ -135,14 +144,7 @@ TEST(CanvasHistoryStore, MissingOrBlankLogsLoadEmptyAndBadOnesLoadNothing) {
   EXPECT_FALSE(await(store.loadLog(dir.path())));
 }
 
-TEST(CanvasHistoryStore, CommitsAppendUndoRewritesAndReopenRestores) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  CanvasHistoryStore store(queue);
-  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
-  CanvasHistoryManager manager;
-  OpenProject project{store, dir.path()};
-
+TEST_F(CanvasHistoryStoreFolder, CommitsAppendUndoRewritesAndReopenRestores) {
   for (const auto& c : moves(4)) manager.commitCommand(c);
   ASSERT_TRUE(project.flush(manager));
   EXPECT_EQ(readFileBytes(log), CanvasCommandCodec::encodeLog(manager.typedTailForPersistence()));
@@ -173,13 +175,7 @@ TEST(CanvasHistoryStore, CommitsAppendUndoRewritesAndReopenRestores) {
   EXPECT_EQ(linesOf(log), 1 + 7);
 }
 
-TEST(CanvasHistoryStore, APassAtTwiceTheLimitRewritesTheCurrentTailOnly) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  CanvasHistoryStore store(queue);
-  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
-  CanvasHistoryManager manager;
-  OpenProject project{store, dir.path()};
+TEST_F(CanvasHistoryStoreFolder, APassAtTwiceTheLimitRewritesTheCurrentTailOnly) {
   for (const auto& c : moves(48)) manager.commitCommand(c);
   ASSERT_TRUE(project.flush(manager));
   for (const auto& c : moves(42, 100)) manager.commitCommand(c);
@@ -192,12 +188,7 @@ TEST(CanvasHistoryStore, APassAtTwiceTheLimitRewritesTheCurrentTailOnly) {
   EXPECT_EQ(readFileBytes(log), CanvasCommandCodec::encodeLog(manager.typedTailForPersistence()));
 }
 
-TEST(CanvasHistoryStore, ACallbackOnlyNewestStepDeletesTheLog) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  CanvasHistoryStore store(queue);
-  CanvasHistoryManager manager;
-  OpenProject project{store, dir.path()};
+TEST_F(CanvasHistoryStoreFolder, ACallbackOnlyNewestStepDeletesTheLog) {
   manager.commitCommand(move(1));
   ASSERT_TRUE(project.flush(manager));
   ASSERT_TRUE(fs::exists(CanvasHistoryStore::_logPath(dir.path())));
@@ -207,13 +198,7 @@ TEST(CanvasHistoryStore, ACallbackOnlyNewestStepDeletesTheLog) {
   EXPECT_EQ(project.lineCount, 0);
 }
 
-TEST(CanvasHistoryStore, AppendingToADeletedLogWritesAWholeFileAndCountsIt) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  CanvasHistoryStore store(queue);
-  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
-  CanvasHistoryManager manager;
-  OpenProject project{store, dir.path()};
+TEST_F(CanvasHistoryStoreFolder, AppendingToADeletedLogWritesAWholeFileAndCountsIt) {
   for (const auto& c : moves(3)) manager.commitCommand(c);
   ASSERT_TRUE(project.flush(manager));
   fs::remove(log);
@@ -224,13 +209,7 @@ TEST(CanvasHistoryStore, AppendingToADeletedLogWritesAWholeFileAndCountsIt) {
   EXPECT_EQ(project.lineCount, 4);
 }
 
-TEST(CanvasHistoryStore, ATornAppendLosesOnlyItsLineAndTheNextAppendStartsClean) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  CanvasHistoryStore store(queue);
-  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
-  CanvasHistoryManager manager;
-  OpenProject project{store, dir.path()};
+TEST_F(CanvasHistoryStoreFolder, ATornAppendLosesOnlyItsLineAndTheNextAppendStartsClean) {
   for (const auto& c : moves(3)) manager.commitCommand(c);
   ASSERT_TRUE(project.flush(manager));
   const std::string whole = readFileBytes(log);
@@ -248,11 +227,7 @@ TEST(CanvasHistoryStore, ATornAppendLosesOnlyItsLineAndTheNextAppendStartsClean)
   EXPECT_EQ(decoded->size(), 4u);
 }
 
-TEST(CanvasHistoryStore, AppendToAFileEndingInAHalfLineRewritesIt) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  CanvasHistoryStore store(queue);
-  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
+TEST_F(CanvasHistoryStoreFolder, AppendToAFileEndingInAHalfLineRewritesIt) {
   const std::vector<CanvasCommandPtr> tail = moves(2);
   ASSERT_TRUE(await(store.writeLog(dir.path(), {tail[0]})).status);
   writeFileBytes(log, readFileBytes(log) + "{\"t\":");
@@ -262,17 +237,9 @@ TEST(CanvasHistoryStore, AppendToAFileEndingInAHalfLineRewritesIt) {
   EXPECT_EQ(readFileBytes(log), CanvasCommandCodec::encodeLog(tail));
 }
 
-TEST(CanvasHistoryStore, DiscardLeavesABreadcrumbAndDeletesTheLog) {
-  TempDir dir;
-  AtomicWriteQueue queue;
-  std::vector<std::pair<QString, QString>> crumbs;
-  CanvasHistoryStore store(
-      queue, [&](const QString& phase, const QString& detail) { crumbs.emplace_back(phase, detail); });
-  const fs::path log = CanvasHistoryStore::_logPath(dir.path());
+TEST_F(CanvasHistoryStoreFolder, DiscardLeavesABreadcrumbAndDeletesTheLog) {
   fs::create_directories(log.parent_path());
   writeFileBytes(log, "{\"hv\":2}\nnot json\n");
-  CanvasHistoryManager manager;
-  OpenProject project{store, dir.path()};
   EXPECT_FALSE(project.restore(manager));
   EXPECT_FALSE(fs::exists(log));
   ASSERT_EQ(crumbs.size(), 1u);
