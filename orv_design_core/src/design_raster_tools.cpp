@@ -103,6 +103,11 @@ bool eraseAlongSegment(const ImageElement& element, QPointF a, QPointF b, double
 
 // --- Conversions ---
 
+std::optional<QByteArray> pictureToPngBytes(const CanvasPicture& picture, int width, int height) {
+  if (width < 1 || height < 1) return std::nullopt;
+  return uiImageToPngBytes(picture.toImage(QSize(width, height)));
+}
+
 std::optional<QByteArray> uiImageToPngBytes(const QImage& image) {
   return uiImageToPngBytes(image, encodePng);
 }
@@ -330,6 +335,70 @@ bool flushEraserScratchPadsToImages(const std::vector<ImageElementPtr>& images, 
     _retireErasedImage(*element, retired);
     element->image = std::move(*image);
     replaced = true;
+  }
+  return replaced;
+}
+
+// --- Erasing through a picture ---
+
+void _eraseBitmapDisk(Canvas& canvas, QPoint centre, double radius, double strength, bool soft) {
+  const double c = std::isnan(strength) ? 0.02 : std::clamp(strength, 0.02, 1.0);
+  CanvasPaint paint;
+  paint.style = CanvasPaintStyle::fill;
+  if (!soft && c >= 0.999) {
+    paint.blendMode = CanvasBlendMode::clear;
+  } else {
+    paint.blendMode = CanvasBlendMode::dstOut;
+    paint.color = 0x00FFFFFFu | (static_cast<uint32_t>(std::round(c * 255)) << 24);
+  }
+  if (soft) paint.maskBlurSigma = std::clamp(0.35 * radius, 0.6, 40.0);
+  canvas.drawCircle(QPointF(centre), radius, paint);
+}
+
+bool eraseStrokeOnImageCanvas(ImageElement& element, const DrawStroke& stroke, int firstSegment,
+                              RetiredBitmaps& retired) {
+  if (!element.image || element.image->isNull() || element.locked) return false;
+  const QImage bitmap = *element.image;
+  if (bitmap.width() == 0 || bitmap.height() == 0) return false;
+  const auto& points = stroke.points;
+  if (points.empty()) return false;
+  const double r = sceneEraserRadiusToBitmapPx(element, eraserRadius(stroke));
+  const double s = eraserStrength(stroke);
+  const bool soft = stroke.softEraser;
+
+  RecordingCanvas canvas(QRectF(0, 0, bitmap.width(), bitmap.height()));
+  canvas.drawImage(bitmap, QPointF(0, 0), CanvasPaint());
+  const int n = static_cast<int>(points.size());
+  if (n == 1) {
+    const auto p = scenePointToImageBitmapPixel(element, points[0].position());
+    if (!p) return false;
+    _eraseBitmapDisk(canvas, *p, r * eraserPressureScale(stroke, points[0].pressure()), s, soft);
+  } else {
+    bool placed = false;
+    for (int i = std::clamp(firstSegment, 1, n - 1); i <= n - 1; ++i) {
+      const StrokePoint& a = points[i - 1];
+      const StrokePoint& b = points[i];
+      const double radius = r * eraserPressureScale(stroke, (a.pressure() + b.pressure()) / 2);
+      placed |= eraseAlongSegment(element, a.position(), b.position(), kDiskStep, [&](QPoint p) {
+        _eraseBitmapDisk(canvas, p, radius, s, soft);
+        return true;
+      });
+    }
+    // Segments that miss the image leave its bitmap (and its history) alone.
+    if (!placed) return false;
+  }
+  QImage erased = canvas.finishRecording().toImage(bitmap.size());
+  if (erased.isNull()) return false;
+  _retireErasedImage(element, retired);
+  element.image = std::move(erased);
+  return true;
+}
+
+bool eraseStrokeOnImagesCanvas(const std::vector<ImageElementPtr>& images, const DrawStroke& stroke,
+                               int firstSegment, RetiredBitmaps& retired) {
+  bool replaced = false;
+  for (const ImageElementPtr& element : images) {
+    if (element) replaced |= eraseStrokeOnImageCanvas(*element, stroke, firstSegment, retired);
   }
   return replaced;
 }

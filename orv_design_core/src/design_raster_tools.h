@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/image_element.h"
 
@@ -29,6 +30,8 @@ using RgbaBytes = std::vector<std::uint8_t>;
 
 // --- Conversions ---
 
+// PNG bytes of a picture rendered at the given pixel size; nothing below 1 × 1.
+std::optional<QByteArray> pictureToPngBytes(const CanvasPicture& picture, int width, int height);
 // PNG bytes of an image; nothing for an empty image or when encoding fails.
 std::optional<QByteArray> uiImageToPngBytes(const QImage& image);
 // As above with the encoder given; an answer of 8 bytes or fewer (not even a PNG
@@ -108,6 +111,18 @@ bool flushEraserScratchPadsToImages(const std::vector<ImageElementPtr>& images, 
                                     const std::set<QString>& changedIds, RetiredBitmaps& retired);
 // Keeps the element's bitmap from before the gesture's first change in `retired`.
 void _retireErasedImage(const ImageElement& element, RetiredBitmaps& retired);
+
+// --- Erasing through a picture (an image without a pad) ---
+
+// Redraws the element's bitmap with erase disks along the stroke from firstSegment on
+// and makes the result its bitmap, retiring the old one; true when replaced.
+bool eraseStrokeOnImageCanvas(ImageElement& element, const DrawStroke& stroke, int firstSegment,
+                              RetiredBitmaps& retired);
+// eraseStrokeOnImageCanvas on each element in order; true when any image was replaced.
+bool eraseStrokeOnImagesCanvas(const std::vector<ImageElementPtr>& images, const DrawStroke& stroke,
+                               int firstSegment, RetiredBitmaps& retired);
+// One erase disk centred on a bitmap pixel, drawn onto the recording of the bitmap.
+void _eraseBitmapDisk(Canvas& canvas, QPoint centre, double radius, double strength, bool soft);
 
 // --- Clone stamp ---
 

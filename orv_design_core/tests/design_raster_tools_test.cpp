@@ -244,3 +244,55 @@ TEST(CloneStamp, CopiesFromTheSourceOffsetSoftly) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(EraseThroughPicture, HardDisksClearAndSoftOnesFade) {
+  auto e = element({0, 0}, {20, 20}, 20, 20);
+  const QImage original = *e->image;
+  RetiredBitmaps retired;
+  EXPECT_TRUE(eraseStrokeOnImageCanvas(*e, eraser({{10, 10}}, 3), 0, retired));
+  const auto px = *uiImageToRgbaBytes(*e->image);
+  EXPECT_EQ(at(px, 20, 10, 10), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(at(px, 20, 1, 1), (std::array<std::uint8_t, 4>{200, 200, 200, 255}));
+  EXPECT_EQ(retired.at(e->id).cacheKey(), original.cacheKey());
+
+  auto soft = element({0, 0}, {20, 20}, 20, 20);
+  DrawStroke s = eraser({{10, 10}}, 3, 0.5);
+  s.softEraser = true;
+  EXPECT_TRUE(eraseStrokeOnImageCanvas(*soft, s, 0, retired));
+  const int a = at(*uiImageToRgbaBytes(*soft->image), 20, 10, 10)[3];
+  EXPECT_GT(a, 60);
+  EXPECT_LT(a, 255);
+}
+
+TEST(EraseThroughPicture, MissesAndLockedImagesKeepTheirBitmap) {
+  auto e = element({0, 0}, {20, 20}, 20, 20);
+  auto locked = element({0, 0}, {20, 20}, 20, 20);
+  locked->locked = true;
+  const qint64 key = e->image->cacheKey();
+  RetiredBitmaps retired;
+  EXPECT_FALSE(eraseStrokeOnImagesCanvas({e, locked}, eraser({{50, 50}}, 3), 0, retired));
+  EXPECT_FALSE(eraseStrokeOnImagesCanvas({e, locked}, eraser({{50, 50}, {60, 60}}, 3), 1, retired));
+  EXPECT_EQ(e->image->cacheKey(), key);
+  EXPECT_TRUE(eraseStrokeOnImagesCanvas({e, locked}, eraser({{50, 50}, {10, 10}}, 3), 1, retired));
+  EXPECT_NE(e->image->cacheKey(), key);
+  EXPECT_EQ(retired.size(), 1u);
+}
+
+TEST(RasterConversions, PictureToPngRendersAtTheGivenSize) {
+  RecordingCanvas canvas;
+  canvas.drawRect(QRectF(0, 0, 4, 4), CanvasPaint::fill(0xFFFF0000));
+  const CanvasPicture picture = canvas.finishRecording();
+  EXPECT_FALSE(pictureToPngBytes(picture, 0, 3));
+  const auto png = pictureToPngBytes(picture, 4, 3);
+  ASSERT_TRUE(png);
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(*png, "PNG"));
+  EXPECT_EQ(back.size(), QSize(4, 3));
+  EXPECT_EQ(back.pixelColor(2, 2), QColor(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace orv
