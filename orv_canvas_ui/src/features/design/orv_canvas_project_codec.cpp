@@ -1,5 +1,10 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/project_json_read.h"
+#include "orv_design_core/src/campioni_dal_vivo_json.h"
+
 namespace orv::ui {
 
 namespace {
@@ -18,9 +23,49 @@ std::optional<quint32> headerWord(const QByteArray& png, int offset) {
   return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
+Json sampleArray(const StrokePoint& p) {
+  Json out = Json::array({p.position().x(), p.position().y(), p.pressure(), p.tilt(), p.azimuth()});
+  if (p.replayPressure() && p.replayTilt()) {
+    out.push_back(*p.replayPressure());
+    out.push_back(*p.replayTilt());
+  }
+  return out;
+}
+
+// Entries that are not lists of at least two items are skipped; items read must be numbers.
+std::vector<StrokePoint> readSamples(const Json* points) {
+  std::vector<StrokePoint> out;
+  if (!points) return out;
+  if (!points->is_array()) throw ProjectDecodeError("\"points\" non e' una lista");
+  out.reserve(points->size());
+  for (const Json& entry : *points) {
+    if (!entry.is_array() || entry.size() < 2) continue;
+    const auto item = [&](size_t i, double fallback) {
+      if (i >= entry.size()) return fallback;
+      const std::optional<double> n = jsonNumber(entry[i]);
+      if (!n) throw ProjectDecodeError("campione non numerico");
+      return *n;
+    };
+    const QPointF position(item(0, 0), item(1, 0));
+    const double pressure = item(2, 1), tilt = item(3, 0), azimuth = item(4, 0);
+    if (entry.size() >= 7) {
+      out.emplace_back(position, pressure, tilt, azimuth, item(5, 0), item(6, 0));
+    } else {
+      out.emplace_back(position, pressure, tilt, azimuth);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
+OrvCanvasProjectCodec::Counters& OrvCanvasProjectCodec::counters() {
+  static Counters counters;
+  return counters;
+}
+
 QString OrvCanvasProjectCodec::contentHash12(const QByteArray& bytes) {
+  ++counters().hashes;
   const quint32 first = fnv1a(bytes, 0x811c9dc5u) & 0xffffffu;
   const quint32 second = fnv1a(bytes, 0xdacd7450u) & 0xffffffu;
   return QStringLiteral("%1%2").arg(first, 6, 16, QChar('0')).arg(second, 6, 16, QChar('0'));
@@ -32,6 +77,146 @@ std::optional<quint32> OrvCanvasProjectCodec::_pngHeaderWidth(const QByteArray& 
 
 std::optional<quint32> OrvCanvasProjectCodec::_pngHeaderHeight(const QByteArray& png) {
   return headerWord(png, 20);
+}
+
+std::string OrvCanvasProjectCodec::_colorToHex(quint32 argb) {
+  return argbToHex(argb);
+}
+
+quint32 OrvCanvasProjectCodec::_colorFromHex(const Json* value) {
+  constexpr quint32 kWhite = 0xffffffffu;
+  if (!value || value->is_null()) return kWhite;
+  if (!value->is_string()) throw ProjectDecodeError("colore non testuale");
+  QString text = QString::fromStdString(value->get<std::string>());
+  if (text.size() < 7) return kWhite;
+  if (text.startsWith('#')) text.remove(0, 1);
+  if (text.size() == 6) text.prepend(QStringLiteral("FF"));
+  bool ok = false;
+  const qulonglong parsed = text.toULongLong(&ok, 16);
+  if (!ok) return kWhite;
+  return static_cast<quint32>(parsed & 0xffffffffu);
+}
+
+Json OrvCanvasProjectCodec::_encodeStroke(const DrawStroke& s) {
+  ++counters().strokeEncodes;
+  Json points = Json::array();
+  for (const StrokePoint& p : s.points) points.push_back(sampleArray(p));
+  const bool namesBrush = s.brushId && !s.brushId->isEmpty();
+  Json out = Json::object();
+  out["points"] = std::move(points);
+  out["color"] = _colorToHex(s.color);
+  out["width"] = s.width;
+  out["isEraser"] = s.isEraser;
+  if (s.softEraser) out["softEraser"] = true;
+  out["penSpeedOpacity"] = s.penSpeedOpacity;
+  out["pressureWidth"] = s.pressureWidth;
+  out["brushId"] = namesBrush ? Json(s.brushId->toStdString()) : Json(nullptr);
+  if (namesBrush) out["brushRef"] = s.brushId->toStdString();
+  out["smoothness"] = s.smoothness;
+  out["widthScale"] = s.widthScale;
+  out["opacityScale"] = s.opacityScale;
+  if (s.wetMix > 0.0001) out["wetMix"] = s.wetMix;
+  if (s.dentroLaLinea) out["dentroLaLinea"] = true;
+  if (s.zona) out["zona"] = s.zona->toJson();
+  if (s.regolazioni) out["regolazioni"] = s.regolazioni->toJson();
+  if (s.isMeasureQuote) out["isMeasureQuote"] = true;
+  if (s.etichettaMisura) out["etichettaMisura"] = s.etichettaMisura->toStdString();
+  if (s.aghi) out["aghi"] = *s.aghi;
+  if (s.pelle) out["pelle"] = *s.pelle;
+  if (s.agoPx) out["agoPx"] = *s.agoPx;
+  out["seed"] = s.seed;
+  if (s.vivo) out["vivo"] = campioniDalVivoToJson(*s.vivo);
+  return out;
+}
+
+DrawStrokePtr OrvCanvasProjectCodec::_decodeStroke(const Json& o) {
+  using namespace project_json;
+  auto s = std::make_shared<DrawStroke>();
+  s->points = readSamples(field(o, "points"));
+  s->color = _colorFromHex(field(o, "color"));
+  s->width = number(o, "width", 2);
+  s->isEraser = flag(o, "isEraser", false);
+  s->softEraser = flag(o, "softEraser", false);
+  s->penSpeedOpacity = flag(o, "penSpeedOpacity", true);
+  s->pressureWidth = flag(o, "pressureWidth", false);
+  s->brushId = optionalText(o, "brushId");
+  if (!s->brushId) s->brushId = optionalText(o, "brushRef");
+  s->smoothness = number(o, "smoothness", 0.5);
+  s->widthScale = number(o, "widthScale", 1);
+  s->opacityScale = number(o, "opacityScale", 1);
+  s->wetMix = number(o, "wetMix", 0);
+  s->dentroLaLinea = flag(o, "dentroLaLinea", false);
+  if (const Json* zona = field(o, "zona")) s->zona = ZonaScelta::fromJson(*zona);
+  if (const Json* reg = field(o, "regolazioni")) s->regolazioni = RegolazioniTratto::fromJson(*reg);
+  s->isMeasureQuote = flag(o, "isMeasureQuote", false);
+  s->etichettaMisura = optionalText(o, "etichettaMisura");
+  if (const std::optional<qint64> aghi = optionalInteger(o, "aghi")) s->aghi = int(*aghi);
+  s->pelle = optionalNumber(o, "pelle");
+  s->agoPx = optionalNumber(o, "agoPx");
+  if (const std::optional<qint64> seed = optionalInteger(o, "seed")) s->seed = *seed;
+  if (const Json* vivo = field(o, "vivo")) {
+    if (std::optional<CampioniDalVivo> read = campioniDalVivoFromJson(*vivo)) {
+      s->vivo = std::make_shared<const CampioniDalVivo>(std::move(*read));
+    }
+  }
+  return s;
+}
+
+DrawStrokePtr OrvCanvasProjectCodec::decodeStrokeForHistory(const Json& object) {
+  if (!object.is_object()) return nullptr;
+  try {
+    return _decodeStroke(object);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+Json OrvCanvasProjectCodec::_encodeMachineStroke(const MachineStroke& stroke) {
+  Json dots = Json::array();
+  for (const MachineDot& d : stroke.dots) {
+    dots.push_back(Json{{"x", d.position.x()},
+                        {"y", d.position.y()},
+                        {"r", d.r},
+                        {"o", d.o},
+                        {"b", d.b},
+                        {"ts", d.ts},
+                        {"sp", d.sp},
+                        {"da", d.da}});
+  }
+  Json out = Json::object();
+  out["ink"] = _colorToHex(stroke.ink);
+  out["dots"] = std::move(dots);
+  return out;
+}
+
+MachineStrokePtr OrvCanvasProjectCodec::_decodeMachineStroke(const Json& o) {
+  using namespace project_json;
+  std::vector<MachineDot> dots;
+  const Json* list = field(o, "dots");
+  if (list && list->is_array()) {
+    for (const Json& d : *list) {
+      if (!d.is_object()) continue;
+      MachineDot dot;
+      dot.position = QPointF(number(d, "x", 0), number(d, "y", 0));
+      dot.r = number(d, "r", 2);
+      dot.o = number(d, "o", 0.9);
+      dot.b = flag(d, "b", false);
+      dot.ts = number(d, "ts", 1);
+      dot.sp = number(d, "sp", 0);
+      dot.da = number(d, "da", 0);
+      dots.push_back(dot);
+    }
+  }
+  return std::make_shared<MachineStroke>(std::move(dots), _colorFromHex(field(o, "ink")));
+}
+
+MachineStrokePtr OrvCanvasProjectCodec::decodeMachineStrokeForHistory(const Json& object) {
+  if (!object.is_object()) return nullptr;
+  try {
+    return _decodeMachineStroke(object);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
 }  // namespace orv::ui

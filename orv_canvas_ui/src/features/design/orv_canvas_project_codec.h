@@ -2,13 +2,30 @@
 
 // Encodes and decodes the project document and the element forms that command
 // payloads reuse. Stateless, apart from caches attached weakly to the objects they
-// describe.
+// describe (the encoded text of each stroke, the PNG bytes of each decoded image).
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <stdexcept>
+
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/machine_stroke.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
+
+// A value of the wrong kind somewhere in a project document: the document is unreadable.
+class ProjectDecodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A document that cannot be written (a number that is not finite, a broken splice).
+class ProjectEncodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class OrvCanvasProjectCodec {
  public:
@@ -20,6 +37,35 @@ class OrvCanvasProjectCodec {
   // The pixel size in a PNG's header, or nothing when the bytes have no IHDR there.
   static std::optional<quint32> _pngHeaderWidth(const QByteArray& png);
   static std::optional<quint32> _pngHeaderHeight(const QByteArray& png);
+
+  // "#aarrggbb", lower case.
+  static std::string _colorToHex(quint32 argb);
+  // Absent, short or unparsable text reads as opaque white; six digits are opaque. A
+  // value that is not text throws ProjectDecodeError.
+  static quint32 _colorFromHex(const Json* value);
+
+  // Strokes in their stored form; decoding throws ProjectDecodeError on a wrong kind.
+  static Json _encodeStroke(const DrawStroke& stroke);
+  static DrawStrokePtr _decodeStroke(const Json& object);
+  static Json encodeStrokeForHistory(const DrawStroke& stroke) { return _encodeStroke(stroke); }
+  // Nothing where the document decode would fail.
+  static DrawStrokePtr decodeStrokeForHistory(const Json& object);
+
+  static Json _encodeMachineStroke(const MachineStroke& stroke);
+  static MachineStrokePtr _decodeMachineStroke(const Json& object);
+  static Json encodeMachineStrokeForHistory(const MachineStroke& stroke) {
+    return _encodeMachineStroke(stroke);
+  }
+  static MachineStrokePtr decodeMachineStrokeForHistory(const Json& object);
+
+  // How often the codec did real work, for tests that check what an unchanged save
+  // costs.
+  struct Counters {
+    int strokeEncodes = 0;
+    int pngEncodes = 0;
+    int hashes = 0;
+  };
+  static Counters& counters();
 };
 
 }  // namespace orv::ui

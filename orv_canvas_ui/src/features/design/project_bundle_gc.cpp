@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "orv_design_core/src/pixel_su_disco.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
@@ -189,7 +190,7 @@ void ProjectBundleGc::removeLiveRefSource(int handle) {
 }
 
 QSet<QString> ProjectBundleGc::liveRefs() {
-  QSet<QString> out;
+  QSet<QString> out = PixelSuDisco::percorsiVivi();
   for (const auto& [handle, source] : liveSources()) out.unite(source());
   return out;
 }

@@ -25,9 +25,9 @@ class ProjectBundleGc {
   // steps). Runs inside the folder's write turn; safe on a worker thread.
   static int collect(const std::filesystem::path& folder, const QSet<QString>& heldInMemory);
 
-  // Sources of refs held in memory, asked on the user-interface thread before every
-  // collection: the evicted-pixels table and the open editor's undo and redo steps
-  // register here. Answers a handle for removeLiveRefSource.
+  // Refs held in memory, asked on the user-interface thread before every collection:
+  // the evicted-pixels table always, and every registered source (the open editor's
+  // undo and redo steps register one). Answers a handle for removeLiveRefSource.
   static int addLiveRefSource(std::function<QSet<QString>()> source);
   static void removeLiveRefSource(int handle);
   static QSet<QString> liveRefs();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_design_core/src/pixel_su_disco.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
@@ -59,7 +60,8 @@ TEST_F(ProjectBundleGcTest, EveryReferenceSourceProtectsItsBlobs) {
   for (const std::string& ref : kept) blob(ref);
   const fs::path keyOnly = blob("refs/key-only.png");
   const int source = ProjectBundleGc::addLiveRefSource([] { return QSet<QString>{"images/redo.png"}; });
-  EXPECT_EQ(collect(ProjectBundleGc::liveRefs() + QSet<QString>{"images/held.png"}), 1);
+  const PixelSuDisco evicted(QStringLiteral("images/held.png"), 10, 10, true);
+  EXPECT_EQ(collect(ProjectBundleGc::liveRefs()), 1);
   ProjectBundleGc::removeLiveRefSource(source);
   for (const std::string& ref : kept) EXPECT_TRUE(fs::exists(dir.path() / ref)) << ref;
   EXPECT_FALSE(fs::exists(keyOnly));  // a ref that stands only as a key protects nothing
