@@ -1,0 +1,29 @@
+#pragma once
+
+// What lies under a pointer: an image, a grip of the selected image's transform box, a
+// stroke, or a grip of the symmetry overlay.
+
+#include <QPointF>
+#include <QString>
+#include <optional>
+
+#include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/canvas/misure_maniglie.h"
+#include "orv_design_core/src/image_element.h"
+
+namespace orv {
+
+enum class SymmetryHandleType { center, rotate };
+
+QString symmetryHandleTypeText(SymmetryHandleType type);
+
+std::optional<HandleType> hitTestHandle(const ImageElement& image, QPointF point,
+                                        const MisureManiglie& metrics);
+
+// The rotate grip stands 84 screen units from the centre along the axis.
+QPointF symmetryRotateHandlePosition(QPointF centre, double angle, double scale);
+// The centre grip wins when both are in reach.
+std::optional<SymmetryHandleType> hitTestSymmetryHandle(QPointF centre, QPointF point, double angle,
+                                                        double scale);
+
+}  // namespace orv
