@@ -1,0 +1,34 @@
+#pragma once
+
+// Pen and machine needle-tip strokes drawn on the CPU exactly as the GPU engine draws
+// them: the same needle footprint, true-size bundle tips and skin-age curves, one hit per
+// recorded point (the input side already spaced them).
+
+#include <optional>
+
+#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/stamp_brush.h"
+#include "platform/src/change_notifier.h"
+
+namespace orv {
+
+// What the needle drawing reads of the painter.
+struct NeedleStrokePainterInputs {
+  // The live skin age, when the editor shows one; it wins over anniPelle while it holds a value.
+  const ValueNotifier<std::optional<double>>* anniPelleVivi = nullptr;
+  double anniPelle = 0;
+  bool rasterBakeUsesRealStamps = false;
+
+  double anni() const;
+};
+
+// Draws the stroke; nothing for a stroke without points or a brush without the tip it needs.
+void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const StampBrush& brush,
+                              const NeedleStrokePainterInputs& inputs);
+
+// The radius of one hit at size pressure sp (0.05..1) before skin growth: bundles take
+// the footprint radius at full pressure, a single round dot 1.54 times it.
+double needleHitRadius(double footprintRadius, int footprint, double clusterSpread, double sp);
+
+}  // namespace orv
