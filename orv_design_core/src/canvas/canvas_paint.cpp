@@ -16,6 +16,20 @@ QString hexColor(uint32_t argb) {
 
 }  // namespace
 
+uint32_t argbWithAlpha(uint32_t argb, double alpha) {
+  const double a = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+  return (argb & 0x00FFFFFFu) | (static_cast<uint32_t>(std::lround(a * 255.0)) << 24);
+}
+
+uint32_t lerpArgb(uint32_t a, uint32_t b, double t) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const double ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
+    out |= static_cast<uint32_t>(std::clamp(std::lround(ca + (cb - ca) * t), 0L, 255L)) << shift;
+  }
+  return out;
+}
+
 CanvasColorFilter CanvasColorFilter::blendColor(uint32_t argb, CanvasBlendMode mode) {
   CanvasColorFilter f;
   f.kind = Kind::blend;
@@ -83,8 +97,7 @@ CanvasPaint CanvasPaint::layer(double opacity, CanvasBlendMode mode) {
 }
 
 void CanvasPaint::setAlpha(double a) {
-  const double clamped = std::isnan(a) ? 0.0 : std::clamp(a, 0.0, 1.0);
-  color = (color & 0x00FFFFFFu) | (static_cast<uint32_t>(std::lround(clamped * 255.0)) << 24);
+  color = argbWithAlpha(color, a);
 }
 
 QString CanvasPaint::describe() const {

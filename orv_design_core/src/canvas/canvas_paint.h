@@ -17,6 +17,11 @@
 
 namespace orv {
 
+// A straight ARGB colour with its alpha replaced (clamped to 0..1; NaN counts as 0).
+uint32_t argbWithAlpha(uint32_t argb, double alpha);
+// The linear interpolation from a to b at t, all four channels.
+uint32_t lerpArgb(uint32_t a, uint32_t b, double t);
+
 enum class CanvasPaintStyle { fill, stroke, strokeAndFill };
 
 // Image sampling: none is nearest neighbour; the others sample bilinearly.

@@ -1,0 +1,222 @@
+#include "orv_design_core/src/canvas/canvas_render_stamps.h"
+
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
+
+namespace orv {
+
+namespace {
+
+double sign(double v) {
+  return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0;
+}
+
+StampSite siteAt(const DrawStroke& s, size_t i, double direction, bool discrete, double taper) {
+  const StrokePoint& p = s.points[i];
+  return {p.position(),
+          direction,
+          StudioPressureCurve::apply(p.pressure()),
+          p.tilt(),
+          discrete ? p.azimuth() : 0.0,
+          taper};
+}
+
+std::vector<double> directions(const std::vector<StrokePoint>& pts) {
+  std::vector<double> out(pts.size(), 0.0);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const size_t a = i == 0 ? 0 : i - 1, b = i == 0 ? 1 : i;
+    if (b >= pts.size()) continue;
+    const QPointF d = pts[b].position() - pts[a].position();
+    out[i] = std::atan2(d.y(), d.x());
+  }
+  return out;
+}
+
+}  // namespace
+
+double StampRandom::next() {
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return double(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
+bool isDiscreteStampTip(const QString& id) {
+  for (const char* prefix : {"machine.", "imported.", "needle.", "tattoo.", "blowout."}) {
+    if (id.startsWith(QLatin1String(prefix))) return true;
+  }
+  return false;
+}
+
+double stampStep(double spacing, double size) {
+  const double step = spacing * size;
+  if (std::isnan(step)) return 0.35;
+  // Below 0.35 / 3 the upper bound falls under the lower one; the lower bound wins so
+  // that a stroke can never stall on a zero step.
+  return std::max(0.35, std::min(step, 3.0 * size));
+}
+
+CanvasBlendMode stampCanvasBlendMode(StampBlendMode mode) {
+  switch (mode) {
+    case QPainter::CompositionMode_Multiply:
+      return CanvasBlendMode::multiply;
+    case QPainter::CompositionMode_Screen:
+      return CanvasBlendMode::screen;
+    case QPainter::CompositionMode_Overlay:
+      return CanvasBlendMode::overlay;
+    case QPainter::CompositionMode_Plus:
+      return CanvasBlendMode::plus;
+    case QPainter::CompositionMode_Darken:
+      return CanvasBlendMode::darken;
+    case QPainter::CompositionMode_Lighten:
+      return CanvasBlendMode::lighten;
+    default:
+      return CanvasBlendMode::srcOver;
+  }
+}
+
+std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush) {
+  std::vector<StampSite> sites;
+  const auto& pts = s.points;
+  if (pts.empty()) return sites;
+  const bool discrete = isDiscreteStampTip(brush.id);
+  const std::vector<double> theta = directions(pts);
+  std::vector<double> lengths(pts.size(), 0.0);
+  double total = 0;
+  for (size_t i = 1; i < pts.size(); ++i)
+    total += lengths[i] = QLineF(pts[i - 1].position(), pts[i].position()).length();
+  if (pts.size() == 1 || (discrete && total < 0.001)) {
+    sites.push_back(
+        siteAt(s, 0, theta[0], discrete, discrete ? 1.0 : taperFactor(0.5, brush.taperIn, brush.taperOut)));
+    return sites;
+  }
+  if (total < 0.001) return sites;
+  if (!discrete) {
+    const double step = stampStep(brush.spacing, s.width * s.widthScale);
+    double d = 0, c = 0;
+    for (size_t j = 1; j < pts.size(); ++j) {
+      const double len = lengths[j];
+      while (d <= c + len + 0.000001 && c <= total) {
+        const double f = len <= 0.000001 ? 0.0 : std::clamp(d - c, 0.0, len) / len;
+        const StrokePoint &a = pts[j - 1], &b = pts[j];
+        StampSite site;
+        site.position = a.position() + (b.position() - a.position()) * f;
+        site.pressure =
+            StudioPressureCurve::apply(a.pressure()) * (1 - f) + StudioPressureCurve::apply(b.pressure()) * f;
+        site.tilt = a.tilt() + (b.tilt() - a.tilt()) * f;
+        site.direction = theta[j - 1] + (theta[j] - theta[j - 1]) * f;
+        site.azimuth = 0;
+        site.taper = taperFactor(std::clamp(d / total, 0.0, 1.0), brush.taperIn, brush.taperOut);
+        sites.push_back(site);
+        d += step;
+      }
+      c += len;
+    }
+    return sites;
+  }
+  size_t n = pts.size();
+  // A closed loop of needle hits is not stamped twice where it meets itself.
+  if (n >= 3 && QLineF(pts.front().position(), pts.back().position()).length() < 1.2) --n;
+  for (size_t j = 0; j < n; ++j) {
+    const double t = n > 1 ? double(j) / double(n - 1) : 0.0;
+    sites.push_back(siteAt(s, j, theta[j], true, taperFactor(t, brush.taperIn, brush.taperOut)));
+  }
+  return sites;
+}
+
+void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stroke,
+                                          const StampBrush& brush) const {
+  if (!brush.tipImage || brush.tipImage->isNull()) return;
+  const std::vector<StampSite> sites = stampSites(stroke, brush);
+  if (sites.empty()) return;
+  const quint32 ink = strokeInk(stroke);
+  const double wet = std::clamp(stroke.wetMix, 0.0, 1.0);
+  const quint32 fallback = painter_.inputs().wetMixFallbackColor.value_or(painter_.backgroundColor());
+  const double size = stroke.width * stroke.widthScale;
+  StampRandom random(stroke.seed);
+  CanvasPaint paint;
+  paint.blendMode = stampCanvasBlendMode(brush.blendMode);
+  for (const StampSite& site : sites) {
+    _paintStampAt(ink, brush, canvas, site, *brush.tipImage, paint, random, fallback, wet, size);
+  }
+}
+
+void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Canvas& canvas,
+                                       const StampSite& site, const QImage& tip, CanvasPaint& paint,
+                                       StampRandom& random, quint32 fallback, double wet, double size) const {
+  const double p = std::clamp(site.pressure, 0.0, 1.0);
+  const double k = brush.sizeJitter > 0 ? 1 + (2 * random.next() - 1) * brush.sizeJitter : 1.0;
+  double d = (1 - brush.pressureToSize + brush.pressureToSize * p) * size * k * (0.5 + 0.5 * site.taper);
+  d = std::max({d, 0.45, 0.32 * size});
+  paint.filterQuality = d >= 20 ? CanvasFilterQuality::high : CanvasFilterQuality::medium;
+  const bool machine = brush.id.startsWith(QLatin1String("machine."));
+  double scatter = brush.scatter * size;
+  if (machine) scatter *= 0.07 + 0.93 * p * p;
+  double dx = 0, dy = 0;
+  if (scatter > 0) {
+    dx = (2 * random.next() - 1) * scatter;
+    dy = (2 * random.next() - 1) * scatter;
+  }
+  double phi = brush.followDirection ? site.direction : 0.0;
+  if (brush.tiltToAngle > 0) phi += site.tilt * brush.tiltToAngle;
+  if (brush.angleJitter > 0) phi += (2 * random.next() - 1) * brush.angleJitter;
+  double o = 1.0;
+  if (machine) {
+    o = std::clamp(0.07 + 0.93 * std::pow(p, 1.42), 0.05, 1.0);
+    if (brush.pressureToOpacity > 0) o *= 1 - brush.pressureToOpacity + brush.pressureToOpacity * p;
+  } else if (brush.pressureToOpacity > 0) {
+    o = 1 - brush.pressureToOpacity + brush.pressureToOpacity * p;
+  }
+  const QPointF c = site.position + QPointF(dx, dy);
+  // The paper grain factor of the brush's grain tile joins here once grain tiles exist; a
+  // brush without grain takes 1.
+  const double g = 1.0;
+  if (wet > 0.000001) ink = lerpArgb(ink, fallback, 0.92 * wet);
+  const double alpha = std::clamp(double(ink >> 24) / 255.0 * brush.flow * o * site.taper * g, 0.0, 1.0);
+  if (alpha < 0.01) return;
+  if (machine && p > 0.52) {
+    const double b = std::clamp((p - 0.52) / 0.48, 0.0, 1.0);
+    const double tl = std::clamp(site.tilt, 0.0, 1.0);
+    const double side = std::fabs(site.azimuth) <= 0.05 ? 0.0 : sign(std::sin(site.azimuth - site.direction));
+    const quint32 bleed = lerpArgb(ink, 0xFF7A8BAD, std::clamp(0.28 + 0.38 * b, 0.0, 0.65));
+    const double beta = (0.022 + 0.13 * b * (0.5 + 0.5 * tl)) * brush.flow * site.taper * g;
+    auto bleedPass = [&](QPointF centre, double sigma, double side, double opacity) {
+      CanvasPaint blur;
+      blur.filterQuality = paint.filterQuality;
+      blur.maskBlurSigma = sigma;
+      CanvasAutoRestore restore(canvas);
+      canvas.save();
+      canvas.translate(centre.x(), centre.y());
+      if (phi != 0) canvas.rotate(phi);
+      drawTip(canvas, tip, QRectF(-side / 2, -side / 2, side, side), bleed, opacity, blur);
+    };
+    const QPointF normal(-std::sin(site.direction), std::cos(site.direction));
+    bleedPass(c + normal * (size * (0.06 + 0.38 * b) * side), 2.2 + 5.8 * b, (1 + 0.22 * b) * d, beta);
+    if (std::fabs(site.azimuth) <= 0.05 && p > 0.62)
+      bleedPass(c, 1.6 + 3.5 * b, (1 + 0.1 * b) * d, 0.45 * beta);
+  }
+  CanvasAutoRestore restore(canvas);
+  canvas.save();
+  canvas.translate(c.x(), c.y());
+  if (phi != 0) canvas.rotate(phi);
+  drawTip(canvas, tip, QRectF(-d / 2, -d / 2, d, d), ink, alpha, paint);
+}
+
+// The tip's coverage in the ink colour at the given alpha (a source-in colour filter).
+void CanvasRenderStamps::drawTip(Canvas& canvas, const QImage& tip, const QRectF& target, quint32 ink,
+                                 double alpha, const CanvasPaint& paint) const {
+  CanvasPaint tinted;
+  tinted.color = 0xFFFFFFFF;
+  tinted.antiAlias = true;
+  tinted.filterQuality = paint.filterQuality;
+  tinted.maskBlurSigma = paint.maskBlurSigma;
+  tinted.blendMode = paint.blendMode;
+  tinted.colorFilter = CanvasColorFilter::blendColor(argbWithAlpha(ink, alpha), CanvasBlendMode::srcIn);
+  canvas.drawImageRect(tip, QRectF(tip.rect()), target, tinted);
+}
+
+}  // namespace orv

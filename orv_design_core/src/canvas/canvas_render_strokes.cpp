@@ -1,0 +1,353 @@
+#include "orv_design_core/src/canvas/canvas_render_strokes.h"
+
+#include <QColor>
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/canvas/canvas_render_stamps.h"
+#include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/tattoo_needle_preset.h"
+
+namespace orv {
+
+namespace {
+
+constexpr const char* kSfuminoBrushId = "stamp.sfumino";
+
+double alphaOf(quint32 argb) {
+  return double(argb >> 24) / 255.0;
+}
+
+double speedOpacity(double alpha, double segmentLength) {
+  const double u = std::clamp(segmentLength / 22.0, 0.0, 1.0);
+  return std::clamp(alpha * (1 - 0.45 * u * u * (3 - 2 * u)), 0.1, 1.0);
+}
+
+// Eraser geometry: radius, strength and the pressure scale of a sample.
+double eraserRadiusOf(const DrawStroke& s) {
+  const double r = s.width * s.widthScale;
+  return std::isnan(r) ? 0.5 : std::clamp(r, 0.5, 240.0);
+}
+double eraserStrengthOf(const DrawStroke& s) {
+  return std::isnan(s.opacityScale) ? 0.02 : std::clamp(s.opacityScale, 0.02, 1.0);
+}
+double eraserPressureScaleOf(const DrawStroke& s, double pressure) {
+  return s.pressureWidth ? 0.55 + 0.45 * std::clamp(pressure, 0.0, 1.0) : 1.0;
+}
+
+// Blur sigmas go through caches keyed by a tenth of a unit; the key's own sigma is used
+// so that a dot never depends on which sigma first filled the key.
+double tenth(double sigma) {
+  return std::round(sigma * 10.0) / 10.0;
+}
+
+}  // namespace
+
+CanvasPaint vectorPenPaint(quint32 argb, double width) {
+  CanvasPaint paint = CanvasPaint::stroke(argb, width, Qt::RoundCap);
+  paint.strokeJoin = Qt::RoundJoin;
+  return paint;
+}
+
+std::int64_t penGrainHash(QPointF position) {
+  const std::int64_t ix = static_cast<std::int64_t>(std::floor(position.x() / 4.0));
+  const std::int64_t iy = static_cast<std::int64_t>(std::floor(position.y() / 4.0));
+  // Wrapping 64-bit products, as the GPU side computes them.
+  const auto mx = static_cast<std::uint64_t>(ix) * 374761393ull;
+  const auto my = static_cast<std::uint64_t>(iy) * 668265263ull;
+  return static_cast<std::int64_t>((mx ^ my) & 0x7fffffffull);
+}
+
+double machineHaloSigma(double sigma) {
+  return std::clamp(tenth(sigma), 0.3, 12.0);
+}
+double machineCoreSigma(double sigma) {
+  return std::clamp(tenth(sigma), 0.1, 3.0);
+}
+
+bool CanvasRenderStrokes::drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke) const {
+  if (!stroke.brushId) return false;
+  const StampBrushPtr brush = BrushRegistry::instance().byId(stroke.brushId);
+  if (!brush || !brush->tipImage || brush->tipImage->isNull()) return false;
+  CanvasRenderStamps(painter_)._drawStampStroke(canvas, stroke, *brush);
+  return true;
+}
+
+double CanvasRenderStrokes::_softEraserSigma(double radius) {
+  return std::clamp(tenth(0.35 * radius), 0.6, 40.0);
+}
+
+CanvasPaint CanvasRenderStrokes::_eraserPaint(const DrawStroke& stroke, CanvasPaintStyle style,
+                                              double radius) {
+  CanvasPaint paint;
+  paint.style = style;
+  paint.antiAlias = true;
+  const double strength = eraserStrengthOf(stroke);
+  if (!stroke.softEraser && strength >= 0.999) {
+    paint.blendMode = CanvasBlendMode::clear;
+  } else {
+    paint.blendMode = CanvasBlendMode::dstOut;
+    paint.color = argbWithAlpha(0xFFFFFFFF, strength);
+  }
+  if (stroke.softEraser) paint.maskBlurSigma = _softEraserSigma(radius);
+  return paint;
+}
+
+void CanvasRenderStrokes::_drawEraserStroke(Canvas& canvas, const DrawStroke& stroke) const {
+  if (_drawEraserStampStroke(canvas, stroke)) return;
+  const auto& pts = stroke.points;
+  if (pts.empty()) return;
+  const double r = eraserRadiusOf(stroke);
+  if (pts.size() == 1) {
+    canvas.drawCircle(pts[0].position(), r * eraserPressureScaleOf(stroke, pts[0].pressure()),
+                      _eraserPaint(stroke, CanvasPaintStyle::fill, r));
+    return;
+  }
+  CanvasPaint paint = _eraserPaint(stroke, CanvasPaintStyle::stroke, r);
+  paint.strokeCap = Qt::RoundCap;
+  paint.strokeJoin = Qt::RoundJoin;
+  const double s = std::clamp(stroke.smoothness, 0.0, 1.0);
+  if (!stroke.pressureWidth) {
+    paint.strokeWidth = 2 * r;
+    canvas.drawPath(smoothPath(pts, s), paint);
+    return;
+  }
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const double mean = std::clamp((pts[i - 1].pressure() + pts[i].pressure()) / 2, 0.0, 1.0);
+    paint.strokeWidth = (0.55 + 0.45 * mean) * 2 * r;
+    if (s <= 0.001) {
+      canvas.drawLine(pts[i - 1].position(), pts[i].position(), paint);
+    } else {
+      canvas.drawPath(smoothedSegment(pts, i), paint);
+    }
+  }
+}
+
+bool CanvasRenderStrokes::_drawEraserStampStroke(Canvas& canvas, const DrawStroke& stroke) const {
+  if (!stroke.isEraser || stroke.points.empty() || !stroke.brushId || stroke.brushId->isEmpty() ||
+      *stroke.brushId == QLatin1String("vector.classic")) {
+    return false;
+  }
+  const StampBrushPtr brush = BrushRegistry::instance().byId(stroke.brushId);
+  if (!brush || !brush->tipImage || brush->tipImage->isNull()) return false;
+  const QImage& tip = *brush->tipImage;
+  const double r = eraserRadiusOf(stroke);
+  CanvasPaint paint = _eraserPaint(stroke, CanvasPaintStyle::fill, r);
+  paint.filterQuality = CanvasFilterQuality::low;
+  const double d = 2 * r;
+  auto stampAt = [&](QPointF centre, double pressure) {
+    const double side = d * eraserPressureScaleOf(stroke, pressure);
+    canvas.drawImageRect(tip, QRectF(tip.rect()),
+                         QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), paint);
+  };
+  const auto& pts = stroke.points;
+  if (pts.size() == 1) {
+    stampAt(pts[0].position(), pts[0].pressure());
+    return true;
+  }
+  const double spacing = brush->spacing > 0 ? brush->spacing : 0.12;
+  const double step = std::max(d * std::clamp(spacing, 0.05, 1.0), 0.75);
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const QPointF a = pts[i - 1].position(), b = pts[i].position();
+    const int k = std::max(static_cast<int>(std::ceil(QLineF(a, b).length() / step)), 1);
+    for (int j = i == 1 ? 0 : 1; j <= k; ++j) {
+      const double t = double(j) / k;
+      stampAt(a + (b - a) * t, pts[i - 1].pressure() + (pts[i].pressure() - pts[i - 1].pressure()) * t);
+    }
+  }
+  return true;
+}
+
+std::vector<QPointF> measureQuotePolyline(const DrawStroke& stroke) {
+  const auto& pts = stroke.points;
+  if (pts.size() == 2) return {pts.front().position(), pts.back().position()};
+  std::vector<QPointF> line;
+  if (pts.empty()) return line;
+  const QPainterPath path = smoothPath(pts, 0.55);
+  // Each contour of the path is sampled on its own.
+  QPainterPath contour;
+  auto sample = [&](const QPainterPath& c) {
+    const double length = c.length();
+    for (double at = 0; at <= length; at += 2) line.push_back(c.pointAtPercent(c.percentAtLength(at)));
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      if (!contour.isEmpty()) sample(contour);
+      contour = QPainterPath(QPointF(e.x, e.y));
+    } else if (e.isLineTo()) {
+      contour.lineTo(e.x, e.y);
+    } else if (e.isCurveTo()) {
+      const auto c1 = path.elementAt(i + 1), c2 = path.elementAt(i + 2);
+      contour.cubicTo(QPointF(e.x, e.y), QPointF(c1.x, c1.y), QPointF(c2.x, c2.y));
+      i += 2;
+    }
+  }
+  if (!contour.isEmpty() || contour.elementCount() > 0) sample(contour);
+  line.push_back(pts.back().position());
+  return line;
+}
+
+void CanvasRenderStrokes::_drawMeasureQuoteStroke(Canvas& canvas, const DrawStroke& stroke,
+                                                  quint32 colour) const {
+  // The dimension line itself (ticks, label) is the measure drawing's; until it is part of
+  // the document model the polyline is drawn as a plain line.
+  const std::vector<QPointF> line = measureQuotePolyline(stroke);
+  if (line.size() < 2) return;
+  QPainterPath path(line.front());
+  for (size_t i = 1; i < line.size(); ++i) path.lineTo(line[i]);
+  canvas.drawPath(path, vectorPenPaint(colour, std::max(stroke.width * stroke.widthScale, 0.3)));
+}
+
+void CanvasRenderStrokes::_drawStroke(Canvas& canvas, const DrawStroke& stroke, bool live) const {
+  if (stroke.points.empty()) return;
+  const bool underPen = live || painter_.isActiveStroke(stroke);
+  if (stroke.isEraser) {
+    if (!underPen) _drawEraserStroke(canvas, stroke);
+    return;
+  }
+  if (isSecchielloStroke(stroke)) {
+    if (!underPen) _drawSecchielloStroke(canvas, stroke);
+    return;
+  }
+  if (stroke.brushId && *stroke.brushId == QLatin1String(kSfuminoBrushId)) return;
+  const quint32 ink = strokeInk(stroke);
+  if (stroke.isMeasureQuote) {
+    if (painter_.inputs().excludeMeasureContent) return;
+    if (stroke.points.size() >= 2) {
+      _drawMeasureQuoteStroke(canvas, stroke, ink);
+      return;
+    }
+  }
+  if (drawWithStampBrush(canvas, stroke)) return;
+  if (stroke.points.size() == 1) {
+    drawDot(canvas, stroke, ink);
+    return;
+  }
+  _drawVectorStroke(canvas, stroke, live, std::clamp(stroke.smoothness, 0.0, 1.0));
+}
+
+void CanvasRenderStrokes::drawDot(Canvas& canvas, const DrawStroke& stroke, quint32 ink) const {
+  const double f =
+      stroke.pressureWidth ? 0.28 + 0.52 * StudioPressureCurve::apply(stroke.points[0].pressure()) : 0.5;
+  canvas.drawCircle(stroke.points[0].position(), stroke.width * stroke.widthScale * f,
+                    CanvasPaint::fill(ink));
+}
+
+void CanvasRenderStrokes::_drawVectorStroke(Canvas& canvas, const DrawStroke& stroke, bool live,
+                                            double smoothness) const {
+  const quint32 ink = strokeInk(stroke);
+  if (live || painter_.isActiveStroke(stroke)) {
+    _drawActiveVectorStrokeLivePath(canvas, stroke, ink, smoothness);
+    return;
+  }
+  const auto& pts = stroke.points;
+  std::vector<double> lengths(pts.size(), 0.0);
+  double total = 0;
+  for (size_t i = 1; i < pts.size(); ++i)
+    total += lengths[i] = QLineF(pts[i - 1].position(), pts[i].position()).length();
+  if (total < 0.000001) {
+    const double d = stroke.pressureWidth
+                         ? stroke.width * (0.32 + 0.68 * StudioPressureCurve::apply(pts[0].pressure()))
+                         : stroke.width;
+    canvas.drawCircle(pts[0].position(), d * stroke.widthScale / 2, CanvasPaint::fill(ink));
+    return;
+  }
+  const VectorTapers tapers = vectorTapers(stroke.pressureWidth);
+  double run = 0;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const double t = (run + lengths[i] / 2) / total;
+    run += lengths[i];
+    const double taper = taperFactor(t, tapers.in, tapers.out);
+    const double width = vectorSegmentStrokeWidth(stroke.pressureWidth, stroke.width,
+                                                  (pts[i - 1].pressure() + pts[i].pressure()) / 2, taper,
+                                                  (pts[i - 1].tilt() + pts[i].tilt()) / 2, stroke.widthScale);
+    double a = alphaOf(ink);
+    if (stroke.penSpeedOpacity) a = speedOpacity(a, lengths[i]);
+    const std::int64_t h = penGrainHash(pts[i - 1].position());
+    a = std::clamp(a * (0.94 + 0.06 * double(h % 10001) / 10000.0), 0.05, 1.0);
+    const CanvasPaint pen = vectorPenPaint(argbWithAlpha(ink, a), width);
+    if (smoothness <= 0.001) {
+      canvas.drawLine(pts[i - 1].position(), pts[i].position(), pen);
+    } else {
+      canvas.drawPath(smoothedSegment(pts, i), pen);
+    }
+  }
+}
+
+void CanvasRenderStrokes::_drawActiveVectorStrokeLivePath(Canvas& canvas, const DrawStroke& stroke,
+                                                          quint32 ink, double smoothness) const {
+  const auto& pts = stroke.points;
+  if (pts.size() < 2) return;
+  double a = alphaOf(ink);
+  if (stroke.penSpeedOpacity) {
+    a = speedOpacity(a, QLineF(pts[pts.size() - 2].position(), pts.back().position()).length());
+  }
+  canvas.drawPath(smoothPath(pts, smoothness),
+                  vectorPenPaint(argbWithAlpha(ink, a), vectorLiveStrokeWidth(stroke)));
+}
+
+void CanvasRenderStrokes::_drawSecchielloStroke(Canvas& canvas, const DrawStroke& stroke,
+                                                CanvasBlendMode blend) const {
+  const QPainterPath path = pathDelSecchiello(stroke);
+  const QRectF bounds = path.boundingRect();
+  if (!(bounds.left() < bounds.right()) || !(bounds.top() < bounds.bottom())) return;
+  const double alpha = alphaOf(stroke.color) * stroke.opacityScale;
+  canvas.drawPath(path, CanvasPaint::fill(argbWithAlpha(stroke.color, alpha), blend));
+}
+
+void CanvasRenderStrokes::_drawMachineStroke(Canvas& canvas, const MachineStroke& stroke) const {
+  if (stroke.dots.empty()) return;
+  const quint32 ink = stroke.ink;
+  CanvasPaint halo = CanvasPaint::fill(ink);
+  for (const MachineDot& d : stroke.dots) {
+    if (!d.b) continue;
+    halo.color = argbWithAlpha(lerpArgb(ink, 0xFF7A8BAD, 0.55), std::clamp(0.24 * d.o, 0.0, 0.55));
+    halo.maskBlurSigma = machineHaloSigma(5.5);
+    canvas.drawCircle(d.position, 5.5 * d.r, halo);
+  }
+  for (const MachineDot& d : stroke.dots) {
+    if (!d.b) continue;
+    halo.color = argbWithAlpha(lerpArgb(ink, 0xFF9095B8, 0.7), std::clamp(0.1 * d.o, 0.0, 0.35));
+    halo.maskBlurSigma = machineHaloSigma(10.0);
+    canvas.drawCircle(d.position, 9.0 * d.r, halo);
+  }
+  CanvasPaint shape = CanvasPaint::fill(ink);
+  CanvasPaint rim = CanvasPaint::stroke(ink, 0.6, Qt::FlatCap);
+  for (const MachineDot& d : stroke.dots) {
+    const double s = std::clamp(d.ts, 0.5, 2.0);
+    const double ax = d.r * s, ay = d.r / s, g = std::max(ax, ay);
+    const double l = (d.sp > 0 && d.sp < 140) ? 1.22 : d.sp >= 380 ? 0.82 : 1.0;
+    const double oh = std::clamp(0.3 * d.o * l, 0.0, 0.55);
+    const double m = std::clamp(d.o * l, 0.0, 1.0);
+    QColor w = QColor::fromRgba(ink);
+    const double satScale = 1 - 0.48 * std::clamp(d.sp / 640.0, 0.0, 1.0);
+    w.setHslF(w.hslHueF(), std::clamp(w.hslSaturationF() * satScale, 0.0, 1.0), w.lightnessF(), w.alphaF());
+    const quint32 colour = w.rgba();
+    const bool rotated = d.da != 0 && std::fabs(s - 1) > 0.04;
+    CanvasAutoRestore restore(canvas);
+    QPointF centre = d.position;
+    if (rotated) {
+      canvas.save();
+      canvas.translate(d.position.x(), d.position.y());
+      canvas.rotate(d.da);
+      centre = QPointF(0, 0);
+    }
+    shape.color = argbWithAlpha(colour, oh);
+    shape.maskBlurSigma = machineHaloSigma(0.55 * g);
+    canvas.drawOval(QRectF(centre.x() - 1.2 * ax, centre.y() - 1.2 * ay, 2.4 * ax, 2.4 * ay), shape);
+    shape.color = argbWithAlpha(colour, m);
+    shape.maskBlurSigma = machineCoreSigma(0.12 * g);
+    const QRectF core(centre.x() - ax, centre.y() - ay, 2 * ax, 2 * ay);
+    canvas.drawOval(core, shape);
+    if (g > 1.2) {
+      rim.color = argbWithAlpha(colour, std::clamp(0.55 * m, 0.0, 0.7));
+      canvas.drawOval(core, rim);
+    }
+  }
+}
+
+}  // namespace orv

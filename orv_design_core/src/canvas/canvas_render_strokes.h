@@ -1,0 +1,55 @@
+#pragma once
+
+// The painter's stroke renderers: the one dispatch of a DrawStroke to its kind (eraser,
+// bucket fill, measurement, stamp brush, dot, vector pen) and the machine-stroke renderer.
+
+#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/machine_stroke.h"
+
+namespace orv {
+
+class CanvasRenderStrokes {
+ public:
+  explicit CanvasRenderStrokes(const DesignCanvasPainter& painter) : painter_(painter) {}
+
+  // live: the caller paints the stroke still under the pen.
+  void _drawStroke(Canvas& canvas, const DrawStroke& stroke, bool live = false) const;
+  void _drawVectorStroke(Canvas& canvas, const DrawStroke& stroke, bool live, double smoothness) const;
+  void _drawActiveVectorStrokeLivePath(Canvas& canvas, const DrawStroke& stroke, quint32 ink,
+                                       double smoothness) const;
+  void _drawSecchielloStroke(Canvas& canvas, const DrawStroke& stroke,
+                             CanvasBlendMode blend = CanvasBlendMode::srcOver) const;
+  void _drawMachineStroke(Canvas& canvas, const MachineStroke& stroke) const;
+
+  void _drawEraserStroke(Canvas& canvas, const DrawStroke& stroke) const;
+  // False when the stroke is not a stamp eraser (nothing is drawn then).
+  bool _drawEraserStampStroke(Canvas& canvas, const DrawStroke& stroke) const;
+  static CanvasPaint _eraserPaint(const DrawStroke& stroke, CanvasPaintStyle style, double radius);
+  // The soft eraser's blur sigma for a radius: 0.35 x radius clamped to 0.6..40, to a tenth.
+  static double _softEraserSigma(double radius);
+
+  void _drawMeasureQuoteStroke(Canvas& canvas, const DrawStroke& stroke, quint32 colour) const;
+
+ private:
+  void drawDot(Canvas& canvas, const DrawStroke& stroke, quint32 ink) const;
+  bool drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke) const;
+  const DesignCanvasPainter& painter_;
+};
+
+// The pen paint of vector strokes: anti-aliased, stroked, round caps and joins.
+CanvasPaint vectorPenPaint(quint32 argb, double width);
+
+// The low 31 bits of the pen-grain hash of a canvas position (4-unit cells).
+std::int64_t penGrainHash(QPointF position);
+
+// The polyline of a measurement stroke: its two ends for two points, else the smoothed
+// path sampled every 2 units per contour, then the last point.
+std::vector<QPointF> measureQuotePolyline(const DrawStroke& stroke);
+
+// The halo and core blur sigma the machine renderer asks for, after its caches' clamps.
+double machineHaloSigma(double sigma);
+double machineCoreSigma(double sigma);
+
+}  // namespace orv

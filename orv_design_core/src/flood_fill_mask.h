@@ -1,0 +1,19 @@
+#pragma once
+
+// The magic wand's region: pixels 4-connected to a seed whose colour stays within 22 of
+// the seed's on every channel and whose inked state (alpha) matches the seed's.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace orv {
+
+// rgba: width x height pixels of R, G, B, A bytes from the span's start. The mask holds one
+// byte a pixel (1 in the region). Nothing for a seed outside the image, a buffer too short,
+// or a region above 12,000,000 pixels.
+std::optional<std::vector<std::uint8_t>> floodFillMask(std::span<const std::uint8_t> rgba, int width,
+                                                       int height, int x, int y);
+
+}  // namespace orv
