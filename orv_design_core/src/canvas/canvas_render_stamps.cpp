@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/stamp_tint.h"
+#include "orv_design_core/src/stamp_brush_grain.h"
 
 namespace orv {
 
@@ -58,25 +60,6 @@ double stampStep(double spacing, double size) {
   // Below 0.35 / 3 the upper bound falls under the lower one; the lower bound wins so
   // that a stroke can never stall on a zero step.
   return std::max(0.35, std::min(step, 3.0 * size));
-}
-
-CanvasBlendMode stampCanvasBlendMode(StampBlendMode mode) {
-  switch (mode) {
-    case QPainter::CompositionMode_Multiply:
-      return CanvasBlendMode::multiply;
-    case QPainter::CompositionMode_Screen:
-      return CanvasBlendMode::screen;
-    case QPainter::CompositionMode_Overlay:
-      return CanvasBlendMode::overlay;
-    case QPainter::CompositionMode_Plus:
-      return CanvasBlendMode::plus;
-    case QPainter::CompositionMode_Darken:
-      return CanvasBlendMode::darken;
-    case QPainter::CompositionMode_Lighten:
-      return CanvasBlendMode::lighten;
-    default:
-      return CanvasBlendMode::srcOver;
-  }
 }
 
 std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush) {
@@ -139,7 +122,8 @@ void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stro
   const double size = stroke.width * stroke.widthScale;
   StampRandom random(stroke.seed);
   CanvasPaint paint;
-  paint.blendMode = stampCanvasBlendMode(brush.blendMode);
+  paint.antiAlias = true;
+  paint.blendMode = brush.blendMode;
   for (const StampSite& site : sites) {
     _paintStampAt(ink, brush, canvas, site, *brush.tipImage, paint, random, fallback, wet, size);
   }
@@ -172,9 +156,7 @@ void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Can
     o = 1 - brush.pressureToOpacity + brush.pressureToOpacity * p;
   }
   const QPointF c = site.position + QPointF(dx, dy);
-  // The paper grain factor of the brush's grain tile joins here once grain tiles exist; a
-  // brush without grain takes 1.
-  const double g = 1.0;
+  const double g = StampBrushGrain::grainOpacityMultiplier(brush, c);
   if (wet > 0.000001) ink = lerpArgb(ink, fallback, 0.92 * wet);
   const double alpha = std::clamp(double(ink >> 24) / 255.0 * brush.flow * o * site.taper * g, 0.0, 1.0);
   if (alpha < 0.01) return;
@@ -186,6 +168,7 @@ void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Can
     const double beta = (0.022 + 0.13 * b * (0.5 + 0.5 * tl)) * brush.flow * site.taper * g;
     auto bleedPass = [&](QPointF centre, double sigma, double side, double opacity) {
       CanvasPaint blur;
+      blur.antiAlias = true;
       blur.filterQuality = paint.filterQuality;
       blur.maskBlurSigma = sigma;
       CanvasAutoRestore restore(canvas);
@@ -206,17 +189,10 @@ void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Can
   drawTip(canvas, tip, QRectF(-d / 2, -d / 2, d, d), ink, alpha, paint);
 }
 
-// The tip's coverage in the ink colour at the given alpha (a source-in colour filter).
 void CanvasRenderStamps::drawTip(Canvas& canvas, const QImage& tip, const QRectF& target, quint32 ink,
                                  double alpha, const CanvasPaint& paint) const {
-  CanvasPaint tinted;
-  tinted.color = 0xFFFFFFFF;
-  tinted.antiAlias = true;
-  tinted.filterQuality = paint.filterQuality;
-  tinted.maskBlurSigma = paint.maskBlurSigma;
-  tinted.blendMode = paint.blendMode;
-  tinted.colorFilter = CanvasColorFilter::blendColor(argbWithAlpha(ink, alpha), CanvasBlendMode::srcIn);
-  canvas.drawImageRect(tip, QRectF(tip.rect()), target, tinted);
+  drawTintedStampImageRect(canvas, target, tip, ink, painter_.inputs().rasterBakeUsesRealStamps, alpha,
+                           QRectF(tip.rect()), paint);
 }
 
 }  // namespace orv

@@ -45,9 +45,6 @@ std::vector<StampSite> stampSites(const DrawStroke& stroke, const StampBrush& br
 // The step between stamps: spacing x S clamped to 0.35..3 x S (0.35 when 3 x S is smaller).
 double stampStep(double spacing, double size);
 
-// The canvas blend mode of a brush's stamp blend.
-CanvasBlendMode stampCanvasBlendMode(StampBlendMode mode);
-
 class CanvasRenderStamps {
  public:
   explicit CanvasRenderStamps(const DesignCanvasPainter& painter) : painter_(painter) {}

@@ -8,7 +8,10 @@
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/disegna_misura.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/stamp_rules.h"
+#include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
 
 namespace orv {
@@ -24,18 +27,6 @@ double alphaOf(quint32 argb) {
 double speedOpacity(double alpha, double segmentLength) {
   const double u = std::clamp(segmentLength / 22.0, 0.0, 1.0);
   return std::clamp(alpha * (1 - 0.45 * u * u * (3 - 2 * u)), 0.1, 1.0);
-}
-
-// Eraser geometry: radius, strength and the pressure scale of a sample.
-double eraserRadiusOf(const DrawStroke& s) {
-  const double r = s.width * s.widthScale;
-  return std::isnan(r) ? 0.5 : std::clamp(r, 0.5, 240.0);
-}
-double eraserStrengthOf(const DrawStroke& s) {
-  return std::isnan(s.opacityScale) ? 0.02 : std::clamp(s.opacityScale, 0.02, 1.0);
-}
-double eraserPressureScaleOf(const DrawStroke& s, double pressure) {
-  return s.pressureWidth ? 0.55 + 0.45 * std::clamp(pressure, 0.0, 1.0) : 1.0;
 }
 
 // Blur sigmas go through caches keyed by a tenth of a unit; the key's own sigma is used
@@ -70,7 +61,11 @@ double machineCoreSigma(double sigma) {
 
 bool CanvasRenderStrokes::drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke) const {
   if (!stroke.brushId) return false;
-  const StampBrushPtr brush = BrushRegistry::instance().byId(stroke.brushId);
+  const QString context = painter_.inputs().rasterBakeUsesRealStamps ? QStringLiteral("raster_bake")
+                                                                     : QStringLiteral("live_paint");
+  const StampBrushPtr brush = isDiscreteNeedleTipBrushId(stroke.brushId)
+                                  ? stampBrushForBake(stroke.brushId, context)
+                                  : BrushRegistry::instance().byId(stroke.brushId);
   if (!brush || !brush->tipImage || brush->tipImage->isNull()) return false;
   CanvasRenderStamps(painter_)._drawStampStroke(canvas, stroke, *brush);
   return true;
@@ -85,7 +80,7 @@ CanvasPaint CanvasRenderStrokes::_eraserPaint(const DrawStroke& stroke, CanvasPa
   CanvasPaint paint;
   paint.style = style;
   paint.antiAlias = true;
-  const double strength = eraserStrengthOf(stroke);
+  const double strength = eraserStrength(stroke);
   if (!stroke.softEraser && strength >= 0.999) {
     paint.blendMode = CanvasBlendMode::clear;
   } else {
@@ -100,9 +95,9 @@ void CanvasRenderStrokes::_drawEraserStroke(Canvas& canvas, const DrawStroke& st
   if (_drawEraserStampStroke(canvas, stroke)) return;
   const auto& pts = stroke.points;
   if (pts.empty()) return;
-  const double r = eraserRadiusOf(stroke);
+  const double r = eraserRadius(stroke);
   if (pts.size() == 1) {
-    canvas.drawCircle(pts[0].position(), r * eraserPressureScaleOf(stroke, pts[0].pressure()),
+    canvas.drawCircle(pts[0].position(), r * eraserPressureScale(stroke, pts[0].pressure()),
                       _eraserPaint(stroke, CanvasPaintStyle::fill, r));
     return;
   }
@@ -134,12 +129,12 @@ bool CanvasRenderStrokes::_drawEraserStampStroke(Canvas& canvas, const DrawStrok
   const StampBrushPtr brush = BrushRegistry::instance().byId(stroke.brushId);
   if (!brush || !brush->tipImage || brush->tipImage->isNull()) return false;
   const QImage& tip = *brush->tipImage;
-  const double r = eraserRadiusOf(stroke);
+  const double r = eraserRadius(stroke);
   CanvasPaint paint = _eraserPaint(stroke, CanvasPaintStyle::fill, r);
   paint.filterQuality = CanvasFilterQuality::low;
   const double d = 2 * r;
   auto stampAt = [&](QPointF centre, double pressure) {
-    const double side = d * eraserPressureScaleOf(stroke, pressure);
+    const double side = d * eraserPressureScale(stroke, pressure);
     canvas.drawImageRect(tip, QRectF(tip.rect()),
                          QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), paint);
   };
