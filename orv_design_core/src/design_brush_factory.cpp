@@ -99,7 +99,15 @@ StampBrushPtr baseBrush(const QString& id, const QString& name, std::optional<QI
 }
 
 // Machine brushes: no tilt, no pressure on size, no tapers, no grain.
-void machineDefaults(StampBrush& b) {
+StampBrushPtr machineBrush(const QString& id, const QString& name, const QImage& tip,
+                           const _MachineStampVisual& v) {
+  StampBrushPtr out = baseBrush(id, name, tip);
+  StampBrush& b = *out;
+  b.spacing = v.spacing;
+  b.scatter = v.scatter;
+  b.sizeJitter = v.sizeJitter;
+  b.flow = v.flow;
+  b.pressureToOpacity = v.pressureToOpacity;
   b.angleJitter = 0;
   b.taperIn = b.taperOut = 0;
   b.pressureToSize = 0;
@@ -110,20 +118,20 @@ void machineDefaults(StampBrush& b) {
   b.grainDepth = 0.35;
   b.grainBrightness = 0.5;
   b.grainContrast = 0.5;
+  return out;
 }
 
 struct FixedMachineBrush {
   const char* id;
   const char* name;
   TattooNeedlePreset needle;
-  int tipSize;
-  double spacing, scatter, sizeJitter, flow, pressureToOpacity;
+  _MachineStampVisual stamp;
 };
 
 constexpr std::array<FixedMachineBrush, 3> kMachineBrushes = {{
-    {"machine.liner", "Machine Liner", TattooNeedlePreset::rl7, 96, 0.065, 0.09, 0.06, 0.9, 0.38},
-    {"machine.shader", "Machine Shader", TattooNeedlePreset::rs11, 104, 0.11, 0.26, 0.12, 0.6, 0.44},
-    {"machine.magnum", "Machine Magnum", TattooNeedlePreset::fm11, 112, 0.095, 0.16, 0.09, 0.72, 0.4},
+    {"machine.liner", "Machine Liner", TattooNeedlePreset::rl7, {0.9, 0.38, 0.09, 0.06, 0.065, 96}},
+    {"machine.shader", "Machine Shader", TattooNeedlePreset::rs11, {0.6, 0.44, 0.26, 0.12, 0.11, 104}},
+    {"machine.magnum", "Machine Magnum", TattooNeedlePreset::fm11, {0.72, 0.4, 0.16, 0.09, 0.095, 112}},
 }};
 
 bool tipBrushIsCurrent(const QString& id) {
@@ -256,15 +264,9 @@ QCoro::Task<void> DesignBrushFactory::_registerClassicBrushes() {
 
 QCoro::Task<void> DesignBrushFactory::_registerMachineBrushes() {
   for (const FixedMachineBrush& m : kMachineBrushes) {
-    QImage tip = co_await makeNeedleClusterTipImage(m.tipSize, m.needle);
-    StampBrushPtr b = baseBrush(QLatin1String(m.id), QLatin1String(m.name), tip);
-    machineDefaults(*b);
-    b->spacing = m.spacing;
-    b->scatter = m.scatter;
-    b->sizeJitter = m.sizeJitter;
-    b->flow = m.flow;
-    b->pressureToOpacity = m.pressureToOpacity;
-    BrushRegistry::instance().registerBrush(b);
+    QImage tip = co_await makeNeedleClusterTipImage(m.stamp.tipSizePx, m.needle);
+    BrushRegistry::instance().registerBrush(
+        machineBrush(QLatin1String(m.id), QLatin1String(m.name), tip, m.stamp));
   }
 }
 
@@ -320,14 +322,8 @@ QCoro::Task<void> DesignBrushFactory::ensureMachineTipBrush(TattooNeedlePreset p
   if (tipBrushIsCurrent(id)) co_return;
   const _MachineStampVisual v = _machineStampVisualParams(preset);
   QImage tip = co_await makeNeedleGpuFootprintTipImage(v.tipSizePx, preset);
-  StampBrushPtr b = baseBrush(id, QStringLiteral("Machine ") + label(preset), tip);
-  machineDefaults(*b);
-  b->spacing = v.spacing;
-  b->scatter = v.scatter;
-  b->sizeJitter = v.sizeJitter;
-  b->flow = v.flow;
-  b->pressureToOpacity = v.pressureToOpacity;
-  BrushRegistry::instance().registerBrush(b);
+  BrushRegistry::instance().registerBrush(
+      machineBrush(id, QStringLiteral("Machine ") + label(preset), tip, v));
   _tipRasterVersions().insert(id, kTipRasterVersion);
 }
 
