@@ -4,6 +4,7 @@
 // navigate, or is a resting palm to be ignored; and the finger counts of navigation.
 
 #include <cstdint>
+#include <optional>
 #include <set>
 
 #include "orv_design_core/src/pointer_event.h"
@@ -21,8 +22,9 @@ struct PalmRejectionPolicy {
   double touchRadiusLimit = 26.0;
   std::int64_t retroactiveWindowUs = 150000;
 
-  static PalmRejectionPolicy fromPreferences(bool enabled, bool pencilOnly) {
-    return PalmRejectionPolicy{enabled, pencilOnly};
+  // From the two stored switches; an absent switch is on.
+  static PalmRejectionPolicy fromPreferences(std::optional<bool> enabled, std::optional<bool> pencilOnly) {
+    return PalmRejectionPolicy{enabled.value_or(true), pencilOnly.value_or(true)};
   }
 
   PalmVerdict onDown(PointerDeviceKind kind, bool penLike, bool penSeen, bool stylusActive,

@@ -109,6 +109,16 @@ TEST(PalmRejectionPolicy, VerdictRules) {
   EXPECT_EQ((PalmRejectionPolicy{true, false}.onDown(K::touch, false, true, false, 10)), PalmVerdict::ink);
 }
 
+TEST(PalmRejectionPolicy, FromPreferences) {
+  const PalmRejectionPolicy defaults = PalmRejectionPolicy::fromPreferences(std::nullopt, std::nullopt);
+  EXPECT_TRUE(defaults.enabled);
+  EXPECT_TRUE(defaults.pencilOnly);
+  const PalmRejectionPolicy off = PalmRejectionPolicy::fromPreferences(false, false);
+  EXPECT_FALSE(off.enabled);
+  EXPECT_FALSE(off.pencilOnly);
+  EXPECT_EQ(off.touchRadiusLimit, 26.0);
+}
+
 TEST(PalmRejectionPolicy, RetroactiveWindow) {
   const PalmRejectionPolicy on{true, true};
   EXPECT_TRUE(on.retroactiveCancel(1'000'000 + 150'000, 1'000'000));

@@ -27,4 +27,8 @@ bool tastieraCedutaAllaScrittura() {
   return false;
 }
 
+bool puntatoreDentroEditor(const std::optional<ScatolaOrientata>& editorBox, QPointF point) {
+  return editorBox && editorBox->contiene(point);
+}
+
 }  // namespace orv::ui

@@ -127,6 +127,13 @@ TEST(PointerGeometry, ZoomClampAndSharpInk) {
   EXPECT_FALSE(inchiostroNitidoServe(false, true, false, 1, 1.0, 1.0, 1.2));
 }
 
+TEST(PointerGeometry, PointerInsideTheTextEditor) {
+  EXPECT_FALSE(puntatoreDentroEditor(std::nullopt, {1, 1}));
+  const auto box = ScatolaOrientata::attornoAlCentro(QRectF(0, 0, 100, 20), kPi / 2);
+  EXPECT_TRUE(puntatoreDentroEditor(box, {50, 50}));
+  EXPECT_FALSE(puntatoreDentroEditor(box, {95, 10}));
+}
+
 TEST(PointerGeometry, KeyboardYieldsToTyping) {
   EXPECT_FALSE(tastieraCedutaAllaScrittura());
   QWidget window;
