@@ -1,0 +1,93 @@
+// The magic wand's flood fill on a 4096 x 4096 layer, timed side by side with OpenCV's
+// floodFill on the same picture, seed and tolerance (4-connected, within 22 of the seed on
+// every channel); the counters give both times and their ratio. Without OpenCV only our
+// fill runs and the label says the comparison was skipped.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "orv_design_core/src/flood_fill_mask.h"
+
+#ifdef ORV_HAVE_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+constexpr int kSide = 4096;
+
+// An opaque light sheet with a dark ring and crossing lines inside it: the region inside
+// the ring (about 10 million pixels, under the fill's cap) is the fill's, its edge ragged
+// by the lines. A gentle gradient keeps every pixel within the tolerance of the seed.
+const std::vector<std::uint8_t>& layer() {
+  static const std::vector<std::uint8_t> px = [] {
+    std::vector<std::uint8_t> out(static_cast<size_t>(kSide) * kSide * 4);
+    const double c = kSide / 2.0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        std::uint8_t* p = &out[(static_cast<size_t>(y) * kSide + x) * 4];
+        const double d = std::hypot(x - c, y - c);
+        const bool line = (d > 1800 && d < 1812) || (x % 257 == 0 && y % 3 != 0) || (y % 311 == 0 && x % 5 != 0);
+        const std::uint8_t v = line ? 20 : static_cast<std::uint8_t>(230 + (x + y) % 16);
+        p[0] = p[1] = p[2] = v;
+        p[3] = 255;
+      }
+    }
+    return out;
+  }();
+  return px;
+}
+
+double millisecondsOf(const auto& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FloodFill4096(benchmark::State& state) {
+  const auto& px = layer();
+#ifdef ORV_HAVE_OPENCV
+  cv::Mat rgb(kSide, kSide, CV_8UC3);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const std::uint8_t* p = &px[(static_cast<size_t>(y) * kSide + x) * 4];
+      rgb.at<cv::Vec3b>(y, x) = cv::Vec3b(p[0], p[1], p[2]);
+    }
+  }
+  double oursTotal = 0;
+  double theirsTotal = 0;
+#endif
+  std::size_t ourCount = 0;
+  for (auto _ : state) {
+    std::optional<std::vector<std::uint8_t>> mask;
+    const double ours = millisecondsOf([&] { mask = orv::floodFillMask(px, kSide, kSide, kSide / 2 + 3, kSide / 2 + 7); });
+    state.SetIterationTime(ours / 1000);
+    ourCount = mask ? static_cast<std::size_t>(std::count(mask->begin(), mask->end(), std::uint8_t{1})) : 0;
+#ifdef ORV_HAVE_OPENCV
+    cv::Mat cvMask = cv::Mat::zeros(kSide + 2, kSide + 2, CV_8UC1);
+    const double theirs = millisecondsOf([&] {
+      cv::floodFill(rgb, cvMask, cv::Point(kSide / 2 + 3, kSide / 2 + 7), cv::Scalar(), nullptr,
+                    cv::Scalar(22, 22, 22), cv::Scalar(22, 22, 22),
+                    4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8));
+    });
+    oursTotal += ours;
+    theirsTotal += theirs;
+    state.counters["opencv_pixels"] = static_cast<double>(cv::countNonZero(cvMask));
+#endif
+  }
+  state.counters["pixels"] = static_cast<double>(ourCount);
+#ifdef ORV_HAVE_OPENCV
+  state.counters["ours_ms"] = oursTotal / state.iterations();
+  state.counters["opencv_ms"] = theirsTotal / state.iterations();
+  state.counters["ours_over_opencv"] = theirsTotal > 0 ? oursTotal / theirsTotal : 0;
+#else
+  state.SetLabel("OpenCV absent: comparison skipped");
+#endif
+}
+BENCHMARK(BM_FloodFill4096)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
