@@ -5,9 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "orv_design_core/src/flood_fill_mask.h"
@@ -31,7 +33,8 @@ const std::vector<std::uint8_t>& layer() {
       for (int x = 0; x < kSide; ++x) {
         std::uint8_t* p = &out[(static_cast<size_t>(y) * kSide + x) * 4];
         const double d = std::hypot(x - c, y - c);
-        const bool line = (d > 1800 && d < 1812) || (x % 257 == 0 && y % 3 != 0) || (y % 311 == 0 && x % 5 != 0);
+        const bool line =
+            (d > 1800 && d < 1812) || (x % 257 == 0 && y % 3 != 0) || (y % 311 == 0 && x % 5 != 0);
         const std::uint8_t v = line ? 20 : static_cast<std::uint8_t>(230 + (x + y) % 16);
         p[0] = p[1] = p[2] = v;
         p[3] = 255;
@@ -64,7 +67,8 @@ void BM_FloodFill4096(benchmark::State& state) {
   std::size_t ourCount = 0;
   for (auto _ : state) {
     std::optional<std::vector<std::uint8_t>> mask;
-    const double ours = millisecondsOf([&] { mask = orv::floodFillMask(px, kSide, kSide, kSide / 2 + 3, kSide / 2 + 7); });
+    const double ours =
+        millisecondsOf([&] { mask = orv::floodFillMask(px, kSide, kSide, kSide / 2 + 3, kSide / 2 + 7); });
     state.SetIterationTime(ours / 1000);
     ourCount = mask ? static_cast<std::size_t>(std::count(mask->begin(), mask->end(), std::uint8_t{1})) : 0;
 #ifdef ORV_HAVE_OPENCV
