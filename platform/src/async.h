@@ -1,0 +1,84 @@
+#pragma once
+
+// Asynchronous code is written one way: coroutines returning QCoro::Task<T>, awaiting
+// worker results, replies and timer delays on the user-interface thread.
+//
+//   QCoro::Task<> Screen::load(QByteArray bytes) {
+//     const orv::AliveToken alive = alive_.token();   // alive_ is the screen's AliveFlag
+//     QImage image = co_await orv::runOnWorker([bytes] { return decodeImage(bytes); });
+//     if (!alive.isAlive()) co_return;                 // after every co_await
+//     show(image);
+//   }
+//
+// A QCoro task starts at once and runs on when its Task object is dropped, so nothing
+// cancels it: whatever it may touch after a co_await must be checked through a token.
+// An exception a dropped task throws is lost; await tasks whose failure matters.
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+#include <QFuture>
+#include <QtConcurrent>
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "platform/src/timer_service.h"
+
+namespace orv {
+
+// Runs `fn` on the shared worker pool and resumes the awaiting coroutine on its own
+// thread (the user-interface thread) with the result. `fn` must be a pure function of
+// data it owns (captured copies): it must not touch the user interface or shared state.
+// An exception thrown by `fn` is rethrown to the awaiting coroutine as it was thrown.
+template <typename Fn>
+QCoro::Task<std::invoke_result_t<std::decay_t<Fn>&>> runOnWorker(Fn fn) {
+  using R = std::invoke_result_t<std::decay_t<Fn>&>;
+  // The exception crosses the thread as a pointer, so the caller gets the exact object
+  // (Qt's own transport wraps or slices what is not a QException).
+  struct Outcome {
+    std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
+    std::exception_ptr error;
+  };
+  Outcome outcome = co_await QtConcurrent::run([fn = std::move(fn)]() mutable {
+    Outcome o;
+    try {
+      if constexpr (std::is_void_v<R>) {
+        fn();
+      } else {
+        o.value.emplace(fn());
+      }
+    } catch (...) {
+      o.error = std::current_exception();
+    }
+    return o;
+  });
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  if constexpr (!std::is_void_v<R>) co_return std::move(*outcome.value);
+}
+
+// Awaitable pause on a timer service: `co_await orv::delay(timers, 4'000'000);`. On a
+// ManualTimerService the coroutine resumes inside advance(), when the time is due.
+class [[nodiscard]] DelayAwaiter {
+ public:
+  DelayAwaiter(TimerService& timers, std::int64_t micros) : timers_(timers), micros_(micros) {}
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    timer_ = timers_.oneShot(micros_, [waiting] { waiting.resume(); });
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  TimerService& timers_;
+  std::int64_t micros_;
+  TimerHandle timer_;
+};
+
+inline DelayAwaiter delay(TimerService& timers, std::int64_t micros) {
+  return DelayAwaiter(timers, micros);
+}
+
+}  // namespace orv

@@ -1,0 +1,137 @@
+#include "platform/src/async.h"
+
+#include <gtest/gtest.h>
+
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/src/alive_token.h"
+
+namespace orv {
+namespace {
+
+TEST(RunOnWorker, RunsOffTheUiThreadAndResumesOnIt) {
+  QThread* const ui = QThread::currentThread();
+  QThread* workerThread = nullptr;
+  QThread* resumedOn = nullptr;
+  // Named, so the closure the coroutine refers to outlives its suspensions.
+  auto body = [&]() -> QCoro::Task<int> {
+    const int value = co_await runOnWorker([&workerThread] {
+      workerThread = QThread::currentThread();
+      return 41;
+    });
+    resumedOn = QThread::currentThread();
+    co_return value + 1;
+  };
+  auto task = body();
+  EXPECT_EQ(QCoro::waitFor(task), 42);
+  EXPECT_NE(workerThread, nullptr);
+  EXPECT_NE(workerThread, ui);
+  EXPECT_EQ(resumedOn, ui);
+}
+
+TEST(RunOnWorker, VoidWorkAndTheWorkersOwnExceptionReachTheCaller) {
+  std::atomic<int> ran = 0;
+  QCoro::waitFor(runOnWorker([&ran] { ++ran; }));
+  EXPECT_EQ(ran, 1);
+
+  auto failing = []() -> QCoro::Task<bool> {
+    try {
+      co_await runOnWorker([]() -> int { throw std::out_of_range("bad index"); });
+    } catch (const std::out_of_range& e) {
+      co_return std::string(e.what()) == "bad index";
+    }
+    co_return false;
+  };
+  EXPECT_TRUE(QCoro::waitFor(failing()));
+}
+
+// An owner that starts work and applies its result when the work comes back.
+class Loader {
+ public:
+  explicit Loader(QSemaphore& gate, int& applied) : gate_(gate), applied_(applied) {}
+
+  QCoro::Task<> load(bool& finished) {
+    const AliveToken alive = alive_.token();
+    QSemaphore& gate = gate_;
+    const int result = co_await runOnWorker([&gate] {
+      gate.acquire();  // held until the test lets it go
+      return 7;
+    });
+    finished = true;
+    if (!alive.isAlive()) co_return;
+    applied_ += result;  // touches the owner: only allowed while alive
+  }
+
+ private:
+  QSemaphore& gate_;
+  int& applied_;
+  AliveFlag alive_;
+};
+
+TEST(AliveToken, ACoroutineWhoseOwnerDiedWhileItAwaitedDoesNothing) {
+  QSemaphore gate;
+  int applied = 0;
+  bool finished = false;
+  auto loader = std::make_unique<Loader>(gate, applied);
+  { auto dropped = loader->load(finished); }  // the task runs on without its Task
+  loader.reset();                             // the owner goes while the worker runs
+  gate.release();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+  EXPECT_EQ(applied, 0);
+
+  // The same path with a living owner applies the result.
+  bool finishedAlive = false;
+  Loader living(gate, applied);
+  gate.release();
+  QCoro::waitFor(living.load(finishedAlive));
+  EXPECT_TRUE(finishedAlive);
+  EXPECT_EQ(applied, 7);
+}
+
+TEST(Delay, ManualTimersDriveCoroutinesWithoutWaiting) {
+  ManualTimerService timers(1'000'000);
+  std::vector<std::int64_t> steps;
+  auto body = [&]() -> QCoro::Task<> {
+    steps.push_back(timers.nowMicros());
+    co_await delay(timers, 4'000'000);
+    steps.push_back(timers.nowMicros());
+    co_await delay(timers, 800'000);
+    steps.push_back(timers.nowMicros());
+  };
+  auto task = body();
+  EXPECT_EQ(steps.size(), 1u);
+  timers.advance(3'999'999);
+  EXPECT_EQ(steps.size(), 1u);
+  // One advance covers both waits: the second is armed while the first resumes.
+  timers.advance(2'000'000);
+  EXPECT_EQ(steps, (std::vector<std::int64_t>{1'000'000, 5'000'000, 5'800'000}));
+  EXPECT_TRUE(task.isReady());
+}
+
+TEST(Delay, ZeroDelayStillWaitsForTheTimerAndQtTimersResumeToo) {
+  ManualTimerService manual;
+  bool resumed = false;
+  auto body = [&]() -> QCoro::Task<> {
+    co_await delay(manual, 0);
+    resumed = true;
+  };
+  auto task = body();
+  EXPECT_FALSE(resumed);  // nothing runs inside the caller's turn
+  manual.flush();
+  EXPECT_TRUE(resumed);
+
+  QtTimerService qt;
+  auto onQt = [&]() -> QCoro::Task<int> {
+    co_await delay(qt, 1000);
+    co_return 3;
+  };
+  EXPECT_EQ(QCoro::waitFor(onQt()), 3);
+}
+
+}  // namespace
+}  // namespace orv
