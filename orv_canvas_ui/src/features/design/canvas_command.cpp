@@ -31,22 +31,43 @@ std::string CanvasCommand::toJsonText() const {
   return out;
 }
 
-std::optional<CanvasCommand> CanvasCommand::fromJson(const Json& value) {
+namespace {
+
+// The checked kind and layer id of a command object, or nothing.
+struct Head {
+  std::string kind;
+  std::optional<QString> layerId;
+};
+
+std::optional<Head> headOf(const Json& value) {
   if (!value.is_object()) return std::nullopt;
   const auto t = value.find("t");
   if (t == value.end() || t->is_null()) return std::nullopt;
   if (!t->is_string()) throw CommandTypeError("\"t\" is not a string");
-  const std::string kind = t->get<std::string>();
-  if (!isKnownKind(kind)) return std::nullopt;
+  Head head{t->get<std::string>(), std::nullopt};
+  if (!CanvasCommand::isKnownKind(head.kind)) return std::nullopt;
   const auto p = value.find("p");
   if (p == value.end() || !p->is_object()) return std::nullopt;
-  std::optional<QString> layerId;
   const auto id = value.find("layerId");
   if (id != value.end() && !id->is_null()) {
     if (!id->is_string()) throw CommandTypeError("\"layerId\" is not a string");
-    layerId = QString::fromStdString(id->get<std::string>());
+    head.layerId = QString::fromStdString(id->get<std::string>());
   }
-  return CanvasCommand(kind, layerId, *p);
+  return head;
+}
+
+}  // namespace
+
+std::optional<CanvasCommand> CanvasCommand::fromJson(const Json& value) {
+  std::optional<Head> head = headOf(value);
+  if (!head) return std::nullopt;
+  return CanvasCommand(std::move(head->kind), std::move(head->layerId), value.at("p"));
+}
+
+std::optional<CanvasCommand> CanvasCommand::fromJson(Json&& value) {
+  std::optional<Head> head = headOf(value);
+  if (!head) return std::nullopt;
+  return CanvasCommand(std::move(head->kind), std::move(head->layerId), std::move(value.at("p")));
 }
 
 }  // namespace orv::ui

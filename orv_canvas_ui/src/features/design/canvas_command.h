@@ -49,6 +49,8 @@ class CanvasCommand {
   // CommandTypeError when "t" or "layerId" is present but not a string. The payload's
   // content is not checked here.
   static std::optional<CanvasCommand> fromJson(const Json& value);
+  // As above, taking the payload over instead of copying it.
+  static std::optional<CanvasCommand> fromJson(Json&& value);
 
   static bool isKnownKind(std::string_view t);
 

@@ -20,10 +20,10 @@ bool isHeader(const std::optional<Json>& header) {
 
 // The command of one line, or nothing when the line does not read.
 CanvasCommandPtr commandOf(std::string_view line) {
-  const std::optional<Json> value = parseJson(line);
+  std::optional<Json> value = parseJson(line);
   if (!value || !value->is_object()) return nullptr;
   try {
-    std::optional<CanvasCommand> command = CanvasCommand::fromJson(*value);
+    std::optional<CanvasCommand> command = CanvasCommand::fromJson(std::move(*value));
     if (!command) return nullptr;
     return std::make_shared<const CanvasCommand>(std::move(*command));
   } catch (const std::exception&) {

@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+
 namespace orv::ui::CanvasCommands {
 
 namespace {
@@ -22,6 +24,27 @@ Json geomJson(QPointF position, QSizeF size, double rotation) {
 
 Json geomJson(const ImageElement& image) {
   return geomJson(image.position, image.size, image.rotation);
+}
+
+CanvasCommandPtr strokeAdd(int sheet, const QString& layerId, bool createdLayer,
+                           std::optional<Json> layerHeader, const std::vector<DrawStrokePtr>& strokes,
+                           const std::vector<MachineStrokePtr>& machine) {
+  Json encodedStrokes = Json::array();
+  for (const DrawStrokePtr& stroke : strokes) {
+    encodedStrokes.push_back(OrvCanvasProjectCodec::encodeStrokeForHistory(*stroke));
+  }
+  Json encodedMachine = Json::array();
+  for (const MachineStrokePtr& stroke : machine) {
+    encodedMachine.push_back(OrvCanvasProjectCodec::encodeMachineStrokeForHistory(*stroke));
+  }
+  Json p = Json::object();
+  p["sheet"] = sheet;
+  p["layerId"] = layerId;
+  p["createdLayer"] = createdLayer;
+  if (layerHeader) p["layer"] = std::move(*layerHeader);
+  p["strokes"] = std::move(encodedStrokes);
+  p["machine"] = std::move(encodedMachine);
+  return make("stroke.add", layerId, std::move(p));
 }
 
 CanvasCommandPtr layerMove(int sheet, int from, int to) {

@@ -7,8 +7,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include <vector>
+
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/machine_stroke.h"
 
 namespace orv::ui {
 
@@ -18,6 +22,12 @@ namespace CanvasCommands {
 Json geomJson(QPointF position, QSizeF size, double rotation);
 Json geomJson(const ImageElement& image);
 
+// "layer" is written whenever a header is given (when the layer was made for the stroke);
+// "strokes" and "machine" are always written, each element in its project form.
+CanvasCommandPtr strokeAdd(int sheet, const QString& layerId, bool createdLayer,
+                           std::optional<Json> layerHeader = std::nullopt,
+                           const std::vector<DrawStrokePtr>& strokes = {},
+                           const std::vector<MachineStrokePtr>& machine = {});
 CanvasCommandPtr layerMove(int sheet, int from, int to);
 // `horizontal` toggles the horizontal mirroring, else the vertical one.
 CanvasCommandPtr imageFlip(const QString& imageId, bool horizontal);

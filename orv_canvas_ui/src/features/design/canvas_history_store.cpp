@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QPromise>
 #include <exception>
 #include <system_error>
 
@@ -122,18 +123,21 @@ std::optional<int> CanvasHistoryStore::daAccodare(const std::vector<CanvasComman
 
 QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::writeLog(const fs::path& bundleFolder,
                                                                   const std::vector<CanvasCommandPtr>& tail) {
+  return writeWholeLog(queue_, bundleFolder, tail);
+}
+
+QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::writeWholeLog(
+    AtomicWriteQueue& queue, const fs::path& bundleFolder, const std::vector<CanvasCommandPtr>& tail) {
   const fs::path path = _logPath(bundleFolder);
   // Encoded here, on the user-interface thread, which alone completes payloads in place.
   std::optional<QByteArray> text;
-  Status encodeError = Status::success();
   try {
     if (!tail.empty()) text = QByteArray::fromStdString(CanvasCommandCodec::encodeLog(tail));
   } catch (const std::exception& e) {
-    encodeError = Status::failure(QString::fromUtf8(e.what()));
+    return QtFuture::makeReadyFuture(Written{Status::failure(QString::fromUtf8(e.what())), std::nullopt});
   }
   const int lines = int(tail.size());
-  return queue_.runInTurn<Written>(keyOf(bundleFolder), [path, text, encodeError, lines]() -> Written {
-    if (!encodeError) return {encodeError, std::nullopt};
+  return queue.runInTurn<Written>(AtomicWriteQueue::keyFor(bundleFolder), [path, text, lines]() -> Written {
     if (!text) return {removeIfPresent(path), 0};
     return {writeWhole(path, *text), lines};
   });
@@ -144,33 +148,50 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
     const std::vector<CanvasCommandPtr>& newCommands) {
   const fs::path path = _logPath(bundleFolder);
   QByteArray lines;
-  QByteArray whole;
-  Status encodeError = Status::success();
   try {
     lines = QByteArray::fromStdString(CanvasCommandCodec::encodeLogLines(newCommands));
-    if (!tail.empty()) whole = QByteArray::fromStdString(CanvasCommandCodec::encodeLog(tail));
   } catch (const std::exception& e) {
-    encodeError = Status::failure(QString::fromUtf8(e.what()));
+    return QtFuture::makeReadyFuture(Written{Status::failure(QString::fromUtf8(e.what())), std::nullopt});
   }
-  const int tailLines = int(tail.size());
-  return queue_.runInTurn<Written>(
-      keyOf(bundleFolder), [path, lines, whole, encodeError, tailLines]() -> Written {
-        if (!encodeError) return {encodeError, std::nullopt};
-        std::error_code missing;
-        if (fs::exists(path, missing)) {
-          QFile file(pathText(path));
-          if (!file.open(QIODevice::ReadWrite)) return {Status::failure(file.errorString()), std::nullopt};
-          if (endsWithLineFeed(file)) {
-            if (!file.seek(file.size()) || file.write(lines) != lines.size() || !flushToDisk(file)) {
-              return {Status::failure(file.errorString()), std::nullopt};
-            }
-            return {Status::success(), std::nullopt};
-          }
-          // A file without its header or with a half line at its end: never append to it.
-        }
-        if (tailLines == 0) return {Status::success(), std::nullopt};
-        return {writeWhole(path, whole), tailLines};
-      });
+  struct Attempt {
+    Status status = Status::success();
+    // The file is missing or does not end in a whole line: it must be written whole.
+    bool needsWholeFile = false;
+  };
+  QFuture<Attempt> attempt = queue_.runInTurn<Attempt>(keyOf(bundleFolder), [path, lines]() -> Attempt {
+    std::error_code missing;
+    if (!fs::exists(path, missing)) return {Status::success(), true};
+    QFile file(pathText(path));
+    if (!file.open(QIODevice::ReadWrite)) return {Status::failure(file.errorString()), false};
+    // A file without its header or with a half line at its end is never appended to.
+    if (!endsWithLineFeed(file)) return {Status::success(), true};
+    if (!file.seek(file.size()) || file.write(lines) != lines.size() || !flushToDisk(file)) {
+      return {Status::failure(file.errorString()), false};
+    }
+    return {Status::success(), false};
+  });
+  // The whole tail is encoded only when it is needed, and then here on the
+  // user-interface thread, which alone completes payloads in place.
+  auto promise = std::make_shared<QPromise<Written>>();
+  promise->start();
+  QFuture<Written> result = promise->future();
+  AtomicWriteQueue* const queue = &queue_;
+  attempt.then(queue, [queue, bundleFolder, tail, promise](QFuture<Attempt> done) {
+    auto settle = [promise](Written written) {
+      promise->addResult(std::move(written));
+      promise->finish();
+    };
+    Attempt outcome;
+    try {
+      outcome = done.result();
+    } catch (const std::exception& e) {
+      outcome = {Status::failure(QString::fromUtf8(e.what())), false};
+    }
+    if (!outcome.needsWholeFile || !outcome.status) return settle({outcome.status, std::nullopt});
+    if (tail.empty()) return settle({Status::success(), std::nullopt});
+    writeWholeLog(*queue, bundleFolder, tail).then(queue, settle);
+  });
+  return result;
 }
 
 QFuture<void> CanvasHistoryStore::discardCorruptLog(const fs::path& bundleFolder) {

@@ -60,6 +60,8 @@ class CanvasHistoryStore {
   QFuture<void> discardCorruptLog(const std::filesystem::path& bundleFolder);
 
  private:
+  static QFuture<Written> writeWholeLog(AtomicWriteQueue& queue, const std::filesystem::path& bundleFolder,
+                                        const std::vector<CanvasCommandPtr>& tail);
   QString keyOf(const std::filesystem::path& bundleFolder) const;
 
   AtomicWriteQueue& queue_;

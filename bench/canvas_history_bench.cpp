@@ -1,0 +1,141 @@
+// Undo history and command log: committing and undoing many stroke commands, appending
+// to the log line by line and restoring a long log.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+
+#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
+#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+#include "orv_canvas_ui/src/features/design/canvas_history_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orv::Json;
+using orv::ui::CanvasCommand;
+using orv::ui::CanvasCommandPtr;
+
+// A "stroke.add" of one stroke of `points` samples, as a pen commit makes it.
+CanvasCommandPtr strokeCommand(int serial, int points) {
+  Json samples = Json::array();
+  for (int i = 0; i < points; ++i) {
+    samples.push_back(Json::array({100.0 + i * 0.75, 200.0 + (i % 17) * 0.5, 0.62, 0.1, 1.2}));
+  }
+  Json stroke = {{"points", std::move(samples)},
+                 {"color", "#ff101010"},
+                 {"width", 4.0},
+                 {"isEraser", false},
+                 {"penSpeedOpacity", true},
+                 {"pressureWidth", true},
+                 {"brushId", "vector.classic"},
+                 {"smoothness", 0.5},
+                 {"widthScale", 1.0},
+                 {"opacityScale", 1.0},
+                 {"seed", 100000 + serial}};
+  const QString layerId = QStringLiteral("layer_%1").arg(serial % 8);
+  Json p = {{"sheet", 0},
+            {"layerId", layerId},
+            {"createdLayer", false},
+            {"strokes", Json::array({std::move(stroke)})},
+            {"machine", Json::array()}};
+  return std::make_shared<const CanvasCommand>("stroke.add", layerId, std::move(p));
+}
+
+std::vector<CanvasCommandPtr> strokeCommands(int count, int points) {
+  std::vector<CanvasCommandPtr> out;
+  out.reserve(size_t(count));
+  for (int i = 0; i < count; ++i) out.push_back(strokeCommand(i, points));
+  return out;
+}
+
+template <typename T>
+T await(QFuture<T> future) {
+  while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  if constexpr (!std::is_void_v<T>) return future.result();
+}
+
+void BM_CommitAndUndo10000StrokeCommands(benchmark::State& state) {
+  const std::vector<CanvasCommandPtr> commands = strokeCommands(10000, 50);
+  for (auto _ : state) {
+    orv::ui::CanvasHistoryManager manager;
+    manager.impostaLimite(400);
+    for (const CanvasCommandPtr& command : commands) manager.commitCommand(command);
+    int undone = 0;
+    while (manager.undo()) ++undone;
+    while (manager.redo()) {
+    }
+    benchmark::DoNotOptimize(undone);
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_CommitAndUndo10000StrokeCommands)->Unit(benchmark::kMillisecond);
+
+struct LogFolder {
+  LogFolder() {
+    folder = fs::temp_directory_path() /
+             ("canvas_history_bench_" + std::to_string(QCoreApplication::applicationPid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  ~LogFolder() { fs::remove_all(folder); }
+  fs::path folder;
+};
+
+void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
+  const std::vector<CanvasCommandPtr> commands = strokeCommands(5000, 200);
+  LogFolder dir;
+  orv::AtomicWriteQueue queue;
+  orv::ui::CanvasHistoryStore store(queue);
+  for (auto _ : state) {
+    await(store.writeLog(dir.folder, {commands.front()}));
+    std::vector<CanvasCommandPtr> tail = {commands.front()};
+    for (size_t i = 1; i < commands.size(); ++i) {
+      tail.push_back(commands[i]);
+      await(store.appendCommands(dir.folder, tail, {commands[i]}));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 5000);
+  state.counters["file_MB"] =
+      double(fs::file_size(orv::ui::CanvasHistoryStore::_logPath(dir.folder))) / 1048576.0;
+}
+BENCHMARK(BM_Append5000LogLinesOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Restore5000LineLog(benchmark::State& state) {
+  const std::vector<CanvasCommandPtr> commands = strokeCommands(5000, 200);
+  LogFolder dir;
+  orv::AtomicWriteQueue queue;
+  orv::ui::CanvasHistoryStore store(queue);
+  await(store.writeLog(dir.folder, commands));
+  for (auto _ : state) {
+    const orv::ui::CanvasHistoryStore::Loaded loaded = await(store.loadLog(dir.folder));
+    orv::ui::CanvasHistoryManager manager;
+    manager.impostaLimite(400);
+    manager.hydrateTypedTail(*loaded);
+    benchmark::DoNotOptimize(manager.canUndo());
+  }
+  const double bytes = double(fs::file_size(orv::ui::CanvasHistoryStore::_logPath(dir.folder)));
+  state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+  state.SetItemsProcessed(state.iterations() * 5000);
+}
+BENCHMARK(BM_Restore5000LineLog)->Unit(benchmark::kMillisecond);
+
+void BM_Decode5000LineLogText(benchmark::State& state) {
+  const std::string text = orv::ui::CanvasCommandCodec::encodeLog(strokeCommands(5000, 200));
+  for (auto _ : state) {
+    auto decoded = orv::ui::CanvasCommandCodec::decodeLog(text);
+    benchmark::DoNotOptimize(decoded);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Decode5000LineLogText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
