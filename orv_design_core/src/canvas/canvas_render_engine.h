@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas/canvas_paint.h"
+#include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/canvas_symmetry_config.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
@@ -59,6 +62,12 @@ struct DesignCanvasPainterInputs {
 
   bool chromeOverlayOnly = false;
   bool chromeSplit = false;
+
+  // Selection, handles and previews.
+  std::optional<QString> selectedImageId;
+  std::optional<ImageWarpQuad> warpPreviewQuad;
+  std::optional<QString> warpPreviewImageId;
+  std::optional<GrigliaDeformazione> warpPreviewGriglia;
 };
 
 class DesignCanvasPainter {
@@ -77,6 +86,10 @@ class DesignCanvasPainter {
   // Stamp ink is tinted flat.
   bool _stampTintFlat() const { return inputs_.flatStampLayerPaint || inputs_.stampInkFlatCompositing; }
 
+  // The sheet rectangle while images are clipped to it; set at the start of every paint.
+  const std::optional<QRectF>& _sheetClip() const { return sheetClip_; }
+  void _setSheetClip(std::optional<QRectF> clip) const { sheetClip_ = clip; }
+
   // Marks, for the stroke renderers, that what draw paints lies outside the GPU window;
   // the depth is back where it was when draw returns or throws.
   static void fuoriDallaGpu(const std::function<void()>& draw);
@@ -88,6 +101,7 @@ class DesignCanvasPainter {
   std::vector<DesignLayerPtr> layers_;
   double pxPerCm_;
   DesignCanvasPainterInputs inputs_;
+  mutable std::optional<QRectF> sheetClip_;
 };
 
 }  // namespace orv

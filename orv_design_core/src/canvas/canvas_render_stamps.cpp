@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_design_core/src/canvas/canvas_render_needles.h"
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
+#include "orv_design_core/src/canvas/needle_footprint.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/stamp_brush_grain.h"
 
@@ -113,6 +115,13 @@ std::vector<StampSite> stampSites(const DrawStroke& s, const StampBrush& brush) 
 
 void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stroke,
                                           const StampBrush& brush) const {
+  if (usaAgoComeGpu(stroke.brushId)) {
+    NeedleStrokePainterInputs needles;
+    needles.anniPelle = painter_.inputs().anniPelle;
+    needles.rasterBakeUsesRealStamps = painter_.inputs().rasterBakeUsesRealStamps;
+    _drawNeedleStrokeLikeGpu(canvas, stroke, brush, needles);
+    return;
+  }
   if (!brush.tipImage || brush.tipImage->isNull()) return;
   const std::vector<StampSite> sites = stampSites(stroke, brush);
   if (sites.empty()) return;

@@ -10,6 +10,7 @@
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
 #include "orv_design_core/src/canvas/disegna_misura.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
 #include "orv_design_core/src/canvas/stamp_rules.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
@@ -17,8 +18,6 @@
 namespace orv {
 
 namespace {
-
-constexpr const char* kSfuminoBrushId = "stamp.sfumino";
 
 double alphaOf(quint32 argb) {
   return double(argb >> 24) / 255.0;
@@ -208,7 +207,7 @@ void CanvasRenderStrokes::_drawStroke(Canvas& canvas, const DrawStroke& stroke, 
     if (!underPen) _drawSecchielloStroke(canvas, stroke);
     return;
   }
-  if (stroke.brushId && *stroke.brushId == QLatin1String(kSfuminoBrushId)) return;
+  if (isSfuminoStroke(stroke)) return;
   const quint32 ink = strokeInk(stroke);
   if (stroke.isMeasureQuote) {
     if (painter_.inputs().excludeMeasureContent) return;

@@ -87,4 +87,29 @@ bool operator==(const ImageWarpQuad& a, const ImageWarpQuad& b) {
   return true;
 }
 
+CanvasVertices buildImageWarpVertices(const ImageWarpQuad& quad, QSizeF pixelSize) {
+  CanvasVertices mesh;
+  mesh.positions.reserve(81);
+  mesh.texCoords.reserve(81);
+  for (int i = 0; i <= 8; ++i) {
+    for (int j = 0; j <= 8; ++j) {
+      const double u = j / 8.0, v = i / 8.0;
+      const QPointF top = quad.topLeft() + (quad.topRight() - quad.topLeft()) * u;
+      const QPointF bottom = quad.bottomLeft() + (quad.bottomRight() - quad.bottomLeft()) * u;
+      const QPointF p = top + (bottom - top) * v;
+      // Positions are kept at float precision, as the engine's vertex buffers hold them.
+      mesh.positions.emplace_back(float(p.x()), float(p.y()));
+      mesh.texCoords.emplace_back(u * pixelSize.width(), v * pixelSize.height());
+    }
+  }
+  mesh.indices.reserve(384);
+  for (int row = 0; row < 8; ++row) {
+    for (int col = 0; col < 8; ++col) {
+      const int a = row * 9 + col;
+      mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + 9, a + 1, a + 10, a + 9});
+    }
+  }
+  return mesh;
+}
+
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 
+#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "platform/src/json.h"
 
@@ -45,5 +46,10 @@ class ImageWarpQuad {
  private:
   std::array<QPointF, 4> corners_;
 };
+
+// The mesh that draws an image of the given pixel size through the quad: 9 x 9 vertices at
+// the bilinear points of the corners, texture coordinates in pixels, 8 x 8 cells of two
+// triangles each.
+CanvasVertices buildImageWarpVertices(const ImageWarpQuad& quad, QSizeF pixelSize);
 
 }  // namespace orv
