@@ -133,3 +133,64 @@ TEST(PngJobs, EncodeFourChannelsAndRefuseWrongLengths) {
 
 }  // namespace
 }  // namespace orv::ui
+
+#include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
+#include "orv_canvas_ui/src/features/design/stato_cronologia.h"
+#include "orv_canvas_ui/src/features/design/stato_filtri.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(StatoFiltri, ChoiceScalesMillimetresToImagePixels) {
+  StatoFiltri s;
+  EXPECT_NEAR(s.scelta(1000).dimensione, 10.476, 0.001);
+  EXPECT_NEAR(s.scelta(4200).dimensione, 44.0, 1e-9);
+  EXPECT_EQ(s.scelta(1000).filtro, FiltroLivello::puntini);
+  EXPECT_DOUBLE_EQ(s.scelta(1000).angolo, 45);
+}
+
+TEST(StatoFiltri, CloseCancelsPreviewAndKeepsChoice) {
+  ManualTimerService timers;
+  StatoFiltri s;
+  s.livelloId = QStringLiteral("layer_1");
+  s.filtro = FiltroLivello::mosso;
+  s.confronta = true;
+  s.sorgente = std::vector<std::uint8_t>(4);
+  bool fired = false;
+  s.timerAnteprima = timers.oneShot(100000, [&] { fired = true; });
+  s.chiudi();
+  timers.advance(200000);
+  EXPECT_FALSE(fired);
+  EXPECT_FALSE(s.livelloId.has_value());
+  EXPECT_FALSE(s.sorgente.has_value());
+  EXPECT_FALSE(s.confronta);
+  EXPECT_EQ(s.filtro, FiltroLivello::mosso);
+  EXPECT_EQ(s.valore(), 1);
+}
+
+TEST(StatoCronologia, StopFastCancelsTheTimerOnly) {
+  ManualTimerService timers;
+  StatoCronologia s;
+  int steps = 0;
+  s.timerVeloce = timers.periodic(140000, [&] { ++steps; });
+  s.veloceInCorso = true;
+  timers.advance(300000);
+  EXPECT_EQ(steps, 2);
+  s.fermaVeloce();
+  timers.advance(300000);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(s.veloceInCorso);
+}
+
+TEST(NextFrame, CallbackRunsAfterARequestedFrame) {
+  ManualFrameScheduler frames;
+  int runs = 0;
+  dopoIlProssimoFotogramma(frames, [&] { ++runs; });
+  EXPECT_TRUE(frames.hasScheduledFrame());
+  frames.pumpFrame();
+  frames.pumpFrame();
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace orv::ui
