@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/project_json_read.h"
+#include "orv_canvas_ui/src/features/design/project_record_json.h"
 #include "orv_design_core/src/campioni_dal_vivo_json.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 
@@ -217,6 +218,69 @@ MachineStrokePtr OrvCanvasProjectCodec::decodeMachineStrokeForHistory(const Json
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+}  // namespace orv::ui
+
+namespace orv::ui {
+
+namespace {
+
+constexpr QStringView kCodecTag = u"[project_codec] ";
+
+}  // namespace
+
+std::vector<AiResultRecord> OrvCanvasProjectCodec::_decodeAiResults(const Json* value) {
+  return project_json::readRecordList<AiResultRecord>(value);
+}
+
+std::vector<CaptureRecord> OrvCanvasProjectCodec::_decodeCaptures(const Json* value) {
+  return project_json::readRecordList<CaptureRecord>(value);
+}
+
+std::vector<PendingJobRecord> OrvCanvasProjectCodec::_decodePendingJobs(const Json* value) {
+  return project_json::readRecordList<PendingJobRecord>(value);
+}
+
+std::vector<ClientReferenceRecord> OrvCanvasProjectCodec::_decodeClientReferences(const Json* value,
+                                                                                  const BlobReader* readBlob,
+                                                                                  ProjectCodecStats* stats) {
+  std::vector<ClientReferenceRecord> out = project_json::readRecordList<ClientReferenceRecord>(value);
+  for (ClientReferenceRecord& record : out) {
+    const bool hasInline = record.pngBase64 && !record.pngBase64->isEmpty();
+    if (hasInline || !record.file || record.file->isEmpty()) continue;
+    const std::optional<QByteArray> bytes =
+        (readBlob && *readBlob) ? (*readBlob)(*record.file) : std::nullopt;
+    if (bytes && !bytes->isEmpty()) {
+      record.pngBase64 = QString::fromLatin1(bytes->toBase64());
+      continue;
+    }
+    if (stats) ++stats->skippedImages;
+    logLine(kCodecTag, QStringLiteral("preview referenza mancante: ") + *record.file);
+  }
+  return out;
+}
+
+Json OrvCanvasProjectCodec::_encodeClientReference(const ClientReferenceRecord& record,
+                                                   const BlobWriter* writeBlob) {
+  if (!writeBlob || !*writeBlob || !record.pngBase64 || record.pngBase64->isEmpty()) return record.toJson();
+  const auto decoded =
+      QByteArray::fromBase64Encoding(record.pngBase64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) {
+    logLine(kCodecTag, QStringLiteral("preview referenza inline (writeBlob fallita): base64 non valido"));
+    return record.toJson();
+  }
+  const QString ref = QStringLiteral("refs/") + record.id + '-' + contentHash12(decoded.decoded) + ".png";
+  const BlobWrite written = (*writeBlob)(ref, decoded.decoded);
+  if (!written.status.ok()) {
+    logLine(kCodecTag,
+            QStringLiteral("preview referenza inline (writeBlob fallita): ") + written.status.error());
+    return record.toJson();
+  }
+  ClientReferenceRecord moved = record;
+  moved.pngBase64.reset();
+  moved.file = written.ref;
+  return moved.toJson();
 }
 
 }  // namespace orv::ui

@@ -9,6 +9,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include "orv_canvas_ui/src/features/design/ai_result_record.h"
+#include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
+#include "orv_canvas_ui/src/features/design/capture_record.h"
+#include "orv_canvas_ui/src/features/design/client_reference_record.h"
+#include "orv_canvas_ui/src/features/design/pending_job_record.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "platform/src/json.h"
@@ -25,6 +30,12 @@ class ProjectDecodeError : public std::runtime_error {
 class ProjectEncodeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Created by a caller, passed to an encode or a decode and read afterwards: the images
+// whose pixels were skipped on writing or could not be restored on reading.
+struct ProjectCodecStats {
+  int skippedImages = 0;
 };
 
 class OrvCanvasProjectCodec {
@@ -57,6 +68,19 @@ class OrvCanvasProjectCodec {
     return _encodeMachineStroke(stroke);
   }
   static MachineStrokePtr decodeMachineStrokeForHistory(const Json& object);
+
+  // Side-record lists: an empty list unless an array; refused elements are skipped.
+  static std::vector<AiResultRecord> _decodeAiResults(const Json* value);
+  static std::vector<CaptureRecord> _decodeCaptures(const Json* value);
+  static std::vector<PendingJobRecord> _decodePendingJobs(const Json* value);
+  // A reference without inline pixels but with a "file" gets its pixels from the reader;
+  // a missing blob is counted and logged, and the reference stays without pixels.
+  static std::vector<ClientReferenceRecord> _decodeClientReferences(const Json* value,
+                                                                    const BlobReader* readBlob,
+                                                                    ProjectCodecStats* stats);
+  // With a writer the inline preview moves to "refs/<id>-<hash>.png"; a failed write
+  // keeps it inline.
+  static Json _encodeClientReference(const ClientReferenceRecord& record, const BlobWriter* writeBlob);
 
   // How often the codec did real work, for tests that check what an unchanged save
   // costs.

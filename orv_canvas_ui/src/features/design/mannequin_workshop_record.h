@@ -1,0 +1,48 @@
+#pragma once
+
+// The mannequin workspace of the project with its finished 3D scans; pose, shape,
+// camera, layers and session travel as JSON that the mannequin workspace reads.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/src/json.h"
+
+namespace orv::ui {
+
+struct Scan3dResultRecord {
+  QString id;
+  QString label = QStringLiteral("Scan 3D");
+  QString imageUrl;
+  std::optional<QString> bodyPartKey;
+  std::optional<QString> sourceLayerId;
+  std::optional<QString> sourceLayerName;
+  std::optional<qint64> readyAtMs;
+
+  static std::optional<Scan3dResultRecord> fromJson(const Json& object);
+  Json toJson() const;
+};
+
+struct MannequinWorkshopRecord {
+  qint64 activeLayerIndex = 0;
+  QString displayMode = QStringLiteral("human");
+  QString bodySex = QStringLiteral("neutral");
+  QString skinToneId = QStringLiteral("neutral");
+  QString viewMode = QStringLiteral("rig");
+  bool projectDesign = false;
+  std::optional<Json> pose;
+  std::optional<Json> shape;
+  std::optional<Json> camera;
+  std::optional<QString> scanPhotoBase64;
+  std::vector<Scan3dResultRecord> scan3dResults;
+  // Project layer objects, images inline.
+  std::vector<Json> layers;
+  std::optional<Json> overlaySession;
+
+  // Nothing only when the value is not an object.
+  static std::optional<MannequinWorkshopRecord> fromJson(const Json* value);
+  Json toJson() const;
+};
+
+}  // namespace orv::ui
