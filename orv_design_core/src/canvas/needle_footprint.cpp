@@ -17,7 +17,10 @@ const double kCosQuarter = std::cos(kPi / 2);
 const double kSinQuarter = std::sin(kPi / 2);
 
 double dotCoverage(double x, double y, double qx, double qy, double rho, double e0) {
-  return std::clamp(1 - _smoothstep(e0, 1, std::hypot(x - qx, y - qy) / rho), 0.0, 1.0);
+  const double dx = x - qx, dy = y - qy;
+  // Outside the dot the smoothstep is 1: skip the square root for the far needles.
+  if (dx * dx + dy * dy >= rho * rho) return 0;
+  return std::clamp(1 - _smoothstep(e0, 1, std::sqrt(dx * dx + dy * dy) / rho), 0.0, 1.0);
 }
 
 int needlesOf(const ImprontaAgo& rec) {
