@@ -21,10 +21,12 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "platform/src/frame_scheduler.h"
 #include "platform/src/timer_service.h"
 
 namespace orv {
@@ -79,6 +81,54 @@ class [[nodiscard]] DelayAwaiter {
 
 inline DelayAwaiter delay(TimerService& timers, std::int64_t micros) {
   return DelayAwaiter(timers, micros);
+}
+
+// Awaitable end of the next frame (after its post-frame callbacks registered before the
+// wait; a frame is requested). With a timer service and a time-out it also resumes when
+// the time-out passes first; the result says whether a frame ended.
+class [[nodiscard]] EndOfFrameAwaiter {
+ public:
+  EndOfFrameAwaiter(FrameScheduler& frames, TimerService* timers, std::int64_t timeoutMicros)
+      : frames_(frames), timers_(timers), timeoutMicros_(timeoutMicros), wait_(std::make_shared<Wait>()) {}
+
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    wait_->waiting = waiting;
+    frames_.addPostFrameCallback([wait = wait_] { wait->finish(true); });
+    if (timers_) timeout_ = timers_->oneShot(timeoutMicros_, [wait = wait_] { wait->finish(false); });
+  }
+  bool await_resume() {
+    timeout_.cancel();
+    return wait_->frameEnded;
+  }
+
+ private:
+  // Shared with both callbacks: whichever comes first resumes, the other does nothing.
+  struct Wait {
+    std::coroutine_handle<> waiting;
+    bool finished = false;
+    bool frameEnded = false;
+    void finish(bool byFrame) {
+      if (finished) return;
+      finished = true;
+      frameEnded = byFrame;
+      waiting.resume();
+    }
+  };
+
+  FrameScheduler& frames_;
+  TimerService* timers_;
+  std::int64_t timeoutMicros_;
+  std::shared_ptr<Wait> wait_;
+  TimerHandle timeout_;
+};
+
+inline EndOfFrameAwaiter endOfFrame(FrameScheduler& frames) {
+  return EndOfFrameAwaiter(frames, nullptr, 0);
+}
+inline EndOfFrameAwaiter endOfFrame(FrameScheduler& frames, TimerService& timers,
+                                    std::int64_t timeoutMicros) {
+  return EndOfFrameAwaiter(frames, &timers, timeoutMicros);
 }
 
 }  // namespace orv

@@ -91,7 +91,8 @@ void ManualTimerService::advance(std::int64_t micros) {
     }
     fire(slot);
   }
-  clock_.setNowMicros(end);
+  // A callback may have advanced further itself; time never runs backwards.
+  clock_.setNowMicros(std::max(clock_.nowMicros(), end));
 }
 
 int ManualTimerService::pendingCount() const {

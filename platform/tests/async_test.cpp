@@ -7,9 +7,11 @@
 #include <QThread>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/src/alive_token.h"
+#include "platform/src/frame_scheduler.h"
 
 namespace orv {
 namespace {
@@ -131,6 +133,41 @@ TEST(Delay, ZeroDelayStillWaitsForTheTimerAndQtTimersResumeToo) {
     co_return 3;
   };
   EXPECT_EQ(QCoro::waitFor(onQt()), 3);
+}
+
+TEST(EndOfFrame, ResumesAfterTheNextFrameWhichItRequests) {
+  ManualFrameScheduler frames;
+  std::vector<std::string> log;
+  auto body = [&]() -> QCoro::Task<> {
+    log.push_back("start");
+    const bool ended = co_await endOfFrame(frames);
+    log.push_back(ended ? "after frame" : "timed out");
+  };
+  frames.addPostFrameCallback([&] { log.push_back("earlier callback"); });
+  auto task = body();
+  EXPECT_TRUE(frames.hasScheduledFrame());
+  frames.pumpFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"start", "earlier callback", "after frame"}));
+}
+
+TEST(EndOfFrame, TheTimeOutWinsWhenNoFrameComesAndNothingResumesTwice) {
+  ManualFrameScheduler frames;
+  ManualTimerService timers;
+  std::vector<bool> results;
+  auto body = [&]() -> QCoro::Task<> { results.push_back(co_await endOfFrame(frames, timers, 3'000'000)); };
+
+  auto first = body();
+  timers.advance(3'000'000);
+  EXPECT_EQ(results, (std::vector<bool>{false}));
+  frames.pumpFrame();  // the frame that comes late resumes nothing
+  EXPECT_EQ(results.size(), 1u);
+
+  auto second = body();
+  frames.pumpFrame();
+  EXPECT_EQ(results, (std::vector<bool>{false, true}));
+  EXPECT_EQ(timers.pendingCount(), 0);  // the time-out was cancelled
+  timers.advance(5'000'000);
+  EXPECT_EQ(results.size(), 2u);
 }
 
 }  // namespace

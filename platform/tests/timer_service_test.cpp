@@ -133,6 +133,13 @@ TEST(ManualTimerService, NegativeDelaysAreDueNowAndZeroPeriodsAreClamped) {
   EXPECT_EQ(fired, 6);
 }
 
+TEST(ManualTimerService, ANestedAdvanceNeverMovesTheClockBack) {
+  ManualTimerService timers;
+  TimerHandle h = timers.oneShot(10, [&] { timers.advance(500); });
+  timers.advance(100);
+  EXPECT_EQ(timers.nowMicros(), 510);
+}
+
 TEST(ManualTimerService, AThrowingCallbackDoesNotStopTheOthers) {
   ManualTimerService timers;
   int fired = 0;
