@@ -152,6 +152,11 @@ int indiceMotivo(double distance, double r) {
       std::clamp(i, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
+double stampStepPx(double spacing, double widthPx) {
+  const double step = spacing * widthPx;
+  return std::isfinite(step) ? std::max(step, kMinStampStepPx) : kMinStampStepPx;
+}
+
 double eraserStrength(const DrawStroke& e) {
   return std::clamp(e.opacityScale, 0.02, 1.0);
 }

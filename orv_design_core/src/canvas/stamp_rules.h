@@ -51,6 +51,12 @@ int indiceMotivo(double distance, double r);
 // The pencil's response to tilt, 0 upright to 1 laid flat.
 double inclinazioneMatita(double tilt);
 
+// The distance between two stamps of a brush of this spacing (a fraction of the stroke
+// width). Brush packs may carry a spacing of 0, a negative one or a tiny one: the step never
+// falls below kMinStampStepPx, so a stamp loop always advances.
+inline constexpr double kMinStampStepPx = 0.1;
+double stampStepPx(double spacing, double widthPx);
+
 double eraserStrength(const DrawStroke& eraser);
 double eraserRadius(const DrawStroke& eraser);
 double eraserPressureScale(const DrawStroke& eraser, double pressure);

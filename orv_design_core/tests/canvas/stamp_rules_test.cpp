@@ -77,6 +77,12 @@ TEST(StampRules, TipTurningAndMotif) {
   EXPECT_EQ(indiceMotivo(1e300, 0), std::numeric_limits<int>::max());
 }
 
+TEST(StampRules, StampStepNeverStalls) {
+  EXPECT_DOUBLE_EQ(stampStepPx(0.06, 20), 1.2);
+  for (double spacing : {0.0, -0.5, 1e-9, std::nan("")}) EXPECT_EQ(stampStepPx(spacing, 20), kMinStampStepPx);
+  EXPECT_EQ(stampStepPx(0.1, std::numeric_limits<double>::infinity()), kMinStampStepPx);
+}
+
 TEST(StampRules, EraserRules) {
   DrawStroke e;
   e.width = 300;
