@@ -37,12 +37,12 @@ struct GlifoSullaLinea {
 struct TextElement {
   // The top-left of the paragraph (normal, vertical, mirrored), of the square around the
   // circle (circular), or the origin of the line points (line).
-  QPointF position;
-  QString text;
+  QPointF position{};
+  QString text{};
   quint32 color = 0xFF000000;
   double fontSize = 14;
   QString id = nuovoId();
-  QString fontFamily;
+  QString fontFamily{};
   // Also the gap between stacked characters in vertical mode.
   double letterSpacing = 0;
   TextElementMode mode = TextElementMode::normal;

@@ -18,7 +18,7 @@ namespace orv {
 enum class TextAlign { left, right, center, justify, start, end };
 
 struct TextStyle {
-  QString fontFamily;
+  QString fontFamily{};
   double fontSize = 14;
   double letterSpacing = 0;
   // A multiple of the font size, already clamped by the caller.
