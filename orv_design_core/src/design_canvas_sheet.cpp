@@ -128,4 +128,27 @@ std::optional<std::shared_ptr<DesignCanvasSheet>> DesignCanvasSheet::fromJsonHea
   }
 }
 
+namespace {
+
+void idUnicoDopoILivelli(const std::vector<DesignLayerPtr>& layers) {
+  for (const auto& l : layers) {
+    if (!l) continue;
+    idUnicoDopo(l->id);
+    for (const auto& i : l->images) idUnicoDopo(i->id);
+    for (const auto& t : l->texts) idUnicoDopo(t->id);
+  }
+}
+
+}  // namespace
+
+void idUnicoDopoIlCaricamento(const std::vector<DesignCanvasSheetPtr>& sheets,
+                              const std::vector<DesignLayerPtr>& otherLayers) {
+  for (const auto& s : sheets) {
+    if (!s) continue;
+    idUnicoDopo(s->id);
+    if (s->layers) idUnicoDopoILivelli(s->layers->items());
+  }
+  idUnicoDopoILivelli(otherLayers);
+}
+
 }  // namespace orv

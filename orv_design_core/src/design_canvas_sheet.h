@@ -57,4 +57,9 @@ struct DesignCanvasSheet {
 
 using DesignCanvasSheetPtr = std::shared_ptr<DesignCanvasSheet>;
 
+// Raises the id counter past every sheet, layer, image and text id of loaded content, so
+// ids made afterwards never repeat a loaded one.
+void idUnicoDopoIlCaricamento(const std::vector<DesignCanvasSheetPtr>& sheets,
+                              const std::vector<DesignLayerPtr>& otherLayers = {});
+
 }  // namespace orv

@@ -1,0 +1,10 @@
+#include "platform/src/frame_scheduler_provider.h"
+
+namespace orv {
+
+const Provider<FrameScheduler*> frameSchedulerProvider([](ProviderRef&) -> FrameScheduler* {
+  static QtFrameScheduler scheduler;
+  return &scheduler;
+});
+
+}  // namespace orv
