@@ -23,4 +23,12 @@ double hoverCursorRadiusPx(bool isEraser, double width, double viewScale) {
   return std::clamp(r, 3.0, 220.0);
 }
 
+std::optional<quint32> hoverCursorFillColor(quint32 penColor, double penOpacity, bool isEraser,
+                                            bool anteprima) {
+  if (isEraser || !anteprima) return std::nullopt;
+  const double opacity = std::isfinite(penOpacity) ? penOpacity : 1.0;
+  const double alpha = std::clamp(((penColor >> 24) & 0xFF) / 255.0 * opacity * 0.45, 0.08, 0.6);
+  return (static_cast<quint32>(std::lround(alpha * 255.0)) << 24) | (penColor & 0x00FFFFFFu);
+}
+
 }  // namespace orv::ui

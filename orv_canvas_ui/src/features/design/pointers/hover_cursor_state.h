@@ -24,4 +24,9 @@ struct HoverCursorState {
 // diameter.
 double hoverCursorRadiusPx(bool isEraser, double width, double viewScale);
 
+// The ink preview of the pen's ring: the pen colour at alpha clamp(colour alpha × pen
+// opacity × 0.45, 0.08, 0.6); none for the eraser or with the preview switched off.
+std::optional<quint32> hoverCursorFillColor(quint32 penColor, double penOpacity, bool isEraser,
+                                            bool anteprima);
+
 }  // namespace orv::ui

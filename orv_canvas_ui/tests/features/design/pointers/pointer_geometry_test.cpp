@@ -111,6 +111,14 @@ TEST(PointerGeometry, HoverRadius) {
   EXPECT_NE(a, b);
 }
 
+TEST(PointerGeometry, HoverFill) {
+  EXPECT_FALSE(hoverCursorFillColor(0xFF102030u, 1, true, true));
+  EXPECT_FALSE(hoverCursorFillColor(0xFF102030u, 1, false, false));
+  EXPECT_EQ(hoverCursorFillColor(0xFF102030u, 1, false, true), 0x73102030u);     // 0.45
+  EXPECT_EQ(hoverCursorFillColor(0xFF102030u, 0.01, false, true), 0x14102030u);  // floor 0.08
+  EXPECT_EQ(hoverCursorFillColor(0xFF102030u, 5, false, true), 0x99102030u);     // cap 0.6
+}
+
 TEST(PointerGeometry, ZoomClampAndSharpInk) {
   EXPECT_DOUBLE_EQ(clampViewScaleRatio(10, 2), 1.2);
   EXPECT_DOUBLE_EQ(clampViewScaleRatio(0.1, 0.1), 0.5);
