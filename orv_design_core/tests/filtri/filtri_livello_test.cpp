@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrent>
+
 #include "platform/testing/test_support.h"
 
 namespace orv {
@@ -141,6 +144,20 @@ TEST(Mosso, HorizontalStreakAveragesNeighboursAndFadesAtTheBorder) {
   EXPECT_EQ(out[7], 255);
   EXPECT_EQ(out[3], 170);  // two of three samples inside
   EXPECT_EQ(out[0], 45);
+}
+
+TEST(FiltriLivello, RunOnAWorkerOnCopiedData) {
+  const RgbaDritti src = immagineDiProva();
+  QThread* filo = nullptr;
+  const SceltaFiltro scelta{FiltroLivello::mosso, 5, 20, 0};
+  QFuture<RgbaDritti> lavoro = QtConcurrent::run([rgba = src, scelta, &filo] {
+    filo = QThread::currentThread();
+    return applicaFiltro(rgba, kW, kH, scelta);
+  });
+  // Waiting on the future itself may run the job on this thread; the pool's wait does not.
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(lavoro.result(), mosso(src, kW, kH, 5, 20));
+  EXPECT_NE(filo, QThread::currentThread());
 }
 
 TEST(FiltroLivello, NamesRoundTrip) {
