@@ -1,5 +1,6 @@
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,6 +23,37 @@ double positiveOrOne(double scale) {
 QString symmetryHandleTypeText(SymmetryHandleType type) {
   return type == SymmetryHandleType::center ? QStringLiteral("SymmetryHandleType.center")
                                             : QStringLiteral("SymmetryHandleType.rotate");
+}
+
+ImageElementPtr hitTestImage(const std::vector<DesignLayerPtr>& layers, QPointF point,
+                             const std::optional<std::set<QString>>& onlyLayerIds) {
+  for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+    if (!(*layer)->visible || (onlyLayerIds && !onlyLayerIds->count((*layer)->id))) continue;
+    const auto& images = (*layer)->images;
+    for (auto image = images.rbegin(); image != images.rend(); ++image) {
+      if (!(*image)->locked && hitTestRotatedRect(**image, point)) return *image;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<StrokeHit> hitTestStroke(const std::vector<DesignLayerPtr>& layers, QPointF point) {
+  for (int li = static_cast<int>(layers.size()) - 1; li >= 0; --li) {
+    const DesignLayer& layer = *layers[static_cast<size_t>(li)];
+    if (!layer.visible) continue;
+    for (int si = static_cast<int>(layer.strokes.size()) - 1; si >= 0; --si) {
+      const DrawStrokePtr& stroke = layer.strokes[static_cast<size_t>(si)];
+      const auto& pts = stroke->points;
+      const double t = std::max(10.0, stroke->width * stroke->widthScale * 0.8 + 4.0);
+      const double reach = t * t;
+      bool hit = pts.size() == 1 && distSq(point, pts.front().position()) <= reach;
+      for (size_t k = 1; !hit && k < pts.size(); ++k) {
+        hit = distanceSqToSegment(point, pts[k - 1].position(), pts[k].position()) <= reach;
+      }
+      if (hit) return StrokeHit{li, stroke, si};
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<HandleType> hitTestHandle(const ImageElement& image, QPointF point,

@@ -6,9 +6,12 @@
 #include <QPointF>
 #include <QString>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/canvas/misure_maniglie.h"
+#include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/image_element.h"
 
 namespace orv {
@@ -16,6 +19,20 @@ namespace orv {
 enum class SymmetryHandleType { center, rotate };
 
 QString symmetryHandleTypeText(SymmetryHandleType type);
+
+struct StrokeHit {
+  // Index in the searched list.
+  int layerIdx = 0;
+  DrawStrokePtr stroke;
+  int strokeIdx = 0;
+};
+
+// The topmost unlocked image of a visible layer (of the given layers only, when given)
+// under the point; null when none.
+ImageElementPtr hitTestImage(const std::vector<DesignLayerPtr>& layers, QPointF point,
+                             const std::optional<std::set<QString>>& onlyLayerIds = std::nullopt);
+// The topmost stroke of a visible layer within reach of the point; every kind of stroke.
+std::optional<StrokeHit> hitTestStroke(const std::vector<DesignLayerPtr>& layers, QPointF point);
 
 std::optional<HandleType> hitTestHandle(const ImageElement& image, QPointF point,
                                         const MisureManiglie& metrics);

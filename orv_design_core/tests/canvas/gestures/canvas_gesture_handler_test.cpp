@@ -56,6 +56,49 @@ TEST(CanvasGestureHandler, SymmetryHandles) {
   EXPECT_EQ(symmetryHandleTypeText(SymmetryHandleType::rotate), "SymmetryHandleType.rotate");
 }
 
+TEST(CanvasGestureHandler, ImageHits) {
+  auto below = std::make_shared<ImageElement>(imageAt({0, 0}, {100, 100}));
+  auto lockedTop = std::make_shared<ImageElement>(imageAt({0, 0}, {50, 50}));
+  lockedTop->locked = true;
+  auto layer = std::make_shared<DesignLayer>();
+  layer->images = {below, lockedTop};
+  auto hidden = std::make_shared<DesignLayer>();
+  hidden->visible = false;
+  hidden->images = {std::make_shared<ImageElement>(imageAt({0, 0}, {100, 100}))};
+  const std::vector<DesignLayerPtr> layers{layer, hidden};
+  EXPECT_EQ(hitTestImage(layers, {10, 10}), below);
+  EXPECT_EQ(hitTestImage(layers, {150, 10}), nullptr);
+  EXPECT_EQ(hitTestImage(layers, {10, 10}, std::set<QString>{hidden->id}), nullptr);
+  EXPECT_EQ(hitTestImage(layers, {10, 10}, std::set<QString>{layer->id}), below);
+}
+
+TEST(CanvasGestureHandler, StrokeHits) {
+  const auto make = [](std::vector<QPointF> pts, double width) {
+    auto s = std::make_shared<DrawStroke>();
+    for (QPointF p : pts) s->points.emplace_back(p);
+    s->width = width;
+    return s;
+  };
+  auto layer = std::make_shared<DesignLayer>();
+  auto thin = make({{0, 0}, {100, 0}}, 1);
+  auto thick = make({{0, 100}, {100, 100}}, 20);
+  auto dot = make({{300, 300}}, 1);
+  auto empty = make({}, 50);
+  layer->strokes = {thin, thick, dot, empty};
+  const std::vector<DesignLayerPtr> layers{layer};
+  EXPECT_EQ(hitTestStroke(layers, {50, 10})->stroke, thin);
+  EXPECT_FALSE(hitTestStroke(layers, {50, 10.5}));
+  const auto hit = hitTestStroke(layers, {50, 120});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->stroke, thick);
+  EXPECT_EQ(hit->strokeIdx, 1);
+  EXPECT_EQ(hit->layerIdx, 0);
+  EXPECT_FALSE(hitTestStroke(layers, {50, 120.5}));
+  EXPECT_EQ(hitTestStroke(layers, {306, 308})->stroke, dot);
+  layer->visible = false;
+  EXPECT_FALSE(hitTestStroke(layers, {50, 0}));
+}
+
 TEST(CanvasTransformMath, RotatedRectAndSegments) {
   const ImageElement image = imageAt({10, 10}, {20, 10});
   EXPECT_TRUE(hitTestRotatedRect(image, {10, 10}));
