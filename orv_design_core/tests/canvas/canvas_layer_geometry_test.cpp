@@ -77,6 +77,21 @@ TEST(CanvasLayerGeometry, ContentOffTheCanvasAndLiveInk) {
   EXPECT_FALSE(layerContentBoundsUnion(*layer, kCanvas, false, 5, 5, 0));
 }
 
+TEST(CanvasLayerGeometry, TurnedTextCountsWithItsTurnedBox) {
+  auto text = std::make_shared<TextElement>();
+  text->position = {200, 200};
+  text->text = QStringLiteral("Rosa");
+  text->rotation = 0.7;
+  auto layer = layerWith({});
+  layer->texts = {text};
+  const QRectF box = text->boundsOnCanvas(kCanvas);
+  EXPECT_EQ(layerContentBoundsUnion(*layer, kCanvas, true, 0, 0, 0), box);
+  EXPECT_FALSE(layerContentBoundsUnion(*layer, kCanvas, true, 0, 0, 1));
+  EXPECT_EQ(layerContentBoundsUnion(std::vector<DesignLayerPtr>{layer}, kCanvas, 0),
+            box.intersected(QRectF(0, 0, 1000, 1000)));
+  EXPECT_FALSE(LayerBoundsCalculator::calculate(*layer));
+}
+
 TEST(CanvasLayerGeometry, OverlayRect) {
   EXPECT_EQ(computeDesignOverlayRect(kCanvas, std::nullopt, {}, {}), QRectF(QPointF(0, 0), kCanvas));
   const QRectF r = computeDesignOverlayRect(kCanvas, std::vector<MachineStrokePtr>{machine({200, 200}, 1)},
