@@ -107,7 +107,7 @@ ImprontaTratto improntaDelTratto(const DrawStroke& s) {
   return h.value();
 }
 
-std::string trattoInJson(const DrawStrokePtr& stroke) {
+const std::string& trattoInJson(const DrawStrokePtr& stroke) {
   auto& cache = trattiGiaScritti();
   const ImprontaTratto impronta = improntaDelTratto(*stroke);
   const auto it = cache.find(stroke.get());
@@ -116,8 +116,9 @@ std::string trattoInJson(const DrawStrokePtr& stroke) {
   }
   std::string text = dumpJson(OrvCanvasProjectCodec::_encodeStroke(*stroke));
   if (cache.size() > 4096 && cache.size() % 4096 == 0) dropDeadEntries();
-  cache[stroke.get()] = Scritto{stroke, impronta, text};
-  return text;
+  Scritto& entry = cache[stroke.get()];
+  entry = Scritto{stroke, impronta, std::move(text)};
+  return entry.text;
 }
 
 SegnapostiDeiTratti::SegnapostiDeiTratti() : id_(int(QRandomGenerator::global()->bounded(1 << 30))) {
@@ -126,9 +127,17 @@ SegnapostiDeiTratti::SegnapostiDeiTratti() : id_(int(QRandomGenerator::global()-
 
 std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes) {
   std::string array = "[";
-  for (size_t i = 0; i < strokes.size(); ++i) {
+  std::vector<const std::string*> texts;
+  texts.reserve(strokes.size());
+  size_t length = 2;
+  for (const DrawStrokePtr& stroke : strokes) {
+    texts.push_back(&trattoInJson(stroke));
+    length += texts.back()->size() + 1;
+  }
+  array.reserve(length);
+  for (size_t i = 0; i < texts.size(); ++i) {
     if (i) array += ',';
-    array += trattoInJson(strokes[i]);
+    array += *texts[i];
   }
   array += ']';
   arrays_.push_back(std::move(array));

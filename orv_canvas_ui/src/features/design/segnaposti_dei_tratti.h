@@ -20,8 +20,9 @@ using ImprontaTratto = std::pair<quint64, quint64>;
 ImprontaTratto improntaDelTratto(const DrawStroke& stroke);
 
 // The stroke's compact JSON text, reused while its fingerprint is unchanged. The cache
-// never keeps a stroke alive and dies with it.
-std::string trattoInJson(const DrawStrokePtr& stroke);
+// never keeps a stroke alive and dies with it; the text stays valid until the stroke's
+// next encode.
+const std::string& trattoInJson(const DrawStrokePtr& stroke);
 
 class SegnapostiDeiTratti {
  public:

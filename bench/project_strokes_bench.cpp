@@ -1,0 +1,97 @@
+// Stroke arrays of a large project: the first (cold) encode, an autosave of an unchanged
+// document (fingerprints and cached texts only), one changed stroke, and the decode.
+#include <benchmark/benchmark.h>
+
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+
+namespace {
+
+using orv::DrawStroke;
+using orv::DrawStrokePtr;
+
+using Layers = std::vector<std::vector<DrawStrokePtr>>;
+
+Layers makeLayers(int layers, int strokes, int points) {
+  Layers out(static_cast<size_t>(layers));
+  for (int l = 0; l < layers; ++l) {
+    for (int s = 0; s < strokes; ++s) {
+      auto stroke = std::make_shared<DrawStroke>();
+      stroke->brushId = QStringLiteral("stamp.inker");
+      stroke->seed = l * 100000 + s;
+      for (int p = 0; p < points; ++p) {
+        stroke->points.emplace_back(QPointF(s * 0.5 + p * 1.25, l + p * 0.75), 0.3 + p % 7 * 0.1, 0.1, 0.2);
+      }
+      out[size_t(l)].push_back(std::move(stroke));
+    }
+  }
+  return out;
+}
+
+// The document text as the project encode builds it: placeholders, serialise, splice.
+std::string encode(const Layers& layers) {
+  orv::ui::SegnapostiDeiTratti set;
+  orv::Json doc = orv::Json::object();
+  orv::Json list = orv::Json::array();
+  for (const auto& strokes : layers) list.push_back(orv::Json{{"strokes", set.metti(strokes)}});
+  doc["layers"] = std::move(list);
+  return set.incolla(orv::dumpJson(doc));
+}
+
+const Layers& bigDocument() {
+  static const Layers layers = makeLayers(50, 2000, 200);
+  return layers;
+}
+
+void BM_EncodeCold(benchmark::State& state) {
+  const Layers layers = makeLayers(50, int(state.range(0)), 200);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Layers fresh = makeLayers(50, int(state.range(0)), 200);  // new strokes: nothing cached
+    state.ResumeTiming();
+    bytes = encode(fresh).size();
+  }
+  state.SetBytesProcessed(qint64(state.iterations() * bytes));
+}
+BENCHMARK(BM_EncodeCold)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EncodeUnchanged(benchmark::State& state) {
+  const Layers& layers = bigDocument();
+  size_t bytes = encode(layers).size();
+  const int before = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes;
+  for (auto _ : state) bytes = encode(layers).size();
+  state.SetBytesProcessed(qint64(state.iterations() * bytes));
+  state.counters["strokes_encoded"] = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes - before;
+}
+BENCHMARK(BM_EncodeUnchanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EncodeOneStrokeChanged(benchmark::State& state) {
+  const Layers& layers = bigDocument();
+  encode(layers);
+  int round = 0;
+  for (auto _ : state) {
+    auto& stroke = *layers[7][size_t(round++ % 2000)];
+    stroke.points[0] = stroke.points[0].spostato(QPointF(round, round));
+    benchmark::DoNotOptimize(encode(layers));
+  }
+}
+BENCHMARK(BM_EncodeOneStrokeChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DecodeStrokes(benchmark::State& state) {
+  const Layers layers = makeLayers(50, int(state.range(0)), 200);
+  const std::string text = encode(layers);
+  for (auto _ : state) {
+    const orv::Json doc = *orv::parseJson(text);
+    size_t count = 0;
+    for (const orv::Json& layer : doc["layers"]) {
+      for (const orv::Json& stroke : layer["strokes"])
+        count += orv::ui::OrvCanvasProjectCodec::_decodeStroke(stroke)->points.size();
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetBytesProcessed(qint64(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DecodeStrokes)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
