@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
+
 namespace orv::ui::CanvasCommandCodec {
 
 namespace {
@@ -88,6 +90,44 @@ std::optional<std::vector<CanvasCommandPtr>> decodeLog(std::string_view text) {
   std::optional<DecodedLog> decoded = decodeLogDetailed(text);
   if (!decoded) return std::nullopt;
   return std::move(decoded->commands);
+}
+
+Json encodeLayerHeader(const DesignLayer& layer) {
+  Json out = Json::object();
+  out["id"] = layer.id;
+  out["name"] = layer.name;
+  out["visible"] = layer.visible;
+  out["opacity"] = layer.opacity;
+  out["blendMode"] = imageBlendModeName(layer.blendMode);
+  out["alphaLock"] = layer.alphaLock;
+  out["clippingMask"] = layer.clippingMask;
+  out["isReferenceLayer"] = layer.isReferenceLayer;
+  if (layer.groupId && !layer.groupId->isEmpty()) out["groupId"] = *layer.groupId;
+  if (layer.opacitaGruppo < 1) out["groupOpacity"] = layer.opacitaGruppo;
+  if (layer.fusioneGruppo != ImageBlendMode::normal)
+    out["groupBlend"] = imageBlendModeName(layer.fusioneGruppo);
+  out["layerKind"] = designLayerKindName(layer.layerKind);
+  if (layer.parentLayerId && !layer.parentLayerId->isEmpty()) out["parentLayerId"] = *layer.parentLayerId;
+  return out;
+}
+
+DesignLayerPtr decodeLayerHeader(const Json& header) {
+  auto layer = std::make_shared<DesignLayer>();
+  layer->name = payload::stringOf(header, "name").value_or(QStringLiteral("Layer"));
+  layer->visible = payload::boolOr(header, "visible", true);
+  layer->opacity = payload::realOf(header, "opacity").value_or(1.0);
+  layer->blendMode = imageBlendModeFromName(payload::idOf(header, "blendMode"));
+  layer->alphaLock = payload::boolOr(header, "alphaLock", false);
+  layer->clippingMask = payload::boolOr(header, "clippingMask", false);
+  layer->isReferenceLayer = payload::boolOr(header, "isReferenceLayer", false);
+  layer->groupId = payload::stringOf(header, "groupId");
+  if (layer->groupId && layer->groupId->isEmpty()) layer->groupId.reset();
+  layer->opacitaGruppo = payload::realOf(header, "groupOpacity").value_or(1.0);
+  layer->fusioneGruppo = imageBlendModeFromName(payload::idOf(header, "groupBlend"));
+  layer->layerKind = DesignLayerKindCodec::fromName(payload::stringOf(header, "layerKind"));
+  layer->parentLayerId = payload::stringOf(header, "parentLayerId");
+  if (const std::optional<QString> id = payload::stringOf(header, "id")) layer->id = *id;
+  return layer;
 }
 
 }  // namespace orv::ui::CanvasCommandCodec

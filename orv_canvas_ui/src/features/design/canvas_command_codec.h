@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_design_core/src/design_layer.h"
 
 namespace orv::ui {
 
@@ -33,6 +34,15 @@ struct DecodedLog {
 // short: only that line is lost.
 std::optional<DecodedLog> decodeLogDetailed(std::string_view text);
 std::optional<std::vector<CanvasCommandPtr>> decodeLog(std::string_view text);
+
+// A layer's properties without its content: "id", "name", "visible", "opacity",
+// "blendMode", "alphaLock", "clippingMask", "isReferenceLayer", then "groupId",
+// "groupOpacity", "groupBlend" only when they differ from no group, "layerKind", and
+// "parentLayerId" only when set.
+Json encodeLayerHeader(const DesignLayer& layer);
+// A new empty layer with the header's properties; a missing "id" gets a fresh id.
+// CommandTypeError when a present key has the wrong type.
+DesignLayerPtr decodeLayerHeader(const Json& header);
 
 }  // namespace CanvasCommandCodec
 

@@ -1,0 +1,141 @@
+#include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
+
+#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
+#include "orv_canvas_ui/src/features/design/canvas_command_image_ops.h"
+#include "orv_canvas_ui/src/features/design/canvas_command_structural_ops.h"
+#include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
+#include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+
+namespace {
+
+constexpr QStringView kTag = u"[command_executor] ";
+
+bool holdsLayer(const DesignLayerList& list, const DesignLayerPtr& layer) {
+  return std::find(list.begin(), list.end(), layer) != list.end();
+}
+
+bool isEmptyLayer(const DesignLayer& layer) {
+  return layer.images.empty() && layer.strokes.empty() && layer.machineStrokes.empty() && layer.texts.empty();
+}
+
+}  // namespace
+
+DesignLayerList& CanvasCommandExecutor::ownerListFor(const Json& payload) {
+  DesignLayerList* list = host_.layersForSheet(payload::intOr(payload, "sheet", 0));
+  return list ? *list : host_.activeLayers();
+}
+
+bool CanvasCommandExecutor::_run(const CanvasCommand& command, bool revert) {
+  const std::string& kind = command.t();
+  const Json& p = command.p();
+  if (kind == "stroke.add") return revert ? strokeAddRevert(p) : strokeAddApply(p);
+  if (kind == "layer.move") return layerMove(p, revert);
+  if (kind == "image.flip") return imageFlip(p);
+  if (kind == "image.transform") return imageTransform(p, revert);
+  if (CanvasCommandImageOps::handles(kind))
+    return CanvasCommandImageOps::runImageCommand(*this, command, revert);
+  if (CanvasCommandStructuralOps::handles(kind)) {
+    return CanvasCommandStructuralOps::runStructuralCommand(*this, command, revert);
+  }
+  if (kind == "text.add" || kind == "text.replace") {
+    // Text element forms are not read by this executor yet; the step is refused unchanged.
+    logLine(kTag, QStringLiteral("forma del testo non leggibile: ") + QString::fromStdString(kind));
+    return false;
+  }
+  logLine(kTag, QStringLiteral("tipo comando sconosciuto: ") + QString::fromStdString(kind));
+  return false;
+}
+
+bool CanvasCommandExecutor::strokeAddApply(const Json& p) {
+  const QString layerId = payload::idOf(p, "layerId");
+  DesignLayerPtr layer = host_.findLayerById(layerId);
+  DesignLayerList& owner = ownerListFor(p);
+  if (!layer) {
+    if (!payload::boolOr(p, "createdLayer", false) || !payload::at(p, "layer").is_object()) return false;
+    layer = CanvasCommandCodec::decodeLayerHeader(payload::at(p, "layer"));
+  }
+  // Decoded before the change, so a malformed element changes nothing.
+  const std::vector<DrawStrokePtr> strokes = CanvasElementForms::decodeStrokes(payload::at(p, "strokes"));
+  const std::vector<MachineStrokePtr> machine =
+      CanvasElementForms::decodeMachineStrokes(payload::at(p, "machine"));
+  host_.mutate([&] {
+    if (!holdsLayer(owner, layer)) owner.add(layer);
+    layer->strokes.insert(layer->strokes.end(), strokes.begin(), strokes.end());
+    layer->machineStrokes.insert(layer->machineStrokes.end(), machine.begin(), machine.end());
+  });
+  host_.invalidateLayer(layerId, true);
+  return true;
+}
+
+bool CanvasCommandExecutor::strokeAddRevert(const Json& p) {
+  const QString layerId = payload::idOf(p, "layerId");
+  const DesignLayerPtr layer = host_.findLayerById(layerId);
+  if (!layer) return false;
+  DesignLayerList& owner = ownerListFor(p);
+  const Json& strokes = payload::at(p, "strokes");
+  const Json& machine = payload::at(p, "machine");
+  if (!CanvasElementForms::endsWithStrokes(layer->strokes, strokes) ||
+      !CanvasElementForms::endsWithMachineStrokes(layer->machineStrokes, machine)) {
+    logLine(kTag, QStringLiteral("tratti del comando non in cima al livello ") + layerId);
+    return false;
+  }
+  host_.mutate([&] {
+    const size_t drawn = strokes.is_array() ? strokes.size() : 0;
+    for (size_t i = 0; i < drawn && !layer->strokes.empty(); ++i) layer->strokes.pop_back();
+    const size_t hits = machine.is_array() ? machine.size() : 0;
+    for (size_t i = 0; i < hits && !layer->machineStrokes.empty(); ++i) layer->machineStrokes.pop_back();
+    if (payload::boolOr(p, "createdLayer", false) && isEmptyLayer(*layer) && owner.length() > 1) {
+      owner.remove(layer);
+      host_.clampActiveLayerIndex();
+    }
+  });
+  host_.invalidateLayer(layerId, true);
+  return true;
+}
+
+bool CanvasCommandExecutor::layerMove(const Json& p, bool revert) {
+  const std::optional<int> from = payload::intOf(p, "from");
+  const std::optional<int> to = payload::intOf(p, "to");
+  if (!from || !to) return false;
+  DesignLayerList& owner = ownerListFor(p);
+  host_.mutate([&] { moveDesignLayer(owner, revert ? *to : *from, revert ? *from : *to); });
+  return true;
+}
+
+bool CanvasCommandExecutor::imageFlip(const Json& p) {
+  const ImageElementPtr image = host_.findImageById(payload::idOf(p, "imageId"));
+  if (!image) return false;
+  const bool horizontal = payload::boolOr(p, "horizontal", true);
+  host_.mutate([&] {
+    if (horizontal) {
+      image->flipX = !image->flipX;
+    } else {
+      image->flipY = !image->flipY;
+    }
+    host_.bumpImageHandles();
+  });
+  return true;
+}
+
+bool CanvasCommandExecutor::imageTransform(const Json& p, bool revert) {
+  const ImageElementPtr image = host_.findImageById(payload::idOf(p, "imageId"));
+  const Json& side = payload::at(p, revert ? "before" : "after");
+  if (!image || !side.is_object()) return false;
+  const double x = payload::realOf(side, "x").value_or(image->position.x());
+  const double y = payload::realOf(side, "y").value_or(image->position.y());
+  const double w = payload::realOf(side, "w").value_or(image->size.width());
+  const double h = payload::realOf(side, "h").value_or(image->size.height());
+  const std::optional<double> rot = payload::realOf(side, "rot");
+  host_.mutate([&] {
+    image->position = QPointF(x, y);
+    image->size = QSizeF(w, h);
+    if (rot) image->rotation = *rot;
+    host_.bumpImageHandles();
+  });
+  return true;
+}
+
+}  // namespace orv::ui

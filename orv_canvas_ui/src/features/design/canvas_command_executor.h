@@ -1,0 +1,38 @@
+#pragma once
+
+// Applies a command to the open document forward (redo) or backward (undo), through the
+// host alone. A step that cannot be taken answers false and leaves the document as it
+// was; a payload value of the wrong type raises CommandTypeError.
+
+#include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_canvas_ui/src/features/design/canvas_command_host.h"
+
+namespace orv::ui {
+
+class CanvasCommandExecutor {
+ public:
+  explicit CanvasCommandExecutor(CanvasCommandHost& host) : host_(host) {}
+
+  bool apply(const CanvasCommand& command) { return _run(command, false); }
+  bool revert(const CanvasCommand& command) { return _run(command, true); }
+
+  // The layers of the payload's "sheet" (missing: 0), or the layers shown when that sheet
+  // does not exist.
+  DesignLayerList& ownerListFor(const Json& payload);
+  CanvasCommandHost& host() { return host_; }
+
+  bool _run(const CanvasCommand& command, bool revert);
+
+ private:
+  bool strokeAddApply(const Json& p);
+  // Removes only strokes that are the command's own: after a crash the log may name
+  // strokes the document no longer ends with, and then nothing is removed.
+  bool strokeAddRevert(const Json& p);
+  bool layerMove(const Json& p, bool revert);
+  bool imageFlip(const Json& p);
+  bool imageTransform(const Json& p, bool revert);
+
+  CanvasCommandHost& host_;
+};
+
+}  // namespace orv::ui

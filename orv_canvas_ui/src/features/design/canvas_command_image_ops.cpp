@@ -1,0 +1,108 @@
+#include "orv_canvas_ui/src/features/design/canvas_command_image_ops.h"
+
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
+#include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui::CanvasCommandImageOps {
+
+namespace {
+
+using payload::at;
+
+constexpr QStringView kTag = u"[image_cmd] ";
+
+bool isEmptyLayer(const DesignLayer& layer) {
+  return layer.images.empty() && layer.strokes.empty() && layer.machineStrokes.empty() && layer.texts.empty();
+}
+
+// Placing an image needs the image element's project form, which this executor does not
+// read yet; the step is refused without any change.
+bool attach(const Json& p) {
+  if (!at(p, "image").is_object()) return false;
+  logLine(kTag, QStringLiteral("forma dell'immagine non leggibile: ") + payload::idOf(at(p, "image"), "id"));
+  return false;
+}
+
+bool detach(CanvasCommandExecutor& executor, const Json& p) {
+  const Json& record = at(p, "image");
+  if (!record.is_object()) return false;
+  const QString imageId = payload::idOf(record, "id");
+  CanvasCommandHost& host = executor.host();
+  const DesignLayerPtr layer = host.findLayerById(payload::idOf(p, "layerId"));
+  if (!layer || imageId.isEmpty()) return false;
+  DesignLayerList& owner = executor.ownerListFor(p);
+  const bool prunes = payload::boolOr(p, "prunesLayer", false);
+  ImageElementPtr removed;
+  host.mutate([&] {
+    const auto found = std::find_if(layer->images.begin(), layer->images.end(),
+                                    [&](const ImageElementPtr& image) { return image->id == imageId; });
+    if (found != layer->images.end()) {
+      removed = *found;
+      layer->images.erase(found);
+    }
+    if (prunes && isEmptyLayer(*layer) && owner.length() > 1) owner.remove(layer);
+    host.clampActiveLayerIndex();
+  });
+  host.deselectImage(imageId);
+  if (removed && removed->image) {
+    const QImage pixels = *removed->image;
+    removed->image.reset();
+    host.releaseImagePixels(pixels);
+  }
+  host.invalidateImageOnlyLayer(layer->id);
+  host.bumpImageHandles();
+  return true;
+}
+
+bool swapPixels(CanvasCommandExecutor& executor, const Json& p, bool revert) {
+  CanvasCommandHost& host = executor.host();
+  const ImageElementPtr image = host.findImageById(payload::idOf(p, "imageId"));
+  const Json& side = at(p, revert ? "before" : "after");
+  if (!image || !side.is_object()) return false;
+  if (!CanvasImageCommands::blobRefOf(side) && !CanvasImageCommands::tokenOf(side)) return false;
+  const QString layerId = payload::idOf(p, "layerId");
+  const std::optional<double> x = payload::realOf(side, "x");
+  const std::optional<double> y = payload::realOf(side, "y");
+  const std::optional<double> w = payload::realOf(side, "w");
+  const std::optional<double> h = payload::realOf(side, "h");
+  const std::optional<double> rot = payload::realOf(side, "rot");
+  const Json& foto = at(side, "foto");
+  const bool sameBasePhoto =
+      foto.is_object() && image->fotoBaseId && payload::idOf(foto, "id") == *image->fotoBaseId;
+  const std::optional<QImage> previous = image->image;
+  host.mutate([&] {
+    if (x && y) image->position = QPointF(*x, *y);
+    if (w && h && *w > 0 && *h > 0) image->size = QSizeF(*w, *h);
+    if (rot) image->rotation = *rot;
+    image->image.reset();
+    // The adjustment records themselves are not read yet: a stack recorded for the same
+    // base photo is kept as it is, any other is emptied.
+    if (!sameBasePhoto) image->regolazioni = std::make_shared<std::vector<FotoRegolazione>>();
+  });
+  host.rehydrateImagePixels(image, side, layerId);
+  if (previous) host.releaseImagePixels(*previous);
+  if (!layerId.isEmpty()) host.invalidateImageOnlyLayer(layerId);
+  host.bumpImageHandles();
+  return true;
+}
+
+}  // namespace
+
+bool handles(const std::string& kind) {
+  return kind == "image.add" || kind == "image.remove" || kind == "image.raster";
+}
+
+bool runImageCommand(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  const std::string& kind = command.t();
+  const Json& p = command.p();
+  if (kind == "image.add") return revert ? detach(executor, p) : attach(p);
+  if (kind == "image.remove") return revert ? attach(p) : detach(executor, p);
+  if (kind == "image.raster") return swapPixels(executor, p, revert);
+  return false;
+}
+
+}  // namespace orv::ui::CanvasCommandImageOps

@@ -1,0 +1,22 @@
+#pragma once
+
+// The image kinds of the executor: an image placed on or taken off a layer (with the
+// layer made for it or emptied by it), and an image's pixels swapped for those before or
+// after a pixel edit. Pixels are restored by the host from the payload's token or blob.
+
+#include <string>
+
+#include "orv_canvas_ui/src/features/design/canvas_command.h"
+
+namespace orv::ui {
+
+class CanvasCommandExecutor;
+
+namespace CanvasCommandImageOps {
+
+bool handles(const std::string& kind);
+bool runImageCommand(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert);
+
+}  // namespace CanvasCommandImageOps
+
+}  // namespace orv::ui

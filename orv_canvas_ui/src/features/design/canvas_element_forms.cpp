@@ -1,0 +1,77 @@
+#include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
+
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+
+namespace orv::ui::CanvasElementForms {
+
+namespace {
+
+template <typename T, typename Decode>
+std::vector<T> decodeAll(const Json& list, Decode decode) {
+  std::vector<T> out;
+  if (!list.is_array()) return out;
+  for (const Json& entry : list) {
+    if (entry.is_object()) out.push_back(decode(entry));
+  }
+  return out;
+}
+
+template <typename T, typename Matches>
+bool endsWith(const std::vector<T>& live, const Json& recorded, Matches matches) {
+  if (!recorded.is_array()) return true;
+  if (recorded.size() > live.size()) return false;
+  const size_t offset = live.size() - recorded.size();
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    if (!matches(*live[offset + i], recorded[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DrawStrokePtr decodeStroke(const Json& object) {
+  DrawStrokePtr stroke = OrvCanvasProjectCodec::decodeStrokeForHistory(object);
+  if (!stroke) throw CommandTypeError("a stroke of the payload does not read");
+  return stroke;
+}
+
+MachineStrokePtr decodeMachineStroke(const Json& object) {
+  MachineStrokePtr stroke = OrvCanvasProjectCodec::decodeMachineStrokeForHistory(object);
+  if (!stroke) throw CommandTypeError("a machine stroke of the payload does not read");
+  return stroke;
+}
+
+std::vector<DrawStrokePtr> decodeStrokes(const Json& list) {
+  return decodeAll<DrawStrokePtr>(list, decodeStroke);
+}
+
+std::vector<MachineStrokePtr> decodeMachineStrokes(const Json& list) {
+  return decodeAll<MachineStrokePtr>(list, decodeMachineStroke);
+}
+
+bool strokeMatches(const DrawStroke& stroke, const Json& recorded) {
+  // The seed and the sample count settle most mismatches before the full encode.
+  if (recorded.is_object()) {
+    const auto seed = recorded.find("seed");
+    if (seed != recorded.end() && seed->is_number() && seed->get<double>() != double(stroke.seed))
+      return false;
+    const auto points = recorded.find("points");
+    if (points != recorded.end() && points->is_array() && points->size() != stroke.points.size())
+      return false;
+  }
+  return OrvCanvasProjectCodec::encodeStrokeForHistory(stroke) == recorded;
+}
+
+bool machineStrokeMatches(const MachineStroke& stroke, const Json& recorded) {
+  return OrvCanvasProjectCodec::encodeMachineStrokeForHistory(stroke) == recorded;
+}
+
+bool endsWithStrokes(const std::vector<DrawStrokePtr>& strokes, const Json& recorded) {
+  return endsWith(strokes, recorded, strokeMatches);
+}
+
+bool endsWithMachineStrokes(const std::vector<MachineStrokePtr>& strokes, const Json& recorded) {
+  return endsWith(strokes, recorded, machineStrokeMatches);
+}
+
+}  // namespace orv::ui::CanvasElementForms

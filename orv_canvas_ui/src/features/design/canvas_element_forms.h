@@ -1,0 +1,29 @@
+#pragma once
+
+// The element lists of command payloads in their project forms: decoding them for the
+// executor, and telling whether a live element is the one a payload entry recorded.
+
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/machine_stroke.h"
+
+namespace orv::ui::CanvasElementForms {
+
+// Entries that are not objects are skipped and a missing list is empty; an entry the
+// project decoder refuses raises CommandTypeError.
+DrawStrokePtr decodeStroke(const Json& object);
+MachineStrokePtr decodeMachineStroke(const Json& object);
+std::vector<DrawStrokePtr> decodeStrokes(const Json& list);
+std::vector<MachineStrokePtr> decodeMachineStrokes(const Json& list);
+
+// The live element encodes to the recorded object.
+bool strokeMatches(const DrawStroke& stroke, const Json& recorded);
+bool machineStrokeMatches(const MachineStroke& stroke, const Json& recorded);
+
+// The layer's list ends with the recorded objects, in order.
+bool endsWithStrokes(const std::vector<DrawStrokePtr>& strokes, const Json& recorded);
+bool endsWithMachineStrokes(const std::vector<MachineStrokePtr>& strokes, const Json& recorded);
+
+}  // namespace orv::ui::CanvasElementForms

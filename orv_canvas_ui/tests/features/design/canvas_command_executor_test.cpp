@@ -1,0 +1,512 @@
+#include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
+#include "orv_canvas_ui/src/features/design/canvas_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+
+namespace orv::ui {
+namespace {
+
+using namespace CanvasStructuralCommands;
+
+DrawStrokePtr stroke(double x, std::int64_t seed) {
+  auto out = std::make_shared<DrawStroke>();
+  out->points = {StrokePoint(QPointF(x, 1)), StrokePoint(QPointF(x + 5, 2), 0.5)};
+  out->seed = seed;
+  return out;
+}
+
+DesignLayerPtr layer(const char* id, std::vector<DrawStrokePtr> strokes = {}) {
+  auto out = std::make_shared<DesignLayer>();
+  out->id = QString::fromLatin1(id);
+  out->name = QStringLiteral("Livello %1").arg(id);
+  out->strokes = std::move(strokes);
+  return out;
+}
+
+ImageElementPtr image(const char* id) {
+  auto out = std::make_shared<ImageElement>();
+  out->id = QString::fromLatin1(id);
+  out->position = QPointF(10, 20);
+  out->size = QSizeF(100, 80);
+  return out;
+}
+
+// Two sheets and the mannequin layers, held the way the editor holds them.
+class FixtureDocument : public CanvasCommandHost {
+ public:
+  FixtureDocument() {
+    auto first = std::make_shared<DesignLayerList>();
+    first->add(layer("lay_a", {stroke(0, 11), stroke(10, 12)}));
+    first->add(layer("lay_b", {stroke(20, 13)}));
+    DesignLayerPtr withImages = layer("lay_c");
+    withImages->images = {image("img_1"), image("img_2")};
+    withImages->machineStrokes.push_back(
+        std::make_shared<MachineStroke>(std::vector<MachineDot>{{}}, 0xFF112233));
+    first->add(withImages);
+    auto second = std::make_shared<DesignLayerList>();
+    second->add(layer("lay_s2", {stroke(30, 14)}));
+    sheets = {first, second};
+    mannequin.add(layer("lay_m"));
+  }
+
+  // The document as its saved form would show it: every layer's header and elements, and
+  // the editor's active layer and selection.
+  std::string encoded() const {
+    Json out = Json::object();
+    Json list = Json::array();
+    auto encodeLayers = [](const DesignLayerList& layers) {
+      Json json = Json::array();
+      for (const DesignLayerPtr& l : layers) {
+        Json entry = CanvasCommandCodec::encodeLayerHeader(*l);
+        entry["strokes"] = Json::array();
+        for (const auto& s : l->strokes)
+          entry["strokes"].push_back(OrvCanvasProjectCodec::encodeStrokeForHistory(*s));
+        entry["machine"] = Json::array();
+        for (const auto& s : l->machineStrokes) {
+          entry["machine"].push_back(OrvCanvasProjectCodec::encodeMachineStrokeForHistory(*s));
+        }
+        entry["images"] = Json::array();
+        for (const auto& i : l->images) {
+          Json pose = poseOf(*i);
+          pose["id"] = i->id;
+          entry["images"].push_back(pose);
+        }
+        json.push_back(entry);
+      }
+      return json;
+    };
+    for (const auto& sheet : sheets) list.push_back(encodeLayers(*sheet));
+    out["sheets"] = list;
+    out["mannequin"] = encodeLayers(mannequin);
+    out["active"] = activeIndex;
+    out["selected"] = selected ? Json(*selected) : Json(nullptr);
+    return dumpJson(out);
+  }
+
+  void mutate(const std::function<void()>& change) override {
+    change();
+    ++mutations;
+  }
+  DesignLayerPtr findLayerById(const QString& id) override {
+    for (const auto& sheet : sheets) {
+      for (const auto& l : *sheet) {
+        if (l->id == id) return l;
+      }
+    }
+    for (const auto& l : mannequin) {
+      if (l->id == id) return l;
+    }
+    return nullptr;
+  }
+  ImageElementPtr findImageById(const QString& id) override {
+    for (const auto& sheet : sheets) {
+      for (const auto& l : *sheet) {
+        for (const auto& i : l->images) {
+          if (i->id == id) return i;
+        }
+      }
+    }
+    return nullptr;
+  }
+  DesignLayerList* layersForSheet(int sheet) override {
+    if (sheet == -1) return &mannequin;
+    if (sheet < 0 || size_t(sheet) >= sheets.size()) return nullptr;
+    return sheets[size_t(sheet)].get();
+  }
+  DesignLayerList& activeLayers() override { return *sheets[0]; }
+  void invalidateLayer(const QString& id, bool replayMetal) override {
+    invalidated.push_back(id + (replayMetal ? "+metal" : ""));
+  }
+  void invalidateImageOnlyLayer(const QString& id) override { invalidated.push_back(id + "+images"); }
+  void invalidateAllLayers() override { invalidated.push_back(QStringLiteral("*")); }
+  void bumpImageHandles() override { ++imageHandles; }
+  void setActiveLayerIndex(int sheet, int index) override {
+    if (sheet == 0) activeIndex = std::clamp(index, 0, int(sheets[0]->length()) - 1);
+  }
+  void clampActiveLayerIndex() override {
+    activeIndex = std::clamp(activeIndex, 0, std::max(0, int(sheets[0]->length()) - 1));
+  }
+  void setSelectedImage(const std::optional<QString>& id, bool) override { selected = id; }
+  void deselectImage(const QString& id) override {
+    if (selected == id) selected.reset();
+  }
+  void rehydrateImagePixels(const ImageElementPtr& element, const Json&, const QString&) override {
+    rehydrated.push_back(element->id);
+  }
+  void releaseImagePixels(const QImage&) override { ++released; }
+
+  std::vector<std::shared_ptr<DesignLayerList>> sheets;
+  DesignLayerList mannequin;
+  int activeIndex = 0;
+  std::optional<QString> selected;
+  int mutations = 0;
+  int imageHandles = 0;
+  int released = 0;
+  std::vector<QString> invalidated;
+  std::vector<QString> rehydrated;
+};
+
+Json headerOf(FixtureDocument& doc, const char* id) {
+  return CanvasCommandCodec::encodeLayerHeader(*doc.findLayerById(QString::fromLatin1(id)));
+}
+
+Json fullLayer(const DesignLayer& l) {
+  Json out = CanvasCommandCodec::encodeLayerHeader(l);
+  out["strokes"] = Json::array();
+  for (const auto& s : l.strokes) out["strokes"].push_back(OrvCanvasProjectCodec::encodeStrokeForHistory(*s));
+  out["machine"] = Json::array();
+  out["texts"] = Json::array();
+  out["images"] = Json::array();
+  return out;
+}
+
+struct KindCase {
+  const char* name;
+  std::function<CanvasCommandPtr(FixtureDocument&)> build;
+  // Where this executor cannot take a step yet, that step answers false and changes
+  // nothing.
+  enum class Support { both, none, applyOnly };
+  Support support = Support::both;
+};
+
+std::vector<KindCase> everyKind() {
+  return {
+      {"stroke.add on an existing layer",
+       [](FixtureDocument&) {
+         return CanvasCommands::strokeAdd(0, QStringLiteral("lay_b"), false, std::nullopt, {stroke(40, 21)});
+       }},
+      {"stroke.add on a new layer",
+       [](FixtureDocument&) {
+         return CanvasCommands::strokeAdd(0, QStringLiteral("lay_new"), true,
+                                          CanvasCommandCodec::encodeLayerHeader(*layer("lay_new")),
+                                          {stroke(1, 22), stroke(2, 23)});
+       }},
+      {"text.add",
+       [](FixtureDocument&) {
+         return std::make_shared<const CanvasCommand>(
+             "text.add", QStringLiteral("lay_a"),
+             Json{{"sheet", 0}, {"layerId", "lay_a"}, {"text", {{"id", "t"}}}});
+       },
+       KindCase::Support::none},
+      {"text.replace",
+       [](FixtureDocument&) {
+         return std::make_shared<const CanvasCommand>("text.replace", QStringLiteral("lay_a"),
+                                                      Json{{"sheet", 0},
+                                                           {"layerId", "lay_a"},
+                                                           {"index", 0},
+                                                           {"before", {{"id", "t"}}},
+                                                           {"after", {{"id", "t"}}}});
+       },
+       KindCase::Support::none},
+      {"layer.move", [](FixtureDocument&) { return CanvasCommands::layerMove(0, 0, 2); }},
+      {"image.flip",
+       [](FixtureDocument&) { return CanvasCommands::imageFlip(QStringLiteral("img_1"), true); }},
+      {"image.transform",
+       [](FixtureDocument& doc) {
+         const Json before = CanvasCommands::geomJson(*doc.findImageById(QStringLiteral("img_2")));
+         return CanvasCommands::imageTransform(QStringLiteral("img_2"), before,
+                                               CanvasCommands::geomJson(QPointF(5, 6), QSizeF(7, 8), 0.25));
+       }},
+      {"image.add",
+       [](FixtureDocument& doc) {
+         return CanvasImageCommands::add(0, QStringLiteral("lay_c"), false, headerOf(doc, "lay_c"), 2, 2,
+                                         Json{{"id", "img_9"}});
+       },
+       KindCase::Support::none},
+      {"image.remove",
+       [](FixtureDocument& doc) {
+         return CanvasImageCommands::remove(0, QStringLiteral("lay_c"), false, headerOf(doc, "lay_c"), 0, 2,
+                                            Json{{"id", "img_1"}});
+       },
+       KindCase::Support::applyOnly},
+      {"image.raster",
+       [](FixtureDocument&) {
+         return CanvasImageCommands::raster(
+             QStringLiteral("img_1"), QStringLiteral("lay_c"),
+             Json{{"file", "history/blobs/a.png"},
+                  {"x", 10.0},
+                  {"y", 20.0},
+                  {"w", 100.0},
+                  {"h", 80.0},
+                  {"rot", 0.0}},
+             Json{{"file", "images/b.png"}, {"x", 1.0}, {"y", 2.0}, {"w", 50.0}, {"h", 40.0}, {"rot", 0.5}});
+       }},
+      {"layer.list",
+       [](FixtureDocument& doc) {
+         const auto ops =
+             listOps({"lay_a", "lay_b", "lay_c"}, {"lay_c", "lay_x", "lay_a"}, [&](const QString& id) {
+               const DesignLayerPtr found = doc.findLayerById(id);
+               return std::optional(fullLayer(found ? *found : *layer("lay_x", {stroke(3, 31)})));
+             });
+         return layerList(*ops, 0);
+       }},
+      {"layer.content",
+       [](FixtureDocument& doc) {
+         const auto& strokes = doc.findLayerById(QStringLiteral("lay_a"))->strokes;
+         std::vector<DrawStrokePtr> after = {strokes[1], stroke(50, 41)};
+         const std::function<const DrawStroke*(const DrawStrokePtr&)> key = [](const DrawStrokePtr& s) {
+           return s.get();
+         };
+         const std::function<Json(const DrawStrokePtr&)> encode = [](const DrawStrokePtr& s) {
+           return OrvCanvasProjectCodec::encodeStrokeForHistory(*s);
+         };
+         return layerContent(QStringLiteral("lay_a"), 0,
+                             indexedDiff<DrawStrokePtr, const DrawStroke*>(strokes, after, key, encode),
+                             std::nullopt, std::nullopt, std::nullopt);
+       }},
+      {"layer.props",
+       [](FixtureDocument& doc) {
+         Json after = headerOf(doc, "lay_b");
+         after["name"] = "Rinominato";
+         after["visible"] = false;
+         after["groupId"] = "grp_1";
+         after["groupOpacity"] = 0.5;
+         return std::make_shared<const CanvasCommand>(
+             "layer.props", std::nullopt,
+             Json{{"sheet", 0}, {"layerId", "lay_b"}, {"before", headerOf(doc, "lay_b")}, {"after", after}});
+       }},
+      {"image.geom",
+       [](FixtureDocument& doc) {
+         ImageElement moved = *doc.findImageById(QStringLiteral("img_2"));
+         moved.position = QPointF(0, 0);
+         moved.flipY = true;
+         moved.opacity = 0.4;
+         const auto diff = poseDiff(*doc.findImageById(QStringLiteral("img_2")), moved);
+         return imageGeom(Json::array({Json{
+             {"imageId", "img_2"}, {"layerId", "lay_c"}, {"before", diff->first}, {"after", diff->second}}}));
+       }},
+      {"doc.active",
+       [](FixtureDocument&) {
+         return docActive(0, {0, std::nullopt}, {2, QStringLiteral("img_1")}, false);
+       }},
+      {"layer.batch",
+       [](FixtureDocument&) {
+         return batch(
+             {CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(60, 51)}),
+              CanvasCommands::strokeAdd(-1, QStringLiteral("lay_m"), false, std::nullopt, {stroke(61, 52)})});
+       }},
+  };
+}
+
+TEST(CanvasCommandExecutor, EveryKindAppliesAndRevertsBackToTheSameDocument) {
+  for (const KindCase& c : everyKind()) {
+    FixtureDocument doc;
+    const std::string original = doc.encoded();
+    const CanvasCommandPtr built = c.build(doc);
+    // The step runs from its log form, as after a reopen.
+    const std::optional<CanvasCommand> command = CanvasCommand::fromJson(*parseJson(built->toJsonText()));
+    ASSERT_TRUE(command) << c.name;
+    CanvasCommandExecutor executor(doc);
+    if (c.support == KindCase::Support::none) {
+      EXPECT_FALSE(executor.apply(*command)) << c.name;
+      EXPECT_EQ(doc.encoded(), original) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(executor.apply(*command)) << c.name;
+    const std::string applied = doc.encoded();
+    EXPECT_NE(applied, original) << c.name;
+    if (c.support == KindCase::Support::applyOnly) {
+      EXPECT_FALSE(executor.revert(*command)) << c.name;
+      EXPECT_EQ(doc.encoded(), applied) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(executor.revert(*command)) << c.name;
+    EXPECT_EQ(doc.encoded(), original) << c.name;
+    ASSERT_TRUE(executor.apply(*command)) << c.name;
+    EXPECT_EQ(doc.encoded(), applied) << c.name;
+  }
+}
+
+TEST(CanvasCommandExecutor, AStrokeRevertNeverRemovesStrokesThatAreNotTheCommands) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  // The log says a stroke was added to lay_a, but the document saved before it: lay_a
+  // ends with a different stroke, which an undo must leave alone.
+  const CanvasCommandPtr logged =
+      CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(99, 77)});
+  const std::string before = doc.encoded();
+  EXPECT_FALSE(executor.revert(*logged));
+  EXPECT_EQ(doc.encoded(), before);
+}
+
+TEST(CanvasCommandExecutor, StrokeAddOnAMissingLayer) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  EXPECT_FALSE(executor.apply(
+      *CanvasCommands::strokeAdd(0, QStringLiteral("lay_gone"), false, std::nullopt, {stroke(1, 1)})));
+  auto header = layer("lay_new");
+  header->blendMode = ImageBlendMode::multiply;
+  header->visible = false;
+  header->layerKind = DesignLayerKind::ink;
+  ASSERT_TRUE(executor.apply(*CanvasCommands::strokeAdd(
+      0, QStringLiteral("lay_new"), true, CanvasCommandCodec::encodeLayerHeader(*header), {stroke(1, 1)})));
+  const DesignLayerPtr made = (*doc.sheets[0])[3];
+  EXPECT_EQ(made->id, QStringLiteral("lay_new"));
+  EXPECT_EQ(made->blendMode, ImageBlendMode::multiply);
+  EXPECT_FALSE(made->visible);
+  EXPECT_EQ(made->layerKind, DesignLayerKind::ink);
+  EXPECT_EQ(made->strokes.size(), 1u);
+}
+
+TEST(CanvasCommandExecutor, TheOnlyLayerOfASheetStaysWhenItsStrokeIsUndone) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const auto add = CanvasCommands::strokeAdd(1, QStringLiteral("lay_s2"), true, std::nullopt,
+                                             {(*doc.sheets[1])[0]->strokes[0]});
+  ASSERT_TRUE(executor.revert(*add));
+  EXPECT_EQ(doc.sheets[1]->length(), 1u);
+  EXPECT_TRUE((*doc.sheets[1])[0]->strokes.empty());
+}
+
+TEST(CanvasCommandExecutor, LayerMoveClampsAndIgnoresASourceOutsideTheList) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  ASSERT_TRUE(executor.apply(*CanvasCommands::layerMove(0, 0, 99)));
+  EXPECT_EQ((*doc.sheets[0])[2]->id, QStringLiteral("lay_a"));
+  const std::string before = doc.encoded();
+  EXPECT_TRUE(executor.apply(*CanvasCommands::layerMove(0, 7, 0)));
+  EXPECT_EQ(doc.encoded(), before);
+  EXPECT_FALSE(executor.apply(CanvasCommand("layer.move", std::nullopt, Json{{"to", 1}})));
+}
+
+TEST(CanvasCommandExecutor, FlipTwiceAndTransformOfRotationOnly) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const std::string before = doc.encoded();
+  const auto flip = CanvasCommands::imageFlip(QStringLiteral("img_1"), false);
+  executor.apply(*flip);
+  EXPECT_TRUE(doc.findImageById(QStringLiteral("img_1"))->flipY);
+  executor.apply(*flip);
+  EXPECT_EQ(doc.encoded(), before);
+  ASSERT_TRUE(executor.apply(
+      *CanvasCommands::imageTransform(QStringLiteral("img_1"), Json::object(), Json{{"rot", 1.5}})));
+  const ImageElementPtr img = doc.findImageById(QStringLiteral("img_1"));
+  EXPECT_EQ(img->rotation, 1.5);
+  EXPECT_EQ(img->position, QPointF(10, 20));
+}
+
+TEST(CanvasCommandExecutor, ABatchRunsEveryStepAndAnswersFalseForAFailedOne) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const auto steps =
+      batch({CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(1, 61)}),
+             CanvasCommands::strokeAdd(0, QStringLiteral("lay_gone"), false, std::nullopt, {stroke(2, 62)}),
+             CanvasCommands::strokeAdd(0, QStringLiteral("lay_b"), false, std::nullopt, {stroke(3, 63)})});
+  EXPECT_FALSE(executor.apply(*steps));
+  EXPECT_EQ(doc.findLayerById(QStringLiteral("lay_a"))->strokes.size(), 3u);
+  EXPECT_EQ(doc.findLayerById(QStringLiteral("lay_b"))->strokes.size(), 2u);
+
+  FixtureDocument untouched;
+  CanvasCommandExecutor other(untouched);
+  const std::string before = untouched.encoded();
+  const CanvasCommand unknownStep(
+      "layer.batch", std::nullopt,
+      Json{{"cmds", Json::array({steps->p()["cmds"][0], Json{{"t", "nope"}, {"p", {}}}})}});
+  EXPECT_FALSE(other.apply(unknownStep));
+  EXPECT_EQ(untouched.encoded(), before);
+}
+
+TEST(CanvasCommandExecutor, LayerListEdges) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  // Undoing an insert into a sheet of one layer would leave it empty: refused.
+  const auto insertOnly = layerList(Json::array({Json{{"op", "insert"},
+                                                      {"index", 0},
+                                                      {"layerId", "lay_s2"},
+                                                      {"layer", fullLayer(*(*doc.sheets[1])[0])}}}),
+                                    1);
+  EXPECT_FALSE(executor.revert(*insertOnly));
+  EXPECT_EQ(doc.sheets[1]->length(), 1u);
+  // Inserting a layer whose id is on another sheet is skipped.
+  const auto duplicate = layerList(Json::array({Json{{"op", "insert"},
+                                                     {"index", 0},
+                                                     {"layerId", "lay_s2"},
+                                                     {"layer", fullLayer(*(*doc.sheets[1])[0])}}}),
+                                   0);
+  EXPECT_TRUE(executor.apply(*duplicate));
+  EXPECT_EQ(doc.sheets[0]->length(), 3u);
+  const std::string before = doc.encoded();
+  EXPECT_FALSE(
+      executor.apply(*layerList(Json::array({Json{{"op", "move"}, {"index", 0}, {"to", 1}}, 5}), 0)));
+  EXPECT_EQ(doc.encoded(), before);
+}
+
+TEST(CanvasCommandExecutor, LayerContentRemovesOnlyTheRecordedElements) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const Json recorded = OrvCanvasProjectCodec::encodeStrokeForHistory(*stroke(0, 11));
+  const Json foreign = OrvCanvasProjectCodec::encodeStrokeForHistory(*stroke(70, 99));
+  // Position 7 does not exist and the stroke there is someone else's: nothing is removed.
+  const auto stale =
+      layerContent(QStringLiteral("lay_a"), 0,
+                   Json{{"removed", Json::array({Json{{"i", 7}, {"v", foreign}}})}, {"added", Json::array()}},
+                   std::nullopt, std::nullopt, std::nullopt);
+  const std::string before = doc.encoded();
+  EXPECT_FALSE(executor.apply(*stale));
+  EXPECT_EQ(doc.encoded(), before);
+  // A stale position still finds the recorded stroke elsewhere; an entry without "i" is
+  // put at the end.
+  const auto moved = layerContent(QStringLiteral("lay_a"), 0,
+                                  Json{{"removed", Json::array({Json{{"i", 1}, {"v", recorded}}})},
+                                       {"added", Json::array({Json{{"v", foreign}}})}},
+                                  std::nullopt, std::nullopt, std::nullopt);
+  EXPECT_TRUE(executor.apply(*moved));
+  const auto& strokes = doc.findLayerById(QStringLiteral("lay_a"))->strokes;
+  ASSERT_EQ(strokes.size(), 2u);
+  EXPECT_EQ(strokes[0]->seed, 12);
+  EXPECT_EQ(strokes[1]->seed, 99);
+}
+
+TEST(CanvasCommandExecutor, ImageGeomAndDocActiveEdges) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const std::string before = doc.encoded();
+  EXPECT_FALSE(
+      executor.apply(*imageGeom(Json::array({Json{{"imageId", "img_gone"}, {"after", {{"x", 1}}}}}))));
+  EXPECT_EQ(doc.encoded(), before);
+  EXPECT_EQ(doc.imageHandles, 1);
+  doc.activeIndex = 1;
+  ASSERT_TRUE(executor.apply(
+      CanvasCommand("doc.active", std::nullopt,
+                    Json{{"sheet", 0}, {"before", Json::object()}, {"after", {{"image", "img_2"}}}})));
+  EXPECT_EQ(doc.selected, QStringLiteral("img_2"));
+  EXPECT_EQ(doc.activeIndex, 1);
+}
+
+TEST(CanvasCommandExecutor, RasterSwapRestoresPixelsFromTheSideAndRefusesASideWithoutPixels) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  ImageElementPtr img = doc.findImageById(QStringLiteral("img_1"));
+  img->image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+  const auto noPixels = CanvasImageCommands::raster(QStringLiteral("img_1"), QStringLiteral("lay_c"),
+                                                    Json::object(), Json{{"x", 1}, {"y", 2}});
+  EXPECT_FALSE(executor.apply(*noPixels));
+  const auto keepSize =
+      CanvasImageCommands::raster(QStringLiteral("img_1"), QStringLiteral("lay_c"), Json::object(),
+                                  Json{{"tk", "tk_1"}, {"w", 0}, {"h", 50}});
+  ASSERT_TRUE(executor.apply(*keepSize));
+  EXPECT_EQ(img->size, QSizeF(100, 80));
+  EXPECT_FALSE(img->image);
+  EXPECT_EQ(doc.released, 1);
+  EXPECT_EQ(doc.rehydrated, std::vector<QString>{"img_1"});
+}
+
+TEST(CanvasCommandExecutor, UnknownKindAndWrongTypes) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  EXPECT_FALSE(executor.apply(CanvasCommand("layer.nope", std::nullopt, Json::object())));
+  EXPECT_FALSE(executor.apply(CanvasCommand("stroke.add", std::nullopt, Json::object())));
+  EXPECT_THROW(executor.apply(CanvasCommand("layer.move", std::nullopt, Json{{"from", "0"}, {"to", 1}})),
+               CommandTypeError);
+  EXPECT_THROW(executor.apply(
+                   CanvasCommand("image.flip", std::nullopt, Json{{"imageId", "img_1"}, {"horizontal", 1}})),
+               CommandTypeError);
+}
+
+}  // namespace
+}  // namespace orv::ui
