@@ -17,10 +17,6 @@ bool holdsLayer(const DesignLayerList& list, const DesignLayerPtr& layer) {
   return std::find(list.begin(), list.end(), layer) != list.end();
 }
 
-bool isEmptyLayer(const DesignLayer& layer) {
-  return layer.images.empty() && layer.strokes.empty() && layer.machineStrokes.empty() && layer.texts.empty();
-}
-
 }  // namespace
 
 DesignLayerList& CanvasCommandExecutor::ownerListFor(const Json& payload) {
@@ -87,7 +83,8 @@ bool CanvasCommandExecutor::strokeAddRevert(const Json& p) {
     for (size_t i = 0; i < drawn && !layer->strokes.empty(); ++i) layer->strokes.pop_back();
     const size_t hits = machine.is_array() ? machine.size() : 0;
     for (size_t i = 0; i < hits && !layer->machineStrokes.empty(); ++i) layer->machineStrokes.pop_back();
-    if (payload::boolOr(p, "createdLayer", false) && isEmptyLayer(*layer) && owner.length() > 1) {
+    if (payload::boolOr(p, "createdLayer", false) && CanvasElementForms::layerIsEmpty(*layer) &&
+        owner.length() > 1) {
       owner.remove(layer);
       host_.clampActiveLayerIndex();
     }

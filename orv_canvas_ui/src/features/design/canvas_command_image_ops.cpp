@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
+#include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
 #include "platform/src/logger.h"
@@ -14,10 +15,6 @@ namespace {
 using payload::at;
 
 constexpr QStringView kTag = u"[image_cmd] ";
-
-bool isEmptyLayer(const DesignLayer& layer) {
-  return layer.images.empty() && layer.strokes.empty() && layer.machineStrokes.empty() && layer.texts.empty();
-}
 
 // Placing an image needs the image element's project form, which this executor does not
 // read yet; the step is refused without any change.
@@ -44,7 +41,7 @@ bool detach(CanvasCommandExecutor& executor, const Json& p) {
       removed = *found;
       layer->images.erase(found);
     }
-    if (prunes && isEmptyLayer(*layer) && owner.length() > 1) owner.remove(layer);
+    if (prunes && CanvasElementForms::layerIsEmpty(*layer) && owner.length() > 1) owner.remove(layer);
     host.clampActiveLayerIndex();
   });
   host.deselectImage(imageId);

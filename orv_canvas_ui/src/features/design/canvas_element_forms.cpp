@@ -74,4 +74,8 @@ bool endsWithMachineStrokes(const std::vector<MachineStrokePtr>& strokes, const 
   return endsWith(strokes, recorded, machineStrokeMatches);
 }
 
+bool layerIsEmpty(const DesignLayer& layer) {
+  return layer.images.empty() && layer.strokes.empty() && layer.machineStrokes.empty() && layer.texts.empty();
+}
+
 }  // namespace orv::ui::CanvasElementForms

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
 
@@ -25,5 +26,8 @@ bool machineStrokeMatches(const MachineStroke& stroke, const Json& recorded);
 // The layer's list ends with the recorded objects, in order.
 bool endsWithStrokes(const std::vector<DrawStrokePtr>& strokes, const Json& recorded);
 bool endsWithMachineStrokes(const std::vector<MachineStrokePtr>& strokes, const Json& recorded);
+
+// No image, stroke, machine stroke or text: a layer made for an element may go with it.
+bool layerIsEmpty(const DesignLayer& layer);
 
 }  // namespace orv::ui::CanvasElementForms
