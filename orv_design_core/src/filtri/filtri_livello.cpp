@@ -1,5 +1,6 @@
 #include "orv_design_core/src/filtri/filtri_livello.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kRaggioMassimo = 400;
 constexpr int kScieMassime = 400;
+constexpr int kRigheDellaBanda = 32;
 
 bool misureValide(const RgbaDritti& rgba, int width, int height) {
   return width > 0 && height > 0 &&
@@ -178,23 +180,27 @@ RgbaDritti mosso(const RgbaDritti& rgba, int width, int height, double lunghezza
   const std::vector<Campione> campioni = campioniDellaScia(n, theta, width, height);
   const size_t riga = static_cast<size_t>(width) * 4;
   const float divisore = static_cast<float>(n);
-  // Row by row, so the sums of one output row stay in cache while every sample adds into them.
-  std::vector<float> somme(riga);
-  PixelFloat out(pixel.size());
-  for (int y = 0; y < height; ++y) {
-    std::fill(somme.begin(), somme.end(), 0.0f);
-    for (const Campione& s : campioni) {
-      const int sy = y + s.dy;
-      if (y < s.y0 || sy >= height) continue;
-      const int x1 = std::min(width, width - s.dx);
-      if (x1 <= s.x0) continue;
-      aggiungiRiga(somme.data() + static_cast<size_t>(s.x0) * 4,
-                   pixel.data() + static_cast<size_t>(sy) * riga + static_cast<size_t>(s.x0 + s.dx) * 4,
-                   x1 - s.x0);
+  PixelFloat out(pixel.size(), 0.0f);
+  // Row by row, so the sums of one output row stay in cache while every sample adds into
+  // them; bands of rows are independent and run on the pool's threads.
+  const auto banda = [&](int y0) {
+    for (int y = y0; y < std::min(height, y0 + kRigheDellaBanda); ++y) {
+      float* dst = out.data() + static_cast<size_t>(y) * riga;
+      for (const Campione& s : campioni) {
+        const int sy = y + s.dy;
+        if (y < s.y0 || sy >= height) continue;
+        const int x1 = std::min(width, width - s.dx);
+        if (x1 <= s.x0) continue;
+        aggiungiRiga(dst + static_cast<size_t>(s.x0) * 4,
+                     pixel.data() + static_cast<size_t>(sy) * riga + static_cast<size_t>(s.x0 + s.dx) * 4,
+                     x1 - s.x0);
+      }
+      for (size_t i = 0; i < riga; ++i) dst[i] /= divisore;
     }
-    float* dst = out.data() + static_cast<size_t>(y) * riga;
-    for (size_t i = 0; i < riga; ++i) dst[i] = somme[i] / divisore;
-  }
+  };
+  std::vector<int> bande;
+  for (int y = 0; y < height; y += kRigheDellaBanda) bande.push_back(y);
+  QtConcurrent::blockingMap(bande, banda);
   return _dividi(out);
 }
 
