@@ -80,7 +80,9 @@ void BM_FloodFill4096(benchmark::State& state) {
     });
     oursTotal += ours;
     theirsTotal += theirs;
-    state.counters["opencv_pixels"] = static_cast<double>(cv::countNonZero(cvMask));
+    // OpenCV marks the one-pixel border of its mask too; count only the picture area.
+    state.counters["opencv_pixels"] =
+        static_cast<double>(cv::countNonZero(cvMask(cv::Rect(1, 1, kSide, kSide))));
 #endif
   }
   state.counters["pixels"] = static_cast<double>(ourCount);
