@@ -1,0 +1,103 @@
+#pragma once
+
+// The editor's chrome slice: stylus and quick-shape preferences, pucks, gesture strokes,
+// hover cursor, image warp grid, modelling brush, two-finger navigation, sheet repaint
+// ticks and the in-canvas text flags.
+
+#include <QHash>
+#include <QPointF>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/pointers/hover_cursor_state.h"
+#include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/quick_shape_geometry.h"
+#include "platform/src/change_notifier.h"
+#include "platform/src/timer_service.h"
+
+namespace orv::ui {
+
+// The modelling brush circle drawn over the canvas.
+struct ModellingBrushCircle {
+  QPointF center;
+  double radius = 0;
+  friend bool operator==(const ModellingBrushCircle&, const ModellingBrushCircle&) = default;
+};
+
+class CanvasChromeController {
+ public:
+  CanvasChromeController() = default;
+  virtual ~CanvasChromeController() = default;
+  CanvasChromeController(const CanvasChromeController&) = delete;
+  CanvasChromeController& operator=(const CanvasChromeController&) = delete;
+
+  // Stylus: set once a pen hovers or touches; palm rejection reads it.
+  bool _stylusSeen = false;
+  std::optional<int> _quickShapeFingerA;
+  std::optional<int> _quickShapeFingerB;
+  std::optional<QuickShapeGeometry> _quickShapeHeldGeometry;
+
+  // Pucks.
+  int _nextColorPuckId = 0;
+  int _nextBrushPuckId = 0;
+
+  // Stylus preferences.
+  bool _pressureOn = true;
+  double _stylusPressureGain = 2.0;
+  bool _palmRejection = true;
+  bool _pencilOnly = true;
+
+  // Quick-shape preferences.
+  int _quickShapeHoldMs = 1500;
+  int _quickShapeStrength = 50;
+
+  // Gesture strokes.
+  std::vector<DrawStrokePtr> _gestureStrokeSegments;
+  bool _gestureLayerCreated = false;
+  double _gestureScale = 1.0;
+
+  ValueNotifier<std::optional<HoverCursorState>> _hoverCursor{std::nullopt};
+
+  // Select modes.
+  bool _uniformSelect = true;
+  bool _freeSelect = false;
+
+  // Image warp: the deformation grid, none while no image is warped.
+  ValueNotifier<std::shared_ptr<const GrigliaDeformazione>> _imageWarpGrigliaNotifier{nullptr};
+
+  // Modelling: size later kept within 8..400, strength within 0..1.
+  double _modellingSize = 60.0;
+  double _modellingStrength = 0.3;
+  ValueNotifier<std::optional<ModellingBrushCircle>> _modellingBrushCircle{std::nullopt};
+
+  // Two-finger navigation.
+  QHash<int, QPointF> _touchPositions;
+  bool _twoFingerPan = true;
+  bool _twoFingerNavActive = false;
+  ValueNotifier<int> _overlayRepaintTick{0};
+  std::optional<QPointF> _twoFingerFocal;
+  std::optional<double> _twoFingerStartScale;
+  std::optional<double> _twoFingerStartRotation;
+
+  ValueNotifier<bool> _sharpInkShown{false};
+  TimerHandle _sharpInkTimer;
+
+  // Sheets.
+  bool _sheetsFittedToScreen = false;
+  ValueNotifier<int> _layerRepaintTick{0};
+
+  // Personal references.
+  std::vector<QString> _personalReferenceIds;
+  bool _personalReferencesLoading = false;
+
+  // Text in canvas.
+  bool _textEditActive = false;
+  bool _textEditMoved = false;
+  bool _textEditResizing = false;
+  bool _textAddModeArmed = false;
+
+  bool _selectBodyDragArmed = false;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,99 @@
+#pragma once
+
+// The editor's export slice: pinch gestures, contour and rectangle selection, object
+// transform gestures, text defaults, the GPU-lifted selection and the panel states.
+
+#include <QHash>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/stato_cronologia.h"
+#include "orv_canvas_ui/src/features/design/stato_filtri.h"
+#include "orv_canvas_ui/src/features/design/stato_riferimento.h"
+#include "orv_canvas_ui/src/features/design/stato_secchiello.h"
+#include "orv_canvas_ui/src/features/design/stato_sfumature.h"
+#include "orv_design_core/src/text_element.h"
+#include "platform/src/change_notifier.h"
+
+namespace orv::ui {
+
+// A sheet size the user asked for.
+struct SheetSizeRequest {
+  double altezzaMm = 0;
+  int dpi = 0;
+  double larghezzaMm = 0;
+  friend bool operator==(const SheetSizeRequest&, const SheetSizeRequest&) = default;
+};
+
+class CanvasExportController {
+ public:
+  CanvasExportController() = default;
+  virtual ~CanvasExportController() = default;
+  CanvasExportController(const CanvasExportController&) = delete;
+  CanvasExportController& operator=(const CanvasExportController&) = delete;
+
+  // Photo editing: the point the canvas view reads while a zone is dragged.
+  bool _photoZoneDragging = false;
+  ValueNotifier<QPointF> _photoZonePoint{QPointF{}};
+  bool _retouchDragging = false;
+  bool _retouchShowBrush = false;
+  bool _retouchShowMask = false;
+  double _handStencilScale = 1.0;
+
+  // Pinch gestures.
+  bool _objectPinchActive = false;
+  bool _selectPinchActive = false;
+  double _pinchStartSelectionAngle = 0.0;
+  double _pinchStartFingerDistance = 1.0;
+  QPointF _pinchStartFocal{};
+  QPointF _pinchStartObjectCenter{};
+  QSizeF _pinchStartObjectSize{0, 0};
+  double _pinchStartFingerAngle = 0.0;
+
+  // Contour selection.
+  std::vector<QPointF> _contourPoints;
+  bool _contourClosed = false;
+  bool _contourDrawing = false;
+
+  // Object transform. The two flags keep the workspace's multi-finger tap and swipe from
+  // firing once a pinch began.
+  double _rotateHandleGrabAngle = 0.0;
+  double _rotateStartSelectionAngle = 0.0;
+  double _layerGestureRotation = 0.0;
+  bool _blockMultiFingerTap = false;
+  bool _blockMultiFingerSwipe = false;
+  double _objectClusterTravel = 0.0;
+  QHash<int, QPointF> _objectClusterStart;
+  bool _objectGestureActive = false;
+  bool _objectTransformChanged = false;
+
+  // Text defaults.
+  QString _textFontFamily = QStringLiteral("Inter");
+  double _textFontSize = 24.0;
+  double _textLetterSpacing = 0.0;
+  TextElementMode _textMode = TextElementMode::normal;
+  double _textBoxWidth = 120.0;
+
+  // Rectangle selection.
+  bool _rectSelectionPending = false;
+  bool _selectionAlreadyLifted = false;
+
+  // Panel states.
+  StatoSecchiello _statoSecchiello;
+  StatoRiferimento _statoRiferimento;
+  StatoFiltri _statoFiltri;
+  StatoCronologia _statoCronologia;
+  StatoSfumature _statoSfumature;
+  ValueNotifier<std::optional<SheetSizeRequest>> _sheetSizeRequest{std::nullopt};
+
+  // Selection on the GPU.
+  bool _selectionOnGpu = false;
+  double _gpuSelectionReplayAngle = 0.0;
+  bool _gpuSelectionReplayPending = false;
+  bool _gpuSelectionReplayRunning = false;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,132 @@
+#pragma once
+
+// The editor's raster slice: layer caches and thumbnails, selection sets, wet ink, the
+// undo history and its log, canvas and document sizes, pointer clustering, pen settings,
+// symmetry editing and the quick-shape preview.
+
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/wet_stroke_flow_buffer.h"
+#include "platform/src/timer_service.h"
+
+namespace orv::ui {
+
+// What a cached layer raster was drawn from.
+struct CachedLayerCounts {
+  int machines = 0;
+  int strokes = 0;
+  int texts = 0;
+  friend bool operator==(const CachedLayerCounts&, const CachedLayerCounts&) = default;
+};
+
+class CanvasRasterController {
+ public:
+  CanvasRasterController() = default;
+  virtual ~CanvasRasterController() = default;
+  CanvasRasterController(const CanvasRasterController&) = delete;
+  CanvasRasterController& operator=(const CanvasRasterController&) = delete;
+
+  // Layer raster caches, by layer id.
+  QHash<QString, QImage> _layerCache;
+  QHash<QString, double> _layerCacheScale;
+  QHash<QString, QRectF> _layerCacheRect;
+  QHash<QString, CachedLayerCounts> _layerCacheCounts;
+  QHash<QString, int> _layerCacheRevision;
+
+  // Layer thumbnails.
+  QHash<QString, QImage> _layerThumbs;
+  QHash<QString, int> _layerThumbRevision;
+  QSet<QString> _layerThumbsPending;
+  QSet<QString> _layerThumbRefreshQueue;
+  TimerHandle _layerThumbTimer;
+
+  // Rasterisation; the generation rises whenever what is shown changes.
+  int _paintGeneration = 0;
+  bool _rasterHud = false;
+  bool _rasterizeScheduled = false;
+  QSet<QString> _dirtyLayerIds;
+
+  // Groups and selection.
+  QSet<QString> _selectedGroupIds;
+  bool _fineScaleActive = false;
+  QSet<QString> _selectedLayerIds;
+  QHash<QString, QSet<QString>> _selectedLayerIdsByKey;
+
+  // Bake back-off.
+  int _failedBakes = 0;
+  TimerHandle _bakeRetryTimer;
+
+  // Wet ink and machine strokes waiting to be drawn.
+  WetStrokeFlowBuffer _wetFlowBuffer;
+  std::vector<MachineStrokePtr> _pendingMachineStrokes;
+
+  // Pointers.
+  QSet<int> _activePointers;
+  bool _rotationHudShown = false;
+
+  // History.
+  CanvasHistoryManager _history;
+  bool _typedHistoryOn = false;
+  bool _historyLogWritePending = false;
+  bool _historyLogFlushing = false;
+  std::vector<CanvasCommandPtr> _historyLogCommands;
+  int _historyLogCount = 0;
+  TimerHandle _historyLogTimer;
+
+  // Canvas size; the frame size is set by the canvas layout.
+  QSizeF _sheetPaintSize{400, 560};
+  std::optional<QSizeF> _canvasFrameSize;
+
+  // Pointer clustering.
+  int _clusterFingerCount = 0;
+  QSet<int> _navigationPointers;
+  double _clusterTravel = 0.0;
+  bool _clusterMoved = false;
+  bool _clusterNavigating = false;
+
+  // Start-up.
+  bool _didDependencies = false;
+
+  // Pen settings. The sampler flag is set once the brush registry has loaded.
+  double _storedPenStabilization = 0.35;
+  double _lineCorrectionStrength = 0.0;
+  bool _penPresetFlag = true;
+  bool _penUsesMachineSamplerFlag = false;
+  double _penWetMix = 0.0;
+
+  // Grid.
+  bool _showGrid = false;
+  double _gridPainterValue = 0.0;
+
+  // Document size in millimetres.
+  double _docWidthMm = 210.0;
+  double _docHeightMm = 297.0;
+
+  bool _essentialInterface = false;
+
+  // Symmetry editing.
+  double _symmetryDragStartAngle = 0.0;
+  double _symmetryDragStartSymmetryAngle = 0.0;
+  std::optional<QPointF> _symmetryCenter;
+
+  // Quick-shape preview.
+  std::vector<QPointF> _quickShapeHoldPoints;
+  std::vector<QuickShapeGeometry> _quickShapeChoices;
+  double _quickShapePreviewScale = 1.0;
+  bool _quickShapePopupShown = false;
+  std::optional<QuickShapeGeometry> _quickShapeGeometry;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,110 @@
+#pragma once
+
+// The editor's tool slice: stroke-tuning and technique HUD values, the live needle
+// tuning, pen geometry preferences, GPU document mirror bookkeeping, passive sheets and
+// the eraser's image scratch pads.
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_design_core/src/needle_stroke_live_tuning.h"
+#include "orv_design_core/src/needle_tuning_table.h"
+#include "platform/src/change_notifier.h"
+#include "platform/src/timer_service.h"
+
+namespace orv::ui {
+
+// The live tuning the editor starts with, before any tuning file or slider changes it.
+NeedleStrokeLiveTuning editorInitialLiveTuning();
+
+class CanvasToolController {
+ public:
+  CanvasToolController() = default;
+  virtual ~CanvasToolController() = default;
+  CanvasToolController(const CanvasToolController&) = delete;
+  CanvasToolController& operator=(const CanvasToolController&) = delete;
+
+  // Stroke-tuning HUD.
+  std::vector<MachineDebugEntry> _debugSamplesPen;
+  std::vector<MachineDebugEntry> _debugSamplesSim;
+  double _liveInputPressure = 0.0;
+  double _liveInputSpeed = 0.0;
+  double _liveInputTilt = 0.0;
+  // Sent in the tuning package; nothing else changes them.
+  double _tuningPackageValueA = 0.0;
+  double _tuningPackageValueB = 0.0;
+  double _tuningPackageValueC = 0.0;
+  double _tuningPackageValueD = 0.0;
+  TimerHandle _strokeTuningHudPoll;
+
+  // Technique HUD.
+  bool _techniqueRecording = false;
+  bool _techniqueHudOpen = false;
+  ValueNotifier<std::optional<QString>> _lessonSendStatus{std::nullopt};
+
+  // Live needle tuning; resolved tunings are keyed "sim:" and a needle preset name.
+  NeedleStrokeLiveTuning _needleLiveTuning = editorInitialLiveTuning();
+  QHash<QString, NeedleStrokeLiveTuning> _resolvedLiveTunings;
+  std::optional<NeedleTuningTable> _needleTuningTable;
+  std::optional<std::int64_t> _lastPenSampleUs;
+
+  // Pen geometry preferences.
+  double _penMinDistPx = 1.6;
+  int _exportPixelScale = 1;
+  bool _penSpeedOpacity = false;
+
+  // GPU document mirror.
+  QHash<QString, int> _gpuLayerSlots;
+  bool _gpuSyncRequested = false;
+  QSet<QString> _gpuDirtyLayerIds;
+  bool _gpuAllLayersDirty = false;
+  int _gpuWindowGeneration = 0;
+  bool _gpuWindowNeeded = false;
+  int _gpuWindowSheetIdx = -1;
+
+  // Passive sheets.
+  ValueNotifier<int> _passiveSheetRepaintTick{0};
+  bool _passiveBakeQueued = false;
+  bool _passiveBakeRunning = false;
+  bool _passiveBakeAgain = false;
+
+  // GPU document sync.
+  bool _gpuSyncRunning = false;
+  bool _gpuSyncAgain = false;
+  bool _gpuSyncFull = false;
+  int _gpuSyncCounter = 0;
+  // Compared by identity: the same stroke object, not an equal one.
+  QSet<const DrawStroke*> _gpuReplayedStrokes;
+  QHash<QString, QString> _gpuImageIds;
+  QSet<QString> _gpuImageIdSet;
+  QHash<QString, int> _gpuImageRevisions;
+  bool _gpuStrokeCommitPending = false;
+  bool _gpuStrokeCommitRunning = false;
+  bool _gpuCommitAgain = false;
+  bool _gpuReplayScheduled = false;
+  bool _gpuReplayAgain = false;
+  bool _gpuReplaying = false;
+
+  // Eraser on images.
+  QHash<QString, QImage> _imagesBeforeErasing;
+  QString _eraserStampMaskKey;
+  int _erasingImageIdx = -1;
+  QHash<QString, EraserImageScratchPad> _eraserScratchPads;
+  QSet<QString> _eraserTouchedImages;
+  QSet<QString> _eraserFlushedImages;
+  QSet<QString> _eraserPendingImages;
+  bool _eraserPadsDirty = false;
+  bool _eraserPadsFlushing = false;
+  bool _eraserPadsAgain = false;
+  TimerHandle _eraserFlushTimer;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,96 @@
+#pragma once
+
+// The editor's workspace slice: ink ageing, measure ruler, object gesture anchors, live
+// machine ink, the tattoo-machine simulation, pen needles, line correction and machine
+// stroke analysis.
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QSizeF>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/input/correzione_linea.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_design_core/src/tattoo_machine_sampler.h"
+#include "orv_design_core/src/tattoo_machine_settings.h"
+#include "orv_design_core/src/tattoo_needle_preset.h"
+#include "platform/src/change_notifier.h"
+#include "platform/src/timer_service.h"
+
+namespace orv::ui {
+
+// The line point and the pen point of the line-correction preview.
+using LineCorrectionPreview = std::optional<std::pair<QPointF, QPointF>>;
+
+class CanvasWorkspaceController {
+ public:
+  CanvasWorkspaceController();
+  virtual ~CanvasWorkspaceController() = default;
+  CanvasWorkspaceController(const CanvasWorkspaceController&) = delete;
+  CanvasWorkspaceController& operator=(const CanvasWorkspaceController&) = delete;
+
+  // Ink ageing; a skin age of 0 means no ageing view.
+  double _ageingYearsAfter = 1.0;
+  ValueNotifier<double> _anniPelleNotifier{0.0};
+
+  // Measure ruler.
+  bool _rulerMode = false;
+  std::vector<QPointF> _measureDragPoints;
+  double _measureLineWidth = 1.2;
+  std::optional<int> _measureDragPointerId;
+  std::optional<QPointF> _measureDragStart;
+  std::optional<QPointF> _measureDragCurrent;
+
+  // Object gestures.
+  QPointF _imageDragAnchor{};
+  QPointF _imageTransformStartPos{};
+  QSizeF _imageTransformStartSize{0, 0};
+  double _imageTransformStartRotation = 0.0;
+  double _imageRotationGrabAngle = 0.0;
+
+  // Live machine ink.
+  std::vector<MachineDot> _liveMachineDots;
+  std::vector<MachineDot> _liveSamplerDots;
+  std::vector<MachineDot> _releaseBlowoutDots;
+
+  // The live stroke and the pen's memories.
+  DrawStrokePtr _currentStroke;
+  std::optional<int> _drawingPointerIdValue;
+  std::optional<double> _lastPressure;
+  std::optional<double> _smoothedWidth;
+  std::optional<double> _tipSpeed;
+
+  // Tattoo-machine simulation. The settings objects are shared with whoever samples.
+  TattooMachineSampler _machineSampler;
+  TattooMachineSettingsPtr _machineSettings;
+  bool _advancedSimulation = false;
+  bool _machineSimulationOn = false;
+
+  // Pen needles.
+  TattooNeedlePreset _penNeedlePreset = TattooNeedlePreset::rl3;
+  double _penNeedleDiameterMm = 0.35;
+  TattooMachineSettingsPtr _penNeedleSettings;
+
+  // Line correction.
+  ValueNotifier<LineCorrectionPreview> _lineCorrectionPreview{std::nullopt};
+  CorrezioneLinea _correzioneLinea;
+  double _correctionTravel = 0.0;
+  QElapsedTimer _correctionStopwatch;
+  TimerHandle _correctionWakeTimer;
+  std::optional<QPointF> _correctionLastPenEvent;
+
+  // Machine stroke analysis.
+  double _lastBlowoutRatio = 0.0;
+  bool _analysisSessionRecording = false;
+  std::vector<MachineSessionRecord> _sessionRecords;
+  std::optional<MachineStrokeAnalysis> _lastMachineAnalysis;
+  TimerHandle _analysisTimer;
+  std::optional<std::int64_t> _analysisSessionStartUs;
+};
+
+}  // namespace orv::ui

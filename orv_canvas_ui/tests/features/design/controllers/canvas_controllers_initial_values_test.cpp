@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+namespace {
+
+struct InitialValue {
+  std::string field;
+  std::function<bool(DesignScreenState&)> holds;
+};
+
+void expectAll(const std::vector<InitialValue>& table) {
+  DesignScreenState state({});
+  for (const auto& row : table) EXPECT_TRUE(row.holds(state)) << row.field;
+}
+
+TEST(CanvasControllersInitialValues, Workspace) {
+  expectAll({
+      {"ageing years after", [](auto& s) { return s._ageingYearsAfter == 1.0; }},
+      {"skin age", [](auto& s) { return s._anniPelleNotifier.value() == 0.0; }},
+      {"ruler mode", [](auto& s) { return !s._rulerMode; }},
+      {"measure drag points", [](auto& s) { return s._measureDragPoints.empty(); }},
+      {"measure line width", [](auto& s) { return s._measureLineWidth == 1.2; }},
+      {"image drag anchor", [](auto& s) { return s._imageDragAnchor == QPointF(0, 0); }},
+      {"image transform start", [](auto& s) { return s._imageTransformStartPos == QPointF(0, 0); }},
+      {"start size", [](auto& s) { return s._imageTransformStartSize == QSizeF(0, 0); }},
+      {"start rotation", [](auto& s) { return s._imageTransformStartRotation == 0.0; }},
+      {"rotation grab", [](auto& s) { return s._imageRotationGrabAngle == 0.0; }},
+      {"machine dot lists",
+       [](auto& s) {
+         return s._liveMachineDots.empty() && s._liveSamplerDots.empty() && s._releaseBlowoutDots.empty();
+       }},
+      {"machine settings",
+       [](auto& s) {
+         const auto& m = *s._machineSettings;
+         return m.needle == TattooNeedlePreset::rl7 && m.voltage == 7 && m.strokeMm == 3.2 &&
+                m.color == 0xFF000000u && m.inkDensity == 0.9 && m.skinResistance == 0.5 &&
+                m.needleDiameterMm == 0.35 && !m.suppressBlowout;
+       }},
+      {"simulation flags", [](auto& s) { return !s._advancedSimulation && !s._machineSimulationOn; }},
+      {"pen needle preset", [](auto& s) { return s._penNeedlePreset == TattooNeedlePreset::rl3; }},
+      {"pen needle diameter", [](auto& s) { return s._penNeedleDiameterMm == 0.35; }},
+      {"pen needle settings",
+       [](auto& s) {
+         const auto& m = *s._penNeedleSettings;
+         return m.color == 0xFF12121Au && m.needle == TattooNeedlePreset::rl7 && m.needleDiameterMm == 0.35 &&
+                m.strokeMm == 3.2 && m.voltage == 11.5;
+       }},
+      {"line-correction preview", [](auto& s) { return !s._lineCorrectionPreview.value().has_value(); }},
+      {"line correction",
+       [](auto& s) {
+         const auto& c = s._correzioneLinea;
+         return c.penna == QPointF() && c.primoStadio == QPointF() && c.punta == QPointF() &&
+                c.filoOra == 0.0;
+       }},
+      {"correction travel", [](auto& s) { return s._correctionTravel == 0.0; }},
+      {"correction stopwatch", [](auto& s) { return s._correctionStopwatch.isValid(); }},
+      {"last blowout ratio", [](auto& s) { return s._lastBlowoutRatio == 0.0; }},
+      {"analysis recording",
+       [](auto& s) { return !s._analysisSessionRecording && s._sessionRecords.empty(); }},
+      {"fields that start as none",
+       [](auto& s) {
+         return !s._currentStroke && !s._drawingPointerIdValue && !s._measureDragPointerId &&
+                !s._correctionLastPenEvent && !s._correctionWakeTimer.isActive() && !s._lastMachineAnalysis;
+       }},
+  });
+}
+
+TEST(CanvasControllersInitialValues, Tool) {
+  expectAll({
+      {"debug entries", [](auto& s) { return s._debugSamplesPen.empty() && s._debugSamplesSim.empty(); }},
+      {"live inputs",
+       [](auto& s) { return s._liveInputPressure == 0 && s._liveInputSpeed == 0 && s._liveInputTilt == 0; }},
+      {"tuning package values",
+       [](auto& s) {
+         return s._tuningPackageValueA == 0 && s._tuningPackageValueB == 0 && s._tuningPackageValueC == 0 &&
+                s._tuningPackageValueD == 0;
+       }},
+      {"technique HUD",
+       [](auto& s) {
+         return !s._techniqueRecording && !s._techniqueHudOpen && !s._lessonSendStatus.value();
+       }},
+      {"resolved tunings", [](auto& s) { return s._resolvedLiveTunings.isEmpty(); }},
+      {"pen geometry",
+       [](auto& s) { return s._penMinDistPx == 1.6 && s._exportPixelScale == 1 && !s._penSpeedOpacity; }},
+      {"GPU mirror",
+       [](auto& s) {
+         return s._gpuLayerSlots.isEmpty() && !s._gpuSyncRequested && s._gpuDirtyLayerIds.isEmpty() &&
+                !s._gpuAllLayersDirty && s._gpuWindowGeneration == 0 && !s._gpuWindowNeeded &&
+                s._gpuWindowSheetIdx == -1;
+       }},
+      {"passive sheets",
+       [](auto& s) {
+         return s._passiveSheetRepaintTick.value() == 0 && !s._passiveBakeQueued && !s._passiveBakeRunning &&
+                !s._passiveBakeAgain;
+       }},
+      {"GPU sync",
+       [](auto& s) {
+         return !s._gpuSyncRunning && !s._gpuSyncAgain && !s._gpuSyncFull && s._gpuSyncCounter == 0 &&
+                s._gpuReplayedStrokes.isEmpty() && s._gpuImageIds.isEmpty() && s._gpuImageIdSet.isEmpty() &&
+                s._gpuImageRevisions.isEmpty() && !s._gpuStrokeCommitPending && !s._gpuStrokeCommitRunning &&
+                !s._gpuCommitAgain && !s._gpuReplayScheduled && !s._gpuReplayAgain && !s._gpuReplaying;
+       }},
+      {"eraser on images",
+       [](auto& s) {
+         return s._imagesBeforeErasing.isEmpty() && s._eraserStampMaskKey.isEmpty() &&
+                s._erasingImageIdx == -1 && s._eraserScratchPads.isEmpty() &&
+                s._eraserTouchedImages.isEmpty() && s._eraserFlushedImages.isEmpty() &&
+                s._eraserPendingImages.isEmpty() && !s._eraserPadsDirty && !s._eraserPadsFlushing &&
+                !s._eraserPadsAgain;
+       }},
+      {"needle tuning table", [](auto& s) { return !s._needleTuningTable; }},
+  });
+}
+
+TEST(CanvasControllersInitialValues, EditorLiveTuning) {
+  const NeedleStrokeLiveTuning t = DesignScreenState({})._needleLiveTuning;
+  const std::vector<std::pair<const char*, double>> numbers = {
+      {"hzScale", 2.9},           {"spacingScale", 1},      {"spacingMinPx", 0.12},
+      {"spacingMaxPxPen", 11},    {"spacingMaxPxSim", 12},  {"jitterScale", 1},
+      {"radiusScale", 1},         {"opacityScale", 1},      {"spreadScale", 1},
+      {"stampWidthScale", 0.45},  {"speedFadeStrength", 0}, {"slowBoostStrength", 1},
+      {"pressureRadiusBlend", 1}, {"inkSatDecayScale", 1},  {"pressureOpacityBlend", 0.85},
+      {"stampAngleJitter", 0},    {"edgeAccumFade", 0.5},   {"skinBleed", 0},
+  };
+  for (const auto& [key, value] : numbers) {
+    bool found = false;
+    for (const auto& field : NeedleStrokeLiveTuning::numericFields()) {
+      if (std::string(field.key) != key) continue;
+      found = true;
+      EXPECT_EQ(t.*field.member, value) << key;
+    }
+    EXPECT_TRUE(found) << key;
+  }
+  EXPECT_TRUE(t.jitterEnabled);
+  EXPECT_FALSE(t.speedFadeEnabled);
+  EXPECT_FALSE(t.slowBoostEnabled);
+}
+
+TEST(CanvasControllersInitialValues, Raster) {
+  expectAll({
+      {"layer caches",
+       [](auto& s) {
+         return s._layerCache.isEmpty() && s._layerCacheScale.isEmpty() && s._layerCacheRect.isEmpty() &&
+                s._layerCacheCounts.isEmpty() && s._layerCacheRevision.isEmpty();
+       }},
+      {"thumbnails",
+       [](auto& s) {
+         return s._layerThumbs.isEmpty() && s._layerThumbRevision.isEmpty() &&
+                s._layerThumbsPending.isEmpty() && s._layerThumbRefreshQueue.isEmpty();
+       }},
+      {"rasterisation",
+       [](auto& s) {
+         return s._paintGeneration == 0 && !s._rasterHud && !s._rasterizeScheduled &&
+                s._dirtyLayerIds.isEmpty();
+       }},
+      {"groups and selection",
+       [](auto& s) {
+         return s._selectedGroupIds.isEmpty() && !s._fineScaleActive && s._selectedLayerIds.isEmpty() &&
+                s._selectedLayerIdsByKey.isEmpty();
+       }},
+      {"failed bakes", [](auto& s) { return s._failedBakes == 0; }},
+      {"wet flow buffer", [](auto& s) { return !s._wetFlowBuffer.sampleNear(QPointF(0, 0)).has_value(); }},
+      {"pending machine strokes", [](auto& s) { return s._pendingMachineStrokes.empty(); }},
+      {"pointers", [](auto& s) { return s._activePointers.isEmpty() && !s._rotationHudShown; }},
+      {"history",
+       [](auto& s) {
+         return !s._typedHistoryOn && !s._historyLogWritePending && !s._historyLogFlushing &&
+                s._historyLogCommands.empty() && s._historyLogCount == 0;
+       }},
+      {"sheet paint size", [](auto& s) { return s._sheetPaintSize == QSizeF(400, 560); }},
+      {"canvas frame size", [](auto& s) { return !s._canvasFrameSize; }},
+      {"pointer clustering",
+       [](auto& s) {
+         return s._clusterFingerCount == 0 && s._navigationPointers.isEmpty() && s._clusterTravel == 0.0 &&
+                !s._clusterMoved && !s._clusterNavigating;
+       }},
+      {"dependencies seen", [](auto& s) { return !s._didDependencies; }},
+      {"pen settings",
+       [](auto& s) {
+         return s._storedPenStabilization == 0.35 && s._lineCorrectionStrength == 0.0 && s._penPresetFlag &&
+                !s._penUsesMachineSamplerFlag && s._penWetMix == 0.0;
+       }},
+      {"grid", [](auto& s) { return !s._showGrid && s._gridPainterValue == 0.0; }},
+      {"document size", [](auto& s) { return s._docWidthMm == 210.0 && s._docHeightMm == 297.0; }},
+      {"essential interface", [](auto& s) { return !s._essentialInterface; }},
+      {"symmetry editing",
+       [](auto& s) {
+         return s._symmetryDragStartAngle == 0.0 && s._symmetryDragStartSymmetryAngle == 0.0 &&
+                !s._symmetryCenter;
+       }},
+      {"quick-shape preview",
+       [](auto& s) {
+         return s._quickShapeHoldPoints.empty() && s._quickShapeChoices.empty() &&
+                s._quickShapePreviewScale == 1.0 && !s._quickShapePopupShown && !s._quickShapeGeometry;
+       }},
+  });
+}
+
+TEST(CanvasControllersInitialValues, Chrome) {
+  expectAll({
+      {"stylus seen", [](auto& s) { return !s._stylusSeen; }},
+      {"puck ids", [](auto& s) { return s._nextColorPuckId == 0 && s._nextBrushPuckId == 0; }},
+      {"stylus preferences",
+       [](auto& s) {
+         return s._pressureOn && s._stylusPressureGain == 2.0 && s._palmRejection && s._pencilOnly;
+       }},
+      {"quick-shape preferences",
+       [](auto& s) { return s._quickShapeHoldMs == 1500 && s._quickShapeStrength == 50; }},
+      {"gesture strokes",
+       [](auto& s) {
+         return s._gestureStrokeSegments.empty() && !s._gestureLayerCreated && s._gestureScale == 1.0;
+       }},
+      {"hover cursor", [](auto& s) { return !s._hoverCursor.value(); }},
+      {"select modes", [](auto& s) { return s._uniformSelect && !s._freeSelect; }},
+      {"deformation grid", [](auto& s) { return !s._imageWarpGrigliaNotifier.value(); }},
+      {"modelling",
+       [](auto& s) {
+         return s._modellingSize == 60.0 && s._modellingStrength == 0.3 && !s._modellingBrushCircle.value();
+       }},
+      {"two-finger navigation",
+       [](auto& s) {
+         return s._touchPositions.isEmpty() && s._twoFingerPan && !s._twoFingerNavActive &&
+                s._overlayRepaintTick.value() == 0;
+       }},
+      {"sharp ink", [](auto& s) { return !s._sharpInkShown.value(); }},
+      {"sheets", [](auto& s) { return !s._sheetsFittedToScreen && s._layerRepaintTick.value() == 0; }},
+      {"personal references",
+       [](auto& s) { return s._personalReferenceIds.empty() && !s._personalReferencesLoading; }},
+      {"text in canvas",
+       [](auto& s) {
+         return !s._textEditActive && !s._textEditMoved && !s._textEditResizing && !s._textAddModeArmed;
+       }},
+      {"select body drag", [](auto& s) { return !s._selectBodyDragArmed; }},
+  });
+}
+
+TEST(CanvasControllersInitialValues, Export) {
+  expectAll({
+      {"photo editing",
+       [](auto& s) {
+         return !s._photoZoneDragging && s._photoZonePoint.value() == QPointF(0, 0) && !s._retouchDragging &&
+                !s._retouchShowBrush && !s._retouchShowMask && s._handStencilScale == 1.0;
+       }},
+      {"pinch gestures",
+       [](auto& s) {
+         return !s._objectPinchActive && !s._selectPinchActive && s._pinchStartSelectionAngle == 0.0 &&
+                s._pinchStartFingerDistance == 1.0 && s._pinchStartFocal == QPointF(0, 0) &&
+                s._pinchStartObjectCenter == QPointF(0, 0) && s._pinchStartObjectSize == QSizeF(0, 0) &&
+                s._pinchStartFingerAngle == 0.0;
+       }},
+      {"contour selection",
+       [](auto& s) { return s._contourPoints.empty() && !s._contourClosed && !s._contourDrawing; }},
+      {"object transform",
+       [](auto& s) {
+         return s._rotateHandleGrabAngle == 0.0 && s._rotateStartSelectionAngle == 0.0 &&
+                s._layerGestureRotation == 0.0 && !s._blockMultiFingerTap && !s._blockMultiFingerSwipe &&
+                s._objectClusterTravel == 0.0 && s._objectClusterStart.isEmpty() && !s._objectGestureActive &&
+                !s._objectTransformChanged;
+       }},
+      {"text defaults",
+       [](auto& s) {
+         return s._textFontFamily == QStringLiteral("Inter") && s._textFontSize == 24.0 &&
+                s._textLetterSpacing == 0.0 && s._textMode == TextElementMode::normal &&
+                s._textBoxWidth == 120.0;
+       }},
+      {"rectangle selection", [](auto& s) { return !s._rectSelectionPending && !s._selectionAlreadyLifted; }},
+      {"panel states",
+       [](auto& s) {
+         return s._statoRiferimento.valore() == 0 && s._statoFiltri.valore() == 0 &&
+                s._statoCronologia.valore() == 0 && s._statoSfumature.valore() == 0;
+       }},
+      {"sheet size request", [](auto& s) { return !s._sheetSizeRequest.value(); }},
+      {"selection on the GPU",
+       [](auto& s) {
+         return !s._selectionOnGpu && s._gpuSelectionReplayAngle == 0.0 && !s._gpuSelectionReplayPending &&
+                !s._gpuSelectionReplayRunning;
+       }},
+  });
+}
+
+}  // namespace
+}  // namespace orv::ui
