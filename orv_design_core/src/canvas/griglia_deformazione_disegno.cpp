@@ -6,34 +6,22 @@
 
 #include "orv_design_core/src/canvas/argb_opacity.h"
 #include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/canvas/cottura_mesh.h"
 
 namespace orv {
 namespace {
 
 std::optional<GrigliaCotta> cuoci(const GrigliaDeformazione& grid, const QImage& image) {
   const QRectF b = grid.contorno();
-  const double w = b.width();
-  const double h = b.height();
-  if (!(w >= 4.0) || !(h >= 4.0)) return std::nullopt;
-  const double m = std::max(w, h);
-  const double s = m > 4096.0 ? 4096.0 / m : 1.0;
-  const double outW = std::round(w * s);
-  const double outH = std::round(h * s);
-  if (!(outW > 0.0) || !(outH > 0.0)) return std::nullopt;
-
+  const auto misura = misuraCottura(b);
+  if (!misura) return std::nullopt;
+  const double s = misura->scala;
   std::vector<QPointF> moved;
   moved.reserve(grid.punti().size());
   for (const QPointF& p : grid.punti()) moved.emplace_back((p.x() - b.left()) * s, (p.y() - b.top()) * s);
   const GrigliaDeformazione outGrid(grid.colonne(), grid.righe(), std::move(moved));
   const CanvasVertices mesh = canvasVerticesDi(verticiGrigliaDeformazione(outGrid, QSizeF(image.size())));
-
-  const QSize size(static_cast<int>(outW), static_cast<int>(outH));
-  RecordingCanvas recording(QRectF(QPointF(0, 0), QSizeF(size)));
-  CanvasPaint paint = CanvasPaint::fill(0xFFFFFFFF);
-  paint.filterQuality = CanvasFilterQuality::high;
-  recording.drawVertices(mesh, image, paint);
-  const CanvasPicture picture = recording.finishRecording();
-  return GrigliaCotta{b, picture.toImage(size)};
+  return GrigliaCotta{b, cuociMesh(mesh, image, misura->size)};
 }
 
 }  // namespace

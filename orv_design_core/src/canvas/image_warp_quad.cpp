@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_design_core/src/canvas/cottura_mesh.h"
 #include "orv_design_core/src/canvas/scatola_orientata.h"
 #include "platform/src/number_text.h"
 
@@ -110,6 +111,18 @@ CanvasVertices buildImageWarpVertices(const ImageWarpQuad& quad, QSizeF pixelSiz
     }
   }
   return mesh;
+}
+
+QCoro::Task<std::optional<ImageWarpCotto>> bakeImageWarpQuad(ImageWarpQuad quad, QImage image) {
+  if (!quad.isUsable() || image.isNull()) co_return std::nullopt;
+  const QRectF b = quad.bounds();
+  const auto misura = misuraCottura(b);
+  if (!misura) co_return std::nullopt;
+  const auto inUscita = [&](QPointF p) { return (p - b.topLeft()) * misura->scala; };
+  const ImageWarpQuad spostato(inUscita(quad.topLeft()), inUscita(quad.topRight()),
+                               inUscita(quad.bottomRight()), inUscita(quad.bottomLeft()));
+  const CanvasVertices mesh = buildImageWarpVertices(spostato, QSizeF(image.size()));
+  co_return ImageWarpCotto{b, cuociMesh(mesh, image, misura->size)};
 }
 
 }  // namespace orv

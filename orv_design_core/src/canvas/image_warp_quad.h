@@ -3,10 +3,13 @@
 // Four free corners an image is stretched to (the distort mode of the transform card).
 // An immutable value; the corners need not form a rectangle or a convex shape.
 
+#include <qcoro/qcorotask.h>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/handle_type.h"
@@ -51,5 +54,15 @@ class ImageWarpQuad {
 // the bilinear points of the corners, texture coordinates in pixels, 8 x 8 cells of two
 // triangles each.
 CanvasVertices buildImageWarpVertices(const ImageWarpQuad& quad, QSizeF pixelSize);
+
+struct ImageWarpCotto {
+  // The quad's bounds in canvas coordinates, unscaled: the image element's new rectangle.
+  QRectF bounds;
+  QImage image;
+};
+
+// The image rendered through the quad into a new image of the quad's bounds (the longer
+// side capped at 4096 pixels); nothing for an unusable quad or a side that rounds to 0.
+QCoro::Task<std::optional<ImageWarpCotto>> bakeImageWarpQuad(ImageWarpQuad quad, QImage image);
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "orv_design_core/src/canvas/image_warp_quad.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 
 #include <cmath>
 #include <numbers>
@@ -53,6 +54,42 @@ TEST(ImageWarpQuad, JsonAndTextForms) {
   const ImageWarpQuad q = ImageWarpQuad::fromRect(QRectF(0, 0, 1, 1));
   EXPECT_EQ(dumpJson(q.toJson()), "[0.0,0.0,1.0,0.0,1.0,1.0,0.0,1.0]");
   EXPECT_EQ(q.toString(), "ImageWarpQuad((0.0, 0.0), (1.0, 0.0), (1.0, 1.0), (0.0, 1.0))");
+}
+
+QImage meta(QColor sinistra, QColor destra) {
+  QImage img(8, 4, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) img.setPixelColor(x, y, x < 4 ? sinistra : destra);
+  return img;
+}
+
+TEST(ImageWarpQuad, BakeDrawsThroughTheQuadAtOnePixelPerUnit) {
+  const ImageWarpQuad q({10, 20}, {50, 20}, {50, 40}, {10, 40});
+  const auto cotto = QCoro::waitFor(bakeImageWarpQuad(q, meta(Qt::red, Qt::blue)));
+  ASSERT_TRUE(cotto);
+  EXPECT_EQ(cotto->bounds, QRectF(10, 20, 40, 20));
+  EXPECT_EQ(cotto->image.size(), QSize(40, 20));
+  EXPECT_EQ(cotto->image.pixelColor(5, 10), QColor(Qt::red));
+  EXPECT_EQ(cotto->image.pixelColor(35, 10), QColor(Qt::blue));
+
+  // Mirrored corners mirror the picture.
+  const ImageWarpQuad specchio({50, 20}, {10, 20}, {10, 40}, {50, 40});
+  const auto girato = QCoro::waitFor(bakeImageWarpQuad(specchio, meta(Qt::red, Qt::blue)));
+  ASSERT_TRUE(girato);
+  EXPECT_EQ(girato->image.pixelColor(5, 10), QColor(Qt::blue));
+}
+
+TEST(ImageWarpQuad, BakeCapsTheLongSideAndRefusesNothing) {
+  const auto grande = QCoro::waitFor(
+      bakeImageWarpQuad(ImageWarpQuad::fromRect(QRectF(0, 0, 8000, 2000)), meta(Qt::red, Qt::blue)));
+  ASSERT_TRUE(grande);
+  EXPECT_EQ(grande->image.size(), QSize(4096, 1024));
+  EXPECT_EQ(grande->bounds, QRectF(0, 0, 8000, 2000));
+  EXPECT_FALSE(QCoro::waitFor(
+      bakeImageWarpQuad(ImageWarpQuad::fromRect(QRectF(0, 0, 100000, 4)), meta(Qt::red, Qt::blue))));
+  EXPECT_FALSE(QCoro::waitFor(
+      bakeImageWarpQuad(ImageWarpQuad::fromRect(QRectF(0, 0, 4, 3.9)), meta(Qt::red, Qt::blue))));
+  EXPECT_FALSE(QCoro::waitFor(bakeImageWarpQuad(ImageWarpQuad::fromRect(QRectF(0, 0, 40, 40)), QImage())));
 }
 
 TEST(ScatolaOrientata, InsideIsHalfOpen) {
