@@ -135,4 +135,122 @@ bool CanvasCommandExecutor::imageTransform(const Json& p, bool revert) {
   return true;
 }
 
+namespace {
+
+template <typename T, typename Matches>
+bool holdsEvery(const std::vector<T>& live, const Json& recorded, Matches matches) {
+  if (!recorded.is_array()) return true;
+  for (const Json& entry : recorded) {
+    if (!entry.is_object()) continue;
+    if (std::none_of(live.begin(), live.end(), [&](const T& e) { return matches(*e, entry); })) return false;
+  }
+  return true;
+}
+
+template <typename T>
+bool holdsId(const std::vector<T>& live, const QString& id) {
+  return std::any_of(live.begin(), live.end(), [&](const T& e) { return e->id == id; });
+}
+
+// The "added" elements of one diff, by content for strokes and by id otherwise.
+bool showsDiff(const DesignLayer& layer, const Json& p, const char* key) {
+  const Json& diff = payload::at(p, key);
+  if (!diff.is_object()) return true;
+  const Json& added = payload::at(diff, "added");
+  if (!added.is_array()) return true;
+  for (const Json& entry : added) {
+    const Json& v = payload::at(entry, "v");
+    if (!v.is_object()) continue;
+    const std::string k = key;
+    if (k == "strokes") {
+      if (!holdsEvery(layer.strokes, Json::array({v}), CanvasElementForms::strokeMatches)) return false;
+    } else if (k == "machine") {
+      if (!holdsEvery(layer.machineStrokes, Json::array({v}), CanvasElementForms::machineStrokeMatches))
+        return false;
+    } else if (k == "texts") {
+      if (!holdsId(layer.texts, payload::idOf(v, "id"))) return false;
+    } else if (!holdsId(layer.images, payload::idOf(v, "id"))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CanvasCommandExecutor::showsEffect(const CanvasCommand& command) {
+  const std::string& kind = command.t();
+  const Json& p = command.p();
+  try {
+    if (kind == "stroke.add") {
+      const DesignLayerPtr layer = host_.findLayerById(payload::idOf(p, "layerId"));
+      return layer &&
+             holdsEvery(layer->strokes, payload::at(p, "strokes"), CanvasElementForms::strokeMatches) &&
+             holdsEvery(layer->machineStrokes, payload::at(p, "machine"),
+                        CanvasElementForms::machineStrokeMatches);
+    }
+    if (kind == "text.add" || kind == "text.replace") {
+      const DesignLayerPtr layer = host_.findLayerById(payload::idOf(p, "layerId"));
+      const Json& text = payload::at(p, kind == "text.add" ? "text" : "after");
+      return layer && holdsId(layer->texts, payload::idOf(text, "id"));
+    }
+    if (kind == "image.add" || kind == "image.remove") {
+      const bool present = host_.findImageById(payload::idOf(payload::at(p, "image"), "id")) != nullptr;
+      return kind == "image.add" ? present : !present;
+    }
+    if (kind == "image.flip" || kind == "image.transform" || kind == "image.raster") {
+      return host_.findImageById(payload::idOf(p, "imageId")) != nullptr;
+    }
+    if (kind == "image.geom") {
+      const Json& items = payload::at(p, "items");
+      if (!items.is_array()) return false;
+      return std::all_of(items.begin(), items.end(), [&](const Json& item) {
+        return !item.is_object() || host_.findImageById(payload::idOf(item, "imageId")) != nullptr;
+      });
+    }
+    if (kind == "layer.list") {
+      const Json& ops = payload::at(p, "ops");
+      if (!ops.is_array()) return false;
+      return std::all_of(ops.begin(), ops.end(), [&](const Json& op) {
+        const QString which = payload::idOf(op, "op");
+        const bool present = host_.findLayerById(payload::idOf(op, "layerId")) != nullptr;
+        if (which == QStringLiteral("insert") || which == QStringLiteral("move")) return present;
+        return !present;
+      });
+    }
+    if (kind == "layer.content" || kind == "layer.props") {
+      const DesignLayerPtr layer = host_.findLayerById(payload::idOf(p, "layerId"));
+      if (!layer) return false;
+      return kind == "layer.props" || (showsDiff(*layer, p, "strokes") && showsDiff(*layer, p, "machine") &&
+                                       showsDiff(*layer, p, "texts") && showsDiff(*layer, p, "images"));
+    }
+    if (kind == "layer.batch") {
+      const Json& cmds = payload::at(p, "cmds");
+      if (!cmds.is_array()) return false;
+      return std::all_of(cmds.begin(), cmds.end(), [&](const Json& entry) {
+        const std::optional<CanvasCommand> step = CanvasCommand::fromJson(entry);
+        return step && showsEffect(*step);
+      });
+    }
+    // Moves and the active state leave nothing to look for.
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::vector<CanvasCommandPtr> CanvasCommandExecutor::tailShownByDocument(
+    const std::vector<CanvasCommandPtr>& commands) {
+  size_t end = commands.size();
+  while (end > 0 && !showsEffect(*commands[end - 1])) --end;
+  size_t begin = end;
+  while (begin > 0 && showsEffect(*commands[begin - 1])) --begin;
+  if (end < commands.size() || begin > 0) {
+    logLine(kTag, QStringLiteral("log e documento non combaciano: tenuti %1 comandi su %2")
+                      .arg(end - begin)
+                      .arg(commands.size()));
+  }
+  return {commands.begin() + std::ptrdiff_t(begin), commands.begin() + std::ptrdiff_t(end)};
+}
+
 }  // namespace orv::ui

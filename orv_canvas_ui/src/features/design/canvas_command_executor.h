@@ -4,6 +4,8 @@
 // host alone. A step that cannot be taken answers false and leaves the document as it
 // was; a payload value of the wrong type raises CommandTypeError.
 
+#include <vector>
+
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/canvas_command_host.h"
 
@@ -22,6 +24,15 @@ class CanvasCommandExecutor {
   CanvasCommandHost& host() { return host_; }
 
   bool _run(const CanvasCommand& command, bool revert);
+
+  // Whether the document shows the command's effect: its strokes, texts, images and
+  // layers are there (or gone, for removals). A command log restored after a crash may
+  // name steps the saved document never got, or miss steps it did get.
+  bool showsEffect(const CanvasCommand& command);
+  // The commands of a restored log that can be undone safely: the newest ones whose
+  // effect the document lacks are dropped, then the run of commands it shows is kept up
+  // to the first older one it does not show. Oldest first, as given.
+  std::vector<CanvasCommandPtr> tailShownByDocument(const std::vector<CanvasCommandPtr>& commands);
 
  private:
   bool strokeAddApply(const Json& p);

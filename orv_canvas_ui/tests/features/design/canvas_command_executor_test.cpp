@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
@@ -332,6 +333,40 @@ TEST(CanvasCommandExecutor, AStrokeRevertNeverRemovesStrokesThatAreNotTheCommand
   const std::string before = doc.encoded();
   EXPECT_FALSE(executor.revert(*logged));
   EXPECT_EQ(doc.encoded(), before);
+}
+
+TEST(CanvasCommandExecutor, ARestoredLogKeepsOnlyTheStepsTheSavedDocumentShows) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const std::string saved = doc.encoded();
+  auto add = [](double x, std::int64_t seed) {
+    return CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(x, seed)});
+  };
+  const std::vector<CanvasCommandPtr> log = {add(100, 81), add(101, 82), add(102, 83)};
+  // The log got all three strokes, the document was last saved after the second.
+  ASSERT_TRUE(executor.apply(*log[0]));
+  ASSERT_TRUE(executor.apply(*log[1]));
+  const std::vector<CanvasCommandPtr> kept = executor.tailShownByDocument(log);
+  EXPECT_EQ(kept, (std::vector<CanvasCommandPtr>{log[0], log[1]}));
+  CanvasHistoryManager manager;
+  manager.hydrateTypedTail(kept);
+  while (const auto entry = manager.undo()) ASSERT_TRUE(executor.revert(*entry->command));
+  EXPECT_EQ(doc.encoded(), saved);
+
+  // A step the document lacks in the middle cuts off everything older than it.
+  const std::vector<CanvasCommandPtr> gap = {log[0], add(7, 7), log[1]};
+  EXPECT_EQ(executor.tailShownByDocument(gap), std::vector<CanvasCommandPtr>{});
+  ASSERT_TRUE(executor.apply(*log[0]));
+  ASSERT_TRUE(executor.apply(*log[1]));
+  EXPECT_EQ(executor.tailShownByDocument({log[1], add(7, 7), log[0], log[1]}),
+            (std::vector<CanvasCommandPtr>{log[0], log[1]}));
+
+  // The document got a stroke the log never did: the logged step is kept, but its undo
+  // refuses to take the newer stroke off.
+  ASSERT_TRUE(executor.apply(*add(200, 91)));
+  const std::string newer = doc.encoded();
+  EXPECT_FALSE(executor.revert(*log[1]));
+  EXPECT_EQ(doc.encoded(), newer);
 }
 
 TEST(CanvasCommandExecutor, StrokeAddOnAMissingLayer) {
