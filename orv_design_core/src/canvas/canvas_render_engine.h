@@ -11,29 +11,33 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "orv_design_core/src/canvas/canvas_paint.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/canvas_symmetry_config.h"
+#include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/layer_raster_bake.h"
 #include "orv_design_core/src/machine_stroke.h"
 
 namespace orv {
 
-struct DesignLayer;
-using DesignLayerPtr = std::shared_ptr<DesignLayer>;
+class Canvas;
 
 // The named inputs; every one left out takes its default.
 struct DesignCanvasPainterInputs {
   // Document and live ink.
-  std::shared_ptr<const DrawStroke> activeStroke;
-  std::shared_ptr<const MachineStroke> activeMachineStroke;
+  DrawStrokePtr activeStroke;
+  MachineStrokePtr activeMachineStroke;
   std::shared_ptr<const std::vector<MachineStrokePtr>> freshMachineStrokes;
   std::optional<CanvasSymmetryConfig> liveInkSymmetry;
+  std::shared_ptr<const std::set<QString>> testiInModifica;
   std::optional<QImage> activeLayerRasterPreviewOverride;
   std::optional<int> paintOnlyLayerIndex;
   bool excludeReferenceContent = false;
@@ -45,6 +49,15 @@ struct DesignCanvasPainterInputs {
   double canvasPaperGrain = 0;
   bool isLightBackground = false;
   bool showGrid = false;
+
+  // Raster cache: compared by identity.
+  std::shared_ptr<const std::map<QString, QImage>> layerRasterCache;
+  std::shared_ptr<const std::map<QString, QRectF>> layerRasterCacheRect;
+  std::shared_ptr<const std::map<QString, LayerRasterBakeCursor>> layerRasterBakeCursor;
+  std::shared_ptr<const std::set<QString>> layerRasterPendingIds;
+  std::shared_ptr<const std::set<QString>> liveTransformLayerIds;
+  int layerCacheVersion = 0;
+  std::optional<CanvasFilterQuality> layerRasterCacheFilter;
 
   // Stroke rendering switches.
   bool flatStampLayerPaint = false;
@@ -81,6 +94,35 @@ class DesignCanvasPainter {
   double pxPerCm() const { return pxPerCm_; }
   const DesignCanvasPainterInputs& inputs() const { return inputs_; }
 
+  // Paints the record onto the canvas; size is the sheet's logical size.
+  void paint(Canvas& canvas, QSizeF size) const;
+  // True when this record must be painted again after the old one.
+  bool shouldRepaint(const DesignCanvasPainter& old) const;
+
+  // Layer compositing, live ink and engine order.
+  void _drawLayerVectorContent(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size, bool live,
+                               int strokeStart = 0, int machineStart = 0, int textStart = 0) const;
+  void _drawCachedLayerBitmap(Canvas& canvas, QSizeF size, const QImage& bitmap,
+                              const DesignLayer& layer) const;
+  CanvasPaint _layerInkPaint(const DesignLayer& layer) const;
+  bool _testoCottoInModifica(const DesignLayer& layer, int count) const;
+  static bool _siFondeInGruppo(const DesignLayer& layer);
+  double effectiveOpacity(const DesignLayer& layer) const;
+  ImageBlendMode effectiveBlendMode(const DesignLayer& layer) const;
+
+  const std::vector<DrawStrokePtr>& _liveStrokeVariants() const;
+  const std::vector<MachineStrokePtr>& _liveMachineVariants() const;
+  void _drawActiveInkStrokes(Canvas& canvas) const;
+  void _drawActiveInkMachineStrokes(Canvas& canvas) const;
+  void _paintActiveLiveInk(Canvas& canvas, const DesignLayer& layer, QSizeF size) const;
+  bool _liveInkSkipsSaveLayer(const DesignLayer& layer) const;
+  static std::vector<DrawStrokePtr> _trattiNellOrdineDelMotore(const DesignLayer& layer, int start, int end);
+  static bool _strokeRangeHasSecchiello(const DesignLayer& layer, int start, int end);
+  static int _strokeDrawEnd(const DesignLayer& layer, int start);
+
+  // One layer of the pass, from its source (preview, GPU display, cached bitmap or vectors).
+  void paintLayer(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size) const;
+
   // Whether a stroke is the one being drawn live (by identity).
   bool isActiveStroke(const DrawStroke& stroke) const { return inputs_.activeStroke.get() == &stroke; }
   // Stamp ink is tinted flat.
@@ -102,6 +144,18 @@ class DesignCanvasPainter {
   double pxPerCm_;
   DesignCanvasPainterInputs inputs_;
   mutable std::optional<QRectF> sheetClip_;
+  // The layer whose opacity and blend an enclosing isolated layer already applies.
+  mutable const DesignLayer* isolatedLayer_ = nullptr;
+  mutable std::vector<DrawStrokePtr> liveStrokeVariantsCache_;
+  mutable long liveStrokeVariantsKey_ = -1;
+  mutable std::vector<MachineStrokePtr> liveMachineVariantsCache_;
+  mutable long liveMachineVariantsKey_ = -1;
 };
+
+// The content bounds of a layer's live ink: machine dots and live stroke points, grown by
+// 12 and clipped to the canvas; the whole canvas when there is nothing or it is too thin.
+QRectF computeDesignOverlayRect(QSizeF size, const std::vector<MachineStrokePtr>* fresh,
+                                const std::vector<MachineStrokePtr>& machines,
+                                const std::vector<DrawStrokePtr>& strokes);
 
 }  // namespace orv

@@ -1,0 +1,452 @@
+// The paint pass of DesignCanvasPainter: background, then every layer bottom up with its
+// group, isolation, own layer, alpha lock and clipping, from the best source (preview
+// override, GPU display, cached bitmap or vectors); and the live ink of the active layer.
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/canvas_render_images.h"
+#include "orv_design_core/src/canvas/canvas_render_strokes.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
+#include "orv_design_core/src/canvas/symmetry_variants.h"
+
+namespace orv {
+
+namespace {
+
+int clampIndex(int v, int lo, int hi) {
+  return std::clamp(v, lo, std::max(lo, hi));
+}
+
+template <typename Map>
+const typename Map::mapped_type* lookup(const std::shared_ptr<const Map>& map, const QString& key) {
+  if (!map) return nullptr;
+  const auto it = map->find(key);
+  return it == map->end() ? nullptr : &it->second;
+}
+
+bool holds(const std::shared_ptr<const std::set<QString>>& set, const QString& id) {
+  return set && set->count(id) > 0;
+}
+
+QRectF sheetRect(QSizeF size) {
+  return QRectF(QPointF(0, 0), size);
+}
+
+// The whole sheet stands in for the content bounds of a layer: everything a layer draws lies
+// inside the sheet's own layer, so the pixels are the same, only the off-screen area is larger.
+QRectF layerContentBounds(QSizeF size) {
+  return sheetRect(size);
+}
+
+// Clears the isolated layer and closes its save-layer whatever happens in between.
+struct IsolationScope {
+  const DesignLayer*& isolated;
+  Canvas& canvas;
+  int count;
+  bool active;
+  ~IsolationScope() {
+    if (!active) return;
+    isolated = nullptr;
+    canvas.restoreToCount(count);
+  }
+};
+
+}  // namespace
+
+double DesignCanvasPainter::effectiveOpacity(const DesignLayer& layer) const {
+  return isolatedLayer_ == &layer ? 1.0 : layer.opacity;
+}
+
+ImageBlendMode DesignCanvasPainter::effectiveBlendMode(const DesignLayer& layer) const {
+  return isolatedLayer_ == &layer ? ImageBlendMode::normal : layer.blendMode;
+}
+
+CanvasPaint DesignCanvasPainter::_layerInkPaint(const DesignLayer& layer) const {
+  CanvasPaint paint;
+  paint.blendMode = canvasBlendModeFor(effectiveBlendMode(layer));
+  const double opacity = effectiveOpacity(layer);
+  paint.color = opacity < 0.9999 ? argbWithAlpha(0xFFFFFFFF, opacity) : 0xFF000000;
+  return paint;
+}
+
+bool DesignCanvasPainter::_testoCottoInModifica(const DesignLayer& layer, int count) const {
+  if (count <= 0 || !inputs_.testiInModifica || inputs_.testiInModifica->empty()) return false;
+  const int n = std::min(count, static_cast<int>(layer.texts.size()));
+  for (int i = 0; i < n; ++i) {
+    if (layer.texts[i] && inputs_.testiInModifica->count(layer.texts[i]->id)) return true;
+  }
+  return false;
+}
+
+bool DesignCanvasPainter::_siFondeInGruppo(const DesignLayer& layer) {
+  return std::any_of(layer.images.begin(), layer.images.end(),
+                     [](const ImageElementPtr& i) { return i && i->blendMode != ImageBlendMode::normal; });
+}
+
+int DesignCanvasPainter::_strokeDrawEnd(const DesignLayer& layer, int) {
+  return static_cast<int>(layer.strokes.size());
+}
+
+bool DesignCanvasPainter::_strokeRangeHasSecchiello(const DesignLayer& layer, int start, int end) {
+  const int n = static_cast<int>(layer.strokes.size());
+  const int e = clampIndex(end, 0, n), s = clampIndex(start, 0, e);
+  for (int i = s; i < e; ++i) {
+    if (layer.strokes[i] && isSecchielloStroke(*layer.strokes[i])) return true;
+  }
+  return false;
+}
+
+std::vector<DrawStrokePtr> DesignCanvasPainter::_trattiNellOrdineDelMotore(const DesignLayer& layer,
+                                                                           int start, int end) {
+  const int n = static_cast<int>(layer.strokes.size());
+  const int s = clampIndex(start, 0, n), e = clampIndex(end, s, n);
+  std::vector<DrawStrokePtr> range(layer.strokes.begin() + s, layer.strokes.begin() + e);
+  if (_strokeRangeHasSecchiello(layer, s, e)) return ordineDelMotore(range);
+  return range;
+}
+
+// --- Live ink ---
+
+const std::vector<DrawStrokePtr>& DesignCanvasPainter::_liveStrokeVariants() const {
+  static const std::vector<DrawStrokePtr> none;
+  if (!inputs_.activeStroke) return none;
+  const auto& sym = inputs_.liveInkSymmetry;
+  if (!sym || (sym->axes < 2 && !sym->vertical && !sym->horizontal)) {
+    liveStrokeVariantsCache_ = {inputs_.activeStroke};
+    liveStrokeVariantsKey_ = -1;
+    return liveStrokeVariantsCache_;
+  }
+  const long key = static_cast<long>(inputs_.activeStroke->points.size());
+  if (liveStrokeVariantsCache_.empty() || liveStrokeVariantsKey_ != key) {
+    liveStrokeVariantsCache_ = symmetryStrokeVariants(inputs_.activeStroke, *sym);
+    liveStrokeVariantsKey_ = key;
+  }
+  return liveStrokeVariantsCache_;
+}
+
+const std::vector<MachineStrokePtr>& DesignCanvasPainter::_liveMachineVariants() const {
+  static const std::vector<MachineStrokePtr> none;
+  if (!inputs_.activeMachineStroke) return none;
+  const auto& sym = inputs_.liveInkSymmetry;
+  if (!sym || (sym->axes < 2 && !sym->vertical && !sym->horizontal)) {
+    liveMachineVariantsCache_ = {inputs_.activeMachineStroke};
+    liveMachineVariantsKey_ = -1;
+    return liveMachineVariantsCache_;
+  }
+  const long key = static_cast<long>(inputs_.activeMachineStroke->dots.size());
+  if (liveMachineVariantsCache_.empty() || liveMachineVariantsKey_ != key) {
+    liveMachineVariantsCache_ = symmetryMachineVariants(inputs_.activeMachineStroke, *sym);
+    liveMachineVariantsKey_ = key;
+  }
+  return liveMachineVariantsCache_;
+}
+
+void DesignCanvasPainter::_drawActiveInkStrokes(Canvas& canvas) const {
+  const CanvasRenderStrokes strokes(*this);
+  for (const DrawStrokePtr& s : _liveStrokeVariants()) {
+    if (s) strokes._drawStroke(canvas, *s, true);
+  }
+}
+
+void DesignCanvasPainter::_drawActiveInkMachineStrokes(Canvas& canvas) const {
+  const CanvasRenderStrokes strokes(*this);
+  for (const MachineStrokePtr& m : _liveMachineVariants()) {
+    if (m) strokes._drawMachineStroke(canvas, *m);
+  }
+}
+
+bool DesignCanvasPainter::_liveInkSkipsSaveLayer(const DesignLayer& layer) const {
+  if (layer.alphaLock || layer.clippingMask) return false;
+  return _stampTintFlat();
+}
+
+QRectF computeDesignOverlayRect(QSizeF size, const std::vector<MachineStrokePtr>* fresh,
+                                const std::vector<MachineStrokePtr>& machines,
+                                const std::vector<DrawStrokePtr>& strokes) {
+  QRectF bounds;
+  auto add = [&](QPointF c, double half) {
+    bounds = bounds.united(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half));
+  };
+  auto addMachine = [&](const MachineStrokePtr& m) {
+    if (!m) return;
+    for (const MachineDot& d : m->dots) add(d.position, d.r * 4 + 8);
+  };
+  if (fresh) std::for_each(fresh->begin(), fresh->end(), addMachine);
+  std::for_each(machines.begin(), machines.end(), addMachine);
+  for (const DrawStrokePtr& s : strokes) {
+    if (!s) continue;
+    for (const StrokePoint& p : s->points) add(p.position(), s->width * s->widthScale + 8);
+  }
+  const QRectF sheet = sheetRect(size);
+  if (bounds.isNull()) return sheet;
+  const QRectF grown = bounds.adjusted(-12, -12, 12, 12).intersected(sheet);
+  if (grown.width() < 2 || grown.height() < 2) return sheet;
+  return grown;
+}
+
+void DesignCanvasPainter::_paintActiveLiveInk(Canvas& canvas, const DesignLayer& layer, QSizeF size) const {
+  const bool fresh = inputs_.freshMachineStrokes && !inputs_.freshMachineStrokes->empty();
+  const bool live = inputs_.activeStroke || inputs_.activeMachineStroke;
+  if (!fresh && !live) return;
+  auto ink = [&] {
+    if (fresh) {
+      const CanvasRenderStrokes strokes(*this);
+      for (const MachineStrokePtr& m : *inputs_.freshMachineStrokes) {
+        if (m) strokes._drawMachineStroke(canvas, *m);
+      }
+    }
+    _drawActiveInkMachineStrokes(canvas);
+    _drawActiveInkStrokes(canvas);
+  };
+  if (_liveInkSkipsSaveLayer(layer)) {
+    ink();
+    return;
+  }
+  const QRectF bounds = computeDesignOverlayRect(size, inputs_.freshMachineStrokes.get(),
+                                                 _liveMachineVariants(), _liveStrokeVariants());
+  CanvasAutoRestore restore(canvas);
+  canvas.saveLayer(bounds, _layerInkPaint(layer));
+  ink();
+}
+
+// --- Layer content ---
+
+void DesignCanvasPainter::_drawLayerVectorContent(Canvas& canvas, const DesignLayer& layer, int index,
+                                                  QSizeF size, bool live, int strokeStart, int machineStart,
+                                                  int textStart) const {
+  const CanvasRenderStrokes strokes(*this);
+  const int end = _strokeDrawEnd(layer, strokeStart);
+  for (const DrawStrokePtr& s : _trattiNellOrdineDelMotore(layer, strokeStart, end)) {
+    if (s) strokes._drawStroke(canvas, *s);
+  }
+  for (size_t m = std::max(machineStart, 0); m < layer.machineStrokes.size(); ++m) {
+    if (layer.machineStrokes[m]) strokes._drawMachineStroke(canvas, *layer.machineStrokes[m]);
+  }
+  if (live && index == activeLayerIndex_) {
+    _drawActiveInkMachineStrokes(canvas);
+    _drawActiveInkStrokes(canvas);
+  }
+  for (size_t t = std::max(textStart, 0); t < layer.texts.size(); ++t) {
+    if (layer.texts[t]) layer.texts[t]->paintOnCanvas(canvas, size);
+  }
+}
+
+void DesignCanvasPainter::_drawCachedLayerBitmap(Canvas& canvas, QSizeF size, const QImage& bitmap,
+                                                 const DesignLayer& layer) const {
+  CanvasPaint paint = _layerInkPaint(layer);
+  paint.filterQuality = inputs_.layerRasterCacheFilter.value_or(CanvasFilterQuality::high);
+  const QRectF* rect = lookup(inputs_.layerRasterCacheRect, layer.id);
+  // Zoomed-out bitmaps would be box-averaged by the engine's filtered-view shader; without
+  // it loaded in this process they are drawn plainly, as the painter does when it is absent.
+  canvas.drawImageRect(bitmap, QRectF(bitmap.rect()), rect ? *rect : sheetRect(size), paint);
+}
+
+// --- The pass ---
+
+void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
+  _setSheetClip(inputs_.clipImagesToSheet ? std::optional<QRectF>(sheetRect(size)) : std::nullopt);
+  if (inputs_.chromeOverlayOnly || inputs_.soloFuoriDalFoglio) return;
+  const CanvasAutoRestore restoreAll(canvas);
+  if (!inputs_.skipBackgroundFill) canvas.drawRect(sheetRect(size), CanvasPaint::fill(backgroundColor_));
+
+  std::optional<QString> openGroup;
+  const int entry = canvas.saveCount();
+  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+    if (inputs_.paintOnlyLayerIndex && *inputs_.paintOnlyLayerIndex != i) continue;
+    if (!layers_[i]) continue;
+    const DesignLayer& layer = *layers_[i];
+    std::optional<QString> key;
+    if (!inputs_.paintOnlyLayerIndex && layer.groupId && !layer.groupId->isEmpty() &&
+        (layer.opacitaGruppo < 0.9999 || layer.fusioneGruppo != ImageBlendMode::normal)) {
+      key = layer.groupId;
+    }
+    if (key != openGroup) {
+      if (openGroup) canvas.restoreToCount(entry);
+      if (key) {
+        canvas.saveLayer(std::nullopt, CanvasPaint::layer(std::clamp(layer.opacitaGruppo, 0.0, 1.0),
+                                                          canvasBlendModeFor(layer.fusioneGruppo)));
+      }
+      openGroup = key;
+    }
+    const bool excluded = (inputs_.excludeReferenceContent && layer.isReferenceLayer) ||
+                          (inputs_.excludeMeasureContent && layer.layerKind == DesignLayerKind::measures);
+    if (excluded || !layer.visible) continue;
+    const bool isolated = layer.blendMode != ImageBlendMode::normal && !inputs_.paintOnlyLayerIndex &&
+                          !inputs_.metalOwnsDocument && !_siFondeInGruppo(layer);
+    const int beforeIsolation = canvas.saveCount();
+    if (isolated) {
+      canvas.saveLayer(std::nullopt, CanvasPaint::layer(std::clamp(layer.opacity, 0.0, 1.0),
+                                                        canvasBlendModeFor(layer.blendMode)));
+      isolatedLayer_ = &layer;
+    }
+    IsolationScope scope{isolatedLayer_, canvas, beforeIsolation, isolated};
+    paintLayer(canvas, layer, i, size);
+  }
+  if (openGroup) canvas.restoreToCount(entry);
+}
+
+void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, int i, QSizeF size) const {
+  const bool active = i == activeLayerIndex_;
+  const bool liveInk = inputs_.activeStroke || inputs_.activeMachineStroke;
+  const CanvasRenderImages images(*this);
+  const CanvasRenderStrokes strokes(*this);
+  const double opacity = effectiveOpacity(layer);
+  const ImageBlendMode blend = effectiveBlendMode(layer);
+  auto drawImages = [&] {
+    for (const ImageElementPtr& img : layer.images) {
+      if (img) images._drawImage(canvas, *img, opacity, blend);
+    }
+  };
+  auto drawTextsFrom = [&](int start) {
+    for (size_t t = std::max(start, 0); t < layer.texts.size(); ++t) {
+      const TextElementPtr& text = layer.texts[t];
+      if (text && !holds(inputs_.testiInModifica, text->id)) text->paintOnCanvas(canvas, size);
+    }
+  };
+
+  // Source 1: the preview override of the active layer.
+  if (!inputs_.paintOnlyLayerIndex && inputs_.activeLayerRasterPreviewOverride && active &&
+      !layer.alphaLock && !layer.clippingMask) {
+    const QImage& preview = *inputs_.activeLayerRasterPreviewOverride;
+    CanvasPaint paint = CanvasPaint::layer(isolatedLayer_ != &layer && opacity < 0.9999 ? opacity : 1.0,
+                                           canvasBlendModeFor(blend));
+    const bool exact =
+        preview.width() == std::lround(size.width()) && preview.height() == std::lround(size.height());
+    paint.filterQuality = exact ? CanvasFilterQuality::none : CanvasFilterQuality::medium;
+    canvas.drawImageRect(preview, QRectF(preview.rect()), sheetRect(size), paint);
+    _paintActiveLiveInk(canvas, layer, size);
+    return;
+  }
+
+  // Source 2: the GPU engine shows the ink; the CPU draws only what it does not.
+  if (inputs_.metalOwnsInkDisplay && !inputs_.paintOnlyLayerIndex) {
+    if (inputs_.metalOwnsDocument) {
+      for (const ImageElementPtr& img : layer.images) {
+        if (!img || !img->offGpu || img->liveOnCpu) continue;
+        const QRectF r = img->rect();
+        const bool overlaps =
+            r.right() > 0 && r.left() < size.width() && r.bottom() > 0 && r.top() < size.height();
+        if (size.width() > 4 && !overlaps) continue;
+        images._drawImage(canvas, *img, layer.opacity, layer.blendMode);
+      }
+      drawTextsFrom(0);
+      for (const DrawStrokePtr& s : layer.strokes) {
+        if (s && s->isMeasureQuote) strokes._drawStroke(canvas, *s);
+      }
+      return;
+    }
+    drawImages();
+    drawTextsFrom(0);
+    const bool transforming = inputs_.liveTransformLayerIds && holds(inputs_.liveTransformLayerIds, layer.id);
+    if ((active && liveInk) || transforming) {
+      for (const DrawStrokePtr& s : layer.strokes) {
+        if (s && s->escapesSheet && !s->isEraser) strokes._drawStroke(canvas, *s);
+      }
+      for (const MachineStrokePtr& m : layer.machineStrokes) {
+        if (m && m->escapesSheet) strokes._drawMachineStroke(canvas, *m);
+      }
+      return;
+    }
+    for (const DrawStrokePtr& s : ordineDelMotore(layer.strokes)) {
+      if (s && !s->isEraser) strokes._drawStroke(canvas, *s);
+    }
+    for (const MachineStrokePtr& m : layer.machineStrokes) {
+      if (m) strokes._drawMachineStroke(canvas, *m);
+    }
+    return;
+  }
+
+  // Source 3: the CPU content, from the cached bitmap where it still holds.
+  const QImage* bitmap = lookup(inputs_.layerRasterCache, layer.id);
+  const LayerRasterBakeCursor* cursor = lookup(inputs_.layerRasterBakeCursor, layer.id);
+  const int strokeCount = static_cast<int>(layer.strokes.size());
+  const int machineCount = static_cast<int>(layer.machineStrokes.size());
+  const int textCount = static_cast<int>(layer.texts.size());
+  bool stale = false;
+  if (bitmap && cursor) {
+    stale = strokeCount < cursor->strokes || machineCount < cursor->machines || textCount < cursor->texts ||
+            _testoCottoInModifica(layer, std::clamp(cursor->texts, 0, textCount));
+    for (int s = std::clamp(cursor->strokes, 0, strokeCount); !stale && s < strokeCount; ++s) {
+      const DrawStrokePtr& st = layer.strokes[s];
+      stale = st && (st->isEraser || isSecchielloStroke(*st) || isSfuminoStroke(*st));
+    }
+  }
+  const bool locked = active && (layer.alphaLock || layer.clippingMask);
+  const bool pending = holds(inputs_.layerRasterPendingIds, layer.id);
+  const bool live = active && liveInk;
+  const bool usable = bitmap && !stale && !locked;
+  const bool transforming = holds(inputs_.liveTransformLayerIds, layer.id);
+  int S = 0, M = 0, T = 0;
+  bool imagesDone = false;
+  if (usable && !transforming) {
+    drawImages();
+    _drawCachedLayerBitmap(canvas, size, *bitmap, layer);
+    if (cursor) {
+      S = std::clamp(cursor->strokes, 0, strokeCount);
+      M = std::clamp(cursor->machines, 0, machineCount);
+      T = std::clamp(cursor->texts, 0, textCount);
+    }
+    imagesDone = true;
+  }
+  if (usable && !pending && !live) {
+    if (!active) {
+      drawTextsFrom(T);
+      return;
+    }
+    if (!layer.alphaLock && !layer.clippingMask && inputs_.freshMachineStrokes &&
+        !inputs_.freshMachineStrokes->empty()) {
+      _paintActiveLiveInk(canvas, layer, size);
+      drawTextsFrom(T);
+      return;
+    }
+  }
+
+  if (!imagesDone) drawImages();
+  drawTextsFrom(T);
+  if (S >= strokeCount && M >= machineCount && !live) return;
+  const QRectF bounds = layerContentBounds(size);
+  const bool hasEraser = std::any_of(layer.strokes.begin() + S, layer.strokes.end(),
+                                     [](const DrawStrokePtr& s) { return s && s->isEraser; });
+  const bool ownLayer = layer.alphaLock || layer.clippingMask || hasEraser ||
+                        layer.blendMode != ImageBlendMode::normal || !inputs_.flatStampLayerPaint;
+  if (!ownLayer) {
+    _drawLayerVectorContent(canvas, layer, i, size, active, S, M, textCount);
+    return;
+  }
+  CanvasAutoRestore restoreOwn(canvas);
+  canvas.saveLayer(bounds, CanvasPaint::layer(std::clamp(opacity, 0.0, 1.0), canvasBlendModeFor(blend)));
+  const bool hasContent = !layer.strokes.empty() || !layer.machineStrokes.empty() || !layer.texts.empty() ||
+                          !layer.images.empty();
+  if (layer.alphaLock && active && hasContent && !inputs_.paintOnlyLayerIndex && liveInk) {
+    _drawLayerVectorContent(canvas, layer, i, size, false, 0, 0, 0);
+    CanvasAutoRestore restoreAtop(canvas);
+    CanvasPaint atop;
+    atop.blendMode = CanvasBlendMode::srcATop;
+    canvas.saveLayer(bounds, atop);
+    for (const DrawStrokePtr& s : _liveStrokeVariants()) {
+      if (s) strokes._drawStroke(canvas, *s, true);
+    }
+    for (const MachineStrokePtr& m : _liveMachineVariants()) {
+      if (m) strokes._drawMachineStroke(canvas, *m);
+    }
+  } else {
+    _drawLayerVectorContent(canvas, layer, i, size, active, S, M, textCount);
+  }
+  if (layer.clippingMask && i > 0 && !inputs_.paintOnlyLayerIndex && layers_[i - 1]) {
+    const DesignLayer& below = *layers_[i - 1];
+    CanvasAutoRestore restoreClip(canvas);
+    CanvasPaint mask;
+    mask.blendMode = CanvasBlendMode::dstIn;
+    canvas.saveLayer(bounds, mask);
+    _drawLayerVectorContent(canvas, below, i - 1, size, false, 0, 0, 0);
+    for (const ImageElementPtr& img : below.images) {
+      if (img) images._drawImage(canvas, *img, 1.0, below.blendMode);
+    }
+  }
+}
+
+}  // namespace orv

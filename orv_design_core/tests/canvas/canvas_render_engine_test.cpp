@@ -1,0 +1,307 @@
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
+
+namespace orv {
+namespace {
+
+const QSizeF kSheet(40, 40);
+
+DrawStrokePtr pen(QPointF from, QPointF to, quint32 colour = 0xFF000000) {
+  auto s = std::make_shared<DrawStroke>();
+  s->points = {StrokePoint(from), StrokePoint(to)};
+  s->color = colour;
+  s->smoothness = 0;
+  s->penSpeedOpacity = false;
+  return s;
+}
+
+DrawStrokePtr fill(quint32 colour, QRectF r = QRectF(0, 0, 40, 40)) {
+  auto s = std::make_shared<DrawStroke>();
+  s->brushId = QStringLiteral("stamp.secchiello");
+  s->color = colour;
+  s->points =
+      puntiDelSecchiello({{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}}, std::nullopt);
+  return s;
+}
+
+DesignLayerPtr layerWith(std::vector<DrawStrokePtr> strokes) {
+  auto l = std::make_shared<DesignLayer>();
+  l->strokes = std::move(strokes);
+  return l;
+}
+
+QStringList paintLog(const DesignCanvasPainter& painter) {
+  RecordingCanvas canvas;
+  painter.paint(canvas, kSheet);
+  EXPECT_EQ(canvas.saveCount(), 1);
+  return canvas.log();
+}
+
+int countOf(const QStringList& log, const QString& prefix) {
+  return static_cast<int>(
+      std::count_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); }));
+}
+
+TEST(DesignCanvasPainterPass, PenFillPenFillIsDrawnInEngineOrder) {
+  const auto pen1 = pen({1, 1}, {9, 9}, 0xFF000001), pen2 = pen({2, 2}, {8, 8}, 0xFF000002);
+  const auto fillA = fill(0xFFAA0000), fillB = fill(0xFFBB0000);
+  const DesignCanvasPainter painter(0, 0xFFFFFFFF, {layerWith({pen1, fillA, pen2, fillB})}, 37.8);
+  QStringList draws;
+  for (const QString& line : paintLog(painter)) {
+    if (line.startsWith(QStringLiteral("drawPath")) || line.startsWith(QStringLiteral("drawLine")))
+      draws << line;
+  }
+  ASSERT_EQ(draws.size(), 4);
+  EXPECT_TRUE(draws[0].contains(QStringLiteral("#FFBB0000")));
+  EXPECT_TRUE(draws[1].contains(QStringLiteral("#FFAA0000")));
+  EXPECT_TRUE(draws[2].startsWith(QStringLiteral("drawLine (1,1)")));
+  EXPECT_TRUE(draws[3].startsWith(QStringLiteral("drawLine (2,2)")));
+}
+
+TEST(DesignCanvasPainterPass, GroupsOpenOneLayerPerRunOfTheirKey) {
+  auto member = [](const char* group, double opacity, bool visible = true) {
+    auto l = layerWith({pen({1, 1}, {5, 5})});
+    l->groupId = QString::fromLatin1(group);
+    l->opacitaGruppo = opacity;
+    l->visible = visible;
+    return l;
+  };
+  const QString groupLayer = QStringLiteral("saveLayer unbounded #80FFFFFF");
+  EXPECT_EQ(countOf(paintLog(DesignCanvasPainter(
+                        0, 0, {member("g", 0.5), member("g", 0.5, false), member("g", 0.5)}, 1)),
+                    groupLayer),
+            1);
+  // Another group between them: g, h and g again each open their own.
+  EXPECT_EQ(
+      countOf(paintLog(DesignCanvasPainter(0, 0, {member("g", 0.5), member("h", 0.5), member("g", 0.5)}, 1)),
+              groupLayer),
+      3);
+  EXPECT_EQ(
+      countOf(paintLog(DesignCanvasPainter(0, 0, {member("g", 0.5), member("", 1), member("g", 0.5)}, 1)),
+              groupLayer),
+      2);
+  EXPECT_EQ(countOf(paintLog(DesignCanvasPainter(0, 0, {member("g", 0.9999)}, 1)),
+                    QStringLiteral("saveLayer unbounded")),
+            0);
+  auto multiplied = member("g", 1.0);
+  multiplied->fusioneGruppo = ImageBlendMode::multiply;
+  EXPECT_EQ(countOf(paintLog(DesignCanvasPainter(0, 0, {multiplied}, 1)),
+                    QStringLiteral("saveLayer unbounded #FFFFFFFF multiply")),
+            1);
+}
+
+TEST(DesignCanvasPainterPass, BlendedLayersAreIsolatedUnlessAnImageBlendsOnItsOwn) {
+  auto layer = layerWith({pen({1, 1}, {5, 5})});
+  layer->blendMode = ImageBlendMode::multiply;
+  layer->opacity = 0.5;
+  const QStringList isolated = paintLog(DesignCanvasPainter(0, 0, {layer}, 1));
+  EXPECT_EQ(countOf(isolated, QStringLiteral("saveLayer unbounded #80FFFFFF multiply")), 1);
+  // Inside the isolated layer the layer's own layer takes opacity 1 and normal blend.
+  EXPECT_EQ(countOf(isolated, QStringLiteral("saveLayer (0,0 40x40) #FFFFFFFF")), 1);
+  auto image = std::make_shared<ImageElement>();
+  image->size = QSizeF(4, 4);
+  QImage pixels(1, 1, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(0xFFFFFFFF);
+  image->image = pixels;
+  image->blendMode = ImageBlendMode::screen;
+  layer->images = {image};
+  EXPECT_EQ(countOf(paintLog(DesignCanvasPainter(0, 0, {layer}, 1)), QStringLiteral("saveLayer unbounded")),
+            0);
+}
+
+TEST(DesignCanvasPainterPass, ClippingMasksNeedALayerBelow) {
+  auto base = layerWith({pen({1, 1}, {5, 5})});
+  base->visible = false;  // masks even when hidden
+  auto clipped = layerWith({pen({2, 2}, {6, 6})});
+  clipped->clippingMask = true;
+  EXPECT_EQ(countOf(paintLog(DesignCanvasPainter(0, 0, {clipped}, 1)),
+                    QStringLiteral("saveLayer (0,0 40x40) #FF000000 dstIn")),
+            0);
+  const QStringList log = paintLog(DesignCanvasPainter(1, 0, {base, clipped}, 1));
+  const int mask = static_cast<int>(log.indexOf(QStringLiteral("saveLayer (0,0 40x40) #FF000000 dstIn")));
+  ASSERT_GE(mask, 0);
+  EXPECT_TRUE(log[mask + 1].startsWith(QStringLiteral("drawLine (1,1)")));
+}
+
+TEST(DesignCanvasPainterPass, AlphaLockedLiveInkLandsOnExistingPixels) {
+  auto layer = layerWith({pen({1, 1}, {5, 5})});
+  layer->alphaLock = true;
+  DesignCanvasPainterInputs inputs;
+  inputs.activeStroke = pen({0, 0}, {30, 30}, 0xFF00FF00);
+  const QStringList log = paintLog(DesignCanvasPainter(0, 0, {layer}, 1, inputs));
+  const int atop = static_cast<int>(log.indexOf(QStringLiteral("saveLayer (0,0 40x40) #FF000000 srcATop")));
+  ASSERT_GE(atop, 0);
+  EXPECT_TRUE(log[atop + 1].contains(QStringLiteral("#FF00FF00")));
+}
+
+TEST(DesignCanvasPainterPass, BitmapCacheDecision) {
+  std::vector<DrawStrokePtr> nine;
+  for (int i = 0; i < 9; ++i) nine.push_back(pen({double(i), 0}, {double(i), 9}));
+  auto layer = layerWith(nine);
+  QImage bitmap(40, 40, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(0);
+  DesignCanvasPainterInputs inputs;
+  inputs.layerRasterCache =
+      std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
+  auto cursorOf = [&](int strokes) {
+    return std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+        std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, strokes, 0}}});
+  };
+  inputs.layerRasterBakeCursor = cursorOf(10);  // more than the layer holds: stale
+  QStringList log = paintLog(DesignCanvasPainter(1, 0, {layer}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawImageRect 40x40")), 0);
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 9);
+
+  inputs.layerRasterBakeCursor = cursorOf(8);  // a new plain stroke after the cursor
+  inputs.layerRasterPendingIds = std::make_shared<std::set<QString>>(std::set<QString>{layer->id});
+  log = paintLog(DesignCanvasPainter(1, 0, {layer}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawImageRect 40x40")), 1);
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 1);
+
+  inputs.layerRasterPendingIds.reset();  // neither pending nor live: the bitmap is complete
+  log = paintLog(DesignCanvasPainter(1, 0, {layer}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawLine")), 0);
+
+  auto eraser = pen({0, 0}, {3, 3});
+  eraser->isEraser = true;
+  layer->strokes.push_back(eraser);
+  inputs.layerRasterBakeCursor = cursorOf(9);
+  log = paintLog(DesignCanvasPainter(1, 0, {layer}, 1, inputs));
+  EXPECT_EQ(countOf(log, QStringLiteral("drawImageRect 40x40")), 0);
+}
+
+TEST(DesignCanvasPainterPass, RendersLayerOpacityAndBlendToPixels) {
+  auto layer = layerWith({fill(0xFFFF0000)});
+  layer->opacity = 0.5;
+  QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainterCanvas canvas(image);
+    DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1).paint(canvas, kSheet);
+  }
+  const QRgb p = image.pixel(20, 20);
+  EXPECT_EQ(qRed(p), 255);
+  EXPECT_NEAR(qGreen(p), 128, 1);
+  layer->opacity = 1;
+  layer->blendMode = ImageBlendMode::multiply;
+  auto below = layerWith({fill(0xFF00FF00)});
+  {
+    QPainterCanvas canvas(image);
+    DesignCanvasPainter(0, 0xFFFFFFFF, {below, layer}, 1).paint(canvas, kSheet);
+  }
+  EXPECT_EQ(image.pixel(20, 20), 0xFF000000u);  // red times green
+}
+
+class FailingCanvas : public RecordingCanvas {
+ public:
+  void drawLine(QPointF, QPointF, const CanvasPaint&) override {
+    throw std::runtime_error("renderer failed");
+  }
+};
+
+TEST(DesignCanvasPainterPass, EverySaveIsRestoredWhenARendererFails) {
+  auto layer = layerWith({pen({1, 1}, {5, 5})});
+  layer->blendMode = ImageBlendMode::screen;
+  layer->groupId = QStringLiteral("g");
+  layer->opacitaGruppo = 0.5;
+  const DesignCanvasPainter painter(0, 0, {layer}, 1);
+  FailingCanvas canvas;
+  canvas.save();
+  EXPECT_THROW(painter.paint(canvas, kSheet), std::runtime_error);
+  EXPECT_EQ(canvas.saveCount(), 2);
+  // The isolated layer is cleared: a later paint applies the layer's blend again.
+  RecordingCanvas again;
+  painter.paint(again, kSheet);
+  EXPECT_EQ(countOf(again.log(), QStringLiteral("saveLayer unbounded #FFFFFFFF screen")), 1);
+}
+
+TEST(DesignCanvasPainterRepaint, RuleTable) {
+  auto layer = layerWith({pen({1, 1}, {5, 5})});
+  auto text = std::make_shared<TextElement>();
+  layer->texts = {text};
+  const std::vector<DesignLayerPtr> layers{layer};
+  const DesignCanvasPainter base(0, 0, layers, 37.8);
+  struct Case {
+    const char* name;
+    std::function<DesignCanvasPainter()> make;
+    bool repaints;
+  };
+  auto copyOf = [&](std::function<void(DesignLayer&)> edit) {
+    auto l = std::make_shared<DesignLayer>(*layer);
+    auto t = std::make_shared<TextElement>(*text);
+    l->texts = {t};
+    edit(*l);
+    return std::vector<DesignLayerPtr>{l};
+  };
+  const std::vector<Case> cases = {
+      {"same inputs", [&] { return DesignCanvasPainter(0, 0, layers, 37.8); }, false},
+      {"live stroke",
+       [&] {
+         DesignCanvasPainterInputs in;
+         in.activeStroke = pen({0, 0}, {1, 1});
+         return DesignCanvasPainter(0, 0, layers, 37.8, in);
+       },
+       true},
+      {"opacity within 1e-6",
+       [&] {
+         return DesignCanvasPainter(0, 0, copyOf([](DesignLayer& l) { l.opacity -= 0.0000005; }), 37.8);
+       },
+       false},
+      {"group opacity at all",
+       [&] {
+         return DesignCanvasPainter(0, 0, copyOf([](DesignLayer& l) { l.opacitaGruppo -= 0.0000005; }), 37.8);
+       },
+       true},
+      {"text rotated",
+       [&] {
+         return DesignCanvasPainter(0, 0, copyOf([](DesignLayer& l) { l.texts[0]->rotation = 1; }), 37.8);
+       },
+       false},
+      {"text moved",
+       [&] {
+         return DesignCanvasPainter(0, 0, copyOf([](DesignLayer& l) {
+                                      l.texts[0]->position = {3, 3};
+                                    }),
+                                    37.8);
+       },
+       true},
+      {"stroke added",
+       [&] {
+         return DesignCanvasPainter(0, 0, copyOf([](DesignLayer& l) {
+                                      l.strokes.push_back(pen({0, 0}, {2, 2}));
+                                    }),
+                                    37.8);
+       },
+       true},
+      {"background", [&] { return DesignCanvasPainter(0, 0xFF000000, layers, 37.8); }, true},
+      {"px per cm", [&] { return DesignCanvasPainter(0, 0, layers, 38); }, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.make().shouldRepaint(base), c.repaints) << c.name;
+  EXPECT_FALSE(base.shouldRepaint(base));
+}
+
+TEST(DesignCanvasPainterRepaint, ChromeSplitRepaintsOnlyTheSideThatChanged) {
+  auto layer = layerWith({pen({1, 1}, {5, 5})});
+  auto grown = std::make_shared<DesignLayer>(*layer);
+  grown->strokes.push_back(pen({0, 0}, {2, 2}));
+  DesignCanvasPainterInputs documentSide, chromeSide;
+  documentSide.chromeSplit = chromeSide.chromeSplit = true;
+  chromeSide.chromeOverlayOnly = true;
+  EXPECT_TRUE(DesignCanvasPainter(0, 0, {grown}, 1, documentSide)
+                  .shouldRepaint(DesignCanvasPainter(0, 0, {layer}, 1, documentSide)));
+  EXPECT_FALSE(DesignCanvasPainter(0, 0, {grown}, 1, chromeSide)
+                   .shouldRepaint(DesignCanvasPainter(0, 0, {layer}, 1, chromeSide)));
+  DesignCanvasPainterInputs moved = chromeSide;
+  moved.finestraGpu = QRectF(0, 0, 10, 10);
+  EXPECT_TRUE(DesignCanvasPainter(0, 0, {layer}, 1, moved)
+                  .shouldRepaint(DesignCanvasPainter(0, 0, {layer}, 1, chromeSide)));
+}
+
+}  // namespace
+}  // namespace orv
