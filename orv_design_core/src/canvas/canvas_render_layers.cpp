@@ -111,38 +111,34 @@ std::vector<DrawStrokePtr> DesignCanvasPainter::_trattiNellOrdineDelMotore(const
 
 // --- Live ink ---
 
-const std::vector<DrawStrokePtr>& DesignCanvasPainter::_liveStrokeVariants() const {
-  static const std::vector<DrawStrokePtr> none;
-  if (!inputs_.activeStroke) return none;
-  const auto& sym = inputs_.liveInkSymmetry;
+// The live ink and its symmetry copies, rebuilt only when the live ink gains samples.
+template <typename Ptr, typename Make>
+const std::vector<Ptr>& liveVariants(const Ptr& live, const std::optional<CanvasSymmetryConfig>& sym,
+                                     std::vector<Ptr>& cache, long& key, long samples, Make make) {
+  static const std::vector<Ptr> none;
+  if (!live) return none;
   if (!sym || (sym->axes < 2 && !sym->vertical && !sym->horizontal)) {
-    liveStrokeVariantsCache_ = {inputs_.activeStroke};
-    liveStrokeVariantsKey_ = -1;
-    return liveStrokeVariantsCache_;
+    cache = {live};
+    key = -1;
+    return cache;
   }
-  const long key = static_cast<long>(inputs_.activeStroke->points.size());
-  if (liveStrokeVariantsCache_.empty() || liveStrokeVariantsKey_ != key) {
-    liveStrokeVariantsCache_ = symmetryStrokeVariants(inputs_.activeStroke, *sym);
-    liveStrokeVariantsKey_ = key;
+  if (cache.empty() || key != samples) {
+    cache = make(live, *sym);
+    key = samples;
   }
-  return liveStrokeVariantsCache_;
+  return cache;
+}
+
+const std::vector<DrawStrokePtr>& DesignCanvasPainter::_liveStrokeVariants() const {
+  const auto& live = inputs_.activeStroke;
+  return liveVariants(live, inputs_.liveInkSymmetry, liveStrokeVariantsCache_, liveStrokeVariantsKey_,
+                      live ? static_cast<long>(live->points.size()) : 0, symmetryStrokeVariants);
 }
 
 const std::vector<MachineStrokePtr>& DesignCanvasPainter::_liveMachineVariants() const {
-  static const std::vector<MachineStrokePtr> none;
-  if (!inputs_.activeMachineStroke) return none;
-  const auto& sym = inputs_.liveInkSymmetry;
-  if (!sym || (sym->axes < 2 && !sym->vertical && !sym->horizontal)) {
-    liveMachineVariantsCache_ = {inputs_.activeMachineStroke};
-    liveMachineVariantsKey_ = -1;
-    return liveMachineVariantsCache_;
-  }
-  const long key = static_cast<long>(inputs_.activeMachineStroke->dots.size());
-  if (liveMachineVariantsCache_.empty() || liveMachineVariantsKey_ != key) {
-    liveMachineVariantsCache_ = symmetryMachineVariants(inputs_.activeMachineStroke, *sym);
-    liveMachineVariantsKey_ = key;
-  }
-  return liveMachineVariantsCache_;
+  const auto& live = inputs_.activeMachineStroke;
+  return liveVariants(live, inputs_.liveInkSymmetry, liveMachineVariantsCache_, liveMachineVariantsKey_,
+                      live ? static_cast<long>(live->dots.size()) : 0, symmetryMachineVariants);
 }
 
 void DesignCanvasPainter::_drawActiveInkStrokes(Canvas& canvas) const {

@@ -305,3 +305,26 @@ TEST(DesignCanvasPainterRepaint, ChromeSplitRepaintsOnlyTheSideThatChanged) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(DesignCanvasPainterLiveInk, SymmetryCopiesAreMadeOncePerNewPoint) {
+  DesignCanvasPainterInputs inputs;
+  inputs.activeStroke = pen({1, 1}, {5, 5});
+  CanvasSymmetryConfig mirror;
+  mirror.center = QPointF(20, 20);
+  mirror.vertical = true;
+  inputs.liveInkSymmetry = mirror;
+  const DesignCanvasPainter painter(0, 0, {}, 1, inputs);
+  const auto first = painter._liveStrokeVariants();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(painter._liveStrokeVariants()[1], first[1]);  // the same copy, not rebuilt
+  inputs.activeStroke->points.emplace_back(QPointF(7, 7));
+  EXPECT_NE(painter._liveStrokeVariants()[1], first[1]);
+  const DesignCanvasPainter plain(0, 0, {}, 1);
+  EXPECT_TRUE(plain._liveStrokeVariants().empty());
+}
+
+}  // namespace
+}  // namespace orv
