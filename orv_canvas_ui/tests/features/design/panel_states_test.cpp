@@ -194,3 +194,45 @@ TEST(NextFrame, CallbackRunsAfterARequestedFrame) {
 
 }  // namespace
 }  // namespace orv::ui
+
+#include "orv_canvas_ui/src/features/design/layer_thumb_signature.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(LayerThumbSignature, FollowsVisibleChangesOnly) {
+  DesignLayer layer;
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points.push_back(StrokePoint(QPointF(1, 2)));
+  layer.strokes.push_back(stroke);
+  auto text = std::make_shared<TextElement>();
+  text->text = QStringLiteral("ago");
+  layer.texts.push_back(text);
+  auto image = std::make_shared<ImageElement>();
+  QImage pixels(4, 4, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::red);
+  image->image = pixels;
+  layer.images.push_back(image);
+  const auto base = layerThumbContentSignature(layer);
+
+  stroke->points.push_back(StrokePoint(QPointF(1, 2)));
+  EXPECT_EQ(layerThumbContentSignature(layer), base);  // strokes count only by number
+
+  text->color = 0xFFFF0000;
+  const auto recoloured = layerThumbContentSignature(layer);
+  EXPECT_NE(recoloured, base);
+
+  QImage other(4, 4, QImage::Format_ARGB32_Premultiplied);
+  other.fill(Qt::red);  // same content, another image object
+  image->image = other;
+  EXPECT_NE(layerThumbContentSignature(layer), recoloured);
+
+  const auto beforeStroke = layerThumbContentSignature(layer);
+  layer.strokes.push_back(std::make_shared<DrawStroke>());
+  EXPECT_NE(layerThumbContentSignature(layer), beforeStroke);
+  layer.visible = false;
+  EXPECT_NE(layerThumbContentSignature(layer), beforeStroke);
+}
+
+}  // namespace
+}  // namespace orv::ui
