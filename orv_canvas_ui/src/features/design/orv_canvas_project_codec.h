@@ -15,7 +15,9 @@
 #include "orv_canvas_ui/src/features/design/client_reference_record.h"
 #include "orv_canvas_ui/src/features/design/pending_job_record.h"
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/text_element.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -30,6 +32,14 @@ class ProjectDecodeError : public std::runtime_error {
 class ProjectEncodeError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// What is known about one decoded image's PNG.
+struct _PngBlobInfo {
+  std::optional<QString> hash;
+  std::optional<QString> file;
+  std::optional<qint64> w0;
+  std::optional<qint64> h0;
 };
 
 // Created by a caller, passed to an encode or a decode and read afterwards: the images
@@ -68,6 +78,35 @@ class OrvCanvasProjectCodec {
     return _encodeMachineStroke(stroke);
   }
   static MachineStrokePtr decodeMachineStrokeForHistory(const Json& object);
+
+  // Image and text elements. An image's pixels travel inline as base64 PNG or, with a
+  // blob writer, as a content-named blob; the PNG bytes and blob of each decoded image
+  // are remembered, so an unchanged image is neither encoded, hashed nor written again.
+  // The image object without "foto"; with `file` the pixels are named by it, else
+  // "pngBase64" holds `pngBase64` (null without pixels).
+  static Json _encodeImage(const ImageElement& element, const std::optional<QString>& file,
+                           std::optional<qint64> h0, std::optional<qint64> w0,
+                           const std::optional<QString>& pngBase64);
+  // An element from an image object's metadata; throws ProjectDecodeError on a wrong kind.
+  static ImageElementPtr _imageFromMeta(const Json& object, std::optional<QImage> pixels);
+  // Always an element: pixels that cannot be had are counted and logged, and an element
+  // that named a blob keeps a reference to it, so the next save keeps the image.
+  static ImageElementPtr _decodeImage(const Json& object, const BlobReader* readBlob,
+                                      ProjectCodecStats* stats);
+  // One image of a layer: pixels from the PNG cache (else encoded once), inline or as a
+  // blob; a failed blob write falls back to inline.
+  static Json encodeImageElement(const ImageElementPtr& element, ProjectCodecStats* stats,
+                                 const BlobWriter* writeBlob);
+  // Metadata only: no "file", "w0" or "h0", "pngBase64" null.
+  static Json encodeImageForHistory(const ImageElement& element);
+  static ImageElementPtr decodeImageForHistory(const Json& object);
+  // The blob information of an element's current pixels (empty when none is known).
+  static _PngBlobInfo _blobInfoFor(const ImageElementPtr& element);
+
+  static Json _encodeText(const TextElement& text);
+  static std::shared_ptr<TextElement> _decodeText(const Json& object);
+  static Json encodeTextForHistory(const TextElement& text) { return _encodeText(text); }
+  static std::shared_ptr<TextElement> decodeTextForHistory(const Json& object);
 
   // Side-record lists: an empty list unless an array; refused elements are skipped.
   static std::vector<AiResultRecord> _decodeAiResults(const Json* value);

@@ -1,0 +1,352 @@
+// Image and text elements of the project document.
+#include <QImage>
+#include <cmath>
+#include <unordered_map>
+
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/design/project_json_read.h"
+#include "orv_design_core/src/canvas_metrics.h"
+#include "orv_design_core/src/corpo3d_json.h"
+#include "orv_design_core/src/design_raster_tools.h"
+#include "orv_design_core/src/id_unico.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+
+using namespace project_json;
+
+namespace {
+
+constexpr QStringView kTag = u"[project_codec] ";
+
+// Per decoded image (QImage::cacheKey changes with every edit of the pixels): its PNG
+// bytes and blob information. An entry is dropped once the element that made it is gone.
+struct ImageCache {
+  std::weak_ptr<const ImageElement> owner;
+  QByteArray png;
+  _PngBlobInfo info;
+};
+
+std::unordered_map<qint64, ImageCache>& imageCaches() {
+  static std::unordered_map<qint64, ImageCache> caches;
+  return caches;
+}
+
+ImageCache& cacheFor(const ImageElementPtr& element, const QImage& image) {
+  auto& caches = imageCaches();
+  if (caches.size() > 256 && caches.size() % 256 == 0) {
+    for (auto it = caches.begin(); it != caches.end();)
+      it = it->second.owner.expired() ? caches.erase(it) : std::next(it);
+  }
+  ImageCache& entry = caches[image.cacheKey()];
+  if (entry.owner.expired()) entry.owner = element;
+  return entry;
+}
+
+const char* roleName(ImageElementRole role) {
+  return role == ImageElementRole::reference ? "reference" : "content";
+}
+
+const char* modeName(TextElementMode mode) {
+  switch (mode) {
+    case TextElementMode::vertical:
+      return "vertical";
+    case TextElementMode::circular:
+      return "circular";
+    case TextElementMode::mirrored:
+      return "mirrored";
+    case TextElementMode::line:
+      return "line";
+    case TextElementMode::normal:
+      break;
+  }
+  return "normal";
+}
+
+TextElementMode modeFromName(const QString& name) {
+  for (TextElementMode mode : {TextElementMode::vertical, TextElementMode::circular,
+                               TextElementMode::mirrored, TextElementMode::line}) {
+    if (name == QLatin1String(modeName(mode))) return mode;
+  }
+  return TextElementMode::normal;
+}
+
+const char* alignName(TextAlign align) {
+  switch (align) {
+    case TextAlign::left:
+      return "left";
+    case TextAlign::right:
+      return "right";
+    case TextAlign::center:
+      return "center";
+    case TextAlign::end:
+      return "end";
+    default:
+      return "start";
+  }
+}
+
+TextAlign alignFromName(const QString& name) {
+  for (TextAlign align : {TextAlign::left, TextAlign::right, TextAlign::center, TextAlign::end}) {
+    if (name == QLatin1String(alignName(align))) return align;
+  }
+  return TextAlign::start;
+}
+
+// A number that is missing or of another kind counts as 0 here.
+double lenientNumber(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? 0 : jsonNumber(*it).value_or(0);
+}
+
+bool positive(double v) {
+  return std::isfinite(v) && v > 0;
+}
+
+}  // namespace
+
+Json OrvCanvasProjectCodec::_encodeImage(const ImageElement& e, const std::optional<QString>& file,
+                                         std::optional<qint64> h0, std::optional<qint64> w0,
+                                         const std::optional<QString>& pngBase64) {
+  Json out = Json::object();
+  out["id"] = e.id.toStdString();
+  out["x"] = e.position.x();
+  out["y"] = e.position.y();
+  out["w"] = e.size.width();
+  out["h"] = e.size.height();
+  out["opacity"] = e.opacity;
+  out["rotation"] = e.rotation;
+  out["flipX"] = e.flipX;
+  out["flipY"] = e.flipY;
+  out["blend"] = imageBlendModeName(e.blendMode).toStdString();
+  out["locked"] = e.locked;
+  out["role"] = roleName(e.role);
+  out["depthOrder"] = e.depthOrder;
+  out["url"] = e.url ? Json(e.url->toStdString()) : Json(nullptr);
+  if (e.aiJobId) out["aiJobId"] = e.aiJobId->toStdString();
+  if (e.aiSessionId) out["aiSessionId"] = e.aiSessionId->toStdString();
+  if (e.artoStesoCm) out["artoStesoCm"] = Json{{"w", e.artoStesoCm->width()}, {"h", e.artoStesoCm->height()}};
+  if (e.artoCono)
+    out["artoCono"] =
+        Json{{"sopra", e.artoCono->sopra}, {"sotto", e.artoCono->sotto}, {"alt", e.artoCono->alt}};
+  if (e.corpo3d) out["corpo3d"] = corpo3dToJson(*e.corpo3d);
+  if (file) {
+    out["file"] = file->toStdString();
+    if (w0) out["w0"] = *w0;
+    if (h0) out["h0"] = *h0;
+  } else {
+    out["pngBase64"] = pngBase64 ? Json(pngBase64->toStdString()) : Json(nullptr);
+  }
+  return out;
+}
+
+ImageElementPtr OrvCanvasProjectCodec::_imageFromMeta(const Json& o, std::optional<QImage> pixels) {
+  auto e = std::make_shared<ImageElement>();
+  if (std::optional<QString> id = optionalText(o, "id")) e->id = *id;
+  e->position = QPointF(number(o, "x", 0), number(o, "y", 0));
+  e->size = QSizeF(number(o, "w", 100), number(o, "h", 100));
+  e->image = std::move(pixels);
+  e->opacity = number(o, "opacity", 1);
+  e->rotation = number(o, "rotation", 0);
+  e->flipX = flag(o, "flipX", false);
+  e->flipY = flag(o, "flipY", false);
+  e->blendMode = imageBlendModeFromName(text(o, "blend", QStringLiteral("normal")));
+  e->locked = flag(o, "locked", false);
+  e->role = text(o, "role", {}) == QStringLiteral("reference") ? ImageElementRole::reference
+                                                               : ImageElementRole::content;
+  e->depthOrder = number(o, "depthOrder", 0);
+  e->url = optionalText(o, "url");
+  e->aiJobId = optionalText(o, "aiJobId");
+  e->aiSessionId = optionalText(o, "aiSessionId");
+  if (const Json* steso = field(o, "artoStesoCm"); steso && steso->is_object()) {
+    const double w = lenientNumber(*steso, "w"), h = lenientNumber(*steso, "h");
+    if (positive(w) && positive(h)) e->artoStesoCm = QSizeF(w, h);
+  }
+  if (const Json* cono = field(o, "artoCono"); cono && cono->is_object()) {
+    const ArtoConoCm read{lenientNumber(*cono, "sopra"), lenientNumber(*cono, "sotto"),
+                          lenientNumber(*cono, "alt")};
+    if (read.valido()) e->artoCono = read;
+  }
+  if (const Json* corpo = field(o, "corpo3d")) {
+    if (std::optional<Corpo3d> read = corpo3dFromJson(*corpo))
+      e->corpo3d = std::make_shared<const Corpo3d>(*read);
+  }
+  return e;
+}
+
+ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobReader* readBlob,
+                                                    ProjectCodecStats* stats) {
+  const std::optional<QString> file = optionalText(o, "file");
+  const std::optional<qint64> w0 = optionalInteger(o, "w0");
+  const std::optional<qint64> h0 = optionalInteger(o, "h0");
+  const std::optional<QString> inline64 = optionalText(o, "pngBase64");
+  std::optional<QByteArray> bytes;
+  std::optional<QImage> pixels;
+  const auto skipped = [&](const QString& why) {
+    if (stats) ++stats->skippedImages;
+    logLine(kTag, why);
+  };
+  const bool namesBlob = file && !file->isEmpty();
+  if (namesBlob) {
+    bytes = (readBlob && *readBlob) ? (*readBlob)(*file) : std::nullopt;
+    if (!bytes || bytes->isEmpty()) {
+      bytes.reset();
+      skipped(QStringLiteral("blob immagine mancante: ") + *file);
+    }
+  } else if (inline64 && !inline64->isEmpty()) {
+    const auto decoded =
+        QByteArray::fromBase64Encoding(inline64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded) {
+      bytes = decoded.decoded;
+    } else {
+      skipped(QStringLiteral("immagine saltata in decode: base64 non valido"));
+    }
+  }
+  if (bytes) {
+    pixels = decodeImageForTier(*bytes, DeviceExportTier::premium);
+    if (!pixels) skipped(QStringLiteral("immagine saltata in decode: PNG non leggibile"));
+  }
+  ImageElementPtr element = _imageFromMeta(o, pixels);
+  if (!optionalText(o, "id")) element->id = idUnico(QStringLiteral("img"));
+  if (pixels) {
+    ImageCache& cache = cacheFor(element, *element->image);
+    cache.png = *bytes;
+    if (namesBlob) cache.info.file = *file;
+    cache.info.w0 = w0 ? w0 : std::optional<qint64>(_pngHeaderWidth(*bytes));
+    cache.info.h0 = h0 ? h0 : std::optional<qint64>(_pngHeaderHeight(*bytes));
+  } else if (namesBlob) {
+    element->pixelSuDisco =
+        std::make_shared<PixelSuDisco>(*file, int(w0.value_or(0)), int(h0.value_or(0)), false);
+  }
+  return element;
+}
+
+Json OrvCanvasProjectCodec::encodeImageElement(const ImageElementPtr& element, ProjectCodecStats* stats,
+                                               const BlobWriter* writeBlob) {
+  const ImageElement& e = *element;
+  if (e.image && !e.image->isNull()) {
+    ImageCache& cache = cacheFor(element, *e.image);
+    if (cache.png.isEmpty()) {
+      ++counters().pngEncodes;
+      if (std::optional<QByteArray> png = uiImageToPngBytes(*e.image)) cache.png = *png;
+    }
+    if (cache.png.isEmpty()) {
+      if (stats) ++stats->skippedImages;
+      logLine(kTag, QStringLiteral("immagine saltata: PNG nullo o vuoto"));
+      return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    }
+    if (!writeBlob || !*writeBlob) {
+      return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt,
+                          QString::fromLatin1(cache.png.toBase64()));
+    }
+    if (!cache.info.hash) cache.info.hash = contentHash12(cache.png);
+    // Only a safe id becomes part of a file name.
+    const QString ref =
+        QStringLiteral("images/") + ProjectBundleStore::safeId(e.id) + '-' + *cache.info.hash + ".png";
+    const BlobWrite written = (*writeBlob)(ref, cache.png);
+    if (!written.status.ok()) {
+      logLine(kTag, QStringLiteral("writeBlob fallita, fallback inline: ") + written.status.error());
+      return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt,
+                          QString::fromLatin1(cache.png.toBase64()));
+    }
+    cache.info.file = written.ref;
+    if (!cache.info.w0) cache.info.w0 = _pngHeaderWidth(cache.png).value_or(quint32(e.image->width()));
+    if (!cache.info.h0) cache.info.h0 = _pngHeaderHeight(cache.png).value_or(quint32(e.image->height()));
+    return _encodeImage(e, written.ref, cache.info.h0, cache.info.w0, std::nullopt);
+  }
+  if (e.pixelSuDisco) {
+    const PixelSuDisco& disk = *e.pixelSuDisco;
+    const auto size = [](int v) { return v > 0 ? std::optional<qint64>(v) : std::nullopt; };
+    return _encodeImage(e, disk.percorso(), size(disk.altezza()), size(disk.larghezza()), std::nullopt);
+  }
+  return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+_PngBlobInfo OrvCanvasProjectCodec::_blobInfoFor(const ImageElementPtr& element) {
+  if (!element->image) return {};
+  const auto it = imageCaches().find(element->image->cacheKey());
+  return it == imageCaches().end() ? _PngBlobInfo{} : it->second.info;
+}
+
+Json OrvCanvasProjectCodec::encodeImageForHistory(const ImageElement& element) {
+  return _encodeImage(element, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+ImageElementPtr OrvCanvasProjectCodec::decodeImageForHistory(const Json& object) {
+  if (!object.is_object()) return nullptr;
+  try {
+    ImageElementPtr e = _imageFromMeta(object, std::nullopt);
+    if (!optionalText(object, "id")) e->id = idUnico(QStringLiteral("img"));
+    return e;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+Json OrvCanvasProjectCodec::_encodeText(const TextElement& t) {
+  Json out = Json::object();
+  out["id"] = t.id.toStdString();
+  out["x"] = t.position.x();
+  out["y"] = t.position.y();
+  out["text"] = t.text.toStdString();
+  out["color"] = _colorToHex(t.color);
+  out["fontSize"] = t.fontSize;
+  out["fontFamily"] = t.fontFamily.toStdString();
+  out["letterSpacing"] = t.letterSpacing;
+  out["mode"] = modeName(t.mode);
+  out["circularRadius"] = t.circularRadius;
+  out["textAlign"] = alignName(t.textAlign);
+  if (t.wrapWidth) out["wrapWidth"] = *t.wrapWidth;
+  if (t.lineHeight != 1.2) out["lineHeight"] = t.lineHeight;
+  if (t.outlineWidth > 0) {
+    out["outlineWidth"] = t.outlineWidth;
+    out["outlineColor"] = _colorToHex(t.outlineColor);
+  }
+  if (!t.linePoints.empty()) {
+    Json points = Json::array();
+    for (const QPointF& p : t.linePoints) points.push_back(Json::array({p.x(), p.y()}));
+    out["linePoints"] = std::move(points);
+  }
+  if (t.rotation != 0) out["rotation"] = t.rotation;
+  return out;
+}
+
+std::shared_ptr<TextElement> OrvCanvasProjectCodec::_decodeText(const Json& o) {
+  auto t = std::make_shared<TextElement>();
+  t->id = optionalText(o, "id").value_or(TextElement::nuovoId());
+  t->position = QPointF(number(o, "x", 0), number(o, "y", 0));
+  t->text = text(o, "text", QString());
+  t->color = _colorFromHex(field(o, "color"));
+  t->fontSize = number(o, "fontSize", 16);
+  t->fontFamily = text(o, "fontFamily", QStringLiteral("Inter"));
+  t->letterSpacing = number(o, "letterSpacing", 0);
+  t->mode = modeFromName(text(o, "mode", QStringLiteral("normal")));
+  t->circularRadius = number(o, "circularRadius", 120);
+  t->textAlign = alignFromName(text(o, "textAlign", QStringLiteral("start")));
+  t->wrapWidth = optionalNumber(o, "wrapWidth");
+  t->lineHeight = number(o, "lineHeight", 1.2);
+  t->outlineWidth = number(o, "outlineWidth", 0);
+  const Json* outline = field(o, "outlineColor");
+  t->outlineColor = outline && outline->is_string() ? _colorFromHex(outline) : 0xff000000u;
+  if (const Json* points = field(o, "linePoints"); points && points->is_array()) {
+    for (const Json& p : *points) {
+      if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number()) {
+        t->linePoints.emplace_back(p[0].get<double>(), p[1].get<double>());
+      }
+    }
+  }
+  t->rotation = number(o, "rotation", 0);
+  return t;
+}
+
+std::shared_ptr<TextElement> OrvCanvasProjectCodec::decodeTextForHistory(const Json& object) {
+  if (!object.is_object()) return nullptr;
+  try {
+    return _decodeText(object);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace orv::ui
