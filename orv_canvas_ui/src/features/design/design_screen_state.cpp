@@ -15,6 +15,10 @@ DesignScreenState::DesignScreenState(DesignScreenServices services) : services_(
     ownViewportController_ = std::make_unique<ViewportController>();
     services_.viewportController = ownViewportController_.get();
   }
+  if (!services_.documentController) {
+    ownDocumentController_ = std::make_unique<DocumentController>(nullptr);
+    services_.documentController = ownDocumentController_.get();
+  }
 }
 
 DesignScreenState::~DesignScreenState() = default;
@@ -32,6 +36,15 @@ EditorSession<ChromeState>& DesignScreenState::_chromeSession() {
 ViewportSession& DesignScreenState::_viewport() {
   if (!viewport_) viewport_ = services_.viewportController->attach(identity_);
   return *viewport_;
+}
+
+}  // namespace orv::ui
+
+namespace orv::ui {
+
+DesignDocumentModel& DesignScreenState::_doc() {
+  if (!doc_) doc_ = services_.documentController->attach(identity_);
+  return *doc_;
 }
 
 }  // namespace orv::ui

@@ -4,7 +4,10 @@
 // and the sessions, bound to this screen on first use. Built without a window, so the
 // editor's parts can be tested against it.
 
+#include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/chrome/chrome_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_chrome_controller.h"
@@ -12,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_raster_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
+#include "orv_canvas_ui/src/features/design/document/document_controller.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
 
@@ -23,6 +27,20 @@ struct DesignScreenServices {
   ToolController* toolController = nullptr;
   ChromeController* chromeController = nullptr;
   ViewportController* viewportController = nullptr;
+  DocumentController* documentController = nullptr;
+  // The session sentinel's breadcrumb (phase, detail); nothing is recorded without one.
+  std::function<void(const QString&, const std::optional<QString>&)> breadcrumb{};
+};
+
+// What the editor knows of the in-process GPU engine; every GPU mode is off until the
+// engine has connected and this screen has its GPU canvas client.
+struct GpuEngineStatus {
+  // The engine connected the engine channel.
+  bool engineInstalled = false;
+  // The in-process engine instance exists, so its GPU window is available.
+  bool engineInstanceExists = false;
+  // This screen created its GPU canvas client.
+  bool hasGpuClient = false;
 };
 
 class DesignScreenState : public CanvasWorkspaceController,
@@ -38,6 +56,13 @@ class DesignScreenState : public CanvasWorkspaceController,
   EditorSession<ToolState>& _toolSession();
   EditorSession<ChromeState>& _chromeSession();
   ViewportSession& _viewport();
+  DesignDocumentModel& _doc();
+
+  void _breadcrumb(const QString& phase, const std::optional<QString>& detail) const {
+    if (services_.breadcrumb) services_.breadcrumb(phase, detail);
+  }
+
+  GpuEngineStatus _gpuEngine;
 
   // The active workspace section is the editor; the workspace sets it.
   bool _workspaceSectionIsEditor = true;
@@ -46,12 +71,14 @@ class DesignScreenState : public CanvasWorkspaceController,
   std::unique_ptr<ToolController> ownToolController_;
   std::unique_ptr<ChromeController> ownChromeController_;
   std::unique_ptr<ViewportController> ownViewportController_;
+  std::unique_ptr<DocumentController> ownDocumentController_;
   DesignScreenServices services_;
   // This screen's identity for the notifiers' attach.
   std::shared_ptr<const int> identity_ = std::make_shared<const int>(0);
   std::shared_ptr<EditorSession<ToolState>> toolSession_;
   std::shared_ptr<EditorSession<ChromeState>> chromeSession_;
   std::shared_ptr<ViewportSession> viewport_;
+  std::shared_ptr<DesignDocumentModel> doc_;
 };
 
 }  // namespace orv::ui
