@@ -4,6 +4,8 @@
 # sources, included from the repository root. Its tests are every *_test.cpp under
 # <package>/tests in one executable <package>_tests; tests whose file ends in
 # _gl_test.cpp need a display with OpenGL and go into <package>_gl_tests, labelled "gl".
+# The test environment carries one variable only (a list would be cut at its first
+# separator); fixtures find the source folder compiled into the test main.
 function(orv_add_package NAME)
   cmake_parse_arguments(PKG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE pkg_sources CONFIGURE_DEPENDS
@@ -33,13 +35,13 @@ function(orv_add_package NAME)
     add_executable(${NAME}_tests ${test_plain} ${test_support})
     target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${PKG_TEST_DEPS} orv_test_main)
     gtest_discover_tests(${NAME}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORV_BUNDLE_DIR=${ORV_BUNDLE_DIR}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                  LABELS unit)
   endif()
   if(test_gl)
     add_executable(${NAME}_gl_tests ${test_gl} ${test_support})
     target_link_libraries(${NAME}_gl_tests PRIVATE ${NAME} ${PKG_TEST_DEPS} orv_test_main)
     gtest_discover_tests(${NAME}_gl_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "ORV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS gl)
+      PROPERTIES LABELS gl)
   endif()
 endfunction()
