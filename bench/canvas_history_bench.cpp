@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
+#include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
+#include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_store.h"
 
@@ -70,6 +72,62 @@ void BM_CommitAndUndo10000StrokeCommands(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_CommitAndUndo10000StrokeCommands)->Unit(benchmark::kMillisecond);
+
+// One sheet of layers, as the editor would hold it, without caches to refresh.
+class BenchDocument : public orv::ui::CanvasCommandHost {
+ public:
+  BenchDocument() {
+    for (int i = 0; i < 8; ++i) {
+      auto layer = std::make_shared<orv::DesignLayer>();
+      layer->id = QStringLiteral("layer_%1").arg(i);
+      layers.add(layer);
+    }
+  }
+  void mutate(const std::function<void()>& change) override { change(); }
+  orv::DesignLayerPtr findLayerById(const QString& id) override {
+    for (const auto& layer : layers) {
+      if (layer->id == id) return layer;
+    }
+    return nullptr;
+  }
+  orv::ImageElementPtr findImageById(const QString&) override { return nullptr; }
+  orv::DesignLayerList* layersForSheet(int sheet) override { return sheet == 0 ? &layers : nullptr; }
+  orv::DesignLayerList& activeLayers() override { return layers; }
+  void invalidateLayer(const QString&, bool) override {}
+  void invalidateImageOnlyLayer(const QString&) override {}
+  void invalidateAllLayers() override {}
+  void bumpImageHandles() override {}
+  void setActiveLayerIndex(int, int) override {}
+  void clampActiveLayerIndex() override {}
+  void setSelectedImage(const std::optional<QString>&, bool) override {}
+  void deselectImage(const QString&) override {}
+  void rehydrateImagePixels(const orv::ImageElementPtr&, const Json&, const QString&) override {}
+  void releaseImagePixels(const QImage&) override {}
+
+  orv::DesignLayerList layers;
+};
+
+// Every stroke is applied and committed as the pen commit does it; then the whole
+// history (the newest 400) is undone through the executor, each undo checking that the
+// layer still ends with the command's own strokes.
+void BM_ApplyCommitAndUndo10000StrokesOnADocument(benchmark::State& state) {
+  const std::vector<CanvasCommandPtr> commands = strokeCommands(10000, 50);
+  for (auto _ : state) {
+    BenchDocument document;
+    orv::ui::CanvasCommandExecutor executor(document);
+    orv::ui::CanvasHistoryManager manager;
+    manager.impostaLimite(400);
+    for (const CanvasCommandPtr& command : commands) {
+      executor.apply(*command);
+      manager.commitCommand(command);
+    }
+    int undone = 0;
+    while (const auto entry = manager.undo()) undone += executor.revert(*entry->command) ? 1 : 0;
+    benchmark::DoNotOptimize(undone);
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_ApplyCommitAndUndo10000StrokesOnADocument)->Unit(benchmark::kMillisecond);
 
 struct LogFolder {
   LogFolder() {

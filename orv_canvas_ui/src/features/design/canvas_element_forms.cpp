@@ -50,20 +50,23 @@ std::vector<MachineStrokePtr> decodeMachineStrokes(const Json& list) {
 }
 
 bool strokeMatches(const DrawStroke& stroke, const Json& recorded) {
-  // The seed and the sample count settle most mismatches before the full encode.
+  // The seed settles most mismatches before the full comparison.
   if (recorded.is_object()) {
     const auto seed = recorded.find("seed");
     if (seed != recorded.end() && seed->is_number() && seed->get<double>() != double(stroke.seed))
       return false;
-    const auto points = recorded.find("points");
-    if (points != recorded.end() && points->is_array() && points->size() != stroke.points.size())
-      return false;
   }
-  return OrvCanvasProjectCodec::encodeStrokeForHistory(stroke) == recorded;
+  // Both sides through today's encoder, so an entry written by an older one (a key it left
+  // out, a default it wrote) still matches the stroke it recorded.
+  const DrawStrokePtr decoded = OrvCanvasProjectCodec::decodeStrokeForHistory(recorded);
+  return decoded && OrvCanvasProjectCodec::encodeStrokeForHistory(*decoded) ==
+                        OrvCanvasProjectCodec::encodeStrokeForHistory(stroke);
 }
 
 bool machineStrokeMatches(const MachineStroke& stroke, const Json& recorded) {
-  return OrvCanvasProjectCodec::encodeMachineStrokeForHistory(stroke) == recorded;
+  const MachineStrokePtr decoded = OrvCanvasProjectCodec::decodeMachineStrokeForHistory(recorded);
+  return decoded && OrvCanvasProjectCodec::encodeMachineStrokeForHistory(*decoded) ==
+                        OrvCanvasProjectCodec::encodeMachineStrokeForHistory(stroke);
 }
 
 bool endsWithStrokes(const std::vector<DrawStrokePtr>& strokes, const Json& recorded) {

@@ -369,6 +369,22 @@ TEST(CanvasCommandExecutor, ARestoredLogKeepsOnlyTheStepsTheSavedDocumentShows) 
   EXPECT_EQ(doc.encoded(), newer);
 }
 
+TEST(CanvasCommandExecutor, AStrokeRecordedInAShorterFormIsStillRecognisedOnUndo) {
+  FixtureDocument doc;
+  CanvasCommandExecutor executor(doc);
+  const std::string before = doc.encoded();
+  // Only points, colour and seed: every other key takes its default.
+  const CanvasCommand terse("stroke.add", QStringLiteral("lay_b"),
+                            Json{{"sheet", 0},
+                                 {"layerId", "lay_b"},
+                                 {"strokes", Json::array({Json{{"points", Json::array({Json::array({1, 2})})},
+                                                               {"color", "#ff00ff00"},
+                                                               {"seed", 5}}})}});
+  ASSERT_TRUE(executor.apply(terse));
+  EXPECT_TRUE(executor.revert(terse));
+  EXPECT_EQ(doc.encoded(), before);
+}
+
 TEST(CanvasCommandExecutor, StrokeAddOnAMissingLayer) {
   FixtureDocument doc;
   CanvasCommandExecutor executor(doc);
