@@ -1,24 +1,24 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
+#include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+
 namespace orv::ui {
 
-DesignScreenState::DesignScreenState(DesignScreenServices services) : services_(services) {
-  if (!services_.toolController) {
-    ownToolController_ = std::make_unique<ToolController>(nullptr);
-    services_.toolController = ownToolController_.get();
-  }
-  if (!services_.chromeController) {
-    ownChromeController_ = std::make_unique<ChromeController>(nullptr);
-    services_.chromeController = ownChromeController_.get();
-  }
-  if (!services_.viewportController) {
-    ownViewportController_ = std::make_unique<ViewportController>();
-    services_.viewportController = ownViewportController_.get();
-  }
-  if (!services_.documentController) {
-    ownDocumentController_ = std::make_unique<DocumentController>(nullptr);
-    services_.documentController = ownDocumentController_.get();
-  }
+DesignScreenServices designScreenServicesOf(ProviderContainer& container) {
+  DesignScreenServices services;
+  services.toolController = container.notifier(toolStateProvider);
+  services.chromeController = container.notifier(chromeStateProvider);
+  services.viewportController = container.read(viewportControllerProvider);
+  services.documentController = container.notifier(documentRevisionProvider);
+  return services;
+}
+
+DesignScreenState::DesignScreenState(DesignScreenServices services) : services_(std::move(services)) {
+  if (!services_.toolController) services_.toolController = std::make_shared<ToolController>(nullptr);
+  if (!services_.chromeController) services_.chromeController = std::make_shared<ChromeController>(nullptr);
+  if (!services_.viewportController) services_.viewportController = std::make_shared<ViewportController>();
+  if (!services_.documentController)
+    services_.documentController = std::make_shared<DocumentController>(nullptr);
 }
 
 DesignScreenState::~DesignScreenState() = default;

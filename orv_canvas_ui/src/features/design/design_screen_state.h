@@ -18,16 +18,17 @@
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
+#include "platform/src/provider_container.h"
 
 namespace orv::ui {
 
 // Where the screen finds the notifiers that outlive it; a missing one is made for this
 // screen alone (tests, headless use).
 struct DesignScreenServices {
-  ToolController* toolController = nullptr;
-  ChromeController* chromeController = nullptr;
-  ViewportController* viewportController = nullptr;
-  DocumentController* documentController = nullptr;
+  std::shared_ptr<ToolController> toolController{};
+  std::shared_ptr<ChromeController> chromeController{};
+  std::shared_ptr<ViewportController> viewportController{};
+  std::shared_ptr<DocumentController> documentController{};
   // The session sentinel's breadcrumb (phase, detail); nothing is recorded without one.
   std::function<void(const QString&, const std::optional<QString>&)> breadcrumb{};
 };
@@ -42,6 +43,9 @@ struct GpuEngineStatus {
   // This screen created its GPU canvas client.
   bool hasGpuClient = false;
 };
+
+// The notifiers of the editor's session providers in the container.
+DesignScreenServices designScreenServicesOf(ProviderContainer& container);
 
 class DesignScreenState : public CanvasWorkspaceController,
                           public CanvasToolController,
@@ -68,10 +72,6 @@ class DesignScreenState : public CanvasWorkspaceController,
   bool _workspaceSectionIsEditor = true;
 
  private:
-  std::unique_ptr<ToolController> ownToolController_;
-  std::unique_ptr<ChromeController> ownChromeController_;
-  std::unique_ptr<ViewportController> ownViewportController_;
-  std::unique_ptr<DocumentController> ownDocumentController_;
   DesignScreenServices services_;
   // This screen's identity for the notifiers' attach.
   std::shared_ptr<const int> identity_ = std::make_shared<const int>(0);

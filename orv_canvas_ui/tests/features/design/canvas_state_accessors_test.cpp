@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/frame_scheduler_provider.h"
 
 namespace orv::ui {
 namespace {
@@ -328,17 +331,29 @@ TEST(CanvasStateAccessors, SmoothTipRestartsTheLineCorrection) {
   EXPECT_FALSE(e.state._drawingPointerIdValue);
 }
 
-TEST(CanvasStateAccessors, SessionsAreThisScreens) {
-  ToolController tools(nullptr);
-  ChromeController chrome(nullptr);
-  DesignScreenState first(DesignScreenServices{.toolController = &tools, .chromeController = &chrome});
-  CanvasStateAccessors(first)._tool(DrawTool::eraser);
-  EXPECT_EQ(tools.state().tool, DrawTool::eraser);
-  DesignScreenState second(DesignScreenServices{.toolController = &tools, .chromeController = &chrome});
-  EXPECT_EQ(CanvasStateAccessors(second)._tool(), ToolState::initial().tool);
-  // The older screen's writes no longer reach the provider.
-  CanvasStateAccessors(first)._tool(DrawTool::text);
-  EXPECT_EQ(tools.state().tool, ToolState::initial().tool);
+TEST(CanvasStateAccessors, ARemountedScreenGetsFreshSessionsAndDocument) {
+  ManualFrameScheduler frames;
+  ProviderContainer container{{frameSchedulerProvider.overrideWithValue(&frames),
+                               canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+  auto first = std::make_unique<DesignScreenState>(designScreenServicesOf(container));
+  CanvasStateAccessors(*first)._tool(DrawTool::eraser);
+  CanvasStateAccessors(*first)._navSection(DesignNavSection::mannequin);
+  CanvasStateAccessors(*first)._selectedImageId(QStringLiteral("img_1"));
+  EXPECT_EQ(container.read(toolStateProvider).tool, DrawTool::eraser);
+  EXPECT_EQ(container.read(chromeStateProvider).navSection, DesignNavSection::mannequin);
+
+  DesignScreenState second(designScreenServicesOf(container));
+  CanvasStateAccessors a(second);
+  EXPECT_EQ(a._tool(), ToolState::initial().tool);
+  EXPECT_EQ(a._navSection(), ChromeState::initial().navSection);
+  EXPECT_FALSE(a._selectedImageId());
+  EXPECT_NE(&a._transformCtrl(), &CanvasStateAccessors(*first)._transformCtrl());
+  // The older screen's writes no longer reach the providers.
+  CanvasStateAccessors(*first)._tool(DrawTool::text);
+  EXPECT_EQ(container.read(toolStateProvider).tool, ToolState::initial().tool);
+  first.reset();
+  a._tool(DrawTool::pen);
+  EXPECT_EQ(container.read(toolStateProvider).tool, DrawTool::pen);
 }
 
 }  // namespace
