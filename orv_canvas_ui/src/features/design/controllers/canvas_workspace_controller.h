@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,6 +17,9 @@
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_design_core/src/mannequin/mannequin_body_shape.h"
+#include "orv_design_core/src/mannequin/mannequin_camera.h"
+#include "orv_design_core/src/mannequin/mannequin_display_mode.h"
 #include "orv_design_core/src/tattoo_machine_sampler.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
@@ -37,6 +41,13 @@ class CanvasWorkspaceController {
   // Ink ageing; a skin age of 0 means no ageing view.
   double _ageingYearsAfter = 1.0;
   ValueNotifier<double> _anniPelleNotifier{0.0};
+
+  // Mannequin workshop, saved in its workshop record.
+  MannequinDisplayMode _mannequinDisplayMode = MannequinDisplayMode::human;
+  MannequinBodyShape _mannequinBodyShape;
+  MannequinCamera _mannequinCamera;
+  QString _mannequinBodyId = QStringLiteral("neutral");
+  bool _mannequinShowsProjectDesign = false;
 
   // Measure ruler.
   bool _rulerMode = false;

@@ -23,6 +23,23 @@ TEST(CanvasControllersInitialValues, Workspace) {
   expectAll({
       {"ageing years after", [](auto& s) { return s._ageingYearsAfter == 1.0; }},
       {"skin age", [](auto& s) { return s._anniPelleNotifier.value() == 0.0; }},
+      {"mannequin display mode",
+       [](auto& s) { return s._mannequinDisplayMode == MannequinDisplayMode::human; }},
+      {"mannequin body shape",
+       [](auto& s) {
+         const auto& b = s._mannequinBodyShape;
+         return b.heightScale == 1.0 && b.shoulderScale == 1.0 && b.hipScale == 1.0 &&
+                b.limbThickness == 1.0 && b.torsoLength == 1.0;
+       }},
+      {"mannequin camera",
+       [](auto& s) {
+         const auto& c = s._mannequinCamera;
+         return c.azimuth == 0.42 && c.elevation == 0.18 && c.distance == 2.6;
+       }},
+      {"mannequin body and design",
+       [](auto& s) {
+         return s._mannequinBodyId == QStringLiteral("neutral") && !s._mannequinShowsProjectDesign;
+       }},
       {"ruler mode", [](auto& s) { return !s._rulerMode; }},
       {"measure drag points", [](auto& s) { return s._measureDragPoints.empty(); }},
       {"measure line width", [](auto& s) { return s._measureLineWidth == 1.2; }},
