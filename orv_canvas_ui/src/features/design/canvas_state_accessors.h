@@ -11,6 +11,11 @@
 
 namespace orv::ui {
 
+// The view scale as the timing recorder stores it: x 100, to the nearest integer.
+int vistaZoomX100(double scale);
+// A cheap fingerprint of the view matrix, so the recorder can tell one view from the next.
+double vistaFingerprint(const ViewMatrix& m);
+
 class CanvasStateAccessors {
  public:
   explicit CanvasStateAccessors(DesignScreenState& state) : s_(state) {}
@@ -127,6 +132,10 @@ class CanvasStateAccessors {
   double _penStabilization() const;
   // Kept within 0..1; also changes the current registered brush's streamline.
   void _penStabilization(double value);
+
+  // The view transform changed: the epoch rises, and the selection reaches the workspace
+  // bridge unless two fingers are still navigating.
+  void _onCanvasTransformChanged();
 
   // Modes.
   bool _onMannequinCanvas() const;

@@ -31,6 +31,8 @@ struct DesignScreenServices {
   std::shared_ptr<DocumentController> documentController{};
   // The session sentinel's breadcrumb (phase, detail); nothing is recorded without one.
   std::function<void(const QString&, const std::optional<QString>&)> breadcrumb{};
+  // Pushes the current selection to the workspace bridge.
+  std::function<void()> syncUnifiedSelectionBridge{};
 };
 
 // What the editor knows of the in-process GPU engine; every GPU mode is off until the
@@ -64,6 +66,10 @@ class DesignScreenState : public CanvasWorkspaceController,
 
   void _breadcrumb(const QString& phase, const std::optional<QString>& detail) const {
     if (services_.breadcrumb) services_.breadcrumb(phase, detail);
+  }
+
+  void _syncUnifiedSelectionBridge() const {
+    if (services_.syncUnifiedSelectionBridge) services_.syncUnifiedSelectionBridge();
   }
 
   GpuEngineStatus _gpuEngine;

@@ -356,5 +356,32 @@ TEST(CanvasStateAccessors, ARemountedScreenGetsFreshSessionsAndDocument) {
   EXPECT_EQ(container.read(toolStateProvider).tool, DrawTool::pen);
 }
 
+TEST(CanvasStateAccessors, TransformChangeRaisesTheEpochAndSyncsOutsideTwoFingerNavigation) {
+  int pushes = 0;
+  DesignScreenState state(DesignScreenServices{.syncUnifiedSelectionBridge = [&] { ++pushes; }});
+  CanvasStateAccessors a(state);
+  const std::int64_t start = a._canvasTransformEpoch();
+  a._onCanvasTransformChanged();
+  EXPECT_EQ(a._canvasTransformEpoch(), start + 1);
+  EXPECT_EQ(pushes, 1);
+  state._twoFingerNavActive = true;
+  a._onCanvasTransformChanged();
+  EXPECT_EQ(a._canvasTransformEpoch(), start + 2);
+  EXPECT_EQ(pushes, 1);
+}
+
+TEST(CanvasStateAccessors, ViewFingerprintAndZoom) {
+  ViewMatrix m = identityViewMatrix();
+  EXPECT_EQ(vistaFingerprint(m), 7.0);
+  m[0] = 2;
+  m[1] = 0.5;
+  m[12] = 10;
+  m[13] = -4;
+  EXPECT_EQ(vistaFingerprint(m), 14 + 2.5 + 30 - 4);
+  EXPECT_EQ(vistaZoomX100(1.0), 100);
+  EXPECT_EQ(vistaZoomX100(1.235), 124);
+  EXPECT_EQ(vistaZoomX100(0.005), 1);
+}
+
 }  // namespace
 }  // namespace orv::ui
