@@ -28,6 +28,8 @@ bool CanvasCommandExecutor::_run(const CanvasCommand& command, bool revert) {
   const std::string& kind = command.t();
   const Json& p = command.p();
   if (kind == "stroke.add") return revert ? strokeAddRevert(p) : strokeAddApply(p);
+  if (kind == "text.add") return textAdd(p, !revert);
+  if (kind == "text.replace") return textReplace(p, revert);
   if (kind == "layer.move") return layerMove(p, revert);
   if (kind == "image.flip") return imageFlip(p);
   if (kind == "image.transform") return imageTransform(p, revert);
@@ -35,11 +37,6 @@ bool CanvasCommandExecutor::_run(const CanvasCommand& command, bool revert) {
     return CanvasCommandImageOps::runImageCommand(*this, command, revert);
   if (CanvasCommandStructuralOps::handles(kind)) {
     return CanvasCommandStructuralOps::runStructuralCommand(*this, command, revert);
-  }
-  if (kind == "text.add" || kind == "text.replace") {
-    // Text element forms are not read by this executor yet; the step is refused unchanged.
-    logLine(kTag, QStringLiteral("forma del testo non leggibile: ") + QString::fromStdString(kind));
-    return false;
   }
   logLine(kTag, QStringLiteral("tipo comando sconosciuto: ") + QString::fromStdString(kind));
   return false;
@@ -90,6 +87,46 @@ bool CanvasCommandExecutor::strokeAddRevert(const Json& p) {
     }
   });
   host_.invalidateLayer(layerId, true);
+  return true;
+}
+
+bool CanvasCommandExecutor::textAdd(const Json& p, bool add) {
+  const QString layerId = payload::idOf(p, "layerId");
+  const DesignLayerPtr layer = host_.findLayerById(layerId);
+  const Json& text = payload::at(p, "text");
+  if (!layer || !text.is_object()) return false;
+  const TextElementPtr element = CanvasElementForms::decodeText(text);
+  host_.mutate([&] {
+    if (add) {
+      layer->texts.push_back(element);
+    } else {
+      std::erase_if(layer->texts, [&](const TextElementPtr& t) { return t->id == element->id; });
+    }
+  });
+  host_.invalidateLayer(layerId, false);
+  return true;
+}
+
+bool CanvasCommandExecutor::textReplace(const Json& p, bool revert) {
+  const QString layerId = payload::idOf(p, "layerId");
+  const DesignLayerPtr layer = host_.findLayerById(layerId);
+  const Json& target = payload::at(p, revert ? "before" : "after");
+  const Json& other = payload::at(p, revert ? "after" : "before");
+  if (!layer || !target.is_object() || !other.is_object()) return false;
+  const TextElementPtr into = CanvasElementForms::decodeText(target);
+  const TextElementPtr from = CanvasElementForms::decodeText(other);
+  auto isEither = [&](const TextElementPtr& t) { return t->id == into->id || t->id == from->id; };
+  const int index = payload::intOr(p, "index", -1);
+  size_t position = layer->texts.size();
+  if (index >= 0 && size_t(index) < layer->texts.size() && isEither(layer->texts[size_t(index)])) {
+    position = size_t(index);
+  } else {
+    position =
+        size_t(std::find_if(layer->texts.begin(), layer->texts.end(), isEither) - layer->texts.begin());
+  }
+  if (position == layer->texts.size()) return false;
+  host_.mutate([&] { layer->texts[position] = into; });
+  host_.invalidateLayer(layerId, false);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
@@ -16,12 +17,39 @@ using payload::at;
 
 constexpr QStringView kTag = u"[image_cmd] ";
 
-// Placing an image needs the image element's project form, which this executor does not
-// read yet; the step is refused without any change.
-bool attach(const Json& p) {
-  if (!at(p, "image").is_object()) return false;
-  logLine(kTag, QStringLiteral("forma dell'immagine non leggibile: ") + payload::idOf(at(p, "image"), "id"));
-  return false;
+// Insert position: at the end when missing or negative, else clamped into the list.
+size_t insertAt(const Json& p, const char* key, size_t length) {
+  const int index = payload::intOr(p, key, -1);
+  return index < 0 ? length : std::min(size_t(index), length);
+}
+
+bool attach(CanvasCommandExecutor& executor, const Json& p) {
+  const Json& record = at(p, "image");
+  if (!record.is_object()) return false;
+  CanvasCommandHost& host = executor.host();
+  DesignLayerList& owner = executor.ownerListFor(p);
+  DesignLayerPtr layer = host.findLayerById(payload::idOf(p, "layerId"));
+  if (!layer) {
+    if (!payload::boolOr(p, "prunesLayer", false) || !at(p, "layer").is_object()) return false;
+    layer = CanvasCommandCodec::decodeLayerHeader(at(p, "layer"));
+  }
+  const ImageElementPtr element = CanvasElementForms::decodeImage(record);
+  host.mutate([&] {
+    if (std::find(owner.begin(), owner.end(), layer) == owner.end()) {
+      owner.insert(insertAt(p, "layerIndex", owner.length()), layer);
+    }
+    const bool present = std::any_of(layer->images.begin(), layer->images.end(),
+                                     [&](const ImageElementPtr& image) { return image->id == element->id; });
+    if (!present) {
+      layer->images.insert(
+          layer->images.begin() + std::ptrdiff_t(insertAt(p, "imageIndex", layer->images.size())), element);
+    }
+    host.clampActiveLayerIndex();
+  });
+  host.rehydrateImagePixels(element, record, layer->id);
+  host.invalidateImageOnlyLayer(layer->id);
+  host.bumpImageHandles();
+  return true;
 }
 
 bool detach(CanvasCommandExecutor& executor, const Json& p) {
@@ -96,8 +124,8 @@ bool handles(const std::string& kind) {
 bool runImageCommand(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
   const std::string& kind = command.t();
   const Json& p = command.p();
-  if (kind == "image.add") return revert ? detach(executor, p) : attach(p);
-  if (kind == "image.remove") return revert ? attach(p) : detach(executor, p);
+  if (kind == "image.add") return revert ? detach(executor, p) : attach(executor, p);
+  if (kind == "image.remove") return revert ? attach(executor, p) : detach(executor, p);
   if (kind == "image.raster") return swapPixels(executor, p, revert);
   return false;
 }

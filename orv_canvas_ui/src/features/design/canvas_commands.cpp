@@ -47,6 +47,25 @@ CanvasCommandPtr strokeAdd(int sheet, const QString& layerId, bool createdLayer,
   return make("stroke.add", layerId, std::move(p));
 }
 
+CanvasCommandPtr textAdd(int sheet, const QString& layerId, const TextElement& text) {
+  Json p = Json::object();
+  p["sheet"] = sheet;
+  p["layerId"] = layerId;
+  p["text"] = OrvCanvasProjectCodec::encodeTextForHistory(text);
+  return make("text.add", layerId, std::move(p));
+}
+
+CanvasCommandPtr textReplace(int sheet, const QString& layerId, int index, const TextElement& before,
+                             const TextElement& after) {
+  Json p = Json::object();
+  p["sheet"] = sheet;
+  p["layerId"] = layerId;
+  p["index"] = index;
+  p["before"] = OrvCanvasProjectCodec::encodeTextForHistory(before);
+  p["after"] = OrvCanvasProjectCodec::encodeTextForHistory(after);
+  return make("text.replace", layerId, std::move(p));
+}
+
 CanvasCommandPtr layerMove(int sheet, int from, int to) {
   Json p = Json::object();
   p["sheet"] = sheet;

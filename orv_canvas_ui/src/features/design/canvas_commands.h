@@ -13,6 +13,7 @@
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/text_element.h"
 
 namespace orv::ui {
 
@@ -28,6 +29,10 @@ CanvasCommandPtr strokeAdd(int sheet, const QString& layerId, bool createdLayer,
                            std::optional<Json> layerHeader = std::nullopt,
                            const std::vector<DrawStrokePtr>& strokes = {},
                            const std::vector<MachineStrokePtr>& machine = {});
+CanvasCommandPtr textAdd(int sheet, const QString& layerId, const TextElement& text);
+// `index` is the text's position in the layer's text list.
+CanvasCommandPtr textReplace(int sheet, const QString& layerId, int index, const TextElement& before,
+                             const TextElement& after);
 CanvasCommandPtr layerMove(int sheet, int from, int to);
 // `horizontal` toggles the horizontal mirroring, else the vertical one.
 CanvasCommandPtr imageFlip(const QString& imageId, bool horizontal);

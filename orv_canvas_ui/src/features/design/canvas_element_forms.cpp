@@ -41,6 +41,18 @@ MachineStrokePtr decodeMachineStroke(const Json& object) {
   return stroke;
 }
 
+TextElementPtr decodeText(const Json& object) {
+  TextElementPtr text = OrvCanvasProjectCodec::decodeTextForHistory(object);
+  if (!text) throw CommandTypeError("a text of the payload does not read");
+  return text;
+}
+
+ImageElementPtr decodeImage(const Json& object) {
+  ImageElementPtr image = OrvCanvasProjectCodec::decodeImageForHistory(object);
+  if (!image) throw CommandTypeError("an image of the payload does not read");
+  return image;
+}
+
 std::vector<DrawStrokePtr> decodeStrokes(const Json& list) {
   return decodeAll<DrawStrokePtr>(list, decodeStroke);
 }

@@ -16,6 +16,9 @@ namespace orv::ui::CanvasElementForms {
 // project decoder refuses raises CommandTypeError.
 DrawStrokePtr decodeStroke(const Json& object);
 MachineStrokePtr decodeMachineStroke(const Json& object);
+TextElementPtr decodeText(const Json& object);
+// Without pixels; the host restores them from the record.
+ImageElementPtr decodeImage(const Json& object);
 std::vector<DrawStrokePtr> decodeStrokes(const Json& list);
 std::vector<MachineStrokePtr> decodeMachineStrokes(const Json& list);
 

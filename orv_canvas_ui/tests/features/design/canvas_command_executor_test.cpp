@@ -43,6 +43,10 @@ class FixtureDocument : public CanvasCommandHost {
   FixtureDocument() {
     auto first = std::make_shared<DesignLayerList>();
     first->add(layer("lay_a", {stroke(0, 11), stroke(10, 12)}));
+    auto text = std::make_shared<TextElement>();
+    text->id = QStringLiteral("txt_1");
+    text->text = QStringLiteral("Rosa");
+    (*first)[0]->texts.push_back(text);
     first->add(layer("lay_b", {stroke(20, 13)}));
     DesignLayerPtr withImages = layer("lay_c");
     withImages->images = {image("img_1"), image("img_2")};
@@ -71,6 +75,9 @@ class FixtureDocument : public CanvasCommandHost {
         for (const auto& s : l->machineStrokes) {
           entry["machine"].push_back(OrvCanvasProjectCodec::encodeMachineStrokeForHistory(*s));
         }
+        entry["texts"] = Json::array();
+        for (const auto& t : l->texts)
+          entry["texts"].push_back(OrvCanvasProjectCodec::encodeTextForHistory(*t));
         entry["images"] = Json::array();
         for (const auto& i : l->images) {
           Json pose = poseOf(*i);
@@ -169,10 +176,6 @@ Json fullLayer(const DesignLayer& l) {
 struct KindCase {
   const char* name;
   std::function<CanvasCommandPtr(FixtureDocument&)> build;
-  // Where this executor cannot take a step yet, that step answers false and changes
-  // nothing.
-  enum class Support { both, none, applyOnly };
-  Support support = Support::both;
 };
 
 std::vector<KindCase> everyKind() {
@@ -189,21 +192,19 @@ std::vector<KindCase> everyKind() {
        }},
       {"text.add",
        [](FixtureDocument&) {
-         return std::make_shared<const CanvasCommand>(
-             "text.add", QStringLiteral("lay_a"),
-             Json{{"sheet", 0}, {"layerId", "lay_a"}, {"text", {{"id", "t"}}}});
-       },
-       KindCase::Support::none},
+         TextElement text;
+         text.id = QStringLiteral("txt_new");
+         text.text = QStringLiteral("Nuovo");
+         return CanvasCommands::textAdd(0, QStringLiteral("lay_a"), text);
+       }},
       {"text.replace",
-       [](FixtureDocument&) {
-         return std::make_shared<const CanvasCommand>("text.replace", QStringLiteral("lay_a"),
-                                                      Json{{"sheet", 0},
-                                                           {"layerId", "lay_a"},
-                                                           {"index", 0},
-                                                           {"before", {{"id", "t"}}},
-                                                           {"after", {{"id", "t"}}}});
-       },
-       KindCase::Support::none},
+       [](FixtureDocument& doc) {
+         const TextElement& before = *doc.findLayerById(QStringLiteral("lay_a"))->texts[0];
+         TextElement after = *before.copia();
+         after.text = QStringLiteral("Rose");
+         after.rotation = 0.2;
+         return CanvasCommands::textReplace(0, QStringLiteral("lay_a"), 0, before, after);
+       }},
       {"layer.move", [](FixtureDocument&) { return CanvasCommands::layerMove(0, 0, 2); }},
       {"image.flip",
        [](FixtureDocument&) { return CanvasCommands::imageFlip(QStringLiteral("img_1"), true); }},
@@ -215,16 +216,21 @@ std::vector<KindCase> everyKind() {
        }},
       {"image.add",
        [](FixtureDocument& doc) {
-         return CanvasImageCommands::add(0, QStringLiteral("lay_c"), false, headerOf(doc, "lay_c"), 2, 2,
-                                         Json{{"id", "img_9"}});
-       },
-       KindCase::Support::none},
+         return CanvasImageCommands::add(0, QStringLiteral("lay_c"), false, headerOf(doc, "lay_c"), 1, 2,
+                                         OrvCanvasProjectCodec::encodeImageForHistory(*image("img_9")));
+       }},
+      {"image.add on a new layer",
+       [](FixtureDocument&) {
+         return CanvasImageCommands::add(0, QStringLiteral("lay_img"), true,
+                                         CanvasCommandCodec::encodeLayerHeader(*layer("lay_img")), 0, 1,
+                                         OrvCanvasProjectCodec::encodeImageForHistory(*image("img_8")));
+       }},
       {"image.remove",
        [](FixtureDocument& doc) {
-         return CanvasImageCommands::remove(0, QStringLiteral("lay_c"), false, headerOf(doc, "lay_c"), 0, 2,
-                                            Json{{"id", "img_1"}});
-       },
-       KindCase::Support::applyOnly},
+         return CanvasImageCommands::remove(
+             0, QStringLiteral("lay_c"), false, headerOf(doc, "lay_c"), 0, 2,
+             OrvCanvasProjectCodec::encodeImageForHistory(*doc.findImageById(QStringLiteral("img_1"))));
+       }},
       {"image.raster",
        [](FixtureDocument&) {
          return CanvasImageCommands::raster(
@@ -303,19 +309,9 @@ TEST(CanvasCommandExecutor, EveryKindAppliesAndRevertsBackToTheSameDocument) {
     const std::optional<CanvasCommand> command = CanvasCommand::fromJson(*parseJson(built->toJsonText()));
     ASSERT_TRUE(command) << c.name;
     CanvasCommandExecutor executor(doc);
-    if (c.support == KindCase::Support::none) {
-      EXPECT_FALSE(executor.apply(*command)) << c.name;
-      EXPECT_EQ(doc.encoded(), original) << c.name;
-      continue;
-    }
     ASSERT_TRUE(executor.apply(*command)) << c.name;
     const std::string applied = doc.encoded();
     EXPECT_NE(applied, original) << c.name;
-    if (c.support == KindCase::Support::applyOnly) {
-      EXPECT_FALSE(executor.revert(*command)) << c.name;
-      EXPECT_EQ(doc.encoded(), applied) << c.name;
-      continue;
-    }
     ASSERT_TRUE(executor.revert(*command)) << c.name;
     EXPECT_EQ(doc.encoded(), original) << c.name;
     ASSERT_TRUE(executor.apply(*command)) << c.name;
