@@ -14,13 +14,33 @@ namespace {
 
 using payload::at;
 
-// Full layers: the header, then strokes and machine strokes decoded in order. Texts,
-// images and masks of a full layer are not read here.
+template <typename T, typename Decode>
+std::vector<T> decodeObjects(const Json& list, Decode decode) {
+  std::vector<T> out;
+  if (!list.is_array()) return out;
+  for (const Json& entry : list) {
+    if (entry.is_object()) out.push_back(decode(entry));
+  }
+  return out;
+}
+
+// Full layers: the header, then strokes, machine strokes, texts and images (without
+// pixels) decoded in order. The layer mask is not read here.
 DesignLayerPtr decodeLayerFull(const Json& map) {
   DesignLayerPtr layer = CanvasCommandCodec::decodeLayerHeader(map);
   layer->strokes = CanvasElementForms::decodeStrokes(at(map, "strokes"));
   layer->machineStrokes = CanvasElementForms::decodeMachineStrokes(at(map, "machine"));
+  layer->texts = decodeObjects<TextElementPtr>(at(map, "texts"), CanvasElementForms::decodeText);
+  layer->images = decodeObjects<ImageElementPtr>(at(map, "images"), CanvasElementForms::decodeImage);
   return layer;
+}
+
+bool holdsLayer(const DesignLayerList& list, const DesignLayerPtr& layer) {
+  return std::find(list.begin(), list.end(), layer) != list.end();
+}
+
+bool sameId(const QString& id, const Json& recorded) {
+  return id == payload::idOf(recorded, "id");
 }
 
 // The entries under the key that are objects, in order.
@@ -37,8 +57,9 @@ std::vector<const Json*> entries(const Json& diff, const char* key) {
 // Applies one element diff to one list. An element is taken out only when it is the
 // recorded one: at its recorded position, else the first match elsewhere. An entry that
 // matches nothing is skipped and makes the result false.
-template <typename T, typename Decode, typename Matches>
-bool splice(std::vector<T>& list, const Json* diff, Decode decode, Matches matches, bool revert) {
+template <typename T, typename Decode, typename Matches, typename Removed>
+bool splice(std::vector<T>& list, const Json* diff, Decode decode, Matches matches, bool revert,
+            Removed removed, std::vector<std::pair<T, const Json*>>* inserted = nullptr) {
   if (!diff) return true;
   const std::vector<const Json*> out = entries(*diff, revert ? "added" : "removed");
   const std::vector<const Json*> in = entries(*diff, revert ? "removed" : "added");
@@ -47,6 +68,7 @@ bool splice(std::vector<T>& list, const Json* diff, Decode decode, Matches match
   for (const Json* entry : in) {
     if (!at(*entry, "v").is_object()) continue;
     decoded.emplace_back(payload::intOr(*entry, "i", -1), decode(at(*entry, "v")));
+    if (inserted) inserted->emplace_back(decoded.back().second, &at(*entry, "v"));
   }
   bool allFound = true;
   for (auto it = out.rbegin(); it != out.rend(); ++it) {
@@ -64,6 +86,7 @@ bool splice(std::vector<T>& list, const Json* diff, Decode decode, Matches match
       allFound = false;
       continue;
     }
+    removed(list[position]);
     list.erase(list.begin() + std::ptrdiff_t(position));
   }
   for (auto& [i, element] : decoded) {
@@ -121,6 +144,14 @@ bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
     }
     host.clampActiveLayerIndex();
   });
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const DesignLayerPtr& layer = rebuilt[k];
+    if (!layer || !holdsLayer(owner, layer)) continue;
+    const Json& records = at(at(ops[k], "layer"), "images");
+    for (size_t j = 0; j < layer->images.size() && records.is_array() && j < records.size(); ++j) {
+      if (records[j].is_object()) host.rehydrateImagePixels(layer->images[j], records[j], layer->id);
+    }
+  }
   host.invalidateAllLayers();
   host.bumpImageHandles();
   return result;
@@ -133,24 +164,50 @@ bool layerContent(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   auto diff = [&](const char* key) { return at(p, key).is_object() ? &at(p, key) : nullptr; };
   const Json* strokes = diff("strokes");
   const Json* machine = diff("machine");
-  // Text and image element forms are not read by this executor yet: such a step is refused
-  // whole rather than half applied.
-  if (diff("texts") || diff("images")) {
-    logLine(u"[structural_ops] ", QStringLiteral("diff di testi o immagini non applicabile"));
-    return false;
-  }
+  const Json* texts = diff("texts");
+  const Json* images = diff("images");
+  // Worked on copies and swapped in at once, so a malformed element changes nothing.
   std::vector<DrawStrokePtr> newStrokes = layer->strokes;
   std::vector<MachineStrokePtr> newMachine = layer->machineStrokes;
-  const bool strokesFound = splice(newStrokes, strokes, CanvasElementForms::decodeStroke,
-                                   CanvasElementForms::strokeMatches, revert);
-  const bool machineFound = splice(newMachine, machine, CanvasElementForms::decodeMachineStroke,
-                                   CanvasElementForms::machineStrokeMatches, revert);
+  std::vector<TextElementPtr> newTexts = layer->texts;
+  std::vector<ImageElementPtr> newImages = layer->images;
+  std::vector<ImageElementPtr> taken;
+  std::vector<std::pair<ImageElementPtr, const Json*>> placed;
+  auto none = [](const auto&) {};
+  bool found = splice(newStrokes, strokes, CanvasElementForms::decodeStroke,
+                      CanvasElementForms::strokeMatches, revert, none);
+  found = splice(newMachine, machine, CanvasElementForms::decodeMachineStroke,
+                 CanvasElementForms::machineStrokeMatches, revert, none) &&
+          found;
+  found = splice(
+              newTexts, texts, CanvasElementForms::decodeText,
+              [](const TextElement& t, const Json& v) { return sameId(t.id, v); }, revert, none) &&
+          found;
+  found = splice(
+              newImages, images, CanvasElementForms::decodeImage,
+              [](const ImageElement& i, const Json& v) { return sameId(i.id, v); }, revert,
+              [&](const ImageElementPtr& image) { taken.push_back(image); }, &placed) &&
+          found;
   host.mutate([&] {
     layer->strokes = std::move(newStrokes);
     layer->machineStrokes = std::move(newMachine);
+    layer->texts = std::move(newTexts);
+    layer->images = std::move(newImages);
+    for (const ImageElementPtr& image : taken) {
+      host.deselectImage(image->id);
+      image->image.reset();
+    }
   });
-  if (strokes || machine) host.invalidateLayer(layer->id, true);
-  return strokesFound && machineFound;
+  for (const auto& [image, record] : placed) host.rehydrateImagePixels(image, *record, layer->id);
+  if (strokes || machine) {
+    host.invalidateLayer(layer->id, true);
+  } else if (texts) {
+    host.invalidateLayer(layer->id, false);
+  } else if (images) {
+    host.invalidateImageOnlyLayer(layer->id);
+  }
+  if (images) host.bumpImageHandles();
+  return found;
 }
 
 bool layerProps(CanvasCommandExecutor& executor, const Json& p, bool revert) {

@@ -266,6 +266,36 @@ std::vector<KindCase> everyKind() {
                              indexedDiff<DrawStrokePtr, const DrawStroke*>(strokes, after, key, encode),
                              std::nullopt, std::nullopt, std::nullopt);
        }},
+      {"layer.content of texts and images",
+       [](FixtureDocument& doc) {
+         const DesignLayerPtr a = doc.findLayerById(QStringLiteral("lay_a"));
+         const DesignLayerPtr c = doc.findLayerById(QStringLiteral("lay_c"));
+         auto added = std::make_shared<TextElement>();
+         added->id = QStringLiteral("txt_2");
+         const std::function<QString(const TextElementPtr&)> textKey = [](const TextElementPtr& t) {
+           return t->id;
+         };
+         const std::function<Json(const TextElementPtr&)> textForm = [](const TextElementPtr& t) {
+           return OrvCanvasProjectCodec::encodeTextForHistory(*t);
+         };
+         const std::function<QString(const ImageElementPtr&)> imageKey = [](const ImageElementPtr& i) {
+           return i->id;
+         };
+         const std::function<Json(const ImageElementPtr&)> imageForm = [](const ImageElementPtr& i) {
+           return OrvCanvasProjectCodec::encodeImageForHistory(*i);
+         };
+         Json both = Json::array();
+         both.push_back(layerContent(QStringLiteral("lay_a"), 0, std::nullopt, std::nullopt,
+                                     indexedDiff<TextElementPtr, QString>(a->texts, {added, a->texts[0]},
+                                                                          textKey, textForm),
+                                     std::nullopt)
+                            ->toJson());
+         both.push_back(layerContent(QStringLiteral("lay_c"), 0, std::nullopt, std::nullopt, std::nullopt,
+                                     indexedDiff<ImageElementPtr, QString>(
+                                         c->images, {c->images[1], image("img_5")}, imageKey, imageForm))
+                            ->toJson());
+         return std::make_shared<const CanvasCommand>("layer.batch", std::nullopt, Json{{"cmds", both}});
+       }},
       {"layer.props",
        [](FixtureDocument& doc) {
          Json after = headerOf(doc, "lay_b");
