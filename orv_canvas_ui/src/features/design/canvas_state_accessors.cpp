@@ -379,14 +379,6 @@ void CanvasStateAccessors::_penStabilization(double value) {
   if (const StampBrushPtr brush = BrushRegistry::instance().byId(_brushId())) brush->streamline = v;
 }
 
-int vistaZoomX100(double scale) {
-  return static_cast<int>(std::lround(scale * 100.0));
-}
-
-double vistaFingerprint(const ViewMatrix& m) {
-  return 7 * m[0] + 5 * m[1] + 3 * m[12] + m[13];
-}
-
 void CanvasStateAccessors::_onCanvasTransformChanged() {
   ValueNotifier<std::int64_t>& epoch = s_._viewport().transformEpoch();
   epoch.setValue(epoch.value() + 1);

@@ -11,11 +11,6 @@
 
 namespace orv::ui {
 
-// The view scale as the timing recorder stores it: x 100, to the nearest integer.
-int vistaZoomX100(double scale);
-// A cheap fingerprint of the view matrix, so the recorder can tell one view from the next.
-double vistaFingerprint(const ViewMatrix& m);
-
 class CanvasStateAccessors {
  public:
   explicit CanvasStateAccessors(DesignScreenState& state) : s_(state) {}

@@ -2,7 +2,17 @@
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 
+#include <cmath>
+
 namespace orv::ui {
+
+int vistaZoomX100(double scale) {
+  return static_cast<int>(std::lround(scale * 100.0));
+}
+
+double vistaFingerprint(const ViewMatrix& m) {
+  return 7 * m[0] + 5 * m[1] + 3 * m[12] + m[13];
+}
 
 DesignScreenServices designScreenServicesOf(ProviderContainer& container) {
   DesignScreenServices services;
@@ -21,7 +31,9 @@ DesignScreenState::DesignScreenState(DesignScreenServices services) : services_(
     services_.documentController = std::make_shared<DocumentController>(nullptr);
 }
 
-DesignScreenState::~DesignScreenState() = default;
+DesignScreenState::~DesignScreenState() {
+  if (vistaFerma_) vistaFerma_->dispose();
+}
 
 EditorSession<ToolState>& DesignScreenState::_toolSession() {
   if (!toolSession_) toolSession_ = services_.toolController->attach(identity_);
@@ -41,6 +53,27 @@ ViewportSession& DesignScreenState::_viewport() {
 }  // namespace orv::ui
 
 namespace orv::ui {
+
+VistaFerma& DesignScreenState::_vistaFerma() {
+  if (vistaFerma_) return *vistaFerma_;
+  ViewportSession& view = _viewport();
+  const ViewTimingHooks& hooks = services_.viewTiming;
+  const auto zoom = [&view] { return vistaZoomX100(view.scale()); };
+  vistaFerma_ = std::make_unique<VistaFerma>(
+      view.repaint(),
+      [&hooks, zoom] {
+        if (hooks.vistaInizia) hooks.vistaInizia(zoom());
+      },
+      [&hooks, &view] {
+        // The fingerprint is only worth computing while the recorder listens.
+        if (hooks.granted && hooks.granted() && hooks.vistaCambia)
+          hooks.vistaCambia(vistaFingerprint(view.matrix()));
+      },
+      [&hooks, zoom] {
+        if (hooks.vistaFinisce) hooks.vistaFinisce(zoom());
+      });
+  return *vistaFerma_;
+}
 
 DesignDocumentModel& DesignScreenState::_doc() {
   if (!doc_) doc_ = services_.documentController->attach(identity_);

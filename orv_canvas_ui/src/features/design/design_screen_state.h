@@ -18,9 +18,23 @@
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
+#include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {
+
+// The view scale as the timing recorder stores it: x 100, to the nearest integer.
+int vistaZoomX100(double scale);
+// A cheap fingerprint of the view matrix, so the recorder can tell one view from the next.
+double vistaFingerprint(const ViewMatrix& m);
+
+// The drawing timing recorder's view measurement; nothing is measured without it.
+struct ViewTimingHooks {
+  std::function<bool()> granted{};
+  std::function<void(int)> vistaInizia{};
+  std::function<void(double)> vistaCambia{};
+  std::function<void(int)> vistaFinisce{};
+};
 
 // Where the screen finds the notifiers that outlive it; a missing one is made for this
 // screen alone (tests, headless use).
@@ -33,6 +47,7 @@ struct DesignScreenServices {
   std::function<void(const QString&, const std::optional<QString>&)> breadcrumb{};
   // Pushes the current selection to the workspace bridge.
   std::function<void()> syncUnifiedSelectionBridge{};
+  ViewTimingHooks viewTiming{};
 };
 
 // What the editor knows of the in-process GPU engine; every GPU mode is off until the
@@ -62,6 +77,8 @@ class DesignScreenState : public CanvasWorkspaceController,
   EditorSession<ToolState>& _toolSession();
   EditorSession<ChromeState>& _chromeSession();
   ViewportSession& _viewport();
+  // The settled-view tracker on the viewport's repaints, reporting gestures to the recorder.
+  VistaFerma& _vistaFerma();
   DesignDocumentModel& _doc();
 
   void _breadcrumb(const QString& phase, const std::optional<QString>& detail) const {
@@ -85,6 +102,8 @@ class DesignScreenState : public CanvasWorkspaceController,
   std::shared_ptr<EditorSession<ChromeState>> chromeSession_;
   std::shared_ptr<ViewportSession> viewport_;
   std::shared_ptr<DesignDocumentModel> doc_;
+  // Declared after the viewport: it listens to the viewport's repaints.
+  std::unique_ptr<VistaFerma> vistaFerma_;
 };
 
 }  // namespace orv::ui

@@ -383,5 +383,30 @@ TEST(CanvasStateAccessors, ViewFingerprintAndZoom) {
   EXPECT_EQ(vistaZoomX100(0.005), 1);
 }
 
+TEST(CanvasStateAccessors, SettledViewTrackerReportsGesturesToTheRecorder) {
+  bool granted = false;
+  std::vector<std::string> calls;
+  DesignScreenServices services;
+  services.viewTiming = {.granted = [&] { return granted; },
+                         .vistaInizia = [&](int z) { calls.push_back("inizia " + std::to_string(z)); },
+                         .vistaCambia = [&](double f) { calls.push_back("cambia " + std::to_string(f)); },
+                         .vistaFinisce = [&](int z) { calls.push_back("finisce " + std::to_string(z)); }};
+  DesignScreenState state(std::move(services));
+  VistaFerma& vista = state._vistaFerma();
+  EXPECT_EQ(&vista, &state._vistaFerma());
+  ViewMatrix m = identityViewMatrix();
+  m[0] = m[5] = 1.5;
+  m[12] = 10;
+  vista.inizia(GestoDiVista::dueDita);
+  state._viewport().transformController().setValue(m);  // not granted: no fingerprint
+  granted = true;
+  m[13] = 2;
+  state._viewport().transformController().setValue(m);
+  vista.finisci(GestoDiVista::dueDita);
+  const std::vector<std::string> expected = {"inizia 100", "cambia " + std::to_string(7 * 1.5 + 30 + 2),
+                                             "finisce 150"};
+  EXPECT_EQ(calls, expected);
+}
+
 }  // namespace
 }  // namespace orv::ui
