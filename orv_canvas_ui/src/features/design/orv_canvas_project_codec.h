@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/capture_record.h"
 #include "orv_canvas_ui/src/features/design/client_reference_record.h"
 #include "orv_canvas_ui/src/features/design/pending_job_record.h"
+#include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/machine_stroke.h"
@@ -47,6 +48,8 @@ struct _PngBlobInfo {
 struct ProjectCodecStats {
   int skippedImages = 0;
 };
+
+class SegnapostiDeiTratti;
 
 class OrvCanvasProjectCodec {
  public:
@@ -107,6 +110,19 @@ class OrvCanvasProjectCodec {
   static std::shared_ptr<TextElement> _decodeText(const Json& object);
   static Json encodeTextForHistory(const TextElement& text) { return _encodeText(text); }
   static std::shared_ptr<TextElement> decodeTextForHistory(const Json& object);
+
+  // Layers. With a placeholder set the stroke array is spliced in after serialising;
+  // images are written one after another through `writeBlob` when given.
+  static Json _encodeLayer(const DesignLayer& layer, ProjectCodecStats* stats, const BlobWriter* writeBlob,
+                           SegnapostiDeiTratti* segnaposti);
+  // Throws ProjectDecodeError on a wrong kind; "ink" reads as draft.
+  static DesignLayerPtr _decodeLayer(const Json& object, const BlobReader* readBlob,
+                                     ProjectCodecStats* stats);
+  // No blob writer or reader, no counter, strokes as plain objects.
+  static Json encodeLayers(const std::vector<DesignLayerPtr>& layers);
+  static std::vector<DesignLayerPtr> decodeLayers(const Json& list);
+  static Json encodeMascheraForHistory(const MascheraLivello& mask);
+  static MascheraLivelloPtr decodeMascheraForHistory(const Json& value);
 
   // Side-record lists: an empty list unless an array; refused elements are skipped.
   static std::vector<AiResultRecord> _decodeAiResults(const Json* value);
