@@ -14,24 +14,14 @@ namespace {
 
 using payload::at;
 
-template <typename T, typename Decode>
-std::vector<T> decodeObjects(const Json& list, Decode decode) {
-  std::vector<T> out;
-  if (!list.is_array()) return out;
-  for (const Json& entry : list) {
-    if (entry.is_object()) out.push_back(decode(entry));
-  }
-  return out;
-}
-
 // Full layers: the header, then strokes, machine strokes, texts and images (without
 // pixels) decoded in order. The layer mask is not read here.
 DesignLayerPtr decodeLayerFull(const Json& map) {
   DesignLayerPtr layer = CanvasCommandCodec::decodeLayerHeader(map);
   layer->strokes = CanvasElementForms::decodeStrokes(at(map, "strokes"));
   layer->machineStrokes = CanvasElementForms::decodeMachineStrokes(at(map, "machine"));
-  layer->texts = decodeObjects<TextElementPtr>(at(map, "texts"), CanvasElementForms::decodeText);
-  layer->images = decodeObjects<ImageElementPtr>(at(map, "images"), CanvasElementForms::decodeImage);
+  layer->texts = CanvasElementForms::decodeTexts(at(map, "texts"));
+  layer->images = CanvasElementForms::decodeImages(at(map, "images"));
   return layer;
 }
 

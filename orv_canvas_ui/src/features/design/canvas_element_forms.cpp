@@ -61,6 +61,14 @@ std::vector<MachineStrokePtr> decodeMachineStrokes(const Json& list) {
   return decodeAll<MachineStrokePtr>(list, decodeMachineStroke);
 }
 
+std::vector<TextElementPtr> decodeTexts(const Json& list) {
+  return decodeAll<TextElementPtr>(list, decodeText);
+}
+
+std::vector<ImageElementPtr> decodeImages(const Json& list) {
+  return decodeAll<ImageElementPtr>(list, decodeImage);
+}
+
 bool strokeMatches(const DrawStroke& stroke, const Json& recorded) {
   // The seed settles most mismatches before the full comparison.
   if (recorded.is_object()) {

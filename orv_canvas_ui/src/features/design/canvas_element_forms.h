@@ -21,6 +21,8 @@ TextElementPtr decodeText(const Json& object);
 ImageElementPtr decodeImage(const Json& object);
 std::vector<DrawStrokePtr> decodeStrokes(const Json& list);
 std::vector<MachineStrokePtr> decodeMachineStrokes(const Json& list);
+std::vector<TextElementPtr> decodeTexts(const Json& list);
+std::vector<ImageElementPtr> decodeImages(const Json& list);
 
 // The live element encodes to the recorded object.
 bool strokeMatches(const DrawStroke& stroke, const Json& recorded);
