@@ -11,11 +11,13 @@
 #include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/wet_stroke_flow_buffer.h"
@@ -87,6 +89,7 @@ class CanvasRasterController {
 
   // Canvas size; the frame size is set by the canvas layout.
   QSizeF _sheetPaintSize{400, 560};
+  std::map<WorkspaceMegaSection, QSizeF> _sheetPaintSizeBySection;
   std::optional<QSizeF> _canvasFrameSize;
 
   // Pointer clustering.

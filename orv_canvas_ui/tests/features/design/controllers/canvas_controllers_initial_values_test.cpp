@@ -190,7 +190,8 @@ TEST(CanvasControllersInitialValues, Raster) {
          return !s._typedHistoryOn && !s._historyLogWritePending && !s._historyLogFlushing &&
                 s._historyLogCommands.empty() && s._historyLogCount == 0;
        }},
-      {"sheet paint size", [](auto& s) { return s._sheetPaintSize == QSizeF(400, 560); }},
+      {"sheet paint size",
+       [](auto& s) { return s._sheetPaintSize == QSizeF(400, 560) && s._sheetPaintSizeBySection.empty(); }},
       {"canvas frame size", [](auto& s) { return !s._canvasFrameSize; }},
       {"pointer clustering",
        [](auto& s) {
