@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
+#include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui::CanvasCommandStructuralOps {
@@ -13,17 +14,6 @@ namespace orv::ui::CanvasCommandStructuralOps {
 namespace {
 
 using payload::at;
-
-// Full layers: the header, then strokes, machine strokes, texts and images (without
-// pixels) decoded in order. The layer mask is not read here.
-DesignLayerPtr decodeLayerFull(const Json& map) {
-  DesignLayerPtr layer = CanvasCommandCodec::decodeLayerHeader(map);
-  layer->strokes = CanvasElementForms::decodeStrokes(at(map, "strokes"));
-  layer->machineStrokes = CanvasElementForms::decodeMachineStrokes(at(map, "machine"));
-  layer->texts = CanvasElementForms::decodeTexts(at(map, "texts"));
-  layer->images = CanvasElementForms::decodeImages(at(map, "images"));
-  return layer;
-}
 
 bool holdsLayer(const DesignLayerList& list, const DesignLayerPtr& layer) {
   return std::find(list.begin(), list.end(), layer) != list.end();
@@ -97,7 +87,8 @@ bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   for (size_t k = 0; k < ops.size(); ++k) {
     const QString op = payload::idOf(ops[k], "op");
     const bool inserting = op == (revert ? QStringLiteral("remove") : QStringLiteral("insert"));
-    if (inserting && at(ops[k], "layer").is_object()) rebuilt[k] = decodeLayerFull(at(ops[k], "layer"));
+    if (inserting && at(ops[k], "layer").is_object())
+      rebuilt[k] = CanvasStructuralCommands::decodeLayerFull(at(ops[k], "layer"));
   }
   bool result = true;
   host.mutate([&] {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
+#include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+
 namespace orv::ui::CanvasStructuralCommands {
 
 namespace {
@@ -106,6 +110,39 @@ std::optional<Json> listOps(const std::vector<QString>& idsBefore, const std::ve
     working.insert(working.begin() + std::ptrdiff_t(i), id);
   }
   return ops;
+}
+
+Json encodeLayerFull(const DesignLayer& layer, Json imageRecords) {
+  Json out = CanvasCommandCodec::encodeLayerHeader(layer);
+  Json strokes = Json::array();
+  for (const DrawStrokePtr& stroke : layer.strokes)
+    strokes.push_back(OrvCanvasProjectCodec::encodeStrokeForHistory(*stroke));
+  Json machine = Json::array();
+  for (const MachineStrokePtr& stroke : layer.machineStrokes) {
+    machine.push_back(OrvCanvasProjectCodec::encodeMachineStrokeForHistory(*stroke));
+  }
+  Json texts = Json::array();
+  for (const TextElementPtr& text : layer.texts)
+    texts.push_back(OrvCanvasProjectCodec::encodeTextForHistory(*text));
+  out["strokes"] = std::move(strokes);
+  out["machine"] = std::move(machine);
+  out["texts"] = std::move(texts);
+  out["images"] = imageRecords.is_array() ? std::move(imageRecords) : Json::array();
+  return out;
+}
+
+DesignLayerPtr decodeLayerFull(const Json& map) {
+  DesignLayerPtr layer = CanvasCommandCodec::decodeLayerHeader(map);
+  const auto list = [&](const char* key) -> const Json& {
+    static const Json none = nullptr;
+    const auto it = map.find(key);
+    return it == map.end() ? none : *it;
+  };
+  layer->strokes = CanvasElementForms::decodeStrokes(list("strokes"));
+  layer->machineStrokes = CanvasElementForms::decodeMachineStrokes(list("machine"));
+  layer->texts = CanvasElementForms::decodeTexts(list("texts"));
+  layer->images = CanvasElementForms::decodeImages(list("images"));
+  return layer;
 }
 
 Json poseOf(const ImageElement& image) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/image_element.h"
 
 namespace orv::ui {
@@ -51,6 +52,13 @@ std::optional<Json> indexedDiff(const std::vector<T>& before, const std::vector<
 // removed or inserted layer's full map; nothing from it gives nothing here.
 std::optional<Json> listOps(const std::vector<QString>& idsBefore, const std::vector<QString>& idsAfter,
                             const std::function<std::optional<Json>(const QString& layerId)>& fullLayer);
+
+// The layer header followed by "strokes", "machine", "texts" and the given image records
+// as "images". The layer mask is not written in this form yet.
+Json encodeLayerFull(const DesignLayer& layer, Json imageRecords);
+// A new layer from a full map: entries that are not objects are skipped and images come
+// without pixels, which the caller restores. The mask is not read in this form yet.
+DesignLayerPtr decodeLayerFull(const Json& map);
 
 // {"x", "y", "w", "h", "rot", "flipX", "flipY", "opacity"}.
 Json poseOf(const ImageElement& image);

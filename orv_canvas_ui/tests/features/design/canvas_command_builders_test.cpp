@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
@@ -146,6 +147,43 @@ TEST(CanvasImageCommands, AddAndRemoveShareTheirPayload) {
   EXPECT_EQ(
       raster->toJsonText(),
       R"({"t":"image.raster","layerId":"lay","p":{"imageId":"img","layerId":"lay","before":{},"after":{}}})");
+}
+
+TEST(CanvasCommandCodec, LayerHeaderRoundTripAndDefaults) {
+  DesignLayer l;
+  l.id = QStringLiteral("lay_1");
+  l.name = QStringLiteral("Linee");
+  l.groupId = QString();
+  l.opacitaGruppo = 1.0;
+  l.fusioneGruppo = ImageBlendMode::normal;
+  l.layerKind = DesignLayerKind::ink;
+  const Json header = CanvasCommandCodec::encodeLayerHeader(l);
+  EXPECT_EQ(keysOf(header),
+            (std::vector<std::string>{"id", "name", "visible", "opacity", "blendMode", "alphaLock",
+                                      "clippingMask", "isReferenceLayer", "layerKind"}));
+  const DesignLayerPtr back = CanvasCommandCodec::decodeLayerHeader(header);
+  EXPECT_EQ(back->id, l.id);
+  EXPECT_FALSE(back->groupId);
+  EXPECT_EQ(back->opacitaGruppo, 1.0);
+  EXPECT_EQ(back->fusioneGruppo, ImageBlendMode::normal);
+  EXPECT_EQ(back->layerKind, DesignLayerKind::ink);
+
+  const DesignLayerPtr bare = CanvasCommandCodec::decodeLayerHeader(Json{{"layerKind", ""}});
+  EXPECT_EQ(bare->name, QStringLiteral("Layer"));
+  EXPECT_EQ(bare->layerKind, DesignLayerKind::draft);
+  EXPECT_EQ(CanvasCommandCodec::decodeLayerHeader(Json{{"layerKind", "nope"}})->layerKind,
+            DesignLayerKind::draft);
+  EXPECT_THROW(CanvasCommandCodec::decodeLayerHeader(Json{{"visible", 1}}), CommandTypeError);
+  EXPECT_THROW(CanvasCommandCodec::decodeLayerHeader(Json{{"opacity", "1"}}), CommandTypeError);
+}
+
+TEST(CanvasStructuralCommands, FullLayerSkipsNonObjectsAndGivesFreshIdsWithoutOne) {
+  Json full = encodeLayerFull(DesignLayer{}, Json::array({"not a record", Json{{"id", "img_1"}}}));
+  full.erase("id");
+  const DesignLayerPtr first = decodeLayerFull(full);
+  const DesignLayerPtr second = decodeLayerFull(full);
+  EXPECT_EQ(first->images.size(), 1u);
+  EXPECT_NE(first->id, second->id);
 }
 
 }  // namespace
