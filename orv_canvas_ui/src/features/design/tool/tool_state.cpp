@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <array>
 
+#include "orv_design_core/src/tattoo_needle_preset.h"
 #include "platform/src/number_text.h"
 
 namespace orv::ui {
@@ -12,11 +13,6 @@ namespace {
 constexpr std::array<const char*, 10> kDrawToolNames = {"pen",        "eraser",    "select",     "text",
                                                         "pan",        "machine",   "eyedropper", "symmetry",
                                                         "quickShape", "layerFrame"};
-
-// The pen brush of a needle preset.
-QString penBrushIdForPreset(const QString& preset) {
-  return QStringLiteral("pen.tip.") + preset;
-}
 
 template <typename T>
 void keep(T& field, const std::optional<T>& change) {
@@ -61,7 +57,7 @@ QString selectionRasterModeName(SelectionRasterMode mode) {
 
 ToolState ToolState::initial() {
   ToolState state;
-  state.brushId = penBrushIdForPreset(QStringLiteral("rl7"));
+  state.brushId = penBrushId(TattooNeedlePreset::rl7);
   return state;
 }
 
