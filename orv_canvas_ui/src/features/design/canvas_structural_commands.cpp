@@ -128,6 +128,7 @@ Json encodeLayerFull(const DesignLayer& layer, Json imageRecords) {
   out["machine"] = std::move(machine);
   out["texts"] = std::move(texts);
   out["images"] = imageRecords.is_array() ? std::move(imageRecords) : Json::array();
+  if (layer.maschera) out["maschera"] = OrvCanvasProjectCodec::encodeMascheraForHistory(*layer.maschera);
   return out;
 }
 
@@ -138,6 +139,7 @@ DesignLayerPtr decodeLayerFull(const Json& map) {
     const auto it = map.find(key);
     return it == map.end() ? none : *it;
   };
+  layer->maschera = OrvCanvasProjectCodec::decodeMascheraForHistory(list("maschera"));
   layer->strokes = CanvasElementForms::decodeStrokes(list("strokes"));
   layer->machineStrokes = CanvasElementForms::decodeMachineStrokes(list("machine"));
   layer->texts = CanvasElementForms::decodeTexts(list("texts"));

@@ -186,5 +186,28 @@ TEST(CanvasStructuralCommands, FullLayerSkipsNonObjectsAndGivesFreshIdsWithoutOn
   EXPECT_NE(first->id, second->id);
 }
 
+TEST(CanvasStructuralCommands, FullLayerCarriesItsMaskLast) {
+  DesignLayer layer;
+  EXPECT_FALSE(encodeLayerFull(layer, Json::array()).contains("maschera"));
+  EXPECT_EQ(decodeLayerFull(encodeLayerFull(layer, Json::array()))->maschera, nullptr);
+
+  layer.maschera = std::make_shared<MascheraLivello>();
+  layer.maschera->invertita = true;
+  layer.maschera->tratti.push_back(
+      std::make_shared<DrawStroke>(DrawStroke{.points = {StrokePoint(QPointF(1, 2))}}));
+  const Json full = encodeLayerFull(layer, Json::array());
+  EXPECT_EQ(keysOf(full).back(), "maschera");
+  const DesignLayerPtr back = decodeLayerFull(full);
+  ASSERT_NE(back->maschera, nullptr);
+  EXPECT_TRUE(back->maschera->invertita);
+  EXPECT_TRUE(back->maschera->accesa);
+  ASSERT_EQ(back->maschera->tratti.size(), 1u);
+  EXPECT_EQ(back->maschera->tratti[0]->points.size(), 1u);
+
+  Json broken = full;
+  broken["maschera"] = "not an object";
+  EXPECT_EQ(decodeLayerFull(broken)->maschera, nullptr);
+}
+
 }  // namespace
 }  // namespace orv::ui
