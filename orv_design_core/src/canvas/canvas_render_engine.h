@@ -21,10 +21,13 @@
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/canvas_symmetry_config.h"
+#include "orv_design_core/src/canvas_wet_mix_sampler.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/layer_raster_bake.h"
 #include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/photo/image_pixel_preview.h"
+#include "orv_design_core/src/wet_stroke_flow_buffer.h"
 
 namespace orv {
 
@@ -64,6 +67,9 @@ struct DesignCanvasPainterInputs {
   bool stampInkFlatCompositing = false;
   bool rasterBakeUsesRealStamps = false;
   double anniPelle = 0;
+  // Compared by identity; the painter appends the wet stamps it lays to the flow buffer.
+  CanvasWetMixSamplerPtr wetMixSampler;
+  std::shared_ptr<WetStrokeFlowBuffer> wetStrokeFlow;
   std::optional<quint32> wetMixFallbackColor;
 
   // GPU engine ownership.
@@ -81,6 +87,8 @@ struct DesignCanvasPainterInputs {
   std::optional<ImageWarpQuad> warpPreviewQuad;
   std::optional<QString> warpPreviewImageId;
   std::optional<GrigliaDeformazione> warpPreviewGriglia;
+  // Compared by identity.
+  std::shared_ptr<const ImagePixelPreview> pixelPreview;
 };
 
 class DesignCanvasPainter {

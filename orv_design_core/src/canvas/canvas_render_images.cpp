@@ -19,11 +19,37 @@ bool CanvasRenderImages::_skipImage(const ImageElement& image) const {
   return painter_.inputs().excludeReferenceContent && image.role == ImageElementRole::reference;
 }
 
+std::optional<QImage> CanvasRenderImages::_pixelsOf(const ImageElement& image) const {
+  if (const auto& preview = painter_.inputs().pixelPreview) {
+    if (std::optional<QImage> shown = preview->imageFor(image.id)) {
+      if (!shown->isNull()) return shown;
+    }
+  }
+  if (image.image && !image.image->isNull()) return image.image;
+  return std::nullopt;
+}
+
+ImageElementPtr CanvasRenderImages::_findImage(const QString& id) const {
+  for (const DesignLayerPtr& layer : painter_.layers()) {
+    if (!layer) continue;
+    for (const ImageElementPtr& image : layer->images) {
+      if (image && image->id == id) return image;
+    }
+  }
+  return nullptr;
+}
+
+bool CanvasRenderImages::_fuoriDalFoglio(const ImageElement& image, QSizeF size) {
+  if (size.width() <= 4) return false;
+  return !overlapsStrictly(image.rect(), QRectF(QPointF(0, 0), size));
+}
+
 void CanvasRenderImages::_drawImage(Canvas& canvas, const ImageElement& image, double opacityFactor,
                                     ImageBlendMode layerBlend, bool senzaTaglioAlFoglio) const {
   if (_skipImage(image)) return;
-  if (!image.image || image.image->isNull()) return;
-  const QImage& pixels = *image.image;
+  const std::optional<QImage> shown = _pixelsOf(image);
+  if (!shown) return;
+  const QImage& pixels = *shown;
   const DesignCanvasPainterInputs& in = painter_.inputs();
   CanvasPaint paint = CanvasPaint::layer(std::clamp(image.opacity * opacityFactor, 0.0, 1.0));
   paint.antiAlias = true;

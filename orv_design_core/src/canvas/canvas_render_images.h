@@ -26,6 +26,14 @@ class CanvasRenderImages {
                                  const CanvasPaint& paint, const QImage& pixels) const;
   // The painter's excludeReferenceContent leaves reference images out.
   bool _skipImage(const ImageElement& image) const;
+  // The pixels to draw: the painter's pixel preview for this image when it holds one, else
+  // the image's own decoded pixels; none while unloaded.
+  std::optional<QImage> _pixelsOf(const ImageElement& image) const;
+  // The first image with this id, bottom layer first and each layer's images in order.
+  ImageElementPtr _findImage(const QString& id) const;
+  // Whether the image lies wholly off the sheet (0, 0) to size, touching edges included;
+  // never on a canvas 4 wide or less.
+  static bool _fuoriDalFoglio(const ImageElement& image, QSizeF size);
 
  private:
   const DesignCanvasPainter& painter_;

@@ -322,11 +322,7 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
   if (inputs_.metalOwnsInkDisplay && !inputs_.paintOnlyLayerIndex) {
     if (inputs_.metalOwnsDocument) {
       for (const ImageElementPtr& img : layer.images) {
-        if (!img || !img->offGpu || img->liveOnCpu) continue;
-        const QRectF r = img->rect();
-        const bool overlaps =
-            r.right() > 0 && r.left() < size.width() && r.bottom() > 0 && r.top() < size.height();
-        if (size.width() > 4 && !overlaps) continue;
+        if (!img || !img->offGpu || img->liveOnCpu || CanvasRenderImages::_fuoriDalFoglio(*img, size)) continue;
         images._drawImage(canvas, *img, layer.opacity, layer.blendMode);
       }
       drawTextsFrom(0);

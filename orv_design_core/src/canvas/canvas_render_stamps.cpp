@@ -166,7 +166,8 @@ void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Can
   }
   const QPointF c = site.position + QPointF(dx, dy);
   const double g = StampBrushGrain::grainOpacityMultiplier(brush, c);
-  if (wet > 0.000001) ink = lerpArgb(ink, fallback, 0.92 * wet);
+  const bool wetStamp = wet > 0.000001;
+  if (wetStamp) ink = lerpArgb(ink, _wetPickUp(c, fallback), 0.92 * wet);
   const double alpha = std::clamp(double(ink >> 24) / 255.0 * brush.flow * o * site.taper * g, 0.0, 1.0);
   if (alpha < 0.01) return;
   if (machine && p > 0.52) {
@@ -196,6 +197,18 @@ void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Can
   canvas.translate(c.x(), c.y());
   if (phi != 0) canvas.rotate(phi);
   drawTip(canvas, tip, QRectF(-d / 2, -d / 2, d, d), ink, alpha, paint);
+  // The next stamps of this and the following strokes drag this colour along.
+  const std::shared_ptr<WetStrokeFlowBuffer>& flow = painter_.inputs().wetStrokeFlow;
+  if (wetStamp && flow && alpha >= 0.02) flow->record(c, QColor::fromRgba(argbWithAlpha(ink, alpha)));
+}
+
+quint32 CanvasRenderStamps::_wetPickUp(QPointF centre, quint32 fallback) const {
+  const DesignCanvasPainterInputs& in = painter_.inputs();
+  if (in.wetMixSampler) return in.wetMixSampler->sampleStraight(centre).rgba();
+  if (in.wetStrokeFlow) {
+    if (const std::optional<QColor> near = in.wetStrokeFlow->sampleNear(centre)) return near->rgba();
+  }
+  return fallback;
 }
 
 void CanvasRenderStamps::drawTip(Canvas& canvas, const QImage& tip, const QRectF& target, quint32 ink,

@@ -53,6 +53,9 @@ class CanvasRenderStamps {
   void _paintStampAt(quint32 ink, const StampBrush& brush, Canvas& canvas, const StampSite& site,
                      const QImage& tip, CanvasPaint& paint, StampRandom& random, quint32 fallback, double wet,
                      double size) const;
+  // The colour a wet stamp at centre picks up: the wet-mix snapshot, else the fresh paint
+  // of the flow buffer, else the fallback colour.
+  quint32 _wetPickUp(QPointF centre, quint32 fallback) const;
 
  private:
   void drawTip(Canvas& canvas, const QImage& tip, const QRectF& target, quint32 ink, double alpha,

@@ -130,7 +130,7 @@ bool DesignCanvasPainter::shouldRepaint(const DesignCanvasPainter& old) const {
     return n.metalOwnsInkDisplay != o.metalOwnsInkDisplay || n.metalOwnsDocument != o.metalOwnsDocument ||
            n.finestraGpu != o.finestraGpu || n.finestraGpuEpoca != o.finestraGpuEpoca ||
            n.soloFuoriDalFoglio != o.soloFuoriDalFoglio || n.chromeOverlayOnly != o.chromeOverlayOnly ||
-           n.chromeSplit != o.chromeSplit || n.paintOnlyLayerIndex != o.paintOnlyLayerIndex ||
+           n.pixelPreview != o.pixelPreview || n.chromeSplit != o.chromeSplit || n.paintOnlyLayerIndex != o.paintOnlyLayerIndex ||
            pxPerCm_ != old.pxPerCm_ || n.isLightBackground != o.isLightBackground ||
            n.selectedImageId != o.selectedImageId || n.warpPreviewQuad != o.warpPreviewQuad ||
            n.warpPreviewImageId != o.warpPreviewImageId || n.warpPreviewGriglia != o.warpPreviewGriglia ||
@@ -161,7 +161,8 @@ bool DesignCanvasPainter::shouldRepaint(const DesignCanvasPainter& old) const {
     }
     if (n.canvasPaperGrain != o.canvasPaperGrain || n.showGrid != o.showGrid) return true;
     if (n.liveInkSymmetry.has_value() != o.liveInkSymmetry.has_value()) return true;
-    if (n.wetMixFallbackColor != o.wetMixFallbackColor ||
+    if (n.wetMixSampler != o.wetMixSampler || n.wetStrokeFlow != o.wetStrokeFlow ||
+        n.wetMixFallbackColor != o.wetMixFallbackColor ||
         n.excludeReferenceContent != o.excludeReferenceContent ||
         n.excludeMeasureContent != o.excludeMeasureContent) {
       return true;

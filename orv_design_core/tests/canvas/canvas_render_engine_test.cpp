@@ -328,3 +328,90 @@ TEST(DesignCanvasPainterLiveInk, SymmetryCopiesAreMadeOncePerNewPoint) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(DesignCanvasPainterEngineOrder, StrokeRangesAreClampedAndKeepTheirOrderWithoutFills) {
+  std::vector<DrawStrokePtr> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back(pen({double(i), 0}, {double(i), 9}));
+  const auto layer = layerWith(ten);
+  EXPECT_TRUE(DesignCanvasPainter::_trattiNellOrdineDelMotore(*layer, 5, 3).empty());
+  EXPECT_EQ(DesignCanvasPainter::_trattiNellOrdineDelMotore(*layer, -2, 20), ten);
+  EXPECT_EQ(DesignCanvasPainter::_trattiNellOrdineDelMotore(*layer, 2, 4),
+            (std::vector<DrawStrokePtr>{ten[2], ten[3]}));
+  EXPECT_EQ(DesignCanvasPainter::_strokeDrawEnd(*layer, 4), 10);
+}
+
+TEST(DesignCanvasPainterEngineOrder, FillsOfARangeGoUnderItsInk) {
+  const auto penStroke = pen({1, 1}, {9, 9});
+  const auto fillA = fill(0xFFAA0000);
+  auto recolour = fill(0xFFCC0000);
+  recolour->points = puntiDelSecchiello({{{0, 0}, {9, 0}, {9, 9}}}, Ricolora{});
+  const auto fillB = fill(0xFFBB0000);
+  const auto layer = layerWith({fillA, recolour, penStroke, fillB});
+  EXPECT_EQ(DesignCanvasPainter::_trattiNellOrdineDelMotore(*layer, 0, 3),
+            (std::vector<DrawStrokePtr>{fillA, recolour, penStroke}));
+  EXPECT_EQ(DesignCanvasPainter::_trattiNellOrdineDelMotore(*layer, 0, 4),
+            (std::vector<DrawStrokePtr>{fillB, fillA, recolour, penStroke}));
+  // The fill outside the range does not move the strokes inside it.
+  EXPECT_FALSE(DesignCanvasPainter::_strokeRangeHasSecchiello(*layer, 2, 3));
+  EXPECT_TRUE(DesignCanvasPainter::_strokeRangeHasSecchiello(*layer, 2, 99));
+  EXPECT_FALSE(DesignCanvasPainter::_strokeRangeHasSecchiello(*layer, 4, 2));
+}
+
+TEST(DesignCanvasPainterLiveInk, SymmetryOfOneAxisIsTheStrokeAloneAndSixAxesMakeCopies) {
+  DesignCanvasPainterInputs inputs;
+  inputs.activeStroke = pen({1, 1}, {5, 5});
+  CanvasSymmetryConfig single;
+  single.center = QPointF(20, 20);
+  single.axes = 1;
+  inputs.liveInkSymmetry = single;
+  EXPECT_EQ(DesignCanvasPainter(0, 0, {}, 1, inputs)._liveStrokeVariants(),
+            std::vector<DrawStrokePtr>{inputs.activeStroke});
+  CanvasSymmetryConfig radial = single;
+  radial.axes = 6;
+  inputs.liveInkSymmetry = radial;
+  const DesignCanvasPainter painter(0, 0, {}, 1, inputs);
+  const std::vector<DrawStrokePtr> first = painter._liveStrokeVariants();
+  ASSERT_GT(first.size(), 1u);
+  EXPECT_EQ(painter._liveStrokeVariants(), first);  // nothing changed: not rebuilt
+  inputs.activeStroke->points.emplace_back(QPointF(6, 6));
+  const std::vector<DrawStrokePtr> grown = painter._liveStrokeVariants();
+  ASSERT_EQ(grown.size(), first.size());
+  EXPECT_NE(grown.back(), first.back());
+}
+
+TEST(DesignCanvasPainterLiveInk, LockedOrClippedLayersAlwaysGetABoundedLiveLayer) {
+  struct Case {
+    bool alphaLock, clipping, flatLayer, flatInk;
+    bool skips;
+  };
+  const std::vector<Case> cases = {
+      {false, false, false, false, false}, {false, false, true, false, true},
+      {false, false, false, true, true},   {true, false, true, true, false},
+      {false, true, true, false, false},   {false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    auto layer = layerWith({});
+    layer->alphaLock = c.alphaLock;
+    layer->clippingMask = c.clipping;
+    DesignCanvasPainterInputs inputs;
+    inputs.flatStampLayerPaint = c.flatLayer;
+    inputs.stampInkFlatCompositing = c.flatInk;
+    inputs.activeStroke = pen({10, 10}, {14, 12});
+    const DesignCanvasPainter painter(0, 0, {layer}, 1, inputs);
+    EXPECT_EQ(painter._liveInkSkipsSaveLayer(*layer), c.skips);
+    RecordingCanvas canvas;
+    painter._paintActiveLiveInk(canvas, *layer, kSheet);
+    const QStringList log = canvas.log();
+    EXPECT_EQ(countOf(log, QStringLiteral("saveLayer")), c.skips ? 0 : 1);
+    if (!c.skips) {
+      // The live points (10,10) to (14,12) grown by width + 8 and then by 12 more.
+      EXPECT_TRUE(log[0].startsWith(QStringLiteral("saveLayer (0,0 35x33)"))) << log[0].toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv

@@ -150,3 +150,92 @@ TEST(ImageWarpVertices, NineByNineGridOfTriangles) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(CanvasImagesPixelPreview, ThePreviewOfThisImageReplacesItsPixels) {
+  ImageElement e = elementAt(QRectF(0, 0, 10, 10));
+  e.id = QStringLiteral("photo");
+  QImage edited(4, 4, QImage::Format_ARGB32_Premultiplied);
+  edited.fill(0xFF00FF00);
+  auto preview = std::make_shared<ImagePixelPreview>();
+  DesignCanvasPainterInputs inputs;
+  inputs.pixelPreview = preview;
+  auto drawn = [&](const ImageElement& image) {
+    RecordingCanvas canvas;
+    const CanvasCommand* c = drawOf(image, inputs, 1, ImageBlendMode::normal, canvas);
+    return c ? std::optional<QImage>(c->image) : std::nullopt;
+  };
+  EXPECT_EQ(drawn(e), e.image);  // nothing previewed
+  preview->show(QStringLiteral("photo"), edited);
+  EXPECT_EQ(drawn(e), edited);
+  ImageElement other = e;
+  other.id = QStringLiteral("other");
+  EXPECT_EQ(drawn(other), e.image);
+  preview->showOriginal(true);
+  EXPECT_EQ(drawn(e), e.image);
+  preview->showOriginal(false);
+  // A preview shows even while the element's own pixels are unloaded, scaled into its rectangle.
+  e.image.reset();
+  EXPECT_EQ(drawn(e), edited);
+  const QStringList log = logOf(e, inputs);
+  EXPECT_TRUE(log.filter(QStringLiteral("drawImageRect 4x4 (0,0 4x4) -> (-5,-5 10x10)")).size() == 1)
+      << log.join('\n').toStdString();
+}
+
+TEST(CanvasImagesPixelPreview, AnotherPreviewObjectRepaints) {
+  DesignCanvasPainterInputs inputs;
+  inputs.pixelPreview = std::make_shared<ImagePixelPreview>();
+  const DesignCanvasPainter base(0, 0, {}, 1, inputs);
+  EXPECT_FALSE(DesignCanvasPainter(0, 0, {}, 1, inputs).shouldRepaint(base));
+  DesignCanvasPainterInputs chrome = inputs;
+  chrome.chromeSplit = chrome.chromeOverlayOnly = true;
+  DesignCanvasPainterInputs otherChrome = chrome;
+  otherChrome.pixelPreview = std::make_shared<ImagePixelPreview>();
+  EXPECT_TRUE(
+      DesignCanvasPainter(0, 0, {}, 1, otherChrome).shouldRepaint(DesignCanvasPainter(0, 0, {}, 1, chrome)));
+}
+
+TEST(CanvasImagesLookup, FindImageSearchesFromTheBottomLayer) {
+  auto imageWithId = [](const char* id) {
+    auto i = std::make_shared<ImageElement>();
+    i->id = QString::fromLatin1(id);
+    return i;
+  };
+  auto low = std::make_shared<DesignLayer>(), high = std::make_shared<DesignLayer>();
+  const auto a = imageWithId("a"), twinLow = imageWithId("twin"), twinHigh = imageWithId("twin");
+  low->images = {a, twinLow};
+  high->images = {twinHigh};
+  const DesignCanvasPainter painter(1, 0, {low, nullptr, high}, 1);
+  const CanvasRenderImages images(painter);
+  EXPECT_EQ(images._findImage(QStringLiteral("a")), a);
+  EXPECT_EQ(images._findImage(QStringLiteral("twin")), twinLow);
+  EXPECT_EQ(images._findImage(QStringLiteral("missing")), nullptr);
+}
+
+TEST(CanvasImagesLookup, OffTheSheetIsAStrictOverlapTest) {
+  struct Case {
+    QRectF rect;
+    QSizeF canvas;
+    bool off;
+  };
+  const QSizeF sheet(100, 50);
+  const std::vector<Case> cases = {
+      {{10, 10, 20, 20}, sheet, false},     // inside
+      {{-20, 10, 20, 20}, sheet, true},     // touches the left edge from outside
+      {{100, 10, 20, 20}, sheet, true},     // touches the right edge
+      {{10, -20, 20, 20}, sheet, true},     // touches the top edge
+      {{10, 50, 20, 20}, sheet, true},      // touches the bottom edge
+      {{-19.5, 10, 20, 20}, sheet, false},  // half a unit over the edge
+      {{300, 300, 5, 5}, sheet, true},
+      {{300, 300, 5, 5}, QSizeF(4, 50), false},  // a canvas 4 wide has no outside
+  };
+  for (const Case& c : cases) {
+    ImageElement e = elementAt(c.rect);
+    EXPECT_EQ(CanvasRenderImages::_fuoriDalFoglio(e, c.canvas), c.off) << c.rect.x() << "," << c.rect.y();
+  }
+}
+
+}  // namespace
+}  // namespace orv

@@ -103,3 +103,124 @@ TEST(StampRandom, DeterministicUniformDraws) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// The tint of every stamp drawn, in order.
+std::vector<quint32> stampTints(const DesignCanvasPainter& painter, const DrawStroke& stroke,
+                                const StampBrush& brush) {
+  RecordingCanvas canvas;
+  CanvasRenderStamps(painter)._drawStampStroke(canvas, stroke, brush);
+  std::vector<quint32> tints;
+  for (const CanvasCommand& c : canvas.commands()) {
+    if (c.kind == CanvasCommand::Kind::drawImageRect && c.paint.colorFilter)
+      tints.push_back(c.paint.colorFilter->color);
+  }
+  return tints;
+}
+
+DrawStroke wetDot(quint32 colour, double wet, QPointF at = {20, 20}) {
+  DrawStroke s = strokeOf({at});
+  s.color = colour;
+  s.wetMix = wet;
+  return s;
+}
+
+std::shared_ptr<const CanvasWetMixSampler> snapshotOf(quint32 argb) {
+  QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+  image.fill(argb);
+  return CanvasWetMixSampler::fromImage(image);
+}
+
+const StampBrush kRound = brushWith(QStringLiteral("stamp.round"), 0.25);
+
+TEST(StampWetPickUp, WithoutSourcesTheInkMixesTowardsTheFallback) {
+  DesignCanvasPainterInputs inputs;
+  inputs.wetMixFallbackColor = 0xFFFF0000;
+  inputs.wetStrokeFlow = std::make_shared<WetStrokeFlowBuffer>();  // empty: answers none
+  const DrawStroke blue = wetDot(0xFF0000FF, 1);
+  EXPECT_EQ(stampTints(DesignCanvasPainter(0, 0xFFFFFFFF, {}, 1, inputs), blue, kRound),
+            std::vector<quint32>{lerpArgb(0xFF0000FF, 0xFFFF0000, 0.92)});
+  // No fallback input: the painter's background colour.
+  EXPECT_EQ(stampTints(DesignCanvasPainter(0, 0xFF00FF00, {}, 1), blue, kRound),
+            std::vector<quint32>{lerpArgb(0xFF0000FF, 0xFF00FF00, 0.92)});
+  // A dry stroke keeps its ink.
+  EXPECT_EQ(stampTints(DesignCanvasPainter(0, 0xFF00FF00, {}, 1, inputs), wetDot(0xFF0000FF, 0), kRound),
+            std::vector<quint32>{0xFF0000FF});
+}
+
+TEST(StampWetPickUp, TheSnapshotWinsOverTheFlowBuffer) {
+  DesignCanvasPainterInputs inputs;
+  inputs.wetMixSampler = snapshotOf(0xFF00FF00);
+  inputs.wetStrokeFlow = std::make_shared<WetStrokeFlowBuffer>();
+  inputs.wetStrokeFlow->record({20, 20}, QColor(0xFF, 0, 0));
+  inputs.wetMixFallbackColor = 0xFFFFFFFF;
+  const DesignCanvasPainter painter(0, 0, {}, 1, inputs);
+  EXPECT_EQ(stampTints(painter, wetDot(0xFF0000FF, 0.5), kRound),
+            std::vector<quint32>{lerpArgb(0xFF0000FF, 0xFF00FF00, 0.46)});
+  // A transparent snapshot pulls towards transparent black, its premultiplied bytes.
+  inputs.wetMixSampler = snapshotOf(0x00000000);
+  EXPECT_EQ(stampTints(DesignCanvasPainter(0, 0, {}, 1, inputs), wetDot(0xFF0000FF, 1), kRound),
+            std::vector<quint32>{lerpArgb(0xFF0000FF, 0x00000000, 0.92)});
+}
+
+TEST(StampWetPickUp, WetStampsLeaveTheirPaintForTheNextStrokes) {
+  DesignCanvasPainterInputs inputs;
+  inputs.wetMixFallbackColor = 0xFFFF0000;
+  inputs.wetStrokeFlow = std::make_shared<WetStrokeFlowBuffer>();
+  const DesignCanvasPainter painter(0, 0, {}, 1, inputs);
+  const quint32 first = lerpArgb(0xFF0000FF, 0xFFFF0000, 0.92);
+  EXPECT_EQ(stampTints(painter, wetDot(0xFF0000FF, 1), kRound), std::vector<quint32>{first});
+  ASSERT_EQ(inputs.wetStrokeFlow->entries().size(), 1u);
+  EXPECT_EQ(inputs.wetStrokeFlow->entries()[0].position, QPointF(20, 20));
+  EXPECT_EQ(inputs.wetStrokeFlow->entries()[0].color.rgba(), first);
+  // The next wet stroke at the same place picks the fresh paint up, not the fallback.
+  EXPECT_EQ(stampTints(painter, wetDot(0xFF00FF00, 0.5), kRound),
+            std::vector<quint32>{lerpArgb(0xFF00FF00, first, 0.46)});
+  EXPECT_EQ(inputs.wetStrokeFlow->entries().size(), 2u);
+  // Dry strokes never record.
+  stampTints(painter, wetDot(0xFF00FF00, 0), kRound);
+  EXPECT_EQ(inputs.wetStrokeFlow->entries().size(), 2u);
+  // A long wet stroke records one entry per stamp, keeping the newest 128.
+  DrawStroke line = strokeOf({{0, 20}, {400, 20}});
+  line.wetMix = 1;
+  EXPECT_EQ(stampTints(painter, line, kRound).size(), 161u);  // step 2.5 along 400
+  EXPECT_EQ(inputs.wetStrokeFlow->entries().size(), 128u);
+  EXPECT_EQ(inputs.wetStrokeFlow->entries().back().position, QPointF(400, 20));
+}
+
+TEST(StampWetPickUp, FaintStampsAreSkippedOrDrawnWithoutATrace) {
+  DesignCanvasPainterInputs inputs;
+  inputs.wetStrokeFlow = std::make_shared<WetStrokeFlowBuffer>();
+  const DesignCanvasPainter painter(0, 0xFFFFFFFF, {}, 1, inputs);
+  struct Case {
+    double flow;
+    size_t drawn;
+    size_t recorded;
+  };
+  for (const Case& c : {Case{0.005, 0, 0}, Case{0.015, 1, 0}, Case{0.02, 1, 1}}) {
+    inputs.wetStrokeFlow->clear();
+    StampBrush faint = kRound;
+    faint.flow = c.flow;
+    EXPECT_EQ(stampTints(painter, wetDot(0xFF0000FF, 1), faint).size(), c.drawn) << c.flow;
+    EXPECT_EQ(inputs.wetStrokeFlow->entries().size(), c.recorded) << c.flow;
+  }
+}
+
+TEST(StampWetPickUp, WetSourcesRepaintByIdentity) {
+  DesignCanvasPainterInputs inputs;
+  inputs.wetMixSampler = snapshotOf(0xFF00FF00);
+  inputs.wetStrokeFlow = std::make_shared<WetStrokeFlowBuffer>();
+  const DesignCanvasPainter base(0, 0, {}, 1, inputs);
+  EXPECT_FALSE(DesignCanvasPainter(0, 0, {}, 1, inputs).shouldRepaint(base));
+  DesignCanvasPainterInputs other = inputs;
+  other.wetMixSampler = snapshotOf(0xFF00FF00);
+  EXPECT_TRUE(DesignCanvasPainter(0, 0, {}, 1, other).shouldRepaint(base));
+  other = inputs;
+  other.wetStrokeFlow = std::make_shared<WetStrokeFlowBuffer>();
+  EXPECT_TRUE(DesignCanvasPainter(0, 0, {}, 1, other).shouldRepaint(base));
+}
+
+}  // namespace
+}  // namespace orv
