@@ -1,0 +1,131 @@
+// Stamps per second of the CPU stamp renderer: a 64 px soft round stamp (hardness 0.5)
+// along a 4,000 px stroke on a 4096 x 4096 layer. In the same run libmypaint, when it is
+// installed, draws the same dabs (count, centres, size and hardness) on a fixed tiled
+// surface of the same size; the counters give both rates and their ratio. libmypaint uses
+// OpenMP across tiles: set OMP_NUM_THREADS=1 to compare one thread with one thread.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/canvas_render_stamps.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+
+#ifdef ORV_HAVE_LIBMYPAINT
+extern "C" {
+#include <mypaint-fixed-tiled-surface.h>
+#include <mypaint-surface.h>
+}
+#endif
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr double kDiameter = 64;
+constexpr double kHardness = 0.5;
+constexpr double kSpacing = 0.25;  // a stamp every 16 px: 251 stamps
+constexpr double kRow = kSide / 2.0;
+
+// White, fully opaque inside hardness x radius, fading linearly to nothing at the rim.
+QImage softRoundTip() {
+  const int side = static_cast<int>(kDiameter);
+  QImage tip(side, side, QImage::Format_ARGB32_Premultiplied);
+  const double r = kDiameter / 2;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+      const int a = static_cast<int>(std::lround(255 * std::clamp((1 - d) / (1 - kHardness), 0.0, 1.0)));
+      tip.setPixel(x, y, qRgba(a, a, a, a));
+    }
+  }
+  return tip;
+}
+
+orv::StampBrush softRoundBrush() {
+  orv::StampBrush brush;
+  brush.id = QStringLiteral("stamp.bench.soft_round");
+  brush.tipImage = softRoundTip();
+  brush.spacing = kSpacing;
+  brush.hardness = kHardness;
+  brush.pressureToSize = 0;
+  brush.flow = 1;
+  return brush;
+}
+
+orv::DrawStroke straightStroke() {
+  orv::DrawStroke stroke;
+  stroke.points = {orv::StrokePoint(QPointF(48, kRow), 1.0), orv::StrokePoint(QPointF(4048, kRow), 1.0)};
+  stroke.width = kDiameter;
+  stroke.color = 0xFF000000;
+  stroke.seed = 1;
+  return stroke;
+}
+
+double secondsOf(const auto& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SoftRoundStampsAlong4000Px(benchmark::State& state) {
+  const orv::StampBrush brush = softRoundBrush();
+  const orv::DrawStroke stroke = straightStroke();
+  const std::vector<orv::StampSite> sites = orv::stampSites(stroke, brush);
+  const double stamps = static_cast<double>(sites.size());
+  const orv::DesignCanvasPainter painter(0, 0, {}, 37.8);
+  const orv::CanvasRenderStamps renderer(painter);
+  QImage layer(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(0);
+  double ours = 0;
+#ifdef ORV_HAVE_LIBMYPAINT
+  MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kSide, kSide);
+  MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
+  double theirs = 0;
+#endif
+  {
+    orv::QPainterCanvas canvas(layer);
+    for (auto _ : state) {
+      const double s = secondsOf([&] {
+        renderer._drawStampStroke(canvas, stroke, brush);
+        canvas.flush();
+      });
+      state.SetIterationTime(s);
+      ours += s;
+#ifdef ORV_HAVE_LIBMYPAINT
+      theirs += secondsOf([&] {
+        mypaint_surface_begin_atomic(surface);
+        for (const orv::StampSite& site : sites) {
+          mypaint_surface_draw_dab(surface, float(site.position.x()), float(site.position.y()),
+                                   float(kDiameter / 2), 0, 0, 0, 1, float(kHardness), 1, 1, 0, 0, 0);
+        }
+        MyPaintRectangle roi;
+        mypaint_surface_end_atomic(surface, &roi);
+      });
+#endif
+    }
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["stamps"] = stamps;
+  state.counters["ours_stamps_per_s"] = ours > 0 ? stamps * runs / ours : 0;
+  // Sanity: the middle of the stroke is covered on both surfaces.
+  state.counters["ours_centre_alpha"] = qAlpha(layer.pixel(kSide / 2, int(kRow))) / 255.0;
+#ifdef ORV_HAVE_LIBMYPAINT
+  float r = 0, g = 0, b = 0, a = 0;
+  mypaint_surface_get_color(surface, kSide / 2.0f, float(kRow), 1, &r, &g, &b, &a);
+  state.counters["libmypaint_centre_alpha"] = a;
+  state.counters["libmypaint_stamps_per_s"] = theirs > 0 ? stamps * runs / theirs : 0;
+  // Above 1 our renderer is faster.
+  state.counters["ours_over_libmypaint"] = ours > 0 ? theirs / ours : 0;
+  mypaint_surface_unref(surface);
+#else
+  state.SetLabel("libmypaint absent: comparison skipped");
+#endif
+}
+BENCHMARK(BM_SoftRoundStampsAlong4000Px)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
