@@ -138,15 +138,15 @@ void refreshBackup(const fs::path& target) {
   if (!replaceFile(temp, backup).ok()) removeQuietly(temp);
 }
 
-std::optional<QByteArray> readWhole(const fs::path& path) {
+}  // namespace
+
+std::optional<QByteArray> readWholeFile(const fs::path& path) {
   QFile file(qPath(path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return bytes;
 }
-
-}  // namespace
 
 bool flushToDisk(QFile& file) {
   return file.flush() && syncDescriptor(file.handle());
@@ -186,10 +186,10 @@ std::optional<RecoveredFile> readFileWithBackup(const fs::path& path,
   const auto usable = [&](const std::optional<QByteArray>& bytes) {
     return bytes && (!accept || accept(*bytes));
   };
-  if (std::optional<QByteArray> bytes = readWhole(path); usable(bytes)) {
+  if (std::optional<QByteArray> bytes = readWholeFile(path); usable(bytes)) {
     return RecoveredFile{std::move(*bytes), false};
   }
-  if (std::optional<QByteArray> bytes = readWhole(backupPathFor(path)); usable(bytes)) {
+  if (std::optional<QByteArray> bytes = readWholeFile(backupPathFor(path)); usable(bytes)) {
     return RecoveredFile{std::move(*bytes), true};
   }
   return std::nullopt;

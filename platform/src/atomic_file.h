@@ -41,6 +41,9 @@ std::filesystem::path backupPathFor(const std::filesystem::path& path);
 // The temporary file of a write in progress: "<path>.tmp-<pid>-<random>".
 std::filesystem::path atomicTempPathFor(const std::filesystem::path& path);
 
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<QByteArray> readWholeFile(const std::filesystem::path& path);
+
 struct RecoveredFile {
   QByteArray bytes;
   // True when the target was missing, unreadable or refused and the backup served.

@@ -77,6 +77,17 @@ std::optional<QByteArray> AtomicWriteQueue::readJsonWithBackup(const fs::path& f
   return std::move(read->bytes);
 }
 
+std::optional<QByteArray> AtomicWriteQueue::readBackupJsonMaterialized(const fs::path& file,
+                                                                       const MakeLocal& makeLocal) const {
+  const fs::path backup = backupPathFor(file);
+  if (makeLocal) makeLocal(backup, backupFetchTimeout);
+  std::optional<QByteArray> bytes = readWholeFile(backup);
+  if (!bytes || !isJsonText(*bytes)) return std::nullopt;
+  logLine(u"[store] ",
+          QStringLiteral("recupero documento da backup: ") + QString::fromStdU16String(backup.u16string()));
+  return bytes;
+}
+
 AtomicWriteQueue::AtomicWriteQueue(QThreadPool* pool, QObject* parent) : QObject(parent), pool_(pool) {}
 
 AtomicWriteQueue::~AtomicWriteQueue() = default;

@@ -74,6 +74,17 @@ class AtomicWriteQueue : public QObject {
   // of the folder first. Takes no turn: every write ends in an atomic rename.
   std::optional<QByteArray> readJsonWithBackup(const std::filesystem::path& file) const;
 
+  // Fetches a file that only a cloud copy holds, waiting at most the given time; the
+  // queue knows no cloud, so the caller's storage layer supplies it.
+  using MakeLocal = std::function<void(const std::filesystem::path& file, std::chrono::milliseconds timeout)>;
+  static constexpr std::chrono::milliseconds backupFetchTimeout{15000};
+
+  // The ".bak" of `file` when it holds non-empty valid JSON (logged as a recovery), else
+  // nothing; `makeLocal` is asked first to bring a cloud-only backup onto the disk. For a
+  // document that was read but could not be decoded. Takes no turn.
+  std::optional<QByteArray> readBackupJsonMaterialized(const std::filesystem::path& file,
+                                                       const MakeLocal& makeLocal = {}) const;
+
  private:
   using Turn = std::function<void()>;
   struct Chain {

@@ -58,6 +58,39 @@ TEST(AtomicWriteQueueRead, UnusableFilesGiveNothing) {
   EXPECT_EQ(queue.readJsonWithBackup(file).value_or("none"), QByteArray(R"("a")"));
 }
 
+TEST(AtomicWriteQueueRead, MaterializedBackupReadsOnlyTheBackupAfterFetchingIt) {
+  TempDir dir;
+  AtomicWriteQueue queue;
+  const fs::path file = dir / "manifest.json";
+  writeFileBytes(file, R"({"v":3})");  // the target itself never answers this read
+  std::vector<std::pair<fs::path, std::chrono::milliseconds>> fetched;
+  const auto fetchFromCloud = [&](const fs::path& asked, std::chrono::milliseconds timeout) {
+    fetched.emplace_back(asked, timeout);
+    writeFileBytes(asked, R"({"v":2})");
+  };
+  LogCapture log;
+  EXPECT_FALSE(queue.readBackupJsonMaterialized(file));
+  EXPECT_TRUE(log.lines.isEmpty());
+
+  const std::optional<QByteArray> read = queue.readBackupJsonMaterialized(file, fetchFromCloud);
+  ASSERT_EQ(fetched.size(), 1u);
+  EXPECT_EQ(fetched[0].first, backupPathFor(file));
+  EXPECT_EQ(fetched[0].second, std::chrono::milliseconds(15000));
+  EXPECT_EQ(read.value_or("none"), QByteArray(R"({"v":2})"));
+  ASSERT_EQ(log.lines.size(), 1);
+  EXPECT_TRUE(log.lines[0].startsWith("[store] recupero documento da backup: "))
+      << log.lines[0].toStdString();
+  EXPECT_TRUE(log.lines[0].endsWith("manifest.json.bak"));
+
+  // A broken or empty backup gives nothing, and never its own ".bak".
+  writeFileBytes(backupPathFor(backupPathFor(file)), R"({"v":1})");
+  for (const char* broken : {"", "{", "[1,"}) {
+    writeFileBytes(backupPathFor(file), broken);
+    EXPECT_FALSE(queue.readBackupJsonMaterialized(file)) << broken;
+  }
+  EXPECT_EQ(log.lines.size(), 1);
+}
+
 TEST(AtomicWriteQueueRead, StaleTemporaryFilesAreCleanedUnlessAWriteIsInFlight) {
   TempDir dir;
   AtomicWriteQueue queue;

@@ -106,6 +106,41 @@ class OrvCanvasProjectCodec {
   // The blob information of an element's current pixels (empty when none is known).
   static _PngBlobInfo _blobInfoFor(const ImageElementPtr& element);
 
+  // Pixels stored as one blob of a bundle folder: the PNG bytes, their size and the ref
+  // "<folder>/<id>-<hash>.png".
+  struct HistoryBlob {
+    QByteArray bytes;
+    qint64 h0 = 0;
+    QString ref;
+    qint64 w0 = 0;
+  };
+  // The blob that stores `image` (PNG bytes and hash taken from the cache, else computed
+  // once and kept), or nothing when it cannot be encoded. `owner`, the element showing
+  // the pixels when there is one, keeps the cached bytes for as long as it lives.
+  static std::optional<HistoryBlob> historyBlobFor(const QImage& image, const QString& imageId,
+                                                   const QString& folderName,
+                                                   const ImageElementPtr& owner = nullptr);
+  // Records a blob that already holds `image`, where its ref and size are still unknown,
+  // so the next save finds it named and written.
+  static void anchorBlobRef(const QImage& image, const QString& ref, std::optional<qint64> h0,
+                            std::optional<qint64> w0, const ImageElementPtr& owner = nullptr);
+  struct BundleBlobInfo {
+    QString file;
+    std::optional<qint64> w0;
+    std::optional<qint64> h0;
+  };
+  // The blob that holds `image` in the open bundle, or nothing when none is known: only
+  // then may its pixels be dropped from memory.
+  static std::optional<BundleBlobInfo> bundleBlobInfoOf(const QImage& image);
+  // Marks the element's pixels as out of memory and reloadable from `ref`; the marker
+  // keeps the blob collector away from that file while it lives.
+  static void markEvictedToBundle(ImageElement& element, const QString& ref, int w0, int h0);
+  // After the caller read `ref` back and decoded it into `image`: clears the element's
+  // marker and remembers the bytes and the blob of the new pixels (sizes given as absent
+  // keep the known ones).
+  static void restoreFromBundle(const ImageElementPtr& element, const QImage& image, const QByteArray& png,
+                                const QString& ref, std::optional<qint64> h0, std::optional<qint64> w0);
+
   static Json _encodeText(const TextElement& text);
   static std::shared_ptr<TextElement> _decodeText(const Json& object);
   static Json encodeTextForHistory(const TextElement& text) { return _encodeText(text); }

@@ -1,8 +1,8 @@
 // Image and text elements of the project document.
 #include <QImage>
 #include <cmath>
-#include <unordered_map>
 
+#include "orv_canvas_ui/src/features/design/image_png_cache.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/project_json_read.h"
@@ -19,30 +19,6 @@ using namespace project_json;
 namespace {
 
 constexpr QStringView kTag = u"[project_codec] ";
-
-// Per decoded image (QImage::cacheKey changes with every edit of the pixels): its PNG
-// bytes and blob information. An entry is dropped once the element that made it is gone.
-struct ImageCache {
-  std::weak_ptr<const ImageElement> owner;
-  QByteArray png;
-  _PngBlobInfo info;
-};
-
-std::unordered_map<qint64, ImageCache>& imageCaches() {
-  static std::unordered_map<qint64, ImageCache> caches;
-  return caches;
-}
-
-ImageCache& cacheFor(const ImageElementPtr& element, const QImage& image) {
-  auto& caches = imageCaches();
-  if (caches.size() > 256 && caches.size() % 256 == 0) {
-    for (auto it = caches.begin(); it != caches.end();)
-      it = it->second.owner.expired() ? caches.erase(it) : std::next(it);
-  }
-  ImageCache& entry = caches[image.cacheKey()];
-  if (entry.owner.expired()) entry.owner = element;
-  return entry;
-}
 
 const char* roleName(ImageElementRole role) {
   return role == ImageElementRole::reference ? "reference" : "content";
@@ -210,7 +186,7 @@ ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobRea
   ImageElementPtr element = _imageFromMeta(o, pixels);
   if (!optionalText(o, "id")) element->id = idUnico(QStringLiteral("img"));
   if (pixels) {
-    ImageCache& cache = cacheFor(element, *element->image);
+    ImagePngCache& cache = ImagePngCache::of(element, *element->image);
     cache.png = *bytes;
     if (namesBlob) cache.info.file = *file;
     cache.info.w0 = w0 ? w0 : std::optional<qint64>(_pngHeaderWidth(*bytes));
@@ -226,7 +202,7 @@ Json OrvCanvasProjectCodec::encodeImageElement(const ImageElementPtr& element, P
                                                const BlobWriter* writeBlob) {
   const ImageElement& e = *element;
   if (e.image && !e.image->isNull()) {
-    ImageCache& cache = cacheFor(element, *e.image);
+    ImagePngCache& cache = ImagePngCache::of(element, *e.image);
     if (cache.png.isEmpty()) {
       ++counters().pngEncodes;
       if (std::optional<QByteArray> png = uiImageToPngBytes(*e.image)) cache.png = *png;
@@ -265,8 +241,8 @@ Json OrvCanvasProjectCodec::encodeImageElement(const ImageElementPtr& element, P
 
 _PngBlobInfo OrvCanvasProjectCodec::_blobInfoFor(const ImageElementPtr& element) {
   if (!element->image) return {};
-  const auto it = imageCaches().find(element->image->cacheKey());
-  return it == imageCaches().end() ? _PngBlobInfo{} : it->second.info;
+  const ImagePngCache* cache = ImagePngCache::find(*element->image);
+  return cache ? cache->info : _PngBlobInfo{};
 }
 
 Json OrvCanvasProjectCodec::encodeImageForHistory(const ImageElement& element) {

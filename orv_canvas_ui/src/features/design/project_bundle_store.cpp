@@ -330,6 +330,13 @@ std::optional<QByteArray> ProjectBundleStore::loadManifest(const fs::path& folde
   return _loadJsonWithCloudBackup(folder / "manifest.json");
 }
 
+std::optional<QByteArray> ProjectBundleStore::readBackupJsonMaterialized(const fs::path& sourceFile) {
+  Cloud* cloud = &cloud_;
+  return queue_.readBackupJsonMaterialized(sourceFile, [cloud](const fs::path& backup, auto timeout) {
+    if (cloud->exists(backup)) cloud->ensureLocalAndWait(backup, timeout);
+  });
+}
+
 bool ProjectBundleStore::isBundleDir(const fs::path& folder) {
   return cloud_.exists(folder / "manifest.json");
 }

@@ -64,6 +64,10 @@ class ProjectBundleStore {
   // The manifest's text (cloud-aware, with backup fallback), or nothing.
   std::optional<QByteArray> loadManifest(const std::filesystem::path& folder);
   bool isBundleDir(const std::filesystem::path& folder);
+  // The backup of an opened source file ("manifest.json" or "project.json") when it holds
+  // valid JSON, fetched first when only the cloud copy has it: what the editor decodes
+  // when the source itself was read but did not decode.
+  std::optional<QByteArray> readBackupJsonMaterialized(const std::filesystem::path& sourceFile);
   BlobReader blobReaderFor(const std::filesystem::path& folder);
 
   // Puts blob bytes back inline in every carrier, in place; fails on a "file" or

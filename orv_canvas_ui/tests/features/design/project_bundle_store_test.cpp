@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
@@ -295,6 +297,41 @@ TEST_F(ProjectBundleStoreTest, AcquisitionBlobsKeepOrReplaceExistingFiles) {
   EXPECT_EQ(readFileBytes(folder() / "ai" / "job.png"), "TWO");
   const BlobWrite refused = waitResult(io.writeAcquisitionBlob(folder(), "../x.png", "X"));
   EXPECT_EQ(refused.status.error(), QStringLiteral("ref blob non valido: ../x.png"));
+}
+
+// A provider whose cloud copy holds files the disk does not have yet.
+class CloudCopy : public Cloud {
+ public:
+  bool exists(const fs::path& file) override { return remote.count(file) > 0 || Cloud::exists(file); }
+  bool ensureLocalAndWait(const fs::path& file, std::chrono::milliseconds timeout) override {
+    waits.emplace_back(file, timeout);
+    if (const auto it = remote.find(file); it != remote.end()) writeFileBytes(file, it->second);
+    return Cloud::exists(file);
+  }
+  std::map<fs::path, std::string> remote;
+  std::vector<std::pair<fs::path, std::chrono::milliseconds>> waits;
+};
+
+TEST_F(ProjectBundleStoreTest, ADocumentThatDoesNotDecodeFallsBackToItsBackupFetchedFromTheCloud) {
+  CloudCopy cloud;
+  ProjectBundleStore cloudStore(queue, cloud, &tenant);
+  const fs::path manifest = folder() / "manifest.json";
+  fs::create_directories(folder());
+  writeFileBytes(manifest, R"({"v":3,"sheets":"wrong kind"})");  // reads, but does not decode
+  EXPECT_FALSE(cloudStore.readBackupJsonMaterialized(manifest));
+
+  cloud.remote[backupPathFor(manifest)] = R"({"v":3,"sheets":[]})";
+  LogCapture log;
+  EXPECT_EQ(cloudStore.readBackupJsonMaterialized(manifest).value_or("none"),
+            QByteArray(R"({"v":3,"sheets":[]})"));
+  ASSERT_FALSE(cloud.waits.empty());
+  EXPECT_EQ(cloud.waits.back(), std::make_pair(backupPathFor(manifest), std::chrono::milliseconds(15000)));
+  EXPECT_TRUE(log.has("[store] recupero documento da backup: "));
+
+  // A corrupt backup gives nothing.
+  const fs::path project = folder() / "project.json";
+  writeFileBytes(backupPathFor(project), "{torn");
+  EXPECT_FALSE(store.readBackupJsonMaterialized(project));
 }
 
 TEST(ProjectBundleStoreRefs, CollectsValidRefsOfCarriersAndSessionRecordsOnce) {
