@@ -1,20 +1,28 @@
 #pragma once
 
-// The editor's chrome slice: stylus and quick-shape preferences, pucks, gesture strokes,
-// hover cursor, image warp grid, modelling brush, two-finger navigation, sheet repaint
-// ticks and the in-canvas text flags.
+// The editor's chrome slice: the quick-shape hold tracker, perspective guides, stylus and
+// quick-shape preferences, pucks, gesture strokes, hover cursor, image warp grid, the
+// selection zone, modelling brush, two-finger navigation, sheet repaint ticks, the widget
+// keys of the canvas and its popups, and in-canvas text editing.
 
 #include <QHash>
 #include <QPointF>
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/ink_brush_puck_item.h"
+#include "orv_canvas_ui/src/features/design/ink_color_puck_item.h"
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_state.h"
+#include "orv_canvas_ui/src/features/design/selection/guide_prospettiva.h"
+#include "orv_canvas_ui/src/features/design/selection/zona_della_selezione.h"
+#include "orv_canvas_ui/src/features/design/text/quaderno_transazioni_testo.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/quick_shape_hold.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
+#include "platform/src/widget_key.h"
 
 namespace orv::ui {
 
@@ -32,14 +40,21 @@ class CanvasChromeController {
   CanvasChromeController(const CanvasChromeController&) = delete;
   CanvasChromeController& operator=(const CanvasChromeController&) = delete;
 
+  QuickShapeHoldTracker _quickShapeHoldTracker;
+
+  // Perspective guides; none while the guides are off.
+  ValueNotifier<std::optional<GuideProspettiva>> _guideProspettiva{std::nullopt};
+
   // Stylus: set once a pen hovers or touches; palm rejection reads it.
   bool _stylusSeen = false;
   std::optional<int> _quickShapeFingerA;
   std::optional<int> _quickShapeFingerB;
   std::optional<QuickShapeGeometry> _quickShapeHeldGeometry;
 
-  // Pucks.
+  // Pucks, oldest first.
+  std::vector<InkColorPuckItem> _colorPucks;
   int _nextColorPuckId = 0;
+  std::vector<InkBrushPuckItem> _brushPucks;
   int _nextBrushPuckId = 0;
 
   // Stylus preferences.
@@ -66,6 +81,8 @@ class CanvasChromeController {
   // Image warp: the deformation grid, none while no image is warped.
   ValueNotifier<std::shared_ptr<const GrigliaDeformazione>> _imageWarpGrigliaNotifier{nullptr};
 
+  ZonaDellaSelezione _zonaDellaSelezione;
+
   // Modelling: size later kept within 8..400, strength within 0..1.
   double _modellingSize = 60.0;
   double _modellingStrength = 0.3;
@@ -87,15 +104,32 @@ class CanvasChromeController {
   bool _sheetsFittedToScreen = false;
   ValueNotifier<int> _layerRepaintTick{0};
 
+  // Keys of the canvas stack, the canvas area and the layer stack.
+  WidgetKey _canvasStackKey;
+  WidgetKey _canvasAreaKey;
+  WidgetKey _layerStackKey;
+
   // Personal references.
   std::vector<QString> _personalReferenceIds;
   bool _personalReferencesLoading = false;
+  WidgetKey _personalRefButtonKey;
 
   // Text in canvas.
+  WidgetKey _textSettingsKey;
   bool _textEditActive = false;
   bool _textEditMoved = false;
   bool _textEditResizing = false;
   bool _textAddModeArmed = false;
+  QuadernoTransazioniTesto _quadernoTransazioniTesto;
+
+  // Anchors of the popups: the brush, eraser and colour popups, the client reference panel
+  // and two more.
+  WidgetKey _brushButtonKey;
+  WidgetKey _eraserButtonKey;
+  WidgetKey _colorPopupKey;
+  WidgetKey _clientRefButtonKey;
+  WidgetKey _popupKeyA;
+  WidgetKey _popupKeyB;
 
   bool _selectBodyDragArmed = false;
 };

@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_session.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/ritocco_session.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/stencil_mano_session.h"
 #include "orv_canvas_ui/src/features/design/stato_cronologia.h"
 #include "orv_canvas_ui/src/features/design/stato_filtri.h"
 #include "orv_canvas_ui/src/features/design/stato_riferimento.h"
@@ -36,11 +39,14 @@ class CanvasExportController {
   CanvasExportController& operator=(const CanvasExportController&) = delete;
 
   // Photo editing: the point the canvas view reads while a zone is dragged.
+  FotoProSession _fotoProSession;
   bool _photoZoneDragging = false;
   ValueNotifier<QPointF> _photoZonePoint{QPointF{}};
+  RitoccoSession _ritoccoSession;
   bool _retouchDragging = false;
   bool _retouchShowBrush = false;
   bool _retouchShowMask = false;
+  StencilManoSession _stencilManoSession;
   double _handStencilScale = 1.0;
 
   // Pinch gestures.

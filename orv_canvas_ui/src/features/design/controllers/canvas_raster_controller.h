@@ -12,15 +12,20 @@
 #include <QSizeF>
 #include <QString>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+#include "orv_canvas_ui/src/features/design/selection/rilevatore_piano.h"
+#include "orv_canvas_ui/src/features/design/selection/tipo_scala.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/wet_stroke_flow_buffer.h"
+#include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
@@ -60,9 +65,18 @@ class CanvasRasterController {
   bool _rasterizeScheduled = false;
   QSet<QString> _dirtyLayerIds;
 
-  // Groups and selection.
+  // Groups.
   QSet<QString> _selectedGroupIds;
-  bool _fineScaleActive = false;
+
+  // Fine scale: the ruler's value, none while the ruler is hidden; the timer decides the
+  // adjusted quantity once the fingers have left; the start bounds are none for an image.
+  ValueNotifier<std::optional<ValoreScala>> _scalaFineValore{std::nullopt};
+  TimerHandle _scalaTimer;
+  std::optional<QRectF> _scalaLimitiIniziali;
+  RilevatorePiano _rilevatorePiano;
+  bool _scalaGestoAttivo = false;
+
+  // Selection.
   QSet<QString> _selectedLayerIds;
   QHash<QString, QSet<QString>> _selectedLayerIdsByKey;
 
@@ -70,8 +84,9 @@ class CanvasRasterController {
   int _failedBakes = 0;
   TimerHandle _bakeRetryTimer;
 
-  // Wet ink and machine strokes waiting to be drawn.
-  WetStrokeFlowBuffer _wetFlowBuffer;
+  // Wet ink, shared with the painter that lays the stamps; machine strokes waiting to be
+  // drawn.
+  std::shared_ptr<WetStrokeFlowBuffer> _wetFlowBuffer = std::make_shared<WetStrokeFlowBuffer>();
   std::vector<MachineStrokePtr> _pendingMachineStrokes;
 
   // Pointers.
@@ -123,6 +138,9 @@ class CanvasRasterController {
   double _symmetryDragStartAngle = 0.0;
   double _symmetryDragStartSymmetryAngle = 0.0;
   std::optional<QPointF> _symmetryCenter;
+  std::optional<SymmetryHandleType> _symmetryDragHandle;
+  std::optional<QPointF> _symmetryDragStartCenter;
+  std::optional<QPointF> _symmetryDragOrigin;
 
   // Quick-shape preview.
   std::vector<QPointF> _quickShapeHoldPoints;

@@ -9,15 +9,21 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_design_core/src/needle_stroke_live_tuning.h"
 #include "orv_design_core/src/needle_tuning_table.h"
+#include "orv_metal_canvas/src/metal_canvas_geometry.h"
+#include "orv_metal_canvas/src/metal_canvas_types.h"
 #include "platform/src/change_notifier.h"
+#include "platform/src/text_edit_controller.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
@@ -45,9 +51,12 @@ class CanvasToolController {
   double _tuningPackageValueD = 0.0;
   TimerHandle _strokeTuningHudPoll;
 
-  // Technique HUD.
+  // Technique HUD; the recording flag mirrors the recorder's for the HUD.
+  TattooTechnique _technique = TattooTechnique::linea;
   bool _techniqueRecording = false;
   bool _techniqueHudOpen = false;
+  TextEditController _techniqueNote;
+  TechniqueRecorder _techniqueRecorder;
   ValueNotifier<std::optional<QString>> _lessonSendStatus{std::nullopt};
 
   // Live needle tuning; resolved tunings are keyed "sim:" and a needle preset name.
@@ -61,6 +70,10 @@ class CanvasToolController {
   int _exportPixelScale = 1;
   bool _penSpeedOpacity = false;
 
+  // GPU canvas; a new geometry replaces this one whenever the canvas area changes.
+  std::shared_ptr<const metal::MetalCanvasGeometry> _metalGeometry =
+      std::make_shared<const metal::MetalCanvasGeometry>(1.0, 1.0, 1.0);
+
   // GPU document mirror.
   QHash<QString, int> _gpuLayerSlots;
   bool _gpuSyncRequested = false;
@@ -70,7 +83,8 @@ class CanvasToolController {
   bool _gpuWindowNeeded = false;
   int _gpuWindowSheetIdx = -1;
 
-  // Passive sheets.
+  // Passive sheets: the kept ink of each by sheet id.
+  QHash<QString, std::shared_ptr<InchiostroDelFoglio>> _inchiostroDeiFogli;
   ValueNotifier<int> _passiveSheetRepaintTick{0};
   bool _passiveBakeQueued = false;
   bool _passiveBakeRunning = false;
@@ -88,6 +102,7 @@ class CanvasToolController {
   QHash<QString, int> _gpuImageRevisions;
   bool _gpuStrokeCommitPending = false;
   bool _gpuStrokeCommitRunning = false;
+  std::vector<metal::MetalPointerSample> _pendingMetalSamples;
   bool _gpuCommitAgain = false;
   bool _gpuReplayScheduled = false;
   bool _gpuReplayAgain = false;

@@ -1,12 +1,21 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
 
+#include "orv_design_core/src/mannequin/mannequin_rig.h"
+
 namespace orv::ui {
 
 CanvasWorkspaceController::CanvasWorkspaceController()
-    : _machineSettings(std::make_shared<TattooMachineSettings>()),
+    : _mannequinPose(MannequinRig::defaultHumanPose()),
+      _machineSettings(std::make_shared<TattooMachineSettings>()),
       _penNeedleSettings(std::make_shared<TattooMachineSettings>(
           TattooMachineSettings::forPenNeedle(0xFF12121A, TattooNeedlePreset::rl7))) {
   _correctionStopwatch.start();
+}
+
+TrattoVivoFuori& CanvasWorkspaceController::_trattoVivoFuori() {
+  if (!trattoVivoFuori_)
+    trattoVivoFuori_ = std::make_unique<TrattoVivoFuori>([this] { return _currentStroke; });
+  return *trattoVivoFuori_;
 }
 
 }  // namespace orv::ui

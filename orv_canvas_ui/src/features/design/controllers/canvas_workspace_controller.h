@@ -1,29 +1,38 @@
 #pragma once
 
-// The editor's workspace slice: ink ageing, measure ruler, object gesture anchors, live
-// machine ink, the tattoo-machine simulation, pen needles, line correction and machine
-// stroke analysis.
+// The editor's workspace slice: keyboard focus, ink ageing, the mannequin workshop, measure
+// ruler, object gesture anchors, live machine ink, the tattoo-machine simulation, pen
+// needles, line correction and machine stroke analysis.
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/input/correzione_linea.h"
+#include "orv_canvas_ui/src/features/design/mannequin_view_mode.h"
+#include "orv_canvas_ui/src/features/design/mannequin_workshop_record.h"
+#include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
+#include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_design_core/src/mannequin/mannequin_body_shape.h"
 #include "orv_design_core/src/mannequin/mannequin_camera.h"
 #include "orv_design_core/src/mannequin/mannequin_display_mode.h"
+#include "orv_design_core/src/mannequin/mannequin_pose.h"
 #include "orv_design_core/src/tattoo_machine_sampler.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_design_core/src/tratto_vivo_fuori.h"
 #include "platform/src/change_notifier.h"
+#include "platform/src/focus_node.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
@@ -38,21 +47,34 @@ class CanvasWorkspaceController {
   CanvasWorkspaceController(const CanvasWorkspaceController&) = delete;
   CanvasWorkspaceController& operator=(const CanvasWorkspaceController&) = delete;
 
+  // The notifier of the escaped live stroke, made on first use; its source is the live
+  // stroke field as it is when asked.
+  TrattoVivoFuori& _trattoVivoFuori();
+
+  // Keyboard; disposed with the screen.
+  FocusNode _editorFocus;
+
   // Ink ageing; a skin age of 0 means no ageing view.
   double _ageingYearsAfter = 1.0;
   ValueNotifier<double> _anniPelleNotifier{0.0};
 
   // Mannequin workshop, saved in its workshop record.
   MannequinDisplayMode _mannequinDisplayMode = MannequinDisplayMode::human;
+  MannequinPose _mannequinPose;
   MannequinBodyShape _mannequinBodyShape;
   MannequinCamera _mannequinCamera;
   QString _mannequinBodyId = QStringLiteral("neutral");
+  MannequinViewMode _mannequinViewMode = MannequinViewMode::rig;
   bool _mannequinShowsProjectDesign = false;
+  std::vector<Scan3dResultRecord> _mannequinScan3dResults;
+  std::optional<QImage> _mannequinProjectPreview;
 
   // Measure ruler.
   bool _rulerMode = false;
   std::vector<QPointF> _measureDragPoints;
+  // Its slider shows (width - 1) / 15 clamped to 0..1.
   double _measureLineWidth = 1.2;
+  MeasureShapeMode _measureShapeMode = MeasureShapeMode::line;
   std::optional<int> _measureDragPointerId;
   std::optional<QPointF> _measureDragStart;
   std::optional<QPointF> _measureDragCurrent;
@@ -63,6 +85,7 @@ class CanvasWorkspaceController {
   QSizeF _imageTransformStartSize{0, 0};
   double _imageTransformStartRotation = 0.0;
   double _imageRotationGrabAngle = 0.0;
+  std::optional<HandleType> _imageDragHandle;
 
   // Live machine ink.
   std::vector<MachineDot> _liveMachineDots;
@@ -75,6 +98,8 @@ class CanvasWorkspaceController {
   std::optional<double> _lastPressure;
   std::optional<double> _smoothedWidth;
   std::optional<double> _tipSpeed;
+  // Microseconds since the epoch.
+  std::optional<std::int64_t> _liveStrokeTimeUs;
 
   // Tattoo-machine simulation. The settings objects are shared with whoever samples.
   TattooMachineSampler _machineSampler;
@@ -102,6 +127,9 @@ class CanvasWorkspaceController {
   std::optional<MachineStrokeAnalysis> _lastMachineAnalysis;
   TimerHandle _analysisTimer;
   std::optional<std::int64_t> _analysisSessionStartUs;
+
+ private:
+  std::unique_ptr<TrattoVivoFuori> trattoVivoFuori_;
 };
 
 }  // namespace orv::ui

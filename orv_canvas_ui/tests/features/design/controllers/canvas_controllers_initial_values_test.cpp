@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/mannequin/mannequin_rig.h"
 
 namespace orv::ui {
 namespace {
@@ -21,6 +22,7 @@ void expectAll(const std::vector<InitialValue>& table) {
 
 TEST(CanvasControllersInitialValues, Workspace) {
   expectAll({
+      {"editor focus", [](auto& s) { return !s._editorFocus.isDisposed() && !s._editorFocus.widget(); }},
       {"ageing years after", [](auto& s) { return s._ageingYearsAfter == 1.0; }},
       {"skin age", [](auto& s) { return s._anniPelleNotifier.value() == 0.0; }},
       {"mannequin display mode",
@@ -36,13 +38,18 @@ TEST(CanvasControllersInitialValues, Workspace) {
          const auto& c = s._mannequinCamera;
          return c.azimuth == 0.42 && c.elevation == 0.18 && c.distance == 2.6;
        }},
+      {"mannequin pose", [](auto& s) { return s._mannequinPose == MannequinRig::defaultHumanPose(); }},
       {"mannequin body and design",
        [](auto& s) {
          return s._mannequinBodyId == QStringLiteral("neutral") && !s._mannequinShowsProjectDesign;
        }},
+      {"mannequin view mode", [](auto& s) { return s._mannequinViewMode == MannequinViewMode::rig; }},
+      {"mannequin scans and preview",
+       [](auto& s) { return s._mannequinScan3dResults.empty() && !s._mannequinProjectPreview; }},
       {"ruler mode", [](auto& s) { return !s._rulerMode; }},
       {"measure drag points", [](auto& s) { return s._measureDragPoints.empty(); }},
       {"measure line width", [](auto& s) { return s._measureLineWidth == 1.2; }},
+      {"measure shape mode", [](auto& s) { return s._measureShapeMode == MeasureShapeMode::line; }},
       {"image drag anchor", [](auto& s) { return s._imageDragAnchor == QPointF(0, 0); }},
       {"image transform start", [](auto& s) { return s._imageTransformStartPos == QPointF(0, 0); }},
       {"start size", [](auto& s) { return s._imageTransformStartSize == QSizeF(0, 0); }},
@@ -83,7 +90,8 @@ TEST(CanvasControllersInitialValues, Workspace) {
       {"fields that start as none",
        [](auto& s) {
          return !s._currentStroke && !s._drawingPointerIdValue && !s._measureDragPointerId &&
-                !s._correctionLastPenEvent && !s._correctionWakeTimer.isActive() && !s._lastMachineAnalysis;
+                !s._correctionLastPenEvent && !s._correctionWakeTimer.isActive() && !s._lastMachineAnalysis &&
+                !s._imageDragHandle && !s._liveStrokeTimeUs;
        }},
   });
 }
@@ -100,11 +108,25 @@ TEST(CanvasControllersInitialValues, Tool) {
        }},
       {"technique HUD",
        [](auto& s) {
-         return !s._techniqueRecording && !s._techniqueHudOpen && !s._lessonSendStatus.value();
+         return s._technique == TattooTechnique::linea && !s._techniqueRecording && !s._techniqueHudOpen &&
+                s._techniqueNote.text().isEmpty() && !s._lessonSendStatus.value();
+       }},
+      {"technique recorder",
+       [](auto& s) {
+         const TechniqueRecorder& r = s._techniqueRecorder;
+         return !r.recording && r.strokes.empty() && r.samples.empty() && !r.startedAt && !r.lastAt &&
+                r.speedSum == 0 && r.speedSqSum == 0 && r.speedMax == 0 && r.pressureSum == 0 &&
+                r.pressureMin == 1 && r.pressureMax == 0 && r.spacingSum == 0 && r.speedCount == 0 &&
+                r.pressureCount == 0 && r.spacingCount == 0;
        }},
       {"resolved tunings", [](auto& s) { return s._resolvedLiveTunings.isEmpty(); }},
       {"pen geometry",
        [](auto& s) { return s._penMinDistPx == 1.6 && s._exportPixelScale == 1 && !s._penSpeedOpacity; }},
+      {"GPU canvas geometry",
+       [](auto& s) {
+         const auto& g = s._metalGeometry;
+         return g && g->logicalWidth() == 1.0 && g->logicalHeight() == 1.0 && g->devicePixelRatio() == 1.0;
+       }},
       {"GPU mirror",
        [](auto& s) {
          return s._gpuLayerSlots.isEmpty() && !s._gpuSyncRequested && s._gpuDirtyLayerIds.isEmpty() &&
@@ -113,15 +135,16 @@ TEST(CanvasControllersInitialValues, Tool) {
        }},
       {"passive sheets",
        [](auto& s) {
-         return s._passiveSheetRepaintTick.value() == 0 && !s._passiveBakeQueued && !s._passiveBakeRunning &&
-                !s._passiveBakeAgain;
+         return s._inchiostroDeiFogli.isEmpty() && s._passiveSheetRepaintTick.value() == 0 &&
+                !s._passiveBakeQueued && !s._passiveBakeRunning && !s._passiveBakeAgain;
        }},
       {"GPU sync",
        [](auto& s) {
          return !s._gpuSyncRunning && !s._gpuSyncAgain && !s._gpuSyncFull && s._gpuSyncCounter == 0 &&
                 s._gpuReplayedStrokes.isEmpty() && s._gpuImageIds.isEmpty() && s._gpuImageIdSet.isEmpty() &&
                 s._gpuImageRevisions.isEmpty() && !s._gpuStrokeCommitPending && !s._gpuStrokeCommitRunning &&
-                !s._gpuCommitAgain && !s._gpuReplayScheduled && !s._gpuReplayAgain && !s._gpuReplaying;
+                s._pendingMetalSamples.empty() && !s._gpuCommitAgain && !s._gpuReplayScheduled &&
+                !s._gpuReplayAgain && !s._gpuReplaying;
        }},
       {"eraser on images",
        [](auto& s) {
@@ -178,11 +201,23 @@ TEST(CanvasControllersInitialValues, Raster) {
        }},
       {"groups and selection",
        [](auto& s) {
-         return s._selectedGroupIds.isEmpty() && !s._fineScaleActive && s._selectedLayerIds.isEmpty() &&
+         return s._selectedGroupIds.isEmpty() && s._selectedLayerIds.isEmpty() &&
                 s._selectedLayerIdsByKey.isEmpty();
        }},
+      {"fine scale",
+       [](auto& s) {
+         return !s._scalaFineValore.value() && !s._scalaGestoAttivo && !s._scalaTimer.isActive() &&
+                !s._scalaLimitiIniziali;
+       }},
+      {"plane detector",
+       [](auto& s) {
+         const RilevatorePiano& r = s._rilevatorePiano;
+         return !r.ultimoTempo && r.ultimoAngolo == 0 && r.ultimaPosizione == QPointF(0, 0) &&
+                r.tempoGiro == 0 && r.tempoSposta == 0 && !r.tipo && r.totaleAngolo == 0 && r.totaleX == 0 &&
+                r.totaleY == 0;
+       }},
       {"failed bakes", [](auto& s) { return s._failedBakes == 0; }},
-      {"wet flow buffer", [](auto& s) { return !s._wetFlowBuffer.sampleNear(QPointF(0, 0)).has_value(); }},
+      {"wet flow buffer", [](auto& s) { return s._wetFlowBuffer && s._wetFlowBuffer->entries().empty(); }},
       {"pending machine strokes", [](auto& s) { return s._pendingMachineStrokes.empty(); }},
       {"pointers", [](auto& s) { return s._activePointers.isEmpty() && !s._rotationHudShown; }},
       {"history",
@@ -210,7 +245,8 @@ TEST(CanvasControllersInitialValues, Raster) {
       {"symmetry editing",
        [](auto& s) {
          return s._symmetryDragStartAngle == 0.0 && s._symmetryDragStartSymmetryAngle == 0.0 &&
-                !s._symmetryCenter;
+                !s._symmetryCenter && !s._symmetryDragHandle && !s._symmetryDragStartCenter &&
+                !s._symmetryDragOrigin;
        }},
       {"quick-shape preview",
        [](auto& s) {
@@ -222,8 +258,20 @@ TEST(CanvasControllersInitialValues, Raster) {
 
 TEST(CanvasControllersInitialValues, Chrome) {
   expectAll({
+      {"quick-shape hold tracker",
+       [](auto& s) {
+         const QuickShapeHoldTracker& t = s._quickShapeHoldTracker;
+         return t.holdMs == 1500 && t.windowPx == 8.0 && t.cancelPx == 16.0 && t.minStrokePx == 18.0 &&
+                t.strokeBox == HoldBox{} && t.windowBox == HoldBox{} && !t.windowStart &&
+                t.pointsBeforePause == 0 && t.viewScale == 1.0 && !t.anchor && !t.held && !t.started;
+       }},
+      {"perspective guides", [](auto& s) { return !s._guideProspettiva.value(); }},
       {"stylus seen", [](auto& s) { return !s._stylusSeen; }},
-      {"puck ids", [](auto& s) { return s._nextColorPuckId == 0 && s._nextBrushPuckId == 0; }},
+      {"pucks",
+       [](auto& s) {
+         return s._colorPucks.empty() && s._nextColorPuckId == 0 && s._brushPucks.empty() &&
+                s._nextBrushPuckId == 0;
+       }},
       {"stylus preferences",
        [](auto& s) {
          return s._pressureOn && s._stylusPressureGain == 2.0 && s._palmRejection && s._pencilOnly;
@@ -237,6 +285,13 @@ TEST(CanvasControllersInitialValues, Chrome) {
       {"hover cursor", [](auto& s) { return !s._hoverCursor.value(); }},
       {"select modes", [](auto& s) { return s._uniformSelect && !s._freeSelect; }},
       {"deformation grid", [](auto& s) { return !s._imageWarpGrigliaNotifier.value(); }},
+      {"selection zone",
+       [](auto& s) {
+         const ZonaDellaSelezione& z = s._zonaDellaSelezione;
+         return z.zona() == ZonaScelta() && z.modo() == ModoZona::nuova &&
+                z.forma() == FormaSelezione::rettangolo && !z.restaDentro() && !z.pannelloAperto() &&
+                !z.haZona() && !z.value();
+       }},
       {"modelling",
        [](auto& s) {
          return s._modellingSize == 60.0 && s._modellingStrength == 0.3 && !s._modellingBrushCircle.value();
@@ -252,7 +307,18 @@ TEST(CanvasControllersInitialValues, Chrome) {
        [](auto& s) { return s._personalReferenceIds.empty() && !s._personalReferencesLoading; }},
       {"text in canvas",
        [](auto& s) {
-         return !s._textEditActive && !s._textEditMoved && !s._textEditResizing && !s._textAddModeArmed;
+         return !s._textEditActive && !s._textEditMoved && !s._textEditResizing && !s._textAddModeArmed &&
+                !s._quadernoTransazioniTesto.aperta();
+       }},
+      {"widget keys attach nothing yet",
+       [](auto& s) {
+         for (const WidgetKey* key :
+              {&s._canvasStackKey, &s._canvasAreaKey, &s._layerStackKey, &s._personalRefButtonKey,
+               &s._textSettingsKey, &s._brushButtonKey, &s._eraserButtonKey, &s._colorPopupKey,
+               &s._clientRefButtonKey, &s._popupKeyA, &s._popupKeyB}) {
+           if (key->widget()) return false;
+         }
+         return true;
        }},
       {"select body drag", [](auto& s) { return !s._selectBodyDragArmed; }},
   });
@@ -260,6 +326,23 @@ TEST(CanvasControllersInitialValues, Chrome) {
 
 TEST(CanvasControllersInitialValues, Export) {
   expectAll({
+      {"photo session",
+       [](auto& s) {
+         const FotoProSession& f = s._fotoProSession;
+         return f.attiva && f.pila.empty() && f.pilaIniziale.empty() && f.indice == 0 && !f.aperta &&
+                f.suImmagine && !f.etichetta && !f.busy && !f.piuControlli && f.raggio == 0.04 &&
+                !f.mappaColori;
+       }},
+      {"retouch session",
+       [](auto& s) {
+         const RitoccoSession& r = s._ritoccoSession;
+         return !r.immagineId && r.raggio == 0.04 && r.forza == 0.35 && r.morbido == 0.6 && !r.busy;
+       }},
+      {"hand stencil session",
+       [](auto& s) {
+         const StencilManoSession& m = s._stencilManoSession;
+         return !m.aperta && m.fotoSotto && !m.separa && !m.busy && !m.immagineId;
+       }},
       {"photo editing",
        [](auto& s) {
          return !s._photoZoneDragging && s._photoZonePoint.value() == QPointF(0, 0) && !s._retouchDragging &&
@@ -300,6 +383,22 @@ TEST(CanvasControllersInitialValues, Export) {
                 !s._gpuSelectionReplayRunning;
        }},
   });
+}
+
+TEST(CanvasControllersInitialValues, LiveStrokeWatcherReadsTheLiveStrokeWhenAsked) {
+  DesignScreenState state({});
+  TrattoVivoFuori& watcher = state._trattoVivoFuori();
+  EXPECT_EQ(&watcher, &state._trattoVivoFuori());
+
+  // Made before any stroke: it must follow the field, not remember its value.
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = {StrokePoint(QPointF(5, 5)), StrokePoint(QPointF(50, 5))};
+  state._currentStroke = stroke;
+  watcher.dopoLaMossa(QRectF(0, 0, 20, 20));
+  EXPECT_EQ(watcher.value(), stroke);
+
+  state._currentStroke = nullptr;
+  EXPECT_EQ(watcher.value(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+// The retouch session of the editor: the image being retouched and the brush settings,
+// which last as long as the editor and are not stored.
+
+#include <QString>
+#include <optional>
+
+#include "platform/src/change_notifier.h"
+
+namespace orv::ui {
+
+class RitoccoSession : public ChangeNotifier {
+ public:
+  // None while retouch is closed.
+  std::optional<QString> immagineId;
+  // A fraction of the image width, within 0.003..0.25.
+  double raggio = 0.04;
+  // Within 0.02..1.
+  double forza = 0.35;
+  // Softness of the edge, within 0..1.
+  double morbido = 0.6;
+  // A stroke is being applied.
+  bool busy = false;
+};
+
+}  // namespace orv::ui

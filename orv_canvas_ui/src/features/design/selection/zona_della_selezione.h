@@ -1,0 +1,42 @@
+#pragma once
+
+// The editor's chosen zone with how new pieces combine with it, the shape the selection
+// tools draw, the stay-inside switch and the zone panel's open state. One per editor.
+
+#include <optional>
+
+#include "orv_design_core/src/zona_scelta.h"
+#include "platform/src/change_notifier.h"
+
+namespace orv::ui {
+
+// How the next piece combines with the zone: replaces it, adds to it, cuts out of it.
+enum class ModoZona { nuova, aggiungi, togli };
+
+enum class FormaSelezione { rettangolo, ovale, aMano, bacchetta };
+
+class ZonaDellaSelezione : public ChangeNotifier {
+ public:
+  const ZonaScelta& zona() const { return zona_; }
+  ModoZona modo() const { return modo_; }
+  FormaSelezione forma() const { return forma_; }
+  bool restaDentro() const { return restaDentro_; }
+  bool pannelloAperto() const { return pannelloAperto_; }
+
+  // A zone made only of pieces that cut counts as empty.
+  bool haZona() const { return !zona_.vuota(); }
+  // What new strokes carry: the zone while they must stay inside it and it holds something.
+  std::optional<ZonaScelta> value() const {
+    if (restaDentro_ && haZona()) return zona_;
+    return std::nullopt;
+  }
+
+ private:
+  ZonaScelta zona_;
+  ModoZona modo_ = ModoZona::nuova;
+  FormaSelezione forma_ = FormaSelezione::rettangolo;
+  bool restaDentro_ = false;
+  bool pannelloAperto_ = false;
+};
+
+}  // namespace orv::ui
