@@ -10,20 +10,13 @@
 
 namespace orv {
 
-class TextEditController : public ChangeNotifier {
+class TextEditController : public ValueNotifier<QString> {
  public:
-  explicit TextEditController(QString text = {}) : text_(std::move(text)) {}
+  using ValueNotifier<QString>::ValueNotifier;
 
-  const QString& text() const { return text_; }
+  const QString& text() const { return value(); }
   // Notifies only when the text changed.
-  void setText(QString text) {
-    if (text == text_) return;
-    text_ = std::move(text);
-    notifyListeners();
-  }
-
- private:
-  QString text_;
+  void setText(QString text) { setValue(std::move(text)); }
 };
 
 }  // namespace orv
