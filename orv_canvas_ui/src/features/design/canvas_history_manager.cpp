@@ -2,7 +2,30 @@
 
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+
 namespace orv::ui {
+
+CanvasHistoryManager::CanvasHistoryManager()
+    : liveRefSource_(ProjectBundleGc::addLiveRefSource([this] { return blobRefsInUse(); })) {}
+
+CanvasHistoryManager::~CanvasHistoryManager() {
+  ProjectBundleGc::removeLiveRefSource(liveRefSource_);
+}
+
+QSet<QString> CanvasHistoryManager::blobRefsInUse() const {
+  QSet<QString> refs;
+  const auto gather = [&refs](const std::vector<CanvasHistEntry>& stack) {
+    for (const CanvasHistEntry& entry : stack) {
+      // Strokes are the bulk of the history and never name a blob.
+      if (!entry.command || entry.command->t() == "stroke.add") continue;
+      ProjectBundleGc::_walkRefs(entry.command->p(), refs);
+    }
+  };
+  gather(undo_);
+  gather(redo_);
+  return refs;
+}
 
 void CanvasHistoryManager::commit(std::function<void()> undo, std::function<void()> redo,
                                   std::optional<QString> layerId) {

@@ -4,6 +4,7 @@
 // the command log keeps across restarts, and the editor applies or reverts it itself) or
 // callback-only (an undo and a redo callback that live only in memory, run here).
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -26,6 +27,13 @@ struct CanvasHistEntry {
 
 class CanvasHistoryManager {
  public:
+  // While it lives, the manager tells the bundle's blob collector which blobs its undo
+  // and redo steps still name, so no save deletes pixels a step would bring back.
+  CanvasHistoryManager();
+  ~CanvasHistoryManager();
+  CanvasHistoryManager(const CanvasHistoryManager&) = delete;
+  CanvasHistoryManager& operator=(const CanvasHistoryManager&) = delete;
+
   static constexpr int kMinLimit = 48;
   static constexpr int kMaxLimit = 400;
   // Callback-only steps hold layer copies and pixels, so their number has a fixed cap.
@@ -57,6 +65,11 @@ class CanvasHistoryManager {
   // While true, the editor keeps image pixels that a step might still need.
   bool hasClosureEntries() const;
 
+  // The blob refs named anywhere in the payloads of both stacks' typed steps. The
+  // command log keeps only part of them: never the redo stack, nor what lies behind a
+  // callback-only step or a failed log write.
+  QSet<QString> blobRefsInUse() const;
+
   // The commands of the undo stack newer than its newest callback-only entry, oldest
   // first: what the command log can bring back.
   std::vector<CanvasCommandPtr> typedTailForPersistence() const;
@@ -69,6 +82,7 @@ class CanvasHistoryManager {
   CanvasHistEntry togliUndo();
   void taglia();
 
+  int liveRefSource_ = 0;
   int limite_ = kMinLimit;
   int callbackOnlyCount_ = 0;
   std::vector<CanvasHistEntry> undo_;

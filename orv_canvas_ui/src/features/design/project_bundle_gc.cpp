@@ -49,16 +49,6 @@ bool startsWithBlobFolder(const std::string& text) {
   return false;
 }
 
-// Every text value that begins with a blob folder, at any depth; keys do not count.
-void walkRefs(const Json& value, QSet<QString>& live) {
-  if (value.is_string()) {
-    const std::string& text = value.get_ref<const std::string&>();
-    if (startsWithBlobFolder(text)) live.insert(QString::fromStdString(text));
-  } else if (value.is_object() || value.is_array()) {
-    for (const Json& item : value) walkRefs(item, live);
-  }
-}
-
 QByteArray readAll(const fs::path& file) {
   QFile in(qPath(file));
   if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
@@ -78,7 +68,7 @@ QSet<QString> parseRefs(const QByteArray& text) {
   if (text.isEmpty()) return refs;
   std::optional<Json> parsed = parseJson(std::string_view(text.constData(), size_t(text.size())));
   if (!parsed) throw std::runtime_error("JSON non valido");
-  walkRefs(*parsed, refs);
+  ProjectBundleGc::_walkRefs(*parsed, refs);
   return refs;
 }
 
@@ -124,7 +114,7 @@ bool collectHistoryRefs(const fs::path& file, QSet<QString>& live) {
       if (line.isEmpty()) continue;
       std::optional<Json> parsed = parseJson(std::string_view(line.constData(), size_t(line.size())));
       if (!parsed) throw std::runtime_error("riga non valida");
-      walkRefs(*parsed, live);
+      ProjectBundleGc::_walkRefs(*parsed, live);
     }
     return true;
   } catch (const std::exception& e) {
@@ -176,6 +166,15 @@ int ProjectBundleGc::collect(const fs::path& folder, const QSet<QString>& heldIn
   } catch (const std::exception& e) {
     logLine(kTag, QStringLiteral("GC saltato: ") + QString::fromUtf8(e.what()));
     return 0;
+  }
+}
+
+void ProjectBundleGc::_walkRefs(const Json& value, QSet<QString>& live) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (startsWithBlobFolder(text)) live.insert(QString::fromStdString(text));
+  } else if (value.is_object() || value.is_array()) {
+    for (const Json& item : value) _walkRefs(item, live);
   }
 }
 

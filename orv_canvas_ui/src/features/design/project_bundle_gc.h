@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 
 class ProjectBundleGc {
@@ -31,6 +33,10 @@ class ProjectBundleGc {
   static int addLiveRefSource(std::function<QSet<QString>()> source);
   static void removeLiveRefSource(int handle);
   static QSet<QString> liveRefs();
+
+  // Adds every text of `value`, at any depth, that begins with a blob folder and "/";
+  // object keys do not count.
+  static void _walkRefs(const Json& value, QSet<QString>& live);
 
   // The blob folders that the cloud copy replicates (all but the command history's).
   static QStringList replicaBlobDirs();

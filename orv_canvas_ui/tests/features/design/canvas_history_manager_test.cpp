@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "platform/testing/test_support.h"
+
 namespace orv::ui {
 namespace {
 
@@ -169,6 +175,71 @@ TEST(CanvasHistoryManager, CacheScopeFollowsTheEntrysLayer) {
         [&](const QString& id) { scopes.push_back(id); });
   }
   EXPECT_EQ(scopes, (std::vector<QString>{"lay_9", "*", "lay_given"}));
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A bundle whose manifest names only the image's current pixels, with the blobs of an
+// earlier raster edit and one real leftover, all past the collector's grace time.
+class HistoryBlobsInABundle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProjectBundleGc::clearRefCache();
+    orv::testing::writeFileBytes(dir / "manifest.json",
+                                 R"({"v":3,"layers":[{"images":[{"file":"images/i-3.png"}]}]})");
+    for (const char* ref :
+         {"images/i-3.png", "history/blobs/i-1.png", "images/i-2.png", "images/leftover.png"}) {
+      const fs::path file = dir.path() / ref;
+      fs::create_directories(file.parent_path());
+      orv::testing::writeFileBytes(file, "png");
+      testing::makeOld(file, std::chrono::minutes(10));
+    }
+  }
+  // "image.raster" from the pixels of history/blobs/i-1.png to those of images/i-2.png.
+  static CanvasCommandPtr rasterEdit() {
+    Json before = CanvasImageCommands::rasterSide(Json{{"x", 0}}, QStringLiteral("tk1"));
+    Json after = CanvasImageCommands::rasterSide(Json{{"x", 0}}, QStringLiteral("tk2"));
+    CanvasImageCommands::bindBlob(before, QStringLiteral("history/blobs/i-1.png"), 4, 4);
+    CanvasImageCommands::bindBlob(after, QStringLiteral("images/i-2.png"), 4, 4);
+    return CanvasImageCommands::raster(QStringLiteral("i"), QStringLiteral("L1"), before, after);
+  }
+  bool exists(const char* ref) const { return fs::exists(dir.path() / ref); }
+
+  orv::testing::TempDir dir;
+};
+
+TEST_F(HistoryBlobsInABundle, ASaveKeepsTheBlobsOfUndoAndRedoSteps) {
+  auto manager = std::make_unique<CanvasHistoryManager>();
+  manager->commitCommand(rasterEdit());
+  manager->commitCommand(command());
+  manager->undo();
+  manager->undo();  // the raster edit now waits on the redo stack
+  EXPECT_EQ(manager->blobRefsInUse(), (QSet<QString>{"history/blobs/i-1.png", "images/i-2.png"}));
+
+  // A bundle save collects with the refs held in memory, as the store does.
+  AtomicWriteQueue queue;
+  ProjectBundleStore store(queue, Cloud::local(), nullptr);
+  const QByteArray manifest = QByteArray::fromStdString(orv::testing::readFileBytes(dir / "manifest.json"));
+  ASSERT_TRUE(testing::waitResult(store.writeProjectFilesRouted(dir.path(), manifest, {})).ok());
+  EXPECT_TRUE(exists("history/blobs/i-1.png"));
+  EXPECT_TRUE(exists("images/i-2.png"));
+  EXPECT_TRUE(exists("images/i-3.png"));
+  EXPECT_FALSE(exists("images/leftover.png"));
+
+  manager->redo();  // back on the undo stack: still needed
+  EXPECT_EQ(ProjectBundleGc::collect(dir.path(), ProjectBundleGc::liveRefs()), 0);
+  EXPECT_TRUE(exists("images/i-2.png"));
+
+  manager.reset();  // the editor closed: nothing in memory needs them any more
+  EXPECT_EQ(ProjectBundleGc::collect(dir.path(), ProjectBundleGc::liveRefs()), 2);
+  EXPECT_FALSE(exists("history/blobs/i-1.png"));
+  EXPECT_FALSE(exists("images/i-2.png"));
 }
 
 }  // namespace
