@@ -5,10 +5,16 @@
 //
 //   QCoro::Task<> Screen::load(QByteArray bytes) {
 //     const orv::AliveToken alive = alive_.token();   // alive_ is the screen's AliveFlag
-//     QImage image = co_await orv::runOnWorker([bytes] { return decodeImage(bytes); });
+//     auto decode = [bytes] { return decodeImage(bytes); };
+//     QImage image = co_await orv::runOnWorker(std::move(decode));
 //     if (!alive.isAlive()) co_return;                 // after every co_await
 //     show(image);
 //   }
+//
+// Inside a coroutine, build a job that captures by value as a named local first, as
+// above, never as a temporary in the co_await expression: g++ 12 destroys a closure (or
+// any brace-initialised temporary) made inside a co_await expression twice, which frees
+// captured buffers twice. Captures by reference only are harmless either way.
 //
 // A QCoro task starts at once and runs on when its Task object is dropped, so nothing
 // cancels it: whatever it may touch after a co_await must be checked through a token.
@@ -35,30 +41,35 @@ namespace orv {
 // thread (the user-interface thread) with the result. `fn` must be a pure function of
 // data it owns (captured copies): it must not touch the user interface or shared state.
 // An exception thrown by `fn` is rethrown to the awaiting coroutine as it was thrown.
+// Any result type works, move-only ones too: the result is moved, never copied, from
+// the worker to the caller.
 template <typename Fn>
 QCoro::Task<std::invoke_result_t<std::decay_t<Fn>&>> runOnWorker(Fn fn) {
   using R = std::invoke_result_t<std::decay_t<Fn>&>;
-  // The exception crosses the thread as a pointer, so the caller gets the exact object
-  // (Qt's own transport wraps or slices what is not a QException).
+  // The worker fills the outcome and the future only says when; the exception crosses
+  // the thread as a pointer, so the caller gets the exact object (Qt's own transport
+  // wraps or slices what is not a QException).
   struct Outcome {
     std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
     std::exception_ptr error;
   };
-  Outcome outcome = co_await QtConcurrent::run([fn = std::move(fn)]() mutable {
-    Outcome o;
+  auto outcome = std::make_shared<Outcome>();
+  // Named, not made inside the co_await expression (see the note at the top).
+  auto work = [fn = std::move(fn), outcome]() mutable {
     try {
       if constexpr (std::is_void_v<R>) {
         fn();
       } else {
-        o.value.emplace(fn());
+        outcome->value.emplace(fn());
       }
     } catch (...) {
-      o.error = std::current_exception();
+      outcome->error = std::current_exception();
     }
-    return o;
-  });
-  if (outcome.error) std::rethrow_exception(outcome.error);
-  if constexpr (!std::is_void_v<R>) co_return std::move(*outcome.value);
+  };
+  QFuture<void> done = QtConcurrent::run(std::move(work));
+  co_await done;
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  if constexpr (!std::is_void_v<R>) co_return std::move(*outcome->value);
 }
 
 // Awaitable pause on a timer service: `co_await orv::delay(timers, 4'000'000);`. On a

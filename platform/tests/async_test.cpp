@@ -5,6 +5,9 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,6 +53,72 @@ TEST(RunOnWorker, VoidWorkAndTheWorkersOwnExceptionReachTheCaller) {
     co_return false;
   };
   EXPECT_TRUE(QCoro::waitFor(failing()));
+}
+
+// Counts its living copies: a copy destroyed twice drives the count below zero, which a
+// plain build shows even where freeing a buffer twice goes unnoticed.
+struct Copies {
+  static inline std::atomic<int> living = 0;
+  Copies() { ++living; }
+  Copies(const Copies&) { ++living; }
+  Copies(Copies&&) noexcept { ++living; }
+  Copies& operator=(const Copies&) = default;
+  Copies& operator=(Copies&&) noexcept = default;
+  ~Copies() { --living; }
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Tile {
+  Bytes pixels;
+  Copies copies;
+};
+
+// Jobs that own heap buffers (captured by value) and results that own them: each crosses
+// once and is freed once, whether the caller waits on the task directly or a coroutine
+// awaits it.
+TEST(RunOnWorker, OwnedBuffersInTheJobAndTheResultCrossOnce) {
+  {
+    const Bytes input(4096, 7);
+    const Copies copies;
+    const Tile direct = QCoro::waitFor(runOnWorker([input, copies] {
+      Tile out{input, {}};
+      out.pixels.push_back(1);
+      return out;
+    }));
+    EXPECT_EQ(direct.pixels.size(), 4097u);
+    EXPECT_EQ(direct.pixels.front(), 7);
+
+    // Inverts, then doubles the length with the first inverted value.
+    auto body = [](Bytes pixels) -> QCoro::Task<Bytes> {
+      auto invert = [pixels = std::move(pixels), copies = Copies{}]() mutable {
+        for (auto& v : pixels) v = std::uint8_t(255 - v);
+        return Tile{std::move(pixels), {}};
+      };
+      const Tile inverted = co_await runOnWorker(std::move(invert));
+      auto grow = [inverted] { return Bytes(inverted.pixels.size() * 2, inverted.pixels.front()); };
+      co_return co_await runOnWorker(std::move(grow));
+    };
+    EXPECT_EQ(QCoro::waitFor(body(input)), Bytes(8192, 248));
+    auto task = body(Bytes(3, 0));
+    EXPECT_EQ(QCoro::waitFor(task), Bytes(6, 255));
+  }
+  // The pool drops each finished job on its own thread, just after the wait ends.
+  QThreadPool::globalInstance()->waitForDone();
+  EXPECT_EQ(Copies::living, 0);
+}
+
+TEST(RunOnWorker, MoveOnlyResultsAndJobsAreMovedNotCopied) {
+  auto owned = std::make_unique<std::string>("layer");
+  auto body = [](std::unique_ptr<std::string> name) -> QCoro::Task<std::string> {
+    auto job = [name = std::move(name)]() mutable {
+      name->append(" 2");
+      return std::move(name);
+    };
+    std::unique_ptr<std::string> back = co_await runOnWorker(std::move(job));
+    co_return *back;
+  };
+  EXPECT_EQ(QCoro::waitFor(body(std::move(owned))), "layer 2");
 }
 
 // An owner that starts work and applies its result when the work comes back.

@@ -12,8 +12,11 @@ namespace orv {
 
 template <typename Arg, typename Fn>
 auto calcolaFuoriDalFilo(Arg argument, Fn fn) -> QCoro::Task<std::invoke_result_t<Fn, Arg>> {
-  co_return co_await runOnWorker(
-      [argument = std::move(argument), fn = std::move(fn)]() mutable { return fn(std::move(argument)); });
+  // Named, not made inside the co_await expression: see the note in platform/src/async.h.
+  auto job = [argument = std::move(argument), fn = std::move(fn)]() mutable {
+    return fn(std::move(argument));
+  };
+  co_return co_await runOnWorker(std::move(job));
 }
 
 }  // namespace orv

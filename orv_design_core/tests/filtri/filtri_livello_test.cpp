@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrent>
 
+#include "orv_design_core/src/canvas/calcola_fuori_dal_filo.h"
 #include "platform/testing/test_support.h"
 
 namespace orv {
@@ -150,13 +150,12 @@ TEST(FiltriLivello, RunOnAWorkerOnCopiedData) {
   const RgbaDritti src = immagineDiProva();
   QThread* filo = nullptr;
   const SceltaFiltro scelta{FiltroLivello::mosso, 5, 20, 0};
-  QFuture<RgbaDritti> lavoro = QtConcurrent::run([rgba = src, scelta, &filo] {
+  const RgbaDritti filtrata = QCoro::waitFor(calcolaFuoriDalFilo(src, [scelta, &filo](RgbaDritti rgba) {
     filo = QThread::currentThread();
     return applicaFiltro(rgba, kW, kH, scelta);
-  });
-  // Waiting on the future itself may run the job on this thread; the pool's wait does not.
-  QThreadPool::globalInstance()->waitForDone();
-  EXPECT_EQ(lavoro.result(), mosso(src, kW, kH, 5, 20));
+  }));
+  EXPECT_EQ(filtrata, mosso(src, kW, kH, 5, 20));
+  EXPECT_NE(filo, nullptr);
   EXPECT_NE(filo, QThread::currentThread());
 }
 
