@@ -1,7 +1,9 @@
 // The magic wand's flood fill on a 4096 x 4096 layer, timed side by side with OpenCV's
 // floodFill on the same picture, seed and tolerance (4-connected, within 22 of the seed on
-// every channel); the counters give both times and their ratio. Without OpenCV only our
-// fill runs and the label says the comparison was skipped.
+// every channel); the counters give both times and their ratio, and OpenCV's also with
+// making its mask, as ours is made inside our call. Each fill writes a fresh 16 MB mask:
+// where first touching new memory is slow (some virtual machines) that weighs on ours. Without OpenCV only
+// our fill runs and the label says the comparison was skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +65,7 @@ void BM_FloodFill4096(benchmark::State& state) {
   }
   double oursTotal = 0;
   double theirsTotal = 0;
+  double theirsWithMaskTotal = 0;
 #endif
   std::size_t ourCount = 0;
   for (auto _ : state) {
@@ -72,14 +75,19 @@ void BM_FloodFill4096(benchmark::State& state) {
     state.SetIterationTime(ours / 1000);
     ourCount = mask ? static_cast<std::size_t>(std::count(mask->begin(), mask->end(), std::uint8_t{1})) : 0;
 #ifdef ORV_HAVE_OPENCV
-    cv::Mat cvMask = cv::Mat::zeros(kSide + 2, kSide + 2, CV_8UC1);
-    const double theirs = millisecondsOf([&] {
-      cv::floodFill(rgb, cvMask, cv::Point(kSide / 2 + 3, kSide / 2 + 7), cv::Scalar(), nullptr,
-                    cv::Scalar(22, 22, 22), cv::Scalar(22, 22, 22),
-                    4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8));
+    cv::Mat cvMask;
+    double theirs = 0;
+    const double theirsWithMask = millisecondsOf([&] {
+      cvMask = cv::Mat::zeros(kSide + 2, kSide + 2, CV_8UC1);
+      theirs = millisecondsOf([&] {
+        cv::floodFill(rgb, cvMask, cv::Point(kSide / 2 + 3, kSide / 2 + 7), cv::Scalar(), nullptr,
+                      cv::Scalar(22, 22, 22), cv::Scalar(22, 22, 22),
+                      4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8));
+      });
     });
     oursTotal += ours;
     theirsTotal += theirs;
+    theirsWithMaskTotal += theirsWithMask;
     // OpenCV marks the one-pixel border of its mask too; count only the picture area.
     state.counters["opencv_pixels"] =
         static_cast<double>(cv::countNonZero(cvMask(cv::Rect(1, 1, kSide, kSide))));
@@ -89,7 +97,10 @@ void BM_FloodFill4096(benchmark::State& state) {
 #ifdef ORV_HAVE_OPENCV
   state.counters["ours_ms"] = oursTotal / state.iterations();
   state.counters["opencv_ms"] = theirsTotal / state.iterations();
+  state.counters["opencv_with_mask_ms"] = theirsWithMaskTotal / state.iterations();
   state.counters["ours_over_opencv"] = theirsTotal > 0 ? oursTotal / theirsTotal : 0;
+  state.counters["ours_over_opencv_with_mask"] =
+      theirsWithMaskTotal > 0 ? oursTotal / theirsWithMaskTotal : 0;
 #else
   state.SetLabel("OpenCV absent: comparison skipped");
 #endif
