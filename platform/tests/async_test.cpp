@@ -15,6 +15,7 @@
 
 #include "platform/src/alive_token.h"
 #include "platform/src/frame_scheduler.h"
+#include "platform/testing/living_copies.h"
 
 namespace orv {
 namespace {
@@ -55,23 +56,12 @@ TEST(RunOnWorker, VoidWorkAndTheWorkersOwnExceptionReachTheCaller) {
   EXPECT_TRUE(QCoro::waitFor(failing()));
 }
 
-// Counts its living copies: a copy destroyed twice drives the count below zero, which a
-// plain build shows even where freeing a buffer twice goes unnoticed.
-struct Copies {
-  static inline std::atomic<int> living = 0;
-  Copies() { ++living; }
-  Copies(const Copies&) { ++living; }
-  Copies(Copies&&) noexcept { ++living; }
-  Copies& operator=(const Copies&) = default;
-  Copies& operator=(Copies&&) noexcept = default;
-  ~Copies() { --living; }
-};
-
+using testing::LivingCopies;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Tile {
   Bytes pixels;
-  Copies copies;
+  LivingCopies copies;
 };
 
 // Jobs that own heap buffers (captured by value) and results that own them: each crosses
@@ -80,7 +70,7 @@ struct Tile {
 TEST(RunOnWorker, OwnedBuffersInTheJobAndTheResultCrossOnce) {
   {
     const Bytes input(4096, 7);
-    const Copies copies;
+    const LivingCopies copies;
     const Tile direct = QCoro::waitFor(runOnWorker([input, copies] {
       Tile out{input, {}};
       out.pixels.push_back(1);
@@ -91,7 +81,7 @@ TEST(RunOnWorker, OwnedBuffersInTheJobAndTheResultCrossOnce) {
 
     // Inverts, then doubles the length with the first inverted value.
     auto body = [](Bytes pixels) -> QCoro::Task<Bytes> {
-      auto invert = [pixels = std::move(pixels), copies = Copies{}]() mutable {
+      auto invert = [pixels = std::move(pixels), copies = LivingCopies{}]() mutable {
         for (auto& v : pixels) v = std::uint8_t(255 - v);
         return Tile{std::move(pixels), {}};
       };
@@ -105,7 +95,7 @@ TEST(RunOnWorker, OwnedBuffersInTheJobAndTheResultCrossOnce) {
   }
   // The pool drops each finished job on its own thread, just after the wait ends.
   QThreadPool::globalInstance()->waitForDone();
-  EXPECT_EQ(Copies::living, 0);
+  EXPECT_EQ(LivingCopies::living, 0);
 }
 
 TEST(RunOnWorker, MoveOnlyResultsAndJobsAreMovedNotCopied) {

@@ -3,32 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QThreadPool>
-#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/testing/living_copies.h"
 
 namespace orv {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Living copies of the job's state: one destroyed twice drives the count below zero.
-struct Copies {
-  static inline std::atomic<int> living = 0;
-  Copies() { ++living; }
-  Copies(const Copies&) { ++living; }
-  Copies(Copies&&) noexcept { ++living; }
-  Copies& operator=(const Copies&) = default;
-  ~Copies() { --living; }
-};
+using testing::LivingCopies;
 
 // Pixel buffers in and out, from a plain wait and from a coroutine: each buffer and each
 // copy of the job is moved across and freed once.
 TEST(CalcolaFuoriDalFilo, PixelBuffersGoAndComeBackWhole) {
   {
-    const auto halve = [copies = Copies{}](Bytes pixels) {
+    const auto halve = [copies = LivingCopies{}](Bytes pixels) {
       for (auto& v : pixels) v = std::uint8_t(v / 2);
       return pixels;
     };
@@ -42,7 +35,7 @@ TEST(CalcolaFuoriDalFilo, PixelBuffersGoAndComeBackWhole) {
   }
   // The pool drops each finished job on its own thread, just after the wait ends.
   QThreadPool::globalInstance()->waitForDone();
-  EXPECT_EQ(Copies::living, 0);
+  EXPECT_EQ(LivingCopies::living, 0);
 }
 
 TEST(CalcolaFuoriDalFilo, TheFunctionsExceptionFailsTheWait) {
