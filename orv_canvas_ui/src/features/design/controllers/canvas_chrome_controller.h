@@ -7,7 +7,9 @@
 
 #include <QHash>
 #include <QPointF>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/ink_brush_puck_item.h"
@@ -16,7 +18,10 @@
 #include "orv_canvas_ui/src/features/design/selection/guide_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/selection/zona_della_selezione.h"
 #include "orv_canvas_ui/src/features/design/text/quaderno_transazioni_testo.h"
+#include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/image_warp_quad.h"
+#include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/quick_shape_hold.h"
@@ -44,12 +49,23 @@ class CanvasChromeController {
 
   // Perspective guides; none while the guides are off.
   ValueNotifier<std::optional<GuideProspettiva>> _guideProspettiva{std::nullopt};
+  // The pointer holding a vanishing point and that point's index; the direction angle and
+  // anchor the stroke being drawn is locked to.
+  std::optional<int> _prospettivaPuntatore;
+  std::optional<int> _prospettivaIndice;
+  std::optional<std::pair<double, QPointF>> _prospettivaBloccata;
 
   // Stylus: set once a pen hovers or touches; palm rejection reads it.
   bool _stylusSeen = false;
   std::optional<int> _quickShapeFingerA;
   std::optional<int> _quickShapeFingerB;
   std::optional<QuickShapeGeometry> _quickShapeHeldGeometry;
+  // Microseconds since the epoch.
+  std::optional<std::int64_t> _quickShapeGestureUs;
+  // Computed on first use.
+  std::optional<CanvasMemoryBudget> _memoryBudget;
+  // The tool in use before an inverted stylus switched to the eraser.
+  std::optional<DrawTool> _toolBeforeInvertedStylus;
 
   // Pucks, oldest first.
   std::vector<InkColorPuckItem> _colorPucks;
@@ -80,6 +96,8 @@ class CanvasChromeController {
 
   // Image warp: the deformation grid, none while no image is warped.
   ValueNotifier<std::shared_ptr<const GrigliaDeformazione>> _imageWarpGrigliaNotifier{nullptr};
+  std::optional<ImageWarpQuad> _imageWarpQuad;
+  std::optional<QString> _imageWarpImageId;
 
   ZonaDellaSelezione _zonaDellaSelezione;
 
@@ -96,6 +114,8 @@ class CanvasChromeController {
   std::optional<QPointF> _twoFingerFocal;
   std::optional<double> _twoFingerStartScale;
   std::optional<double> _twoFingerStartRotation;
+  std::optional<double> _rotationHudValue;
+  std::optional<QPointF> _rotationHudPosition;
 
   ValueNotifier<bool> _sharpInkShown{false};
   TimerHandle _sharpInkTimer;

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/stato_riferimento.h"
 #include "orv_canvas_ui/src/features/design/stato_secchiello.h"
 #include "orv_canvas_ui/src/features/design/stato_sfumature.h"
+#include "orv_design_core/src/photo/image_pixel_preview.h"
 #include "orv_design_core/src/text_element.h"
 #include "platform/src/change_notifier.h"
 
@@ -48,6 +50,8 @@ class CanvasExportController {
   bool _retouchShowMask = false;
   StencilManoSession _stencilManoSession;
   double _handStencilScale = 1.0;
+  // Shared with every painter, which shows it in place of the edited image's pixels.
+  std::shared_ptr<ImagePixelPreview> _pixelPreview = std::make_shared<ImagePixelPreview>();
 
   // Pinch gestures.
   bool _objectPinchActive = false;

@@ -11,12 +11,14 @@
 #include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/selection/rilevatore_piano.h"
 #include "orv_canvas_ui/src/features/design/selection/tipo_scala.h"
@@ -82,12 +84,16 @@ class CanvasRasterController {
 
   // Bake back-off.
   int _failedBakes = 0;
+  // Microseconds since the epoch.
+  std::optional<std::int64_t> _bakeRetryAtUs;
   TimerHandle _bakeRetryTimer;
 
   // Wet ink, shared with the painter that lays the stamps; machine strokes waiting to be
   // drawn.
   std::shared_ptr<WetStrokeFlowBuffer> _wetFlowBuffer = std::make_shared<WetStrokeFlowBuffer>();
   std::vector<MachineStrokePtr> _pendingMachineStrokes;
+  MachineStrokePtr _liveMachineStroke;
+  TimerHandle _hudTimer;
 
   // Pointers.
   QSet<int> _activePointers;
@@ -100,6 +106,8 @@ class CanvasRasterController {
   bool _historyLogFlushing = false;
   std::vector<CanvasCommandPtr> _historyLogCommands;
   int _historyLogCount = 0;
+  // Made with the screen's command host, once the screen can act as one.
+  std::unique_ptr<CanvasCommandExecutor> _commandExecutor;
   TimerHandle _historyLogTimer;
 
   // Canvas size; the frame size is set by the canvas layout.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
@@ -95,8 +96,9 @@ class CanvasToolController {
   bool _gpuSyncAgain = false;
   bool _gpuSyncFull = false;
   int _gpuSyncCounter = 0;
-  // Compared by identity: the same stroke object, not an equal one.
-  QSet<const DrawStroke*> _gpuReplayedStrokes;
+  // Compared by identity: the same stroke object, not an equal one. Held, so a stroke
+  // made later at a freed address is never taken for one already replayed.
+  std::unordered_set<DrawStrokePtr> _gpuReplayedStrokes;
   QHash<QString, QString> _gpuImageIds;
   QSet<QString> _gpuImageIdSet;
   QHash<QString, int> _gpuImageRevisions;

@@ -56,6 +56,7 @@ class CanvasWorkspaceController {
 
   // Ink ageing; a skin age of 0 means no ageing view.
   double _ageingYearsAfter = 1.0;
+  std::optional<QString> _lastAgingResultUrl;
   ValueNotifier<double> _anniPelleNotifier{0.0};
 
   // Mannequin workshop, saved in its workshop record.

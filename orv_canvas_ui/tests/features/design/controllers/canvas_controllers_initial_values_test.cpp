@@ -23,7 +23,7 @@ void expectAll(const std::vector<InitialValue>& table) {
 TEST(CanvasControllersInitialValues, Workspace) {
   expectAll({
       {"editor focus", [](auto& s) { return !s._editorFocus.isDisposed() && !s._editorFocus.widget(); }},
-      {"ageing years after", [](auto& s) { return s._ageingYearsAfter == 1.0; }},
+      {"ageing", [](auto& s) { return s._ageingYearsAfter == 1.0 && !s._lastAgingResultUrl; }},
       {"skin age", [](auto& s) { return s._anniPelleNotifier.value() == 0.0; }},
       {"mannequin display mode",
        [](auto& s) { return s._mannequinDisplayMode == MannequinDisplayMode::human; }},
@@ -141,7 +141,7 @@ TEST(CanvasControllersInitialValues, Tool) {
       {"GPU sync",
        [](auto& s) {
          return !s._gpuSyncRunning && !s._gpuSyncAgain && !s._gpuSyncFull && s._gpuSyncCounter == 0 &&
-                s._gpuReplayedStrokes.isEmpty() && s._gpuImageIds.isEmpty() && s._gpuImageIdSet.isEmpty() &&
+                s._gpuReplayedStrokes.empty() && s._gpuImageIds.isEmpty() && s._gpuImageIdSet.isEmpty() &&
                 s._gpuImageRevisions.isEmpty() && !s._gpuStrokeCommitPending && !s._gpuStrokeCommitRunning &&
                 s._pendingMetalSamples.empty() && !s._gpuCommitAgain && !s._gpuReplayScheduled &&
                 !s._gpuReplayAgain && !s._gpuReplaying;
@@ -216,14 +216,15 @@ TEST(CanvasControllersInitialValues, Raster) {
                 r.tempoGiro == 0 && r.tempoSposta == 0 && !r.tipo && r.totaleAngolo == 0 && r.totaleX == 0 &&
                 r.totaleY == 0;
        }},
-      {"failed bakes", [](auto& s) { return s._failedBakes == 0; }},
+      {"bake back-off",
+       [](auto& s) { return s._failedBakes == 0 && !s._bakeRetryAtUs && !s._bakeRetryTimer.isActive(); }},
       {"wet flow buffer", [](auto& s) { return s._wetFlowBuffer && s._wetFlowBuffer->entries().empty(); }},
-      {"pending machine strokes", [](auto& s) { return s._pendingMachineStrokes.empty(); }},
+      {"machine strokes", [](auto& s) { return s._pendingMachineStrokes.empty() && !s._liveMachineStroke; }},
       {"pointers", [](auto& s) { return s._activePointers.isEmpty() && !s._rotationHudShown; }},
       {"history",
        [](auto& s) {
          return !s._typedHistoryOn && !s._historyLogWritePending && !s._historyLogFlushing &&
-                s._historyLogCommands.empty() && s._historyLogCount == 0;
+                s._historyLogCommands.empty() && s._historyLogCount == 0 && !s._commandExecutor;
        }},
       {"sheet paint size",
        [](auto& s) { return s._sheetPaintSize == QSizeF(400, 560) && s._sheetPaintSizeBySection.empty(); }},
@@ -265,7 +266,16 @@ TEST(CanvasControllersInitialValues, Chrome) {
                 t.strokeBox == HoldBox{} && t.windowBox == HoldBox{} && !t.windowStart &&
                 t.pointsBeforePause == 0 && t.viewScale == 1.0 && !t.anchor && !t.held && !t.started;
        }},
-      {"perspective guides", [](auto& s) { return !s._guideProspettiva.value(); }},
+      {"perspective guides",
+       [](auto& s) {
+         return !s._guideProspettiva.value() && !s._prospettivaPuntatore && !s._prospettivaIndice &&
+                !s._prospettivaBloccata;
+       }},
+      {"chrome fields that start as none",
+       [](auto& s) {
+         return !s._quickShapeGestureUs && !s._memoryBudget && !s._toolBeforeInvertedStylus &&
+                !s._imageWarpQuad && !s._imageWarpImageId && !s._rotationHudValue && !s._rotationHudPosition;
+       }},
       {"stylus seen", [](auto& s) { return !s._stylusSeen; }},
       {"pucks",
        [](auto& s) {
@@ -342,6 +352,10 @@ TEST(CanvasControllersInitialValues, Export) {
        [](auto& s) {
          const StencilManoSession& m = s._stencilManoSession;
          return !m.aperta && m.fotoSotto && !m.separa && !m.busy && !m.immagineId;
+       }},
+      {"pixel preview",
+       [](auto& s) {
+         return s._pixelPreview && !s._pixelPreview->showingOriginal() && !s._pixelPreview->targetId();
        }},
       {"photo editing",
        [](auto& s) {
