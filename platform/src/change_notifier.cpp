@@ -15,15 +15,17 @@ void ChangeNotifier::removeListener(ListenerId id) {
   std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
 }
 
-bool ChangeNotifier::hasListeners() const { return !listeners_.empty(); }
+bool ChangeNotifier::hasListeners() const {
+  return !listeners_.empty();
+}
 
 void ChangeNotifier::notifyListeners() {
   if (disposed_) return;
   const std::vector<Entry> snapshot = listeners_;
   for (const Entry& entry : snapshot) {
     if (disposed_) return;
-    const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
-                                        [&](const Entry& e) { return e.id == entry.id; });
+    const bool stillThere =
+        std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) { return e.id == entry.id; });
     if (stillThere) (*entry.fn)();
   }
 }
@@ -52,6 +54,14 @@ void ListenerSubscription::reset() {
   if (notifier_ && id_) notifier_->removeListener(id_);
   notifier_ = nullptr;
   id_ = 0;
+}
+
+MergedChangeNotifier::MergedChangeNotifier(std::vector<std::shared_ptr<ChangeNotifier>> sources) {
+  for (std::shared_ptr<ChangeNotifier>& source : sources) {
+    if (!source) continue;
+    subscriptions_.emplace_back(*source, [this] { notifyListeners(); });
+    sources_.push_back(std::move(source));
+  }
 }
 
 }  // namespace orv

@@ -77,4 +77,16 @@ class ListenerSubscription {
   ChangeNotifier::ListenerId id_ = 0;
 };
 
+// Notifies whenever one of its sources notifies; keeps its sources alive and stops
+// listening to them when destroyed. Sources that are none are left out.
+class MergedChangeNotifier : public ChangeNotifier {
+ public:
+  explicit MergedChangeNotifier(std::vector<std::shared_ptr<ChangeNotifier>> sources);
+  const std::vector<std::shared_ptr<ChangeNotifier>>& sources() const { return sources_; }
+
+ private:
+  std::vector<std::shared_ptr<ChangeNotifier>> sources_;
+  std::vector<ListenerSubscription> subscriptions_;
+};
+
 }  // namespace orv

@@ -38,7 +38,10 @@ TEST(ChangeNotifier, ListenerAddedDuringNotifyWaitsForNextRound) {
 TEST(ChangeNotifier, DisposeStopsEverything) {
   ChangeNotifier notifier;
   int calls = 0;
-  notifier.addListener([&] { ++calls; notifier.dispose(); });
+  notifier.addListener([&] {
+    ++calls;
+    notifier.dispose();
+  });
   notifier.addListener([&] { ++calls; });
   notifier.notifyListeners();
   EXPECT_EQ(calls, 1);
@@ -56,6 +59,30 @@ TEST(ValueNotifier, NotifiesOnlyOnChange) {
   value.setValue(3);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(value.hasListeners());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(MergedChangeNotifier, NotifiesForEverySourceAndLetsGoWhenDestroyed) {
+  auto a = std::make_shared<ChangeNotifier>();
+  auto b = std::make_shared<ChangeNotifier>();
+  int calls = 0;
+  {
+    MergedChangeNotifier merged({a, nullptr, b});
+    EXPECT_EQ(merged.sources().size(), 2u);
+    merged.addListener([&] { ++calls; });
+    a->notifyListeners();
+    b->notifyListeners();
+    EXPECT_EQ(calls, 2);
+  }
+  EXPECT_FALSE(a->hasListeners());
+  EXPECT_FALSE(b->hasListeners());
+  a->notifyListeners();
+  EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -13,7 +13,11 @@ DesignCanvasPainter::DesignCanvasPainter(int activeLayerIndex, quint32 backgroun
       backgroundColor_(backgroundColor),
       layers_(std::move(layers)),
       pxPerCm_(pxPerCm),
-      inputs_(std::move(inputs)) {}
+      inputs_(std::move(inputs)),
+      repaintSource_(inputs_.trattoVivoFuori ? std::make_shared<MergedChangeNotifier>(
+                                                   std::vector<std::shared_ptr<ChangeNotifier>>{
+                                                       inputs_.repaint, inputs_.trattoVivoFuori})
+                                             : inputs_.repaint) {}
 
 void DesignCanvasPainter::fuoriDallaGpu(const std::function<void()>& draw) {
   struct Depth {

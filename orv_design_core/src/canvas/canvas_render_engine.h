@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas/canvas_paint.h"
+#include "orv_design_core/src/canvas/cerchio_modella.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/canvas_symmetry_config.h"
@@ -27,13 +29,18 @@
 #include "orv_design_core/src/layer_raster_bake.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/photo/image_pixel_preview.h"
+#include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/scala_dello_schermo.h"
+#include "orv_design_core/src/tratto_vivo_fuori.h"
 #include "orv_design_core/src/wet_stroke_flow_buffer.h"
+#include "platform/src/change_notifier.h"
 
 namespace orv {
 
 class Canvas;
 
-// The named inputs; every one left out takes its default.
+// The named inputs; every one left out takes its default. Images, maps, sets, notifiers
+// and the wet-mix objects are compared by identity by the repaint rules.
 struct DesignCanvasPainterInputs {
   // Document and live ink.
   DrawStrokePtr activeStroke;
@@ -52,8 +59,17 @@ struct DesignCanvasPainterInputs {
   double canvasPaperGrain = 0;
   bool isLightBackground = false;
   bool showGrid = false;
+  bool symmetryVertical = false;
+  bool symmetryHorizontal = false;
+  int symmetryAxes = 0;
+  std::optional<QPointF> symmetryCenter;
+  // Radians.
+  double symmetryAngle = 0;
+  bool symmetryEditMode = false;
+  // The view's zoom; chrome lines and handles divide their widths by it.
+  double symmetryViewScale = 1;
 
-  // Raster cache: compared by identity.
+  // Raster cache.
   std::shared_ptr<const std::map<QString, QImage>> layerRasterCache;
   std::shared_ptr<const std::map<QString, QRectF>> layerRasterCacheRect;
   std::shared_ptr<const std::map<QString, LayerRasterBakeCursor>> layerRasterBakeCursor;
@@ -61,14 +77,18 @@ struct DesignCanvasPainterInputs {
   std::shared_ptr<const std::set<QString>> liveTransformLayerIds;
   int layerCacheVersion = 0;
   std::optional<CanvasFilterQuality> layerRasterCacheFilter;
+  // While it holds a scale, zoomed-out bitmaps are box-averaged.
+  std::shared_ptr<const ScalaDelloSchermo> layerRasterViewScale;
 
   // Stroke rendering switches.
   bool flatStampLayerPaint = false;
   bool stampInkFlatCompositing = false;
   bool rasterBakeUsesRealStamps = false;
   double anniPelle = 0;
-  // Compared by identity; the painter appends the wet stamps it lays to the flow buffer.
+  // The live skin age; while it holds a value it wins over anniPelle.
+  std::shared_ptr<const ValueNotifier<std::optional<double>>> anniPelleVivi;
   CanvasWetMixSamplerPtr wetMixSampler;
+  // The painter appends the wet stamps it lays.
   std::shared_ptr<WetStrokeFlowBuffer> wetStrokeFlow;
   std::optional<quint32> wetMixFallbackColor;
 
@@ -77,18 +97,42 @@ struct DesignCanvasPainterInputs {
   bool metalOwnsInkDisplay = false;
   std::optional<QRectF> finestraGpu;
   int finestraGpuEpoca = 0;
+  bool selezioneSullaGpu = false;
   bool soloFuoriDalFoglio = false;
+  std::shared_ptr<TrattoVivoFuori> trattoVivoFuori;
+  // Live pose (column-major 4 x 4) of an object transformed on the GPU, and the
+  // rectangle it moves.
+  std::optional<std::array<double, 16>> posaDalVivo;
+  std::optional<QRectF> posaDalVivoDa;
 
+  // Chrome split and repaint source.
   bool chromeOverlayOnly = false;
   bool chromeSplit = false;
+  std::shared_ptr<ChangeNotifier> repaint;
 
   // Selection, handles and previews.
   std::optional<QString> selectedImageId;
+  bool hideImageSelectionHandles = false;
+  bool hideFixedCmLabel = false;
+  std::optional<QRectF> selectedLayerBounds;
+  // Radians.
+  double selectedLayerRotation = 0;
+  bool selectionUniform = false;
+  bool meshDeformGrid = false;
+  int selectionTransformEpoch = 0;
+  std::optional<QRectF> selectionMarquee;
+  std::optional<std::vector<QPointF>> selectionContourPreview;
+  // 0..1.
+  double contourBlinkPhase = 0;
+  std::optional<QString> rotationHudLabel;
+  std::optional<QPointF> rotationHudScenePoint;
+  std::optional<QuickShapeGeometry> quickShapePreview;
+  std::optional<std::vector<QPointF>> quickShapePreviewPoints;
   std::optional<ImageWarpQuad> warpPreviewQuad;
   std::optional<QString> warpPreviewImageId;
   std::optional<GrigliaDeformazione> warpPreviewGriglia;
-  // Compared by identity.
   std::shared_ptr<const ImagePixelPreview> pixelPreview;
+  std::optional<CerchioModella> cerchioModella;
 };
 
 class DesignCanvasPainter {
@@ -101,11 +145,19 @@ class DesignCanvasPainter {
   const std::vector<DesignLayerPtr>& layers() const { return layers_; }
   double pxPerCm() const { return pxPerCm_; }
   const DesignCanvasPainterInputs& inputs() const { return inputs_; }
+  // What repaints this painter: the repaint notifier merged with trattoVivoFuori when that
+  // is given, else the repaint notifier alone (none when neither is given).
+  const std::shared_ptr<ChangeNotifier>& repaintSource() const { return repaintSource_; }
 
   // Paints the record onto the canvas; size is the sheet's logical size.
   void paint(Canvas& canvas, QSizeF size) const;
   // True when this record must be painted again after the old one.
   bool shouldRepaint(const DesignCanvasPainter& old) const;
+  // The rule sets behind shouldRepaint: the fields both a document and a chrome painter
+  // repaint on, those of the chrome only, and those of the document only.
+  bool _ridipingiComune(const DesignCanvasPainter& old) const;
+  bool _ridipingiChrome(const DesignCanvasPainter& old) const;
+  bool _ridipingiDocumento(const DesignCanvasPainter& old) const;
 
   // Layer compositing, live ink and engine order.
   void _drawLayerVectorContent(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size, bool live,
@@ -151,6 +203,7 @@ class DesignCanvasPainter {
   std::vector<DesignLayerPtr> layers_;
   double pxPerCm_;
   DesignCanvasPainterInputs inputs_;
+  std::shared_ptr<ChangeNotifier> repaintSource_;
   mutable std::optional<QRectF> sheetClip_;
   // The layer whose opacity and blend an enclosing isolated layer already applies.
   mutable const DesignLayer* isolatedLayer_ = nullptr;

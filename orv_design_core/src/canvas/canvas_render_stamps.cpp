@@ -117,6 +117,7 @@ void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stro
                                           const StampBrush& brush) const {
   if (usaAgoComeGpu(stroke.brushId)) {
     NeedleStrokePainterInputs needles;
+    needles.anniPelleVivi = painter_.inputs().anniPelleVivi.get();
     needles.anniPelle = painter_.inputs().anniPelle;
     needles.rasterBakeUsesRealStamps = painter_.inputs().rasterBakeUsesRealStamps;
     _drawNeedleStrokeLikeGpu(canvas, stroke, brush, needles);

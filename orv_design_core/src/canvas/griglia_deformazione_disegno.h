@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/canvas/cerchio_modella.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 
 namespace orv {
