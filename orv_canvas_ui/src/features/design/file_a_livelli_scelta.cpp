@@ -1,7 +1,11 @@
 #include "orv_canvas_ui/src/features/design/file_a_livelli_scelta.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+
+#include "platform/src/async.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 
@@ -17,7 +21,36 @@ QByteArray rgbaToPng(const QByteArray& rgba, int w, int h) {
   return png;
 }
 
+struct PickedRead {
+  std::optional<QByteArray> bytes;
+  QString error;
+};
+
+PickedRead readPickedFile(const std::filesystem::path& path) {
+  QFile file(QString::fromStdU16String(path.u16string()));
+  if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, file.errorString()};
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return {std::nullopt, file.errorString()};
+  return {std::move(bytes), {}};
+}
+
 }  // namespace
+
+QCoro::Task<std::optional<QByteArray>> scegliFileALivelli(FilePicker& picker) {
+  const std::optional<PickedFile> picked = co_await picker.pickFile({.withData = true});
+  if (!picked) co_return std::nullopt;
+  if (picked->bytes) co_return picked->bytes;
+  if (!picked->path) co_return std::nullopt;
+  // A named worker function: g++ 12 mishandles a lambda temporary inside co_await.
+  const std::filesystem::path path = *picked->path;
+  const auto read = [path] { return readPickedFile(path); };
+  PickedRead result = co_await runOnWorker(read);
+  if (!result.bytes) {
+    logLine(u"[ZRDesign] ", QStringLiteral("file a livelli non letto: ") + result.error);
+    co_return std::nullopt;
+  }
+  co_return std::move(result.bytes);
+}
 
 std::optional<QByteArray> scriviFileALivelliDa(const ScritturaFileALivelli& record) {
   return scriviFileALivelli(record.w, record.h, record.livelli);

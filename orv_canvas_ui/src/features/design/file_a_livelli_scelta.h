@@ -1,7 +1,10 @@
 #pragma once
 
 // Worker entries of the layered picture file: plain records in, plain records out, so
-// the reader and the writer can run on a background worker.
+// the reader and the writer can run on a background worker; and the choice of the file
+// to read.
+
+#include <qcoro/qcorotask.h>
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "orv_design_core/src/file/file_a_livelli.h"
+#include "platform/src/file_picker.h"
 
 namespace orv::ui {
 
@@ -33,5 +37,11 @@ std::optional<QByteArray> scriviFileALivelliDa(const ScritturaFileALivelli& reco
 
 // The layers of a file in file order, or nothing when the file is not readable.
 std::optional<std::vector<LivelloPng>> livelliDaFile(const QByteArray& bytes);
+
+// Asks the user for one file of any type and gives its bytes: those the picker delivered,
+// else the file's at the picked path (read on a worker). Nothing when the picker was
+// cancelled or gave no file, or the read failed ("[ZRDesign] file a livelli non letto: "
+// and the error in the log). The palette import picks its text file the same way.
+QCoro::Task<std::optional<QByteArray>> scegliFileALivelli(FilePicker& picker);
 
 }  // namespace orv::ui
