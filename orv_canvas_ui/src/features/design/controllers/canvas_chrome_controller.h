@@ -45,6 +45,10 @@ class CanvasChromeController {
   CanvasChromeController(const CanvasChromeController&) = delete;
   CanvasChromeController& operator=(const CanvasChromeController&) = delete;
 
+  // For the editor's dispose step: disposes the observables these fields hold and cancels
+  // their timers.
+  void _disposeFields();
+
   QuickShapeHoldTracker _quickShapeHoldTracker;
 
   // Perspective guides; none while the guides are off.

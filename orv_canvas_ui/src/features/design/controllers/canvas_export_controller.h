@@ -40,6 +40,10 @@ class CanvasExportController {
   CanvasExportController(const CanvasExportController&) = delete;
   CanvasExportController& operator=(const CanvasExportController&) = delete;
 
+  // For the editor's dispose step: disposes the observables these fields hold and cancels
+  // their timers.
+  void _disposeFields();
+
   // Photo editing: the point the canvas view reads while a zone is dragged.
   FotoProSession _fotoProSession;
   bool _photoZoneDragging = false;

@@ -47,6 +47,10 @@ class CanvasRasterController {
   CanvasRasterController(const CanvasRasterController&) = delete;
   CanvasRasterController& operator=(const CanvasRasterController&) = delete;
 
+  // For the editor's dispose step: disposes the observables these fields hold and cancels
+  // their timers.
+  void _disposeFields();
+
   // Layer raster caches, by layer id.
   QHash<QString, QImage> _layerCache;
   QHash<QString, double> _layerCacheScale;

@@ -28,4 +28,12 @@ NeedleStrokeLiveTuning editorInitialLiveTuning() {
   return t;
 }
 
+void CanvasToolController::_disposeFields() {
+  _techniqueNote.dispose();
+  _lessonSendStatus.dispose();
+  _passiveSheetRepaintTick.dispose();
+  _strokeTuningHudPoll.cancel();
+  _eraserFlushTimer.cancel();
+}
+
 }  // namespace orv::ui

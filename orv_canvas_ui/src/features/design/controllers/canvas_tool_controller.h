@@ -39,6 +39,10 @@ class CanvasToolController {
   CanvasToolController(const CanvasToolController&) = delete;
   CanvasToolController& operator=(const CanvasToolController&) = delete;
 
+  // For the editor's dispose step: disposes the observables these fields hold and cancels
+  // their timers.
+  void _disposeFields();
+
   // Stroke-tuning HUD.
   std::vector<MachineDebugEntry> _debugSamplesPen;
   std::vector<MachineDebugEntry> _debugSamplesSim;

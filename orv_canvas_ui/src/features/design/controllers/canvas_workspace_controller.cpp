@@ -18,4 +18,13 @@ TrattoVivoFuori& CanvasWorkspaceController::_trattoVivoFuori() {
   return *trattoVivoFuori_;
 }
 
+void CanvasWorkspaceController::_disposeFields() {
+  _editorFocus.dispose();
+  _anniPelleNotifier.dispose();
+  _lineCorrectionPreview.dispose();
+  if (trattoVivoFuori_) trattoVivoFuori_->dispose();
+  _correctionWakeTimer.cancel();
+  _analysisTimer.cancel();
+}
+
 }  // namespace orv::ui

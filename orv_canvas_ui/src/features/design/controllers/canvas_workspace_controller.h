@@ -47,6 +47,10 @@ class CanvasWorkspaceController {
   CanvasWorkspaceController(const CanvasWorkspaceController&) = delete;
   CanvasWorkspaceController& operator=(const CanvasWorkspaceController&) = delete;
 
+  // For the editor's dispose step: disposes the observables these fields hold and cancels
+  // their timers.
+  void _disposeFields();
+
   // The notifier of the escaped live stroke, made on first use; its source is the live
   // stroke field as it is when asked.
   TrattoVivoFuori& _trattoVivoFuori();

@@ -1,0 +1,14 @@
+#include "orv_canvas_ui/src/features/design/controllers/canvas_raster_controller.h"
+
+namespace orv::ui {
+
+void CanvasRasterController::_disposeFields() {
+  _scalaFineValore.dispose();
+  _layerThumbTimer.cancel();
+  _scalaTimer.cancel();
+  _bakeRetryTimer.cancel();
+  _hudTimer.cancel();
+  _historyLogTimer.cancel();
+}
+
+}  // namespace orv::ui
