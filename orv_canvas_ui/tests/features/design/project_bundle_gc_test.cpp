@@ -87,6 +87,33 @@ TEST_F(ProjectBundleGcTest, AnUnreadableSourceCallsTheCollectionOff) {
   EXPECT_EQ(collect(), 1);
 }
 
+TEST_F(ProjectBundleGcTest, ACorruptDocumentFileOfAnyKindCallsTheCollectionOff) {
+  const fs::path garbage = blob("images/old.png");
+  blob("captures/old.jpg");
+  for (const char* name :
+       {"manifest.json", "manifest.json.bak", "manifest.json.frozen", "project.json", "project.json.bak"}) {
+    SCOPED_TRACE(name);
+    ProjectBundleGc::clearRefCache();
+    writeFileBytes(dir / "manifest.json", R"({"v":3})");
+    writeFileBytes(dir / name, R"({"v":3,"file":"images/)");  // a torn write
+    LogCapture log;
+    EXPECT_EQ(collect(), 0);
+    EXPECT_TRUE(fs::exists(garbage));
+    EXPECT_TRUE(fs::exists(dir / "captures" / "old.jpg"));
+    EXPECT_TRUE(log.has(QStringLiteral("[bundle_gc] ref non raccoglibili da ") +
+                        QString::fromStdU16String((dir / name).u16string()) + ": "));
+    fs::remove(dir / name);
+  }
+  // A backup parsed clean once and torn since is parsed again, not taken from the cache.
+  writeFileBytes(dir / "manifest.json", R"({"v":3})");
+  writeFileBytes(dir / "manifest.json.bak", R"({"v":2})");
+  EXPECT_EQ(collect(), 2);
+  blob("images/old.png");
+  writeFileBytes(dir / "manifest.json.bak", R"({"v":2,"x":)");
+  EXPECT_EQ(collect(), 0);
+  EXPECT_TRUE(fs::exists(garbage));
+}
+
 TEST_F(ProjectBundleGcTest, HiddenTemporaryAndNestedFilesAreNeverDeleted) {
   const std::vector<fs::path> spared = {blob("images/.hidden.png"), blob("images/x.png.tmp-1-2"),
                                         blob("images/sub/old.png"), blob("history/old.png")};

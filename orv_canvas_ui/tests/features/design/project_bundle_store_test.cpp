@@ -299,6 +299,59 @@ TEST_F(ProjectBundleStoreTest, AcquisitionBlobsKeepOrReplaceExistingFiles) {
   EXPECT_EQ(refused.status.error(), QStringLiteral("ref blob non valido: ../x.png"));
 }
 
+TEST_F(ProjectBundleStoreTest, ASingleFileFolderHoldsEveryCarrierInlineForOlderReaders) {
+  Json doc = sampleDocument();
+  doc["aiResults"] = Json::array({Json{{"jobId", "j"}, {"file", "ai/j.png"}}});
+  ASSERT_TRUE(write(doc).ok());  // bundle first: every carrier becomes a blob ref
+  useSingleFile();
+  ASSERT_TRUE(write(parse(readFileBytes(folder() / "manifest.json"))).ok());
+  const Json project = parse(readFileBytes(folder() / "project.json"));
+  const Json& images = project["sheets"][0]["layers"][0]["images"];
+  EXPECT_EQ(images[0]["pngBase64"], b64("AAAA"));
+  EXPECT_EQ(images[1]["pngBase64"], b64("BBBB"));
+  EXPECT_EQ(project["layers"][0]["images"][0]["pngBase64"], b64("CCCC"));
+  EXPECT_EQ(project["clientReferences"][0]["pngBase64"], b64("DDDD"));
+  for (const Json* carrier : {&images[0], &images[1], &project["clientReferences"][0]})
+    EXPECT_FALSE(carrier->contains("file"));
+  EXPECT_EQ(project["aiResults"][0]["file"], "ai/j.png");  // session records are no carriers
+  EXPECT_EQ(parse(*store.loadProjectJsonRouted(folder())), project);
+}
+
+TEST_F(ProjectBundleStoreTest, EveryReadOfACorruptManifestOpensItsValidBackup) {
+  ASSERT_TRUE(write(sampleDocument()).ok());
+  Json second = sampleDocument();
+  second["v"] = 2;
+  ASSERT_TRUE(write(second).ok());  // the first manifest is now the backup
+  ProjectBundleSessionIo io(store);
+  for (const std::string& corrupt :
+       {std::string(), std::string("{torn"), std::string("\xff\xfe\x00\x01", 4)}) {
+    SCOPED_TRACE(::testing::PrintToString(corrupt));
+    writeFileBytes(folder() / "manifest.json", corrupt);
+    EXPECT_EQ(parse(store.loadManifest(folder()).value_or("null"))["v"], 3);
+    const Json legacy = parse(store.loadProjectJsonRouted(folder()).value_or("null"));
+    EXPECT_EQ(legacy["v"], 3);
+    EXPECT_EQ(legacy["sheets"][0]["layers"][0]["images"][0]["pngBase64"], b64("AAAA"));
+    const std::optional<ProjectDocSource> source = io.loadProjectSourceRouted(folder());
+    ASSERT_TRUE(source);
+    EXPECT_EQ(parse(source->json)["v"], 3);
+    EXPECT_TRUE(source->readBlob);
+  }
+}
+
+TEST_F(ProjectBundleStoreTest, AFailedBlobWriteKeepsTheFolderQueueGoing) {
+  ProjectBundleSessionIo io(store);
+  fs::create_directories(folder());
+  writeFileBytes(folder() / "captures", "a file where the folder should be");
+  QFuture<BlobWrite> failing = io.writeAcquisitionBlob(folder(), "captures/c.jpg", "JPG");
+  QFuture<Status> save = store.writeProjectFilesRouted(folder(), R"({"v":3})", {});
+  QFuture<BlobWrite> next = io.writeAcquisitionBlob(folder(), "ai/j.png", "PNG");
+  EXPECT_FALSE(waitResult(failing).status.ok());
+  EXPECT_TRUE(waitResult(save).ok());
+  EXPECT_TRUE(waitResult(next).status.ok());
+  EXPECT_EQ(readFileBytes(folder() / "ai" / "j.png"), "PNG");
+  EXPECT_FALSE(queue.isPending(ProjectBundleStore::folderKey(folder())));
+}
+
 // A provider whose cloud copy holds files the disk does not have yet.
 class CloudCopy : public Cloud {
  public:
