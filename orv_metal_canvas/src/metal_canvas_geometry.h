@@ -8,6 +8,9 @@ namespace orv::metal {
 
 class MetalCanvasGeometry {
  public:
+  // Sharper ink than the screen's own pixels would give.
+  static constexpr double kQualityBoost = 1.3;
+
   MetalCanvasGeometry(double logicalWidth, double logicalHeight, double devicePixelRatio)
       : logicalWidth_(logicalWidth), logicalHeight_(logicalHeight), devicePixelRatio_(devicePixelRatio) {}
   virtual ~MetalCanvasGeometry() = default;
@@ -15,6 +18,9 @@ class MetalCanvasGeometry {
   double logicalWidth() const { return logicalWidth_; }
   double logicalHeight() const { return logicalHeight_; }
   double devicePixelRatio() const { return devicePixelRatio_; }
+  // Native pixels per logical pixel: the pixel ratio with the quality boost, within
+  // 2..3.25. A GPU window has a scale of its own.
+  virtual double renderScale() const;
 
  private:
   double logicalWidth_;

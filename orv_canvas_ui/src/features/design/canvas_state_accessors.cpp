@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/metal/draw_tool_uses_metal_ink.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 
@@ -25,6 +33,7 @@ int CanvasStateAccessors::_activeCanvasSheetIdx() const {
 
 void CanvasStateAccessors::_activeCanvasSheetIdx(int index) {
   if (index == _activeCanvasSheetIdx()) return;
+  DesignScreenFogliPassivi(s_)._tieniInchiostroDelFoglioLasciato();
   s_._doc().setActiveSheetIndex(index);
 }
 
@@ -155,7 +164,7 @@ DrawTool CanvasStateAccessors::_tool() const {
 }
 
 void CanvasStateAccessors::_tool(DrawTool tool) {
-  if (tool != _tool()) s_._breadcrumb(QStringLiteral("strumento"), drawToolName(tool));
+  if (tool != _tool()) SessionSentinel::breadcrumb(QStringLiteral("strumento"), drawToolName(tool));
   writeTool({.tool = tool});
 }
 
@@ -382,7 +391,22 @@ void CanvasStateAccessors::_penStabilization(double value) {
 void CanvasStateAccessors::_onCanvasTransformChanged() {
   ValueNotifier<std::int64_t>& epoch = s_._viewport().transformEpoch();
   epoch.setValue(epoch.value() + 1);
-  if (!s_._twoFingerNavActive) s_._syncUnifiedSelectionBridge();
+  DesignScreenInchiostroNitido(s_)._armaInchiostroNitido();
+  if (!s_._twoFingerNavActive) DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+std::optional<CanvasStateAccessors::Remover> CanvasStateAccessors::_registraOverlayBack(
+    const std::function<void()>& first, std::function<void()> onBack) {
+  if (first) first();
+  const std::shared_ptr<CanvasBackController> back = s_._backController();
+  if (!back) return std::nullopt;
+  try {
+    return back->registerOverlay(std::move(onBack));
+  } catch (const std::exception& e) {
+    Logger::instance().print(
+        u"ZR Design: ", QStringLiteral("back overlay not registered: %1").arg(QString::fromUtf8(e.what())));
+    return std::nullopt;
+  }
 }
 
 // Modes.
@@ -406,11 +430,11 @@ bool CanvasStateAccessors::_quickShapeEnabled() const {
 }
 
 bool CanvasStateAccessors::_grigioSenzaGpu() const {
-  return _activeSheetIsFreeCanvas() && !s_._gpuEngine.engineInstanceExists;
+  return _activeSheetIsFreeCanvas() && !finestraGpuDisponibile();
 }
 
 bool CanvasStateAccessors::gpuCanvasShown() const {
-  return s_._gpuEngine.engineInstalled && s_._gpuEngine.hasGpuClient && !_grigioSenzaGpu();
+  return metal::MetalCanvasController::nativoInterno() && s_._metalCanvas && !_grigioSenzaGpu();
 }
 
 bool CanvasStateAccessors::toolUsesPenInk() const {
@@ -436,11 +460,11 @@ bool CanvasStateAccessors::_metalCanvasPenActive() const {
 bool CanvasStateAccessors::_secchielloAttivo() const {
   return _metalCanvasPenActive() && toolUsesPenInk() &&
          DesignScreenSettingsBrushes(s_)._penStrokeBrushId() == QLatin1String("stamp.secchiello") &&
-         s_._gpuEngine.engineInstanceExists;
+         finestraGpuDisponibile();
 }
 
 bool CanvasStateAccessors::_activeMachineSimulation() const {
-  return s_._workspaceSectionIsEditor && s_._machineSimulationOn;
+  return s_._workspaceSection() == WorkspaceMegaSection::editor && s_._machineSimulationOn;
 }
 
 bool CanvasStateAccessors::_useMachineInk() const {

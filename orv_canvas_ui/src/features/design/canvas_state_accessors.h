@@ -5,6 +5,7 @@
 // each read; nothing is cached.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
@@ -128,9 +129,16 @@ class CanvasStateAccessors {
   // Kept within 0..1; also changes the current registered brush's streamline.
   void _penStabilization(double value);
 
-  // The view transform changed: the epoch rises, and the selection reaches the workspace
-  // bridge unless two fingers are still navigating.
+  // The view transform changed: the epoch rises, the sharp ink waits for the view to rest,
+  // and the selection reaches the workspace bridge unless two fingers are still navigating.
   void _onCanvasTransformChanged();
+
+  using Remover = std::function<void()>;
+  // Runs the first callback, then registers the back handler as an overlay with the
+  // workspace's back controller; the answer unregisters it. None when the back controller
+  // cannot be reached.
+  std::optional<Remover> _registraOverlayBack(const std::function<void()>& first,
+                                              std::function<void()> onBack);
 
   // Modes.
   bool _onMannequinCanvas() const;

@@ -1,8 +1,12 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
-#include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
-
 #include <cmath>
+#include <exception>
+
+#include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 
@@ -20,6 +24,7 @@ DesignScreenServices designScreenServicesOf(ProviderContainer& container) {
   services.chromeController = container.notifier(chromeStateProvider);
   services.viewportController = container.read(viewportControllerProvider);
   services.documentController = container.notifier(documentRevisionProvider);
+  services.container = &container;
   return services;
 }
 
@@ -32,6 +37,7 @@ DesignScreenState::DesignScreenState(DesignScreenServices services) : services_(
 }
 
 DesignScreenState::~DesignScreenState() {
+  alive_.kill();
   if (vistaFerma_) vistaFerma_->dispose();
 }
 
@@ -57,27 +63,43 @@ namespace orv::ui {
 VistaFerma& DesignScreenState::_vistaFerma() {
   if (vistaFerma_) return *vistaFerma_;
   ViewportSession& view = _viewport();
-  const ViewTimingHooks& hooks = services_.viewTiming;
   const auto zoom = [&view] { return vistaZoomX100(view.scale()); };
   vistaFerma_ = std::make_unique<VistaFerma>(
-      view.repaint(),
-      [&hooks, zoom] {
-        if (hooks.vistaInizia) hooks.vistaInizia(zoom());
-      },
-      [&hooks, &view] {
+      view.repaint(), [zoom] { RegistroTempiFoglio::vistaInizia(zoom()); },
+      [&view] {
         // The fingerprint is only worth computing while the recorder listens.
-        if (hooks.granted && hooks.granted() && hooks.vistaCambia)
-          hooks.vistaCambia(vistaFingerprint(view.matrix()));
+        if (RegistroTempiDisegno::concesso())
+          RegistroTempiFoglio::vistaCambia(vistaFingerprint(view.matrix()));
       },
-      [&hooks, zoom] {
-        if (hooks.vistaFinisce) hooks.vistaFinisce(zoom());
-      });
+      [zoom] { RegistroTempiFoglio::vistaFinisce(zoom()); });
   return *vistaFerma_;
 }
 
 DesignDocumentModel& DesignScreenState::_doc() {
   if (!doc_) doc_ = services_.documentController->attach(identity_);
   return *doc_;
+}
+
+WorkspaceMegaSection DesignScreenState::_workspaceSection() const {
+  if (!services_.container) return WorkspaceMegaSection::editor;
+  return services_.container->read(workspaceSectionProvider).active;
+}
+
+std::shared_ptr<CanvasBackController> DesignScreenState::_backController() const {
+  if (!services_.container || services_.container->isDisposed()) return nullptr;
+  try {
+    return services_.container->read(canvasBackControllerProvider);
+  } catch (const std::exception& e) {
+    Logger::instance().print(
+        u"ZR Design: ", QStringLiteral("back controller not available: %1").arg(QString::fromUtf8(e.what())));
+    return nullptr;
+  }
+}
+
+TimerService& DesignScreenState::_timers() const {
+  if (services_.timers) return *services_.timers;
+  static QtTimerService qtTimers;
+  return qtTimers;
 }
 
 }  // namespace orv::ui

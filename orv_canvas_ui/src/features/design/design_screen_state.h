@@ -16,10 +16,15 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
+#include "orv_canvas_ui/src/features/design/metal/inchiostro_vivo_allineato.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "platform/src/alive_token.h"
 #include "platform/src/provider_container.h"
+#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 
@@ -28,40 +33,21 @@ int vistaZoomX100(double scale);
 // A cheap fingerprint of the view matrix, so the recorder can tell one view from the next.
 double vistaFingerprint(const ViewMatrix& m);
 
-// The drawing timing recorder's view measurement; nothing is measured without it.
-struct ViewTimingHooks {
-  std::function<bool()> granted{};
-  std::function<void(int)> vistaInizia{};
-  std::function<void(double)> vistaCambia{};
-  std::function<void(int)> vistaFinisce{};
-};
-
-// Where the screen finds the notifiers that outlive it; a missing one is made for this
-// screen alone (tests, headless use).
+// Where the screen finds what outlives it; a missing notifier is made for this screen
+// alone (tests, headless use).
 struct DesignScreenServices {
   std::shared_ptr<ToolController> toolController{};
   std::shared_ptr<ChromeController> chromeController{};
   std::shared_ptr<ViewportController> viewportController{};
   std::shared_ptr<DocumentController> documentController{};
-  // The session sentinel's breadcrumb (phase, detail); nothing is recorded without one.
-  std::function<void(const QString&, const std::optional<QString>&)> breadcrumb{};
-  // Pushes the current selection to the workspace bridge.
-  std::function<void()> syncUnifiedSelectionBridge{};
-  ViewTimingHooks viewTiming{};
+  // The application's container, for the workspace's providers read when used; without
+  // one the workspace is taken to show the editor and nothing is published.
+  ProviderContainer* container = nullptr;
+  // The screen's timers; without them the process's Qt timers.
+  TimerService* timers = nullptr;
 };
 
-// What the editor knows of the in-process GPU engine; every GPU mode is off until the
-// engine has connected and this screen has its GPU canvas client.
-struct GpuEngineStatus {
-  // The engine connected the engine channel.
-  bool engineInstalled = false;
-  // The in-process engine instance exists, so its GPU window is available.
-  bool engineInstanceExists = false;
-  // This screen created its GPU canvas client.
-  bool hasGpuClient = false;
-};
-
-// The notifiers of the editor's session providers in the container.
+// The notifiers of the editor's session providers in the container, and the container.
 DesignScreenServices designScreenServicesOf(ProviderContainer& container);
 
 class DesignScreenState : public CanvasWorkspaceController,
@@ -81,18 +67,24 @@ class DesignScreenState : public CanvasWorkspaceController,
   VistaFerma& _vistaFerma();
   DesignDocumentModel& _doc();
 
-  void _breadcrumb(const QString& phase, const std::optional<QString>& detail) const {
-    if (services_.breadcrumb) services_.breadcrumb(phase, detail);
-  }
+  // The workspace's active section (`workspaceSectionProvider`).
+  WorkspaceMegaSection _workspaceSection() const;
+  // The workspace's back controller, or none when it cannot be read.
+  std::shared_ptr<CanvasBackController> _backController() const;
+  ProviderContainer* _container() const { return services_.container; }
+  TimerService& _timers() const;
 
-  void _syncUnifiedSelectionBridge() const {
-    if (services_.syncUnifiedSelectionBridge) services_.syncUnifiedSelectionBridge();
-  }
+  // Until the dispose step.
+  bool _mounted() const { return alive_.isAlive(); }
+  AliveToken _aliveToken() const { return alive_.token(); }
 
-  GpuEngineStatus _gpuEngine;
+  // The engine side of the GPU document mirror; none while no engine runs here.
+  std::shared_ptr<FonteInchiostroVivo> _fonteInchiostroVivo;
 
-  // The active workspace section is the editor; the workspace sets it.
-  bool _workspaceSectionIsEditor = true;
+  // The view transform listener added by the start-up, removed by the dispose step.
+  ChangeNotifier::ListenerId _transformListener = 0;
+  // Marks the screen as gone; callbacks that outlive it check `_mounted`.
+  void _killAlive() { alive_.kill(); }
 
  private:
   DesignScreenServices services_;
@@ -104,6 +96,7 @@ class DesignScreenState : public CanvasWorkspaceController,
   std::shared_ptr<DesignDocumentModel> doc_;
   // Declared after the viewport: it listens to the viewport's repaints.
   std::unique_ptr<VistaFerma> vistaFerma_;
+  AliveFlag alive_;
 };
 
 }  // namespace orv::ui

@@ -4,9 +4,16 @@
 
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/frame_scheduler_provider.h"
 
 namespace orv::ui {
@@ -20,17 +27,8 @@ DesignLayerList::Lista threeLayers(const QString& prefix) {
   return list;
 }
 
-struct Breadcrumb {
-  QString phase;
-  std::optional<QString> detail;
-};
-
 struct Editor {
-  std::vector<Breadcrumb> breadcrumbs;
-  DesignScreenState state{
-      DesignScreenServices{.breadcrumb = [this](const QString& p, const std::optional<QString>& d) {
-        breadcrumbs.push_back({p, d});
-      }}};
+  DesignScreenState state{DesignScreenServices{}};
   CanvasStateAccessors a{state};
 };
 
@@ -97,12 +95,16 @@ TEST(CanvasStateAccessors, EraserSettersClamp) {
 
 TEST(CanvasStateAccessors, ToolSetterLeavesABreadcrumbOnlyOnChange) {
   Editor e;
+  SessionSentinel::breadcrumb(QStringLiteral("test.marker"));
+  const auto before = SessionSentinel::recentBreadcrumbs();
   e.a._tool(DrawTool::pan);
-  EXPECT_TRUE(e.breadcrumbs.empty());
+  EXPECT_EQ(SessionSentinel::recentBreadcrumbs(), before);
   e.a._tool(DrawTool::eraser);
-  ASSERT_EQ(e.breadcrumbs.size(), 1u);
-  EXPECT_EQ(e.breadcrumbs[0].phase, "strumento");
-  EXPECT_EQ(e.breadcrumbs[0].detail, "eraser");
+  const auto& after = SessionSentinel::recentBreadcrumbs();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(after.back().phase, "strumento");
+  EXPECT_EQ(after.back().detail, "eraser");
+  EXPECT_EQ(after[after.size() - 2].phase, "test.marker");
   EXPECT_EQ(e.a._tool(), DrawTool::eraser);
 }
 
@@ -169,8 +171,11 @@ TEST(CanvasStateAccessors, InkAndGpuModes) {
     e.a._brushId(QString::fromLatin1(c.brushId));
     e.state._machineSimulationOn = c.simulation;
     e.state._penUsesMachineSamplerFlag = c.samplerFlag;
-    e.state._gpuEngine = {
-        .engineInstalled = c.engine, .engineInstanceExists = c.engine, .hasGpuClient = c.engine};
+    std::optional<InProcessEngine> engine;
+    if (c.engine) {
+      engine.emplace();
+      giveGpuClient(e.state);
+    }
     const std::string row = drawToolName(c.tool).toStdString() + " sim=" + std::to_string(c.simulation) +
                             " flag=" + std::to_string(c.samplerFlag) + " " + c.brushId +
                             " engine=" + std::to_string(c.engine);
@@ -184,36 +189,55 @@ TEST(CanvasStateAccessors, InkAndGpuModes) {
 }
 
 TEST(CanvasStateAccessors, SimulationCountsOnlyInTheEditorSection) {
-  Editor e;
-  e.a._tool(DrawTool::pen);
-  e.state._machineSimulationOn = true;
-  EXPECT_TRUE(e.a._activeMachineSimulation());
-  e.state._workspaceSectionIsEditor = false;
-  EXPECT_FALSE(e.a._activeMachineSimulation());
-  EXPECT_FALSE(e.a._useMachineInk());
+  AppContainer app;
+  DesignScreenState state(designScreenServicesOf(app.container));
+  CanvasStateAccessors a(state);
+  a._tool(DrawTool::pen);
+  state._machineSimulationOn = true;
+  EXPECT_TRUE(a._activeMachineSimulation());
+  EXPECT_TRUE(a._useMachineInk());
+  app.container.notifier(workspaceSectionProvider)->select(WorkspaceMegaSection::stencil);
+  EXPECT_FALSE(a._activeMachineSimulation());
+  EXPECT_FALSE(a._useMachineInk());
+  app.container.notifier(workspaceSectionProvider)->select(WorkspaceMegaSection::editor);
+  EXPECT_TRUE(a._activeMachineSimulation());
+  // Without a workspace the editor counts as shown.
+  Editor headless;
+  headless.state._machineSimulationOn = true;
+  EXPECT_TRUE(headless.a._activeMachineSimulation());
 }
 
 TEST(CanvasStateAccessors, GpuOverlayAndEraserOnAFreeCanvas) {
   Editor e;
   e.a._tool(DrawTool::eraser);
-  e.state._gpuEngine = {.engineInstalled = true, .engineInstanceExists = true, .hasGpuClient = true};
-  EXPECT_TRUE(e.a._metalCanvasOverlayVisible());
-  EXPECT_TRUE(e.a._metalCanvasEraserActive());
-  e.a._activeCanvasSheet()->freeCanvas = true;
-  EXPECT_FALSE(e.a._grigioSenzaGpu());
-  e.state._gpuEngine.engineInstanceExists = false;
+  {
+    InProcessEngine engine;
+    EXPECT_TRUE(finestraGpuDisponibile());
+    // No GPU canvas client yet: the start-up has not made it.
+    EXPECT_FALSE(e.a._metalCanvasOverlayVisible());
+    giveGpuClient(e.state);
+    EXPECT_TRUE(e.a._metalCanvasOverlayVisible());
+    EXPECT_TRUE(e.a._metalCanvasEraserActive());
+    e.a._activeCanvasSheet()->freeCanvas = true;
+    EXPECT_FALSE(e.a._grigioSenzaGpu());
+    EXPECT_TRUE(e.a._metalCanvasOverlayVisible());
+  }
+  // The engine gone: the free canvas is drawn grey on the CPU and nothing goes to the GPU.
+  EXPECT_FALSE(finestraGpuDisponibile());
   EXPECT_TRUE(e.a._grigioSenzaGpu());
   EXPECT_FALSE(e.a._metalCanvasOverlayVisible());
   EXPECT_FALSE(e.a._metalCanvasEraserActive());
-  e.state._gpuEngine = {.engineInstalled = true, .engineInstanceExists = true, .hasGpuClient = false};
-  EXPECT_FALSE(e.a._metalCanvasOverlayVisible());
+  e.a._activeCanvasSheet()->freeCanvas = false;
+  EXPECT_FALSE(e.a._grigioSenzaGpu());
 }
 
 TEST(CanvasStateAccessors, BucketOnTheGpuNeedsTheEngineInstance) {
   Editor e;
   e.a._tool(DrawTool::pen);
   e.a._brushId(QStringLiteral("stamp.secchiello"));
-  e.state._gpuEngine = {.engineInstalled = true, .engineInstanceExists = true, .hasGpuClient = true};
+  EXPECT_FALSE(e.a._secchielloAttivo());
+  InProcessEngine engine;
+  giveGpuClient(e.state);
   EXPECT_TRUE(e.a._secchielloAttivo());
   e.a._tool(DrawTool::machine);
   EXPECT_FALSE(e.a._secchielloAttivo());
@@ -357,17 +381,22 @@ TEST(CanvasStateAccessors, ARemountedScreenGetsFreshSessionsAndDocument) {
 }
 
 TEST(CanvasStateAccessors, TransformChangeRaisesTheEpochAndSyncsOutsideTwoFingerNavigation) {
-  int pushes = 0;
-  DesignScreenState state(DesignScreenServices{.syncUnifiedSelectionBridge = [&] { ++pushes; }});
+  AppContainer app;
+  DesignScreenState state(designScreenServicesOf(app.container));
   CanvasStateAccessors a(state);
+  const auto pushes = [&app] { return app.container.read(unifiedSelectionEpochProvider); };
   const std::int64_t start = a._canvasTransformEpoch();
+  a._symmetryAxes(4);
   a._onCanvasTransformChanged();
   EXPECT_EQ(a._canvasTransformEpoch(), start + 1);
-  EXPECT_EQ(pushes, 1);
+  EXPECT_EQ(pushes(), 1);
+  EXPECT_TRUE(app.container.read(designScreenBridgeProvider)->symmetryRadial);
   state._twoFingerNavActive = true;
+  a._symmetryAxes(0);
   a._onCanvasTransformChanged();
   EXPECT_EQ(a._canvasTransformEpoch(), start + 2);
-  EXPECT_EQ(pushes, 1);
+  EXPECT_EQ(pushes(), 1);
+  EXPECT_TRUE(app.container.read(designScreenBridgeProvider)->symmetryRadial);
 }
 
 TEST(CanvasStateAccessors, ViewFingerprintAndZoom) {
@@ -383,29 +412,90 @@ TEST(CanvasStateAccessors, ViewFingerprintAndZoom) {
   EXPECT_EQ(vistaZoomX100(0.005), 1);
 }
 
+// The process-wide recorder granted and recording for one test.
+struct RecordingTimer {
+  std::vector<MisuraDiTempi> recorded;
+  RecordingTimer() {
+    RegistroTempiDisegno::lascia();
+    RegistroTempiDisegno::concedi(true);
+    RegistroTempiDisegno::setUscita([this](const MisuraDiTempi& m) { recorded.push_back(m); });
+  }
+  ~RecordingTimer() {
+    RegistroTempiDisegno::lascia();
+    RegistroTempiDisegno::concedi(false);
+    RegistroTempiDisegno::setUscita({});
+  }
+};
+
 TEST(CanvasStateAccessors, SettledViewTrackerReportsGesturesToTheRecorder) {
-  bool granted = false;
-  std::vector<std::string> calls;
-  DesignScreenServices services;
-  services.viewTiming = {.granted = [&] { return granted; },
-                         .vistaInizia = [&](int z) { calls.push_back("inizia " + std::to_string(z)); },
-                         .vistaCambia = [&](double f) { calls.push_back("cambia " + std::to_string(f)); },
-                         .vistaFinisce = [&](int z) { calls.push_back("finisce " + std::to_string(z)); }};
-  DesignScreenState state(std::move(services));
+  RecordingTimer timer;
+  DesignScreenState state{DesignScreenServices{}};
   VistaFerma& vista = state._vistaFerma();
   EXPECT_EQ(&vista, &state._vistaFerma());
   ViewMatrix m = identityViewMatrix();
   m[0] = m[5] = 1.5;
   m[12] = 10;
   vista.inizia(GestoDiVista::dueDita);
+  RegistroTempiDisegno::concedi(false);
   state._viewport().transformController().setValue(m);  // not granted: no fingerprint
-  granted = true;
+  RegistroTempiDisegno::concedi(true);
   m[13] = 2;
   state._viewport().transformController().setValue(m);
   vista.finisci(GestoDiVista::dueDita);
-  const std::vector<std::string> expected = {"inizia 100", "cambia " + std::to_string(7 * 1.5 + 30 + 2),
-                                             "finisce 150"};
-  EXPECT_EQ(calls, expected);
+  ASSERT_EQ(timer.recorded.size(), 1u);
+  EXPECT_EQ(timer.recorded[0].nome, "misura.vista");
+  EXPECT_EQ(timer.recorded[0].valori,
+            (Json{{"zoom_inizio_x100", 100}, {"cambi", 1}, {"zoom_fine_x100", 150}}));
+  EXPECT_FALSE(RegistroTempiDisegno::aperta());
+}
+
+TEST(CanvasStateAccessors, AViewGestureThatChangedNothingIsNotRecorded) {
+  RecordingTimer timer;
+  DesignScreenState state{DesignScreenServices{}};
+  VistaFerma& vista = state._vistaFerma();
+  vista.inizia(GestoDiVista::dueDita);
+  ASSERT_TRUE(RegistroTempiDisegno::aperta());
+  vista.finisci(GestoDiVista::dueDita);
+  EXPECT_TRUE(timer.recorded.empty());
+  EXPECT_FALSE(RegistroTempiDisegno::aperta());
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(CanvasStateAccessors, OverlayBackRegistersWithTheWorkspaceBackController) {
+  AppContainer app;
+  DesignScreenState state(designScreenServicesOf(app.container));
+  CanvasStateAccessors a(state);
+  std::vector<std::string> calls;
+  const auto remove =
+      a._registraOverlayBack([&] { calls.push_back("first"); }, [&] { calls.push_back("back"); });
+  ASSERT_TRUE(remove);
+  const auto back = app.container.read(canvasBackControllerProvider);
+  EXPECT_TRUE(back->_closeTopOverlay());
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "back"}));
+
+  const auto again = a._registraOverlayBack({}, [&] { calls.push_back("again"); });
+  ASSERT_TRUE(again);
+  (*again)();
+  EXPECT_FALSE(back->_closeTopOverlay());
+}
+
+TEST(CanvasStateAccessors, OverlayBackIsNoneWithoutAReachableBackController) {
+  std::vector<std::string> calls;
+  Editor headless;
+  EXPECT_FALSE(headless.a._registraOverlayBack([&] { calls.push_back("first"); }, [] {}));
+  EXPECT_EQ(calls, std::vector<std::string>{"first"});
+  // The host configuration is missing: reading the provider fails.
+  ManualFrameScheduler frames;
+  ProviderContainer bare{{frameSchedulerProvider.overrideWithValue(&frames)}};
+  DesignScreenServices services;
+  services.container = &bare;
+  DesignScreenState state(std::move(services));
+  EXPECT_FALSE(CanvasStateAccessors(state)._registraOverlayBack({}, [] {}));
 }
 
 }  // namespace

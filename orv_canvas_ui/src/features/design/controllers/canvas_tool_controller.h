@@ -21,6 +21,7 @@
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_design_core/src/needle_stroke_live_tuning.h"
 #include "orv_design_core/src/needle_tuning_table.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "orv_metal_canvas/src/metal_canvas_types.h"
 #include "platform/src/change_notifier.h"
@@ -78,6 +79,8 @@ class CanvasToolController {
   // GPU canvas; a new geometry replaces this one whenever the canvas area changes.
   std::shared_ptr<const metal::MetalCanvasGeometry> _metalGeometry =
       std::make_shared<const metal::MetalCanvasGeometry>(1.0, 1.0, 1.0);
+  // The GPU canvas client the start-up makes once the engine is installed.
+  metal::MetalCanvasControllerPtr _metalCanvas;
 
   // GPU document mirror.
   QHash<QString, int> _gpuLayerSlots;

@@ -3,6 +3,7 @@
 // Which brush the pen's strokes use.
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 
 namespace orv::ui {
 
@@ -15,7 +16,7 @@ class DesignScreenSettingsBrushes {
   QString _penStrokeBrushId() const {
     const QString& id = s_._toolSession().value().brushId;
     const bool needsEngine = id == QLatin1String("stamp.secchiello") || id == QLatin1String("stamp.sfumino");
-    if (needsEngine && !s_._gpuEngine.engineInstanceExists) return QStringLiteral("vector.classic");
+    if (needsEngine && !finestraGpuDisponibile()) return QStringLiteral("vector.classic");
     return id;
   }
 

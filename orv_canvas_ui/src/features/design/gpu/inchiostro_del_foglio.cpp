@@ -1,0 +1,47 @@
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
+
+#include <cmath>
+#include <functional>
+
+namespace orv::ui {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  return (h ^ v) * 1099511628211ULL;
+}
+
+template <typename Ptr>
+std::uint64_t identities(const std::vector<Ptr>& items) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const Ptr& p : items) h = mix(h, std::hash<const void*>{}(p.get()));
+  return h;
+}
+
+}  // namespace
+
+std::uint64_t firmaDeiLivelli(const std::vector<DesignLayerPtr>& layers) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const DesignLayerPtr& layer : layers) {
+    if (!layer) continue;
+    h = mix(h, qHash(layer->id));
+    h = mix(h, layer->visible ? 1 : 0);
+    h = mix(h, layer->strokes.size());
+    h = mix(h, identities(layer->strokes));
+    h = mix(h, layer->machineStrokes.size());
+    h = mix(h, identities(layer->machineStrokes));
+  }
+  return h;
+}
+
+bool InchiostroDelFoglio::copre(const QRectF& visibile, double zoom) const {
+  if (!finestra) return true;
+  const QRectF grown = finestra->adjusted(-0.5, -0.5, 0.5, 0.5);
+  const auto inside = [&grown](QPointF p) {
+    return p.x() >= grown.left() && p.x() <= grown.right() && p.y() >= grown.top() && p.y() <= grown.bottom();
+  };
+  return inside(visibile.topLeft()) && inside(visibile.bottomRight()) &&
+         std::abs(zoom / zoomFinestra - 1.0) < 0.005;
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,30 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+
+namespace orv::ui {
+
+void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  DesignScreenBridge& bridge = *container->read(designScreenBridgeProvider);
+
+  bridge.selectUniformEnabled = s_._uniformSelect;
+  bridge.deformationGridActive = s_._imageWarpGrigliaNotifier.value() != nullptr;
+  bridge.modellaSize = s_._modellingSize;
+  bridge.modellaStrength = s_._modellingStrength;
+
+  bridge.measuresRulerActive = s_._rulerMode;
+
+  const ToolState& tool = s_._toolSession().value();
+  bridge.symmetryVertical = tool.symmetryVertical;
+  bridge.symmetryHorizontal = tool.symmetryHorizontal;
+  bridge.symmetryRadial = tool.symmetryAxes > 1;
+  bridge.symmetryAxes = static_cast<int>(tool.symmetryAxes);
+  bridge.symmetryEditMode = tool.symmetryEditMode;
+
+  const auto epoch = container->notifier(unifiedSelectionEpochProvider);
+  epoch->setState(epoch->state() + 1);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,51 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+
+namespace orv::ui {
+
+void DesignScreenInchiostroNitido::_nascondiInchiostroNitido() {
+  s_._sharpInkTimer.cancel();
+  s_._sharpInkTimer = TimerHandle();
+  s_._sharpInkShown.setValue(false);
+}
+
+void DesignScreenInchiostroNitido::_armaInchiostroNitido() {
+  _nascondiInchiostroNitido();
+  const bool gpuShown = DesignScreenMetalDocument(s_)._metalDocumentMode() &&
+                        CanvasStateAccessors(s_)._metalCanvasOverlayVisible();
+  if (!gpuShown || s_._gpuWindowNeeded) return;
+  DesignScreenState& s = s_;
+  s_._sharpInkTimer = s_._timers().oneShot(kRestMicros, [&s, alive = s_._aliveToken()] {
+    if (!alive) return;
+    s._sharpInkTimer = TimerHandle();
+    s._sharpInkShown.setValue(DesignScreenInchiostroNitido(s)._inchiostroNitidoServe());
+  });
+}
+
+bool DesignScreenInchiostroNitido::_inchiostroNitidoServe() const {
+  if (s_._gpuWindowNeeded) return false;
+  CanvasStateAccessors a(s_);
+  int strokes = 0;
+  bool imagesNotReady = false;
+  if (const DesignLayerListPtr layers = a._docLayers()) {
+    for (const DesignLayerPtr& layer : *layers) {
+      if (!layer || !layer->visible) continue;
+      strokes += static_cast<int>(layer->strokes.size() + layer->machineStrokes.size());
+      for (const ImageElementPtr& image : layer->images) {
+        if (image && !image->image) imagesNotReady = true;
+      }
+    }
+  }
+  // The editor draws on the GPU without a window here, so the plain geometry's scale holds.
+  const metal::MetalCanvasGeometry& geometry = *s_._metalGeometry;
+  const bool gpuShown = DesignScreenMetalDocument(s_)._metalDocumentMode() && a._metalCanvasOverlayVisible();
+  const bool busy =
+      !s_._activePointers.isEmpty() || s_._currentStroke || s_._objectGestureActive || s_._twoFingerNavActive;
+  return inchiostroNitidoServe(busy, gpuShown, imagesNotReady, strokes, geometry.devicePixelRatio(),
+                               geometry.renderScale(), s_._viewport().scale());
+}
+
+}  // namespace orv::ui

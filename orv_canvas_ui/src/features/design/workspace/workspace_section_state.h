@@ -1,0 +1,44 @@
+#pragma once
+
+// The workspace's active section, shared with the mounted editor through
+// workspaceSectionProvider.
+
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "platform/src/provider_container.h"
+#include "platform/src/state_notifier.h"
+
+namespace orv::ui {
+
+struct WorkspaceSectionState {
+  WorkspaceMegaSection active = WorkspaceMegaSection::editor;
+  bool navVisible = false;
+
+  // Keeps `active` unless a new one is given; the section chips are hidden in every copy.
+  WorkspaceSectionState copyWith(std::optional<WorkspaceMegaSection> newActive = std::nullopt) const {
+    return {.active = newActive.value_or(active), .navVisible = false};
+  }
+  friend bool operator==(const WorkspaceSectionState&, const WorkspaceSectionState&) = default;
+};
+
+class WorkspaceSectionNotifier : public StateNotifier<WorkspaceSectionState> {
+ public:
+  WorkspaceSectionNotifier() : StateNotifier<WorkspaceSectionState>(WorkspaceSectionState{}) {}
+
+  // Makes the section the active one; answers the new record.
+  const WorkspaceSectionState& select(WorkspaceMegaSection section) {
+    setState(state().copyWith(section));
+    return state();
+  }
+  // Hides the section chips; answers the new record.
+  const WorkspaceSectionState& hideNav() {
+    setState(state().copyWith());
+    return state();
+  }
+};
+
+// Depends on the host configuration, so a new host starts again from the editor.
+extern const NotifierProvider<WorkspaceSectionNotifier> workspaceSectionProvider;
+
+}  // namespace orv::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+// The drawing timing recorder: measures editor gestures once the host allows it. One
+// measurement is open at a time; a closed one goes to the recorder's output.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/src/json.h"
+
+namespace orv::ui {
+
+struct MisuraDiTempi {
+  QString nome;
+  Json valori = Json::object();
+};
+
+class RegistroTempiDisegno {
+ public:
+  using Figure = std::function<Json()>;
+  using Uscita = std::function<void(const MisuraDiTempi&)>;
+
+  // Sets the global allowance and the callback that answers the sheet's figures.
+  static void concedi(bool allowed, Figure figures = {});
+  static bool concesso();
+
+  // The open measurement, or none.
+  static std::optional<MisuraDiTempi>& aperta();
+  // Sends the open measurement to the output and closes it.
+  static void _chiudi();
+  // Forgets the open measurement without sending it.
+  static void lascia();
+
+  // Where closed measurements go (the remote trace); none drops them.
+  static void setUscita(Uscita uscita);
+};
+
+// The sheet view's measurement "misura.vista": from the first view gesture to the view
+// coming to rest, counting the distinct views seen on the way.
+class RegistroTempiFoglio {
+ public:
+  static constexpr const char* kVista = "misura.vista";
+
+  static void vistaInizia(int zoomX100);
+  static void vistaCambia(double fingerprint);
+  // A gesture that never changed the view is dropped, not recorded.
+  static void vistaFinisce(int zoomX100);
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+// Helpers for tests of the editor screen state.
+
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/frame_scheduler.h"
+#include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/provider_container.h"
+
+namespace orv::ui {
+
+// The engine channel routed in process for one test, as the engine's start-up does.
+struct InProcessEngine {
+  InProcessEngine() {
+    metal::MetalCanvasController::usaNativoInterno(std::make_shared<metal::BinaryMessenger>());
+  }
+  ~InProcessEngine() { metal::MetalCanvasController::usaNativoInterno(nullptr); }
+  InProcessEngine(const InProcessEngine&) = delete;
+  InProcessEngine& operator=(const InProcessEngine&) = delete;
+};
+
+// The engine installed and this screen's GPU canvas client made, as the start-up does.
+inline void giveGpuClient(DesignScreenState& state) {
+  state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+}
+
+// An application container of the editor's and the workspace's providers.
+struct AppContainer {
+  ManualFrameScheduler frames;
+  ProviderContainer container{{frameSchedulerProvider.overrideWithValue(&frames),
+                               canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,54 @@
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orv::ui {
+namespace {
+
+struct Recorder {
+  std::vector<MisuraDiTempi> recorded;
+  explicit Recorder(bool granted) {
+    RegistroTempiDisegno::lascia();
+    RegistroTempiDisegno::concedi(granted);
+    RegistroTempiDisegno::setUscita([this](const MisuraDiTempi& m) { recorded.push_back(m); });
+  }
+  ~Recorder() {
+    RegistroTempiDisegno::lascia();
+    RegistroTempiDisegno::concedi(false);
+    RegistroTempiDisegno::setUscita({});
+  }
+};
+
+TEST(RegistroTempiFoglio, NothingIsMeasuredWithoutTheGrant) {
+  Recorder r(false);
+  RegistroTempiFoglio::vistaInizia(100);
+  RegistroTempiFoglio::vistaCambia(1);
+  RegistroTempiFoglio::vistaFinisce(200);
+  EXPECT_FALSE(RegistroTempiDisegno::aperta());
+  EXPECT_TRUE(r.recorded.empty());
+}
+
+TEST(RegistroTempiFoglio, CountsDistinctViewsAndKeepsAnOpenMeasurement) {
+  Recorder r(true);
+  RegistroTempiDisegno::aperta() = MisuraDiTempi{QStringLiteral("misura.immagine"), Json{{"byte_kb", 3}}};
+  // Another measurement is open: the view neither opens nor counts nor closes it.
+  RegistroTempiFoglio::vistaInizia(100);
+  RegistroTempiFoglio::vistaCambia(1);
+  RegistroTempiFoglio::vistaFinisce(100);
+  ASSERT_TRUE(RegistroTempiDisegno::aperta());
+  EXPECT_EQ(RegistroTempiDisegno::aperta()->nome, "misura.immagine");
+  RegistroTempiDisegno::lascia();
+
+  RegistroTempiFoglio::vistaInizia(80);
+  RegistroTempiFoglio::vistaInizia(90);  // already open
+  for (double f : {5.0, 5.0, 6.0, 6.0, 5.0}) RegistroTempiFoglio::vistaCambia(f);
+  RegistroTempiFoglio::vistaFinisce(120);
+  ASSERT_EQ(r.recorded.size(), 1u);
+  EXPECT_EQ(r.recorded[0].valori, (Json{{"zoom_inizio_x100", 80}, {"cambi", 3}, {"zoom_fine_x100", 120}}));
+  EXPECT_FALSE(RegistroTempiDisegno::aperta());
+}
+
+}  // namespace
+}  // namespace orv::ui
