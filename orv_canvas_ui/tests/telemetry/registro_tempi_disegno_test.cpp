@@ -2,27 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 
 namespace orv::ui {
 namespace {
 
-struct Recorder {
-  std::vector<MisuraDiTempi> recorded;
-  explicit Recorder(bool granted) {
-    RegistroTempiDisegno::lascia();
-    RegistroTempiDisegno::concedi(granted);
-    RegistroTempiDisegno::setUscita([this](const MisuraDiTempi& m) { recorded.push_back(m); });
-  }
-  ~Recorder() {
-    RegistroTempiDisegno::lascia();
-    RegistroTempiDisegno::concedi(false);
-    RegistroTempiDisegno::setUscita({});
-  }
-};
-
 TEST(RegistroTempiFoglio, NothingIsMeasuredWithoutTheGrant) {
-  Recorder r(false);
+  RecordingTimer r(false);
   RegistroTempiFoglio::vistaInizia(100);
   RegistroTempiFoglio::vistaCambia(1);
   RegistroTempiFoglio::vistaFinisce(200);
@@ -31,7 +17,7 @@ TEST(RegistroTempiFoglio, NothingIsMeasuredWithoutTheGrant) {
 }
 
 TEST(RegistroTempiFoglio, CountsDistinctViewsAndKeepsAnOpenMeasurement) {
-  Recorder r(true);
+  RecordingTimer r;
   RegistroTempiDisegno::aperta() = MisuraDiTempi{QStringLiteral("misura.immagine"), Json{{"byte_kb", 3}}};
   // Another measurement is open: the view neither opens nor counts nor closes it.
   RegistroTempiFoglio::vistaInizia(100);

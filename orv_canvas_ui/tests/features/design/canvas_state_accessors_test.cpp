@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/frame_scheduler_provider.h"
@@ -411,21 +412,6 @@ TEST(CanvasStateAccessors, ViewFingerprintAndZoom) {
   EXPECT_EQ(vistaZoomX100(1.235), 124);
   EXPECT_EQ(vistaZoomX100(0.005), 1);
 }
-
-// The process-wide recorder granted and recording for one test.
-struct RecordingTimer {
-  std::vector<MisuraDiTempi> recorded;
-  RecordingTimer() {
-    RegistroTempiDisegno::lascia();
-    RegistroTempiDisegno::concedi(true);
-    RegistroTempiDisegno::setUscita([this](const MisuraDiTempi& m) { recorded.push_back(m); });
-  }
-  ~RecordingTimer() {
-    RegistroTempiDisegno::lascia();
-    RegistroTempiDisegno::concedi(false);
-    RegistroTempiDisegno::setUscita({});
-  }
-};
 
 TEST(CanvasStateAccessors, SettledViewTrackerReportsGesturesToTheRecorder) {
   RecordingTimer timer;

@@ -1,0 +1,27 @@
+#pragma once
+
+// The process-wide timing recorder, granted or not, recording into a list for one test.
+
+#include <vector>
+
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+
+namespace orv::ui {
+
+struct RecordingTimer {
+  std::vector<MisuraDiTempi> recorded;
+  explicit RecordingTimer(bool granted = true) {
+    RegistroTempiDisegno::lascia();
+    RegistroTempiDisegno::concedi(granted);
+    RegistroTempiDisegno::setUscita([this](const MisuraDiTempi& m) { recorded.push_back(m); });
+  }
+  ~RecordingTimer() {
+    RegistroTempiDisegno::lascia();
+    RegistroTempiDisegno::concedi(false);
+    RegistroTempiDisegno::setUscita({});
+  }
+  RecordingTimer(const RecordingTimer&) = delete;
+  RecordingTimer& operator=(const RecordingTimer&) = delete;
+};
+
+}  // namespace orv::ui
