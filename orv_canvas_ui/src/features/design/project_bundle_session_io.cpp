@@ -81,6 +81,8 @@ QFuture<BlobWrite> ProjectBundleSessionIo::writeAcquisitionBlob(const fs::path& 
         if (Status s = writeFileAtomic(file, bytes, options); !s.ok()) return {s, {}};
         return {Status::success(), ref};
       });
+  // The provider shows its sync status while the blob is written.
+  store_.cloud().track(written.then([](const BlobWrite& done) { return done.status; }));
   return written;
 }
 

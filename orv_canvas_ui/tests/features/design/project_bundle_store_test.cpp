@@ -361,9 +361,24 @@ class CloudCopy : public Cloud {
     if (const auto it = remote.find(file); it != remote.end()) writeFileBytes(file, it->second);
     return Cloud::exists(file);
   }
+  QFuture<Status> track(QFuture<Status> action) override {
+    tracked.push_back(action);
+    return action;
+  }
   std::map<fs::path, std::string> remote;
   std::vector<std::pair<fs::path, std::chrono::milliseconds>> waits;
+  std::vector<QFuture<Status>> tracked;
 };
+
+TEST_F(ProjectBundleStoreTest, AcquisitionWritesShowTheProvidersSyncStatus) {
+  CloudCopy cloud;
+  ProjectBundleStore cloudStore(queue, cloud, &tenant);
+  ProjectBundleSessionIo io(cloudStore);
+  const BlobWrite written = waitResult(io.writeAcquisitionBlob(folder(), "captures/c.jpg", "JPG"));
+  ASSERT_TRUE(written.status.ok());
+  ASSERT_EQ(cloud.tracked.size(), 1u);
+  EXPECT_TRUE(waitResult(cloud.tracked[0]).ok());
+}
 
 TEST_F(ProjectBundleStoreTest, ADocumentThatDoesNotDecodeFallsBackToItsBackupFetchedFromTheCloud) {
   CloudCopy cloud;
