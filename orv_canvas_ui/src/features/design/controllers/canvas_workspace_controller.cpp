@@ -12,10 +12,12 @@ CanvasWorkspaceController::CanvasWorkspaceController()
   _correctionStopwatch.start();
 }
 
-TrattoVivoFuori& CanvasWorkspaceController::_trattoVivoFuori() {
-  if (!trattoVivoFuori_)
-    trattoVivoFuori_ = std::make_unique<TrattoVivoFuori>([this] { return _currentStroke; });
-  return *trattoVivoFuori_;
+const std::shared_ptr<TrattoVivoFuori>& CanvasWorkspaceController::_trattoVivoFuori() {
+  if (!trattoVivoFuori_) {
+    trattoVivoFuori_ = std::make_shared<TrattoVivoFuori>(
+        [this, alive = alive_.token()]() -> DrawStrokePtr { return alive ? _currentStroke : nullptr; });
+  }
+  return trattoVivoFuori_;
 }
 
 void CanvasWorkspaceController::_disposeFields() {

@@ -31,6 +31,7 @@
 #include "orv_design_core/src/tattoo_machine_settings.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_design_core/src/tratto_vivo_fuori.h"
+#include "platform/src/alive_token.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/focus_node.h"
 #include "platform/src/timer_service.h"
@@ -51,9 +52,10 @@ class CanvasWorkspaceController {
   // their timers.
   void _disposeFields();
 
-  // The notifier of the escaped live stroke, made on first use; its source is the live
-  // stroke field as it is when asked.
-  TrattoVivoFuori& _trattoVivoFuori();
+  // The notifier of the escaped live stroke, made on first use and shared with the
+  // painters; its source is the live stroke field as it is when asked, and none once this
+  // screen is gone.
+  const std::shared_ptr<TrattoVivoFuori>& _trattoVivoFuori();
 
   // Keyboard; disposed with the screen.
   FocusNode _editorFocus;
@@ -134,7 +136,8 @@ class CanvasWorkspaceController {
   std::optional<std::int64_t> _analysisSessionStartUs;
 
  private:
-  std::unique_ptr<TrattoVivoFuori> trattoVivoFuori_;
+  std::shared_ptr<TrattoVivoFuori> trattoVivoFuori_;
+  AliveFlag alive_;
 };
 
 }  // namespace orv::ui

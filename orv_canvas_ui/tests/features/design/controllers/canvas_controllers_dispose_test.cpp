@@ -19,7 +19,7 @@ std::vector<Owned> observablesOf(DesignScreenState& s) {
   return {
       {"skin age", &s._anniPelleNotifier},
       {"line-correction preview", &s._lineCorrectionPreview},
-      {"live stroke watcher", &s._trattoVivoFuori()},
+      {"live stroke watcher", s._trattoVivoFuori().get()},
       {"lesson note", &s._techniqueNote},
       {"lesson send status", &s._lessonSendStatus},
       {"passive sheet tick", &s._passiveSheetRepaintTick},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -400,18 +401,26 @@ TEST(CanvasControllersInitialValues, Export) {
 }
 
 TEST(CanvasControllersInitialValues, LiveStrokeWatcherReadsTheLiveStrokeWhenAsked) {
-  DesignScreenState state({});
-  TrattoVivoFuori& watcher = state._trattoVivoFuori();
-  EXPECT_EQ(&watcher, &state._trattoVivoFuori());
+  auto state = std::make_unique<DesignScreenState>(DesignScreenServices{});
+  const std::shared_ptr<TrattoVivoFuori> shared = state->_trattoVivoFuori();
+  EXPECT_EQ(shared, state->_trattoVivoFuori());
+  TrattoVivoFuori& watcher = *shared;
 
   // Made before any stroke: it must follow the field, not remember its value.
   auto stroke = std::make_shared<DrawStroke>();
   stroke->points = {StrokePoint(QPointF(5, 5)), StrokePoint(QPointF(50, 5))};
-  state._currentStroke = stroke;
+  state->_currentStroke = stroke;
   watcher.dopoLaMossa(QRectF(0, 0, 20, 20));
   EXPECT_EQ(watcher.value(), stroke);
 
-  state._currentStroke = nullptr;
+  state->_currentStroke = nullptr;
+  EXPECT_EQ(watcher.value(), nullptr);
+
+  // A painter may still hold the watcher after the screen is gone: it then sees no stroke.
+  state->_currentStroke = stroke;
+  state.reset();
+  EXPECT_EQ(watcher.value(), nullptr);
+  watcher.dopoLaMossa(QRectF(0, 0, 20, 20));
   EXPECT_EQ(watcher.value(), nullptr);
 }
 
