@@ -80,6 +80,15 @@ DesignDocumentModel& DesignScreenState::_doc() {
   return *doc_;
 }
 
+void DesignScreenState::_disposeLateFields() {
+  if (vistaFerma_) vistaFerma_->dispose();
+  if (viewport_) {
+    viewport_->transformController().removeListener(_transformListener);
+    viewport_->dispose();
+  }
+  _transformListener = 0;
+}
+
 WorkspaceMegaSection DesignScreenState::_workspaceSection() const {
   if (!services_.container) return WorkspaceMegaSection::editor;
   return services_.container->read(workspaceSectionProvider).active;

@@ -85,6 +85,9 @@ class DesignScreenState : public CanvasWorkspaceController,
   ChangeNotifier::ListenerId _transformListener = 0;
   // Marks the screen as gone; callbacks that outlive it check `_mounted`.
   void _killAlive() { alive_.kill(); }
+  // The dispose step's share of the late fields: the settled-view tracker stops and the
+  // viewport session is disposed (its listeners go with it).
+  void _disposeLateFields();
 
  private:
   DesignScreenServices services_;

@@ -1,0 +1,67 @@
+#include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+
+namespace orv::ui {
+namespace {
+
+ViewMatrix zoomed(double z) {
+  ViewMatrix m = identityViewMatrix();
+  m[0] = m[5] = z;
+  return m;
+}
+
+TEST(CanvasLifecycleController, StartUpOpensTheEditorWithThePanToolAndFollowsTheView) {
+  DesignScreenState state{DesignScreenServices{}};
+  CanvasStateAccessors a(state);
+  a._navSection(DesignNavSection::mannequin);
+  a._tool(DrawTool::eraser);
+  CanvasLifecycleController(state).initState();
+  EXPECT_EQ(a._navSection(), DesignNavSection::editor);
+  EXPECT_EQ(a._tool(), DrawTool::pan);
+  EXPECT_EQ(SessionSentinel::recentBreadcrumbs().back().detail, "pan");
+  EXPECT_FALSE(state._metalCanvas);  // no engine in the process
+
+  const std::int64_t epoch = a._canvasTransformEpoch();
+  a._transformCtrl().setValue(zoomed(2));
+  EXPECT_EQ(a._canvasTransformEpoch(), epoch + 1);
+  // A second start-up does not listen twice.
+  CanvasLifecycleController(state).initState();
+  a._transformCtrl().setValue(zoomed(3));
+  EXPECT_EQ(a._canvasTransformEpoch(), epoch + 2);
+}
+
+TEST(CanvasLifecycleController, TheGpuClientIsMadeOnlyOnceTheEngineIsInstalled) {
+  InProcessEngine engine;
+  DesignScreenState state{DesignScreenServices{}};
+  CanvasLifecycleController(state).initState();
+  ASSERT_TRUE(state._metalCanvas);
+  const auto client = state._metalCanvas;
+  CanvasLifecycleController(state).initState();
+  EXPECT_EQ(state._metalCanvas, client);
+}
+
+TEST(CanvasLifecycleController, DisposeStopsTheViewListenerAndPendingTimers) {
+  InProcessEngine engine;
+  ManualTimerService timers;
+  DesignScreenState state{DesignScreenServices{.timers = &timers}};
+  CanvasStateAccessors a(state);
+  CanvasLifecycleController(state).initState();
+  state._vistaFerma();
+  a._transformCtrl().setValue(zoomed(4));  // arms the sharp ink
+  EXPECT_EQ(timers.pendingCount(), 1);
+  CanvasLifecycleController(state).dispose();
+  EXPECT_FALSE(state._mounted());
+  EXPECT_EQ(timers.pendingCount(), 0);
+  EXPECT_TRUE(state._viewport().isDisposed());
+  EXPECT_EQ(state._transformListener, 0u);
+  timers.advance(1'000'000);
+  EXPECT_FALSE(state._sharpInkShown.value());
+}
+
+}  // namespace
+}  // namespace orv::ui
