@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_design_core/src/pixel_su_disco.h"
@@ -41,9 +42,15 @@ QString qPath(const fs::path& path) {
   return QString::fromStdU16String(path.u16string());
 }
 
+// Every text of every document file and history step is tested, so the prefixes are
+// made once.
 bool startsWithBlobFolder(const std::string& text) {
-  for (const QString& dir : ProjectBundleStore::blobDirs()) {
-    const std::string prefix = dir.toStdString() + "/";
+  static const std::vector<std::string> prefixes = [] {
+    std::vector<std::string> out;
+    for (const QString& dir : ProjectBundleStore::blobDirs()) out.push_back(dir.toStdString() + "/");
+    return out;
+  }();
+  for (const std::string& prefix : prefixes) {
     if (text.compare(0, prefix.size(), prefix) == 0) return true;
   }
   return false;
