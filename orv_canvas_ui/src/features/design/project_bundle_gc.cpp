@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 
 #include <QFile>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -70,12 +71,46 @@ QString stampOf(const fs::path& file) {
   return QStringLiteral("%1:%2").arg(micros).arg(qulonglong(fs::file_size(file)));
 }
 
+// Collects the text values of a JSON text as the parser meets them, without building the
+// document: the same refs as parsing and walking it, for a fraction of the time on a
+// command log of whole strokes. Keys are not values and count for nothing.
+class RefScanner final : public nlohmann::json_sax<Json> {
+ public:
+  explicit RefScanner(QSet<QString>& live) : live_(live) {}
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t& value) override {
+    if (startsWithBlobFolder(value)) live_.insert(QString::fromStdString(value));
+    return true;
+  }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  QSet<QString>& live_;
+};
+
+// False when the text is not one valid JSON value; `live` may then hold some of its refs.
+bool scanRefs(const char* begin, const char* end, QSet<QString>& live) {
+  RefScanner scanner(live);
+  return Json::sax_parse(begin, end, &scanner, nlohmann::detail::input_format_t::json, true);
+}
+
 QSet<QString> parseRefs(const QByteArray& text) {
   QSet<QString> refs;
   if (text.isEmpty()) return refs;
-  std::optional<Json> parsed = parseJson(std::string_view(text.constData(), size_t(text.size())));
-  if (!parsed) throw std::runtime_error("JSON non valido");
-  ProjectBundleGc::_walkRefs(*parsed, refs);
+  if (!scanRefs(text.constData(), text.constData() + text.size(), refs))
+    throw std::runtime_error("JSON non valido");
   return refs;
 }
 
@@ -116,12 +151,20 @@ bool collectHistoryRefs(const fs::path& file, QSet<QString>& live) {
     std::error_code error;
     if (!fs::exists(file, error)) return true;
     const QByteArray text = readAll(file);
-    for (const QByteArray& rawLine : text.split('\n')) {
-      const QByteArray line = rawLine.trimmed();
-      if (line.isEmpty()) continue;
-      std::optional<Json> parsed = parseJson(std::string_view(line.constData(), size_t(line.size())));
-      if (!parsed) throw std::runtime_error("riga non valida");
-      ProjectBundleGc::_walkRefs(*parsed, live);
+    // Lines are scanned in place: a log of whole strokes runs to tens of megabytes.
+    const auto blank = [](char c) {
+      return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
+    const char* const end = text.constData() + text.size();
+    for (const char* start = text.constData(); start < end;) {
+      const char* stop = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+      if (!stop) stop = end;
+      const char* first = start;
+      const char* last = stop;
+      while (first < last && blank(*first)) ++first;
+      while (last > first && blank(last[-1])) --last;
+      if (first < last && !scanRefs(first, last, live)) throw std::runtime_error("riga non valida");
+      start = stop + 1;
     }
     return true;
   } catch (const std::exception& e) {

@@ -114,6 +114,24 @@ TEST_F(ProjectBundleGcTest, ACorruptDocumentFileOfAnyKindCallsTheCollectionOff) 
   EXPECT_TRUE(fs::exists(garbage));
 }
 
+TEST_F(ProjectBundleGcTest, EveryLogLineMustBeOneWholeJsonValue) {
+  const fs::path garbage = blob("images/old.png");
+  const fs::path named = blob("history/blobs/h-1.png");
+  fs::create_directories(dir.path() / "history");
+  const fs::path log = dir / "history" / "log.jsonl";
+  for (const char* bad : {"{\"t\":", "{\"a\":1} trailing", "[1,]", "{\"a\":\"images/x.png\"}}", "nul"}) {
+    SCOPED_TRACE(bad);
+    writeFileBytes(log, std::string("{\"hv\":2}\n") + bad + "\n");
+    EXPECT_EQ(collect(), 0);
+    EXPECT_TRUE(fs::exists(garbage));
+  }
+  // Windows line ends, blank lines and a last line without its line end all read.
+  writeFileBytes(log, "{\"hv\":2}\r\n\r\n \t{\"p\":{\"before\":\"history/blobs/h-1.png\"}} \r\n[\"x\"]");
+  EXPECT_EQ(collect(), 1);
+  EXPECT_TRUE(fs::exists(named));
+  EXPECT_FALSE(fs::exists(garbage));
+}
+
 TEST_F(ProjectBundleGcTest, HiddenTemporaryAndNestedFilesAreNeverDeleted) {
   const std::vector<fs::path> spared = {blob("images/.hidden.png"), blob("images/x.png.tmp-1-2"),
                                         blob("images/sub/old.png"), blob("history/old.png")};

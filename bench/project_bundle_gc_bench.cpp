@@ -1,0 +1,96 @@
+// Blob collection of one bundle save: a manifest naming 2,500 images, a command log of
+// 800 large lines and 5,000 blob files; and the undo and redo steps' live refs.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <fstream>
+
+#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+#include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orv::Json;
+using orv::ui::CanvasCommand;
+using orv::ui::ProjectBundleGc;
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// A stroke payload of `points` samples, about 40 bytes each as a log line.
+Json strokePayload(int points) {
+  Json samples = Json::array();
+  for (int i = 0; i < points; ++i) samples.push_back(Json::array({100.0 + i * 0.75, 200.5, 0.62, 0.1, 1.2}));
+  return {{"sheet", 0}, {"layerId", "L1"}, {"strokes", Json::array({Json{{"points", std::move(samples)}}})}};
+}
+
+// Every unnamed blob is younger than the grace time, so each run deletes nothing and the
+// next one sees the same folder.
+struct BundleFolder {
+  BundleFolder() {
+    folder = fs::temp_directory_path() /
+             ("project_bundle_gc_bench_" + std::to_string(QCoreApplication::applicationPid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "images");
+    fs::create_directories(folder / "history" / "blobs");
+    Json images = Json::array();
+    for (int i = 0; i < 5000; ++i) {
+      const std::string name = "img_" + std::to_string(i) + "-0123456789ab.png";
+      writeText(folder / "images" / name, "png");
+      if (i % 2 == 0) images.push_back({{"id", "img_" + std::to_string(i)}, {"file", "images/" + name}});
+    }
+    Json manifest = {{"v", 3}, {"format", "bundle"}, {"layers", Json::array({Json{{"images", images}}})}};
+    writeText(folder / "manifest.json", manifest.dump());
+    std::string log = "{\"hv\":2}\n";
+    const std::string line = Json{{"t", "stroke.add"}, {"p", strokePayload(1000)}}.dump() + "\n";
+    for (int i = 0; i < 800; ++i) log += line;
+    writeText(folder / "history" / "log.jsonl", log);
+  }
+  ~BundleFolder() { fs::remove_all(folder); }
+  fs::path folder;
+};
+
+void BM_CollectAfterASave(benchmark::State& state) {
+  BundleFolder bundle;
+  const auto logBytes = fs::file_size(bundle.folder / "history" / "log.jsonl");
+  for (auto _ : state) benchmark::DoNotOptimize(ProjectBundleGc::collect(bundle.folder, {}));
+  state.SetBytesProcessed(std::int64_t(state.iterations() * logBytes));
+  state.counters["log_MB"] = double(logBytes) / 1048576.0;
+}
+BENCHMARK(BM_CollectAfterASave)->Unit(benchmark::kMillisecond);
+
+// A full undo stack of image edits and strokes, half of it undone onto the redo stack.
+void BM_LiveRefsOfAFullHistory(benchmark::State& state) {
+  orv::ui::CanvasHistoryManager manager;
+  manager.impostaLimite(400);
+  for (int i = 0; i < 400; ++i) {
+    if (i % 4 == 0) {
+      Json before = orv::ui::CanvasImageCommands::rasterSide(Json{{"x", 0}}, "tk");
+      Json after = before;
+      orv::ui::CanvasImageCommands::bindBlob(before, QStringLiteral("history/blobs/i-%1.png").arg(i), 64, 64);
+      orv::ui::CanvasImageCommands::bindBlob(after, QStringLiteral("images/i-%1.png").arg(i), 64, 64);
+      manager.commitCommand(orv::ui::CanvasImageCommands::raster("i", "L1", before, after));
+    } else {
+      manager.commitCommand(
+          std::make_shared<const CanvasCommand>("stroke.add", QStringLiteral("L1"), strokePayload(600)));
+    }
+  }
+  for (int i = 0; i < 200; ++i) manager.undo();
+  for (auto _ : state) benchmark::DoNotOptimize(ProjectBundleGc::liveRefs());
+  state.counters["refs"] = double(manager.blobRefsInUse().size());
+}
+BENCHMARK(BM_LiveRefsOfAFullHistory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
