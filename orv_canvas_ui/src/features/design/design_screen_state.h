@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_design_core/src/device_export_tier.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
@@ -80,6 +81,14 @@ class DesignScreenState : public CanvasWorkspaceController,
 
   // The engine side of the GPU document mirror; none while no engine runs here.
   std::shared_ptr<FonteInchiostroVivo> _fonteInchiostroVivo;
+
+  // Set by the first layout of the canvas area; callers use tablet until then.
+  std::optional<DeviceExportTier> _deviceExportTier;
+  DeviceExportTier _exportTierOrDefault() const {
+    return _deviceExportTier.value_or(DeviceExportTier::tablet);
+  }
+  // The brush registry's load for this screen has been started.
+  bool _brushRegistryLoadStarted = false;
 
   // The view transform listener added by the start-up, removed by the dispose step.
   ChangeNotifier::ListenerId _transformListener = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
-// Which brush the pen's strokes use.
+// Which brush the pen's strokes use, and the brush registry's load for the screen.
+
+#include <qcoro/qcorotask.h>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
@@ -19,6 +21,10 @@ class DesignScreenSettingsBrushes {
     if (needsEngine && !finestraGpuDisponibile()) return QStringLiteral("vector.classic");
     return id;
   }
+
+  // Loads the brush registry once per screen; afterwards pen needle tips go through the
+  // machine sampler. A failed load is logged and the editor goes on.
+  QCoro::Task<void> _loadBrushRegistryOnce();
 
  private:
   DesignScreenState& s_;

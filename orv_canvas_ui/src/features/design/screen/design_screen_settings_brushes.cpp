@@ -1,0 +1,25 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
+
+#include <exception>
+
+#include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+
+QCoro::Task<void> DesignScreenSettingsBrushes::_loadBrushRegistryOnce() {
+  if (s_._brushRegistryLoadStarted) co_return;
+  s_._brushRegistryLoadStarted = true;
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  try {
+    co_await DesignBrushFactory::ensureDefaultsLoaded();
+  } catch (const std::exception& e) {
+    Logger::instance().print(
+        u"ZR Design: ", QStringLiteral("brush registry not loaded: %1").arg(QString::fromUtf8(e.what())));
+  }
+  if (!alive) co_return;
+  s._penUsesMachineSamplerFlag = true;
+}
+
+}  // namespace orv::ui
