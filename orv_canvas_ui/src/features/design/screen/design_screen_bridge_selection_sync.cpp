@@ -15,11 +15,13 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   bridge.modellaStrength = s_._modellingStrength;
 
   bridge.measuresRulerActive = s_._rulerMode;
+  bridge.measureShapeMode = s_._measureShapeMode;
 
   const ToolState& tool = s_._toolSession().value();
   bridge.symmetryVertical = tool.symmetryVertical;
   bridge.symmetryHorizontal = tool.symmetryHorizontal;
   bridge.symmetryRadial = tool.symmetryAxes > 1;
+  bridge.perspectiveActive = s_._guideProspettiva.value().has_value();
   bridge.symmetryAxes = static_cast<int>(tool.symmetryAxes);
   bridge.symmetryEditMode = tool.symmetryEditMode;
 

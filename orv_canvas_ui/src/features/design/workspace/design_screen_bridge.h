@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
+
 #include "platform/src/provider_container.h"
 #include "platform/src/state_notifier.h"
 
@@ -20,6 +22,7 @@ struct DesignScreenBridge {
 
   // Measures.
   bool measuresRulerActive = false;
+  MeasureShapeMode measureShapeMode = MeasureShapeMode::line;
 
   // Symmetry of the tool state.
   bool symmetryVertical = false;
@@ -27,6 +30,8 @@ struct DesignScreenBridge {
   int symmetryAxes = 0;
   bool symmetryRadial = false;
   bool symmetryEditMode = false;
+  // A perspective guide is set.
+  bool perspectiveActive = false;
 };
 
 // Holds the one bridge object; publications write into it in place.
