@@ -11,10 +11,15 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   return (h ^ v) * 1099511628211ULL;
 }
 
-template <typename Ptr>
-std::uint64_t identities(const std::vector<Ptr>& items) {
+// An address alone could be taken over by a new stroke once the old one is freed, so each
+// item's own size is mixed in too: a stroke redrawn where an undone one lived still shows.
+template <typename Ptr, typename Size>
+std::uint64_t identities(const std::vector<Ptr>& items, Size size) {
   std::uint64_t h = 14695981039346656037ULL;
-  for (const Ptr& p : items) h = mix(h, std::hash<const void*>{}(p.get()));
+  for (const Ptr& p : items) {
+    h = mix(h, std::hash<const void*>{}(p.get()));
+    if (p) h = mix(h, size(*p));
+  }
   return h;
 }
 
@@ -27,9 +32,9 @@ std::uint64_t firmaDeiLivelli(const std::vector<DesignLayerPtr>& layers) {
     h = mix(h, qHash(layer->id));
     h = mix(h, layer->visible ? 1 : 0);
     h = mix(h, layer->strokes.size());
-    h = mix(h, identities(layer->strokes));
+    h = mix(h, identities(layer->strokes, [](const DrawStroke& s) { return s.points.size(); }));
     h = mix(h, layer->machineStrokes.size());
-    h = mix(h, identities(layer->machineStrokes));
+    h = mix(h, identities(layer->machineStrokes, [](const MachineStroke& m) { return m.dots.size(); }));
   }
   return h;
 }

@@ -132,6 +132,10 @@ TEST(InchiostroDelFoglio, SignatureFollowsLayerIdentityAndVisibility) {
   layer->visible = true;
   layer->strokes[0] = std::make_shared<DrawStroke>(*layer->strokes[0]);  // an equal copy
   EXPECT_NE(firmaDeiLivelli(layers), firma);
+  // The same stroke object with other points is other ink.
+  const auto copied = firmaDeiLivelli(layers);
+  layer->strokes[0]->points.emplace_back(QPointF(1, 2));
+  EXPECT_NE(firmaDeiLivelli(layers), copied);
 }
 
 }  // namespace
