@@ -72,8 +72,8 @@ QString stampOf(const fs::path& file) {
 }
 
 // Collects the text values of a JSON text as the parser meets them, without building the
-// document: the same refs as parsing and walking it, for a fraction of the time on a
-// command log of whole strokes. Keys are not values and count for nothing.
+// document: the same refs as parsing and walking it, without allocating a tree for every
+// line of a command log of whole strokes. Keys are not values and count for nothing.
 class RefScanner final : public nlohmann::json_sax<Json> {
  public:
   explicit RefScanner(QSet<QString>& live) : live_(live) {}
