@@ -107,7 +107,7 @@ class OrvCanvasProjectCodec {
   static _PngBlobInfo _blobInfoFor(const ImageElementPtr& element);
 
   // Pixels stored as one blob of a bundle folder: the PNG bytes, their size and the ref
-  // "<folder>/<id>-<hash>.png".
+  // "<folder>/<safe id>-<hash>.png".
   struct HistoryBlob {
     QByteArray bytes;
     qint64 h0 = 0;

@@ -2,6 +2,7 @@
 // memory for their blob and come back.
 #include "orv_canvas_ui/src/features/design/image_png_cache.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 
@@ -21,7 +22,9 @@ std::optional<OrvCanvasProjectCodec::HistoryBlob> OrvCanvasProjectCodec::history
   if (!info.hash) info.hash = contentHash12(cache.png);
   if (!info.w0) info.w0 = _pngHeaderWidth(cache.png).value_or(quint32(image.width()));
   if (!info.h0) info.h0 = _pngHeaderHeight(cache.png).value_or(quint32(image.height()));
-  return HistoryBlob{cache.png, *info.h0, folderName + '/' + imageId + '-' + *info.hash + ".png", *info.w0};
+  // Only a safe id becomes part of a file name, the same one the encoder gives the blob.
+  const QString ref = folderName + '/' + ProjectBundleStore::safeId(imageId) + '-' + *info.hash + ".png";
+  return HistoryBlob{cache.png, *info.h0, ref, *info.w0};
 }
 
 void OrvCanvasProjectCodec::anchorBlobRef(const QImage& image, const QString& ref, std::optional<qint64> h0,

@@ -61,6 +61,13 @@ TEST(HistoryBlob, NamesThePixelsByFolderIdAndHashAndEncodesThemOnce) {
   EXPECT_FALSE(Codec::historyBlobFor(QImage(), QStringLiteral("x"), QStringLiteral("images")));
 }
 
+TEST(HistoryBlob, OnlyASafeIdBecomesPartOfTheName) {
+  const QImage image = filled(2, 2, Qt::black);
+  const auto blob = Codec::historyBlobFor(image, QStringLiteral("a/b c\\d"), QStringLiteral("history/blobs"));
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(blob->ref, "history/blobs/a_b_c_d-" + Codec::contentHash12(blob->bytes) + ".png");
+}
+
 TEST(HistoryBlob, DecodedPixelsAreStoredAsTheBytesTheyCameFrom) {
   const QByteArray png = pngOf(filled(4, 4, Qt::green));
   const BlobReader reader = [&](const QString&) { return std::optional<QByteArray>(png); };
