@@ -24,3 +24,23 @@ bool FotoPila::eRisultato(const std::optional<QImage>& image) {
 }
 
 }  // namespace orv
+
+namespace orv {
+
+Json FotoPila::toJson(const std::vector<FotoRegolazione>& stack) {
+  Json out = Json::array();
+  for (const FotoRegolazione& step : stack) out.push_back(step.toJson());
+  return out;
+}
+
+std::vector<FotoRegolazione> FotoPila::fromJson(const Json& value) {
+  std::vector<FotoRegolazione> out;
+  if (!value.is_array()) return out;
+  for (const Json& entry : value) {
+    if (std::optional<FotoRegolazione> step = FotoRegolazione::fromJson(entry))
+      out.push_back(std::move(*step));
+  }
+  return out;
+}
+
+}  // namespace orv

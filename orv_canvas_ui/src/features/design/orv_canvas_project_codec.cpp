@@ -228,6 +228,29 @@ namespace {
 
 constexpr QStringView kCodecTag = u"[project_codec] ";
 
+// An inline preview already moved to a blob: its bytes and hash, by the storage of its
+// text. The entry holds the text, so that storage is never freed and reused while the
+// entry lives; an entry whose text no record holds any more is dropped.
+struct PreviewBlob {
+  QString text;
+  QByteArray bytes;
+  QString hash;
+};
+
+std::optional<PreviewBlob> previewBlobFor(const QString& text) {
+  static std::vector<PreviewBlob> cache;
+  std::erase_if(cache, [](const PreviewBlob& entry) { return entry.text.isDetached(); });
+  for (const PreviewBlob& entry : cache) {
+    if (entry.text.constData() == text.constData() && entry.text.size() == text.size()) return entry;
+  }
+  const auto decoded =
+      QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return std::nullopt;
+  if (cache.size() >= 64) cache.erase(cache.begin());
+  cache.push_back(PreviewBlob{text, decoded.decoded, OrvCanvasProjectCodec::contentHash12(decoded.decoded)});
+  return cache.back();
+}
+
 }  // namespace
 
 std::vector<AiResultRecord> OrvCanvasProjectCodec::_decodeAiResults(const Json* value) {
@@ -240,6 +263,14 @@ std::vector<CaptureRecord> OrvCanvasProjectCodec::_decodeCaptures(const Json* va
 
 std::vector<PendingJobRecord> OrvCanvasProjectCodec::_decodePendingJobs(const Json* value) {
   return project_json::readRecordList<PendingJobRecord>(value);
+}
+
+std::vector<StencilReadyItemRecord> OrvCanvasProjectCodec::_decodeStencilReadyItems(const Json* value) {
+  return project_json::readRecordList<StencilReadyItemRecord>(value);
+}
+
+std::vector<CoverVariantRecord> OrvCanvasProjectCodec::_decodeCoverVariants(const Json* value) {
+  return project_json::readRecordList<CoverVariantRecord>(value);
 }
 
 std::vector<ClientReferenceRecord> OrvCanvasProjectCodec::_decodeClientReferences(const Json* value,
@@ -264,14 +295,15 @@ std::vector<ClientReferenceRecord> OrvCanvasProjectCodec::_decodeClientReference
 Json OrvCanvasProjectCodec::_encodeClientReference(const ClientReferenceRecord& record,
                                                    const BlobWriter* writeBlob) {
   if (!writeBlob || !*writeBlob || !record.pngBase64 || record.pngBase64->isEmpty()) return record.toJson();
-  const auto decoded =
-      QByteArray::fromBase64Encoding(record.pngBase64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded) {
+  const std::optional<PreviewBlob> preview = previewBlobFor(*record.pngBase64);
+  if (!preview) {
     logLine(kCodecTag, QStringLiteral("preview referenza inline (writeBlob fallita): base64 non valido"));
     return record.toJson();
   }
-  const QString ref = QStringLiteral("refs/") + record.id + '-' + contentHash12(decoded.decoded) + ".png";
-  const BlobWrite written = (*writeBlob)(ref, decoded.decoded);
+  // Only a safe id becomes part of a file name.
+  const QString ref =
+      QStringLiteral("refs/") + ProjectBundleStore::safeId(record.id) + '-' + preview->hash + ".png";
+  const BlobWrite written = (*writeBlob)(ref, preview->bytes);
   if (!written.status.ok()) {
     logLine(kCodecTag,
             QStringLiteral("preview referenza inline (writeBlob fallita): ") + written.status.error());

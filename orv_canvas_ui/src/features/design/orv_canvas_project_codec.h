@@ -6,14 +6,24 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "orv_canvas_ui/src/features/design/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/capture_record.h"
 #include "orv_canvas_ui/src/features/design/client_reference_record.h"
+#include "orv_canvas_ui/src/features/design/design_section_ui_record.h"
+#include "orv_canvas_ui/src/features/design/mannequin_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/pending_job_record.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/project_session_record.h"
+#include "orv_canvas_ui/src/features/design/stencil_ready_item_record.h"
+#include "orv_canvas_ui/src/features/design/stencil_workshop_record.h"
+#include "orv_design_core/src/brush_engine_config.h"
+#include "orv_design_core/src/design_canvas_sheet.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/image_element.h"
@@ -51,8 +61,59 @@ struct ProjectCodecStats {
 
 class SegnapostiDeiTratti;
 
+// The brushes a project's strokes name, by id in ascending order of character codes. The
+// editor keeps the table of the open project and hands it back to the next encode.
+using ProjectBrushTable = std::map<QString, BrushEngineConfig>;
+
+// A whole project document: what a decode gives, and what an encode writes.
+struct OrvCanvasProjectLoad {
+  // At least one after a decode.
+  std::vector<DesignCanvasSheetPtr> sheets;
+  // Within the sheets after a decode; an encode clamps it.
+  int activeSheetIndex = 0;
+  double docWidthMm = 210;
+  double docHeightMm = 297;
+  ProjectBrushTable brushes;
+  // Written only when not empty.
+  std::optional<ProjectSessionRecord> session;
+  std::vector<AiResultRecord> aiResults;
+  std::vector<CaptureRecord> captures;
+  std::vector<ClientReferenceRecord> clientReferences;
+  std::vector<PendingJobRecord> pendingJobs;
+  // Written only with at least one placement.
+  std::optional<StencilWorkshopRecord> stencilWorkshop;
+  std::vector<StencilReadyItemRecord> stencilReadyItems;
+  std::vector<CoverVariantRecord> coverVariants;
+  std::optional<MannequinWorkshopRecord> mannequinWorkshop;
+  std::optional<DesignSectionUiRecord> sectionUi;
+};
+
 class OrvCanvasProjectCodec {
  public:
+  // The version-3 text of the document, compact, keys in the format's order. With
+  // `writeBlob` image pixels go to content-named blobs, else inline; `format` is written
+  // when not empty ("bundle"). Fails, with no text, on a number that is not finite
+  // anywhere in the document or a broken stroke splice; a single image that cannot be
+  // written is counted in `stats` and does not fail the document.
+  static EncodedProject encodeDocument(const OrvCanvasProjectLoad& document,
+                                       const std::optional<QString>& format = std::nullopt,
+                                       ProjectCodecStats* stats = nullptr,
+                                       const BlobWriter* writeBlob = nullptr);
+  // Versions 1 to 3. Nothing for a root that is not an object, a version outside 1..3 or
+  // a document without layers; nothing with a log line for any other unreadable value.
+  // Repeated sheet, layer, image and text ids get fresh ones.
+  static std::optional<OrvCanvasProjectLoad> decodeDocument(std::string_view text,
+                                                            const BlobReader* readBlob = nullptr,
+                                                            ProjectCodecStats* stats = nullptr);
+
+  // The settings of every brush the sheets' strokes name (not mask or machine strokes), in
+  // ascending id order: from the project table, else from the brush registry; an id known
+  // to neither is left out.
+  static Json _snapshotBrushes(const std::vector<DesignCanvasSheetPtr>& sheets,
+                               const ProjectBrushTable& table);
+  // Entries with a non-empty key and an object value; anything but an object is empty.
+  static ProjectBrushTable _decodeBrushTable(const Json* value);
+
   // Twelve lower-case hexadecimal digits: the low 24 bits of FNV-1a over the bytes,
   // then of the same walk started from 0xdacd7450. Names content-addressed blobs; not a
   // cryptographic hash.
@@ -97,9 +158,17 @@ class OrvCanvasProjectCodec {
   static ImageElementPtr _decodeImage(const Json& object, const BlobReader* readBlob,
                                       ProjectCodecStats* stats);
   // One image of a layer: pixels from the PNG cache (else encoded once), inline or as a
-  // blob; a failed blob write falls back to inline.
+  // blob; a failed blob write falls back to inline. Its live base photo goes under "foto".
   static Json encodeImageElement(const ImageElementPtr& element, ProjectCodecStats* stats,
                                  const BlobWriter* writeBlob);
+  // The base photo object: only while the element keeps a base photo with adjustments and
+  // its shown pixels (when in memory) are still the adjustments' result. Any failure is
+  // logged and gives nothing; base photos are never counted as skipped images.
+  static std::optional<Json> _encodeFoto(const ImageElementPtr& element, const BlobWriter* writeBlob);
+  // Restores the base photo and its adjustments, only onto an element whose pixels were
+  // restored; marks those pixels as the adjustments' result, so the next encode writes
+  // the base photo again. Any failure is logged and leaves the element without one.
+  static void _decodeFoto(const ImageElementPtr& element, const Json& value, const BlobReader* readBlob);
   // Metadata only: no "file", "w0" or "h0", "pngBase64" null.
   static Json encodeImageForHistory(const ImageElement& element);
   static ImageElementPtr decodeImageForHistory(const Json& object);
@@ -146,8 +215,9 @@ class OrvCanvasProjectCodec {
   static Json encodeTextForHistory(const TextElement& text) { return _encodeText(text); }
   static std::shared_ptr<TextElement> decodeTextForHistory(const Json& object);
 
-  // Layers. With a placeholder set the stroke array is spliced in after serialising;
-  // images are written one after another through `writeBlob` when given.
+  // Layers. With a placeholder set the stroke arrays (the mask's too) are spliced in after
+  // serialising, from texts cached per stroke; images are written one after another
+  // through `writeBlob` when given.
   static Json _encodeLayer(const DesignLayer& layer, ProjectCodecStats* stats, const BlobWriter* writeBlob,
                            SegnapostiDeiTratti* segnaposti);
   // Throws ProjectDecodeError on a wrong kind; "ink" reads as draft.
@@ -163,13 +233,15 @@ class OrvCanvasProjectCodec {
   static std::vector<AiResultRecord> _decodeAiResults(const Json* value);
   static std::vector<CaptureRecord> _decodeCaptures(const Json* value);
   static std::vector<PendingJobRecord> _decodePendingJobs(const Json* value);
+  static std::vector<StencilReadyItemRecord> _decodeStencilReadyItems(const Json* value);
+  static std::vector<CoverVariantRecord> _decodeCoverVariants(const Json* value);
   // A reference without inline pixels but with a "file" gets its pixels from the reader;
   // a missing blob is counted and logged, and the reference stays without pixels.
   static std::vector<ClientReferenceRecord> _decodeClientReferences(const Json* value,
                                                                     const BlobReader* readBlob,
                                                                     ProjectCodecStats* stats);
   // With a writer the inline preview moves to "refs/<id>-<hash>.png"; a failed write
-  // keeps it inline.
+  // keeps it inline. The hash of a preview text is remembered while the text lives.
   static Json _encodeClientReference(const ClientReferenceRecord& record, const BlobWriter* writeBlob);
 
   // How often the codec did real work, for tests that check what an unchanged save

@@ -10,6 +10,7 @@
 #include "orv_design_core/src/corpo3d_json.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/id_unico.h"
+#include "orv_design_core/src/photo/foto_pila.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -78,6 +79,72 @@ double lenientNumber(const Json& object, const char* key) {
 
 bool positive(double v) {
   return std::isfinite(v) && v > 0;
+}
+
+// A writer that throws counts as one that failed.
+BlobWrite callWriter(const BlobWriter& writeBlob, const QString& ref, const QByteArray& bytes) {
+  try {
+    return writeBlob(ref, bytes);
+  } catch (const std::exception& error) {
+    return BlobWrite{Status::failure(QString::fromUtf8(error.what())), {}};
+  }
+}
+
+// The PNG bytes of pixels, encoded once per unchanged image.
+const QByteArray& pngBytesOf(const ImageElementPtr& element, const QImage& pixels) {
+  ImagePngCache& cache = ImagePngCache::of(element, pixels);
+  if (cache.png.isEmpty()) {
+    ++OrvCanvasProjectCodec::counters().pngEncodes;
+    if (std::optional<QByteArray> png = uiImageToPngBytes(pixels)) cache.png = *png;
+  }
+  return cache.png;
+}
+
+std::optional<QByteArray> fromBase64(const QString& text) {
+  const auto decoded =
+      QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return std::nullopt;
+  return decoded.decoded;
+}
+
+// The pixels part of one image object (everything but "foto").
+Json imageObject(const ImageElementPtr& element, ProjectCodecStats* stats, const BlobWriter* writeBlob) {
+  using Codec = OrvCanvasProjectCodec;
+  const ImageElement& e = *element;
+  if (e.image && !e.image->isNull()) {
+    const QByteArray& png = pngBytesOf(element, *e.image);
+    if (png.isEmpty()) {
+      if (stats) ++stats->skippedImages;
+      logLine(kTag, QStringLiteral("immagine saltata: PNG nullo o vuoto"));
+      return Codec::_encodeImage(e, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    }
+    if (!writeBlob || !*writeBlob) {
+      return Codec::_encodeImage(e, std::nullopt, std::nullopt, std::nullopt,
+                                 QString::fromLatin1(png.toBase64()));
+    }
+    _PngBlobInfo& info = ImagePngCache::of(element, *e.image).info;
+    if (!info.hash) info.hash = Codec::contentHash12(png);
+    // Only a safe id becomes part of a file name.
+    const QString ref =
+        QStringLiteral("images/") + ProjectBundleStore::safeId(e.id) + '-' + *info.hash + ".png";
+    const BlobWrite written = callWriter(*writeBlob, ref, png);
+    if (!written.status.ok()) {
+      logLine(kTag, QStringLiteral("writeBlob fallita, fallback inline: ") + written.status.error());
+      return Codec::_encodeImage(e, std::nullopt, std::nullopt, std::nullopt,
+                                 QString::fromLatin1(png.toBase64()));
+    }
+    info.file = written.ref;
+    if (!info.w0) info.w0 = Codec::_pngHeaderWidth(png).value_or(quint32(e.image->width()));
+    if (!info.h0) info.h0 = Codec::_pngHeaderHeight(png).value_or(quint32(e.image->height()));
+    return Codec::_encodeImage(e, written.ref, info.h0, info.w0, std::nullopt);
+  }
+  if (e.pixelSuDisco) {
+    const PixelSuDisco& disk = *e.pixelSuDisco;
+    const auto size = [](int v) { return v > 0 ? std::optional<qint64>(v) : std::nullopt; };
+    return Codec::_encodeImage(e, disk.percorso(), size(disk.altezza()), size(disk.larghezza()),
+                               std::nullopt);
+  }
+  return Codec::_encodeImage(e, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
 }  // namespace
@@ -165,19 +232,19 @@ ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobRea
   };
   const bool namesBlob = file && !file->isEmpty();
   if (namesBlob) {
-    bytes = (readBlob && *readBlob) ? (*readBlob)(*file) : std::nullopt;
-    if (!bytes || bytes->isEmpty()) {
+    try {
+      bytes = (readBlob && *readBlob) ? (*readBlob)(*file) : std::nullopt;
+      if (!bytes || bytes->isEmpty()) {
+        bytes.reset();
+        skipped(QStringLiteral("blob immagine mancante: ") + *file);
+      }
+    } catch (const std::exception& error) {
       bytes.reset();
-      skipped(QStringLiteral("blob immagine mancante: ") + *file);
+      skipped(QStringLiteral("immagine saltata in decode: ") + QString::fromUtf8(error.what()));
     }
   } else if (inline64 && !inline64->isEmpty()) {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(inline64->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (decoded) {
-      bytes = decoded.decoded;
-    } else {
-      skipped(QStringLiteral("immagine saltata in decode: base64 non valido"));
-    }
+    bytes = fromBase64(*inline64);
+    if (!bytes) skipped(QStringLiteral("immagine saltata in decode: base64 non valido"));
   }
   if (bytes) {
     pixels = decodeImageForTier(*bytes, DeviceExportTier::premium);
@@ -195,48 +262,79 @@ ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobRea
     element->pixelSuDisco =
         std::make_shared<PixelSuDisco>(*file, int(w0.value_or(0)), int(h0.value_or(0)), false);
   }
+  if (const Json* foto = field(o, "foto")) _decodeFoto(element, *foto, readBlob);
   return element;
 }
 
 Json OrvCanvasProjectCodec::encodeImageElement(const ImageElementPtr& element, ProjectCodecStats* stats,
                                                const BlobWriter* writeBlob) {
+  Json out = imageObject(element, stats, writeBlob);
+  if (std::optional<Json> foto = _encodeFoto(element, writeBlob)) out["foto"] = std::move(*foto);
+  return out;
+}
+
+std::optional<Json> OrvCanvasProjectCodec::_encodeFoto(const ImageElementPtr& element,
+                                                       const BlobWriter* writeBlob) {
   const ImageElement& e = *element;
-  if (e.image && !e.image->isNull()) {
-    ImagePngCache& cache = ImagePngCache::of(element, *e.image);
-    if (cache.png.isEmpty()) {
-      ++counters().pngEncodes;
-      if (std::optional<QByteArray> png = uiImageToPngBytes(*e.image)) cache.png = *png;
-    }
-    if (cache.png.isEmpty()) {
-      if (stats) ++stats->skippedImages;
-      logLine(kTag, QStringLiteral("immagine saltata: PNG nullo o vuoto"));
-      return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    }
+  if (!e.haRegolazioni() || e.fotoBase->isNull()) return std::nullopt;
+  // Pixels changed by anything but the adjustments no longer come from this base photo.
+  if (e.image && !e.regolazioniVive()) return std::nullopt;
+  try {
+    const QByteArray& png = pngBytesOf(element, *e.fotoBase);
+    if (png.isEmpty()) return std::nullopt;
+    Json out = Json::object();
+    out["id"] = e.fotoBaseId.value_or(QStringLiteral("base_") + e.id).toStdString();
+    out["reg"] = FotoPila::toJson(*e.regolazioni);
     if (!writeBlob || !*writeBlob) {
-      return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt,
-                          QString::fromLatin1(cache.png.toBase64()));
+      out["pngBase64"] = png.toBase64().toStdString();
+      return out;
     }
-    if (!cache.info.hash) cache.info.hash = contentHash12(cache.png);
-    // Only a safe id becomes part of a file name.
+    _PngBlobInfo& info = ImagePngCache::of(element, *e.fotoBase).info;
+    if (!info.hash) info.hash = contentHash12(png);
     const QString ref =
-        QStringLiteral("images/") + ProjectBundleStore::safeId(e.id) + '-' + *cache.info.hash + ".png";
-    const BlobWrite written = (*writeBlob)(ref, cache.png);
-    if (!written.status.ok()) {
-      logLine(kTag, QStringLiteral("writeBlob fallita, fallback inline: ") + written.status.error());
-      return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt,
-                          QString::fromLatin1(cache.png.toBase64()));
+        QStringLiteral("images/") + ProjectBundleStore::safeId(e.id) + "-base-" + *info.hash + ".png";
+    const BlobWrite written = callWriter(*writeBlob, ref, png);
+    if (!written.status.ok()) throw std::runtime_error(written.status.error().toStdString());
+    info.file = written.ref;
+    out["file"] = written.ref.toStdString();
+    return out;
+  } catch (const std::exception& error) {
+    logLine(kTag, QStringLiteral("foto di partenza non salvata: ") + QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+}
+
+void OrvCanvasProjectCodec::_decodeFoto(const ImageElementPtr& element, const Json& value,
+                                        const BlobReader* readBlob) {
+  if (!value.is_object() || !element->image || element->image->isNull()) return;
+  try {
+    const Json* reg = field(value, "reg");
+    std::vector<FotoRegolazione> stack = reg ? FotoPila::fromJson(*reg) : std::vector<FotoRegolazione>{};
+    if (stack.empty()) return;
+    const QString id = text(value, "id", QStringLiteral("base_") + element->id);
+    const std::optional<QString> file = optionalText(value, "file");
+    std::optional<QByteArray> bytes;
+    if (file && !file->isEmpty()) {
+      if (readBlob && *readBlob) bytes = (*readBlob)(*file);
+    } else if (const std::optional<QString> inline64 = optionalText(value, "pngBase64")) {
+      if (!inline64->isEmpty()) {
+        bytes = fromBase64(*inline64);
+        if (!bytes) throw std::runtime_error("base64 non valido");
+      }
     }
-    cache.info.file = written.ref;
-    if (!cache.info.w0) cache.info.w0 = _pngHeaderWidth(cache.png).value_or(quint32(e.image->width()));
-    if (!cache.info.h0) cache.info.h0 = _pngHeaderHeight(cache.png).value_or(quint32(e.image->height()));
-    return _encodeImage(e, written.ref, cache.info.h0, cache.info.w0, std::nullopt);
+    if (!bytes || bytes->isEmpty()) return;
+    std::optional<QImage> base = decodeImageForTier(*bytes, DeviceExportTier::premium);
+    if (!base) throw std::runtime_error("PNG non leggibile");
+    ImagePngCache& cache = ImagePngCache::of(element, *base);
+    cache.png = *bytes;
+    if (file && !file->isEmpty()) cache.info.file = *file;
+    element->fotoBase = std::move(base);
+    element->fotoBaseId = id;
+    element->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(std::move(stack));
+    FotoPila::segnaRisultato(*element->image);
+  } catch (const std::exception& error) {
+    logLine(kTag, QStringLiteral("foto di partenza non riletta: ") + QString::fromUtf8(error.what()));
   }
-  if (e.pixelSuDisco) {
-    const PixelSuDisco& disk = *e.pixelSuDisco;
-    const auto size = [](int v) { return v > 0 ? std::optional<qint64>(v) : std::nullopt; };
-    return _encodeImage(e, disk.percorso(), size(disk.altezza()), size(disk.larghezza()), std::nullopt);
-  }
-  return _encodeImage(e, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
 _PngBlobInfo OrvCanvasProjectCodec::_blobInfoFor(const ImageElementPtr& element) {

@@ -18,36 +18,30 @@ std::optional<QString> trimmedId(const Json& o, const char* key) {
   return text;
 }
 
-template <typename Read>
-void forObjects(const Json& o, const char* key, Read read) {
-  const Json* list = field(o, key);
-  if (!list) return;
-  if (!list->is_array()) wrongKind(key);
-  for (const Json& entry : *list) {
-    if (entry.is_object()) read(entry);
-  }
-}
-
 Json strokeList(const std::vector<DrawStrokePtr>& strokes) {
   Json out = Json::array();
   for (const DrawStrokePtr& s : strokes) out.push_back(OrvCanvasProjectCodec::_encodeStroke(*s));
   return out;
 }
 
-}  // namespace
-
-Json OrvCanvasProjectCodec::encodeMascheraForHistory(const MascheraLivello& mask) {
+Json maskObject(Json tratti, const MascheraLivello& mask) {
   Json out = Json::object();
-  out["tratti"] = strokeList(mask.tratti);
+  out["tratti"] = std::move(tratti);
   if (!mask.accesa) out["accesa"] = false;
   if (mask.invertita) out["invertita"] = true;
   return out;
 }
 
+}  // namespace
+
+Json OrvCanvasProjectCodec::encodeMascheraForHistory(const MascheraLivello& mask) {
+  return maskObject(strokeList(mask.tratti), mask);
+}
+
 MascheraLivelloPtr OrvCanvasProjectCodec::decodeMascheraForHistory(const Json& value) {
   if (!value.is_object()) return nullptr;
   auto mask = std::make_shared<MascheraLivello>();
-  forObjects(value, "tratti", [&](const Json& s) { mask->tratti.push_back(_decodeStroke(s)); });
+  forEachObject(value, "tratti", [&](const Json& s) { mask->tratti.push_back(_decodeStroke(s)); });
   mask->accesa = flag(value, "accesa", true);
   mask->invertita = flag(value, "invertita", false);
   return mask;
@@ -83,18 +77,23 @@ Json OrvCanvasProjectCodec::_encodeLayer(const DesignLayer& layer, ProjectCodecS
   for (const TextElementPtr& t : layer.texts) texts.push_back(_encodeText(*t));
   out["texts"] = std::move(texts);
   out["images"] = std::move(images);
-  if (layer.maschera) out["maschera"] = encodeMascheraForHistory(*layer.maschera);
+  if (const MascheraLivelloPtr& mask = layer.maschera) {
+    // The spliced text is the same as the objects; the placeholder only saves re-encoding.
+    out["maschera"] =
+        maskObject(segnaposti ? Json(segnaposti->metti(mask->tratti)) : strokeList(mask->tratti), *mask);
+  }
   return out;
 }
 
 DesignLayerPtr OrvCanvasProjectCodec::_decodeLayer(const Json& o, const BlobReader* readBlob,
                                                    ProjectCodecStats* stats) {
   auto layer = std::make_shared<DesignLayer>();
-  forObjects(o, "strokes", [&](const Json& s) { layer->strokes.push_back(_decodeStroke(s)); });
-  forObjects(o, "machineStrokes",
-             [&](const Json& m) { layer->machineStrokes.push_back(_decodeMachineStroke(m)); });
-  forObjects(o, "texts", [&](const Json& t) { layer->texts.push_back(_decodeText(t)); });
-  forObjects(o, "images", [&](const Json& i) { layer->images.push_back(_decodeImage(i, readBlob, stats)); });
+  forEachObject(o, "strokes", [&](const Json& s) { layer->strokes.push_back(_decodeStroke(s)); });
+  forEachObject(o, "machineStrokes",
+                [&](const Json& m) { layer->machineStrokes.push_back(_decodeMachineStroke(m)); });
+  forEachObject(o, "texts", [&](const Json& t) { layer->texts.push_back(_decodeText(t)); });
+  forEachObject(o, "images",
+                [&](const Json& i) { layer->images.push_back(_decodeImage(i, readBlob, stats)); });
   if (std::optional<QString> id = optionalText(o, "id")) layer->id = *id;
   layer->name = text(o, "name", QStringLiteral("Layer"));
   layer->visible = flag(o, "visible", true);

@@ -73,4 +73,16 @@ inline QString text(const Json& object, const char* key, const QString& fallback
   return optionalText(object, key).value_or(fallback);
 }
 
+// Calls `read` for each object entry of the list under the key; other entries are
+// skipped, an absent key reads as an empty list and any other value is unreadable.
+template <typename Read>
+void forEachObject(const Json& object, const char* key, Read read) {
+  const Json* list = field(object, key);
+  if (!list) return;
+  if (!list->is_array()) wrongKind(key);
+  for (const Json& entry : *list) {
+    if (entry.is_object()) read(entry);
+  }
+}
+
 }  // namespace orv::ui::project_json
