@@ -1,0 +1,306 @@
+// What a save costs when nothing changed, and the base photos that ride along with images.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <functional>
+
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_design_core/src/photo/foto_pila.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using Codec = OrvCanvasProjectCodec;
+using testing::LogCapture;
+
+Json parse(const std::string& text) {
+  return *parseJson(text);
+}
+
+QImage filled(int w, int h, QColor colour) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(colour);
+  return image;
+}
+
+QByteArray pngOf(const QImage& image) {
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return out;
+}
+
+FotoRegolazione step(double exposure) {
+  FotoRegolazione s;
+  s.adjustments = Json{{"exposure", exposure}};
+  return s;
+}
+
+// An image whose shown pixels are the adjustments' result over its base photo.
+ImageElementPtr adjustedPhoto(const QString& id) {
+  auto e = std::make_shared<ImageElement>();
+  e->id = id;
+  e->size = QSizeF(40, 30);
+  e->image = filled(4, 3, Qt::red);
+  e->fotoBase = filled(4, 3, Qt::blue);
+  e->fotoBaseId = QStringLiteral("base_") + id;
+  e->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(std::vector<FotoRegolazione>{step(0.5)});
+  FotoPila::segnaRisultato(*e->image);
+  return e;
+}
+
+// Counts what really reaches the folder: a file written, not a ref found already there.
+struct Folder {
+  orv::testing::TempDir dir;
+  BundleBlobSink sink{dir.path()};
+  BlobWriter writer = sink.writer();
+  BlobReader reader = [this](const QString& ref) -> std::optional<QByteArray> {
+    const std::string bytes = orv::testing::readFileBytes(ProjectBundleStore::_join(dir.path(), ref));
+    if (bytes.empty()) return std::nullopt;
+    return QByteArray::fromStdString(bytes);
+  };
+};
+
+TEST(ProjectBasePhotoJson, WrittenInlineOrAsBlobAfterTheImage) {
+  const ImageElementPtr e = adjustedPhoto(QStringLiteral("i/1"));
+  const Json inlined = Codec::encodeImageElement(e, nullptr, nullptr);
+  ASSERT_TRUE(inlined.contains("foto"));
+  EXPECT_EQ(std::prev(inlined.end()).key(), "foto");
+  const Json& foto = inlined["foto"];
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : foto.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "reg", "pngBase64"}));
+  EXPECT_EQ(foto["id"], "base_i/1");
+  EXPECT_EQ(foto["reg"], parse(R"([{"a":{"exposure":0.5}}])"));
+
+  Folder folder;
+  const Json blob = Codec::encodeImageElement(e, nullptr, &folder.writer);
+  const QString file = QString::fromStdString(blob["foto"]["file"]);
+  EXPECT_TRUE(file.startsWith(QStringLiteral("images/i_1-base-"))) << file.toStdString();
+  EXPECT_TRUE(file.endsWith(QStringLiteral(".png")));
+  EXPECT_FALSE(blob["foto"].contains("pngBase64"));
+  EXPECT_EQ(folder.sink.filesWritten(), 2);  // the image and its base photo
+  EXPECT_EQ(folder.reader(file), QByteArray::fromBase64(QByteArray::fromStdString(foto["pngBase64"])));
+}
+
+TEST(ProjectBasePhotoJson, NotWrittenOncePaintedOverOrWithoutAdjustments) {
+  const ImageElementPtr e = adjustedPhoto(QStringLiteral("p"));
+  e->image = filled(4, 3, Qt::green);  // new pixels, not the adjustments' result
+  EXPECT_FALSE(Codec::encodeImageElement(e, nullptr, nullptr).contains("foto"));
+  const ImageElementPtr bare = adjustedPhoto(QStringLiteral("q"));
+  bare->regolazioni->clear();
+  EXPECT_FALSE(Codec::encodeImageElement(bare, nullptr, nullptr).contains("foto"));
+  // Pixels evicted to their blob say nothing against the base photo.
+  const ImageElementPtr evicted = adjustedPhoto(QStringLiteral("r"));
+  evicted->image.reset();
+  evicted->pixelSuDisco = std::make_shared<PixelSuDisco>(QStringLiteral("images/r-1.png"), 4, 3);
+  EXPECT_TRUE(Codec::encodeImageElement(evicted, nullptr, nullptr).contains("foto"));
+}
+
+TEST(ProjectBasePhotoJson, AFailedBlobWriteDropsOnlyTheBasePhoto) {
+  Folder folder;
+  const BlobWriter noBases = [&](const QString& ref, const QByteArray& bytes) {
+    if (ref.contains(QStringLiteral("-base-")))
+      return BlobWrite{Status::failure(QStringLiteral("disco pieno")), {}};
+    return folder.writer(ref, bytes);
+  };
+  LogCapture log;
+  ProjectCodecStats stats;
+  const Json out = Codec::encodeImageElement(adjustedPhoto(QStringLiteral("f")), &stats, &noBases);
+  EXPECT_TRUE(out["file"].is_string());
+  EXPECT_FALSE(out.contains("foto"));
+  EXPECT_EQ(stats.skippedImages, 0);
+  EXPECT_TRUE(log.has(QStringLiteral("[project_codec] foto di partenza non salvata: disco pieno")));
+}
+
+TEST(ProjectBasePhotoJson, ReadBackItStaysLiveAndIsWrittenAgainUnchanged) {
+  const ImageElementPtr e = adjustedPhoto(QStringLiteral("b"));
+  const Json written = Codec::encodeImageElement(e, nullptr, nullptr);
+  const ImageElementPtr read = Codec::_decodeImage(written, nullptr, nullptr);
+  ASSERT_TRUE(read->image && read->fotoBase);
+  EXPECT_EQ(read->fotoBaseId, QStringLiteral("base_b"));
+  EXPECT_EQ(*read->regolazioni, std::vector<FotoRegolazione>{step(0.5)});
+  EXPECT_TRUE(read->regolazioniVive());
+  const auto before = Codec::counters();
+  EXPECT_EQ(Codec::encodeImageElement(read, nullptr, nullptr), written);
+  EXPECT_EQ(Codec::counters().pngEncodes, before.pngEncodes);  // bytes kept from the read
+
+  Json noId = written;
+  noId["foto"].erase("id");
+  EXPECT_EQ(Codec::_decodeImage(noId, nullptr, nullptr)->fotoBaseId, QStringLiteral("base_b"));
+}
+
+TEST(ProjectBasePhotoJson, ReadingFailuresLeaveTheImageWithoutABasePhoto) {
+  const Json written = Codec::encodeImageElement(adjustedPhoto(QStringLiteral("c")), nullptr, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> spoil;
+    const char* log;
+  };
+  const std::vector<Case> cases = {
+      {"empty stack", [](Json& o) { o["foto"]["reg"] = Json::array(); }, nullptr},
+      {"stack not a list", [](Json& o) { o["foto"]["reg"] = Json::object(); }, nullptr},
+      {"no bytes", [](Json& o) { o["foto"].erase("pngBase64"); }, nullptr},
+      {"blob without reader", [](Json& o) { o["foto"]["file"] = "images/c-base-1.png"; }, nullptr},
+      {"bad base64", [](Json& o) { o["foto"]["pngBase64"] = "***"; }, "foto di partenza non riletta: "},
+      {"not a PNG", [](Json& o) { o["foto"]["pngBase64"] = "AAAA"; }, "foto di partenza non riletta: "},
+      {"id of the wrong kind", [](Json& o) { o["foto"]["id"] = 4; }, "foto di partenza non riletta: "},
+      {"shown pixels not restored", [](Json& o) { o["pngBase64"] = nullptr; }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json object = written;
+    c.spoil(object);
+    LogCapture log;
+    ProjectCodecStats stats;
+    const ImageElementPtr read = Codec::_decodeImage(object, nullptr, &stats);
+    EXPECT_FALSE(read->fotoBase);
+    EXPECT_TRUE(read->regolazioni->empty());
+    EXPECT_EQ(stats.skippedImages, 0);
+    if (c.log) {
+      EXPECT_TRUE(log.has(QStringLiteral("[project_codec] ") + QString::fromLatin1(c.log))) << c.log;
+    }
+  }
+}
+
+DrawStrokePtr line(double y, const char* brush) {
+  auto s = std::make_shared<DrawStroke>();
+  for (int i = 0; i < 20; ++i) s->points.emplace_back(QPointF(i, y + i * 0.5), 0.5 + i * 0.01);
+  s->brushId = QString::fromLatin1(brush);
+  s->seed = qint64(y);
+  return s;
+}
+
+// Two sheets with strokes, a mask, machine strokes, texts, an adjusted photo, a plain
+// image, an evicted image and a client reference with its preview inline.
+OrvCanvasProjectLoad everyKindOfContent() {
+  auto ink = std::make_shared<DesignLayer>();
+  ink->id = QStringLiteral("ink");
+  ink->strokes = {line(1, "b.one"), line(2, "b.two"), line(3, "b.one")};
+  ink->maschera = std::make_shared<MascheraLivello>(MascheraLivello{.tratti = {line(4, "b.mask")}});
+  ink->machineStrokes = {std::make_shared<MachineStroke>(std::vector<MachineDot>(3), 0xff101010u)};
+  auto text = std::make_shared<TextElement>();
+  text->id = QStringLiteral("t");
+  ink->texts = {text};
+  auto photos = std::make_shared<DesignLayer>();
+  photos->id = QStringLiteral("photos");
+  auto plain = std::make_shared<ImageElement>();
+  plain->id = QStringLiteral("plain");
+  plain->image = filled(5, 5, Qt::yellow);
+  auto evicted = std::make_shared<ImageElement>();
+  evicted->id = QStringLiteral("evicted");
+  evicted->pixelSuDisco = std::make_shared<PixelSuDisco>(QStringLiteral("images/evicted-0.png"), 8, 8);
+  photos->images = {adjustedPhoto(QStringLiteral("photo")), plain, evicted};
+  auto first = std::make_shared<DesignCanvasSheet>();
+  first->id = QStringLiteral("one");
+  first->layers = DesignLayerList::plain({ink, photos});
+  auto more = std::make_shared<DesignLayer>();
+  more->id = QStringLiteral("more");
+  more->strokes = {line(5, "b.two")};
+  auto second = std::make_shared<DesignCanvasSheet>();
+  second->id = QStringLiteral("two");
+  second->layers = DesignLayerList::plain({more});
+
+  OrvCanvasProjectLoad d;
+  d.sheets = {first, second};
+  d.brushes = {{QStringLiteral("b.one"), BrushEngineConfig{}},
+               {QStringLiteral("b.two"), BrushEngineConfig{}}};
+  ClientReferenceRecord reference;
+  reference.id = QStringLiteral("ref");
+  reference.pngBase64 = QString::fromLatin1(pngOf(filled(3, 3, Qt::cyan)).toBase64());
+  d.clientReferences = {reference};
+  return d;
+}
+
+struct Cost {
+  int strokeEncodes;
+  int pngEncodes;
+  int hashes;
+  int blobWrites;
+};
+
+Cost costOf(const std::function<void()>& save, const BundleBlobSink& sink) {
+  const auto before = Codec::counters();
+  const int written = sink.filesWritten();
+  save();
+  const auto after = Codec::counters();
+  return {after.strokeEncodes - before.strokeEncodes, after.pngEncodes - before.pngEncodes,
+          after.hashes - before.hashes, sink.filesWritten() - written};
+}
+
+void expectFree(const Cost& cost) {
+  EXPECT_EQ(cost.strokeEncodes, 0);
+  EXPECT_EQ(cost.pngEncodes, 0);
+  EXPECT_EQ(cost.hashes, 0);
+  EXPECT_EQ(cost.blobWrites, 0);
+}
+
+TEST(ProjectDocumentUnchangedSave, DoesNoStrokeOrPngEncodesHashesOrBlobWrites) {
+  Folder folder;
+  const OrvCanvasProjectLoad d = everyKindOfContent();
+  EncodedProject first, second;
+  const Cost cold =
+      costOf([&] { first = Codec::encodeDocument(d, QStringLiteral("bundle"), nullptr, &folder.writer); },
+             folder.sink);
+  ASSERT_TRUE(first.status.ok()) << first.status.error().toStdString();
+  EXPECT_EQ(cold.strokeEncodes, 5);  // four layer strokes and the mask's
+  EXPECT_EQ(cold.pngEncodes, 3);     // two images and one base photo
+  EXPECT_EQ(cold.blobWrites, 4);     // and the client reference's preview
+  const Cost warm =
+      costOf([&] { second = Codec::encodeDocument(d, QStringLiteral("bundle"), nullptr, &folder.writer); },
+             folder.sink);
+  expectFree(warm);
+  EXPECT_EQ(second.json, first.json);
+
+  // Inline saves of the same document cost nothing new either.
+  EncodedProject inlined;
+  const Cost inlineCost = costOf([&] { inlined = Codec::encodeDocument(d); }, folder.sink);
+  expectFree(inlineCost);
+  EXPECT_TRUE(inlined.json.contains("\"pngBase64\""));
+
+  // One sample changed in place: that stroke alone is encoded again.
+  d.sheets[0]->layers->items()[0]->strokes[1]->points[3] = StrokePoint(QPointF(99, 99));
+  const Cost oneStroke =
+      costOf([&] { second = Codec::encodeDocument(d, QStringLiteral("bundle"), nullptr, &folder.writer); },
+             folder.sink);
+  EXPECT_EQ(oneStroke.strokeEncodes, 1);
+  EXPECT_EQ(oneStroke.pngEncodes + oneStroke.hashes + oneStroke.blobWrites, 0);
+  EXPECT_NE(second.json, first.json);
+}
+
+TEST(ProjectDocumentUnchangedSave, ALoadedProjectSavesBackTheSameTextWithoutWritingBlobs) {
+  Folder folder;
+  const EncodedProject saved =
+      Codec::encodeDocument(everyKindOfContent(), QStringLiteral("bundle"), nullptr, &folder.writer);
+  ASSERT_TRUE(saved.status.ok());
+  ProjectCodecStats stats;
+  LogCapture log;
+  const std::optional<OrvCanvasProjectLoad> loaded =
+      Codec::decodeDocument(saved.json.toStdString(), &folder.reader, &stats);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(stats.skippedImages, 1);  // the evicted image's blob was never in this folder
+  const ImageElementPtr photo = loaded->sheets[0]->layers->items()[1]->images[0];
+  EXPECT_TRUE(photo->regolazioniVive());
+  ASSERT_EQ(loaded->clientReferences.size(), 1u);
+  EXPECT_TRUE(loaded->clientReferences[0].pngBase64);
+
+  EncodedProject again;
+  const Cost reload = costOf(
+      [&] { again = Codec::encodeDocument(*loaded, QStringLiteral("bundle"), nullptr, &folder.writer); },
+      folder.sink);
+  EXPECT_EQ(again.json, saved.json);
+  EXPECT_EQ(reload.pngEncodes, 0);  // PNG bytes kept from the read
+  EXPECT_EQ(reload.blobWrites, 0);
+  const Cost next = costOf(
+      [&] { again = Codec::encodeDocument(*loaded, QStringLiteral("bundle"), nullptr, &folder.writer); },
+      folder.sink);
+  expectFree(next);
+  EXPECT_EQ(again.json, saved.json);
+}
+
+}  // namespace
+}  // namespace orv::ui
