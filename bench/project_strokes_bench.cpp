@@ -1,5 +1,6 @@
 // Stroke arrays of a large project: the first (cold) encode, an autosave of an unchanged
-// document (fingerprints and cached texts only), one changed stroke, and the decode.
+// document (fingerprints and cached texts only), one changed stroke, and the decode; then
+// the same for the whole document through encodeDocument and decodeDocument (MB/s).
 #include <benchmark/benchmark.h>
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
@@ -93,5 +94,75 @@ void BM_DecodeStrokes(benchmark::State& state) {
   state.SetBytesProcessed(qint64(state.iterations() * text.size()));
 }
 BENCHMARK(BM_DecodeStrokes)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+// The whole document through encodeDocument and decodeDocument: 50 layers on one sheet,
+// each with the given number of strokes of 200 points (2,000 is the full-size project).
+namespace {
+
+orv::ui::OrvCanvasProjectLoad makeDocument(int strokesPerLayer) {
+  Layers strokes = makeLayers(50, strokesPerLayer, 200);
+  std::vector<orv::DesignLayerPtr> layers;
+  for (auto& list : strokes) {
+    auto layer = std::make_shared<orv::DesignLayer>();
+    layer->strokes = std::move(list);
+    layers.push_back(std::move(layer));
+  }
+  auto sheet = std::make_shared<orv::DesignCanvasSheet>();
+  sheet->layers = orv::DesignLayerList::plain(std::move(layers));
+  orv::ui::OrvCanvasProjectLoad document;
+  document.sheets = {sheet};
+  return document;
+}
+
+double megabytes(size_t bytes) {
+  return double(bytes) / (1024.0 * 1024.0);
+}
+
+void BM_DocumentEncodeCold(benchmark::State& state) {
+  size_t bytes = 0;
+  std::optional<orv::ui::OrvCanvasProjectLoad> document;  // made and freed outside the timing
+  for (auto _ : state) {
+    state.PauseTiming();
+    document.reset();
+    document = makeDocument(int(state.range(0)));  // new strokes: nothing cached
+    state.ResumeTiming();
+    bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(*document).json.size());
+  }
+  state.SetBytesProcessed(qint64(state.iterations() * bytes));
+  state.counters["MB"] = megabytes(bytes);
+}
+BENCHMARK(BM_DocumentEncodeCold)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The autosave of a document that did not change since the previous save.
+void BM_DocumentEncodeUnchanged(benchmark::State& state) {
+  const orv::ui::OrvCanvasProjectLoad document = makeDocument(int(state.range(0)));
+  size_t bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
+  const int before = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes;
+  for (auto _ : state) bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
+  state.SetBytesProcessed(qint64(state.iterations() * bytes));
+  state.counters["MB"] = megabytes(bytes);
+  state.counters["strokes_encoded"] = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes - before;
+}
+BENCHMARK(BM_DocumentEncodeUnchanged)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DocumentDecode(benchmark::State& state) {
+  const QByteArray text =
+      orv::ui::OrvCanvasProjectCodec::encodeDocument(makeDocument(int(state.range(0)))).json;
+  std::optional<orv::ui::OrvCanvasProjectLoad> read;  // freed outside the timing
+  for (auto _ : state) {
+    state.PauseTiming();
+    read.reset();
+    state.ResumeTiming();
+    read = orv::ui::OrvCanvasProjectCodec::decodeDocument(
+        std::string_view(text.constData(), size_t(text.size())));
+  }
+  const size_t strokes = read ? read->sheets[0]->layers->items()[0]->strokes.size() : 0;
+  state.SetBytesProcessed(qint64(state.iterations() * size_t(text.size())));
+  state.counters["MB"] = megabytes(size_t(text.size()));
+  state.counters["strokes_per_layer"] = double(strokes);
+}
+BENCHMARK(BM_DocumentDecode)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

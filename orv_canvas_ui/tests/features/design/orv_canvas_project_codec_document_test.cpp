@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/testing/test_support.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 using Codec = OrvCanvasProjectCodec;
 using testing::LogCapture;
-
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
+using testing::parse;
 
 DrawStrokePtr stroke(std::optional<QString> brush, quint32 color, std::int64_t seed) {
   auto s = std::make_shared<DrawStroke>();

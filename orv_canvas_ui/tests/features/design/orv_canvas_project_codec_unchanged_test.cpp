@@ -7,6 +7,7 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "platform/testing/test_support.h"
 
@@ -14,25 +15,10 @@ namespace orv::ui {
 namespace {
 
 using Codec = OrvCanvasProjectCodec;
+using testing::filled;
 using testing::LogCapture;
-
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
-
-QImage filled(int w, int h, QColor colour) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(colour);
-  return image;
-}
-
-QByteArray pngOf(const QImage& image) {
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return out;
-}
+using testing::parse;
+using testing::pngOf;
 
 FotoRegolazione step(double exposure) {
   FotoRegolazione s;
