@@ -25,6 +25,12 @@ int clampIndex(qint64 index, size_t count) {
   return int(std::clamp<qint64>(index, 0, qint64(count) - 1));
 }
 
+// An index read as a number of any size, truncated and kept inside the list.
+int readIndex(const Json& root, const char* key, size_t count) {
+  const double read = std::trunc(number(root, key, 0));
+  return clampIndex(qint64(std::clamp(read, -1.0, double(count))), count);
+}
+
 template <typename Record>
 void putList(Json& out, const char* key, const std::vector<Record>& records) {
   if (!records.empty()) out[key] = writeRecordList(records);
@@ -111,12 +117,11 @@ std::vector<DesignCanvasSheetPtr> decodeSheets(Json& sheets, const BlobReader* r
 // The older form: one list of layers at the top, made into one sheet.
 std::optional<DesignCanvasSheetPtr> decodeSingleSheet(const Json& root, const BlobReader* readBlob,
                                                       ProjectCodecStats* stats) {
-  const qint64 active = integer(root, "activeLayerIndex", 0);
   std::vector<DesignLayerPtr> layers = decodeLayerList(root, readBlob, stats);
   if (layers.empty()) return std::nullopt;
   idUnicoDopoIlCaricamento({}, layers);
   riparaIdDoppi({layers});
-  const int activeLayer = clampIndex(active, layers.size());
+  const int activeLayer = readIndex(root, "activeLayerIndex", layers.size());
   return std::make_shared<DesignCanvasSheet>(
       DesignCanvasSheet{.name = QStringLiteral("Foglio 1"),
                         .layers = DesignLayerList::plain(std::move(layers)),
@@ -147,7 +152,7 @@ std::optional<OrvCanvasProjectLoad> decodeRoot(Json& root, const BlobReader* rea
   if (sheets != root.end() && sheets->is_array() && !sheets->empty()) {
     load.sheets = decodeSheets(*sheets, readBlob, stats);
     if (load.sheets.empty()) return std::nullopt;
-    load.activeSheetIndex = clampIndex(integer(root, "activeSheetIndex", 0), load.sheets.size());
+    load.activeSheetIndex = readIndex(root, "activeSheetIndex", load.sheets.size());
   } else {
     std::optional<DesignCanvasSheetPtr> sheet = decodeSingleSheet(root, readBlob, stats);
     if (!sheet) return std::nullopt;
