@@ -46,6 +46,7 @@ QFont TextStyle::font() const {
   f.setPointSizeF(px * 72.0 / dpi);
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(true);
+  if (fontWeight != 400) f.setWeight(static_cast<QFont::Weight>(std::clamp(fontWeight, 100, 900)));
   if (std::isfinite(letterSpacing)) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
   return f;
 }

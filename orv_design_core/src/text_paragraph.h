@@ -23,6 +23,8 @@ struct TextStyle {
   double letterSpacing = 0;
   // A multiple of the font size, already clamped by the caller.
   double lineHeight = 1.2;
+  // 100 (thin) to 900 (black); 400 is regular.
+  int fontWeight = 400;
   // The fill colour, or none while a foreground paint (an outline) takes its place.
   std::optional<quint32> color;
   std::optional<CanvasPaint> foreground;

@@ -213,10 +213,4 @@ class DesignCanvasPainter {
   mutable long liveMachineVariantsKey_ = -1;
 };
 
-// The content bounds of a layer's live ink: machine dots and live stroke points, grown by
-// 12 and clipped to the canvas; the whole canvas when there is nothing or it is too thin.
-QRectF computeDesignOverlayRect(QSizeF size, const std::vector<MachineStrokePtr>* fresh,
-                                const std::vector<MachineStrokePtr>& machines,
-                                const std::vector<DrawStrokePtr>& strokes);
-
 }  // namespace orv

@@ -6,12 +6,17 @@
 #include <cmath>
 
 #include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/canvas/canvas_layer_geometry.h"
+#include "orv_design_core/src/canvas/canvas_render_chrome.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_images.h"
+#include "orv_design_core/src/canvas/canvas_render_sfumino.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
+#include "orv_design_core/src/canvas/elements/canvas_paper_element.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/canvas/sfumino_come_gpu.h"
 #include "orv_design_core/src/canvas/symmetry_variants.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 
 namespace orv {
 
@@ -34,12 +39,6 @@ bool holds(const std::shared_ptr<const std::set<QString>>& set, const QString& i
 
 QRectF sheetRect(QSizeF size) {
   return QRectF(QPointF(0, 0), size);
-}
-
-// The whole sheet stands in for the content bounds of a layer: everything a layer draws lies
-// inside the sheet's own layer, so the pixels are the same, only the off-screen area is larger.
-QRectF layerContentBounds(QSizeF size) {
-  return sheetRect(size);
 }
 
 // Clears the isolated layer and closes its save-layer whatever happens in between.
@@ -160,30 +159,6 @@ bool DesignCanvasPainter::_liveInkSkipsSaveLayer(const DesignLayer& layer) const
   return _stampTintFlat();
 }
 
-QRectF computeDesignOverlayRect(QSizeF size, const std::vector<MachineStrokePtr>* fresh,
-                                const std::vector<MachineStrokePtr>& machines,
-                                const std::vector<DrawStrokePtr>& strokes) {
-  QRectF bounds;
-  auto add = [&](QPointF c, double half) {
-    bounds = bounds.united(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half));
-  };
-  auto addMachine = [&](const MachineStrokePtr& m) {
-    if (!m) return;
-    for (const MachineDot& d : m->dots) add(d.position, d.r * 4 + 8);
-  };
-  if (fresh) std::for_each(fresh->begin(), fresh->end(), addMachine);
-  std::for_each(machines.begin(), machines.end(), addMachine);
-  for (const DrawStrokePtr& s : strokes) {
-    if (!s) continue;
-    for (const StrokePoint& p : s->points) add(p.position(), s->width * s->widthScale + 8);
-  }
-  const QRectF sheet = sheetRect(size);
-  if (bounds.isNull()) return sheet;
-  const QRectF grown = bounds.adjusted(-12, -12, 12, 12).intersected(sheet);
-  if (grown.width() < 2 || grown.height() < 2) return sheet;
-  return grown;
-}
-
 void DesignCanvasPainter::_paintActiveLiveInk(Canvas& canvas, const DesignLayer& layer, QSizeF size) const {
   const bool fresh = inputs_.freshMachineStrokes && !inputs_.freshMachineStrokes->empty();
   const bool live = inputs_.activeStroke || inputs_.activeMachineStroke;
@@ -202,8 +177,9 @@ void DesignCanvasPainter::_paintActiveLiveInk(Canvas& canvas, const DesignLayer&
     ink();
     return;
   }
-  const QRectF bounds = computeDesignOverlayRect(size, inputs_.freshMachineStrokes.get(),
-                                                 _liveMachineVariants(), _liveStrokeVariants());
+  std::optional<std::vector<MachineStrokePtr>> freshInk;
+  if (inputs_.freshMachineStrokes) freshInk = *inputs_.freshMachineStrokes;
+  const QRectF bounds = computeDesignOverlayRect(size, freshInk, _liveMachineVariants(), _liveStrokeVariants());
   CanvasAutoRestore restore(canvas);
   canvas.saveLayer(bounds, _layerInkPaint(layer));
   ink();
@@ -216,8 +192,15 @@ void DesignCanvasPainter::_drawLayerVectorContent(Canvas& canvas, const DesignLa
                                                   int textStart) const {
   const CanvasRenderStrokes strokes(*this);
   const int end = _strokeDrawEnd(layer, strokeStart);
-  for (const DrawStrokePtr& s : _trattiNellOrdineDelMotore(layer, strokeStart, end)) {
-    if (s) strokes._drawStroke(canvas, *s);
+  // Smudge and recolour strokes act on the paint below them, so such a range is drawn
+  // by the queue in document order; when the queue declines, stroke by stroke.
+  const bool queued = CanvasRenderSfumino::_strokeRangeInFila(layer.strokes, strokeStart, end) &&
+                      CanvasRenderSfumino(*this)._drawStrokesInFila(
+                          canvas, CanvasRenderSfumino::_trattiInFila(layer.strokes, strokeStart, end), size);
+  if (!queued) {
+    for (const DrawStrokePtr& s : _trattiNellOrdineDelMotore(layer, strokeStart, end)) {
+      if (s) strokes._drawStroke(canvas, *s);
+    }
   }
   for (size_t m = std::max(machineStart, 0); m < layer.machineStrokes.size(); ++m) {
     if (layer.machineStrokes[m]) strokes._drawMachineStroke(canvas, *layer.machineStrokes[m]);
@@ -236,18 +219,52 @@ void DesignCanvasPainter::_drawCachedLayerBitmap(Canvas& canvas, QSizeF size, co
   CanvasPaint paint = _layerInkPaint(layer);
   paint.filterQuality = inputs_.layerRasterCacheFilter.value_or(CanvasFilterQuality::high);
   const QRectF* rect = lookup(inputs_.layerRasterCacheRect, layer.id);
-  // Zoomed-out bitmaps would be box-averaged by the engine's filtered-view shader; without
-  // it loaded in this process they are drawn plainly, as the painter does when it is absent.
-  canvas.drawImageRect(bitmap, QRectF(bitmap.rect()), rect ? *rect : sheetRect(size), paint);
+  const QRectF target = rect ? *rect : sheetRect(size);
+  const QRectF source(bitmap.rect());
+  std::optional<double> side;
+  if (inputs_.layerRasterViewScale && inputs_.layerRasterViewScale->value() && !bitmap.isNull()) {
+    // Screen pixels per bitmap pixel; zoomed out far enough, the bitmap is box-averaged
+    // instead of point-sampled.
+    side = latoDellaMedia(*inputs_.layerRasterViewScale->value() * target.width() / bitmap.width());
+  }
+  if (!side) {
+    canvas.drawImageRect(bitmap, source, target, paint);
+    return;
+  }
+  CanvasAutoRestore restore(canvas);
+  canvas.save();
+  canvas.translate(target.left(), target.top());
+  canvas.scale(target.width() / bitmap.width(), target.height() / bitmap.height());
+  mediaDellaBitmap(bitmap, *side)
+      ->disegna(canvas, source, std::nullopt, paint.blendMode, std::clamp(effectiveOpacity(layer), 0.0, 1.0));
 }
 
 // --- The pass ---
 
 void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
   _setSheetClip(inputs_.clipImagesToSheet ? std::optional<QRectF>(sheetRect(size)) : std::nullopt);
-  if (inputs_.chromeOverlayOnly || inputs_.soloFuoriDalFoglio) return;
+  const CanvasRenderChrome chrome(*this);
   const CanvasAutoRestore restoreAll(canvas);
-  if (!inputs_.skipBackgroundFill) canvas.drawRect(sheetRect(size), CanvasPaint::fill(backgroundColor_));
+  if (inputs_.chromeOverlayOnly) {
+    chrome._paintForegroundChrome(canvas, size);
+    return;
+  }
+  if (inputs_.soloFuoriDalFoglio) {
+    chrome._paintFuoriDallaGpu(canvas, size);
+    return;
+  }
+  if (!inputs_.skipBackgroundFill) {
+    canvas.drawRect(sheetRect(size), CanvasPaint::fill(backgroundColor_));
+    if (inputs_.canvasPaperGrain > 0.0001) {
+      canvas.drawPicture(
+          buildGrainPicture(size, inputs_.isLightBackground, std::clamp(inputs_.canvasPaperGrain, 0.0, 1.0)));
+    }
+  }
+  if (inputs_.showGrid && !inputs_.paintOnlyLayerIndex) chrome._drawLightGrid(canvas, size);
+  if (!inputs_.paintOnlyLayerIndex &&
+      (inputs_.symmetryAxes > 1 || inputs_.symmetryVertical || inputs_.symmetryHorizontal)) {
+    chrome._drawSymmetryGuides(canvas, size);
+  }
 
   std::optional<QString> openGroup;
   const int entry = canvas.saveCount();
@@ -283,6 +300,9 @@ void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
     paintLayer(canvas, layer, i, size);
   }
   if (openGroup) canvas.restoreToCount(entry);
+  if (!inputs_.chromeSplit && (!inputs_.metalOwnsDocument || inputs_.paintOnlyLayerIndex)) {
+    chrome._paintForegroundChrome(canvas, size);
+  }
 }
 
 void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, int i, QSizeF size) const {
@@ -322,7 +342,8 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
   if (inputs_.metalOwnsInkDisplay && !inputs_.paintOnlyLayerIndex) {
     if (inputs_.metalOwnsDocument) {
       for (const ImageElementPtr& img : layer.images) {
-        if (!img || !img->offGpu || img->liveOnCpu || CanvasRenderImages::_fuoriDalFoglio(*img, size)) continue;
+        if (!img || !img->offGpu || img->liveOnCpu || CanvasRenderImages::_fuoriDalFoglio(*img, size))
+          continue;
         images._drawImage(canvas, *img, layer.opacity, layer.blendMode);
       }
       drawTextsFrom(0);
@@ -400,7 +421,15 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
   if (!imagesDone) drawImages();
   drawTextsFrom(T);
   if (S >= strokeCount && M >= machineCount && !live) return;
-  const QRectF bounds = layerContentBounds(size);
+  DesignLayerRectOptions own;
+  if (active) {
+    own.liveStroke = inputs_.activeStroke;
+    own.liveMachineStroke = inputs_.activeMachineStroke;
+  }
+  own.strokeStart = S;
+  own.machineStart = M;
+  own.textStart = textCount;
+  const QRectF bounds = computeDesignLayerRect(layer, size, own);
   const bool hasEraser = std::any_of(layer.strokes.begin() + S, layer.strokes.end(),
                                      [](const DrawStrokePtr& s) { return s && s->isEraser; });
   const bool ownLayer = layer.alphaLock || layer.clippingMask || hasEraser ||

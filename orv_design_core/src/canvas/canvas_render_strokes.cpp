@@ -344,4 +344,12 @@ void CanvasRenderStrokes::_drawMachineStroke(Canvas& canvas, const MachineStroke
   }
 }
 
+void CanvasRenderStrokes::_drawEraserCursor(Canvas& canvas, const DrawStroke& stroke) const {
+  if (stroke.points.empty()) return;
+  const QPointF at = stroke.points.back().position();
+  const double r = eraserRadius(stroke);
+  canvas.drawCircle(at, r, CanvasPaint::stroke(argbWithAlpha(0xFF0A84FF, 0.9), 1.4, Qt::FlatCap));
+  canvas.drawCircle(at, r, CanvasPaint::stroke(argbWithAlpha(0xFFFFFFFF, 0.82), 0.9, Qt::FlatCap));
+}
+
 }  // namespace orv

@@ -30,6 +30,9 @@ class CanvasRenderStrokes {
   // The soft eraser's blur sigma for a radius: 0.35 x radius clamped to 0.6..40, to a tenth.
   static double _softEraserSigma(double radius);
 
+  // Two rings of the eraser's radius about its last point; nothing without points.
+  void _drawEraserCursor(Canvas& canvas, const DrawStroke& stroke) const;
+
   void _drawMeasureQuoteStroke(Canvas& canvas, const DrawStroke& stroke, quint32 colour) const;
 
  private:

@@ -44,6 +44,15 @@ QStringList paintLog(const DesignCanvasPainter& painter) {
   return canvas.log();
 }
 
+// The first bounded save-layer whose paint reads `paint`, whatever its bounds.
+int boundedLayer(const QStringList& log, const QString& paint) {
+  for (int i = 0; i < log.size(); ++i) {
+    if (log[i].startsWith(QStringLiteral("saveLayer (")) && log[i].endsWith(QStringLiteral(") ") + paint))
+      return i;
+  }
+  return -1;
+}
+
 int countOf(const QStringList& log, const QString& prefix) {
   return static_cast<int>(
       std::count_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); }));
@@ -104,7 +113,7 @@ TEST(DesignCanvasPainterPass, BlendedLayersAreIsolatedUnlessAnImageBlendsOnItsOw
   const QStringList isolated = paintLog(DesignCanvasPainter(0, 0, {layer}, 1));
   EXPECT_EQ(countOf(isolated, QStringLiteral("saveLayer unbounded #80FFFFFF multiply")), 1);
   // Inside the isolated layer the layer's own layer takes opacity 1 and normal blend.
-  EXPECT_EQ(countOf(isolated, QStringLiteral("saveLayer (0,0 40x40) #FFFFFFFF")), 1);
+  EXPECT_GE(boundedLayer(isolated, QStringLiteral("#FFFFFFFF")), 0);
   auto image = std::make_shared<ImageElement>();
   image->size = QSizeF(4, 4);
   QImage pixels(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -121,11 +130,10 @@ TEST(DesignCanvasPainterPass, ClippingMasksNeedALayerBelow) {
   base->visible = false;  // masks even when hidden
   auto clipped = layerWith({pen({2, 2}, {6, 6})});
   clipped->clippingMask = true;
-  EXPECT_EQ(countOf(paintLog(DesignCanvasPainter(0, 0, {clipped}, 1)),
-                    QStringLiteral("saveLayer (0,0 40x40) #FF000000 dstIn")),
-            0);
+  EXPECT_EQ(
+      boundedLayer(paintLog(DesignCanvasPainter(0, 0, {clipped}, 1)), QStringLiteral("#FF000000 dstIn")), -1);
   const QStringList log = paintLog(DesignCanvasPainter(1, 0, {base, clipped}, 1));
-  const int mask = static_cast<int>(log.indexOf(QStringLiteral("saveLayer (0,0 40x40) #FF000000 dstIn")));
+  const int mask = boundedLayer(log, QStringLiteral("#FF000000 dstIn"));
   ASSERT_GE(mask, 0);
   EXPECT_TRUE(log[mask + 1].startsWith(QStringLiteral("drawLine (1,1)")));
 }

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "orv_design_core/src/canvas/ancora_fuori.h"
+#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/canvas/canvas_render_chrome.h"
+
+namespace orv {
+namespace {
+
+const QSizeF kSheet(100, 100);
+
+DrawStrokePtr stroke(std::vector<QPointF> points, bool eraser = false) {
+  auto s = std::make_shared<DrawStroke>();
+  for (QPointF p : points) s->points.emplace_back(p);
+  s->isEraser = eraser;
+  s->smoothness = 0;
+  s->penSpeedOpacity = false;
+  return s;
+}
+
+ImageElementPtr imageAt(QRectF r) {
+  auto image = std::make_shared<ImageElement>();
+  image->position = r.topLeft();
+  image->size = r.size();
+  QImage pixels(2, 2, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(0xFFFF0000);
+  image->image = pixels;
+  return image;
+}
+
+int count(const std::vector<CanvasCommand>& all, CanvasCommand::Kind kind) {
+  return static_cast<int>(
+      std::count_if(all.begin(), all.end(), [&](const CanvasCommand& c) { return c.kind == kind; }));
+}
+
+std::vector<CanvasCommand> outside(const DesignCanvasPainterInputs& in, std::vector<DesignLayerPtr> layers) {
+  const DesignCanvasPainter painter(0, 0, std::move(layers), 37.8, in);
+  RecordingCanvas canvas;
+  CanvasRenderChrome(painter)._paintFuoriDallaGpu(canvas, kSheet);
+  EXPECT_EQ(canvas.saveCount(), 1);
+  return canvas.commands();
+}
+
+TEST(QuotaFuoriDalFoglio, ShareOfTheRectangleOffTheSheet) {
+  const QRectF sheet(0, 0, 100, 100);
+  EXPECT_EQ(quotaFuoriDalFoglio(QRectF(10, 10, 20, 20), sheet), 0);
+  EXPECT_DOUBLE_EQ(quotaFuoriDalFoglio(QRectF(-10, 0, 20, 10), sheet), 0.5);
+  EXPECT_EQ(quotaFuoriDalFoglio(QRectF(200, 0, 20, 10), sheet), 1);
+  EXPECT_EQ(quotaFuoriDalFoglio(QRectF(50, 50, 0, 10), sheet), 0);  // no area, centre on the sheet
+  EXPECT_EQ(quotaFuoriDalFoglio(QRectF(150, 50, 0, 10), sheet), 1);
+}
+
+TEST(PaintFuoriDallaGpu, MostlyOffSheetImagesShowWholeWithHysteresis) {
+  auto image = imageAt(QRectF(-59, 0, 100, 10));  // 59 % off
+  auto layer = std::make_shared<DesignLayer>();
+  layer->images = {image};
+  const DesignCanvasPainterInputs in;
+  auto draws = [&] { return count(outside(in, {layer}), CanvasCommand::Kind::drawImageRect); };
+  EXPECT_EQ(draws(), 0);
+  EXPECT_FALSE(image->mostlyOffSheet);
+  image->position.setX(-60);
+  EXPECT_EQ(draws(), 1);
+  image->position.setX(-41);  // still above 40 %: stays whole
+  EXPECT_EQ(draws(), 1);
+  image->position.setX(-40);
+  EXPECT_EQ(draws(), 0);
+  EXPECT_FALSE(image->mostlyOffSheet);
+}
+
+TEST(PaintFuoriDallaGpu, ImagesAstrideTheWindowShowOnlyOutsideIt) {
+  auto inside = imageAt(QRectF(20, 20, 10, 10));
+  auto astride = imageAt(QRectF(45, 20, 10, 10));
+  auto layer = std::make_shared<DesignLayer>();
+  layer->images = {inside, astride};
+  DesignCanvasPainterInputs in;
+  in.finestraGpu = QRectF(0, 0, 50, 50);
+  const auto all = outside(in, {layer});
+  EXPECT_EQ(count(all, CanvasCommand::Kind::drawImageRect), 1);
+  EXPECT_EQ(count(all, CanvasCommand::Kind::clipPath), 1);  // the outside-only clip
+}
+
+TEST(PaintFuoriDallaGpu, LayerGroupOnlyForTranslucentInkOrErasers) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto escaping = stroke({{90, 90}, {120, 120}});
+  escaping->escapesSheet = true;
+  layer->strokes = {escaping, stroke({{10, 10}, {20, 20}})};
+  const DesignCanvasPainterInputs in;
+  auto all = outside(in, {layer});
+  EXPECT_EQ(count(all, CanvasCommand::Kind::saveLayer), 0);
+  EXPECT_EQ(count(all, CanvasCommand::Kind::drawLine) + count(all, CanvasCommand::Kind::drawPath), 1);
+  auto eraser = stroke({{95, 95}, {130, 130}}, true);
+  eraser->escapesSheet = true;
+  layer->strokes.push_back(eraser);
+  EXPECT_EQ(count(outside(in, {layer}), CanvasCommand::Kind::saveLayer), 1);
+  layer->strokes.pop_back();
+  layer->opacity = 0.5;
+  EXPECT_EQ(count(outside(in, {layer}), CanvasCommand::Kind::saveLayer), 1);
+  layer->visible = false;
+  EXPECT_TRUE(outside(in, {layer}).empty());
+}
+
+TEST(PaintFuoriDallaGpu, LiveStrokeAfterTheWatchReportsItLiveEraserAtOnce) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto live = stroke({{10, 10}, {150, 10}});
+  DesignCanvasPainterInputs in;
+  in.activeStroke = live;
+  in.trattoVivoFuori = std::make_shared<TrattoVivoFuori>([live] { return live; });
+  auto clips = [&] { return count(outside(in, {layer}), CanvasCommand::Kind::clipPath); };
+  EXPECT_EQ(clips(), 0);
+  in.trattoVivoFuori->dopoLaMossa(QRectF(QPointF(0, 0), kSheet));
+  EXPECT_EQ(clips(), 1);
+  in.trattoVivoFuori.reset();
+  live->isEraser = true;
+  EXPECT_EQ(clips(), 1);
+  live->points.back() = StrokePoint(QPointF(101, 10));  // inside the window grown by 2
+  EXPECT_EQ(clips(), 0);
+}
+
+TEST(PaintFuoriDallaGpu, LiveMovedLayerDrawsItsStrokesByThePoseOutsideTheWindow) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto plain = stroke({{10, 10}, {20, 20}});
+  auto escaping = stroke({{90, 90}, {120, 120}});
+  escaping->escapesSheet = true;
+  layer->strokes = {plain, escaping};
+  DesignCanvasPainterInputs in;
+  in.liveTransformLayerIds = std::make_shared<std::set<QString>>(std::set<QString>{layer->id});
+  in.posaDalVivoDa = QRectF(10, 10, 10, 10);
+  std::array<double, 16> shift{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 95, 0, 0, 1};  // 95 to the right
+  in.posaDalVivo = shift;
+  const auto all = outside(in, {layer});
+  EXPECT_EQ(count(all, CanvasCommand::Kind::clipPath), 2);
+  EXPECT_EQ(count(all, CanvasCommand::Kind::concat), 1);  // only the plain stroke is moved
+  shift[12] = 5;                                          // stays inside the wide window: no pose
+  in.posaDalVivo = shift;
+  EXPECT_EQ(count(outside(in, {layer}), CanvasCommand::Kind::concat), 0);
+}
+
+TEST(PaintFuoriDallaGpu, PassiveSheetDrawsOnlyWhatLeavesTheSheet) {
+  auto layer = std::make_shared<DesignLayer>();
+  layer->strokes = {stroke({{10, 10}, {20, 20}}), stroke({{10, 10}, {101, 20}}),
+                    stroke({{10, 10}, {103, 20}})};
+  DesignCanvasPainterInputs in;
+  in.soloFuoriDalFoglio = true;
+  const DesignCanvasPainter painter(0, 0, {layer}, 37.8, in);
+  RecordingCanvas canvas;
+  painter.paint(canvas, kSheet);  // the pass paints nothing else
+  EXPECT_EQ(count(canvas.commands(), CanvasCommand::Kind::clipPath), 1);
+  EXPECT_EQ(count(canvas.commands(), CanvasCommand::Kind::drawRect), 0);
+}
+
+}  // namespace
+}  // namespace orv

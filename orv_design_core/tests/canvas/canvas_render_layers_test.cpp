@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
+
+namespace orv {
+namespace {
+
+const QSizeF kSheet(100, 100);
+
+DrawStrokePtr pen(QPointF from, QPointF to) {
+  auto s = std::make_shared<DrawStroke>();
+  s->points = {StrokePoint(from), StrokePoint(to)};
+  s->smoothness = 0;
+  s->penSpeedOpacity = false;
+  return s;
+}
+
+std::vector<CanvasCommand> paintCommands(const DesignCanvasPainter& painter) {
+  RecordingCanvas canvas;
+  painter.paint(canvas, kSheet);
+  EXPECT_EQ(canvas.saveCount(), 1);
+  return canvas.commands();
+}
+
+int count(const std::vector<CanvasCommand>& all, CanvasCommand::Kind kind) {
+  return static_cast<int>(
+      std::count_if(all.begin(), all.end(), [&](const CanvasCommand& c) { return c.kind == kind; }));
+}
+
+TEST(DesignCanvasPainterPassOrder, EmptyDocumentPaintsBackgroundGrainGridGuidesAndChrome) {
+  DesignCanvasPainterInputs in;
+  in.canvasPaperGrain = 0.5;
+  in.showGrid = true;
+  in.symmetryVertical = true;
+  in.selectionMarquee = QRectF(10, 10, 20, 20);
+  const auto all = paintCommands(DesignCanvasPainter(0, 0xFF202020, {}, 37.8, in));
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all[0].kind, CanvasCommand::Kind::drawRect);
+  EXPECT_EQ(all[0].paint.color, 0xFF202020u);
+  EXPECT_EQ(all[1].kind, CanvasCommand::Kind::drawPicture);
+  EXPECT_EQ(count(all, CanvasCommand::Kind::clipRect), 1);  // the guides' clip
+  // Grid: 3 + 3 lines; guide: 1 line; marquee: dashes on four sides.
+  EXPECT_GT(count(all, CanvasCommand::Kind::drawLine), 7);
+}
+
+TEST(DesignCanvasPainterPassOrder, GrainNeedsStrengthAndBackground) {
+  DesignCanvasPainterInputs in;
+  in.canvasPaperGrain = 0.00005;
+  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasCommand::Kind::drawPicture), 0);
+  in.canvasPaperGrain = 1.7;  // drawn as 1
+  in.skipBackgroundFill = true;
+  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasCommand::Kind::drawPicture), 0);
+}
+
+TEST(DesignCanvasPainterPassOrder, SingleLayerPaintsHaveNoGridGuidesOrChrome) {
+  DesignCanvasPainterInputs in;
+  in.showGrid = true;
+  in.symmetryAxes = 4;
+  in.selectionMarquee = QRectF(10, 10, 20, 20);
+  in.paintOnlyLayerIndex = 0;
+  in.skipBackgroundFill = true;
+  auto layer = std::make_shared<DesignLayer>();
+  EXPECT_TRUE(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)).empty());
+}
+
+TEST(DesignCanvasPainterPassOrder, ChromeSplitAndChromeOnlyPainters) {
+  auto layer = std::make_shared<DesignLayer>();
+  layer->strokes = {pen({10, 10}, {20, 20})};
+  DesignCanvasPainterInputs in;
+  in.selectionMarquee = QRectF(10, 10, 20, 20);
+  in.chromeSplit = true;
+  const auto document = paintCommands(DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1, in));
+  in.chromeOverlayOnly = true;
+  const auto chrome = paintCommands(DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1, in));
+  EXPECT_EQ(count(document, CanvasCommand::Kind::drawLine), 1);  // the stroke, no marquee
+  EXPECT_EQ(count(chrome, CanvasCommand::Kind::drawRect), 0);    // no background
+  EXPECT_GT(count(chrome, CanvasCommand::Kind::drawLine), 1);    // marquee only
+  // The GPU engine shows the document: the chrome-only painter first paints what lies
+  // outside the window.
+  auto escaping = pen({90, 90}, {130, 130});
+  escaping->escapesSheet = true;
+  layer->strokes.push_back(escaping);
+  in.metalOwnsDocument = true;
+  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasCommand::Kind::clipPath),
+            1);
+}
+
+TEST(DesignCanvasPainterPassOrder, OwnLayerIsBoundedByTheLayerContent) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto s = pen({40, 40}, {50, 50});
+  s->width = 2;
+  layer->strokes = {s};
+  const auto all = paintCommands(DesignCanvasPainter(0, 0, {layer}, 1));
+  const auto own = std::find_if(all.begin(), all.end(), [](const CanvasCommand& c) {
+    return c.kind == CanvasCommand::Kind::saveLayer;
+  });
+  ASSERT_NE(own, all.end());
+  // Each point's square of half side width + 8, grown by 12.
+  EXPECT_EQ(*own->rect, QRectF(QPointF(40 - 10 - 12, 40 - 10 - 12), QPointF(50 + 10 + 12, 50 + 10 + 12)));
+  layer->layerKind = DesignLayerKind::measures;
+  const auto measures = paintCommands(DesignCanvasPainter(0, 0, {layer}, 1));
+  EXPECT_EQ(*std::find_if(measures.begin(), measures.end(),
+                          [](const CanvasCommand& c) { return c.kind == CanvasCommand::Kind::saveLayer; })
+                 ->rect,
+            QRectF(QPointF(0, 0), kSheet));
+}
+
+class CachedBitmapAveraging : public ::testing::Test {
+ protected:
+  void SetUp() override { impostaVistaFiltrata(std::make_shared<ProgrammaVistaFiltrata>()); }
+  void TearDown() override { impostaVistaFiltrata(nullptr); }
+
+  // The image drawn for a cached 200 x 200 bitmap of a 100 x 100 sheet at a screen scale.
+  static QSize drawnAt(std::optional<double> screenScale) {
+    auto layer = std::make_shared<DesignLayer>();
+    layer->strokes = {pen({1, 1}, {2, 2})};
+    QImage bitmap(200, 200, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(0xFF000000);
+    DesignCanvasPainterInputs in;
+    in.layerRasterCache =
+        std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
+    in.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+        std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, 1, 0}}});
+    auto scale = std::make_shared<ScalaDelloSchermo>();
+    scale->setValue(screenScale);
+    in.layerRasterViewScale = scale;
+    for (const CanvasCommand& c : paintCommands(DesignCanvasPainter(1, 0, {layer}, 1, in))) {
+      if (c.kind == CanvasCommand::Kind::drawImageRect) return c.image.size();
+    }
+    return {};
+  }
+};
+
+TEST_F(CachedBitmapAveraging, ZoomedOutBitmapsAreBoxAveraged) {
+  // Screen pixels per bitmap pixel = scale x 100 / 200.
+  EXPECT_EQ(drawnAt(1.0), QSize(100, 100));  // 0.5: side 2
+  EXPECT_EQ(drawnAt(0.02), QSize(4, 4));     // 0.01: side 64
+  EXPECT_EQ(drawnAt(1.4), QSize(200, 200));  // 0.7: drawn plainly
+  EXPECT_EQ(drawnAt(std::nullopt), QSize(200, 200));
+  impostaVistaFiltrata(nullptr);
+  EXPECT_EQ(drawnAt(1.0), QSize(200, 200));  // without the program nothing is averaged
+}
+
+}  // namespace
+}  // namespace orv
