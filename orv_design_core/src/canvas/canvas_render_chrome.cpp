@@ -150,15 +150,7 @@ void CanvasRenderChrome::_drawSymmetryEditHandles(Canvas& canvas, QPointF centre
   const double radius = 84 / s;
   const QPointF handle = centre + QPointF(std::cos(angle), std::sin(angle)) * radius;
   const CanvasPaint dotted = strokePaint(kChromeBlue, 1.5 / s);
-  const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-  for (int i = 0; i < 36; ++i) {
-    QPainterPath arc;
-    // Qt turns arcs counter-clockwise; negated, they run clockwise from +x like the
-    // canvas's downward y axis.
-    arc.arcMoveTo(box, -10.0 * i);
-    arc.arcTo(box, -10.0 * i, -5.0);
-    canvas.drawPath(arc, dotted);
-  }
+  disegnaAnelloTratteggiato(canvas, centre, radius, 36, 10, 5, dotted);
   canvas.drawCircle(centre, 10 / s, CanvasPaint::fill(kChromeBlue));
   drawHandle(canvas, handle, 9 / s, strokePaint(kChromeBlue, 2.5 / s));
 }

@@ -70,15 +70,20 @@ void disegnaManiglieGriglia(Canvas& canvas, const GrigliaDeformazione& grid) {
 void disegnaCerchioModella(Canvas& canvas, QPointF centre, double radius) {
   if (!(radius > 0.0)) return;
   canvas.drawCircle(centre, radius, CanvasPaint::fill(argbWithOpacity(kGrigliaAccent, 0.08)));
-  const CanvasPaint dash = CanvasPaint::stroke(kGrigliaAccent, 1.4, Qt::FlatCap);
+  disegnaAnelloTratteggiato(canvas, centre, radius, 18, 20, 10,
+                            CanvasPaint::stroke(kGrigliaAccent, 1.4, Qt::FlatCap));
+}
+
+void disegnaAnelloTratteggiato(Canvas& canvas, QPointF centre, double radius, int count, double step,
+                               double sweep, const CanvasPaint& paint) {
   const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i < count; ++i) {
     QPainterPath arc;
     // Qt measures arc angles counter-clockwise; negating keeps the arcs clockwise from
     // +x as the canvas's y axis points down.
-    arc.arcMoveTo(box, -20.0 * i);
-    arc.arcTo(box, -20.0 * i, -10.0);
-    canvas.drawPath(arc, dash);
+    arc.arcMoveTo(box, -step * i);
+    arc.arcTo(box, -step * i, -sweep);
+    canvas.drawPath(arc, paint);
   }
 }
 

@@ -33,5 +33,9 @@ QCoro::Task<std::optional<GrigliaCotta>> cuociGrigliaDeformazione(GrigliaDeforma
 // Nothing for a grid of more than 49 points.
 void disegnaManiglieGriglia(Canvas& canvas, const GrigliaDeformazione& grid);
 void disegnaCerchioModella(Canvas& canvas, QPointF centre, double radius);
+// A ring of `count` arcs about the centre, arc i starting at i x step degrees and sweeping
+// `sweep` degrees clockwise from +x.
+void disegnaAnelloTratteggiato(Canvas& canvas, QPointF centre, double radius, int count, double step,
+                               double sweep, const CanvasPaint& paint);
 
 }  // namespace orv
