@@ -8,6 +8,7 @@
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 
 namespace {
 
@@ -42,6 +43,53 @@ void BM_PaintPass20x500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintPass20x500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same sheet while a stroke is drawn: every layer comes from its baked bitmap and only
+// the live stroke, one point longer each frame, is drawn as a vector.
+void BM_PaintPass20x500CachedWithLiveStroke(benchmark::State& state) {
+  const QSizeF sheet(2480, 3508);
+  std::vector<orv::DesignLayerPtr> layers;
+  auto cache = std::make_shared<std::map<QString, QImage>>();
+  auto cursors = std::make_shared<std::map<QString, orv::LayerRasterBakeCursor>>();
+  QImage baked(sheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+  baked.fill(0x10000000);
+  for (int l = 0; l < 20; ++l) {
+    auto layer = std::make_shared<orv::DesignLayer>();
+    for (int s = 0; s < 500; ++s)
+      layer->strokes.push_back(wavyStroke(l * 500 + s, sheet.width(), sheet.height()));
+    (*cache)[layer->id] = baked;
+    (*cursors)[layer->id] = orv::LayerRasterBakeCursor{0, 500, 0};
+    layers.push_back(layer);
+  }
+  orv::DesignCanvasPainterInputs inputs;
+  inputs.flatStampLayerPaint = true;
+  inputs.layerRasterCache = cache;
+  inputs.layerRasterBakeCursor = cursors;
+  inputs.activeStroke = wavyStroke(7, sheet.width(), sheet.height());
+  QImage target(sheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    inputs.activeStroke->points.emplace_back(QPointF(400 + inputs.activeStroke->points.size(), 600), 0.7);
+    const orv::DesignCanvasPainter painter(0, 0xFFFFFFFF, layers, 118.0, inputs);
+    orv::QPainterCanvas canvas(target);
+    painter.paint(canvas, sheet);
+    canvas.flush();
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_PaintPass20x500CachedWithLiveStroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Box-averaging a 4096 x 4096 baked layer for a zoomed-out view (a new side each time).
+void BM_FilteredViewOfALargeBitmap(benchmark::State& state) {
+  QImage bitmap(4096, 4096, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(0x80402010);
+  double side = 1.5;
+  for (auto _ : state) {
+    const orv::MediaDellImmagine media(bitmap, QPointF(0, 0), side);
+    benchmark::DoNotOptimize(media.media().constBits());
+    side += 0.01;
+  }
+}
+BENCHMARK(BM_FilteredViewOfALargeBitmap)->Unit(benchmark::kMillisecond);
 
 // One machine stroke of 5000 needle hits, some with blowout.
 void BM_MachineStroke5000(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 
 namespace orv {
@@ -105,6 +107,37 @@ TEST(DesignCanvasPainterPassOrder, OwnLayerIsBoundedByTheLayerContent) {
                           [](const CanvasCommand& c) { return c.kind == CanvasCommand::Kind::saveLayer; })
                  ->rect,
             QRectF(QPointF(0, 0), kSheet));
+}
+
+TEST(DesignCanvasPainterPassOrder, SmudgeAndRecolourRunsGoThroughTheQueue) {
+  auto dot = std::make_shared<DrawStroke>();
+  dot->points = {StrokePoint(QPointF(50, 50))};
+  dot->width = 80;
+  dot->color = 0xFFFF0000;
+  auto recolour = std::make_shared<DrawStroke>();
+  recolour->brushId = QStringLiteral("stamp.secchiello");
+  recolour->color = 0xFF0000FF;
+  recolour->points = puntiDelSecchiello({{QPointF(0, 0), QPointF(50, 0), QPointF(50, 100), QPointF(0, 100)}},
+                                        Ricolora{{255, 0, 0}, {0, 0, 0}});
+  auto layer = std::make_shared<DesignLayer>();
+  layer->strokes = {dot, recolour};
+  QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+  image.fill(0);
+  {
+    QPainterCanvas canvas(image);
+    DesignCanvasPainterInputs in;
+    in.skipBackgroundFill = true;
+    DesignCanvasPainter(0, 0, {layer}, 1, in).paint(canvas, kSheet);
+  }
+  EXPECT_EQ(image.pixelColor(40, 50), QColor(0, 0, 255));  // the red under the bucket recoloured
+  EXPECT_EQ(image.pixelColor(60, 50), QColor(255, 0, 0));
+  // A smudge without the engine's program is declined: the strokes are drawn one by one.
+  auto smudge = std::make_shared<DrawStroke>();
+  smudge->brushId = QStringLiteral("stamp.sfumino");
+  smudge->points = {StrokePoint(QPointF(10, 10)), StrokePoint(QPointF(20, 10))};
+  layer->strokes = {dot, smudge};
+  const auto all = paintCommands(DesignCanvasPainter(0, 0, {layer}, 1));
+  EXPECT_EQ(count(all, CanvasCommand::Kind::drawImageRect), 0);
 }
 
 class CachedBitmapAveraging : public ::testing::Test {
