@@ -18,69 +18,75 @@ std::shared_ptr<const ProgrammaVistaFiltrata>& slot() {
 // Entries kept by the bitmap cache: enough for the layers of one sheet on screen.
 constexpr std::size_t kMaxMedie = 32;
 
-// How much of each source index [0, n) falls into output cell j of width lato, as
-// (first index, weights) per cell; the weights of a cell sum to its covered length.
-struct Celle {
-  std::vector<int> primo;
-  std::vector<std::vector<double>> pesi;
+// Where source index i of [0, n) falls among output cells of width lato (at least 1): a
+// share w0 of it in cell j and the rest, w1, in cell j + 1.
+struct Parte {
+  int j;
+  float w0;
+  float w1;
 };
 
-Celle celle(int n, double lato, int uscite) {
-  Celle c;
-  c.primo.resize(uscite);
-  c.pesi.resize(uscite);
-  for (int j = 0; j < uscite; ++j) {
-    const double a = j * lato, b = std::min(n * 1.0, (j + 1) * lato);
-    const int i0 = static_cast<int>(std::floor(a)), i1 = std::min(n, static_cast<int>(std::ceil(b)));
-    c.primo[j] = i0;
-    for (int i = i0; i < i1; ++i) c.pesi[j].push_back(std::min<double>(i + 1, b) - std::max<double>(i, a));
+std::vector<Parte> parti(int n, double lato, int uscite, std::vector<float>& totali) {
+  std::vector<Parte> out(n);
+  totali.assign(uscite + 1, 0.0f);
+  for (int i = 0; i < n; ++i) {
+    const int j = std::min(uscite - 1, static_cast<int>(std::floor(i / lato)));
+    const double bordo = (j + 1) * lato;
+    const float w0 = static_cast<float>(std::clamp(bordo - i, 0.0, 1.0));
+    out[i] = {j, w0, 1.0f - w0};
+    totali[j] += w0;
+    totali[j + 1] += 1.0f - w0;
   }
-  return c;
+  return out;
 }
 
-// The horizontal averages of one source row, four channels per output column.
-void mediaDellaRiga(const QImage& src, int y, const Celle& cx, std::vector<double>& out) {
-  const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-  for (std::size_t j = 0; j < cx.primo.size(); ++j) {
-    double acc[4] = {0, 0, 0, 0}, total = 0;
-    for (std::size_t k = 0; k < cx.pesi[j].size(); ++k) {
-      const QRgb p = line[cx.primo[j] + static_cast<int>(k)];
-      const double wk = cx.pesi[j][k];
-      acc[0] += wk * qAlpha(p), acc[1] += wk * qRed(p), acc[2] += wk * qGreen(p), acc[3] += wk * qBlue(p);
-      total += wk;
-    }
-    for (int ch = 0; ch < 4; ++ch) out[j * 4 + ch] = total > 0 ? acc[ch] / total : 0;
-  }
-}
-
-// Box average of premultiplied pixels, one output row at a time so that only two rows of
-// averages are held whatever the image size.
+// Box average of premultiplied pixels in one pass over the image, holding two rows of
+// sums whatever the image size.
 QImage mediaDi(const QImage& source, double lato) {
   const QImage src = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const int w = src.width(), h = src.height();
   const int ow = std::max(1, static_cast<int>(std::ceil(w / lato)));
   const int oh = std::max(1, static_cast<int>(std::ceil(h / lato)));
-  const Celle cx = celle(w, lato, ow), cy = celle(h, lato, oh);
-  std::vector<double> riga(static_cast<std::size_t>(ow) * 4), acc(riga.size());
+  std::vector<float> colonne, righe;
+  const std::vector<Parte> px = parti(w, lato, ow, colonne), py = parti(h, lato, oh, righe);
+  const std::size_t stride = static_cast<std::size_t>(ow + 1) * 4;
+  std::vector<float> riga(stride), somme[2] = {std::vector<float>(stride), std::vector<float>(stride)};
   QImage media(ow, oh, QImage::Format_ARGB32_Premultiplied);
-  for (int i = 0; i < oh; ++i) {
-    std::fill(acc.begin(), acc.end(), 0.0);
-    double total = 0;
-    for (std::size_t k = 0; k < cy.pesi[i].size(); ++k) {
-      mediaDellaRiga(src, cy.primo[i] + static_cast<int>(k), cx, riga);
-      const double wk = cy.pesi[i][k];
-      for (std::size_t c = 0; c < acc.size(); ++c) acc[c] += wk * riga[c];
-      total += wk;
-    }
+  auto scrivi = [&](int i, std::vector<float>& acc) {
     QRgb* line = reinterpret_cast<QRgb*>(media.scanLine(i));
     for (int j = 0; j < ow; ++j) {
+      const float total = colonne[j] * righe[i];
       auto byte = [&](int ch) {
         return total > 0 ? std::clamp(static_cast<int>(std::lround(acc[j * 4 + ch] / total)), 0, 255) : 0;
       };
       const int a = byte(0);
       line[j] = qRgba(std::min(byte(1), a), std::min(byte(2), a), std::min(byte(3), a), a);
     }
+    std::fill(acc.begin(), acc.end(), 0.0f);
+  };
+  int corrente = 0;
+  for (int y = 0; y < h; ++y) {
+    const Parte r = py[y];
+    for (; corrente < r.j; ++corrente) scrivi(corrente, somme[corrente % 2]);
+    std::fill(riga.begin(), riga.end(), 0.0f);
+    const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const QRgb p = line[x];
+      const float ch[4] = {float(qAlpha(p)), float(qRed(p)), float(qGreen(p)), float(qBlue(p))};
+      float* a = &riga[static_cast<std::size_t>(px[x].j) * 4];
+      for (int c = 0; c < 4; ++c) {
+        a[c] += px[x].w0 * ch[c];
+        a[4 + c] += px[x].w1 * ch[c];
+      }
+    }
+    std::vector<float>& qui = somme[r.j % 2];
+    std::vector<float>& dopo = somme[(r.j + 1) % 2];
+    for (std::size_t k = 0; k < stride; ++k) {
+      qui[k] += r.w0 * riga[k];
+      dopo[k] += r.w1 * riga[k];
+    }
   }
+  for (; corrente < oh; ++corrente) scrivi(corrente, somme[corrente % 2]);
   return media;
 }
 
@@ -102,7 +108,8 @@ std::optional<double> latoDellaMedia(double scala) {
 
 MediaDellImmagine::MediaDellImmagine(const QImage& image, QPointF offset, double lato)
     : sorgente_(image.size()), offset_(offset), lato_(lato) {
-  if (!image.isNull() && lato > 0 && std::isfinite(lato)) media_ = mediaDi(image, lato);
+  // A side below one pixel averages nothing: the view is the image itself.
+  if (!image.isNull() && lato > 0 && std::isfinite(lato)) media_ = mediaDi(image, passo());
 }
 
 void MediaDellImmagine::disegna(Canvas& canvas, const QRectF& rettangolo,
@@ -118,8 +125,9 @@ void MediaDellImmagine::disegna(Canvas& canvas, const QRectF& rettangolo,
   // Only the part of the rectangle over the image has pixels to show.
   const QRectF sopra = rettangolo.intersected(QRectF(offset_, QSizeF(sorgente_)));
   if (sopra.isEmpty()) return;
-  const QRectF sorgente((sopra.left() - offset_.x()) / lato_, (sopra.top() - offset_.y()) / lato_,
-                        sopra.width() / lato_, sopra.height() / lato_);
+  const double passo = this->passo();
+  const QRectF sorgente((sopra.left() - offset_.x()) / passo, (sopra.top() - offset_.y()) / passo,
+                        sopra.width() / passo, sopra.height() / passo);
   canvas.drawImageRect(media_, sorgente, sopra, paint);
 }
 

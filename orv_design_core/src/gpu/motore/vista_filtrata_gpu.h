@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,9 @@ class MediaDellImmagine {
                CanvasBlendMode modo = CanvasBlendMode::srcOver, double opacita = 1) const;
 
  private:
+  // The side the pixels were averaged at: lato, at least 1.
+  double passo() const { return std::max(lato_, 1.0); }
+
   QSize sorgente_;
   QPointF offset_;
   double lato_;
