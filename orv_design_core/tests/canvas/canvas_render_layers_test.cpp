@@ -140,6 +140,22 @@ TEST(DesignCanvasPainterPassOrder, SmudgeAndRecolourRunsGoThroughTheQueue) {
   EXPECT_EQ(count(all, CanvasCommand::Kind::drawImageRect), 0);
 }
 
+TEST(DesignCanvasPainterPassOrder, PreviewOverrideSamplesNearestOnlyAtTheCanvasSize) {
+  auto sampling = [](QSize pixels) {
+    QImage preview(pixels, QImage::Format_ARGB32_Premultiplied);
+    preview.fill(0xFF00FF00);
+    DesignCanvasPainterInputs in;
+    in.activeLayerRasterPreviewOverride = preview;
+    for (const CanvasCommand& c :
+         paintCommands(DesignCanvasPainter(0, 0, {std::make_shared<DesignLayer>()}, 1, in))) {
+      if (c.kind == CanvasCommand::Kind::drawImageRect) return c.paint.filterQuality;
+    }
+    return CanvasFilterQuality::high;
+  };
+  EXPECT_EQ(sampling(QSize(100, 100)), CanvasFilterQuality::none);
+  EXPECT_EQ(sampling(QSize(101, 100)), CanvasFilterQuality::medium);
+}
+
 class CachedBitmapAveraging : public ::testing::Test {
  protected:
   void SetUp() override { impostaVistaFiltrata(std::make_shared<ProgrammaVistaFiltrata>()); }
