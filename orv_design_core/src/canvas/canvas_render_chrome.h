@@ -54,7 +54,7 @@ class CanvasRenderChrome {
   void _paintFuoriDallaGpu(Canvas& canvas, QSizeF size) const;
   // Runs draw clipped to everything outside the window, marked as drawing outside it.
   void _soloFuoriDalFoglio(Canvas& canvas, QSizeF size, const std::function<void()>& draw) const;
-  bool _aCavalloDellaFinestra(const ImageElement& image, QSizeF size) const;
+  bool _aCavalloDellaFinestra(const ImageElement& image) const;
   void _immagineSpostataDalVivo(Canvas& canvas, QSizeF size, const ImageElement& image,
                                 ImageBlendMode layerBlend, double layerOpacity) const;
   // The live pose when it carries its rectangle outside the wide window, else none.

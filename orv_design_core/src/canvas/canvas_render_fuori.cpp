@@ -59,7 +59,7 @@ void CanvasRenderChrome::_soloFuoriDalFoglio(Canvas& canvas, QSizeF size,
   DesignCanvasPainter::fuoriDallaGpu(draw);
 }
 
-bool CanvasRenderChrome::_aCavalloDellaFinestra(const ImageElement& image, QSizeF size) const {
+bool CanvasRenderChrome::_aCavalloDellaFinestra(const ImageElement& image) const {
   const std::optional<QRectF>& finestra = painter_.inputs().finestraGpu;
   if (!finestra || image.offGpu || image.liveOnCpu) return false;
   const QRectF r = image.rect(), w = *finestra;
@@ -67,7 +67,6 @@ bool CanvasRenderChrome::_aCavalloDellaFinestra(const ImageElement& image, QSize
       !(r.right() <= w.left() || w.right() <= r.left() || r.bottom() <= w.top() || w.bottom() <= r.top());
   if (!overlaps) return false;
   const QRectF grown = w.adjusted(-0.5, -0.5, 0.5, 0.5);
-  (void)size;
   return !(inside(grown, r.topLeft()) && inside(grown, r.bottomRight()));
 }
 
@@ -127,7 +126,7 @@ void CanvasRenderChrome::drawImagesOutside(Canvas& canvas, QSizeF size, const De
       continue;
     }
     if (!pose || image.offGpu) {
-      if (!_aCavalloDellaFinestra(image, size)) continue;
+      if (!_aCavalloDellaFinestra(image)) continue;
       CanvasAutoRestore restore(canvas);
       canvas.save();
       if (in.clipImagesToSheet) canvas.clipRect(QRectF(QPointF(0, 0), size));

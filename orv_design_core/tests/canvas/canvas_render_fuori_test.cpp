@@ -79,6 +79,22 @@ TEST(PaintFuoriDallaGpu, ImagesAstrideTheWindowShowOnlyOutsideIt) {
   EXPECT_EQ(count(all, CanvasCommand::Kind::clipPath), 1);  // the outside-only clip
 }
 
+TEST(PaintFuoriDallaGpu, AstrideMeansCrossingTheWindowGrownByHalfAUnit) {
+  DesignCanvasPainterInputs in;
+  const DesignCanvasPainter whole(0, 0, {}, 37.8, in);
+  EXPECT_FALSE(
+      CanvasRenderChrome(whole)._aCavalloDellaFinestra(*imageAt(QRectF(45, 20, 10, 10))));  // no window
+  in.finestraGpu = QRectF(0, 0, 50, 50);
+  const DesignCanvasPainter windowed(0, 0, {}, 37.8, in);
+  const CanvasRenderChrome chrome(windowed);
+  EXPECT_FALSE(chrome._aCavalloDellaFinestra(*imageAt(QRectF(0, 0, 50.3, 10))));
+  EXPECT_TRUE(chrome._aCavalloDellaFinestra(*imageAt(QRectF(0, 0, 50.6, 10))));
+  EXPECT_FALSE(chrome._aCavalloDellaFinestra(*imageAt(QRectF(60, 0, 10, 10))));  // wholly outside
+  auto cpu = imageAt(QRectF(45, 20, 10, 10));
+  cpu->offGpu = true;
+  EXPECT_FALSE(chrome._aCavalloDellaFinestra(*cpu));
+}
+
 TEST(PaintFuoriDallaGpu, LayerGroupOnlyForTranslucentInkOrErasers) {
   auto layer = std::make_shared<DesignLayer>();
   auto escaping = stroke({{90, 90}, {120, 120}});
