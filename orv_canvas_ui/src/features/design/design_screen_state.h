@@ -73,7 +73,7 @@ class DesignScreenState : public CanvasWorkspaceController,
   // The workspace's back controller, or none when it cannot be read.
   std::shared_ptr<CanvasBackController> _backController() const;
   ProviderContainer* _container() const { return services_.container; }
-  TimerService& _timers() const;
+  TimerService& _timers() const override;
 
   // Until the dispose step.
   bool _mounted() const { return alive_.isAlive(); }

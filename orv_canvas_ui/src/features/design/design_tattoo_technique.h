@@ -3,6 +3,7 @@
 // The technique coach's model: the coached techniques and the recorder of a
 // demonstration, fed with live samples while a needle stroke is drawn.
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +14,30 @@ namespace orv::ui {
 
 // In this order; lesson files carry the value's name.
 enum class TattooTechnique { linea, grattato, wipeShading, sfumato, riempimento };
+
+// Where a measured value lies against the technique's range; `na` when it has none.
+enum class TechStatus { na, low, inside, high };
+
+// One line of an evaluation, as the HUD shows it.
+struct TechMetric {
+  QString label;
+  // The measured value and the envelope, as texts.
+  QString value;
+  QString target;
+  TechStatus status = TechStatus::na;
+  // Takes part in the in-envelope verdict.
+  bool counts = false;
+};
+
+// A recorded gesture against a technique's envelope.
+struct TechniqueEval {
+  // Seven lines in a fixed order.
+  std::vector<TechMetric> metrics;
+  bool inEnvelope = false;
+  bool tooLight = false;
+  // The stroke has at least one pressure sample.
+  bool hasSamples = false;
+};
 
 // Owned by the editor for its whole life, never replaced.
 struct TechniqueRecorder {

@@ -14,6 +14,7 @@
 
 #include "orv_canvas_ui/src/features/design/ink_brush_puck_item.h"
 #include "orv_canvas_ui/src/features/design/ink_color_puck_item.h"
+#include "orv_canvas_ui/src/features/design/personal_reference_item.h"
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_state.h"
 #include "orv_canvas_ui/src/features/design/selection/guide_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/selection/zona_della_selezione.h"
@@ -134,6 +135,8 @@ class CanvasChromeController {
   WidgetKey _layerStackKey;
 
   // Personal references.
+  // The pictures of the active style, in order.
+  std::vector<PersonalReferenceItem> _personalReferences;
   std::vector<QString> _personalReferenceIds;
   bool _personalReferencesLoading = false;
   WidgetKey _personalRefButtonKey;

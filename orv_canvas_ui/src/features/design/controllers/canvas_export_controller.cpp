@@ -2,7 +2,14 @@
 
 namespace orv::ui {
 
+AnimationController& CanvasExportController::_contourBlinkCtrl() {
+  if (!contourBlinkCtrl_)
+    contourBlinkCtrl_ = std::make_unique<AnimationController>(_timers(), kContourBlinkMicros);
+  return *contourBlinkCtrl_;
+}
+
 void CanvasExportController::_disposeFields() {
+  if (contourBlinkCtrl_) contourBlinkCtrl_->dispose();
   _fotoProSession.dispose();
   _photoZonePoint.dispose();
   _ritoccoSession.dispose();

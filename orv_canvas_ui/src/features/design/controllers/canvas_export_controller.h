@@ -21,7 +21,9 @@
 #include "orv_canvas_ui/src/features/design/stato_sfumature.h"
 #include "orv_design_core/src/photo/image_pixel_preview.h"
 #include "orv_design_core/src/text_element.h"
+#include "platform/src/animation_controller.h"
 #include "platform/src/change_notifier.h"
+#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 
@@ -43,6 +45,12 @@ class CanvasExportController {
   // For the editor's dispose step: disposes the observables these fields hold and cancels
   // their timers.
   void _disposeFields();
+
+  // Blinks the closed contour: 800 ms, made on first use on the screen's timers.
+  AnimationController& _contourBlinkCtrl();
+  // Whether the blink has been made yet; the dispose step needs no new one.
+  bool _hasContourBlinkCtrl() const { return contourBlinkCtrl_ != nullptr; }
+  static constexpr std::int64_t kContourBlinkMicros = 800'000;
 
   // Photo editing: the point the canvas view reads while a zone is dragged.
   FotoProSession _fotoProSession;
@@ -108,6 +116,13 @@ class CanvasExportController {
   double _gpuSelectionReplayAngle = 0.0;
   bool _gpuSelectionReplayPending = false;
   bool _gpuSelectionReplayRunning = false;
+
+ protected:
+  // The screen's timers, which drive the late animation.
+  virtual TimerService& _timers() const = 0;
+
+ private:
+  std::unique_ptr<AnimationController> contourBlinkCtrl_;
 };
 
 }  // namespace orv::ui

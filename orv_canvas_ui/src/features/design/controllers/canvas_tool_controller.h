@@ -64,6 +64,10 @@ class CanvasToolController {
   TextEditController _techniqueNote;
   TechniqueRecorder _techniqueRecorder;
   ValueNotifier<std::optional<QString>> _lessonSendStatus{std::nullopt};
+  // The evaluation of the last finished stroke.
+  std::optional<TechniqueEval> _techniqueLastEval;
+  // Microseconds since the epoch of the HUD's last repaint.
+  std::optional<std::int64_t> _techniqueLastRepaintUs;
 
   // Live needle tuning; resolved tunings are keyed "sim:" and a needle preset name.
   NeedleStrokeLiveTuning _needleLiveTuning = editorInitialLiveTuning();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/body_part.h"
 #include "orv_canvas_ui/src/features/design/input/correzione_linea.h"
 #include "orv_canvas_ui/src/features/design/mannequin_view_mode.h"
 #include "orv_canvas_ui/src/features/design/mannequin_workshop_record.h"
@@ -62,6 +63,7 @@ class CanvasWorkspaceController {
 
   // Ink ageing; a skin age of 0 means no ageing view.
   double _ageingYearsAfter = 1.0;
+  std::optional<BodyPart> _agingBodyPart;
   std::optional<QString> _lastAgingResultUrl;
   ValueNotifier<double> _anniPelleNotifier{0.0};
 
@@ -85,6 +87,11 @@ class CanvasWorkspaceController {
   std::optional<int> _measureDragPointerId;
   std::optional<QPointF> _measureDragStart;
   std::optional<QPointF> _measureDragCurrent;
+
+  // The image piece a finger contour cut out, while it waits to be merged back, and the
+  // image it was cut from (none when it came from a layer's pixels).
+  std::optional<QString> _contourPieceId;
+  std::optional<QString> _contourPieceBaseId;
 
   // Object gestures.
   QPointF _imageDragAnchor{};

@@ -26,6 +26,7 @@ TEST(CanvasControllersInitialValues, Workspace) {
       {"editor focus", [](auto& s) { return !s._editorFocus.isDisposed() && !s._editorFocus.widget(); }},
       {"ageing", [](auto& s) { return s._ageingYearsAfter == 1.0 && !s._lastAgingResultUrl; }},
       {"skin age", [](auto& s) { return s._anniPelleNotifier.value() == 0.0; }},
+      {"ageing body part", [](auto& s) { return !s._agingBodyPart; }},
       {"mannequin display mode",
        [](auto& s) { return s._mannequinDisplayMode == MannequinDisplayMode::human; }},
       {"mannequin body shape",
@@ -51,6 +52,7 @@ TEST(CanvasControllersInitialValues, Workspace) {
       {"measure drag points", [](auto& s) { return s._measureDragPoints.empty(); }},
       {"measure line width", [](auto& s) { return s._measureLineWidth == 1.2; }},
       {"measure shape mode", [](auto& s) { return s._measureShapeMode == MeasureShapeMode::line; }},
+      {"contour piece", [](auto& s) { return !s._contourPieceId && !s._contourPieceBaseId; }},
       {"image drag anchor", [](auto& s) { return s._imageDragAnchor == QPointF(0, 0); }},
       {"image transform start", [](auto& s) { return s._imageTransformStartPos == QPointF(0, 0); }},
       {"start size", [](auto& s) { return s._imageTransformStartSize == QSizeF(0, 0); }},
@@ -112,6 +114,8 @@ TEST(CanvasControllersInitialValues, Tool) {
          return s._technique == TattooTechnique::linea && !s._techniqueRecording && !s._techniqueHudOpen &&
                 s._techniqueNote.text().isEmpty() && !s._lessonSendStatus.value();
        }},
+      {"technique last evaluation and repaint",
+       [](auto& s) { return !s._techniqueLastEval && !s._techniqueLastRepaintUs; }},
       {"technique recorder",
        [](auto& s) {
          const TechniqueRecorder& r = s._techniqueRecorder;
@@ -315,7 +319,10 @@ TEST(CanvasControllersInitialValues, Chrome) {
       {"sharp ink", [](auto& s) { return !s._sharpInkShown.value(); }},
       {"sheets", [](auto& s) { return !s._sheetsFittedToScreen && s._layerRepaintTick.value() == 0; }},
       {"personal references",
-       [](auto& s) { return s._personalReferenceIds.empty() && !s._personalReferencesLoading; }},
+       [](auto& s) {
+         return s._personalReferences.empty() && s._personalReferenceIds.empty() &&
+                !s._personalReferencesLoading;
+       }},
       {"text in canvas",
        [](auto& s) {
          return !s._textEditActive && !s._textEditMoved && !s._textEditResizing && !s._textAddModeArmed &&
@@ -372,6 +379,7 @@ TEST(CanvasControllersInitialValues, Export) {
        }},
       {"contour selection",
        [](auto& s) { return s._contourPoints.empty() && !s._contourClosed && !s._contourDrawing; }},
+      {"contour blink made on first use only", [](auto& s) { return !s._hasContourBlinkCtrl(); }},
       {"object transform",
        [](auto& s) {
          return s._rotateHandleGrabAngle == 0.0 && s._rotateStartSelectionAngle == 0.0 &&
@@ -398,6 +406,28 @@ TEST(CanvasControllersInitialValues, Export) {
                 !s._gpuSelectionReplayRunning;
        }},
   });
+}
+
+TEST(CanvasControllersInitialValues, ContourBlinkRunsOnTheScreensTimersUntilDisposed) {
+  ManualTimerService timers;
+  DesignScreenServices services;
+  services.timers = &timers;
+  DesignScreenState state(services);
+
+  AnimationController& blink = state._contourBlinkCtrl();
+  EXPECT_TRUE(state._hasContourBlinkCtrl());
+  EXPECT_EQ(&blink, &state._contourBlinkCtrl());
+  EXPECT_EQ(blink.durationMicros(), 800'000);
+  EXPECT_EQ(blink.value(), 0.0);
+  EXPECT_FALSE(blink.isAnimating());
+
+  blink.repeat(true);
+  timers.advance(1'200'000);
+  EXPECT_NEAR(blink.value(), 0.5, 0.03);
+
+  state.CanvasExportController::_disposeFields();
+  EXPECT_FALSE(blink.isAnimating());
+  EXPECT_EQ(timers.pendingCount(), 0);
 }
 
 TEST(CanvasControllersInitialValues, LiveStrokeWatcherReadsTheLiveStrokeWhenAsked) {
