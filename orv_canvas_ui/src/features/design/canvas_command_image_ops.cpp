@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui::CanvasCommandImageOps {
@@ -98,15 +99,17 @@ bool swapPixels(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   const Json& foto = at(side, "foto");
   const bool sameBasePhoto =
       foto.is_object() && image->fotoBaseId && payload::idOf(foto, "id") == *image->fotoBaseId;
+  // A stack recorded for another base photo would adjust pixels it was not made for.
+  std::vector<FotoRegolazione> stack =
+      sameBasePhoto ? OrvCanvasProjectCodec::fotoStackOf(foto) : std::vector<FotoRegolazione>{};
   const std::optional<QImage> previous = image->image;
   host.mutate([&] {
     if (x && y) image->position = QPointF(*x, *y);
     if (w && h && *w > 0 && *h > 0) image->size = QSizeF(*w, *h);
     if (rot) image->rotation = *rot;
     image->image.reset();
-    // The adjustment records themselves are not read yet: a stack recorded for the same
-    // base photo is kept as it is, any other is emptied.
-    if (!sameBasePhoto) image->regolazioni = std::make_shared<std::vector<FotoRegolazione>>();
+    // A new list: duplicates of the element share the old one and keep it.
+    image->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(std::move(stack));
   });
   host.rehydrateImagePixels(image, side, layerId);
   if (previous) host.releaseImagePixels(*previous);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
@@ -169,6 +170,9 @@ class OrvCanvasProjectCodec {
   // restored; marks those pixels as the adjustments' result, so the next encode writes
   // the base photo again. Any failure is logged and leaves the element without one.
   static void _decodeFoto(const ImageElementPtr& element, const Json& value, const BlobReader* readBlob);
+  // The adjustment stack of a base photo object, or of the "foto" a raster side of the
+  // command history carries: its "reg" as FotoPila reads it; empty for anything else.
+  static std::vector<FotoRegolazione> fotoStackOf(const Json& foto);
   // Metadata only: no "file", "w0" or "h0", "pngBase64" null.
   static Json encodeImageForHistory(const ImageElement& element);
   static ImageElementPtr decodeImageForHistory(const Json& object);

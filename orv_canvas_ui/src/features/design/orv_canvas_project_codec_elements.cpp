@@ -308,8 +308,7 @@ void OrvCanvasProjectCodec::_decodeFoto(const ImageElementPtr& element, const Js
                                         const BlobReader* readBlob) {
   if (!value.is_object() || !element->image || element->image->isNull()) return;
   try {
-    const Json* reg = field(value, "reg");
-    std::vector<FotoRegolazione> stack = reg ? FotoPila::fromJson(*reg) : std::vector<FotoRegolazione>{};
+    std::vector<FotoRegolazione> stack = fotoStackOf(value);
     if (stack.empty()) return;
     const QString id = text(value, "id", QStringLiteral("base_") + element->id);
     const std::optional<QString> file = optionalText(value, "file");
@@ -335,6 +334,11 @@ void OrvCanvasProjectCodec::_decodeFoto(const ImageElementPtr& element, const Js
   } catch (const std::exception& error) {
     logLine(kTag, QStringLiteral("foto di partenza non riletta: ") + QString::fromUtf8(error.what()));
   }
+}
+
+std::vector<FotoRegolazione> OrvCanvasProjectCodec::fotoStackOf(const Json& foto) {
+  const Json* reg = foto.is_object() ? field(foto, "reg") : nullptr;
+  return reg ? FotoPila::fromJson(*reg) : std::vector<FotoRegolazione>{};
 }
 
 _PngBlobInfo OrvCanvasProjectCodec::_blobInfoFor(const ImageElementPtr& element) {

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_design_core/src/photo/foto_pila.h"
 
 namespace orv::ui {
 namespace {
@@ -82,6 +83,8 @@ class FixtureDocument : public CanvasCommandHost {
         for (const auto& i : l->images) {
           Json pose = poseOf(*i);
           pose["id"] = i->id;
+          pose["fotoBaseId"] = i->fotoBaseId ? Json(*i->fotoBaseId) : Json(nullptr);
+          pose["reg"] = FotoPila::toJson(*i->regolazioni);
           entry["images"].push_back(pose);
         }
         json.push_back(entry);
@@ -571,6 +574,70 @@ TEST(CanvasCommandExecutor, RasterSwapRestoresPixelsFromTheSideAndRefusesASideWi
   EXPECT_FALSE(img->image);
   EXPECT_EQ(doc.released, 1);
   EXPECT_EQ(doc.rehydrated, std::vector<QString>{"img_1"});
+}
+
+FotoRegolazione step(double luminosita, std::optional<Json> zona = std::nullopt, bool attiva = true) {
+  return FotoRegolazione{Json{{"luminosita", luminosita}}, std::move(zona), attiva};
+}
+
+// A raster side as the editor records it and the log keeps it: its pixels written, and the
+// base photo's stack under "foto" when that side had one.
+Json rasterSide(const char* file, QPointF position, const std::optional<QString>& baseId,
+                const std::vector<FotoRegolazione>& stack) {
+  Json side = CanvasImageCommands::rasterSide(CanvasCommands::geomJson(position, QSizeF(100, 80), 0),
+                                              QStringLiteral("tk_0"));
+  if (baseId && !stack.empty()) side["foto"] = Json{{"id", *baseId}, {"reg", FotoPila::toJson(stack)}};
+  CanvasImageCommands::bindBlob(side, QString::fromLatin1(file), 4, 4);
+  return side;
+}
+
+TEST(CanvasCommandExecutor, RasterUndoAndRedoGiveBackTheAdjustmentStackOfEachSide) {
+  const std::vector<FotoRegolazione> before = {
+      step(0.2), step(-0.4, Json{{"tipo", "pennello"}, {"punti", Json::array({1, 2})}}),
+      step(0.1, {}, false)};
+  const std::vector<FotoRegolazione> after = {step(0.2), step(0.7)};
+  const QString base = QStringLiteral("foto_1");
+  struct Case {
+    const char* name;
+    std::vector<FotoRegolazione> held, beforeSide, afterSide;
+    QString afterBaseId;
+    std::vector<FotoRegolazione> applied;
+  };
+  const std::vector<Case> cases = {
+      {"the stack changed on the same base photo", before, before, after, base, after},
+      {"the edit dropped the stack", before, before, {}, base, {}},
+      {"the edit made the first stack", {}, {}, after, base, after},
+      {"the after side names another base photo", before, before, after, QStringLiteral("foto_2"), {}},
+  };
+  for (const Case& c : cases) {
+    FixtureDocument doc;
+    ImageElementPtr img = doc.findImageById(QStringLiteral("img_1"));
+    img->image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    img->fotoBase = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    img->fotoBaseId = base;
+    img->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(c.held);
+    const FotoRegolazioni shared = img->regolazioni;
+    const std::string original = doc.encoded();
+    const CanvasCommandPtr built = CanvasImageCommands::raster(
+        QStringLiteral("img_1"), QStringLiteral("lay_c"),
+        rasterSide("history/blobs/img_1-aaaaaaaaaaaa.png", QPointF(10, 20), base, c.beforeSide),
+        rasterSide("images/img_1-bbbbbbbbbbbb.png", QPointF(12, 20), c.afterBaseId, c.afterSide));
+    const std::optional<CanvasCommand> command = CanvasCommand::fromJson(*parseJson(built->toJsonText()));
+    ASSERT_TRUE(command) << c.name;
+    CanvasCommandExecutor executor(doc);
+
+    ASSERT_TRUE(executor.apply(*command)) << c.name;
+    EXPECT_EQ(*img->regolazioni, c.applied) << c.name;
+    // A copy of the element that shares the list keeps the stack it had.
+    EXPECT_EQ(*shared, c.held) << c.name;
+    const std::string applied = doc.encoded();
+    ASSERT_TRUE(executor.revert(*command)) << c.name;
+    EXPECT_EQ(*img->regolazioni, c.beforeSide) << c.name;
+    EXPECT_EQ(doc.encoded(), original) << c.name;
+    ASSERT_TRUE(executor.apply(*command)) << c.name;
+    EXPECT_EQ(doc.encoded(), applied) << c.name;
+    EXPECT_EQ(img->fotoBaseId, base) << c.name;
+  }
 }
 
 TEST(CanvasCommandExecutor, UnknownKindAndWrongTypes) {
