@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,6 +80,16 @@ class CanvasExportController {
   std::vector<QPointF> _contourPoints;
   bool _contourClosed = false;
   bool _contourDrawing = false;
+  // The finger drawing the outline, and whether it has left the start zone yet.
+  std::optional<int> _contourPointer;
+  bool _contourLeftStart = false;
+  // Microseconds since the epoch of the last point appended, or of the start.
+  std::optional<std::int64_t> _contourLastMoveUs;
+  // A pending tap outside the closed contour: its finger, where it went down (pointer
+  // coordinates) and where it would select (workspace coordinates).
+  std::optional<int> _contourTapPointer;
+  std::optional<QPointF> _contourTapDown;
+  std::optional<QPointF> _contourTapScene;
 
   // Object transform. The two flags keep the workspace's multi-finger tap and swipe from
   // firing once a pinch began.
@@ -102,6 +113,12 @@ class CanvasExportController {
   // Rectangle selection.
   bool _rectSelectionPending = false;
   bool _selectionAlreadyLifted = false;
+  // The marquee: its pointer and two corners in the active sheet's coordinates, and the
+  // press point, taken as a tap when the marquee stays under 4 x 4.
+  std::optional<int> _marqueePointer;
+  std::optional<QPointF> _marqueeStart;
+  std::optional<QPointF> _marqueeCurrent;
+  std::optional<QPointF> _marqueeTap;
 
   // Panel states.
   StatoSecchiello _statoSecchiello;

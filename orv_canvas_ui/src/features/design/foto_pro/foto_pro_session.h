@@ -8,12 +8,19 @@
 #include <vector>
 
 #include "orv_design_core/src/photo/foto_regolazione.h"
+#include "orv_design_core/src/photo/image_histogram.h"
+#include "orv_design_core/src/photo/photo_adjustments.h"
+#include "orv_design_core/src/photo/zona_maschera.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv::ui {
 
 class FotoProSession : public ChangeNotifier {
  public:
+  // The live adjustments of the step being edited.
+  PhotoAdjustments adjustments = PhotoAdjustments::identity();
+  // The zone of that step; none means the whole photo.
+  std::optional<ZonaMaschera> zona;
   // The on flag of the step being edited, kept as loaded.
   bool attiva = true;
   std::vector<FotoRegolazione> pila;
@@ -28,7 +35,15 @@ class FotoProSession : public ChangeNotifier {
   std::optional<QString> etichetta;
   // An apply or a spot fill is running; the panels disable their controls.
   bool busy = false;
+  // The photo's histogram, for automatic levels, ready looks and the curve editor.
+  std::optional<ImageHistogram> istogramma;
+  // The user's own presets, newest first, at most 12.
+  std::vector<PhotoAdjustments> preset;
   bool piuControlli = false;
+  // The curve editor's channel, the selective-colour range and the zone tool.
+  ToneChannel canale = ToneChannel::master;
+  ColoreSelettivo selettivo = ColoreSelettivo::rossi;
+  ZonaStrumento strumento = ZonaStrumento::nessuno;
   // Radius of new zone brush strokes, in normalised image units.
   double raggio = 0.04;
   // The preview shows the light and dark map of the result.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include "orv_design_core/src/photo/photo_adjustments.h"
+#include "orv_design_core/src/photo/ritocco_strumento.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv::ui {
@@ -14,6 +16,9 @@ class RitoccoSession : public ChangeNotifier {
  public:
   // None while retouch is closed.
   std::optional<QString> immagineId;
+  RitoccoStrumento strumento = RitoccoStrumento::schiarisci;
+  // The tone band of lighten and darken.
+  ToneRange gamma = ToneRange::medi;
   // A fraction of the image width, within 0.003..0.25.
   double raggio = 0.04;
   // Within 0.02..1.

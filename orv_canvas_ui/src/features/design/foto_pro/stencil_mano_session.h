@@ -6,12 +6,14 @@
 #include <QString>
 #include <optional>
 
+#include "orv_design_core/src/photo/stencil_manuale_params.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv::ui {
 
 class StencilManoSession : public ChangeNotifier {
  public:
+  StencilManualeParams params;
   bool aperta = false;
   // The preview shows the photo under the stencil.
   bool fotoSotto = true;
@@ -21,6 +23,7 @@ class StencilManoSession : public ChangeNotifier {
   bool busy = false;
   // The photo's image element.
   std::optional<QString> immagineId;
+  StencilModo modo = StencilModo::base;
 };
 
 }  // namespace orv::ui

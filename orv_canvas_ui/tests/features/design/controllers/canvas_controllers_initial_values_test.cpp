@@ -351,15 +351,31 @@ TEST(CanvasControllersInitialValues, Export) {
                 f.suImmagine && !f.etichetta && !f.busy && !f.piuControlli && f.raggio == 0.04 &&
                 !f.mappaColori;
        }},
+      {"photo session adjustments and choices",
+       [](auto& s) {
+         const FotoProSession& f = s._fotoProSession;
+         return f.adjustments == PhotoAdjustments::identity() && !f.zona && !f.istogramma &&
+                f.preset.empty() && f.canale == ToneChannel::master &&
+                f.selettivo == ColoreSelettivo::rossi && f.strumento == ZonaStrumento::nessuno;
+       }},
       {"retouch session",
        [](auto& s) {
          const RitoccoSession& r = s._ritoccoSession;
-         return !r.immagineId && r.raggio == 0.04 && r.forza == 0.35 && r.morbido == 0.6 && !r.busy;
+         return !r.immagineId && r.strumento == RitoccoStrumento::schiarisci && r.gamma == ToneRange::medi &&
+                r.raggio == 0.04 && r.forza == 0.35 && r.morbido == 0.6 && !r.busy;
        }},
       {"hand stencil session",
        [](auto& s) {
          const StencilManoSession& m = s._stencilManoSession;
-         return !m.aperta && m.fotoSotto && !m.separa && !m.busy && !m.immagineId;
+         return !m.aperta && m.fotoSotto && !m.separa && !m.busy && !m.immagineId &&
+                m.modo == StencilModo::base;
+       }},
+      {"hand stencil starts on the base parameters",
+       [](auto& s) {
+         const StencilManualeParams& p = s._stencilManoSession.params;
+         return p.mix == MonoMix{0.3, 0.59, 0.11} && p.nero == 0 && p.bianco == 1 && p.medi == 1 &&
+                p.contrasto == 0 && p.pulizia == 1 && p.linee && p.soglia == 0.5 && p.dettagli == 0.4 &&
+                p.raggioDettagli == 4 && !p.ombre && p.zone == 3 && !p.neriPieni && p.spessore == 0;
        }},
       {"pixel preview",
        [](auto& s) {
@@ -379,6 +395,11 @@ TEST(CanvasControllersInitialValues, Export) {
        }},
       {"contour selection",
        [](auto& s) { return s._contourPoints.empty() && !s._contourClosed && !s._contourDrawing; }},
+      {"contour finger and pending tap",
+       [](auto& s) {
+         return !s._contourPointer && !s._contourLeftStart && !s._contourLastMoveUs &&
+                !s._contourTapPointer && !s._contourTapDown && !s._contourTapScene;
+       }},
       {"contour blink made on first use only", [](auto& s) { return !s._hasContourBlinkCtrl(); }},
       {"object transform",
        [](auto& s) {
@@ -394,6 +415,10 @@ TEST(CanvasControllersInitialValues, Export) {
                 s._textBoxWidth == 120.0;
        }},
       {"rectangle selection", [](auto& s) { return !s._rectSelectionPending && !s._selectionAlreadyLifted; }},
+      {"marquee",
+       [](auto& s) {
+         return !s._marqueePointer && !s._marqueeStart && !s._marqueeCurrent && !s._marqueeTap;
+       }},
       {"panel states",
        [](auto& s) {
          return s._statoRiferimento.valore() == 0 && s._statoFiltri.valore() == 0 &&
