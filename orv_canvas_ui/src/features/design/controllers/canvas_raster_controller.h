@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/cached_layer_counts.h"
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
@@ -31,14 +32,6 @@
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
-
-// What a cached layer raster was drawn from.
-struct CachedLayerCounts {
-  int machines = 0;
-  int strokes = 0;
-  int texts = 0;
-  friend bool operator==(const CachedLayerCounts&, const CachedLayerCounts&) = default;
-};
 
 class CanvasRasterController {
  public:

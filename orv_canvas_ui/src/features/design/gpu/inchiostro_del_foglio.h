@@ -9,10 +9,16 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/cached_layer_counts.h"
 #include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/scala_dello_schermo.h"
 
 namespace orv::ui {
 
@@ -22,17 +28,25 @@ std::uint64_t firmaDeiLivelli(const std::vector<DesignLayerPtr>& layers);
 
 struct InchiostroDelFoglio {
   // The engine's images by layer id.
-  QHash<QString, QImage> cache;
+  QHash<QString, QImage> cache{};
+  // What each image includes of its layer, and its native pixels per sheet unit; empty
+  // while the engine hands over the images alone.
+  QHash<QString, CachedLayerCounts> cursor{};
+  QHash<QString, double> scale{};
   // The signature of the sheet's layers when the ink was kept.
   std::uint64_t firmaLivelli = 0;
   // The part of the sheet the engine canvas covered; none when it covered the whole sheet.
-  std::optional<QRectF> finestra;
+  std::optional<QRectF> finestra{};
   // The zoom of that window; 1 without one.
   double zoomFinestra = 1;
   // The engine canvas's logical size, kept only without a window.
-  std::optional<QSizeF> misuraTela;
+  std::optional<QSizeF> misuraTela{};
   // The skin age in years in force when the ink was kept.
   double anni = 0;
+  // Filled by the sheet's screen at each paint, read by its painter; one per kept ink.
+  std::shared_ptr<ScalaDelloSchermo> scalaDelloSchermo = std::make_shared<ScalaDelloSchermo>();
+  // By layer id, the strokes and machine strokes lying partly outside the window.
+  QHash<QString, std::pair<std::vector<DrawStrokePtr>, std::vector<MachineStrokePtr>>> trattiFuori{};
 
   // Lets go of the images.
   void lascia() { cache.clear(); }

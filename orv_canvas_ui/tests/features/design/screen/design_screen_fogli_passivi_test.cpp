@@ -121,6 +121,16 @@ TEST(InchiostroDelFoglio, CoversTheViewInsideItsWindowAtItsZoom) {
   EXPECT_FALSE(window.copre(QRectF(0, 0, 50, 50), 2.02));
 }
 
+TEST(InchiostroDelFoglio, EachKeptInkStartsWithItsOwnEmptyScreenScale) {
+  const InchiostroDelFoglio a{.firmaLivelli = 1};
+  const InchiostroDelFoglio b{.firmaLivelli = 1};
+  ASSERT_TRUE(a.scalaDelloSchermo && b.scalaDelloSchermo);
+  // Painters tell sheets apart by the holder's identity.
+  EXPECT_NE(a.scalaDelloSchermo, b.scalaDelloSchermo);
+  EXPECT_FALSE(a.scalaDelloSchermo->value());
+  EXPECT_TRUE(a.cursor.isEmpty() && a.scale.isEmpty() && a.trattiFuori.isEmpty());
+}
+
 TEST(InchiostroDelFoglio, SignatureFollowsLayerIdentityAndVisibility) {
   auto layer = std::make_shared<DesignLayer>();
   layer->strokes.push_back(std::make_shared<DrawStroke>());
