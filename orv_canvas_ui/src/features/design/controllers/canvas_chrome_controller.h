@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -159,6 +161,20 @@ class CanvasChromeController {
   WidgetKey _popupKeyB;
 
   bool _selectBodyDragArmed = false;
+  // A press on or beside the selected image that has not yet travelled far enough to
+  // become its body drag; a release before that is a tap.
+  std::optional<int> _pendingImagePressPointer;
+  std::optional<QPointF> _pendingImagePressPoint;
+  // A press outside the layer frame that becomes a body drag of that frame once it travels.
+  std::optional<int> _pendingLayerPressPointer;
+  std::optional<QPointF> _pendingLayerPressPoint;
+  std::optional<QRectF> _pendingLayerPressBounds;
+  // A press on a text; the id is dropped once the pointer travels.
+  std::optional<QPointF> _pendingTextPressPoint;
+  std::optional<QString> _pendingTextPressId;
+  std::optional<int> _pendingTextPressPointer;
+  // The pointer holding a corner of the selected image.
+  std::optional<int> _imageCornerPointer;
 };
 
 }  // namespace orv::ui

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/stato_riferimento.h"
 #include "orv_canvas_ui/src/features/design/stato_secchiello.h"
 #include "orv_canvas_ui/src/features/design/stato_sfumature.h"
+#include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/photo/image_pixel_preview.h"
 #include "orv_design_core/src/text_element.h"
 #include "platform/src/animation_controller.h"
@@ -102,6 +104,12 @@ class CanvasExportController {
   QHash<int, QPointF> _objectClusterStart;
   bool _objectGestureActive = false;
   bool _objectTransformChanged = false;
+  // The layer frame gesture: the handle dragged (`body` for a body drag), the sheet point
+  // it started at, the frame at the start and the frame the content was last moved to.
+  std::optional<HandleType> _layerDragHandle;
+  std::optional<QPointF> _layerDragStart;
+  std::optional<QRectF> _layerGestureStartBounds;
+  std::optional<QRectF> _layerGestureLastBounds;
 
   // Text defaults.
   QString _textFontFamily = QStringLiteral("Inter");
@@ -119,6 +127,11 @@ class CanvasExportController {
   std::optional<QPointF> _marqueeStart;
   std::optional<QPointF> _marqueeCurrent;
   std::optional<QPointF> _marqueeTap;
+  // A press that arms a raster tool on an image, which runs at release: its pointer, its
+  // scene position and the image.
+  std::optional<int> _rasterTapPointer;
+  std::optional<QPointF> _rasterTapPoint;
+  std::optional<QString> _rasterTapImageId;
 
   // Panel states.
   StatoSecchiello _statoSecchiello;

@@ -339,6 +339,12 @@ TEST(CanvasControllersInitialValues, Chrome) {
          return true;
        }},
       {"select body drag", [](auto& s) { return !s._selectBodyDragArmed; }},
+      {"pending image, layer and text presses",
+       [](auto& s) {
+         return !s._pendingImagePressPointer && !s._pendingImagePressPoint && !s._pendingLayerPressPointer &&
+                !s._pendingLayerPressPoint && !s._pendingLayerPressBounds && !s._pendingTextPressPoint &&
+                !s._pendingTextPressId && !s._pendingTextPressPointer && !s._imageCornerPointer;
+       }},
   });
 }
 
@@ -415,6 +421,13 @@ TEST(CanvasControllersInitialValues, Export) {
                 s._textBoxWidth == 120.0;
        }},
       {"rectangle selection", [](auto& s) { return !s._rectSelectionPending && !s._selectionAlreadyLifted; }},
+      {"layer frame gesture",
+       [](auto& s) {
+         return !s._layerDragHandle && !s._layerDragStart && !s._layerGestureStartBounds &&
+                !s._layerGestureLastBounds;
+       }},
+      {"raster tap",
+       [](auto& s) { return !s._rasterTapPointer && !s._rasterTapPoint && !s._rasterTapImageId; }},
       {"marquee",
        [](auto& s) {
          return !s._marqueePointer && !s._marqueeStart && !s._marqueeCurrent && !s._marqueeTap;
