@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -47,15 +48,19 @@ class CanvasToolController {
   // Stroke-tuning HUD.
   std::vector<MachineDebugEntry> _debugSamplesPen;
   std::vector<MachineDebugEntry> _debugSamplesSim;
-  double _liveInputPressure = 0.0;
-  double _liveInputSpeed = 0.0;
-  double _liveInputTilt = 0.0;
+  double _hudPressure = 0.0;
+  double _hudSpeed = 0.0;
+  double _hudTilt = 0.0;
   // Sent in the tuning package; nothing else changes them.
   double _tuningPackageValueA = 0.0;
   double _tuningPackageValueB = 0.0;
   double _tuningPackageValueC = 0.0;
   double _tuningPackageValueD = 0.0;
   TimerHandle _strokeTuningHudPoll;
+  // The last live input's deposit point and wall-clock time (microseconds since the
+  // epoch), from which the HUD derives the speed.
+  std::optional<QPointF> _hudLastPosition;
+  std::optional<std::int64_t> _hudLastTimeUs;
 
   // Technique HUD; the recording flag mirrors the recorder's for the HUD.
   TattooTechnique _technique = TattooTechnique::linea;

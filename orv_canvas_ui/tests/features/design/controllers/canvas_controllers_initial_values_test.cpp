@@ -102,8 +102,8 @@ TEST(CanvasControllersInitialValues, Workspace) {
 TEST(CanvasControllersInitialValues, Tool) {
   expectAll({
       {"debug entries", [](auto& s) { return s._debugSamplesPen.empty() && s._debugSamplesSim.empty(); }},
-      {"live inputs",
-       [](auto& s) { return s._liveInputPressure == 0 && s._liveInputSpeed == 0 && s._liveInputTilt == 0; }},
+      {"live inputs", [](auto& s) { return s._hudPressure == 0 && s._hudSpeed == 0 && s._hudTilt == 0; }},
+      {"HUD last input", [](auto& s) { return !s._hudLastPosition && !s._hudLastTimeUs; }},
       {"tuning package values",
        [](auto& s) {
          return s._tuningPackageValueA == 0 && s._tuningPackageValueB == 0 && s._tuningPackageValueC == 0 &&
