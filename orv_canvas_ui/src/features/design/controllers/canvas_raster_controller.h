@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/selection/rilevatore_piano.h"
 #include "orv_canvas_ui/src/features/design/selection/tipo_scala.h"
+#include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 #include "orv_design_core/src/machine_stroke.h"
@@ -118,6 +119,10 @@ class CanvasRasterController {
   double _clusterTravel = 0.0;
   bool _clusterMoved = false;
   bool _clusterNavigating = false;
+  // When the cluster's first pointer went down (microseconds since the epoch), and a copy
+  // of the view transform then.
+  std::optional<std::int64_t> _clusterStartedAtUs;
+  std::optional<ViewMatrix> _clusterStartView;
 
   // Start-up.
   bool _didDependencies = false;

@@ -189,6 +189,7 @@ TEST(CanvasControllersInitialValues, EditorLiveTuning) {
 
 TEST(CanvasControllersInitialValues, Raster) {
   expectAll({
+      {"cluster start", [](auto& s) { return !s._clusterStartedAtUs && !s._clusterStartView; }},
       {"layer caches",
        [](auto& s) {
          return s._layerCache.isEmpty() && s._layerCacheScale.isEmpty() && s._layerCacheRect.isEmpty() &&
