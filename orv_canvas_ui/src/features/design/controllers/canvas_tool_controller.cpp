@@ -30,7 +30,7 @@ NeedleStrokeLiveTuning editorInitialLiveTuning() {
 
 void CanvasToolController::_disposeFields() {
   _techniqueNote.dispose();
-  _lessonSendStatus.dispose();
+  _techniqueLessonStatus.dispose();
   _passiveSheetRepaintTick.dispose();
   _strokeTuningHudPoll.cancel();
   _eraserFlushTimer.cancel();

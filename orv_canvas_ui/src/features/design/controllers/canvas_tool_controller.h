@@ -65,14 +65,15 @@ class CanvasToolController {
   // Technique HUD; the recording flag mirrors the recorder's for the HUD.
   TattooTechnique _technique = TattooTechnique::linea;
   bool _techniqueRecording = false;
-  bool _techniqueHudOpen = false;
+  // Shows the older stroke-tuning panel instead of the technique HUD.
+  bool _techniqueLegacyHud = false;
   TextEditController _techniqueNote;
   TechniqueRecorder _techniqueRecorder;
-  ValueNotifier<std::optional<QString>> _lessonSendStatus{std::nullopt};
+  ValueNotifier<std::optional<QString>> _techniqueLessonStatus{std::nullopt};
   // The evaluation of the last finished stroke.
   std::optional<TechniqueEval> _techniqueLastEval;
   // Microseconds since the epoch of the HUD's last repaint.
-  std::optional<std::int64_t> _techniqueLastRepaintUs;
+  std::optional<std::int64_t> _techniqueLastRepaint;
 
   // Live needle tuning; resolved tunings are keyed "sim:" and a needle preset name.
   NeedleStrokeLiveTuning _needleLiveTuning = editorInitialLiveTuning();

@@ -21,7 +21,7 @@ std::vector<Owned> observablesOf(DesignScreenState& s) {
       {"line-correction preview", &s._lineCorrectionPreview},
       {"live stroke watcher", s._trattoVivoFuori().get()},
       {"lesson note", &s._techniqueNote},
-      {"lesson send status", &s._lessonSendStatus},
+      {"lesson send status", &s._techniqueLessonStatus},
       {"passive sheet tick", &s._passiveSheetRepaintTick},
       {"fine-scale value", &s._scalaFineValore},
       {"perspective guides", &s._guideProspettiva},

@@ -111,11 +111,11 @@ TEST(CanvasControllersInitialValues, Tool) {
        }},
       {"technique HUD",
        [](auto& s) {
-         return s._technique == TattooTechnique::linea && !s._techniqueRecording && !s._techniqueHudOpen &&
-                s._techniqueNote.text().isEmpty() && !s._lessonSendStatus.value();
+         return s._technique == TattooTechnique::linea && !s._techniqueRecording && !s._techniqueLegacyHud &&
+                s._techniqueNote.text().isEmpty() && !s._techniqueLessonStatus.value();
        }},
       {"technique last evaluation and repaint",
-       [](auto& s) { return !s._techniqueLastEval && !s._techniqueLastRepaintUs; }},
+       [](auto& s) { return !s._techniqueLastEval && !s._techniqueLastRepaint; }},
       {"technique recorder",
        [](auto& s) {
          const TechniqueRecorder& r = s._techniqueRecorder;
