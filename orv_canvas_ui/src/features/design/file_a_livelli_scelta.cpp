@@ -1,9 +1,9 @@
 #include "orv_canvas_ui/src/features/design/file_a_livelli_scelta.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 
+#include "orv_design_core/src/design_raster_tools.h"
 #include "platform/src/async.h"
 #include "platform/src/logger.h"
 
@@ -14,11 +14,7 @@ namespace {
 QByteArray rgbaToPng(const QByteArray& rgba, int w, int h) {
   const QImage image(reinterpret_cast<const uchar*>(rgba.constData()), w, h, qsizetype(w) * 4,
                      QImage::Format_RGBA8888);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  return uiImageToPngBytes(image).value_or(QByteArray());
 }
 
 struct PickedRead {
