@@ -27,14 +27,14 @@ TextElement testo(QString s, TextElementMode mode = TextElementMode::normal) {
                      .textAlign = TextAlign::left};
 }
 
-std::vector<const CanvasCommand*> disegni(const RecordingCanvas& c) {
-  std::vector<const CanvasCommand*> out;
+std::vector<const CanvasOp*> disegni(const RecordingCanvas& c) {
+  std::vector<const CanvasOp*> out;
   for (const auto& cmd : c.commands())
-    if (cmd.kind == CanvasCommand::Kind::drawPath) out.push_back(&cmd);
+    if (cmd.kind == CanvasOp::Kind::drawPath) out.push_back(&cmd);
   return out;
 }
 
-int conta(const RecordingCanvas& c, CanvasCommand::Kind kind) {
+int conta(const RecordingCanvas& c, CanvasOp::Kind kind) {
   int n = 0;
   for (const auto& cmd : c.commands()) n += cmd.kind == kind;
   return n;
@@ -44,7 +44,7 @@ int conta(const RecordingCanvas& c, CanvasCommand::Kind kind) {
 std::vector<double> rotazioni(const RecordingCanvas& c) {
   std::vector<double> out;
   for (const auto& cmd : c.commands()) {
-    if (cmd.kind != CanvasCommand::Kind::concat) continue;
+    if (cmd.kind != CanvasOp::Kind::concat) continue;
     const QTransform& m = cmd.matrix;
     if (m.m12() != 0 || m.m21() != 0) out.push_back(std::atan2(m.m12(), m.m11()));
   }
@@ -118,7 +118,7 @@ TEST(TextElement, OutlineInflatesTheBoxAndIsPaintedUnderTheFill) {
   EXPECT_EQ(d[1]->paint.style, CanvasPaintStyle::fill);
   EXPECT_EQ(d[1]->paint.color, 0xFF102030);
   EXPECT_FALSE(t._outlinePaint);
-  EXPECT_EQ(conta(c, CanvasCommand::Kind::concat), 0);
+  EXPECT_EQ(conta(c, CanvasOp::Kind::concat), 0);
 }
 
 TEST(TextElement, AnyRotationTurnsAboutTheOutlinedBoxCentre) {
@@ -127,7 +127,7 @@ TEST(TextElement, AnyRotationTurnsAboutTheOutlinedBoxCentre) {
   t.rotation = 1e-9;
   RecordingCanvas c;
   t.paintOnCanvas(c, kTela);
-  EXPECT_GT(conta(c, CanvasCommand::Kind::concat), 0);
+  EXPECT_GT(conta(c, CanvasOp::Kind::concat), 0);
   EXPECT_EQ(c.saveCount(), 1);
   t.rotation = std::numbers::pi / 2;
   RecordingCanvas r;
@@ -135,8 +135,8 @@ TEST(TextElement, AnyRotationTurnsAboutTheOutlinedBoxCentre) {
   const QRectF box = t.scatolaNonRuotata(kTela);
   QTransform m;
   for (const auto& cmd : r.commands()) {
-    if (cmd.kind == CanvasCommand::Kind::concat) m = cmd.matrix * m;
-    if (cmd.kind == CanvasCommand::Kind::drawPath) break;
+    if (cmd.kind == CanvasOp::Kind::concat) m = cmd.matrix * m;
+    if (cmd.kind == CanvasOp::Kind::drawPath) break;
   }
   const QPointF centro = m.map(box.center());
   EXPECT_NEAR(centro.x(), box.center().x(), 1e-9);

@@ -22,7 +22,7 @@ QString matrixText(const QTransform& m) {
 
 }  // namespace
 
-QString CanvasCommand::describe() const {
+QString CanvasOp::describe() const {
   using K = Kind;
   switch (kind) {
     case K::save:
@@ -71,17 +71,16 @@ QString CanvasCommand::describe() const {
   return QString();
 }
 
-CanvasPicture::CanvasPicture(std::vector<CanvasCommand> commands, QRectF cullRect)
-    : commands_(std::make_shared<const std::vector<CanvasCommand>>(std::move(commands))),
-      cullRect_(cullRect) {}
+CanvasPicture::CanvasPicture(std::vector<CanvasOp> commands, QRectF cullRect)
+    : commands_(std::make_shared<const std::vector<CanvasOp>>(std::move(commands))), cullRect_(cullRect) {}
 
 void CanvasPicture::playback(Canvas& canvas) const {
-  using K = CanvasCommand::Kind;
+  using K = CanvasOp::Kind;
   const int entry = canvas.saveCount();
   CanvasAutoRestore guard(canvas);
   canvas.save();
   const QTransform base = canvas.transform();
-  for (const CanvasCommand& c : *commands_) {
+  for (const CanvasOp& c : *commands_) {
     switch (c.kind) {
       case K::save:
         canvas.save();
@@ -151,87 +150,87 @@ QImage CanvasPicture::toImage(QSize pixelSize, std::optional<QSizeF> logicalSize
 
 RecordingCanvas::RecordingCanvas(const QRectF& cull) : Canvas(cull), cull_(cull) {}
 
-CanvasCommand& RecordingCanvas::add(CanvasCommand::Kind kind) {
+CanvasOp& RecordingCanvas::add(CanvasOp::Kind kind) {
   commands_.emplace_back();
   commands_.back().kind = kind;
   return commands_.back();
 }
 
 void RecordingCanvas::onSave() {
-  add(CanvasCommand::Kind::save);
+  add(CanvasOp::Kind::save);
 }
 
 void RecordingCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::saveLayer);
+  CanvasOp& c = add(CanvasOp::Kind::saveLayer);
   c.rect = bounds;
   c.paint = paint;
 }
 
 void RecordingCanvas::onRestore(bool) {
-  add(CanvasCommand::Kind::restore);
+  add(CanvasOp::Kind::restore);
 }
 
 void RecordingCanvas::onConcat(const QTransform& matrix) {
-  add(CanvasCommand::Kind::concat).matrix = matrix;
+  add(CanvasOp::Kind::concat).matrix = matrix;
 }
 
 void RecordingCanvas::onSetTransform(const QTransform& matrix) {
-  add(CanvasCommand::Kind::setTransform).matrix = matrix;
+  add(CanvasOp::Kind::setTransform).matrix = matrix;
 }
 
 void RecordingCanvas::onClipRect(const QRectF& rect, bool antiAlias) {
-  CanvasCommand& c = add(CanvasCommand::Kind::clipRect);
+  CanvasOp& c = add(CanvasOp::Kind::clipRect);
   c.rect = rect;
   c.antiAlias = antiAlias;
 }
 
 void RecordingCanvas::onClipPath(const QPainterPath& path, bool antiAlias) {
-  CanvasCommand& c = add(CanvasCommand::Kind::clipPath);
+  CanvasOp& c = add(CanvasOp::Kind::clipPath);
   c.path = path;
   c.antiAlias = antiAlias;
 }
 
 void RecordingCanvas::drawColor(uint32_t argb, CanvasBlendMode mode) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawColor);
+  CanvasOp& c = add(CanvasOp::Kind::drawColor);
   c.color = argb;
   c.mode = mode;
 }
 
 void RecordingCanvas::drawRect(const QRectF& rect, const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawRect);
+  CanvasOp& c = add(CanvasOp::Kind::drawRect);
   c.rect = rect;
   c.paint = paint;
 }
 
 void RecordingCanvas::drawOval(const QRectF& rect, const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawOval);
+  CanvasOp& c = add(CanvasOp::Kind::drawOval);
   c.rect = rect;
   c.paint = paint;
 }
 
 void RecordingCanvas::drawCircle(QPointF centre, double radius, const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawCircle);
+  CanvasOp& c = add(CanvasOp::Kind::drawCircle);
   c.p0 = centre;
   c.radius = radius;
   c.paint = paint;
 }
 
 void RecordingCanvas::drawLine(QPointF from, QPointF to, const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawLine);
+  CanvasOp& c = add(CanvasOp::Kind::drawLine);
   c.p0 = from;
   c.p1 = to;
   c.paint = paint;
 }
 
 void RecordingCanvas::drawPath(const QPainterPath& path, const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawPath);
+  CanvasOp& c = add(CanvasOp::Kind::drawPath);
   c.path = path;
   c.paint = paint;
 }
 
 void RecordingCanvas::drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
                                     const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawImageRect);
+  CanvasOp& c = add(CanvasOp::Kind::drawImageRect);
   c.image = image;
   c.source = source;
   c.rect = target;
@@ -240,19 +239,19 @@ void RecordingCanvas::drawImageRect(const QImage& image, const QRectF& source, c
 
 void RecordingCanvas::drawVertices(const CanvasVertices& mesh, const QImage& texture,
                                    const CanvasPaint& paint) {
-  CanvasCommand& c = add(CanvasCommand::Kind::drawVertices);
+  CanvasOp& c = add(CanvasOp::Kind::drawVertices);
   c.vertices = std::make_shared<const CanvasVertices>(mesh);
   c.image = texture;
   c.paint = paint;
 }
 
 void RecordingCanvas::drawPicture(const CanvasPicture& picture) {
-  add(CanvasCommand::Kind::drawPicture).picture = std::make_shared<const CanvasPicture>(picture);
+  add(CanvasOp::Kind::drawPicture).picture = std::make_shared<const CanvasPicture>(picture);
 }
 
 QStringList RecordingCanvas::log() const {
   QStringList lines;
-  for (const CanvasCommand& c : commands_) lines << c.describe();
+  for (const CanvasOp& c : commands_) lines << c.describe();
   return lines;
 }
 

@@ -16,7 +16,7 @@
 
 namespace orv {
 
-struct CanvasCommand {
+struct CanvasOp {
   enum class Kind {
     save,
     saveLayer,
@@ -56,9 +56,9 @@ struct CanvasCommand {
 class CanvasPicture {
  public:
   CanvasPicture() = default;
-  CanvasPicture(std::vector<CanvasCommand> commands, QRectF cullRect);
+  CanvasPicture(std::vector<CanvasOp> commands, QRectF cullRect);
 
-  const std::vector<CanvasCommand>& commands() const { return *commands_; }
+  const std::vector<CanvasOp>& commands() const { return *commands_; }
   QRectF cullRect() const { return cullRect_; }
   bool isEmpty() const { return commands_->empty(); }
 
@@ -70,8 +70,7 @@ class CanvasPicture {
   QImage toImage(QSize pixelSize, std::optional<QSizeF> logicalSize = std::nullopt) const;
 
  private:
-  std::shared_ptr<const std::vector<CanvasCommand>> commands_ =
-      std::make_shared<std::vector<CanvasCommand>>();
+  std::shared_ptr<const std::vector<CanvasOp>> commands_ = std::make_shared<std::vector<CanvasOp>>();
   QRectF cullRect_;
 };
 
@@ -93,7 +92,7 @@ class RecordingCanvas : public Canvas {
   void drawVertices(const CanvasVertices& mesh, const QImage& texture, const CanvasPaint& paint) override;
   void drawPicture(const CanvasPicture& picture) override;
 
-  const std::vector<CanvasCommand>& commands() const { return commands_; }
+  const std::vector<CanvasOp>& commands() const { return commands_; }
   // One line per command, e.g. "saveLayer (0,0 10x10) #80FFFFFF multiply".
   QStringList log() const;
   // The commands so far as a picture; the recording starts empty again.
@@ -109,8 +108,8 @@ class RecordingCanvas : public Canvas {
   void onClipPath(const QPainterPath& path, bool antiAlias) override;
 
  private:
-  CanvasCommand& add(CanvasCommand::Kind kind);
-  std::vector<CanvasCommand> commands_;
+  CanvasOp& add(CanvasOp::Kind kind);
+  std::vector<CanvasOp> commands_;
   QRectF cull_;
 };
 

@@ -12,23 +12,23 @@ namespace {
 
 const QSizeF kSheet(72, 72);
 
-std::vector<CanvasCommand> commandsOf(const std::function<void(Canvas&)>& draw) {
+std::vector<CanvasOp> commandsOf(const std::function<void(Canvas&)>& draw) {
   RecordingCanvas canvas;
   draw(canvas);
   return canvas.commands();
 }
 
-std::vector<CanvasCommand> only(const std::vector<CanvasCommand>& all, CanvasCommand::Kind kind) {
-  std::vector<CanvasCommand> out;
-  for (const CanvasCommand& c : all) {
+std::vector<CanvasOp> only(const std::vector<CanvasOp>& all, CanvasOp::Kind kind) {
+  std::vector<CanvasOp> out;
+  for (const CanvasOp& c : all) {
     if (c.kind == kind) out.push_back(c);
   }
   return out;
 }
 
-QStringList describe(const std::vector<CanvasCommand>& commands) {
+QStringList describe(const std::vector<CanvasOp>& commands) {
   QStringList out;
-  for (const CanvasCommand& c : commands) out << c.describe();
+  for (const CanvasOp& c : commands) out << c.describe();
   return out;
 }
 
@@ -41,7 +41,7 @@ TEST(CanvasRenderChrome, LightGridEvery36Units) {
   const DesignCanvasPainter painter = painterWith({});
   const auto lines =
       only(commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawLightGrid(c, kSheet); }),
-           CanvasCommand::Kind::drawLine);
+           CanvasOp::Kind::drawLine);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2].p0, QPointF(72, 0));
   EXPECT_EQ(lines[2].p1, QPointF(72, 72));
@@ -52,7 +52,7 @@ TEST(CanvasRenderChrome, LightGridEvery36Units) {
   const DesignCanvasPainter onLight = painterWith(light);
   const auto lightLines =
       only(commandsOf([&](Canvas& c) { CanvasRenderChrome(onLight)._drawLightGrid(c, kSheet); }),
-           CanvasCommand::Kind::drawLine);
+           CanvasOp::Kind::drawLine);
   EXPECT_EQ(lightLines[0].paint.color, 0x26000000u);
   EXPECT_EQ(lightLines[0].paint.strokeWidth, 0.4);
 }
@@ -67,18 +67,18 @@ TEST(CanvasRenderChrome, SymmetryGuidesMirrorsOrSpokes) {
     return commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawSymmetryGuides(c, kSheet); });
   };
   const auto cross = guides(in);
-  const auto crossLines = only(cross, CanvasCommand::Kind::drawLine);
+  const auto crossLines = only(cross, CanvasOp::Kind::drawLine);
   ASSERT_EQ(crossLines.size(), 2u);
   // Both lines cross at the middle of the canvas, the horizontal one turned by the angle.
   EXPECT_NEAR((crossLines[1].p0 + crossLines[1].p1).x() / 2, 36, 1e-9);
   EXPECT_NEAR(
       std::atan2(crossLines[1].p1.y() - crossLines[1].p0.y(), crossLines[1].p1.x() - crossLines[1].p0.x()),
       0.3, 1e-9);
-  EXPECT_EQ(only(cross, CanvasCommand::Kind::clipRect).size(), 1u);
+  EXPECT_EQ(only(cross, CanvasOp::Kind::clipRect).size(), 1u);
   in.symmetryAxes = 6;
-  const auto spokes = only(guides(in), CanvasCommand::Kind::drawLine);
+  const auto spokes = only(guides(in), CanvasOp::Kind::drawLine);
   ASSERT_EQ(spokes.size(), 6u);
-  auto angleOf = [](const CanvasCommand& l) { return std::atan2(l.p1.y() - l.p0.y(), l.p1.x() - l.p0.x()); };
+  auto angleOf = [](const CanvasOp& l) { return std::atan2(l.p1.y() - l.p0.y(), l.p1.x() - l.p0.x()); };
   EXPECT_NEAR(angleOf(spokes[1]) - angleOf(spokes[0]), std::numbers::pi / 6, 1e-9);
 }
 
@@ -90,9 +90,9 @@ TEST(CanvasRenderChrome, SymmetryHandlesKeepTheirScreenSize) {
   in.symmetryCenter = QPointF(10, 10);
   const DesignCanvasPainter painter = painterWith(in);
   const auto all = commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawSymmetryGuides(c, kSheet); });
-  EXPECT_EQ(only(all, CanvasCommand::Kind::drawLine)[0].paint.strokeWidth, 0.25);
-  EXPECT_EQ(only(all, CanvasCommand::Kind::drawPath).size(), 36u);  // the dotted ring
-  const auto discs = only(all, CanvasCommand::Kind::drawCircle);
+  EXPECT_EQ(only(all, CanvasOp::Kind::drawLine)[0].paint.strokeWidth, 0.25);
+  EXPECT_EQ(only(all, CanvasOp::Kind::drawPath).size(), 36u);  // the dotted ring
+  const auto discs = only(all, CanvasOp::Kind::drawCircle);
   ASSERT_EQ(discs.size(), 3u);
   EXPECT_EQ(discs[0].p0, QPointF(10, 10));
   EXPECT_EQ(discs[0].radius, 2.5);
@@ -110,7 +110,7 @@ TEST(CanvasRenderChrome, ImageHandlesAtAViewScale) {
     const DesignCanvasPainter painter = painterWith(in);
     const auto circles =
         only(commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawSelectionHandles(c, *image); }),
-             CanvasCommand::Kind::drawCircle);
+             CanvasOp::Kind::drawCircle);
     ASSERT_EQ(circles.size(), 18u);  // four corners, four edges, the knob: disc and ring each
     const double s = scale > 0 ? scale : 1;
     EXPECT_EQ(circles[0].radius, 11 / s) << scale;
@@ -132,14 +132,14 @@ TEST(CanvasRenderChrome, RotatedHandlesTurnAboutTheImageCentreButTheLabelDoesNot
   const DesignCanvasPainter painter = painterWith(in, {layer});
   RecordingCanvas canvas;
   painter.paint(canvas, kSheet);
-  EXPECT_EQ(only(canvas.commands(), CanvasCommand::Kind::concat).size(), 3u);  // to the centre, turn, back
+  EXPECT_EQ(only(canvas.commands(), CanvasOp::Kind::concat).size(), 3u);  // to the centre, turn, back
   EXPECT_EQ(CanvasRenderChrome::cmLabelText(image->size, 37.8), QStringLiteral("10.0 × 5.0 cm"));
   // The label box lies below the unrotated bottom-left corner, drawn after the restore.
   const auto all = canvas.commands();
   int lastRestore = -1, box = -1;
   for (int i = 0; i < static_cast<int>(all.size()); ++i) {
-    if (all[i].kind == CanvasCommand::Kind::restore) lastRestore = i;
-    if (all[i].kind == CanvasCommand::Kind::drawPath && box < 0 && lastRestore >= 0) box = i;
+    if (all[i].kind == CanvasOp::Kind::restore) lastRestore = i;
+    if (all[i].kind == CanvasOp::Kind::drawPath && box < 0 && lastRestore >= 0) box = i;
   }
   ASSERT_GE(box, 0);
   EXPECT_NEAR(all[box].path.boundingRect().top(), 189 + 14, 1e-6);
@@ -169,7 +169,7 @@ TEST(CanvasRenderChrome, MarqueeDashesAlternateAndSkipShortSides) {
     const DesignCanvasPainter painter = painterWith(in);
     RecordingCanvas canvas;
     painter.paint(canvas, kSheet);
-    return only(canvas.commands(), CanvasCommand::Kind::drawLine).size();
+    return only(canvas.commands(), CanvasOp::Kind::drawLine).size();
   };
   EXPECT_EQ(marquee(QRectF(0, 0, 1, 10)), 0u);
   EXPECT_GT(marquee(QRectF(0, 0, 1.5, 10)), 0u);
@@ -204,17 +204,17 @@ TEST(CanvasRenderChrome, AClosedContourDimsTheOutsideAndMovesItsAnts) {
   };
   const std::vector<QPointF> open{{0, 0}, {30, 0}, {30, 30}};
   const auto openCommands = contour(open, 0.3);
-  EXPECT_TRUE(only(openCommands, CanvasCommand::Kind::saveLayer).empty());
-  EXPECT_EQ(describe(only(openCommands, CanvasCommand::Kind::drawLine)),
-            describe(only(contour(open, 0.7), CanvasCommand::Kind::drawLine)));
+  EXPECT_TRUE(only(openCommands, CanvasOp::Kind::saveLayer).empty());
+  EXPECT_EQ(describe(only(openCommands, CanvasOp::Kind::drawLine)),
+            describe(only(contour(open, 0.7), CanvasOp::Kind::drawLine)));
   const std::vector<QPointF> closed{{0, 0}, {30, 0}, {30, 30}, {0, 0}};
   const auto closedCommands = contour(closed, 0.3);
-  EXPECT_EQ(only(closedCommands, CanvasCommand::Kind::saveLayer).size(), 1u);
-  EXPECT_EQ(only(closedCommands, CanvasCommand::Kind::drawColor)[0].color, 0x55000000u);
-  EXPECT_NE(only(closedCommands, CanvasCommand::Kind::drawLine)[0].p1,
-            only(contour(closed, 0.0), CanvasCommand::Kind::drawLine)[0].p1);
+  EXPECT_EQ(only(closedCommands, CanvasOp::Kind::saveLayer).size(), 1u);
+  EXPECT_EQ(only(closedCommands, CanvasOp::Kind::drawColor)[0].color, 0x55000000u);
+  EXPECT_NE(only(closedCommands, CanvasOp::Kind::drawLine)[0].p1,
+            only(contour(closed, 0.0), CanvasOp::Kind::drawLine)[0].p1);
   // The closing hint: the last point within 28 of the first.
-  const auto hints = only(closedCommands, CanvasCommand::Kind::drawCircle);
+  const auto hints = only(closedCommands, CanvasOp::Kind::drawCircle);
   EXPECT_EQ(hints.back().radius, 9);
 }
 
@@ -226,12 +226,12 @@ TEST(CanvasRenderChrome, QuickShapePreviewAndEraserCursor) {
   const DesignCanvasPainter painter = painterWith(in);
   const auto one =
       commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawQuickShapePreview(c, shape); });
-  EXPECT_TRUE(only(one, CanvasCommand::Kind::drawPath).empty());
-  EXPECT_EQ(only(one, CanvasCommand::Kind::drawCircle).size(), 4u);
+  EXPECT_TRUE(only(one, CanvasOp::Kind::drawPath).empty());
+  EXPECT_EQ(only(one, CanvasOp::Kind::drawCircle).size(), 4u);
   in.quickShapePreviewPoints.reset();
   const DesignCanvasPainter sampled = painterWith(in);
   EXPECT_EQ(only(commandsOf([&](Canvas& c) { CanvasRenderChrome(sampled)._drawQuickShapePreview(c, shape); }),
-                 CanvasCommand::Kind::drawPath)
+                 CanvasOp::Kind::drawPath)
                 .size(),
             1u);
 
@@ -244,7 +244,7 @@ TEST(CanvasRenderChrome, QuickShapePreviewAndEraserCursor) {
   auto cursor = [&] {
     RecordingCanvas canvas;
     painterWith(erasing).paint(canvas, kSheet);
-    return only(canvas.commands(), CanvasCommand::Kind::drawCircle);
+    return only(canvas.commands(), CanvasOp::Kind::drawCircle);
   };
   EXPECT_TRUE(cursor().empty());
   eraser->points.emplace_back(QPointF(9, 9));

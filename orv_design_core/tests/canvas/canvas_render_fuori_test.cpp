@@ -28,12 +28,12 @@ ImageElementPtr imageAt(QRectF r) {
   return image;
 }
 
-int count(const std::vector<CanvasCommand>& all, CanvasCommand::Kind kind) {
+int count(const std::vector<CanvasOp>& all, CanvasOp::Kind kind) {
   return static_cast<int>(
-      std::count_if(all.begin(), all.end(), [&](const CanvasCommand& c) { return c.kind == kind; }));
+      std::count_if(all.begin(), all.end(), [&](const CanvasOp& c) { return c.kind == kind; }));
 }
 
-std::vector<CanvasCommand> outside(const DesignCanvasPainterInputs& in, std::vector<DesignLayerPtr> layers) {
+std::vector<CanvasOp> outside(const DesignCanvasPainterInputs& in, std::vector<DesignLayerPtr> layers) {
   const DesignCanvasPainter painter(0, 0, std::move(layers), 37.8, in);
   RecordingCanvas canvas;
   CanvasRenderChrome(painter)._paintFuoriDallaGpu(canvas, kSheet);
@@ -55,7 +55,7 @@ TEST(PaintFuoriDallaGpu, MostlyOffSheetImagesShowWholeWithHysteresis) {
   auto layer = std::make_shared<DesignLayer>();
   layer->images = {image};
   const DesignCanvasPainterInputs in;
-  auto draws = [&] { return count(outside(in, {layer}), CanvasCommand::Kind::drawImageRect); };
+  auto draws = [&] { return count(outside(in, {layer}), CanvasOp::Kind::drawImageRect); };
   EXPECT_EQ(draws(), 0);
   EXPECT_FALSE(image->mostlyOffSheet);
   image->position.setX(-60);
@@ -75,8 +75,8 @@ TEST(PaintFuoriDallaGpu, ImagesAstrideTheWindowShowOnlyOutsideIt) {
   DesignCanvasPainterInputs in;
   in.finestraGpu = QRectF(0, 0, 50, 50);
   const auto all = outside(in, {layer});
-  EXPECT_EQ(count(all, CanvasCommand::Kind::drawImageRect), 1);
-  EXPECT_EQ(count(all, CanvasCommand::Kind::clipPath), 1);  // the outside-only clip
+  EXPECT_EQ(count(all, CanvasOp::Kind::drawImageRect), 1);
+  EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
 }
 
 TEST(PaintFuoriDallaGpu, AstrideMeansCrossingTheWindowGrownByHalfAUnit) {
@@ -102,15 +102,15 @@ TEST(PaintFuoriDallaGpu, LayerGroupOnlyForTranslucentInkOrErasers) {
   layer->strokes = {escaping, stroke({{10, 10}, {20, 20}})};
   const DesignCanvasPainterInputs in;
   auto all = outside(in, {layer});
-  EXPECT_EQ(count(all, CanvasCommand::Kind::saveLayer), 0);
-  EXPECT_EQ(count(all, CanvasCommand::Kind::drawLine) + count(all, CanvasCommand::Kind::drawPath), 1);
+  EXPECT_EQ(count(all, CanvasOp::Kind::saveLayer), 0);
+  EXPECT_EQ(count(all, CanvasOp::Kind::drawLine) + count(all, CanvasOp::Kind::drawPath), 1);
   auto eraser = stroke({{95, 95}, {130, 130}}, true);
   eraser->escapesSheet = true;
   layer->strokes.push_back(eraser);
-  EXPECT_EQ(count(outside(in, {layer}), CanvasCommand::Kind::saveLayer), 1);
+  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::saveLayer), 1);
   layer->strokes.pop_back();
   layer->opacity = 0.5;
-  EXPECT_EQ(count(outside(in, {layer}), CanvasCommand::Kind::saveLayer), 1);
+  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::saveLayer), 1);
   layer->visible = false;
   EXPECT_TRUE(outside(in, {layer}).empty());
 }
@@ -121,7 +121,7 @@ TEST(PaintFuoriDallaGpu, LiveStrokeAfterTheWatchReportsItLiveEraserAtOnce) {
   DesignCanvasPainterInputs in;
   in.activeStroke = live;
   in.trattoVivoFuori = std::make_shared<TrattoVivoFuori>([live] { return live; });
-  auto clips = [&] { return count(outside(in, {layer}), CanvasCommand::Kind::clipPath); };
+  auto clips = [&] { return count(outside(in, {layer}), CanvasOp::Kind::clipPath); };
   EXPECT_EQ(clips(), 0);
   in.trattoVivoFuori->dopoLaMossa(QRectF(QPointF(0, 0), kSheet));
   EXPECT_EQ(clips(), 1);
@@ -144,11 +144,11 @@ TEST(PaintFuoriDallaGpu, LiveMovedLayerDrawsItsStrokesByThePoseOutsideTheWindow)
   std::array<double, 16> shift{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 95, 0, 0, 1};  // 95 to the right
   in.posaDalVivo = shift;
   const auto all = outside(in, {layer});
-  EXPECT_EQ(count(all, CanvasCommand::Kind::clipPath), 2);
-  EXPECT_EQ(count(all, CanvasCommand::Kind::concat), 1);  // only the plain stroke is moved
-  shift[12] = 5;                                          // stays inside the wide window: no pose
+  EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 2);
+  EXPECT_EQ(count(all, CanvasOp::Kind::concat), 1);  // only the plain stroke is moved
+  shift[12] = 5;                                     // stays inside the wide window: no pose
   in.posaDalVivo = shift;
-  EXPECT_EQ(count(outside(in, {layer}), CanvasCommand::Kind::concat), 0);
+  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::concat), 0);
 }
 
 TEST(PaintFuoriDallaGpu, PassiveSheetDrawsOnlyWhatLeavesTheSheet) {
@@ -160,8 +160,8 @@ TEST(PaintFuoriDallaGpu, PassiveSheetDrawsOnlyWhatLeavesTheSheet) {
   const DesignCanvasPainter painter(0, 0, {layer}, 37.8, in);
   RecordingCanvas canvas;
   painter.paint(canvas, kSheet);  // the pass paints nothing else
-  EXPECT_EQ(count(canvas.commands(), CanvasCommand::Kind::clipPath), 1);
-  EXPECT_EQ(count(canvas.commands(), CanvasCommand::Kind::drawRect), 0);
+  EXPECT_EQ(count(canvas.commands(), CanvasOp::Kind::clipPath), 1);
+  EXPECT_EQ(count(canvas.commands(), CanvasOp::Kind::drawRect), 0);
 }
 
 }  // namespace

@@ -29,13 +29,12 @@ QStringList logOf(const ImageElement& e, DesignCanvasPainterInputs inputs = {}, 
   return canvas.log();
 }
 
-const CanvasCommand* drawOf(const ImageElement& e, DesignCanvasPainterInputs inputs, double factor,
-                            ImageBlendMode layerBlend, RecordingCanvas& canvas) {
+const CanvasOp* drawOf(const ImageElement& e, DesignCanvasPainterInputs inputs, double factor,
+                       ImageBlendMode layerBlend, RecordingCanvas& canvas) {
   const DesignCanvasPainter painter(0, 0, {}, 37.8, std::move(inputs));
   CanvasRenderImages(painter)._drawImage(canvas, e, factor, layerBlend);
-  for (const CanvasCommand& c : canvas.commands()) {
-    if (c.kind == CanvasCommand::Kind::drawImageRect || c.kind == CanvasCommand::Kind::drawVertices)
-      return &c;
+  for (const CanvasOp& c : canvas.commands()) {
+    if (c.kind == CanvasOp::Kind::drawImageRect || c.kind == CanvasOp::Kind::drawVertices) return &c;
   }
   return nullptr;
 }
@@ -164,7 +163,7 @@ TEST(CanvasImagesPixelPreview, ThePreviewOfThisImageReplacesItsPixels) {
   inputs.pixelPreview = preview;
   auto drawn = [&](const ImageElement& image) {
     RecordingCanvas canvas;
-    const CanvasCommand* c = drawOf(image, inputs, 1, ImageBlendMode::normal, canvas);
+    const CanvasOp* c = drawOf(image, inputs, 1, ImageBlendMode::normal, canvas);
     return c ? std::optional<QImage>(c->image) : std::nullopt;
   };
   EXPECT_EQ(drawn(e), e.image);  // nothing previewed

@@ -19,16 +19,16 @@ DrawStrokePtr pen(QPointF from, QPointF to) {
   return s;
 }
 
-std::vector<CanvasCommand> paintCommands(const DesignCanvasPainter& painter) {
+std::vector<CanvasOp> paintCommands(const DesignCanvasPainter& painter) {
   RecordingCanvas canvas;
   painter.paint(canvas, kSheet);
   EXPECT_EQ(canvas.saveCount(), 1);
   return canvas.commands();
 }
 
-int count(const std::vector<CanvasCommand>& all, CanvasCommand::Kind kind) {
+int count(const std::vector<CanvasOp>& all, CanvasOp::Kind kind) {
   return static_cast<int>(
-      std::count_if(all.begin(), all.end(), [&](const CanvasCommand& c) { return c.kind == kind; }));
+      std::count_if(all.begin(), all.end(), [&](const CanvasOp& c) { return c.kind == kind; }));
 }
 
 TEST(DesignCanvasPainterPassOrder, EmptyDocumentPaintsBackgroundGrainGridGuidesAndChrome) {
@@ -39,21 +39,21 @@ TEST(DesignCanvasPainterPassOrder, EmptyDocumentPaintsBackgroundGrainGridGuidesA
   in.selectionMarquee = QRectF(10, 10, 20, 20);
   const auto all = paintCommands(DesignCanvasPainter(0, 0xFF202020, {}, 37.8, in));
   ASSERT_FALSE(all.empty());
-  EXPECT_EQ(all[0].kind, CanvasCommand::Kind::drawRect);
+  EXPECT_EQ(all[0].kind, CanvasOp::Kind::drawRect);
   EXPECT_EQ(all[0].paint.color, 0xFF202020u);
-  EXPECT_EQ(all[1].kind, CanvasCommand::Kind::drawPicture);
-  EXPECT_EQ(count(all, CanvasCommand::Kind::clipRect), 1);  // the guides' clip
+  EXPECT_EQ(all[1].kind, CanvasOp::Kind::drawPicture);
+  EXPECT_EQ(count(all, CanvasOp::Kind::clipRect), 1);  // the guides' clip
   // Grid: 3 + 3 lines; guide: 1 line; marquee: dashes on four sides.
-  EXPECT_GT(count(all, CanvasCommand::Kind::drawLine), 7);
+  EXPECT_GT(count(all, CanvasOp::Kind::drawLine), 7);
 }
 
 TEST(DesignCanvasPainterPassOrder, GrainNeedsStrengthAndBackground) {
   DesignCanvasPainterInputs in;
   in.canvasPaperGrain = 0.00005;
-  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasCommand::Kind::drawPicture), 0);
+  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasOp::Kind::drawPicture), 0);
   in.canvasPaperGrain = 1.7;  // drawn as 1
   in.skipBackgroundFill = true;
-  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasCommand::Kind::drawPicture), 0);
+  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasOp::Kind::drawPicture), 0);
 }
 
 TEST(DesignCanvasPainterPassOrder, SingleLayerPaintsHaveNoGridGuidesOrChrome) {
@@ -76,17 +76,16 @@ TEST(DesignCanvasPainterPassOrder, ChromeSplitAndChromeOnlyPainters) {
   const auto document = paintCommands(DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1, in));
   in.chromeOverlayOnly = true;
   const auto chrome = paintCommands(DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1, in));
-  EXPECT_EQ(count(document, CanvasCommand::Kind::drawLine), 1);  // the stroke, no marquee
-  EXPECT_EQ(count(chrome, CanvasCommand::Kind::drawRect), 0);    // no background
-  EXPECT_GT(count(chrome, CanvasCommand::Kind::drawLine), 1);    // marquee only
+  EXPECT_EQ(count(document, CanvasOp::Kind::drawLine), 1);  // the stroke, no marquee
+  EXPECT_EQ(count(chrome, CanvasOp::Kind::drawRect), 0);    // no background
+  EXPECT_GT(count(chrome, CanvasOp::Kind::drawLine), 1);    // marquee only
   // The GPU engine shows the document: the chrome-only painter first paints what lies
   // outside the window.
   auto escaping = pen({90, 90}, {130, 130});
   escaping->escapesSheet = true;
   layer->strokes.push_back(escaping);
   in.metalOwnsDocument = true;
-  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasCommand::Kind::clipPath),
-            1);
+  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::clipPath), 1);
 }
 
 TEST(DesignCanvasPainterPassOrder, OwnLayerIsBoundedByTheLayerContent) {
@@ -95,16 +94,15 @@ TEST(DesignCanvasPainterPassOrder, OwnLayerIsBoundedByTheLayerContent) {
   s->width = 2;
   layer->strokes = {s};
   const auto all = paintCommands(DesignCanvasPainter(0, 0, {layer}, 1));
-  const auto own = std::find_if(all.begin(), all.end(), [](const CanvasCommand& c) {
-    return c.kind == CanvasCommand::Kind::saveLayer;
-  });
+  const auto own = std::find_if(all.begin(), all.end(),
+                                [](const CanvasOp& c) { return c.kind == CanvasOp::Kind::saveLayer; });
   ASSERT_NE(own, all.end());
   // Each point's square of half side width + 8, grown by 12.
   EXPECT_EQ(*own->rect, QRectF(QPointF(40 - 10 - 12, 40 - 10 - 12), QPointF(50 + 10 + 12, 50 + 10 + 12)));
   layer->layerKind = DesignLayerKind::measures;
   const auto measures = paintCommands(DesignCanvasPainter(0, 0, {layer}, 1));
   EXPECT_EQ(*std::find_if(measures.begin(), measures.end(),
-                          [](const CanvasCommand& c) { return c.kind == CanvasCommand::Kind::saveLayer; })
+                          [](const CanvasOp& c) { return c.kind == CanvasOp::Kind::saveLayer; })
                  ->rect,
             QRectF(QPointF(0, 0), kSheet));
 }
@@ -137,7 +135,7 @@ TEST(DesignCanvasPainterPassOrder, SmudgeAndRecolourRunsGoThroughTheQueue) {
   smudge->points = {StrokePoint(QPointF(10, 10)), StrokePoint(QPointF(20, 10))};
   layer->strokes = {dot, smudge};
   const auto all = paintCommands(DesignCanvasPainter(0, 0, {layer}, 1));
-  EXPECT_EQ(count(all, CanvasCommand::Kind::drawImageRect), 0);
+  EXPECT_EQ(count(all, CanvasOp::Kind::drawImageRect), 0);
 }
 
 TEST(DesignCanvasPainterPassOrder, PreviewOverrideSamplesNearestOnlyAtTheCanvasSize) {
@@ -146,9 +144,9 @@ TEST(DesignCanvasPainterPassOrder, PreviewOverrideSamplesNearestOnlyAtTheCanvasS
     preview.fill(0xFF00FF00);
     DesignCanvasPainterInputs in;
     in.activeLayerRasterPreviewOverride = preview;
-    for (const CanvasCommand& c :
+    for (const CanvasOp& c :
          paintCommands(DesignCanvasPainter(0, 0, {std::make_shared<DesignLayer>()}, 1, in))) {
-      if (c.kind == CanvasCommand::Kind::drawImageRect) return c.paint.filterQuality;
+      if (c.kind == CanvasOp::Kind::drawImageRect) return c.paint.filterQuality;
     }
     return CanvasFilterQuality::high;
   };
@@ -175,8 +173,8 @@ class CachedBitmapAveraging : public ::testing::Test {
     auto scale = std::make_shared<ScalaDelloSchermo>();
     scale->setValue(screenScale);
     in.layerRasterViewScale = scale;
-    for (const CanvasCommand& c : paintCommands(DesignCanvasPainter(1, 0, {layer}, 1, in))) {
-      if (c.kind == CanvasCommand::Kind::drawImageRect) return c.image.size();
+    for (const CanvasOp& c : paintCommands(DesignCanvasPainter(1, 0, {layer}, 1, in))) {
+      if (c.kind == CanvasOp::Kind::drawImageRect) return c.image.size();
     }
     return {};
   }

@@ -9,7 +9,7 @@
 namespace orv {
 namespace {
 
-using Kind = CanvasCommand::Kind;
+using Kind = CanvasOp::Kind;
 
 StampBrush tipBrush() {
   StampBrush b;
@@ -28,12 +28,12 @@ DrawStroke needleStroke(const QString& id, std::vector<StrokePoint> points) {
   return s;
 }
 
-std::vector<CanvasCommand> draws(const DrawStroke& s, const NeedleStrokePainterInputs& in = {},
-                                 const StampBrush& brush = tipBrush()) {
+std::vector<CanvasOp> draws(const DrawStroke& s, const NeedleStrokePainterInputs& in = {},
+                            const StampBrush& brush = tipBrush()) {
   RecordingCanvas c;
   _drawNeedleStrokeLikeGpu(c, s, brush, in);
   EXPECT_EQ(c.saveCount(), 1);
-  std::vector<CanvasCommand> out;
+  std::vector<CanvasOp> out;
   for (const auto& cmd : c.commands()) {
     if (cmd.kind == Kind::drawImageRect) out.push_back(cmd);
   }

@@ -129,7 +129,7 @@ TEST_F(SfuminoQueue, SmudgesOnlyWhatLiesUnderThemInDevicePixels) {
   ASSERT_FALSE(cmds.empty());
   EXPECT_EQ(c.saveCount(), 1);
   const auto img = std::find_if(cmds.begin(), cmds.end(),
-                                [](const auto& k) { return k.kind == CanvasCommand::Kind::drawImageRect; });
+                                [](const auto& k) { return k.kind == CanvasOp::Kind::drawImageRect; });
   ASSERT_NE(img, cmds.end());
   EXPECT_EQ(img->image.size(), QSize(100, 100));
   EXPECT_EQ(img->rect->topLeft(), QPointF(10, 20));

@@ -113,8 +113,8 @@ std::vector<quint32> stampTints(const DesignCanvasPainter& painter, const DrawSt
   RecordingCanvas canvas;
   CanvasRenderStamps(painter)._drawStampStroke(canvas, stroke, brush);
   std::vector<quint32> tints;
-  for (const CanvasCommand& c : canvas.commands()) {
-    if (c.kind == CanvasCommand::Kind::drawImageRect && c.paint.colorFilter)
+  for (const CanvasOp& c : canvas.commands()) {
+    if (c.kind == CanvasOp::Kind::drawImageRect && c.paint.colorFilter)
       tints.push_back(c.paint.colorFilter->color);
   }
   return tints;

@@ -10,7 +10,7 @@
 namespace orv {
 namespace {
 
-using Kind = CanvasCommand::Kind;
+using Kind = CanvasOp::Kind;
 
 double labelHeight() {
   QFont font;
@@ -19,7 +19,7 @@ double labelHeight() {
   return QFontMetricsF(font).height();
 }
 
-QPointF pillCentre(const CanvasCommand& pill) {
+QPointF pillCentre(const CanvasOp& pill) {
   return pill.path.boundingRect().center();
 }
 

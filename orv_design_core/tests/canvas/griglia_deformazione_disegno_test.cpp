@@ -9,11 +9,11 @@
 namespace orv {
 namespace {
 
-using Kind = CanvasCommand::Kind;
+using Kind = CanvasOp::Kind;
 
 int count(const RecordingCanvas& c, Kind kind) {
   return static_cast<int>(std::count_if(c.commands().begin(), c.commands().end(),
-                                        [kind](const CanvasCommand& cmd) { return cmd.kind == kind; }));
+                                        [kind](const CanvasOp& cmd) { return cmd.kind == kind; }));
 }
 
 QImage halves() {
@@ -50,7 +50,7 @@ TEST(GrigliaDeformazioneDisegno, Handles) {
   disegnaManiglieGriglia(seven, GrigliaDeformazione::dalRettangolo(QRectF(0, 0, 60, 60), 7, 7));
   EXPECT_EQ(count(seven, Kind::drawPath), 14);
   EXPECT_EQ(count(seven, Kind::drawCircle), 98);
-  const CanvasCommand& line = seven.commands().front();
+  const CanvasOp& line = seven.commands().front();
   EXPECT_EQ(line.paint.color, 0x8C3B82F6u);
   EXPECT_EQ(line.path.elementCount(), 16 * 6 + 1);
   RecordingCanvas tooMany;

@@ -44,8 +44,8 @@ TEST(StampTint, TintedStampKeepsTheBasePaintSettings) {
   EXPECT_TRUE(drawTintedStampImageRect(canvas, QRectF(1, 2, 16, 16), tip, 0xFF0000FF, false, 0.5,
                                        QRectF(0, 0, 8, 8), base));
   ASSERT_EQ(canvas.commands().size(), 1u);
-  const CanvasCommand& c = canvas.commands()[0];
-  EXPECT_EQ(c.kind, CanvasCommand::Kind::drawImageRect);
+  const CanvasOp& c = canvas.commands()[0];
+  EXPECT_EQ(c.kind, CanvasOp::Kind::drawImageRect);
   EXPECT_EQ(c.paint.blendMode, CanvasBlendMode::screen);
   EXPECT_EQ(c.paint.filterQuality, CanvasFilterQuality::high);
   EXPECT_EQ(c.paint.maskBlurSigma, 1.5);

@@ -7,16 +7,16 @@
 namespace orv {
 namespace {
 
-using Kind = CanvasCommand::Kind;
+using Kind = CanvasOp::Kind;
 
-std::vector<CanvasCommand> disegna(const AnteprimaSfumaturaPainter& p) {
+std::vector<CanvasOp> disegna(const AnteprimaSfumaturaPainter& p) {
   RecordingCanvas c;
   p.paint(c, QSizeF(300, 200));
   EXPECT_EQ(c.saveCount(), 1);
   return c.commands();
 }
 
-int conta(const std::vector<CanvasCommand>& cmds, Kind kind) {
+int conta(const std::vector<CanvasOp>& cmds, Kind kind) {
   return static_cast<int>(
       std::count_if(cmds.begin(), cmds.end(), [&](const auto& c) { return c.kind == kind; }));
 }

@@ -30,7 +30,7 @@ TEST(CanvasPaperGrain, TheSameCanvasAlwaysGetsTheSameDots) {
   drawCanvasPaperGrain(second, QSizeF(60, 40), true, 1);
   EXPECT_EQ(first.log(), second.log());
   // Cell (0, 0): g = 2011, u = 2011 / 10000, v = 7 / 10000.
-  const CanvasCommand& dot = first.commands()[0];
+  const CanvasOp& dot = first.commands()[0];
   EXPECT_NEAR(dot.p0.x(), (0.2011 - 0.5) * 13 * 0.35, 1e-9);
   EXPECT_NEAR(dot.p0.y(), (0.0007 - 0.5) * 13 * 0.35, 1e-9);
   EXPECT_EQ(dot.radius, 0.55);

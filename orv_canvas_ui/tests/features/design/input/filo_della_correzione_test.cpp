@@ -7,7 +7,7 @@
 namespace orv::ui {
 namespace {
 
-using Kind = CanvasCommand::Kind;
+using Kind = CanvasOp::Kind;
 
 TEST(FiloDellaCorrezione, NothingWhenPenAndInkCoincide) {
   RecordingCanvas c;
