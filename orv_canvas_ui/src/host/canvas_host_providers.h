@@ -1,0 +1,34 @@
+#pragma once
+
+// The small providers declared beside the host contract. Those scoped with the contract
+// watch it, so a new contract gives them fresh values.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "orv_canvas_ui/src/api/canvas_api.h"
+#include "orv_canvas_ui/src/storage/canvas_tenancy.h"
+#include "platform/src/json.h"
+#include "platform/src/provider_container.h"
+#include "platform/src/state_notifier.h"
+
+namespace orv::ui {
+
+template <typename T>
+using HostState = StateNotifier<T>;
+
+// The back end of the current contract.
+extern const Provider<std::shared_ptr<CanvasApi>> canvasApiProvider;
+// Set by the storage gate; none until storage is resolved.
+extern const NotifierProvider<HostState<std::optional<CanvasTenancy>>> canvasTenancyProvider;
+
+extern const NotifierProvider<HostState<QString>> designSelectedStyleProvider;  // "fineline"
+extern const NotifierProvider<HostState<Json>> designGeneratedImagesProvider;   // a list of maps
+extern const NotifierProvider<HostState<std::optional<QString>>> pendingDesignUrlProvider;
+extern const NotifierProvider<HostState<std::optional<QString>>> linkedDesignHostStudioIdProvider;
+extern const NotifierProvider<HostState<std::optional<QString>>> linkedDesignClientIdProvider;
+extern const NotifierProvider<HostState<std::optional<QString>>> preferredStencilCameraModeProvider;
+extern const NotifierProvider<HostState<bool>> pendingDesignScuolaProvider;
+
+}  // namespace orv::ui

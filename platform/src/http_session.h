@@ -1,0 +1,119 @@
+#pragma once
+
+// One HTTP client object over QNetworkAccessManager: a base address, default headers,
+// connect, send and receive time limits, interceptors, and download progress.
+// Replies outside 200..299 fail with HttpFailure unless the request accepts any status.
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QSslConfiguration>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/src/json.h"
+
+namespace orv {
+
+using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
+using HttpQuery = std::vector<std::pair<QString, QString>>;
+
+struct HttpReply {
+  int statusCode = 0;
+  QByteArray body;
+  HttpHeaders headers;
+
+  // Every value of the header, in the order received (names compare ignoring case).
+  std::vector<QByteArray> headerValues(const QByteArray& name) const;
+  // The body decoded as JSON; nothing when it is not JSON.
+  std::optional<Json> json() const;
+};
+
+enum class HttpFailureKind {
+  connectTimeout,
+  sendTimeout,
+  receiveTimeout,
+  connectionError,
+  badResponse,
+  cancel,
+  other
+};
+
+// A failed request. Its text holds the status ("status 401") or what went wrong
+// ("connection timeout", "connection error"), so callers that read failure texts can.
+class HttpFailure : public std::runtime_error {
+ public:
+  HttpFailure(HttpFailureKind kind, QString message, std::optional<HttpReply> reply = std::nullopt);
+
+  HttpFailureKind kind() const { return kind_; }
+  const std::optional<HttpReply>& reply() const { return reply_; }
+  bool isTimeout() const;
+  // The reply body as a JSON object, when a reply came with one.
+  std::optional<Json> replyJsonObject() const;
+
+ private:
+  HttpFailureKind kind_;
+  std::optional<HttpReply> reply_;
+};
+
+struct HttpRequest {
+  QByteArray method = "GET";
+  // A path joined to the session's base address, or an absolute address.
+  QString url;
+  HttpQuery query;
+  HttpHeaders headers;  // over the session's default headers
+  std::optional<QByteArray> body;
+  // Per-request limits in milliseconds over the session's.
+  std::optional<int> connectTimeoutMs, sendTimeoutMs, receiveTimeoutMs;
+  bool acceptAnyStatus = false;
+  std::function<void(qint64 received, qint64 total)> onReceiveProgress;
+};
+
+// Sees every request before it is sent and every failure after.
+class HttpInterceptor {
+ public:
+  virtual ~HttpInterceptor() = default;
+  // May change the request; throwing cancels it (the failure reaches the caller).
+  virtual QCoro::Task<> onRequest(HttpRequest& request);
+  // Runs for each failure before it reaches the caller, which gets it unchanged.
+  virtual void onError(const HttpRequest& request, const HttpFailure& failure);
+};
+
+struct HttpSessionOptions {
+  QString baseUrl;
+  std::optional<int> connectTimeoutMs, sendTimeoutMs, receiveTimeoutMs;
+  HttpHeaders defaultHeaders;
+};
+
+class HttpSession {
+ public:
+  explicit HttpSession(HttpSessionOptions options = {});
+
+  const HttpSessionOptions& options() const { return options_; }
+  void setBaseUrl(QString baseUrl) { options_.baseUrl = std::move(baseUrl); }
+  void setHeader(const QByteArray& name, const QByteArray& value);
+  void removeHeader(const QByteArray& name);
+  std::optional<QByteArray> header(const QByteArray& name) const;
+
+  void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+  // The TLS settings of every request (a test server's own certificate authority).
+  void setSslConfiguration(std::optional<QSslConfiguration> configuration);
+  const std::optional<QSslConfiguration>& sslConfiguration() const { return ssl_; }
+
+  // The address a request goes to: absolute addresses as they are, paths after the base.
+  QString urlFor(const HttpRequest& request) const;
+
+  QCoro::Task<HttpReply> send(HttpRequest request);
+
+ private:
+  HttpSessionOptions options_;
+  std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
+  std::optional<QSslConfiguration> ssl_;
+};
+
+}  // namespace orv

@@ -1,0 +1,15 @@
+#include "platform/src/preferences_provider.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace orv {
+
+const Provider<std::shared_ptr<Preferences>> preferencesProvider(
+    [](ProviderRef&) -> std::shared_ptr<Preferences> {
+      const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+      QDir().mkpath(folder);
+      return std::make_shared<SettingsPreferences>(folder + QStringLiteral("/preferences.ini"));
+    });
+
+}  // namespace orv

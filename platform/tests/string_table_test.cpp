@@ -1,0 +1,50 @@
+#include "platform/src/string_table.h"
+
+#include <gtest/gtest.h>
+
+namespace orv {
+namespace {
+
+const Json kTable = Json::parse(R"({
+  "design": {"clone_need_source": "Pick a source", "count": 3, "": {"x": "empty piece"}},
+  "iscrizione": {"conferma_testo": "Code sent to {email}, {giorni} days left"},
+  "flat": "Flat"
+})");
+
+TEST(StringTableTest, WalksDottedKeysToTextsOnly) {
+  struct Case {
+    const char* key;
+    std::optional<QString> text;
+  } const cases[] = {
+      {"design.clone_need_source", QStringLiteral("Pick a source")},
+      {"flat", QStringLiteral("Flat")},
+      {"design", std::nullopt},        // an object
+      {"design.count", std::nullopt},  // a number
+      {"design.missing", std::nullopt},
+      {"flat.deeper", std::nullopt},                 // a text on the way
+      {"design..x", QStringLiteral("empty piece")},  // an empty piece stays a piece
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(walkDottedKey(kTable, QString::fromUtf8(c.key)), c.text) << c.key;
+}
+
+TEST(StringTableTest, FillsPlaceholdersInOrderAndLeavesUnknownOnes) {
+  const QString text = QStringLiteral("Code sent to {email}, {giorni} days left");
+  EXPECT_EQ(fillPlaceholders(text, {{"email", "a@b.it"}, {"giorni", "3"}}),
+            "Code sent to a@b.it, 3 days left");
+  EXPECT_EQ(fillPlaceholders(text, {{"email", "a@b.it"}}), "Code sent to a@b.it, {giorni} days left");
+  EXPECT_EQ(fillPlaceholders(QStringLiteral("No holes"), {{"email", "x"}}), "No holes");
+  // A value holding a later entry's placeholder is filled by that entry; an earlier one is not.
+  EXPECT_EQ(fillPlaceholders(QStringLiteral("{a}"), {{"a", "{b}"}, {"b", "B"}}), "B");
+  EXPECT_EQ(fillPlaceholders(QStringLiteral("{b}"), {{"a", "A"}, {"b", "{a}"}}), "{a}");
+}
+
+TEST(StringTableTest, LookupAnswersTheKeyUnfilledWhenMissing) {
+  EXPECT_EQ(lookupOrKey(kTable, QStringLiteral("nope.{email}"), {{"email", "x"}}), "nope.{email}");
+  EXPECT_EQ(supportedLanguageOr(QStringLiteral("pt")), "pt");
+  EXPECT_EQ(supportedLanguageOr(QStringLiteral("xx")), "it");
+  EXPECT_EQ(supportedLanguageOr(QStringLiteral("EN")), "it");
+}
+
+}  // namespace
+}  // namespace orv
