@@ -18,9 +18,9 @@ struct QuickShapeGeometry {
   bool closed = false;
 
   struct Modifiche {
-    std::optional<QuickShapeKind> kind;
-    std::optional<std::vector<QPointF>> controlPoints;
-    std::optional<bool> closed;
+    std::optional<QuickShapeKind> kind = std::nullopt;
+    std::optional<std::vector<QPointF>> controlPoints = std::nullopt;
+    std::optional<bool> closed = std::nullopt;
   };
   QuickShapeGeometry copyWith(const Modifiche& m) const {
     return {m.kind.value_or(kind), m.controlPoints.value_or(controlPoints), strokeWidth,

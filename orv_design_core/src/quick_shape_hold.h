@@ -36,6 +36,14 @@ struct QuickShapeHoldTracker {
   std::optional<QPointF> anchor;
   bool held = false;
   bool started = false;
+
+  // Feeds one point: count is the number of points fed so far, scale the view scale.
+  void muovi(std::int64_t nowUs, QPointF point, int count, double scale);
+  // True once the pen has rested for holdMs on a stroke big enough.
+  bool tick(std::int64_t nowUs);
+  void _riparti(std::int64_t nowUs, QPointF point, int count);
+  // Clears the progress of one stroke; the hold time, distances and view scale stay.
+  void reset();
 };
 
 }  // namespace orv

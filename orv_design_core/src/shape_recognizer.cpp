@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+#include "orv_design_core/src/forma_rapida/riconosci.h"
+#include "orv_design_core/src/forma_rapida/tratto_pulito.h"
 
 namespace orv {
 namespace {
@@ -35,7 +39,58 @@ double ellipsePerimeter(double a, double b) {
   return std::numbers::pi * (a + b) * (1.0 + 3.0 * h / (10.0 + std::sqrt(4.0 - 3.0 * h)));
 }
 
+// The box around the points in a frame turned by phi.
+RotatedRectFit boxAt(const std::vector<QPointF>& points, double phi) {
+  const double c = std::cos(-phi), s = std::sin(-phi);
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double minU = kInf, maxU = -kInf, minV = kInf, maxV = -kInf;
+  for (QPointF p : points) {
+    const double u = p.x() * c - p.y() * s;
+    const double v = p.x() * s + p.y() * c;
+    minU = std::min(minU, u);
+    maxU = std::max(maxU, u);
+    minV = std::min(minV, v);
+    maxV = std::max(maxV, v);
+  }
+  const double bc = std::cos(phi), bs = std::sin(phi);
+  const auto back = [&](double u, double v) { return QPointF(u * bc - v * bs, u * bs + v * bc); };
+  RotatedRectFit fit;
+  fit.corners = {back(minU, minV), back(maxU, minV), back(maxU, maxV), back(minU, maxV)};
+  fit.width = maxU - minU;
+  fit.height = maxV - minV;
+  fit.area = fit.width * fit.height;
+  return fit;
+}
+
 }  // namespace
+
+QuickShapeGeometry ShapeRecognizer::recognize(const std::vector<QPointF>& points, double strength,
+                                              RecognizeOptions options) {
+  return riconosciFormaRapida(points, options.fermaPx, strength, options.strokeWidth);
+}
+
+double ShapeRecognizer::_polygonArea(const std::vector<QPointF>& p) {
+  return _area(p);
+}
+
+std::optional<RotatedRectFit> ShapeRecognizer::fitRotatedRect(const std::vector<QPointF>& points,
+                                                              double minimumFill) {
+  if (points.size() < 3) return std::nullopt;
+  const double polygonArea = _polygonArea(points);
+  if (polygonArea < 1e-6) return std::nullopt;
+  const double quarter = std::numbers::pi / 2.0;
+  std::optional<RotatedRectFit> best;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const QPointF d = points[(i + 1) % points.size()] - points[i];
+    if (len(d) < 1e-6) continue;
+    double phi = std::fmod(std::atan2(d.y(), d.x()), quarter);
+    if (std::abs(phi) < 0.105 || std::abs(std::abs(phi) - quarter) < 0.105) phi = 0.0;
+    RotatedRectFit box = boxAt(points, phi);
+    if (!best || box.area < best->area) best = std::move(box);
+  }
+  if (!best || best->area < 1e-6 || polygonArea / best->area < minimumFill) return std::nullopt;
+  return best;
+}
 
 std::vector<QPointF> ShapeRecognizer::_lineSamples(QPointF a, QPointF b, double step) {
   const double length = len(b - a);
@@ -123,6 +178,8 @@ std::vector<QPointF> ShapeRecognizer::puntiDellaCurva(const std::vector<QPointF>
 
 std::vector<QPointF> ShapeRecognizer::sampleStrokePoints(const QuickShapeGeometry& geometry, double step) {
   const std::vector<QPointF>& cp = geometry.controlPoints;
+  // A step that is not a positive number has no sampling; the outline stays as given.
+  if (!(step > 0) || !std::isfinite(step)) return cp;
   switch (geometry.kind) {
     case QuickShapeKind::line:
       if (cp.size() < 2) return cp;

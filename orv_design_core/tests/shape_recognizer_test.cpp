@@ -29,7 +29,11 @@ TEST(ShapeRecognizerSampling, CircleAndEllipse) {
   EXPECT_EQ(c.front(), QPointF(10, 0));
   for (QPointF p : c) EXPECT_NEAR(len(p), 10.0, 1e-9);
   EXPECT_EQ(ShapeRecognizer::sampleStrokePoints({K::circle, {{0, 0}, {0.5, 0}}, 2, true}, 1.5).size(), 12u);
+  EXPECT_EQ(ShapeRecognizer::sampleStrokePoints({K::circle, {{0, 0}, {1, 0}}, 2, true}, 1).size(), 12u);
   EXPECT_EQ(ShapeRecognizer::sampleStrokePoints({K::circle, {{0, 0}}, 2, true}, 1.5).size(), 1u);
+  for (double bad : {0.0, -1.0, std::nan("")}) {
+    EXPECT_EQ(ShapeRecognizer::sampleStrokePoints(circle, bad), circle.controlPoints);
+  }
 
   const auto e = ShapeRecognizer::sampleStrokePoints({K::ellipse, {{0, 0}, {1, 0}, {0, 1}}, 2, true}, 100);
   EXPECT_EQ(e.size(), 16u);
@@ -71,8 +75,8 @@ TEST(ShapeRecognizerSampling, ArcAndCurve) {
     EXPECT_LT(best, 1e-9);  // passes through every guide point
   }
   EXPECT_EQ(ShapeRecognizer::sampleStrokePoints({K::curve, {{0, 0}}, 2, false}, 1).size(), 1u);
-  // A degenerate step stays finite.
-  EXPECT_LE(ShapeRecognizer::sampleStrokePoints({K::circle, {{0, 0}, {1e9, 0}}, 2, true}, 0).size(),
+  // A tiny step on a huge outline stays finite.
+  EXPECT_LE(ShapeRecognizer::sampleStrokePoints({K::circle, {{0, 0}, {1e9, 0}}, 2, true}, 1e-9).size(),
             size_t{1} << 20);
 }
 
