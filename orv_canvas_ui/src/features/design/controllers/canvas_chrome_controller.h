@@ -52,7 +52,7 @@ class CanvasChromeController {
   // their timers.
   void _disposeFields();
 
-  QuickShapeHoldTracker _quickShapeHoldTracker;
+  QuickShapeHoldTracker _quickShapeHold;
 
   // Perspective guides; none while the guides are off.
   ValueNotifier<std::optional<GuideProspettiva>> _guideProspettiva{std::nullopt};
@@ -64,9 +64,11 @@ class CanvasChromeController {
 
   // Stylus: set once a pen hovers or touches; palm rejection reads it.
   bool _stylusSeen = false;
-  std::optional<int> _quickShapeFingerA;
-  std::optional<int> _quickShapeFingerB;
-  std::optional<QuickShapeGeometry> _quickShapeHeldGeometry;
+  // The constraint finger, and the trial-shape handle being dragged.
+  std::optional<int> _quickShapeFinger;
+  std::optional<int> _quickShapeHandle;
+  // The shape recognised at the hold.
+  std::optional<QuickShapeGeometry> _quickShapeHeld;
   // Microseconds since the epoch.
   std::optional<std::int64_t> _quickShapeGestureUs;
   // Computed on first use.
@@ -86,7 +88,8 @@ class CanvasChromeController {
   bool _palmRejection = true;
   bool _pencilOnly = true;
 
-  // Quick-shape preferences.
+  // Quick-shape preferences: the hold time within 250..5000 ms, the strength within
+  // 0..100 (0 turns quick shapes off).
   int _quickShapeHoldMs = 1500;
   int _quickShapeStrength = 50;
 

@@ -9,6 +9,7 @@ void CanvasRasterController::_disposeFields() {
   _bakeRetryTimer.cancel();
   _hudTimer.cancel();
   _historyLogTimer.cancel();
+  _quickShapeHoldTimer.cancel();
 }
 
 }  // namespace orv::ui

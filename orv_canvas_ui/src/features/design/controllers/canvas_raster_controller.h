@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,8 +27,10 @@
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
+#include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/tratto_della_forma.h"
 #include "orv_design_core/src/wet_stroke_flow_buffer.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
@@ -104,8 +107,12 @@ class CanvasRasterController {
   bool _historyLogFlushing = false;
   std::vector<CanvasCommandPtr> _historyLogCommands;
   int _historyLogCount = 0;
-  // Made with the screen's command host, once the screen can act as one.
+  // The screen's command host and the executor over it, made on first use.
+  std::unique_ptr<CanvasCommandHost> _commandHost;
   std::unique_ptr<CanvasCommandExecutor> _commandExecutor;
+  // The open project's bundle folder, which holds its command log; none for a project not
+  // stored as a bundle.
+  std::optional<std::filesystem::path> _bundleFolder;
   TimerHandle _historyLogTimer;
 
   // Canvas size; the frame size is set by the canvas layout.
@@ -152,12 +159,25 @@ class CanvasRasterController {
   std::optional<QPointF> _symmetryDragStartCenter;
   std::optional<QPointF> _symmetryDragOrigin;
 
-  // Quick-shape preview.
-  std::vector<QPointF> _quickShapeHoldPoints;
+  // Quick shapes: the raw pen positions of the stroke, the hold poll, the hold state while
+  // the pen is down and the shape on trial after it lifted.
+  std::vector<QPointF> _quickShapePoints;
+  std::optional<QPointF> _quickShapeLastPen;
+  TimerHandle _quickShapeHoldTimer;
+  // The hold fired while the pen is still down, at the anchor.
+  bool _quickShapeArmed = false;
+  std::optional<QPointF> _quickShapeAnchor;
   std::vector<QuickShapeGeometry> _quickShapeChoices;
   double _quickShapePreviewScale = 1.0;
-  bool _quickShapePopupShown = false;
-  std::optional<QuickShapeGeometry> _quickShapeGeometry;
+  std::optional<QuickShapeGeometry> _quickShapeTrial;
+  // A copy of the drawn stroke, offered for committing by hand.
+  DrawStrokePtr _quickShapeHandStroke;
+  // The drawn stroke whose brush settings and pressures the shape stroke takes over, and
+  // its match onto the trial shape.
+  DrawStrokePtr _quickShapeDrawnStroke;
+  std::optional<TrattoDellaForma> _quickShapeMatch;
+  // 1 draws the exact shape; lower keeps that share of the hand's wobble.
+  double _quickShapeFluidity = 1.0;
 };
 
 }  // namespace orv::ui

@@ -1,11 +1,19 @@
 #pragma once
 
-// The editor's stroke gesture rules over the screen state.
+// The editor's stroke gesture rules over the screen state: the export tier, and the quick
+// shapes: the hold while the pen rests, the shape on trial after it lifts, choosing,
+// cancelling and committing it.
 
+#include <QPointF>
 #include <QSizeF>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/quick_shape_geometry.h"
 
 namespace orv::ui {
 
@@ -32,7 +40,35 @@ class DesignScreenStrokeGesture {
     }
   }
 
+  static constexpr std::int64_t kHoldPollMicros = 50'000;
+  // The stored hold time as the editor takes it: 600 is an old default and counts as absent.
+  static int quickShapeHoldMsLetto(std::optional<int> stored);
+
+  // A new stroke begins at `point`.
+  void _quickShapeTrattoNuovo(QPointF point);
+  // One point of the live stroke.
+  void _quickShapePennaIn(QPointF point);
+  void _resetQuickShapeHoldProgress();
+  void _stopQuickShapeHoldTimer();
+  void _ensureQuickShapeHoldTimerRunning();
+  void _startQuickShapeHoldTimer();
+  // The recorded pen positions without the final rest, or the fallback.
+  std::vector<QPointF> _quickShapePuntiVeri(const std::vector<QPointF>& fallback) const;
+  std::optional<QuickShapeGeometry> _quickShapeRiconosci(const DrawStroke& stroke) const;
+  // Pen or eraser: the tools whose strokes can become trial shapes.
+  bool _formaInProvaQui() const;
+
+  void _quickShapeRegola(std::optional<int> attesaMs, std::optional<int> forza);
+  void _quickShapeScegli(int index);
+  void _annullaFormaInProva();
+  // The trial shape, or with aMano that stroke instead, as one history step.
+  void _commitQuickShapeToLayer(const DrawStrokePtr& aMano = nullptr);
+
  private:
+  void onHoldTick();
+  DrawStrokePtr strokeToCommit(const DrawStrokePtr& aMano, const DrawStrokePtr& shapeStroke) const;
+  void clearTrial();
+
   DesignScreenState& s_;
 };
 

@@ -257,8 +257,10 @@ TEST(CanvasControllersInitialValues, Raster) {
        }},
       {"quick-shape preview",
        [](auto& s) {
-         return s._quickShapeHoldPoints.empty() && s._quickShapeChoices.empty() &&
-                s._quickShapePreviewScale == 1.0 && !s._quickShapePopupShown && !s._quickShapeGeometry;
+         return s._quickShapePoints.empty() && !s._quickShapeLastPen && !s._quickShapeHoldTimer.isActive() &&
+                !s._quickShapeAnchor && s._quickShapeChoices.empty() && s._quickShapePreviewScale == 1.0 &&
+                !s._quickShapeArmed && !s._quickShapeTrial && !s._quickShapeHandStroke &&
+                !s._quickShapeDrawnStroke && !s._quickShapeMatch && s._quickShapeFluidity == 1.0;
        }},
   });
 }
@@ -267,7 +269,7 @@ TEST(CanvasControllersInitialValues, Chrome) {
   expectAll({
       {"quick-shape hold tracker",
        [](auto& s) {
-         const QuickShapeHoldTracker& t = s._quickShapeHoldTracker;
+         const QuickShapeHoldTracker& t = s._quickShapeHold;
          return t.holdMs == 1500 && t.windowPx == 8.0 && t.cancelPx == 16.0 && t.minStrokePx == 18.0 &&
                 t.strokeBox == HoldBox{} && t.windowBox == HoldBox{} && !t.windowStart &&
                 t.pointsBeforePause == 0 && t.viewScale == 1.0 && !t.anchor && !t.held && !t.started;

@@ -1,0 +1,117 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+
+namespace orv::ui {
+namespace {
+
+DesignLayerPtr inList(const DesignLayerListPtr& layers, const QString& id) {
+  if (!layers) return nullptr;
+  for (const DesignLayerPtr& layer : *layers) {
+    if (layer->id == id) return layer;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void invalidaLivelloDopoModifica(DesignScreenState& state, const QString& layerId) {
+  state._layerCache.remove(layerId);
+  state._dirtyLayerIds.insert(layerId);
+  state._layerCacheRevision[layerId] += 1;
+  state._layerRepaintTick.setValue(state._layerRepaintTick.value() + 1);
+}
+
+CanvasCommandExecutor& DesignScreenCommandHost::executorOf(DesignScreenState& state) {
+  if (!state._commandExecutor) {
+    state._commandHost = std::make_unique<DesignScreenCommandHost>(state);
+    state._commandExecutor = std::make_unique<CanvasCommandExecutor>(*state._commandHost);
+  }
+  return *state._commandExecutor;
+}
+
+void DesignScreenCommandHost::mutate(const std::function<void()>& change) {
+  change();
+  s_._doc().markContentChanged();
+}
+
+DesignLayerPtr DesignScreenCommandHost::findLayerById(const QString& layerId) {
+  for (const DesignCanvasSheetPtr& sheet : *s_._doc().sheets()) {
+    if (DesignLayerPtr layer = inList(s_._doc().layersOf(sheet), layerId)) return layer;
+  }
+  return inList(s_._doc().mannequinLayers(), layerId);
+}
+
+ImageElementPtr DesignScreenCommandHost::findImageById(const QString& imageId) {
+  for (const DesignCanvasSheetPtr& sheet : *s_._doc().sheets()) {
+    for (const DesignLayerPtr& layer : *s_._doc().layersOf(sheet)) {
+      for (const ImageElementPtr& image : layer->images) {
+        if (image->id == imageId) return image;
+      }
+    }
+  }
+  return nullptr;
+}
+
+DesignLayerList* DesignScreenCommandHost::layersForSheet(int sheet) {
+  return s_._doc().layersForSheet(sheet).get();
+}
+
+DesignLayerList& DesignScreenCommandHost::activeLayers() {
+  return *CanvasStateAccessors(s_)._docLayers();
+}
+
+void DesignScreenCommandHost::invalidateLayer(const QString& layerId, bool) {
+  invalidaLivelloDopoModifica(s_, layerId);
+}
+
+void DesignScreenCommandHost::invalidateImageOnlyLayer(const QString& layerId) {
+  invalidaLivelloDopoModifica(s_, layerId);
+}
+
+void DesignScreenCommandHost::invalidateAllLayers() {
+  for (const DesignLayerPtr& layer : *CanvasStateAccessors(s_)._docLayers())
+    invalidaLivelloDopoModifica(s_, layer->id);
+}
+
+void DesignScreenCommandHost::bumpImageHandles() {
+  s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
+}
+
+void DesignScreenCommandHost::setActiveLayerIndex(int sheet, int index) {
+  CanvasStateAccessors a(s_);
+  const bool shown =
+      sheet == -1 ? a._onMannequinCanvas() : !a._onMannequinCanvas() && sheet == a._activeCanvasSheetIdx();
+  if (!shown) return;
+  const int last = std::max(0, static_cast<int>(a._docLayers()->length()) - 1);
+  a._docActiveLayerIdx(std::clamp(index, 0, last));
+}
+
+void DesignScreenCommandHost::clampActiveLayerIndex() {
+  CanvasStateAccessors a(s_);
+  const int last = std::max(0, static_cast<int>(a._docLayers()->length()) - 1);
+  a._docActiveLayerIdx(std::clamp(a._docActiveLayerIdx(), 0, last));
+}
+
+void DesignScreenCommandHost::setSelectedImage(const std::optional<QString>& imageId, bool clearLayers) {
+  CanvasStateAccessors(s_)._selectedImageId(imageId);
+  if (clearLayers) s_._selectedLayerIds.clear();
+}
+
+void DesignScreenCommandHost::deselectImage(const QString& imageId) {
+  CanvasStateAccessors a(s_);
+  if (a._selectedImageId() == imageId) a._selectedImageId(std::nullopt);
+}
+
+// Pixels come back from the bundle with the image history of the images subsystem; until
+// then a step without pixels shows the element empty.
+void DesignScreenCommandHost::rehydrateImagePixels(const ImageElementPtr&, const Json&,
+                                                   const QString& layerId) {
+  invalidaLivelloDopoModifica(s_, layerId);
+}
+
+void DesignScreenCommandHost::releaseImagePixels(const QImage&) {}
+
+}  // namespace orv::ui

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using testing::StrokeEditor;
+
+DrawStrokePtr samplerStroke(int points, double fromX = 0, const char* brush = "pen.tip.rl3") {
+  auto s = std::make_shared<DrawStroke>();
+  s->brushId = QString::fromLatin1(brush);
+  for (int i = 0; i < points; ++i) s->points.emplace_back(QPointF(fromX + i * 0.05, 10), 0.8);
+  return s;
+}
+
+void machineInk(StrokeEditor& e) {
+  e.a._tool(DrawTool::machine);
+  e.state._machineSimulationOn = true;
+  auto settings = std::make_shared<TattooMachineSettings>();
+  settings->strokeMm = 4.5;
+  settings->skinResistance = 0;
+  e.state._machineSettings = settings;
+}
+
+TEST(CanvasPointerMachineCommit, LongStrokesSplitAt4200PointsAndUndoAsOne) {
+  StrokeEditor e;
+  e.a._tool(DrawTool::pen);
+  e.a._symmetryVertical(true);
+  const std::string before = e.layersJson();
+  CanvasPointerStrokeCommit commit(e.state);
+  e.state._currentStroke = samplerStroke(1);
+  commit._commitMachineStrokeSegment(0);  // a single point is never a segment
+  EXPECT_TRUE(e.layer()->strokes.empty());
+
+  e.state._currentStroke = samplerStroke(4200);
+  const std::int64_t firstSeed = e.state._currentStroke->seed;
+  commit._commitMachineStrokeSegment(1'000'000);
+  ASSERT_EQ(e.layer()->strokes.size(), 2u);  // the piece and its mirror
+  EXPECT_EQ(e.state._gestureStrokeSegments.size(), 2u);
+  const DrawStrokePtr next = e.state._currentStroke;
+  ASSERT_EQ(next->points.size(), 1u);
+  EXPECT_EQ(next->points[0].position(), e.layer()->strokes[0]->points.back().position());
+  EXPECT_NE(next->seed, firstSeed);
+  for (int i = 1; i < 4200; ++i) next->points.emplace_back(QPointF(210 + i * 0.05, 10), 0.8);
+  commit._commitMachineStrokeSegment(2'000'000);
+  EXPECT_EQ(e.layer()->strokes.size(), 4u);
+  EXPECT_EQ(e.state._currentStroke->points[0].position(), next->points.back().position());
+
+  commit._commitSamplerStrokeFromGesture(e.state._currentStroke, 3'000'000, std::nullopt);
+  EXPECT_EQ(e.layer()->strokes.size(), 6u);
+  EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.layersJson(), before);
+}
+
+TEST(CanvasPointerMachineCommit, MachineBrushStrokesKeepAtMost7200Points) {
+  StrokeEditor e;
+  e.a._tool(DrawTool::pen);
+  CanvasPointerStrokeCommit(e.state)._commitSamplerStrokeFromGesture(samplerStroke(10000, 0, "machine.liner"),
+                                                                     0, std::nullopt);
+  ASSERT_EQ(e.layer()->strokes.size(), 1u);
+  EXPECT_EQ(e.layer()->strokes[0]->points.size(), 7200u);
+}
+
+TEST(CanvasPointerMachineCommit, HardLiftAddsABlowoutStepOfItsOwn) {
+  for (bool typed : {true, false}) {
+    StrokeEditor e(typed);
+    machineInk(e);
+    e.state._analysisSessionRecording = true;
+    e.state._liveSamplerDots = {MachineDot{{0, 0}, 1, 1, true}, MachineDot{{1, 0}, 1, 1, false}};
+    CanvasPointerStrokeCommit commit(e.state);
+    // A gentle lift: the stroke alone.
+    commit._commitSamplerStrokeFromGesture(samplerStroke(50), 1'000'000, 0.2);
+    EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+    EXPECT_TRUE(e.layer()->machineStrokes.empty());
+    ASSERT_EQ(e.state._sessionRecords.size(), 1u);
+    EXPECT_DOUBLE_EQ(e.state._sessionRecords[0].blowoutRatio, 0.5);  // this stroke's own ratio
+
+    // A hard lift: stroke, then blowout; the first undo takes only the blowout dots.
+    commit._commitSamplerStrokeFromGesture(samplerStroke(50, 5), 2'000'000, 1.0);
+    EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 3u) << typed;
+    ASSERT_EQ(e.layer()->machineStrokes.size(), 1u);
+    EXPECT_TRUE(e.layer()->machineStrokes[0]->dots.front().b);
+    EXPECT_EQ(e.layer()->strokes.size(), 2u);
+    DesignScreenLayersMgmt(e.state)._undoLast();
+    EXPECT_TRUE(e.layer()->machineStrokes.empty()) << typed;
+    EXPECT_EQ(e.layer()->strokes.size(), 2u);
+    DesignScreenLayersMgmt(e.state)._undoLast();
+    EXPECT_EQ(e.layer()->strokes.size(), 1u);
+  }
+}
+
+TEST(CanvasPointerMachineCommit, CancelledChunkKeepsItsDotsWithoutAStep) {
+  StrokeEditor e;
+  machineInk(e);
+  e.a._symmetryHorizontal(true);
+  e.state._liveMachineDots = {MachineDot{{5, 5}, 1, 1, false}};
+  CanvasPointerStrokeCommit(e.state)._autoCommitMachineChunk();
+  EXPECT_EQ(e.layer()->machineStrokes.size(), 2u);
+  EXPECT_TRUE(e.state._liveMachineDots.empty());
+  EXPECT_FALSE(e.state._history.canUndo());
+}
+
+}  // namespace
+}  // namespace orv::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+// An editor state on manual timers with a laid-out canvas, for the stroke-end tests.
+
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "platform/src/timer_service.h"
+
+namespace orv::ui::testing {
+
+struct StrokeEditor {
+  ManualTimerService timers{1'000'000'000};
+  DesignScreenState state{DesignScreenServices{.timers = &timers}};
+  CanvasStateAccessors a{state};
+
+  explicit StrokeEditor(bool typed = true) {
+    state._canvasFrameSize = QSizeF(400, 400);
+    state._typedHistoryOn = typed;
+  }
+
+  DesignLayerPtr layer(size_t i = 0) const { return (*a._docLayers())[i]; }
+  // The encoded layer list: what a save would write.
+  std::string layersJson() const {
+    return OrvCanvasProjectCodec::encodeLayers(a._docLayers()->items()).dump();
+  }
+};
+
+inline DrawStrokePtr strokeThrough(std::initializer_list<QPointF> points, bool eraser = false) {
+  auto s = std::make_shared<DrawStroke>();
+  for (QPointF p : points) s->points.emplace_back(p, 0.5);
+  s->isEraser = eraser;
+  s->width = 4;
+  return s;
+}
+
+}  // namespace orv::ui::testing
