@@ -1,0 +1,82 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <fstream>
+
+#include "orv_canvas_ui/src/features/design/canvas_history_store.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using testing::StrokeEditor;
+using testing::strokeThrough;
+constexpr std::int64_t kMs = 1000;
+
+// Lines of the log file once the write the timer started has finished.
+int logLines(const StrokeEditor& e, const std::filesystem::path& folder) {
+  QDeadlineTimer deadline(10000);
+  while (e.state._historyLogFlushing && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  EXPECT_FALSE(e.state._historyLogFlushing);
+  std::ifstream in(CanvasHistoryStore::_logPath(folder));
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) lines += line.empty() ? 0 : 1;
+  return lines;
+}
+
+void commitStroke(StrokeEditor& e, double x) {
+  CanvasPointerStrokeCommit(e.state)._commitPenStrokeFromGesture(strokeThrough({{x, 0}, {x, 9}}), false);
+}
+
+TEST(DesignScreenTypedHistory, BurstOfCommitsGivesOneLogWrite700msAfterTheLast) {
+  orv::testing::TempDir bundle;
+  StrokeEditor e;
+  e.state._bundleFolder = bundle.path();
+  commitStroke(e, 1);
+  e.timers.advance(400 * kMs);
+  commitStroke(e, 2);
+  e.timers.advance(400 * kMs);
+  commitStroke(e, 3);
+  e.timers.advance(699 * kMs);
+  EXPECT_FALSE(std::filesystem::exists(CanvasHistoryStore::_logPath(bundle.path())));
+  e.timers.advance(1 * kMs);
+  EXPECT_EQ(logLines(e, bundle.path()), 4);  // the header and three commands
+  EXPECT_EQ(e.state._historyLogCount, 3);
+
+  // An undo shortens the tail: the file is rewritten with two commands.
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  e.timers.advance(700 * kMs);
+  EXPECT_EQ(logLines(e, bundle.path()), 3);
+  EXPECT_EQ(e.state._historyLogCount, 2);
+}
+
+TEST(DesignScreenTypedHistory, TypedHistoryOffRunsTheCallbacksAndWritesNoLog) {
+  orv::testing::TempDir bundle;
+  StrokeEditor e(false);
+  e.state._bundleFolder = bundle.path();
+  int undone = 0, redone = 0;
+  DesignScreenTypedHistory(e.state)._commitTyped(
+      CanvasCommandPtr{}, [&] { ++redone; }, [&] { ++undone; });
+  e.timers.advance(1000 * kMs);
+  EXPECT_FALSE(std::filesystem::exists(CanvasHistoryStore::_logPath(bundle.path())));
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  DesignScreenLayersMgmt(e.state)._redoLast();
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(redone, 1);
+}
+
+TEST(DesignScreenTypedHistory, CommandsRecordTheActiveSheet) {
+  StrokeEditor e;
+  EXPECT_EQ(DesignScreenTypedHistory(e.state)._historySheetIndex(), 0);
+}
+
+}  // namespace
+}  // namespace orv::ui
