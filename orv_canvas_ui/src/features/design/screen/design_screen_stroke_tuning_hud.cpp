@@ -1,8 +1,14 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 
@@ -31,6 +37,119 @@ double DesignScreenStrokeTuningHud::_effectiveMetalStampRadiusPx(const TattooMac
                    std::clamp(tuning.radiusScale, 0.25, 3.0);
   // A NaN stays NaN, as the GPU side expects.
   return r < 0.9 ? 0.9 : r;
+}
+
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+Json machineOf(const TattooMachineSettings& m, bool simulation) {
+  Json out = Json::object();
+  if (simulation) out["voltage"] = m.voltage;
+  out["strokeMm"] = m.strokeMm;
+  out["inkDensity"] = m.inkDensity;
+  if (simulation) out["skinResistance"] = m.skinResistance;
+  out["needleDiameterMm"] = m.needleDiameterMm;
+  if (simulation) {
+    out["suppressBlowout"] = m.suppressBlowout;
+  } else {
+    out["voltage"] = m.voltage;
+  }
+  return out;
+}
+
+Json point(double x, double y) {
+  return Json{{"x", x}, {"y", y}};
+}
+
+}  // namespace
+
+QString DesignScreenStrokeTuningHud::_strokePipelinePathLabel() const {
+  const CanvasStateAccessors a(s_);
+  const QString cpu = QStringLiteral("cpu painter");
+  if (!s_._metalCanvas) return cpu + QStringLiteral(" (no Metal)");
+  if (!a._metalCanvasOverlayVisible()) return cpu;
+  if (a._useMachineInk()) return QStringLiteral("metal+sampler+machineSim");
+  if (a._activeMachineSamplerInk()) return QStringLiteral("metal+sampler+penNeedle");
+  if (a._metalCanvasPenActive()) return QStringLiteral("metal+vectorPen");
+  if (a._metalCanvasEraserActive()) return QStringLiteral("metal+eraser");
+  if (a._metalCanvasInputActive()) return QStringLiteral("metal+live");
+  return QStringLiteral("metal+idle (a reload falls back to the CPU painter)");
+}
+
+// The editor's style list and its references belong to the AI styles; until they are
+// there the snapshot names no style.
+Json DesignScreenStrokeTuningHud::_buildStylesDebugSnapshot() const {
+  return Json{{"selectedStyle", ""},
+              {"editingStyle", ""},
+              {"prompts", Json::object()},
+              {"visionCounts", Json::object()},
+              {"visionPathsSample", Json::object()},
+              {"accuracyByStyle", Json::object()},
+              {"catalogStyles", Json::array({"fineline", "microrealism", "blackwork", "geometric",
+                                             "ornamental", "abstract", "lettering"})}};
+}
+
+Json DesignScreenStrokeTuningHud::_buildStrokeTuningPackage(const QDateTime& exportedAt) const {
+  const CanvasStateAccessors a(s_);
+  const TattooMachineSettingsPtr pen = a._penNeedleMachineSettings();
+  const TattooMachineSettings sim = s_._machineSettings ? *s_._machineSettings : TattooMachineSettings{};
+  const Json live = s_._needleLiveTuning.toJson();
+  Json package = Json::object();
+  package["type"] = "zr_design_stroke_tuning_submit";
+  package["exportedAt"] = exportedAt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+  package["buildNote"] = "Artist tuning package \u2014 hardcode in next stable build";
+  package["pipelinePath"] = _strokePipelinePathLabel().toStdString();
+  package["calibration"] = Json{{"stylusTipOffset", point(s_._tuningPackageValueA, s_._tuningPackageValueB)},
+                                {"inkTipOffset", point(s_._tuningPackageValueC, s_._tuningPackageValueD)}};
+  package["pen"] =
+      Json{{"needle", presetName(pen->needle).toStdString()},
+           {"brushId", DesignScreenSettingsBrushes(s_)._penStrokeBrushId().toStdString()},
+           {"machine", machineOf(*pen, false)},
+           {"penTool", Json{{"stabilization", a._penStabilization()}, {"minDistPx", s_._penMinDistPx}}},
+           {"liveEngine", live},
+           {"debugSamples", Json::array()}};
+  package["simulation"] = Json{{"needle", presetName(sim.needle).toStdString()},
+                               {"brushId", machineBrushId(sim.needle).toStdString()},
+                               {"machineAdvancedSimulation", s_._advancedSimulation},
+                               {"machine", machineOf(sim, true)},
+                               {"liveEngine", live},
+                               {"debugSamples", Json::array()}};
+  package["liveSession"] =
+      Json{{"pressure", s_._hudPressure}, {"tilt", s_._hudTilt}, {"speedPxS", s_._hudSpeed}};
+  package["styles"] = _buildStylesDebugSnapshot();
+  return package;
+}
+
+QCoro::Task<QString> DesignScreenStrokeTuningHud::_submitStrokeTuningPackage() {
+  const Json package = _buildStrokeTuningPackage(QDateTime::currentDateTime());
+  const QString text = QString::fromStdString(package.dump(2));
+  logLine(u"", QStringLiteral("=== ZR DESIGN STROKE TUNING SUBMIT ===\n") + text);
+  std::shared_ptr<CanvasApi> api;
+  if (ProviderContainer* container = s_._container()) api = container->read(canvasHostConfigProvider).api;
+  QString message;
+  bool sent = false;
+  try {
+    if (!api) throw CanvasApiException(QStringLiteral("no back end"));
+    co_await api->ensureCanvasApiAuth();
+    const Json reply = co_await submitStrokeTuningPreset(*api, package);
+    sent = reply.is_object() && reply.value("ok", false) == true;
+    if (sent) message = QStringLiteral("Preset salvato sul server \u2014 il dev legge zr-design-preset.json");
+  } catch (const std::exception& error) {
+    const QString what = QString::fromUtf8(error.what());
+    logLine(u"", QStringLiteral("stroke preset upload failed: ") + what);
+    message =
+        QStringLiteral("Upload fallito (") + what + QStringLiteral(") \u2014 JSON in appunti / share sheet");
+  }
+  if (!sent) {
+    // Nothing is lost: the package stays on the clipboard.
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    if (!message.startsWith(QLatin1String("Upload fallito"))) {
+      message = QStringLiteral("Upload fallito \u2014 JSON in appunti / share sheet");
+    }
+  }
+  co_return message;
 }
 
 }  // namespace orv::ui

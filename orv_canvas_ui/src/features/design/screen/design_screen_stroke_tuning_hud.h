@@ -1,8 +1,15 @@
 #pragma once
 
-// The live needle tuning in force and the sizes derived from it.
+// The live needle tuning in force, the sizes derived from it, and the tuning package sent
+// to the developers (or kept on the clipboard when that fails).
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QString>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 
@@ -17,6 +24,15 @@ class DesignScreenStrokeTuningHud {
   int _penNeedleCountFromSlider() const;
   // The GPU stamp radius of a sampler stroke, at least 0.9.
   double _effectiveMetalStampRadiusPx(const TattooMachineSettings& settings);
+
+  // Which drawing path strokes take now.
+  QString _strokePipelinePathLabel() const;
+  Json _buildStylesDebugSnapshot() const;
+  // exportedAt: the local time of the package.
+  Json _buildStrokeTuningPackage(const QDateTime& exportedAt) const;
+  // Sends the package; when that does not succeed it goes to the clipboard. Answers the
+  // message for the notice pill.
+  QCoro::Task<QString> _submitStrokeTuningPackage();
 
  private:
   DesignScreenState& s_;
