@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 
+#include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
@@ -67,7 +68,7 @@ void BM_CommitAndUndo10000StrokeCommands(benchmark::State& state) {
     while (manager.undo()) ++undone;
     while (manager.redo()) {
     }
-    benchmark::DoNotOptimize(undone);
+    if (!orv::bench::didWork(state, undone == 400, "the history was not undone")) break;
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -123,7 +124,7 @@ void BM_ApplyCommitAndUndo10000StrokesOnADocument(benchmark::State& state) {
     }
     int undone = 0;
     while (const auto entry = manager.undo()) undone += executor.revert(*entry->command) ? 1 : 0;
-    benchmark::DoNotOptimize(undone);
+    if (!orv::bench::didWork(state, undone == 400, "the history was not undone")) break;
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
@@ -170,7 +171,7 @@ void BM_Restore5000LineLog(benchmark::State& state) {
     orv::ui::CanvasHistoryManager manager;
     manager.impostaLimite(400);
     manager.hydrateTypedTail(*loaded);
-    benchmark::DoNotOptimize(manager.canUndo());
+    if (!orv::bench::didWork(state, manager.canUndo(), "the log restored no history")) break;
   }
   const double bytes = double(fs::file_size(orv::ui::CanvasHistoryStore::_logPath(dir.folder)));
   state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
@@ -181,8 +182,8 @@ BENCHMARK(BM_Restore5000LineLog)->Unit(benchmark::kMillisecond);
 void BM_Decode5000LineLogText(benchmark::State& state) {
   const std::string text = orv::ui::CanvasCommandCodec::encodeLog(strokeCommands(5000, 200));
   for (auto _ : state) {
-    auto decoded = orv::ui::CanvasCommandCodec::decodeLog(text);
-    benchmark::DoNotOptimize(decoded);
+    const auto decoded = orv::ui::CanvasCommandCodec::decodeLog(text);
+    if (!orv::bench::didWork(state, decoded && decoded->size() == 5000, "the log was not decoded")) break;
   }
   state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
 }

@@ -3,8 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "bench/bench_work_check.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
@@ -19,6 +21,19 @@ orv::DrawStrokePtr wavyStroke(int seed, double width, double height) {
   s->width = 6;
   s->color = 0xFF202020;
   return s;
+}
+
+// True when the pass painted the white sheet (somewhere on its middle row, which the
+// strokes do not cover whole) and the first stroke (seed 0, from the top-left corner).
+bool sheetAndFirstStrokePainted(const QImage& target) {
+  const auto* middle = reinterpret_cast<const QRgb*>(target.constScanLine(target.height() / 2));
+  if (std::find(middle, middle + target.width(), 0xFFFFFFFFu) == middle + target.width()) return false;
+  for (int x = 0; x < 140; ++x) {
+    for (int y = 0; y < 12; ++y) {
+      if (qRed(target.pixel(x, y)) < 128) return true;
+    }
+  }
+  return false;
 }
 
 // 20 layers of 500 strokes on an A4 sheet at 300 dpi, drawn from vectors.
@@ -36,10 +51,13 @@ void BM_PaintPass20x500(benchmark::State& state) {
   const orv::DesignCanvasPainter painter(0, 0xFFFFFFFF, layers, 118.0, inputs);
   QImage target(sheet.toSize(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
+    state.PauseTiming();
+    target.fill(0);
+    state.ResumeTiming();
     orv::QPainterCanvas canvas(target);
     painter.paint(canvas, sheet);
     canvas.flush();
-    benchmark::DoNotOptimize(target.constBits());
+    if (!orv::bench::didWork(state, sheetAndFirstStrokePainted(target), "the sheet was not painted")) break;
   }
 }
 BENCHMARK(BM_PaintPass20x500)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -70,10 +88,16 @@ void BM_PaintPass20x500CachedWithLiveStroke(benchmark::State& state) {
   for (auto _ : state) {
     inputs.activeStroke->points.emplace_back(QPointF(400 + inputs.activeStroke->points.size(), 600), 0.7);
     const orv::DesignCanvasPainter painter(0, 0xFFFFFFFF, layers, 118.0, inputs);
+    state.PauseTiming();
+    target.fill(0);
+    state.ResumeTiming();
     orv::QPainterCanvas canvas(target);
     painter.paint(canvas, sheet);
     canvas.flush();
-    benchmark::DoNotOptimize(target.constBits());
+    // The baked layers darken the white sheet a little; an unpainted pass leaves it clear.
+    const QRgb middle = target.pixel(target.width() / 2, target.height() / 2);
+    if (!orv::bench::didWork(state, qAlpha(middle) == 255 && qRed(middle) < 255, "the sheet was not painted"))
+      break;
   }
 }
 BENCHMARK(BM_PaintPass20x500CachedWithLiveStroke)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -85,7 +109,9 @@ void BM_FilteredViewOfALargeBitmap(benchmark::State& state) {
   double side = 1.5;
   for (auto _ : state) {
     const orv::MediaDellImmagine media(bitmap, QPointF(0, 0), side);
-    benchmark::DoNotOptimize(media.media().constBits());
+    if (!orv::bench::didWork(state, !media.media().isNull() && qAlpha(media.media().pixel(0, 0)) == 0x80,
+                             "no filtered view was made"))
+      break;
     side += 0.01;
   }
 }
@@ -106,7 +132,8 @@ void BM_MachineStroke5000(benchmark::State& state) {
     orv::QPainterCanvas canvas(target);
     orv::CanvasRenderStrokes(painter)._drawMachineStroke(canvas, stroke);
     canvas.flush();
-    benchmark::DoNotOptimize(target.constBits());
+    if (!orv::bench::didWork(state, qAlpha(target.pixel(20, 20)) > 0, "the machine stroke was not drawn"))
+      break;
   }
 }
 BENCHMARK(BM_MachineStroke5000)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "bench/bench_work_check.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
@@ -80,50 +82,54 @@ void BM_SoftRoundStampsAlong4000Px(benchmark::State& state) {
   const orv::DesignCanvasPainter painter(0, 0, {}, 37.8);
   const orv::CanvasRenderStamps renderer(painter);
   QImage layer(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-  layer.fill(0);
   double ours = 0;
 #ifdef ORV_HAVE_LIBMYPAINT
   MyPaintFixedTiledSurface* fixed = mypaint_fixed_tiled_surface_new(kSide, kSide);
   MyPaintSurface* surface = mypaint_fixed_tiled_surface_interface(fixed);
   double theirs = 0;
+  int pass = 0;
 #endif
-  {
-    orv::QPainterCanvas canvas(layer);
-    for (auto _ : state) {
-      const double s = secondsOf([&] {
-        renderer._drawStampStroke(canvas, stroke, brush);
-        canvas.flush();
-      });
-      state.SetIterationTime(s);
-      ours += s;
+  for (auto _ : state) {
+    // Every pass starts on a cleared layer with a canvas of its own, so every pass paints.
+    layer.fill(0);
+    const double s = secondsOf([&] {
+      orv::QPainterCanvas canvas(layer);
+      renderer._drawStampStroke(canvas, stroke, brush);
+    });
+    state.SetIterationTime(s);
+    ours += s;
+    if (!orv::bench::didWork(state, qAlpha(layer.pixel(kSide / 2, int(kRow))) == 255,
+                             "our pass left the middle of the stroke unpainted"))
+      break;
 #ifdef ORV_HAVE_LIBMYPAINT
-      theirs += secondsOf([&] {
-        mypaint_surface_begin_atomic(surface);
-        for (const orv::StampSite& site : sites) {
-          mypaint_surface_draw_dab(surface, float(site.position.x()), float(site.position.y()),
-                                   float(kDiameter / 2), 0, 0, 0, 1, float(kHardness), 1, 1, 0, 0, 0);
-        }
-        MyPaintRectangle roi;
-        mypaint_surface_end_atomic(surface, &roi);
-      });
+    // Alternate black and white passes: the centre shows that this pass painted.
+    const float grey = float(pass++ % 2);
+    theirs += secondsOf([&] {
+      mypaint_surface_begin_atomic(surface);
+      for (const orv::StampSite& site : sites) {
+        mypaint_surface_draw_dab(surface, float(site.position.x()), float(site.position.y()),
+                                 float(kDiameter / 2), grey, grey, grey, 1, float(kHardness), 1, 1, 0, 0, 0);
+      }
+      MyPaintRectangle roi;
+      mypaint_surface_end_atomic(surface, &roi);
+    });
+    float r = 0, g = 0, b = 0, a = 0;
+    mypaint_surface_get_color(surface, kSide / 2.0f, float(kRow), 1, &r, &g, &b, &a);
+    if (!orv::bench::didWork(state, a > 0.99f && std::fabs(r - grey) < 0.01f,
+                             "libmypaint's pass left the middle of the stroke unpainted"))
+      break;
 #endif
-    }
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["stamps"] = stamps;
   state.counters["ours_stamps_per_s"] = ours > 0 ? stamps * runs / ours : 0;
-  // Sanity: the middle of the stroke is covered on both surfaces.
-  state.counters["ours_centre_alpha"] = qAlpha(layer.pixel(kSide / 2, int(kRow))) / 255.0;
 #ifdef ORV_HAVE_LIBMYPAINT
-  float r = 0, g = 0, b = 0, a = 0;
-  mypaint_surface_get_color(surface, kSide / 2.0f, float(kRow), 1, &r, &g, &b, &a);
-  state.counters["libmypaint_centre_alpha"] = a;
   state.counters["libmypaint_stamps_per_s"] = theirs > 0 ? stamps * runs / theirs : 0;
-  // Above 1 our renderer is faster.
-  state.counters["ours_over_libmypaint"] = ours > 0 ? theirs / ours : 0;
+  // Above 1 our renderer is faster; the label prints after the counters, so the ratio comes last.
+  state.SetLabel("ours_over_libmypaint=" + std::to_string(ours > 0 ? theirs / ours : 0));
   mypaint_surface_unref(surface);
 #else
-  state.SetLabel("libmypaint absent: comparison skipped");
+  state.SetLabel("libmypaint absent: comparison skipped, ours only");
 #endif
 }
 BENCHMARK(BM_SoftRoundStampsAlong4000Px)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
 #include "orv_design_core/src/design_layer.h"
 
@@ -30,7 +31,9 @@ std::vector<orv::DesignLayerPtr> pila(int layers, int strokes, int points) {
 void BM_CopyStructure(benchmark::State& state) {
   const auto layers = pila(50, 2000, 200);
   for (auto _ : state) {
-    for (const auto& l : layers) benchmark::DoNotOptimize(l->copyStructure());
+    size_t copied = 0;
+    for (const auto& l : layers) copied += l->copyStructure()->strokes.size();
+    if (!orv::bench::didWork(state, copied == 50 * 2000, "the layers were not copied")) break;
   }
   state.SetItemsProcessed(state.iterations() * 50 * 2000 * 200);
 }
@@ -39,7 +42,9 @@ BENCHMARK(BM_CopyStructure)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_DuplicateShallow(benchmark::State& state) {
   const auto layers = pila(50, 2000, 200);
   for (auto _ : state) {
-    for (const auto& l : layers) benchmark::DoNotOptimize(l->duplicateShallow());
+    size_t copied = 0;
+    for (const auto& l : layers) copied += l->duplicateShallow()->strokes.size();
+    if (!orv::bench::didWork(state, copied == 50 * 2000, "the layers were not duplicated")) break;
   }
   state.SetItemsProcessed(state.iterations() * 50 * 2000);
 }
@@ -56,7 +61,11 @@ void BM_RevisionsOfOneFrame(benchmark::State& state) {
     const auto& doc = controller.document();
     for (int i = 0; i < reports; ++i) doc->markContentChanged();
   });
-  for (auto _ : state) scheduler.pumpFrame();
+  for (auto _ : state) {
+    const int before = pubblicazioni;
+    scheduler.pumpFrame();
+    if (!orv::bench::didWork(state, pubblicazioni > before, "the frame published nothing")) break;
+  }
   state.counters["publishes_per_frame"] =
       benchmark::Counter(pubblicazioni, benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * reports);

@@ -3,6 +3,7 @@
 
 #include <QRandomGenerator>
 
+#include "bench/bench_work_check.h"
 #include "orv_design_core/src/file/file_a_livelli.h"
 
 namespace {
@@ -33,7 +34,10 @@ std::vector<orv::LivelloFile> layers(int count, int w, int h) {
 void BM_WriteLayers(benchmark::State& state) {
   const int w = int(state.range(1)), h = int(state.range(2));
   const auto input = layers(int(state.range(0)), w, h);
-  for (auto _ : state) benchmark::DoNotOptimize(orv::scriviFileALivelli(w, h, input));
+  for (auto _ : state) {
+    const std::optional<QByteArray> file = orv::scriviFileALivelli(w, h, input);
+    if (!orv::bench::didWork(state, file && file->size() > qint64(w) * h / 8, "no file was written")) break;
+  }
   state.SetBytesProcessed(state.iterations() * qint64(w) * h * 4 * state.range(0));
 }
 BENCHMARK(BM_WriteLayers)->Args({3, 3840, 2160})->Args({10, 3508, 2480})->Unit(benchmark::kMillisecond);
@@ -41,7 +45,10 @@ BENCHMARK(BM_WriteLayers)->Args({3, 3840, 2160})->Args({10, 3508, 2480})->Unit(b
 void BM_ReadLayers(benchmark::State& state) {
   const int w = int(state.range(1)), h = int(state.range(2));
   const QByteArray file = *orv::scriviFileALivelli(w, h, layers(int(state.range(0)), w, h));
-  for (auto _ : state) benchmark::DoNotOptimize(orv::leggiFileALivelli(file));
+  for (auto _ : state) {
+    const std::optional<orv::FileALivelli> read = orv::leggiFileALivelli(file);
+    if (!orv::bench::didWork(state, read.has_value(), "the file was not read")) break;
+  }
   state.SetBytesProcessed(state.iterations() * qint64(w) * h * 4 * state.range(0));
 }
 BENCHMARK(BM_ReadLayers)->Args({3, 3840, 2160})->Args({10, 3508, 2480})->Unit(benchmark::kMillisecond);

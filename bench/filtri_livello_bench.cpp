@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_work_check.h"
 #include "orv_design_core/src/filtri/filtri_livello.h"
 
 namespace {
@@ -30,7 +31,10 @@ const orv::RgbaDritti& layer() {
 void BM_MossoLongest12MP(benchmark::State& state) {
   const double angle = static_cast<double>(state.range(0));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(orv::mosso(layer(), kW, kH, 400, angle));
+    const orv::RgbaDritti out = orv::mosso(layer(), kW, kH, 400, angle);
+    if (!orv::bench::didWork(state, out.size() == layer().size() && out != layer(),
+                             "the layer was not blurred"))
+      break;
   }
   state.SetItemsProcessed(state.iterations() * std::int64_t{kW} * kH);
 }
@@ -38,7 +42,10 @@ BENCHMARK(BM_MossoLongest12MP)->Arg(0)->Arg(35)->Arg(90)->Unit(benchmark::kMilli
 
 void BM_SfocaLargest12MP(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(orv::sfoca(layer(), kW, kH, 680));
+    const orv::RgbaDritti out = orv::sfoca(layer(), kW, kH, 680);
+    if (!orv::bench::didWork(state, out.size() == layer().size() && out != layer(),
+                             "the layer was not blurred"))
+      break;
   }
   state.SetItemsProcessed(state.iterations() * std::int64_t{kW} * kH);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/bench_work_check.h"
 #include "orv_design_core/src/flood_fill_mask.h"
 
 #ifdef ORV_HAVE_OPENCV
@@ -74,6 +75,7 @@ void BM_FloodFill4096(benchmark::State& state) {
         millisecondsOf([&] { mask = orv::floodFillMask(px, kSide, kSide, kSide / 2 + 3, kSide / 2 + 7); });
     state.SetIterationTime(ours / 1000);
     ourCount = mask ? static_cast<std::size_t>(std::count(mask->begin(), mask->end(), std::uint8_t{1})) : 0;
+    if (!orv::bench::didWork(state, ourCount > 1000000, "our fill filled nothing")) break;
 #ifdef ORV_HAVE_OPENCV
     cv::Mat cvMask;
     double theirs = 0;
@@ -89,8 +91,9 @@ void BM_FloodFill4096(benchmark::State& state) {
     theirsTotal += theirs;
     theirsWithMaskTotal += theirsWithMask;
     // OpenCV marks the one-pixel border of its mask too; count only the picture area.
-    state.counters["opencv_pixels"] =
-        static_cast<double>(cv::countNonZero(cvMask(cv::Rect(1, 1, kSide, kSide))));
+    const int theirCount = cv::countNonZero(cvMask(cv::Rect(1, 1, kSide, kSide)));
+    state.counters["opencv_pixels"] = static_cast<double>(theirCount);
+    if (!orv::bench::didWork(state, theirCount > 1000000, "OpenCV's fill filled nothing")) break;
 #endif
   }
   state.counters["pixels"] = static_cast<double>(ourCount);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "bench/bench_work_check.h"
 #include "orv_design_core/src/tattoo_machine_sampler.h"
 
 namespace {
@@ -24,6 +25,7 @@ void BM_NeedleSamplerLongStroke(benchmark::State& state) {
   std::vector<orv::MachineDot> dots;
   size_t hits = 0;
   for (auto _ : state) {
+    const size_t before = hits;
     sampler.reset({0, 0}, 0);
     sampler.dipInk();
     for (int i = 1; i <= moves; ++i) {
@@ -33,13 +35,14 @@ void BM_NeedleSamplerLongStroke(benchmark::State& state) {
                        false);
       hits += dots.size();
     }
-    benchmark::DoNotOptimize(dots.data());
+    if (!orv::bench::didWork(state, hits > before, "the stroke made no needle hits")) break;
   }
   state.SetLabel(orv::presetName(machine.needle).toStdString() + " at " + std::to_string(state.range(1)) +
                  " px/s");
   const double tracks = static_cast<double>(orv::trackConfigs(machine.needle).size());
   state.counters["dots/s"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kIsRate);
-  state.counters["hits/s"] = benchmark::Counter(static_cast<double>(hits) / tracks, benchmark::Counter::kIsRate);
+  state.counters["hits/s"] =
+      benchmark::Counter(static_cast<double>(hits) / tracks, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_NeedleSamplerLongStroke)
@@ -61,7 +64,7 @@ void BM_NeedleSamplerSlowInBetweenMove(benchmark::State& state) {
     sampler.reset({0, 0}, 0);
     sampler.sampleTo({0.01, 0}, 120000, dots, machine, 0.5, 0, 0, std::nullopt, false);
     sampler.sampleTo({80, 0}, 120000, dots, machine, 0.5, 0, 0, std::nullopt, true);
-    benchmark::DoNotOptimize(dots.data());
+    if (!orv::bench::didWork(state, !dots.empty(), "the move made no needle hits")) break;
   }
   state.counters["dots"] = static_cast<double>(dots.size());
 }

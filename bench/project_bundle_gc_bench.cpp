@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
@@ -80,7 +81,10 @@ void BM_LiveRefsOfAFullHistory(benchmark::State& state) {
     }
   }
   for (int i = 0; i < 200; ++i) manager.undo();
-  for (auto _ : state) benchmark::DoNotOptimize(ProjectBundleGc::liveRefs());
+  for (auto _ : state) {
+    if (!orv::bench::didWork(state, !ProjectBundleGc::liveRefs().isEmpty(), "no live refs were gathered"))
+      break;
+  }
   state.counters["refs"] = double(manager.blobRefsInUse().size());
 }
 BENCHMARK(BM_LiveRefsOfAFullHistory)->Unit(benchmark::kMicrosecond);

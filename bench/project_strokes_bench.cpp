@@ -3,6 +3,7 @@
 // the same for the whole document through encodeDocument and decodeDocument (MB/s).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 
@@ -52,6 +53,7 @@ void BM_EncodeCold(benchmark::State& state) {
     const Layers fresh = makeLayers(50, int(state.range(0)), 200);  // new strokes: nothing cached
     state.ResumeTiming();
     bytes = encode(fresh).size();
+    if (!orv::bench::didWork(state, bytes > 50u * 200 * 200 * 10, "the strokes were not encoded")) break;
   }
   state.SetBytesProcessed(qint64(state.iterations() * bytes));
 }
@@ -61,7 +63,10 @@ void BM_EncodeUnchanged(benchmark::State& state) {
   const Layers& layers = bigDocument();
   size_t bytes = encode(layers).size();
   const int before = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes;
-  for (auto _ : state) bytes = encode(layers).size();
+  for (auto _ : state) {
+    bytes = encode(layers).size();
+    if (!orv::bench::didWork(state, bytes > 50u * 2000 * 200 * 10, "the strokes were not written")) break;
+  }
   state.SetBytesProcessed(qint64(state.iterations() * bytes));
   state.counters["strokes_encoded"] = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes - before;
 }
@@ -74,7 +79,9 @@ void BM_EncodeOneStrokeChanged(benchmark::State& state) {
   for (auto _ : state) {
     auto& stroke = *layers[7][size_t(round++ % 2000)];
     stroke.points[0] = stroke.points[0].spostato(QPointF(round, round));
-    benchmark::DoNotOptimize(encode(layers));
+    if (!orv::bench::didWork(state, encode(layers).size() > 50u * 2000 * 200 * 10,
+                             "the strokes were not written"))
+      break;
   }
 }
 BENCHMARK(BM_EncodeOneStrokeChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -89,7 +96,9 @@ void BM_DecodeStrokes(benchmark::State& state) {
       for (const orv::Json& stroke : layer["strokes"])
         count += orv::ui::OrvCanvasProjectCodec::_decodeStroke(stroke)->points.size();
     }
-    benchmark::DoNotOptimize(count);
+    if (!orv::bench::didWork(state, count == 50u * size_t(state.range(0)) * 200,
+                             "the strokes were not decoded"))
+      break;
   }
   state.SetBytesProcessed(qint64(state.iterations() * text.size()));
 }
@@ -129,6 +138,9 @@ void BM_DocumentEncodeCold(benchmark::State& state) {
     document = makeDocument(int(state.range(0)));  // new strokes: nothing cached
     state.ResumeTiming();
     bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(*document).json.size());
+    if (!orv::bench::didWork(state, bytes > 50u * size_t(state.range(0)) * 200 * 10,
+                             "the document was not encoded"))
+      break;
   }
   state.SetBytesProcessed(qint64(state.iterations() * bytes));
   state.counters["MB"] = megabytes(bytes);
@@ -140,7 +152,12 @@ void BM_DocumentEncodeUnchanged(benchmark::State& state) {
   const orv::ui::OrvCanvasProjectLoad document = makeDocument(int(state.range(0)));
   size_t bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
   const int before = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes;
-  for (auto _ : state) bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
+  for (auto _ : state) {
+    bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
+    if (!orv::bench::didWork(state, bytes > 50u * size_t(state.range(0)) * 200 * 10,
+                             "the document was not written"))
+      break;
+  }
   state.SetBytesProcessed(qint64(state.iterations() * bytes));
   state.counters["MB"] = megabytes(bytes);
   state.counters["strokes_encoded"] = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes - before;
@@ -157,6 +174,10 @@ void BM_DocumentDecode(benchmark::State& state) {
     state.ResumeTiming();
     read = orv::ui::OrvCanvasProjectCodec::decodeDocument(
         std::string_view(text.constData(), size_t(text.size())));
+    if (!orv::bench::didWork(
+            state, read && read->sheets[0]->layers->items()[0]->strokes.size() == size_t(state.range(0)),
+            "the document was not decoded"))
+      break;
   }
   const size_t strokes = read ? read->sheets[0]->layers->items()[0]->strokes.size() : 0;
   state.SetBytesProcessed(qint64(state.iterations() * size_t(text.size())));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/input/correzione_linea.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_design_core/src/canvas/symmetry_variants.h"
@@ -39,6 +40,7 @@ void BM_StylusPipeline(benchmark::State& state) {
   size_t i = 0;
   QPointF previous = events.front().position;
   double previousPressure = 0.5, previousTilt = 0, previousAzimuth = 0;
+  size_t samples = 0;
   for (auto _ : state) {
     const orv::PointerEvent& e = events[i++ & 4095];
     const bool penLike = orv::ui::canvasPointerIsPenLike(e);
@@ -52,12 +54,16 @@ void BM_StylusPipeline(benchmark::State& state) {
          orv::ui::canvasPointerInterpolatePenSegment(previous, e.position, previousAzimuth, azimuth,
                                                      previousPressure, pressure, step, previousTilt, tilt)) {
       benchmark::DoNotOptimize(correction.avanza(s.pos, 4.0, mode, 0.6, 1.0));
+      ++samples;
     }
     previous = e.position;
     previousPressure = pressure;
     previousTilt = tilt;
     previousAzimuth = azimuth;
   }
+  // Checked once: a check per event would weigh on a loop this short. Every event is a
+  // few pixels from the last, so each fills its segment with at least one sample.
+  orv::bench::didWork(state, samples >= size_t(state.iterations()), "the pen segments made no samples");
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("samples = pointer events");
 }
@@ -70,7 +76,9 @@ void BM_MandalaCopies(benchmark::State& state) {
   }
   const orv::CanvasSymmetryConfig config{QPointF(400, 400), false, false, 8, 0.3, true};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(orv::symmetryStrokeVariants(stroke, config));
+    if (!orv::bench::didWork(state, orv::symmetryStrokeVariants(stroke, config).size() == 16,
+                             "no copies were made"))
+      break;
   }
   state.SetItemsProcessed(state.iterations() * 16);
   state.SetLabel("items = stroke copies (8-fold mandala, 2000 points)");
