@@ -7,6 +7,7 @@
 
 #include "orv_design_core/src/canvas/blur_sprites.h"
 #include "orv_design_core/src/canvas/pixel_compositor.h"
+#include "orv_design_core/src/canvas/tinted_stamp_compositor.h"
 #include "orv_design_core/src/canvas/triangle_rasteriser.h"
 
 namespace orv {
@@ -83,6 +84,10 @@ QPainterCanvas::QPainterCanvas(QImage& target) : Canvas(QRectF(target.rect())) {
 
 QPainterCanvas::~QPainterCanvas() {
   flush();
+}
+
+void QPainterCanvas::setDirectStamps(bool on) {
+  directStamps_ = on;
 }
 
 void QPainterCanvas::flush() {
@@ -264,9 +269,41 @@ void QPainterCanvas::drawPath(const QPainterPath& path, const CanvasPaint& paint
   drawShape(path.controlPointRect(), paint, [&](QPainter& p) { p.drawPath(path); });
 }
 
+bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& source, const QRectF& target,
+                                             const CanvasPaint& paint) {
+  const std::optional<CanvasColorFilter>& tint = paint.colorFilter;
+  if (!tint || tint->kind != CanvasColorFilter::Kind::blend || tint->mode != CanvasBlendMode::srcIn)
+    return false;
+  if (paint.blendMode != CanvasBlendMode::srcOver || paint.maskBlurSigma > 0 || !paint.antiAlias ||
+      paint.filterQuality == CanvasFilterQuality::none || source != QRectF(image.rect()))
+    return false;
+  const QTransform& m = transform();
+  if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0 || deviceClipPath()) return false;
+  Layer& l = top();
+  const QRectF clip = deviceClipBounds();
+  // The painter keeps writing into the image's buffer: a shared image would be detached
+  // away from it, and a clip between pixels is the painter's to blend.
+  if (!l.painter || !l.image->isDetached() || QRectF(clip.toAlignedRect()) != clip) return false;
+  if (isClipEmpty()) return true;
+  if (!tipCoverage_ || tipCoverageKey_ != image.cacheKey()) {
+    tipCoverage_ = std::make_unique<StampCoverage>(StampCoverage::of(image));
+    tipCoverageKey_ = image.cacheKey();
+  }
+  const QPointF origin(l.origin);
+  QRectF device = m.mapRect(target).translated(-origin);
+  // Drawn at its own size, the painter puts an image on whole pixels, rounding its corner.
+  if (std::fabs(device.width() - source.width()) < 1e-9 &&
+      std::fabs(device.height() - source.height()) < 1e-9)
+    device.moveTopLeft(QPointF(std::round(device.left()), std::round(device.top())));
+  compositeTintedStamp(*l.image, *tipCoverage_, source, device, premultipliedArgb(tint->color), paint.alpha(),
+                       clip.toAlignedRect().translated(-l.origin));
+  return true;
+}
+
 void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
                                    const CanvasPaint& paint) {
   if (image.isNull() || target.isEmpty() || paint.blendMode == CanvasBlendMode::dst) return;
+  if (directStamps_ && drawTintedStampDirectly(image, source, target, paint)) return;
   const bool smooth = paint.filterQuality != CanvasFilterQuality::none;
   const double opacity = paint.alpha();
   auto draw = [&](QPainter& p) {

@@ -14,6 +14,8 @@
 
 namespace orv {
 
+struct StampCoverage;
+
 class QPainterCanvas : public Canvas {
  public:
   // Draws into target, converted to Format_ARGB32_Premultiplied first when it is not.
@@ -33,6 +35,11 @@ class QPainterCanvas : public Canvas {
 
   // Closes every open layer and save and ends painting; later draws are ignored.
   void flush();
+
+  // On by default: tinted stamps (a source-in tint, source-over, axis-aligned, sampled
+  // smoothly) are composited straight into the layer instead of through an off-screen
+  // image. Off draws every stamp the general way, for comparing the two.
+  void setDirectStamps(bool on);
 
  protected:
   void onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) override;
@@ -63,9 +70,17 @@ class QPainterCanvas : public Canvas {
   void compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode, float alpha);
   QRect deviceRectFor(const QRectF& deviceBounds) const;
   bool drawBlurredDisc(QPointF centre, double radius, const CanvasPaint& paint);
+  // Draws a tinted stamp without a painter when it qualifies; false leaves it to the
+  // general path.
+  bool drawTintedStampDirectly(const QImage& image, const QRectF& source, const QRectF& target,
+                               const CanvasPaint& paint);
 
   std::vector<Layer> layers_;
   bool flushed_ = false;
+  bool directStamps_ = true;
+  // The alpha plane of the last stamp tip, made once for all the stamps of a stroke.
+  std::unique_ptr<StampCoverage> tipCoverage_;
+  qint64 tipCoverageKey_ = 0;
 };
 
 }  // namespace orv
