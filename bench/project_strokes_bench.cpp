@@ -3,6 +3,9 @@
 // the same for the whole document through encodeDocument and decodeDocument (MB/s).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <string>
+
 #include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
@@ -44,6 +47,46 @@ const Layers& bigDocument() {
   static const Layers layers = makeLayers(50, 2000, 200);
   return layers;
 }
+
+double secondsOf(const auto& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Stroke texts written straight, side by side with the same strokes built as JSON trees
+// and dumped (the road the straight writer replaced); both must give the same bytes. The
+// ratio (above 1: the straight writer is faster) prints last.
+void BM_StrokeTextAgainstTree(benchmark::State& state) {
+  const Layers layers = makeLayers(50, int(state.range(0)), 200);
+  double straight = 0, tree = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    size_t ours = 0, theirs = 0;
+    straight += secondsOf([&] {
+      for (const auto& strokes : layers) {
+        for (const DrawStrokePtr& s : strokes)
+          ours += orv::ui::OrvCanvasProjectCodec::_encodeStrokeText(*s).size();
+      }
+    });
+    tree += secondsOf([&] {
+      for (const auto& strokes : layers) {
+        for (const DrawStrokePtr& s : strokes)
+          theirs += orv::dumpJson(orv::ui::OrvCanvasProjectCodec::_encodeStroke(*s)).size();
+      }
+    });
+    state.SetIterationTime(straight);
+    bytes = ours;
+    if (!orv::bench::didWork(state, ours == theirs && ours > 50u * 200 * 200 * 10,
+                             "the texts differ or are missing"))
+      break;
+  }
+  const double runs = double(state.iterations());
+  state.counters["straight_MB_per_s"] = straight > 0 ? double(bytes) * runs / straight / 1048576.0 : 0;
+  state.counters["tree_MB_per_s"] = tree > 0 ? double(bytes) * runs / tree / 1048576.0 : 0;
+  state.SetLabel("straight_over_tree=" + std::to_string(straight > 0 ? tree / straight : 0));
+}
+BENCHMARK(BM_StrokeTextAgainstTree)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_EncodeCold(benchmark::State& state) {
   const Layers layers = makeLayers(50, int(state.range(0)), 200);

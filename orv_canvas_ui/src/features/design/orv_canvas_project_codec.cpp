@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/project_record_json.h"
+#include "orv_canvas_ui/src/features/design/stroke_samples_text.h"
 #include "orv_design_core/src/campioni_dal_vivo_json.h"
 #include "platform/src/logger.h"
 
@@ -58,6 +59,35 @@ std::vector<StrokePoint> readSamples(const Json* points) {
   return out;
 }
 
+// Every stored field of a stroke after its samples, in their stored order.
+Json strokeFields(const DrawStroke& s) {
+  const bool namesBrush = s.brushId && !s.brushId->isEmpty();
+  Json out = Json::object();
+  out["color"] = OrvCanvasProjectCodec::_colorToHex(s.color);
+  out["width"] = s.width;
+  out["isEraser"] = s.isEraser;
+  if (s.softEraser) out["softEraser"] = true;
+  out["penSpeedOpacity"] = s.penSpeedOpacity;
+  out["pressureWidth"] = s.pressureWidth;
+  out["brushId"] = namesBrush ? Json(s.brushId->toStdString()) : Json(nullptr);
+  if (namesBrush) out["brushRef"] = s.brushId->toStdString();
+  out["smoothness"] = s.smoothness;
+  out["widthScale"] = s.widthScale;
+  out["opacityScale"] = s.opacityScale;
+  if (s.wetMix > 0.0001) out["wetMix"] = s.wetMix;
+  if (s.dentroLaLinea) out["dentroLaLinea"] = true;
+  if (s.zona) out["zona"] = s.zona->toJson();
+  if (s.regolazioni) out["regolazioni"] = s.regolazioni->toJson();
+  if (s.isMeasureQuote) out["isMeasureQuote"] = true;
+  if (s.etichettaMisura) out["etichettaMisura"] = s.etichettaMisura->toStdString();
+  if (s.aghi) out["aghi"] = *s.aghi;
+  if (s.pelle) out["pelle"] = *s.pelle;
+  if (s.agoPx) out["agoPx"] = *s.agoPx;
+  out["seed"] = s.seed;
+  if (s.vivo) out["vivo"] = campioniDalVivoToJson(*s.vivo);
+  return out;
+}
+
 }  // namespace
 
 OrvCanvasProjectCodec::Counters& OrvCanvasProjectCodec::counters() {
@@ -102,31 +132,24 @@ Json OrvCanvasProjectCodec::_encodeStroke(const DrawStroke& s) {
   ++counters().strokeEncodes;
   Json points = Json::array();
   for (const StrokePoint& p : s.points) points.push_back(sampleArray(p));
-  const bool namesBrush = s.brushId && !s.brushId->isEmpty();
   Json out = Json::object();
   out["points"] = std::move(points);
-  out["color"] = _colorToHex(s.color);
-  out["width"] = s.width;
-  out["isEraser"] = s.isEraser;
-  if (s.softEraser) out["softEraser"] = true;
-  out["penSpeedOpacity"] = s.penSpeedOpacity;
-  out["pressureWidth"] = s.pressureWidth;
-  out["brushId"] = namesBrush ? Json(s.brushId->toStdString()) : Json(nullptr);
-  if (namesBrush) out["brushRef"] = s.brushId->toStdString();
-  out["smoothness"] = s.smoothness;
-  out["widthScale"] = s.widthScale;
-  out["opacityScale"] = s.opacityScale;
-  if (s.wetMix > 0.0001) out["wetMix"] = s.wetMix;
-  if (s.dentroLaLinea) out["dentroLaLinea"] = true;
-  if (s.zona) out["zona"] = s.zona->toJson();
-  if (s.regolazioni) out["regolazioni"] = s.regolazioni->toJson();
-  if (s.isMeasureQuote) out["isMeasureQuote"] = true;
-  if (s.etichettaMisura) out["etichettaMisura"] = s.etichettaMisura->toStdString();
-  if (s.aghi) out["aghi"] = *s.aghi;
-  if (s.pelle) out["pelle"] = *s.pelle;
-  if (s.agoPx) out["agoPx"] = *s.agoPx;
-  out["seed"] = s.seed;
-  if (s.vivo) out["vivo"] = campioniDalVivoToJson(*s.vivo);
+  Json fields = strokeFields(s);
+  for (auto& [key, value] : fields.items()) out[key] = std::move(value);
+  return out;
+}
+
+std::string OrvCanvasProjectCodec::_encodeStrokeText(const DrawStroke& s) {
+  ++counters().strokeEncodes;
+  const std::string fields = dumpJson(strokeFields(s));
+  std::string out = "{\"points\":";
+  appendStrokeSamplesText(out, s.points);
+  if (fields.size() > 2) {
+    out += ',';
+    out.append(fields, 1);
+  } else {
+    out += '}';
+  }
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -132,6 +133,9 @@ class OrvCanvasProjectCodec {
 
   // Strokes in their stored form; decoding throws ProjectDecodeError on a wrong kind.
   static Json _encodeStroke(const DrawStroke& stroke);
+  // The same stroke as compact stored text (what dumping _encodeStroke writes), with the
+  // samples written straight as text; throws JsonEncodeError on a non-finite number.
+  static std::string _encodeStrokeText(const DrawStroke& stroke);
   static DrawStrokePtr _decodeStroke(const Json& object);
   static Json encodeStrokeForHistory(const DrawStroke& stroke) { return _encodeStroke(stroke); }
   // Nothing where the document decode would fail.

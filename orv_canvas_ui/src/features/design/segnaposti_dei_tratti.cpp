@@ -114,7 +114,7 @@ const std::string& trattoInJson(const DrawStrokePtr& stroke) {
   if (it != cache.end() && it->second.stroke.lock() == stroke && it->second.impronta == impronta) {
     return it->second.text;
   }
-  std::string text = dumpJson(OrvCanvasProjectCodec::_encodeStroke(*stroke));
+  std::string text = OrvCanvasProjectCodec::_encodeStrokeText(*stroke);
   if (cache.size() > 4096 && cache.size() % 4096 == 0) dropDeadEntries();
   Scritto& entry = cache[stroke.get()];
   entry = Scritto{stroke, impronta, std::move(text)};
