@@ -1,5 +1,6 @@
 #include "orv_design_core/src/file/file_a_livelli.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,28 +23,6 @@ constexpr std::array<std::pair<int, int>, 4> kChannels = {{{-1, 3}, {0, 0}, {1, 
 int opacityByte(double opacita) {
   if (!std::isfinite(opacita)) return 0;
   return static_cast<int>(std::round(std::clamp(opacita, 0.0, 1.0) * 255.0));
-}
-
-RiquadroLivello visibleBox(const QByteArray& rgba, int w, int h) {
-  int top = h, left = w, bottom = 0, right = 0;
-  const auto* px = reinterpret_cast<const unsigned char*>(rgba.constData());
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* row = px + qint64(w) * y * 4;
-    int first = -1, last = -1;
-    for (int x = 0; x < w; ++x) {
-      if (row[qint64(x) * 4 + 3] != 0) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    }
-    if (first < 0) continue;
-    top = std::min(top, y);
-    bottom = y + 1;
-    left = std::min(left, first);
-    right = std::max(right, last + 1);
-  }
-  if (bottom == 0) return {};
-  return {top, left, bottom, right};
 }
 
 QByteArray pascalName(const QString& nome) {
@@ -261,21 +240,34 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   file.u32(0);  // colour mode data
   file.u32(0);  // image resources
 
+  // Boxes and packed channels are pure functions of one layer each: made on workers.
+  const std::vector<RiquadroLivello> boxes = QtConcurrent::blockingMapped<std::vector<RiquadroLivello>>(
+      livelli, [&](const LivelloFile& layer) { return riquadroVisibile(layer.rgba, w, h); });
+  std::vector<std::pair<size_t, int>> jobs;
+  for (size_t i = 0; i < livelli.size(); ++i) {
+    for (const auto& channel : kChannels) jobs.emplace_back(i, channel.second);
+  }
+  const QList<QByteArray> channelData =
+      QtConcurrent::blockingMapped<QList<QByteArray>>(jobs, [&](const std::pair<size_t, int>& job) {
+        return corseCanale(livelli[job.first].rgba, w, boxes[job.first], job.second);
+      });
+  qsizetype packedBytes = 0;
+  for (const QByteArray& data : channelData) packedBytes += data.size();
   ScrittoreBE info;
+  // The records' fixed fields and names take well under 600 bytes a layer.
+  info.riserva(2 + qsizetype(livelli.size()) * 600 + packedBytes + 1);
   info.i16(int(livelli.size()));
-  std::vector<QByteArray> channelData;
-  channelData.reserve(livelli.size() * 4);
-  for (const LivelloFile& layer : livelli) {
-    const RiquadroLivello box = visibleBox(layer.rgba, w, h);
+  for (size_t i = 0; i < livelli.size(); ++i) {
+    const LivelloFile& layer = livelli[i];
+    const RiquadroLivello& box = boxes[i];
     info.u32(std::uint32_t(box.top));
     info.u32(std::uint32_t(box.left));
     info.u32(std::uint32_t(box.bottom));
     info.u32(std::uint32_t(box.right));
     info.u16(4);
-    for (const auto& [id, byteIndex] : kChannels) {
-      channelData.push_back(corseCanale(layer.rgba, w, box, byteIndex));
-      info.i16(id);
-      info.u32(std::uint32_t(channelData.back().size()));
+    for (size_t c = 0; c < kChannels.size(); ++c) {
+      info.i16(kChannels[c].first);
+      info.u32(std::uint32_t(channelData[qsizetype(i * kChannels.size() + c)].size()));
     }
     info.ascii("8BIM");
     info.bytes(chiaveDiFusione(layer.fusione));
@@ -290,11 +282,13 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   for (const QByteArray& data : channelData) info.bytes(data);
   if (info.size() % 2 != 0) info.u8(0);
 
+  const QByteArray image = corseImmagine(componiSulBianco(w, h, livelli, boxes), w, h);
+  file.riserva(12 + info.size() + image.size());
   file.u32(std::uint32_t(4 + info.size() + 4));
   file.u32(std::uint32_t(info.size()));
   file.bytes(info.toBytes());
   file.u32(0);  // global layer mask information
-  file.bytes(corseImmagine(componiSulBianco(w, h, livelli), w, h));
+  file.bytes(image);
   return file.toBytes();
 }
 

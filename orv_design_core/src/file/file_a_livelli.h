@@ -77,6 +77,8 @@ class ScrittoreBE {
   void ascii(const char* text);
   void zeri(int count) { bytes_.append(count, '\0'); }
   void bytes(const QByteArray& data) { bytes_.append(data); }
+  // Room for count more bytes, so large sections append without regrowing.
+  void riserva(qsizetype count) { bytes_.reserve(bytes_.size() + count); }
   qsizetype size() const { return bytes_.size(); }
   const QByteArray& toBytes() const { return bytes_; }
 

@@ -1,27 +1,98 @@
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orv {
 
 namespace {
 
-void appendU16(QByteArray& out, int value) {
-  out.append(char((value >> 8) & 0xff));
-  out.append(char(value & 0xff));
+// The most one row of `length` bytes can take packed: a literal header per 128 bytes.
+qsizetype packedRowBound(int length) {
+  return length + (length + 127) / 128;
 }
 
-// Compression 1 over a list of rows: the 2-byte lengths first, then the rows.
-QByteArray packedSection(const std::vector<QByteArray>& rows) {
-  qsizetype total = 2 + qsizetype(rows.size()) * 2;
-  for (const QByteArray& row : rows) total += row.size();
+// PackBits into out, which has room for packedRowBound(length); answers the bytes written.
+// A literal stops in front of a pair of equal neighbours, which starts a run.
+int packRow(const unsigned char* row, int length, char* const out) {
+  char* o = out;
+  int a = 0;
+  while (a < length) {
+    const unsigned char first = row[a];
+    int run = 1;
+    while (a + run < length && run < 128 && row[a + run] == first) ++run;
+    if (run >= 2) {
+      *o++ = char(257 - run);
+      *o++ = char(first);
+      a += run;
+      continue;
+    }
+    int taken = 0;
+    while (taken < 128 && a + taken < length) {
+      const int at = a + taken;
+      if (at + 1 < length && row[at] == row[at + 1]) break;
+      ++taken;
+    }
+    *o++ = char(taken - 1);
+    std::memcpy(o, row + a, size_t(taken));
+    o += taken;
+    a += taken;
+  }
+  return int(o - out);
+}
+
+// Compression 1 over `rows` rows of `width` bytes that gather(row, line) copies out: the
+// 2-byte lengths first, then the packed rows, all in one buffer sized for the worst case.
+template <typename Gather>
+QByteArray packedSection(int rows, int width, const Gather& gather) {
   QByteArray out;
-  out.reserve(total);
-  appendU16(out, 1);
-  for (const QByteArray& row : rows) appendU16(out, int(row.size()));
-  for (const QByteArray& row : rows) out.append(row);
+  out.resize(2 + qsizetype(rows) * (2 + packedRowBound(width)));
+  auto* const lengths = reinterpret_cast<unsigned char*>(out.data()) + 2;
+  out[0] = 0;
+  out[1] = 1;
+  char* data = out.data() + 2 + qsizetype(rows) * 2;
+  std::vector<unsigned char> line(size_t(std::max(width, 1)));
+  for (int r = 0; r < rows; ++r) {
+    gather(r, line.data());
+    const int n = packRow(line.data(), width, data);
+    lengths[2 * r] = static_cast<unsigned char>(n >> 8);
+    lengths[2 * r + 1] = static_cast<unsigned char>(n);
+    data += n;
+  }
+  out.resize(data - out.data());
   return out;
+}
+
+// Every 4th byte from source into line: one channel of a row of pixels.
+void gatherChannel(const char* source, int width, unsigned char* line) {
+  for (int x = 0; x < width; ++x) line[x] = static_cast<unsigned char>(source[qint64(x) * 4]);
+}
+
+// d over white-or-below at coverage a/255, rounded half up: the same bytes as rounding
+// s * k + d * (1 - k) with k = a / 255, whose exact value is never a half.
+inline unsigned char overAtFullOpacity(unsigned s, unsigned d, unsigned a) {
+  return static_cast<unsigned char>((2 * (s * a + d * (255 - a)) + 255) / 510);
+}
+
+void composeLayer(unsigned char* dst, const unsigned char* src, int w, const RiquadroLivello& box,
+                  double opacity) {
+  for (int y = box.top; y < box.bottom; ++y) {
+    const qint64 rowStart = qint64(w) * y;
+    for (int x = box.left; x < box.right; ++x) {
+      const unsigned char* s = src + (rowStart + x) * 4;
+      const unsigned a = s[3];
+      if (a == 0) continue;
+      unsigned char* d = dst + (rowStart + x) * 4;
+      if (opacity >= 1.0) {
+        for (int c = 0; c < 3; ++c) d[c] = overAtFullOpacity(s[c], d[c], a);
+        continue;
+      }
+      const double k = a * opacity / 255.0;
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>(std::round(s[c] * k + d[c] * (1.0 - k)));
+    }
+  }
 }
 
 std::vector<qint64> readRowCounts(LettoreBE& reader, qint64 count) {
@@ -35,84 +106,78 @@ std::vector<qint64> readRowCounts(LettoreBE& reader, qint64 count) {
 
 QByteArray corseRiga(const char* row, int length) {
   QByteArray out;
-  out.reserve(length + length / 64 + 2);
-  int a = 0;
-  while (a < length) {
-    int run = 1;
-    while (a + run < length && run < 128 && row[a + run] == row[a]) ++run;
-    if (run >= 2) {
-      out.append(char(257 - run));
-      out.append(row[a]);
-      a += run;
-      continue;
-    }
-    // A literal stops in front of a pair of equal neighbours, which starts a run.
-    int taken = 0;
-    while (taken < 128 && a + taken < length) {
-      const int at = a + taken;
-      if (at + 1 < length && row[at] == row[at + 1]) break;
-      ++taken;
-    }
-    out.append(char(taken - 1));
-    out.append(row + a, taken);
-    a += taken;
-  }
+  out.resize(packedRowBound(std::max(length, 0)));
+  out.resize(packRow(reinterpret_cast<const unsigned char*>(row), std::max(length, 0), out.data()));
   return out;
 }
 
 QByteArray corseCanale(const QByteArray& rgba, int w, const RiquadroLivello& box, int canale) {
-  if (box.vuoto()) {
-    QByteArray out;
-    appendU16(out, 0);
-    return out;
-  }
-  const int width = box.larghezza();
-  std::vector<QByteArray> rows;
-  rows.reserve(size_t(box.altezza()));
-  QByteArray line(width, '\0');
+  if (box.vuoto()) return QByteArray(2, '\0');
   const char* const pixels = rgba.constData();
-  for (int y = box.top; y < box.bottom; ++y) {
-    const char* source = pixels + (qint64(w) * y + box.left) * 4 + canale;
-    for (int x = 0; x < width; ++x) line[x] = source[qint64(x) * 4];
-    rows.push_back(corseRiga(line.constData(), width));
-  }
-  return packedSection(rows);
+  return packedSection(box.altezza(), box.larghezza(), [&](int r, unsigned char* line) {
+    gatherChannel(pixels + (qint64(w) * (box.top + r) + box.left) * 4 + canale, box.larghezza(), line);
+  });
 }
 
-QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livelli) {
+RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h) {
+  int top = h, left = w, bottom = 0, right = 0;
+  const auto* px = reinterpret_cast<const unsigned char*>(rgba.constData());
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = px + qint64(w) * y * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x) {
+      if (row[qint64(x) * 4 + 3] != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first < 0) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, first);
+    right = std::max(right, last + 1);
+  }
+  if (bottom == 0) return {};
+  return {top, left, bottom, right};
+}
+
+QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
+                            const std::vector<RiquadroLivello>& riquadri) {
   const qint64 pixels = qint64(w) * h;
   QByteArray out(pixels * 4, char(255));
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
-  for (const LivelloFile& layer : livelli) {
+  for (size_t i = 0; i < livelli.size(); ++i) {
+    const LivelloFile& layer = livelli[i];
     if (!layer.visibile || layer.rgba.size() < pixels * 4) continue;
     // An opacity above 1 would push channel values past 255.
     const double opacity = std::isfinite(layer.opacita) ? std::clamp(layer.opacita, 0.0, 1.0) : 0.0;
     if (opacity <= 0) continue;
-    const auto* src = reinterpret_cast<const unsigned char*>(layer.rgba.constData());
-    for (qint64 i = 0; i < pixels; ++i) {
-      const unsigned char* s = src + i * 4;
-      if (s[3] == 0) continue;
-      const double k = s[3] * opacity / 255.0;
-      unsigned char* d = dst + i * 4;
-      for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>(std::round(s[c] * k + d[c] * (1.0 - k)));
-    }
+    const RiquadroLivello box = i < riquadri.size() ? riquadri[i] : riquadroVisibile(layer.rgba, w, h);
+    if (box.vuoto()) continue;
+    composeLayer(dst, reinterpret_cast<const unsigned char*>(layer.rgba.constData()), w, box, opacity);
   }
   return out;
 }
 
 QByteArray corseImmagine(const QByteArray& rgba, int w, int h) {
-  std::vector<QByteArray> rows;
-  rows.reserve(size_t(h) * 3);
-  QByteArray line(w, '\0');
   const char* const pixels = rgba.constData();
-  for (int plane = 0; plane < 3; ++plane) {
-    for (int y = 0; y < h; ++y) {
-      const char* source = pixels + qint64(w) * y * 4 + plane;
-      for (int x = 0; x < w; ++x) line[x] = source[qint64(x) * 4];
-      rows.push_back(corseRiga(line.constData(), w));
-    }
-  }
-  return packedSection(rows);
+  // The three planes pack on workers, then join behind one header.
+  std::vector<int> planes = {0, 1, 2};
+  const QList<QByteArray> packed = QtConcurrent::blockingMapped<QList<QByteArray>>(planes, [&](int plane) {
+    return packedSection(h, w, [&](int y, unsigned char* line) {
+      gatherChannel(pixels + qint64(w) * y * 4 + plane, w, line);
+    });
+  });
+  // Each plane's section starts with its own compression code; the image has one.
+  QByteArray out;
+  qsizetype total = 2;
+  for (const QByteArray& p : packed) total += p.size() - 2;
+  out.reserve(total);
+  out.append(packed[0].constData(), 2);
+  const qsizetype rowsBytes = qsizetype(h) * 2;
+  for (const QByteArray& p : packed) out.append(p.constData() + 2, rowsBytes);
+  for (const QByteArray& p : packed) out.append(p.constData() + 2 + rowsBytes, p.size() - 2 - rowsBytes);
+  return out;
 }
 
 void _decodifica(LettoreBE& reader, QByteArray& row, qint64 fine) {

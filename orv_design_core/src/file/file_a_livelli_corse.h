@@ -23,12 +23,17 @@ struct RiquadroLivello {
   bool vuoto() const { return larghezza() < 1 || altezza() < 1; }
 };
 
+// The box of a layer's pixels with alpha above 0 (empty for none).
+RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h);
+
 // The visible layers over opaque white, as RGBA with alpha 255; opacity is taken
-// within 0 to 1 and the blend mode plays no part.
-QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livelli);
+// within 0 to 1 and the blend mode plays no part. riquadri, when given, are the layers'
+// visible boxes, so nothing outside them is looked at.
+QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
+                            const std::vector<RiquadroLivello>& riquadri = {});
 
 // The composite's image data section: compression 1, all row lengths, then the packed
-// rows of red, green and blue.
+// rows of red, green and blue (the planes packed on workers).
 QByteArray corseImmagine(const QByteArray& rgba, int w, int h);
 
 // One layer channel's data (compression code included) for the bytes at `canale`
