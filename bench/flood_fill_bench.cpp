@@ -1,9 +1,11 @@
 // The magic wand's flood fill on a 4096 x 4096 layer, timed side by side with OpenCV's
 // floodFill on the same picture, seed and tolerance (4-connected, within 22 of the seed on
 // every channel); the counters give both times and their ratio, and OpenCV's also with
-// making its mask, as ours is made inside our call. Each fill writes a fresh 16 MB mask:
-// where first touching new memory is slow (some virtual machines) that weighs on ours. Without OpenCV only
-// our fill runs and the label says the comparison was skipped.
+// making its mask, as ours is made inside our call. Each plain fill writes a fresh 16 MB mask:
+// where first touching new memory is slow (some virtual machines) that weighs on ours. The
+// reused fill keeps one mask for the layer, as the wand does between fills of one layer,
+// and clears only what the previous fill marked; its ratio to OpenCV with its mask prints
+// last. Without OpenCV only our fills run and the label says the comparison was skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bench/bench_work_check.h"
@@ -69,6 +72,9 @@ void BM_FloodFill4096(benchmark::State& state) {
   double theirsWithMaskTotal = 0;
 #endif
   std::size_t ourCount = 0;
+  orv::FloodFillMaskBuffer reusable;
+  reusable.fill(px, kSide, kSide, kSide / 2 + 3, kSide / 2 + 7);  // the layer's first fill makes the mask
+  double reusedTotal = 0;
   for (auto _ : state) {
     std::optional<std::vector<std::uint8_t>> mask;
     const double ours =
@@ -76,6 +82,11 @@ void BM_FloodFill4096(benchmark::State& state) {
     state.SetIterationTime(ours / 1000);
     ourCount = mask ? static_cast<std::size_t>(std::count(mask->begin(), mask->end(), std::uint8_t{1})) : 0;
     if (!orv::bench::didWork(state, ourCount > 1000000, "our fill filled nothing")) break;
+    const std::vector<std::uint8_t>* reused = nullptr;
+    reusedTotal +=
+        millisecondsOf([&] { reused = reusable.fill(px, kSide, kSide, kSide / 2 + 3, kSide / 2 + 7); });
+    if (!orv::bench::didWork(state, reused && *reused == *mask, "the reused fill differs from the plain one"))
+      break;
 #ifdef ORV_HAVE_OPENCV
     cv::Mat cvMask;
     double theirs = 0;
@@ -97,6 +108,7 @@ void BM_FloodFill4096(benchmark::State& state) {
 #endif
   }
   state.counters["pixels"] = static_cast<double>(ourCount);
+  state.counters["ours_reused_ms"] = reusedTotal / state.iterations();
 #ifdef ORV_HAVE_OPENCV
   state.counters["ours_ms"] = oursTotal / state.iterations();
   state.counters["opencv_ms"] = theirsTotal / state.iterations();
@@ -104,8 +116,11 @@ void BM_FloodFill4096(benchmark::State& state) {
   state.counters["ours_over_opencv"] = theirsTotal > 0 ? oursTotal / theirsTotal : 0;
   state.counters["ours_over_opencv_with_mask"] =
       theirsWithMaskTotal > 0 ? oursTotal / theirsWithMaskTotal : 0;
+  // Below 1 ours is faster; the label prints after the counters.
+  state.SetLabel("ours_reused_over_opencv_with_mask=" +
+                 std::to_string(theirsWithMaskTotal > 0 ? reusedTotal / theirsWithMaskTotal : 0));
 #else
-  state.SetLabel("OpenCV absent: comparison skipped");
+  state.SetLabel("OpenCV absent: comparison skipped, ours only");
 #endif
 }
 BENCHMARK(BM_FloodFill4096)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

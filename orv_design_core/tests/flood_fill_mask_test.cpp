@@ -170,3 +170,46 @@ TEST(FloodFillMask, RegionsAboveTwelveMillionPixelsAreRefused) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// A buffer kept between fills gives every fill the mask a fresh one would, whatever the
+// fill before it marked: refused regions, regions of many short runs, other layer sizes.
+TEST(FloodFillMaskBuffer, EachFillMatchesAFreshMask) {
+  constexpr int kW = 64, kH = 48;
+  std::vector<std::uint8_t> stripes(std::size_t(kW) * kH * 4, 0);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) stripes[(std::size_t(y) * kW + x) * 4 + 3] = (x % 2 || y % 7 == 0) ? 255 : 0;
+  }
+  std::vector<std::uint8_t> clear(std::size_t(kW) * kH * 4, 0);
+  std::vector<std::uint8_t> small(std::size_t(8) * 8 * 4, 0);
+  struct Fill {
+    const std::vector<std::uint8_t>* rgba;
+    int w, h, x, y;
+  };
+  const Fill fills[] = {{&stripes, kW, kH, 0, 1},  {&stripes, kW, kH, 1, 1}, {&clear, kW, kH, 5, 5},
+                        {&stripes, kW, kH, 2, 3},  {&small, 8, 8, 3, 3},     {&stripes, kW, kH, 0, 0},
+                        {&stripes, kW, kH, kW, 0}, {&stripes, kW, kH, 4, 4}};
+  FloodFillMaskBuffer buffer;
+  for (const Fill& f : fills) {
+    const auto fresh = floodFillMask(*f.rgba, f.w, f.h, f.x, f.y);
+    const std::vector<std::uint8_t>* reused = buffer.fill(*f.rgba, f.w, f.h, f.x, f.y);
+    ASSERT_EQ(fresh.has_value(), reused != nullptr) << f.x << "," << f.y;
+    if (fresh) EXPECT_EQ(*reused, *fresh) << f.x << "," << f.y;
+  }
+}
+
+TEST(FloodFillMaskBuffer, ARefusedRegionLeavesNoMarksForTheNextFill) {
+  constexpr int kW = 4000;
+  std::vector<std::uint8_t> rgba(std::size_t(kW) * 3001 * 4, 0);
+  FloodFillMaskBuffer buffer;
+  EXPECT_EQ(buffer.fill(rgba, kW, 3001, 10, 10), nullptr);  // the whole transparent layer
+  for (int y = 0; y < 3001; ++y) rgba[(std::size_t(y) * kW + 1) * 4 + 3] = 255;
+  const std::vector<std::uint8_t>* column = buffer.fill(rgba, kW, 3001, 0, 2000);
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(std::count(column->begin(), column->end(), 1), 3001);
+}
+
+}  // namespace
+}  // namespace orv
