@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -64,6 +65,14 @@ Json point(double x, double y) {
 }
 
 }  // namespace
+
+bool DesignScreenStrokeTuningHud::_strokeTuningHudAvailable() const {
+  ProviderContainer* container = s_._container();
+  if (!metal::MetalCanvasController::isSupported() || !container) return false;
+  if (!container->read(canvasHostConfigProvider).chrome.devTools) return false;
+  const CanvasStateAccessors a(s_);
+  return a._activeMachineSamplerInk() || a._useMachineInk() || a._metalCanvasOverlayVisible();
+}
 
 QString DesignScreenStrokeTuningHud::_strokePipelinePathLabel() const {
   const CanvasStateAccessors a(s_);

@@ -25,6 +25,9 @@ class DesignScreenStrokeTuningHud {
   // The GPU stamp radius of a sampler stroke, at least 0.9.
   double _effectiveMetalStampRadiusPx(const TattooMachineSettings& settings);
 
+  // The HUD is offered only with the host's developer tools and the GPU engine, while a
+  // needle or machine ink is used or the GPU canvas shows.
+  bool _strokeTuningHudAvailable() const;
   // Which drawing path strokes take now.
   QString _strokePipelinePathLabel() const;
   Json _buildStylesDebugSnapshot() const;

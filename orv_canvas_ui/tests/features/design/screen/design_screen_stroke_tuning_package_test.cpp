@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/timer_service.h"
@@ -95,9 +96,10 @@ struct TuningEditor {
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<DesignScreenState> state;
 
-  explicit TuningEditor(int port) : api(std::make_shared<LocalCanvasApi>(port)) {
+  explicit TuningEditor(int port, bool devTools = false) : api(std::make_shared<LocalCanvasApi>(port)) {
     CanvasHostConfig config;
     config.api = api;
+    config.chrome.devTools = devTools;
     container = std::make_unique<ProviderContainer>(
         std::vector<ProviderOverride>{frameSchedulerProvider.overrideWithValue(&frames),
                                       canvasHostConfigProvider.overrideWithValue(config)});
@@ -105,6 +107,18 @@ struct TuningEditor {
         DesignScreenServices{.container = container.get(), .timers = &timers});
   }
 };
+
+TEST(DesignScreenStrokeTuningHud, OfferedOnlyWithDeveloperToolsAndTheEngine) {
+  for (const bool devTools : {false, true}) {
+    TuningEditor noEngine(1, devTools);
+    noEngine.state->_machineSimulationOn = true;
+    EXPECT_FALSE(DesignScreenStrokeTuningHud(*noEngine.state)._strokeTuningHudAvailable());
+    InProcessEngine engine;
+    TuningEditor e(1, devTools);
+    giveGpuClient(*e.state);
+    EXPECT_EQ(DesignScreenStrokeTuningHud(*e.state)._strokeTuningHudAvailable(), devTools) << devTools;
+  }
+}
 
 TEST(DesignScreenStrokeTuningPackage, KeysInOrderWithEmptyDebugSamples) {
   TuningEditor e(1);
