@@ -126,7 +126,7 @@ SegnapostiDeiTratti::SegnapostiDeiTratti() : id_(int(QRandomGenerator::global()-
 }
 
 std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes) {
-  std::string array = "[";
+  // The cached texts are spliced straight into the document text: no array of its own.
   std::vector<const std::string*> texts;
   texts.reserve(strokes.size());
   size_t length = 2;
@@ -134,13 +134,7 @@ std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes
     texts.push_back(&trattoInJson(stroke));
     length += texts.back()->size() + 1;
   }
-  array.reserve(length);
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (i) array += ',';
-    array += *texts[i];
-  }
-  array += ']';
-  arrays_.push_back(std::move(array));
+  arrays_.push_back({std::move(texts), length});
   return "\x01tratti:" + std::to_string(id_) + ":" + std::to_string(arrays_.size() - 1) + "\x01";
 }
 
@@ -150,7 +144,7 @@ std::string SegnapostiDeiTratti::incolla(const std::string& text) const {
   static const std::string end = "\\u0001\"";
   std::string out;
   size_t total = text.size();
-  for (const std::string& a : arrays_) total += a.size();
+  for (const Array& a : arrays_) total += a.length;
   out.reserve(total);
   size_t position = 0;
   size_t spliced = 0;
@@ -177,7 +171,13 @@ std::string SegnapostiDeiTratti::incolla(const std::string& text) const {
     }
     if (index >= arrays_.size()) throw broken();
     out.append(text, position, at - position);
-    out.append(arrays_[index]);
+    out += '[';
+    const std::vector<const std::string*>& texts = arrays_[index].texts;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i) out += ',';
+      out += *texts[i];
+    }
+    out += ']';
     ++spliced;
     position = close + end.size();
   }

@@ -39,8 +39,14 @@ class SegnapostiDeiTratti {
   int id() const { return id_; }
 
  private:
+  // One layer's array: its strokes' cached texts, which stay valid until the splice (the
+  // document holds the strokes and nothing encodes them again in between), and its length.
+  struct Array {
+    std::vector<const std::string*> texts;
+    size_t length;
+  };
   int id_;
-  std::vector<std::string> arrays_;
+  std::vector<Array> arrays_;
 };
 
 }  // namespace orv::ui
