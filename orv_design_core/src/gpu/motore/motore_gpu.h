@@ -18,7 +18,7 @@
 #include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 #include "orv_design_core/src/gpu/motore/istantanee_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
-#include "orv_design_core/src/gpu/motore/specchi_dal_vivo.h"
+#include "orv_design_core/src/gpu/motore/riflessi_dal_vivo.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
@@ -90,7 +90,7 @@ class MotoreGpu : public ChangeNotifier {
   LivelloGpuPtr livelloDalVivo;
   LivelloGpuPtr livelloInZona;
   std::optional<ZonaScelta> zonaDelTratto;
-  SpecchiDalVivo specchi;
+  RiflessiDalVivo specchi;
   std::optional<std::vector<GpuPointerSample>> campioniDiRiempimento;
 
   bool haMisura() const { return larghezza > 0 && altezza > 0; }

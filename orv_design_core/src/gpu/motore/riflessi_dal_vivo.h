@@ -12,7 +12,7 @@
 
 namespace orv {
 
-class SpecchiDalVivo {
+class RiflessiDalVivo {
  public:
   void imposta(std::vector<GpuAffine> affini);
   void riparti();
@@ -27,6 +27,6 @@ class SpecchiDalVivo {
 };
 
 // The sample mapped by the affine; a rotation turns the azimuth, a reflection keeps it.
-GpuPointerSample specchiaCampione(const GpuAffine& m, const GpuPointerSample& s);
+GpuPointerSample riflettiCampione(const GpuAffine& m, const GpuPointerSample& s);
 
 }  // namespace orv
