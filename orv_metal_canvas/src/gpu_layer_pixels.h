@@ -1,16 +1,11 @@
 #pragma once
 
-// The pixels of one layer as read back from the GPU engine.
+// The pixels of one layer as read back from the GPU engine: the engine's own record.
 
-#include <cstdint>
-#include <vector>
+#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 
 namespace orv::metal {
 
-struct GpuLayerPixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> bytes;
-};
+using GpuLayerPixels = orv::GpuLayerPixels;
 
 }  // namespace orv::metal

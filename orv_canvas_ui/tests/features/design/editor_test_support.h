@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/frame_scheduler.h"
@@ -15,9 +16,7 @@ namespace orv::ui {
 
 // The engine channel routed in process for one test, as the engine's start-up does.
 struct InProcessEngine {
-  InProcessEngine() {
-    metal::MetalCanvasController::usaNativoInterno(std::make_shared<metal::BinaryMessenger>());
-  }
+  InProcessEngine() { metal::MetalCanvasController::usaNativoInterno(std::make_shared<NativoMotoreUnico>()); }
   ~InProcessEngine() { metal::MetalCanvasController::usaNativoInterno(nullptr); }
   InProcessEngine(const InProcessEngine&) = delete;
   InProcessEngine& operator=(const InProcessEngine&) = delete;

@@ -1,13 +1,20 @@
 #pragma once
 
-// The GPU engine's brush kinds. Only the kinds whose stamp geometry is shared with the CPU
-// painter are listed so far; the engine adds its own (technical pen, round liner, ...).
+// The GPU engine's 23 brush kinds. A kind's native integer, the one the engine channel and
+// the replay blob carry, is its position in this list.
+
+#include <optional>
+#include <string>
 
 namespace orv {
 
 enum class GpuBrushKind {
+  technicalPen,
   pencil,
   airbrush,
+  roundLiner,
+  eraser,
+  texturedStamp,
   lavaggio,
   pennarello,
   pennarelloPelle,
@@ -17,6 +24,7 @@ enum class GpuBrushKind {
   schizzi,
   graffio,
   sumi,
+  riempimento,
   motivo,
   sfumino,
   acquerello,
@@ -25,5 +33,20 @@ enum class GpuBrushKind {
   inchiostratore,
   bagnato,
 };
+
+inline constexpr int kGpuBrushKindCount = 23;
+
+inline constexpr int nativeValue(GpuBrushKind kind) {
+  return static_cast<int>(kind);
+}
+
+// The kind whose native integer is the value, or none.
+inline std::optional<GpuBrushKind> gpuBrushKindFromNativeValue(long long value) {
+  if (value < 0 || value >= kGpuBrushKindCount) return std::nullopt;
+  return static_cast<GpuBrushKind>(value);
+}
+
+// "GpuBrushKind." and the kind's name.
+std::string toString(GpuBrushKind kind);
 
 }  // namespace orv

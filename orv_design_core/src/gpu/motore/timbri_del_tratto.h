@@ -1,6 +1,17 @@
 #pragma once
 
-// The engine's pointer sample, in engine (native) pixels, as its stroke stamper takes it.
+// The engine's pointer sample, in engine (native) pixels, and the stroke stamper every
+// brush stroke passes through, live or replayed: it smooths the path, walks it at the
+// brush's spacing and gives one stamp per step with a per-stroke random sequence seeded
+// from the stroke's first position, so a replay receives the stamps it got live.
+
+#include <QPointF>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orv_design_core/src/gpu/motore/gpu_brush_kind.h"
 
 namespace orv {
 
@@ -15,6 +26,57 @@ struct GpuPointerSample {
   double timestampSec = 0;
 
   friend bool operator==(const GpuPointerSample&, const GpuPointerSample&) = default;
+};
+
+std::string toString(const GpuPointerSample& sample);
+
+struct Timbro {
+  double x = 0;
+  double y = 0;
+  double pressione = 0;
+  double inclinazione = 0;
+  double azimut = 0;
+  double caso = 0;
+  double angolo = 0;
+  double distanza = 0;
+  double seme = 0;
+
+  friend bool operator==(const Timbro&, const Timbro&) = default;
+};
+
+std::string toString(const Timbro& timbro);
+
+struct ConfigPennello;
+
+class TimbriDelTratto {
+ public:
+  explicit TimbriDelTratto(const ConfigPennello& config);
+
+  // The stamps of the next batch of the stroke; batches continue each other.
+  std::vector<Timbro> timbra(const std::vector<GpuPointerSample>& campioni);
+  // Spacing between stamps in engine pixels.
+  double passo() const;
+
+  static std::uint32_t _semeDel(double x, double y);
+
+ private:
+  void _segmento(const GpuPointerSample& p0, const GpuPointerSample& p1, const GpuPointerSample& p2,
+                 double passo, std::vector<Timbro>& out);
+  double _prossimoRand();
+  void emetti(const GpuPointerSample& s, double angolo, double distanza, std::vector<Timbro>& out);
+
+  GpuBrushKind kind_;
+  double baseRadius_;
+  bool machineSimulation_;
+  double spacingFrac_;
+  bool shapeMask_;
+  std::optional<QPointF> origineSeme_;
+  std::optional<GpuPointerSample> ultimo_;
+  std::optional<GpuPointerSample> penultimo_;
+  double resto_ = 0;
+  double percorso_ = 0;
+  std::uint32_t stato_ = 0x9e3779b9u;
+  double seme_ = 0;
 };
 
 }  // namespace orv

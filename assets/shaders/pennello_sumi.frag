@@ -1,0 +1,38 @@
+#version 330 core
+// ink brush: bristle streaks along the path
+// Uniforms by index: 0-1 centre, 2 radius, 3 angle, 4-7 colour, 8 pressure, 9 tilt,
+// 10 azimuth, 11 random value, 12 1/radius, 13 flow, 14-15 path point, 16-18 grain
+// reference, 19 distance, 20 seed. vLocal is the fragment in the drawing's coordinates.
+// The fragment in the drawing's own coordinates: its pixel centre mapped back through the
+// canvas transform, exact for whole-pixel moves, so tiles and whole layers agree.
+uniform mat3 uLocale;
+#define vLocal ((uLocale * vec3(gl_FragCoord.xy, 1.0)).xy)
+uniform float uF[32];
+uniform sampler2D uTex0;
+uniform sampler2D uTex1;
+out vec4 fragColor;
+
+vec2 stampSpace() {
+  vec2 d = vLocal - vec2(uF[0], uF[1]);
+  float c = cos(uF[3]);
+  float s = sin(uF[3]);
+  return vec2(c * d.x + s * d.y, -s * d.x + c * d.y) / max(uF[2], 1e-4);
+}
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+// Coverage of a disc of unit radius, anti-aliased over about one pixel.
+float disc(vec2 q, float edge) { return clamp((1.0 - length(q)) * max(uF[2], 0.5) / edge + 0.5, 0.0, 1.0); }
+float strength() { return uF[7] * uF[13]; }
+
+void main() {
+  vec2 q = stampSpace();
+  float bristle = noise(vec2(q.y * 9.0 + uF[20] * 37.0, uF[19] * 0.05));
+  float a = disc(q, 1.0) * mix(0.45, 1.0, bristle) * (0.6 + 0.4 * uF[8]);
+  float c = clamp(a, 0.0, 1.0) * strength();
+  fragColor = vec4(c, c, c, c);
+}

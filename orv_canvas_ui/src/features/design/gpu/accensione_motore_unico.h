@@ -1,0 +1,22 @@
+#pragma once
+
+// The start-up of the process-wide in-process engine host: made once, when the editor
+// starts after the application asked for it, and routed in as the engine channel.
+
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+
+namespace orv::ui {
+
+// Set by the application start-up.
+void richiediAccensioneMotore(bool richiesta = true);
+bool accensioneRichiesta();
+// The process-wide host (made at the first call) routed in as the engine channel.
+std::shared_ptr<NativoMotoreUnico> accendiMotoreUnico();
+// accendiMotoreUnico when the start-up asked for it; none otherwise.
+std::shared_ptr<NativoMotoreUnico> accendiMotoreUnicoSeRichiesto();
+// The host, or none while it was never started.
+const std::shared_ptr<NativoMotoreUnico>& motoreUnicoAcceso();
+
+}  // namespace orv::ui

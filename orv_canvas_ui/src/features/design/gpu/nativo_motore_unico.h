@@ -1,0 +1,67 @@
+#pragma once
+
+// The in-process host of the engine channel: one engine per canvas handle, each method
+// call decoded, run on the engine of its handle and answered with a reply.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_metal_canvas/src/binary_messenger.h"
+
+namespace orv::ui {
+
+// A method this host does not know: answered with the empty reply.
+class ComandoSconosciuto : public std::exception {
+ public:
+  const char* what() const noexcept override { return "comando sconosciuto"; }
+};
+
+// A call whose arguments do not have the types the method needs: answered "bad_args".
+class ArgomentiErrati : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where the host reports its commands while drawing-time recording is allowed.
+struct RegistroDelMotore {
+  std::function<void(int w, int h)> tela;
+  std::function<void(bool gomma)> apriTratto;
+  std::function<void(const std::string& metodo, std::int64_t micros, int campioni)> comando;
+  std::function<void()> chiudiTratto;
+};
+
+class NativoMotoreUnico : public metal::BinaryMessenger {
+ public:
+  using Fabbrica = std::function<std::unique_ptr<MotoreGpu>()>;
+
+  explicit NativoMotoreUnico(Fabbrica fabbrica = {});
+
+  metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override;
+  // The engine under the handle, or none.
+  std::shared_ptr<MotoreGpu> motore(long long handle) const;
+  void impostaRegistro(RegistroDelMotore registro) { registro_ = std::move(registro); }
+
+ private:
+  Json _chiama(const metal::MethodCall& call);
+  Json eseguiRegistrato(long long handle, MotoreGpu& motore, const std::string& metodo, const Json& args);
+
+  Fabbrica fabbrica_;
+  std::map<long long, std::shared_ptr<MotoreGpu>> motori_;
+  long long prossimoHandle_ = 1;
+  // By handle: whether the last brush set on that engine was the eraser.
+  std::map<long long, bool> gommaPerMotore_;
+  RegistroDelMotore registro_;
+};
+
+// Runs one channel method on an engine and gives the reply value.
+Json eseguiComandoMotore(MotoreGpu& motore, const std::string& metodo, const Json& args);
+ConfigPennello configDaCanale(const Json& args);
+std::vector<GpuPointerSample> campioniDaFloat32(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace orv::ui

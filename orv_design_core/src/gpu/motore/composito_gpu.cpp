@@ -1,0 +1,176 @@
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/zona_gpu.h"
+
+namespace orv {
+
+namespace {
+
+double alfa(double v) {
+  return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0);
+}
+
+double scalaDi(const QTransform& t) {
+  return std::min(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+}
+
+bool haContenuto(const LivelloGpu& l) {
+  return l.haInchiostro() || l.haTrattoInCorso();
+}
+
+void conTrasformazione(TelaGpu& tela, const std::optional<GpuAffine>& m, const DisegnoGpu& disegno) {
+  tela.save();
+  if (m) tela.concat(m->comeTrasformazione());
+  disegno(tela);
+  tela.restore();
+}
+
+void _agganciaAlLivelloSotto(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double s) {
+  const LivelloGpu* b = l.sotto;
+  if (!b) return;
+  tela.saveLayer(r, pittura(OpGpu::dstIn));
+  double scala = s;
+  if (b->trasformazione) scala *= scalaDellaMatrice(matriceDi(*b->trasformazione));
+  conTrasformazione(tela, b->trasformazione, [&](TelaGpu& t) { disegnaContenutoLivello(t, *b, scala); });
+  tela.restore();
+}
+
+void _applicaMaschera(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, const std::optional<GpuAffine>& m,
+                      double scala) {
+  const LivelloGpu* k = l.maschera;
+  if (!k) return;
+  tela.saveLayer(r, pittura(k->mascheraInvertita ? OpGpu::dstIn : OpGpu::dstOut));
+  conTrasformazione(tela, m, [&](TelaGpu& t) { _disegnaInchiostro(t, *k, scala); });
+  tela.restore();
+}
+
+// One isolated layer of the layer's paint holding the drawing, clipped and masked.
+void strato(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double s, double scalaLivello,
+            const PaintGpu& paint, const DisegnoGpu& disegno) {
+  tela.saveLayer(r, paint);
+  conTrasformazione(tela, l.trasformazione, disegno);
+  _agganciaAlLivelloSotto(tela, l, r, s);
+  _applicaMaschera(tela, l, r, l.trasformazione, scalaLivello);
+  tela.restore();
+}
+
+}  // namespace
+
+GpuImage immagineDa(int w, int h, const DisegnoGpu& disegno) {
+  ContestoGpu* c = ContestoGpu::instance();
+  if (!c || w < 1 || h < 1) return nullptr;
+  const GLuint id = c->prendiTexture(w, h);
+  auto out = std::make_shared<GpuTexture>(id, w, h);
+  {
+    TelaGpu tela(id, w, h);
+    tela.clear();
+    disegno(tela);
+  }
+  return out;
+}
+
+std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& l, int w, int h) {
+  const GpuImage img = immagineDa(w, h, [&](TelaGpu& t) { disegnaContenutoLivello(t, l, 1); });
+  if (!img) return std::nullopt;
+  std::vector<std::uint8_t> bytes = leggiRgba(img);
+  if (bytes.empty()) return std::nullopt;
+  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) std::swap(bytes[i], bytes[i + 2]);
+  return GpuLayerPixels{w, h, std::move(bytes)};
+}
+
+void disegnaDocumento(TelaGpu& tela, const DocumentoGpu& doc, QSizeF size, std::optional<double> scala) {
+  const QRectF r(QPointF(0, 0), size);
+  const double s = scala.value_or(scalaDi(tela.transform()));
+  std::optional<std::string> gruppo;
+  for (const LivelloGpuPtr& l : doc.livelli) {
+    if (l->mascheraDi || !l->visibile || !(l->opacita > 0)) continue;
+    if (l->immagini.empty() && !haContenuto(*l)) continue;
+    gruppo = passaAlGruppo(tela, gruppo, l.get(), r);
+    disegnaLivello(tela, *l, r, s);
+  }
+  passaAlGruppo(tela, gruppo, nullptr, r);
+}
+
+std::optional<std::string> passaAlGruppo(TelaGpu& tela, const std::optional<std::string>& corrente,
+                                         const LivelloGpu* l, const QRectF& r) {
+  const std::optional<std::string> nuovo = l ? l->gruppo : std::nullopt;
+  if (nuovo == corrente) return corrente;
+  if (corrente) tela.restore();
+  if (!l || !nuovo) return std::nullopt;
+  tela.saveLayer(r, pittura(l->fusioneDelGruppo, alfa(l->opacitaDelGruppo)));
+  return nuovo;
+}
+
+void disegnaLivello(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double s) {
+  const double a = alfa(l.opacita);
+  const PaintGpu paint = pittura(l.fusione, a);
+  const double scalaLivello = l.trasformazione ? s * scalaDellaMatrice(matriceDi(*l.trasformazione)) : s;
+  const bool fusioniProprie = std::any_of(l.immagini.begin(), l.immagini.end(),
+                                          [](const ImmagineGpu& i) { return i.fusione != OpGpu::srcOver; });
+  if (!fusioniProprie) {
+    strato(tela, l, r, s, scalaLivello, paint,
+           [&](TelaGpu& t) { disegnaContenutoLivello(t, l, scalaLivello); });
+    return;
+  }
+  const bool isolate = l.sotto || l.maschera;
+  for (const ImmagineGpu& img : l.immagini) {
+    const OpGpu op = img.fusione == OpGpu::srcOver ? l.fusione : img.fusione;
+    if (isolate) {
+      strato(tela, l, r, s, scalaLivello, pittura(op, alfa(img.opacita * a)),
+             [&](TelaGpu& t) { _disegnaImmagine(t, img, OpGpu::srcOver, 1); });
+    } else {
+      conTrasformazione(tela, l.trasformazione,
+                        [&](TelaGpu& t) { _disegnaImmagine(t, img, op, img.opacita * a); });
+    }
+  }
+  if (haContenuto(l))
+    strato(tela, l, r, s, scalaLivello, paint, [&](TelaGpu& t) { _disegnaInchiostro(t, l, scalaLivello); });
+}
+
+void disegnaContenutoLivello(TelaGpu& tela, const LivelloGpu& l, double scala) {
+  disegnaImmaginiDelLivello(tela, l);
+  _disegnaInchiostro(tela, l, scala);
+}
+
+void disegnaImmaginiDelLivello(TelaGpu& tela, const LivelloGpu& l) {
+  for (const ImmagineGpu& img : l.immagini) _disegnaImmagine(tela, img, OpGpu::srcOver, img.opacita);
+}
+
+void _disegnaImmagine(TelaGpu& tela, const ImmagineGpu& img, OpGpu op, double opacita) {
+  if (!img.immagine) return;
+  tela.save();
+  tela.concat(img.affine.comeTrasformazione());
+  tela.drawImage(img.immagine, QPointF(0, 0), PaintGpu{alfa(opacita), op, std::nullopt, true});
+  tela.restore();
+}
+
+void _disegnaInchiostro(TelaGpu& tela, const LivelloGpu& l, double scala) {
+  const bool isolato = (l.bagnato > 0 || l.trattoBloccato) && l.haTrattoInCorso();
+  const DisegnoGpu inchiostro = [&](TelaGpu& t) {
+    if (isolato) t.saveLayer(std::nullopt);
+    l.disegnaInchiostro(t, scala);
+    l.disegnaCopertura(t, scala);
+    if (isolato) t.restore();
+  };
+  if (l.zona)
+    disegnaNellaZona(tela, *l.zona, inchiostro);
+  else
+    inchiostro(tela);
+}
+
+void dentroIlLivello(TelaGpu& tela, const LivelloGpu& l, const DisegnoGpu& a, const DisegnoGpu& b) {
+  tela.saveLayer(std::nullopt);
+  a(tela);
+  tela.saveLayer(std::nullopt, pittura(OpGpu::dstIn));
+  disegnaImmaginiDelLivello(tela, l);
+  b(tela);
+  tela.restore();
+  tela.restore();
+}
+
+}  // namespace orv

@@ -1,0 +1,38 @@
+#pragma once
+
+// Drawing the engine's document: layer after layer with opacity and blend, groups, clipping
+// to the layer below, mask layers, placed images and the stroke in progress; and the two
+// tools the whole engine uses, rendering a drawing into a new image and reading a layer
+// back as bytes.
+
+#include <QSizeF>
+#include <optional>
+#include <string>
+
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
+#include "orv_design_core/src/gpu/motore/tela_gpu.h"
+
+namespace orv {
+
+class DocumentoGpu;
+class LivelloGpu;
+struct ImmagineGpu;
+
+// A new w × h image holding what the drawing painted on a transparent start; none without
+// OpenGL or for a size below 1.
+GpuImage immagineDa(int w, int h, const DisegnoGpu& disegno);
+std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& livello, int w, int h);
+
+void disegnaDocumento(TelaGpu& tela, const DocumentoGpu& documento, QSizeF size, std::optional<double> scala);
+std::optional<std::string> passaAlGruppo(TelaGpu& tela, const std::optional<std::string>& gruppo,
+                                         const LivelloGpu* livello, const QRectF& rettangolo);
+void disegnaLivello(TelaGpu& tela, const LivelloGpu& livello, const QRectF& rettangolo, double scala);
+void disegnaContenutoLivello(TelaGpu& tela, const LivelloGpu& livello, double scala = 1);
+void disegnaImmaginiDelLivello(TelaGpu& tela, const LivelloGpu& livello);
+void _disegnaImmagine(TelaGpu& tela, const ImmagineGpu& immagine, OpGpu op, double opacita);
+void _disegnaInchiostro(TelaGpu& tela, const LivelloGpu& livello, double scala);
+// What a paints survives only where the layer's images and b have coverage.
+void dentroIlLivello(TelaGpu& tela, const LivelloGpu& livello, const DisegnoGpu& a, const DisegnoGpu& b);
+
+}  // namespace orv

@@ -1,0 +1,120 @@
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+
+#include <QOpenGLVersionFunctionsFactory>
+
+#include "platform/src/gl_context.h"
+
+namespace orv {
+
+const char* const kVertexStageGpu = R"(#version 330 core
+layout(location = 0) in vec2 aUnit;
+uniform vec4 uRect;
+uniform mat3 uMatrix;
+uniform vec2 uTarget;
+out vec2 vUnit;
+out vec2 vLocal;
+void main() {
+  vUnit = aUnit;
+  vLocal = mix(uRect.xy, uRect.zw, aUnit);
+  vec3 d = uMatrix * vec3(vLocal, 1.0);
+  gl_Position = vec4(d.x / uTarget.x * 2.0 - 1.0, d.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+namespace {
+// Spare textures kept for reuse, at most this many bytes.
+constexpr std::size_t kSpareBudget = std::size_t(256) << 20;
+}  // namespace
+
+ContestoGpu* ContestoGpu::instance() {
+  // Never destroyed: its textures may outlive every owner until the process ends.
+  static ContestoGpu* contesto = [] {
+    auto* c = new ContestoGpu();
+    if (!c->avvia()) {
+      delete c;
+      return static_cast<ContestoGpu*>(nullptr);
+    }
+    return c;
+  }();
+  if (contesto) contesto->rendiCorrente();
+  return contesto;
+}
+
+bool ContestoGpu::avvia() {
+  context_ = std::make_unique<QOpenGLContext>();
+  context_->setFormat(OffscreenGlContext::requiredFormat());
+  if (QOpenGLContext* share = QOpenGLContext::globalShareContext()) context_->setShareContext(share);
+  if (!context_->create()) return false;
+  const QSurfaceFormat got = context_->format();
+  if (got.version() < qMakePair(3, 3) || got.profile() != QSurfaceFormat::CoreProfile) return false;
+  surface_ = std::make_unique<QOffscreenSurface>();
+  surface_->setFormat(got);
+  surface_->create();
+  if (!surface_->isValid() || !context_->makeCurrent(surface_.get())) return false;
+  gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context_.get());
+  if (!gl_) return false;
+  gl_->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
+  const float unit[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  gl_->glGenVertexArrays(1, &vao_);
+  gl_->glBindVertexArray(vao_);
+  gl_->glGenBuffers(1, &vbo_);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_->glBufferData(GL_ARRAY_BUFFER, sizeof(unit), unit, GL_STATIC_DRAW);
+  gl_->glEnableVertexAttribArray(0);
+  gl_->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  for (auto [id, filter] : {std::pair{&linear_, GL_LINEAR}, std::pair{&nearest_, GL_NEAREST}}) {
+    gl_->glGenSamplers(1, id);
+    gl_->glSamplerParameteri(*id, GL_TEXTURE_MIN_FILTER, filter);
+    gl_->glSamplerParameteri(*id, GL_TEXTURE_MAG_FILTER, filter);
+    gl_->glSamplerParameteri(*id, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_->glSamplerParameteri(*id, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  gl_->glGenFramebuffers(1, &fbo_);
+  return true;
+}
+
+void ContestoGpu::rendiCorrente() {
+  if (QOpenGLContext::currentContext() != context_.get()) context_->makeCurrent(surface_.get());
+}
+
+QOpenGLShaderProgram* ContestoGpu::programma(const QString& chiave, const QByteArray& frammento) {
+  if (auto it = programmi_.find(chiave); it != programmi_.end()) return it->second.get();
+  auto p = std::make_unique<QOpenGLShaderProgram>();
+  const bool ok = p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexStageGpu) &&
+                  p->addShaderFromSourceCode(QOpenGLShader::Fragment, frammento) && p->link();
+  if (!ok) return nullptr;
+  return programmi_.emplace(chiave, std::move(p)).first->second.get();
+}
+
+GLuint ContestoGpu::prendiTexture(int w, int h) {
+  if (auto it = spare_.find({w, h}); it != spare_.end()) {
+    const GLuint id = it->second;
+    spare_.erase(it);
+    spareBytes_ -= std::size_t(w) * std::size_t(h) * 4;
+    return id;
+  }
+  GLuint id = 0;
+  gl_->glGenTextures(1, &id);
+  gl_->glBindTexture(GL_TEXTURE_2D, id);
+  gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return id;
+}
+
+void ContestoGpu::rendiTexture(GLuint id, int w, int h) {
+  const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
+  if (bytes > kSpareBudget / 4) {
+    gl_->glDeleteTextures(1, &id);
+    return;
+  }
+  while (spareBytes_ + bytes > kSpareBudget && !spare_.empty()) {
+    auto it = spare_.begin();
+    spareBytes_ -= std::size_t(it->first.first) * std::size_t(it->first.second) * 4;
+    gl_->glDeleteTextures(1, &it->second);
+    spare_.erase(it);
+  }
+  spare_.emplace(std::pair{w, h}, id);
+  spareBytes_ += bytes;
+}
+
+}  // namespace orv

@@ -1,0 +1,62 @@
+#pragma once
+
+// The engine's one OpenGL 3.3 core context, on an off-screen surface and sharing the
+// application's global share context, with what every engine drawing needs: the unit quad,
+// the two samplers, compiled programs by key and a pool of spare textures.
+
+#include <QByteArray>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLShaderProgram>
+#include <QString>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace orv {
+
+class ContestoGpu {
+ public:
+  // The process's engine context, made current; none when the system gives no OpenGL 3.3.
+  static ContestoGpu* instance();
+
+  void rendiCorrente();
+  QOpenGLFunctions_3_3_Core& gl() { return *gl_; }
+  int maxTextureSize() const { return maxTexture_; }
+
+  // A program of the shared vertex stage and this fragment source, compiled once per key;
+  // none when it does not compile.
+  QOpenGLShaderProgram* programma(const QString& chiave, const QByteArray& frammento);
+  GLuint quad() const { return vao_; }
+  GLuint campionatore(bool bilineare) const { return bilineare ? linear_ : nearest_; }
+  GLuint fbo() const { return fbo_; }
+
+  // An RGBA8 texture of this size, from the pool when one is spare.
+  GLuint prendiTexture(int w, int h);
+  void rendiTexture(GLuint id, int w, int h);
+
+ private:
+  ContestoGpu() = default;
+  bool avvia();
+
+  std::unique_ptr<QOffscreenSurface> surface_;
+  std::unique_ptr<QOpenGLContext> context_;
+  QOpenGLFunctions_3_3_Core* gl_ = nullptr;
+  int maxTexture_ = 0;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  GLuint linear_ = 0;
+  GLuint nearest_ = 0;
+  GLuint fbo_ = 0;
+  std::map<QString, std::unique_ptr<QOpenGLShaderProgram>> programmi_;
+  std::multimap<std::pair<int, int>, GLuint> spare_;
+  std::size_t spareBytes_ = 0;
+};
+
+// The vertex stage every engine program shares: it hands the fragment stage vUnit (0..1
+// across the quad) and vLocal, the position in the drawing's own coordinates before the
+// canvas transform, which stamp programs compare with their centre uniforms.
+extern const char* const kVertexStageGpu;
+
+}  // namespace orv

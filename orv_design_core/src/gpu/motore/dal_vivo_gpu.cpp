@@ -1,0 +1,117 @@
+#include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
+#include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
+#include "orv_design_core/src/gpu/motore/livello_gpu.h"
+#include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
+
+namespace orv {
+
+QRectF doveCadono(const std::vector<Timbro>& timbri, const ConfigPennello& config) {
+  QRectF out;
+  bool primo = true;
+  for (const Timbro& t : timbri) {
+    const QRectF r = GeometriaTimbro::di(t, config).riquadro();
+    out = primo ? r : out.united(r);
+    primo = false;
+  }
+  return out;
+}
+
+void dentroIlRitaglio(TelaGpu& tela, const std::optional<QPainterPath>& ritaglio, const DisegnoGpu& disegno) {
+  if (!ritaglio) {
+    disegno(tela);
+    return;
+  }
+  QImage mask(tela.width(), tela.height(), QImage::Format_ARGB32_Premultiplied);
+  mask.fill(Qt::transparent);
+  {
+    QPainter p(&mask);
+    p.setTransform(tela.transform());
+    p.fillPath(*ritaglio, Qt::white);
+  }
+  tela.saveLayer(std::nullopt);
+  disegno(tela);
+  tela.save();
+  tela.concat(tela.transform().inverted());
+  tela.drawImage(immagineDaQImage(mask), QPointF(0, 0), pittura(OpGpu::dstIn));
+  tela.restore();
+  tela.restore();
+}
+
+namespace {
+
+bool laPennaBlocca(const LivelloGpu& l, GpuBrushKind k) {
+  return l.blocca && k != GpuBrushKind::eraser && k != GpuBrushKind::sfumino &&
+         k != GpuBrushKind::riempimento;
+}
+
+}  // namespace
+
+bool timbraDalVivo(LivelloGpu& l, int w, int h, const std::vector<Timbro>& timbri, const ConfigPennello& c,
+                   PennelliCaricati& pennelli) {
+  const bool massimo = componeAlMassimo(c.kind);
+  const bool bloccato = laPennaBlocca(l, c.kind);
+  const bool posato = !massimo && (siMescola(c) || bloccato);
+  const std::optional<QPainterPath> ritaglio = l.ritaglio;
+  if (siMescola(c) || bloccato) {
+    l.bagnato = siMescola(c) ? c.wetMix : 0;
+    l.coloreCarta = pennelli.carta;
+    l.trattoBloccato = bloccato;
+  }
+  std::optional<QRectF> u;
+  for (const std::vector<Timbro>& pezzo : aPezziPerImmagine(timbri)) {
+    const DisegnoGpu disegno = [&](TelaGpu& t) {
+      dentroIlRitaglio(t, ritaglio, [&](TelaGpu& d) { pennelli.disegna(d, pezzo, c); });
+    };
+    const auto r = TasselliGpu::tasselloPer(doveCadono(pezzo, c), w, h);
+    if (posato) {
+      if (r) l.aggiungiTasselloBagnato(*r, w, h, disegno);
+      continue;
+    }
+    if (r) {
+      l.aggiungiTassello(*r, w, h, disegno, massimo);
+      u = u ? u->united(*r) : *r;
+    }
+    if (massimo) l.coloreCopertura = c.rgba;
+  }
+  if (massimo && u && l.haCopertura())
+    if (QOpenGLShaderProgram* posa = pennelli.posa(c.kind)) l.posaATasselli(*u, w, h, c.rgba, *posa);
+  return massimo || posato;
+}
+
+void fondiCopertura(LivelloGpu& l, int w, int h) {
+  const std::optional<QRectF> u = l.limitiDelTratto;
+  const std::optional<std::array<double, 4>> k = l.coloreCopertura;
+  const double x = l.bagnato;
+  const bool haPosata = l.haCoperturaPosata();
+  const bool haViva = k && l.haCopertura();
+  if ((x > 0 || l.trattoBloccato) && (haPosata || haViva)) {
+    const GpuImage tratto = haPosata
+                                ? l.coperturaPosata()
+                                : immagineDa(w, h, [&](TelaGpu& t) { posaCopertura(t, l.copertura(), *k); });
+    posaTrattoAParte(l, w, h, tratto, l.coloreCarta, l.trattoBloccato, x);
+    l.lasciaCopertura();
+    return;
+  }
+  const DisegnoGpu tratto = [&](TelaGpu& t) { l.disegnaCopertura(t, 1); };
+  if (haPosata) {
+    if (u)
+      l.aggiungiTassello(*u, w, h, tratto);
+    else
+      disegnaSuInchiostro(l, w, h, [&](TelaGpu& t) { t.drawImage(l.coperturaPosata(), QPointF(0, 0)); });
+  } else if (haViva) {
+    if (u)
+      l.aggiungiTassello(*u, w, h, tratto);
+    else
+      disegnaSuInchiostro(l, w, h, [&](TelaGpu& t) { posaCopertura(t, l.copertura(), *k); });
+  }
+  l.lasciaCopertura();
+}
+
+}  // namespace orv

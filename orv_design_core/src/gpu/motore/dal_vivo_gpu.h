@@ -1,0 +1,28 @@
+#pragma once
+
+// The live path of a stroke: each batch of stamps becomes tiles of one of the active layer's
+// three piles (ink, coverage or laid coverage); at the stroke's end what the stroke left
+// apart from the ink is merged into it.
+
+#include <QPainterPath>
+#include <QRectF>
+#include <optional>
+#include <vector>
+
+#include "orv_design_core/src/gpu/motore/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/tela_gpu.h"
+#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+
+namespace orv {
+
+class LivelloGpu;
+class PennelliCaricati;
+
+// True when the layer now holds stroke coverage that must be merged at the stroke's end.
+bool timbraDalVivo(LivelloGpu& livello, int w, int h, const std::vector<Timbro>& timbri,
+                   const ConfigPennello& config, PennelliCaricati& pennelli);
+QRectF doveCadono(const std::vector<Timbro>& timbri, const ConfigPennello& config);
+void dentroIlRitaglio(TelaGpu& tela, const std::optional<QPainterPath>& ritaglio, const DisegnoGpu& disegno);
+void fondiCopertura(LivelloGpu& livello, int w, int h);
+
+}  // namespace orv

@@ -1,0 +1,258 @@
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
+
+#include <algorithm>
+
+#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
+#include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
+#include "orv_design_core/src/gpu/motore/zona_gpu.h"
+
+namespace orv {
+
+namespace {
+
+// Native canvases never exceed this side, whatever the driver allows.
+constexpr long long kLatoMassimo = 8192;
+
+int latoConsentito(long long v) {
+  long long massimo = kLatoMassimo;
+  if (ContestoGpu* c = ContestoGpu::instance()) massimo = std::min<long long>(massimo, c->maxTextureSize());
+  return int(std::clamp<long long>(v, 1, std::max<long long>(massimo, 1)));
+}
+
+}  // namespace
+
+bool GpuCapabilitySet::has(const std::string& nome) const {
+  return std::find(nomi.begin(), nomi.end(), nome) != nomi.end();
+}
+
+std::string toString(const GpuCapabilitySet& caps) {
+  std::vector<std::string> sorted = caps.nomi;
+  std::sort(sorted.begin(), sorted.end());
+  std::string out = "gpuCaps{";
+  for (std::size_t i = 0; i < sorted.size(); ++i) out += (i ? "," : "") + sorted[i];
+  return out + "}";
+}
+
+MotoreGpu::MotoreGpu(TimerService* timers) : timers_(timers) {
+  if (!timers_) {
+    timersPropri_ = std::make_unique<QtTimerService>();
+    timers_ = timersPropri_.get();
+  }
+}
+
+MotoreGpu::~MotoreGpu() {
+  timerDiPosa_.cancel();
+}
+
+const GpuCapabilitySet& MotoreGpu::ensureCapabilities() {
+  if (!capacita.nomi.empty()) return capacita;
+  pennelli.carica();
+  capacita.nomi = {"docBatch",    "imageTransform", "layerSnapshot", "strokeReplayBatch",
+                   "layerPixels", "blend",          "mask"};
+  return capacita;
+}
+
+void MotoreGpu::resize(long long w, long long h) {
+  const int W = latoConsentito(w);
+  const int H = latoConsentito(h);
+  if (W == larghezza && H == altezza) return;
+  const bool avevaMisura = haMisura();
+  larghezza = W;
+  altezza = H;
+  istantanee.liberaTutte();
+  if (!avevaMisura) return;
+  for (const LivelloGpuPtr& l : documento.livelli) ridimensionaInchiostro(*l, W, H);
+}
+
+void MotoreGpu::clear() {
+  for (const LivelloGpuPtr& l : documento.livelli) {
+    l->sostituisciInchiostro(nullptr);
+    l->lasciaCopertura();
+    l->trasformazione.reset();
+    if (l->zona) l->zona->libera();
+    l->zona.reset();
+  }
+  istantanee.liberaTutte();
+  timbratore.reset();
+  livelloDalVivo.reset();
+  livelloInZona.reset();
+}
+
+void MotoreGpu::beginStroke(std::vector<GpuAffine> mirrors, std::optional<ZonaScelta> zona) {
+  endStroke();
+  zonaDelTratto = std::move(zona);
+  timerDiPosa_.cancel();
+  timbratore = config.timbratore();
+  specchi.imposta(std::move(mirrors));
+}
+
+void MotoreGpu::chiudiIlTrattoSu(const LivelloGpuPtr& attivo) {
+  // A stroke that moves to another layer first finishes what it left on the previous one.
+  if (livelloDalVivo && livelloDalVivo != attivo) {
+    fondiCopertura(*livelloDalVivo, larghezza, altezza);
+    livelloDalVivo.reset();
+  }
+  if (livelloInZona && livelloInZona != attivo) {
+    chiudiZonaDelTratto(*livelloInZona, larghezza, altezza);
+    livelloInZona.reset();
+  }
+}
+
+void MotoreGpu::appendPointerSamples(const std::vector<GpuPointerSample>& campioni) {
+  const LivelloGpuPtr l = documento.risolvi(std::nullopt);
+  if (!l || !haMisura() || campioni.empty()) return;
+  chiudiIlTrattoSu(l);
+  const std::optional<ZonaScelta>& zona = config.zona ? config.zona : zonaDelTratto;
+  if (apriZonaDelTratto(*l, zona, larghezza, altezza)) livelloInZona = l;
+  if (config.kind == GpuBrushKind::riempimento) {
+    if (!campioniDiRiempimento) campioniDiRiempimento.emplace();
+    campioniDiRiempimento->insert(campioniDiRiempimento->end(), campioni.begin(), campioni.end());
+    return;
+  }
+  if (!timbratore) timbratore = config.timbratore();
+  const std::vector<Timbro> t = timbratore->timbra(campioni);
+  if (t.empty() && specchi.affini().empty()) return;
+  // The smudge is drawn by its own pass from a frozen clone of the ink.
+  if (config.kind == GpuBrushKind::sfumino) return;
+  if (!t.empty() && timbraDalVivo(*l, larghezza, altezza, t, config, pennelli)) livelloDalVivo = l;
+  for (const std::vector<Timbro>& copia : specchi.timbra(config, campioni))
+    if (timbraDalVivo(*l, larghezza, altezza, copia, config, pennelli)) livelloDalVivo = l;
+}
+
+void MotoreGpu::endStroke() {
+  timbratore.reset();
+  specchi.imposta({});
+  // Fill samples are handed to the fill pass, which lays them onto the ink.
+  campioniDiRiempimento.reset();
+  if (LivelloGpuPtr l = std::move(livelloDalVivo)) fondiCopertura(*l, larghezza, altezza);
+  livelloDalVivo.reset();
+  if (LivelloGpuPtr l = std::move(livelloInZona)) chiudiZonaDelTratto(*l, larghezza, altezza);
+  livelloInZona.reset();
+  zonaDelTratto.reset();
+  _posaQuandoFermo();
+}
+
+void MotoreGpu::_posaQuandoFermo() {
+  timerDiPosa_.cancel();
+  const bool pendenti = std::any_of(documento.livelli.begin(), documento.livelli.end(),
+                                    [](const LivelloGpuPtr& l) { return !l->tasselli().vuota(); });
+  if (!pendenti) return;
+  timerDiPosa_ = timers_->oneShot(kPosaQuandoFermoMicros, [this] {
+    if (timbratore) return;
+    for (const LivelloGpuPtr& l : documento.livelli)
+      if (!l->tasselli().vuota()) l->posaTasselli();
+    avvisaLaVista();
+  });
+}
+
+void MotoreGpu::impostaPennello(const ConfigPennello& c) {
+  config = configComeNelBlob(c);
+  timbratore.reset();
+  specchi.riparti();
+  campioniDiRiempimento.reset();
+}
+
+bool MotoreGpu::setBrushTexture(const QString& slot, const std::vector<std::uint8_t>& rgba, long long w,
+                                long long h, long long celle) {
+  GpuImage img = caricaRgba(rgba, w, h);
+  if (!img) return false;
+  texture[slot] = img;
+  pennelli.usaTexture(slot, img, int(std::clamp<long long>(celle, 0, 1 << 20)));
+  return true;
+}
+
+void MotoreGpu::setContentTransform(const std::optional<std::string>& id, const GpuAffine& affine) {
+  if (const LivelloGpuPtr l = documento.risolvi(id)) l->trasformazione = affine;
+}
+
+void MotoreGpu::resetContentTransform(const std::optional<std::string>& id) {
+  if (const LivelloGpuPtr l = documento.risolvi(id)) l->trasformazione.reset();
+}
+
+void MotoreGpu::bakeContentTransform(const std::optional<std::string>& id) {
+  if (const LivelloGpuPtr l = documento.risolvi(id)) cuociTrasformazione(*l, larghezza, altezza);
+}
+
+void MotoreGpu::layerSync(const std::string& attivo, const std::vector<GpuLayerEntry>& voci) {
+  documento.sync(voci, attivo);
+}
+
+void MotoreGpu::setActiveLayer(const std::string& id) {
+  documento.attivo = id;
+}
+
+void MotoreGpu::layerClear(const std::string& id) {
+  if (const LivelloGpuPtr l = documento.livello(id)) {
+    l->sostituisciInchiostro(nullptr);
+    l->lasciaCopertura();
+  }
+}
+
+GpuSnapshotResult MotoreGpu::layerSnapshot(const std::string& layerId, const std::string& snapshotId) {
+  const LivelloGpuPtr l = documento.livello(layerId);
+  if (!l) return {false, 0};
+  return istantanee.fotografa(*l, snapshotId);
+}
+
+bool MotoreGpu::layerRestore(const std::string& layerId, const std::string& snapshotId) {
+  const LivelloGpuPtr l = documento.livello(layerId);
+  return l && istantanee.ripristina(*l, snapshotId, larghezza, altezza);
+}
+
+std::optional<GpuLayerPixels> MotoreGpu::layerPixels(const std::string& layerId) {
+  const LivelloGpuPtr l = documento.livello(layerId);
+  if (!l || !haMisura()) return std::nullopt;
+  return leggiPixelLivello(*l, larghezza, altezza);
+}
+
+bool MotoreGpu::strokeReplayBatch(const std::vector<TrattoDaRigiocare>& tratti, const std::string& layerId,
+                                  double anni) {
+  const LivelloGpuPtr l = documento.livello(layerId);
+  if (!l || !haMisura()) return false;
+  return rigiocaSuInchiostro(*l, larghezza, altezza, tratti, pennelli, anni);
+}
+
+MemoriaDelMotore MotoreGpu::memoria() const {
+  ContoDelleImmagini conto;
+  MemoriaDelMotore m;
+  for (const LivelloGpuPtr& l : documento.livelli) m.inchiostro += conto.conta(l->inchiostroTenuto());
+  for (const LivelloGpuPtr& l : documento.livelli)
+    for (const ImmagineGpu& i : l->immagini) m.immagini += conto.conta({i.immagine});
+  m.istantanee = conto.conta(istantanee.tenute());
+  for (const auto& [slot, img] : texture) m.altro += conto.conta({img});
+  return m;
+}
+
+void MotoreGpu::disegna(TelaGpu& tela, std::optional<double> scala) {
+  disegnaDocumento(tela, documento, QSizeF(larghezza, altezza), scala);
+}
+
+void MotoreGpu::dispose() {
+  timerDiPosa_.cancel();
+  istantanee.liberaTutte();
+  for (const LivelloGpuPtr& l : documento.livelli) l->libera();
+  texture.clear();
+  tenuteDellaVista = 0;
+  avvisoRimandato = false;
+  ChangeNotifier::dispose();
+}
+
+void MotoreGpu::lasciaLaVista() {
+  if (tenuteDellaVista == 0) return;
+  if (--tenuteDellaVista <= 0 && avvisoRimandato) {
+    avvisoRimandato = false;
+    notifyListeners();
+  }
+}
+
+void MotoreGpu::avvisaLaVista() {
+  if (tenuteDellaVista < 1)
+    notifyListeners();
+  else
+    avvisoRimandato = true;
+}
+
+}  // namespace orv

@@ -1,0 +1,108 @@
+#pragma once
+
+// The drawing engine of one canvas: its GPU document of layers, the brush programs, layer
+// snapshots and brush textures, and the one live stroke that may be in progress. A change
+// notifier: listeners repaint the engine view, deferred while the view is held.
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orv_design_core/src/gpu/motore/blob_rigioco.h"
+#include "orv_design_core/src/gpu/motore/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/gpu_affine.h"
+#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
+#include "orv_design_core/src/gpu/motore/istantanee_gpu.h"
+#include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/specchi_dal_vivo.h"
+#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "platform/src/change_notifier.h"
+#include "platform/src/timer_service.h"
+
+namespace orv {
+
+// The capability names, in the order the engine reports them.
+struct GpuCapabilitySet {
+  std::vector<std::string> nomi;
+  bool has(const std::string& nome) const;
+  bool fusioni() const { return has("blend"); }
+  bool replayBatch() const { return has("strokeReplayBatch"); }
+  bool maschere() const { return has("mask"); }
+};
+
+std::string toString(const GpuCapabilitySet& caps);
+
+class MotoreGpu : public ChangeNotifier {
+ public:
+  // timers: the idle lay-down's clock; the process's Qt timers when none.
+  explicit MotoreGpu(TimerService* timers = nullptr);
+  ~MotoreGpu() override;
+
+  static constexpr std::int64_t kPosaQuandoFermoMicros = 350'000;
+
+  const GpuCapabilitySet& ensureCapabilities();
+  void resize(long long w, long long h);
+  void clear();
+  void present() { avvisaLaVista(); }
+  void beginStroke(std::vector<GpuAffine> specchi, std::optional<ZonaScelta> zona);
+  void appendPointerSamples(const std::vector<GpuPointerSample>& campioni);
+  void endStroke();
+  void impostaPennello(const ConfigPennello& config);
+  // False (slot kept) for a size outside 1..the largest texture or too few bytes.
+  bool setBrushTexture(const QString& slot, const std::vector<std::uint8_t>& rgba, long long w, long long h,
+                       long long celle);
+  void setContentTransform(const std::optional<std::string>& layerId, const GpuAffine& affine);
+  void resetContentTransform(const std::optional<std::string>& layerId);
+  void bakeContentTransform(const std::optional<std::string>& layerId);
+  void layerSync(const std::string& attivo, const std::vector<GpuLayerEntry>& voci);
+  void setActiveLayer(const std::string& id);
+  void layerClear(const std::string& id);
+  GpuSnapshotResult layerSnapshot(const std::string& layerId, const std::string& snapshotId);
+  bool layerRestore(const std::string& layerId, const std::string& snapshotId);
+  void layerSnapshotRelease(const std::string& snapshotId) { istantanee.libera(snapshotId); }
+  std::optional<GpuLayerPixels> layerPixels(const std::string& layerId);
+  bool strokeReplayBatch(const std::vector<TrattoDaRigiocare>& tratti, const std::string& layerId,
+                         double anni);
+  MemoriaDelMotore memoria() const;
+  // Paints the document on the canvas.
+  void disegna(TelaGpu& tela, std::optional<double> scala = std::nullopt);
+  void dispose();
+
+  void tieniLaVista() { ++tenuteDellaVista; }
+  void lasciaLaVista();
+  void avvisaLaVista();
+
+  int larghezza = 0;
+  int altezza = 0;
+  int tenuteDellaVista = 0;
+  bool avvisoRimandato = false;
+  DocumentoGpu documento;
+  PennelliCaricati pennelli;
+  IstantaneeGpu istantanee;
+  std::map<QString, GpuImage> texture;
+  GpuCapabilitySet capacita;
+  ConfigPennello config;
+  std::optional<TimbriDelTratto> timbratore;
+  LivelloGpuPtr livelloDalVivo;
+  LivelloGpuPtr livelloInZona;
+  std::optional<ZonaScelta> zonaDelTratto;
+  SpecchiDalVivo specchi;
+  std::optional<std::vector<GpuPointerSample>> campioniDiRiempimento;
+
+  bool haMisura() const { return larghezza > 0 && altezza > 0; }
+  bool posaArmata() const { return timerDiPosa_.isActive(); }
+
+ private:
+  void _posaQuandoFermo();
+  void chiudiIlTrattoSu(const LivelloGpuPtr& attivo);
+
+  TimerService* timers_;
+  std::unique_ptr<TimerService> timersPropri_;
+  TimerHandle timerDiPosa_;
+};
+
+}  // namespace orv

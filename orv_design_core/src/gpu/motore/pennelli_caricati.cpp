@@ -1,0 +1,235 @@
+#include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+
+#include <QOpenGLShaderProgram>
+#include <cmath>
+
+#include "orv_design_core/src/canvas/stamp_rules.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "platform/src/asset_store.h"
+
+namespace orv {
+
+namespace {
+
+using K = GpuBrushKind;
+
+const std::map<K, PennelloShader>& descrizioni() {
+  static const std::map<K, PennelloShader> kTabella = {
+      {K::technicalPen, {false, false, {}, "penna_tecnica"}},
+      {K::pencil, {true, false, {}, "matita"}},
+      {K::airbrush, {true, true, {}, "aerografo"}},
+      {K::roundLiner, {false, false, {}, "aghi"}},
+      {K::eraser, {false, false, {}, "gomma"}},
+      {K::texturedStamp, {false, false, {}, "timbro_texture"}},
+      {K::lavaggio, {true, false, {}, "lavaggio"}},
+      {K::pennarello, {true, false, {}, "pennarello"}},
+      {K::pennarelloPelle, {true, false, {}, "pennarello_pelle"}},
+      {K::pennino, {true, false, {}, "pennino"}},
+      {K::puntini, {true, false, {}, "puntini"}},
+      {K::frusta, {true, false, {}, "frusta"}},
+      {K::schizzi, {true, false, {}, "schizzi"}},
+      {K::graffio, {true, false, {}, "graffio"}},
+      {K::sumi, {true, false, {}, "sumi"}},
+      {K::motivo, {true, false, {}, "motivo"}},
+      {K::sfumino, {false, false, {}, "sfumino"}},
+      {K::acquerello, {true, false, QStringLiteral("acquerello"), "acquerello"}},
+      {K::carboncino, {true, false, {}, "carboncino"}},
+      {K::inchiostroSecco, {true, false, {}, "inchiostro_secco"}},
+      {K::inchiostratore, {true, false, {}, "inchiostratore"}},
+      {K::bagnato, {true, false, {}, "bagnato"}},
+  };
+  return kTabella;
+}
+
+void extra(K kind, const ConfigPennello& c, const Timbro& s, std::array<float, 32>& u) {
+  switch (kind) {
+    case K::roundLiner:
+      for (auto [i, v] : {std::pair{19, double(c.footprint)},
+                          {20, c.needleCount},
+                          {21, c.clusterSpread},
+                          {22, c.dotMicro},
+                          {23, c.centerNeedle},
+                          {24, c.edgeFade},
+                          {25, c.pelle},
+                          {26, c.anni}})
+        u[std::size_t(i)] = float(v);
+      break;
+    case K::eraser:
+      u[19] = c.shapeMask ? 1 : 0;
+      u[21] = float(c.edgeFade);
+      break;
+    case K::texturedStamp:
+      u[20] = float(c.grainDepth);
+      u[21] = float(c.grainScale);
+      u[22] = c.grainAnchored ? 1 : 0;
+      break;
+    case K::frusta:
+    case K::inchiostroSecco:
+      u[19] = float(s.distanza);
+      break;
+    case K::sumi:
+    case K::bagnato:
+      u[19] = float(s.distanza);
+      u[20] = float(s.seme);
+      break;
+    case K::motivo:
+      u[19] = float(indiceMotivo(s.distanza, c.baseRadius));
+      break;
+    default:
+      break;
+  }
+}
+
+OpGpu opDi(K kind, const PennelloShader& d) {
+  if (d.alMassimo) return d.additivo ? OpGpu::plus : OpGpu::massimo;
+  return kind == K::eraser ? OpGpu::dstOut : OpGpu::srcOver;
+}
+
+QOpenGLShaderProgram* compila(const QString& file) {
+  ContestoGpu* c = ContestoGpu::instance();
+  if (!c) return nullptr;
+  const auto src = caricaShaderDelPackage(file);
+  return src ? c->programma(file, *src) : nullptr;
+}
+
+}  // namespace
+
+std::optional<QString> PennelloShader::filePosa() const {
+  if (!nomePosa) return std::nullopt;
+  return QStringLiteral("shaders/posa_") + *nomePosa + QStringLiteral(".frag");
+}
+
+std::array<float, 32> PennelloShader::imposta(const ConfigPennello& c, const Timbro& s,
+                                              const GeometriaTimbro& g, const RiferimentoGrana& grana) const {
+  std::array<float, 32> u{};
+  const double vals[] = {g.centro.x(),
+                         g.centro.y(),
+                         g.raggio,
+                         g.angolo,
+                         c.rgba[0],
+                         c.rgba[1],
+                         c.rgba[2],
+                         c.rgba[3],
+                         g.pressione,
+                         g.inclinazione,
+                         s.azimut,
+                         s.caso,
+                         1 / std::max(c.baseRadius, 1.0),
+                         c.flow > 0 ? c.flow : 1.0,
+                         s.x,
+                         s.y,
+                         grana.k,
+                         grana.ox,
+                         grana.oy};
+  for (std::size_t i = 0; i < std::size(vals); ++i) u[i] = float(vals[i]);
+  extra(c.kind, c, s, u);
+  return u;
+}
+
+const PennelloShader* descrizioneDi(GpuBrushKind kind) {
+  const auto& t = descrizioni();
+  const auto it = t.find(kind);
+  return it == t.end() ? nullptr : &it->second;
+}
+
+std::optional<QByteArray> caricaShaderDelPackage(const QString& path) {
+  for (const QString& key : {QStringLiteral("packages/orv_design_core/") + path, path})
+    if (auto bytes = AssetStore::instance().load(key); bytes && !bytes->isEmpty()) return bytes;
+  return std::nullopt;
+}
+
+std::vector<std::vector<Timbro>> aPezziPerImmagine(const std::vector<Timbro>& timbri) {
+  std::vector<std::vector<Timbro>> out;
+  for (std::size_t i = 0; i < timbri.size(); i += kTimbriPerPezzo)
+    out.emplace_back(timbri.begin() + std::ptrdiff_t(i),
+                     timbri.begin() + std::ptrdiff_t(std::min(timbri.size(), i + kTimbriPerPezzo)));
+  return out;
+}
+
+int PennelliCaricati::carica() {
+  for (const auto& [kind, d] : descrizioni()) {
+    if (!programmi_.count(kind))
+      if (QOpenGLShaderProgram* p = compila(d.file())) programmi_[kind] = p;
+    if (const auto f = d.filePosa(); f && !programmiPosa_.count(kind))
+      if (QOpenGLShaderProgram* p = compila(*f)) programmiPosa_[kind] = p;
+  }
+  return int(programmi_.size());
+}
+
+QOpenGLShaderProgram* PennelliCaricati::posa(GpuBrushKind kind) const {
+  const auto it = programmiPosa_.find(kind);
+  return it == programmiPosa_.end() ? nullptr : it->second;
+}
+
+QOpenGLShaderProgram* PennelliCaricati::programma(GpuBrushKind kind) const {
+  const auto it = programmi_.find(kind);
+  return it == programmi_.end() ? nullptr : it->second;
+}
+
+void PennelliCaricati::usaTexture(const QString& slot, const GpuImage& image, int celle) {
+  if (slot == QStringLiteral("shape")) {
+    forma_ = image;
+    celle_ = celle > 0 ? celle : 1;
+  } else if (slot == QStringLiteral("grain")) {
+    grana_ = image;
+  }
+}
+
+GpuImage PennelliCaricati::bianca() {
+  if (!bianca_) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    bianca_ = immagineDaRgbaPremoltiplicato(white, 1, 1);
+  }
+  return bianca_;
+}
+
+void PennelliCaricati::legaTexture(const PennelloShader& d, QOpenGLShaderProgram& p,
+                                   std::array<float, 32>& u) {
+  const bool gomma = d.nome == QStringLiteral("gomma");
+  const bool texture = d.nome == QStringLiteral("timbro_texture");
+  if (!gomma && !texture && d.nome != QStringLiteral("sfumino")) return;
+  const float celle = forma_ ? float(celle_) : 1.f;
+  if (gomma) u[20] = celle;
+  if (texture) u[19] = celle;
+  ContestoGpu* c = ContestoGpu::instance();
+  auto& gl = c->gl();
+  const GpuImage t0 = forma_ ? forma_ : bianca();
+  const GpuImage t1 = grana_ ? grana_ : bianca();
+  gl.glActiveTexture(GL_TEXTURE0);
+  gl.glBindTexture(GL_TEXTURE_2D, t0->id());
+  gl.glBindSampler(0, c->campionatore(true));
+  gl.glActiveTexture(GL_TEXTURE1);
+  gl.glBindTexture(GL_TEXTURE_2D, texture ? t1->id() : t0->id());
+  gl.glBindSampler(1, c->campionatore(true));
+  p.setUniformValue("uTex0", 0);
+  p.setUniformValue("uTex1", 1);
+}
+
+bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& c) {
+  const PennelloShader* d = descrizioneDi(c.kind);
+  QOpenGLShaderProgram* p = programma(c.kind);
+  if (!d || !p) return false;
+  conLaPosa(c, tela, [&](TelaGpu& t) {
+    t.usaProgramma(*p, opDi(c.kind, *d));
+    const int loc = p->uniformLocation("uF");
+    auto& gl = ContestoGpu::instance()->gl();
+    std::array<float, 32> u{};
+    bool legate = false;
+    for (const Timbro& s : timbri) {
+      const GeometriaTimbro g = GeometriaTimbro::di(s, c);
+      u = d->imposta(c, s, g, grana);
+      if (!legate) {
+        legaTexture(*d, *p, u);
+        legate = true;
+      } else if (d->nome == QStringLiteral("gomma") || d->nome == QStringLiteral("timbro_texture")) {
+        const float celle = forma_ ? float(celle_) : 1.f;
+        u[d->nome == QStringLiteral("gomma") ? 20 : 19] = celle;
+      }
+      gl.glUniform1fv(loc, 32, u.data());
+      t.quad(riquadroAPixelInteri(g.riquadro()));
+    }
+  });
+  return true;
+}
+
+}  // namespace orv

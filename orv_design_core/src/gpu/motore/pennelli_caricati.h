@@ -1,0 +1,83 @@
+#pragma once
+
+// The brush programs of one engine: one fragment program per brush kind (and the lay-down
+// program of the watercolour), the brush textures, the paper-grain reference and the paper
+// colour; and the drawing of a stamp list, one whole-pixel quad per stamp.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "orv_design_core/src/gpu/motore/config_pennello.h"
+#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/tela_gpu.h"
+#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+
+class QOpenGLShaderProgram;
+
+namespace orv {
+
+struct RiferimentoGrana {
+  double k = 1;
+  double ox = 0;
+  double oy = 0;
+};
+
+// The constant description of one kind's program.
+struct PennelloShader {
+  bool alMassimo = false;
+  bool additivo = false;
+  std::optional<QString> nomePosa;
+  QString nome;
+
+  QString file() const { return QStringLiteral("shaders/pennello_") + nome + QStringLiteral(".frag"); }
+  std::optional<QString> filePosa() const;
+  // The 32 uniforms of one stamp; extra ones by kind.
+  std::array<float, 32> imposta(const ConfigPennello& config, const Timbro& timbro, const GeometriaTimbro& g,
+                                const RiferimentoGrana& grana) const;
+};
+
+// The description of a kind, or none (the fill kind draws no stamps).
+const PennelloShader* descrizioneDi(GpuBrushKind kind);
+
+// Tries "packages/orv_design_core/" + path, then the path; none when neither loads.
+std::optional<QByteArray> caricaShaderDelPackage(const QString& path);
+
+// Pieces of at most 2^30 stamps.
+std::vector<std::vector<Timbro>> aPezziPerImmagine(const std::vector<Timbro>& timbri);
+inline constexpr std::size_t kTimbriPerPezzo = std::size_t(1) << 30;
+
+class PennelliCaricati {
+ public:
+  // Loads the programs of every kind not loaded yet; gives how many kinds have one.
+  int carica();
+  bool haProgramma(GpuBrushKind kind) const { return programmi_.count(kind) != 0; }
+  QOpenGLShaderProgram* posa(GpuBrushKind kind) const;
+  QOpenGLShaderProgram* programma(GpuBrushKind kind) const;
+
+  // Slot "shape" sets the shape image and its cells (at least 1); "grain" the grain image.
+  void usaTexture(const QString& slot, const GpuImage& image, int celle);
+  RiferimentoGrana grana;
+  std::optional<std::array<double, 4>> carta;
+
+  // False when the kind has no program; draws the stamps moved by the config's lay-down offset.
+  bool disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& config);
+  void libera() {}
+
+ private:
+  void legaTexture(const PennelloShader& d, QOpenGLShaderProgram& p, std::array<float, 32>& uniformi);
+  GpuImage bianca();
+
+  std::map<GpuBrushKind, QOpenGLShaderProgram*> programmi_;
+  std::map<GpuBrushKind, QOpenGLShaderProgram*> programmiPosa_;
+  GpuImage bianca_;
+  GpuImage forma_;
+  int celle_ = 1;
+  GpuImage grana_;
+};
+
+}  // namespace orv

@@ -1,0 +1,95 @@
+#include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+
+namespace orv {
+
+namespace {
+
+double latoPotenza(double lato, int canvas) {
+  double t = 64;
+  while (t < lato) t *= 2;
+  return std::min(t, double(canvas));
+}
+
+}  // namespace
+
+std::optional<QRectF> TasselliGpu::aPixelInteri(const QRectF& r, int w, int h) {
+  const double l = std::clamp(std::floor(r.left()), 0.0, double(w));
+  const double t = std::clamp(std::floor(r.top()), 0.0, double(h));
+  const double rt = std::clamp(std::ceil(r.right()), 0.0, double(w));
+  const double b = std::clamp(std::ceil(r.bottom()), 0.0, double(h));
+  if (!(l < rt && t < b)) return std::nullopt;
+  return QRectF(l, t, rt - l, b - t);
+}
+
+std::optional<QRectF> TasselliGpu::tasselloPer(const QRectF& q, int w, int h) {
+  if (!aPixelInteri(q, w, h)) return std::nullopt;
+  const auto g = aPixelInteri(q.adjusted(-4, -4, 4, 4), w, h);
+  const double tw = latoPotenza(g->width(), w);
+  const double th = latoPotenza(g->height(), h);
+  const double l = std::min(g->left(), w - tw);
+  const double t = std::min(g->top(), h - th);
+  return QRectF(l, t, tw, th);
+}
+
+QRectF TasselliGpu::_copre(const QRectF& r, int w, int h) {
+  return QRectF(
+      QPointF(r.left() > 0 ? r.left() + 1 : r.left(), r.top() > 0 ? r.top() + 1 : r.top()),
+      QPointF(r.right() < w ? r.right() - 1 : r.right(), r.bottom() < h ? r.bottom() - 1 : r.bottom()));
+}
+
+std::vector<GpuImage> TasselliGpu::pixelTenuti() const {
+  std::vector<GpuImage> out;
+  for (const TasselloGpu& t : tasselli_) out.push_back(t.immagine);
+  return out;
+}
+
+void TasselliGpu::_disegnaSotto(TelaGpu& tela, const GpuImage& base, const QRectF& area) const {
+  if (fondo_) tela.fillRect(area, *fondo_);
+  if (base) tela.drawImage(base, QPointF(0, 0), PaintGpu{1, OpGpu::srcOver, std::nullopt, true});
+  for (const TasselloGpu& t : tasselli_) {
+    const QRectF& r = t.rettangolo;
+    if (!(r.right() > area.left() && r.left() < area.right() && r.bottom() > area.top() &&
+          r.top() < area.bottom()))
+      continue;
+    const QRectF src = t.coperto.translated(-r.topLeft());
+    tela.drawImage(t.immagine, src, t.coperto, PaintGpu{1, OpGpu::source, std::nullopt, true});
+  }
+}
+
+void TasselliGpu::aggiungi(const QRectF& r, const GpuImage& base, int w, int h, const DisegnoGpu& disegno) {
+  larghezza_ = w;
+  altezza_ = h;
+  GpuImage img = immagineDa(int(r.width()), int(r.height()), [&](TelaGpu& tela) {
+    tela.translate(-r.left(), -r.top());
+    _disegnaSotto(tela, base, r);
+    disegno(tela);
+  });
+  tasselli_.push_back(TasselloGpu{r, _copre(r, w, h), std::move(img)});
+}
+
+GpuImage TasselliGpu::posaSu(const GpuImage& base) {
+  GpuImage out = immagineDa(larghezza_, altezza_, [&](TelaGpu& tela) {
+    _disegnaSotto(tela, base, QRectF(0, 0, larghezza_, altezza_));
+  });
+  butta();
+  return out;
+}
+
+void TasselliGpu::disegna(TelaGpu& tela, const GpuImage& base, const std::optional<MatriceColore>& filtro,
+                          double) const {
+  if (!tasselli_.empty()) {
+    const QRectF area(0, 0, larghezza_, altezza_);
+    tela.saveLayer(area, PaintGpu{1, OpGpu::srcOver, filtro, false});
+    _disegnaSotto(tela, base, area);
+    tela.restore();
+  } else if (base) {
+    tela.drawImage(base, QPointF(0, 0), PaintGpu{1, OpGpu::srcOver, filtro, true});
+  }
+}
+
+}  // namespace orv

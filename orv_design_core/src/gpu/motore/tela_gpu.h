@@ -1,0 +1,127 @@
+#pragma once
+
+// The small 2D canvas the engine draws with, over one texture: an affine transform stack,
+// isolated layers composited on restore with an alpha, an operator and a colour matrix,
+// images, filled rectangles and fragment programs over quads. Porter-Duff operators, plus
+// and maximum use the fixed blender; the other blend modes read the destination back.
+
+#include <QOpenGLShaderProgram>
+#include <QRectF>
+#include <QTransform>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
+
+namespace orv {
+
+enum class OpGpu {
+  srcOver,
+  source,
+  dstIn,
+  dstOut,
+  dstOver,
+  plus,
+  // Per-channel maximum: coverage of compose-at-maximum stamps.
+  massimo,
+  darken,
+  multiply,
+  colorBurn,
+  lighten,
+  screen,
+  colorDodge,
+  overlay,
+  softLight,
+  hardLight,
+  difference,
+  exclusion,
+  hue,
+  saturation,
+  color,
+  luminosity,
+};
+
+// 4 × 5 row-major on straight colour; the fifth column in 0..255 units.
+using MatriceColore = std::array<float, 20>;
+
+struct PaintGpu {
+  double alpha = 1;
+  OpGpu op = OpGpu::srcOver;
+  std::optional<MatriceColore> filtro;
+  bool bilineare = false;
+};
+
+inline PaintGpu pittura(OpGpu op, double alpha = 1) {
+  PaintGpu p;
+  p.op = op;
+  p.alpha = alpha;
+  return p;
+}
+
+class TelaGpu {
+ public:
+  // Draws into the texture, which holds a w × h image; nothing is cleared.
+  TelaGpu(unsigned texture, int width, int height);
+  ~TelaGpu();
+  TelaGpu(const TelaGpu&) = delete;
+  TelaGpu& operator=(const TelaGpu&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  void save();
+  // Pops a save, or closes and composites an isolated layer.
+  void restore();
+  void translate(double dx, double dy);
+  void scale(double sx, double sy);
+  void concat(const QTransform& t);
+  const QTransform& transform() const { return stack_.back().matrix; }
+
+  // Later drawing goes to an offscreen surface, composited at the matching restore within
+  // the bounds (mapped by the current transform), or everywhere without bounds.
+  void saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& paint = {});
+
+  void clear();
+  // Colour premultiplied.
+  void fillRect(const QRectF& rect, const std::array<float, 4>& colore, OpGpu op = OpGpu::srcOver);
+  void drawImage(const GpuImage& image, const QRectF& src, const QRectF& dst, const PaintGpu& paint = {});
+  // The whole image at its own size at a point.
+  void drawImage(const GpuImage& image, QPointF at, const PaintGpu& paint = {});
+
+  // Draws quads with a program of the shared vertex stage: bind it with usaProgramma, set
+  // its uniforms, then quad() per rectangle. Only Porter-Duff operators, plus and maximum.
+  void usaProgramma(QOpenGLShaderProgram& programma, OpGpu op);
+  void quad(const QRectF& rect);
+
+ private:
+  struct Livello {
+    QTransform matrix;
+    bool isolato = false;
+    unsigned texture = 0;
+    std::optional<QRect> limiti;
+    PaintGpu paint;
+  };
+
+  unsigned bersaglio() const;
+  void attiva();
+  void impostaMatrice(QOpenGLShaderProgram& p, const QTransform& t);
+  void impostaOp(OpGpu op);
+  void componi(unsigned texture, const QRectF& src, const QRectF& dst, const QTransform& t,
+               const PaintGpu& paint, int texW, int texH, const std::optional<QRect>& scissor);
+  QRect limitiDispositivo(const QRectF& rect, const QTransform& t) const;
+
+  unsigned texture_;
+  int width_;
+  int height_;
+  std::vector<Livello> stack_;
+  QOpenGLShaderProgram* programma_ = nullptr;
+};
+
+bool isOpAvanzata(OpGpu op);
+
+// A drawing: something that paints on a canvas when run.
+using DisegnoGpu = std::function<void(TelaGpu&)>;
+
+}  // namespace orv

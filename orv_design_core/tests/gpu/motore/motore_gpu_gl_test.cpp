@@ -1,0 +1,260 @@
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv {
+namespace {
+
+class MotoreGpuTest : public ::testing::Test {
+ protected:
+  // The seed that sends the whole stroke as one batch.
+  static constexpr unsigned kUnLotto = 1000;
+
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+  }
+
+  std::unique_ptr<MotoreGpu> motore(int w, int h) {
+    auto m = std::make_unique<MotoreGpu>(&timers);
+    m->ensureCapabilities();
+    m->resize(w, h);
+    return m;
+  }
+
+  // Samples as the channel delivers them: single precision (through the blob's floats).
+  static std::vector<GpuPointerSample> campioniDiProva(int n, double x0, double y0) {
+    TrattoDaRigiocare t;
+    for (int i = 0; i < n; ++i)
+      t.campioni.push_back(GpuPointerSample{x0 + 4.3 * i, y0 + 30 * std::sin(i * 0.21),
+                                            0.35 + 0.6 * ((i * 5) % 11) / 11.0, 0.2, 0.1 * i, i / 60.0});
+    return leggiBlobRigioco(scriviBlobRigioco({t}))->front().campioni;
+  }
+
+  // The stroke drawn live in random batches, then laid down.
+  std::vector<std::uint8_t> dalVivo(const ConfigPennello& c, const std::vector<GpuPointerSample>& s, int w,
+                                    int h, unsigned seme) {
+    auto m = motore(w, h);
+    m->impostaPennello(c);
+    m->beginStroke({}, std::nullopt);
+    std::mt19937 rng(seme);
+    for (std::size_t i = 0; i < s.size();) {
+      const std::size_t n = seme == kUnLotto ? s.size() : std::min<std::size_t>(s.size() - i, 1 + rng() % 6);
+      m->appendPointerSamples({s.begin() + long(i), s.begin() + long(i + n)});
+      i += n;
+    }
+    m->endStroke();
+    timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+    return m->layerPixels("__base")->bgra;
+  }
+
+  std::vector<std::uint8_t> rigiocato(const ConfigPennello& c, const std::vector<GpuPointerSample>& s, int w,
+                                      int h) {
+    auto m = motore(w, h);
+    const auto tratti = leggiBlobRigioco(scriviBlobRigioco({TrattoDaRigiocare{s, configComeNelBlob(c)}}));
+    EXPECT_TRUE(m->strokeReplayBatch(*tratti, "__base", 0));
+    return m->layerPixels("__base")->bgra;
+  }
+
+  ManualTimerService timers;
+};
+
+int differenzaMassima(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int d = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    d = std::max(d, std::abs(int(a[i]) - int(b[i])));
+  return a.size() == b.size() ? d : 256;
+}
+
+long long inchiostro(const std::vector<std::uint8_t>& bgra) {
+  long long s = 0;
+  for (std::size_t i = 3; i < bgra.size(); i += 4) s += bgra[i];
+  return s;
+}
+
+TEST_F(MotoreGpuTest, LiveStrokesEqualTheirReplayForEveryKind) {
+  const int w = 301, h = 217;  // tiles at odd origins and against both edges
+  const auto s = campioniDiProva(70, 3, 110);
+  for (int k = 0; k < kGpuBrushKindCount; ++k) {
+    const GpuBrushKind kind = *gpuBrushKindFromNativeValue(k);
+    if (kind == GpuBrushKind::riempimento || kind == GpuBrushKind::sfumino || kind == GpuBrushKind::eraser)
+      continue;
+    ConfigPennello c;
+    c.kind = kind;
+    c.baseRadius = 9;
+    c.rgba = {0.8, 0.2, 0.1, 0.9};
+    const auto vivo = dalVivo(c, s, w, h, unsigned(k));
+    const auto rig = rigiocato(c, s, w, h);
+    EXPECT_GT(inchiostro(vivo), 0) << toString(kind);
+    EXPECT_EQ(differenzaMassima(vivo, rig), 0) << toString(kind);
+    EXPECT_EQ(differenzaMassima(vivo, dalVivo(c, s, w, h, 99)), 0) << toString(kind);
+    EXPECT_EQ(differenzaMassima(rig, dalVivo(c, s, w, h, kUnLotto)), 0) << toString(kind);
+  }
+}
+
+TEST_F(MotoreGpuTest, InkRisesWithPressureAndFlowAndStaysNearTheStroke) {
+  for (GpuBrushKind kind : {GpuBrushKind::technicalPen, GpuBrushKind::pencil, GpuBrushKind::airbrush,
+                            GpuBrushKind::roundLiner, GpuBrushKind::acquerello, GpuBrushKind::carboncino}) {
+    ConfigPennello c;
+    c.kind = kind;
+    c.baseRadius = 6;
+    const auto at = [&](double p, double flow) {
+      c.flow = flow;
+      std::vector<GpuPointerSample> s;
+      for (int i = 0; i < 30; ++i) s.push_back(GpuPointerSample{20.0 + 3 * i, 40, p, 0, 0, 0});
+      return rigiocato(c, s, 160, 80);
+    };
+    const auto basso = at(0.3, 0.3);
+    EXPECT_LT(inchiostro(basso), inchiostro(at(1, 0.3))) << toString(kind);
+    EXPECT_LT(inchiostro(basso), inchiostro(at(0.3, 1))) << toString(kind);
+    const auto pieno = at(1, 1);
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 160; ++x)
+        if (y < 40 - 30 || y > 40 + 30 || x < 20 - 30)
+          ASSERT_EQ(pieno[std::size_t(y * 160 + x) * 4 + 3], 0) << toString(kind);
+  }
+}
+
+TEST_F(MotoreGpuTest, CoverageBecomesBrushColourAndReadsBackAsBgra) {
+  const std::uint8_t half[4] = {128, 0, 0, 255};
+  const GpuImage copertura = immagineDaRgbaPremoltiplicato(half, 1, 1);
+  for (double alfa : {1.0, 0.3}) {
+    const GpuImage out = immagineDa(1, 1, [&](TelaGpu& t) { posaCopertura(t, copertura, {1, 0, 0, alfa}); });
+    const auto px = leggiRgba(out);
+    EXPECT_NEAR(px[0], 128, 1);
+    EXPECT_EQ(px[1], 0);
+    EXPECT_NEAR(px[3], 128, 1);
+  }
+  auto m = motore(2, 1);
+  const std::vector<std::uint8_t> rosso{255, 0, 0, 255, 255, 0, 0, 255};
+  ASSERT_TRUE(m->documento.carica("__base", "r", -1, &rosso, 2, 1, {}, 1, "normal"));
+  EXPECT_EQ(m->layerPixels("__base")->bgra, (std::vector<std::uint8_t>{0, 0, 255, 255, 0, 0, 255, 255}));
+}
+
+TEST_F(MotoreGpuTest, SnapshotsResizeAndMemory) {
+  auto m = motore(64, 64);
+  ConfigPennello c;
+  c.baseRadius = 5;
+  m->impostaPennello(c);
+  m->beginStroke({}, std::nullopt);
+  m->appendPointerSamples(campioniDiProva(10, 5, 30));
+  m->endStroke();
+  EXPECT_EQ(m->layerSnapshot("__base", "a"), (GpuSnapshotResult{true, 64 * 64 * 4}));
+  EXPECT_EQ(m->memoria().inchiostro, 64 * 64 * 4);
+  EXPECT_EQ(m->memoria().istantanee, 0);
+  EXPECT_TRUE(m->layerRestore("__base", "a"));
+  EXPECT_EQ(m->memoria().totale(), 64 * 64 * 4);
+  m->layerClear("__base");
+  EXPECT_EQ(m->memoria().istantanee, 64 * 64 * 4);
+  EXPECT_FALSE(m->layerRestore("none", "a"));
+  m->resize(64, 64);
+  EXPECT_TRUE(m->layerRestore("__base", "a"));
+  m->resize(128, 128);
+  EXPECT_FALSE(m->layerRestore("__base", "a"));
+  m->clear();
+  EXPECT_EQ(m->layerSnapshot("__base", "b"), (GpuSnapshotResult{true, 0}));
+  MemoriaDelMotore r;
+  r.inchiostro = 1572864;
+  EXPECT_EQ(toString(r), "inchiostro 2MB, immagini 0MB, istantanee 0MB, altro 0MB, uniti 0MB");
+}
+
+TEST_F(MotoreGpuTest, ResizeScalesInkAndViewHoldsDeferNotifications) {
+  auto m = motore(4, 4);
+  const std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+  m->documento.livello("__base")->sostituisciInchiostro(immagineDaRgbaDiretto(px.data(), 4, 4));
+  m->resize(8, 8);
+  EXPECT_EQ(m->documento.livello("__base")->inchiostro()->width(), 8);
+  int avvisi = 0;
+  m->addListener([&] { ++avvisi; });
+  m->tieniLaVista();
+  m->tieniLaVista();
+  m->present();
+  m->present();
+  m->lasciaLaVista();
+  EXPECT_EQ(avvisi, 0);
+  m->lasciaLaVista();
+  EXPECT_EQ(avvisi, 1);
+  m->lasciaLaVista();
+  EXPECT_EQ(avvisi, 1);
+}
+
+TEST_F(MotoreGpuTest, LayDownAfterTheStrokeAndNotWhileOneIsOpen) {
+  auto m = motore(200, 100);
+  m->appendPointerSamples(campioniDiProva(20, 10, 50));
+  EXPECT_FALSE(m->documento.livello("__base")->tasselli().vuota());
+  m->endStroke();
+  timers.advance(MotoreGpu::kPosaQuandoFermoMicros - 1);
+  EXPECT_FALSE(m->documento.livello("__base")->tasselli().vuota());
+  m->appendPointerSamples(campioniDiProva(3, 10, 50));
+  timers.advance(1);
+  EXPECT_FALSE(m->documento.livello("__base")->tasselli().vuota());
+  m->endStroke();
+  timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  EXPECT_TRUE(m->documento.livello("__base")->tasselli().vuota());
+}
+
+TEST_F(MotoreGpuTest, ThePile256thTileLaysItDown) {
+  LivelloGpu l("l");
+  for (int i = 0; i < TasselliGpu::primaDiPosare; ++i) {
+    l.aggiungiTassello(QRectF(0, 0, 64, 64), 64, 64, [i](TelaGpu& t) {
+      t.fillRect(QRectF(i % 64, i / 64, 1, 1), {0, 0, 1, 1});
+    });
+    EXPECT_EQ(l.tasselli().conteggio(), (i + 1) % TasselliGpu::primaDiPosare);
+  }
+  const auto px = leggiRgba(l.inchiostroGrezzo());
+  for (int i = 0; i < TasselliGpu::primaDiPosare; ++i) ASSERT_EQ(px[std::size_t(i) * 4 + 2], 255) << i;
+  EXPECT_EQ(px[std::size_t(4 * 64) * 4 + 3], 0);
+}
+
+TEST_F(MotoreGpuTest, ALayerChangeInsideAStrokeMergesTheFirstLayer) {
+  auto m = motore(120, 60);
+  m->layerSync("a", {GpuLayerEntry{"a"}, GpuLayerEntry{"b"}});
+  ConfigPennello c;
+  c.kind = GpuBrushKind::pencil;
+  c.baseRadius = 5;
+  m->impostaPennello(c);
+  m->beginStroke({}, std::nullopt);
+  m->appendPointerSamples(campioniDiProva(10, 10, 30));
+  EXPECT_TRUE(m->documento.livello("a")->haCopertura());
+  m->setActiveLayer("b");
+  m->appendPointerSamples(campioniDiProva(10, 60, 30));
+  EXPECT_FALSE(m->documento.livello("a")->haTrattoInCorso());
+  EXPECT_GT(inchiostro(m->layerPixels("a")->bgra), 0);
+  m->endStroke();
+  EXPECT_GT(inchiostro(m->layerPixels("b")->bgra), 0);
+}
+
+TEST_F(MotoreGpuTest, ZonedStrokeKeepsOldInkOutsideTheZone) {
+  auto m = motore(100, 50);
+  std::vector<std::uint8_t> blu(100 * 50 * 4);
+  for (std::size_t i = 0; i < blu.size(); i += 4) blu[i + 2] = blu[i + 3] = 255;
+  m->documento.livello("__base")->sostituisciInchiostro(immagineDaRgbaDiretto(blu.data(), 100, 50));
+  ConfigPennello c;
+  c.baseRadius = 8;
+  c.rgba = {1, 0, 0, 1};
+  m->impostaPennello(c);
+  const ZonaScelta zona({PezzoZona{FormaZona::rettangolo, {QPointF(0, 0), QPointF(50, 50)}, false}});
+  m->beginStroke({}, zona);
+  std::vector<GpuPointerSample> s;
+  for (int x = 5; x < 95; x += 2) s.push_back(GpuPointerSample{double(x), 25, 1, 0, 0, 0});
+  m->appendPointerSamples(s);
+  m->endStroke();
+  const auto px = m->layerPixels("__base")->bgra;
+  const auto at = [&](int x, int y) { return &px[std::size_t(y * 100 + x) * 4]; };
+  EXPECT_EQ(at(20, 25)[2], 255);  // red inside
+  EXPECT_EQ(at(20, 25)[0], 0);
+  EXPECT_EQ(at(80, 25)[0], 255);  // blue outside, exactly as before
+  EXPECT_EQ(at(80, 25)[2], 0);
+}
+
+}  // namespace
+}  // namespace orv
