@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/ai_result_record.h"
@@ -20,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/client_reference_record.h"
 #include "orv_canvas_ui/src/features/design/design_section_ui_record.h"
 #include "orv_canvas_ui/src/features/design/pending_job_record.h"
+#include "orv_canvas_ui/src/features/design/session_records_policy.h"
 #include "orv_canvas_ui/src/features/design/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
@@ -86,13 +86,18 @@ class CanvasSessionController {
   bool _autosaveSuspended = false;
   bool _loadPending = false;
   bool _disposing = false;
+  // The load applied a saved view (no re-centring) and a session record.
+  bool _viewportRestored = false;
+  bool _sessionRestored = false;
+  // Asks whether to go on with an empty sheet over a project that could not be read.
+  std::function<QFuture<bool>()> _askContinueWithEmptySheet;
   // The last save's failure; none after a good save.
   std::optional<Status> _saveFailure;
 
-  // Side records of the project. Captures and AI results keep their insertion order.
-  std::vector<CaptureRecord> _captureRecords;
-  std::vector<std::pair<QString, AiResultRecord>> _aiResultRecords;
-  std::set<QString> _aiRecordsNotShown;
+  // Side records of the project; captures by id, AI results by image URL.
+  InsertionOrderedMap<CaptureRecord> _captureRecords;
+  InsertionOrderedMap<AiResultRecord> _aiResultRecords;
+  InsertionOrderedSet _aiRecordsNotShown;
   // Image URLs of the AI results the editor shows, in order.
   std::vector<QString> _aiResultsShown;
   std::map<QString, QString> _aiJobTags;

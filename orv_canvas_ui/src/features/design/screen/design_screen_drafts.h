@@ -33,11 +33,17 @@ class DesignScreenDrafts {
   // After a load: whether the stored thumbnail shows the loaded document.
   void _miniaturaDelDisco(const QString& projectId, bool clean);
   bool _documentHasContent();
+  // Opens the screen's draft (unless a portfolio project is given) or portfolio project;
+  // false when there is none or it could not be read (autosave then stays suspended).
+  bool _loadDraftProjectIfNeeded();
+  bool _loadPortfolioProjectIfNeeded();
+  void _onProjectLoadFailed();
   // The open-portfolio counter changed.
   void _onPortfolioASchermo(int aperti);
 
  private:
   void _salvataggioAManoFerma();
+  bool _loadProject(const QString& id, bool portfolio);
   void _finishSave(const Status& status, const QString& target, int skipped);
   DesignScreenState& s_;
 };

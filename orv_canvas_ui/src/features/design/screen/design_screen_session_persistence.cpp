@@ -69,23 +69,12 @@ ProjectSessionRecord DesignScreenSessionPersistence::_encodeSessionRecord() {
 
 std::vector<CaptureRecord> DesignScreenSessionPersistence::_encodeCaptureRecords() const {
   // No gallery is linked here: every record stays, in insertion order.
-  return s_._captureRecords;
+  return SessionRecordsPolicy::encodeCaptureRecords(s_._captureRecords);
 }
 
 std::vector<AiResultRecord> DesignScreenSessionPersistence::_encodeAiResultRecords() const {
-  std::vector<AiResultRecord> out;
-  if (s_._aiResultRecords.empty()) return out;
-  std::vector<QString> taken;
-  const auto take = [&](const QString& url) {
-    for (const auto& [key, record] : s_._aiResultRecords) {
-      if (key != url || std::find(taken.begin(), taken.end(), record.id) != taken.end()) continue;
-      taken.push_back(record.id);
-      out.push_back(record);
-    }
-  };
-  for (const QString& url : s_._aiResultsShown) take(url);
-  for (const QString& url : s_._aiRecordsNotShown) take(url);
-  return out;
+  return SessionRecordsPolicy::encodeAiRecords(s_._aiResultRecords, s_._aiRecordsNotShown,
+                                               s_._aiResultsShown);
 }
 
 MannequinWorkshopRecord DesignScreenSessionPersistence::_encodeMannequinWorkshopRecord() {
@@ -181,9 +170,7 @@ QFuture<Status> DesignScreenSessionPersistence::_writeCaptureBlobs(CaptureToPers
           return status;
         }
         if (!alive.isAlive()) return Status::success();
-        auto& records = state->_captureRecords;
-        std::erase_if(records, [&](const CaptureRecord& r) { return r.id == record.id; });
-        records.push_back(record);
+        state->_captureRecords.put(record.id, record);
         DesignScreenDrafts(*state).scheduleDraftAutoSave();
         return Status::success();
       });
@@ -191,7 +178,7 @@ QFuture<Status> DesignScreenSessionPersistence::_writeCaptureBlobs(CaptureToPers
 
 void DesignScreenSessionPersistence::_onGalleryItemRemoved(const QString& itemId) {
   if (s_._disposing) return;
-  if (std::erase_if(s_._captureRecords, [&](const CaptureRecord& r) { return r.id == itemId; }) > 0) {
+  if (s_._captureRecords.erase(itemId)) {
     DesignScreenDrafts(s_).scheduleDraftAutoSave();
   }
 }
