@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_chrome_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_export_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_raster_controller.h"
+#include "orv_canvas_ui/src/features/design/controllers/canvas_session_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
@@ -55,7 +56,8 @@ class DesignScreenState : public CanvasWorkspaceController,
                           public CanvasToolController,
                           public CanvasRasterController,
                           public CanvasChromeController,
-                          public CanvasExportController {
+                          public CanvasExportController,
+                          public CanvasSessionController {
  public:
   explicit DesignScreenState(DesignScreenServices services);
   ~DesignScreenState() override;
