@@ -46,9 +46,6 @@ class CanvasApi {
                                                     CanvasApiRawOptions options) = 0;
 
   virtual QCoro::Task<> ensureCanvasApiAuth() = 0;
-  // Sends a stroke-tuning preset of the developer tools; a refusal reaches the caller and
-  // leaves the credentials as they were.
-  virtual QCoro::Task<Json> submitStrokeTuningPreset(Json preset) = 0;
 
   virtual bool hasAuth() const = 0;
   virtual std::optional<QString> authCredential() const = 0;

@@ -245,11 +245,6 @@ QCoro::Task<orv::ui::CanvasApiRawResponse> ApiClient::sendRaw(QByteArray method,
   }
 }
 
-QCoro::Task<orv::Json> ApiClient::submitStrokeTuningPreset(orv::Json preset) {
-  co_await ensureCanvasApiAuth();
-  co_return co_await post(QStringLiteral("/dev/stroke-preset"), std::move(preset));
-}
-
 QCoro::Task<> ApiClient::setDashSession(QString newStudioId, QString token, std::optional<QString> newEmail) {
   dashToken = token;
   studioId = newStudioId;

@@ -43,7 +43,6 @@ class ApiClient final : public orv::ui::CanvasApi {
   QCoro::Task<orv::ui::CanvasApiRawResponse> sendRaw(QByteArray method, QString path,
                                                      orv::ui::CanvasApiRawOptions options) override;
   QCoro::Task<> ensureCanvasApiAuth() override;
-  QCoro::Task<orv::Json> submitStrokeTuningPreset(orv::Json preset) override;
 
   QCoro::Task<> registerNewDevice();
   QCoro::Task<bool> probeCanvasApiReachable();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/src/core/api/versione_app.h"
@@ -129,7 +130,8 @@ TEST_F(ApiClientTest, StrokePresetRefusedKeepsTheCredentials) {
   const std::optional<QString> device = client->deviceToken;
   server.setReply("POST", "/canvas/v1/dev/stroke-preset",
                   standin::CannedReply{401, R"({"ok": false, "error": "unauthorized"})"});
-  EXPECT_THROW(waitTask(client->submitStrokeTuningPreset(orv::Json{{"k", 1}})), orv::ui::CanvasApiException);
+  EXPECT_THROW(waitTask(orv::ui::submitStrokeTuningPreset(*client, orv::Json{{"k", 1}})),
+               orv::ui::CanvasApiException);
   EXPECT_EQ(client->deviceToken, device);
   EXPECT_EQ(server.requestsTo("POST", "/canvas/v1/auth/device").size(), 1u);  // no new device
 }
