@@ -171,6 +171,10 @@ void HttpSession::setSslConfiguration(std::optional<QSslConfiguration> configura
   ssl_ = std::move(configuration);
 }
 
+void HttpSession::closeIdleConnections() {
+  manager().clearConnectionCache();
+}
+
 QString HttpSession::urlFor(const HttpRequest& request) const {
   if (request.url.startsWith(QLatin1String("http://")) || request.url.startsWith(QLatin1String("https://"))) {
     return request.url;

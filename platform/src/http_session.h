@@ -74,6 +74,17 @@ struct HttpRequest {
   std::function<void(qint64 received, qint64 total)> onReceiveProgress;
 };
 
+// A request to a path or address, with a body when given.
+inline HttpRequest httpRequest(QByteArray method, QString url, std::optional<QByteArray> body = std::nullopt,
+                               HttpHeaders headers = {}) {
+  HttpRequest request;
+  request.method = std::move(method);
+  request.url = std::move(url);
+  request.body = std::move(body);
+  request.headers = std::move(headers);
+  return request;
+}
+
 // Sees every request before it is sent and every failure after.
 class HttpInterceptor {
  public:
@@ -109,6 +120,9 @@ class HttpSession {
   QString urlFor(const HttpRequest& request) const;
 
   QCoro::Task<HttpReply> send(HttpRequest request);
+
+  // Closes the idle connections this thread keeps open to any server.
+  static void closeIdleConnections();
 
  private:
   HttpSessionOptions options_;

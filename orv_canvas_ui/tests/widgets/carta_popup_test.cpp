@@ -12,14 +12,21 @@
 namespace orv::ui {
 namespace {
 
+CartaPopupOptions titled(const char* title, std::function<void()> onClose = {}) {
+  CartaPopupOptions options;
+  options.title = QString::fromUtf8(title);
+  options.onClose = std::move(onClose);
+  return options;
+}
+
 TEST(CartaPopupTest, HeaderOnlyWithATitleAndTheSameHeightWithOrWithoutClose) {
   CartaPopup bare(new QLabel("body"), {});
   EXPECT_EQ(bare.findChild<TestataPopup*>(), nullptr);
   EXPECT_EQ(bare.findChild<QWidget*>("carta_popup_divisore"), nullptr);
 
   int closed = 0;
-  CartaPopup withClose(new QLabel("body"), {.title = QStringLiteral("Colore"), .onClose = [&] { ++closed; }});
-  CartaPopup noClose(new QLabel("body"), {.title = QStringLiteral("Colore")});
+  CartaPopup withClose(new QLabel("body"), titled("Colore", [&] { ++closed; }));
+  CartaPopup noClose(new QLabel("body"), titled("Colore"));
   auto* header = withClose.findChild<TestataPopup*>("popup_spostabile_testata");
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->sizeHint().height(), noClose.findChild<TestataPopup*>()->sizeHint().height());
@@ -31,7 +38,10 @@ TEST(CartaPopupTest, HeaderOnlyWithATitleAndTheSameHeightWithOrWithoutClose) {
 TEST(CartaPopupTest, MaximumHeightBoundsTheCard) {
   auto* tall = new QLabel("tall");
   tall->setMinimumHeight(50);
-  CartaPopup card(tall, {.title = QStringLiteral("T"), .width = 300, .maxHeight = 200});
+  CartaPopupOptions options = titled("T");
+  options.width = 300;
+  options.maxHeight = 200;
+  CartaPopup card(tall, options);
   EXPECT_EQ(card.maximumHeight(), 200);
   EXPECT_EQ(card.width(), 300);
 }
@@ -39,7 +49,7 @@ TEST(CartaPopupTest, MaximumHeightBoundsTheCard) {
 class SpostaCartaTest : public ::testing::Test {
  protected:
   SpostaCarta* open(const QString& name) {
-    auto* card = new CartaPopup(new QLabel("body"), {.title = QStringLiteral("T")});
+    auto* card = new CartaPopup(new QLabel("body"), titled("T"));
     auto* sposta = new SpostaCarta(name, card, &screen_);
     sposta->resize(100, 60);
     sposta->setNaturalPosition({50, 50});

@@ -1,0 +1,267 @@
+#include "tools/backend_standin/backend_standin.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "tools/backend_standin/self_signed_certificate.h"
+
+namespace standin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Account {
+  std::string email, password, studioId, token;
+};
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+Json parsed(const std::string& body) {
+  Json value = Json::parse(body, nullptr, false);
+  return value.is_discarded() ? Json() : value;
+}
+
+CannedReply json(int status, const Json& body) {
+  return CannedReply(status, body.dump());
+}
+
+CannedReply refusal(int status, const std::string& error) {
+  return json(status, Json{{"ok", false}, {"error", error}});
+}
+
+}  // namespace
+
+std::string RecordedRequest::header(const std::string& lowerName) const {
+  const auto found = headers.find(lowerName);
+  return found == headers.end() ? std::string() : found->second;
+}
+
+struct BackendStandin::Impl {
+  StandinOptions options;
+  SelfSignedCertificate certificate;
+  std::unique_ptr<httplib::Server> server;
+  std::thread thread;
+  int port = 0;
+
+  mutable std::mutex mutex;
+  std::vector<RecordedRequest> requests;
+  std::map<std::string, std::deque<CannedReply>> queued;
+  std::map<std::string, CannedReply> fixed;
+  std::vector<Account> accounts;
+  std::vector<std::string> deviceTokens;
+  int nextDevice = 1;
+
+  CannedReply route(const RecordedRequest& request);
+  CannedReply canvasRoute(const RecordedRequest& request, const std::string& path);
+  CannedReply dashRoute(const RecordedRequest& request, const std::string& path);
+  const Account* accountByToken(const std::string& token) const;
+  void handle(const httplib::Request& in, httplib::Response& out);
+};
+
+const Account* BackendStandin::Impl::accountByToken(const std::string& token) const {
+  for (const Account& account : accounts) {
+    if (!token.empty() && account.token == token) return &account;
+  }
+  return nullptr;
+}
+
+CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, const std::string& path) {
+  const std::string bearer = request.header("authorization");
+  const std::string device = bearer.rfind("Bearer ", 0) == 0 ? bearer.substr(7) : std::string();
+  const std::string dash = request.header("x-dash-token");
+  if (path == "/health") return json(200, Json{{"ok", true}, {"service", "orv-canvas-api"}});
+  if (path == "/auth/device" && request.method == "POST") {
+    const std::string token = "dev-token-" + std::to_string(nextDevice++);
+    deviceTokens.push_back(token);
+    return json(200, Json{{"ok", true}, {"token", token}});
+  }
+  // Every other canvas route wants a known credential.
+  const Account* account = accountByToken(dash);
+  const bool knownDevice = std::find(deviceTokens.begin(), deviceTokens.end(), device) != deviceTokens.end();
+  if (!dash.empty() && !account) return refusal(401, "unauthorized_dash_token");
+  if (!account && !knownDevice) return refusal(401, "unauthorized");
+  if (path == "/identity") {
+    if (account) return json(200, Json{{"ok", true}, {"principal", account->studioId}, {"kind", "account"}});
+    return json(200, Json{{"ok", true}, {"principal", device}, {"kind", "dispositivo"}});
+  }
+  if (path == "/tool-settings") {
+    return json(
+        200,
+        Json{{"ok", true},
+             {"settings",
+              {{"image_gen",
+                {{"styles", {"fineline", "blackwork", "realism"}},
+                 {"models", {"gpt-image-2", "gpt-image-1"}},
+                 {"sizes", {{"gpt-image-2", {"1024x1024", "1024x1536"}}, {"gpt-image-1", {"1024x1024"}}}},
+                 {"qualities", {{"gpt-image-2", {"low", "high"}}, {"gpt-image-1", {"high"}}}}}}}}});
+  }
+  if (path == "/me/usage") return json(200, Json{{"ok", true}, {"used", 0}, {"limit", 100}});
+  if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
+  if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
+  if (path == "/legal/accept" || path == "/dev/stroke-preset" || path == "/debug/design-trace" ||
+      path == "/telemetry/tombstones") {
+    return json(200, Json{{"ok", true}});
+  }
+  return refusal(404, "not_found");
+}
+
+CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, const std::string& path) {
+  const Json body = parsed(request.body);
+  auto text = [&](const char* key) {
+    return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>()
+                                                                           : std::string();
+  };
+  if (path == "/dash/auth/login" || path == "/dash/auth/login-by-email") {
+    for (const Account& account : accounts) {
+      if (lower(account.email) == lower(text("email")) && account.password == text("password")) {
+        return json(200, Json{{"ok", true},
+                              {"token", account.token},
+                              {"studio_id", account.studioId},
+                              {"studio_name", account.studioId}});
+      }
+    }
+    return refusal(401, "invalid_credentials");
+  }
+  const Account* account = accountByToken(request.header("x-dash-token"));
+  if (path == "/dash/auth/me") {
+    if (!account) return refusal(401, "unauthorized_dash_token");
+    return json(
+        200,
+        Json{{"ok", true}, {"email", account->email}, {"role", "artist"}, {"email_da_confermare", false}});
+  }
+  if (path == "/dash/auth/register-studio") {
+    return json(200, Json{{"ok", true}, {"studio_id", text("studio_id")}});
+  }
+  if (path == "/dash/legal/status") return json(200, Json{{"ok", true}, {"accepted", account != nullptr}});
+  return json(200, Json{{"ok", true}});
+}
+
+CannedReply BackendStandin::Impl::route(const RecordedRequest& request) {
+  const std::string key = request.method + " " + request.path;
+  std::lock_guard lock(mutex);
+  if (auto found = queued.find(key); found != queued.end() && !found->second.empty()) {
+    CannedReply reply = found->second.front();
+    found->second.pop_front();
+    return reply;
+  }
+  if (auto found = fixed.find(key); found != fixed.end()) return found->second;
+  const std::string prefix = "/canvas/v1";
+  if (request.path.rfind(prefix, 0) == 0) return canvasRoute(request, request.path.substr(prefix.size()));
+  if (request.path.rfind("/dash/", 0) == 0) return dashRoute(request, request.path);
+  return refusal(404, "not_found");
+}
+
+void BackendStandin::Impl::handle(const httplib::Request& in, httplib::Response& out) {
+  RecordedRequest request{in.method, in.path, in.body, {}};
+  for (const auto& [name, value] : in.headers) request.headers.emplace(lower(name), value);
+  {
+    std::lock_guard lock(mutex);
+    requests.push_back(request);
+  }
+  const CannedReply reply = route(request);
+  if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+  out.status = reply.status;
+  for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+  out.set_content(reply.body, "application/json");
+}
+
+BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  if (options.https) {
+    impl_->certificate = SelfSignedCertificate::make();
+    impl_->server =
+        std::make_unique<httplib::SSLServer>(impl_->certificate.certificate, impl_->certificate.key);
+  } else {
+    impl_->server = std::make_unique<httplib::Server>();
+  }
+  auto handler = [impl = impl_.get()](const httplib::Request& in, httplib::Response& out) {
+    impl->handle(in, out);
+  };
+  impl_->server->Get(".*", handler);
+  impl_->server->Post(".*", handler);
+  impl_->server->Put(".*", handler);
+  impl_->server->Delete(".*", handler);
+  impl_->server->Patch(".*", handler);
+  impl_->port = options.port == 0
+                    ? impl_->server->bind_to_any_port("127.0.0.1")
+                    : (impl_->server->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+  if (impl_->port <= 0) throw std::runtime_error("stand-in could not bind a port");
+  impl_->thread = std::thread([server = impl_->server.get()] { server->listen_after_bind(); });
+  while (!impl_->server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+BackendStandin::~BackendStandin() {
+  impl_->server->stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->server.reset();
+  impl_->certificate.release();
+}
+
+int BackendStandin::port() const {
+  return impl_->port;
+}
+
+std::string BackendStandin::baseUrl() const {
+  return std::string(impl_->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+const std::string& BackendStandin::certificatePem() const {
+  return impl_->certificate.pem;
+}
+
+std::vector<RecordedRequest> BackendStandin::requests() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->requests;
+}
+
+std::vector<RecordedRequest> BackendStandin::requestsTo(const std::string& method,
+                                                        const std::string& path) const {
+  std::vector<RecordedRequest> matching;
+  for (RecordedRequest& request : requests()) {
+    if (request.method == method && request.path == path) matching.push_back(std::move(request));
+  }
+  return matching;
+}
+
+void BackendStandin::clearRequests() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->requests.clear();
+}
+
+void BackendStandin::queueReply(const std::string& method, const std::string& path, CannedReply reply) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->queued[method + " " + path].push_back(std::move(reply));
+}
+
+void BackendStandin::setReply(const std::string& method, const std::string& path, CannedReply reply) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->fixed[method + " " + path] = std::move(reply);
+}
+
+void BackendStandin::clearReplies() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->queued.clear();
+  impl_->fixed.clear();
+}
+
+void BackendStandin::addAccount(const std::string& email, const std::string& password,
+                                const std::string& studioId, const std::string& token) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->accounts.push_back({email, password, studioId, token});
+}
+
+std::vector<std::string> BackendStandin::deviceTokens() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->deviceTokens;
+}
+
+}  // namespace standin

@@ -1,0 +1,74 @@
+#pragma once
+
+// A local stand-in of the maker's back end for tests and development: the canvas API
+// under "/canvas/v1" and the account API under "/dash/", on 127.0.0.1 at a free port,
+// over HTTPS with a certificate made at start that only callers given it trust.
+// Requests are recorded; any route's reply can be replaced or queued.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct StandinOptions {
+  bool https = true;
+  int port = 0;  // 0: any free port
+};
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::string body;
+  std::multimap<std::string, std::string> headers;  // names in lower case
+
+  // The header's first value, or empty.
+  std::string header(const std::string& lowerName) const;
+  bool hasHeader(const std::string& lowerName) const { return headers.count(lowerName) > 0; }
+};
+
+struct CannedReply {
+  CannedReply(int status = 200, std::string body = {}) : status(status), body(std::move(body)) {}
+  int status = 200;
+  std::string body;
+  std::multimap<std::string, std::string> headers;
+  std::chrono::milliseconds delay{0};
+};
+
+class BackendStandin {
+ public:
+  explicit BackendStandin(StandinOptions options = {});
+  ~BackendStandin();
+  BackendStandin(const BackendStandin&) = delete;
+  BackendStandin& operator=(const BackendStandin&) = delete;
+
+  int port() const;
+  // "https://127.0.0.1:<port>" (or http), without a trailing slash.
+  std::string baseUrl() const;
+  // The certificate the server presents, PEM; empty over plain HTTP.
+  const std::string& certificatePem() const;
+
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
+  void clearRequests();
+
+  // Replies given instead of the route's own: queued ones first, one per request, then
+  // the fixed one when set.
+  void queueReply(const std::string& method, const std::string& path, CannedReply reply);
+  void setReply(const std::string& method, const std::string& path, CannedReply reply);
+  void clearReplies();
+
+  // Account API fixtures: a studio account that can sign in, and its token.
+  void addAccount(const std::string& email, const std::string& password, const std::string& studioId,
+                  const std::string& token);
+  // Device tokens the stand-in issued or knows.
+  std::vector<std::string> deviceTokens() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace standin

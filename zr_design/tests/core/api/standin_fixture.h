@@ -1,0 +1,41 @@
+#pragma once
+
+// A back-end client wired to a fresh HTTPS stand-in that only this client trusts, over
+// in-memory preferences and secure store.
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <memory>
+
+#include "platform/src/preferences.h"
+#include "platform/src/secure_store.h"
+#include "tools/backend_standin/backend_standin.h"
+#include "zr_design/src/core/api/api_client.h"
+#include "zr_design/src/core/auth/secure_token_storage.h"
+
+namespace zr::testing {
+
+inline QSslConfiguration trusting(const standin::BackendStandin& server) {
+  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+  ssl.setCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(server.certificatePem())));
+  return ssl;
+}
+
+struct StandinClient {
+  standin::BackendStandin server;
+  std::shared_ptr<orv::MemoryPreferences> prefs = std::make_shared<orv::MemoryPreferences>();
+  std::shared_ptr<orv::MemorySecureStore> secure = std::make_shared<orv::MemorySecureStore>();
+  std::shared_ptr<SecureTokenStorage> tokens = std::make_shared<SecureTokenStorage>(secure, prefs);
+  int storageResets = 0;
+
+  // The stand-in stops at once only when no connection is kept open to it.
+  ~StandinClient() { orv::HttpSession::closeIdleConnections(); }
+
+  std::unique_ptr<ApiClient> makeClient() {
+    return std::make_unique<ApiClient>(ApiClientOptions{QString::fromStdString(server.baseUrl()), prefs,
+                                                        tokens, trusting(server),
+                                                        [this] { ++storageResets; }});
+  }
+};
+
+}  // namespace zr::testing
