@@ -25,6 +25,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/device_export_tier.h"
 #include "platform/src/alive_token.h"
+#include "platform/src/frame_scheduler.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
 
@@ -47,6 +48,8 @@ struct DesignScreenServices {
   ProviderContainer* container = nullptr;
   // The screen's timers; without them the process's Qt timers.
   TimerService* timers = nullptr;
+  // The screen's frames; without them the container's, else the process's.
+  FrameScheduler* frames = nullptr;
 };
 
 // The notifiers of the editor's session providers in the container, and the container.
@@ -76,6 +79,7 @@ class DesignScreenState : public CanvasWorkspaceController,
   std::shared_ptr<CanvasBackController> _backController() const;
   ProviderContainer* _container() const { return services_.container; }
   TimerService& _timers() const override;
+  FrameScheduler& _frames() const;
 
   // Until the dispose step.
   bool _mounted() const { return alive_.isAlive(); }

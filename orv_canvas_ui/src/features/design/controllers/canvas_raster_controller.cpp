@@ -4,9 +4,11 @@ namespace orv::ui {
 
 void CanvasRasterController::_disposeFields() {
   _scalaFineValore.dispose();
+  _canvasRepaintTick->dispose();
+  _canvasStackTick->dispose();
   _layerThumbTimer.cancel();
   _scalaTimer.cancel();
-  _bakeRetryTimer.cancel();
+  _bakeBackoffTimer.cancel();
   _hudTimer.cancel();
   _historyLogTimer.cancel();
   _quickShapeHoldTimer.cancel();

@@ -14,6 +14,9 @@
 
 namespace orv::ui {
 
+// The mother sheet's zone origin in the canvas scene.
+inline constexpr QPointF kMotherZoneOrigin{3200, 3200};
+
 // The largest size of aspect w : h inside the base; the millimetres as units (1..9999)
 // when a base side is not positive.
 QSizeF fitMmIntoBase(QSizeF base, double widthMm, double heightMm);
