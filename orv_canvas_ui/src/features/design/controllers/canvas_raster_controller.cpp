@@ -4,6 +4,8 @@ namespace orv::ui {
 
 void CanvasRasterController::_disposeFields() {
   _scalaFineValore.dispose();
+  _canvasRepaintTick->dispose();
+  _canvasStackTick->dispose();
   _layerThumbTimer.cancel();
   _scalaTimer.cancel();
   _bakeRetryTimer.cancel();

@@ -55,6 +55,12 @@ class CanvasRasterController {
   QHash<QString, CachedLayerCounts> _layerCacheCounts;
   QHash<QString, int> _layerCacheRevision;
 
+  // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
+  // value is the painters' selection transform epoch.
+  std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
+  // Raised whenever whether the scene viewer may pan changes; the viewer is rebuilt on it.
+  std::shared_ptr<ValueNotifier<int>> _canvasStackTick = std::make_shared<ValueNotifier<int>>(0);
+
   // Layer thumbnails.
   QHash<QString, QImage> _layerThumbs;
   QHash<QString, int> _layerThumbRevision;
@@ -96,8 +102,6 @@ class CanvasRasterController {
   MachineStrokePtr _liveMachineStroke;
   TimerHandle _hudTimer;
 
-  // Pointers.
-  QSet<int> _activePointers;
   bool _rotationHudShown = false;
 
   // History.
@@ -120,23 +124,11 @@ class CanvasRasterController {
   std::map<WorkspaceMegaSection, QSizeF> _sheetPaintSizeBySection;
   std::optional<QSizeF> _canvasFrameSize;
 
-  // Pointer clustering.
-  int _clusterFingerCount = 0;
-  QSet<int> _navigationPointers;
-  double _clusterTravel = 0.0;
-  bool _clusterMoved = false;
-  bool _clusterNavigating = false;
-  // When the cluster's first pointer went down (microseconds since the epoch), and a copy
-  // of the view transform then.
-  std::optional<std::int64_t> _clusterStartedAtUs;
-  std::optional<ViewMatrix> _clusterStartView;
-
   // Start-up.
   bool _didDependencies = false;
 
   // Pen settings. The sampler flag is set once the brush registry has loaded.
   double _storedPenStabilization = 0.35;
-  double _lineCorrectionStrength = 0.0;
   bool _penPresetFlag = true;
   bool _penUsesMachineSamplerFlag = false;
   double _penWetMix = 0.0;
