@@ -350,20 +350,19 @@ void CanvasStateAccessors::_anniPelle(double years) {
   s_._anniPelleNotifier.setValue(years);
 }
 QPointF CanvasStateAccessors::_penSmoothTip() const {
-  return s_._correzioneLinea.punta;
+  return s_._lineCorrection.punta;
 }
 
 void CanvasStateAccessors::_penSmoothTip(QPointF point) {
-  s_._correzioneLinea.parti(point);
+  s_._lineCorrection.parti(point);
   s_._lineCorrectionPreview.setValue(std::nullopt);
-  s_._correctionWakeTimer.cancel();
-  s_._correctionWakeTimer = TimerHandle();
-  s_._correctionLastPenEvent.reset();
-  s_._correctionTravel = 0.0;
+  s_._penRestTimer.cancel();
+  s_._penRestEvent.reset();
+  s_._penRestAdvancedMs = 0.0;
 }
 
 void CanvasStateAccessors::_drawingPointerId(std::optional<int> id) {
-  s_._drawingPointerIdValue = id;
+  s_._drawingPointerId = id;
   if (!id) s_._lineCorrectionPreview.setValue(std::nullopt);
 }
 

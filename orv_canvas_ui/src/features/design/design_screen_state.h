@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/chrome/chrome_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_chrome_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_export_controller.h"
+#include "orv_canvas_ui/src/features/design/controllers/canvas_pointer_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_raster_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_session_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
@@ -60,7 +61,8 @@ class DesignScreenState : public CanvasWorkspaceController,
                           public CanvasRasterController,
                           public CanvasChromeController,
                           public CanvasExportController,
-                          public CanvasSessionController {
+                          public CanvasSessionController,
+                          public CanvasPointerController {
  public:
   explicit DesignScreenState(DesignScreenServices services);
   ~DesignScreenState() override;

@@ -340,20 +340,20 @@ TEST(CanvasStateAccessors, PenStabilisationFollowsTheRegisteredBrush) {
 TEST(CanvasStateAccessors, SmoothTipRestartsTheLineCorrection) {
   Editor e;
   e.state._lineCorrectionPreview.setValue(std::make_pair(QPointF(1, 1), QPointF(2, 2)));
-  e.state._correctionTravel = 12;
-  e.state._correctionLastPenEvent = QPointF(3, 3);
+  e.state._penRestAdvancedMs = 12;
+  e.state._penRestEvent = PointerEvent{};
   e.a._penSmoothTip(QPointF(5, 6));
   EXPECT_EQ(e.a._penSmoothTip(), QPointF(5, 6));
   EXPECT_FALSE(e.state._lineCorrectionPreview.value());
-  EXPECT_FALSE(e.state._correctionLastPenEvent);
-  EXPECT_EQ(e.state._correctionTravel, 0.0);
+  EXPECT_FALSE(e.state._penRestEvent);
+  EXPECT_EQ(e.state._penRestAdvancedMs, 0.0);
 
   e.state._lineCorrectionPreview.setValue(std::make_pair(QPointF(1, 1), QPointF(2, 2)));
   e.a._drawingPointerId(4);
   EXPECT_TRUE(e.state._lineCorrectionPreview.value());
   e.a._drawingPointerId(std::nullopt);
   EXPECT_FALSE(e.state._lineCorrectionPreview.value());
-  EXPECT_FALSE(e.state._drawingPointerIdValue);
+  EXPECT_FALSE(e.state._drawingPointerId);
 }
 
 TEST(CanvasStateAccessors, ARemountedScreenGetsFreshSessionsAndDocument) {

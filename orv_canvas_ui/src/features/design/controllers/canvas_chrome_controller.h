@@ -101,12 +101,11 @@ class CanvasChromeController {
   // Gesture strokes.
   std::vector<DrawStrokePtr> _gestureStrokeSegments;
   bool _gestureLayerCreated = false;
-  double _gestureScale = 1.0;
 
   ValueNotifier<std::optional<HoverCursorState>> _hoverCursor{std::nullopt};
 
   // Select modes.
-  bool _uniformSelect = true;
+  bool _selectUniform = true;
   bool _freeSelect = false;
 
   // Image warp: the deformation grid, none while no image is warped.
@@ -122,8 +121,7 @@ class CanvasChromeController {
   ValueNotifier<std::optional<ModellingBrushCircle>> _modellingBrushCircle{std::nullopt};
 
   // Two-finger navigation.
-  QHash<int, QPointF> _touchPositions;
-  bool _twoFingerPan = true;
+  bool _twoFingerPanEnabled = true;
   bool _twoFingerNavActive = false;
   ValueNotifier<int> _overlayRepaintTick{0};
   std::optional<QPointF> _twoFingerFocal;
@@ -182,7 +180,7 @@ class CanvasChromeController {
   std::optional<QString> _pendingTextPressId;
   std::optional<int> _pendingTextPressPointer;
   // The pointer holding a corner of the selected image.
-  std::optional<int> _imageCornerPointer;
+  std::optional<int> _imageCornerResizePointer;
 };
 
 }  // namespace orv::ui

@@ -26,6 +26,7 @@ void CanvasLifecycleController::dispose() {
   s_.CanvasRasterController::_disposeFields();
   s_.CanvasChromeController::_disposeFields();
   s_.CanvasExportController::_disposeFields();
+  s_.CanvasPointerController::_disposeFields();
   s_._disposeLateFields();
 }
 

@@ -66,6 +66,12 @@ class CanvasRasterController {
   // Rises whenever a cached layer raster is replaced or dropped.
   int _layerCacheVersion = 0;
 
+  // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
+  // value is the painters' selection transform epoch.
+  std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
+  // Raised whenever whether the scene viewer may pan changes; the viewer is rebuilt on it.
+  std::shared_ptr<ValueNotifier<int>> _canvasStackTick = std::make_shared<ValueNotifier<int>>(0);
+
   // Layer thumbnails.
   QHash<QString, QImage> _layerThumbs;
   QHash<QString, int> _layerThumbRevision;
@@ -115,8 +121,6 @@ class CanvasRasterController {
   MachineStrokePtr _liveMachineStroke;
   TimerHandle _hudTimer;
 
-  // Pointers.
-  QSet<int> _activePointers;
   bool _rotationHudShown = false;
 
   // History.
@@ -143,23 +147,11 @@ class CanvasRasterController {
   std::map<WorkspaceMegaSection, QSizeF> _sheetPaintSizeBySection;
   std::optional<QSizeF> _canvasFrameSize;
 
-  // Pointer clustering.
-  int _clusterFingerCount = 0;
-  QSet<int> _navigationPointers;
-  double _clusterTravel = 0.0;
-  bool _clusterMoved = false;
-  bool _clusterNavigating = false;
-  // When the cluster's first pointer went down (microseconds since the epoch), and a copy
-  // of the view transform then.
-  std::optional<std::int64_t> _clusterStartedAtUs;
-  std::optional<ViewMatrix> _clusterStartView;
-
   // Start-up.
   bool _didDependencies = false;
 
   // Pen settings. The sampler flag is set once the brush registry has loaded.
   double _storedPenStabilization = 0.35;
-  double _lineCorrectionStrength = 0.0;
   bool _penPresetFlag = true;
   bool _penUsesMachineSamplerFlag = false;
   double _penWetMix = 0.0;

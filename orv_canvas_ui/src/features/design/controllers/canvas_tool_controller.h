@@ -82,7 +82,7 @@ class CanvasToolController {
   std::optional<std::int64_t> _lastPenSampleUs;
 
   // Pen geometry preferences.
-  double _penMinDistPx = 1.6;
+  double _penMinDistancePx = 1.6;
   int _exportPixelScale = 1;
   bool _penSpeedOpacity = false;
 

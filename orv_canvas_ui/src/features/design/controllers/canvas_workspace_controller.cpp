@@ -8,14 +8,12 @@ CanvasWorkspaceController::CanvasWorkspaceController()
     : _mannequinPose(MannequinRig::defaultHumanPose()),
       _machineSettings(std::make_shared<TattooMachineSettings>()),
       _penNeedleSettings(std::make_shared<TattooMachineSettings>(
-          TattooMachineSettings::forPenNeedle(0xFF12121A, TattooNeedlePreset::rl7))) {
-  _correctionStopwatch.start();
-}
+          TattooMachineSettings::forPenNeedle(0xFF12121A, TattooNeedlePreset::rl7))) {}
 
 const std::shared_ptr<TrattoVivoFuori>& CanvasWorkspaceController::_trattoVivoFuori() {
   if (!trattoVivoFuori_) {
     trattoVivoFuori_ = std::make_shared<TrattoVivoFuori>(
-        [this, alive = alive_.token()]() -> DrawStrokePtr { return alive ? _currentStroke : nullptr; });
+        [this, alive = alive_.token()]() -> DrawStrokePtr { return alive ? _liveStroke : nullptr; });
   }
   return trattoVivoFuori_;
 }
@@ -25,7 +23,6 @@ void CanvasWorkspaceController::_disposeFields() {
   _anniPelleNotifier.dispose();
   _lineCorrectionPreview.dispose();
   if (trattoVivoFuori_) trattoVivoFuori_->dispose();
-  _correctionWakeTimer.cancel();
   _analysisTimer.cancel();
 }
 

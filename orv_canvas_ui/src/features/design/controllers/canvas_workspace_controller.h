@@ -4,7 +4,6 @@
 // ruler, object gesture anchors, live machine ink, the tattoo-machine simulation, pen
 // needles, line correction and machine stroke analysis.
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPointF>
 #include <QSizeF>
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/body_part.h"
-#include "orv_canvas_ui/src/features/design/input/correzione_linea.h"
 #include "orv_canvas_ui/src/features/design/mannequin_view_mode.h"
 #include "orv_canvas_ui/src/features/design/mannequin_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
@@ -94,12 +92,12 @@ class CanvasWorkspaceController {
   std::optional<QString> _contourPieceBaseId;
 
   // Object gestures.
-  QPointF _imageDragAnchor{};
-  QPointF _imageTransformStartPos{};
-  QSizeF _imageTransformStartSize{0, 0};
-  double _imageTransformStartRotation = 0.0;
-  double _imageRotationGrabAngle = 0.0;
-  std::optional<HandleType> _imageDragHandle;
+  QPointF _imageDragStart{};
+  QPointF _imageStartPosition{};
+  QSizeF _imageStartSize{0, 0};
+  double _imageStartRotation = 0.0;
+  double _imageStartPointerAngle = 0.0;
+  std::optional<HandleType> _imageHandle;
 
   // Live machine ink.
   std::vector<MachineDot> _liveMachineDots;
@@ -107,8 +105,7 @@ class CanvasWorkspaceController {
   std::vector<MachineDot> _releaseBlowoutDots;
 
   // The live stroke and the pen's memories.
-  DrawStrokePtr _currentStroke;
-  std::optional<int> _drawingPointerIdValue;
+  DrawStrokePtr _liveStroke;
   std::optional<double> _lastPressure;
   std::optional<double> _smoothedWidth;
   std::optional<double> _tipSpeed;
@@ -128,11 +125,6 @@ class CanvasWorkspaceController {
 
   // Line correction.
   ValueNotifier<LineCorrectionPreview> _lineCorrectionPreview{std::nullopt};
-  CorrezioneLinea _correzioneLinea;
-  double _correctionTravel = 0.0;
-  QElapsedTimer _correctionStopwatch;
-  TimerHandle _correctionWakeTimer;
-  std::optional<QPointF> _correctionLastPenEvent;
 
   // Machine stroke analysis.
   double _lastBlowoutRatio = 0.0;

@@ -145,7 +145,7 @@ void CanvasPointerStrokeCommit::_autoCommitMachineChunk() {
 }
 
 void CanvasPointerStrokeCommit::_commitMachineStrokeSegment(std::int64_t timeUs) {
-  const DrawStrokePtr live = s_._currentStroke;
+  const DrawStrokePtr live = s_._liveStroke;
   if (!live || live->points.size() < 2) return;
   CanvasStateAccessors a(s_);
   if (DesignScreenLayersTyped(s_)._ensureActiveDraftForDrawing(false)) s_._gestureLayerCreated = true;
@@ -157,7 +157,7 @@ void CanvasPointerStrokeCommit::_commitMachineStrokeSegment(std::int64_t timeUs)
     layer->strokes.push_back(copy);
     s_._gestureStrokeSegments.push_back(std::move(copy));
   }
-  s_._currentStroke = continuation(*segment, s_._timers().nowMicros());
+  s_._liveStroke = continuation(*segment, s_._timers().nowMicros());
   a._markDocumentContentChanged();
   if (!a._metalCanvasOverlayVisible()) invalidaLivelloDopoModifica(s_, layer->id);
   s_._machineSampler.reset(segment->points.back().position(), timeUs, true);

@@ -9,7 +9,7 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   if (!container || container->isDisposed()) return;
   DesignScreenBridge& bridge = *container->read(designScreenBridgeProvider);
 
-  bridge.selectUniformEnabled = s_._uniformSelect;
+  bridge.selectUniformEnabled = s_._selectUniform;
   bridge.deformationGridActive = s_._imageWarpGrigliaNotifier.value() != nullptr;
   bridge.modellaSize = s_._modellingSize;
   bridge.modellaStrength = s_._modellingStrength;

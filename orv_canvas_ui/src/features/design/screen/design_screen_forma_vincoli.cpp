@@ -37,8 +37,8 @@ QuickShapeGeometry DesignScreenFormaVincoli::_quickShapeConVincoli(const QuickSh
 
 void DesignScreenFormaVincoli::_quickShapeRivincola() {
   if (!s_._mounted()) return;
-  if (s_._quickShapeArmed && s_._currentStroke) {
-    s_._quickShapeHeld = DesignScreenStrokeGesture(s_)._quickShapeRiconosci(*s_._currentStroke);
+  if (s_._quickShapeArmed && s_._liveStroke) {
+    s_._quickShapeHeld = DesignScreenStrokeGesture(s_)._quickShapeRiconosci(*s_._liveStroke);
   } else if (s_._quickShapeTrial && s_._quickShapeHandle) {
     s_._quickShapeTrial = _quickShapeConVincoli(*s_._quickShapeTrial, s_._quickShapeHandle);
   } else {

@@ -43,7 +43,7 @@ bool DesignScreenInchiostroNitido::_inchiostroNitidoServe() const {
   const metal::MetalCanvasGeometry& geometry = *s_._metalGeometry;
   const bool gpuShown = DesignScreenMetalDocument(s_)._metalDocumentMode() && a._metalCanvasOverlayVisible();
   const bool busy =
-      !s_._activePointers.isEmpty() || s_._currentStroke || s_._objectGestureActive || s_._twoFingerNavActive;
+      !s_._activePointerIds.empty() || s_._liveStroke || s_._objectGestureActive || s_._twoFingerNavActive;
   return inchiostroNitidoServe(busy, gpuShown, imagesNotReady, strokes, geometry.devicePixelRatio(),
                                geometry.renderScale(), s_._viewport().scale());
 }

@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_design_core/src/stylus_input_profile.h"
 
 namespace orv::ui {
 
@@ -35,6 +36,16 @@ void DesignScreenLayersMgmt::step(bool undo) {
       *entry, [&] { host.invalidateAllLayers(); },
       [&](const QString& id) { host.invalidateLayer(id, true); });
   DesignScreenTypedHistory(s_)._scheduleHistoryLogWrite();
+}
+
+double DesignScreenLayersMgmt::_pointerPressure(const PointerEvent& event) const {
+  if (!s_._pressureOn) return 1.0;
+  return strokePressure01(event.kind, StylusInputProfile::microsoftSurface, s_._stylusPressureGain,
+                          event.pressureMax, event.pressure);
+}
+
+double DesignScreenLayersMgmt::_pointerTilt01(const PointerEvent& event) const {
+  return strokeTilt01(event.kind, StylusInputProfile::microsoftSurface, 1.0, event.tilt);
 }
 
 }  // namespace orv::ui

@@ -18,6 +18,9 @@ class DesignScreenMetalDocument {
   // The engine's live ink of the active sheet, when it holds exactly that sheet's layers
   // at rest; nothing otherwise.
   std::optional<InchiostroVivoAllineato> _inchiostroVivoAllineato() const;
+  // After a GPU move: repaints what lies outside the engine's window. Nothing lies outside
+  // it while no engine runs here.
+  void _dopoLaMossaFuoriDalFoglio() {}
 
  private:
   DesignScreenState& s_;

@@ -34,13 +34,13 @@ int DesignScreenStrokeGesture::quickShapeHoldMsLetto(std::optional<int> stored) 
 }
 
 void DesignScreenStrokeGesture::_quickShapeTrattoNuovo(QPointF point) {
-  if (!CanvasStateAccessors(s_)._quickShapeEnabled() || !s_._currentStroke) return;
+  if (!CanvasStateAccessors(s_)._quickShapeEnabled() || !s_._liveStroke) return;
   _resetQuickShapeHoldProgress();
   _quickShapePennaIn(point);
 }
 
 void DesignScreenStrokeGesture::_quickShapePennaIn(QPointF point) {
-  if (!CanvasStateAccessors(s_)._quickShapeEnabled() || !s_._currentStroke || s_._quickShapeTrial) return;
+  if (!CanvasStateAccessors(s_)._quickShapeEnabled() || !s_._liveStroke || s_._quickShapeTrial) return;
   s_._quickShapeLastPen = point;
   s_._quickShapePoints.push_back(point);
   s_._quickShapeHold.muovi(s_._timers().nowMicros(), point, static_cast<int>(s_._quickShapePoints.size()),
@@ -73,8 +73,7 @@ void DesignScreenStrokeGesture::_ensureQuickShapeHoldTimerRunning() {
 
 void DesignScreenStrokeGesture::_startQuickShapeHoldTimer() {
   _stopQuickShapeHoldTimer();
-  if (!CanvasStateAccessors(s_)._quickShapeEnabled() || !s_._drawingPointerIdValue || !s_._currentStroke)
-    return;
+  if (!CanvasStateAccessors(s_)._quickShapeEnabled() || !s_._drawingPointerId || !s_._liveStroke) return;
   s_._quickShapeHold.holdMs = std::clamp(s_._quickShapeHoldMs, 250, 5000);
   DesignScreenState* state = &s_;
   const AliveToken alive = s_._aliveToken();
@@ -84,7 +83,7 @@ void DesignScreenStrokeGesture::_startQuickShapeHoldTimer() {
 }
 
 void DesignScreenStrokeGesture::onHoldTick() {
-  if (!s_._mounted() || !s_._drawingPointerIdValue || !s_._currentStroke) {
+  if (!s_._mounted() || !s_._drawingPointerId || !s_._liveStroke) {
     _stopQuickShapeHoldTimer();
     return;
   }
@@ -92,7 +91,7 @@ void DesignScreenStrokeGesture::onHoldTick() {
   if (!s_._quickShapeHold.tick(s_._timers().nowMicros()) || s_._quickShapeArmed) return;
   s_._quickShapeArmed = true;
   s_._quickShapeAnchor = s_._quickShapeLastPen;
-  s_._quickShapeHeld = _quickShapeRiconosci(*s_._currentStroke);
+  s_._quickShapeHeld = _quickShapeRiconosci(*s_._liveStroke);
   rebuild(s_);
 }
 
@@ -200,6 +199,11 @@ void DesignScreenStrokeGesture::_commitQuickShapeToLayer(const DrawStrokePtr& aM
   s_._doc().markContentChanged();
   commit._recordStrokeAdd(layer, committed, createdLayer);
   rebuild(s_);
+}
+
+bool DesignScreenStrokeGesture::_inkingTool() const {
+  return _toolUsesPenInk() || s_._toolSession().value().tool == DrawTool::eraser ||
+         CanvasStateAccessors(s_)._activeMachineSamplerInk();
 }
 
 }  // namespace orv::ui

@@ -13,6 +13,7 @@
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 
 namespace orv::ui {
@@ -25,6 +26,13 @@ class DesignScreenStrokeGesture {
   bool _toolUsesPenInk() const {
     const DrawTool tool = s_._toolSession().value().tool;
     return tool == DrawTool::pen || tool == DrawTool::symmetry;
+  }
+
+  // Pen ink, the eraser, or machine-sampler ink: the tools palm rejection guards.
+  bool _inkingTool() const;
+  // A fresh policy from the palm-rejection and pencil-only settings.
+  PalmRejectionPolicy _palmPolicy() const {
+    return PalmRejectionPolicy{.enabled = s_._palmRejection, .pencilOnly = s_._pencilOnly};
   }
 
   // The device tier from the window's logical size: premium for a pen on a screen whose

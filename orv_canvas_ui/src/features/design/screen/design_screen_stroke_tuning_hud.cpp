@@ -116,7 +116,7 @@ Json DesignScreenStrokeTuningHud::_buildStrokeTuningPackage(const QDateTime& exp
       Json{{"needle", presetName(pen->needle).toStdString()},
            {"brushId", DesignScreenSettingsBrushes(s_)._penStrokeBrushId().toStdString()},
            {"machine", machineOf(*pen, false)},
-           {"penTool", Json{{"stabilization", a._penStabilization()}, {"minDistPx", s_._penMinDistPx}}},
+           {"penTool", Json{{"stabilization", a._penStabilization()}, {"minDistPx", s_._penMinDistancePx}}},
            {"liveEngine", live},
            {"debugSamples", Json::array()}};
   package["simulation"] = Json{{"needle", presetName(sim.needle).toStdString()},

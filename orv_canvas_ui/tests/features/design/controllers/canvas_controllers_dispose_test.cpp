@@ -52,6 +52,7 @@ void disposeAll(DesignScreenState& s) {
   s.CanvasRasterController::_disposeFields();
   s.CanvasChromeController::_disposeFields();
   s.CanvasExportController::_disposeFields();
+  s.CanvasPointerController::_disposeFields();
 }
 
 TEST(CanvasControllersDispose, EveryObservableIsDisposed) {
@@ -69,10 +70,9 @@ TEST(CanvasControllersDispose, TheFeaturesTimersNeverFireAfterwards) {
   int fired = 0;
   const auto start = [&] { return timers.oneShot(1000, [&] { ++fired; }); };
   std::vector<TimerHandle*> handles = {
-      &state._correctionWakeTimer, &state._analysisTimer,   &state._strokeTuningHudPoll,
-      &state._eraserFlushTimer,    &state._layerThumbTimer, &state._scalaTimer,
-      &state._bakeBackoffTimer,    &state._hudTimer,        &state._historyLogTimer,
-      &state._sharpInkTimer,
+      &state._penRestTimer,    &state._analysisTimer, &state._strokeTuningHudPoll, &state._eraserFlushTimer,
+      &state._layerThumbTimer, &state._scalaTimer,    &state._bakeBackoffTimer,    &state._hudTimer,
+      &state._historyLogTimer, &state._sharpInkTimer,
   };
   for (TimerHandle* handle : handles) *handle = start();
   disposeAll(state);

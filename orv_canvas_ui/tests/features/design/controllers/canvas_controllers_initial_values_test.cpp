@@ -53,11 +53,11 @@ TEST(CanvasControllersInitialValues, Workspace) {
       {"measure line width", [](auto& s) { return s._measureLineWidth == 1.2; }},
       {"measure shape mode", [](auto& s) { return s._measureShapeMode == MeasureShapeMode::line; }},
       {"contour piece", [](auto& s) { return !s._contourPieceId && !s._contourPieceBaseId; }},
-      {"image drag anchor", [](auto& s) { return s._imageDragAnchor == QPointF(0, 0); }},
-      {"image transform start", [](auto& s) { return s._imageTransformStartPos == QPointF(0, 0); }},
-      {"start size", [](auto& s) { return s._imageTransformStartSize == QSizeF(0, 0); }},
-      {"start rotation", [](auto& s) { return s._imageTransformStartRotation == 0.0; }},
-      {"rotation grab", [](auto& s) { return s._imageRotationGrabAngle == 0.0; }},
+      {"image drag anchor", [](auto& s) { return s._imageDragStart == QPointF(0, 0); }},
+      {"image transform start", [](auto& s) { return s._imageStartPosition == QPointF(0, 0); }},
+      {"start size", [](auto& s) { return s._imageStartSize == QSizeF(0, 0); }},
+      {"start rotation", [](auto& s) { return s._imageStartRotation == 0.0; }},
+      {"rotation grab", [](auto& s) { return s._imageStartPointerAngle == 0.0; }},
       {"machine dot lists",
        [](auto& s) {
          return s._liveMachineDots.empty() && s._liveSamplerDots.empty() && s._releaseBlowoutDots.empty();
@@ -79,22 +79,13 @@ TEST(CanvasControllersInitialValues, Workspace) {
                 m.strokeMm == 3.2 && m.voltage == 11.5;
        }},
       {"line-correction preview", [](auto& s) { return !s._lineCorrectionPreview.value().has_value(); }},
-      {"line correction",
-       [](auto& s) {
-         const auto& c = s._correzioneLinea;
-         return c.penna == QPointF() && c.primoStadio == QPointF() && c.punta == QPointF() &&
-                c.filoOra == 0.0;
-       }},
-      {"correction travel", [](auto& s) { return s._correctionTravel == 0.0; }},
-      {"correction stopwatch", [](auto& s) { return s._correctionStopwatch.isValid(); }},
       {"last blowout ratio", [](auto& s) { return s._lastBlowoutRatio == 0.0; }},
       {"analysis recording",
        [](auto& s) { return !s._analysisSessionRecording && s._sessionRecords.empty(); }},
       {"fields that start as none",
        [](auto& s) {
-         return !s._currentStroke && !s._drawingPointerIdValue && !s._measureDragPointerId &&
-                !s._correctionLastPenEvent && !s._correctionWakeTimer.isActive() && !s._lastMachineAnalysis &&
-                !s._imageDragHandle && !s._liveStrokeTimeUs;
+         return !s._liveStroke && !s._measureDragPointerId && !s._lastMachineAnalysis && !s._imageHandle &&
+                !s._liveStrokeTimeUs;
        }},
   });
 }
@@ -126,7 +117,7 @@ TEST(CanvasControllersInitialValues, Tool) {
        }},
       {"resolved tunings", [](auto& s) { return s._resolvedLiveTunings.isEmpty(); }},
       {"pen geometry",
-       [](auto& s) { return s._penMinDistPx == 1.6 && s._exportPixelScale == 1 && !s._penSpeedOpacity; }},
+       [](auto& s) { return s._penMinDistancePx == 1.6 && s._exportPixelScale == 1 && !s._penSpeedOpacity; }},
       {"GPU canvas geometry",
        [](auto& s) {
          const auto& g = s._metalGeometry;
@@ -187,9 +178,39 @@ TEST(CanvasControllersInitialValues, EditorLiveTuning) {
   EXPECT_FALSE(t.slowBoostEnabled);
 }
 
+TEST(CanvasControllersInitialValues, Pointer) {
+  expectAll({
+      {"pointers",
+       [](auto& s) {
+         return !s._drawingPointerId && s._activePointerIds.empty() && s._penPointerIds.empty() &&
+                s._pointerViewportPositions.empty() && s._clusterStartPositions.empty();
+       }},
+      {"cluster",
+       [](auto& s) {
+         return !s._clusterStartedAt && !s._clusterStartView && s._clusterViewScale == 1.0 &&
+                s._clusterMaxFingers == 0 && s._clusterMaxTravel == 0.0 && !s._clusterMovedView &&
+                !s._clusterPinchedObject && !s._threeFingerStartCentroid && !s._threeFingerStartView &&
+                s._threeFingerDy == 0.0 && s._threeFingerMaxDy == 0.0 && !s._threeFingerEndedNav &&
+                !s._fourFingerStartSpread && !s._fourFingerFired && !s._fingerStrokeStartedAt &&
+                !s._twoFingerStartView;
+       }},
+      {"line correction",
+       [](auto& s) {
+         const auto& c = s._lineCorrection;
+         return c.penna == QPointF() && c.primoStadio == QPointF() && c.punta == QPointF() &&
+                c.filoOra == 0.0 && s._machineLineCorrection == 0.0;
+       }},
+      {"pen rest",
+       [](auto& s) {
+         return !s._penRestTimer.isActive() && !s._penRestEvent && s._penRestAdvancedMs == 0.0 &&
+                !s._lastStabilizerTime && !s._lastSamplerTime && !s._lastMoveTraceAt;
+       }},
+      {"pencil menu", [](auto& s) { return !s._menuMatita; }},
+  });
+}
+
 TEST(CanvasControllersInitialValues, Raster) {
   expectAll({
-      {"cluster start", [](auto& s) { return !s._clusterStartedAtUs && !s._clusterStartView; }},
       {"layer caches",
        [](auto& s) {
          return s._layerCache.isEmpty() && s._layerRasterBakeScale.isEmpty() && s._layerCacheRect.isEmpty() &&
@@ -228,7 +249,7 @@ TEST(CanvasControllersInitialValues, Raster) {
        }},
       {"wet flow buffer", [](auto& s) { return s._wetFlowBuffer && s._wetFlowBuffer->entries().empty(); }},
       {"machine strokes", [](auto& s) { return s._pendingMachineStrokes.empty() && !s._liveMachineStroke; }},
-      {"pointers", [](auto& s) { return s._activePointers.isEmpty() && !s._rotationHudShown; }},
+      {"rotation HUD", [](auto& s) { return !s._rotationHudShown; }},
       {"history",
        [](auto& s) {
          return !s._typedHistoryOn && !s._historyLogWritePending && !s._historyLogFlushing &&
@@ -237,16 +258,11 @@ TEST(CanvasControllersInitialValues, Raster) {
       {"sheet paint size",
        [](auto& s) { return s._sheetPaintSize == QSizeF(400, 560) && s._sheetPaintSizeBySection.empty(); }},
       {"canvas frame size", [](auto& s) { return !s._canvasFrameSize; }},
-      {"pointer clustering",
-       [](auto& s) {
-         return s._clusterFingerCount == 0 && s._navigationPointers.isEmpty() && s._clusterTravel == 0.0 &&
-                !s._clusterMoved && !s._clusterNavigating;
-       }},
       {"dependencies seen", [](auto& s) { return !s._didDependencies; }},
       {"pen settings",
        [](auto& s) {
-         return s._storedPenStabilization == 0.35 && s._lineCorrectionStrength == 0.0 && s._penPresetFlag &&
-                !s._penUsesMachineSamplerFlag && s._penWetMix == 0.0;
+         return s._storedPenStabilization == 0.35 && s._penPresetFlag && !s._penUsesMachineSamplerFlag &&
+                s._penWetMix == 0.0;
        }},
       {"grid", [](auto& s) { return !s._showGrid && s._gridPainterValue == 0.0; }},
       {"document size", [](auto& s) { return s._docWidthMm == 210.0 && s._docHeightMm == 297.0; }},
@@ -299,11 +315,9 @@ TEST(CanvasControllersInitialValues, Chrome) {
       {"quick-shape preferences",
        [](auto& s) { return s._quickShapeHoldMs == 1500 && s._quickShapeStrength == 50; }},
       {"gesture strokes",
-       [](auto& s) {
-         return s._gestureStrokeSegments.empty() && !s._gestureLayerCreated && s._gestureScale == 1.0;
-       }},
+       [](auto& s) { return s._gestureStrokeSegments.empty() && !s._gestureLayerCreated; }},
       {"hover cursor", [](auto& s) { return !s._hoverCursor.value(); }},
-      {"select modes", [](auto& s) { return s._uniformSelect && !s._freeSelect; }},
+      {"select modes", [](auto& s) { return s._selectUniform && !s._freeSelect; }},
       {"deformation grid", [](auto& s) { return !s._imageWarpGrigliaNotifier.value(); }},
       {"selection zone",
        [](auto& s) {
@@ -318,8 +332,7 @@ TEST(CanvasControllersInitialValues, Chrome) {
        }},
       {"two-finger navigation",
        [](auto& s) {
-         return s._touchPositions.isEmpty() && s._twoFingerPan && !s._twoFingerNavActive &&
-                s._overlayRepaintTick.value() == 0;
+         return s._twoFingerPanEnabled && !s._twoFingerNavActive && s._overlayRepaintTick.value() == 0;
        }},
       {"sharp ink", [](auto& s) { return !s._sharpInkShown.value(); }},
       {"sheets", [](auto& s) { return !s._sheetsFittedToScreen && s._layerRepaintTick.value() == 0; }},
@@ -348,7 +361,7 @@ TEST(CanvasControllersInitialValues, Chrome) {
        [](auto& s) {
          return !s._pendingImagePressPointer && !s._pendingImagePressPoint && !s._pendingLayerPressPointer &&
                 !s._pendingLayerPressPoint && !s._pendingLayerPressBounds && !s._pendingTextPressPoint &&
-                !s._pendingTextPressId && !s._pendingTextPressPointer && !s._imageCornerPointer;
+                !s._pendingTextPressId && !s._pendingTextPressPointer && !s._imageCornerResizePointer;
        }},
   });
 }
@@ -482,15 +495,15 @@ TEST(CanvasControllersInitialValues, LiveStrokeWatcherReadsTheLiveStrokeWhenAske
   // Made before any stroke: it must follow the field, not remember its value.
   auto stroke = std::make_shared<DrawStroke>();
   stroke->points = {StrokePoint(QPointF(5, 5)), StrokePoint(QPointF(50, 5))};
-  state->_currentStroke = stroke;
+  state->_liveStroke = stroke;
   watcher.dopoLaMossa(QRectF(0, 0, 20, 20));
   EXPECT_EQ(watcher.value(), stroke);
 
-  state->_currentStroke = nullptr;
+  state->_liveStroke = nullptr;
   EXPECT_EQ(watcher.value(), nullptr);
 
   // A painter may still hold the watcher after the screen is gone: it then sees no stroke.
-  state->_currentStroke = stroke;
+  state->_liveStroke = stroke;
   state.reset();
   EXPECT_EQ(watcher.value(), nullptr);
   watcher.dopoLaMossa(QRectF(0, 0, 20, 20));

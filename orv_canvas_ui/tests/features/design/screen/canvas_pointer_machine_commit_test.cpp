@@ -31,25 +31,25 @@ TEST(CanvasPointerMachineCommit, LongStrokesSplitAt4200PointsAndUndoAsOne) {
   e.a._symmetryVertical(true);
   const std::string before = e.layersJson();
   CanvasPointerStrokeCommit commit(e.state);
-  e.state._currentStroke = samplerStroke(1);
+  e.state._liveStroke = samplerStroke(1);
   commit._commitMachineStrokeSegment(0);  // a single point is never a segment
   EXPECT_TRUE(e.layer()->strokes.empty());
 
-  e.state._currentStroke = samplerStroke(4200);
-  const std::int64_t firstSeed = e.state._currentStroke->seed;
+  e.state._liveStroke = samplerStroke(4200);
+  const std::int64_t firstSeed = e.state._liveStroke->seed;
   commit._commitMachineStrokeSegment(1'000'000);
   ASSERT_EQ(e.layer()->strokes.size(), 2u);  // the piece and its mirror
   EXPECT_EQ(e.state._gestureStrokeSegments.size(), 2u);
-  const DrawStrokePtr next = e.state._currentStroke;
+  const DrawStrokePtr next = e.state._liveStroke;
   ASSERT_EQ(next->points.size(), 1u);
   EXPECT_EQ(next->points[0].position(), e.layer()->strokes[0]->points.back().position());
   EXPECT_NE(next->seed, firstSeed);
   for (int i = 1; i < 4200; ++i) next->points.emplace_back(QPointF(210 + i * 0.05, 10), 0.8);
   commit._commitMachineStrokeSegment(2'000'000);
   EXPECT_EQ(e.layer()->strokes.size(), 4u);
-  EXPECT_EQ(e.state._currentStroke->points[0].position(), next->points.back().position());
+  EXPECT_EQ(e.state._liveStroke->points[0].position(), next->points.back().position());
 
-  commit._commitSamplerStrokeFromGesture(e.state._currentStroke, 3'000'000, std::nullopt);
+  commit._commitSamplerStrokeFromGesture(e.state._liveStroke, 3'000'000, std::nullopt);
   EXPECT_EQ(e.layer()->strokes.size(), 6u);
   EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
   DesignScreenLayersMgmt(e.state)._undoLast();

@@ -17,7 +17,7 @@ TEST(DesignScreenBridgeSelectionSync, WritesTheSnapshotInPlaceAndRaisesTheEpoch)
   a._symmetryVertical(true);
   a._symmetryAxes(6);
   a._symmetryEditMode(true);
-  state._uniformSelect = false;
+  state._selectUniform = false;
   state._rulerMode = true;
   state._measureShapeMode = MeasureShapeMode::arc;
   state._modellingSize = 120;

@@ -73,8 +73,8 @@ TEST(DesignScreenInchiostroNitido, ServesOnlyAtRestAndWhenMagnified) {
   };
   for (const auto& c : cases) {
     ZoomedEditor e(c.zoom);
-    if (c.pointerDown) e.state._activePointers.insert(1);
-    if (c.liveStroke) e.state._currentStroke = std::make_shared<DrawStroke>();
+    if (c.pointerDown) e.state._activePointerIds.push_back(1);
+    if (c.liveStroke) e.state._liveStroke = std::make_shared<DrawStroke>();
     e.state._twoFingerNavActive = c.twoFingers;
     if (c.undecodedImage) e.a._activeLayer()->images.push_back(std::make_shared<ImageElement>());
     EXPECT_EQ(DesignScreenInchiostroNitido(e.state)._inchiostroNitidoServe(), c.serves) << c.zoom;

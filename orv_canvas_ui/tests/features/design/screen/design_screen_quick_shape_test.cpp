@@ -16,14 +16,14 @@ constexpr std::int64_t kMs = 1000;
 // A pen stroke of `length` px drawn quickly, then held still.
 void drawAndRest(StrokeEditor& e, double length) {
   e.a._tool(DrawTool::pen);
-  e.state._drawingPointerIdValue = 1;
-  e.state._currentStroke = strokeThrough({{0, 0}});
+  e.state._drawingPointerId = 1;
+  e.state._liveStroke = strokeThrough({{0, 0}});
   DesignScreenStrokeGesture g(e.state);
   g._quickShapeTrattoNuovo({0, 0});
   for (int i = 1; i <= 4; ++i) {
     e.timers.advance(10 * kMs);
     const QPointF p(length * i / 4, 0);
-    e.state._currentStroke->points.emplace_back(p, 0.5);
+    e.state._liveStroke->points.emplace_back(p, 0.5);
     g._quickShapePennaIn(p);
   }
 }

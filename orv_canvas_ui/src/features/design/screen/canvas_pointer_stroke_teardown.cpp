@@ -1,0 +1,120 @@
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+
+namespace orv::ui {
+
+QString strokeTeardownReasonName(StrokeTeardownReason reason) {
+  switch (reason) {
+    case StrokeTeardownReason::pointerCancel:
+      return QStringLiteral("pointerCancel");
+    case StrokeTeardownReason::secondFinger:
+      return QStringLiteral("secondFinger");
+    case StrokeTeardownReason::toolChange:
+      return QStringLiteral("toolChange");
+    case StrokeTeardownReason::background:
+      return QStringLiteral("background");
+    case StrokeTeardownReason::palmRetroactive:
+      return QStringLiteral("palmRetroactive");
+  }
+  return {};
+}
+
+StrokeTeardownOutcome strokeTeardownOutcomeFor(StrokeTeardownReason reason) {
+  switch (reason) {
+    case StrokeTeardownReason::toolChange:
+    case StrokeTeardownReason::background:
+      return StrokeTeardownOutcome::commit;
+    case StrokeTeardownReason::pointerCancel:
+    case StrokeTeardownReason::secondFinger:
+    case StrokeTeardownReason::palmRetroactive:
+      return StrokeTeardownOutcome::discard;
+  }
+  return StrokeTeardownOutcome::discard;
+}
+
+void CanvasPointerStrokeTeardown::_teardownLiveStroke(StrokeTeardownReason reason,
+                                                      const std::optional<PointerEvent>& event) {
+  if (!_hasLiveInkStroke()) return;
+  CanvasStateAccessors a(s_);
+  const bool bucket = a._secchielloAttivo();
+  const StrokeTeardownOutcome outcome =
+      bucket ? StrokeTeardownOutcome::discard : strokeTeardownOutcomeFor(reason);
+  pointerTrace(s_, "stroke.teardown",
+               {{"reason", strokeTeardownReasonName(reason)},
+                {"outcome", outcome == StrokeTeardownOutcome::commit ? "commit" : "discard"},
+                {"pts", static_cast<int>(s_._liveStroke->points.size())},
+                {"segs", static_cast<int>(s_._gestureStrokeSegments.size())}});
+  const bool eraser = a._tool() == DrawTool::eraser;
+  const DesignLayerPtr layer = a._activeLayer();
+  const QString layerId = layer ? layer->id : QString();
+  a._drawingPointerId(std::nullopt);
+  s_._fingerStrokeStartedAt.reset();
+  s_._lastSamplerTime.reset();
+  s_._lastStabilizerTime.reset();
+  s_._penRestTimer.cancel();
+  const DrawStrokePtr stroke = std::exchange(s_._liveStroke, nullptr);
+  CanvasPointerStrokeCommit commit(s_);
+  if (outcome == StrokeTeardownOutcome::discard) {
+    s_._liveMachineDots.clear();
+    _discardGestureSegments(layerId);
+    s_._layerCache.remove(layerId);
+  } else if (!eraser && (a._activeMachineSamplerInk() || a._useMachineInk())) {
+    commit._commitSamplerStrokeFromGesture(stroke, event ? _pointerClock(*event) : s_._timers().nowMicros(),
+                                           std::nullopt);
+  } else {
+    commit._commitPenStrokeFromGesture(stroke, eraser);
+  }
+  _restoreToolAfterInvertedStylus();
+  if (s_._mounted()) s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+}
+
+void CanvasPointerStrokeTeardown::_teardownForToolChange(std::optional<DrawTool> tool) {
+  if (tool && *tool == CanvasStateAccessors(s_)._tool()) return;
+  if (_hasLiveInkStroke()) _teardownLiveStroke(StrokeTeardownReason::toolChange);
+}
+
+void CanvasPointerStrokeTeardown::_discardGestureSegments(const QString& layerId) {
+  CanvasPointerStrokeCommit commit(s_);
+  const std::vector<DrawStrokePtr> segments = commit._takeGestureSegments();
+  commit._takeGestureSegmentsCreatedLayer();
+  if (segments.empty()) return;
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  if (!layers) return;
+  for (const DesignLayerPtr& layer : *layers) {
+    if (layer->id != layerId) continue;
+    std::erase_if(layer->strokes, [&segments](const DrawStrokePtr& s) {
+      return std::find(segments.begin(), segments.end(), s) != segments.end();
+    });
+  }
+}
+
+void CanvasPointerStrokeTeardown::_beginInvertedStylusErase() {
+  if (s_._toolBeforeInvertedStylus || !DesignScreenStrokeGesture(s_)._toolUsesPenInk()) return;
+  CanvasStateAccessors a(s_);
+  pointerTrace(s_, "ptr.down.inverted_stylus_eraser", {{"from", drawToolName(a._tool())}});
+  s_._toolBeforeInvertedStylus = a._tool();
+  a._tool(DrawTool::eraser);
+  DesignScreenMetalPointer(s_)._resyncMetalToolConfig();
+}
+
+void CanvasPointerStrokeTeardown::_restoreToolAfterInvertedStylus() {
+  const std::optional<DrawTool> saved = std::exchange(s_._toolBeforeInvertedStylus, std::nullopt);
+  if (!saved) return;
+  CanvasStateAccessors a(s_);
+  if (a._tool() != DrawTool::eraser) return;
+  a._tool(*saved);
+  DesignScreenMetalPointer(s_)._resyncMetalToolConfig();
+}
+
+void CanvasPointerStrokeTeardown::_clearHoverCursor() {
+  if (s_._hoverCursor.value()) s_._hoverCursor.setValue(std::nullopt);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+// Two fingers moving the view: the navigation begins at the fingers' centre, span and
+// angle, and each move pans, zooms and turns the view from where it began. The object
+// pinches and the quick edit menu are not in yet and decline.
+
+#include <QPointF>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+class DesignScreenImageGeom {
+ public:
+  explicit DesignScreenImageGeom(DesignScreenState& state) : s_(state) {}
+
+  void _beginCanvasTwoFingerNavigation();
+  void _applyCanvasTwoFingerTransform();
+  void _endCanvasTwoFingerNavigation();
+  void _clearRotationHud();
+
+  // Object pinches of the select tool: none begins here.
+  bool _maybeStartTwoFingerLayerPinchOnMove() { return false; }
+  bool _maybeStartTwoFingerImagePinchOnMove() { return false; }
+  void _continueSelectPinch() {}
+  void _showThreeFingerActionsMenu() {}
+
+ private:
+  // The fingers that navigate: the touches alone while a pen is down.
+  QPointF navigationCentre() const;
+  double navigationSpan() const;
+  std::optional<double> navigationAngle() const;
+  bool penDown() const;
+
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,361 @@
+#include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
+
+#include <algorithm>
+#include <set>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_design_core/src/palm_rejection_policy.h"
+#include "orv_design_core/src/stylus_input_profile.h"
+#include "orv_design_core/src/tattoo_needle_preset.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr std::int64_t kThirdFingerRestoreUs = 400000;
+
+int fingerCount(const DesignScreenState& s) {
+  const std::set<int> active(s._activePointerIds.begin(), s._activePointerIds.end());
+  return countFingerPointers(active, s._penPointerIds);
+}
+
+bool contains(const std::vector<int>& ids, int id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void bump(ValueNotifier<int>& tick) {
+  tick.setValue(tick.value() + 1);
+}
+
+}  // namespace
+
+void PointerDownSession::run() {
+  if (PointerDownPhase1(*this).run()) return;
+  if (PointerDownPhase2(*this).run()) return;
+  if (PointerDownPhase3(*this).run()) return;
+  if (PointerDownPhase4(*this).run()) return;
+  PointerDownPhase5(*this).run();
+}
+
+// Phase 1.
+
+bool PointerDownPhase1::run() {
+  // Workspace chrome, a finger pinning a held quick shape and the perspective guides take
+  // their pointers before this point once their handlers are in.
+  const PointerEvent& e = d_.event;
+  d_.penLike = canvasPointerIsPenLike(e);
+  if (d_.penLike) s_._stylusSeen = true;
+  CanvasPointerStrokeTeardown teardown(s_);
+  teardown._clearHoverCursor();
+  const bool inking = DesignScreenStrokeGesture(s_)._inkingTool();
+  bool parked = false;
+  if (palmRejects(inking, parked)) return true;
+  if (e.kind == PointerDeviceKind::invertedStylus && s_._activePointerIds.empty())
+    teardown._beginInvertedStylusErase();
+  if (CanvasStateAccessors(s_)._onDrawableCanvas()) s_._editorFocus.requestFocus();
+  registerPointer();
+  if (singlePointerTools()) return true;
+  return fingerGestures(DesignScreenStrokeGesture(s_)._inkingTool(), parked);
+}
+
+bool PointerDownPhase1::palmRejects(bool inking, bool& parked) {
+  if (!inking) return false;
+  const PointerEvent& e = d_.event;
+  const PalmRejectionPolicy policy = DesignScreenStrokeGesture(s_)._palmPolicy();
+  CanvasPointerStrokeTeardown teardown(s_);
+  if (d_.penLike && s_._drawingPointerId && teardown._hasLiveInkStroke() &&
+      !s_._penPointerIds.contains(*s_._drawingPointerId) && s_._fingerStrokeStartedAt &&
+      policy.retroactiveCancel(CanvasPointerStrokeTeardown::_pointerClock(e), *s_._fingerStrokeStartedAt)) {
+    pointerTrace(s_, "ptr.down.palm_retroactive", {{"touchPtr", *s_._drawingPointerId}});
+    teardown._teardownLiveStroke(StrokeTeardownReason::palmRetroactive, e);
+  }
+  const PalmVerdict verdict = policy.onDown(e.kind, d_.penLike, s_._stylusSeen,
+                                            CanvasPointerCoreHelpers(s_)._isStylusActive(), e.radiusMajor);
+  if (verdict == PalmVerdict::reject) {
+    pointerTrace(s_, "ptr.down.palm_reject",
+                 {{"ptr", e.pointer}, {"radius", QString::number(e.radiusMajor, 'f', 1)}});
+    return true;
+  }
+  parked = verdict == PalmVerdict::navigateOnly;
+  return false;
+}
+
+void PointerDownPhase1::registerPointer() {
+  const PointerEvent& e = d_.event;
+  if (d_.penLike) s_._penPointerIds.insert(e.pointer);
+  if (s_._activePointerIds.empty()) {
+    s_._clusterViewScale = s_._viewport().scale();
+    s_._clusterMaxFingers = 0;
+    s_._clusterMovedView = false;
+    s_._clusterPinchedObject = false;
+    s_._clusterStartedAt = s_._timers().nowMicros();
+    s_._clusterMaxTravel = 0.0;
+    s_._clusterStartPositions.clear();
+    s_._clusterStartView = s_._viewport().matrix();
+  }
+  if (!contains(s_._activePointerIds, e.pointer)) s_._activePointerIds.push_back(e.pointer);
+  const int fingers = fingerCount(s_);
+  s_._clusterMaxFingers = std::max(s_._clusterMaxFingers, fingers);
+  DesignScreenCronologia cronologia(s_);
+  if (fingers == 2 && s_._clusterMaxFingers == 2) {
+    cronologia._armaIndietroVeloce();
+  } else if (fingers != 2) {
+    s_._statoCronologia.fermaVeloce();
+  }
+  const QPointF viewport = DesignScreenStroke(s_)._viewportFromCanvasPointer(e);
+  s_._pointerViewportPositions[e.pointer] = viewport;
+  s_._clusterStartPositions[e.pointer] = viewport;
+  pointerTrace(s_, "ptr.down", {{"ptr", e.pointer}, {"sess.penLike", d_.penLike}});
+}
+
+bool PointerDownPhase1::singlePointerTools() {
+  // The smudge tool, layer frames, the colour pucks and measuring take their pointers here
+  // once their handlers are in.
+  CanvasStateAccessors a(s_);
+  if (a._eyedropperActive() && a._onDrawableCanvas()) {
+    a._eyedropperActive(false);
+    std::erase(s_._activePointerIds, d_.event.pointer);
+    s_._pointerViewportPositions.erase(d_.event.pointer);
+    return true;
+  }
+  return false;
+}
+
+bool PointerDownPhase1::fingerGestures(bool inking, bool parked) {
+  const int fingers = fingerCount(s_);
+  DesignScreenStroke stroke(s_);
+  DesignScreenImageGeom geom(s_);
+  if (fingers == 3) {
+    if (s_._clusterStartedAt && s_._clusterStartView &&
+        s_._timers().nowMicros() - *s_._clusterStartedAt < kThirdFingerRestoreUs)
+      s_._viewport().transformController().setValue(*s_._clusterStartView);
+    s_._threeFingerDy = s_._threeFingerMaxDy = 0.0;
+    s_._threeFingerStartView = s_._viewport().matrix();
+    s_._threeFingerStartCentroid = stroke._centroidActivePointers();
+    if (s_._twoFingerNavActive) {
+      geom._endCanvasTwoFingerNavigation();
+      s_._threeFingerEndedNav = true;
+    }
+    s_._clusterMovedView = false;
+    s_._clusterPinchedObject = false;
+  }
+  if (fingers == 4) {
+    s_._fourFingerStartSpread = stroke._spreadOfActivePointers();
+    s_._fourFingerFired = false;
+  }
+  if (fingers > 2 && !s_._drawingPointerId && !s_._liveStroke) {
+    bump(*s_._canvasRepaintTick);
+    return true;
+  }
+  CanvasPointerStrokeTeardown teardown(s_);
+  if (s_._twoFingerPanEnabled && inking && fingers >= 2) {
+    pointerTrace(s_, "ptr.down.two_finger_pan_while_drawing", {{"touchCount", fingers}});
+    if (teardown._hasLiveInkStroke() && !s_._penPointerIds.contains(*s_._drawingPointerId))
+      teardown._teardownLiveStroke(StrokeTeardownReason::secondFinger, d_.event);
+    geom._beginCanvasTwoFingerNavigation();
+    return true;
+  }
+  if (parked) {
+    pointerTrace(s_, "ptr.down.touch_parked", {{"ptr", d_.event.pointer}});
+    return true;
+  }
+  const DrawTool tool = CanvasStateAccessors(s_)._tool();
+  if (s_._twoFingerPanEnabled && s_._activePointerIds.size() > 1 && tool == DrawTool::select) {
+    // The select tool's second pointer goes to its object handlers once they are in.
+    bump(*s_._canvasRepaintTick);
+    return true;
+  }
+  if (!s_._twoFingerPanEnabled || fingers < 2) return false;
+  if (tool == DrawTool::select || s_._drawingPointerId || s_._objectPinchActive) return false;
+  geom._beginCanvasTwoFingerNavigation();
+  return true;
+}
+
+// Phase 2.
+
+bool PointerDownPhase2::run() {
+  if (blockExtraPointer()) return true;
+  DesignScreenStroke stroke(s_);
+  d_.scenePos = stroke._sceneFromCanvasGlobal(d_.event);
+  CanvasStateAccessors a(s_);
+  const PointerEvent& e = d_.event;
+  if (a._metalCanvasPenActive()) {
+    s_._drawingPointerId = e.pointer;
+    if (d_.penLike) {
+      s_._fingerStrokeStartedAt.reset();
+    } else {
+      s_._fingerStrokeStartedAt = CanvasPointerStrokeTeardown::_pointerClock(e);
+    }
+    DesignScreenMetalPointer metal(s_);
+    metal._metalBeginDocumentStroke(e);
+    metal._metalEnqueuePointer(e, {.depositScene = stroke._inkDepositFromPointer(e), .beginStroke = true});
+    return true;
+  }
+  if (!a._activeMachineSamplerInk()) return false;
+  return startSamplerStroke();
+}
+
+bool PointerDownPhase2::blockExtraPointer() {
+  const int fingers = fingerCount(s_);
+  const int active = static_cast<int>(s_._activePointerIds.size());
+  const bool lonePen = d_.penLike && CanvasStateAccessors(s_)._tool() != DrawTool::text &&
+                       !s_._drawingPointerId && active == fingers + 1;
+  const bool inkOrText =
+      DesignScreenStrokeGesture(s_)._inkingTool() || CanvasStateAccessors(s_)._tool() == DrawTool::text;
+  if (!inkOrText || active <= 1 || lonePen) return false;
+  if (s_._twoFingerPanEnabled && (s_._twoFingerNavActive || fingers > 1)) return true;
+  if (s_._drawingPointerId && contains(s_._activePointerIds, *s_._drawingPointerId)) {
+    if (!d_.penLike && DesignScreenStroke(s_)._stylusDrawingWithTwoFingerPan()) return true;
+    pointerTrace(s_, "ptr.down.multi_ptr_ignored_drawing", {{"ptr", d_.event.pointer}});
+    return true;
+  }
+  pointerTrace(s_, "ptr.down.multi_ptr_block", {{"ptr", d_.event.pointer}});
+  return true;
+}
+
+bool PointerDownPhase2::startSamplerStroke() {
+  const PointerEvent& e = d_.event;
+  CanvasStateAccessors a(s_);
+  DesignScreenStroke stroke(s_);
+  const QPointF tip = stroke._stylusSceneFromPointer(e);
+  const QPointF deposit = stroke._inkDepositFromPointer(e);
+  pointerTrace(s_, "ptr.down.stroke_begin",
+               {{"path", a._metalCanvasInputActive() ? "sampler_metal" : "sampler"}, {"ptr", e.pointer}});
+  s_._wetFlowBuffer->clear();
+  s_._drawingPointerId = e.pointer;
+  if (d_.penLike) {
+    s_._fingerStrokeStartedAt.reset();
+  } else {
+    s_._fingerStrokeStartedAt = CanvasPointerStrokeTeardown::_pointerClock(e);
+  }
+  s_._liveMachineDots.clear();
+  a._penSmoothTip(tip);
+  const std::int64_t time = CanvasPointerStrokeTeardown::_pointerClock(e);
+  s_._machineSampler.reset(deposit, time);
+  s_._machineSampler.dipInk();
+  const DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(e);
+  const double tilt = mgmt._pointerTilt01(e);
+  const double azimuth = stylusAzimuthFromPointer(e);
+  const TattooMachineSettingsPtr settings = a._activeSamplerSettings();
+  if (a._metalCanvasInputActive()) {
+    DesignScreenMetalPointer metal(s_);
+    metal._metalBeginDocumentStroke(e);
+    metal._metalEnqueueMachineSampler(time, deposit, settings, pressure, azimuth, tilt, false, true);
+    metal._metalAppendDocumentBundlesFromScratch(e);
+    s_._lastSamplerTime.reset();
+    return true;
+  }
+  const bool penNeedle = !a._useMachineInk() && DesignScreenStrokeGesture(s_)._toolUsesPenInk();
+  auto live = std::make_shared<DrawStroke>();
+  live->color = settings->color;
+  live->width = a._larghezzaTrattoDelSampler(*settings);
+  live->aghi = a._aghiDelTratto();
+  live->pelle = a._pelleDelTratto();
+  live->agoPx = a._agoPxDelTratto();
+  live->brushId =
+      penNeedle ? DesignScreenSettingsBrushes(s_)._penStrokeBrushId() : machineBrushId(settings->needle);
+  live->smoothness = 0.04;
+  live->pressureWidth = false;
+  live->penSpeedOpacity = false;
+  live->opacityScale = penNeedle ? 1.0 : settings->voltageOpacityScale();
+  live->seed = s_._timers().nowMicros() / 1000;
+  s_._machineSampler.sampleBundlesToDrawStroke(*live, deposit, time, s_._liveMachineDots, *settings, pressure,
+                                               false, DesignScreenStrokeTuningHud(s_)._activeLiveTuning(),
+                                               azimuth, tilt);
+  if (live->points.empty()) live->points.emplace_back(deposit, pressure, tilt, azimuth);
+  s_._liveStroke = live;
+  s_._lastSamplerTime.reset();
+  bump(*s_._canvasRepaintTick);
+  return true;
+}
+
+// Phase 3.
+
+bool PointerDownPhase3::run() {
+  const CanvasStateAccessors a(s_);
+  const bool penInk = DesignScreenStrokeGesture(s_)._toolUsesPenInk();
+  if (!penInk && a._tool() != DrawTool::eraser) {
+    if (a._tool() != DrawTool::text) return false;
+    // The text tool's gestures arrive with the text services; the press is still its own.
+    pointerTrace(s_, "text.down", {{"ptr", d_.event.pointer}});
+    s_._drawingPointerId = d_.event.pointer;
+    return true;
+  }
+  startStroke();
+  return true;
+}
+
+void PointerDownPhase3::startStroke() {
+  const PointerEvent& e = d_.event;
+  CanvasStateAccessors a(s_);
+  const bool eraser = a._tool() == DrawTool::eraser;
+  const bool penInk = !eraser;
+  const QString brush = DesignScreenSettingsBrushes(s_)._penStrokeBrushId();
+  pointerTrace(s_, "ptr.down.stroke_begin",
+               {{"path", eraser ? "eraser" : "pen_vector"}, {"brush", brush}, {"ptr", e.pointer}});
+  const ToolState& tool = a._toolState();
+  const double wetMix = s_._penWetMix;
+  if (penInk && wetMix > 0.000001) s_._wetFlowBuffer->clear();
+  s_._drawingPointerId = e.pointer;
+  if (d_.penLike) {
+    s_._fingerStrokeStartedAt.reset();
+  } else {
+    s_._fingerStrokeStartedAt = CanvasPointerStrokeTeardown::_pointerClock(e);
+  }
+  s_._lastSamplerTime.reset();
+  s_._lastStabilizerTime.reset();
+  const DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(e);
+  const double tilt = mgmt._pointerTilt01(e);
+  DesignScreenStroke stroke(s_);
+  a._penSmoothTip(stroke._stylusSceneFromPointer(e));
+  if (eraser && a._metalCanvasEraserActive()) {
+    DesignScreenMetalPointer metal(s_);
+    metal._syncMetalEraserConfig();
+    metal._metalEnqueuePointer(e, {.beginStroke = true});
+  }
+  const bool needleStamp = brush.startsWith(QLatin1String("pen.tip."));
+  auto live = std::make_shared<DrawStroke>();
+  live->points.emplace_back(stroke._inkDepositFromPointer(e), pressure, tilt, stylusAzimuthFromPointer(e));
+  live->color = tool.penColor;
+  live->width = eraser ? tool.eraserWidth : tool.penWidth;
+  live->isEraser = eraser;
+  live->softEraser = eraser && !tool.eraserHard;
+  live->penSpeedOpacity = penInk && s_._penSpeedOpacity && !needleStamp;
+  live->pressureWidth = eraser ? tool.eraserPressureSize : (s_._pressureOn && !needleStamp);
+  live->brushId = eraser ? a._eraserStrokeBrushId() : brush;
+  live->opacityScale = eraser ? tool.eraserStrength : 1.0;
+  live->wetMix = penInk ? wetMix : 0.0;
+  const DesignLayerPtr layer = a._activeLayer();
+  live->dentroLaLinea = !eraser && layer && layer->alphaLock;
+  s_._liveStroke = live;
+  bump(*s_._canvasRepaintTick);
+}
+
+// Phases 4 and 5.
+
+bool PointerDownPhase4::run() {
+  // The photo tools and the deformation grid take their pointers here once they are in;
+  // the select tool's pointer is its own either way.
+  return CanvasStateAccessors(d_.s)._tool() == DrawTool::select;
+}
+
+bool PointerDownPhase5::run() {
+  if (CanvasStateAccessors(d_.s)._tool() != DrawTool::pan) return false;
+  pointerTrace(d_.s, "ptr.down.pan_tool", {{"ptr", d_.event.pointer}});
+  return false;
+}
+
+}  // namespace orv::ui

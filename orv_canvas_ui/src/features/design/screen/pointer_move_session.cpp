@@ -1,0 +1,304 @@
+#include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
+#include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
+#include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_design_core/src/stylus_input_profile.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr double kFourFingerMinSpread = 8.0;
+constexpr double kFourFingerChange = 40.0;
+constexpr size_t kSegmentPoints = 4200;
+constexpr double kRotationFollow = 0.55;
+
+double distance(QPointF a, QPointF b) {
+  return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+void bump(ValueNotifier<int>& tick) {
+  tick.setValue(tick.value() + 1);
+}
+
+double wrapAngle(double a) {
+  while (a > std::numbers::pi) a -= 2 * std::numbers::pi;
+  while (a < -std::numbers::pi) a += 2 * std::numbers::pi;
+  return a;
+}
+
+bool isCorner(HandleType h) {
+  return h == HandleType::topLeft || h == HandleType::topRight || h == HandleType::bottomLeft ||
+         h == HandleType::bottomRight;
+}
+
+// Move trace points go out at most once per 450 ms.
+void traceMove(DesignScreenState& s, const char* key, const QVariantMap& data = {}) {
+  const std::int64_t now = s._timers().nowMicros();
+  if (s._lastMoveTraceAt && (now - *s._lastMoveTraceAt) / 1000 <= 449) return;
+  s._lastMoveTraceAt = now;
+  pointerTrace(s, key, data);
+}
+
+}  // namespace
+
+void PointerMoveSession::run() {
+  if (PointerMovePhase1(*this).run()) return;
+  if (PointerMovePhase2(*this).run()) return;
+  if (PointerMovePhase3(*this).run()) return;
+  if (PointerMovePhase4(*this).run()) return;
+  PointerMovePhase5(*this).run();
+}
+
+ImageElementPtr PointerMoveSession::selectedImage() const {
+  const CanvasStateAccessors a(s);
+  const std::optional<QString>& id = a._selectedImageId();
+  const DesignLayerListPtr layers = a._docLayers();
+  if (!id || !layers) return nullptr;
+  for (const DesignLayerPtr& layer : *layers) {
+    for (const ImageElementPtr& image : layer->images) {
+      if (image->id == *id) return image;
+    }
+  }
+  return nullptr;
+}
+
+bool PointerMoveSession::penDraws() const {
+  return s._drawingPointerId == event.pointer && s._penPointerIds.contains(event.pointer);
+}
+
+// Phase 1.
+
+bool PointerMovePhase1::run() {
+  // Perspective guides, layer frames, the smudge and photo tools take their pointers
+  // before and after the bookkeeping once their handlers are in.
+  bookkeeping();
+  if (s_._measureDragPointerId == m_.event.pointer) return true;
+  if (s_._clusterMaxFingers > 2 && !s_._drawingPointerId && !s_._liveStroke) {
+    multiFingerTracking();
+    return true;
+  }
+  return navigation();
+}
+
+void PointerMovePhase1::bookkeeping() {
+  const int p = m_.event.pointer;
+  const QPointF viewport = DesignScreenStroke(s_)._viewportFromCanvasPointer(m_.event);
+  s_._pointerViewportPositions[p] = viewport;
+  const auto start = s_._clusterStartPositions.find(p);
+  if (start != s_._clusterStartPositions.end())
+    s_._clusterMaxTravel = std::max(s_._clusterMaxTravel, distance(viewport, start->second));
+}
+
+void PointerMovePhase1::multiFingerTracking() {
+  if (s_._activePointerIds.size() <= 2) return;
+  const DesignScreenStroke stroke(s_);
+  if (s_._threeFingerStartCentroid) {
+    s_._threeFingerDy = stroke._centroidActivePointers().y() - s_._threeFingerStartCentroid->y();
+    s_._threeFingerMaxDy = std::max(s_._threeFingerMaxDy, s_._threeFingerDy);
+  }
+  if (s_._activePointerIds.size() != 4 || s_._fourFingerFired || !s_._fourFingerStartSpread ||
+      *s_._fourFingerStartSpread <= kFourFingerMinSpread)
+    return;
+  const double change = stroke._spreadOfActivePointers() - *s_._fourFingerStartSpread;
+  // The selection's clipboard arrives with the selection HUD; the gesture fires once.
+  if (change < -kFourFingerChange) {
+    s_._fourFingerFired = true;
+    pointerTrace(s_, "gesture.four_finger_copy");
+  } else if (change > kFourFingerChange) {
+    s_._fourFingerFired = true;
+    pointerTrace(s_, "gesture.four_finger_paste");
+  }
+}
+
+bool PointerMovePhase1::navigation() {
+  DesignScreenImageGeom geom(s_);
+  const bool pan = s_._twoFingerPanEnabled;
+  const size_t active = s_._activePointerIds.size();
+  if (pan && active >= 2 && s_._objectPinchActive) {
+    geom._continueSelectPinch();
+    bump(*s_._canvasRepaintTick);
+    return true;
+  }
+  const bool penDraws = m_.penDraws();
+  if (pan && s_._twoFingerNavActive && !penDraws) {
+    geom._applyCanvasTwoFingerTransform();
+    return true;
+  }
+  const DrawTool tool = CanvasStateAccessors(s_)._tool();
+  if (pan && active > 1 && tool == DrawTool::select && !s_._objectPinchActive && !s_._twoFingerNavActive &&
+      !s_._imageHandle) {
+    if (geom._maybeStartTwoFingerLayerPinchOnMove() || geom._maybeStartTwoFingerImagePinchOnMove()) {
+      bump(*s_._canvasRepaintTick);
+      bump(*s_._canvasStackTick);
+      return true;
+    }
+    geom._beginCanvasTwoFingerNavigation();
+  }
+  if (pan && DesignScreenStroke(s_)._activeTouchPointerCount() >= 2 && tool != DrawTool::select &&
+      !s_._objectPinchActive && !penDraws) {
+    if (!s_._twoFingerNavActive) geom._beginCanvasTwoFingerNavigation();
+    geom._applyCanvasTwoFingerTransform();
+    return true;
+  }
+  return false;
+}
+
+// Phase 2.
+
+bool PointerMovePhase2::run() {
+  m_.scenePos = DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event);
+  CanvasStateAccessors a(s_);
+  const bool drawing = s_._drawingPointerId == m_.event.pointer;
+  if (a._metalCanvasEraserActive() && drawing) DesignScreenMetalPointer(s_)._metalEnqueuePointer(m_.event);
+  if (a._metalCanvasInputActive() && drawing) return gpuInk();
+  const bool navigating = s_._twoFingerPanEnabled && s_._twoFingerNavActive;
+  const ImageElementPtr image = m_.selectedImage();
+  if (a._tool() == DrawTool::select && !navigating && s_._imageHandle && isCorner(*s_._imageHandle) &&
+      image && (!s_._imageCornerResizePointer || s_._imageCornerResizePointer == m_.event.pointer)) {
+    // Corner warps arrive with the deformation tools; until then a corner resizes.
+    DesignScreenStroke(s_)._applyImageCornerResizeScene(
+        *image, *s_._imageHandle, *m_.scenePos,
+        s_._selectUniform && DesignScreenStroke::_imageResizeAspectLock());
+    bump(*s_._canvasRepaintTick);
+    return true;
+  }
+  return false;
+}
+
+bool PointerMovePhase2::gpuInk() {
+  const PointerEvent& e = m_.event;
+  CanvasStateAccessors a(s_);
+  DesignScreenStroke stroke(s_);
+  DesignScreenMetalPointer metal(s_);
+  m_.scenePos = stroke._inkSceneFromPointer(e);
+  if (!a._activeMachineSamplerInk() && !a._useMachineInk()) {
+    const QPointF deposit = metal._metalMirrorDocumentOnMove(e).value_or(*m_.scenePos);
+    metal._metalEnqueuePointer(e, {.depositScene = deposit});
+    DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
+    return true;
+  }
+  const DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(e);
+  const double tilt = mgmt._pointerTilt01(e);
+  const QPointF deposit = stroke._inkDepositForDrawing(e);
+  metal._metalEnqueueMachineSampler(CanvasPointerStrokeTeardown::_pointerClock(e), deposit,
+                                    a._activeSamplerSettings(), pressure, stylusAzimuthFromPointer(e), tilt);
+  metal._metalAppendDocumentBundlesFromScratch(e);
+  DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
+  return true;
+}
+
+// Phase 3.
+
+bool PointerMovePhase3::run() {
+  // The layer-bounds box, the marquee and the finger contour arrive with the selection
+  // handlers; until then the select tool's moves go on to the later phases.
+  return false;
+}
+
+// Phase 4.
+
+bool PointerMovePhase4::run() {
+  CanvasStateAccessors a(s_);
+  const bool suppressed = s_._twoFingerPanEnabled && s_._twoFingerNavActive && !m_.penDraws();
+  const bool drawing = s_._drawingPointerId == m_.event.pointer;
+  const bool penOrEraser = DesignScreenStrokeGesture(s_)._toolUsesPenInk() || a._tool() == DrawTool::eraser;
+  if (penOrEraser && !a._activeMachineSamplerInk() && !suppressed && drawing && s_._liveStroke)
+    return penOrEraserInk();
+  if (!a._activeMachineSamplerInk() || !drawing || a._metalCanvasInputActive() || suppressed) return false;
+  return samplerInk();
+}
+
+bool PointerMovePhase4::penOrEraserInk() {
+  const PointerEvent& e = m_.event;
+  const DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(e);
+  const double tilt = mgmt._pointerTilt01(e);
+  const double azimuth = stylusAzimuthFromPointer(e);
+  const double minimum = zoomAwareMinDistance(s_._penMinDistancePx, s_._clusterViewScale);
+  DesignScreenStroke stroke(s_);
+  std::vector<StrokePoint>& points = s_._liveStroke->points;
+  // The quick-shape hold is fed here once it is in.
+  if (CanvasStateAccessors(s_)._tool() != DrawTool::eraser) {
+    const QPointF deposit = stroke._advancePenStabilization(e);
+    if (points.empty() || distance(points.back().position(), deposit) < minimum) return true;
+    CanvasPointerGestureHelpers(s_)._appendInterpolatedPenPoints(points.back(), deposit, azimuth, pressure,
+                                                                 tilt);
+  } else {
+    const QPointF deposit = stroke._inkSceneFromPointer(e);
+    if (!points.empty() && distance(points.back().position(), deposit) < minimum) return true;
+    points.emplace_back(deposit, pressure, tilt, 0.0);
+  }
+  bump(*s_._canvasRepaintTick);
+  return true;
+}
+
+bool PointerMovePhase4::samplerInk() {
+  const PointerEvent& e = m_.event;
+  if (!s_._liveStroke) {
+    traceMove(s_, "ptr.move.sampler_no_stroke", {{"ptr", e.pointer}});
+    return true;
+  }
+  const DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(e);
+  const double tilt = mgmt._pointerTilt01(e);
+  const size_t before = s_._liveStroke->points.size();
+  const QPointF deposit = DesignScreenStroke(s_)._inkDepositForDrawing(e);
+  const std::int64_t time = CanvasPointerStrokeTeardown::_pointerClock(e);
+  s_._machineSampler.sampleBundlesToDrawStroke(*s_._liveStroke, deposit, time, s_._liveMachineDots,
+                                               *CanvasStateAccessors(s_)._activeSamplerSettings(), pressure,
+                                               false, DesignScreenStrokeTuningHud(s_)._activeLiveTuning(),
+                                               stylusAzimuthFromPointer(e), tilt);
+  if (s_._liveStroke->points.size() >= kSegmentPoints)
+    CanvasPointerStrokeCommit(s_)._commitMachineStrokeSegment(time);
+  const size_t after = s_._liveStroke->points.size();
+  const std::int64_t throttleMs = canvasPointerIsPenLike(e) ? 3 : 8;
+  if (after <= before && s_._lastSamplerTime && (time - *s_._lastSamplerTime) / 1000 < throttleMs) {
+    traceMove(s_, "ptr.move.sampler_throttle_skip");
+    return true;
+  }
+  s_._lastSamplerTime = time;
+  bump(*s_._canvasRepaintTick);
+  return true;
+}
+
+// Phase 5.
+
+bool PointerMovePhase5::run() {
+  if (CanvasStateAccessors(s_)._tool() != DrawTool::select) return false;
+  if ((s_._twoFingerPanEnabled && s_._twoFingerNavActive) || !s_._imageHandle || !m_.scenePos) return false;
+  const ImageElementPtr image = m_.selectedImage();
+  if (!image) return false;
+  const QPointF p = *m_.scenePos;
+  if (*s_._imageHandle == HandleType::body) {
+    image->position = s_._imageStartPosition + (p - s_._imageDragStart);
+  } else if (*s_._imageHandle == HandleType::rotate) {
+    const QPointF centre =
+        s_._imageStartPosition + QPointF(s_._imageStartSize.width() / 2, s_._imageStartSize.height() / 2);
+    const QPointF d = p - centre;
+    const double a = wrapAngle(std::atan2(d.y(), d.x()) - std::numbers::pi / 2 - s_._imageStartPointerAngle);
+    image->rotation = snapRotationRadians(s_._imageStartRotation + a * kRotationFollow);
+  }
+  bump(*s_._canvasRepaintTick);
+  return false;
+}
+
+}  // namespace orv::ui
