@@ -43,7 +43,9 @@ std::optional<double> jsonNumber(const Json& value) {
   return number;
 }
 
-Json pointToJson(const QPointF& point) { return Json{{"x", point.x()}, {"y", point.y()}}; }
+Json pointToJson(const QPointF& point) {
+  return Json{{"x", point.x()}, {"y", point.y()}};
+}
 
 std::optional<QPointF> pointFromJson(const Json& value) {
   if (!value.is_object()) return std::nullopt;
@@ -53,7 +55,9 @@ std::optional<QPointF> pointFromJson(const Json& value) {
   return QPointF(*x, *y);
 }
 
-Json sizeToJson(const QSizeF& size) { return Json{{"width", size.width()}, {"height", size.height()}}; }
+Json sizeToJson(const QSizeF& size) {
+  return Json{{"width", size.width()}, {"height", size.height()}};
+}
 
 std::optional<QSizeF> sizeFromJson(const Json& value) {
   if (!value.is_object()) return std::nullopt;
@@ -76,10 +80,14 @@ std::optional<quint32> argbFromHex(std::string_view text) {
   quint32 value = 0;
   for (const char c : text) {
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return std::nullopt;
     value = (value << 4) | static_cast<quint32>(digit);
   }
   if (text.size() == 6) value |= 0xFF000000u;

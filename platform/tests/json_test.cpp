@@ -17,8 +17,8 @@ TEST(Json, KeepsInsertionOrderThroughAdapters) {
 }
 
 TEST(Json, NonFiniteNumbersFailInsteadOfWritingNull) {
-  for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity()}) {
+  for (const double bad :
+       {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
     Json nested = {{"a", 1}, {"list", Json::array({1.0, Json{{"deep", bad}}})}};
     EXPECT_THROW(dumpJson(nested), JsonEncodeError);
     EXPECT_FALSE(tryDumpJson(nested).has_value());

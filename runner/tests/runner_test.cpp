@@ -1,7 +1,7 @@
 // Starts the built program as a user would and checks what it does.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 

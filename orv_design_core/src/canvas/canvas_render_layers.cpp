@@ -179,7 +179,8 @@ void DesignCanvasPainter::_paintActiveLiveInk(Canvas& canvas, const DesignLayer&
   }
   std::optional<std::vector<MachineStrokePtr>> freshInk;
   if (inputs_.freshMachineStrokes) freshInk = *inputs_.freshMachineStrokes;
-  const QRectF bounds = computeDesignOverlayRect(size, freshInk, _liveMachineVariants(), _liveStrokeVariants());
+  const QRectF bounds =
+      computeDesignOverlayRect(size, freshInk, _liveMachineVariants(), _liveStrokeVariants());
   CanvasAutoRestore restore(canvas);
   canvas.saveLayer(bounds, _layerInkPaint(layer));
   ink();
