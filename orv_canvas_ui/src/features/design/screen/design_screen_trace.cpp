@@ -40,8 +40,8 @@ Json DesignScreenTrace::_zrTraceSnapshot() const {
   j["penSampler"] = registry && a._brushId().startsWith(QLatin1String("pen.tip."));
   j["machineSim"] = a._useMachineInk();
   j["strokePts"] = s_._currentStroke ? s_._currentStroke->points.size() : 0;
-  j["qsEdit"] = s_._quickShapeGeometry.has_value();
-  j["qsHold"] = s_._quickShapeHoldTracker.held;
+  j["qsEdit"] = s_._quickShapeTrial.has_value();
+  j["qsHold"] = s_._quickShapeHold.held;
   j["selWf"] = text(selectionWorkflowModeName(a._selectionWorkflow()));
   j["selRaster"] = text(selectionRasterModeName(a._selectionRasterMode()));
   j["mannequin"] = a._onMannequinCanvas();
