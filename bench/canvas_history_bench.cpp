@@ -42,7 +42,7 @@ CanvasCommandPtr strokeCommand(int serial, int points) {
             {"createdLayer", false},
             {"strokes", Json::array({std::move(stroke)})},
             {"machine", Json::array()}};
-  return std::make_shared<const CanvasCommand>("stroke.add", layerId, std::move(p));
+  return std::make_shared<const CanvasCommand>(orv::ui::CanvasCommandKind::strokeAdd, layerId, std::move(p));
 }
 
 std::vector<CanvasCommandPtr> strokeCommands(int count, int points) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "bench/bench_work_check.h"
+#include "bench/wavy_stroke.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-orv::DrawStrokePtr wavyStroke(int seed, double width, double height) {
-  auto s = std::make_shared<orv::DrawStroke>();
-  const double y0 = std::fmod(seed * 97.0, height), x0 = std::fmod(seed * 53.0, width);
-  for (int i = 0; i < 24; ++i) s->points.emplace_back(QPointF(x0 + i * 6, y0 + 8 * std::sin(i * 0.4)), 0.7);
-  s->width = 6;
-  s->color = 0xFF202020;
-  return s;
-}
+using orv::bench::wavyStroke;
 
 // True when the pass painted the white sheet (somewhere on its middle row, which the
 // strokes do not cover whole) and the first stroke (seed 0, from the top-left corner).

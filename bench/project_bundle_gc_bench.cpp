@@ -76,8 +76,8 @@ void BM_LiveRefsOfAFullHistory(benchmark::State& state) {
       orv::ui::CanvasImageCommands::bindBlob(after, QStringLiteral("images/i-%1.png").arg(i), 64, 64);
       manager.commitCommand(orv::ui::CanvasImageCommands::raster("i", "L1", before, after));
     } else {
-      manager.commitCommand(
-          std::make_shared<const CanvasCommand>("stroke.add", QStringLiteral("L1"), strokePayload(600)));
+      manager.commitCommand(std::make_shared<const CanvasCommand>(orv::ui::CanvasCommandKind::strokeAdd,
+                                                                  QStringLiteral("L1"), strokePayload(600)));
     }
   }
   for (int i = 0; i < 200; ++i) manager.undo();

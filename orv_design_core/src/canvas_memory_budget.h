@@ -3,6 +3,7 @@
 // The editor's memory budget per device tier, the measured use, and the record of one run
 // of the memory relief ladder.
 
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CanvasMemoryFootprint {
     next.cpuImageBytes = cpuBytes;
     return next;
   }
+  // "cpu=<MiB>MB gpu=<MiB>MB", one decimal each.
+  QString toString() const;
   friend bool operator==(const CanvasMemoryFootprint&, const CanvasMemoryFootprint&) = default;
 };
 
@@ -39,6 +42,12 @@ struct CanvasMemoryBudget {
   static CanvasMemoryBudget forTier(DeviceExportTier tier);
   // Footprint total over the budget; 0 when the budget is not above 0.
   double pressure(const CanvasMemoryFootprint& footprint) const;
+  // What the relief ladder frees down to: 85 % of the budget.
+  std::int64_t evictionTargetBytes() const;
+  // Above the whole budget; equal is not over.
+  bool isOverLimit(const CanvasMemoryFootprint& footprint) const { return footprint.totalBytes() > bytes; }
+  // "budget(<tier>, <MiB>MB)".
+  QString toString() const;
 };
 
 // One run of the relief ladder: the steps in the order they ran and the bytes around it.
@@ -46,7 +55,12 @@ struct CanvasMemoryLadderRun {
   std::vector<CanvasMemoryEvictionStep> steps;
   std::int64_t bytesBefore = 0;
   std::int64_t bytesAfter = 0;
+  // -1 for a run that must take all its steps.
   std::int64_t targetBytes = 0;
+
+  bool refusesImports() const;
+  // "ladder(<steps joined by '>'>, freed=<MiB>MB, under=<true|false>)".
+  QString toString() const;
 };
 
 }  // namespace orv

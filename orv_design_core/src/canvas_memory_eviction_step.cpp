@@ -8,6 +8,26 @@
 
 namespace orv {
 
+QString canvasMemoryEvictionStepName(CanvasMemoryEvictionStep step) {
+  switch (step) {
+    case CanvasMemoryEvictionStep::rasterCaches:
+      return QStringLiteral("rasterCaches");
+    case CanvasMemoryEvictionStep::hiddenLayerInk:
+      return QStringLiteral("hiddenLayerInk");
+    case CanvasMemoryEvictionStep::gpuSnapshots:
+      return QStringLiteral("gpuSnapshots");
+    case CanvasMemoryEvictionStep::cpuImageUnload:
+      return QStringLiteral("cpuImageUnload");
+    case CanvasMemoryEvictionStep::importRefusal:
+      return QStringLiteral("importRefusal");
+  }
+  return {};
+}
+
+QString canvasMemoryEvictionStepText(CanvasMemoryEvictionStep step) {
+  return QStringLiteral("CanvasMemoryEvictionStep.") + canvasMemoryEvictionStepName(step);
+}
+
 QString canvasMemoryEvictionStepWords(CanvasMemoryEvictionStep step) {
   switch (step) {
     case CanvasMemoryEvictionStep::rasterCaches:

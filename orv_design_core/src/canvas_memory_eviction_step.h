@@ -14,6 +14,10 @@ enum class CanvasMemoryEvictionStep {
   importRefusal
 };
 
+// The step's own name ("rasterCaches", ...); it prints as "CanvasMemoryEvictionStep." and
+// that name.
+QString canvasMemoryEvictionStepName(CanvasMemoryEvictionStep step);
+QString canvasMemoryEvictionStepText(CanvasMemoryEvictionStep step);
 // The words shown to the user for a step ("anteprime", ...).
 QString canvasMemoryEvictionStepWords(CanvasMemoryEvictionStep step);
 

@@ -129,6 +129,10 @@ bool gruppoConEffetto(const DesignLayer& layer) {
          (layer.opacitaGruppo < 0.9999 || layer.fusioneGruppo != ImageBlendMode::normal);
 }
 
+bool holdsLayer(const DesignLayerList& list, const DesignLayerPtr& layer) {
+  return std::find(list.begin(), list.end(), layer) != list.end();
+}
+
 void moveDesignLayer(DesignLayerList& list, int from, int to) {
   if (from < 0 || static_cast<std::size_t>(from) >= list.length()) return;
   DesignLayerPtr l = list.removeAt(static_cast<std::size_t>(from));

@@ -75,6 +75,9 @@ void mostraGruppo(const std::vector<DesignLayerPtr>& layers, const QString& grou
 // The renderers composite such a group as a unit before blending it.
 bool gruppoConEffetto(const DesignLayer& layer);
 
+// Whether the list holds this very layer (the same record, not an equal one).
+bool holdsLayer(const DesignLayerList& list, const DesignLayerPtr& layer);
+
 // Out-of-range from indices change nothing; the to index is clamped.
 void moveDesignLayer(DesignLayerList& list, int from, int to);
 // A drag-to-reorder move whose new index counts the dragged layer as still in place;

@@ -6,6 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace orv::testing {
 
 TempDir::TempDir() {
@@ -41,5 +47,51 @@ void writeFileBytes(const std::filesystem::path& path, const std::string& bytes)
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+#if defined(__linux__)
+namespace {
+
+std::int64_t residentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> peakMemoryGrowth(const std::function<void()>& job) {
+  int channel[2];
+  if (pipe(channel) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    close(channel[0]);
+    // The peak starts again from the child's current size.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::int64_t before = residentBytes();
+    job();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const std::int64_t growth = std::int64_t(usage.ru_maxrss) * 1024 - before;
+    const ssize_t written = write(channel[1], &growth, sizeof growth);
+    _exit(written == sizeof growth ? 0 : 1);
+  }
+  close(channel[1]);
+  std::int64_t growth = 0;
+  const ssize_t got = read(channel[0], &growth, sizeof growth);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (got != sizeof growth || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return growth;
+}
+#else
+std::optional<std::int64_t> peakMemoryGrowth(const std::function<void()>&) {
+  return std::nullopt;
+}
+#endif
 
 }  // namespace orv::testing

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace orv::testing {
@@ -26,5 +29,10 @@ std::filesystem::path sourceDir();
 // Whole file as bytes; empty when missing.
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// How far the resident memory rose above its level at the start while `job` ran, in
+// bytes, measured with getrusage in a child process (so earlier tests' peaks do not
+// count); nothing where that cannot be measured.
+std::optional<std::int64_t> peakMemoryGrowth(const std::function<void()>& job);
 
 }  // namespace orv::testing

@@ -103,10 +103,41 @@ LayerRecord readRecord(LettoreBE& reader) {
   return record;
 }
 
-LivelloFile readLayerPixels(LettoreBE& reader, const LayerRecord& record, int w, int h) {
-  LivelloFile layer;
-  layer.rgba = QByteArray(qint64(w) * h * 4, '\0');
-  auto* canvas = reinterpret_cast<unsigned char*>(layer.rgba.data());
+// A layer as the reader holds it: its pixels only over the part of its box on the canvas.
+struct LayerInBox {
+  LivelloFile layer;  // rgba: width x height x 4 bytes of the part
+  qint64 left = 0, top = 0, width = 0, height = 0;
+};
+
+// Refuses a channel whose length cannot hold the box under its compression, before the
+// box is allocated.
+void checkChannels(const LettoreBE& reader, const LayerRecord& record) {
+  const qint64 boxW = record.ri - record.l;
+  const qint64 boxH = record.bo - record.t;
+  qint64 at = reader.posizione();
+  for (const auto& [id, length] : record.canali) {
+    if (qint64(length) > reader.posizione() + reader.rimasti() - at) throw FileFuoriDalFile("fuori dal file");
+    if (boxW >= 1 && boxH >= 1 && length >= 2) {
+      const auto* p = reinterpret_cast<const unsigned char*>(reader.dati() + at);
+      const int compression = (p[0] << 8) | p[1];
+      if (compression != 0 && compression != 1) throw FileFormatoNonLetto("compressione non letta");
+      if (2 + byteMinimiDiPiani(compression, boxW, boxH, 1) > qint64(length))
+        throw FileFuoriDalFile("fuori dal canale");
+    }
+    at += length;
+  }
+}
+
+LayerInBox readLayerPixels(LettoreBE& reader, const LayerRecord& record, int w, int h) {
+  checkChannels(reader, record);
+  LayerInBox held;
+  held.left = std::clamp<qint64>(record.l, 0, w);
+  held.top = std::clamp<qint64>(record.t, 0, h);
+  held.width = std::max<qint64>(0, std::min<qint64>(record.ri, w) - held.left);
+  held.height = std::max<qint64>(0, std::min<qint64>(record.bo, h) - held.top);
+  LivelloFile& layer = held.layer;
+  layer.rgba = QByteArray(held.width * held.height * 4, '\0');
+  auto* box = reinterpret_cast<unsigned char*>(layer.rgba.data());
   const qint64 boxW = record.ri - record.l;
   const qint64 boxH = record.bo - record.t;
   bool hasAlpha = false;
@@ -118,34 +149,49 @@ LivelloFile readLayerPixels(LettoreBE& reader, const LayerRecord& record, int w,
     if (id == -1) hasAlpha = true;
     if (byteIndex >= 0 && boxW >= 1 && boxH >= 1) {
       leggiCanale(reader, int(boxW), int(boxH), [&](int x0, int y, const char* row, int count) {
-        const qint64 cy = record.t + y;
-        if (cy < 0 || cy >= h) return;
+        const qint64 by = record.t + y - held.top;
+        if (by < 0 || by >= held.height) return;
         for (int x = 0; x < count; ++x) {
-          const qint64 cx = record.l + x0 + x;
-          if (cx < 0 || cx >= w) continue;
-          canvas[(cy * w + cx) * 4 + byteIndex] = static_cast<unsigned char>(row[x]);
+          const qint64 bx = record.l + x0 + x - held.left;
+          if (bx < 0 || bx >= held.width) continue;
+          box[(by * held.width + bx) * 4 + byteIndex] = static_cast<unsigned char>(row[x]);
         }
       });
     }
     reader.vaiA(end);
   }
   if (!hasAlpha) {
-    for (qint64 y = std::max<qint64>(record.t, 0); y < std::min<qint64>(record.bo, h); ++y) {
-      for (qint64 x = std::max<qint64>(record.l, 0); x < std::min<qint64>(record.ri, w); ++x) {
-        canvas[(y * w + x) * 4 + 3] = 255;
-      }
-    }
+    for (qint64 i = 0; i < held.width * held.height; ++i) box[i * 4 + 3] = 255;
   }
   layer.nome = record.nome;
   layer.opacita = record.opac / 255.0;
   layer.visibile = (record.flag & 2) == 0;
   layer.fusione = fusioneDaChiave(record.chiave);
+  return held;
+}
+
+// The layer on a transparent canvas of the file's size; the box's pixels are released.
+LivelloFile onCanvas(LayerInBox held, int w, int h) {
+  LivelloFile layer = std::move(held.layer);
+  QByteArray canvas(qint64(w) * h * 4, '\0');
+  for (qint64 y = 0; y < held.height; ++y) {
+    std::memcpy(canvas.data() + ((held.top + y) * w + held.left) * 4,
+                layer.rgba.constData() + y * held.width * 4, size_t(held.width * 4));
+  }
+  layer.rgba = std::move(canvas);
   return layer;
 }
 
-FileALivelli readFile(const QByteArray& bytes) {
+struct ReadFile {
+  int w = 0;
+  int h = 0;
+  std::vector<LayerInBox> layers;
+  std::optional<LivelloFile> flat;  // a file without layer records
+};
+
+ReadFile readFile(const QByteArray& bytes) {
   LettoreBE reader(bytes);
-  FileALivelli file;
+  ReadFile file;
   if (reader.ascii() != "8BPS" || reader.u16() != 1) throw FileFormatoNonLetto("intestazione");
   reader.salta(6);
   const int channels = reader.u16();
@@ -171,16 +217,21 @@ FileALivelli readFile(const QByteArray& bytes) {
     const std::uint32_t layerInfoLength = reader.u32();
     if (layerInfoLength > 0) {
       const int count = std::abs(reader.i16());
-      if (qint64(count) * canvasBytes > kFileALivelliMaxPixelBytes)
-        throw FileFormatoNonLetto("troppo grande");
       std::vector<LayerRecord> records;
-      records.reserve(size_t(count));
+      records.reserve(size_t(std::min<qint64>(count, reader.rimasti() / 18)));
       for (int i = 0; i < count; ++i) records.push_back(readRecord(reader));
+      qint64 boxBytes = 0;
+      for (const LayerRecord& r : records) {
+        boxBytes += std::max<qint64>(0, std::min<qint64>(r.ri, file.w) - std::clamp<qint64>(r.l, 0, file.w)) *
+                    std::max<qint64>(0, std::min<qint64>(r.bo, file.h) - std::clamp<qint64>(r.t, 0, file.h)) *
+                    4;
+      }
+      if (boxBytes > kFileALivelliMaxPixelBytes) throw FileFormatoNonLetto("troppo grande");
       for (const LayerRecord& record : records)
-        file.livelli.push_back(readLayerPixels(reader, record, file.w, file.h));
+        file.layers.push_back(readLayerPixels(reader, record, file.w, file.h));
     }
   }
-  if (file.livelli.empty()) {
+  if (file.layers.empty()) {
     reader.vaiA(afterLength);
     reader.salta(layerAndMaskLength);
     std::optional<QByteArray> composite = leggiImmagine(reader, file.w, file.h, channels);
@@ -188,7 +239,7 @@ FileALivelli readFile(const QByteArray& bytes) {
     LivelloFile flat;
     flat.nome = QStringLiteral("Livello 1");
     flat.rgba = std::move(*composite);
-    file.livelli.push_back(std::move(flat));
+    file.flat = std::move(flat);
   }
   return file;
 }
@@ -293,15 +344,33 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
 }
 
 std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes) {
+  FileALivelli out;
+  const bool read = leggiFileALivelliUnoAllaVolta(bytes, [&](int w, int h, LivelloFile&& layer) {
+    out.w = w;
+    out.h = h;
+    out.livelli.push_back(std::move(layer));
+  });
+  if (!read) return std::nullopt;
+  return out;
+}
+
+bool leggiFileALivelliUnoAllaVolta(const QByteArray& bytes, const RiceviLivello& ricevi) {
+  ReadFile file;
   try {
-    return readFile(bytes);
+    file = readFile(bytes);
   } catch (const FileFuoriDalFile&) {
-    return std::nullopt;
+    return false;
   } catch (const FileFormatoNonLetto&) {
-    return std::nullopt;
+    return false;
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return false;
   }
+  if (file.flat) {
+    ricevi(file.w, file.h, std::move(*file.flat));
+    return true;
+  }
+  for (LayerInBox& held : file.layers) ricevi(file.w, file.h, onCanvas(std::move(held), file.w, file.h));
+  return true;
 }
 
 void ScrittoreBE::u16(std::uint32_t value) {

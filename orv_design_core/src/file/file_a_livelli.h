@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -54,6 +55,14 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
 // The layers of a file, or nothing when the file is not one this reader accepts
 // (wrong header, truncated, corrupt, or too large to hold in memory).
 std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes);
+
+// Receives one canvas-sized layer and the canvas size.
+using RiceviLivello = std::function<void(int w, int h, LivelloFile&& livello)>;
+// As leggiFileALivelli, but the layers are held at their own boxes while the file is
+// read and handed on one at a time, bottom-most first, each on its own canvas-sized
+// buffer: with a receiver that keeps something smaller (a PNG), one canvas buffer is
+// alive at once. False, with nothing handed on, for a file the reader refuses.
+bool leggiFileALivelliUnoAllaVolta(const QByteArray& bytes, const RiceviLivello& ricevi);
 
 // Raised by LettoreBE when a read would pass the end of the bytes.
 class FileFuoriDalFile : public std::out_of_range {

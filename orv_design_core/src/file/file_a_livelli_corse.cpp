@@ -222,8 +222,19 @@ void leggiCanale(LettoreBE& reader, int larghezza, int altezza, const MettiByte&
   }
 }
 
+qint64 byteMinimiDiPiani(int compressione, qint64 larghezza, qint64 altezza, qint64 piani) {
+  if (compressione == 0) return larghezza * altezza * piani;
+  // A row count each, and at least one two-byte run per 128 bytes of every row.
+  return altezza * piani * (2 + 2 * ((larghezza + 127) / 128));
+}
+
 std::optional<QByteArray> leggiImmagine(LettoreBE& reader, int w, int h, int canali) {
   const qint64 pixels = qint64(w) * h;
+  const int compression = reader.u16();
+  if (compression != 0 && compression != 1) return std::nullopt;
+  // Checked before the canvas is allocated: a short file cannot claim a huge one.
+  if (byteMinimiDiPiani(compression, w, h, canali) > reader.rimasti())
+    throw FileFuoriDalFile("fuori dal file");
   QByteArray out(pixels * 4, '\0');
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
   for (qint64 i = 0; i < pixels; ++i) dst[i * 4 + 3] = 255;
@@ -236,7 +247,6 @@ std::optional<QByteArray> leggiImmagine(LettoreBE& reader, int w, int h, int can
     unsigned char* d = dst + qint64(w) * y * 4 + target;
     for (int x = 0; x < w; ++x) d[qint64(x) * 4] = static_cast<unsigned char>(row[x]);
   };
-  const int compression = reader.u16();
   if (compression == 0) {
     if (pixels * canali > reader.rimasti()) throw FileFuoriDalFile("fuori dal file");
     for (int plane = 0; plane < canali; ++plane) {
@@ -247,7 +257,6 @@ std::optional<QByteArray> leggiImmagine(LettoreBE& reader, int w, int h, int can
     }
     return out;
   }
-  if (compression != 1) return std::nullopt;
   const std::vector<qint64> counts = readRowCounts(reader, qint64(canali) * h);
   QByteArray row(w, '\0');
   for (int plane = 0; plane < canali; ++plane) {

@@ -43,8 +43,13 @@ QByteArray corseCanale(const QByteArray& rgba, int w, const RiquadroLivello& box
 // PackBits: runs of 2 to 128 equal bytes, literals of at most 128.
 QByteArray corseRiga(const char* row, int length);
 
+// The fewest bytes that can hold `piani` planes of a box under a compression (0: raw,
+// 1: run-length rows with their counts).
+qint64 byteMinimiDiPiani(int compressione, qint64 larghezza, qint64 altezza, qint64 piani);
+
 // The composite of a file without layer records, or nothing for an unknown
-// compression.
+// compression; FileFuoriDalFile, before anything is allocated, when the bytes left
+// cannot hold the canvas the header claims.
 std::optional<QByteArray> leggiImmagine(LettoreBE& reader, int w, int h, int canali);
 
 // Decodes one channel of a box, handing every byte to `put` with its column and row.

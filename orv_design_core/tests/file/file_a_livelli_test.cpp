@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QColor>
 #include <QRandomGenerator>
 #include <QRect>
 
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
+#include "platform/testing/test_support.h"
 
 namespace orv {
 namespace {
@@ -359,6 +362,64 @@ TEST(FileALivelli, WriterRefusesInputTheFormatCannotHold) {
   EXPECT_FALSE(scriviFileALivelli(30001, 1, {}));
   EXPECT_FALSE(scriviFileALivelli(2, 2, {layer("short", QByteArray(3, '\0'))}));
   EXPECT_TRUE(scriviFileALivelli(2, 2, {}));
+}
+
+// A file of empty layers whose header claims a w x h canvas: the layer boxes are empty,
+// so the file stays a few hundred bytes whatever it claims.
+QByteArray emptyLayersClaiming(int w, int h, int layers) {
+  QByteArray file =
+      *scriviFileALivelli(1, 1, std::vector<LivelloFile>(size_t(layers), layer("", QByteArray(4, 0))));
+  ScrittoreBE size;
+  size.u32(std::uint32_t(h));
+  size.u32(std::uint32_t(w));
+  file.replace(14, 8, size.toBytes());
+  return file;
+}
+
+constexpr std::int64_t kMiB = 1 << 20;
+
+TEST(FileALivelli, LayersAreHeldAtTheirBoxesAndHandedOnOneCanvasAtATime) {
+  constexpr int side = 4000;  // 61 MiB a canvas
+  const QByteArray file = emptyLayersClaiming(side, side, 6);
+  ASSERT_LT(file.size(), 1000);
+  int handed = 0;
+  const std::optional<std::int64_t> peak = orv::testing::peakMemoryGrowth([&] {
+    leggiFileALivelliUnoAllaVolta(file, [&](int w, int h, LivelloFile&& livello) {
+      if (w == side && h == side && livello.rgba.size() == qint64(side) * side * 4) ++handed;
+    });
+    if (handed != 6) std::abort();
+  });
+  if (!peak) GTEST_SKIP() << "peak memory not measurable here";
+  // One canvas buffer at a time, not one per layer (6 x 61 MiB).
+  EXPECT_LT(*peak, 2 * 61 * kMiB);
+}
+
+TEST(FileALivelli, AShortFileIsRefusedBeforeTheCanvasItClaimsIsAllocated) {
+  // 38 bytes claiming a 16384 x 16384 flat picture, then a flat picture with its
+  // compression but not the rows it needs, then one layer box with channels too short.
+  ScrittoreBE flat;
+  writeHeader(flat, 16384, 16384);
+  flat.u32(0);
+  ScrittoreBE rows;
+  writeHeader(rows, 16384, 16384);
+  rows.u32(0);
+  rows.u16(1);
+  rows.zeri(1000);
+  const QRect box(0, 0, 16000, 16000);
+  const QByteArray shortChannels = oneRecordFile(16000, 16000, box, {{-1, QByteArray("\0\1", 2)}});
+  for (const QByteArray& file : {flat.toBytes(), rows.toBytes(), shortChannels}) {
+    bool read = true;
+    const std::optional<std::int64_t> peak = orv::testing::peakMemoryGrowth([&] {
+      read = leggiFileALivelli(file).has_value();
+      if (read) std::abort();
+    });
+    if (!peak) GTEST_SKIP() << "peak memory not measurable here";
+    EXPECT_LT(*peak, 64 * kMiB) << file.size();
+  }
+  ASSERT_EQ(flat.size(), 38);
+  EXPECT_FALSE(leggiFileALivelli(flat.toBytes()));
+  EXPECT_FALSE(leggiFileALivelli(rows.toBytes()));
+  EXPECT_FALSE(leggiFileALivelli(shortChannels));
 }
 
 }  // namespace

@@ -1,31 +1,25 @@
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 
-#include <algorithm>
-
 namespace orv::ui {
 
-CanvasCommand::CanvasCommand(std::string t, std::optional<QString> layerId, std::shared_ptr<Json> p)
-    : t_(std::move(t)),
+CanvasCommand::CanvasCommand(CanvasCommandKind kind, std::optional<QString> layerId, std::shared_ptr<Json> p)
+    : kind_(kind),
       layerId_(std::move(layerId)),
       p_(p ? std::move(p) : std::make_shared<Json>(Json::object())) {}
 
-CanvasCommand::CanvasCommand(std::string t, std::optional<QString> layerId, Json p)
-    : CanvasCommand(std::move(t), std::move(layerId), std::make_shared<Json>(std::move(p))) {}
-
-bool CanvasCommand::isKnownKind(std::string_view t) {
-  return std::find(std::begin(kinds), std::end(kinds), t) != std::end(kinds);
-}
+CanvasCommand::CanvasCommand(CanvasCommandKind kind, std::optional<QString> layerId, Json p)
+    : CanvasCommand(kind, std::move(layerId), std::make_shared<Json>(std::move(p))) {}
 
 Json CanvasCommand::toJson() const {
   Json out = Json::object();
-  out["t"] = t_;
+  out["t"] = t();
   if (layerId_) out["layerId"] = *layerId_;
   out["p"] = *p_;
   return out;
 }
 
 std::string CanvasCommand::toJsonText() const {
-  std::string out = "{\"t\":" + dumpJson(Json(t_));
+  std::string out = "{\"t\":" + dumpJson(Json(t()));
   if (layerId_) out += ",\"layerId\":" + dumpJson(Json(*layerId_));
   out += ",\"p\":" + dumpJson(*p_) + "}";
   return out;
@@ -35,7 +29,7 @@ namespace {
 
 // The checked kind and layer id of a command object, or nothing.
 struct Head {
-  std::string kind;
+  CanvasCommandKind kind;
   std::optional<QString> layerId;
 };
 
@@ -44,8 +38,9 @@ std::optional<Head> headOf(const Json& value) {
   const auto t = value.find("t");
   if (t == value.end() || t->is_null()) return std::nullopt;
   if (!t->is_string()) throw CommandTypeError("\"t\" is not a string");
-  Head head{t->get<std::string>(), std::nullopt};
-  if (!CanvasCommand::isKnownKind(head.kind)) return std::nullopt;
+  const std::optional<CanvasCommandKind> kind = kindFromName(t->get<std::string>());
+  if (!kind) return std::nullopt;
+  Head head{*kind, std::nullopt};
   const auto p = value.find("p");
   if (p == value.end() || !p->is_object()) return std::nullopt;
   const auto id = value.find("layerId");
@@ -61,13 +56,13 @@ std::optional<Head> headOf(const Json& value) {
 std::optional<CanvasCommand> CanvasCommand::fromJson(const Json& value) {
   std::optional<Head> head = headOf(value);
   if (!head) return std::nullopt;
-  return CanvasCommand(std::move(head->kind), std::move(head->layerId), value.at("p"));
+  return CanvasCommand(head->kind, std::move(head->layerId), value.at("p"));
 }
 
 std::optional<CanvasCommand> CanvasCommand::fromJson(Json&& value) {
   std::optional<Head> head = headOf(value);
   if (!head) return std::nullopt;
-  return CanvasCommand(std::move(head->kind), std::move(head->layerId), std::move(value.at("p")));
+  return CanvasCommand(head->kind, std::move(head->layerId), std::move(value.at("p")));
 }
 
 }  // namespace orv::ui

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "orv_canvas_ui/src/features/design/canvas_command_kind.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -24,21 +25,18 @@ class CommandTypeError : public std::runtime_error {
 
 class CanvasCommand {
  public:
-  // The fifteen kinds, in the order the reader accepts them.
-  static constexpr std::string_view kinds[] = {
-      "stroke.add",      "text.add",    "text.replace", "layer.move",   "image.flip",
-      "image.transform", "image.add",   "image.remove", "image.raster", "layer.list",
-      "layer.content",   "layer.props", "image.geom",   "doc.active",   "layer.batch"};
-
   // The payload must be a JSON object; it is shared, not copied.
-  CanvasCommand(std::string t, std::optional<QString> layerId, std::shared_ptr<Json> p);
-  CanvasCommand(std::string t, std::optional<QString> layerId, Json p);
+  CanvasCommand(CanvasCommandKind kind, std::optional<QString> layerId, std::shared_ptr<Json> p);
+  CanvasCommand(CanvasCommandKind kind, std::optional<QString> layerId, Json p);
 
-  const std::string& t() const { return t_; }
+  CanvasCommandKind kind() const { return kind_; }
+  // The kind's stored name.
+  std::string_view t() const { return kindName(kind_); }
   const std::optional<QString>& layerId() const { return layerId_; }
-  // Image records and raster sides inside it are completed in place once their blob is
-  // written (their pending token becomes a file reference); nothing else changes it.
-  Json& p() const { return *p_; }
+  const Json& p() const { return *p_; }
+  // The payload to complete in place once an image's blob is written (a record's or raster
+  // side's pending token becomes a file reference); nothing else changes it.
+  Json& payloadForBlobBinding() const { return *p_; }
 
   // {"t", "layerId" (only when set), "p"}; the payload is the command's own map.
   Json toJson() const;
@@ -52,10 +50,8 @@ class CanvasCommand {
   // As above, taking the payload over instead of copying it.
   static std::optional<CanvasCommand> fromJson(Json&& value);
 
-  static bool isKnownKind(std::string_view t);
-
  private:
-  std::string t_;
+  CanvasCommandKind kind_;
   std::optional<QString> layerId_;
   std::shared_ptr<Json> p_;
 };

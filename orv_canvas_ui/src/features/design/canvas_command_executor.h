@@ -35,15 +35,7 @@ class CanvasCommandExecutor {
   std::vector<CanvasCommandPtr> tailShownByDocument(const std::vector<CanvasCommandPtr>& commands);
 
  private:
-  bool strokeAddApply(const Json& p);
-  // Removes only strokes that are the command's own: after a crash the log may name
-  // strokes the document no longer ends with, and then nothing is removed.
-  bool strokeAddRevert(const Json& p);
-  bool textAdd(const Json& p, bool add);
-  bool textReplace(const Json& p, bool revert);
-  bool layerMove(const Json& p, bool revert);
-  bool imageFlip(const Json& p);
-  bool imageTransform(const Json& p, bool revert);
+  bool showsLayerList(const Json& p);
 
   CanvasCommandHost& host_;
 };

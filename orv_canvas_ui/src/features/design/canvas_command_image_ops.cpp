@@ -35,16 +35,14 @@ bool attach(CanvasCommandExecutor& executor, const Json& p) {
     layer = CanvasCommandCodec::decodeLayerHeader(at(p, "layer"));
   }
   const ImageElementPtr element = CanvasElementForms::decodeImage(record);
+  // Read before the change: a malformed index then changes nothing.
+  const size_t layerIndex = insertAt(p, "layerIndex", owner.length());
+  const size_t imageIndex = insertAt(p, "imageIndex", layer->images.size());
   host.mutate([&] {
-    if (std::find(owner.begin(), owner.end(), layer) == owner.end()) {
-      owner.insert(insertAt(p, "layerIndex", owner.length()), layer);
-    }
+    if (!holdsLayer(owner, layer)) owner.insert(layerIndex, layer);
     const bool present = std::any_of(layer->images.begin(), layer->images.end(),
                                      [&](const ImageElementPtr& image) { return image->id == element->id; });
-    if (!present) {
-      layer->images.insert(
-          layer->images.begin() + std::ptrdiff_t(insertAt(p, "imageIndex", layer->images.size())), element);
-    }
+    if (!present) layer->images.insert(layer->images.begin() + std::ptrdiff_t(imageIndex), element);
     host.clampActiveLayerIndex();
   });
   host.rehydrateImagePixels(element, record, layer->id);
@@ -120,17 +118,16 @@ bool swapPixels(CanvasCommandExecutor& executor, const Json& p, bool revert) {
 
 }  // namespace
 
-bool handles(const std::string& kind) {
-  return kind == "image.add" || kind == "image.remove" || kind == "image.raster";
+bool imageAdd(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return revert ? detach(executor, command.p()) : attach(executor, command.p());
 }
 
-bool runImageCommand(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
-  const std::string& kind = command.t();
-  const Json& p = command.p();
-  if (kind == "image.add") return revert ? detach(executor, p) : attach(executor, p);
-  if (kind == "image.remove") return revert ? attach(executor, p) : detach(executor, p);
-  if (kind == "image.raster") return swapPixels(executor, p, revert);
-  return false;
+bool imageRemove(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return revert ? attach(executor, command.p()) : detach(executor, command.p());
+}
+
+bool imageRaster(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return swapPixels(executor, command.p(), revert);
 }
 
 }  // namespace orv::ui::CanvasCommandImageOps

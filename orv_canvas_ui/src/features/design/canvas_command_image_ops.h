@@ -4,8 +4,6 @@
 // layer made for it or emptied by it), and an image's pixels swapped for those before or
 // after a pixel edit. Pixels are restored by the host from the payload's token or blob.
 
-#include <string>
-
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 
 namespace orv::ui {
@@ -14,8 +12,9 @@ class CanvasCommandExecutor;
 
 namespace CanvasCommandImageOps {
 
-bool handles(const std::string& kind);
-bool runImageCommand(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert);
+bool imageAdd(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert);
+bool imageRemove(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert);
+bool imageRaster(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert);
 
 }  // namespace CanvasCommandImageOps
 

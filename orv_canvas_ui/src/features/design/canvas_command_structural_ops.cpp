@@ -15,10 +15,6 @@ namespace {
 
 using payload::at;
 
-bool holdsLayer(const DesignLayerList& list, const DesignLayerPtr& layer) {
-  return std::find(list.begin(), list.end(), layer) != list.end();
-}
-
 bool sameId(const QString& id, const Json& recorded) {
   return id == payload::idOf(recorded, "id");
 }
@@ -32,6 +28,16 @@ std::vector<const Json*> entries(const Json& diff, const char* key) {
     if (entry.is_object()) out.push_back(&entry);
   }
   return out;
+}
+
+// Whether every entry of the diff's lists carries its element.
+bool entriesWhole(const Json& diff) {
+  for (const char* key : {"added", "removed"}) {
+    for (const Json* entry : entries(diff, key)) {
+      if (!at(*entry, "v").is_object()) return false;
+    }
+  }
+  return true;
 }
 
 // Applies one element diff to one list. An element is taken out only when it is the
@@ -76,61 +82,88 @@ bool splice(std::vector<T>& list, const Json* diff, Decode decode, Matches match
   return allFound;
 }
 
-bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
+// One operation of a layer list step, read whole before the document changes.
+struct LayerListOp {
+  enum class Kind { move, insert, remove };
+  Kind kind = Kind::remove;
+  int index = -1;
+  int to = -1;
+  QString layerId;
+  DesignLayerPtr layer;  // inserting: the layer rebuilt from its record, or none
+  const Json* images = nullptr;
+};
+
+// Nothing when the list is missing, empty or holds a non-object; CommandTypeError for a
+// value of the wrong type anywhere in it.
+std::optional<std::vector<LayerListOp>> decodeLayerList(const Json& p, bool revert) {
   const Json& ops = at(p, "ops");
-  if (!ops.is_array() || ops.empty()) return false;
-  if (!std::all_of(ops.begin(), ops.end(), [](const Json& op) { return op.is_object(); })) return false;
+  if (!ops.is_array() || ops.empty()) return std::nullopt;
+  std::vector<LayerListOp> out;
+  out.reserve(ops.size());
+  for (const Json& op : ops) {
+    if (!op.is_object()) return std::nullopt;
+    const QString name = payload::idOf(op, "op");
+    LayerListOp decoded;
+    decoded.index = payload::intOr(op, "index", -1);
+    if (name == QStringLiteral("move")) {
+      decoded.kind = LayerListOp::Kind::move;
+      decoded.to = payload::intOr(op, "to", -1);
+    } else if (name == (revert ? QStringLiteral("remove") : QStringLiteral("insert"))) {
+      decoded.kind = LayerListOp::Kind::insert;
+      if (at(op, "layer").is_object()) {
+        decoded.layer = CanvasStructuralCommands::decodeLayerFull(at(op, "layer"));
+        decoded.images = &at(at(op, "layer"), "images");
+      }
+    } else {
+      decoded.layerId = payload::idOf(op, "layerId");
+    }
+    out.push_back(std::move(decoded));
+  }
+  return out;
+}
+
+// False when an operation cannot be taken (it is skipped, the others are taken).
+bool runLayerListOp(CanvasCommandHost& host, DesignLayerList& owner, const LayerListOp& op, bool revert) {
+  const int length = int(owner.length());
+  switch (op.kind) {
+    case LayerListOp::Kind::move:
+      if (op.index < 0 || op.index >= length || op.to < 0 || op.to >= length) return false;
+      moveDesignLayer(owner, revert ? op.to : op.index, revert ? op.index : op.to);
+      return true;
+    case LayerListOp::Kind::insert:
+      if (!op.layer) return false;
+      if (!host.findLayerById(op.layer->id)) owner.insert(size_t(std::clamp(op.index, 0, length)), op.layer);
+      return true;
+    case LayerListOp::Kind::remove: {
+      const auto found = std::find_if(owner.begin(), owner.end(),
+                                      [&](const DesignLayerPtr& layer) { return layer->id == op.layerId; });
+      if (found == owner.end()) return true;
+      if (owner.length() <= 1) return false;
+      owner.removeAt(size_t(found - owner.begin()));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
+  const std::optional<std::vector<LayerListOp>> ops = decodeLayerList(p, revert);
+  if (!ops) return false;
   CanvasCommandHost& host = executor.host();
   DesignLayerList& owner = executor.ownerListFor(p);
-  // Layers rebuilt before the change, so a malformed one changes nothing.
-  std::vector<DesignLayerPtr> rebuilt(ops.size());
-  for (size_t k = 0; k < ops.size(); ++k) {
-    const QString op = payload::idOf(ops[k], "op");
-    const bool inserting = op == (revert ? QStringLiteral("remove") : QStringLiteral("insert"));
-    if (inserting && at(ops[k], "layer").is_object())
-      rebuilt[k] = CanvasStructuralCommands::decodeLayerFull(at(ops[k], "layer"));
-  }
   bool result = true;
   host.mutate([&] {
-    for (size_t n = 0; n < ops.size(); ++n) {
-      const size_t k = revert ? ops.size() - 1 - n : n;
-      const Json& op = ops[k];
-      const QString kind = payload::idOf(op, "op");
-      const int index = payload::intOr(op, "index", -1);
-      const int length = int(owner.length());
-      if (kind == QStringLiteral("move")) {
-        const int to = payload::intOr(op, "to", -1);
-        if (index >= 0 && index < length && to >= 0 && to < length) {
-          moveDesignLayer(owner, revert ? to : index, revert ? index : to);
-        } else {
-          result = false;
-        }
-      } else if (kind == (revert ? QStringLiteral("remove") : QStringLiteral("insert"))) {
-        if (!rebuilt[k]) {
-          result = false;
-        } else if (!host.findLayerById(rebuilt[k]->id)) {
-          owner.insert(size_t(std::clamp(index, 0, length)), rebuilt[k]);
-        }
-      } else {
-        const QString layerId = payload::idOf(op, "layerId");
-        const auto found = std::find_if(owner.begin(), owner.end(),
-                                        [&](const DesignLayerPtr& layer) { return layer->id == layerId; });
-        if (found == owner.end()) continue;
-        if (owner.length() > 1) {
-          owner.removeAt(size_t(found - owner.begin()));
-        } else {
-          result = false;
-        }
-      }
+    for (size_t n = 0; n < ops->size(); ++n) {
+      const LayerListOp& op = (*ops)[revert ? ops->size() - 1 - n : n];
+      result = runLayerListOp(host, owner, op, revert) && result;
     }
     host.clampActiveLayerIndex();
   });
-  for (size_t k = 0; k < ops.size(); ++k) {
-    const DesignLayerPtr& layer = rebuilt[k];
-    if (!layer || !holdsLayer(owner, layer)) continue;
-    const Json& records = at(at(ops[k], "layer"), "images");
-    for (size_t j = 0; j < layer->images.size() && records.is_array() && j < records.size(); ++j) {
-      if (records[j].is_object()) host.rehydrateImagePixels(layer->images[j], records[j], layer->id);
+  for (const LayerListOp& op : *ops) {
+    if (!op.layer || !holdsLayer(owner, op.layer) || !op.images->is_array()) continue;
+    const Json& records = *op.images;
+    for (size_t j = 0; j < op.layer->images.size() && j < records.size(); ++j) {
+      if (records[j].is_object()) host.rehydrateImagePixels(op.layer->images[j], records[j], op.layer->id);
     }
   }
   host.invalidateAllLayers();
@@ -147,6 +180,9 @@ bool layerContent(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   const Json* machine = diff("machine");
   const Json* texts = diff("texts");
   const Json* images = diff("images");
+  for (const Json* d : {strokes, machine, texts, images}) {
+    if (d && !entriesWhole(*d)) return false;
+  }
   // Worked on copies and swapped in at once, so a malformed element changes nothing.
   std::vector<DrawStrokePtr> newStrokes = layer->strokes;
   std::vector<MachineStrokePtr> newMachine = layer->machineStrokes;
@@ -215,44 +251,71 @@ bool layerProps(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   return true;
 }
 
-void applyPose(ImageElement& image, const Json& pose) {
-  if (payload::has(pose, "x") || payload::has(pose, "y")) {
-    image.position = QPointF(payload::realOf(pose, "x").value_or(image.position.x()),
-                             payload::realOf(pose, "y").value_or(image.position.y()));
-  }
-  if (payload::has(pose, "w") || payload::has(pose, "h")) {
-    image.size = QSizeF(payload::realOf(pose, "w").value_or(image.size.width()),
-                        payload::realOf(pose, "h").value_or(image.size.height()));
-  }
-  if (const auto rot = payload::realOf(pose, "rot")) image.rotation = *rot;
-  if (at(pose, "flipX").is_boolean()) image.flipX = at(pose, "flipX").get<bool>();
-  if (at(pose, "flipY").is_boolean()) image.flipY = at(pose, "flipY").get<bool>();
-  if (const auto opacity = payload::realOf(pose, "opacity")) image.opacity = *opacity;
+// The fields of an image pose that are present.
+struct ImagePose {
+  bool hasPosition = false, hasSize = false;
+  std::optional<double> x, y, w, h, rot, opacity;
+  std::optional<bool> flipX, flipY;
+};
+
+ImagePose decodePose(const Json& pose) {
+  ImagePose out;
+  out.hasPosition = payload::has(pose, "x") || payload::has(pose, "y");
+  out.hasSize = payload::has(pose, "w") || payload::has(pose, "h");
+  out.x = payload::realOf(pose, "x");
+  out.y = payload::realOf(pose, "y");
+  out.w = payload::realOf(pose, "w");
+  out.h = payload::realOf(pose, "h");
+  out.rot = payload::realOf(pose, "rot");
+  out.opacity = payload::realOf(pose, "opacity");
+  if (at(pose, "flipX").is_boolean()) out.flipX = at(pose, "flipX").get<bool>();
+  if (at(pose, "flipY").is_boolean()) out.flipY = at(pose, "flipY").get<bool>();
+  return out;
 }
+
+void applyPose(ImageElement& image, const ImagePose& pose) {
+  if (pose.hasPosition) {
+    image.position = QPointF(pose.x.value_or(image.position.x()), pose.y.value_or(image.position.y()));
+  }
+  if (pose.hasSize)
+    image.size = QSizeF(pose.w.value_or(image.size.width()), pose.h.value_or(image.size.height()));
+  if (pose.rot) image.rotation = *pose.rot;
+  if (pose.flipX) image.flipX = *pose.flipX;
+  if (pose.flipY) image.flipY = *pose.flipY;
+  if (pose.opacity) image.opacity = *pose.opacity;
+}
+
+struct PosedImage {
+  ImageElementPtr image;
+  ImagePose pose;
+  QString layerId;
+};
 
 bool imageGeom(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   const Json& items = at(p, "items");
   if (!items.is_array() || items.empty()) return false;
   CanvasCommandHost& host = executor.host();
+  // Every pose read before the first is applied, so a malformed one changes nothing.
+  std::vector<PosedImage> posed;
+  for (const Json& item : items) {
+    if (!item.is_object()) continue;
+    const ImageElementPtr image = host.findImageById(payload::idOf(item, "imageId"));
+    const Json& side = at(item, revert ? "before" : "after");
+    if (!image || !side.is_object()) continue;
+    posed.push_back({image, decodePose(side), payload::idOf(item, "layerId")});
+  }
   std::vector<QString> layers;
-  bool applied = false;
-  host.mutate([&] {
-    for (const Json& item : items) {
-      if (!item.is_object()) continue;
-      const ImageElementPtr image = host.findImageById(payload::idOf(item, "imageId"));
-      const Json& side = at(item, revert ? "before" : "after");
-      if (!image || !side.is_object()) continue;
-      applyPose(*image, side);
-      const QString layerId = payload::idOf(item, "layerId");
-      if (!layerId.isEmpty() && std::find(layers.begin(), layers.end(), layerId) == layers.end()) {
-        layers.push_back(layerId);
-      }
-      applied = true;
+  for (const PosedImage& entry : posed) {
+    if (!entry.layerId.isEmpty() && std::find(layers.begin(), layers.end(), entry.layerId) == layers.end()) {
+      layers.push_back(entry.layerId);
     }
+  }
+  host.mutate([&] {
+    for (const PosedImage& entry : posed) applyPose(*entry.image, entry.pose);
     host.bumpImageHandles();
   });
   for (const QString& layerId : layers) host.invalidateImageOnlyLayer(layerId);
-  return applied;
+  return !posed.empty();
 }
 
 bool docActive(CanvasCommandExecutor& executor, const Json& p, bool revert) {
@@ -282,34 +345,50 @@ bool batch(CanvasCommandExecutor& executor, const Json& p, bool revert) {
     steps.push_back(std::move(*step));
   }
   bool result = true;
+  std::vector<const CanvasCommand*> taken;
   for (size_t n = 0; n < steps.size(); ++n) {
     const CanvasCommand& step = steps[revert ? steps.size() - 1 - n : n];
-    if (!executor._run(step, revert)) {
-      logLine(u"[structural_ops] ",
-              QStringLiteral("passo di batch non applicabile: ") + QString::fromStdString(step.t()));
-      result = false;
+    try {
+      if (executor._run(step, revert)) {
+        taken.push_back(&step);
+        continue;
+      }
+    } catch (const CommandTypeError&) {
+      // A malformed step refuses the whole batch: the steps taken are taken back.
+      for (auto it = taken.rbegin(); it != taken.rend(); ++it) executor._run(**it, !revert);
+      throw;
     }
+    logLine(u"[structural_ops] ",
+            QStringLiteral("passo di batch non applicabile: ") + QString::fromLatin1(step.t()));
+    result = false;
   }
   return result;
 }
 
 }  // namespace
 
-bool handles(const std::string& kind) {
-  return kind == "layer.list" || kind == "layer.content" || kind == "layer.props" || kind == "image.geom" ||
-         kind == "doc.active" || kind == "layer.batch";
+bool layerList(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return layerList(executor, command.p(), revert);
 }
 
-bool runStructuralCommand(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
-  const std::string& kind = command.t();
-  const Json& p = command.p();
-  if (kind == "layer.list") return layerList(executor, p, revert);
-  if (kind == "layer.content") return layerContent(executor, p, revert);
-  if (kind == "layer.props") return layerProps(executor, p, revert);
-  if (kind == "image.geom") return imageGeom(executor, p, revert);
-  if (kind == "doc.active") return docActive(executor, p, revert);
-  if (kind == "layer.batch") return batch(executor, p, revert);
-  return false;
+bool layerContent(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return layerContent(executor, command.p(), revert);
+}
+
+bool layerProps(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return layerProps(executor, command.p(), revert);
+}
+
+bool imageGeom(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return imageGeom(executor, command.p(), revert);
+}
+
+bool docActive(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return docActive(executor, command.p(), revert);
+}
+
+bool layerBatch(CanvasCommandExecutor& executor, const CanvasCommand& command, bool revert) {
+  return batch(executor, command.p(), revert);
 }
 
 }  // namespace orv::ui::CanvasCommandStructuralOps

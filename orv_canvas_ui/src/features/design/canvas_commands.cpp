@@ -6,7 +6,7 @@ namespace orv::ui::CanvasCommands {
 
 namespace {
 
-CanvasCommandPtr make(const char* kind, std::optional<QString> layerId, Json payload) {
+CanvasCommandPtr make(CanvasCommandKind kind, std::optional<QString> layerId, Json payload) {
   return std::make_shared<const CanvasCommand>(kind, std::move(layerId), std::move(payload));
 }
 
@@ -44,7 +44,7 @@ CanvasCommandPtr strokeAdd(int sheet, const QString& layerId, bool createdLayer,
   if (layerHeader) p["layer"] = std::move(*layerHeader);
   p["strokes"] = std::move(encodedStrokes);
   p["machine"] = std::move(encodedMachine);
-  return make("stroke.add", layerId, std::move(p));
+  return make(CanvasCommandKind::strokeAdd, layerId, std::move(p));
 }
 
 CanvasCommandPtr textAdd(int sheet, const QString& layerId, const TextElement& text) {
@@ -52,7 +52,7 @@ CanvasCommandPtr textAdd(int sheet, const QString& layerId, const TextElement& t
   p["sheet"] = sheet;
   p["layerId"] = layerId;
   p["text"] = OrvCanvasProjectCodec::encodeTextForHistory(text);
-  return make("text.add", layerId, std::move(p));
+  return make(CanvasCommandKind::textAdd, layerId, std::move(p));
 }
 
 CanvasCommandPtr textReplace(int sheet, const QString& layerId, int index, const TextElement& before,
@@ -63,7 +63,7 @@ CanvasCommandPtr textReplace(int sheet, const QString& layerId, int index, const
   p["index"] = index;
   p["before"] = OrvCanvasProjectCodec::encodeTextForHistory(before);
   p["after"] = OrvCanvasProjectCodec::encodeTextForHistory(after);
-  return make("text.replace", layerId, std::move(p));
+  return make(CanvasCommandKind::textReplace, layerId, std::move(p));
 }
 
 CanvasCommandPtr layerMove(int sheet, int from, int to) {
@@ -71,14 +71,14 @@ CanvasCommandPtr layerMove(int sheet, int from, int to) {
   p["sheet"] = sheet;
   p["from"] = from;
   p["to"] = to;
-  return make("layer.move", std::nullopt, std::move(p));
+  return make(CanvasCommandKind::layerMove, std::nullopt, std::move(p));
 }
 
 CanvasCommandPtr imageFlip(const QString& imageId, bool horizontal) {
   Json p = Json::object();
   p["imageId"] = imageId;
   p["horizontal"] = horizontal;
-  return make("image.flip", std::nullopt, std::move(p));
+  return make(CanvasCommandKind::imageFlip, std::nullopt, std::move(p));
 }
 
 CanvasCommandPtr imageTransform(const QString& imageId, Json before, Json after) {
@@ -86,7 +86,7 @@ CanvasCommandPtr imageTransform(const QString& imageId, Json before, Json after)
   p["imageId"] = imageId;
   p["before"] = std::move(before);
   p["after"] = std::move(after);
-  return make("image.transform", std::nullopt, std::move(p));
+  return make(CanvasCommandKind::imageTransform, std::nullopt, std::move(p));
 }
 
 }  // namespace orv::ui::CanvasCommands

@@ -18,7 +18,7 @@ QSet<QString> CanvasHistoryManager::blobRefsInUse() const {
   const auto gather = [&refs](const std::vector<CanvasHistEntry>& stack) {
     for (const CanvasHistEntry& entry : stack) {
       // Strokes are the bulk of the history and never name a blob.
-      if (!entry.command || entry.command->t() == "stroke.add") continue;
+      if (!entry.command || entry.command->kind() == CanvasCommandKind::strokeAdd) continue;
       ProjectBundleGc::_walkRefs(entry.command->p(), refs);
     }
   };

@@ -4,7 +4,7 @@ namespace orv::ui::CanvasImageCommands {
 
 namespace {
 
-CanvasCommandPtr build(const char* kind, int sheet, const QString& layerId, bool prunesLayer,
+CanvasCommandPtr build(CanvasCommandKind kind, int sheet, const QString& layerId, bool prunesLayer,
                        Json layerHeader, int imageIndex, int layerIndex, Json imageRecord) {
   Json p = Json::object();
   p["sheet"] = sheet;
@@ -30,14 +30,14 @@ std::optional<QString> nonEmptyString(const Json& map, const char* key) {
 
 CanvasCommandPtr add(int sheet, const QString& layerId, bool prunesLayer, Json layerHeader, int imageIndex,
                      int layerIndex, Json imageRecord) {
-  return build("image.add", sheet, layerId, prunesLayer, std::move(layerHeader), imageIndex, layerIndex,
-               std::move(imageRecord));
+  return build(CanvasCommandKind::imageAdd, sheet, layerId, prunesLayer, std::move(layerHeader), imageIndex,
+               layerIndex, std::move(imageRecord));
 }
 
 CanvasCommandPtr remove(int sheet, const QString& layerId, bool prunesLayer, Json layerHeader, int imageIndex,
                         int layerIndex, Json imageRecord) {
-  return build("image.remove", sheet, layerId, prunesLayer, std::move(layerHeader), imageIndex, layerIndex,
-               std::move(imageRecord));
+  return build(CanvasCommandKind::imageRemove, sheet, layerId, prunesLayer, std::move(layerHeader),
+               imageIndex, layerIndex, std::move(imageRecord));
 }
 
 CanvasCommandPtr raster(const QString& imageId, const QString& layerId, Json before, Json after) {
@@ -46,7 +46,7 @@ CanvasCommandPtr raster(const QString& imageId, const QString& layerId, Json bef
   p["layerId"] = layerId;
   p["before"] = std::move(before);
   p["after"] = std::move(after);
-  return std::make_shared<const CanvasCommand>("image.raster", layerId, std::move(p));
+  return std::make_shared<const CanvasCommand>(CanvasCommandKind::imageRaster, layerId, std::move(p));
 }
 
 Json rasterSide(const Json& geometry, const QString& token) {

@@ -11,7 +11,7 @@ namespace orv::ui::CanvasStructuralCommands {
 
 namespace {
 
-CanvasCommandPtr make(const char* kind, Json payload) {
+CanvasCommandPtr make(CanvasCommandKind kind, Json payload) {
   return std::make_shared<const CanvasCommand>(kind, std::nullopt, std::move(payload));
 }
 
@@ -32,7 +32,7 @@ CanvasCommandPtr layerList(Json ops, int sheet) {
   Json p = Json::object();
   p["sheet"] = sheet;
   p["ops"] = std::move(ops);
-  return make("layer.list", std::move(p));
+  return make(CanvasCommandKind::layerList, std::move(p));
 }
 
 CanvasCommandPtr layerContent(const QString& layerId, int sheet, std::optional<Json> strokes,
@@ -45,13 +45,13 @@ CanvasCommandPtr layerContent(const QString& layerId, int sheet, std::optional<J
   if (machine) p["machine"] = std::move(*machine);
   if (texts) p["texts"] = std::move(*texts);
   if (images) p["images"] = std::move(*images);
-  return make("layer.content", std::move(p));
+  return make(CanvasCommandKind::layerContent, std::move(p));
 }
 
 CanvasCommandPtr imageGeom(Json items) {
   Json p = Json::object();
   p["items"] = std::move(items);
-  return make("image.geom", std::move(p));
+  return make(CanvasCommandKind::imageGeom, std::move(p));
 }
 
 CanvasCommandPtr docActive(int sheet, const ActiveState& before, const ActiveState& after, bool clearLayers) {
@@ -60,7 +60,7 @@ CanvasCommandPtr docActive(int sheet, const ActiveState& before, const ActiveSta
   p["before"] = activeJson(before);
   p["after"] = activeJson(after);
   if (clearLayers) p["clearLayers"] = true;
-  return make("doc.active", std::move(p));
+  return make(CanvasCommandKind::docActive, std::move(p));
 }
 
 CanvasCommandPtr batch(const std::vector<CanvasCommandPtr>& commands) {
@@ -68,7 +68,7 @@ CanvasCommandPtr batch(const std::vector<CanvasCommandPtr>& commands) {
   for (const CanvasCommandPtr& command : commands) cmds.push_back(command->toJson());
   Json p = Json::object();
   p["cmds"] = std::move(cmds);
-  return make("layer.batch", std::move(p));
+  return make(CanvasCommandKind::layerBatch, std::move(p));
 }
 
 CanvasCommandPtr collapse(const std::vector<CanvasCommandPtr>& commands) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 namespace orv::ui {
 
@@ -35,30 +34,6 @@ QString tipoPassoText(TipoPasso tipo) {
 
 namespace {
 
-struct Etichetta {
-  std::string_view kind;
-  const char* chiave;
-  TipoPasso tipo;
-};
-
-constexpr Etichetta kEtichette[] = {
-    {"stroke.add", "design.cronologia_tratto", TipoPasso::tratto},
-    {"text.add", "design.cronologia_testo", TipoPasso::testo},
-    {"text.replace", "design.cronologia_testo_cambiato", TipoPasso::testo},
-    {"image.add", "design.cronologia_immagine_aggiunta", TipoPasso::immagine},
-    {"image.remove", "design.cronologia_immagine_tolta", TipoPasso::immagine},
-    {"image.flip", "design.cronologia_immagine_specchiata", TipoPasso::immagine},
-    {"image.transform", "design.cronologia_immagine_spostata", TipoPasso::immagine},
-    {"image.geom", "design.cronologia_immagine_spostata", TipoPasso::immagine},
-    {"image.raster", "design.cronologia_immagine_cambiata", TipoPasso::immagine},
-    {"layer.move", "design.cronologia_livello_spostato", TipoPasso::livello},
-    {"layer.props", "design.cronologia_livello_cambiato", TipoPasso::livello},
-    {"layer.content", "design.cronologia_livello_disegno", TipoPasso::livello},
-    {"layer.batch", "design.cronologia_livello_disegno", TipoPasso::livello},
-    {"layer.list", "design.cronologia_livelli", TipoPasso::livello},
-    {"doc.active", "design.cronologia_livello_scelto", TipoPasso::livello},
-};
-
 PassoCronologia rowOf(const CanvasHistEntry& entry, bool annullato) {
   auto [chiave, tipo] = descriviPasso(entry);
   return PassoCronologia{std::move(chiave), tipo, annullato, entry.layerId};
@@ -68,10 +43,8 @@ PassoCronologia rowOf(const CanvasHistEntry& entry, bool annullato) {
 
 std::pair<QString, TipoPasso> descriviPasso(const CanvasHistEntry& entry) {
   if (entry.command) {
-    const std::string& kind = entry.command->t();
-    for (const Etichetta& e : kEtichette) {
-      if (e.kind == kind) return {QString::fromLatin1(e.chiave), e.tipo};
-    }
+    const CanvasCommandKindRow& row = kindRow(entry.command->kind());
+    return {QString::fromLatin1(row.labelKey), row.tipo};
   }
   return {QStringLiteral("design.cronologia_modifica"), TipoPasso::modifica};
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/canvas_command_kind.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 
 namespace orv::ui {
@@ -16,8 +17,6 @@ namespace orv::ui {
 // How many undo steps to keep for a memory budget and the current footprint, in bytes:
 // more steps on a larger budget, back to 48 once 85 % of it is in use.
 int passiDaTenere(std::int64_t budgetBytes, std::int64_t footprintBytes);
-
-enum class TipoPasso { tratto, testo, immagine, livello, modifica };
 
 // "TipoPasso." and the value's name.
 QString tipoPassoText(TipoPasso tipo);

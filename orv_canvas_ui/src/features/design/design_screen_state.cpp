@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -109,6 +110,13 @@ TimerService& DesignScreenState::_timers() const {
   if (services_.timers) return *services_.timers;
   static QtTimerService qtTimers;
   return qtTimers;
+}
+
+FrameScheduler& DesignScreenState::_frames() const {
+  if (services_.frames) return *services_.frames;
+  if (services_.container) return *services_.container->read(frameSchedulerProvider);
+  static QtFrameScheduler qtFrames;
+  return qtFrames;
 }
 
 }  // namespace orv::ui

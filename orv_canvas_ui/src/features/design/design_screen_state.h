@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_export_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_pointer_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_raster_controller.h"
+#include "orv_canvas_ui/src/features/design/controllers/canvas_session_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
@@ -25,6 +26,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/device_export_tier.h"
 #include "platform/src/alive_token.h"
+#include "platform/src/frame_scheduler.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
 
@@ -47,6 +49,8 @@ struct DesignScreenServices {
   ProviderContainer* container = nullptr;
   // The screen's timers; without them the process's Qt timers.
   TimerService* timers = nullptr;
+  // The screen's frames; without them the container's, else the process's.
+  FrameScheduler* frames = nullptr;
 };
 
 // The notifiers of the editor's session providers in the container, and the container.
@@ -57,6 +61,7 @@ class DesignScreenState : public CanvasWorkspaceController,
                           public CanvasRasterController,
                           public CanvasChromeController,
                           public CanvasExportController,
+                          public CanvasSessionController,
                           public CanvasPointerController {
  public:
   explicit DesignScreenState(DesignScreenServices services);
@@ -76,6 +81,7 @@ class DesignScreenState : public CanvasWorkspaceController,
   std::shared_ptr<CanvasBackController> _backController() const;
   ProviderContainer* _container() const { return services_.container; }
   TimerService& _timers() const override;
+  FrameScheduler& _frames() const;
 
   // Until the dispose step.
   bool _mounted() const { return alive_.isAlive(); }

@@ -53,14 +53,12 @@ std::optional<QByteArray> scriviFileALivelliDa(const ScritturaFileALivelli& reco
 }
 
 std::optional<std::vector<LivelloPng>> livelliDaFile(const QByteArray& bytes) {
-  std::optional<FileALivelli> file = leggiFileALivelli(bytes);
-  if (!file) return std::nullopt;
   std::vector<LivelloPng> out;
-  out.reserve(file->livelli.size());
-  for (const LivelloFile& layer : file->livelli) {
-    out.push_back(
-        {layer.fusione, layer.nome, layer.opacita, rgbaToPng(layer.rgba, file->w, file->h), layer.visibile});
-  }
+  // Each layer becomes its PNG as soon as it is handed on, so one canvas buffer is alive.
+  const bool read = leggiFileALivelliUnoAllaVolta(bytes, [&](int w, int h, LivelloFile&& layer) {
+    out.push_back({layer.fusione, layer.nome, layer.opacita, rgbaToPng(layer.rgba, w, h), layer.visibile});
+  });
+  if (!read) return std::nullopt;
   return out;
 }
 

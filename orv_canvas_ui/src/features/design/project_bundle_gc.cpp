@@ -194,12 +194,13 @@ int ProjectBundleGc::collect(const fs::path& folder, const QSet<QString>& heldIn
     if (!collectHistoryRefs(folder / "history" / "log.jsonl", live)) return 0;
     int deleted = 0;
     for (const QString& dir : ProjectBundleStore::blobDirs()) {
-      const fs::path blobFolder = ProjectBundleStore::_join(folder, dir);
-      std::error_code error;
-      if (!fs::is_directory(blobFolder, error)) continue;
-      for (const fs::directory_entry& entry : fs::directory_iterator(blobFolder)) {
+      // A linked blob folder (or a link on the way to it) leads outside the bundle, where
+      // files the bundle does not name are not ours to delete.
+      const std::optional<fs::path> blobFolder = ProjectBundleStore::ownBlobFolder(folder, dir);
+      if (!blobFolder) continue;
+      for (const fs::directory_entry& entry : fs::directory_iterator(*blobFolder)) {
         std::error_code ignored;
-        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+        if (entry.symlink_status(ignored).type() != fs::file_type::regular) continue;
         const QString name = QString::fromStdU16String(entry.path().filename().u16string());
         if (name.contains(QStringLiteral(".tmp-")) || name.startsWith('.')) continue;
         const QString ref = dir + '/' + name;

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/atomic_file.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -144,6 +145,16 @@ const QStringList& ProjectBundleStore::blobDirs() {
   static const QStringList dirs = {QStringLiteral("images"), QStringLiteral("captures"), QStringLiteral("ai"),
                                    QStringLiteral("refs"), QStringLiteral("history/blobs")};
   return dirs;
+}
+
+std::optional<fs::path> ProjectBundleStore::ownBlobFolder(const fs::path& folder, const QString& dir) {
+  fs::path at = folder;
+  for (const QString& part : dir.split('/')) {
+    at /= part.toStdU16String();
+    std::error_code error;
+    if (fs::symlink_status(at, error).type() != fs::file_type::directory) return std::nullopt;
+  }
+  return at;
 }
 
 bool ProjectBundleStore::isValidBlobRef(const QString& ref) {
@@ -327,7 +338,15 @@ std::optional<QByteArray> ProjectBundleStore::_loadJsonWithCloudBackup(const fs:
 }
 
 std::optional<QByteArray> ProjectBundleStore::loadManifest(const fs::path& folder) {
-  return _loadJsonWithCloudBackup(folder / "manifest.json");
+  std::optional<QByteArray> manifest = _loadJsonWithCloudBackup(folder / "manifest.json");
+  if (manifest && !queue_.isPending(folderKey(folder))) {
+    for (const QString& dir : blobDirs()) {
+      // Cleaning takes a file of the folder to clean; the name itself is never touched.
+      if (const std::optional<fs::path> blobs = ownBlobFolder(folder, dir))
+        queue_.cleanupStaleTemps(*blobs / "_");
+    }
+  }
+  return manifest;
 }
 
 std::optional<QByteArray> ProjectBundleStore::readBackupJsonMaterialized(const fs::path& sourceFile) {

@@ -24,7 +24,7 @@
 #include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "platform/src/atomic_write_queue.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/status.h"
 
 namespace orv::ui {
@@ -49,6 +49,10 @@ class ProjectBundleStore {
   static bool isValidBlobRef(const QString& ref);
   // The file of a ref: the folder joined with the ref's segments.
   static std::filesystem::path _join(const std::filesystem::path& folder, const QString& ref);
+  // The blob folder `dir` of the bundle when it and every folder between it and the bundle
+  // are real folders, not links; else nothing. A walk that may delete stays inside these.
+  static std::optional<std::filesystem::path> ownBlobFolder(const std::filesystem::path& folder,
+                                                            const QString& dir);
   // Every character outside A-Z, a-z, 0-9, "_", "." and "-" becomes "_".
   static QString safeId(const QString& id);
 
@@ -61,7 +65,9 @@ class ProjectBundleStore {
 
   // The document with every carrier inline (readable by older readers), or nothing.
   std::optional<QByteArray> loadProjectJsonRouted(const std::filesystem::path& folder);
-  // The manifest's text (cloud-aware, with backup fallback), or nothing.
+  // The manifest's text (cloud-aware, with backup fallback), or nothing. Opening a bundle
+  // also deletes the temporary files that interrupted blob writes left in its own blob
+  // folders (unless a write on the folder is in flight).
   std::optional<QByteArray> loadManifest(const std::filesystem::path& folder);
   bool isBundleDir(const std::filesystem::path& folder);
   // The backup of an opened source file ("manifest.json" or "project.json") when it holds

@@ -36,6 +36,10 @@ class InsertionOrderedMap {
     return nullptr;
   }
   bool empty() const { return entries_.empty(); }
+  // Whether an entry was removed.
+  bool erase(const QString& key) {
+    return std::erase_if(entries_, [&](const auto& entry) { return entry.first == key; }) > 0;
+  }
   const std::vector<std::pair<QString, T>>& entries() const { return entries_; }
 
  private:

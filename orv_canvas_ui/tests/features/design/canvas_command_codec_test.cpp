@@ -10,13 +10,14 @@ using CanvasCommandCodec::decodeLogDetailed;
 using CanvasCommandCodec::encodeLog;
 
 CanvasCommandPtr move(int from, int to) {
-  return std::make_shared<const CanvasCommand>("layer.move", std::nullopt,
+  return std::make_shared<const CanvasCommand>(CanvasCommandKind::layerMove, std::nullopt,
                                                Json{{"sheet", 0}, {"from", from}, {"to", to}});
 }
 
 TEST(CanvasCommandCodec, EncodesAHeaderAndOneCompactLinePerCommand) {
-  const auto flip = std::make_shared<const CanvasCommand>("image.flip", QStringLiteral("lay_1"),
-                                                          Json{{"imageId", "img_1"}, {"horizontal", true}});
+  const auto flip =
+      std::make_shared<const CanvasCommand>(CanvasCommandKind::imageFlip, QStringLiteral("lay_1"),
+                                            Json{{"imageId", "img_1"}, {"horizontal", true}});
   EXPECT_EQ(encodeLog({}), "{\"hv\":2}\n");
   EXPECT_EQ(
       encodeLog({move(0, 2), flip}),

@@ -297,7 +297,8 @@ std::vector<KindCase> everyKind() {
                                      indexedDiff<ImageElementPtr, QString>(
                                          c->images, {c->images[1], image("img_5")}, imageKey, imageForm))
                             ->toJson());
-         return std::make_shared<const CanvasCommand>("layer.batch", std::nullopt, Json{{"cmds", both}});
+         return std::make_shared<const CanvasCommand>(CanvasCommandKind::layerBatch, std::nullopt,
+                                                      Json{{"cmds", both}});
        }},
       {"layer.props",
        [](FixtureDocument& doc) {
@@ -307,7 +308,7 @@ std::vector<KindCase> everyKind() {
          after["groupId"] = "grp_1";
          after["groupOpacity"] = 0.5;
          return std::make_shared<const CanvasCommand>(
-             "layer.props", std::nullopt,
+             CanvasCommandKind::layerProps, std::nullopt,
              Json{{"sheet", 0}, {"layerId", "lay_b"}, {"before", headerOf(doc, "lay_b")}, {"after", after}});
        }},
       {"image.geom",
@@ -403,7 +404,7 @@ TEST(CanvasCommandExecutor, AStrokeRecordedInAShorterFormIsStillRecognisedOnUndo
   CanvasCommandExecutor executor(doc);
   const std::string before = doc.encoded();
   // Only points, colour and seed: every other key takes its default.
-  const CanvasCommand terse("stroke.add", QStringLiteral("lay_b"),
+  const CanvasCommand terse(CanvasCommandKind::strokeAdd, QStringLiteral("lay_b"),
                             Json{{"sheet", 0},
                                  {"layerId", "lay_b"},
                                  {"strokes", Json::array({Json{{"points", Json::array({Json::array({1, 2})})},
@@ -451,7 +452,7 @@ TEST(CanvasCommandExecutor, LayerMoveClampsAndIgnoresASourceOutsideTheList) {
   const std::string before = doc.encoded();
   EXPECT_TRUE(executor.apply(*CanvasCommands::layerMove(0, 7, 0)));
   EXPECT_EQ(doc.encoded(), before);
-  EXPECT_FALSE(executor.apply(CanvasCommand("layer.move", std::nullopt, Json{{"to", 1}})));
+  EXPECT_FALSE(executor.apply(CanvasCommand(CanvasCommandKind::layerMove, std::nullopt, Json{{"to", 1}})));
 }
 
 TEST(CanvasCommandExecutor, FlipTwiceAndTransformOfRotationOnly) {
@@ -485,7 +486,7 @@ TEST(CanvasCommandExecutor, ABatchRunsEveryStepAndAnswersFalseForAFailedOne) {
   CanvasCommandExecutor other(untouched);
   const std::string before = untouched.encoded();
   const CanvasCommand unknownStep(
-      "layer.batch", std::nullopt,
+      CanvasCommandKind::layerBatch, std::nullopt,
       Json{{"cmds", Json::array({steps->p()["cmds"][0], Json{{"t", "nope"}, {"p", {}}}})}});
   EXPECT_FALSE(other.apply(unknownStep));
   EXPECT_EQ(untouched.encoded(), before);
@@ -552,7 +553,7 @@ TEST(CanvasCommandExecutor, ImageGeomAndDocActiveEdges) {
   EXPECT_EQ(doc.imageHandles, 1);
   doc.activeIndex = 1;
   ASSERT_TRUE(executor.apply(
-      CanvasCommand("doc.active", std::nullopt,
+      CanvasCommand(CanvasCommandKind::docActive, std::nullopt,
                     Json{{"sheet", 0}, {"before", Json::object()}, {"after", {{"image", "img_2"}}}})));
   EXPECT_EQ(doc.selected, QStringLiteral("img_2"));
   EXPECT_EQ(doc.activeIndex, 1);
@@ -640,16 +641,79 @@ TEST(CanvasCommandExecutor, RasterUndoAndRedoGiveBackTheAdjustmentStackOfEachSid
   }
 }
 
-TEST(CanvasCommandExecutor, UnknownKindAndWrongTypes) {
+TEST(CanvasCommandExecutor, WrongTypes) {
   FixtureDocument doc;
   CanvasCommandExecutor executor(doc);
-  EXPECT_FALSE(executor.apply(CanvasCommand("layer.nope", std::nullopt, Json::object())));
-  EXPECT_FALSE(executor.apply(CanvasCommand("stroke.add", std::nullopt, Json::object())));
-  EXPECT_THROW(executor.apply(CanvasCommand("layer.move", std::nullopt, Json{{"from", "0"}, {"to", 1}})),
-               CommandTypeError);
+  EXPECT_FALSE(executor.apply(CanvasCommand(CanvasCommandKind::strokeAdd, std::nullopt, Json::object())));
   EXPECT_THROW(executor.apply(
-                   CanvasCommand("image.flip", std::nullopt, Json{{"imageId", "img_1"}, {"horizontal", 1}})),
+                   CanvasCommand(CanvasCommandKind::layerMove, std::nullopt, Json{{"from", "0"}, {"to", 1}})),
                CommandTypeError);
+  EXPECT_THROW(executor.apply(CanvasCommand(CanvasCommandKind::imageFlip, std::nullopt,
+                                            Json{{"imageId", "img_1"}, {"horizontal", 1}})),
+               CommandTypeError);
+}
+
+// Every payload of `p` with one field cut (left out) or given a value of another type, at
+// any depth: an object's keys and an array's entries.
+std::vector<std::pair<std::string, Json>> cutPayloads(const Json& p) {
+  std::vector<std::pair<std::string, Json>> out;
+  std::function<void(const Json::json_pointer&, const Json&)> walk = [&](const Json::json_pointer& at,
+                                                                         const Json& value) {
+    if (!at.empty()) {
+      Json cut = p;
+      const Json::json_pointer parent = at.parent_pointer();
+      if (cut.at(parent).is_object()) {
+        cut.at(parent).erase(at.back());
+      } else {
+        cut.at(parent).erase(std::stoul(at.back()));
+      }
+      out.emplace_back(at.to_string() + " cut", std::move(cut));
+      Json retyped = p;
+      retyped.at(at) = value.is_string() ? Json::object() : Json("?");
+      out.emplace_back(at.to_string() + " retyped", std::move(retyped));
+    }
+    if (value.is_object()) {
+      for (const auto& [key, child] : value.items()) walk(at / key, child);
+    } else if (value.is_array()) {
+      for (size_t i = 0; i < value.size(); ++i) walk(at / i, value[i]);
+    }
+  };
+  walk(Json::json_pointer(), p);
+  return out;
+}
+
+// A malformed payload (a value of the wrong type anywhere) changes nothing; a step that
+// cannot be taken changes nothing either, except for the kinds that skip the parts that
+// cannot be taken and answer false (a log restored after a crash may name elements the
+// document no longer has).
+TEST(CanvasCommandExecutor, APayloadCutAtAnyFieldIsTakenWholeOrChangesNothing) {
+  const auto skipsParts = [](CanvasCommandKind kind) {
+    return kind == CanvasCommandKind::layerContent || kind == CanvasCommandKind::layerList ||
+           kind == CanvasCommandKind::layerBatch;
+  };
+  for (const KindCase& c : everyKind()) {
+    FixtureDocument probe;
+    const CanvasCommandPtr built = c.build(probe);
+    for (const bool revert : {false, true}) {
+      for (const auto& [where, cut] : cutPayloads(built->p())) {
+        FixtureDocument doc;
+        CanvasCommandExecutor executor(doc);
+        if (revert) ASSERT_TRUE(executor.apply(*built)) << c.name;
+        const std::string before = doc.encoded();
+        const CanvasCommand command(built->kind(), built->layerId(), cut);
+        bool taken = false;
+        bool malformed = false;
+        try {
+          taken = revert ? executor.revert(command) : executor.apply(command);
+        } catch (const CommandTypeError&) {
+          malformed = true;
+        }
+        if (malformed || (!taken && !skipsParts(built->kind()))) {
+          EXPECT_EQ(doc.encoded(), before) << c.name << (revert ? " revert " : " apply ") << where;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

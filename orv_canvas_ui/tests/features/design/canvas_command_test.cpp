@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orv::ui {
 namespace {
 
@@ -9,10 +11,26 @@ Json parsed(const char* text) {
   return *parseJson(text);
 }
 
+TEST(CanvasCommand, KindsKeepTheirStoredNames) {
+  const std::vector<std::string_view> stored = {
+      "stroke.add",      "text.add",    "text.replace", "layer.move",   "image.flip",
+      "image.transform", "image.add",   "image.remove", "image.raster", "layer.list",
+      "layer.content",   "layer.props", "image.geom",   "doc.active",   "layer.batch"};
+  std::vector<std::string_view> names;
+  for (const CanvasCommandKindRow& row : canvasCommandKinds()) {
+    names.push_back(row.name);
+    EXPECT_EQ(kindFromName(row.name), row.kind);
+  }
+  EXPECT_EQ(names, stored);
+  EXPECT_EQ(kindFromName("stroke.Add"), std::nullopt);
+  EXPECT_EQ(kindFromName(""), std::nullopt);
+}
+
 TEST(CanvasCommand, EveryKindRoundTripsWithItsKeysInOrder) {
-  for (std::string_view kind : CanvasCommand::kinds) {
+  for (const CanvasCommandKindRow& row : canvasCommandKinds()) {
+    const std::string_view kind = row.name;
     const Json p = parsed(R"({"sheet":0,"layerId":"lay_1","x":1.5})");
-    const CanvasCommand command(std::string(kind), QStringLiteral("lay_1"), p);
+    const CanvasCommand command(row.kind, QStringLiteral("lay_1"), p);
     const std::string text = command.toJsonText();
     EXPECT_EQ(text, "{\"t\":\"" + std::string(kind) + "\",\"layerId\":\"lay_1\",\"p\":" + dumpJson(p) + "}");
     EXPECT_EQ(dumpJson(command.toJson()), text);
@@ -25,13 +43,14 @@ TEST(CanvasCommand, EveryKindRoundTripsWithItsKeysInOrder) {
 }
 
 TEST(CanvasCommand, WithoutLayerIdTheKeyIsLeftOut) {
-  const CanvasCommand command("layer.move", std::nullopt, parsed(R"({"sheet":0,"from":1,"to":2})"));
+  const CanvasCommand command(CanvasCommandKind::layerMove, std::nullopt,
+                              parsed(R"({"sheet":0,"from":1,"to":2})"));
   EXPECT_EQ(command.toJsonText(), R"({"t":"layer.move","p":{"sheet":0,"from":1,"to":2}})");
 }
 
 TEST(CanvasCommand, PayloadIsSharedSoBlobFieldsCompletedLaterAreWritten) {
   auto payload = std::make_shared<Json>(parsed(R"({"image":{"tk":"tk_1"}})"));
-  const CanvasCommand command("image.add", QStringLiteral("l"), payload);
+  const CanvasCommand command(CanvasCommandKind::imageAdd, QStringLiteral("l"), payload);
   (*payload)["image"] = parsed(R"({"file":"images/a.png"})");
   EXPECT_EQ(command.p()["image"]["file"], "images/a.png");
   EXPECT_NE(command.toJsonText().find("images/a.png"), std::string::npos);
@@ -68,7 +87,7 @@ TEST(CanvasCommand, PresentKeysOfTheWrongTypeAreTypeErrors) {
 TEST(CanvasCommand, ANonFiniteNumberFailsTheEncodeInsteadOfWritingNull) {
   Json p = Json::object();
   p["x"] = std::nan("");
-  const CanvasCommand command("image.transform", std::nullopt, p);
+  const CanvasCommand command(CanvasCommandKind::imageTransform, std::nullopt, p);
   EXPECT_THROW(command.toJsonText(), JsonEncodeError);
 }
 

@@ -11,7 +11,8 @@
 namespace orv::ui {
 namespace {
 
-CanvasCommandPtr command(const char* kind = "layer.move", std::optional<QString> layerId = std::nullopt) {
+CanvasCommandPtr command(CanvasCommandKind kind = CanvasCommandKind::layerMove,
+                         std::optional<QString> layerId = std::nullopt) {
   return std::make_shared<const CanvasCommand>(kind, layerId, Json::object());
 }
 
@@ -37,7 +38,7 @@ TEST(CanvasHistoryManager, UndoAndRedoMoveEntriesAndRunOnlyCallbacks) {
   CanvasHistoryManager manager;
   std::vector<std::string> calls;
   manager.commit([&] { calls.push_back("undo"); }, [&] { calls.push_back("redo"); }, QStringLiteral("lay_1"));
-  const CanvasCommandPtr typed = command("stroke.add", QStringLiteral("lay_2"));
+  const CanvasCommandPtr typed = command(CanvasCommandKind::strokeAdd, QStringLiteral("lay_2"));
   manager.commitCommand(typed);
   EXPECT_EQ(manager.callbackOnlyCount(), 1);
 
@@ -148,7 +149,8 @@ TEST(CanvasHistoryManager, HydrateKeepsTheNewestCommandsOnlyIntoEmptyStacks) {
   CanvasHistoryManager manager;
   manager.impostaLimite(96);
   std::vector<CanvasCommandPtr> log;
-  for (int i = 0; i < 130; ++i) log.push_back(command("stroke.add", QStringLiteral("lay_%1").arg(i)));
+  for (int i = 0; i < 130; ++i)
+    log.push_back(command(CanvasCommandKind::strokeAdd, QStringLiteral("lay_%1").arg(i)));
   manager.hydrateTypedTail(log);
   const auto entries = manager.undoEntriesForAudit();
   ASSERT_EQ(entries.size(), 96u);
@@ -165,9 +167,9 @@ TEST(CanvasHistoryManager, HydrateKeepsTheNewestCommandsOnlyIntoEmptyStacks) {
 
 TEST(CanvasHistoryManager, CacheScopeFollowsTheEntrysLayer) {
   CanvasHistoryManager manager;
-  manager.commitCommand(command("stroke.add", QStringLiteral("lay_9")));
-  manager.commitCommand(command("layer.list"));
-  manager.commitCommand(command("layer.list"), QStringLiteral("lay_given"));
+  manager.commitCommand(command(CanvasCommandKind::strokeAdd, QStringLiteral("lay_9")));
+  manager.commitCommand(command(CanvasCommandKind::layerList));
+  manager.commitCommand(command(CanvasCommandKind::layerList), QStringLiteral("lay_given"));
   std::vector<QString> scopes;
   for (const CanvasHistEntry& entry : manager.undoEntriesForAudit()) {
     applyHistoryCacheScope(

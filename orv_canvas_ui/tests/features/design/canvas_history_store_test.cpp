@@ -28,7 +28,7 @@ T await(QFuture<T> future) {
 }
 
 CanvasCommandPtr move(int from) {
-  return std::make_shared<const CanvasCommand>("layer.move", std::nullopt,
+  return std::make_shared<const CanvasCommand>(CanvasCommandKind::layerMove, std::nullopt,
                                                Json{{"sheet", 0}, {"from", from}, {"to", 0}});
 }
 

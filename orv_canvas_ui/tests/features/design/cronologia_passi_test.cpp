@@ -33,7 +33,7 @@ TEST(PassiDaTenere, FollowsTheBudgetAndTheFreeShare) {
 
 CanvasHistEntry typed(const char* kind, std::optional<QString> layerId = std::nullopt) {
   return CanvasHistEntry{
-      {}, {}, std::make_shared<const CanvasCommand>(kind, layerId, Json::object()), layerId};
+      {}, {}, std::make_shared<const CanvasCommand>(*kindFromName(kind), layerId, Json::object()), layerId};
 }
 
 TEST(DescriviPasso, LabelsEveryKindAndFallsBackToModifica) {
@@ -58,7 +58,6 @@ TEST(DescriviPasso, LabelsEveryKindAndFallsBackToModifica) {
       {"layer.batch", "design.cronologia_livello_disegno", TipoPasso::livello},
       {"layer.list", "design.cronologia_livelli", TipoPasso::livello},
       {"doc.active", "design.cronologia_livello_scelto", TipoPasso::livello},
-      {"layer.unknown", "design.cronologia_modifica", TipoPasso::modifica},
   };
   for (const Case& c : cases) {
     const auto [key, tipo] = descriviPasso(typed(c.kind));

@@ -139,6 +139,45 @@ TEST_F(ProjectBundleGcTest, HiddenTemporaryAndNestedFilesAreNeverDeleted) {
   for (const fs::path& file : spared) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
+TEST_F(ProjectBundleGcTest, LinksAreNeverFollowedOutOfTheBundle) {
+  // Old unreferenced files outside the bundle, reachable through links inside it.
+  TempDir outside;
+  const auto outsideFile = [&](const std::string& name) {
+    writeFileBytes(outside / name, "png");
+    makeOld(outside / name, kOld);
+    return outside / name;
+  };
+  const fs::path viaImages = outsideFile("lost-1.png");
+  fs::create_directory_symlink(outside.path(), dir.path() / "images");
+  fs::create_directories(dir.path() / "history");
+  fs::create_directory_symlink(outside.path(), dir.path() / "history" / "blobs");
+  TempDir outsideHistory;
+  writeFileBytes(outsideHistory / "old.png", "png");
+  makeOld(outsideHistory / "old.png", kOld);
+  fs::create_directories(dir.path() / "captures");
+  fs::create_directory_symlink(outsideHistory.path(), dir.path() / "ai");
+  const fs::path linkedFile = outsideFile("linked-2.png");
+  fs::create_symlink(linkedFile, dir.path() / "captures" / "linked-2.png");
+  const fs::path garbage = blob("captures/old.jpg");
+
+  EXPECT_EQ(collect(), 1);
+  EXPECT_FALSE(fs::exists(garbage));
+  EXPECT_TRUE(fs::exists(viaImages));
+  EXPECT_TRUE(fs::exists(linkedFile));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "captures" / "linked-2.png"));
+  EXPECT_TRUE(fs::exists(outsideHistory / "old.png"));
+}
+
+TEST_F(ProjectBundleGcTest, ALinkedHistoryFolderIsNotWalked) {
+  TempDir outside;
+  fs::create_directories(outside.path() / "blobs");
+  writeFileBytes(outside.path() / "blobs" / "h-9.png", "png");
+  makeOld(outside.path() / "blobs" / "h-9.png", kOld);
+  fs::create_directory_symlink(outside.path(), dir.path() / "history");
+  EXPECT_EQ(collect(), 0);
+  EXPECT_TRUE(fs::exists(outside.path() / "blobs" / "h-9.png"));
+}
+
 TEST_F(ProjectBundleGcTest, AChangedDocumentFileIsParsedAgain) {
   writeFileBytes(dir / "project.json", R"({"f":"images/p-1.png"})");
   const fs::path first = blob("images/p-1.png");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <map>
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
@@ -9,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 
@@ -315,6 +317,34 @@ TEST_F(ProjectBundleStoreTest, ASingleFileFolderHoldsEveryCarrierInlineForOlderR
     EXPECT_FALSE(carrier->contains("file"));
   EXPECT_EQ(project["aiResults"][0]["file"], "ai/j.png");  // session records are no carriers
   EXPECT_EQ(parse(*store.loadProjectJsonRouted(folder())), project);
+}
+
+TEST_F(ProjectBundleStoreTest, OpeningABundleCleansStaleTemporaryFilesOfItsBlobFolders) {
+  ASSERT_TRUE(write(sampleDocument()).ok());
+  const QString own = QString::number(QCoreApplication::applicationPid());
+  const QString other = QString::number(QCoreApplication::applicationPid() + 1);
+  auto temp = [&](const fs::path& file, const QString& pid, std::chrono::seconds age) {
+    fs::create_directories(file.parent_path());
+    const fs::path path = file.string() + ".tmp-" + pid.toStdString() + "-7";
+    writeFileBytes(path, "half");
+    testing::makeOld(path, age);
+    return path;
+  };
+  const fs::path killedImage = temp(folder() / "images" / "a.png", other, std::chrono::seconds(700));
+  const fs::path killedBlob = temp(folder() / "history" / "blobs" / "h.png", own, std::chrono::seconds(1));
+  // Another process may still be writing a young one.
+  const fs::path young = temp(folder() / "images" / "b.png", other, std::chrono::seconds(30));
+  // A linked blob folder is not the bundle's to clean.
+  TempDir outside;
+  const fs::path outsideTemp = temp(outside / "r.png", own, std::chrono::seconds(700));
+  fs::remove_all(folder() / "refs");
+  fs::create_directory_symlink(outside.path(), folder() / "refs");
+
+  ASSERT_TRUE(store.loadManifest(folder()));
+  EXPECT_FALSE(fs::exists(killedImage));
+  EXPECT_FALSE(fs::exists(killedBlob));
+  EXPECT_TRUE(fs::exists(young));
+  EXPECT_TRUE(fs::exists(outsideTemp));
 }
 
 TEST_F(ProjectBundleStoreTest, EveryReadOfACorruptManifestOpensItsValidBackup) {

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@
 #include "platform/src/widget_key.h"
 
 namespace orv::ui {
+
+struct MemBudgetState;
 
 // The modelling brush circle drawn over the canvas.
 struct ModellingBrushCircle {
@@ -73,6 +76,8 @@ class CanvasChromeController {
   std::optional<std::int64_t> _quickShapeGestureUs;
   // Computed on first use.
   std::optional<CanvasMemoryBudget> _memoryBudget;
+  // The editor's memory budget state, made on first use.
+  std::shared_ptr<MemBudgetState> _memBudgetState;
   // The tool in use before an inverted stylus switched to the eraser.
   std::optional<DrawTool> _toolBeforeInvertedStylus;
 

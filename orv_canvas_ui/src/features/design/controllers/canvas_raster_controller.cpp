@@ -8,7 +8,7 @@ void CanvasRasterController::_disposeFields() {
   _canvasStackTick->dispose();
   _layerThumbTimer.cancel();
   _scalaTimer.cancel();
-  _bakeRetryTimer.cancel();
+  _bakeBackoffTimer.cancel();
   _hudTimer.cancel();
   _historyLogTimer.cancel();
   _quickShapeHoldTimer.cancel();

@@ -18,16 +18,17 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/cached_layer_counts.h"
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+#include "orv_canvas_ui/src/features/design/screen/misura_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/selection/rilevatore_piano.h"
 #include "orv_canvas_ui/src/features/design/selection/tipo_scala.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/layer_raster_bake.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/tratto_della_forma.h"
@@ -48,12 +49,28 @@ class CanvasRasterController {
   // their timers.
   void _disposeFields();
 
-  // Layer raster caches, by layer id.
+  // Layer raster caches, by layer id: the baked bitmap, the scale it was baked at (bitmap
+  // pixels per logical unit), the canvas rectangle it covers (free canvas only; none is the
+  // whole canvas), how much of the layer it holds and the fingerprint of its texts.
   QHash<QString, QImage> _layerCache;
-  QHash<QString, double> _layerCacheScale;
+  QHash<QString, double> _layerRasterBakeScale;
   QHash<QString, QRectF> _layerCacheRect;
-  QHash<QString, CachedLayerCounts> _layerCacheCounts;
-  QHash<QString, int> _layerCacheRevision;
+  QHash<QString, LayerRasterBakeCursor> _layerRasterBakeCursor;
+  QHash<QString, int> _layerRasterTextsFingerprint;
+
+  // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
+  // value is the painters' selection transform epoch.
+  std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
+  // Raised whenever whether the scene viewer may pan changes; the viewer is rebuilt on it.
+  std::shared_ptr<ValueNotifier<int>> _canvasStackTick = std::make_shared<ValueNotifier<int>>(0);
+  // Rises whenever a cached layer raster is replaced or dropped.
+  int _layerCacheVersion = 0;
+
+  // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
+  // value is the painters' selection transform epoch.
+  std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
+  // Raised whenever whether the scene viewer may pan changes; the viewer is rebuilt on it.
+  std::shared_ptr<ValueNotifier<int>> _canvasStackTick = std::make_shared<ValueNotifier<int>>(0);
 
   // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
   // value is the painters' selection transform epoch.
@@ -68,11 +85,15 @@ class CanvasRasterController {
   QSet<QString> _layerThumbRefreshQueue;
   TimerHandle _layerThumbTimer;
 
-  // Rasterisation; the generation rises whenever what is shown changes.
+  // Rasterisation; the generation rises whenever what is shown changes. The dirty layers
+  // wait for a bake; each invalidation also raises the layer's generation, so a layer
+  // invalidated while its own bake awaited stays dirty.
   int _paintGeneration = 0;
   bool _rasterHud = false;
   bool _rasterizeScheduled = false;
-  QSet<QString> _dirtyLayerIds;
+  bool _rasterizing = false;
+  QSet<QString> _layerRasterDirtyIds;
+  QHash<QString, int> _layerRasterGeneration;
 
   // Groups.
   QSet<QString> _selectedGroupIds;
@@ -89,16 +110,20 @@ class CanvasRasterController {
   QSet<QString> _selectedLayerIds;
   QHash<QString, QSet<QString>> _selectedLayerIdsByKey;
 
-  // Bake back-off.
-  int _failedBakes = 0;
-  // Microseconds since the epoch.
-  std::optional<std::int64_t> _bakeRetryAtUs;
-  TimerHandle _bakeRetryTimer;
+  // Bake back-off: bakes rejected in a row, no pass before the time (microseconds since
+  // the epoch), and the timer that wakes the cache then.
+  int _bakeRejectStreak = 0;
+  std::optional<std::int64_t> _bakeBackoffUntilUs;
+  TimerHandle _bakeBackoffTimer;
 
   // Wet ink, shared with the painter that lays the stamps; machine strokes waiting to be
   // drawn.
   std::shared_ptr<WetStrokeFlowBuffer> _wetFlowBuffer = std::make_shared<WetStrokeFlowBuffer>();
   std::vector<MachineStrokePtr> _pendingMachineStrokes;
+  // The pieces of the current machine stroke already committed to a layer and not yet in
+  // its raster, and that layer's id.
+  std::vector<MachineStrokePtr> _freshMachineStrokes;
+  std::optional<QString> _freshMachineStrokesLayerId;
   MachineStrokePtr _liveMachineStroke;
   TimerHandle _hudTimer;
 
@@ -121,6 +146,10 @@ class CanvasRasterController {
 
   // Canvas size; the frame size is set by the canvas layout.
   QSizeF _sheetPaintSize{400, 560};
+  // The room the sheets may take on this screen, stored by every layout of the canvas area,
+  // and what decides it (made on first use through `_misuraFoglio`).
+  QSizeF _spazioDeiFogli{400, 560};
+  MisuraDelFoglio _misuraDelFoglio;
   std::map<WorkspaceMegaSection, QSizeF> _sheetPaintSizeBySection;
   std::optional<QSizeF> _canvasFrameSize;
 

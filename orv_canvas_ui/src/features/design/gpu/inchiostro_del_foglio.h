@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/cached_layer_counts.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/layer_raster_bake.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/scala_dello_schermo.h"
 
@@ -31,7 +31,7 @@ struct InchiostroDelFoglio {
   QHash<QString, QImage> cache{};
   // What each image includes of its layer, and its native pixels per sheet unit; empty
   // while the engine hands over the images alone.
-  QHash<QString, CachedLayerCounts> cursor{};
+  QHash<QString, LayerRasterBakeCursor> cursor{};
   QHash<QString, double> scale{};
   // The signature of the sheet's layers when the ink was kept.
   std::uint64_t firmaLivelli = 0;

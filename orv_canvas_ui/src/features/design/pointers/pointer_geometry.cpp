@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
+
 namespace orv::ui {
 namespace {
 
@@ -15,25 +17,6 @@ double wrapToPi(double a) {
   a = std::remainder(a, 2.0 * kPi);
   // remainder gives -π..π; keep π itself as π.
   return a;
-}
-
-ViewMatrix multiply(const ViewMatrix& a, const ViewMatrix& b) {
-  ViewMatrix r{};
-  for (int col = 0; col < 4; ++col) {
-    for (int row = 0; row < 4; ++row) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[col * 4 + k];
-      r[col * 4 + row] = sum;
-    }
-  }
-  return r;
-}
-
-ViewMatrix translation(double x, double y) {
-  ViewMatrix t = identityViewMatrix();
-  t[12] = x;
-  t[13] = y;
-  return t;
 }
 
 ViewMatrix rotationZ(double a) {
@@ -66,8 +49,9 @@ void applyRotationSnapCorrection(ViewMatrix& m, QPointF focal) {
   const double a = matrixRotationZ(m);
   const double c = wrapToPi(snapRotationRadians(a) - a);
   if (std::abs(c) >= 1e-6) {
-    m = multiply(m, multiply(translation(focal.x(), focal.y()),
-                             multiply(rotationZ(c), translation(-focal.x(), -focal.y()))));
+    m = multiplyViewMatrix(
+        m, multiplyViewMatrix(viewTranslation(focal.x(), focal.y()),
+                              multiplyViewMatrix(rotationZ(c), viewTranslation(-focal.x(), -focal.y()))));
   }
   togliRestiDiRotazione(m);
 }

@@ -19,8 +19,8 @@ DesignLayerPtr inList(const DesignLayerListPtr& layers, const QString& id) {
 
 void invalidaLivelloDopoModifica(DesignScreenState& state, const QString& layerId) {
   state._layerCache.remove(layerId);
-  state._dirtyLayerIds.insert(layerId);
-  state._layerCacheRevision[layerId] += 1;
+  state._layerRasterDirtyIds.insert(layerId);
+  state._layerRasterGeneration[layerId] += 1;
   state._layerRepaintTick.setValue(state._layerRepaintTick.value() + 1);
 }
 

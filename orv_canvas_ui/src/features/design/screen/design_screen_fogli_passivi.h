@@ -3,10 +3,14 @@
 // Passive sheets: the sheets the engine does not draw right now are shown from ink kept
 // when the editor left them.
 
+#include <QRectF>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -22,7 +26,36 @@ class DesignScreenFogliPassivi {
   void _mettiInchiostroDelFoglio(const QString& sheetId, std::shared_ptr<InchiostroDelFoglio> record);
   void _ridipingiIFogliPassivi();
 
+  // The sheet's rectangle in the scene.
+  QRectF _rettangoloDelFoglio(int index) const;
+  // The sheet-local part of the sheet the screen shows and the view zoom; none off screen.
+  std::optional<std::pair<QRectF, double>> _vistaSulFoglio(int index) const;
+  // A free canvas always wants a window; else a window from 1.35 without one, and while the
+  // zoom stays above 1.25 with one, so zooming around 1.3 never flips the form.
+  bool _foglioVuoleFinestra(int index, bool hasWindow) const;
+  bool _finestraGiusta(int index, const InchiostroDelFoglio& ink) const;
+  // A whole-sheet record fits while the native sizes differ by less than 32 px.
+  bool _dellaMisuraDelFoglio(int index, const InchiostroDelFoglio& ink) const;
+  // Signature, size, skin age, coverage and kind all fit the view now.
+  bool _inchiostroAdatto(int index, const InchiostroDelFoglio& ink) const;
+
+  // One bake after the next frame however many ask; one more when asked during a bake.
+  void _chiediCotturaDeiFogli();
+  QCoro::Task<void> _cuociFogliPassivi();
+
+  // The kept ink a passive sheet may show (a bake is asked for when it is stale or missing).
+  std::shared_ptr<InchiostroDelFoglio> _inchiostroDelFoglioPassivo(int index);
+  bool _inchiostroCheSiVede(int index) const;
+  // Releases kept ink (but the ink on screen, with tieniQuelliAVista) and answers its bytes;
+  // the images are freed after the next frame unless subito.
+  std::int64_t _lasciaInchiostroDeiFogli(bool subito = false, bool tieniQuelliAVista = false);
+  // The bytes of all kept ink.
+  std::int64_t _byteDeiFogliFermi() const;
+
  private:
+  // Frees the records' images after the next frame, when no frame may paint them any more.
+  void lasciaDopoIlFotogramma(std::vector<std::shared_ptr<InchiostroDelFoglio>> records);
+
   DesignScreenState& s_;
 };
 

@@ -3,6 +3,8 @@
 // The workspace's active section, shared with the mounted editor through
 // workspaceSectionProvider.
 
+#include <QPointF>
+#include <QSizeF>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
@@ -35,6 +37,17 @@ class WorkspaceSectionNotifier : public StateNotifier<WorkspaceSectionState> {
   const WorkspaceSectionState& hideNav() {
     setState(state().copyWith());
     return state();
+  }
+
+  // The fixed place of a section's zone in the canvas scene.
+  static QPointF zoneOrigin(WorkspaceMegaSection section);
+  // The zone origin plus half the size.
+  static QPointF sceneCenter(WorkspaceMegaSection section, QSizeF size);
+
+ protected:
+  // Every publication is a new record, even one equal to the last.
+  bool updateShouldNotify(const WorkspaceSectionState&, const WorkspaceSectionState&) const override {
+    return true;
   }
 };
 

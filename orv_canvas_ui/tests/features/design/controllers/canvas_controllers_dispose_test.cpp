@@ -71,7 +71,7 @@ TEST(CanvasControllersDispose, TheFeaturesTimersNeverFireAfterwards) {
   const auto start = [&] { return timers.oneShot(1000, [&] { ++fired; }); };
   std::vector<TimerHandle*> handles = {
       &state._penRestTimer,    &state._analysisTimer, &state._strokeTuningHudPoll, &state._eraserFlushTimer,
-      &state._layerThumbTimer, &state._scalaTimer,    &state._bakeRetryTimer,      &state._hudTimer,
+      &state._layerThumbTimer, &state._scalaTimer,    &state._bakeBackoffTimer,    &state._hudTimer,
       &state._historyLogTimer, &state._sharpInkTimer,
   };
   for (TimerHandle* handle : handles) *handle = start();

@@ -213,8 +213,8 @@ TEST(CanvasControllersInitialValues, Raster) {
   expectAll({
       {"layer caches",
        [](auto& s) {
-         return s._layerCache.isEmpty() && s._layerCacheScale.isEmpty() && s._layerCacheRect.isEmpty() &&
-                s._layerCacheCounts.isEmpty() && s._layerCacheRevision.isEmpty();
+         return s._layerCache.isEmpty() && s._layerRasterBakeScale.isEmpty() && s._layerCacheRect.isEmpty() &&
+                s._layerRasterBakeCursor.isEmpty() && s._layerRasterTextsFingerprint.isEmpty();
        }},
       {"thumbnails",
        [](auto& s) {
@@ -224,7 +224,7 @@ TEST(CanvasControllersInitialValues, Raster) {
       {"rasterisation",
        [](auto& s) {
          return s._paintGeneration == 0 && !s._rasterHud && !s._rasterizeScheduled &&
-                s._dirtyLayerIds.isEmpty();
+                s._layerRasterDirtyIds.isEmpty();
        }},
       {"groups and selection",
        [](auto& s) {
@@ -244,7 +244,9 @@ TEST(CanvasControllersInitialValues, Raster) {
                 r.totaleY == 0;
        }},
       {"bake back-off",
-       [](auto& s) { return s._failedBakes == 0 && !s._bakeRetryAtUs && !s._bakeRetryTimer.isActive(); }},
+       [](auto& s) {
+         return s._bakeRejectStreak == 0 && !s._bakeBackoffUntilUs && !s._bakeBackoffTimer.isActive();
+       }},
       {"wet flow buffer", [](auto& s) { return s._wetFlowBuffer && s._wetFlowBuffer->entries().empty(); }},
       {"machine strokes", [](auto& s) { return s._pendingMachineStrokes.empty() && !s._liveMachineStroke; }},
       {"rotation HUD", [](auto& s) { return !s._rotationHudShown; }},

@@ -28,7 +28,8 @@ struct FakeLiveInk : FonteInchiostroVivo {
 };
 
 struct TwoSheets {
-  DesignScreenState state{DesignScreenServices{}};
+  ManualFrameScheduler frames;
+  DesignScreenState state{DesignScreenServices{.frames = &frames}};
   CanvasStateAccessors a{state};
   std::shared_ptr<FakeLiveInk> ink = std::make_shared<FakeLiveInk>();
   TwoSheets() {
@@ -75,6 +76,8 @@ TEST(DesignScreenFogliPassivi, AWindowRecordHasNoPaintSizeAndReplacesTheOldOne) 
   const auto second = e.state._inchiostroDeiFogli.value(e.sheetId(0));
   ASSERT_TRUE(second);
   EXPECT_NE(second, first);
+  EXPECT_FALSE(first->cache.isEmpty());  // the frame being built may still paint it
+  e.frames.pumpFrame();
   EXPECT_TRUE(first->cache.isEmpty());  // let go of
   EXPECT_EQ(second->finestra, QRectF(10, 20, 100, 50));
   EXPECT_FALSE(second->misuraTela);

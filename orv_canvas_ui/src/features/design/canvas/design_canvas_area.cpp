@@ -1,0 +1,266 @@
+#include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabletEvent>
+#include <QTouchEvent>
+#include <QTransform>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointers/hover_cursor_painter.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_immagini_del_grigio.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_pointer.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr quint32 kSceneBackground = 0xFFE5E5EAu;
+
+QTransform transformOf(const ViewMatrix& m) {
+  return QTransform(m[0], m[1], m[4], m[5], m[12], m[13]);
+}
+
+bool isIdentity(const ViewMatrix& m) {
+  return m == identityViewMatrix();
+}
+
+}  // namespace
+
+DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : QWidget(parent), s_(state) {
+  setObjectName(kObjectName);
+  setAttribute(Qt::WA_AcceptTouchEvents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setTabletTracking(true);
+  const auto repaint = [this] { update(); };
+  repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, repaint);
+  stackSubscription_ = ListenerSubscription(*s_._canvasStackTick, repaint);
+  viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
+  hoverSubscription_ = ListenerSubscription(s_._hoverCursor, repaint);
+  passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
+}
+
+DesignCanvasArea::~DesignCanvasArea() = default;
+
+QPointF DesignCanvasArea::viewerOrigin() const {
+  const QSizeF canvas = s_._sheetPaintSize;
+  return QPointF((width() - canvas.width()) / 2, (height() - canvas.height()) / 2);
+}
+
+void DesignCanvasArea::relayout() {
+  const QSizeF area = size();
+  if (area.isEmpty()) return;
+  DesignScreenCanvasArea(s_)._layoutCanvasArea(area, area);
+  // A view never moved starts on the editor's mother zone.
+  ValueNotifier<ViewMatrix>& view = s_._viewport().transformController();
+  if (isIdentity(view.value())) {
+    ViewMatrix m = view.value();
+    m[12] = -kMotherZoneOrigin.x();
+    m[13] = -kMotherZoneOrigin.y();
+    view.setValue(m);
+  }
+}
+
+void DesignCanvasArea::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+QImage DesignCanvasArea::renderScene() const {
+  const double dpr = devicePixelRatioF();
+  QImage frame((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+  frame.setDevicePixelRatio(1);
+  frame.fill(QColor::fromRgba(kSceneBackground));
+  {
+    QPainterCanvas canvas(frame);
+    canvas.scale(dpr, dpr);
+    canvas.save();
+    const QPointF origin = viewerOrigin();
+    canvas.translate(origin.x(), origin.y());
+    canvas.concat(transformOf(s_._viewport().matrix()));
+    paintPassiveSheets(canvas);
+    paintActiveSheet(canvas);
+    paintGreyAreaImages(canvas);
+    canvas.restore();
+    HoverCursorPainter(std::shared_ptr<HoverCursorNotifier>(std::shared_ptr<void>{}, &s_._hoverCursor))
+        .paint(canvas);
+    canvas.flush();
+  }
+  frame.setDevicePixelRatio(dpr);
+  return frame;
+}
+
+void DesignCanvasArea::paintPassiveSheets(Canvas& canvas) const {
+  const auto& sheets = s_._doc().sheets();
+  if (!sheets) return;
+  const int active = s_._doc().activeSheetIndex();
+  const double pxPerCm = DesignScreenCanvasArea(s_)._viewportInputs().pxPerCm;
+  DesignScreenFogliPassivi passive(s_);
+  // Free canvases lie under the floating sheets.
+  for (const bool free : {true, false}) {
+    for (int i = 0; i < static_cast<int>(sheets->length()); ++i) {
+      const DesignCanvasSheetPtr& sheet = (*sheets)[static_cast<std::size_t>(i)];
+      if (i == active || !sheet || !sheet->sceneOrigin || sheet->freeCanvas != free) continue;
+      // No kept ink without an engine: the sheet is painted from its vectors.
+      [[maybe_unused]] const auto ink = passive._inchiostroDelFoglioPassivo(i);
+      const QRectF rect = passive._rettangoloDelFoglio(i);
+      const std::vector<DesignLayerPtr> layers =
+          sheet->layers ? sheet->layers->items() : std::vector<DesignLayerPtr>{};
+      DesignCanvasPainterInputs in;
+      in.skipBackgroundFill = free;
+      in.isLightBackground = true;
+      in.hideImageSelectionHandles = true;
+      in.layerCacheVersion = s_._passiveSheetRepaintTick.value();
+      in.anniPelle = s_._anniPelleNotifier.value();
+      const int layerIndex = std::clamp(sheet->activeLayerIndex, 0, std::max(0, int(layers.size()) - 1));
+      const DesignCanvasPainter painter(layerIndex, free ? 0x00000000u : 0xFFFFFFFFu, layers, pxPerCm,
+                                        std::move(in));
+      canvas.save();
+      canvas.translate(rect.left(), rect.top());
+      if (!free) canvas.clipRect(QRectF(QPointF(), rect.size()));
+      painter.paint(canvas, rect.size());
+      canvas.restore();
+    }
+  }
+}
+
+void DesignCanvasArea::paintActiveSheet(Canvas& canvas) const {
+  const DesignScreenCanvasArea area(s_);
+  const CanvasStateAccessors a(s_);
+  const CanvasViewportInputs inputs = area._viewportInputs();
+  const QPointF origin = area._activeSheetOrigin();
+  const QSizeF content = area._activeSheetContentSize();
+  const bool overlayVisible = a._metalCanvasOverlayVisible();
+  canvas.save();
+  canvas.translate(origin.x(), origin.y());
+  if (!a._activeSheetIsFreeCanvas()) canvas.clipRect(QRectF(QPointF(), content));
+  area.makePainter(inputs, {.chromeSplit = !overlayVisible}).paint(canvas, content);
+  if (!overlayVisible) {
+    area.makePainter(inputs, {.chromeOverlayOnly = true, .chromeSplit = true}).paint(canvas, content);
+  }
+  canvas.restore();
+}
+
+void DesignCanvasArea::paintGreyAreaImages(Canvas& canvas) const {
+  const std::optional<ImmaginiDelGrigio> overlay =
+      DesignScreenImmaginiDelGrigio(s_)._immaginiDelGrigioSuiFogli();
+  if (!overlay) return;
+  QPainterPath sheets;
+  for (const QRectF& rect : overlay->fogli) sheets.addRect(rect);
+  DesignCanvasPainterInputs in;
+  in.skipBackgroundFill = true;
+  in.isLightBackground = true;
+  in.hideImageSelectionHandles = true;
+  in.selectionTransformEpoch = s_._canvasRepaintTick->value();
+  const double pxPerCm = DesignScreenCanvasArea(s_)._viewportInputs().pxPerCm;
+  const DesignCanvasPainter painter(0, 0x00000000u, overlay->layers, pxPerCm, std::move(in));
+  canvas.save();
+  canvas.translate(overlay->origin.x(), overlay->origin.y());
+  canvas.clipPath(sheets.simplified());
+  painter.paint(canvas, overlay->size);
+  canvas.restore();
+}
+
+void DesignCanvasArea::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(QPointF(), renderScene());
+}
+
+void DesignCanvasArea::mousePressEvent(QMouseEvent* event) {
+  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
+  event->accept();
+}
+
+void DesignCanvasArea::mouseMoveEvent(QMouseEvent* event) {
+  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
+  event->accept();
+}
+
+void DesignCanvasArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
+  event->accept();
+}
+
+void DesignCanvasArea::tabletEvent(QTabletEvent* event) {
+  // Accepted, so Qt makes up no mouse event from it.
+  if (const auto report = translator_.fromTablet(*event)) deliver(*report);
+  event->accept();
+}
+
+void DesignCanvasArea::leaveEvent(QEvent* event) {
+  DesignScreenPointer(s_)._clearHoverCursor();
+  QWidget::leaveEvent(event);
+}
+
+bool DesignCanvasArea::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      for (const CanvasPointerReport& report : translator_.fromTouch(*static_cast<QTouchEvent*>(event))) {
+        deliver(report);
+      }
+      event->accept();
+      return true;
+    default:
+      return QWidget::event(event);
+  }
+}
+
+void DesignCanvasArea::deliver(const CanvasPointerReport& report) {
+  if (tap_) tap_(report);
+  panWith(report);
+  DesignScreenPointer pointer(s_);
+  switch (report.phase) {
+    case CanvasPointerPhase::down:
+      pointer._onPointerDown(report.event);
+      break;
+    case CanvasPointerPhase::move:
+      pointer._onPointerMove(report.event);
+      break;
+    case CanvasPointerPhase::up:
+      pointer._onPointerUp(report.event);
+      break;
+    case CanvasPointerPhase::hover:
+      pointer._onPointerHover(report.event);
+      break;
+    case CanvasPointerPhase::cancel:
+      pointer._onPointerCancel(report.event);
+      if (s_._activePointers.isEmpty()) DesignScreenInchiostroNitido(s_)._armaInchiostroNitido();
+      break;
+  }
+}
+
+void DesignCanvasArea::panWith(const CanvasPointerReport& report) {
+  const int id = report.event.pointer;
+  if (report.phase == CanvasPointerPhase::down) {
+    const bool portfolio = s_._workspaceSection() == WorkspaceMegaSection::portfolio;
+    if (panPointer_ || !DesignScreenCanvasArea(s_)._viewerPanEnabled(portfolio)) return;
+    panPointer_ = id;
+    panLast_ = report.event.position;
+    s_._vistaFerma().inizia(GestoDiVista::viewer);
+    return;
+  }
+  if (panPointer_ != id) return;
+  if (report.phase == CanvasPointerPhase::move) {
+    const QPointF delta = report.event.position - panLast_;
+    panLast_ = report.event.position;
+    ValueNotifier<ViewMatrix>& view = s_._viewport().transformController();
+    ViewMatrix m = view.value();
+    m[12] += delta.x();
+    m[13] += delta.y();
+    view.setValue(m);
+  } else if (report.phase == CanvasPointerPhase::up || report.phase == CanvasPointerPhase::cancel) {
+    panPointer_.reset();
+    s_._vistaFerma().finisci(GestoDiVista::viewer);
+  }
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,69 @@
+#pragma once
+
+// The editor's canvas area: the pannable scene with the active sheet's layer stack, the
+// hover ring over it, and the pointer listener that hands every mouse, pen and finger
+// report to the editor.
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/change_notifier.h"
+
+namespace orv {
+class Canvas;
+}
+
+namespace orv::ui {
+
+class DesignCanvasArea : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr const char* kObjectName = "design-canvas-area";
+
+  explicit DesignCanvasArea(DesignScreenState& state, QWidget* parent = nullptr);
+  ~DesignCanvasArea() override;
+
+  // The viewer's top-left in the area: the canvas is centred in it.
+  QPointF viewerOrigin() const;
+  // Draws the scene as the area shows it, at the area's size and device pixel ratio.
+  QImage renderScene() const;
+  // Sees every report the listener hands to the editor, before the editor does.
+  void setReportTap(std::function<void(const CanvasPointerReport&)> tap) { tap_ = std::move(tap); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void tabletEvent(QTabletEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void relayout();
+  void deliver(const CanvasPointerReport& report);
+  // The viewer's share of a report: a pan of the view while the pan is enabled.
+  void panWith(const CanvasPointerReport& report);
+  void paintPassiveSheets(Canvas& canvas) const;
+  void paintActiveSheet(Canvas& canvas) const;
+  void paintGreyAreaImages(Canvas& canvas) const;
+
+  DesignScreenState& s_;
+  CanvasPointerTranslator translator_;
+  std::function<void(const CanvasPointerReport&)> tap_;
+  std::optional<int> panPointer_;
+  QPointF panLast_;
+  ListenerSubscription repaintSubscription_;
+  ListenerSubscription stackSubscription_;
+  ListenerSubscription viewSubscription_;
+  ListenerSubscription hoverSubscription_;
+  ListenerSubscription passiveSubscription_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,113 @@
+#pragma once
+
+// The editor's session slice: the layout sizes the sheet geometry reads, where saves go
+// and how the autosave stands, and the project's side records kept with the document.
+
+#include <QByteArray>
+#include <QFuture>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/ai_result_record.h"
+#include "orv_canvas_ui/src/features/design/capture_record.h"
+#include "orv_canvas_ui/src/features/design/client_reference_record.h"
+#include "orv_canvas_ui/src/features/design/design_section_ui_record.h"
+#include "orv_canvas_ui/src/features/design/pending_job_record.h"
+#include "orv_canvas_ui/src/features/design/session_records_policy.h"
+#include "orv_canvas_ui/src/features/design/stencil_ready_item_record.h"
+#include "orv_canvas_ui/src/features/design/stencil_workshop_record.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_design_core/src/brush_engine_config.h"
+#include "platform/src/status.h"
+#include "platform/src/timer_service.h"
+
+namespace orv::ui {
+
+class DraftsStore;
+class PortfolioStore;
+class ProjectBundleStore;
+
+class CanvasSessionController {
+ public:
+  CanvasSessionController() = default;
+  virtual ~CanvasSessionController() = default;
+  CanvasSessionController(const CanvasSessionController&) = delete;
+  CanvasSessionController& operator=(const CanvasSessionController&) = delete;
+
+  // Cancels the autosave timer for the editor's dispose step.
+  void _disposeSessionFields() { _autosaveTimer.cancel(); }
+
+  // Layout values, set by the canvas area at every layout.
+  QSizeF _sheetLayoutSize{400, 560};
+  std::optional<QSizeF> _activeCanvasSize;
+  std::map<WorkspaceMegaSection, QSizeF> _zonePaintSizes;
+  // The canvas area's laid-out box in global screen coordinates; none before the layout.
+  std::optional<QRectF> _canvasBox;
+  // The post-load repair enlarged a free canvas: the stored command log no longer fits.
+  bool _loadChangedSheets = false;
+
+  // The stores saves go through; without them nothing is written.
+  DraftsStore* _draftsStore = nullptr;
+  PortfolioStore* _portfolioStore = nullptr;
+  ProjectBundleStore* _bundleStore = nullptr;
+  // Renders the save thumbnail at a long side in pixels; empty when it cannot.
+  std::function<QByteArray(int longSide)> _exportThumbnail;
+  // A loaded project still waits to be fitted to this screen: sheets keep their sizes.
+  bool _awaitingProjectFit = false;
+
+  // Where saves go: the screen's ids as mounted, and the draft id in use.
+  std::optional<QString> portfolioProjectId;
+  std::optional<QString> draftId;
+  std::optional<QString> _draftId;
+
+  // Autosave.
+  bool _everHadContent = false;
+  TimerHandle _autosaveTimer;
+  int _autosaveRearms = 0;
+  bool _autosaveRunning = false;
+  std::optional<QFuture<void>> _runningSave;
+  std::optional<QFuture<void>> _queuedSave;
+  int _queuedSaveSerial = 0;
+  // The client the project is linked to, as the workspace last told.
+  std::optional<QString> _linkedClientId;
+  // Told after every save with its failure, or none after a good one.
+  std::function<void(const std::optional<Status>&)> _onSaveOutcome;
+  bool _forcedFlush = false;
+  bool _thumbnailStale = false;
+  std::optional<QString> _thumbnailSavedFor;
+  bool _thumbnailDeferred = false;
+  // Nothing saves while the project is loading or could not be read.
+  bool _autosaveSuspended = false;
+  bool _loadPending = false;
+  bool _disposing = false;
+  // The load applied a saved view (no re-centring) and a session record.
+  bool _viewportRestored = false;
+  bool _sessionRestored = false;
+  // Asks whether to go on with an empty sheet over a project that could not be read.
+  std::function<QFuture<bool>()> _askContinueWithEmptySheet;
+  // The last save's failure; none after a good save.
+  std::optional<Status> _saveFailure;
+
+  // Side records of the project; captures by id, AI results by image URL.
+  InsertionOrderedMap<CaptureRecord> _captureRecords;
+  InsertionOrderedMap<AiResultRecord> _aiResultRecords;
+  InsertionOrderedSet _aiRecordsNotShown;
+  // Image URLs of the AI results the editor shows, in order.
+  std::vector<QString> _aiResultsShown;
+  std::map<QString, QString> _aiJobTags;
+  std::vector<PendingJobRecord> _pendingJobs;
+  std::vector<ClientReferenceRecord> _clientReferences;
+  std::map<QString, BrushEngineConfig> _loadedBrushes;
+  std::optional<StencilWorkshopRecord> _stencilWorkshop;
+  std::vector<StencilReadyItemRecord> _stencilReadyItems;
+  std::vector<CoverVariantRecord> _coverVariants;
+  std::optional<DesignSectionUiRecord> _sectionUi;
+};
+
+}  // namespace orv::ui

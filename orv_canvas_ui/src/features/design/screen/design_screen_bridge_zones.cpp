@@ -1,0 +1,283 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+
+namespace orv::ui {
+namespace {
+
+using S = WorkspaceMegaSection;
+
+// The zones that keep a mother sheet of their own, with its name.
+const std::array<std::pair<S, const char*>, 1> kMotherZones{{{S::editor, "Editor"}}};
+
+const std::array<std::pair<S, const char*>, 11> kSectionNames{{
+    {S::editor, "editor"},
+    {S::stencil, "stencil"},
+    {S::genera, "genera"},
+    {S::testo, "testo"},
+    {S::simulazione, "simulazione"},
+    {S::scuola, "scuola"},
+    {S::portfolio, "portfolio"},
+    {S::manichino, "manichino"},
+    {S::fotoInstagram, "fotoInstagram"},
+    {S::stima, "stima"},
+    {S::clientPhotos, "clientPhotos"},
+}};
+
+const QRectF kStandardFreeCanvas(-9600, -9600, 25600, 25600);
+
+DesignCanvasSheetPtr namedSheet(const QString& name) {
+  auto sheet = std::make_shared<DesignCanvasSheet>();
+  sheet->name = name;
+  return sheet;
+}
+
+// A free canvas grown to hold the standard free-canvas rectangle; none when it already
+// does or the sheet is no free canvas.
+DesignCanvasSheetPtr allargaFoglioLibero(const DesignCanvasSheetPtr& sheet) {
+  if (!sheet->freeCanvas) return nullptr;
+  const QRectF now(sheet->sceneOrigin.value_or(QPointF()), sheet->frameSize.value_or(QSizeF()));
+  if (now.contains(kStandardFreeCanvas)) return nullptr;
+  const QRectF grown = now.isEmpty() ? kStandardFreeCanvas : now.united(kStandardFreeCanvas);
+  return sheet->copyWith(grown.topLeft(), grown.size());
+}
+
+QPointF applyInverse(const ViewMatrix& m, QPointF p) {
+  const QTransform t(m[0], m[1], m[4], m[5], m[12], m[13]);
+  return t.inverted().map(p);
+}
+
+// The move that brings [lo, hi] inside [vlo, vhi], aligning the start when it is too long.
+double moveInto(double lo, double hi, double vlo, double vhi) {
+  if (hi - lo >= vhi - vlo) return vlo - lo;
+  if (hi > vhi) return vhi - hi;
+  if (lo < vlo) return vlo - lo;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<double> framingScale(double viewportWidth, double canvasWidth, double currentScale) {
+  const double room = viewportWidth - 128;
+  const double divisor = canvasWidth + 220 + 222;
+  if (room <= 0 || divisor <= 0) return std::nullopt;
+  return std::max(std::min(room / divisor, currentScale), kCameraMinScale);
+}
+
+ViewMatrix viewCenteredOn(QPointF p, double scale, QSizeF box) {
+  return multiplyViewMatrix(
+      viewTranslation(box.width() / 2 - p.x() * scale, box.height() / 2 - p.y() * scale),
+      viewUniformScale(scale));
+}
+
+void DesignScreenBridgeZones::_ensureMotherZoneSheets() {
+  DesignDocumentModel& doc = s_._doc();
+  auto& zones = doc.motherZoneSheetIndices;
+  const bool wasEmpty = zones.empty();
+  for (const auto& [section, name] : kMotherZones) {
+    if (zones.contains(section)) continue;
+    const QString zoneName = QString::fromUtf8(name);
+    const auto& sheets = doc.sheets();
+    if (section == S::editor) {
+      for (std::size_t i = 0; i < sheets->length(); ++i) {
+        const DesignCanvasSheet& sheet = *(*sheets)[i];
+        if (sheet.sceneOrigin || sheet.freeCanvas) continue;
+        const bool mapped = std::any_of(zones.begin(), zones.end(),
+                                        [&](const auto& z) { return z.second == static_cast<int>(i); });
+        if (mapped) break;
+        (*sheets)[i]->name = zoneName;
+        zones[section] = static_cast<int>(i);
+        break;
+      }
+      if (zones.contains(section)) continue;
+    }
+    const auto found = std::find_if(sheets->begin(), sheets->end(),
+                                    [&](const DesignCanvasSheetPtr& s) { return s->name == zoneName; });
+    if (found != sheets->end()) {
+      zones[section] = static_cast<int>(found - sheets->begin());
+    } else {
+      sheets->add(namedSheet(zoneName));
+      zones[section] = static_cast<int>(sheets->length()) - 1;
+    }
+  }
+  if (wasEmpty && zones.contains(S::editor)) doc.setActiveSheetIndex(zones.at(S::editor));
+}
+
+void DesignScreenBridgeZones::_activateSheet(int index) {
+  DesignDocumentModel& doc = s_._doc();
+  const auto& sheets = doc.sheets();
+  if (index < 0 || index >= static_cast<int>(sheets->length())) return;
+  const DesignCanvasSheetPtr sheet = (*sheets)[static_cast<std::size_t>(index)];
+  const int count = static_cast<int>(sheet->layers->length());
+  doc.setActiveSheetIndex(index);
+  doc.setActiveSheetLayerIndex(count == 0 ? 0 : std::clamp(sheet->activeLayerIndex, 0, count - 1));
+}
+
+void DesignScreenBridgeZones::_focusMotherZoneSheet(WorkspaceMegaSection section) {
+  _ensureMotherZoneSheets();
+  const auto& zones = s_._doc().motherZoneSheetIndices;
+  const auto it = zones.find(section);
+  if (it == zones.end() || it->second == s_._doc().activeSheetIndex()) return;
+  _activateSheet(it->second);
+}
+
+void DesignScreenBridgeZones::_activateMotherZoneSheet(WorkspaceMegaSection section) {
+  _ensureMotherZoneSheets();
+  if (!s_._doc().motherZoneSheetIndices.contains(section)) return;
+  _focusMotherZoneSheet(section);
+  // Switching the sheet alone leaves the saved thumbnail current.
+  const bool stale = s_._thumbnailStale;
+  DesignScreenDrafts(s_).scheduleDraftAutoSave();
+  s_._thumbnailStale = stale;
+}
+
+void DesignScreenBridgeZones::_focusFreeWorkspaceCanvas() {
+  const auto& sheets = s_._doc().sheets();
+  for (std::size_t i = 0; i < sheets->length(); ++i) {
+    if (!(*sheets)[i]->freeCanvas) continue;
+    if (static_cast<int>(i) != s_._doc().activeSheetIndex()) _activateSheet(static_cast<int>(i));
+    return;
+  }
+}
+
+WorkspaceMegaSection DesignScreenBridgeZones::_sectionForName(const QString& name) {
+  for (const auto& [section, text] : kSectionNames) {
+    if (name == QLatin1String(text)) return section;
+  }
+  return S::editor;
+}
+
+void DesignScreenBridgeZones::_centerCameraOnEditor() {
+  if (!s_._canvasBox || !s_._activeCanvasSize) return;
+  const QSizeF canvas = *s_._activeCanvasSize;
+  if (canvas.width() < 2 || canvas.height() < 2) return;
+  const WorkspaceMegaSection section = s_._workspaceSection();
+  const QPointF centre = WorkspaceSectionNotifier::sceneCenter(section, canvas);
+  if (section != S::editor) {
+    _panViewportToScenePoint(centre);
+    return;
+  }
+  const double current = s_._viewport().scale();
+  const double scale = framingScale(s_._canvasBox->width(), canvas.width(), current).value_or(current);
+  _panViewportToScenePoint(centre + QPointF(1, 0), scale);
+}
+
+void DesignScreenBridgeZones::_panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala) {
+  if (!s_._canvasBox) return;
+  const double scale = std::clamp(scala.value_or(s_._viewport().scale()), kCameraMinScale, kCameraMaxScale);
+  s_._viewport().transformController().setValue(viewCenteredOn(scenePoint, scale, s_._canvasBox->size()));
+}
+
+void DesignScreenBridgeZones::_traslaViewportDiSchermo(QPointF delta) {
+  if (delta.isNull() || !s_._mounted()) return;
+  ViewMatrix m = s_._viewport().matrix();
+  m[12] += delta.x();
+  m[13] += delta.y();
+  s_._viewport().transformController().setValue(m);
+}
+
+void DesignScreenBridgeZones::_mostraRiquadroNelViewport(QRectF rect) {
+  if (!s_._canvasBox || s_._canvasBox->width() <= 0 || s_._canvasBox->height() <= 0) return;
+  const QRectF box = *s_._canvasBox;
+  const QRectF visible = box.adjusted(12, 12, -12, -12);
+  if (visible.width() <= 0 || visible.height() <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
+  const double fit = std::min(visible.width() / rect.width(), visible.height() / rect.height());
+  double zoom = 1;
+  if (fit < 1) {
+    const double current = s_._viewport().scale();
+    zoom = std::clamp(fit * current, kCameraMinScale, kCameraMaxScale) / current;
+  }
+  if (std::abs(zoom - 1) > 0.000001) {
+    const ViewMatrix m = s_._viewport().matrix();
+    const QPointF corner = applyInverse(m, rect.topLeft() - box.topLeft());
+    const ViewMatrix about = multiplyViewMatrix(
+        viewTranslation(corner.x(), corner.y()),
+        multiplyViewMatrix(viewUniformScale(zoom), viewTranslation(-corner.x(), -corner.y())));
+    s_._viewport().transformController().setValue(multiplyViewMatrix(m, about));
+  }
+  const double right = rect.left() + rect.width() * zoom;
+  const double bottom = rect.top() + rect.height() * zoom;
+  const QPointF move(moveInto(rect.left(), right, visible.left(), visible.right()),
+                     moveInto(rect.top(), bottom, visible.top(), visible.bottom()));
+  _traslaViewportDiSchermo(move);
+}
+
+QPointF DesignScreenBridgeZones::_sceneToCanvasViewport(QPointF sheetPoint) {
+  const QPointF origin =
+      DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin(s_._activeCanvasSize.value_or(QSizeF()));
+  return mapByViewMatrix(s_._viewport().matrix(), sheetPoint + origin);
+}
+
+void DesignScreenBridgeZones::_togliFogliVecchi() {
+  static const QStringList kOld = {QStringLiteral("Stencil"), QStringLiteral("AI"), QStringLiteral("Testo"),
+                                   QStringLiteral("Simulazione")};
+  DesignDocumentModel& doc = s_._doc();
+  const std::vector<DesignCanvasSheetPtr> before = doc.sheets()->items();
+  std::vector<DesignCanvasSheetPtr> kept;
+  std::optional<int> newActive;
+  int dropped = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const DesignCanvasSheet& sheet = *before[i];
+    const bool old = !sheet.sceneOrigin && !sheet.freeCanvas && kOld.contains(sheet.name);
+    if (static_cast<int>(i) == doc.activeSheetIndex() && !old) newActive = doc.activeSheetIndex() - dropped;
+    if (old) {
+      ++dropped;
+    } else {
+      kept.push_back(before[i]);
+    }
+  }
+  if (dropped == 0) return;
+  if (kept.empty()) kept.push_back(namedSheet(QStringLiteral("Editor")));
+  if (!newActive) {
+    const auto editor = std::find_if(kept.begin(), kept.end(), [](const DesignCanvasSheetPtr& s) {
+      return s->name == QStringLiteral("Editor");
+    });
+    newActive = editor == kept.end() ? 0 : static_cast<int>(editor - kept.begin());
+  }
+  doc.setSheets(std::make_shared<std::vector<DesignCanvasSheetPtr>>(std::move(kept)));
+  doc.setActiveSheetIndex(*newActive);
+}
+
+void DesignScreenBridgeZones::_allargaFoglioLiberoDopoLoad() {
+  s_._loadChangedSheets = false;
+  const auto& sheets = s_._doc().sheets();
+  for (std::size_t i = 0; i < sheets->length(); ++i) {
+    if (DesignCanvasSheetPtr grown = allargaFoglioLibero((*sheets)[i])) {
+      sheets->set(i, std::move(grown));
+      s_._loadChangedSheets = true;
+    }
+  }
+}
+
+void DesignScreenBridgeZones::_riallineaZoneMadriDopoLoad() {
+  DesignDocumentModel& doc = s_._doc();
+  auto& zones = doc.motherZoneSheetIndices;
+  if (zones.empty()) return;
+  std::map<QString, int> byName;
+  const auto& sheets = doc.sheets();
+  for (std::size_t i = 0; i < sheets->length(); ++i)
+    byName.try_emplace((*sheets)[i]->name, static_cast<int>(i));
+  std::map<WorkspaceMegaSection, int> realigned;
+  for (const auto& [section, name] : kMotherZones) {
+    if (!zones.contains(section)) continue;
+    const auto it = byName.find(QString::fromUtf8(name));
+    if (it != byName.end()) realigned[section] = it->second;
+  }
+  zones = std::move(realigned);
+  const int active = doc.activeSheetIndex();
+  if ((active < 0 || active >= static_cast<int>(sheets->length())) && zones.contains(S::editor)) {
+    doc.setActiveSheetIndex(zones.at(S::editor));
+  }
+}
+
+}  // namespace orv::ui

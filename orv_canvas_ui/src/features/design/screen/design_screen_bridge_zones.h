@@ -1,0 +1,52 @@
+#pragma once
+
+// The editor's side of the section zones: one mother sheet per zone that has one, the
+// viewport camera (centring, panning, bringing a rectangle into view) and the repair of
+// the sheet list after a project load.
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+inline constexpr double kCameraMinScale = 0.15;
+inline constexpr double kCameraMaxScale = 4.0;
+
+// The editor framing: zooms out so the sheet and the side panels fit, never in; none when
+// the viewport or the sheet leaves nothing to divide.
+std::optional<double> framingScale(double viewportWidth, double canvasWidth, double currentScale);
+// A pure translation then a uniform scale: the point lands in the middle of the box.
+ViewMatrix viewCenteredOn(QPointF scenePoint, double scale, QSizeF box);
+
+class DesignScreenBridgeZones {
+ public:
+  explicit DesignScreenBridgeZones(DesignScreenState& state) : s_(state) {}
+
+  void _ensureMotherZoneSheets();
+  void _activateMotherZoneSheet(WorkspaceMegaSection section);
+  void _focusMotherZoneSheet(WorkspaceMegaSection section);
+  // The first free canvas of the document becomes the active sheet, when there is one.
+  void _focusFreeWorkspaceCanvas();
+  // Makes the sheet active with its own active layer, clamped into its layers.
+  void _activateSheet(int index);
+  static WorkspaceMegaSection _sectionForName(const QString& name);
+
+  void _centerCameraOnEditor();
+  void _panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala = std::nullopt);
+  void _traslaViewportDiSchermo(QPointF delta);
+  void _mostraRiquadroNelViewport(QRectF globalRect);
+  QPointF _sceneToCanvasViewport(QPointF sheetPoint);
+
+  void _togliFogliVecchi();
+  void _allargaFoglioLiberoDopoLoad();
+  void _riallineaZoneMadriDopoLoad();
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

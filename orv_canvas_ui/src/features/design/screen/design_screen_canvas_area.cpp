@@ -1,0 +1,212 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_foglio_alla_misura.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_design_core/src/canvas_metrics.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr double kMinSheetSide = 8;
+constexpr double kSidebarGap = 4;
+constexpr double kNarrowSidebar = 44;
+constexpr double kEraserSidebar = 84;
+
+constexpr WorkspaceMegaSection kCanvasSections[] = {
+    WorkspaceMegaSection::editor, WorkspaceMegaSection::stencil, WorkspaceMegaSection::genera,
+    WorkspaceMegaSection::testo, WorkspaceMegaSection::simulazione};
+
+bool usableSize(const std::optional<QSizeF>& size) {
+  return size && size->width() >= kMinSheetSide && size->height() >= kMinSheetSide;
+}
+
+// A notifier the painter may hold without owning: the state outlives every painter.
+template <typename T>
+std::shared_ptr<T> borrowed(T& object) {
+  return std::shared_ptr<T>(std::shared_ptr<void>{}, &object);
+}
+
+}  // namespace
+
+void DesignScreenCanvasArea::_layoutCanvasArea(QSizeF layoutSize, QSizeF screenSize) {
+  if (!(layoutSize.width() > 0) || !(layoutSize.height() > 0)) return;
+  DesignScreenStrokeGesture(s_)._refreshExportTier(screenSize);
+  s_._spazioDeiFogli = DesignScreenFoglioAllaMisura(s_)._spazioPerIFogli(layoutSize);
+  const QSizeF space = s_._spazioDeiFogli;
+  const CanvasStateAccessors a(s_);
+  const DesignCanvasSheetPtr sheet = a._activeCanvasSheet();
+  const bool floating = sheet && sheet->sceneOrigin && !sheet->freeCanvas;
+  const double heightMm = floating && sheet->docHeightMm ? *sheet->docHeightMm : s_._docHeightMm;
+  const double widthMm = floating && sheet->docWidthMm ? *sheet->docWidthMm : s_._docWidthMm;
+  s_._sheetPaintSize = computeCanvasSizeForDocMm(space, heightMm, widthMm);
+  for (const WorkspaceMegaSection section : kCanvasSections) {
+    s_._sheetPaintSizeBySection[section] = computeCanvasSizeForDocMm(space, s_._docHeightMm, s_._docWidthMm);
+  }
+}
+
+CanvasViewportInputs DesignScreenCanvasArea::_viewportInputs() const {
+  const CanvasStateAccessors a(s_);
+  CanvasViewportInputs in;
+  in.canvasSize = s_._sheetPaintSize;
+  const DesignLayerPtr active = a._activeLayer();
+  if (!s_._freshMachineStrokes.empty() && active && s_._freshMachineStrokesLayerId == active->id) {
+    in.freshMachineStrokes = std::make_shared<const std::vector<MachineStrokePtr>>(s_._freshMachineStrokes);
+  }
+  in.imageSelection = a._tool() == DrawTool::select && a._selectedImageId().has_value();
+  if (!s_._liveMachineDots.empty()) {
+    const quint32 ink = s_._machineSettings ? s_._machineSettings->color : 0xFF000000u;
+    in.liveMachineStroke = std::make_shared<MachineStroke>(s_._liveMachineDots, ink);
+  }
+  in.pxPerCm = A4CanvasMetrics{in.canvasSize.width(), s_._docWidthMm}.pxPerCm();
+  in.portfolio = s_._workspaceSection() == WorkspaceMegaSection::portfolio;
+  return in;
+}
+
+bool DesignScreenCanvasArea::_viewerPanEnabled(bool portfolio) const {
+  const CanvasStateAccessors a(s_);
+  return !s_._rulerMode && !s_._objectPinchActive && !s_._symmetryDragHandle && !s_._twoFingerNavActive &&
+         s_._clusterFingerCount < 3 && a._tool() == DrawTool::pan && !a._layerFrameDrawMode() && !portfolio;
+}
+
+double DesignScreenCanvasArea::_largoBarraStrumento() const {
+  return CanvasStateAccessors(s_)._tool() == DrawTool::eraser ? kEraserSidebar : kNarrowSidebar;
+}
+
+CanvasSidebarPlacement DesignScreenCanvasArea::_sidebarPlacement(QSizeF layoutSize, QSizeF canvasSize) const {
+  const CanvasStateAccessors a(s_);
+  const double margin = (layoutSize.width() - canvasSize.width()) / 2;
+  const auto column = [&](double width) {
+    const double left = std::max(kSidebarGap, margin - kSidebarGap - width);
+    return QRectF(left, 0, width, layoutSize.height());
+  };
+  CanvasSidebarPlacement placement;
+  const bool machineInk = a._useMachineInk();
+  if ((DesignScreenStrokeGesture(s_)._toolUsesPenInk() && !machineInk) || a._tool() == DrawTool::eraser) {
+    placement.penOrEraser = column(_largoBarraStrumento());
+  }
+  if (machineInk) placement.machine = column(kNarrowSidebar);
+  if (s_._rulerMode) placement.measure = column(kNarrowSidebar);
+  return placement;
+}
+
+std::shared_ptr<const std::set<QString>> DesignScreenCanvasArea::_idTestiInModifica() const {
+  // The in-canvas text editor publishes the text it holds open; none is open without it.
+  return nullptr;
+}
+
+QPointF DesignScreenCanvasArea::_activeSheetOrigin() const {
+  return DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
+}
+
+QSizeF DesignScreenCanvasArea::_activeSheetContentSize() const {
+  const DesignCanvasSheetPtr sheet = CanvasStateAccessors(s_)._activeCanvasSheet();
+  if (sheet && usableSize(sheet->frameSize)) return *sheet->frameSize;
+  return s_._sheetPaintSize;
+}
+
+quint32 DesignScreenCanvasArea::_activeSheetBackground() const {
+  return CanvasStateAccessors(s_)._activeSheetIsFreeCanvas() ? 0x00000000u : 0xFFFFFFFFu;
+}
+
+DesignCanvasPainter DesignScreenCanvasArea::makePainter(const CanvasViewportInputs& inputs,
+                                                        MakePainterSwitches switches) const {
+  const CanvasStateAccessors a(s_);
+  const DesignLayerListPtr layers = a._docLayers();
+  std::vector<DesignLayerPtr> list = layers ? layers->items() : std::vector<DesignLayerPtr>{};
+  return DesignCanvasPainter(a._docActiveLayerIdx(), _activeSheetBackground(), std::move(list),
+                             inputs.pxPerCm, painterInputs(inputs, switches));
+}
+
+DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasViewportInputs& inputs,
+                                                                MakePainterSwitches switches) const {
+  const CanvasStateAccessors a(s_);
+  const bool documentMode = DesignScreenMetalDocument(s_)._metalDocumentMode();
+  const bool overlayVisible = a._metalCanvasOverlayVisible();
+  const bool gpuInput = a._metalCanvasInputActive();
+  DesignCanvasPainterInputs in;
+  in.repaint = std::make_shared<MergedChangeNotifier>(std::vector<std::shared_ptr<ChangeNotifier>>{
+      s_._canvasRepaintTick, s_._pixelPreview, borrowed(s_._anniPelleNotifier)});
+  in.pixelPreview = s_._pixelPreview;
+  in.anniPelle = a._anniPelle();
+  in.chromeOverlayOnly = switches.chromeOverlayOnly;
+  in.chromeSplit = switches.chromeSplit;
+  in.metalOwnsDocument = documentMode && !switches.soloVettori;
+  in.metalOwnsInkDisplay = overlayVisible && !switches.soloVettori;
+  in.activeStroke = gpuInput ? nullptr : s_._currentStroke;
+  in.activeMachineStroke = gpuInput ? nullptr : inputs.liveMachineStroke;
+  in.freshMachineStrokes = inputs.freshMachineStrokes;
+  in.hideFixedCmLabel = s_._objectGestureActive || s_._objectPinchActive || s_._selectPinchActive;
+  in.showGrid = s_._showGrid;
+  in.isLightBackground = true;
+  in.canvasPaperGrain = 0;
+  in.wetStrokeFlow = s_._penWetMix > 0.000001 ? s_._wetFlowBuffer : nullptr;
+  in.wetMixFallbackColor = _activeSheetBackground();
+  in.stampInkFlatCompositing = true;
+  in.flatStampLayerPaint = true;
+  in.clipImagesToSheet = !a._activeSheetIsFreeCanvas();
+  in.testiInModifica = _idTestiInModifica();
+  in.selezioneSullaGpu = s_._selectionOnGpu;
+  if (switches.chromeOverlayOnly) in.trattoVivoFuori = s_._trattoVivoFuori();
+  addSelectionInputs(in, inputs);
+  addRasterCacheInputs(in, switches);
+  addSymmetryInputs(in);
+  return in;
+}
+
+void DesignScreenCanvasArea::addSelectionInputs(DesignCanvasPainterInputs& in,
+                                                const CanvasViewportInputs& inputs) const {
+  const CanvasStateAccessors a(s_);
+  const bool warpGrid = s_._imageWarpGrigliaNotifier.value() != nullptr;
+  if (inputs.imageSelection) in.selectedImageId = a._selectedImageId();
+  in.hideImageSelectionHandles = !(inputs.imageSelection && !warpGrid);
+  in.selectionTransformEpoch = s_._canvasRepaintTick->value();
+  in.selectionUniform = s_._uniformSelect;
+  in.meshDeformGrid = s_._freeSelect;
+  in.warpPreviewQuad = s_._imageWarpQuad;
+  in.warpPreviewImageId = s_._imageWarpImageId;
+  if (warpGrid) in.warpPreviewGriglia = *s_._imageWarpGrigliaNotifier.value();
+  if (s_._marqueePointer && s_._marqueeStart && s_._marqueeCurrent) {
+    in.selectionMarquee = QRectF(*s_._marqueeStart, *s_._marqueeCurrent).normalized();
+  }
+  const bool contour = a._selectionWorkflow() == SelectionWorkflowMode::drawContour;
+  if (contour && !s_._contourPoints.empty()) in.selectionContourPreview = s_._contourPoints;
+  if (contour && s_._contourClosed && s_._hasContourBlinkCtrl()) {
+    in.contourBlinkPhase = s_._contourBlinkCtrl().value();
+  }
+  const bool objectSelect = a._tool() == DrawTool::select &&
+                            a._selectionWorkflow() == SelectionWorkflowMode::objectSelect &&
+                            !inputs.imageSelection && !warpGrid;
+  if (objectSelect) in.selectedLayerBounds = a._selectedLayerBounds();
+  in.selectedLayerRotation = a._layerSelectionAngle();
+}
+
+void DesignScreenCanvasArea::addRasterCacheInputs(DesignCanvasPainterInputs& in,
+                                                  MakePainterSwitches switches) const {
+  const LayerRasterCacheSnapshot cache = DesignScreenRaster(s_)._painterSnapshot();
+  in.layerCacheVersion = s_._layerCacheVersion;
+  if (!switches.soloVettori) in.layerRasterCache = cache.images;
+  in.layerRasterCacheRect = cache.rects;
+  in.layerRasterBakeCursor = cache.cursors;
+  in.layerRasterPendingIds = cache.pending;
+}
+
+void DesignScreenCanvasArea::addSymmetryInputs(DesignCanvasPainterInputs& in) const {
+  const CanvasStateAccessors a(s_);
+  in.symmetryVertical = a._symmetryVertical();
+  in.symmetryHorizontal = a._symmetryHorizontal();
+  in.symmetryAxes = static_cast<int>(a._symmetryAxes());
+  in.symmetryAngle = a._symmetryAngle();
+  const QSizeF canvas = s_._sheetPaintSize;
+  in.symmetryCenter = s_._symmetryCenter.value_or(QPointF(canvas.width() / 2, canvas.height() / 2));
+  const bool inkSymmetry = in.symmetryVertical || in.symmetryHorizontal || in.symmetryAxes >= 2;
+  in.symmetryEditMode = a._symmetryEditMode() && inkSymmetry;
+  in.symmetryViewScale = s_._viewport().scale();
+}
+
+}  // namespace orv::ui

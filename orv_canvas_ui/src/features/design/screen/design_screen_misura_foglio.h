@@ -1,0 +1,41 @@
+#pragma once
+
+// The editor's side of the drawing timing recorder: whether it may measure, and the sheet
+// figures it sends with every measurement.
+
+#include <cstdint>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+
+// What the canvas's GPU engine holds, in bytes; all 0 without an engine.
+struct MemoriaDelMotore {
+  std::int64_t inchiostro = 0;
+  std::int64_t immagini = 0;
+  std::int64_t istantanee = 0;
+  std::int64_t uniti = 0;
+  std::int64_t totale = 0;
+  int pezziUniti = 0;
+};
+
+class DesignScreenMisuraFoglio {
+ public:
+  explicit DesignScreenMisuraFoglio(DesignScreenState& state) : s_(state) {}
+
+  // Lets the recorder measure as the developer-tools switch says, with these figures.
+  void _concediIlRegistro(bool strumentiSviluppo);
+  // None once the editor is gone.
+  std::optional<Json> _numeriDelFoglio();
+  std::int64_t _byteDeiFogliFermi() const;
+  static double _mbColDecimo(std::int64_t bytes);
+  int _zoomPerCento() const;
+  MemoriaDelMotore _memoriaDelMotore() const;
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

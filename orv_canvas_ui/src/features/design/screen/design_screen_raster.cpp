@@ -1,0 +1,353 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
+#include "orv_design_core/src/canvas/canvas_layer_geometry.h"
+#include "orv_design_core/src/canvas_metrics.h"
+#include "orv_design_core/src/layer_raster_bake_guard.h"
+#include "orv_design_core/src/layer_raster_bake_metrics.h"
+
+namespace orv::ui {
+
+struct DesignScreenRaster::PassContext {
+  bool freeCanvas = false;
+  QSizeF canvas;
+  double pxPerCm = 40;
+  double scale = 1.75;
+  quint32 background = 0xFFFFFFFFu;
+  // Each id's generation when the pass took it.
+  QHash<QString, int> generations;
+};
+
+namespace {
+
+bool usable(QSizeF size) {
+  return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 1 && size.height() > 1;
+}
+
+DesignLayerPtr layerById(const DesignLayerListPtr& layers, const QString& id) {
+  if (!layers) return nullptr;
+  for (const DesignLayerPtr& layer : layers->items()) {
+    if (layer && layer->id == id) return layer;
+  }
+  return nullptr;
+}
+
+std::string rectText(const QRectF& r) {
+  return QStringLiteral("%1,%2,%3x%4")
+      .arg(std::lround(r.left()))
+      .arg(std::lround(r.top()))
+      .arg(std::lround(r.width()))
+      .arg(std::lround(r.height()))
+      .toStdString();
+}
+
+Json countsJson(const LayerRasterBakeCursor& k) {
+  return Json{{"machines", k.machines}, {"strokes", k.strokes}, {"texts", k.texts}};
+}
+
+}  // namespace
+
+std::int64_t DesignScreenRaster::backoffMicros(int streak) {
+  return std::clamp<std::int64_t>(120 * static_cast<std::int64_t>(streak) + 200, 200, 4000) * 1000;
+}
+
+void DesignScreenRaster::_scheduleRasterization() {
+  const CanvasStateAccessors a(s_);
+  if (a._metalCanvasOverlayVisible()) return;
+  if (s_._rasterizing || s_._rasterizeScheduled || s_._objectGestureActive) return;
+  if (s_._twoFingerPan && s_._twoFingerNavActive) return;
+  if (s_._bakeBackoffUntilUs) {
+    const std::int64_t left = *s_._bakeBackoffUntilUs - s_._timers().clock().nowMicros();
+    if (left > 0) {
+      if (s_._bakeRejectStreak > kMaxSelfRetries || s_._bakeBackoffTimer.isActive()) return;
+      DesignScreenState* state = &s_;
+      const AliveToken alive = s_._aliveToken();
+      s_._bakeBackoffTimer = s_._timers().oneShot(left, [state, alive] {
+        if (alive.isAlive()) DesignScreenRaster(*state).onBackoffTimer();
+      });
+      return;
+    }
+    s_._bakeBackoffUntilUs.reset();
+  }
+  s_._rasterizeScheduled = true;
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  dopoIlProssimoFotogramma(s_._frames(), [state, alive] {
+    if (!alive.isAlive()) return;
+    state->_rasterizeScheduled = false;
+    [[maybe_unused]] auto pass = DesignScreenRaster(*state)._rasterizeDirty();
+  });
+}
+
+void DesignScreenRaster::onBackoffTimer() {
+  s_._bakeBackoffTimer = TimerHandle{};
+  s_._bakeBackoffUntilUs.reset();
+  if (!s_._layerRasterDirtyIds.isEmpty()) _scheduleRasterization();
+}
+
+// A group object is made for one call, so nothing past the first suspension reads `this`.
+QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
+  DesignScreenState& state = s_;
+  if (state._layerRasterDirtyIds.isEmpty() || !state._mounted()) co_return;
+  const AliveToken alive = state._aliveToken();
+  state._rasterizing = true;
+  // The current canvas's order first, then ids that name no layer here.
+  std::vector<QString> ids;
+  const DesignLayerListPtr layers = CanvasStateAccessors(state)._docLayers();
+  if (layers) {
+    for (const DesignLayerPtr& layer : layers->items()) {
+      if (layer && state._layerRasterDirtyIds.contains(layer->id)) ids.push_back(layer->id);
+    }
+  }
+  for (const QString& id : state._layerRasterDirtyIds) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  const std::vector<MachineStrokePtr> fresh = state._freshMachineStrokes;
+  PassContext pass;
+  const DesignScreenCanvasArea area(state);
+  pass.freeCanvas = CanvasStateAccessors(state)._activeSheetIsFreeCanvas();
+  pass.canvas = pass.freeCanvas ? area._activeSheetContentSize() : state._sheetPaintSize;
+  pass.background = area._activeSheetBackground();
+  for (const QString& id : ids) pass.generations.insert(id, state._layerRasterGeneration.value(id));
+  if (usable(pass.canvas)) {
+    pass.pxPerCm = pxPerCmForDocWidth(pass.canvas.width(), state._docWidthMm);
+    pass.scale =
+        LayerRasterBakeMetrics::bakeScale(state._metalGeometry->devicePixelRatio(), state._exportPixelScale);
+    for (const QString& id : ids) {
+      co_await delay(state._timers(), 0);
+      if (!alive.isAlive()) co_return;
+      DesignScreenRaster(state).bakeOne(pass, id);
+    }
+  }
+  state._rasterizing = false;
+  if (!alive.isAlive()) co_return;
+  ++state._layerCacheVersion;
+  std::erase_if(state._freshMachineStrokes, [&fresh](const MachineStrokePtr& m) {
+    return std::find(fresh.begin(), fresh.end(), m) != fresh.end();
+  });
+  state._canvasRepaintTick->setValue(state._canvasRepaintTick->value() + 1);
+  DesignScreenRaster next(state);
+  if (next.anyBakeableDirty()) next._scheduleRasterization();
+}
+
+DesignScreenRaster::Outcome DesignScreenRaster::bakeOne(const PassContext& pass, const QString& id) {
+  const DesignLayerPtr layer = layerById(CanvasStateAccessors(s_)._docLayers(), id);
+  if (!layer || !layer->visible) return Outcome::skipped;
+  const QRectF rect = pass.freeCanvas ? computeDesignLayerRect(*layer, pass.canvas, {.includeImages = false})
+                                      : QRectF(QPointF(), pass.canvas);
+  if (pass.freeCanvas && !LayerRasterBakeMetrics::bakeWithinCap(rect.size(), pass.scale)) {
+    const bool areaOk = LayerRasterBakeMetrics::bakeAreaWithinCap(rect.size(), pass.scale);
+    dropEntry(id);
+    s_._layerRasterDirtyIds.remove(id);
+    DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.bake_over_cap"),
+                                   Json{{"layerId", id.toStdString()},
+                                        {"w", rect.width()},
+                                        {"h", rect.height()},
+                                        {"scale", pass.scale},
+                                        {"tetto", areaOk ? "lato" : "area"}});
+    return Outcome::overCap;
+  }
+  const auto& open = DesignScreenCanvasArea(s_)._idTestiInModifica();
+  const bool textOpen =
+      open && std::any_of(layer->texts.begin(), layer->texts.end(),
+                          [&](const TextElementPtr& t) { return t && open->contains(t->id); });
+  const LayerRasterBakeCursor counts{static_cast<int>(layer->machineStrokes.size()),
+                                     static_cast<int>(layer->strokes.size()),
+                                     textOpen ? 0 : static_cast<int>(layer->texts.size())};
+  const int fingerprint = bakedTextsFingerprint(layer->texts, counts.texts);
+  std::optional<LayerRasterCacheEntry> entry;
+  if (s_._layerCache.contains(id) && s_._layerRasterBakeCursor.contains(id) &&
+      s_._layerRasterBakeScale.contains(id)) {
+    entry = LayerRasterCacheEntry{
+        s_._layerCache.value(id), s_._layerRasterBakeCursor.value(id), s_._layerRasterBakeScale.value(id),
+        s_._layerCacheRect.contains(id) ? std::optional(s_._layerCacheRect.value(id)) : std::nullopt,
+        s_._layerRasterTextsFingerprint.value(id)};
+  }
+  const bool incremental =
+      bakeIsIncremental(*layer, entry, counts, pass.scale, rect, pass.canvas, fingerprint);
+  LayerRasterBakeRequest request{layer,
+                                 pass.canvas,
+                                 rect,
+                                 pass.scale,
+                                 pass.pxPerCm,
+                                 counts,
+                                 pass.background,
+                                 incremental ? entry : std::nullopt};
+  QImage image = bakeLayerRaster(request);
+  if (!LayerRasterBakeGuard::shouldCommitBake(image, *layer)) {
+    reject(id, counts);
+    return Outcome::rejected;
+  }
+  commit(id, std::move(image), request, fingerprint, incremental, pass.freeCanvas,
+         pass.generations.value(id));
+  return Outcome::committed;
+}
+
+void DesignScreenRaster::commit(const QString& id, QImage image, const LayerRasterBakeRequest& request,
+                                int fingerprint, bool incremental, bool freeCanvas, int generation) {
+  s_._layerCache.insert(id, std::move(image));
+  s_._layerRasterBakeScale.insert(id, request.scale);
+  s_._layerRasterBakeCursor.insert(id, request.counts);
+  s_._layerRasterTextsFingerprint.insert(id, fingerprint);
+  if (freeCanvas) {
+    s_._layerCacheRect.insert(id, request.rect);
+  } else {
+    s_._layerCacheRect.remove(id);
+  }
+  // A layer invalidated again while its bake ran keeps waiting for the next pass.
+  if (s_._layerRasterGeneration.value(id) == generation) s_._layerRasterDirtyIds.remove(id);
+  s_._layerThumbs.remove(id);
+  s_._layerThumbRefreshQueue.insert(id);
+  _azzeraBackoffBake();
+  Json fields{{"layerId", id.toStdString()}, {"counts", countsJson(request.counts)},
+              {"incremental", incremental},  {"stampBakeReal", true},
+              {"bakeTint", "srcIn"},         {"stampPreTint", false}};
+  if (freeCanvas) fields["rect"] = rectText(request.rect);
+  DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.bake_commit"), fields);
+}
+
+void DesignScreenRaster::reject(const QString& id, const LayerRasterBakeCursor& counts) {
+  ++s_._bakeRejectStreak;
+  s_._bakeBackoffUntilUs = s_._timers().clock().nowMicros() + backoffMicros(s_._bakeRejectStreak);
+  DesignScreenTrace(s_)._zrTrace(
+      QStringLiteral("raster.bake_reject"),
+      Json{{"layerId", id.toStdString()}, {"counts", countsJson(counts)}, {"streak", s_._bakeRejectStreak}});
+}
+
+void DesignScreenRaster::dropEntry(const QString& id) {
+  s_._layerCache.remove(id);
+  s_._layerRasterBakeScale.remove(id);
+  s_._layerCacheRect.remove(id);
+  s_._layerRasterBakeCursor.remove(id);
+  s_._layerRasterTextsFingerprint.remove(id);
+}
+
+void DesignScreenRaster::markDirty(const QString& id) {
+  s_._layerRasterDirtyIds.insert(id);
+  s_._layerRasterGeneration[id] += 1;
+}
+
+bool DesignScreenRaster::anyBakeableDirty() const {
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  if (!layers) return false;
+  return std::any_of(layers->items().begin(), layers->items().end(), [this](const DesignLayerPtr& layer) {
+    return layer && layer->visible && s_._layerRasterDirtyIds.contains(layer->id);
+  });
+}
+
+void DesignScreenRaster::_azzeraBackoffBake() {
+  s_._bakeRejectStreak = 0;
+  s_._bakeBackoffUntilUs.reset();
+  s_._bakeBackoffTimer = TimerHandle{};
+}
+
+void DesignScreenRaster::_invalidateLayerCache(const QString& layerId, bool replayMetal) {
+  s_._layerThumbs.remove(layerId);
+  DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.invalidate"),
+                                 Json{{"layerId", layerId.toStdString()}, {"replayMetal", replayMetal}});
+  const CanvasStateAccessors a(s_);
+  if (DesignScreenMetalDocument(s_)._metalDocumentMode() || a._metalCanvasOverlayVisible()) {
+    // The GPU mirror keeps the pixels; its replay is the mirror's own.
+    if (replayMetal) s_._gpuDirtyLayerIds.insert(layerId);
+    return;
+  }
+  if (replayMetal) {
+    _flushLayerRasterCacheForLiveEdit(layerId);
+    return;
+  }
+  markDirty(layerId);
+  _azzeraBackoffBake();
+  _scheduleRasterization();
+}
+
+void DesignScreenRaster::_flushLayerRasterCacheForLiveEdit(const QString& layerId) {
+  dropEntry(layerId);
+  s_._layerThumbs.remove(layerId);
+  markDirty(layerId);
+  _azzeraBackoffBake();
+  _scheduleRasterization();
+}
+
+void DesignScreenRaster::_invalidateAllLayerCaches() {
+  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) {
+    s_._layerThumbs.clear();
+    s_._gpuAllLayersDirty = true;
+    return;
+  }
+  _dropAllRasterCaches();
+  s_._layerThumbs.clear();
+}
+
+std::int64_t DesignScreenRaster::_dropAllRasterCaches() {
+  const std::int64_t bytes = _rasterCacheBytes();
+  s_._layerCache.clear();
+  s_._layerRasterBakeScale.clear();
+  s_._layerCacheRect.clear();
+  s_._layerRasterBakeCursor.clear();
+  s_._layerRasterTextsFingerprint.clear();
+  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) return bytes;
+  if (const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers()) {
+    for (const DesignLayerPtr& layer : layers->items()) {
+      if (layer) markDirty(layer->id);
+    }
+  }
+  _scheduleRasterization();
+  return bytes;
+}
+
+void DesignScreenRaster::_invalidateImageOnlyLayer(const QString& layerId) {
+  DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.invalidate_image_only"),
+                                 Json{{"layerId", layerId.toStdString()}});
+  s_._layerThumbRefreshQueue.insert(layerId);
+  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) {
+    s_._gpuSyncRequested = true;
+    return;
+  }
+  if (!s_._mounted()) return;
+  ++s_._layerCacheVersion;
+  s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+}
+
+void DesignScreenRaster::_scheduleMetalDocumentReplay(bool) {
+  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) s_._gpuSyncRequested = true;
+}
+
+std::int64_t DesignScreenRaster::_rasterCacheBytes() const {
+  std::int64_t bytes = 0;
+  for (const QImage& image : s_._layerCache) bytes += std::int64_t{image.width()} * image.height() * 4;
+  return bytes;
+}
+
+LayerRasterCacheSnapshot DesignScreenRaster::_painterSnapshot() const {
+  LayerRasterCacheSnapshot snap;
+  snap.version = s_._layerCacheVersion;
+  auto images = std::make_shared<std::map<QString, QImage>>();
+  for (auto it = s_._layerCache.cbegin(); it != s_._layerCache.cend(); ++it)
+    images->emplace(it.key(), it.value());
+  snap.images = std::move(images);
+  if (!s_._layerCacheRect.isEmpty()) {
+    auto rects = std::make_shared<std::map<QString, QRectF>>();
+    for (auto it = s_._layerCacheRect.cbegin(); it != s_._layerCacheRect.cend(); ++it)
+      rects->emplace(it.key(), it.value());
+    snap.rects = std::move(rects);
+  }
+  auto cursors = std::make_shared<std::map<QString, LayerRasterBakeCursor>>();
+  for (auto it = s_._layerRasterBakeCursor.cbegin(); it != s_._layerRasterBakeCursor.cend(); ++it) {
+    cursors->emplace(it.key(), it.value());
+  }
+  snap.cursors = std::move(cursors);
+  snap.pending = std::make_shared<const std::set<QString>>(s_._layerRasterDirtyIds.begin(),
+                                                           s_._layerRasterDirtyIds.end());
+  return snap;
+}
+
+}  // namespace orv::ui

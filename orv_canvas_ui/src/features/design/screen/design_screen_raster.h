@@ -1,0 +1,73 @@
+#pragma once
+
+// The layer raster cache of the editor: when a bake pass runs (after the next frame, with a
+// back-off after rejected bakes), the pass with its incremental rule and size caps, and the
+// invalidations the rest of the editor calls after every edit.
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/canvas/layer_raster_baker.h"
+#include "platform/src/async.h"
+
+namespace orv::ui {
+
+// The painter's view of the cache, rebuilt only when the cache changed.
+struct LayerRasterCacheSnapshot {
+  int version = -1;
+  std::shared_ptr<const std::map<QString, QImage>> images;
+  std::shared_ptr<const std::map<QString, QRectF>> rects;
+  std::shared_ptr<const std::map<QString, LayerRasterBakeCursor>> cursors;
+  std::shared_ptr<const std::set<QString>> pending;
+};
+
+class DesignScreenRaster {
+ public:
+  // Back-off after the n-th rejected bake in a row: clamp(120 n + 200, 200, 4000) ms.
+  static std::int64_t backoffMicros(int streak);
+  // Past this streak the cache no longer wakes itself.
+  static constexpr int kMaxSelfRetries = 6;
+
+  explicit DesignScreenRaster(DesignScreenState& state) : s_(state) {}
+
+  void _scheduleRasterization();
+  QCoro::Task<void> _rasterizeDirty();
+  void _azzeraBackoffBake();
+  void _invalidateLayerCache(const QString& layerId, bool replayMetal = false);
+  void _flushLayerRasterCacheForLiveEdit(const QString& layerId);
+  void _invalidateAllLayerCaches();
+  void _invalidateImageOnlyLayer(const QString& layerId);
+  void _scheduleMetalDocumentReplay(bool deferIfDrawing = true);
+
+  // Drops every cached bitmap and answers their bytes; outside GPU document mode every layer
+  // of the current canvas waits for a bake again.
+  std::int64_t _dropAllRasterCaches();
+  // The bytes of the cached bitmaps.
+  std::int64_t _rasterCacheBytes() const;
+  // The cache as the painter borrows it.
+  LayerRasterCacheSnapshot _painterSnapshot() const;
+
+ private:
+  struct PassContext;
+  enum class Outcome { committed, rejected, overCap, skipped };
+
+  Outcome bakeOne(const PassContext& pass, const QString& id);
+  void commit(const QString& id, QImage image, const LayerRasterBakeRequest& request, int fingerprint,
+              bool incremental, bool freeCanvas, int generation);
+  void reject(const QString& id, const LayerRasterBakeCursor& counts);
+  void dropEntry(const QString& id);
+  void markDirty(const QString& id);
+  // Some dirty id names a visible layer of the current canvas, so a pass can bake it.
+  bool anyBakeableDirty() const;
+  void onBackoffTimer();
+
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,186 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr qint64 kInlineImageLimit = 2097152;
+
+qint64 base64DecodedSize(const QString& text) {
+  const qint64 padding = text.endsWith(QStringLiteral("==")) ? 2 : text.endsWith('=') ? 1 : 0;
+  return text.size() / 4 * 3 - padding;
+}
+
+}  // namespace
+
+EncodedProject encodeProjectSnapshot(OrvCanvasProjectLoad document, const BlobWriter* writeBlob,
+                                     ProjectCodecStats* stats) {
+  if (!writeBlob) {
+    for (ClientReferenceRecord& r : document.clientReferences) {
+      if (r.pngBase64 && base64DecodedSize(*r.pngBase64) > kInlineImageLimit) r.pngBase64.reset();
+    }
+  }
+  const std::optional<QString> format =
+      writeBlob ? std::optional<QString>(QStringLiteral("bundle")) : std::nullopt;
+  return OrvCanvasProjectCodec::encodeDocument(document, format, stats, writeBlob);
+}
+
+QString _blobSafeId(const QString& id) {
+  QString out = ProjectBundleStore::safeId(id);
+  // A ".." anywhere would make every name built on it fail the blob-name check on load.
+  while (out.contains(QStringLiteral(".."))) out.replace(QStringLiteral(".."), QStringLiteral("._"));
+  return out;
+}
+
+QString captureBlobName(const QString& itemId, int shot) {
+  const QString safe = _blobSafeId(itemId);
+  if (shot == 0) return QStringLiteral("captures/") + safe + QStringLiteral(".jpg");
+  return QStringLiteral("captures/%1_%2.jpg").arg(safe).arg(shot);
+}
+
+ProjectSessionRecord DesignScreenSessionPersistence::_encodeSessionRecord() {
+  CanvasStateAccessors a(s_);
+  ProjectSessionRecord r;
+  r.viewport = s_._viewport().matrix();
+  r.selectedImageId = a._selectedImageId();
+  r.activeTool = drawToolName(a._tool());
+  r.symmetryVertical = a._symmetryVertical();
+  r.symmetryHorizontal = a._symmetryHorizontal();
+  r.symmetryAxes = a._symmetryAxes();
+  r.symmetryLastRadialAxes = a._symmetryLastRadialAxes();
+  r.symmetryMandala = a._symmetryMandala();
+  r.symmetryAngle = a._symmetryAngle();
+  if (s_._symmetryCenter) {
+    r.symmetryCenterX = s_._symmetryCenter->x();
+    r.symmetryCenterY = s_._symmetryCenter->y();
+  }
+  return r;
+}
+
+std::vector<CaptureRecord> DesignScreenSessionPersistence::_encodeCaptureRecords() const {
+  // No gallery is linked here: every record stays, in insertion order.
+  return SessionRecordsPolicy::encodeCaptureRecords(s_._captureRecords);
+}
+
+std::vector<AiResultRecord> DesignScreenSessionPersistence::_encodeAiResultRecords() const {
+  return SessionRecordsPolicy::encodeAiRecords(s_._aiResultRecords, s_._aiRecordsNotShown,
+                                               s_._aiResultsShown);
+}
+
+MannequinWorkshopRecord DesignScreenSessionPersistence::_encodeMannequinWorkshopRecord() {
+  MannequinWorkshopRecord r;
+  r.activeLayerIndex = s_._doc().mannequinActiveLayerIndex();
+  r.displayMode = s_._mannequinDisplayMode == MannequinDisplayMode::statue ? QStringLiteral("statue")
+                                                                           : QStringLiteral("human");
+  r.skinToneId = s_._mannequinBodyId;
+  r.viewMode =
+      s_._mannequinViewMode == MannequinViewMode::hdReference ? QStringLiteral("hd") : QStringLiteral("rig");
+  r.projectDesign = s_._mannequinShowsProjectDesign;
+  r.scan3dResults = s_._mannequinScan3dResults;
+  const auto& layers = s_._doc().mannequinLayers()->items();
+  if (!layers.empty()) {
+    for (const Json& layer : OrvCanvasProjectCodec::encodeLayers(layers)) r.layers.push_back(layer);
+  }
+  return r;
+}
+
+OrvCanvasProjectLoad DesignScreenSessionPersistence::_projectDocument() {
+  OrvCanvasProjectLoad d;
+  DesignScreenFloatingSheets geometry(s_);
+  const auto& sheets = s_._doc().sheets();
+  for (std::size_t i = 0; i < sheets->length(); ++i) {
+    const DesignCanvasSheetPtr& sheet = (*sheets)[i];
+    const bool keepOwn = s_._awaitingProjectFit && sheet->logicalPaintSize;
+    d.sheets.push_back(sheet->copyWith(
+        std::nullopt, std::nullopt,
+        keepOwn ? sheet->logicalPaintSize : geometry._sheetContentPaintSize(static_cast<int>(i))));
+  }
+  d.activeSheetIndex = s_._doc().activeSheetIndex();
+  d.docWidthMm = s_._docWidthMm;
+  d.docHeightMm = s_._docHeightMm;
+  d.brushes = s_._loadedBrushes;
+  d.session = _encodeSessionRecord();
+  d.aiResults = _encodeAiResultRecords();
+  d.captures = _encodeCaptureRecords();
+  d.clientReferences = s_._clientReferences;
+  d.pendingJobs = s_._pendingJobs;
+  d.stencilWorkshop = s_._stencilWorkshop;
+  d.stencilReadyItems = s_._stencilReadyItems;
+  d.coverVariants = s_._coverVariants;
+  d.mannequinWorkshop = _encodeMannequinWorkshopRecord();
+  d.sectionUi = s_._sectionUi;
+  return d;
+}
+
+EncodedProject DesignScreenSessionPersistence::_encodeProjectJson(const BlobWriter* writeBlob,
+                                                                  ProjectCodecStats* stats) {
+  return encodeProjectSnapshot(_projectDocument(), writeBlob, stats);
+}
+
+std::optional<std::filesystem::path> DesignScreenSessionPersistence::_projectSessionDirIfAny() const {
+  if (s_.portfolioProjectId && s_._portfolioStore)
+    return s_._portfolioStore->projectDirectory(*s_.portfolioProjectId);
+  const std::optional<QString> draft = s_._draftId ? s_._draftId : s_.draftId;
+  if (draft && s_._draftsStore) return s_._draftsStore->draftDirectory(*draft);
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> DesignScreenSessionPersistence::_projectBundleDirIfAny() const {
+  if (!s_._bundleStore || !s_._bundleStore->bundleModeEnabled()) return std::nullopt;
+  return _projectSessionDirIfAny();
+}
+
+QFuture<Status> DesignScreenSessionPersistence::_writeCaptureBlobs(CaptureToPersist capture) {
+  const std::optional<std::filesystem::path> folder = _projectBundleDirIfAny();
+  if (!folder) return QtFuture::makeReadyFuture(Status::success());
+  CaptureRecord record = std::move(capture.record);
+  record.file = captureBlobName(record.id);
+  record.shots.clear();
+  const bool scan = record.kind == QStringLiteral("scanShot");
+  if (scan) {
+    for (int i = 0; i < static_cast<int>(capture.shots.size()); ++i)
+      record.shots.append(captureBlobName(record.id, i));
+  }
+  ProjectBundleSessionIo io(*s_._bundleStore);
+  QList<QFuture<BlobWrite>> writes;
+  const int count = scan ? static_cast<int>(capture.shots.size()) : std::min<int>(1, capture.shots.size());
+  for (int i = 0; i < count; ++i) {
+    const QString ref = scan ? record.shots[i] : record.file;
+    writes.append(io.writeAcquisitionBlob(*folder, ref, capture.shots[static_cast<std::size_t>(i)], true));
+  }
+  const AliveToken alive = s_._aliveToken();
+  DesignScreenState* state = &s_;
+  return QtFuture::whenAll(writes.begin(), writes.end())
+      .then(QCoreApplication::instance(), [alive, state, record](const QList<QFuture<BlobWrite>>& done) {
+        for (const QFuture<BlobWrite>& w : done) {
+          const Status status = w.result().status;
+          if (status.ok()) continue;
+          Logger::instance().print(QStringLiteral("[design_captures] persistenza scatto fallita (%1): %2")
+                                       .arg(record.id, status.error()));
+          return status;
+        }
+        if (!alive.isAlive()) return Status::success();
+        state->_captureRecords.put(record.id, record);
+        DesignScreenDrafts(*state).scheduleDraftAutoSave();
+        return Status::success();
+      });
+}
+
+void DesignScreenSessionPersistence::_onGalleryItemRemoved(const QString& itemId) {
+  if (s_._disposing) return;
+  if (s_._captureRecords.erase(itemId)) {
+    DesignScreenDrafts(s_).scheduleDraftAutoSave();
+  }
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,62 @@
+#pragma once
+
+// Turns the live editor into the project document the codec writes: sheets with their
+// paint sizes, the session record, captures, AI results and the side records; the blob
+// names of the session inside the project folder, and the folder itself.
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+
+namespace orv::ui {
+
+// An A–Z, a–z, 0–9, "_", "." and "-" form of an id, with no ".." left in it, fit for a
+// blob name.
+QString _blobSafeId(const QString& id);
+// "captures/<safe>.jpg"; shot n >= 1 of a scan: "captures/<safe>_<n>.jpg".
+QString captureBlobName(const QString& itemId, int shot = 0);
+
+// The codec's text of a document snapshot: bundle form with a blob writer; without one a
+// reference picture above the inline limit keeps only its URL.
+EncodedProject encodeProjectSnapshot(OrvCanvasProjectLoad document, const BlobWriter* writeBlob,
+                                     ProjectCodecStats* stats = nullptr);
+
+// A captured photo and the bytes of each of its shots (one for every kind but a scan).
+struct CaptureToPersist {
+  CaptureRecord record;
+  std::vector<QByteArray> shots;
+};
+
+class DesignScreenSessionPersistence {
+ public:
+  explicit DesignScreenSessionPersistence(DesignScreenState& state) : s_(state) {}
+
+  // The project as the codec writes it now; with a blob writer, in bundle form.
+  OrvCanvasProjectLoad _projectDocument();
+  EncodedProject _encodeProjectJson(const BlobWriter* writeBlob, ProjectCodecStats* stats = nullptr);
+  ProjectSessionRecord _encodeSessionRecord();
+  std::vector<CaptureRecord> _encodeCaptureRecords() const;
+  std::vector<AiResultRecord> _encodeAiResultRecords() const;
+  MannequinWorkshopRecord _encodeMannequinWorkshopRecord();
+
+  // The portfolio project's folder, else the draft's; none without either id or store.
+  std::optional<std::filesystem::path> _projectSessionDirIfAny() const;
+  std::optional<std::filesystem::path> _projectBundleDirIfAny() const;
+
+  // Writes the capture's blobs, then records it and asks for a save; a capture whose blobs
+  // cannot be written is never recorded, so no save names a missing file.
+  QFuture<Status> _writeCaptureBlobs(CaptureToPersist capture);
+  // Forgets the capture's record; its blobs go with the next garbage collection.
+  void _onGalleryItemRemoved(const QString& itemId);
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

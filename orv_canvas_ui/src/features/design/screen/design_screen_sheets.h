@@ -1,0 +1,30 @@
+#pragma once
+
+// A loaded project put into the editor: sheets and their repair, millimetres, side
+// records and the saved session (view, tool, symmetry), in the order the editor needs.
+
+#include <filesystem>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+
+namespace orv::ui {
+
+class DesignScreenSheets {
+ public:
+  explicit DesignScreenSheets(DesignScreenState& state) : s_(state) {}
+
+  void _applyLoadedProject(const OrvCanvasProjectLoad& load,
+                           const std::optional<std::filesystem::path>& folder,
+                           const std::optional<BlobReader>& readBlob);
+  void _restoreSessionRecord(const std::optional<ProjectSessionRecord>& record);
+  void _restoreCaptureGallery(const std::vector<CaptureRecord>& records);
+  void _restoreAiResults(const std::vector<AiResultRecord>& records);
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

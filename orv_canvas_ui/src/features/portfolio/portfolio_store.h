@@ -1,0 +1,35 @@
+#pragma once
+
+// The finished projects of the portfolio: one folder per project under the storage
+// namespace and one index row per project in "orv_canvas_portfolio_entries_v1".
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/portfolio/library_index.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+
+class PortfolioStore {
+ public:
+  explicit PortfolioStore(LibraryPlace place) : place_(std::move(place)) {}
+
+  std::filesystem::path projectDirectory(const QString& id) const;
+  std::vector<Json> loadEntries() const { return index().liveRows(); }
+  // Rewrites the project's folder and bumps its row.
+  QFuture<Status> saveExistingProjectEncoded(ProjectEncoder encode, const QString& id, QByteArray thumbPng,
+                                             QByteArray previewPng = {});
+  std::optional<ProjectDocSource> loadProjectSource(const QString& id);
+
+ private:
+  LibraryIndex index() const { return {place_, QStringLiteral("orv_canvas_portfolio_entries_v1")}; }
+  LibraryPlace place_;
+};
+
+}  // namespace orv::ui

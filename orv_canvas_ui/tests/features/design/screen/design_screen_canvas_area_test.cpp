@@ -1,0 +1,179 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(DesignScreenCanvasArea, SidebarsSitBesideTheSheetAndNeverStartUnder4) {
+  const struct {
+    DrawTool tool;
+    bool machineSimulation;
+    bool ruler;
+    double layoutWidth;
+    std::optional<double> penLeft, penWidth, machineLeft, measureLeft;
+  } cases[] = {
+      // M = (1000 - 400) / 2 = 300.
+      {DrawTool::eraser, false, false, 1000, 300 - 88, 84, {}, {}},
+      {DrawTool::pen, false, false, 1000, 300 - 48, 44, {}, {}},
+      {DrawTool::symmetry, false, true, 1000, 300 - 48, 44, {}, 300 - 48},
+      // Machine ink with the pen shows the machine sidebar alone.
+      {DrawTool::pen, true, false, 1000, {}, {}, 300 - 48, {}},
+      // The eraser always shows the eraser sidebar; machine ink is off for it.
+      {DrawTool::eraser, true, false, 1000, 300 - 88, 84, {}, {}},
+      {DrawTool::machine, true, false, 1000, {}, {}, 300 - 48, {}},
+      {DrawTool::select, false, false, 1000, {}, {}, {}, {}},
+      // A layout narrower than the canvas gives a negative margin.
+      {DrawTool::eraser, false, true, 300, 4, 84, {}, 4},
+      {DrawTool::pen, false, false, 440, 4, 44, {}, {}},
+  };
+  for (const auto& c : cases) {
+    DesignScreenState state{DesignScreenServices{}};
+    CanvasStateAccessors a(state);
+    a._tool(c.tool);
+    state._machineSimulationOn = c.machineSimulation;
+    state._rulerMode = c.ruler;
+    const CanvasSidebarPlacement p =
+        DesignScreenCanvasArea(state)._sidebarPlacement(QSizeF(c.layoutWidth, 700), QSizeF(400, 560));
+    const auto leftOf = [](const std::optional<QRectF>& r) {
+      return r ? std::optional(r->left()) : std::nullopt;
+    };
+    SCOPED_TRACE(drawToolName(c.tool).toStdString() + " " + std::to_string(c.layoutWidth));
+    EXPECT_EQ(leftOf(p.penOrEraser), c.penLeft);
+    if (p.penOrEraser) {
+      EXPECT_EQ(p.penOrEraser->width(), *c.penWidth);
+      EXPECT_EQ(p.penOrEraser->height(), 700);
+    }
+    EXPECT_EQ(leftOf(p.machine), c.machineLeft);
+    EXPECT_EQ(leftOf(p.measure), c.measureLeft);
+  }
+}
+
+TEST(DesignScreenCanvasArea, ViewerPansOnlyWithThePanToolAndNothingElseGoingOn) {
+  using Setup = void (*)(DesignScreenState&);
+  const struct {
+    const char* name;
+    Setup setup;
+    bool portfolio;
+    bool pans;
+  } cases[] = {
+      {"pan tool", [](DesignScreenState&) {}, false, true},
+      {"portfolio", [](DesignScreenState&) {}, true, false},
+      {"pen tool", [](DesignScreenState& s) { CanvasStateAccessors(s)._tool(DrawTool::pen); }, false, false},
+      {"layer frame", [](DesignScreenState& s) { CanvasStateAccessors(s)._tool(DrawTool::layerFrame); },
+       false, false},
+      {"measure", [](DesignScreenState& s) { s._rulerMode = true; }, false, false},
+      {"object pinch", [](DesignScreenState& s) { s._objectPinchActive = true; }, false, false},
+      {"two fingers", [](DesignScreenState& s) { s._twoFingerNavActive = true; }, false, false},
+      {"three fingers", [](DesignScreenState& s) { s._clusterFingerCount = 3; }, false, false},
+      {"symmetry handle", [](DesignScreenState& s) { s._symmetryDragHandle = SymmetryHandleType::center; },
+       false, false},
+  };
+  for (const auto& c : cases) {
+    DesignScreenState state{DesignScreenServices{}};
+    CanvasStateAccessors(state)._tool(DrawTool::pan);
+    c.setup(state);
+    EXPECT_EQ(DesignScreenCanvasArea(state)._viewerPanEnabled(c.portfolio), c.pans) << c.name;
+  }
+}
+
+TEST(DesignScreenCanvasArea, PainterArgumentsFollowTheSwitchesAndTheState) {
+  DesignScreenState state{DesignScreenServices{}};
+  CanvasStateAccessors a(state);
+  state._layerCache.insert(QStringLiteral("L"), QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
+  state._currentStroke = std::make_shared<DrawStroke>();
+  state._canvasRepaintTick->setValue(7);
+  const DesignScreenCanvasArea area(state);
+  const CanvasViewportInputs inputs = area._viewportInputs();
+
+  const struct {
+    const char* name;
+    MakePainterSwitches switches;
+    bool hasRasterCache;
+    bool hasTrattoVivoFuori;
+  } cases[] = {
+      {"base", {.chromeSplit = true}, true, false},
+      {"chrome", {.chromeOverlayOnly = true, .chromeSplit = true}, true, true},
+      {"sharp ink", {.chromeSplit = true, .soloVettori = true}, false, false},
+  };
+  for (const auto& c : cases) {
+    const DesignCanvasPainter painter = area.makePainter(inputs, c.switches);
+    const DesignCanvasPainterInputs& in = painter.inputs();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(in.chromeOverlayOnly, c.switches.chromeOverlayOnly);
+    EXPECT_EQ(in.chromeSplit, c.switches.chromeSplit);
+    EXPECT_EQ(in.layerRasterCache != nullptr, c.hasRasterCache);
+    EXPECT_EQ(in.trattoVivoFuori != nullptr, c.hasTrattoVivoFuori);
+    // No engine here: the CPU painters show everything.
+    EXPECT_FALSE(in.metalOwnsDocument);
+    EXPECT_FALSE(in.metalOwnsInkDisplay);
+    EXPECT_EQ(in.activeStroke, state._currentStroke);
+    EXPECT_EQ(in.selectionTransformEpoch, 7);
+    EXPECT_EQ(in.wetMixFallbackColor, std::optional<quint32>(0xFFFFFFFFu));
+    EXPECT_TRUE(in.clipImagesToSheet);
+    EXPECT_TRUE(in.isLightBackground);
+    EXPECT_TRUE(in.stampInkFlatCompositing && in.flatStampLayerPaint);
+    EXPECT_EQ(in.layerRasterCacheRect, nullptr);  // no rectangles yet
+    EXPECT_EQ(painter.backgroundColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(painter.layers().size(), a._docLayers()->length());
+  }
+}
+
+TEST(DesignScreenCanvasArea, ImageSelectionReachesThePainterOnlyWithTheSelectTool) {
+  const struct {
+    DrawTool tool;
+    bool warpGrid;
+    bool selectedId;
+    bool handlesHidden;
+  } cases[] = {
+      {DrawTool::select, false, true, false},
+      {DrawTool::select, true, true, true},
+      {DrawTool::pen, false, false, true},
+  };
+  for (const auto& c : cases) {
+    DesignScreenState state{DesignScreenServices{}};
+    CanvasStateAccessors a(state);
+    a._tool(c.tool);
+    a._selectedImageId(QStringLiteral("img"));
+    if (c.warpGrid)
+      state._imageWarpGrigliaNotifier.setValue(std::make_shared<const GrigliaDeformazione>(
+          GrigliaDeformazione::dalRettangolo(QRectF(0, 0, 10, 10))));
+    const DesignScreenCanvasArea area(state);
+    const DesignCanvasPainter painter = area.makePainter(area._viewportInputs());
+    EXPECT_EQ(painter.inputs().selectedImageId.has_value(), c.selectedId)
+        << drawToolName(c.tool).toStdString();
+    EXPECT_EQ(painter.inputs().hideImageSelectionHandles, c.handlesHidden);
+  }
+}
+
+TEST(DesignScreenCanvasArea, FreshMachineStrokesOfAnotherLayerAreNotHandedOn) {
+  DesignScreenState state{DesignScreenServices{}};
+  const DesignLayerPtr active = CanvasStateAccessors(state)._activeLayer();
+  ASSERT_TRUE(active);
+  state._freshMachineStrokes = {std::make_shared<MachineStroke>(std::vector<MachineDot>{}, 0xFF000000u)};
+  state._freshMachineStrokesLayerId = QStringLiteral("other");
+  EXPECT_EQ(DesignScreenCanvasArea(state)._viewportInputs().freshMachineStrokes, nullptr);
+  state._freshMachineStrokesLayerId = active->id;
+  const auto fresh = DesignScreenCanvasArea(state)._viewportInputs().freshMachineStrokes;
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->size(), 1u);
+  // Without live machine dots there is no live machine stroke.
+  EXPECT_EQ(DesignScreenCanvasArea(state)._viewportInputs().liveMachineStroke, nullptr);
+}
+
+TEST(DesignScreenCanvasArea, SheetsWithoutAUsableFrameTakeTheCanvasSizeAtTheMotherZone) {
+  DesignScreenState state{DesignScreenServices{}};
+  const DesignScreenCanvasArea area(state);
+  EXPECT_EQ(area._activeSheetOrigin(), QPointF(3200, 3200));
+  const DesignCanvasSheetPtr sheet = CanvasStateAccessors(state)._activeCanvasSheet();
+  ASSERT_TRUE(sheet);
+  sheet->frameSize = QSizeF(7, 300);
+  EXPECT_EQ(area._activeSheetContentSize(), state._sheetPaintSize);
+  sheet->frameSize = QSizeF(8, 300);
+  EXPECT_EQ(area._activeSheetContentSize(), QSizeF(8, 300));
+}
+
+}  // namespace
+}  // namespace orv::ui

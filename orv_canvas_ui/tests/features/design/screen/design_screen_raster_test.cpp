@@ -1,0 +1,188 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr QRgb kMarker = 0xFFFF0000u;
+
+struct RasterFixture {
+  ManualTimerService timers;
+  ManualFrameScheduler frames;
+  DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
+  DesignLayerPtr layer;
+
+  RasterFixture() {
+    state._sheetPaintSize = QSizeF(100, 80);
+    layer = CanvasStateAccessors(state)._activeLayer();
+  }
+  DesignScreenRaster raster() { return DesignScreenRaster(state); }
+  DrawStrokePtr addStroke(std::optional<QString> brush = std::nullopt, bool withPoints = true) {
+    auto stroke = std::make_shared<DrawStroke>();
+    stroke->width = 6;
+    stroke->brushId = std::move(brush);
+    if (withPoints) stroke->points = {StrokePoint(QPointF(40, 40)), StrokePoint(QPointF(60, 50))};
+    layer->strokes.push_back(stroke);
+    return stroke;
+  }
+  // One pass: the frame that starts it, then the yields before each layer.
+  void runPass() {
+    frames.pumpFrame();
+    for (int i = 0; i < 8; ++i) timers.flush();
+  }
+  void bake() {
+    raster()._invalidateLayerCache(layer->id);
+    runPass();
+  }
+  // A pixel no stroke covers, so only the old bitmap can have put it there.
+  void markCachedBitmap() {
+    QImage marked = state._layerCache.value(layer->id).copy();
+    marked.setPixel(0, 0, kMarker);
+    state._layerCache.insert(layer->id, marked);
+  }
+  bool markerKept() const { return state._layerCache.value(layer->id).pixel(0, 0) == kMarker; }
+};
+
+TEST(DesignScreenRaster, ABakeHoldsTheWholeLayerAtTheBakeScale) {
+  RasterFixture f;
+  f.addStroke();
+  f.bake();
+  ASSERT_TRUE(f.state._layerCache.contains(f.layer->id));
+  const QImage bitmap = f.state._layerCache.value(f.layer->id);
+  EXPECT_EQ(bitmap.size(), QSize(175, 140));   // ratio 1 bakes at 1.75
+  EXPECT_GT(qAlpha(bitmap.pixel(88, 79)), 0);  // the stroke at (50, 45)
+  EXPECT_EQ(f.state._layerRasterBakeCursor.value(f.layer->id), (LayerRasterBakeCursor{0, 1, 0}));
+  EXPECT_DOUBLE_EQ(f.state._layerRasterBakeScale.value(f.layer->id), 1.75);
+  EXPECT_FALSE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+  EXPECT_EQ(f.state._layerCacheVersion, 1);
+  EXPECT_FALSE(f.frames.hasScheduledFrame());
+}
+
+TEST(DesignScreenRaster, OnlyOneNewPlainStrokeTopsUpTheOldBitmap) {
+  using Edit = void (*)(RasterFixture&);
+  const struct {
+    const char* name;
+    Edit edit;
+    bool incremental;
+  } cases[] = {
+      {"one new stroke", [](RasterFixture& f) { f.addStroke(); }, true},
+      {"a stroke removed", [](RasterFixture& f) { f.layer->strokes.pop_back(); }, false},
+      {"a bucket fill", [](RasterFixture& f) { f.addStroke(QString::fromLatin1(kSecchielloBrushId)); },
+       false},
+      {"a smudge", [](RasterFixture& f) { f.addStroke(QString::fromLatin1(kSfuminoBrushId)); }, false},
+      {"a text added",
+       [](RasterFixture& f) {
+         auto text = std::make_shared<TextElement>();
+         text->text = QStringLiteral("T");
+         f.layer->texts.push_back(text);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    RasterFixture f;
+    f.addStroke();
+    f.addStroke();
+    f.bake();
+    f.markCachedBitmap();
+    c.edit(f);
+    f.bake();
+    EXPECT_EQ(f.markerKept(), c.incremental) << c.name;
+    EXPECT_EQ(f.state._layerRasterBakeCursor.value(f.layer->id).strokes,
+              static_cast<int>(f.layer->strokes.size()))
+        << c.name;
+  }
+}
+
+TEST(DesignScreenRaster, AFlushDropsTheCursorSoTheNextBakeIsFull) {
+  RasterFixture f;
+  f.addStroke();
+  f.bake();
+  f.markCachedBitmap();
+  f.addStroke();
+  f.raster()._flushLayerRasterCacheForLiveEdit(f.layer->id);
+  EXPECT_FALSE(f.state._layerCache.contains(f.layer->id));
+  f.runPass();
+  EXPECT_FALSE(f.markerKept());
+}
+
+TEST(DesignScreenRaster, RejectedBakesBackOffAndStopAfterSeven) {
+  RasterFixture f;
+  f.addStroke(QStringLiteral("needle.rl3"), false);  // stamp ink that draws nothing
+  f.bake();
+  EXPECT_FALSE(f.state._layerCache.contains(f.layer->id));
+  EXPECT_TRUE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+  for (int streak = 1; streak <= 7; ++streak) {
+    ASSERT_EQ(f.state._bakeRejectStreak, streak);
+    const std::int64_t wait = 120 * streak + 200;
+    EXPECT_EQ(*f.state._bakeBackoffUntilUs - f.timers.clock().nowMicros(), wait * 1000) << streak;
+    if (streak == 7) break;
+    EXPECT_TRUE(f.state._bakeBackoffTimer.isActive());
+    f.timers.advance(wait * 1000 - 1);
+    EXPECT_FALSE(f.frames.hasScheduledFrame()) << "no pass before the back-off ends";
+    f.timers.advance(1);
+    f.runPass();
+  }
+  // Past six the cache no longer wakes itself.
+  EXPECT_FALSE(f.state._bakeBackoffTimer.isActive());
+  f.timers.advance(10'000'000);
+  EXPECT_FALSE(f.frames.hasScheduledFrame());
+  // An invalidation resets the streak and bakes again.
+  f.layer->strokes.front()->points = {StrokePoint(QPointF(40, 40)), StrokePoint(QPointF(60, 50))};
+  f.raster()._invalidateLayerCache(f.layer->id);
+  EXPECT_EQ(f.state._bakeRejectStreak, 0);
+  f.runPass();
+  EXPECT_EQ(DesignScreenRaster::backoffMicros(1), 320'000);
+  EXPECT_EQ(DesignScreenRaster::backoffMicros(40), 4'000'000);
+}
+
+TEST(DesignScreenRaster, AHiddenDirtyLayerWaitsWithoutAPassEveryFrameAndBakesOnceShown) {
+  RasterFixture f;
+  f.addStroke();
+  f.layer->visible = false;
+  f.bake();
+  EXPECT_TRUE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+  EXPECT_FALSE(f.state._layerCache.contains(f.layer->id));
+  EXPECT_FALSE(f.frames.hasScheduledFrame());
+  f.layer->visible = true;
+  f.raster()._scheduleRasterization();
+  f.runPass();
+  EXPECT_TRUE(f.state._layerCache.contains(f.layer->id));
+  EXPECT_FALSE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+}
+
+TEST(DesignScreenRaster, ALayerInvalidatedWhileItsPassRunsStaysDirty) {
+  RasterFixture f;
+  f.addStroke();
+  f.raster()._invalidateLayerCache(f.layer->id);
+  f.frames.pumpFrame();  // the pass took its ids and yields before the layer
+  ASSERT_TRUE(f.state._rasterizing);
+  f.addStroke();
+  f.raster()._invalidateLayerCache(f.layer->id);
+  for (int i = 0; i < 8; ++i) f.timers.flush();
+  EXPECT_FALSE(f.state._rasterizing);
+  EXPECT_TRUE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+  EXPECT_TRUE(f.frames.hasScheduledFrame());
+  f.runPass();
+  EXPECT_FALSE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+  EXPECT_EQ(f.state._layerRasterBakeCursor.value(f.layer->id).strokes, 2);
+}
+
+TEST(DesignScreenRaster, FreeingTheCachesMarksEveryLayerDirtyAndBakesAgain) {
+  RasterFixture f;
+  f.addStroke();
+  f.bake();
+  EXPECT_EQ(f.raster()._rasterCacheBytes(), 175 * 140 * 4);
+  EXPECT_EQ(f.raster()._dropAllRasterCaches(), 175 * 140 * 4);
+  EXPECT_EQ(f.raster()._rasterCacheBytes(), 0);
+  EXPECT_TRUE(f.state._layerRasterDirtyIds.contains(f.layer->id));
+  f.runPass();
+  EXPECT_TRUE(f.state._layerCache.contains(f.layer->id));
+}
+
+}  // namespace
+}  // namespace orv::ui

@@ -1,0 +1,94 @@
+#include "orv_design_core/src/canvas/layer_raster_baker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
+#include "orv_design_core/src/layer_raster_bake_metrics.h"
+#include "orv_design_core/src/machine_stroke_compact.h"
+
+namespace orv {
+namespace {
+
+constexpr double kScaleTolerance = 0.05;
+
+template <typename T>
+std::vector<T> from(const std::vector<T>& items, int start) {
+  const auto first = static_cast<std::size_t>(std::clamp(start, 0, static_cast<int>(items.size())));
+  return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(first), items.end());
+}
+
+}  // namespace
+
+bool bakeIsIncremental(const DesignLayer& layer, const std::optional<LayerRasterCacheEntry>& entry,
+                       const LayerRasterBakeCursor& counts, double scale, const QRectF& rect,
+                       QSizeF canvasSize, int textsFingerprint) {
+  if (!entry || entry->bitmap.isNull()) return false;
+  if (!(std::abs(entry->scale - scale) < kScaleTolerance)) return false;
+  if (entry->rect.value_or(QRectF(QPointF(), canvasSize)) != rect) return false;
+  const LayerRasterBakeCursor& cursor = entry->cursor;
+  if (counts.strokes < cursor.strokes || counts.machines < cursor.machines) return false;
+  if (cursor.texts != counts.texts || entry->textsFingerprint != textsFingerprint) return false;
+  const auto start =
+      static_cast<std::size_t>(std::clamp(cursor.strokes, 0, static_cast<int>(layer.strokes.size())));
+  return std::none_of(
+      layer.strokes.begin() + static_cast<std::ptrdiff_t>(start), layer.strokes.end(),
+      [](const DrawStrokePtr& s) { return s && (isSecchielloStroke(*s) || isSfuminoStroke(*s)); });
+}
+
+DesignLayer bakeLayerOf(const DesignLayer& layer, const std::optional<LayerRasterBakeCursor>& start,
+                        int textCount) {
+  DesignLayer bake;
+  bake.id = layer.id;
+  bake.name = layer.name;
+  bake.layerKind = layer.layerKind;
+  bake.visible = layer.visible;
+  bake.opacity = layer.opacity;
+  bake.blendMode = layer.blendMode;
+  bake.alphaLock = layer.alphaLock;
+  bake.clippingMask = layer.clippingMask;
+  bake.groupId = layer.groupId;
+  bake.opacitaGruppo = layer.opacitaGruppo;
+  bake.fusioneGruppo = layer.fusioneGruppo;
+  const LayerRasterBakeCursor first = start.value_or(LayerRasterBakeCursor{});
+  bake.strokes = MachineStrokeCompact::strokesForBake(from(layer.strokes, first.strokes));
+  bake.machineStrokes = from(layer.machineStrokes, first.machines);
+  if (!start && textCount > 0) {
+    bake.texts.assign(layer.texts.begin(),
+                      layer.texts.begin() + std::min<std::ptrdiff_t>(textCount, layer.texts.size()));
+  }
+  return bake;
+}
+
+QImage bakeLayerRaster(const LayerRasterBakeRequest& request) {
+  if (!request.layer) return {};
+  const QSize pixels = LayerRasterBakeMetrics::pixelSizeForLogical(request.rect.size(), request.scale);
+  if (pixels.isEmpty()) return {};
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  const std::optional<LayerRasterBakeCursor> start =
+      request.base ? std::optional(request.base->cursor) : std::nullopt;
+  auto layer = std::make_shared<DesignLayer>(bakeLayerOf(*request.layer, start, request.counts.texts));
+  DesignCanvasPainterInputs inputs;
+  inputs.skipBackgroundFill = true;
+  inputs.flatStampLayerPaint = true;
+  inputs.rasterBakeUsesRealStamps = true;
+  inputs.wetMixFallbackColor = request.wetMixFallbackColor;
+  const DesignCanvasPainter painter(0, 0x00000000u, {layer}, request.pxPerCm, std::move(inputs));
+  QPainterCanvas canvas(image);
+  if (request.base) {
+    const QImage& old = request.base->bitmap;
+    canvas.drawImageRect(old, QRectF(QPointF(), old.size()), QRectF(QPointF(), old.size()), CanvasPaint{});
+  }
+  const double s = request.scale * LayerRasterBakeMetrics::capFactor(request.rect.size(), request.scale);
+  canvas.scale(s, s);
+  if (request.rect.topLeft() != QPointF()) canvas.translate(-request.rect.left(), -request.rect.top());
+  painter.paint(canvas, request.canvasSize);
+  canvas.flush();
+  return image;
+}
+
+}  // namespace orv
