@@ -109,15 +109,16 @@ struct LayerInBox {
   qint64 left = 0, top = 0, width = 0, height = 0;
 };
 
-// Refuses a channel whose length cannot hold the box under its compression, before the
-// box is allocated.
+// Refuses a colour or alpha channel whose length cannot hold the box under its compression,
+// before the box is allocated; other channels are skipped unread, whatever they hold.
 void checkChannels(const LettoreBE& reader, const LayerRecord& record) {
   const qint64 boxW = record.ri - record.l;
   const qint64 boxH = record.bo - record.t;
   qint64 at = reader.posizione();
   for (const auto& [id, length] : record.canali) {
     if (qint64(length) > reader.posizione() + reader.rimasti() - at) throw FileFuoriDalFile("fuori dal file");
-    if (boxW >= 1 && boxH >= 1 && length >= 2) {
+    const bool read = id >= -1 && id <= 2;
+    if (read && boxW >= 1 && boxH >= 1 && length >= 2) {
       const auto* p = reinterpret_cast<const unsigned char*>(reader.dati() + at);
       const int compression = (p[0] << 8) | p[1];
       if (compression != 0 && compression != 1) throw FileFormatoNonLetto("compressione non letta");

@@ -233,7 +233,7 @@ void DesignCanvasArea::deliver(const CanvasPointerReport& report) {
       break;
     case CanvasPointerPhase::cancel:
       pointer._onPointerCancel(report.event);
-      if (s_._activePointers.isEmpty()) DesignScreenInchiostroNitido(s_)._armaInchiostroNitido();
+      if (s_._activePointerIds.empty()) DesignScreenInchiostroNitido(s_)._armaInchiostroNitido();
       break;
   }
 }

@@ -66,18 +66,6 @@ class CanvasRasterController {
   // Rises whenever a cached layer raster is replaced or dropped.
   int _layerCacheVersion = 0;
 
-  // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
-  // value is the painters' selection transform epoch.
-  std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
-  // Raised whenever whether the scene viewer may pan changes; the viewer is rebuilt on it.
-  std::shared_ptr<ValueNotifier<int>> _canvasStackTick = std::make_shared<ValueNotifier<int>>(0);
-
-  // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
-  // value is the painters' selection transform epoch.
-  std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
-  // Raised whenever whether the scene viewer may pan changes; the viewer is rebuilt on it.
-  std::shared_ptr<ValueNotifier<int>> _canvasStackTick = std::make_shared<ValueNotifier<int>>(0);
-
   // Layer thumbnails.
   QHash<QString, QImage> _layerThumbs;
   QHash<QString, int> _layerThumbRevision;

@@ -43,8 +43,8 @@ class CanvasSessionController {
   // Cancels the autosave timer for the editor's dispose step.
   void _disposeSessionFields() { _autosaveTimer.cancel(); }
 
-  // Layout values, set by the canvas area at every layout.
-  QSizeF _sheetLayoutSize{400, 560};
+  // Layout values, set by the canvas area at every layout (the sheet space is the raster
+  // slice's).
   std::optional<QSizeF> _activeCanvasSize;
   std::map<WorkspaceMegaSection, QSizeF> _zonePaintSizes;
   // The canvas area's laid-out box in global screen coordinates; none before the layout.

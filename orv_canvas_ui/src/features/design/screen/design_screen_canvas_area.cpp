@@ -71,7 +71,7 @@ CanvasViewportInputs DesignScreenCanvasArea::_viewportInputs() const {
 bool DesignScreenCanvasArea::_viewerPanEnabled(bool portfolio) const {
   const CanvasStateAccessors a(s_);
   return !s_._rulerMode && !s_._objectPinchActive && !s_._symmetryDragHandle && !s_._twoFingerNavActive &&
-         s_._clusterFingerCount < 3 && a._tool() == DrawTool::pan && !a._layerFrameDrawMode() && !portfolio;
+         s_._clusterMaxFingers < 3 && a._tool() == DrawTool::pan && !a._layerFrameDrawMode() && !portfolio;
 }
 
 double DesignScreenCanvasArea::_largoBarraStrumento() const {
@@ -138,7 +138,7 @@ DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasView
   in.chromeSplit = switches.chromeSplit;
   in.metalOwnsDocument = documentMode && !switches.soloVettori;
   in.metalOwnsInkDisplay = overlayVisible && !switches.soloVettori;
-  in.activeStroke = gpuInput ? nullptr : s_._currentStroke;
+  in.activeStroke = gpuInput ? nullptr : s_._liveStroke;
   in.activeMachineStroke = gpuInput ? nullptr : inputs.liveMachineStroke;
   in.freshMachineStrokes = inputs.freshMachineStrokes;
   in.hideFixedCmLabel = s_._objectGestureActive || s_._objectPinchActive || s_._selectPinchActive;
@@ -166,7 +166,7 @@ void DesignScreenCanvasArea::addSelectionInputs(DesignCanvasPainterInputs& in,
   if (inputs.imageSelection) in.selectedImageId = a._selectedImageId();
   in.hideImageSelectionHandles = !(inputs.imageSelection && !warpGrid);
   in.selectionTransformEpoch = s_._canvasRepaintTick->value();
-  in.selectionUniform = s_._uniformSelect;
+  in.selectionUniform = s_._selectUniform;
   in.meshDeformGrid = s_._freeSelect;
   in.warpPreviewQuad = s_._imageWarpQuad;
   in.warpPreviewImageId = s_._imageWarpImageId;

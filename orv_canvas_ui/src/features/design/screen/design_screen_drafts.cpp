@@ -43,7 +43,7 @@ void DesignScreenDrafts::scheduleDraftAutoSave() {
 
 void DesignScreenDrafts::_salvataggioAManoFerma() {
   s_._autosaveTimer = TimerHandle();
-  const bool pointerDown = s_._drawingPointerIdValue.has_value() || !s_._activePointers.isEmpty();
+  const bool pointerDown = s_._drawingPointerId.has_value() || !s_._activePointerIds.empty();
   if (pointerDown && s_._autosaveRearms < kAutosaveMaxRearms) {
     ++s_._autosaveRearms;
     DesignScreenState* state = &s_;

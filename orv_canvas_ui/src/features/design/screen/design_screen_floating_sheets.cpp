@@ -87,14 +87,14 @@ std::optional<int> DesignScreenFloatingSheets::_stencilMotherSheetIdx() const {
 
 QSizeF DesignScreenFloatingSheets::_stencilSheetCanvasSize() const {
   const std::optional<int> idx = _stencilMotherSheetIdx();
-  if (!idx) return fitMmIntoBase(s_._sheetLayoutSize, 210, 297);
-  return fitMmIntoBase(s_._sheetLayoutSize, _sheetDocWidthMm(*idx), _sheetDocHeightMm(*idx));
+  if (!idx) return fitMmIntoBase(s_._spazioDeiFogli, 210, 297);
+  return fitMmIntoBase(s_._spazioDeiFogli, _sheetDocWidthMm(*idx), _sheetDocHeightMm(*idx));
 }
 
 QSizeF DesignScreenFloatingSheets::_motherZonePaintSize(WorkspaceMegaSection section) const {
   const auto it = s_._zonePaintSizes.find(section);
   if (it != s_._zonePaintSizes.end()) return it->second;
-  return _zoneCanvasSizeForBounds(section, s_._sheetLayoutSize);
+  return _zoneCanvasSizeForBounds(section, s_._spazioDeiFogli);
 }
 
 QSizeF DesignScreenFloatingSheets::_sheetPaintSize(int index, QSizeF fallback) const {
@@ -107,9 +107,9 @@ QSizeF DesignScreenFloatingSheets::_sheetContentPaintSize(int index) const {
   if (sheet && framed(sheet->frameSize)) return *sheet->frameSize;
   if (const auto zone = _motherZoneForSheetIdx(index)) {
     if (*zone == WorkspaceMegaSection::stencil) return _stencilSheetCanvasSize();
-    return _zoneCanvasSizeForBounds(*zone, s_._sheetLayoutSize);
+    return _zoneCanvasSizeForBounds(*zone, s_._spazioDeiFogli);
   }
-  return fitMmIntoBase(s_._sheetLayoutSize, _sheetDocWidthMm(index), _sheetDocHeightMm(index));
+  return fitMmIntoBase(s_._spazioDeiFogli, _sheetDocWidthMm(index), _sheetDocHeightMm(index));
 }
 
 bool DesignScreenFloatingSheets::_activeSheetIsFloating() const {

@@ -33,7 +33,7 @@ QRectF windowAround(const QRectF& visible, QSizeF sheet, double pixelScale) {
 // A group object is made for one call, so nothing past the first suspension reads `this`.
 QCoro::Task<void> DesignScreenFogliPassivi::_cuociFogliPassivi() {
   DesignScreenState& state = s_;
-  if (state._twoFingerNavActive || state._drawingPointerIdValue) co_return;
+  if (state._twoFingerNavActive || state._drawingPointerId) co_return;
   const AliveToken alive = state._aliveToken();
   state._passiveBakeRunning = true;
   QSet<QString> ids;

@@ -158,7 +158,7 @@ QCoro::Task<std::optional<CanvasMemoryLadderRun>> DesignScreenMemoryBudget::_mem
   } else {
     auto caches = CanvasMemoryLadder::run(gradino, before, cacheSteps, -1);
     run = co_await std::move(caches);
-    if (alive.isAlive() && !state._drawingPointerIdValue && !state._objectGestureActive) {
+    if (alive.isAlive() && !state._drawingPointerId && !state._objectGestureActive) {
       auto images = CanvasMemoryLadder::run(gradino, run.bytesAfter, imageSteps, target);
       const CanvasMemoryLadderRun rest = co_await std::move(images);
       run.steps.insert(run.steps.end(), rest.steps.begin(), rest.steps.end());
@@ -182,7 +182,7 @@ QCoro::Task<std::optional<CanvasMemoryLadderRun>> DesignScreenMemoryBudget::_mem
 
 QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetTick() {
   DesignScreenState& state = s_;
-  if (state._drawingPointerIdValue || state._objectGestureActive || state._twoFingerNavActive) co_return;
+  if (state._drawingPointerId || state._objectGestureActive || state._twoFingerNavActive) co_return;
   const AliveToken alive = state._aliveToken();
   co_await DesignScreenMemoryBudget(state)._memBudgetRefreshGpu();
   if (!alive.isAlive()) co_return;

@@ -64,7 +64,7 @@ void DesignScreenRaster::_scheduleRasterization() {
   const CanvasStateAccessors a(s_);
   if (a._metalCanvasOverlayVisible()) return;
   if (s_._rasterizing || s_._rasterizeScheduled || s_._objectGestureActive) return;
-  if (s_._twoFingerPan && s_._twoFingerNavActive) return;
+  if (s_._twoFingerPanEnabled && s_._twoFingerNavActive) return;
   if (s_._bakeBackoffUntilUs) {
     const std::int64_t left = *s_._bakeBackoffUntilUs - s_._timers().clock().nowMicros();
     if (left > 0) {

@@ -34,12 +34,12 @@ Json DesignScreenTrace::_zrTraceSnapshot() const {
   j["tool"] = text(drawToolName(a._tool()));
   j["brush"] = text(a._brushId());
   j["registry"] = registry;
-  j["ptrN"] = s_._activePointers.size();
-  j["drawPtr"] = s_._drawingPointerIdValue ? Json(*s_._drawingPointerIdValue) : Json(nullptr);
+  j["ptrN"] = s_._activePointerIds.size();
+  j["drawPtr"] = s_._drawingPointerId ? Json(*s_._drawingPointerId) : Json(nullptr);
   j["samplerInk"] = a._penUsesMachineSampler();
   j["penSampler"] = registry && a._brushId().startsWith(QLatin1String("pen.tip."));
   j["machineSim"] = a._useMachineInk();
-  j["strokePts"] = s_._currentStroke ? s_._currentStroke->points.size() : 0;
+  j["strokePts"] = s_._liveStroke ? s_._liveStroke->points.size() : 0;
   j["qsEdit"] = s_._quickShapeTrial.has_value();
   j["qsHold"] = s_._quickShapeHold.held;
   j["selWf"] = text(selectionWorkflowModeName(a._selectionWorkflow()));

@@ -67,7 +67,7 @@ TEST(DesignScreenCanvasArea, ViewerPansOnlyWithThePanToolAndNothingElseGoingOn) 
       {"measure", [](DesignScreenState& s) { s._rulerMode = true; }, false, false},
       {"object pinch", [](DesignScreenState& s) { s._objectPinchActive = true; }, false, false},
       {"two fingers", [](DesignScreenState& s) { s._twoFingerNavActive = true; }, false, false},
-      {"three fingers", [](DesignScreenState& s) { s._clusterFingerCount = 3; }, false, false},
+      {"three fingers", [](DesignScreenState& s) { s._clusterMaxFingers = 3; }, false, false},
       {"symmetry handle", [](DesignScreenState& s) { s._symmetryDragHandle = SymmetryHandleType::center; },
        false, false},
   };
@@ -83,7 +83,7 @@ TEST(DesignScreenCanvasArea, PainterArgumentsFollowTheSwitchesAndTheState) {
   DesignScreenState state{DesignScreenServices{}};
   CanvasStateAccessors a(state);
   state._layerCache.insert(QStringLiteral("L"), QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
-  state._currentStroke = std::make_shared<DrawStroke>();
+  state._liveStroke = std::make_shared<DrawStroke>();
   state._canvasRepaintTick->setValue(7);
   const DesignScreenCanvasArea area(state);
   const CanvasViewportInputs inputs = area._viewportInputs();
@@ -109,7 +109,7 @@ TEST(DesignScreenCanvasArea, PainterArgumentsFollowTheSwitchesAndTheState) {
     // No engine here: the CPU painters show everything.
     EXPECT_FALSE(in.metalOwnsDocument);
     EXPECT_FALSE(in.metalOwnsInkDisplay);
-    EXPECT_EQ(in.activeStroke, state._currentStroke);
+    EXPECT_EQ(in.activeStroke, state._liveStroke);
     EXPECT_EQ(in.selectionTransformEpoch, 7);
     EXPECT_EQ(in.wetMixFallbackColor, std::optional<quint32>(0xFFFFFFFFu));
     EXPECT_TRUE(in.clipImagesToSheet);

@@ -137,7 +137,7 @@ TEST_F(AutosaveTest, SavesFourSecondsAfterTheLastEditAsARealBundleWithItsRow) {
 
 TEST_F(AutosaveTest, APenHeldDownDefersTheSaveTwentySecondsThenSavesMidStroke) {
   draw();
-  state->_drawingPointerIdValue = 1;
+  state->_drawingPointerId = 1;
   timers.advance(4 * kSecond);
   EXPECT_FALSE(state->_runningSave.has_value());
   timers.advance(kAutosaveMaxRearms * kAutosaveRearmUs - 1);
