@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
@@ -45,8 +46,7 @@ void BM_CommitRadialStroke(benchmark::State& state) {
   a._tool(orv::ui::DrawTool::pen);
   a._symmetryAxes(8);
   const orv::DrawStrokePtr stroke = wavyStroke(4200);
-  double commitSeconds = 0;
-  double copySeconds = 0;
+  orv::bench::SideBySide times;
   for (auto _ : state) {
     const auto start = Clock::now();
     orv::ui::CanvasPointerStrokeCommit(editor)._commitPenStrokeFromGesture(stroke, false);
@@ -60,14 +60,9 @@ void BM_CommitRadialStroke(benchmark::State& state) {
     benchmark::DoNotOptimize(copies.data());
     const double copy = secondsSince(copyStart);
     if (copies.back().size() != 4200) throw std::runtime_error("copy made no points");
-    state.SetIterationTime(commit);
-    commitSeconds += commit;
-    copySeconds += copy;
+    times.add(state, commit, copy);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["commit_us"] = commitSeconds / n * 1e6;
-  state.counters["peer_copy_us"] = copySeconds / n * 1e6;
-  state.counters["ratio"] = commitSeconds / copySeconds;
+  times.report(state, "commit", "copy");
 }
 BENCHMARK(BM_CommitRadialStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -77,8 +72,7 @@ void BM_RecogniseHeldStroke(benchmark::State& state) {
     const double t = 2 * std::numbers::pi * i / 999;
     held.push_back({200 + 90 * std::cos(t) + std::sin(17 * t), 200 + 60 * std::sin(t)});
   }
-  double recogniseSeconds = 0;
-  double resampleSeconds = 0;
+  orv::bench::SideBySide times;
   for (auto _ : state) {
     const auto start = Clock::now();
     const orv::QuickShapeGeometry g = orv::riconosciFormaRapida(held, 8, 0.5, 2.5);
@@ -89,14 +83,9 @@ void BM_RecogniseHeldStroke(benchmark::State& state) {
     const double resample = secondsSince(resampleStart);
     if (resampled.size() != 128) throw std::runtime_error("resampling lost points");
     benchmark::DoNotOptimize(resampled.data());
-    state.SetIterationTime(recognise);
-    recogniseSeconds += recognise;
-    resampleSeconds += resample;
+    times.add(state, recognise, resample);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["held_recognise_us"] = recogniseSeconds / n * 1e6;
-  state.counters["peer_resample_us"] = resampleSeconds / n * 1e6;
-  state.counters["ratio"] = recogniseSeconds / resampleSeconds;
+  times.report(state, "held_recognise", "resample");
 }
 BENCHMARK(BM_RecogniseHeldStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
