@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "platform/src/provider_container.h"
 #include "zr_design/src/main_window.h"
 
 namespace zr {
@@ -23,7 +25,10 @@ int appMain(int argc, char** argv) {
   if (!userArguments.isEmpty()) userArguments.removeFirst();
   const StartOptions options = parseStartOptions(userArguments);
 
-  MainWindow window;
+  // The studio runs on its own: no embedding host hands in a contract.
+  orv::ProviderContainer container{
+      {orv::ui::canvasHostConfigProvider.overrideWithValue(orv::ui::CanvasHostConfig{})}};
+  MainWindow window(container);
   window.show();
   if (!options.screenshotPath.isEmpty()) {
     // Give the window its first frame before grabbing it.

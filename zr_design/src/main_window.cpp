@@ -1,12 +1,21 @@
 #include "zr_design/src/main_window.h"
 
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_screen.h"
+
 namespace zr {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(orv::ProviderContainer& container, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("main_window"));
   setWindowTitle(QString::fromUtf8(kTitle));
   // Logical pixels: Qt applies the monitor's scale factor.
   setGeometry(kLeft, kTop, kWidth, kHeight);
+  designScreen_ = new orv::ui::DesignScreen(orv::ui::designScreenServicesOf(container), {}, this);
+  // No toolbar offers the tools yet: the editor opens with the pen in hand.
+  orv::ui::CanvasStateAccessors(designScreen_->state())._tool(orv::ui::DrawTool::pen);
+  setCentralWidget(designScreen_);
 }
+
+MainWindow::~MainWindow() = default;
 
 }  // namespace zr

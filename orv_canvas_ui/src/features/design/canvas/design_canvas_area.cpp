@@ -217,22 +217,25 @@ bool DesignCanvasArea::event(QEvent* event) {
 void DesignCanvasArea::deliver(const CanvasPointerReport& report) {
   if (tap_) tap_(report);
   panWith(report);
+  // The editor reads positions in the viewer's box, the canvas-sized box centred here.
+  PointerEvent event = report.event;
+  event.position -= viewerOrigin();
   DesignScreenPointer pointer(s_);
   switch (report.phase) {
     case CanvasPointerPhase::down:
-      pointer._onPointerDown(report.event);
+      pointer._onPointerDown(event);
       break;
     case CanvasPointerPhase::move:
-      pointer._onPointerMove(report.event);
+      pointer._onPointerMove(event);
       break;
     case CanvasPointerPhase::up:
-      pointer._onPointerUp(report.event);
+      pointer._onPointerUp(event);
       break;
     case CanvasPointerPhase::hover:
-      pointer._onPointerHover(report.event);
+      pointer._onPointerHover(event);
       break;
     case CanvasPointerPhase::cancel:
-      pointer._onPointerCancel(report.event);
+      pointer._onPointerCancel(event);
       if (s_._activePointerIds.empty()) DesignScreenInchiostroNitido(s_)._armaInchiostroNitido();
       break;
   }

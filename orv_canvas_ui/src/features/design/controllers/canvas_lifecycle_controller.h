@@ -1,6 +1,9 @@
 #pragma once
 
-// The editor's start-up and dispose steps over its state.
+// The editor's start-up, first-frame and dispose steps over its state.
+
+#include <QFuture>
+#include <memory>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
@@ -11,13 +14,24 @@ class CanvasLifecycleController {
   explicit CanvasLifecycleController(DesignScreenState& state) : s_(state) {}
 
   // Makes the GPU canvas client once the in-process engine is installed, listens to the
-  // view transform, and opens the editor section with the pan tool.
+  // view transform, sets the starting tools and lays out the mother-zone sheets.
   void initState();
-  // Stops every callback of the screen, disposes what its fields hold, removes the
-  // transform listener and disposes the viewport session.
-  void dispose();
+  // The screen's dependencies are ready; the first call also gives the pen its colour.
+  void didChangeDependencies();
+  // Opens the screen's project; a screen with no ids autosaves into a draft named after
+  // the current time in microseconds.
+  void afterFirstFrame();
+  // Stops every callback of the screen, saves the project a last time (after a running
+  // save), disposes what its fields hold and the viewport session. The caches are
+  // released when the final save ends, whether it succeeded or not; `keepAlive` keeps the
+  // state until then. Answers the final save's end.
+  QFuture<void> dispose(std::shared_ptr<DesignScreenState> keepAlive = nullptr);
+
+  // What the release step frees: the layer raster caches and the passive sheets' ink.
+  static void releaseCaches(DesignScreenState& state);
 
  private:
+  QFuture<void> startFinalSave(const std::shared_ptr<DesignScreenState>& keepAlive);
   DesignScreenState& s_;
 };
 

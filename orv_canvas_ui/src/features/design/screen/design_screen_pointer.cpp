@@ -1,16 +1,31 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pointer.h"
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_up_session.h"
+
 namespace orv::ui {
 
-void DesignScreenPointer::_onPointerDown(const PointerEvent&) {}
+void DesignScreenPointer::_onPointerDown(const PointerEvent& event) {
+  PointerDownSession{s_, event, std::nullopt, false}.run();
+}
 
-void DesignScreenPointer::_onPointerMove(const PointerEvent&) {}
+void DesignScreenPointer::_onPointerMove(const PointerEvent& event) {
+  PointerMoveSession{s_, event, std::nullopt}.run();
+}
 
-void DesignScreenPointer::_onPointerUp(const PointerEvent&) {}
+void DesignScreenPointer::_onPointerUp(const PointerEvent& event) {
+  PointerUpSession{s_, event}.run();
+  if (s_._activePointerIds.empty()) DesignScreenInchiostroNitido(s_)._armaInchiostroNitido();
+}
 
 void DesignScreenPointer::_onPointerHover(const PointerEvent&) {}
 
-void DesignScreenPointer::_onPointerCancel(const PointerEvent&) {}
+void DesignScreenPointer::_onPointerCancel(const PointerEvent& event) {
+  CanvasPointerCoreHelpers(s_)._onPointerCancel(event);
+}
 
 void DesignScreenPointer::_clearHoverCursor() {
   s_._hoverCursor.setValue(std::nullopt);

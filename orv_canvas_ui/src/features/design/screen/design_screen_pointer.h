@@ -1,8 +1,7 @@
 #pragma once
 
 // The canvas listener's entry points into the editor: every pointer report of the canvas
-// area arrives here. The pointer sessions behind them are not in yet, so each declines
-// (does nothing) apart from the few steps that need no session.
+// area arrives here and runs through the down, move and up sessions.
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/pointer_event.h"
@@ -15,6 +14,7 @@ class DesignScreenPointer {
 
   void _onPointerDown(const PointerEvent& event);
   void _onPointerMove(const PointerEvent& event);
+  // After the up, the sharp-ink overlay is armed again once no pointer is left.
   void _onPointerUp(const PointerEvent& event);
   void _onPointerHover(const PointerEvent& event);
   void _onPointerCancel(const PointerEvent& event);

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_coda_correzione.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_design_core/src/brush_registry.h"
@@ -135,7 +136,9 @@ QPointF DesignScreenStroke::_sceneFromCanvasGlobal(const PointerEvent& event) co
   bool invertible = false;
   const QTransform inverse = QTransform(m[0], m[1], m[4], m[5], m[12], m[13]).inverted(&invertible);
   const QPointF viewport = _viewportFromCanvasPointer(event);
-  return invertible ? inverse.map(viewport) : viewport;
+  const QPointF scene = invertible ? inverse.map(viewport) : viewport;
+  // Strokes live in the active sheet's own coordinates.
+  return scene - DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
 }
 
 QPointF DesignScreenStroke::_stylusSceneFromPointer(const PointerEvent& event) const {

@@ -38,6 +38,10 @@ struct Pen {
     state._drawingPointerId = 1;
     state._penPointerIds.insert(1);
     a._penSmoothTip(QPointF(0, 0));
+    // The view on the mother sheet: viewport and sheet points agree.
+    ViewMatrix view = identityViewMatrix();
+    view[12] = view[13] = -3200;
+    state._viewport().transformController().setValue(view);
   }
   ~Pen() { BrushRegistry::instance().removeById(brush->id); }
 

@@ -29,6 +29,10 @@ struct Canvas {
     a._layers(std::make_shared<std::vector<DesignLayerPtr>>(std::vector<DesignLayerPtr>{layer}));
     a._tool(DrawTool::pen);
     a._brushId(QStringLiteral("vector.classic"));
+    // The view on the mother sheet, as the canvas area starts: viewport and sheet points agree.
+    ViewMatrix view = identityViewMatrix();
+    view[12] = view[13] = -3200;
+    state._viewport().transformController().setValue(view);
   }
 
   PointerEvent event(int id, QPointF p, PointerDeviceKind kind, double radius = 0) const {
