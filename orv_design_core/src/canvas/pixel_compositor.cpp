@@ -207,33 +207,57 @@ Premul porterDuff(float fs, float fd, Premul s, Premul d) {
           s.b * ks + d.b * kd + both * b.b};
 }
 
-uint32_t scaled(uint32_t p, uint32_t alpha255) {
-  if (alpha255 >= 255) return p;
-  auto ch = [&](int shift) { return (((p >> shift) & 0xff) * alpha255 + 127) / 255; };
+// Each channel times alpha, rounded to a byte: what a GPU blender receives from a faded
+// source, so Porter-Duff results match the engine's.
+uint32_t scaled(uint32_t p, float alpha) {
+  auto ch = [&](int shift) { return static_cast<uint32_t>(float((p >> shift) & 0xff) * alpha + 0.5f); };
+  return (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+Premul times(Premul p, float k) {
+  return {p.a * k, p.r * k, p.g * k, p.b * k};
+}
+
+uint32_t div255(uint32_t v) {
+  return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
+
+uint32_t sourceOver(uint32_t s, uint32_t d) {
+  const uint32_t k = 255 - (s >> 24);
+  auto ch = [&](int shift) { return ((s >> shift) & 0xff) + div255(((d >> shift) & 0xff) * k); };
   return (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
 // One row with the mode fixed at compile time, so the per-pixel switch folds away.
 template <CanvasBlendMode M>
-void compositeRowAs(const uint32_t* src, uint32_t* dst, int n, uint32_t alpha255) {
+void compositeRowAs(const uint32_t* src, uint32_t* dst, int n, float alpha) {
   constexpr bool isBlend = M >= CanvasBlendMode::multiply;
+  const bool whole = alpha >= 1.0f;
   for (int i = 0; i < n; ++i) {
-    const uint32_t s = scaled(src[i], alpha255);
     if constexpr (isBlend) {
       // With nothing on one side a blend is plain source-over.
-      if ((s >> 24) == 0) continue;
+      if ((src[i] >> 24) == 0 || alpha <= 0.0f) continue;
       if ((dst[i] >> 24) == 0) {
-        dst[i] = s;
+        dst[i] = whole ? src[i] : scaled(src[i], alpha);
         continue;
       }
+      // Scaled in floating point: a blend divides by the source alpha again, and a source
+      // rounded to bytes after scaling would carry that rounding into its colour.
+      dst[i] = pack(blend(M, times(unpack(src[i]), alpha), unpack(dst[i])));
+    } else {
+      const uint32_t s = whole ? src[i] : scaled(src[i], alpha);
+      if constexpr (M == CanvasBlendMode::srcOver) {
+        dst[i] = sourceOver(s, dst[i]);
+      } else {
+        dst[i] = pack(blend(M, unpack(s), unpack(dst[i])));
+      }
     }
-    dst[i] = pack(blend(M, unpack(s), unpack(dst[i])));
   }
 }
 
 template <int... I>
 constexpr auto rowTable(std::integer_sequence<int, I...>) {
-  using Row = void (*)(const uint32_t*, uint32_t*, int, uint32_t);
+  using Row = void (*)(const uint32_t*, uint32_t*, int, float);
   return std::array<Row, sizeof...(I)>{&compositeRowAs<static_cast<CanvasBlendMode>(I)>...};
 }
 
@@ -257,7 +281,7 @@ void compositeRow(CanvasBlendMode mode, const uint32_t* src, uint32_t* dst, int 
   static constexpr auto kRows = rowTable(std::make_integer_sequence<int, kCanvasBlendModeCount>());
   const int index = static_cast<int>(mode);
   if (index < 0 || index >= kCanvasBlendModeCount) return;
-  kRows[index](src, dst, n, toByte(alpha));
+  kRows[index](src, dst, n, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 void compositeImage(CanvasBlendMode mode, const QImage& src, QImage& dst, QPoint at, float alpha) {
@@ -270,7 +294,10 @@ void compositeImage(CanvasBlendMode mode, const QImage& src, QImage& dst, QPoint
   }
 }
 
-std::optional<QPainter::CompositionMode> exactPainterMode(CanvasBlendMode mode) {
+std::optional<QPainter::CompositionMode> exactPainterMode(CanvasBlendMode mode, double opacity) {
+  // QPainter steps opacity in 256ths and clamps the sum of plus before weighting it by
+  // the opacity; a faded source goes through our compositor.
+  if (opacity < 1) return std::nullopt;
   switch (mode) {
     case CanvasBlendMode::clear:
       return QPainter::CompositionMode_Clear;

@@ -26,8 +26,8 @@ void compositeRow(CanvasBlendMode mode, const uint32_t* src, uint32_t* dst, int 
 // both images must be Format_ARGB32_Premultiplied.
 void compositeImage(CanvasBlendMode mode, const QImage& src, QImage& dst, QPoint at, float alpha);
 
-// The QPainter composition mode that gives the same pixels as our compositor, when
-// one exists; modes without one go through compositeImage.
-std::optional<QPainter::CompositionMode> exactPainterMode(CanvasBlendMode mode);
+// The QPainter composition mode that gives the same pixels as our compositor for a
+// source drawn at this opacity, when one exists; others go through compositeImage.
+std::optional<QPainter::CompositionMode> exactPainterMode(CanvasBlendMode mode, double opacity = 1);
 
 }  // namespace orv

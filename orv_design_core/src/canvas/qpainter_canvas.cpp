@@ -131,7 +131,7 @@ void QPainterCanvas::compositeOnto(Layer& layer, const QImage& source, QPoint at
   if (!p || source.isNull() || mode == CanvasBlendMode::dst) return;
   p->save();
   p->setTransform(QTransform::fromTranslate(-layer.origin.x(), -layer.origin.y()));
-  if (const auto exact = exactPainterMode(mode)) {
+  if (const auto exact = exactPainterMode(mode, alpha)) {
     p->setCompositionMode(*exact);
     p->setOpacity(std::clamp(alpha, 0.0f, 1.0f));
     p->drawImage(at, source);
@@ -151,7 +151,7 @@ void QPainterCanvas::compositeOnto(Layer& layer, const QImage& source, QPoint at
 }
 
 void QPainterCanvas::drawOffscreen(const QRectF& deviceBounds, const CanvasPaint& paint, const Render& render,
-                                   bool filterImagePixels) {
+                                   bool filterImagePixels, float alpha) {
   if (!top().painter || isClipEmpty()) return;
   const double sigma = paint.maskBlurSigma > 0 ? paint.maskBlurSigma * uniformScale(transform()) : 0.0;
   // A blur pulls in what lies just outside the clip, so render a margin around it.
@@ -171,7 +171,7 @@ void QPainterCanvas::drawOffscreen(const QRectF& deviceBounds, const CanvasPaint
   // Cleared coverage is the same as opaque coverage taken out.
   const CanvasBlendMode mode =
       paint.blendMode == CanvasBlendMode::clear ? CanvasBlendMode::dstOut : paint.blendMode;
-  compositeOnto(top(), temp, area.topLeft(), mode, 1.0f);
+  compositeOnto(top(), temp, area.topLeft(), mode, alpha);
 }
 
 void QPainterCanvas::drawShape(const QRectF& localBounds, const CanvasPaint& paint,
@@ -306,14 +306,17 @@ void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, co
   if (directStamps_ && drawTintedStampDirectly(image, source, target, paint)) return;
   const bool smooth = paint.filterQuality != CanvasFilterQuality::none;
   const double opacity = paint.alpha();
+  const bool plain = !paint.colorFilter && paint.maskBlurSigma <= 0;
+  // A plain image is faded as it is composited: QPainter steps opacity in 256ths.
+  const double drawnOpacity = plain ? 1.0 : opacity;
   auto draw = [&](QPainter& p) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     p.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
-    p.setOpacity(opacity);
+    p.setOpacity(drawnOpacity);
     p.drawImage(target, image, source);
   };
-  const auto exact = exactPainterMode(paint.blendMode);
-  if (exact && !paint.colorFilter && paint.maskBlurSigma <= 0) {
+  const auto exact = exactPainterMode(paint.blendMode, opacity);
+  if (exact && plain) {
     QPainter* p = preparedPainter();
     if (!p) return;
     p->setCompositionMode(*exact);
@@ -329,7 +332,7 @@ void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, co
         p.setTransform(toImage);
         draw(p);
       },
-      true);
+      true, plain ? static_cast<float>(opacity) : 1.0f);
 }
 
 void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& texture,

@@ -64,9 +64,9 @@ class QPainterCanvas : public Canvas {
   // Draws a shape (or anything rendered with the given pen and brush) with the paint.
   void drawShape(const QRectF& localBounds, const CanvasPaint& paint,
                  const std::function<void(QPainter&)>& shape);
-  // Renders through an off-screen image over the device bounds, then composites it.
+  // Renders through an off-screen image over the device bounds, then composites it at alpha.
   void drawOffscreen(const QRectF& deviceBounds, const CanvasPaint& paint, const Render& render,
-                     bool filterPixels);
+                     bool filterPixels, float alpha = 1.0f);
   void compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode, float alpha);
   QRect deviceRectFor(const QRectF& deviceBounds) const;
   bool drawBlurredDisc(QPointF centre, double radius, const CanvasPaint& paint);

@@ -64,6 +64,37 @@ TEST(QPainterCanvas, LayerAlphaAppliesOnceToOverlappingContent) {
   EXPECT_LE(distance(image.pixel(1, 1), 0xFF808080), 1);
 }
 
+// A faded layer or image is weighted by its exact opacity, and a faded plus adds the whole
+// faded source (QPainter would step the opacity in 256ths and clamp the sum first).
+TEST(QPainterCanvas, FadedLayersAndImagesCompositeAtTheirExactOpacity) {
+  struct Case {
+    const char* name;
+    CanvasBlendMode mode;
+    double opacity;
+    uint32_t backdrop, source, expected;
+  } cases[] = {
+      {"source-over at 0.4", CanvasBlendMode::srcOver, 0.4, 0x00000000, 0xFF9696FF, 0x663C3C66},
+      {"plus at 0.6", CanvasBlendMode::plus, 0.6, 0xFFCCCCCC, 0xFFFFFFFF, 0xFFFFFFFF},
+  };
+  for (const Case& c : cases) {
+    QImage layer = blank(4, 4, c.backdrop);
+    {
+      QPainterCanvas canvas(layer);
+      canvas.saveLayer(std::nullopt, CanvasPaint::layer(c.opacity, c.mode));
+      canvas.drawRect(QRectF(0, 0, 4, 4), CanvasPaint::fill(c.source));
+      canvas.restore();
+    }
+    EXPECT_EQ(layer.pixel(1, 1), c.expected) << c.name << " layer";
+    QImage image = blank(4, 4, c.backdrop);
+    {
+      QPainterCanvas canvas(image);
+      CanvasPaint paint = CanvasPaint::layer(c.opacity, c.mode);
+      canvas.drawImageRect(blank(4, 4, c.source), QRectF(0, 0, 4, 4), QRectF(0, 0, 4, 4), paint);
+    }
+    EXPECT_EQ(image.pixel(1, 1), c.expected) << c.name << " image";
+  }
+}
+
 TEST(QPainterCanvas, BoundedLayerDropsWhatFallsOutside) {
   QImage image = blank(8, 8);
   {

@@ -1,0 +1,255 @@
+// The engine's composition against the CPU paint pass over the same pixels: blend modes,
+// groups and clipping through DesignCanvasPainter, masks against the CPU compositor
+// masking by hand.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <map>
+#include <memory>
+
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/pixel_compositor.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv {
+namespace {
+
+constexpr int kW = 96;
+constexpr int kH = 64;
+constexpr int kTolleranzaComposito = 2;
+
+// Premultiplied content that covers every alpha and every channel value somewhere, with
+// holes, so blends meet transparent, faint and opaque pixels on both sides.
+QImage contenuto(unsigned seme) {
+  QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  std::uint32_t s = seme * 2654435761u + 12345u;
+  for (int y = 0; y < kH; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
+    for (int x = 0; x < kW; ++x) {
+      s = s * 1664525u + 1013904223u;
+      const std::uint32_t a = (x * 255 / (kW - 1) + (s >> 24)) & 0xff;
+      const std::uint32_t hole = ((x / 8 + y / 8 + seme) % 5 == 0) ? 0 : a;
+      const auto ch = [&](int shift) { return ((s >> shift) & 0xff) * hole / 255; };
+      row[x] = (hole << 24) | (ch(0) << 16) | (ch(8) << 8) | ch(16);
+    }
+  }
+  return img;
+}
+
+std::string nomeFusione(ImageBlendMode m) {
+  return imageBlendModeName(m).toStdString();
+}
+
+// One layer described once for both sides.
+struct Strato {
+  Strato(QString id, QImage pixel, double opacita = 1, ImageBlendMode fusione = ImageBlendMode::normal,
+         std::optional<QString> gruppo = std::nullopt, double opacitaGruppo = 1,
+         ImageBlendMode fusioneGruppo = ImageBlendMode::normal)
+      : id(std::move(id)),
+        pixel(std::move(pixel)),
+        opacita(opacita),
+        fusione(fusione),
+        gruppo(std::move(gruppo)),
+        opacitaGruppo(opacitaGruppo),
+        fusioneGruppo(fusioneGruppo) {}
+
+  QString id;
+  QImage pixel;
+  double opacita;
+  ImageBlendMode fusione;
+  std::optional<QString> gruppo;
+  double opacitaGruppo;
+  ImageBlendMode fusioneGruppo;
+};
+
+QImage comeRgba(const QImage& img) {
+  return img.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+QImage dalMotore(const std::vector<Strato>& strati) {
+  DocumentoGpu doc;
+  std::vector<GpuLayerEntry> voci;
+  for (const Strato& s : strati) {
+    GpuLayerEntry e;
+    e.id = s.id.toStdString();
+    e.opacity = s.opacita;
+    e.blend = nomeFusione(s.fusione);
+    if (s.gruppo) e.group = s.gruppo->toStdString();
+    e.groupOpacity = s.opacitaGruppo;
+    e.groupBlend = nomeFusione(s.fusioneGruppo);
+    voci.push_back(e);
+  }
+  doc.sync(voci, voci.front().id);
+  for (const Strato& s : strati)
+    doc.livello(s.id.toStdString())->sostituisciInchiostro(immagineDaQImage(s.pixel));
+  return comeRgba(
+      comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) { disegnaDocumento(t, doc, QSizeF(kW, kH), 1); })));
+}
+
+// The CPU paint pass over the layers, drawing those in the cache from their bitmaps.
+QImage dipinti(const std::vector<DesignLayerPtr>& livelli,
+               std::shared_ptr<const std::map<QString, QImage>> cache = nullptr) {
+  DesignCanvasPainterInputs in;
+  in.skipBackgroundFill = true;
+  in.layerRasterCache = std::move(cache);
+  in.layerRasterCacheFilter = CanvasFilterQuality::none;
+  QImage out(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(out);
+    DesignCanvasPainter(-1, 0, livelli, 37.8, in).paint(canvas, QSizeF(kW, kH));
+  }
+  return out;
+}
+
+QImage dallaCpu(const std::vector<Strato>& strati) {
+  std::vector<DesignLayerPtr> livelli;
+  auto cache = std::make_shared<std::map<QString, QImage>>();
+  for (const Strato& s : strati) {
+    auto l = std::make_shared<DesignLayer>();
+    l->id = s.id;
+    l->opacity = s.opacita;
+    l->blendMode = s.fusione;
+    l->groupId = s.gruppo;
+    l->opacitaGruppo = s.opacitaGruppo;
+    l->fusioneGruppo = s.fusioneGruppo;
+    livelli.push_back(l);
+    (*cache)[s.id] = s.pixel;
+  }
+  return comeRgba(dipinti(livelli, cache));
+}
+
+int differenzaMassima(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  int d = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const uchar* pa = a.constScanLine(y);
+    const uchar* pb = b.constScanLine(y);
+    for (int i = 0; i < a.width() * 4; ++i) d = std::max(d, std::abs(int(pa[i]) - int(pb[i])));
+  }
+  return d;
+}
+
+class GpuCpuParity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+  }
+};
+
+TEST_F(GpuCpuParity, EveryLayerBlendModeOverAFaintAndOpaqueBackdrop) {
+  for (ImageBlendMode m : allImageBlendModes()) {
+    for (double opacita : {1.0, 0.6}) {
+      const std::vector<Strato> strati{{"sotto", contenuto(1)}, {"sopra", contenuto(2), opacita, m}};
+      EXPECT_LE(differenzaMassima(dalMotore(strati), dallaCpu(strati)), kTolleranzaComposito)
+          << nomeFusione(m) << " at " << opacita;
+    }
+  }
+}
+
+TEST_F(GpuCpuParity, GroupsCompositeAsOneLayerWithTheFirstLayersSettings) {
+  const QString g = QStringLiteral("g");
+  struct Caso {
+    const char* nome;
+    std::vector<Strato> strati;
+  } casi[] = {
+      {"faded group",
+       {{"a", contenuto(3)},
+        {"b", contenuto(4), 1, ImageBlendMode::normal, g, 0.5},
+        {"c", contenuto(5), 0.8, ImageBlendMode::normal, g, 0.5}}},
+      {"multiply group with a screen layer inside",
+       {{"a", contenuto(6)},
+        {"b", contenuto(7), 1, ImageBlendMode::normal, g, 1, ImageBlendMode::multiply},
+        {"c", contenuto(8), 0.7, ImageBlendMode::screen, g, 1, ImageBlendMode::multiply}}},
+      {"two runs of one group apart",
+       {{"a", contenuto(9), 1, ImageBlendMode::normal, g, 0.4},
+        {"b", contenuto(10), 1, ImageBlendMode::normal, QStringLiteral("h"), 0.7},
+        {"c", contenuto(11), 1, ImageBlendMode::normal, g, 0.4}}},
+  };
+  for (const Caso& c : casi)
+    EXPECT_LE(differenzaMassima(dalMotore(c.strati), dallaCpu(c.strati)), kTolleranzaComposito) << c.nome;
+}
+
+DrawStrokePtr penna(std::vector<QPointF> punti, quint32 colore, double larghezza) {
+  auto s = std::make_shared<DrawStroke>();
+  for (QPointF p : punti) s->points.push_back(StrokePoint(p));
+  s->color = colore;
+  s->width = larghezza;
+  s->smoothness = 0;
+  s->penSpeedOpacity = false;
+  return s;
+}
+
+// A clipped layer's strokes survive only where the layer below has ink, weighted by it; the
+// engine is handed each layer's strokes as the CPU paints them alone.
+TEST_F(GpuCpuParity, ClippingToTheLayerBelow) {
+  for (ImageBlendMode m : {ImageBlendMode::normal, ImageBlendMode::multiply}) {
+    auto sotto = std::make_shared<DesignLayer>();
+    sotto->id = "sotto";
+    sotto->strokes = {penna({{5, 10}, {90, 50}}, 0xB0204080, 14), penna({{10, 55}, {80, 5}}, 0xFF806020, 6)};
+    auto sopra = std::make_shared<DesignLayer>();
+    sopra->id = "sopra";
+    sopra->strokes = {penna({{0, 30}, {96, 34}}, 0xFFE03010, 20), penna({{48, 0}, {50, 64}}, 0x9010C040, 12)};
+    const QImage inchiostroSotto = dipinti({sotto}), inchiostroSopra = dipinti({sopra});
+    sopra->clippingMask = true;
+    sopra->opacity = 0.7;
+    sopra->blendMode = m;
+
+    DocumentoGpu doc;
+    GpuLayerEntry a, b;
+    a.id = "sotto";
+    b.id = "sopra";
+    b.clip = true;
+    b.opacity = 0.7;
+    b.blend = nomeFusione(m);
+    doc.sync({a, b}, "sotto");
+    doc.livello("sotto")->sostituisciInchiostro(immagineDaQImage(inchiostroSotto));
+    doc.livello("sopra")->sostituisciInchiostro(immagineDaQImage(inchiostroSopra));
+    const QImage gpu = comeRgba(
+        comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) { disegnaDocumento(t, doc, QSizeF(kW, kH), 1); })));
+    const QImage cpu = comeRgba(dipinti({sotto, sopra}));
+    EXPECT_LE(differenzaMassima(gpu, cpu), kTolleranzaComposito) << nomeFusione(m);
+    EXPECT_NE(cpu, comeRgba(dipinti({sotto})));
+  }
+}
+
+// The engine's mask layers against the CPU compositor: the masked layer, cut by the mask's
+// ink (destination-out, or destination-in when inverted), then over the backdrop.
+TEST_F(GpuCpuParity, MaskLayersCutAsTheCpuCompositorDoesByHand) {
+  for (bool invertita : {false, true}) {
+    DocumentoGpu doc;
+    GpuLayerEntry sotto, livello, maschera;
+    sotto.id = "sotto";
+    livello.id = "livello";
+    maschera.id = "maschera";
+    livello.opacity = 0.8;
+    maschera.maskOf = "livello";
+    maschera.maskInv = invertita;
+    maschera.opacity = 0.3;  // plays no part in masking
+    doc.sync({sotto, livello, maschera}, "livello");
+    const QImage base = contenuto(12), pixel = contenuto(13), taglio = contenuto(14);
+    doc.livello("sotto")->sostituisciInchiostro(immagineDaQImage(base));
+    doc.livello("livello")->sostituisciInchiostro(immagineDaQImage(pixel));
+    doc.livello("maschera")->sostituisciInchiostro(immagineDaQImage(taglio));
+    const QImage gpu = comeRgba(
+        comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) { disegnaDocumento(t, doc, QSizeF(kW, kH), 1); })));
+
+    QImage tagliato = pixel.copy();
+    compositeImage(invertita ? CanvasBlendMode::dstIn : CanvasBlendMode::dstOut, taglio, tagliato, QPoint(),
+                   1);
+    QImage cpu = base.copy();
+    compositeImage(CanvasBlendMode::srcOver, tagliato, cpu, QPoint(), 0.8f);
+    EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << invertita;
+  }
+}
+
+}  // namespace
+}  // namespace orv
