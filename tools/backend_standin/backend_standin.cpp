@@ -64,6 +64,7 @@ struct BackendStandin::Impl {
   CannedReply canvasRoute(const RecordedRequest& request, const std::string& path);
   CannedReply dashRoute(const RecordedRequest& request, const std::string& path);
   const Account* accountByToken(const std::string& token) const;
+  CannedReply registerStudio(const Json& body);
   void handle(const httplib::Request& in, httplib::Response& out);
 };
 
@@ -72,6 +73,21 @@ const Account* BackendStandin::Impl::accountByToken(const std::string& token) co
     if (!token.empty() && account.token == token) return &account;
   }
   return nullptr;
+}
+
+// A new account signs in at once with a token of its own; an e-mail already held is refused.
+CannedReply BackendStandin::Impl::registerStudio(const Json& body) {
+  const std::string email = body.value("email", std::string());
+  const std::string password = body.value("password", std::string());
+  if (email.empty() || password.empty()) return refusal(400, "fields_required");
+  for (const Account& account : accounts) {
+    if (lower(account.email) == lower(email)) return refusal(409, "account_exists");
+  }
+  std::string studioId = body.value("studio_id", std::string());
+  if (studioId.empty()) studioId = "studio-" + std::to_string(accounts.size() + 1);
+  const std::string token = "dash-new-" + std::to_string(accounts.size() + 1);
+  accounts.push_back({email, password, studioId, token});
+  return json(200, Json{{"ok", true}, {"token", token}, {"studio_id", studioId}, {"studio_name", studioId}});
 }
 
 CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, const std::string& path) {
@@ -90,8 +106,14 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   if (!dash.empty() && !account) return refusal(401, "unauthorized_dash_token");
   if (!account && !knownDevice) return refusal(401, "unauthorized");
   if (path == "/identity") {
-    if (account) return json(200, Json{{"ok", true}, {"principal", account->studioId}, {"kind", "account"}});
-    return json(200, Json{{"ok", true}, {"principal", device}, {"kind", "dispositivo"}});
+    if (account) {
+      return json(200, Json{{"ok", true},
+                            {"principal", "usr:" + account->studioId},
+                            {"kind", "studio_user"},
+                            {"studio_id", account->studioId},
+                            {"email", account->email}});
+    }
+    return json(200, Json{{"ok", true}, {"principal", "dev:" + device}, {"kind", "device"}});
   }
   if (path == "/tool-settings") {
     return json(
@@ -138,10 +160,19 @@ CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, cons
         200,
         Json{{"ok", true}, {"email", account->email}, {"role", "artist"}, {"email_da_confermare", false}});
   }
-  if (path == "/dash/auth/register-studio") {
-    return json(200, Json{{"ok", true}, {"studio_id", text("studio_id")}});
+  if (path == "/dash/auth/register-studio") return registerStudio(body);
+  if (path == "/dash/auth/google/start") {
+    return json(200, Json{{"ok", true}, {"auth_url", "https://accounts.example/auth"}, {"state", "st-1"}});
   }
+  if (path == "/dash/auth/apple") return refusal(404, "create_required");
   if (path == "/dash/legal/status") return json(200, Json{{"ok", true}, {"accepted", account != nullptr}});
+  // Routes that act for a signed-in account.
+  if (path == "/dash/auth/ospite/completa" || path == "/dash/auth/ospite/unisci" ||
+      path == "/dash/legal/accept" || path.rfind("/dash/account/", 0) == 0) {
+    if (!account) return refusal(401, "unauthorized_dash_token");
+    if (path == "/dash/account/delete/code")
+      return json(200, Json{{"ok", true}, {"sent_to", account->email}});
+  }
   return json(200, Json{{"ok", true}});
 }
 

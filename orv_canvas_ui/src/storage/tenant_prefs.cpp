@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+
 namespace orv::ui {
 namespace {
 
@@ -9,6 +11,8 @@ const QString kNoTenancy = QStringLiteral("TenancyNotResolvedError");
 
 TenantPrefs::TenantPrefs(Preferences& store, NamespaceSource currentNamespace)
     : store_(store), currentNamespace_(std::move(currentNamespace)) {}
+
+TenantPrefs::TenantPrefs(Preferences& store) : TenantPrefs(store, &PortfolioNamespace::currentOrNone) {}
 
 std::optional<QString> TenantPrefs::scopedKey(const QString& key) const {
   const std::optional<QString> ns = currentNamespace_ ? currentNamespace_() : std::nullopt;

@@ -29,6 +29,8 @@ class TenantPrefs {
   using NamespaceSource = std::function<std::optional<QString>()>;
 
   TenantPrefs(Preferences& store, NamespaceSource currentNamespace);
+  // Scoped to the namespace installed in PortfolioNamespace.
+  explicit TenantPrefs(Preferences& store);
 
   TenantRead<bool> getBool(const QString& key);
   TenantRead<QStringList> getStringList(const QString& key);

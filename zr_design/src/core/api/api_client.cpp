@@ -2,7 +2,10 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "platform/src/logger.h"
+#include "zr_design/src/core/api/api_client_keys.h"
+#include "zr_design/src/core/api/api_reply_json.h"
 #include "zr_design/src/core/api/api_url_policy.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/legal/guardie_ai.h"
@@ -10,38 +13,17 @@
 namespace zr {
 namespace {
 
-const QString kDeviceTokenKey = QStringLiteral("orv_canvas_device_token");
-const QString kDashTokenKey = QStringLiteral("orv_canvas_dash_token");
-const QString kStudioIdKey = QStringLiteral("orv_canvas_dash_studio_id");
-const QString kEmailKey = QStringLiteral("orv_canvas_dash_email");
-const QString kOrvApiKey = QStringLiteral("orv_canvas_orvapi_base_url");
-const QString kBaseUrlKey = QStringLiteral("orv_canvas_base_url");
+const QString& kDeviceTokenKey = api_keys::kDeviceToken;
+const QString& kDashTokenKey = api_keys::kDashToken;
+const QString& kStudioIdKey = api_keys::kStudioId;
+const QString& kEmailKey = api_keys::kEmail;
+const QString& kOrvApiKey = api_keys::kOrvApiBaseUrl;
+const QString& kBaseUrlKey = api_keys::kBaseUrl;
 const QByteArray kJson = "application/json";
-
-QByteArray bodyOf(const orv::Json& value) {
-  return QByteArray::fromStdString(orv::dumpJson(value));
-}
-
-orv::Json jsonObjectOf(const QByteArray& body) {
-  std::optional<orv::Json> decoded = orv::parseJson(std::string_view(body.constData(), size_t(body.size())));
-  return decoded && decoded->is_object() ? std::move(*decoded) : orv::Json::object();
-}
-
-std::optional<QString> textOf(const orv::Json& map, const char* key) {
-  const auto found = map.find(key);
-  if (found == map.end() || found->is_null()) return std::nullopt;
-  return found->is_string() ? QString::fromStdString(found->get<std::string>())
-                            : QString::fromStdString(found->dump());
-}
 
 // A plain function: g++ 12 cannot keep a braced list inside a coroutine frame.
 void forgetSessionPreferences(orv::Preferences& prefs) {
   for (const QString& key : {kStudioIdKey, kEmailKey, kOrvApiKey, kBaseUrlKey}) (void)prefs.remove(key);
-}
-
-orv::HttpRequest withDashToken(orv::HttpRequest request, const QString& token) {
-  request.headers.emplace_back("X-Dash-Token", token.toUtf8());
-  return request;
 }
 
 }  // namespace
@@ -58,7 +40,11 @@ ApiClient::ApiClient(ApiClientOptions options)
 }
 
 void ApiClient::resetStorage() {
-  if (options_.resetStorageBootstrap) options_.resetStorageBootstrap();
+  if (options_.resetStorageBootstrap) {
+    options_.resetStorageBootstrap();
+  } else {
+    orv::ui::CanvasStorageBootstrap::reset();
+  }
 }
 
 QString ApiClient::resolve(const QString& path) const {
@@ -145,7 +131,7 @@ QCoro::Task<> ApiClient::registerNewDevice() {
   std::unique_ptr<orv::HttpSession> session = bareSession(baseUrl, 20'000, 90'000);
   const orv::HttpReply reply = co_await session->send(
       orv::httpRequest("POST", QStringLiteral("/canvas/v1/auth/device"), QByteArray("{}")));
-  const std::optional<QString> token = textOf(jsonObjectOf(reply.body), "token");
+  const std::optional<QString> token = jsonTextOf(jsonObjectOf(reply.body), "token");
   if (!token || token->isEmpty() || !jsonObjectOf(reply.body)["token"].is_string()) {
     throw std::runtime_error("canvas_device_register_failed");
   }
@@ -162,14 +148,14 @@ QCoro::Task<> ApiClient::ensureCanvasApiAuth() {
 
 void ApiClient::_rethrowCanvasApi(const orv::HttpFailure& failure) {
   const std::optional<orv::Json> body = failure.replyJsonObject();
-  const std::optional<QString> code = body ? textOf(*body, "error") : std::nullopt;
+  const std::optional<QString> code = body ? jsonTextOf(*body, "error") : std::nullopt;
   if (!code) throw failure;
   // A refusal that arrives after the session was already dropped signs out nothing.
   if (*code == QLatin1String("unauthorized_dash_token") && !_dashLogoutRunning && isVelmoraLinked()) {
     _dashLogoutRunning = true;
     dashLogoutAfterRefusal();
   }
-  throw orv::ui::CanvasApiException(*code, textOf(*body, "hint"));
+  throw orv::ui::CanvasApiException(*code, jsonTextOf(*body, "hint"));
 }
 
 // The flag is cleared and the expiry told in every outcome, so a later refusal is
@@ -202,7 +188,7 @@ QCoro::Task<orv::Json> ApiClient::get(QString path, orv::HttpQuery queryParamete
 QCoro::Task<orv::Json> ApiClient::post(QString path, orv::Json body) {
   orv::HttpReply reply;
   try {
-    reply = co_await _mainSession.send(orv::httpRequest("POST", resolve(path), bodyOf(body)));
+    reply = co_await _mainSession.send(orv::httpRequest("POST", resolve(path), jsonBodyOf(body)));
   } catch (const orv::HttpFailure& failure) {
     _rethrowCanvasApi(failure);
   }
@@ -233,7 +219,7 @@ QCoro::Task<orv::ui::CanvasApiRawResponse> ApiClient::sendRaw(QByteArray method,
     request.receiveTimeoutMs = request.sendTimeoutMs;
   } else {
     request.headers.emplace_back("Content-Type", kJson);
-    if (options.jsonBody) request.body = bodyOf(*options.jsonBody);
+    if (options.jsonBody) request.body = jsonBodyOf(*options.jsonBody);
   }
   if (options.wantBytes) request.receiveTimeoutMs = tempoPerByte(26'214'400) * 1000;
   try {
@@ -288,19 +274,6 @@ QCoro::Task<> ApiClient::wipeLocalSession() {
   forgetSessionPreferences(*options_.preferences);
   _syncAuthHeader();
   resetStorage();
-}
-
-QCoro::Task<bool> ApiClient::isPlatformSuperAdmin() {
-  if (!held(dashToken)) co_return false;
-  std::unique_ptr<orv::HttpSession> session = _makeOrvApiBare(orvApiBaseUrl);
-  try {
-    const orv::HttpReply reply = co_await session->send(
-        withDashToken(orv::httpRequest("GET", QStringLiteral("/dash/auth/me")), *dashToken));
-    const std::optional<QString> role = textOf(jsonObjectOf(reply.body), "role");
-    co_return role && role->trimmed().toLower() == QLatin1String("super_admin");
-  } catch (...) {
-    co_return false;
-  }
 }
 
 }  // namespace zr

@@ -6,11 +6,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QDateTime>
 #include <QSslConfiguration>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "platform/src/alive_token.h"
@@ -20,13 +22,27 @@
 
 namespace zr {
 
+// Where the account's e-mail confirmation stands: "a_posto", "in_attesa" (with the
+// deadline when the service gave one) or "scaduta" (refused because the deadline passed).
+struct StatoConfermaEmail {
+  QString stato = QStringLiteral("a_posto");
+  std::optional<QDateTime> entro;
+};
+
+// A guest account (no e-mail) that an earlier version left waiting to be opened.
+struct AccountSenzaEmail {
+  QString token;
+  QString studioId;
+};
+
 struct ApiClientOptions {
   QString productionApiBaseUrl;
   std::shared_ptr<orv::Preferences> preferences;
   std::shared_ptr<SecureTokenStorage> tokens;
   // TLS trust of every session (a local stand-in's own certificate); system trust when none.
   std::optional<QSslConfiguration> ssl;
-  // Called after every change of credential, so storage is resolved again.
+  // Called after every change of credential, so storage is resolved again; the storage
+  // bootstrap's reset when none is given.
   std::function<void()> resetStorageBootstrap;
 };
 
@@ -72,6 +88,46 @@ class ApiClient final : public orv::ui::CanvasApi {
   QCoro::Task<> wipeLocalSession();
   QCoro::Task<bool> isPlatformSuperAdmin();
 
+  // Account API: sign-in and sign-up. HTTP failures reach the caller unchanged.
+  QCoro::Task<orv::Json> loginWithVelmora(QString email, QString password, QString studioId);
+  QCoro::Task<orv::Json> loginByEmail(QString email, QString password);
+  QCoro::Task<orv::Json> registerAccount(QString email, QString language, QString name, QString password,
+                                         QString studioId = {});
+  QCoro::Task<orv::Json> startGoogleDesignLogin(QString appNonce);
+  QCoro::Task<orv::Json> exchangeGoogleAuthCode(QString appNonce, QString code);
+  QCoro::Task<orv::Json> createGoogleAccount(QString appNonce, QString signupCode);
+  QCoro::Task<orv::Json> authApple(orv::Json body);
+
+  // E-mail confirmation and password. The confirmation queries never fail for transport.
+  QCoro::Task<StatoConfermaEmail> statoConfermaEmail(std::optional<QString> token = std::nullopt);
+  QCoro::Task<bool> rimandaConfermaEmail(QString email, QString language);
+  QCoro::Task<bool> verifyEmailCode(QString code, QString email);
+  QCoro::Task<> forgotPasswordByEmail(QString email);
+  QCoro::Task<orv::Json> resetPassword(QString code, QString email, QString newPassword);
+
+  // Guest accounts (without e-mail).
+  QCoro::Task<> completaAccountSenzaEmail(QString email, QString name, QString password);
+  QCoro::Task<bool> unisciSenzaEmail(QString accountToken, QString guestToken);
+  QCoro::Task<std::optional<AccountSenzaEmail>> accountSenzaEmailInSospeso();
+  QCoro::Task<> dimenticaAccountSenzaEmail();
+
+  // Legal documents.
+  QCoro::Task<> acceptOrvLegal();
+  QCoro::Task<orv::Json> getOrvLegalStatus();
+  QCoro::Task<> acceptDeviceLegal();
+
+  // Account deletion; both need the account token ("not_linked" without one).
+  QCoro::Task<QString> requestDeleteAccountCode(QString studioId);
+  QCoro::Task<> deleteVelmoraStudioAccount(QString emailCode, QString password, QString studioId);
+
+  // Canvas API routes of the device and account.
+  QCoro::Task<> deleteDeviceOnServer();
+  QCoro::Task<orv::Json> getUsage();
+  QCoro::Task<orv::Json> getKeyStatus();
+
+  // Biometric sign-in transport under "/dash/auth/impronta/".
+  QCoro::Task<orv::Json> postImpronta(QString operation, orv::Json body, bool withSession);
+
   // 60 s plus one second per whole 32 KiB.
   static int tempoPerByte(qint64 bytes);
   static orv::ui::CanvasApiRawResponse _grezza(int status, const QByteArray& body, bool wantBytes);
@@ -90,6 +146,11 @@ class ApiClient final : public orv::ui::CanvasApi {
   bool _dashLogoutRunning = false;
 
  private:
+  // Sends one request on a session made for it and answers the reply as a map.
+  static QCoro::Task<orv::Json> sendOnce(std::unique_ptr<orv::HttpSession> session, orv::HttpRequest request);
+  // The account-session reply when its "ok" is true; otherwise fails with the code.
+  QCoro::Task<orv::Json> accountOkOr(orv::HttpRequest request, const char* refusedCode);
+  std::unique_ptr<orv::HttpSession> _dashBareForDelete() const;
   [[noreturn]] void _rethrowCanvasApi(const orv::HttpFailure& failure);
   QCoro::Task<> dashLogoutAfterRefusal();
   void resetStorage();

@@ -16,13 +16,7 @@ using orv::testing::waitTask;
 
 class ApiClientTest : public ::testing::Test, public testing::StandinClient {
  protected:
-  void SetUp() override {
-    VersioneApp::instance().resetForTest();
-    VersioneApp::instance().setReader([] {
-      return VersioneLetta{QStringLiteral("2.4.0"), QStringLiteral("88")};
-    });
-    VersioneApp::instance().pronta();
-  }
+  void SetUp() override { testing::fixedAppVersion(); }
   std::unique_ptr<ApiClient> client = makeClient();
 };
 
@@ -57,13 +51,13 @@ TEST_F(ApiClientTest, TheAccountTokenWinsAndDroppingItGoesBackToTheDevice) {
   waitTask(client->init());
   waitTask(
       client->setDashSession(QStringLiteral("studio-1"), QStringLiteral("dash-1"), QStringLiteral("a@b.it")));
-  EXPECT_EQ(waitTask(client->get(QStringLiteral("/identity")))["kind"], "account");
+  EXPECT_EQ(waitTask(client->get(QStringLiteral("/identity")))["kind"], "studio_user");
   auto last = server.requestsTo("GET", "/canvas/v1/identity").back();
   EXPECT_EQ(last.header("x-dash-token"), "dash-1");
   EXPECT_FALSE(last.hasHeader("authorization"));
 
   waitTask(client->logoutVelmora());
-  EXPECT_EQ(waitTask(client->get(QStringLiteral("/identity")))["kind"], "dispositivo");
+  EXPECT_EQ(waitTask(client->get(QStringLiteral("/identity")))["kind"], "device");
   last = server.requestsTo("GET", "/canvas/v1/identity").back();
   EXPECT_FALSE(last.hasHeader("x-dash-token"));
   EXPECT_EQ(last.header("authorization").rfind("Bearer dev-token-", 0), 0u);

@@ -11,6 +11,7 @@
 #include "platform/src/secure_store.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "zr_design/src/core/api/api_client.h"
+#include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/auth/secure_token_storage.h"
 
 namespace zr::testing {
@@ -19,6 +20,15 @@ inline QSslConfiguration trusting(const standin::BackendStandin& server) {
   QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
   ssl.setCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(server.certificatePem())));
   return ssl;
+}
+
+// Version 2.4.0, build 88, read at once.
+inline void fixedAppVersion() {
+  VersioneApp::instance().resetForTest();
+  VersioneApp::instance().setReader([] {
+    return VersioneLetta{QStringLiteral("2.4.0"), QStringLiteral("88")};
+  });
+  VersioneApp::instance().pronta();
 }
 
 struct StandinClient {

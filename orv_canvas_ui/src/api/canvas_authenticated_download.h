@@ -1,0 +1,30 @@
+#pragma once
+
+// Fetches the bytes of a picture the back end made (an AI result, a glyph): over the
+// back-end session when the address is on the back end's host, without any credential
+// anywhere else, and from disk for "file://" addresses inside the application's folders.
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "platform/src/http_session.h"
+
+namespace orv::ui {
+
+// The folders "file://" addresses may name: the application's data and cache folders.
+QStringList canvasAppOwnedFolders();
+
+// Whether the address goes to the session's own host (same scheme, host and port), so
+// the session's credential may ride on it. A relative path always does.
+bool isCanvasBackendAddress(const HttpSession& session, const QString& url);
+
+// An empty file or reply fails with "empty_image"; a file outside the allowed folders
+// with "file_outside_app_folders"; reading and HTTP failures pass unchanged.
+QCoro::Task<QByteArray> downloadCanvasAuthenticatedBytes(HttpSession& session, QString url);
+QCoro::Task<QByteArray> downloadCanvasAuthenticatedBytes(HttpSession& session, QString url,
+                                                         QStringList allowedFolders);
+
+}  // namespace orv::ui

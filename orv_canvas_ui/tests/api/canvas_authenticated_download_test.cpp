@@ -1,0 +1,112 @@
+#include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+
+#include "platform/testing/wait_task.h"
+#include "tools/backend_standin/backend_standin.h"
+
+namespace orv::ui {
+namespace {
+
+using orv::testing::waitTask;
+
+QSslConfiguration trusting(const standin::BackendStandin& server) {
+  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+  ssl.setCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(server.certificatePem())));
+  return ssl;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class AuthenticatedDownloadTest : public ::testing::Test {
+ protected:
+  AuthenticatedDownloadTest() {
+    session.setBaseUrl(QString::fromStdString(backend.baseUrl()) + "/canvas/v1");
+    session.setHeader("Authorization", "Bearer dev-secret");
+    session.setSslConfiguration(trusting(backend));
+    other.setReply("GET", "/img.png", standin::CannedReply{200, "PNGDATA"});
+    backend.setReply("GET", "/canvas/v1/results/1.png", standin::CannedReply{200, "RESULT"});
+  }
+  ~AuthenticatedDownloadTest() override { HttpSession::closeIdleConnections(); }
+
+  standin::BackendStandin backend;
+  standin::BackendStandin other{standin::StandinOptions{false, 0}};
+  HttpSession session;
+};
+
+TEST_F(AuthenticatedDownloadTest, TheCredentialGoesOnlyToTheBackEndHost) {
+  EXPECT_EQ(waitTask(downloadCanvasAuthenticatedBytes(session, QStringLiteral("/results/1.png"))), "RESULT");
+  const QString absolute = QString::fromStdString(backend.baseUrl()) + "/canvas/v1/results/1.png";
+  EXPECT_EQ(waitTask(downloadCanvasAuthenticatedBytes(session, absolute)), "RESULT");
+  for (const auto& request : backend.requestsTo("GET", "/canvas/v1/results/1.png")) {
+    EXPECT_EQ(request.header("authorization"), "Bearer dev-secret");
+  }
+
+  // Another port of the same address is another server.
+  const QString foreign = QString::fromStdString(other.baseUrl()) + "/img.png";
+  EXPECT_FALSE(isCanvasBackendAddress(session, foreign));
+  EXPECT_EQ(waitTask(downloadCanvasAuthenticatedBytes(session, foreign)), "PNGDATA");
+  const auto seen = other.requestsTo("GET", "/img.png");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].hasHeader("authorization"));
+  EXPECT_FALSE(isCanvasBackendAddress(session, QStringLiteral("//evil.example/x")));
+}
+
+TEST_F(AuthenticatedDownloadTest, EmptyRepliesAndForeignSchemesFail) {
+  backend.setReply("GET", "/canvas/v1/empty", standin::CannedReply{200, ""});
+  backend.setReply("GET", "/canvas/v1/gone", standin::CannedReply{404, "{}"});
+  try {
+    waitTask(downloadCanvasAuthenticatedBytes(session, QStringLiteral("/empty")));
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "empty_image");
+  }
+  EXPECT_THROW(waitTask(downloadCanvasAuthenticatedBytes(session, QStringLiteral("/gone"))), HttpFailure);
+  EXPECT_THROW(waitTask(downloadCanvasAuthenticatedBytes(session, QStringLiteral("ftp://x/y"))),
+               std::runtime_error);
+}
+
+TEST_F(AuthenticatedDownloadTest, LocalFilesAreReadOnlyInsideTheAllowedFolders) {
+  QTemporaryDir app, elsewhere;
+  writeFile(app.filePath("r.png"), "LOCAL");
+  writeFile(app.filePath("empty.png"), "");
+  writeFile(elsewhere.filePath("secret.txt"), "SECRET");
+  QFile::link(elsewhere.filePath("secret.txt"), app.filePath("link.png"));
+  const QStringList allowed{app.path()};
+  auto download = [&](const QString& url) {
+    return waitTask(downloadCanvasAuthenticatedBytes(session, url, allowed));
+  };
+  EXPECT_EQ(download("file://" + app.filePath("r.png")), "LOCAL");
+  struct Case {
+    QString url;
+    const char* error;
+  } const refused[] = {
+      {"file://" + app.filePath("empty.png"), "empty_image"},
+      {"file://" + elsewhere.filePath("secret.txt"), "file_outside_app_folders"},
+      {"file://" + app.path() + "/../" + QDir(elsewhere.path()).dirName() + "/secret.txt",
+       "file_outside_app_folders"},
+      {"file://" + app.filePath("link.png"), "file_outside_app_folders"},
+      {"file://" + app.filePath("missing.png"), "file_outside_app_folders"},
+  };
+  for (const Case& c : refused) {
+    try {
+      download(c.url);
+      ADD_FAILURE() << c.url.toStdString();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.error) << c.url.toStdString();
+    }
+  }
+  EXPECT_TRUE(backend.requests().empty());
+}
+
+}  // namespace
+}  // namespace orv::ui
