@@ -16,6 +16,29 @@ std::optional<QString> walkDottedKey(const Json& table, const QString& key) {
   return QString::fromStdString(node->get<std::string>());
 }
 
+namespace {
+
+void flattenInto(const Json& node, const QString& prefix, bool top, QHash<QString, QString>& out) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const QString piece = QString::fromStdString(it.key());
+    if (piece.contains(QLatin1Char('.'))) continue;
+    const QString key = top ? piece : prefix + QLatin1Char('.') + piece;
+    if (it->is_string()) {
+      out.insert(key, QString::fromStdString(it->get<std::string>()));
+    } else if (it->is_object()) {
+      flattenInto(*it, key, false, out);
+    }
+  }
+}
+
+}  // namespace
+
+QHash<QString, QString> flattenStringTable(const Json& table) {
+  QHash<QString, QString> flat;
+  if (table.is_object()) flattenInto(table, QString(), true, flat);
+  return flat;
+}
+
 QString fillPlaceholders(QString text, const StringParams& params) {
   for (const auto& [name, value] : params) {
     text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);

@@ -3,6 +3,7 @@
 // The lookup rules every string table shares: dotted keys walked through nested JSON
 // objects, {name} placeholders filled in the order given, bundles read from assets.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,6 +21,10 @@ using StringParams = std::vector<std::pair<QString, QString>>;
 // The text at a dotted key ("design.clone_need_source"); nothing when a piece is missing,
 // a node on the way is no object, or the end is no text. An empty piece stays a piece.
 std::optional<QString> walkDottedKey(const Json& table, const QString& key);
+
+// Every text of the table by the dotted key that walkDottedKey reaches it by; a JSON key
+// holding "." is left out, as no dotted key can reach it.
+QHash<QString, QString> flattenStringTable(const Json& table);
 
 // Replaces every {name} of each entry in order; a value that itself holds a later
 // entry's placeholder is filled too. Placeholders without an entry stay as written.

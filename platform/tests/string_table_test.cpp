@@ -28,6 +28,23 @@ TEST(StringTableTest, WalksDottedKeysToTextsOnly) {
   for (const Case& c : cases) EXPECT_EQ(walkDottedKey(kTable, QString::fromUtf8(c.key)), c.text) << c.key;
 }
 
+TEST(StringTableTest, TheFlatTableAnswersWhatTheWalkAnswers) {
+  Json table = kTable;
+  table["with.dot"] = "unreachable";
+  table[""] = Json{{"y", "under an empty key"}};
+  const QHash<QString, QString> flat = flattenStringTable(table);
+  for (const char* key : {"design.clone_need_source", "flat", "design", "design.count", "design..x", "", ".y",
+                          "with.dot", "iscrizione.conferma_testo", "flat.deeper"}) {
+    const QString k = QString::fromUtf8(key);
+    const std::optional<QString> walked = walkDottedKey(table, k);
+    EXPECT_EQ(flat.contains(k), walked.has_value()) << key;
+    if (walked) {
+      EXPECT_EQ(flat.value(k), *walked) << key;
+    }
+  }
+  EXPECT_EQ(flat.size(), 5);
+}
+
 TEST(StringTableTest, FillsPlaceholdersInOrderAndLeavesUnknownOnes) {
   const QString text = QStringLiteral("Code sent to {email}, {giorni} days left");
   EXPECT_EQ(fillPlaceholders(text, {{"email", "a@b.it"}, {"giorni", "3"}}),

@@ -214,6 +214,8 @@ BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<
   } else {
     impl_->server = std::make_unique<httplib::Server>();
   }
+  // Small replies go out at once instead of waiting for the client's delayed ACK.
+  impl_->server->set_tcp_nodelay(true);
   auto handler = [impl = impl_.get()](const httplib::Request& in, httplib::Response& out) {
     impl->handle(in, out);
   };

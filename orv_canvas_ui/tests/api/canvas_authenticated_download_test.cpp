@@ -9,17 +9,12 @@
 
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
+#include "tools/backend_standin/standin_ssl.h"
 
 namespace orv::ui {
 namespace {
 
 using orv::testing::waitTask;
-
-QSslConfiguration trusting(const standin::BackendStandin& server) {
-  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-  ssl.setCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(server.certificatePem())));
-  return ssl;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -32,7 +27,7 @@ class AuthenticatedDownloadTest : public ::testing::Test {
   AuthenticatedDownloadTest() {
     session.setBaseUrl(QString::fromStdString(backend.baseUrl()) + "/canvas/v1");
     session.setHeader("Authorization", "Bearer dev-secret");
-    session.setSslConfiguration(trusting(backend));
+    session.setSslConfiguration(standin::trusting(backend));
     other.setReply("GET", "/img.png", standin::CannedReply{200, "PNGDATA"});
     backend.setReply("GET", "/canvas/v1/results/1.png", standin::CannedReply{200, "RESULT"});
   }

@@ -18,10 +18,13 @@ std::shared_ptr<const S> readNow(const QString& requested) {
 
 }  // namespace
 
-S::S(QString lang, orv::Json table) : lang_(std::move(lang)), table_(std::move(table)) {}
+S::S(QString lang, orv::Json table)
+    : lang_(std::move(lang)), table_(std::move(table)), flat_(orv::flattenStringTable(table_)) {}
 
 QString S::t(const QString& key, const orv::StringParams& params) const {
-  return orv::lookupOrKey(table_, key, params);
+  const auto found = flat_.constFind(key);
+  if (found == flat_.constEnd()) return key;
+  return params.empty() ? *found : orv::fillPlaceholders(*found, params);
 }
 
 QString S::auth(const QString& key) const {

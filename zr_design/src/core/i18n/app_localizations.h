@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -36,6 +37,8 @@ class S {
  private:
   QString lang_;
   orv::Json table_;
+  // The table is never changed, so its texts are looked up once by their dotted keys.
+  QHash<QString, QString> flat_;
 };
 
 }  // namespace zr

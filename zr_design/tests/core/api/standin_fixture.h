@@ -10,17 +10,12 @@
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
 #include "tools/backend_standin/backend_standin.h"
+#include "tools/backend_standin/standin_ssl.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/auth/secure_token_storage.h"
 
 namespace zr::testing {
-
-inline QSslConfiguration trusting(const standin::BackendStandin& server) {
-  QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-  ssl.setCaCertificates(QSslCertificate::fromData(QByteArray::fromStdString(server.certificatePem())));
-  return ssl;
-}
 
 // Version 2.4.0, build 88, read at once.
 inline void fixedAppVersion() {
@@ -43,7 +38,7 @@ struct StandinClient {
 
   std::unique_ptr<ApiClient> makeClient() {
     return std::make_unique<ApiClient>(ApiClientOptions{QString::fromStdString(server.baseUrl()), prefs,
-                                                        tokens, trusting(server),
+                                                        tokens, standin::trusting(server),
                                                         [this] { ++storageResets; }});
   }
 };
