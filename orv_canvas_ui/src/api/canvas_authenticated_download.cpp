@@ -35,7 +35,9 @@ QByteArray readAllowedFile(const QString& url, const QStringList& allowedFolders
   return file.readAll();
 }
 
-std::unique_ptr<HttpSession> withoutCredentials(const HttpSession& session) {
+}  // namespace
+
+std::unique_ptr<HttpSession> canvasSessionWithoutCredentials(const HttpSession& session) {
   HttpSessionOptions options = session.options();
   options.baseUrl.clear();
   options.defaultHeaders.clear();
@@ -43,8 +45,6 @@ std::unique_ptr<HttpSession> withoutCredentials(const HttpSession& session) {
   bare->setSslConfiguration(session.sslConfiguration());
   return bare;
 }
-
-}  // namespace
 
 QStringList canvasAppOwnedFolders() {
   QStringList folders;
@@ -83,7 +83,7 @@ QCoro::Task<QByteArray> downloadCanvasAuthenticatedBytes(HttpSession& session, Q
     if (target.scheme() != QLatin1String("https") && target.scheme() != QLatin1String("http")) {
       throw std::runtime_error("unsupported_address");
     }
-    std::unique_ptr<HttpSession> bare = withoutCredentials(session);
+    std::unique_ptr<HttpSession> bare = canvasSessionWithoutCredentials(session);
     bytes = (co_await bare->send(httpRequest("GET", url))).body;
   }
   if (bytes.isEmpty()) throw std::runtime_error("empty_image");

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "platform/src/http_session.h"
 
@@ -20,6 +21,10 @@ QStringList canvasAppOwnedFolders();
 // Whether the address goes to the session's own host (same scheme, host and port), so
 // the session's credential may ride on it. A relative path always does.
 bool isCanvasBackendAddress(const HttpSession& session, const QString& url);
+
+// A session with the given one's limits and TLS settings but none of its headers or
+// interceptors: for addresses on other hosts, which must never see the credential.
+std::unique_ptr<HttpSession> canvasSessionWithoutCredentials(const HttpSession& session);
 
 // An empty file or reply fails with "empty_image"; a file outside the allowed folders
 // with "file_outside_app_folders"; reading and HTTP failures pass unchanged.

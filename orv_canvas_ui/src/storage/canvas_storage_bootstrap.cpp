@@ -61,7 +61,9 @@ CanvasStorageState inCorso() {
 QCoro::Task<> giro(std::shared_ptr<CanvasApi> api, quint64 g, std::shared_ptr<Round> round) {
   CanvasStorageState answer;
   try {
-    const CanvasPrincipal principal = co_await CanvasPrincipalResolver(api).resolve();
+    // Named locals, not temporaries of the co_await expression: g++ 12 destroys those twice.
+    CanvasPrincipalResolver resolver(api);
+    const CanvasPrincipal principal = co_await resolver.resolve();
     if (g == boot().generazione) {
       PortfolioNamespace::install(principal.tenancy());
       pubblica(CanvasStorageState::ready(principal.tenancy()));
@@ -86,13 +88,17 @@ QCoro::Task<> giro(std::shared_ptr<CanvasApi> api, quint64 g, std::shared_ptr<Ro
 QCoro::Task<CanvasStorageState> CanvasStorageBootstrap::resolve(std::shared_ptr<CanvasApi> api, bool forza) {
   Bootstrap& b = boot();
   if (!forza && b.stato.stage == CanvasStorageStage::pronto) co_return b.stato;
-  if (!forza && b.giroInCorso) co_return co_await RoundAwaiter{b.giroInCorso};
+  if (!forza && b.giroInCorso) {
+    RoundAwaiter joined{b.giroInCorso};
+    co_return co_await joined;
+  }
   const quint64 g = ++b.generazione;
   auto round = std::make_shared<Round>();
   b.giroInCorso = round;
   pubblica(inCorso());
   giro(std::move(api), g, round);
-  co_return co_await RoundAwaiter{round};
+  RoundAwaiter own{round};
+  co_return co_await own;
 }
 
 void CanvasStorageBootstrap::reset() {

@@ -47,7 +47,8 @@ class HandAnsweredApi final : public CanvasApi {
     EXPECT_EQ(path, "/identity");
     auto call = std::make_shared<Call>();
     calls.push_back(call);
-    co_await Suspend{call};
+    Suspend suspend{call};  // a named awaiter: g++ 12 destroys a temporary one twice
+    co_await suspend;
     if (call->error) std::rethrow_exception(call->error);
     co_return call->answer;
   }

@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "platform/src/logger.h"
 #include "zr_design/src/core/api/api_client_keys.h"
@@ -178,17 +179,24 @@ QCoro::Task<orv::Json> ApiClient::get(QString path, orv::HttpQuery queryParamete
   try {
     orv::HttpRequest request = orv::httpRequest("GET", resolve(path));
     request.query = std::move(queryParameters);
-    reply = co_await _mainSession.send(std::move(request));
+    reply = co_await sendGuarded(std::move(request));
   } catch (const orv::HttpFailure& failure) {
     _rethrowCanvasApi(failure);
   }
   co_return orv::ui::parseCanvasApiResponse(jsonObjectOf(reply.body));
 }
 
+QCoro::Task<orv::HttpReply> ApiClient::sendGuarded(orv::HttpRequest request) {
+  if (orv::ui::isCanvasBackendAddress(_mainSession, request.url))
+    co_return co_await _mainSession.send(std::move(request));
+  std::unique_ptr<orv::HttpSession> foreign = orv::ui::canvasSessionWithoutCredentials(_mainSession);
+  co_return co_await foreign->send(std::move(request));
+}
+
 QCoro::Task<orv::Json> ApiClient::post(QString path, orv::Json body) {
   orv::HttpReply reply;
   try {
-    reply = co_await _mainSession.send(orv::httpRequest("POST", resolve(path), jsonBodyOf(body)));
+    reply = co_await sendGuarded(orv::httpRequest("POST", resolve(path), jsonBodyOf(body)));
   } catch (const orv::HttpFailure& failure) {
     _rethrowCanvasApi(failure);
   }
@@ -223,7 +231,7 @@ QCoro::Task<orv::ui::CanvasApiRawResponse> ApiClient::sendRaw(QByteArray method,
   }
   if (options.wantBytes) request.receiveTimeoutMs = tempoPerByte(26'214'400) * 1000;
   try {
-    const orv::HttpReply reply = co_await _mainSession.send(std::move(request));
+    const orv::HttpReply reply = co_await sendGuarded(std::move(request));
     co_return _grezza(reply.statusCode, reply.body, options.wantBytes);
   } catch (const orv::HttpFailure& failure) {
     if (!failure.reply()) co_return orv::ui::CanvasApiRawResponse{};

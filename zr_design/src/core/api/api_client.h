@@ -151,6 +151,9 @@ class ApiClient final : public orv::ui::CanvasApi {
   // The account-session reply when its "ok" is true; otherwise fails with the code.
   QCoro::Task<orv::Json> accountOkOr(orv::HttpRequest request, const char* refusedCode);
   std::unique_ptr<orv::HttpSession> _dashBareForDelete() const;
+  // The main session for the back end's own host; an address elsewhere goes out on a
+  // session without the credential header.
+  QCoro::Task<orv::HttpReply> sendGuarded(orv::HttpRequest request);
   [[noreturn]] void _rethrowCanvasApi(const orv::HttpFailure& failure);
   QCoro::Task<> dashLogoutAfterRefusal();
   void resetStorage();

@@ -174,6 +174,26 @@ TEST_F(ApiClientTest, RawChannelAcceptsEveryStatusAndAFailedConnectionIsStatusZe
   EXPECT_TRUE(none.json.empty());
 }
 
+TEST_F(ApiClientTest, AddressesOnOtherHostsNeverSeeTheCredential) {
+  waitTask(client->init());
+  standin::BackendStandin elsewhere{standin::StandinOptions{false, 0}};
+  elsewhere.setReply("GET", "/x", standin::CannedReply{200, R"({"ok": true})"});
+  elsewhere.setReply("POST", "/y", standin::CannedReply{200, R"({"ok": true})"});
+  const QString other = QString::fromStdString(elsewhere.baseUrl());
+  waitTask(client->get(other + "/x"));
+  waitTask(client->post(other + "/y", orv::Json::object()));
+  (void)waitTask(client->sendRaw("GET", other + "/x", {}));
+  ASSERT_EQ(elsewhere.requests().size(), 3u);
+  for (const auto& request : elsewhere.requests()) {
+    EXPECT_FALSE(request.hasHeader("authorization")) << request.path;
+    EXPECT_FALSE(request.hasHeader("x-dash-token")) << request.path;
+  }
+  // The back end's own absolute address still carries it.
+  waitTask(client->get(client->apiBase() + "/me/keys"));
+  EXPECT_TRUE(server.requestsTo("GET", "/canvas/v1/me/keys").at(0).hasHeader("authorization"));
+  orv::HttpSession::closeIdleConnections();  // so the second stand-in stops at once
+}
+
 TEST(ApiClientRulesTest, TimeForBytes) {
   EXPECT_EQ(ApiClient::tempoPerByte(0), 60);
   EXPECT_EQ(ApiClient::tempoPerByte(32'767), 60);
