@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_work_check.h"
+#include "bench/soft_round_stroke.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
@@ -27,46 +28,7 @@ extern "C" {
 
 namespace {
 
-constexpr int kSide = 4096;
-constexpr double kDiameter = 64;
-constexpr double kHardness = 0.5;
-constexpr double kSpacing = 0.25;  // a stamp every 16 px: 251 stamps
-constexpr double kRow = kSide / 2.0;
-
-// White, fully opaque inside hardness x radius, fading linearly to nothing at the rim.
-QImage softRoundTip() {
-  const int side = static_cast<int>(kDiameter);
-  QImage tip(side, side, QImage::Format_ARGB32_Premultiplied);
-  const double r = kDiameter / 2;
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
-      const int a = static_cast<int>(std::lround(255 * std::clamp((1 - d) / (1 - kHardness), 0.0, 1.0)));
-      tip.setPixel(x, y, qRgba(a, a, a, a));
-    }
-  }
-  return tip;
-}
-
-orv::StampBrush softRoundBrush() {
-  orv::StampBrush brush;
-  brush.id = QStringLiteral("stamp.bench.soft_round");
-  brush.tipImage = softRoundTip();
-  brush.spacing = kSpacing;
-  brush.hardness = kHardness;
-  brush.pressureToSize = 0;
-  brush.flow = 1;
-  return brush;
-}
-
-orv::DrawStroke straightStroke() {
-  orv::DrawStroke stroke;
-  stroke.points = {orv::StrokePoint(QPointF(48, kRow), 1.0), orv::StrokePoint(QPointF(4048, kRow), 1.0)};
-  stroke.width = kDiameter;
-  stroke.color = 0xFF000000;
-  stroke.seed = 1;
-  return stroke;
-}
+using namespace orv::bench;
 
 double secondsOf(const auto& run) {
   const auto start = std::chrono::steady_clock::now();

@@ -300,6 +300,21 @@ bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& 
   return true;
 }
 
+bool QPainterCanvas::drawImageAligned(const QImage& image, const QRectF& source, const QRectF& target,
+                                      CanvasBlendMode mode, float alpha) {
+  const QTransform& t = transform();
+  if (t.type() > QTransform::TxTranslate || source != QRectF(image.rect()) || target.size() != source.size())
+    return false;
+  const QPointF at = t.map(target.topLeft());
+  if (at.x() != std::floor(at.x()) || at.y() != std::floor(at.y()) || !top().painter || isClipEmpty())
+    return false;
+  const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  compositeOnto(top(), pixels, at.toPoint(), mode, alpha);
+  return true;
+}
+
 void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
                                    const CanvasPaint& paint) {
   if (image.isNull() || target.isEmpty() || paint.blendMode == CanvasBlendMode::dst) return;
@@ -316,6 +331,9 @@ void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, co
     p.drawImage(target, image, source);
   };
   const auto exact = exactPainterMode(paint.blendMode, opacity);
+  if (!exact && plain &&
+      drawImageAligned(image, source, target, paint.blendMode, static_cast<float>(opacity)))
+    return;
   if (exact && plain) {
     QPainter* p = preparedPainter();
     if (!p) return;

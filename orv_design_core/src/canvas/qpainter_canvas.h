@@ -68,6 +68,10 @@ class QPainterCanvas : public Canvas {
   void drawOffscreen(const QRectF& deviceBounds, const CanvasPaint& paint, const Render& render,
                      bool filterPixels, float alpha = 1.0f);
   void compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode, float alpha);
+  // A whole image drawn at its own size on whole device pixels is composited straight from
+  // its pixels; false when the draw is not such a copy.
+  bool drawImageAligned(const QImage& image, const QRectF& source, const QRectF& target, CanvasBlendMode mode,
+                        float alpha);
   QRect deviceRectFor(const QRectF& deviceBounds) const;
   bool drawBlurredDisc(QPointF centre, double radius, const CanvasPaint& paint);
   // Draws a tinted stamp without a painter when it qualifies; false leaves it to the

@@ -32,22 +32,28 @@ class Lettore {
   std::size_t pos_ = 0;
 };
 
+// Writes by offset into a buffer sized once.
 class Scrittore {
  public:
-  explicit Scrittore(std::size_t size) { b_.reserve(size); }
-  void u8(std::uint8_t v) { b_.push_back(v); }
+  explicit Scrittore(std::size_t size) : b_(size), p_(b_.data()) {}
+  void u8(std::uint8_t v) { *p_++ = v; }
   void u16(std::uint16_t v) {
     u8(std::uint8_t(v));
     u8(std::uint8_t(v >> 8));
   }
   void u32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) u8(std::uint8_t(v >> (8 * i)));
+    p_[0] = std::uint8_t(v);
+    p_[1] = std::uint8_t(v >> 8);
+    p_[2] = std::uint8_t(v >> 16);
+    p_[3] = std::uint8_t(v >> 24);
+    p_ += 4;
   }
   void f32(double v) { u32(std::bit_cast<std::uint32_t>(static_cast<float>(v))); }
   std::vector<std::uint8_t> fine() { return std::move(b_); }
 
  private:
   std::vector<std::uint8_t> b_;
+  std::uint8_t* p_;
 };
 
 bool vero(double v) {
@@ -148,6 +154,11 @@ std::optional<std::vector<TrattoDaRigiocare>> leggiBlobRigioco(const std::vector
   if (s > kMassimoTrattiNelBlob) return std::nullopt;
   std::vector<TrattoDaRigiocare> out;
   std::vector<long long> indiciZona;
+  // Every record takes at least its count and header floats, so a header's stroke count
+  // cannot reserve more than the bytes can hold.
+  const std::size_t possibili = std::min<std::size_t>(s, (blob.size() - 8) / (4 + 4 * std::size_t(n)));
+  out.reserve(possibili);
+  indiciZona.reserve(possibili);
   for (std::uint32_t i = 0; i < s; ++i) {
     if (!in.resta(4 + 4 * std::uint64_t(n))) return std::nullopt;
     const std::uint64_t m = in.u32();
@@ -155,9 +166,12 @@ std::optional<std::vector<TrattoDaRigiocare>> leggiBlobRigioco(const std::vector
     for (int j = 0; j < n; ++j) h[std::size_t(j)] = in.f32();
     auto config = configDa(h, n);
     if (!config || !in.resta(kByteCampione * m)) return std::nullopt;
-    TrattoDaRigiocare t{std::vector<GpuPointerSample>(m), std::move(*config)};
-    for (GpuPointerSample& c : t.campioni)
-      c = GpuPointerSample{in.f32(), in.f32(), in.f32(), in.f32(), in.f32(), in.f32()};
+    TrattoDaRigiocare t{{}, std::move(*config)};
+    t.campioni.reserve(std::size_t(m));
+    for (std::uint64_t k = 0; k < m; ++k) {
+      const double x = in.f32(), y = in.f32(), p = in.f32(), tilt = in.f32(), az = in.f32();
+      t.campioni.push_back(GpuPointerSample{x, y, p, tilt, az, in.f32()});
+    }
     posaNeiCampioni(t);
     indiciZona.push_back(n == 30 && std::isfinite(h[29]) ? arrotonda(h[29]) : 0);
     out.push_back(std::move(t));

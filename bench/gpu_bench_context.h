@@ -1,0 +1,32 @@
+#pragma once
+
+// The engine's OpenGL context for a benchmark: a GUI application made once (sharing
+// contexts, as the studio does) and the asset root at the source tree, so the brush
+// programs load. Run GPU benchmarks under a display (xvfb-run on a machine without one).
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "platform/src/asset_store.h"
+
+namespace orv::bench {
+
+// The engine context, or none when the system gives no OpenGL 3.3.
+inline ContestoGpu* contestoPerBenchmark() {
+  static int argc = 1;
+  static char name[] = "gpu_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return new QGuiApplication(argc, argv);
+  }();
+  (void)app;
+  const char* dir = std::getenv("ORV_SOURCE_DIR");
+  AssetStore::instance().setRoot(std::filesystem::path(dir ? dir : ORV_BENCH_SOURCE_ROOT) / "assets");
+  return ContestoGpu::instance();
+}
+
+}  // namespace orv::bench

@@ -1,0 +1,28 @@
+#pragma once
+
+// One stroke of a replay batch: its brush, its recorded samples and, for the in-process
+// engine, what it carries beyond them (seed origin, re-posed live samples, wet mix, the
+// inside-the-line flag and its zone in flat-number form).
+
+#include <QPointF>
+#include <optional>
+#include <vector>
+
+#include "orv_metal_canvas/src/metal_canvas_types.h"
+#include "orv_metal_canvas/src/metal_replay_brush_config.h"
+
+namespace orv::metal {
+
+struct MetalReplayStroke {
+  MetalReplayBrushConfig config;
+  std::vector<MetalPointerSample> samples;
+  // Native pixels.
+  std::optional<QPointF> seedOrigin;
+  std::optional<std::vector<MetalPointerSample>> liveSamples;
+  std::optional<QPointF> liveOffset;
+  double wetMix = 0;
+  bool insideLine = false;
+  std::optional<std::vector<float>> zoneNumbers;
+};
+
+}  // namespace orv::metal
