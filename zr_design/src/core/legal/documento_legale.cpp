@@ -1,0 +1,23 @@
+#include "zr_design/src/core/legal/documento_legale.h"
+
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/url_launcher.h"
+#include "zr_design/src/core/i18n/app_localizations_scope.h"
+
+namespace zr {
+
+QUrl indirizzoDocumentoLegale(DocumentoLegale documento, const QString& lang) {
+  const QString page =
+      documento == DocumentoLegale::privacy ? QStringLiteral("privacy") : QStringLiteral("terms");
+  return QUrl(QStringLiteral("https://velmora.design/%1/legal/%2")
+                  .arg(lang.isEmpty() ? QStringLiteral("it") : lang, page));
+}
+
+void apriDocumentoLegale(const QWidget* context, DocumentoLegale documento) {
+  const auto strings = AppLocalizationsScope::of(context);
+  if (orv::UrlLauncher::open(indirizzoDocumentoLegale(documento, strings->lang()))) return;
+  orv::ui::mostraAvviso(context, strings->auth(QStringLiteral("cannot_open_legal")),
+                        orv::ui::AvvisoOpzioni::diErrore());
+}
+
+}  // namespace zr
