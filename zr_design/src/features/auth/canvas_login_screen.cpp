@@ -16,6 +16,8 @@
 #include "zr_design/src/features/auth/accesso_prima_schermata.h"
 #include "zr_design/src/features/auth/codice_conferma_dialog.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
+#include "zr_design/src/features/auth/recupero_password_dialog.h"
+#include "zr_design/src/features/auth/reimposta_password_dialog.h"
 
 namespace zr {
 
@@ -189,6 +191,42 @@ void CanvasLoginScreen::_showError(const QString& message) {
   if (alive_.isAlive()) orv::ui::mostraAvviso(this, message, orv::ui::AvvisoOpzioni::diErrore());
 }
 
+void CanvasLoginScreen::_showForgotPasswordFlow() {
+  auto* dialog = new RecuperoPasswordDialog(
+      _emailController->text().trimmed(), [this](QString email) { inviaRecupero(std::move(email)); }, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
+QCoro::Task<> CanvasLoginScreen::inviaRecupero(QString email) {
+  const orv::AliveToken alive = alive_.token();
+  const auto auth = auth_;
+  bool sent = false;
+  try {
+    sent = co_await auth->requestPasswordReset(email);
+  } catch (...) {
+    sent = false;  // the error box tells the failure
+  }
+  if (!alive.isAlive() || !sent) co_return;
+  _emailController->setText(email);
+  orv::ui::mostraAvviso(this, AppLocalizationsScope::of(this)->auth(QStringLiteral("forgot_password_sent")));
+  auto reset = _showResetPasswordDialog(email);
+  co_await std::move(reset);
+}
+
+QCoro::Task<> CanvasLoginScreen::_showResetPasswordDialog(QString email) {
+  auto* dialog = new ReimpostaPasswordDialog(
+      auth_, email,
+      [this](QString password) {
+        // The dialog is the screen's child: while it answers, the screen is there.
+        _passwordController->setText(password);
+        orv::ui::mostraAvviso(
+            this, AppLocalizationsScope::of(this)->auth(QStringLiteral("reset_password_success")));
+      },
+      this);
+  co_await attendiDialogo(dialog);
+}
+
 void CanvasLoginScreen::onAuthState(const CanvasAuthState& next) {
   const CanvasAuthState previous = std::exchange(shown_, next);
   rebuild();
@@ -231,7 +269,7 @@ void CanvasLoginScreen::buildView() {
     prima_ = new AccessoPrimaSchermata(_emailController, _passwordController,
                                        {.onToggleObscure = flip,
                                         .onLogin = [this] { _handleLogin(); },
-                                        .onForgotPassword = [] {},
+                                        .onForgotPassword = [this] { _showForgotPasswordFlow(); },
                                         .onApple = [] {},
                                         .onGoogle = [] {},
                                         .onCreateAccount = [this] { _apri(Vista::crea); }},

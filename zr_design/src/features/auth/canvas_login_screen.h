@@ -51,6 +51,8 @@ class CanvasLoginScreen final : public QWidget {
   // A remembered account unlocked by biometrics: signs in with the reply's token.
   QCoro::Task<bool> _entraConImpronta(orv::Json reply);
   void _showError(const QString& message);
+  void _showForgotPasswordFlow();
+  QCoro::Task<> _showResetPasswordDialog(QString email);
 
   Vista vista() const { return _vista; }
   QWidget* view() const { return view_; }
@@ -64,6 +66,7 @@ class CanvasLoginScreen final : public QWidget {
   void rebuild();
   void fitColumn();
   std::optional<QString> errorText() const;
+  QCoro::Task<> inviaRecupero(QString email);
 
   orv::ProviderContainer& container_;
   std::function<void()> onDone_;

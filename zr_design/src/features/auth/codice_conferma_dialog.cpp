@@ -1,7 +1,5 @@
 #include "zr_design/src/features/auth/codice_conferma_dialog.h"
 
-#include <qcoro/qcorosignal.h>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,9 +25,8 @@ constexpr int kCodeLength = 6;
 
 CodiceConfermaDialog::CodiceConfermaDialog(std::shared_ptr<CanvasAuthNotifier> auth, const QString& email,
                                            bool entrando, QWidget* parent)
-    : QDialog(parent), auth_(std::move(auth)) {
+    : DialogoAccesso(parent), auth_(std::move(auth)) {
   setObjectName(QStringLiteral("conferma-email-dialogo"));
-  setModal(true);
   setMaximumWidth(380 + 48);
   setStyleSheet(
       QStringLiteral("QDialog{background:%1;border-radius:16px;}").arg(OrvColors::orvCard(parent).name()));
@@ -87,15 +84,6 @@ CodiceConfermaDialog::CodiceConfermaDialog(std::shared_ptr<CanvasAuthNotifier> a
 
 CodiceConfermaDialog::~CodiceConfermaDialog() {
   alive_.kill();
-  if (!chiuso_) emit chiuso(false);
-}
-
-void CodiceConfermaDialog::done(int result) {
-  if (!chiuso_) {
-    chiuso_ = true;
-    emit chiuso(result == QDialog::Accepted);
-  }
-  QDialog::done(result);
 }
 
 QCoro::Task<> CodiceConfermaDialog::_conferma() {
@@ -112,7 +100,7 @@ QCoro::Task<> CodiceConfermaDialog::_conferma() {
   } catch (...) {
     confirmed = false;
   }
-  if (!alive.isAlive()) co_return;
+  if (!alive.isAlive() || chiuso()) co_return;
   if (confirmed) {
     done(QDialog::Accepted);
     co_return;
@@ -134,9 +122,7 @@ QCoro::Task<bool> mostraCodiceConferma(QWidget* context, std::shared_ptr<CanvasA
                                        QString email, bool entrando) {
   // Parented to the context, so a screen that goes away takes its dialog along.
   auto* dialog = new CodiceConfermaDialog(std::move(auth), email, entrando, context);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->open();
-  co_return co_await qCoro(dialog, &CodiceConfermaDialog::chiuso);
+  co_return co_await attendiDialogo(dialog);
 }
 
 QCoro::Task<> _rimandaLaMail(QWidget* context, std::shared_ptr<CanvasAuthNotifier> auth) {

@@ -5,11 +5,11 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QDialog>
 #include <QString>
 #include <memory>
 
 #include "platform/src/alive_token.h"
+#include "zr_design/src/features/auth/dialogo_accesso.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +20,7 @@ namespace zr {
 class CanvasAuthNotifier;
 class TastoPieno;
 
-class CodiceConfermaDialog final : public QDialog {
+class CodiceConfermaDialog final : public DialogoAccesso {
   Q_OBJECT
 
  public:
@@ -29,17 +29,11 @@ class CodiceConfermaDialog final : public QDialog {
   ~CodiceConfermaDialog() override;
 
   QCoro::Task<> _conferma();
-  void done(int result) override;
-
- signals:
-  // Once: true for a confirmed code, false when skipped or destroyed first.
-  void chiuso(bool confermato);
 
  private:
   void aggiorna();
 
   std::shared_ptr<CanvasAuthNotifier> auth_;
-  bool chiuso_ = false;
   bool _busy = false;
   bool _sbagliato = false;
   QLineEdit* code_;

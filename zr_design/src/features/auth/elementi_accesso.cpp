@@ -138,6 +138,38 @@ QLineEdit* campoPassword(const std::shared_ptr<orv::TextEditController>& control
   return field;
 }
 
+QLabel* titoloDialogo(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setStyleSheet(QStringLiteral("font-weight:700;font-size:17px;color:%1;")
+                           .arg(orv::ui::OrvColors::orvTextPrimary(parent).name()));
+  return label;
+}
+
+QLabel* testoDialogo(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setStyleSheet(
+      QStringLiteral("font-size:14px;color:%1;").arg(orv::ui::OrvColors::orvTextSecondary(parent).name()));
+  return label;
+}
+
+QHBoxLayout* rigaAzioni(const QString& leave, const QString& leaveKey, const QString& go,
+                        const QString& goKey, std::function<void()> onLeave, std::function<void()> onGo,
+                        QWidget* parent) {
+  auto* row = new QHBoxLayout;
+  QPushButton* leaveButton = linkAccesso(leave, leaveKey, false, parent);
+  auto* goButton = new TastoPieno(go, orv::ui::OrvColors::orvTextPrimary(parent),
+                                  orv::ui::OrvColors::orvBackground(parent), parent);
+  goButton->setObjectName(goKey);
+  QObject::connect(leaveButton, &QPushButton::clicked, parent, std::move(onLeave));
+  QObject::connect(goButton, &QPushButton::clicked, parent, std::move(onGo));
+  row->addStretch(1);
+  row->addWidget(leaveButton);
+  row->addWidget(goButton);
+  return row;
+}
+
 QPushButton* linkAccesso(const QString& text, const QString& key, bool underline, QWidget* parent) {
   auto* link = new QPushButton(text, parent);
   link->setObjectName(key);

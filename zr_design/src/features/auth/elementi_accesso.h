@@ -12,6 +12,7 @@
 
 #include "platform/src/text_edit_controller.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -65,6 +66,13 @@ QLineEdit* campoLegato(const std::shared_ptr<orv::TextEditController>& controlle
 // A password field of the same kind whose trailing eye shows or hides the text.
 QLineEdit* campoPassword(const std::shared_ptr<orv::TextEditController>& controller, bool obscure,
                          std::function<void()> onToggleObscure, QWidget* parent);
+// The bold title and the body text of a sign-in dialog.
+QLabel* titoloDialogo(const QString& text, QWidget* parent);
+QLabel* testoDialogo(const QString& text, QWidget* parent);
+// A dialog's action row: a text button that leaves, then the filled button that goes on.
+QHBoxLayout* rigaAzioni(const QString& leave, const QString& leaveKey, const QString& go,
+                        const QString& goKey, std::function<void()> onLeave, std::function<void()> onGo,
+                        QWidget* parent);
 // A flat text button, underlined when asked.
 QPushButton* linkAccesso(const QString& text, const QString& key, bool underline, QWidget* parent);
 

@@ -2,110 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
-#include <nlohmann/json.hpp>
-
-#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
-#include "platform/src/asset_store.h"
-#include "platform/testing/test_support.h"
-#include "platform/testing/wait_task.h"
-#include "zr_design/src/core/api/api_client_provider.h"
-#include "zr_design/src/core/auth/canvas_auth_provider.h"
-#include "zr_design/src/core/i18n/app_localizations.h"
-#include "zr_design/src/features/auth/accesso_modulo_email.h"
-#include "zr_design/src/features/auth/codice_conferma_dialog.h"
-#include "zr_design/src/features/auth/elementi_accesso.h"
-#include "zr_design/tests/core/api/standin_fixture.h"
+#include "zr_design/tests/features/auth/login_screen_fixture.h"
 
 namespace zr {
 namespace {
 
 using orv::testing::waitTask;
+using testing::kNotVerified;
+using testing::LoginScreenTest;
+using testing::slowSignIn;
+using testing::waitUntil;
 using Json = nlohmann::ordered_json;
-
-const standin::CannedReply kNotVerified{401, R"({"ok": false, "error": "email_not_verified"})"};
-
-// Ada's own sign-in reply, late.
-standin::CannedReply slowSignIn(int ms) {
-  standin::CannedReply reply{200, R"({"ok": true, "token": "dash-ada", "studio_id": "studio-ada"})"};
-  reply.delay = std::chrono::milliseconds(ms);
-  return reply;
-}
-
-// Runs the event loop until the condition holds or about five seconds pass.
-bool waitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(10);
-  return condition();
-}
-
-class LoginScreenTest : public ::testing::Test, public testing::StandinClient {
- protected:
-  void SetUp() override {
-    orv::AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
-    S::makeCurrent(waitTask(S::read(QStringLiteral("it"))));
-    server.addAccount("ada@inchiostro.it", "password1", "studio-ada", "dash-ada");
-    waitTask(api->init());
-    server.clearRequests();
-    host.resize(1000, 900);
-    open();
-  }
-  void TearDown() override {
-    delete screen.data();
-    orv::AssetStore::instance().setRoot(previousAssets);
-    S::makeCurrent(previousStrings);
-  }
-
-  void open() {
-    screen = new CanvasLoginScreen(container, [this] { ++done; });
-    host.setChild(screen);
-    host.show();
-  }
-  template <typename W = QWidget>
-  W* find(const char* key) const {
-    W* widget = screen->findChild<W*>(QString::fromLatin1(key));
-    EXPECT_NE(widget, nullptr) << key;
-    return widget;
-  }
-  void type(const char* key, const QString& text) {
-    QLineEdit* field = find<QLineEdit>(key);
-    field->clear();
-    QTest::keyClicks(field, text);
-  }
-  void click(const char* key) { QTest::mouseClick(find<QPushButton>(key), Qt::LeftButton); }
-  // The error box's text, empty while it is hidden.
-  QString errorShown() const {
-    auto* box = screen->findChild<_RiquadroErrore*>(QStringLiteral("accesso-errore"));
-    return box && box->isVisibleTo(screen) ? box->message() : QString();
-  }
-  void tickConsent() { QTest::mouseClick(find<QCheckBox>("legal-consent-checkbox"), Qt::LeftButton); }
-  static QString t(const char* key) { return S::current()->t(QString::fromLatin1(key)); }
-  int signUps() const {
-    return static_cast<int>(server.requestsTo("POST", "/dash/auth/register-studio").size());
-  }
-  int signIns() const {
-    return static_cast<int>(server.requestsTo("POST", "/dash/auth/login-by-email").size());
-  }
-  CodiceConfermaDialog* dialog() const { return screen->findChild<CodiceConfermaDialog*>(); }
-
-  std::shared_ptr<ApiClient> api{makeClient()};
-  orv::ProviderContainer container{{
-      apiClientProvider.overrideWithValue(api),
-      canvasAuthProvider.overrideWith([this](orv::ProviderRef&) {
-        const auto ok = []() -> QCoro::Task<> { co_return; };
-        return std::make_shared<CanvasAuthNotifier>(api, PuliziaUscita(ok, ok));
-      }),
-  }};
-  const std::filesystem::path previousAssets = orv::AssetStore::instance().root();
-  const std::shared_ptr<const S> previousStrings = S::current();
-  orv::ui::PortaAvvisi host;
-  QPointer<CanvasLoginScreen> screen;
-  int done = 0;
-};
 
 TEST_F(LoginScreenTest, SignInShowsARefusalInTheBoxAndClosesOnceSignedIn) {
   type("login_email", "ada@inchiostro.it");
