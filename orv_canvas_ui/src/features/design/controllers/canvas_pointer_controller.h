@@ -20,6 +20,8 @@
 
 namespace orv::ui {
 
+class MatitaPreferenze;
+
 class CanvasPointerController {
  public:
   CanvasPointerController() = default;
@@ -81,6 +83,9 @@ class CanvasPointerController {
 
   // The pencil's radial menu while it is open; owned by the overlay it stands on.
   QPointer<QWidget> _menuMatita;
+  // The application's stylus choices, owned by whoever made the editor; without them the
+  // menu opens on a squeeze with its default items.
+  MatitaPreferenze* _matitaPreferenze = nullptr;
 };
 
 }  // namespace orv::ui

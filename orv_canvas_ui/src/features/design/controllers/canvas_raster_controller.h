@@ -130,6 +130,9 @@ class CanvasRasterController {
   // The open project's bundle folder, which holds its command log; none for a project not
   // stored as a bundle.
   std::optional<std::filesystem::path> _bundleFolder;
+  // Pixels of image history blobs still on their way into the bundle folder, by blob ref:
+  // an undo before the write finished takes them from here.
+  QHash<QString, QImage> _historyBlobsInFlight;
   TimerHandle _historyLogTimer;
 
   // Canvas size; the frame size is set by the canvas layout.
@@ -187,6 +190,9 @@ class CanvasRasterController {
   std::optional<TrattoDellaForma> _quickShapeMatch;
   // 1 draws the exact shape; lower keeps that share of the hand's wobble.
   double _quickShapeFluidity = 1.0;
+
+  // The layer whose mask is open for editing; committed strokes go into that mask.
+  std::optional<QString> _idLivelloMascheraInModifica;
 };
 
 }  // namespace orv::ui

@@ -33,7 +33,7 @@ void CanvasToolController::_disposeFields() {
   _techniqueLessonStatus.dispose();
   _passiveSheetRepaintTick.dispose();
   _strokeTuningHudPoll.cancel();
-  _eraserFlushTimer.cancel();
+  if (_eraserLiveFlush) _eraserLiveFlush->cancel();
 }
 
 }  // namespace orv::ui

@@ -17,6 +17,8 @@
 
 #include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
+#include "orv_canvas_ui/src/features/design/screen/eraser_image_erase.h"
+#include "orv_canvas_ui/src/features/design/screen/eraser_live_flush.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
@@ -127,18 +129,14 @@ class CanvasToolController {
   bool _gpuReplayAgain = false;
   bool _gpuReplaying = false;
 
-  // Eraser on images.
-  QHash<QString, QImage> _imagesBeforeErasing;
+  // Eraser on images: the pads, the images from before the gesture and the flush flags;
+  // the live flush pacer is made on first use, on the screen's timers.
+  EraserImageErase _eraserImageErase;
+  std::unique_ptr<EraserLiveFlush> _eraserLiveFlush;
+  bool _eraserPadsLoading = false;
+  // The stamp mask of the eraser brush it was made for ("" when none is cached).
+  std::optional<EraserStampMask> _eraserStampMask;
   QString _eraserStampMaskKey;
-  int _erasingImageIdx = -1;
-  QHash<QString, EraserImageScratchPad> _eraserScratchPads;
-  QSet<QString> _eraserTouchedImages;
-  QSet<QString> _eraserFlushedImages;
-  QSet<QString> _eraserPendingImages;
-  bool _eraserPadsDirty = false;
-  bool _eraserPadsFlushing = false;
-  bool _eraserPadsAgain = false;
-  TimerHandle _eraserFlushTimer;
 };
 
 }  // namespace orv::ui

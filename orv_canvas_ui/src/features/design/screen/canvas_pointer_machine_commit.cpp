@@ -4,7 +4,9 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
@@ -58,6 +60,10 @@ void CanvasPointerStrokeCommit::_commitSamplerStrokeFromGesture(const DrawStroke
     _commitPenStrokeFromGesture(stroke, false);
     return;
   }
+  if (DesignScreenMaschera(s_)._trattoNellaMaschera(stroke)) {
+    s_._layerRepaintTick.setValue(s_._layerRepaintTick.value() + 1);
+    return;
+  }
   CanvasStateAccessors a(s_);
   bool createdLayer = _takeGestureSegmentsCreatedLayer();
   if (DesignScreenLayersTyped(s_)._ensureActiveDraftForDrawing(false)) createdLayer = true;
@@ -108,7 +114,7 @@ void CanvasPointerStrokeCommit::_commitReleaseBlowout(const DesignLayerPtr& laye
     layer->machineStrokes.push_back(committed.back());
   }
   s_._doc().markContentChanged();
-  invalidaLivelloDopoModifica(s_, layer->id);
+  DesignScreenRaster(s_)._invalidateLayerCache(layer->id);
   DesignScreenState* state = &s_;
   CanvasCommandPtr command = CanvasCommands::strokeAdd(DesignScreenTypedHistory(s_)._historySheetIndex(),
                                                        layer->id, false, std::nullopt, {}, committed);
@@ -120,13 +126,13 @@ void CanvasPointerStrokeCommit::_commitReleaseBlowout(const DesignLayerPtr& laye
       m = copyOf(*m);
       layer->machineStrokes.push_back(m);
     }
-    invalidaLivelloDopoModifica(*state, layer->id);
+    DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
   };
   auto undo = [state, layer, mine] {
     std::erase_if(layer->machineStrokes, [&](const MachineStrokePtr& m) {
       return std::find(mine->begin(), mine->end(), m) != mine->end();
     });
-    invalidaLivelloDopoModifica(*state, layer->id);
+    DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
   };
   DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo), layer->id);
 }
@@ -141,7 +147,7 @@ void CanvasPointerStrokeCommit::_autoCommitMachineChunk() {
     layer->machineStrokes.push_back(copyOf(*variant));
   }
   s_._doc().markContentChanged();
-  invalidaLivelloDopoModifica(s_, layer->id);
+  DesignScreenRaster(s_)._invalidateLayerCache(layer->id);
 }
 
 void CanvasPointerStrokeCommit::_commitMachineStrokeSegment(std::int64_t timeUs) {
@@ -159,7 +165,7 @@ void CanvasPointerStrokeCommit::_commitMachineStrokeSegment(std::int64_t timeUs)
   }
   s_._liveStroke = continuation(*segment, s_._timers().nowMicros());
   a._markDocumentContentChanged();
-  if (!a._metalCanvasOverlayVisible()) invalidaLivelloDopoModifica(s_, layer->id);
+  if (!a._metalCanvasOverlayVisible()) DesignScreenRaster(s_)._invalidateLayerCache(layer->id);
   s_._machineSampler.reset(segment->points.back().position(), timeUs, true);
   s_._machineSampler.dipInk();
 }

@@ -4,10 +4,14 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 
 namespace orv::ui {
@@ -35,15 +39,23 @@ bool CanvasPointerStrokeCommit::_takeGestureSegmentsCreatedLayer() {
 
 void CanvasPointerStrokeCommit::_commitPenStrokeFromGesture(const DrawStrokePtr& stroke, bool isEraser) {
   CanvasStateAccessors a(s_);
+  DesignScreenTrace trace(s_);
   if (!stroke || stroke->points.empty()) {
+    trace._zrTrace(QStringLiteral("ptr.up.pen_discard_empty"), Json{{"pts", 0}});
     const std::vector<DrawStrokePtr> segments = _takeGestureSegments();
     const bool created = _takeGestureSegmentsCreatedLayer();
     if (!segments.empty() && a._activeLayer()) _recordStrokeAdd(a._activeLayer(), segments, created);
     repaint(s_);
     return;
   }
+  if (DesignScreenMaschera(s_)._trattoNellaMaschera(stroke)) {
+    repaint(s_);
+    return;
+  }
   bool createdLayer = _takeGestureSegmentsCreatedLayer();
   if (DesignScreenLayersTyped(s_)._ensureActiveDraftForDrawing(isEraser)) createdLayer = true;
+  trace._zrTrace(isEraser ? QStringLiteral("ptr.up.commit_eraser") : QStringLiteral("ptr.up.commit_pen"),
+                 trace._zrTraceCommitStroke(*stroke));
   const std::vector<DrawStrokePtr> variants =
       DesignScreenStroke(s_)._strokeCommitVariants(DesignScreenStroke::_cloneStroke(*stroke));
   std::vector<DrawStrokePtr> segments = _takeGestureSegments();
@@ -54,37 +66,53 @@ void CanvasPointerStrokeCommit::_commitPenStrokeFromGesture(const DrawStrokePtr&
     layer->strokes.push_back(copy);
     segments.push_back(std::move(copy));
   }
+  std::optional<GommeSulPezzoFuori> offSheet;
+  if (isEraser) {
+    DesignScreenGommeFuori fuori(s_);
+    offSheet = fuori._gommaDelGrigioSulPezzoFuori(segments);
+    if (!offSheet) offSheet = fuori._gommaDelFoglioSulGrigio(segments);
+  }
   a._markDocumentContentChanged();
-  _recordStrokeAdd(layer, segments, createdLayer);
+  if (offSheet) DesignScreenGommeFuori(s_)._dopoLeGommeSulPezzoFuori(*offSheet);
+  _recordStrokeAdd(layer, segments, createdLayer, offSheet);
   repaint(s_);
 }
 
 void CanvasPointerStrokeCommit::_recordStrokeAdd(const DesignLayerPtr& layer,
-                                                 const std::vector<DrawStrokePtr>& strokes,
-                                                 bool createdLayer) {
+                                                 const std::vector<DrawStrokePtr>& strokes, bool createdLayer,
+                                                 const std::optional<GommeSulPezzoFuori>& offSheet) {
   DesignScreenState* state = &s_;
   const QString layerId = layer->id;
   const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
   const size_t count = strokes.size();
-  invalidaLivelloDopoModifica(s_, layerId);
+  DesignScreenRaster(s_)._invalidateLayerCache(layerId);
   const std::optional<Json> header =
       createdLayer ? std::optional<Json>(CanvasCommandCodec::encodeLayerHeader(*layer)) : std::nullopt;
   CanvasCommandPtr command = CanvasCommands::strokeAdd(DesignScreenTypedHistory(s_)._historySheetIndex(),
                                                        layerId, createdLayer, header, strokes);
-  auto redo = [state, layers, layer, strokes, createdLayer] {
+  // One record shared by both callbacks.
+  const std::shared_ptr<const GommeSulPezzoFuori> fuori =
+      offSheet ? std::make_shared<const GommeSulPezzoFuori>(*offSheet) : nullptr;
+  if (fuori) {
+    command = CanvasStructuralCommands::batch(
+        {std::move(command), DesignScreenGommeFuori::_comandoGommeSulPezzoFuori(*fuori)});
+  }
+  auto redo = [state, layers, layer, strokes, createdLayer, fuori] {
     if (createdLayer && !holds(*layers, layer)) layers->add(layer);
     for (const DrawStrokePtr& s : strokes) layer->strokes.push_back(DesignScreenStroke::_cloneStroke(*s));
+    if (fuori) DesignScreenGommeFuori(*state)._rimettiGommeSulPezzoFuori(*fuori);
     state->_doc().markContentChanged();
-    invalidaLivelloDopoModifica(*state, layer->id);
+    DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
   };
-  auto undo = [state, layers, layer, count, createdLayer] {
+  auto undo = [state, layers, layer, count, createdLayer, fuori] {
+    if (fuori) DesignScreenGommeFuori(*state)._togliGommeDalPezzoFuori(*fuori);
     for (size_t i = 0; i < count && !layer->strokes.empty(); ++i) layer->strokes.pop_back();
     if (createdLayer && !DesignScreenLayersTyped::_layerHasAnyContent(*layer) && layers->length() >= 2) {
       layers->remove(layer);
       DesignScreenCommandHost(*state).clampActiveLayerIndex();
     }
     state->_doc().markContentChanged();
-    invalidaLivelloDopoModifica(*state, layer->id);
+    DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
   };
   DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo), layerId);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/screen/gomme_sul_pezzo_fuori.h"
 #include "orv_design_core/src/draw_stroke.h"
 
 namespace orv::ui {
@@ -42,8 +43,9 @@ class CanvasPointerStrokeCommit {
   // One "stroke.add" step for strokes already appended to the layer, that removes them on
   // undo (and the layer, when it was made for them and nothing else is in it) and puts them
   // back on redo.
+  // With an off-sheet record the step also adds and removes its eraser strokes.
   void _recordStrokeAdd(const DesignLayerPtr& layer, const std::vector<DrawStrokePtr>& strokes,
-                        bool createdLayer);
+                        bool createdLayer, const std::optional<GommeSulPezzoFuori>& offSheet = std::nullopt);
 
  private:
   DesignScreenState& s_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
@@ -54,6 +55,9 @@ void CanvasPointerStrokeTeardown::_teardownLiveStroke(StrokeTeardownReason reaso
   const bool eraser = a._tool() == DrawTool::eraser;
   const DesignLayerPtr layer = a._activeLayer();
   const QString layerId = layer ? layer->id : QString();
+  DesignScreenStrokeGesture gesture(s_);
+  gesture._stopQuickShapeHoldTimer();
+  gesture._resetQuickShapeHoldProgress();
   a._drawingPointerId(std::nullopt);
   s_._fingerStrokeStartedAt.reset();
   s_._lastSamplerTime.reset();
@@ -64,12 +68,16 @@ void CanvasPointerStrokeTeardown::_teardownLiveStroke(StrokeTeardownReason reaso
   if (outcome == StrokeTeardownOutcome::discard) {
     s_._liveMachineDots.clear();
     _discardGestureSegments(layerId);
-    s_._layerCache.remove(layerId);
+    if (eraser) gesture._revertEraserImageErase();
+    DesignScreenRaster(s_)._invalidateLayerCache(layerId);
+  } else if (eraser) {
+    gesture._finalizeEraserImageErase(stroke);
+    commit._commitPenStrokeFromGesture(stroke, true);
   } else if (!eraser && (a._activeMachineSamplerInk() || a._useMachineInk())) {
     commit._commitSamplerStrokeFromGesture(stroke, event ? _pointerClock(*event) : s_._timers().nowMicros(),
                                            std::nullopt);
   } else {
-    commit._commitPenStrokeFromGesture(stroke, eraser);
+    commit._commitPenStrokeFromGesture(stroke, false);
   }
   _restoreToolAfterInvertedStylus();
   if (s_._mounted()) s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);

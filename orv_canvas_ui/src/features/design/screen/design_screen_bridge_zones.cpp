@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
@@ -278,6 +279,16 @@ void DesignScreenBridgeZones::_riallineaZoneMadriDopoLoad() {
   if ((active < 0 || active >= static_cast<int>(sheets->length())) && zones.contains(S::editor)) {
     doc.setActiveSheetIndex(zones.at(S::editor));
   }
+}
+
+void DesignScreenBridgeZones::_selectCraftTool(const QString& name) {
+  std::optional<DrawTool> tool;
+  if (name == QLatin1String("brush")) tool = DrawTool::pen;
+  if (name == QLatin1String("eraser")) tool = DrawTool::eraser;
+  if (name == QLatin1String("lasso") || name == QLatin1String("select")) tool = DrawTool::select;
+  if (!tool) return;
+  CanvasPointerStrokeTeardown(s_)._teardownForToolChange(tool);
+  CanvasStateAccessors(s_)._tool(*tool);
 }
 
 }  // namespace orv::ui

@@ -35,6 +35,11 @@ class DesignScreenBridgeZones {
   void _activateSheet(int index);
   static WorkspaceMegaSection _sectionForName(const QString& name);
 
+  // A tool name of the workspace toolbars: "brush" makes the pen the tool, "eraser" the
+  // eraser, "lasso" and "select" enter the universal selection; a live stroke is torn down
+  // first. Other names change nothing.
+  void _selectCraftTool(const QString& name);
+
   void _centerCameraOnEditor();
   void _panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala = std::nullopt);
   void _traslaViewportDiSchermo(QPointF delta);

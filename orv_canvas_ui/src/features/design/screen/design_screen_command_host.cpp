@@ -1,8 +1,12 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 
+#include <QFile>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 
 namespace orv::ui {
 namespace {
@@ -16,13 +20,6 @@ DesignLayerPtr inList(const DesignLayerListPtr& layers, const QString& id) {
 }
 
 }  // namespace
-
-void invalidaLivelloDopoModifica(DesignScreenState& state, const QString& layerId) {
-  state._layerCache.remove(layerId);
-  state._layerRasterDirtyIds.insert(layerId);
-  state._layerRasterGeneration[layerId] += 1;
-  state._layerRepaintTick.setValue(state._layerRepaintTick.value() + 1);
-}
 
 CanvasCommandExecutor& DesignScreenCommandHost::executorOf(DesignScreenState& state) {
   if (!state._commandExecutor) {
@@ -63,17 +60,16 @@ DesignLayerList& DesignScreenCommandHost::activeLayers() {
   return *CanvasStateAccessors(s_)._docLayers();
 }
 
-void DesignScreenCommandHost::invalidateLayer(const QString& layerId, bool) {
-  invalidaLivelloDopoModifica(s_, layerId);
+void DesignScreenCommandHost::invalidateLayer(const QString& layerId, bool replayMetal) {
+  DesignScreenRaster(s_)._invalidateLayerCache(layerId, replayMetal);
 }
 
 void DesignScreenCommandHost::invalidateImageOnlyLayer(const QString& layerId) {
-  invalidaLivelloDopoModifica(s_, layerId);
+  DesignScreenRaster(s_)._invalidateImageOnlyLayer(layerId);
 }
 
 void DesignScreenCommandHost::invalidateAllLayers() {
-  for (const DesignLayerPtr& layer : *CanvasStateAccessors(s_)._docLayers())
-    invalidaLivelloDopoModifica(s_, layer->id);
+  DesignScreenRaster(s_)._invalidateAllLayerCaches();
 }
 
 void DesignScreenCommandHost::bumpImageHandles() {
@@ -105,11 +101,23 @@ void DesignScreenCommandHost::deselectImage(const QString& imageId) {
   if (a._selectedImageId() == imageId) a._selectedImageId(std::nullopt);
 }
 
-// Pixels come back from the bundle with the image history of the images subsystem; until
-// then a step without pixels shows the element empty.
-void DesignScreenCommandHost::rehydrateImagePixels(const ImageElementPtr&, const Json&,
+// A side's pixels come from a history blob of the bundle folder, or from memory while the
+// blob is still being written. A blob that cannot be read leaves the element without pixels
+// rather than with the other side's.
+void DesignScreenCommandHost::rehydrateImagePixels(const ImageElementPtr& element, const Json& recordOrSide,
                                                    const QString& layerId) {
-  invalidaLivelloDopoModifica(s_, layerId);
+  const std::optional<QString> ref = CanvasImageCommands::blobRefOf(recordOrSide);
+  if (element && ref) {
+    if (const auto it = s_._historyBlobsInFlight.constFind(*ref); it != s_._historyBlobsInFlight.constEnd()) {
+      element->image = *it;
+    } else if (s_._bundleFolder) {
+      QFile file(QString::fromStdString((*s_._bundleFolder / ref->toStdString()).string()));
+      QImage image;
+      if (file.open(QIODevice::ReadOnly)) image = QImage::fromData(file.readAll());
+      if (!image.isNull()) element->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+  }
+  if (!layerId.isEmpty()) DesignScreenImageRasterEdit(s_)._refreshLayerAfterImagePixelEdit(layerId);
 }
 
 void DesignScreenCommandHost::releaseImagePixels(const QImage&) {}

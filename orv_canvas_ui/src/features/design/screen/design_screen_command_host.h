@@ -36,7 +36,4 @@ class DesignScreenCommandHost final : public CanvasCommandHost {
   DesignScreenState& s_;
 };
 
-// Drops the layer's cached bitmap so it is baked again, and asks for a repaint.
-void invalidaLivelloDopoModifica(DesignScreenState& state, const QString& layerId);
-
 }  // namespace orv::ui

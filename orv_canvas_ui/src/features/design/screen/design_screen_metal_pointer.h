@@ -14,7 +14,7 @@
 namespace orv::ui {
 
 struct MetalEnqueueOptions {
-  std::optional<QPointF> depositScene;
+  std::optional<QPointF> depositScene{};
   bool beginStroke = false;
   bool endStroke = false;
 };

@@ -177,7 +177,10 @@ void DesignScreenStrokeGesture::_commitQuickShapeToLayer(const DrawStrokePtr& aM
   CanvasPointerStrokeCommit commit(s_);
   if (shapeStroke && shapeStroke->isEraser) {
     clearTrial();
-    if (!shapeStroke->points.empty()) commit._commitPenStrokeFromGesture(shapeStroke, true);
+    if (!shapeStroke->points.empty()) {
+      _finalizeEraserImageErase(shapeStroke);
+      commit._commitPenStrokeFromGesture(shapeStroke, true);
+    }
     return;
   }
   const DrawStrokePtr stroke = strokeToCommit(aMano, shapeStroke);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/async.h"
+#include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
@@ -71,6 +73,50 @@ class DesignScreenStrokeGesture {
   void _annullaFormaInProva();
   // The trial shape, or with aMano that stroke instead, as one history step.
   void _commitQuickShapeToLayer(const DrawStrokePtr& aMano = nullptr);
+
+  // The first control point of the trial shape within 26 screen px of the point.
+  std::optional<int> _quickShapeHitHandle(QPointF scenePoint) const;
+  // One ink move of the live stroke feeds the hold.
+  void _updateQuickShapeHoldFromLivePointer(QPointF scenePoint);
+  // The live stroke with the points of the gesture's earlier segments in front.
+  DrawStrokePtr _trattoInteroDelGesto() const;
+  // The shape goes on trial; the stroke, when given, is the one whose settings and
+  // pressures the shape stroke takes over.
+  void _mettiFormaInProva(const QuickShapeGeometry& shape, const DrawStrokePtr& stroke);
+  // The trial's alternatives, and the drawn stroke offered for committing by hand.
+  void _quickShapeInModifica(const QuickShapeGeometry& shape, const std::vector<QPointF>& drawn,
+                             const DrawStrokePtr& stroke);
+  // At pen up after a hold: the live stroke becomes a shape on trial instead of ink; for
+  // the eraser its image erasing is undone. Nothing is committed. For a pen or eraser
+  // stroke the shape stroke takes over the drawn stroke's settings; a sampler stroke's
+  // shape is drawn with the sampler's.
+  void _heldStrokeOnTrial(bool eraser, bool penPhase);
+
+  // Erasing the active layer's images with the live eraser stroke. A touch erases the part
+  // of the stroke not erased yet; with finalize it also turns every pad back into an image.
+  // Nothing happens while a layer mask is being edited.
+  void _touchEraserImagePads(const DrawStroke& stroke, bool finalize = false);
+  // Brings evicted pixels of the active layer back and copies its images into pads; touches
+  // that come meanwhile wait for the next one.
+  QCoro::Task<void> _ensureEraserImageScratchPads();
+  // At most one live flush per 36 ms; an early request runs when the pause is over.
+  void _scheduleEraserImageLiveFlush();
+  // True when an image changed.
+  bool _flushEraserImageDirtyPads();
+  // At eraser pen up: the last touch and flush, then one history step per changed image.
+  void _finalizeEraserImageErase(const DrawStrokePtr& stroke);
+  // At eraser pen down and after the final touch.
+  void _resetEraserImageEraseTracking();
+  void _commitEraserImageHistory();
+  // A discarded eraser gesture: every image from before it goes back, nothing is recorded.
+  void _revertEraserImageErase();
+  // The same for a live eraser whose stroke turns into a quick shape; the active layer is
+  // drawn again.
+  void _annullaGommaViva();
+  // The alpha of the eraser brush's tip, cached by brush id; none for the round eraser or a
+  // tip that cannot be read (the eraser then stamps a disc).
+  const EraserStampMask* _ensureEraserStampMask();
+  double _eraserStampSpacing() const;
 
  private:
   void onHoldTick();

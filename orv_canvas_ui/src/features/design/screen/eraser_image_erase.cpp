@@ -81,8 +81,7 @@ bool EraserImageErase::flush(const std::vector<ImageElementPtr>& images, const C
 }
 
 bool EraserImageErase::revert(const std::vector<ImageElementPtr>& images) {
-  dropPads();
-  lastProcessed_ = -1;
+  reset();
   bool restored = false;
   for (const auto& [id, before] : takePreErase()) {
     for (const ImageElementPtr& element : images) {
@@ -92,6 +91,11 @@ bool EraserImageErase::revert(const std::vector<ImageElementPtr>& images) {
     }
   }
   return restored;
+}
+
+void EraserImageErase::reset() {
+  dropPads();
+  lastProcessed_ = -1;
 }
 
 RetiredBitmaps EraserImageErase::takePreErase() {

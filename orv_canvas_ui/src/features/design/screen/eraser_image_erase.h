@@ -31,13 +31,17 @@ class EraserImageErase {
   bool revert(const std::vector<ImageElementPtr>& images);
   // The images from before the gesture, for its history; emptied.
   RetiredBitmaps takePreErase();
+  // Copies each image that has no pad yet into one (none for a locked, empty or too large image).
+  void loadPads(const std::vector<ImageElementPtr>& images);
+  // Forgets the pads, the dirty set and how far the stroke was erased; the images from before
+  // the gesture stay for its history.
+  void reset();
 
   const std::set<QString>& dirty() const { return dirty_; }
   bool hasPads() const { return !pads_.empty(); }
   int lastProcessed() const { return lastProcessed_; }
 
  private:
-  void loadPads(const std::vector<ImageElementPtr>& images);
   bool finishWithPads(const std::vector<ImageElementPtr>& images, const DrawStroke& stroke,
                       const Changed& changed);
   void dropPads();

@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
@@ -86,7 +87,7 @@ CanvasCommandPtr DesignScreenGommeFuori::_comandoGommeSulPezzoFuori(const GommeS
 void DesignScreenGommeFuori::_dopoLeGommeSulPezzoFuori(const GommeSulPezzoFuori& record) {
   if (!record.livello) return;
   if (record.foglio == DesignScreenTypedHistory(s_)._historySheetIndex()) {
-    invalidaLivelloDopoModifica(s_, record.livello->id);
+    DesignScreenRaster(s_)._invalidateLayerCache(record.livello->id, true);
   } else {
     DesignScreenFogliPassivi(s_)._ridipingiIFogliPassivi();
   }

@@ -190,6 +190,7 @@ bool PointerDownPhase2::run() {
   d_.scenePos = stroke._sceneFromCanvasGlobal(d_.event);
   CanvasStateAccessors a(s_);
   const PointerEvent& e = d_.event;
+  if (trialShapeHandles()) return true;
   if (a._metalCanvasPenActive()) {
     s_._drawingPointerId = e.pointer;
     if (d_.penLike) {
@@ -199,11 +200,29 @@ bool PointerDownPhase2::run() {
     }
     DesignScreenMetalPointer metal(s_);
     metal._metalBeginDocumentStroke(e);
-    metal._metalEnqueuePointer(e, {.depositScene = stroke._inkDepositFromPointer(e), .beginStroke = true});
+    const QPointF deposit = stroke._inkDepositFromPointer(e);
+    metal._metalEnqueuePointer(e, {.depositScene = deposit, .beginStroke = true});
+    DesignScreenStrokeGesture(s_)._quickShapeTrattoNuovo(deposit);
     return true;
   }
   if (!a._activeMachineSamplerInk()) return false;
   return startSamplerStroke();
+}
+
+// A trial shape is edited by its handles; a tap away from them commits it, and the same tap
+// goes on to begin a new stroke.
+bool PointerDownPhase2::trialShapeHandles() {
+  DesignScreenStrokeGesture gesture(s_);
+  if (!gesture._formaInProvaQui() || !s_._quickShapeTrial || s_._activePointerIds.size() != 1) return false;
+  if (const std::optional<int> handle = gesture._quickShapeHitHandle(*d_.scenePos)) {
+    pointerTrace(s_, "ptr.down.quick_shape_handle", {{"ptr", d_.event.pointer}, {"handle", *handle}});
+    s_._quickShapeHandle = handle;
+    s_._drawingPointerId = d_.event.pointer;
+    return true;
+  }
+  pointerTrace(s_, "ptr.down.quick_shape_commit_tap", {{"ptr", d_.event.pointer}});
+  gesture._commitQuickShapeToLayer();
+  return false;
 }
 
 bool PointerDownPhase2::blockExtraPointer() {
@@ -255,8 +274,10 @@ bool PointerDownPhase2::startSamplerStroke() {
     metal._metalEnqueueMachineSampler(time, deposit, settings, pressure, azimuth, tilt, false, true);
     metal._metalAppendDocumentBundlesFromScratch(e);
     s_._lastSamplerTime.reset();
+    DesignScreenStrokeGesture(s_)._quickShapeTrattoNuovo(deposit);
     return true;
   }
+  DesignScreenStrokeGesture(s_)._resetQuickShapeHoldProgress();
   const bool penNeedle = !a._useMachineInk() && DesignScreenStrokeGesture(s_)._toolUsesPenInk();
   auto live = std::make_shared<DrawStroke>();
   live->color = settings->color;
@@ -277,6 +298,7 @@ bool PointerDownPhase2::startSamplerStroke() {
   if (live->points.empty()) live->points.emplace_back(deposit, pressure, tilt, azimuth);
   s_._liveStroke = live;
   s_._lastSamplerTime.reset();
+  DesignScreenStrokeGesture(s_)._quickShapeTrattoNuovo(deposit);
   bump(*s_._canvasRepaintTick);
   return true;
 }
@@ -316,6 +338,14 @@ void PointerDownPhase3::startStroke() {
   }
   s_._lastSamplerTime.reset();
   s_._lastStabilizerTime.reset();
+  DesignScreenStrokeGesture gesture(s_);
+  if (s_._quickShapeTrial) {
+    gesture._commitQuickShapeToLayer();
+  } else {
+    s_._quickShapePoints.clear();
+    gesture._resetQuickShapeHoldProgress();
+    gesture._stopQuickShapeHoldTimer();
+  }
   const DesignScreenLayersMgmt mgmt(s_);
   const double pressure = mgmt._pointerPressure(e);
   const double tilt = mgmt._pointerTilt01(e);
@@ -325,6 +355,11 @@ void PointerDownPhase3::startStroke() {
     DesignScreenMetalPointer metal(s_);
     metal._syncMetalEraserConfig();
     metal._metalEnqueuePointer(e, {.beginStroke = true});
+  }
+  if (eraser) {
+    gesture._resetEraserImageEraseTracking();
+    [[maybe_unused]] auto pads = gesture._ensureEraserImageScratchPads();
+    gesture._ensureEraserStampMask();
   }
   const bool needleStamp = brush.startsWith(QLatin1String("pen.tip."));
   auto live = std::make_shared<DrawStroke>();
@@ -340,7 +375,9 @@ void PointerDownPhase3::startStroke() {
   live->wetMix = penInk ? wetMix : 0.0;
   const DesignLayerPtr layer = a._activeLayer();
   live->dentroLaLinea = !eraser && layer && layer->alphaLock;
+  live->zona = s_._zonaDellaSelezione.value();
   s_._liveStroke = live;
+  gesture._quickShapeTrattoNuovo(*d_.scenePos + DesignScreenStroke::_stylusTipOffsetScene());
   bump(*s_._canvasRepaintTick);
 }
 

@@ -48,6 +48,7 @@ class PointerDownPhase2 {
 
  private:
   bool blockExtraPointer();
+  bool trialShapeHandles();
   bool startSamplerStroke();
 
   PointerDownSession& d_;

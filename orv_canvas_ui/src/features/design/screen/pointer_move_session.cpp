@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
@@ -217,6 +218,7 @@ bool PointerMovePhase3::run() {
 // Phase 4.
 
 bool PointerMovePhase4::run() {
+  if (trialShapeHandleDrag()) return true;
   CanvasStateAccessors a(s_);
   const bool suppressed = s_._twoFingerPanEnabled && s_._twoFingerNavActive && !m_.penDraws();
   const bool drawing = s_._drawingPointerId == m_.event.pointer;
@@ -236,18 +238,46 @@ bool PointerMovePhase4::penOrEraserInk() {
   const double minimum = zoomAwareMinDistance(s_._penMinDistancePx, s_._clusterViewScale);
   DesignScreenStroke stroke(s_);
   std::vector<StrokePoint>& points = s_._liveStroke->points;
-  // The quick-shape hold is fed here once it is in.
-  if (CanvasStateAccessors(s_)._tool() != DrawTool::eraser) {
+  DesignScreenStrokeGesture gesture(s_);
+  const bool holdOn = CanvasStateAccessors(s_)._quickShapeEnabled();
+  const auto feedHold = [&] {
+    if (holdOn && m_.scenePos) gesture._updateQuickShapeHoldFromLivePointer(*m_.scenePos);
+  };
+  const bool eraser = CanvasStateAccessors(s_)._tool() == DrawTool::eraser;
+  if (!eraser) {
     const QPointF deposit = stroke._advancePenStabilization(e);
-    if (points.empty() || distance(points.back().position(), deposit) < minimum) return true;
+    if (points.empty() || distance(points.back().position(), deposit) < minimum) {
+      feedHold();
+      return true;
+    }
     CanvasPointerGestureHelpers(s_)._appendInterpolatedPenPoints(points.back(), deposit, azimuth, pressure,
                                                                  tilt);
   } else {
     const QPointF deposit = stroke._inkSceneFromPointer(e);
-    if (!points.empty() && distance(points.back().position(), deposit) < minimum) return true;
+    if (!points.empty() && distance(points.back().position(), deposit) < minimum) {
+      feedHold();
+      return true;
+    }
     points.emplace_back(deposit, pressure, tilt, 0.0);
   }
+  feedHold();
+  if (eraser && s_._liveStroke) gesture._touchEraserImagePads(*s_._liveStroke);
   bump(*s_._canvasRepaintTick);
+  return true;
+}
+
+bool PointerMovePhase4::trialShapeHandleDrag() {
+  if (!DesignScreenStrokeGesture(s_)._formaInProvaQui() || !s_._quickShapeHandle || !s_._quickShapeTrial ||
+      s_._drawingPointerId != m_.event.pointer || !m_.scenePos)
+    return false;
+  const int index = *s_._quickShapeHandle;
+  std::vector<QPointF> points = s_._quickShapeTrial->controlPoints;
+  if (index < 0 || index >= static_cast<int>(points.size())) return true;
+  points[static_cast<size_t>(index)] = *m_.scenePos;
+  s_._quickShapeTrial =
+      DesignScreenFormaVincoli(s_)._quickShapeConVincoli(s_._quickShapeTrial->copyWith({.controlPoints = points}),
+                                                        index);
+  bump(s_._overlayRepaintTick);
   return true;
 }
 
@@ -269,6 +299,7 @@ bool PointerMovePhase4::samplerInk() {
                                                stylusAzimuthFromPointer(e), tilt);
   if (s_._liveStroke->points.size() >= kSegmentPoints)
     CanvasPointerStrokeCommit(s_)._commitMachineStrokeSegment(time);
+  if (m_.scenePos) DesignScreenStrokeGesture(s_)._updateQuickShapeHoldFromLivePointer(*m_.scenePos);
   const size_t after = s_._liveStroke->points.size();
   const std::int64_t throttleMs = canvasPointerIsPenLike(e) ? 3 : 8;
   if (after <= before && s_._lastSamplerTime && (time - *s_._lastSamplerTime) / 1000 < throttleMs) {

@@ -71,6 +71,7 @@ class PointerMovePhase4 {
   bool run();
 
  private:
+  bool trialShapeHandleDrag();
   bool penOrEraserInk();
   bool samplerInk();
 

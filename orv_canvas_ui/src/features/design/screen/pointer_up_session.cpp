@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_coda_correzione.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
@@ -46,18 +47,27 @@ bool PointerUpPhase1::run() {
   // The quick-shape finger, perspective points, smudge, layer frames and photo tools end
   // here once their handlers are in.
   const int p = u_.event.pointer;
+  if (DesignScreenFormaVincoli(s_)._quickShapeDitoSu(p)) return true;
   if (s_._measureDragPointerId == p) {
     s_._measureDragPointerId.reset();
     s_._pointerViewportPositions.erase(p);
     u_.endCluster();
     return true;
   }
-  if (CanvasStateAccessors(s_)._metalCanvasInputActive() && s_._drawingPointerId == p) {
+  if (CanvasStateAccessors(s_)._metalCanvasInputActive() && s_._drawingPointerId == p &&
+      !s_._quickShapeHandle) {
     DesignScreenMetalPointer(s_)._metalFinishPointerUp(u_.event);
     return true;
   }
   s_._pointerViewportPositions.erase(p);
   if (s_._imageCornerResizePointer == p) s_._imageCornerResizePointer.reset();
+  if (DesignScreenStrokeGesture(s_)._formaInProvaQui() && s_._quickShapeHandle && s_._drawingPointerId == p) {
+    CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
+    s_._quickShapeHandle.reset();
+    bump(s_._overlayRepaintTick);
+    u_.endCluster();
+    return true;
+  }
   return false;
 }
 
@@ -72,10 +82,19 @@ bool PointerUpPhase2::run() {
     return false;
   if (eraser && a._metalCanvasEraserActive())
     DesignScreenMetalPointer(s_)._metalEnqueuePointer(u_.event, {.endStroke = true});
-  // A held stroke goes on trial as a quick shape here once the hold tracking is in.
+  DesignScreenStrokeGesture gesture(s_);
+  gesture._stopQuickShapeHoldTimer();
+  if (a._quickShapeEnabled() && s_._quickShapeArmed) {
+    gesture._heldStrokeOnTrial(eraser, true);
+    bump(s_._overlayRepaintTick);
+    bump(*s_._canvasRepaintTick);
+    u_.endCluster();
+    return true;
+  }
   if (penInk) DesignScreenCodaCorrezione(s_)._catchUpPenTipAtRelease(u_.event);
   const DrawStrokePtr stroke = std::exchange(s_._liveStroke, nullptr);
   clearStrokeStamps(s_);
+  if (eraser) gesture._finalizeEraserImageErase(stroke);
   CanvasPointerStrokeCommit(s_)._commitPenStrokeFromGesture(stroke, eraser);
   u_.endCluster();
   return true;
@@ -88,6 +107,15 @@ bool PointerUpPhase3::run() {
   if (!a._activeMachineSamplerInk() || s_._drawingPointerId != u_.event.pointer ||
       a._metalCanvasInputActive())
     return false;
+  DesignScreenStrokeGesture gesture(s_);
+  gesture._stopQuickShapeHoldTimer();
+  if (a._quickShapeEnabled() && s_._quickShapeArmed && s_._liveStroke) {
+    gesture._heldStrokeOnTrial(false, false);
+    bump(s_._overlayRepaintTick);
+    bump(*s_._canvasRepaintTick);
+    u_.endCluster();
+    return true;
+  }
   DesignScreenCodaCorrezione(s_)._codaDegliAghi(u_.event, false);
   clearStrokeStamps(s_);
   const DrawStrokePtr stroke = std::exchange(s_._liveStroke, nullptr);

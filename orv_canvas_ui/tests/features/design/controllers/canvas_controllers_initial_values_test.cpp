@@ -144,11 +144,9 @@ TEST(CanvasControllersInitialValues, Tool) {
        }},
       {"eraser on images",
        [](auto& s) {
-         return s._imagesBeforeErasing.isEmpty() && s._eraserStampMaskKey.isEmpty() &&
-                s._erasingImageIdx == -1 && s._eraserScratchPads.isEmpty() &&
-                s._eraserTouchedImages.isEmpty() && s._eraserFlushedImages.isEmpty() &&
-                s._eraserPendingImages.isEmpty() && !s._eraserPadsDirty && !s._eraserPadsFlushing &&
-                !s._eraserPadsAgain;
+         return !s._eraserImageErase.hasPads() && s._eraserImageErase.dirty().empty() &&
+                s._eraserImageErase.lastProcessed() == -1 && !s._eraserLiveFlush && !s._eraserPadsLoading &&
+                !s._eraserStampMask && s._eraserStampMaskKey.isEmpty();
        }},
       {"needle tuning table", [](auto& s) { return !s._needleTuningTable; }},
   });

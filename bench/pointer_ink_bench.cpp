@@ -1,0 +1,171 @@
+// Move-to-ink latency of the pointer road on the CPU: one tablet move delivered through the
+// move session and the painter built from the editor state, painted into a frame, side by
+// side with painting the same frame straight from the cached layers and the live stroke;
+// and the same delivery on 20 layers of 500 strokes each against 20 empty layers. Every
+// event checks that the stroke grew and the frame shows the new ink; ratios come last.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "bench/bench_work_check.h"
+#include "bench/side_by_side.h"
+#include "bench/wavy_stroke.h"
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "platform/src/frame_scheduler.h"
+#include "platform/src/timer_service.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kLayers = 20;
+constexpr int kStrokePoints = 200;
+const QSizeF kSheet(800, 600);
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The editor on hand-driven timers and frames with 20 layers whose baked bitmaps are in
+// its raster cache, each layer holding `strokesPerLayer` strokes.
+struct InkingEditor {
+  orv::ManualTimerService timers{1'000'000'000};
+  orv::ManualFrameScheduler frames;
+  orv::ui::DesignScreenState state{orv::ui::DesignScreenServices{.timers = &timers, .frames = &frames}};
+  orv::ui::CanvasStateAccessors a{state};
+
+  explicit InkingEditor(int strokesPerLayer) {
+    state._canvasFrameSize = kSheet;
+    state._sheetPaintSize = kSheet;
+    QImage baked(kSheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+    baked.fill(0x10000000);
+    auto layers = std::make_shared<std::vector<orv::DesignLayerPtr>>();
+    for (int l = 0; l < kLayers; ++l) {
+      auto layer = std::make_shared<orv::DesignLayer>();
+      for (int s = 0; s < strokesPerLayer; ++s)
+        layer->strokes.push_back(orv::bench::wavyStroke(l * 500 + s, kSheet.width(), kSheet.height()));
+      state._layerCache.insert(layer->id, baked);
+      state._layerRasterBakeCursor.insert(layer->id, orv::LayerRasterBakeCursor{0, strokesPerLayer, 0});
+      layers->push_back(layer);
+    }
+    a._layers(layers);
+    a._tool(orv::ui::DrawTool::pen);
+    a._brushId(QStringLiteral("vector.classic"));
+    a._penWidth(6);
+    state._penMinDistancePx = 0;
+  }
+
+  orv::PointerEvent event(int i) const {
+    const QPointF p(100 + i * 3.0, 300 + 40 * std::sin(i * 0.05));
+    return orv::PointerEvent{.pointer = 1,
+                             .position = p,
+                             .timeStampUs = timers.nowMicros(),
+                             .kind = orv::PointerDeviceKind::stylus,
+                             .pressure = 0.6};
+  }
+};
+
+// The frame shows dark ink where the stroke ended, over the white sheet.
+bool inkAtEnd(const QImage& frame, const orv::DrawStroke& stroke) {
+  const QPoint end = stroke.points.back().position().toPoint();
+  return qRed(frame.pixel(end)) < 128;
+}
+
+struct StrokeTimes {
+  double delivered = 0;
+  double direct = 0;
+  int events = 0;
+  bool ok = true;
+};
+
+// One 200-event pen stroke: each move is delivered and its frame painted from the state;
+// with `peer` the same frame is painted again straight from the layers, cache and live
+// stroke. The stroke is cancelled at the end, so the document stays as it was.
+StrokeTimes drawOneStroke(InkingEditor& e, QImage& frame, bool peer) {
+  StrokeTimes t;
+  orv::ui::PointerDownSession{e.state, e.event(0)}.run();
+  const orv::ui::CanvasViewportInputs inputs{.canvasSize = kSheet};
+  for (int i = 1; i < kStrokePoints && t.ok; ++i) {
+    e.timers.advance(4000);
+    const size_t before = e.state._liveStroke->points.size();
+    const auto start = Clock::now();
+    orv::ui::PointerMoveSession{e.state, e.event(i)}.run();
+    const orv::DesignCanvasPainter painter = orv::ui::DesignScreenCanvasArea(e.state).makePainter(inputs);
+    frame.fill(0);
+    {
+      orv::QPainterCanvas canvas(frame);
+      painter.paint(canvas, kSheet);
+      canvas.flush();
+    }
+    t.delivered += secondsSince(start);
+    t.ok = e.state._liveStroke && e.state._liveStroke->points.size() > before && inkAtEnd(frame, *e.state._liveStroke);
+    if (peer && t.ok) {
+      const auto directStart = Clock::now();
+      orv::DesignCanvasPainterInputs in;
+      in.flatStampLayerPaint = true;
+      in.stampInkFlatCompositing = true;
+      auto images = std::make_shared<std::map<QString, QImage>>();
+      for (auto it = e.state._layerCache.cbegin(); it != e.state._layerCache.cend(); ++it)
+        images->emplace(it.key(), it.value());
+      auto cursors = std::make_shared<std::map<QString, orv::LayerRasterBakeCursor>>();
+      for (auto it = e.state._layerRasterBakeCursor.cbegin(); it != e.state._layerRasterBakeCursor.cend(); ++it)
+        cursors->emplace(it.key(), it.value());
+      in.layerRasterCache = images;
+      in.layerRasterBakeCursor = cursors;
+      in.activeStroke = e.state._liveStroke;
+      const orv::DesignCanvasPainter direct(0, 0xFFFFFFFF, e.a._docLayers()->items(), 40, in);
+      frame.fill(0);
+      {
+        orv::QPainterCanvas canvas(frame);
+        direct.paint(canvas, kSheet);
+        canvas.flush();
+      }
+      t.direct += secondsSince(directStart);
+      t.ok = inkAtEnd(frame, *e.state._liveStroke);
+    }
+    ++t.events;
+  }
+  orv::ui::CanvasPointerCoreHelpers(e.state)._onPointerCancel(e.event(kStrokePoints));
+  return t;
+}
+
+// The iteration time is one event's, the mean over the stroke.
+void BM_MoveToInkVsDirectPaint(benchmark::State& state) {
+  InkingEditor editor(500);
+  QImage frame(kSheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+  orv::bench::SideBySide times;
+  for (auto _ : state) {
+    const StrokeTimes t = drawOneStroke(editor, frame, true);
+    if (!orv::bench::didWork(state, t.ok && t.events > 0, "a move left no ink in its frame")) return;
+    times.add(state, t.delivered / t.events, t.direct / t.events);
+  }
+  times.report(state, "move_to_ink", "direct_paint");
+}
+BENCHMARK(BM_MoveToInkVsDirectPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MoveToInkFullVsEmptyLayers(benchmark::State& state) {
+  InkingEditor full(500);
+  InkingEditor empty(0);
+  QImage frame(kSheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+  orv::bench::SideBySide times;
+  for (auto _ : state) {
+    const StrokeTimes f = drawOneStroke(full, frame, false);
+    const StrokeTimes z = drawOneStroke(empty, frame, false);
+    if (!orv::bench::didWork(state, f.ok && z.ok && f.events > 0 && z.events > 0,
+                             "a move left no ink in its frame"))
+      return;
+    times.add(state, f.delivered / f.events, z.delivered / z.events);
+  }
+  times.report(state, "layers_of_500_strokes", "empty_layers");
+}
+BENCHMARK(BM_MoveToInkFullVsEmptyLayers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
