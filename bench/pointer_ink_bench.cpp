@@ -61,6 +61,10 @@ struct InkingEditor {
     a._brushId(QStringLiteral("vector.classic"));
     a._penWidth(6);
     state._penMinDistancePx = 0;
+    // The view on the mother sheet, as the canvas area starts: viewport and sheet points agree.
+    orv::ui::ViewMatrix view = orv::ui::identityViewMatrix();
+    view[12] = view[13] = -3200;
+    state._viewport().transformController().setValue(view);
   }
 
   orv::PointerEvent event(int i) const {
@@ -106,7 +110,8 @@ StrokeTimes drawOneStroke(InkingEditor& e, QImage& frame, bool peer) {
       canvas.flush();
     }
     t.delivered += secondsSince(start);
-    t.ok = e.state._liveStroke && e.state._liveStroke->points.size() > before && inkAtEnd(frame, *e.state._liveStroke);
+    t.ok = e.state._liveStroke && e.state._liveStroke->points.size() > before &&
+           inkAtEnd(frame, *e.state._liveStroke);
     if (peer && t.ok) {
       const auto directStart = Clock::now();
       orv::DesignCanvasPainterInputs in;
@@ -116,7 +121,8 @@ StrokeTimes drawOneStroke(InkingEditor& e, QImage& frame, bool peer) {
       for (auto it = e.state._layerCache.cbegin(); it != e.state._layerCache.cend(); ++it)
         images->emplace(it.key(), it.value());
       auto cursors = std::make_shared<std::map<QString, orv::LayerRasterBakeCursor>>();
-      for (auto it = e.state._layerRasterBakeCursor.cbegin(); it != e.state._layerRasterBakeCursor.cend(); ++it)
+      for (auto it = e.state._layerRasterBakeCursor.cbegin(); it != e.state._layerRasterBakeCursor.cend();
+           ++it)
         cursors->emplace(it.key(), it.value());
       in.layerRasterCache = images;
       in.layerRasterBakeCursor = cursors;

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 
@@ -123,6 +124,33 @@ void CanvasPointerStrokeTeardown::_restoreToolAfterInvertedStylus() {
 
 void CanvasPointerStrokeTeardown::_clearHoverCursor() {
   if (s_._hoverCursor.value()) s_._hoverCursor.setValue(std::nullopt);
+}
+
+void CanvasPointerStrokeTeardown::_resetLiveDrawingGesture() {
+  pointerTrace(s_, "gesture.reset_live_drawing");
+  DesignScreenStrokeGesture gesture(s_);
+  gesture._stopQuickShapeHoldTimer();
+  gesture._resetQuickShapeHoldProgress();
+  s_._liveStroke = nullptr;
+  s_._liveMachineDots.clear();
+  CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
+  s_._lastSamplerTime.reset();
+  s_._lastStabilizerTime.reset();
+  s_._quickShapeHandle.reset();
+  _clearPointerSession();
+}
+
+void CanvasPointerStrokeTeardown::_clearPointerSession() {
+  s_._activePointerIds.clear();
+  s_._pointerViewportPositions.clear();
+  s_._penPointerIds.clear();
+  s_._twoFingerFocal.reset();
+  s_._twoFingerStartScale.reset();
+  s_._twoFingerStartRotation.reset();
+  s_._twoFingerStartView.reset();
+  DesignScreenImageGeom(s_)._clearRotationHud();
+  s_._clusterMaxFingers = 0;
+  s_._threeFingerDy = 0.0;
 }
 
 }  // namespace orv::ui

@@ -32,6 +32,10 @@ class CanvasPointerStrokeTeardown {
   void _beginInvertedStylusErase();
   void _restoreToolAfterInvertedStylus();
   void _clearHoverCursor();
+  // Drops the live drawing gesture without a step (the stroke, its dots, its pointer and
+  // quick-shape hold), then every pointer the canvas knew of.
+  void _resetLiveDrawingGesture();
+  void _clearPointerSession();
 
  private:
   DesignScreenState& s_;

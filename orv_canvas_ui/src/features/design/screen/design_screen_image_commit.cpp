@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
+#include <QtConcurrent/QtConcurrentRun>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
@@ -26,8 +26,8 @@ Json sideOf(const ImageRasterPose& pose, const HistoryBlob& blob) {
 
 // The blobs go in the bundle folder's turn, so no save or collection of that folder sees a
 // half-written one; until then undo and redo read the pixels from memory.
-QCoro::Task<void> writeBlobs(DesignScreenState& s, std::filesystem::path folder, std::vector<HistoryBlob> blobs,
-                             std::vector<QImage> images) {
+QCoro::Task<void> writeBlobs(DesignScreenState& s, std::filesystem::path folder,
+                             std::vector<HistoryBlob> blobs, std::vector<QImage> images) {
   for (size_t i = 0; i < blobs.size(); ++i) s._historyBlobsInFlight.insert(blobs[i].ref, images[i]);
   DesignScreenState* state = &s;
   const AliveToken alive = s._aliveToken();
@@ -57,8 +57,9 @@ Json ImageRasterPose::toJson() const {
 void DesignScreenImageCommit::_commitImageRasterHistory(const QImage& afterImage,
                                                         const ImageRasterPose& afterPose,
                                                         const QImage& beforeImage,
-                                                        const ImageRasterPose& beforePose, const QString& imageId,
-                                                        std::function<void()> redo, std::function<void()> undo) {
+                                                        const ImageRasterPose& beforePose,
+                                                        const QString& imageId, std::function<void()> redo,
+                                                        std::function<void()> undo) {
   if (commitTyped(afterImage, afterPose, beforeImage, beforePose, imageId, redo, undo)) return;
   const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s_)._findImageOwner(imageId);
   std::optional<QString> layerId;
@@ -74,12 +75,14 @@ bool DesignScreenImageCommit::commitTyped(const QImage& afterImage, const ImageR
   const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s_)._findImageOwner(imageId);
   if (!owner) return false;
   const QString folder = QString::fromLatin1(kHistoryBlobFolder);
-  const std::optional<HistoryBlob> before = OrvCanvasProjectCodec::historyBlobFor(beforeImage, imageId, folder);
+  const std::optional<HistoryBlob> before =
+      OrvCanvasProjectCodec::historyBlobFor(beforeImage, imageId, folder);
   const std::optional<HistoryBlob> after = OrvCanvasProjectCodec::historyBlobFor(afterImage, imageId, folder);
   if (!before || !after) return false;
-  CanvasCommandPtr command = CanvasImageCommands::raster(imageId, owner->layer->id, sideOf(beforePose, *before),
-                                                         sideOf(afterPose, *after));
-  [[maybe_unused]] auto writing = writeBlobs(s_, *s_._bundleFolder, {*before, *after}, {beforeImage, afterImage});
+  CanvasCommandPtr command = CanvasImageCommands::raster(
+      imageId, owner->layer->id, sideOf(beforePose, *before), sideOf(afterPose, *after));
+  [[maybe_unused]] auto writing =
+      writeBlobs(s_, *s_._bundleFolder, {*before, *after}, {beforeImage, afterImage});
   DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo),
                                             owner->layer->id);
   return true;

@@ -51,7 +51,8 @@ bool DesignScreenMaschera::_trattoNellaMaschera(const DrawStrokePtr& stroke) {
   };
   auto redo = [state, layer, added] {
     if (layer->maschera) {
-      for (const DrawStrokePtr& s : added) layer->maschera->tratti.push_back(DesignScreenStroke::_cloneStroke(*s));
+      for (const DrawStrokePtr& s : added)
+        layer->maschera->tratti.push_back(DesignScreenStroke::_cloneStroke(*s));
     }
     redraw(*state, layer->id);
   };

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "platform/src/async.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 

@@ -40,7 +40,8 @@ DrawStrokePtr DesignScreenStrokeGesture::_trattoInteroDelGesto() const {
   return live->copyWith({.points = std::move(points)});
 }
 
-void DesignScreenStrokeGesture::_mettiFormaInProva(const QuickShapeGeometry& shape, const DrawStrokePtr& stroke) {
+void DesignScreenStrokeGesture::_mettiFormaInProva(const QuickShapeGeometry& shape,
+                                                   const DrawStrokePtr& stroke) {
   s_._quickShapeTrial = shape;
   s_._quickShapeDrawnStroke = stroke;
   s_._quickShapeMatch = stroke ? TrattoDellaForma::da(shape, stroke->points) : std::nullopt;
@@ -75,7 +76,8 @@ void DesignScreenStrokeGesture::_heldStrokeOnTrial(bool eraser, bool penPhase) {
   commit._takeGestureSegments();
   commit._takeGestureSegmentsCreatedLayer();
   if (!shape && points.size() < 2) {
-    if (penPhase) pointerTrace(s_, "ptr.up.quick_shape_too_short", {{"pts", static_cast<int>(points.size())}});
+    if (penPhase)
+      pointerTrace(s_, "ptr.up.quick_shape_too_short", {{"pts", static_cast<int>(points.size())}});
     return;
   }
   if (!shape) {

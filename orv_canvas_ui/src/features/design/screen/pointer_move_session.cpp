@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
@@ -13,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
@@ -274,9 +274,8 @@ bool PointerMovePhase4::trialShapeHandleDrag() {
   std::vector<QPointF> points = s_._quickShapeTrial->controlPoints;
   if (index < 0 || index >= static_cast<int>(points.size())) return true;
   points[static_cast<size_t>(index)] = *m_.scenePos;
-  s_._quickShapeTrial =
-      DesignScreenFormaVincoli(s_)._quickShapeConVincoli(s_._quickShapeTrial->copyWith({.controlPoints = points}),
-                                                        index);
+  s_._quickShapeTrial = DesignScreenFormaVincoli(s_)._quickShapeConVincoli(
+      s_._quickShapeTrial->copyWith({.controlPoints = points}), index);
   bump(s_._overlayRepaintTick);
   return true;
 }

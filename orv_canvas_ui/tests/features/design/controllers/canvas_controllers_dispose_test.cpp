@@ -70,9 +70,9 @@ TEST(CanvasControllersDispose, TheFeaturesTimersNeverFireAfterwards) {
   int fired = 0;
   const auto start = [&] { return timers.oneShot(1000, [&] { ++fired; }); };
   std::vector<TimerHandle*> handles = {
-      &state._penRestTimer,    &state._analysisTimer, &state._strokeTuningHudPoll,
-      &state._layerThumbTimer, &state._scalaTimer,    &state._bakeBackoffTimer,    &state._hudTimer,
-      &state._historyLogTimer, &state._sharpInkTimer,
+      &state._penRestTimer,    &state._analysisTimer,   &state._strokeTuningHudPoll,
+      &state._layerThumbTimer, &state._scalaTimer,      &state._bakeBackoffTimer,
+      &state._hudTimer,        &state._historyLogTimer, &state._sharpInkTimer,
   };
   for (TimerHandle* handle : handles) *handle = start();
   state._eraserLiveFlush = std::make_unique<EraserLiveFlush>(timers, [&] { ++fired; });

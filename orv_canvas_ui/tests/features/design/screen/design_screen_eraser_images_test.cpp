@@ -27,6 +27,7 @@ struct ErasingCanvas : Canvas {
 
   explicit ErasingCanvas(bool typed = false) {
     state._typedHistoryOn = typed;
+    state._canvasFrameSize = QSizeF(400, 400);
     layer->images = {left, right};
     a._tool(DrawTool::eraser);
     a._eraserWidth(10);
@@ -118,7 +119,8 @@ TEST(EraserOnImages, TypedImageStepsKeepTheirPixelsAsHistoryBlobs) {
   EXPECT_NE(before, after);
   QElapsedTimer waited;
   waited.start();
-  while (!c.state._historyBlobsInFlight.isEmpty() && waited.elapsed() < 5000) QCoreApplication::processEvents();
+  while (!c.state._historyBlobsInFlight.isEmpty() && waited.elapsed() < 5000)
+    QCoreApplication::processEvents();
   ASSERT_TRUE(c.state._historyBlobsInFlight.isEmpty()) << "the blob write finished";
   const QDir dir(bundle.path());
   EXPECT_TRUE(dir.exists(QString::fromStdString(before)));

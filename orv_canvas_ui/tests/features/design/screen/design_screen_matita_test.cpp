@@ -9,8 +9,8 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/widgets/menu_rapido_matita.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
-#include "platform/src/preferences.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
+#include "platform/src/preferences.h"
 
 namespace orv::ui {
 namespace {
@@ -26,7 +26,12 @@ struct Squeezable : testing::Canvas {
     state._canvasStackKey.attach(stack);
     window.show();
   }
-  std::vector<MenuRapidoMatita*> rings() const { return window.findChildren<MenuRapidoMatita*>(); }
+  QList<QWidget*> rings() const {
+    QList<QWidget*> open;
+    for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("menu-rapido-matita")))
+      if (!w->isHidden()) open.push_back(w);
+    return open;
+  }
   QWidget* catcher() const { return window.findChild<QWidget*>(QStringLiteral("menu-matita-fuori")); }
   void squeeze(std::optional<QPointF> at) {
     DesignScreenMatita(state)._onPencilStringi(at);
@@ -44,17 +49,17 @@ struct Squeezable : testing::Canvas {
 TEST(PencilSqueezeMenu, StandsInsideTheScreenAndASecondSqueezeMovesIt) {
   Squeezable s;
   s.squeeze(QPointF(20, 500));
-  ASSERT_EQ(s.rings().size(), 1u);
+  ASSERT_EQ(s.rings().size(), 1);
   EXPECT_EQ(s.rings()[0]->geometry().topLeft(), QPoint(8, 400)) << "centre (108, 500)";
   ASSERT_TRUE(s.catcher());
   EXPECT_EQ(s.catcher()->geometry(), s.window.rect());
   s.squeeze(QPointF(600, 300));
   s.settle();
-  ASSERT_EQ(s.rings().size(), 1u) << "moved, not stacked";
+  ASSERT_EQ(s.rings().size(), 1) << "moved, not stacked";
   EXPECT_EQ(s.rings()[0]->geometry().topLeft(), QPoint(500, 200));
   s.squeeze(std::nullopt);
   s.settle();
-  ASSERT_EQ(s.rings().size(), 1u);
+  ASSERT_EQ(s.rings().size(), 1);
   EXPECT_EQ(s.rings()[0]->geometry().center() + QPoint(1, 1), QPoint(640, 360)) << "at the screen's centre";
 }
 
@@ -66,7 +71,8 @@ TEST(PencilSqueezeMenu, CentreKeptInsideOnEachAxis) {
   };
   for (const Case& c : {Case{{20, 500}, {1280, 720}, {108, 500}}, Case{{1279, 5}, {1280, 720}, {1172, 108}},
                         Case{{20, 20}, {200, 720}, {100, 108}}, Case{{50, 50}, {216, 216}, {108, 108}}}) {
-    EXPECT_EQ(MenuRapidoMatita::centroDentro(c.point, c.size), c.centre) << c.point.x() << " " << c.size.width();
+    EXPECT_EQ(MenuRapidoMatita::centroDentro(c.point, c.size), c.centre)
+        << c.point.x() << " " << c.size.width();
   }
 }
 
@@ -75,7 +81,8 @@ TEST(PencilSqueezeMenu, TheRingShowsTheChosenItemsFirstAtTheTop) {
   s.squeeze(QPointF(640, 360));
   const MatitaPreferenze::Voci defaults = MatitaPreferenze::vociPredefinite();
   for (VoceMenuMatita voce : defaults)
-    EXPECT_TRUE(s.item(voceMenuMatitaName(voce).toLatin1().constData())) << voceMenuMatitaName(voce).toStdString();
+    EXPECT_TRUE(s.item(voceMenuMatitaName(voce).toLatin1().constData()))
+        << voceMenuMatitaName(voce).toStdString();
   EXPECT_FALSE(s.item("rifai")) << "not among the default items";
   QToolButton* first = s.item("pennello");
   ASSERT_TRUE(first);

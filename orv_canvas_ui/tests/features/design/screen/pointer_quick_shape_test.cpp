@@ -82,7 +82,8 @@ TEST(PointerDownQuickShape, AHandleInReachIsDraggedAndNothingIsCommitted) {
 TEST(PointerDownQuickShape, OfTwoHandlesInReachTheEarlierWins) {
   Canvas c;
   c.state._quickShapeTrial = QuickShapeGeometry{QuickShapeKind::line, {{0, 0}, {10, 0}}, 4, false};
-  c.state._viewport().transformController().setValue(ViewMatrix{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  c.state._viewport().transformController().setValue(
+      ViewMatrix{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
   DesignScreenStrokeGesture g(c.state);
   EXPECT_EQ(g._quickShapeHitHandle({5, 0}), 0);
   EXPECT_EQ(g._quickShapeHitHandle({10, 12.9}), 1) << "13 scene units at scale 2";

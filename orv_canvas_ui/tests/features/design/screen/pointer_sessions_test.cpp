@@ -295,5 +295,21 @@ TEST(StrokeCommit, UndoRemovesExactlyTheStrokeAndRedoBringsItBack) {
   EXPECT_EQ(canvas.committed(), 2u);
 }
 
+TEST(StrokeTeardown, ResettingTheLiveGestureDropsItAndEveryPointer) {
+  Canvas canvas;
+  canvas.down(1, {10, 10}, PointerDeviceKind::stylus);
+  canvas.move(1, {60, 10}, PointerDeviceKind::stylus);
+  canvas.down(2, {200, 200});
+  CanvasPointerStrokeTeardown(canvas.state)._resetLiveDrawingGesture();
+  EXPECT_FALSE(canvas.state._liveStroke);
+  EXPECT_FALSE(canvas.state._drawingPointerId);
+  EXPECT_TRUE(canvas.state._activePointerIds.empty());
+  EXPECT_TRUE(canvas.state._penPointerIds.empty());
+  EXPECT_FALSE(canvas.state._quickShapeHoldTimer.isActive());
+  canvas.up(1, {60, 10}, PointerDeviceKind::stylus);
+  EXPECT_EQ(canvas.committed(), 0u);
+  EXPECT_FALSE(canvas.state._history.canUndo());
+}
+
 }  // namespace
 }  // namespace orv::ui
