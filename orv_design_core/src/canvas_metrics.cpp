@@ -78,7 +78,7 @@ CanvasFormFactor risolviClasseDispositivo(QSizeF) {
   return CanvasFormFactor::esteso;
 }
 
-std::optional<QImage> decodeImageForTier(const QByteArray& encoded, DeviceExportTier tier) {
+QImage decodeImageForTier(const QByteArray& encoded, DeviceExportTier tier) {
   QBuffer buffer;
   buffer.setData(encoded);
   QImageReader reader(&buffer);
@@ -98,7 +98,10 @@ std::optional<QImage> decodeImageForTier(const QByteArray& encoded, DeviceExport
     }
   }
   QImage image = reader.read();
-  if (image.isNull()) return std::nullopt;
+  if (image.isNull()) {
+    const QString reason = reader.errorString();
+    throw ImageDecodeError(reason.isEmpty() ? std::string("not an image") : reason.toStdString());
+  }
   return image;
 }
 

@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QSizeF>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/device_export_tier.h"
@@ -52,9 +54,15 @@ int livelliPossibili(double widthPx, double heightPx, double memoryBudgetBytes, 
 // The layout class of the window; the compact layout is never chosen.
 CanvasFormFactor risolviClasseDispositivo(QSizeF windowSize);
 
-// Decodes the first frame no larger than the tier allows (never enlarged); nothing when the
-// bytes are not an image.
-std::optional<QImage> decodeImageForTier(const QByteArray& encoded, DeviceExportTier tier);
+// Bytes that do not decode as an image; the text is the reader's reason.
+class ImageDecodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Decodes the first frame no larger than the tier allows (never enlarged); throws
+// ImageDecodeError when the bytes are not an image, so a caller can log why.
+QImage decodeImageForTier(const QByteArray& encoded, DeviceExportTier tier);
 
 // The size of a newly imported image: at most 72 % of the canvas each way, never enlarged.
 QSizeF fitImageSizeOnCanvas(QSizeF image, QSizeF canvas);

@@ -120,9 +120,15 @@ TEST(CanvasMetrics, DecodeForTierNeverEnlargesAndKeepsAspect) {
     image.save(&buffer, "PNG");
     return bytes;
   };
-  EXPECT_EQ(decodeImageForTier(encode(4000, 3000), T::phone)->size(), QSize(2400, 1800));
-  EXPECT_EQ(decodeImageForTier(encode(300, 400), T::phone)->size(), QSize(300, 400));
-  EXPECT_FALSE(decodeImageForTier(QByteArray("not an image"), T::phone).has_value());
+  EXPECT_EQ(decodeImageForTier(encode(4000, 3000), T::phone).size(), QSize(2400, 1800));
+  EXPECT_EQ(decodeImageForTier(encode(300, 400), T::phone).size(), QSize(300, 400));
+  // Bytes that are no image fail with the reader's reason, which the memory reload logs.
+  try {
+    decodeImageForTier(QByteArray("not an image"), T::phone);
+    ADD_FAILURE() << "bytes that are no image decoded";
+  } catch (const ImageDecodeError& error) {
+    EXPECT_STRNE(error.what(), "");
+  }
 }
 
 TEST(MemoryStatus, TextMatchesWordsExactly) {

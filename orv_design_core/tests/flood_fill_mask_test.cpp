@@ -196,7 +196,9 @@ TEST(FloodFillMaskBuffer, EachFillMatchesAFreshMask) {
     const auto fresh = floodFillMask(*f.rgba, f.w, f.h, f.x, f.y);
     const std::vector<std::uint8_t>* reused = buffer.fill(*f.rgba, f.w, f.h, f.x, f.y);
     ASSERT_EQ(fresh.has_value(), reused != nullptr) << f.x << "," << f.y;
-    if (fresh) EXPECT_EQ(*reused, *fresh) << f.x << "," << f.y;
+    if (fresh) {
+      EXPECT_EQ(*reused, *fresh) << f.x << "," << f.y;
+    }
   }
 }
 

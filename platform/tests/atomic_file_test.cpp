@@ -158,9 +158,13 @@ TEST(AtomicFile, AReaderNeverFindsTheTargetMissingOrPartial) {
       if (seen != a.toStdString() && seen != b.toStdString()) ++bad;
     }
   });
-  for (int i = 0; i < 300; ++i) ASSERT_TRUE(writeFileAtomic(target, i % 2 ? a : b).ok());
+  // A failed write stops the loop but never skips the join: a running std::thread left
+  // unjoined ends the whole test program.
+  int written = 0;
+  while (written < 300 && writeFileAtomic(target, written % 2 ? a : b).ok()) ++written;
   done = true;
   reader.join();
+  EXPECT_EQ(written, 300);
   EXPECT_EQ(bad.load(), 0);
 }
 

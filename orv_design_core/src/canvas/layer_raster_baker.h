@@ -35,7 +35,7 @@ struct LayerRasterBakeRequest {
   // Wet ink that finds nothing under it mixes with the sheet's own colour.
   quint32 wetMixFallbackColor = 0xFFFFFFFFu;
   // Set for an incremental bake: the bitmap and cursor it tops up.
-  std::optional<LayerRasterCacheEntry> base;
+  std::optional<LayerRasterCacheEntry> base{};
 };
 
 // Whether the layer's next bake may top up the entry: same scale and rectangle, nothing

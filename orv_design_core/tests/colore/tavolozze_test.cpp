@@ -131,6 +131,25 @@ TEST(ColoriPrincipali, StopsAtSixBoxes) {
   EXPECT_EQ(c.size(), 6u);
 }
 
+TEST(ColoriPrincipali, SplitsColouredPixelsAndOrdersTheMeansByLuma) {
+  // Worked out by hand from the median cut: five splits (red, blue, green, blue, green
+  // ranges), means truncated ((255 + 250) / 2 = 252), the half-transparent pixel left out.
+  // By luma the blue comes before the purple and the red before the green, which neither
+  // the channel sum nor the red channel would give.
+  const auto px = pixel({{255, 0, 0, 255},
+                         {0, 0, 255, 255},
+                         {0, 200, 0, 255},
+                         {250, 10, 5, 255},
+                         {200, 200, 0, 255},
+                         {10, 10, 240, 255},
+                         {0, 190, 20, 255},
+                         {90, 0, 90, 255},
+                         {240, 240, 240, 255},
+                         {30, 30, 30, 100}});
+  EXPECT_EQ(coloriPrincipali(px, 10, 1),
+            (std::vector<quint32>{0xFF0505F7, 0xFF5A005A, 0xFFFC0502, 0xFF00C30A, 0xFFC8C800, 0xFFF0F0F0}));
+}
+
 TEST(ColoreNellaScala, InterpolatesEachChannelAndGuardsShortScales) {
   const std::vector<quint32> bn{0xFF000000, 0xFFFFFFFF};
   EXPECT_EQ(coloreNellaScala(bn, 128 / 255.0), 0xFF808080u);

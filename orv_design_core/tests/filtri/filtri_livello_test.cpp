@@ -146,6 +146,80 @@ TEST(Mosso, HorizontalStreakAveragesNeighboursAndFadesAtTheBorder) {
   EXPECT_EQ(out[0], 45);
 }
 
+// Expected bytes worked out by hand from the filters' formulas on tiny pictures, so these
+// values do not come from the code they check (the golden images above do).
+struct CasoAMano {
+  const char* nome;
+  int width;
+  int height;
+  RgbaDritti input;
+  SceltaFiltro scelta;
+  RgbaDritti atteso;
+};
+
+TEST(FiltriLivello, TinyPicturesGiveTheBytesTheFormulasGive) {
+  const RgbaDritti puntoSolo = [] {
+    RgbaDritti px(5 * 5 * 4, 0);
+    px[(2 * 5 + 2) * 4 + 0] = 240;
+    px[(2 * 5 + 2) * 4 + 1] = 120;
+    px[(2 * 5 + 2) * 4 + 2] = 60;
+    px[(2 * 5 + 2) * 4 + 3] = 255;
+    return px;
+  }();
+  // One opaque pixel through three box passes each way (radius 1): the kernel
+  // 1 3 6 7 6 3 1 / 27 cut at the border, colour kept where alpha stays at 0.5 or more.
+  RgbaDritti sfocato;
+  for (const int a : {3, 6, 7, 6, 3, 6, 13, 15, 13, 6, 7, 15, 17, 15, 7, 6, 13, 15, 13, 6, 3, 6, 7, 6, 3}) {
+    sfocato.insert(sfocato.end(), {240, 120, 60, static_cast<std::uint8_t>(a)});
+  }
+  const std::vector<CasoAMano> casi = {
+      // Cells of 2 pixels at angle 0: a dark cell, a white one (15 % coverage: only its
+      // centre), a half-transparent red one, an empty one.
+      {"puntini 2 / 0",
+       4,
+       4,
+       {20,  20, 20, 255, 20,  20, 20, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+        20,  20, 20, 255, 20,  20, 20, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+        200, 30, 30, 128, 200, 30, 30, 128, 0,   0,   0,   0,   0,   0,   0,   0,
+        200, 30, 30, 128, 200, 30, 30, 128, 0,   0,   0,   0,   0,   0,   0,   0},
+       {FiltroLivello::puntini, 2, 0, 0},
+       {20, 20,  20, 50, 20,  20, 20,  156, 0,   0,   0,  0,   0, 0, 0,   0,  20, 20, 20, 156, 20, 20,
+        20, 255, 0,  0,  0,   0,  255, 255, 255, 241, 0,  0,   0, 0, 200, 30, 30, 50, 0,  0,   0,  0,
+        0,  0,   0,  0,  200, 30, 30,  50,  200, 30,  30, 255, 0, 0, 0,   0,  0,  0,  0,  0}},
+      {"sfoca 1", 5, 5, puntoSolo, {FiltroLivello::sfoca, 1, 0, 0}, sfocato},
+      // Length 2 straight down: offsets -0.5 and +0.5 round away from zero, so the top
+      // pixel finds only the one below it and the bottom one only itself.
+      {"mosso 2 / 90",
+       1,
+       4,
+       {200, 0, 0, 255, 0, 200, 0, 255, 0, 0, 200, 128, 90, 90, 90, 60},
+       {FiltroLivello::mosso, 2, 90, 0},
+       {0, 200, 0, 128, 0, 133, 67, 192, 29, 29, 165, 94, 90, 90, 90, 30}},
+      // Length 3 on the diagonal: each pixel averages itself and its two diagonal
+      // neighbours, those outside counting as transparent (even channels, so no mean of
+      // two lands on a half).
+      {"mosso 3 / 45",
+       3,
+       3,
+       {250, 10,  0,   255, 0,   240, 20, 255, 30, 0,   230, 255, 220, 200, 0,  255, 0,  210,
+        190, 255, 200, 20,  180, 255, 14, 28,  32, 255, 42,  54,  68,  255, 72, 84,  96, 255},
+       {FiltroLivello::mosso, 3, 45, 0},
+       {125, 110, 95,  170, 100, 130, 100, 170, 30, 0,  230, 85,  131, 127, 34, 170, 107, 101,
+        95,  255, 100, 130, 100, 170, 14,  28,  32, 85, 131, 127, 34,  170, 36, 147, 143, 170}},
+      // Grain 0.5: the generator from 171 gives f = 0.8708, 0.6756 (a transparent pixel:
+      // the state still advances) and 0.9610 for the three pixels.
+      {"grana 0.5",
+       3,
+       1,
+       {100, 150, 200, 255, 10, 20, 30, 0, 0, 0, 0, 40},
+       {FiltroLivello::grana, 0, 0, 0.5},
+       {107, 157, 207, 144, 10, 20, 30, 0, 9, 9, 9, 21}},
+  };
+  for (const CasoAMano& c : casi) {
+    EXPECT_EQ(applicaFiltro(c.input, c.width, c.height, c.scelta), c.atteso) << c.nome;
+  }
+}
+
 TEST(FiltriLivello, RunOnAWorkerOnCopiedData) {
   const RgbaDritti src = immagineDiProva();
   QThread* filo = nullptr;

@@ -247,8 +247,11 @@ ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobRea
     if (!bytes) skipped(QStringLiteral("immagine saltata in decode: base64 non valido"));
   }
   if (bytes) {
-    pixels = decodeImageForTier(*bytes, DeviceExportTier::premium);
-    if (!pixels) skipped(QStringLiteral("immagine saltata in decode: PNG non leggibile"));
+    try {
+      pixels = decodeImageForTier(*bytes, DeviceExportTier::premium);
+    } catch (const ImageDecodeError&) {
+      skipped(QStringLiteral("immagine saltata in decode: PNG non leggibile"));
+    }
   }
   ImageElementPtr element = _imageFromMeta(o, pixels);
   if (!optionalText(o, "id")) element->id = idUnico(QStringLiteral("img"));
@@ -322,8 +325,12 @@ void OrvCanvasProjectCodec::_decodeFoto(const ImageElementPtr& element, const Js
       }
     }
     if (!bytes || bytes->isEmpty()) return;
-    std::optional<QImage> base = decodeImageForTier(*bytes, DeviceExportTier::premium);
-    if (!base) throw std::runtime_error("PNG non leggibile");
+    std::optional<QImage> base;
+    try {
+      base = decodeImageForTier(*bytes, DeviceExportTier::premium);
+    } catch (const ImageDecodeError&) {
+      throw std::runtime_error("PNG non leggibile");
+    }
     ImagePngCache& cache = ImagePngCache::of(element, *base);
     cache.png = *bytes;
     if (file && !file->isEmpty()) cache.info.file = *file;

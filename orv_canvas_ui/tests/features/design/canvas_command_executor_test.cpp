@@ -698,7 +698,9 @@ TEST(CanvasCommandExecutor, APayloadCutAtAnyFieldIsTakenWholeOrChangesNothing) {
       for (const auto& [where, cut] : cutPayloads(built->p())) {
         FixtureDocument doc;
         CanvasCommandExecutor executor(doc);
-        if (revert) ASSERT_TRUE(executor.apply(*built)) << c.name;
+        if (revert) {
+          ASSERT_TRUE(executor.apply(*built)) << c.name;
+        }
         const std::string before = doc.encoded();
         const CanvasCommand command(built->kind(), built->layerId(), cut);
         bool taken = false;

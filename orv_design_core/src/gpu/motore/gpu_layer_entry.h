@@ -14,9 +14,9 @@ struct GpuLayerEntry {
   std::string blend = "normal";
   bool clip = false;
   bool lock = false;
-  std::optional<std::string> maskOf;
+  std::optional<std::string> maskOf{};
   bool maskInv = false;
-  std::optional<std::string> group;
+  std::optional<std::string> group{};
   double groupOpacity = 1;
   std::string groupBlend = "normal";
 

@@ -119,8 +119,9 @@ TEST_F(MotoreGpuTest, InkRisesWithPressureAndFlowAndStaysNearTheStroke) {
     const auto pieno = at(1, 1);
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 160; ++x)
-        if (y < 40 - 30 || y > 40 + 30 || x < 20 - 30)
+        if (y < 40 - 30 || y > 40 + 30 || x < 20 - 30) {
           ASSERT_EQ(pieno[std::size_t(y * 160 + x) * 4 + 3], 0) << toString(kind);
+        }
   }
 }
 

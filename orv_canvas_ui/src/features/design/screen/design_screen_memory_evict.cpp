@@ -21,6 +21,8 @@ using Step = CanvasMemoryEvictionStep;
 struct ReadBack {
   std::optional<QByteArray> bytes;
   std::optional<QImage> image;
+  // Why the bytes did not decode.
+  QString decodeError;
 };
 
 // On a worker: the blob's bytes (none when missing or unreadable) and their decoding.
@@ -30,7 +32,12 @@ ReadBack readBlob(const std::filesystem::path& folder, const QString& ref, Devic
   QFile file(QString::fromStdU16String(ProjectBundleStore::_join(folder, ref).u16string()));
   if (!file.open(QIODevice::ReadOnly)) return out;
   out.bytes = file.readAll();
-  if (!out.bytes->isEmpty()) out.image = decodeImageForTier(*out.bytes, tier);
+  if (out.bytes->isEmpty()) return out;
+  try {
+    out.image = decodeImageForTier(*out.bytes, tier);
+  } catch (const ImageDecodeError& error) {
+    out.decodeError = QString::fromStdString(error.what());
+  }
   return out;
 }
 
@@ -160,7 +167,7 @@ QCoro::Task<bool> DesignScreenMemoryEvict::_memBudgetReloadFromBundle(ImageEleme
   }
   if (!read.image) {
     Logger::instance().print(QStringLiteral("[mem_budget] ricarico blob fallito per ") + element->id +
-                             QStringLiteral(": decodifica"));
+                             QStringLiteral(": ") + read.decodeError);
     co_return false;
   }
   element->image = *read.image;

@@ -16,7 +16,7 @@ struct PointerDownSession {
   DesignScreenState& s;
   PointerEvent event;
   // Set by phase 2; read by phases 3 to 5.
-  std::optional<QPointF> scenePos;
+  std::optional<QPointF> scenePos{};
   bool penLike = false;
 
   void run();

@@ -16,7 +16,7 @@ struct PointerMoveSession {
   DesignScreenState& s;
   PointerEvent event;
   // Set by phase 2 (and phase 1's tap paths); phases 3 to 5 read it.
-  std::optional<QPointF> scenePos;
+  std::optional<QPointF> scenePos{};
 
   void run();
   // The selected image of the edited layers, or none.

@@ -105,9 +105,15 @@ TEST_F(NativoMotoreUnicoTest, HandlesAndFailures) {
                                ? host.send("orv_metal_canvas/pencil", MethodCall{"present", {{"handle", 2}}})
                                : call(c.method, c.args);
     EXPECT_EQ(r.kind, c.kind) << c.nome;
-    if (r.isSuccess()) EXPECT_EQ(r.value, c.value) << c.nome;
-    if (r.isError()) EXPECT_EQ(r.code, "bad_args") << c.nome;
-    if (!c.message.empty()) EXPECT_EQ(r.message, c.message) << c.nome;
+    if (r.isSuccess()) {
+      EXPECT_EQ(r.value, c.value) << c.nome;
+    }
+    if (r.isError()) {
+      EXPECT_EQ(r.code, "bad_args") << c.nome;
+    }
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.message, c.message) << c.nome;
+    }
   }
   EXPECT_EQ(call("createCanvas").value["handle"], 3);
 }

@@ -176,7 +176,9 @@ TEST(DesignScreenStrokeTuningPackage, UploadAndFallbackToTheClipboard) {
     EXPECT_EQ((*sent)["type"], "zr_design_stroke_tuning_submit") << c.name;
     const QString clip = QGuiApplication::clipboard()->text();
     EXPECT_EQ(clip != QStringLiteral("before"), c.onClipboard) << c.name;
-    if (c.onClipboard) EXPECT_EQ(parseJson(clip.toStdString()), sent) << c.name;
+    if (c.onClipboard) {
+      EXPECT_EQ(parseJson(clip.toStdString()), sent) << c.name;
+    }
   }
 }
 
