@@ -96,7 +96,8 @@ struct StrokeTimes {
 StrokeTimes drawOneStroke(InkingEditor& e, QImage& frame, bool peer) {
   StrokeTimes t;
   orv::ui::PointerDownSession{e.state, e.event(0)}.run();
-  const orv::ui::CanvasViewportInputs inputs{.canvasSize = kSheet};
+  orv::ui::CanvasViewportInputs inputs;
+  inputs.canvasSize = kSheet;
   for (int i = 1; i < kStrokePoints && t.ok; ++i) {
     e.timers.advance(4000);
     const size_t before = e.state._liveStroke->points.size();

@@ -45,7 +45,7 @@ class StorageGate final : public QWidget {
   orv::ProviderContainer& container_;
   QString key_;
   AppHostFactory appHost_;
-  orv::ui::CanvasStorageState _stato{orv::ui::CanvasStorageStage::inCorso};
+  orv::ui::CanvasStorageState _stato{.stage = orv::ui::CanvasStorageStage::inCorso, .tenancy = {}, .failure = {}, .detail = {}};
   QVBoxLayout* layout_;
   QPointer<QWidget> shown_;
   orv::AliveFlag alive_;
