@@ -62,7 +62,8 @@ StorageGate::~StorageGate() {
 QCoro::Task<> StorageGate::_risolvi(bool forza) {
   const orv::AliveToken alive = alive_.token();
   if (forza) {
-    _stato = CanvasStorageState{.stage = CanvasStorageStage::inCorso, .tenancy = {}, .failure = {}, .detail = {}};
+    _stato =
+        CanvasStorageState{.stage = CanvasStorageStage::inCorso, .tenancy = {}, .failure = {}, .detail = {}};
     build();
   }
   std::shared_ptr<orv::ui::CanvasApi> api = container_.read(apiClientProvider);

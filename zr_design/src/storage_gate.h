@@ -45,7 +45,8 @@ class StorageGate final : public QWidget {
   orv::ProviderContainer& container_;
   QString key_;
   AppHostFactory appHost_;
-  orv::ui::CanvasStorageState _stato{.stage = orv::ui::CanvasStorageStage::inCorso, .tenancy = {}, .failure = {}, .detail = {}};
+  orv::ui::CanvasStorageState _stato{
+      .stage = orv::ui::CanvasStorageStage::inCorso, .tenancy = {}, .failure = {}, .detail = {}};
   QVBoxLayout* layout_;
   QPointer<QWidget> shown_;
   orv::AliveFlag alive_;
