@@ -4,6 +4,9 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_salvataggio_fallito.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
 namespace orv::ui {
 
@@ -14,6 +17,7 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
   setFocusPolicy(Qt::StrongFocus);
   state_->portfolioProjectId = std::move(ids.portfolioProjectId);
   state_->draftId = std::move(ids.draftId);
+  state_->_screenWidget = this;
   if (prepare) prepare(*state_);
   CanvasLifecycleController(*state_).initState();
   CanvasLifecycleController(*state_).didChangeDependencies();
@@ -24,18 +28,41 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
   page->setSpacing(0);
   canvasArea_ = new DesignCanvasArea(*state_, this);
   page->addWidget(canvasArea_);
+  banner_ = DesignScreenSalvataggioFallito(*state_)._avvisoSalvataggioFallito(this, 0);
 
   DesignScreenState* state = state_.get();
+  DesignScreenLayout(*state_)._onWorkspaceSectionChanged(state_->_workspaceSection());
+  if (ProviderContainer* container = state_->_container()) {
+    sectionSubscription_ =
+        container->watch(workspaceSectionProvider,
+                         [state, alive = state_->_aliveToken()](const WorkspaceSectionState& section) {
+                           if (alive.isAlive())
+                             DesignScreenLayout(*state)._onWorkspaceSectionChanged(section.active);
+                         });
+  }
   state_->_frames().addPostFrameCallback([state, alive = state_->_aliveToken()] {
     if (alive.isAlive()) CanvasLifecycleController(*state).afterFirstFrame();
   });
 }
 
 DesignScreen::~DesignScreen() {
-  // The canvas area listens to the state: it goes first.
+  sectionSubscription_.reset();
+  // The widgets over the state listen to it: they go first.
+  delete banner_;
+  banner_ = nullptr;
   delete canvasArea_;
   canvasArea_ = nullptr;
+  state_->_screenWidget = nullptr;
   CanvasLifecycleController(*state_).dispose(state_);
+}
+
+void DesignScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeBanner();
+}
+
+void DesignScreen::placeBanner() {
+  if (banner_ && canvasArea_) banner_->place(size(), std::max(0.0, canvasArea_->viewerOrigin().x()));
 }
 
 }  // namespace orv::ui

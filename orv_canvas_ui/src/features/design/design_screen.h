@@ -1,8 +1,8 @@
 #pragma once
 
 // The design editor screen: owns the editor state for as long as one project stays
-// mounted, shows its canvas area, opens the project after the first frame and saves it
-// once more when it goes.
+// mounted, shows its canvas area with the save-failure banner over it, opens the project
+// after the first frame and saves it once more when it goes.
 
 #include <QString>
 #include <QWidget>
@@ -15,6 +15,7 @@
 namespace orv::ui {
 
 class DesignCanvasArea;
+class SaveFailedBanner;
 
 class DesignScreen : public QWidget {
   Q_OBJECT
@@ -34,11 +35,19 @@ class DesignScreen : public QWidget {
 
   DesignScreenState& state() const { return *state_; }
   DesignCanvasArea& canvasArea() const { return *canvasArea_; }
+  SaveFailedBanner& saveFailedBanner() const { return *banner_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void placeBanner();
+
   // Shared with the final save, which may end after the screen is gone.
   std::shared_ptr<DesignScreenState> state_;
   DesignCanvasArea* canvasArea_ = nullptr;
+  SaveFailedBanner* banner_ = nullptr;
+  ProviderSubscription sectionSubscription_;
 };
 
 }  // namespace orv::ui

@@ -6,7 +6,20 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/screen/design_app_lifecycle_flusher.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "platform/src/preferences.h"
+#include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
@@ -75,6 +88,180 @@ TEST(DesignScreen, AMouseDragOnTheSheetDrawsOneStrokeThatStaysInk) {
   const QImage frame = f.area().grab().toImage();
   EXPECT_GT(inkPixelsAlong(frame, from + QPoint(10, 0), to - QPoint(10, 0)), 150);
   EXPECT_EQ(inkPixelsAlong(frame, from + QPoint(10, 80), to + QPoint(-10, 80)), 0) << "ink only on its line";
+}
+
+void waitDone(const QFuture<void>& future) {
+  QDeadlineTimer deadline(30000);
+  while (!future.isFinished() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QCoreApplication::processEvents();
+}
+
+// Stores of one storage namespace in a temporary data root.
+struct Stores {
+  orv::testing::TempDir dir;
+  MemoryPreferences prefs;
+  TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
+  AtomicWriteQueue queue;
+  ProjectBundleStore bundles{queue, Cloud::local(), &tenant};
+  DraftsStore drafts{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
+  PortfolioStore portfolio{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
+
+  Stores() { ProjectBundleGc::clearRefCache(); }
+  void attach(DesignScreenState& s) {
+    s._draftsStore = &drafts;
+    s._portfolioStore = &portfolio;
+    s._bundleStore = &bundles;
+  }
+  // The strokes of the first layer of the stored draft; none when it cannot be read.
+  std::optional<std::size_t> storedStrokes(const QString& draftId) {
+    const std::optional<ProjectDocSource> source = drafts.loadProjectSource(draftId);
+    if (!source) return std::nullopt;
+    const auto load = OrvCanvasProjectCodec::decodeDocument(
+        std::string_view(source->json.constData(), std::size_t(source->json.size())),
+        source->readBlob ? &*source->readBlob : nullptr);
+    if (!load) return std::nullopt;
+    return (*load->sheets[0]->layers)[0]->strokes.size();
+  }
+};
+
+void addStroke(DesignScreenState& s) {
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = {StrokePoint(QPointF(1, 2), 0.5), StrokePoint(QPointF(30, 40), 1)};
+  (*s._doc().activeSheetLayers())[0]->strokes.push_back(stroke);
+}
+
+TEST(DesignScreenLifecycle, StartUpThenFirstFrameThenDisposeInTheirOrder) {
+  Stores stores;
+  AppContainer app;
+  ManualTimerService timers{1'700'000'000'123'456};
+  DesignScreenServices services = designScreenServicesOf(app.container);
+  services.timers = &timers;
+  auto screen = std::make_unique<DesignScreen>(std::move(services), DesignScreen::Ids{}, nullptr,
+                                               [&](DesignScreenState& s) { stores.attach(s); });
+  DesignScreenState& s = screen->state();
+  CanvasStateAccessors a(s);
+  // Start-up: the starting tools are set and the pen has its colour, yet no id to save into.
+  EXPECT_EQ(a._tool(), DrawTool::pan);
+  EXPECT_EQ(a._brushId(), QStringLiteral("vector.classic"));
+  EXPECT_DOUBLE_EQ(a._penWidth(), 2.8);
+  EXPECT_EQ(a._toolState().penColor, 0xFF12121Au);
+  EXPECT_FALSE(s._draftId);
+  addStroke(s);
+  EXPECT_FALSE(DesignScreenDrafts(s)._flushDraftAutoSave().isRunning()) << "nothing to save into yet";
+  // The first frame names the draft after the time in microseconds.
+  app.frames.pumpFrame();
+  EXPECT_EQ(s._draftId, QStringLiteral("1700000000123456"));
+  // Closing the screen saves once more, into that draft.
+  screen.reset();
+  QDeadlineTimer deadline(30000);
+  while (!stores.storedStrokes(QStringLiteral("1700000000123456")) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(stores.storedStrokes(QStringLiteral("1700000000123456")), 1u);
+}
+
+// A state shared as the widget shares it, with a draft in the temporary stores.
+struct SharedEditor {
+  Stores stores;
+  AppContainer app;
+  ManualTimerService timers;
+  std::shared_ptr<DesignScreenState> state;
+
+  SharedEditor() {
+    DesignScreenServices services = designScreenServicesOf(app.container);
+    services.timers = &timers;
+    state = std::make_shared<DesignScreenState>(std::move(services));
+    stores.attach(*state);
+    state->_draftId = QStringLiteral("1700000000000000");
+    CanvasLifecycleController(*state).initState();
+  }
+  void linkClient(const QString& id) { app.container.notifier(linkedDesignClientIdProvider)->setState(id); }
+  QString storedClient() {
+    const std::vector<Json> rows = stores.drafts.loadEntries();
+    if (rows.empty() || !rows[0].contains("clientId")) return {};
+    return QString::fromStdString(rows[0]["clientId"].get<std::string>());
+  }
+};
+
+TEST(DesignScreenLifecycle, DisposeSavesThenReleasesTheCaches) {
+  SharedEditor e;
+  addStroke(*e.state);
+  e.state->_layerCache.insert(QStringLiteral("l"), QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
+  QFuture<void> finalSave = CanvasLifecycleController(*e.state).dispose(e.state);
+  EXPECT_FALSE(e.state->_mounted());
+  EXPECT_FALSE(finalSave.isFinished());
+  EXPECT_EQ(e.state->_layerCache.size(), 1) << "the caches stay until the save has ended";
+  waitDone(finalSave);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(e.state->_layerCache.isEmpty());
+  EXPECT_EQ(e.stores.storedStrokes(*e.state->_draftId), 1u);
+}
+
+TEST(DesignScreenLifecycle, DisposeDuringASaveSavesAgainAfterItWithTheClientTakenAtTheStart) {
+  SharedEditor e;
+  e.linkClient(QStringLiteral("  client-7 "));
+  addStroke(*e.state);
+  const QFuture<void> running = DesignScreenDrafts(*e.state)._flushDraftAutoSave();
+  ASSERT_TRUE(e.state->_runningSave);
+  addStroke(*e.state);  // after the running save took its snapshot
+  QFuture<void> finalSave = CanvasLifecycleController(*e.state).dispose(e.state);
+  EXPECT_FALSE(e.app.container.read(linkedDesignClientIdProvider)) << "the link is dropped at once";
+  waitDone(finalSave);
+  EXPECT_TRUE(running.isFinished());
+  EXPECT_EQ(e.stores.storedStrokes(*e.state->_draftId), 2u);
+  EXPECT_EQ(e.storedClient(), QStringLiteral("client-7"));
+}
+
+TEST(DesignScreenLifecycle, APauseSavesNowButNotOnceDisposeBegan) {
+  SharedEditor e;
+  addStroke(*e.state);
+  DesignScreenDrafts(*e.state).scheduleDraftAutoSave();
+  e.state->_lifecycleFlusher->paused();
+  ASSERT_TRUE(e.state->_runningSave) << "the pause does not wait for the quiet period";
+  waitDone(*e.state->_runningSave);
+  EXPECT_EQ(e.stores.storedStrokes(*e.state->_draftId), 1u);
+  EXPECT_EQ(e.timers.pendingCount(), 1) << "only the memory tick is left; the autosave timer is cancelled";
+
+  auto flusher = e.state->_lifecycleFlusher;
+  addStroke(*e.state);
+  waitDone(CanvasLifecycleController(*e.state).dispose(e.state));
+  flusher->paused();
+  flusher->memoryPressure();
+  EXPECT_FALSE(e.state->_runningSave);
+  EXPECT_EQ(e.stores.storedStrokes(*e.state->_draftId), 2u) << "the final save only";
+}
+
+TEST(DesignScreenLifecycle, APencilDoubleTapTogglesTheEraserWhenTheChoiceIsOn) {
+  struct Case {
+    DrawTool before;
+    PencilTapPreference preference;
+    bool choiceOn;
+    DrawTool after;
+  };
+  MemoryPreferences prefs;
+  TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
+  MatitaPreferenze matita(tenant);
+  for (const Case& c : {Case{DrawTool::eraser, PencilTapPreference::switchEraser, true, DrawTool::pen},
+                        Case{DrawTool::pen, PencilTapPreference::switchEraser, true, DrawTool::eraser},
+                        Case{DrawTool::select, PencilTapPreference::showColorPalette, true, DrawTool::eraser},
+                        Case{DrawTool::pen, PencilTapPreference::ignore, true, DrawTool::pen},
+                        Case{DrawTool::pen, PencilTapPreference::switchEraser, false, DrawTool::pen}}) {
+    DesignScreenState state{DesignScreenServices{}};
+    state._matitaPreferenze = &matita;
+    matita.doppioToccoGomma.setValue(c.choiceOn);
+    CanvasStateAccessors(state)._tool(c.before);
+    CanvasLifecycleController(state)._onApplePencilDoubleTap(c.preference);
+    EXPECT_EQ(CanvasStateAccessors(state)._tool(), c.after)
+        << drawToolName(c.before).toStdString() << " " << int(c.preference) << " " << c.choiceOn;
+  }
+}
+
+TEST(DesignScreenLifecycle, ThePenGetsItsColourOnlyOnTheFirstDependencies) {
+  DesignScreenState state{DesignScreenServices{}};
+  CanvasLifecycleController(state).didChangeDependencies();
+  CanvasStateAccessors(state)._penColor(0xFF00FF00u);
+  CanvasLifecycleController(state).didChangeDependencies();
+  EXPECT_EQ(CanvasStateAccessors(state)._toolState().penColor, 0xFF00FF00u);
 }
 
 }  // namespace

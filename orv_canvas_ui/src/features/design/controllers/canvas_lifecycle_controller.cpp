@@ -3,10 +3,18 @@
 #include <QCoreApplication>
 #include <QPromise>
 
+#include <exception>
+
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_app_lifecycle_flusher.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 
 namespace orv::ui {
@@ -14,10 +22,33 @@ namespace {
 
 constexpr quint32 kStartingPenColor = 0xFF12121Au;
 constexpr double kStartingPenWidth = 2.8;
+constexpr std::int64_t kMemBudgetPeriodUs = 6'000'000;
+
+template <typename F>
+auto readOr(F read, decltype(read()) fallback) {
+  try {
+    return read();
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
 
 }  // namespace
 
 void CanvasLifecycleController::initState() {
+  DesignScreenState* state = &s_;
+  if (!s_._lifecycleFlusher) {
+    s_._lifecycleFlusher = std::make_shared<DesignAppLifecycleFlusher>(
+        [state, alive = s_._aliveToken()] {
+          if (alive.isAlive()) CanvasLifecycleController(*state)._onAppPaused();
+        },
+        [state, alive = s_._aliveToken()] {
+          if (alive.isAlive()) CanvasLifecycleController(*state)._onMemoryPressure();
+        });
+  }
+  s_._memBudgetTimer = s_._timers().periodic(kMemBudgetPeriodUs, [state, alive = s_._aliveToken()] {
+    if (alive.isAlive() && !state->_disposing) DesignScreenMemoryBudget(*state)._memBudgetTick();
+  });
   if (metal::MetalCanvasController::nativoInterno() && !s_._metalCanvas)
     s_._metalCanvas = std::make_shared<metal::MetalCanvasController>();
   if (s_._transformListener == 0) {
@@ -47,10 +78,60 @@ void CanvasLifecycleController::afterFirstFrame() {
   if (!s_.portfolioProjectId && !s_.draftId) s_._draftId = QString::number(s_._timers().nowMicros());
 }
 
+FinalFlushCapture CanvasLifecycleController::_catturaPerFlushFinale() {
+  FinalFlushCapture capture;
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
+    capture.linkedClientId = readOr(
+        [container] {
+          std::optional<QString> id = container->read(linkedDesignClientIdProvider);
+          if (id) id = id->trimmed();
+          return id;
+        },
+        std::nullopt);
+    capture.section = readOr([container] { return container->read(workspaceSectionProvider).active; },
+                             WorkspaceMegaSection::editor);
+  } else {
+    capture.linkedClientId = s_._linkedClientId;
+    if (capture.linkedClientId) capture.linkedClientId = capture.linkedClientId->trimmed();
+  }
+  capture.viewport = s_._viewport().matrix();
+  return capture;
+}
+
+void CanvasLifecycleController::_onAppPaused() {
+  if (s_._disposing || !s_._mounted()) return;
+  CanvasPointerStrokeTeardown teardown(s_);
+  if (teardown._hasLiveInkStroke()) teardown._teardownLiveStroke(StrokeTeardownReason::background);
+  s_._autosaveTimer.cancel();
+  DesignScreenDrafts(s_)._flushDraftAutoSave();
+}
+
+void CanvasLifecycleController::_onMemoryPressure() {
+  if (s_._disposing || !s_._mounted()) return;
+  DesignScreenMemoryBudget(s_)._memBudgetOnOsPressure();
+}
+
+void CanvasLifecycleController::_onApplePencilDoubleTap(PencilTapPreference preference) {
+  if (s_._disposing || !s_._mounted()) return;
+  if (s_._matitaPreferenze && !s_._matitaPreferenze->doppioToccoGomma.value()) return;
+  if (preference == PencilTapPreference::ignore) return;
+  CanvasStateAccessors a(s_);
+  const DrawTool next = a._tool() == DrawTool::eraser ? DrawTool::pen : DrawTool::eraser;
+  CanvasPointerStrokeTeardown(s_)._teardownForToolChange(next);
+  a._tool(next);
+}
+
 QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenState> keepAlive) {
   s_._disposing = true;
+  s_._finalCapture = _catturaPerFlushFinale();
+  s_._lifecycleFlusher.reset();
+  s_._memBudgetTimer.cancel();
   s_._disposeSessionFields();
   QFuture<void> finalSave = startFinalSave(keepAlive);
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
+    container->invalidate(linkedDesignClientIdProvider);
+    container->invalidate(linkedDesignHostStudioIdProvider);
+  }
   s_._killAlive();
   s_.CanvasWorkspaceController::_disposeFields();
   s_.CanvasToolController::_disposeFields();
@@ -59,6 +140,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   s_.CanvasExportController::_disposeFields();
   s_.CanvasPointerController::_disposeFields();
   s_._disposeLateFields();
+  s_._saveFailure.dispose();
   if (keepAlive) {
     finalSave.then(QCoreApplication::instance(), [keepAlive] { releaseCaches(*keepAlive); });
   } else {
@@ -70,8 +152,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
 }
 
 QFuture<void> CanvasLifecycleController::startFinalSave(const std::shared_ptr<DesignScreenState>& keepAlive) {
-  std::optional<QString> client = s_._linkedClientId;
-  if (client) client = client->trimmed();
+  const std::optional<QString> client = s_._finalCapture ? s_._finalCapture->linkedClientId : std::nullopt;
   if (!s_._runningSave) return DesignScreenDrafts(s_)._flushDraftAutoSaveWithClient(client);
   if (!keepAlive) return *s_._runningSave;
   // The running save ends after this screen stopped listening: its outcome is taken here

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/input/pencil_tap_preference.h"
 
 namespace orv::ui {
 
@@ -26,6 +27,16 @@ class CanvasLifecycleController {
   // released when the final save ends, whether it succeeded or not; `keepAlive` keeps the
   // state until then. Answers the final save's end.
   QFuture<void> dispose(std::shared_ptr<DesignScreenState> keepAlive = nullptr);
+
+  // The view, linked client and section as they are now; a value that cannot be read
+  // takes its default.
+  FinalFlushCapture _catturaPerFlushFinale();
+  // The application went to the background: the text and a live stroke are committed and
+  // the project saved now. Nothing while disposing or unmounted.
+  void _onAppPaused();
+  void _onMemoryPressure();
+  // With the stylus choice on, a double tap toggles between the eraser and the brush.
+  void _onApplePencilDoubleTap(PencilTapPreference preference);
 
   // What the release step frees: the layer raster caches and the passive sheets' ink.
   static void releaseCaches(DesignScreenState& state);

@@ -17,21 +17,33 @@
 #include "orv_canvas_ui/src/features/design/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/capture_record.h"
 #include "orv_canvas_ui/src/features/design/client_reference_record.h"
+#include "orv_canvas_ui/src/features/design/controllers/final_flush_capture.h"
 #include "orv_canvas_ui/src/features/design/design_section_ui_record.h"
 #include "orv_canvas_ui/src/features/design/pending_job_record.h"
+#include "orv_canvas_ui/src/features/design/screen/editor_popups.h"
 #include "orv_canvas_ui/src/features/design/session_records_policy.h"
 #include "orv_canvas_ui/src/features/design/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/brush_engine_config.h"
+#include "platform/src/change_notifier.h"
 #include "platform/src/status.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
 
+class DesignAppLifecycleFlusher;
 class DraftsStore;
+class MatitaPreferenze;
 class PortfolioStore;
 class ProjectBundleStore;
+
+// One failed save: every failure is a new value, so a listener hears each of them.
+struct SaveFailure {
+  Status status;
+  int serial = 0;
+  bool operator==(const SaveFailure& other) const { return serial == other.serial; }
+};
 
 class CanvasSessionController {
  public:
@@ -86,13 +98,31 @@ class CanvasSessionController {
   bool _autosaveSuspended = false;
   bool _loadPending = false;
   bool _disposing = false;
+  // Taken when the dispose step starts; the final save reads it instead of the providers.
+  std::optional<FinalFlushCapture> _finalCapture;
+  bool _dependenciesReady = false;
+  std::shared_ptr<DesignAppLifecycleFlusher> _lifecycleFlusher;
+  TimerHandle _memBudgetTimer;
+  // The stylus choices; without them a double tap switches to the eraser, the default.
+  MatitaPreferenze* _matitaPreferenze = nullptr;
   // The load applied a saved view (no re-centring) and a session record.
   bool _viewportRestored = false;
   bool _sessionRestored = false;
   // Asks whether to go on with an empty sheet over a project that could not be read.
   std::function<QFuture<bool>()> _askContinueWithEmptySheet;
-  // The last save's failure; none after a good save.
-  std::optional<Status> _saveFailure;
+  // The last autosave's failure; none after a good save. The banner over the canvas
+  // shows while it is set.
+  ValueNotifier<std::optional<SaveFailure>> _saveFailure;
+
+  // The screen's widget while it is mounted: notices show over its window.
+  QPointer<QWidget> _screenWidget;
+  EditorPopupEntries _editorPopups;
+  // The workspace section the screen last reacted to.
+  std::optional<WorkspaceMegaSection> _lastActivatedSection;
+  // The machine simulation's alerts across the top of the canvas; banners below them
+  // move down.
+  bool _blowoutAlertArmed = false;
+  QString _topAlertText;
 
   // Side records of the project; captures by id, AI results by image URL.
   InsertionOrderedMap<CaptureRecord> _captureRecords;

@@ -4,6 +4,7 @@
 #include <QPromise>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
@@ -142,14 +143,14 @@ void DesignScreenDrafts::_finishSave(const Status& status, const QString& target
               .arg(skipped));
     }
     SessionSentinel::breadcrumb(QStringLiteral("save.autosave.end"), target);
-    s_._saveFailure.reset();
+    DesignScreenSalvataggioFallito(s_)._segnaSalvataggio(std::nullopt);
   } else {
     s_._thumbnailSavedFor.reset();
     Logger::instance().print(QStringLiteral("draft_autosave_failed: ") + status.error());
     SessionSentinel::breadcrumb(QStringLiteral("save.autosave.error"), status.error());
-    s_._saveFailure = status;
+    DesignScreenSalvataggioFallito(s_)._segnaSalvataggio(status);
   }
-  if (s_._onSaveOutcome) s_._onSaveOutcome(s_._saveFailure);
+  if (s_._onSaveOutcome) s_._onSaveOutcome(status.ok() ? std::nullopt : std::optional<Status>(status));
   s_._autosaveRunning = false;
   s_._runningSave.reset();
 }

@@ -51,7 +51,7 @@ QString captureBlobName(const QString& itemId, int shot) {
 ProjectSessionRecord DesignScreenSessionPersistence::_encodeSessionRecord() {
   CanvasStateAccessors a(s_);
   ProjectSessionRecord r;
-  r.viewport = s_._viewport().matrix();
+  r.viewport = s_._disposing && s_._finalCapture ? s_._finalCapture->viewport : s_._viewport().matrix();
   r.selectedImageId = a._selectedImageId();
   r.activeTool = drawToolName(a._tool());
   r.symmetryVertical = a._symmetryVertical();

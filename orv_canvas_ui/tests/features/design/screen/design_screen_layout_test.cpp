@@ -1,0 +1,136 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_salvataggio_fallito.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/storage/errore_di_spazio_finito.h"
+#include "orv_canvas_ui/src/widgets/avviso.h"
+#include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "platform/src/http_session.h"
+
+namespace orv::ui {
+namespace {
+
+struct Mounted {
+  AppContainer app;
+  ManualTimerService timers;
+  std::unique_ptr<DesignScreen> screen;
+  Mounted() {
+    DesignScreenServices services = designScreenServicesOf(app.container);
+    services.timers = &timers;
+    screen = std::make_unique<DesignScreen>(std::move(services), DesignScreen::Ids{});
+    screen->resize(800, 600);
+    screen->show();
+  }
+  DesignScreenState& s() { return screen->state(); }
+};
+
+TEST(DesignScreenNotices, TheSnackUsesThePillsDefaultForThreeSecondsAndNothingOnceUnmounted) {
+  struct Case {
+    int duration;
+    bool ok;
+    int shownMs;
+  };
+  Mounted m;
+  for (const Case& c : {Case{3, false, AvvisoPill::kDurataPredefinitaMs}, Case{5, true, 5000}}) {
+    DesignScreenLayout(m.s())._snack(QStringLiteral("ciao"), c.duration, c.ok);
+    ASSERT_TRUE(AvvisoPill::corrente());
+    EXPECT_EQ(AvvisoPill::corrente()->durataMs(), c.shownMs);
+    EXPECT_EQ(AvvisoPill::corrente()->errore(), !c.ok);
+  }
+  // Once the screen is unmounted it says nothing.
+  const QString shown = AvvisoPill::corrente()->text();
+  m.s()._killAlive();
+  DesignScreenLayout(m.s())._snack(QStringLiteral("dopo"));
+  EXPECT_EQ(AvvisoPill::corrente()->text(), shown);
+}
+
+TEST(DesignScreenNotices, ABackEndErrorIsLabelledAndACancelledRequestShowsNothing) {
+  Mounted m;
+  DesignScreenLayout(m.s())._snackApiError(CanvasApiException(QStringLiteral("quota_exceeded")));
+  ASSERT_TRUE(AvvisoPill::corrente());
+  EXPECT_TRUE(AvvisoPill::corrente()->text().startsWith(QStringLiteral("common.error: ")) ||
+              AvvisoPill::corrente()->text().contains(QStringLiteral(": ")));
+  EXPECT_EQ(AvvisoPill::corrente()->durataMs(), 4000);
+  const QString before = AvvisoPill::corrente()->text();
+  DesignScreenLayout(m.s())._snackApiError(HttpFailure(HttpFailureKind::cancel, QStringLiteral("cancelled")));
+  EXPECT_EQ(AvvisoPill::corrente()->text(), before);
+}
+
+TEST(DesignScreenPopups, OpeningOnePopupClosesTheEditorsOthersAndAGoneEditorLeavesTheRegistry) {
+  Mounted m;
+  auto* brush = new QWidget(m.screen.get());
+  auto* colour = new QWidget(m.screen.get());
+  int backRemoved = 0;
+  m.s()._editorPopups.entry(EditorPopup::brush) = brush;
+  m.s()._editorPopups.backRemover(EditorPopup::brush) = [&] { ++backRemoved; };
+  m.s()._editorPopups.entry(EditorPopup::colour) = colour;
+  DesignScreenLayout(m.s())._chiudiPopupPerAprirne();
+  EXPECT_FALSE(m.s()._editorPopups.entry(EditorPopup::brush));
+  EXPECT_FALSE(m.s()._editorPopups.entry(EditorPopup::colour));
+  EXPECT_EQ(backRemoved, 1);
+  // The editor goes: its callback, run once more, removes itself and closes nothing.
+  m.screen.reset();
+  UnPopupAllaVolta::chiudiTutti();
+  UnPopupAllaVolta::chiudiTutti();
+}
+
+TEST(DesignScreenSections, OnlyANewSectionClosesTheBrushPopupAndBringsItsSheet) {
+  Mounted m;
+  auto section = m.app.container.notifier(workspaceSectionProvider);
+  QPointer<QWidget> brush = new QWidget(m.screen.get());
+  m.s()._editorPopups.entry(EditorPopup::brush) = brush;
+  section->setState(section->state());  // the same section again
+  EXPECT_TRUE(m.s()._editorPopups.entry(EditorPopup::brush));
+  WorkspaceSectionState stencil = section->state();
+  stencil.active = WorkspaceMegaSection::stencil;
+  section->setState(stencil);
+  EXPECT_FALSE(m.s()._editorPopups.entry(EditorPopup::brush));
+  EXPECT_EQ(m.s()._lastActivatedSection, WorkspaceMegaSection::stencil);
+  EXPECT_EQ(m.s()._doc().activeSheetIndex(),
+            m.s()._doc().motherZoneSheetIndices.at(WorkspaceMegaSection::stencil));
+}
+
+TEST(SaveFailedBanner, ShowsTheDiskFullTextForAFullDiskAndGoesAfterAGoodSave) {
+  struct Case {
+    QString error;
+    bool diskFull;
+  };
+  for (const Case& c : {Case{QStringLiteral("cannot write x: No space left on device"), true},
+                        Case{QStringLiteral("error 112: There is not enough space on the disk."), true},
+                        Case{QStringLiteral("The disk is full."), true},
+                        Case{QStringLiteral("QuotaExceededError: storage"), true},
+                        Case{QStringLiteral("network drive timed out"), false}}) {
+    EXPECT_EQ(erroreDiSpazioFinito(Status::failure(c.error)), c.diskFull) << c.error.toStdString();
+  }
+  EXPECT_FALSE(erroreDiSpazioFinito(Status::success()));
+
+  Mounted m;
+  SaveFailedBanner& banner = m.screen->saveFailedBanner();
+  EXPECT_FALSE(banner.isVisible());
+  DesignScreenSalvataggioFallito(m.s())._segnaSalvataggio(
+      Status::failure(QStringLiteral("No space left on device")));
+  EXPECT_TRUE(banner.isVisible());
+  EXPECT_EQ(banner.objectName(), QStringLiteral("design-save-failed"));
+  EXPECT_EQ(banner.text(), QStringLiteral("design.save_failed_space_banner"));
+  EXPECT_TRUE(banner.findChild<QPushButton*>(SaveFailedBanner::kRetryName));
+  DesignScreenSalvataggioFallito(m.s())._segnaSalvataggio(Status::failure(QStringLiteral("timeout")));
+  EXPECT_EQ(banner.text(), QStringLiteral("design.save_failed_banner")) << "a new failure replaces the text";
+  EXPECT_EQ(banner.y(), 8);
+  m.s()._blowoutAlertArmed = true;
+  DesignScreenSalvataggioFallito(m.s())._segnaSalvataggio(Status::failure(QStringLiteral("timeout")));
+  EXPECT_EQ(banner.y(), 56) << "below the machine alert";
+  DesignScreenSalvataggioFallito(m.s())._segnaSalvataggio(std::nullopt);
+  EXPECT_FALSE(banner.isVisible());
+}
+
+}  // namespace
+}  // namespace orv::ui
