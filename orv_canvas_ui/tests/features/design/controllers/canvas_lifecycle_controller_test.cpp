@@ -53,7 +53,7 @@ TEST(CanvasLifecycleController, DisposeStopsTheViewListenerAndPendingTimers) {
   CanvasLifecycleController(state).initState();
   state._vistaFerma();
   a._transformCtrl().setValue(zoomed(4));  // arms the sharp ink
-  EXPECT_EQ(timers.pendingCount(), 1);
+  EXPECT_EQ(timers.pendingCount(), 2) << "the sharp ink and the memory tick";
   CanvasLifecycleController(state).dispose();
   EXPECT_FALSE(state._mounted());
   EXPECT_EQ(timers.pendingCount(), 0);
