@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 
 namespace zr {
 
@@ -10,10 +11,13 @@ MainWindow::MainWindow(orv::ProviderContainer& container, QWidget* parent) : QMa
   setWindowTitle(QString::fromUtf8(kTitle));
   // Logical pixels: Qt applies the monitor's scale factor.
   setGeometry(kLeft, kTop, kWidth, kHeight);
-  designScreen_ = new orv::ui::DesignScreen(orv::ui::designScreenServicesOf(container), {}, this);
+  // Notices of the screens below show in the pill of this host.
+  auto* notices = new orv::ui::PortaAvvisi(this);
+  designScreen_ = new orv::ui::DesignScreen(orv::ui::designScreenServicesOf(container), {}, notices);
   // No toolbar offers the tools yet: the editor opens with the pen in hand.
   orv::ui::CanvasStateAccessors(designScreen_->state())._tool(orv::ui::DrawTool::pen);
-  setCentralWidget(designScreen_);
+  notices->setChild(designScreen_);
+  setCentralWidget(notices);
 }
 
 MainWindow::~MainWindow() = default;

@@ -5,6 +5,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "orv_canvas_ui/src/api/canvas_api_errors.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/http_session.h"
+
 namespace orv::ui {
 
 namespace {
@@ -100,6 +104,17 @@ void PortaAvvisi::place() {
 
 void mostraAvviso(const QWidget* context, const QString& text, AvvisoOpzioni options) {
   if (PortaAvvisi* host = PortaAvvisi::nearest(context)) host->mostra(text, std::move(options));
+}
+
+void mostraAvvisoErroreCanvas(const QWidget* context, const std::exception& error, const QString& label) {
+  const auto* http = dynamic_cast<const HttpFailure*>(&error);
+  if (http && http->kind() == HttpFailureKind::cancel) return;
+  const std::shared_ptr<const S> strings = S::current();
+  const QString message =
+      formatCanvasApiError(error, [strings](const QString& key) { return strings->t(key); });
+  AvvisoOpzioni options = AvvisoOpzioni::diErrore();
+  options.durataMs = 4000;
+  mostraAvviso(context, label + QStringLiteral(": ") + message, std::move(options));
 }
 
 }  // namespace orv::ui

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -49,6 +50,8 @@ class PortaAvvisi final : public QWidget {
   QWidget* pill() const;
   QString testo() const;
   bool errore() const { return errore_; }
+  // How long the pill now shown stays.
+  int durataMs() const { return timer_.interval(); }
 
   // The host at or above the widget, or none.
   static PortaAvvisi* nearest(const QWidget* context);
@@ -70,5 +73,8 @@ class PortaAvvisi final : public QWidget {
 
 // Shows the text in the pill of the nearest host; does nothing without one.
 void mostraAvviso(const QWidget* context, const QString& text, AvvisoOpzioni options = {});
+// A failed back-end call: the label, ": " and the user text of the error, for 4 s; a
+// cancelled request shows nothing.
+void mostraAvvisoErroreCanvas(const QWidget* context, const std::exception& error, const QString& label);
 
 }  // namespace orv::ui

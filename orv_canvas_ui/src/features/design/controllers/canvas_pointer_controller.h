@@ -84,7 +84,7 @@ class CanvasPointerController {
   // The pencil's radial menu while it is open; owned by the overlay it stands on.
   QPointer<QWidget> _menuMatita;
   // The application's stylus choices, owned by whoever made the editor; without them the
-  // menu opens on a squeeze with its default items.
+  // menu opens on a squeeze with its default items and a double tap toggles the eraser.
   MatitaPreferenze* _matitaPreferenze = nullptr;
 };
 

@@ -34,7 +34,6 @@ namespace orv::ui {
 
 class DesignAppLifecycleFlusher;
 class DraftsStore;
-class MatitaPreferenze;
 class PortfolioStore;
 class ProjectBundleStore;
 
@@ -103,8 +102,6 @@ class CanvasSessionController {
   bool _dependenciesReady = false;
   std::shared_ptr<DesignAppLifecycleFlusher> _lifecycleFlusher;
   TimerHandle _memBudgetTimer;
-  // The stylus choices; without them a double tap switches to the eraser, the default.
-  MatitaPreferenze* _matitaPreferenze = nullptr;
   // The load applied a saved view (no re-centring) and a session record.
   bool _viewportRestored = false;
   bool _sessionRestored = false;

@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/avviso.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 
 namespace orv::ui {
@@ -20,9 +20,8 @@ void DesignScreenLayout::_onWorkspaceSectionActivated(WorkspaceMegaSection secti
 
 void DesignScreenLayout::_snack(const QString& message, int duration, bool ok) {
   if (!s_._mounted() || !s_._screenWidget) return;
-  AvvisoOpzioni opzioni;
-  opzioni.errore = !ok;
-  if (duration != 3) opzioni.durata = duration;
+  AvvisoOpzioni opzioni = AvvisoOpzioni::diErrore(!ok);
+  opzioni.durataMs = duration * 1000;
   mostraAvviso(s_._screenWidget, message, std::move(opzioni));
 }
 

@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/storage/errore_di_spazio_finito.h"
-#include "orv_canvas_ui/src/widgets/avviso.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "platform/src/http_session.h"
@@ -22,13 +22,15 @@ namespace {
 struct Mounted {
   AppContainer app;
   ManualTimerService timers;
-  std::unique_ptr<DesignScreen> screen;
+  PortaAvvisi host;
+  DesignScreen* screen = nullptr;
   Mounted() {
     DesignScreenServices services = designScreenServicesOf(app.container);
     services.timers = &timers;
-    screen = std::make_unique<DesignScreen>(std::move(services), DesignScreen::Ids{});
-    screen->resize(800, 600);
-    screen->show();
+    screen = new DesignScreen(std::move(services), DesignScreen::Ids{});
+    host.setChild(screen);
+    host.resize(800, 600);
+    host.show();
   }
   DesignScreenState& s() { return screen->state(); }
 };
@@ -40,35 +42,35 @@ TEST(DesignScreenNotices, TheSnackUsesThePillsDefaultForThreeSecondsAndNothingOn
     int shownMs;
   };
   Mounted m;
-  for (const Case& c : {Case{3, false, AvvisoPill::kDurataPredefinitaMs}, Case{5, true, 5000}}) {
+  for (const Case& c : {Case{3, false, 3000}, Case{5, true, 5000}}) {
     DesignScreenLayout(m.s())._snack(QStringLiteral("ciao"), c.duration, c.ok);
-    ASSERT_TRUE(AvvisoPill::corrente());
-    EXPECT_EQ(AvvisoPill::corrente()->durataMs(), c.shownMs);
-    EXPECT_EQ(AvvisoPill::corrente()->errore(), !c.ok);
+    ASSERT_TRUE(m.host.pill());
+    EXPECT_EQ(m.host.durataMs(), c.shownMs);
+    EXPECT_EQ(m.host.errore(), !c.ok);
   }
   // Once the screen is unmounted it says nothing.
-  const QString shown = AvvisoPill::corrente()->text();
+  const QString shown = m.host.testo();
   m.s()._killAlive();
   DesignScreenLayout(m.s())._snack(QStringLiteral("dopo"));
-  EXPECT_EQ(AvvisoPill::corrente()->text(), shown);
+  EXPECT_EQ(m.host.testo(), shown);
 }
 
 TEST(DesignScreenNotices, ABackEndErrorIsLabelledAndACancelledRequestShowsNothing) {
   Mounted m;
   DesignScreenLayout(m.s())._snackApiError(CanvasApiException(QStringLiteral("quota_exceeded")));
-  ASSERT_TRUE(AvvisoPill::corrente());
-  EXPECT_TRUE(AvvisoPill::corrente()->text().startsWith(QStringLiteral("common.error: ")) ||
-              AvvisoPill::corrente()->text().contains(QStringLiteral(": ")));
-  EXPECT_EQ(AvvisoPill::corrente()->durataMs(), 4000);
-  const QString before = AvvisoPill::corrente()->text();
+  ASSERT_TRUE(m.host.pill());
+  EXPECT_TRUE(m.host.testo().contains(QStringLiteral(": ")));
+  EXPECT_TRUE(m.host.errore());
+  EXPECT_EQ(m.host.durataMs(), 4000);
+  const QString before = m.host.testo();
   DesignScreenLayout(m.s())._snackApiError(HttpFailure(HttpFailureKind::cancel, QStringLiteral("cancelled")));
-  EXPECT_EQ(AvvisoPill::corrente()->text(), before);
+  EXPECT_EQ(m.host.testo(), before);
 }
 
 TEST(DesignScreenPopups, OpeningOnePopupClosesTheEditorsOthersAndAGoneEditorLeavesTheRegistry) {
   Mounted m;
-  auto* brush = new QWidget(m.screen.get());
-  auto* colour = new QWidget(m.screen.get());
+  auto* brush = new QWidget(m.screen);
+  auto* colour = new QWidget(m.screen);
   int backRemoved = 0;
   m.s()._editorPopups.entry(EditorPopup::brush) = brush;
   m.s()._editorPopups.backRemover(EditorPopup::brush) = [&] { ++backRemoved; };
@@ -78,7 +80,8 @@ TEST(DesignScreenPopups, OpeningOnePopupClosesTheEditorsOthersAndAGoneEditorLeav
   EXPECT_FALSE(m.s()._editorPopups.entry(EditorPopup::colour));
   EXPECT_EQ(backRemoved, 1);
   // The editor goes: its callback, run once more, removes itself and closes nothing.
-  m.screen.reset();
+  delete m.screen;
+  m.screen = nullptr;
   UnPopupAllaVolta::chiudiTutti();
   UnPopupAllaVolta::chiudiTutti();
 }
@@ -86,7 +89,7 @@ TEST(DesignScreenPopups, OpeningOnePopupClosesTheEditorsOthersAndAGoneEditorLeav
 TEST(DesignScreenSections, OnlyANewSectionClosesTheBrushPopupAndBringsItsSheet) {
   Mounted m;
   auto section = m.app.container.notifier(workspaceSectionProvider);
-  QPointer<QWidget> brush = new QWidget(m.screen.get());
+  QPointer<QWidget> brush = new QWidget(m.screen);
   m.s()._editorPopups.entry(EditorPopup::brush) = brush;
   section->setState(section->state());  // the same section again
   EXPECT_TRUE(m.s()._editorPopups.entry(EditorPopup::brush));
