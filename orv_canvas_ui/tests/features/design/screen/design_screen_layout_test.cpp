@@ -100,8 +100,9 @@ TEST(DesignScreenSections, OnlyANewSectionClosesTheBrushPopupAndBringsItsSheet) 
   EXPECT_EQ(m.s()._lastActivatedSection, WorkspaceMegaSection::stencil);
   // The stencil section's mother sheet is the active one now.
   const auto& zones = m.s()._doc().motherZoneSheetIndices;
-  if (const auto it = zones.find(WorkspaceMegaSection::stencil); it != zones.end())
+  if (const auto it = zones.find(WorkspaceMegaSection::stencil); it != zones.end()) {
     EXPECT_EQ(m.s()._doc().activeSheetIndex(), it->second);
+  }
 }
 
 TEST(SaveFailedBanner, ShowsTheDiskFullTextForAFullDiskAndGoesAfterAGoodSave) {
