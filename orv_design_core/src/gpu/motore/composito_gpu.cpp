@@ -132,6 +132,10 @@ void disegnaLivello(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double 
     strato(tela, l, r, s, scalaLivello, paint, [&](TelaGpu& t) { _disegnaInchiostro(t, l, scalaLivello); });
 }
 
+void applicaMaschera(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double scala) {
+  _applicaMaschera(tela, l, r, l.trasformazione, scala);
+}
+
 void disegnaContenutoLivello(TelaGpu& tela, const LivelloGpu& l, double scala) {
   disegnaImmaginiDelLivello(tela, l);
   _disegnaInchiostro(tela, l, scala);

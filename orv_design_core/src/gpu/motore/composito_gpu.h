@@ -29,6 +29,8 @@ std::optional<std::string> passaAlGruppo(TelaGpu& tela, const std::optional<std:
                                          const LivelloGpu* livello, const QRectF& rettangolo);
 void disegnaLivello(TelaGpu& tela, const LivelloGpu& livello, const QRectF& rettangolo, double scala);
 void disegnaContenutoLivello(TelaGpu& tela, const LivelloGpu& livello, double scala = 1);
+// Cuts the layer's mask out of what was drawn since the last isolated layer opened.
+void applicaMaschera(TelaGpu& tela, const LivelloGpu& livello, const QRectF& rettangolo, double scala);
 void disegnaImmaginiDelLivello(TelaGpu& tela, const LivelloGpu& livello);
 void _disegnaImmagine(TelaGpu& tela, const ImmagineGpu& immagine, OpGpu op, double opacita);
 void _disegnaInchiostro(TelaGpu& tela, const LivelloGpu& livello, double scala);

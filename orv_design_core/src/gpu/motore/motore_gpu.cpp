@@ -7,6 +7,7 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 
 namespace orv {
@@ -50,6 +51,7 @@ MotoreGpu::~MotoreGpu() {
 const GpuCapabilitySet& MotoreGpu::ensureCapabilities() {
   if (!capacita.nomi.empty()) return capacita;
   pennelli.carica();
+  caricaVistaFiltrata();
   capacita.nomi = {"docBatch",    "imageTransform", "layerSnapshot", "strokeReplayBatch",
                    "layerPixels", "blend",          "mask"};
   return capacita;
@@ -226,13 +228,20 @@ MemoriaDelMotore MotoreGpu::memoria() const {
   return m;
 }
 
-void MotoreGpu::disegna(TelaGpu& tela, std::optional<double> scala) {
-  disegnaDocumento(tela, documento, QSizeF(larghezza, altezza), scala);
+void MotoreGpu::disegna(TelaGpu& tela, std::optional<double> scala, std::optional<VistaSulloSchermo> vista,
+                        bool inMovimento) {
+  if (!vista || !scala) {
+    disegnaDocumento(tela, documento, QSizeF(larghezza, altezza), scala);
+    return;
+  }
+  const LivelloGpuPtr dalVivo = timbratore ? livelloDalVivo : nullptr;
+  uniti.disegna(tela, documento, QSizeF(larghezza, altezza), inMovimento, *vista, *scala, dalVivo);
 }
 
 void MotoreGpu::dispose() {
   timerDiPosa_.cancel();
   istantanee.liberaTutte();
+  uniti.butta();
   for (const LivelloGpuPtr& l : documento.livelli) l->libera();
   texture.clear();
   tenuteDellaVista = 0;

@@ -17,9 +17,11 @@
 #include "orv_design_core/src/gpu/motore/gpu_affine.h"
 #include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 #include "orv_design_core/src/gpu/motore/istantanee_gpu.h"
+#include "orv_design_core/src/gpu/motore/livelli_uniti.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/riflessi_dal_vivo.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "orv_design_core/src/gpu/motore/vista_sullo_schermo.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
 
@@ -68,8 +70,10 @@ class MotoreGpu : public ChangeNotifier {
   bool strokeReplayBatch(const std::vector<TrattoDaRigiocare>& tratti, const std::string& layerId,
                          double anni);
   MemoriaDelMotore memoria() const;
-  // Paints the document on the canvas.
-  void disegna(TelaGpu& tela, std::optional<double> scala = std::nullopt);
+  // Paints the document on the canvas; the engine view also says where the document lies
+  // on the screen and whether that view is moving.
+  void disegna(TelaGpu& tela, std::optional<double> scala = std::nullopt,
+               std::optional<VistaSulloSchermo> vista = std::nullopt, bool inMovimento = false);
   void dispose();
 
   void tieniLaVista() { ++tenuteDellaVista; }
@@ -91,6 +95,8 @@ class MotoreGpu : public ChangeNotifier {
   LivelloGpuPtr livelloInZona;
   std::optional<ZonaScelta> zonaDelTratto;
   RiflessiDalVivo specchi;
+  // Runs of quiet layers merged at screen resolution while the view is zoomed out.
+  LivelliUniti uniti;
   std::optional<std::vector<GpuPointerSample>> campioniDiRiempimento;
 
   bool haMisura() const { return larghezza > 0 && altezza > 0; }

@@ -1,5 +1,8 @@
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+
 #include <algorithm>
 #include <cmath>
 #include <list>
@@ -93,6 +96,18 @@ QImage mediaDi(const QImage& source, double lato) {
 }  // namespace
 
 std::shared_ptr<const ProgrammaVistaFiltrata> vistaFiltrata() {
+  return slot();
+}
+
+std::shared_ptr<const ProgrammaVistaFiltrata> caricaVistaFiltrata() {
+  if (slot()) return slot();
+  const std::optional<QByteArray> sorgente =
+      caricaShaderDelPackage(QStringLiteral("shaders/vista_filtrata.frag"));
+  ContestoGpu* gpu = ContestoGpu::instance();
+  // Held only once it compiles: the averaged views are offered only where they can be drawn.
+  if (!sorgente || !gpu || !gpu->programma(QStringLiteral("vista_filtrata"), *sorgente)) return nullptr;
+  slot() =
+      std::make_shared<const ProgrammaVistaFiltrata>(ProgrammaVistaFiltrata{QString::fromUtf8(*sorgente)});
   return slot();
 }
 

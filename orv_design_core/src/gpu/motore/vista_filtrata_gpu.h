@@ -24,6 +24,9 @@ struct ProgrammaVistaFiltrata {
 
 // The program, or none while it is not loaded.
 std::shared_ptr<const ProgrammaVistaFiltrata> vistaFiltrata();
+// Loads "shaders/vista_filtrata.frag" once (a failed load is tried again at the next call)
+// and fills the slot; the program, or none.
+std::shared_ptr<const ProgrammaVistaFiltrata> caricaVistaFiltrata();
 // Set by the engine once the program loads (and by tests); none empties the slot.
 void impostaVistaFiltrata(std::shared_ptr<const ProgrammaVistaFiltrata> programma);
 

@@ -23,8 +23,16 @@ bool accensioneRichiesta() {
   return richiesta();
 }
 
+const std::shared_ptr<MisuraFotogrammiTratto>& _misuraRegistrata() {
+  static const auto misura = std::make_shared<MisuraFotogrammiTratto>();
+  return misura;
+}
+
 std::shared_ptr<NativoMotoreUnico> accendiMotoreUnico() {
-  if (!acceso()) acceso() = std::make_shared<NativoMotoreUnico>();
+  if (!acceso()) {
+    acceso() = std::make_shared<NativoMotoreUnico>();
+    acceso()->impostaMisura(_misuraRegistrata());
+  }
   metal::MetalCanvasController::usaNativoInterno(acceso());
   return acceso();
 }

@@ -16,6 +16,8 @@ bool accensioneRichiesta();
 std::shared_ptr<NativoMotoreUnico> accendiMotoreUnico();
 // accendiMotoreUnico when the start-up asked for it; none otherwise.
 std::shared_ptr<NativoMotoreUnico> accendiMotoreUnicoSeRichiesto();
+// The process's frame-timing probe, fed by the engine views' frames.
+const std::shared_ptr<MisuraFotogrammiTratto>& _misuraRegistrata();
 // The host, or none while it was never started.
 const std::shared_ptr<NativoMotoreUnico>& motoreUnicoAcceso();
 

@@ -326,8 +326,18 @@ Json NativoMotoreUnico::_chiama(const metal::MethodCall& call) {
     return nullptr;
   }
   if (!m) throw ArgomentiErrati("canvas " + comeTesto(handle) + " non esiste");
-  if (!RegistroTempiDisegno::concesso()) return eseguiComandoMotore(*m, call.method, args);
-  return eseguiRegistrato(h, *m, call.method, args);
+  if (call.method == "beginStroke" && misura_) misura_->inizia();
+  Json out = RegistroTempiDisegno::concesso() ? eseguiRegistrato(h, *m, call.method, args)
+                                              : eseguiComandoMotore(*m, call.method, args);
+  if (call.method == "endStroke") _pubblicaMisura();
+  return out;
+}
+
+std::optional<EsitoFotogrammi> NativoMotoreUnico::_pubblicaMisura() {
+  if (!misura_) return std::nullopt;
+  std::optional<EsitoFotogrammi> esito = misura_->chiudi();
+  if (esito) esitoUltimoTratto().setValue(esito);
+  return esito;
 }
 
 Json NativoMotoreUnico::eseguiRegistrato(long long h, MotoreGpu& m, const std::string& metodo,

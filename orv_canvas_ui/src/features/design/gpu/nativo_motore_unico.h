@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "orv_canvas_ui/src/features/design/gpu/misura_fotogrammi_tratto.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_metal_canvas/src/binary_messenger.h"
 
@@ -46,10 +47,15 @@ class NativoMotoreUnico : public metal::BinaryMessenger {
   // The engine under the handle, or none.
   std::shared_ptr<MotoreGpu> motore(long long handle) const;
   void impostaRegistro(RegistroDelMotore registro) { registro_ = std::move(registro); }
+  // The frame-timing probe run from each "beginStroke" to the next "endStroke"; none has none.
+  void impostaMisura(std::shared_ptr<MisuraFotogrammiTratto> misura) { misura_ = std::move(misura); }
+  const std::shared_ptr<MisuraFotogrammiTratto>& misura() const { return misura_; }
 
  private:
   Json _chiama(const metal::MethodCall& call);
   Json eseguiRegistrato(long long handle, MotoreGpu& motore, const std::string& metodo, const Json& args);
+  // Closes the probe and publishes its summary on esitoUltimoTratto.
+  std::optional<EsitoFotogrammi> _pubblicaMisura();
 
   Fabbrica fabbrica_;
   std::map<long long, std::shared_ptr<MotoreGpu>> motori_;
@@ -57,6 +63,7 @@ class NativoMotoreUnico : public metal::BinaryMessenger {
   // By handle: whether the last brush set on that engine was the eraser.
   std::map<long long, bool> gommaPerMotore_;
   RegistroDelMotore registro_;
+  std::shared_ptr<MisuraFotogrammiTratto> misura_;
 };
 
 // Runs one channel method on an engine and gives the reply value.

@@ -1,0 +1,91 @@
+// A frame of the engine view: a 2600 x 1820 document of 10 or 40 inked layers drawn at
+// zoom 1 and 0.5 with the merged-layer cache on, beside the same frame composed layer by
+// layer (cache off). Both sides run in every iteration; the 60 Hz budget of 16.7 ms is
+// printed beside them and the ratio last.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench/bench_work_check.h"
+#include "bench/gl_bench.h"
+#include "bench/side_by_side.h"
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "platform/src/asset_store.h"
+
+namespace {
+
+constexpr int kWidth = 2600;
+constexpr int kHeight = 1820;
+
+void inkLayers(orv::MotoreGpu& m, orv::ManualTimerService& timers, int layers) {
+  std::vector<orv::GpuLayerEntry> entries;
+  for (int i = 0; i < layers; ++i) entries.push_back(orv::GpuLayerEntry{"L" + std::to_string(i)});
+  m.layerSync(entries.back().id, entries);
+  for (int i = 0; i < layers; ++i) {
+    m.setActiveLayer(entries[i].id);
+    orv::ConfigPennello c;
+    c.baseRadius = 10;
+    c.rgba = {0.1 + 0.02 * (i % 30), 0.2, 0.5, 1};
+    m.impostaPennello(c);
+    m.beginStroke({}, std::nullopt);
+    std::vector<orv::GpuPointerSample> s;
+    for (int k = 0; k < 40; ++k)
+      s.push_back({100.0 + k * 60, 100.0 + i * 40 + 80 * std::sin(k * 0.3), 1, 0, 0, k / 60.0});
+    m.appendPointerSamples(s);
+    m.endStroke();
+    timers.advance(orv::MotoreGpu::kPosaQuandoFermoMicros);
+  }
+  m.setActiveLayer(entries.back().id);
+}
+
+void BM_EngineFrameCacheOnVsOff(benchmark::State& state) {
+  orv::AssetStore::instance().setRoot(ORV_SOURCE_DIR "/assets");
+  const int layers = static_cast<int>(state.range(0));
+  const double zoom = state.range(1) / 100.0;
+  orv::ManualTimerService timers;
+  orv::MotoreGpu m(&timers);
+  m.ensureCapabilities();
+  m.resize(kWidth, kHeight);
+  inkLayers(m, timers, layers);
+  const int w = int(kWidth * zoom);
+  const int h = int(kHeight * zoom);
+  const orv::VistaSulloSchermo view{zoom, 0, 0, zoom, 0, 0};
+  orv::bench::SideBySide timing;
+  for (auto _ : state) {
+    orv::GpuImage cached;
+    orv::GpuImage direct;
+    const double on = orv::bench::glSecondsOf([&] {
+      cached = orv::immagineDa(w, h, [&](orv::TelaGpu& t) {
+        t.scale(zoom, zoom);
+        m.disegna(t, zoom, view, false);
+      });
+    });
+    const double off = orv::bench::glSecondsOf([&] {
+      direct = orv::immagineDa(w, h, [&](orv::TelaGpu& t) {
+        t.scale(zoom, zoom);
+        orv::disegnaDocumento(t, m.documento, QSizeF(kWidth, kHeight), zoom);
+      });
+    });
+    if (!orv::bench::didWork(state, cached && direct, "a frame made no picture")) break;
+    timing.add(state, on, off);
+  }
+  state.counters["budget_60hz_us"] = 16'700;
+  state.counters["pieces"] = m.uniti.tenuti();
+  timing.report(state, "cache_on", "cache_off");
+}
+BENCHMARK(BM_EngineFrameCacheOnVsOff)
+    ->Args({10, 100})
+    ->Args({10, 50})
+    ->Args({40, 100})
+    ->Args({40, 50})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return orv::bench::runGlBenchmarks(argc, argv);
+}

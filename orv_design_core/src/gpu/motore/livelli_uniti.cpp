@@ -1,0 +1,225 @@
+#include "orv_design_core/src/gpu/motore/livelli_uniti.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
+
+namespace orv {
+
+namespace {
+
+std::int64_t orologioFermo() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::uint64_t numero(double v) {
+  return std::bit_cast<std::uint64_t>(v);
+}
+
+std::uint64_t di(const GpuImage& img) {
+  return img ? img->serial() : 0;
+}
+
+void affine(std::vector<std::uint64_t>& s, const std::optional<GpuAffine>& m) {
+  const GpuAffine a = m.value_or(GpuAffine{});
+  for (const double v : {a.a, a.b, a.c, a.d, a.tx, a.ty}) s.push_back(m ? numero(v) : ~std::uint64_t(0));
+}
+
+void colore(std::vector<std::uint64_t>& s, const std::optional<std::array<double, 4>>& c) {
+  for (int i = 0; i < 4; ++i) s.push_back(c ? numero((*c)[i]) : ~std::uint64_t(0));
+}
+
+bool sorgenteSopra(OpGpu op) {
+  return op == OpGpu::srcOver;
+}
+
+bool saltato(const LivelloGpu& l) {
+  return l.mascheraDi || !l.visibile || !(l.opacita > 0) ||
+         (l.immagini.empty() && !l.haInchiostro() && !l.haTrattoInCorso());
+}
+
+bool inCorso(const LivelloGpu& l) {
+  return l.haCopertura() || l.haCoperturaPosata() || l.zona.has_value();
+}
+
+// Drawn directly: a piece could not keep up with it or hold its effects.
+bool diretto(const LivelloGpu& l, const LivelloGpu* vivo, const LivelloGpu* attivo) {
+  const bool fusioneDiImmagine = std::any_of(l.immagini.begin(), l.immagini.end(),
+                                             [](const ImmagineGpu& i) { return !sorgenteSopra(i.fusione); });
+  if (&l == vivo || fusioneDiImmagine || l.trasformazione || inCorso(l) || l.sotto) return true;
+  const LivelloGpu* k = l.maschera;
+  return k && (k == vivo || k == attivo || inCorso(*k));
+}
+
+struct Voce {
+  bool diretta = false;
+  std::vector<LivelloGpuPtr> livelli;
+};
+
+std::vector<Voce> sequenza(const DocumentoGpu& doc, const LivelloGpu* vivo) {
+  const LivelloGpuPtr attivoPtr = doc.livello(doc.attivo);
+  const LivelloGpu* attivo = attivoPtr.get();
+  std::vector<Voce> voci;
+  bool aperta = false;
+  for (const LivelloGpuPtr& l : doc.livelli) {
+    if (saltato(*l)) continue;
+    if (diretto(*l, vivo, attivo)) {
+      voci.push_back({true, {l}});
+      aperta = false;
+      continue;
+    }
+    const bool solo = l.get() == attivo || !sorgenteSopra(l->fusione);
+    if (aperta && voci.back().livelli.back()->gruppo != l->gruppo) aperta = false;
+    if (solo || !aperta) voci.push_back({false, {}});
+    voci.back().livelli.push_back(l);
+    aperta = !solo;
+  }
+  return voci;
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> statoDiDisegno(const LivelloGpu& l) {
+  std::vector<std::uint64_t> s;
+  s.push_back(l.visibile);
+  s.push_back(numero(l.opacita));
+  s.push_back(static_cast<std::uint64_t>(l.fusione));
+  affine(s, l.trasformazione);
+  const LivelloGpu& m = l;
+  s.push_back(di(m.inchiostroGrezzo()));
+  s.push_back(m.haCopertura());
+  s.push_back(m.haCoperturaPosata());
+  colore(s, l.coloreCopertura);
+  s.push_back(numero(l.bagnato));
+  s.push_back(l.trattoBloccato);
+  s.push_back(l.zona ? di(l.zona->maschera) : 0);
+  s.push_back(static_cast<std::uint64_t>(l.tasselli().conteggio()));
+  s.push_back(di(l.tasselli().ultimo()));
+  s.push_back(l.mascheraInvertita);
+  if (l.maschera) {
+    const std::vector<std::uint64_t> k = statoDiDisegno(*l.maschera);
+    s.insert(s.end(), k.begin(), k.end());
+  }
+  for (const ImmagineGpu& i : l.immagini) {
+    s.push_back(di(i.immagine));
+    s.push_back(numero(i.opacita));
+    s.push_back(static_cast<std::uint64_t>(i.fusione));
+    affine(s, i.affine);
+  }
+  return s;
+}
+
+LivelliUniti::LivelliUniti(Orologio adesso) : adesso_(std::move(adesso)) {
+  if (!adesso_) adesso_ = orologioFermo;
+}
+
+int LivelliUniti::pezziConsentiti(QSize m) {
+  if (m.width() < 1 || m.height() < 1) return 0;
+  return static_cast<int>(tettoByte / (std::int64_t(m.width()) * m.height() * 4));
+}
+
+void LivelliUniti::butta() {
+  pezzi_.clear();
+}
+
+void LivelliUniti::riposa() {
+  butta();
+  finoA_ = adesso_() + riposoDopoAvvisoMicros;
+}
+
+std::vector<GpuImage> LivelliUniti::immagini() const {
+  std::vector<GpuImage> out;
+  for (const Pezzo& p : pezzi_) out.push_back(p.immagine);
+  return out;
+}
+
+void LivelliUniti::disegna(TelaGpu& tela, const DocumentoGpu& doc, QSizeF misura, bool inMovimento,
+                           const VistaSulloSchermo& vista, double scala, const LivelloGpuPtr& dalVivo) {
+  if (finoA_ && adesso_() >= *finoA_) finoA_.reset();
+  if (finoA_ || !latoDellaMedia(scala)) {
+    butta();
+    disegnaDocumento(tela, doc, misura, scala);
+    return;
+  }
+  const QRectF r(QPointF(0, 0), misura);
+  for (Pezzo& p : pezzi_) p.usato = false;
+  const std::vector<Voce> voci = sequenza(doc, dalVivo.get());
+  std::vector<std::size_t> corse;
+  for (std::size_t i = 0; i < voci.size(); ++i)
+    if (!voci[i].diretta) corse.push_back(i);
+  std::stable_sort(corse.begin(), corse.end(), [&](std::size_t x, std::size_t y) {
+    return voci[x].livelli.size() > voci[y].livelli.size();
+  });
+  const std::size_t consentiti = static_cast<std::size_t>(pezziConsentiti(vista.copre(r).size()));
+  std::vector<bool> scelta(voci.size(), false);
+  for (std::size_t i = 0; i < std::min(consentiti, corse.size()); ++i) scelta[corse[i]] = true;
+  std::optional<std::string> gruppo;
+  for (std::size_t i = 0; i < voci.size(); ++i) {
+    gruppo = passaAlGruppo(tela, gruppo, voci[i].livelli.front().get(), r);
+    if (scelta[i]) {
+      _posa(tela, voci[i].livelli, r, vista, inMovimento, scala);
+    } else {
+      for (const LivelloGpuPtr& l : voci[i].livelli) disegnaLivello(tela, *l, r, scala);
+    }
+  }
+  passaAlGruppo(tela, gruppo, nullptr, r);
+  pezzi_.remove_if([](const Pezzo& p) { return !p.usato; });
+}
+
+void LivelliUniti::_posa(TelaGpu& tela, const std::vector<LivelloGpuPtr>& run, const QRectF& r,
+                         const VistaSulloSchermo& vista, bool inMovimento, double scala) {
+  std::vector<std::vector<std::uint64_t>> stati;
+  for (const LivelloGpuPtr& l : run) stati.push_back(statoDiDisegno(*l));
+  auto it = std::find_if(pezzi_.begin(), pezzi_.end(),
+                         [&](const Pezzo& p) { return !p.usato && p.stessoContenuto(run, stati); });
+  // At rest a piece must match the pose one to one; in motion it follows resampled.
+  if (it != pezzi_.end() && !inMovimento && !it->vista.stessaPosa(vista)) {
+    pezzi_.erase(it);
+    it = pezzi_.end();
+  }
+  Pezzo& p = it != pezzi_.end() ? *it : _componi(run, std::move(stati), r, vista, scala);
+  p.usato = true;
+  const bool fusoSolo = run.size() == 1 && !sorgenteSopra(run.front()->fusione);
+  PaintGpu paint;
+  paint.bilineare = true;
+  if (fusoSolo) {
+    paint.alpha = std::isnan(run.front()->opacita) ? 0 : std::clamp(run.front()->opacita, 0.0, 1.0);
+    paint.op = run.front()->fusione;
+  }
+  tela.save();
+  tela.concat(p.vista.dalPezzo());
+  if (p.immagine) tela.drawImage(p.immagine, QPointF(p.offset), paint);
+  tela.restore();
+}
+
+LivelliUniti::Pezzo& LivelliUniti::_componi(const std::vector<LivelloGpuPtr>& run,
+                                            std::vector<std::vector<std::uint64_t>> stati, const QRectF& r,
+                                            const VistaSulloSchermo& vista, double scala) {
+  const QRect box = vista.copre(r);
+  const bool fusoSolo = run.size() == 1 && !sorgenteSopra(run.front()->fusione);
+  GpuImage img = immagineDa(box.width(), box.height(), [&](TelaGpu& t) {
+    t.translate(-box.left(), -box.top());
+    t.concat(vista.nelPezzo());
+    if (!fusoSolo) {
+      for (const LivelloGpuPtr& l : run) disegnaLivello(t, *l, r, scala);
+      return;
+    }
+    // Opacity and blend are applied when the piece is blitted.
+    LivelloGpu& l = *run.front();
+    t.saveLayer(r);
+    disegnaContenutoLivello(t, l, scala);
+    applicaMaschera(t, l, r, scala);
+    t.restore();
+  });
+  pezzi_.push_back(Pezzo{run, std::move(stati), std::move(img), box.topLeft(), vista, true});
+  return pezzi_.back();
+}
+
+}  // namespace orv

@@ -1,0 +1,69 @@
+#pragma once
+
+// The merged-layer cache of a zoomed-out view: runs of quiet layers are composed once into
+// pieces at screen resolution and blitted while nothing in them changes; layers a stroke
+// is changing, or that need effects a piece cannot hold, are drawn directly in their place.
+
+#include <QSize>
+#include <QSizeF>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <optional>
+#include <vector>
+
+#include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/vista_sullo_schermo.h"
+
+namespace orv {
+
+// What a piece remembers of a layer to know whether it still shows it: visibility,
+// opacity, blend, transform, images by identity, stroke state, tile counts, the mask's
+// own state and the placed images.
+std::vector<std::uint64_t> statoDiDisegno(const LivelloGpu& livello);
+
+class LivelliUniti {
+ public:
+  static constexpr std::int64_t tettoByte = 134'217'728;
+  static constexpr std::int64_t riposoDopoAvvisoMicros = 30'000'000;
+  // A steady clock in microseconds: a change of the wall clock must not stretch the rest.
+  using Orologio = std::function<std::int64_t()>;
+
+  explicit LivelliUniti(Orologio adesso = {});
+  ~LivelliUniti() { butta(); }
+
+  void disegna(TelaGpu& tela, const DocumentoGpu& documento, QSizeF misura, bool inMovimento,
+               const VistaSulloSchermo& vista, double scala, const LivelloGpuPtr& dalVivo);
+  void butta();
+  // Off for 30 seconds after the system warned of memory pressure.
+  void riposa();
+  bool aRiposo() const { return finoA_ && adesso_() < *finoA_; }
+  int tenuti() const { return static_cast<int>(pezzi_.size()); }
+  std::vector<GpuImage> immagini() const;
+  // How many pieces of this size the byte budget allows.
+  static int pezziConsentiti(QSize misura);
+
+ private:
+  struct Pezzo {
+    std::vector<LivelloGpuPtr> livelli;
+    std::vector<std::vector<std::uint64_t>> stati;
+    GpuImage immagine;
+    QPoint offset;
+    VistaSulloSchermo vista;
+    bool usato = false;
+    bool stessoContenuto(const std::vector<LivelloGpuPtr>& run,
+                         const std::vector<std::vector<std::uint64_t>>& s) const {
+      return livelli == run && stati == s;
+    }
+  };
+  void _posa(TelaGpu& tela, const std::vector<LivelloGpuPtr>& run, const QRectF& r,
+             const VistaSulloSchermo& vista, bool inMovimento, double scala);
+  Pezzo& _componi(const std::vector<LivelloGpuPtr>& run, std::vector<std::vector<std::uint64_t>> stati,
+                  const QRectF& r, const VistaSulloSchermo& vista, double scala);
+
+  Orologio adesso_;
+  std::optional<std::int64_t> finoA_;
+  std::list<Pezzo> pezzi_;
+};
+
+}  // namespace orv

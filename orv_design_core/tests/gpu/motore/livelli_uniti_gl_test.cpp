@@ -1,0 +1,134 @@
+#include "orv_design_core/src/gpu/motore/livelli_uniti.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv {
+namespace {
+
+int differenza(const GpuImage& a, const GpuImage& b) {
+  const auto x = leggiRgba(a);
+  const auto y = leggiRgba(b);
+  if (x.size() != y.size()) return 256;
+  int d = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) d = std::max(d, std::abs(int(x[i]) - int(y[i])));
+  return d;
+}
+
+class LivelliUnitiGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+    impostaVistaFiltrata(std::make_shared<ProgrammaVistaFiltrata>());
+    m.ensureCapabilities();
+    m.resize(400, 200);
+    std::vector<GpuLayerEntry> voci;
+    for (const char* id : {"A", "B", "C", "D"}) voci.push_back(GpuLayerEntry{id});
+    voci[1].opacity = 0.6;
+    m.layerSync("D", voci);
+    double y = 30;
+    for (const char* id : {"A", "B", "C", "D"}) disegnaSu(id, y += 30);
+  }
+  void TearDown() override { impostaVistaFiltrata(nullptr); }
+
+  void disegnaSu(const std::string& id, double y) {
+    m.setActiveLayer(id);
+    ConfigPennello c;
+    c.baseRadius = 12;
+    c.rgba = {0.2 + y / 400, 0.3, 0.8 - y / 400, 1};
+    m.impostaPennello(c);
+    m.beginStroke({}, std::nullopt);
+    m.appendPointerSamples({{20, y, 1, 0, 0, 0}, {380, y + 10, 1, 0, 0, 0.05}});
+    m.endStroke();
+    timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  }
+
+  // The engine drawn at a zoom and pan, as the engine view does.
+  GpuImage frame(double zoom, double tx, double ty, bool inMovimento) {
+    const VistaSulloSchermo v{zoom, 0, 0, zoom, tx, ty};
+    return immagineDa(220, 120, [&](TelaGpu& t) {
+      t.concat(QTransform(zoom, 0, 0, zoom, tx, ty));
+      m.disegna(t, zoom, v, inMovimento);
+    });
+  }
+  GpuImage direct(double zoom, double tx, double ty) {
+    return immagineDa(220, 120, [&](TelaGpu& t) {
+      t.concat(QTransform(zoom, 0, 0, zoom, tx, ty));
+      disegnaDocumento(t, m.documento, QSizeF(400, 200), zoom);
+    });
+  }
+  std::vector<std::uint64_t> serials() {
+    std::vector<std::uint64_t> out;
+    for (const GpuImage& i : m.uniti.immagini()) out.push_back(i->serial());
+    return out;
+  }
+
+  ManualTimerService timers;
+  MotoreGpu m{&timers};
+};
+
+TEST_F(LivelliUnitiGlTest, MergesQuietRunsAndDrawsWhatTheDocumentDraws) {
+  m.setActiveLayer("D");
+  const GpuImage cached = frame(0.5, 4, 3, false);
+  EXPECT_EQ(m.uniti.tenuti(), 2);  // A, B, C merged; the active layer alone
+  EXPECT_LE(differenza(cached, direct(0.5, 4, 3)), 2);
+}
+
+TEST_F(LivelliUnitiGlTest, WholePixelPansReuseAndSubPixelPansAtRestRemake) {
+  frame(0.5, 4, 3, false);
+  const auto first = serials();
+  frame(0.5, 9, -2, false);
+  EXPECT_EQ(serials(), first);
+  frame(0.5, 9.5, -2, true);
+  EXPECT_EQ(serials(), first);
+  const GpuImage rest = frame(0.5, 9.5, -2, false);
+  ASSERT_EQ(serials().size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NE(serials()[i], first[i]);
+  EXPECT_LE(differenza(rest, direct(0.5, 9.5, -2)), 2);
+}
+
+TEST_F(LivelliUnitiGlTest, NoPiecesAtTheThresholdWithoutTheProgramOrWhileResting) {
+  frame(0.7, 0, 0, false);
+  EXPECT_EQ(m.uniti.tenuti(), 0);
+  impostaVistaFiltrata(nullptr);
+  frame(0.5, 0, 0, false);
+  EXPECT_EQ(m.uniti.tenuti(), 0);
+  impostaVistaFiltrata(std::make_shared<ProgrammaVistaFiltrata>());
+  frame(0.5, 0, 0, false);
+  EXPECT_GT(m.uniti.tenuti(), 0);
+  m.uniti.riposa();
+  frame(0.5, 0, 0, false);
+  EXPECT_EQ(m.uniti.tenuti(), 0);
+}
+
+TEST_F(LivelliUnitiGlTest, AChangedLayerRemakesOnlyItsPiece) {
+  m.setActiveLayer("D");
+  frame(0.5, 0, 0, false);
+  const auto first = serials();
+  disegnaSu("D", 150);  // D is drawn again, then becomes active again
+  m.setActiveLayer("D");
+  const GpuImage after = frame(0.5, 0, 0, false);
+  const auto second = serials();
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_NE(std::find(second.begin(), second.end(), first[0]), second.end());
+  EXPECT_LE(differenza(after, direct(0.5, 0, 0)), 2);
+}
+
+TEST_F(LivelliUnitiGlTest, AnEngineLoadsTheFilteredViewProgramForEveryPainter) {
+  impostaVistaFiltrata(nullptr);
+  MotoreGpu fresh{&timers};
+  fresh.ensureCapabilities();
+  ASSERT_TRUE(vistaFiltrata());
+  EXPECT_TRUE(vistaFiltrata()->sorgente.contains(QStringLiteral("uF[4]")));
+  EXPECT_EQ(latoDellaMedia(0.5), 2);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,14 @@
+#include "orv_metal_canvas/src/method_channel.h"
+
+#include "orv_metal_canvas/src/metal_canvas_error.h"
+
+namespace orv::metal {
+
+Json MethodChannel::invokeMethod(const std::string& method, Json arguments) const {
+  const ChannelReply reply = messenger_->send(name_, MethodCall{method, std::move(arguments)});
+  if (reply.isError()) throw MetalCanvasError(MetalCanvasError::Kind::channel, reply.code, reply.message);
+  if (reply.isNotImplemented()) throw MetalCanvasError::notImplemented(method, name_);
+  return reply.value;
+}
+
+}  // namespace orv::metal
