@@ -30,7 +30,11 @@ class LivelliUnitiGlTest : public ::testing::Test {
     m.ensureCapabilities();
     m.resize(400, 200);
     std::vector<GpuLayerEntry> voci;
-    for (const char* id : {"A", "B", "C", "D"}) voci.push_back(GpuLayerEntry{id});
+    for (const char* id : {"A", "B", "C", "D"}) {
+      GpuLayerEntry e;
+      e.id = id;
+      voci.push_back(e);
+    }
     voci[1].opacity = 0.6;
     m.layerSync("D", voci);
     double y = 30;

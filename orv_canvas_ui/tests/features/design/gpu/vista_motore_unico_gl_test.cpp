@@ -12,6 +12,8 @@
 namespace orv::ui {
 namespace {
 
+// The widget's framebuffer has no alpha channel: what shows is the premultiplied colour
+// over black, so colours are compared and alpha is not.
 int maxDifference(const QImage& a, const QImage& b) {
   const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -22,7 +24,7 @@ int maxDifference(const QImage& a, const QImage& b) {
       const QRgb p = x.pixel(i, j);
       const QRgb q = y.pixel(i, j);
       worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                        std::abs(qBlue(p) - qBlue(q))});
     }
   return worst;
 }
