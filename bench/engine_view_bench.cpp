@@ -8,12 +8,11 @@
 #include <cmath>
 
 #include "bench/bench_work_check.h"
-#include "bench/gl_bench.h"
+#include "bench/gpu_bench_context.h"
 #include "bench/side_by_side.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
-#include "platform/src/asset_store.h"
 
 namespace {
 
@@ -42,7 +41,10 @@ void inkLayers(orv::MotoreGpu& m, orv::ManualTimerService& timers, int layers) {
 }
 
 void BM_EngineFrameCacheOnVsOff(benchmark::State& state) {
-  orv::AssetStore::instance().setRoot(ORV_SOURCE_DIR "/assets");
+  if (!orv::bench::contestoPerBenchmark()) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
   const int layers = static_cast<int>(state.range(0));
   const double zoom = state.range(1) / 100.0;
   orv::ManualTimerService timers;
@@ -85,7 +87,3 @@ BENCHMARK(BM_EngineFrameCacheOnVsOff)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  return orv::bench::runGlBenchmarks(argc, argv);
-}

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -27,6 +28,14 @@ inline ContestoGpu* contestoPerBenchmark() {
   const char* dir = std::getenv("ORV_SOURCE_DIR");
   AssetStore::instance().setRoot(std::filesystem::path(dir ? dir : ORV_BENCH_SOURCE_ROOT) / "assets");
   return ContestoGpu::instance();
+}
+
+// Seconds of a run that waits for the GPU to finish the work it started.
+inline double glSecondsOf(const auto& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  if (ContestoGpu* gpu = ContestoGpu::instance()) gpu->gl().glFinish();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace orv::bench
