@@ -5,11 +5,13 @@
 
 namespace orv {
 
+std::shared_ptr<Preferences> openApplicationPreferences() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(folder);
+  return std::make_shared<SettingsPreferences>(folder + QStringLiteral("/preferences.ini"));
+}
+
 const Provider<std::shared_ptr<Preferences>> preferencesProvider(
-    [](ProviderRef&) -> std::shared_ptr<Preferences> {
-      const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-      QDir().mkpath(folder);
-      return std::make_shared<SettingsPreferences>(folder + QStringLiteral("/preferences.ini"));
-    });
+    [](ProviderRef&) -> std::shared_ptr<Preferences> { return openApplicationPreferences(); });
 
 }  // namespace orv

@@ -12,4 +12,8 @@ namespace orv {
 
 extern const Provider<std::shared_ptr<Preferences>> preferencesProvider;
 
+// The INI preferences of the application data folder (made if missing), as the provider
+// gives them.
+std::shared_ptr<Preferences> openApplicationPreferences();
+
 }  // namespace orv

@@ -1,11 +1,13 @@
 // Starts the built program as a user would and checks what it does.
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
 #include <filesystem>
 
 #include "platform/testing/test_support.h"
+#include "tools/backend_standin/backend_standin.h"
 
 namespace {
 
@@ -14,10 +16,26 @@ std::filesystem::path bundleDir() {
   return dir ? dir : "build/bundle";
 }
 
+// The studio's environment of a first start: its own folders, the stand-in as back end.
+QProcessEnvironment firstStart(const orv::testing::TempDir& temp, const standin::BackendStandin& server) {
+  const QString root = QString::fromStdString(temp.path().string());
+  QFile pem(root + "/standin.pem");
+  if (pem.open(QIODevice::WriteOnly)) pem.write(QByteArray::fromStdString(server.certificatePem()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", root);
+  env.insert("XDG_CONFIG_HOME", root + "/config");
+  env.insert("XDG_DATA_HOME", root + "/data");
+  env.insert("ZR_DESIGN_API_BASE_URL", QString::fromStdString(server.baseUrl()));
+  env.insert("ZR_DESIGN_API_CA_FILE", pem.fileName());
+  return env;
+}
+
 TEST(Runner, OpensTheMainWindowAndQuitsCleanly) {
   orv::testing::TempDir temp;
   const auto shot = temp / "window.png";
+  standin::BackendStandin server;
   QProcess program;
+  program.setProcessEnvironment(firstStart(temp, server));
   program.start(QString::fromStdString((bundleDir() / "zr_design").string()),
                 {QStringLiteral("--screenshot"), QString::fromStdString(shot.string())});
   ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
@@ -26,6 +44,9 @@ TEST(Runner, OpensTheMainWindowAndQuitsCleanly) {
   const QImage image(QString::fromStdString(shot.string()));
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(1280, 720));
+  // The gates let the studio through to its editor: the device registered and resolved.
+  EXPECT_EQ(server.requestsTo("POST", "/canvas/v1/auth/device").size(), 1u);
+  EXPECT_FALSE(server.requestsTo("GET", "/canvas/v1/identity").empty());
 }
 
 TEST(Runner, MissingApplicationLibraryIsNamed) {

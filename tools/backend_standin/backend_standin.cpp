@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -98,6 +99,7 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   if (path == "/auth/device" && request.method == "POST") {
     const std::string token = "dev-token-" + std::to_string(nextDevice++);
     deviceTokens.push_back(token);
+    if (!options.devicesFile.empty()) std::ofstream(options.devicesFile, std::ios::app) << token << '\n';
     return json(200, Json{{"ok", true}, {"token", token}});
   }
   // Every other canvas route wants a known credential.
@@ -207,6 +209,13 @@ void BackendStandin::Impl::handle(const httplib::Request& in, httplib::Response&
 
 BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
+  if (!options.devicesFile.empty()) {
+    std::ifstream known(options.devicesFile);
+    for (std::string token; std::getline(known, token);) {
+      if (!token.empty()) impl_->deviceTokens.push_back(token);
+    }
+    impl_->nextDevice = static_cast<int>(impl_->deviceTokens.size()) + 1;
+  }
   if (options.https) {
     impl_->certificate = SelfSignedCertificate::make();
     impl_->server =

@@ -16,6 +16,9 @@ namespace standin {
 struct StandinOptions {
   bool https = true;
   int port = 0;  // 0: any free port
+  // Device tokens issued by earlier runs, one a line, and where new ones are added, so a
+  // studio that kept its token is still known after a restart; empty: none.
+  std::string devicesFile;
 };
 
 struct RecordedRequest {

@@ -1,7 +1,7 @@
 // The stand-in back end as a program: serves on 127.0.0.1 until stopped, printing its
 // address and, over HTTPS, the certificate a client must trust.
 //
-//   backend_standin [--port N] [--http]
+//   backend_standin [--port N] [--http] [--devices FILE]
 
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--http") == 0) options.https = false;
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) options.port = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--devices") == 0 && i + 1 < argc) options.devicesFile = argv[++i];
   }
   std::signal(SIGINT, [](int) { stopRequested = 1; });
   std::signal(SIGTERM, [](int) { stopRequested = 1; });

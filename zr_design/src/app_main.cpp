@@ -1,13 +1,42 @@
 #include "zr_design/src/app_main.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QTimer>
 
-#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "platform/src/provider_container.h"
+#include "zr_design/src/avvio_design.h"
 #include "zr_design/src/main_window.h"
 
 namespace zr {
+namespace {
+
+// The picture waits until the gates settled: the application shown, or a storage error.
+bool gatesSettled(const MainWindow& window) {
+  return window.findChild<QWidget*>(QStringLiteral("canvas_app_host")) ||
+         window.findChild<QWidget*>(QStringLiteral("storage_gate_errore"));
+}
+
+void grabWhenSettled(MainWindow& window, const QString& path) {
+  auto* poll = new QTimer(&window);
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, waited, path] {
+    if (!gatesSettled(window) && waited->elapsed() < 30'000) return;
+    poll->stop();
+    delete waited;
+    // Give the last page its first frame before grabbing it.
+    QTimer::singleShot(300, &window, [&window, path] {
+      const bool saved = window.grab().save(path, "PNG");
+      window.close();
+      if (!saved) QCoreApplication::exit(3);
+    });
+  });
+  poll->start(50);
+}
+
+}  // namespace
 
 StartOptions parseStartOptions(const QStringList& arguments) {
   StartOptions options;
@@ -25,19 +54,12 @@ int appMain(int argc, char** argv) {
   if (!userArguments.isEmpty()) userArguments.removeFirst();
   const StartOptions options = parseStartOptions(userArguments);
 
-  // The studio runs on its own: no embedding host hands in a contract.
-  orv::ProviderContainer container{
-      {orv::ui::canvasHostConfigProvider.overrideWithValue(orv::ui::CanvasHostConfig{})}};
-  MainWindow window(container);
+  OpzioniAvvio opzioni;
+  opzioni.api = apiDallAmbiente(QProcessEnvironment::systemEnvironment());
+  const std::unique_ptr<orv::ProviderContainer> container = QCoro::waitFor(avviaDesign(std::move(opzioni)));
+  MainWindow window(*container);
   window.show();
-  if (!options.screenshotPath.isEmpty()) {
-    // Give the window its first frame before grabbing it.
-    QTimer::singleShot(300, &window, [&window, &options] {
-      const bool saved = window.grab().save(options.screenshotPath, "PNG");
-      window.close();
-      if (!saved) QCoreApplication::exit(3);
-    });
-  }
+  if (!options.screenshotPath.isEmpty()) grabWhenSettled(window, options.screenshotPath);
   return application.exec();
 }
 

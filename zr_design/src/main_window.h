@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 namespace orv {
@@ -12,8 +13,10 @@ class DesignScreen;
 
 namespace zr {
 
-// The studio's top-level window. Until the workspace around the editor exists, it shows
-// the editor on a new draft.
+class ZrDesignApp;
+
+// The studio's top-level window: the root view, whose chain of gates ends in the editor on
+// a new draft until the workspace around the editor exists.
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -27,10 +30,13 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(orv::ProviderContainer& container, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  orv::ui::DesignScreen* designScreen() const { return designScreen_; }
+  // None until storage is ready.
+  orv::ui::DesignScreen* designScreen() const;
+  ZrDesignApp* app() const { return app_; }
 
  private:
-  orv::ui::DesignScreen* designScreen_ = nullptr;
+  QPointer<orv::ui::DesignScreen> designScreen_;
+  ZrDesignApp* app_ = nullptr;
 };
 
 }  // namespace zr

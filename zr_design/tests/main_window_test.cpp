@@ -7,19 +7,41 @@
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
-#include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "platform/src/provider_container.h"
 #include "zr_design/src/app_main.h"
+#include "zr_design/src/auth_gate.h"
+#include "zr_design/src/zr_design_app.h"
+#include "zr_design/tests/features/auth/login_screen_fixture.h"
+#include "zr_design/tests/studio_fixture.h"
 
 namespace zr {
 namespace {
 
 using orv::ui::CanvasStateAccessors;
 
+using testing::waitUntil;
+
+// The studio as it starts: the real start-up, then the main window over its container.
+class MainWindowTest : public testing::StudioTest {
+ protected:
+  void TearDown() override {
+    window.reset();
+    testing::StudioTest::TearDown();
+  }
+  void open(std::optional<ApiDiSviluppo> api) {
+    start(std::move(api));
+    window = std::make_unique<MainWindow>(*container);
+  }
+  void open() { open(standinApi()); }
+  QString gateKey() const {
+    StorageGate* gate = window->app()->authGate()->storageGate();
+    return gate ? gate->key() : QString();
+  }
+
+  std::unique_ptr<MainWindow> window;
+};
+
 struct Studio {
-  orv::ProviderContainer container{
-      {orv::ui::canvasHostConfigProvider.overrideWithValue(orv::ui::CanvasHostConfig{})}};
-  MainWindow window{container};
+  MainWindow& window;
 
   orv::ui::DesignCanvasArea& area() { return window.designScreen()->canvasArea(); }
   std::size_t strokes() {
@@ -28,16 +50,43 @@ struct Studio {
   QPoint onSheet(QPointF offset) { return (area().viewerOrigin() + offset).toPoint(); }
 };
 
-TEST(MainWindow, TitleSizeAndPlace) {
-  Studio studio;
-  EXPECT_EQ(studio.window.windowTitle(), QStringLiteral("Velmora Design"));
-  EXPECT_EQ(studio.window.geometry(), QRect(10, 10, 1280, 720));
+TEST_F(MainWindowTest, TitleSizeAndPlace) {
+  open();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora Design"));
+  EXPECT_EQ(window->geometry(), QRect(10, 10, 1280, 720));
 }
 
-TEST(MainWindow, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
-  Studio studio;
+TEST_F(MainWindowTest, TheDeviceStartReachesTheEditorThroughTheGates) {
+  open();
+  EXPECT_EQ(gateKey(), "dispositivo");
+  EXPECT_EQ(window->designScreen(), nullptr) << "nothing is built before storage is resolved";
+  EXPECT_TRUE(waitUntil([&] { return window->designScreen() != nullptr; }));
+}
+
+TEST_F(MainWindowTest, AStoredAccountOpensItsOwnLibrary) {
+  server.addAccount("ada@inchiostro.it", "password1", "studio-ada", "dash-ada");
+  orv::testing::waitTask(secure->write(QStringLiteral("orv_canvas_dash_token"), QStringLiteral("dash-ada")));
+  ASSERT_TRUE(prefs->setString(QStringLiteral("orv_canvas_dash_studio_id"), QStringLiteral("studio-ada")));
+  open();
+  EXPECT_EQ(gateKey(), "account:studio-ada");
+  EXPECT_TRUE(waitUntil([&] { return window->designScreen() != nullptr; }));
+}
+
+TEST_F(MainWindowTest, AFirstStartOfflineShowsTheStorageErrorWithItsRetry) {
+  open(unreachableApi());
+  EXPECT_EQ(gateKey(), "dispositivo");
+  EXPECT_TRUE(waitUntil(
+      [&] { return window->findChild<QPushButton*>(QStringLiteral("storage_gate_riprova")) != nullptr; }));
+  EXPECT_EQ(window->designScreen(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
+  open();
+  Studio studio{*window};
   studio.window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio.window));
+  ASSERT_TRUE(waitUntil([&] { return window->designScreen() != nullptr; }));
+  QApplication::processEvents();
   const QPoint from = studio.onSheet({80, 200});
   const QPoint to = studio.onSheet({320, 260});
   QTest::mousePress(&studio.area(), Qt::LeftButton, {}, from);

@@ -34,7 +34,7 @@ class AuthenticatedDownloadTest : public ::testing::Test {
   ~AuthenticatedDownloadTest() override { HttpSession::closeIdleConnections(); }
 
   standin::BackendStandin backend;
-  standin::BackendStandin other{standin::StandinOptions{false, 0}};
+  standin::BackendStandin other{standin::StandinOptions{false, 0, {}}};
   HttpSession session;
 };
 

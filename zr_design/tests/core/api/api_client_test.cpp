@@ -176,7 +176,7 @@ TEST_F(ApiClientTest, RawChannelAcceptsEveryStatusAndAFailedConnectionIsStatusZe
 
 TEST_F(ApiClientTest, AddressesOnOtherHostsNeverSeeTheCredential) {
   waitTask(client->init());
-  standin::BackendStandin elsewhere{standin::StandinOptions{false, 0}};
+  standin::BackendStandin elsewhere{standin::StandinOptions{false, 0, {}}};
   elsewhere.setReply("GET", "/x", standin::CannedReply{200, R"({"ok": true})"});
   elsewhere.setReply("POST", "/y", standin::CannedReply{200, R"({"ok": true})"});
   const QString other = QString::fromStdString(elsewhere.baseUrl());

@@ -1,0 +1,78 @@
+#include "zr_design/src/avvio_design.h"
+
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/host/load_canvas_localization.h"
+#include "platform/src/logger.h"
+#include "platform/src/preferences_provider.h"
+#include "zr_design/src/core/api/api_client_provider.h"
+#include "zr_design/src/core/api/design_host_config.h"
+#include "zr_design/src/core/api/versione_app.h"
+#include "zr_design/src/core/auth/canvas_auth_provider.h"
+#include "zr_design/src/core/auth/secure_token_storage.h"
+#include "zr_design/src/core/i18n/app_localizations.h"
+#include "zr_design/src/core/i18n/canvas_i18n.h"
+
+namespace zr {
+namespace {
+
+const QString kLangKey = QStringLiteral("orv_canvas_lang");
+
+std::vector<orv::ProviderOverride> sostituzioniDellAvvio(OpzioniAvvio& opzioni,
+                                                         std::shared_ptr<orv::Preferences> prefs) {
+  std::vector<orv::ProviderOverride> overrides{orv::preferencesProvider.overrideWithValue(prefs),
+                                               designHostConfigOverride()};
+  if (opzioni.api) {
+    overrides.push_back(apiClientProvider.overrideWith([api = *opzioni.api](orv::ProviderRef& ref) {
+      return std::make_shared<ApiClient>(ApiClientOptions{api.baseUrl,
+                                                          ref.read(orv::preferencesProvider),
+                                                          ref.read(secureTokenStorageProvider),
+                                                          api.ssl,
+                                                          {}});
+    }));
+  }
+  for (orv::ProviderOverride& extra : opzioni.sostituzioni) overrides.push_back(std::move(extra));
+  return overrides;
+}
+
+// The client, then the sign-in state; the first failure ends the block for this run.
+QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(const QString&)> tappa) {
+  try {
+    tappa(QStringLiteral("api.init"));
+    const std::shared_ptr<ApiClient> api = container.read(apiClientProvider);
+    co_await api->init();
+    tappa(QStringLiteral("auth.init"));
+    co_await container.notifier(canvasAuthProvider)->init();
+  } catch (const std::exception& error) {
+    orv::logLine(u"ZR Design: ", QStringLiteral("API init failed (avvia orv-canvas-api?): ") +
+                                     QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace
+
+QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avviaDesign(OpzioniAvvio opzioni) {
+  const std::function<void(const QString&)> tappa =
+      opzioni.tappa ? opzioni.tappa : std::function<void(const QString&)>([](const QString&) {});
+  tappa(QStringLiteral("preferenze"));
+  std::shared_ptr<orv::Preferences> prefs =
+      opzioni.preferenze ? opzioni.preferenze : orv::openApplicationPreferences();
+  const QString lang = prefs->getString(kLangKey).value_or(QStringLiteral("it"));
+  tappa(QStringLiteral("lingua:") + lang);
+  co_await S::load(lang);
+  tappa(QStringLiteral("CanvasI18n"));
+  co_await CanvasI18n::load(lang);
+  tappa(QStringLiteral("versione"));
+  VersioneApp::instance().pronta();
+  tappa(QStringLiteral("canvas_i18n"));
+  co_await orv::ui::loadCanvasLocalization(lang);
+
+  tappa(QStringLiteral("container"));
+  auto container = std::make_unique<orv::ProviderContainer>(sostituzioniDellAvvio(opzioni, prefs));
+  co_await bloccoApi(*container, tappa);
+
+  tappa(QStringLiteral("motore"));
+  orv::ui::richiediAccensioneMotore(true);
+  co_return container;
+}
+
+}  // namespace zr

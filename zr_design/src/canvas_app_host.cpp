@@ -1,0 +1,64 @@
+#include "zr_design/src/canvas_app_host.h"
+
+#include <QVBoxLayout>
+
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/load_canvas_localization.h"
+#include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
+#include "orv_canvas_ui/src/telemetry/error_hooks.h"
+#include "platform/src/logger.h"
+
+namespace zr {
+
+CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory content, QWidget* parent)
+    : QWidget(parent), _container(container) {
+  setObjectName(QStringLiteral("canvas_app_host"));
+  orv::ui::installErrorHooks();
+  orv::ui::AppLocalizationsScope::install(this, orv::ui::S::current());
+  configWatch_ = _container.watch(orv::ui::canvasHostConfigProvider,
+                                  [this](const orv::ui::CanvasHostConfig&) { _assicuraLingua(); });
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  content_ = content ? content(this) : new QWidget(this);
+  layout->addWidget(content_);
+  _assicuraLingua();
+}
+
+// The editor's session providers are reset by the workspace's own teardown when it goes.
+CanvasAppHost::~CanvasAppHost() {
+  alive_.kill();
+}
+
+void CanvasAppHost::_assicuraLingua() {
+  if (loadingLanguage_) return;  // the running load reads the contract again when it ends
+  _caricaLingua();
+}
+
+QCoro::Task<> CanvasAppHost::_caricaLingua() {
+  const orv::AliveToken alive = alive_.token();
+  loadingLanguage_ = true;
+  QString loaded;
+  for (;;) {
+    QString wanted;
+    try {
+      wanted = _container.read(orv::ui::canvasHostConfigProvider).lang;
+    } catch (const std::exception&) {
+      break;  // storage is being resolved again: this host is about to go
+    }
+    // A load that did not bring the language stops here; the next contract tries again.
+    if (wanted == orv::ui::S::current()->lang() || wanted == loaded) break;
+    try {
+      auto load = orv::ui::loadCanvasLocalization(wanted);
+      co_await std::move(load);
+    } catch (const std::exception& error) {
+      orv::logLine(u"CanvasAppHost: ",
+                   QStringLiteral("language load failed: ") + QString::fromUtf8(error.what()));
+    }
+    if (!alive.isAlive()) co_return;
+    loaded = wanted;
+    orv::ui::AppLocalizationsScope::install(this, orv::ui::S::current());
+  }
+  loadingLanguage_ = false;
+}
+
+}  // namespace zr

@@ -1,0 +1,43 @@
+#pragma once
+
+// The editor's host inside the application: installs the error hooks, keeps the editor's
+// string tables in the contract's language, and shows the workspace.
+
+#include <qcoro/qcorotask.h>
+
+#include <QWidget>
+#include <functional>
+
+#include "platform/src/alive_token.h"
+#include "platform/src/provider_container.h"
+
+namespace zr {
+
+class CanvasAppHost final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the workspace under the given parent.
+  using ContentFactory = std::function<QWidget*(QWidget* parent)>;
+
+  // Built only once the storage gate published a tenancy, so the contract can be read.
+  CanvasAppHost(orv::ProviderContainer& container, ContentFactory content, QWidget* parent = nullptr);
+  ~CanvasAppHost() override;
+
+  QWidget* content() const { return content_; }
+  // Whether a language load is running.
+  bool loadingLanguage() const { return loadingLanguage_; }
+
+ private:
+  // At most one load at a time: a call during a load makes that load check again.
+  void _assicuraLingua();
+  QCoro::Task<> _caricaLingua();
+
+  orv::ProviderContainer& _container;
+  QWidget* content_ = nullptr;
+  orv::ProviderSubscription configWatch_;
+  bool loadingLanguage_ = false;
+  orv::AliveFlag alive_;
+};
+
+}  // namespace zr

@@ -1,0 +1,64 @@
+#include "zr_design/src/zr_design_app.h"
+
+#include <QVBoxLayout>
+
+#include "platform/src/frame_scheduler_provider.h"
+#include "zr_design/src/auth_gate.h"
+#include "zr_design/src/canvas_app_host.h"
+#include "zr_design/src/core/i18n/app_localizations_scope.h"
+#include "zr_design/src/core/i18n/locale_provider.h"
+#include "zr_design/src/core/legal/legal_gate.h"
+#include "zr_design/src/core/update/update_service.h"
+
+namespace zr {
+
+ZrDesignApp::ZrDesignApp(orv::ProviderContainer& container, ContentFactory content, QWidget* parent)
+    : QWidget(parent), container_(container) {
+  setObjectName(QStringLiteral("zr_design_app"));
+  AppLocalizationsScope::install(this, S::current());
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto appHost = [&container, content = std::move(content)](QWidget* parent) -> QWidget* {
+    auto* legal = new LegalGate(new CanvasAppHost(container, content), parent);
+    return legal;
+  };
+  authGate_ = new AuthGate(container, std::move(appHost), this);
+  layout->addWidget(avvolgiRotta(authGate_));
+  // A new language gives every page below the new table; the pages stay as they are.
+  localeWatch_ = container.watch(localeProvider, [this](const QString&) { build(); });
+  build();
+}
+
+ZrDesignApp::~ZrDesignApp() {
+  alive_.kill();
+  UpdateService::instance().stopPeriodicCheck();
+}
+
+// The text-scale cap, the biometric proposal and key alignment, the update banner, the
+// app-too-old screen and the AI-provider notice wrap every route in this order; none of
+// them covers anything in this build, so the content is the route itself.
+QWidget* ZrDesignApp::avvolgiRotta(QWidget* content) {
+  return content;
+}
+
+void ZrDesignApp::build() {
+  AppLocalizationsScope::install(this, S::current());
+  const orv::AliveToken alive = alive_.token();
+  container_.read(orv::frameSchedulerProvider)->addPostFrameCallback([this, alive] {
+    if (alive.isAlive()) _checkForUpdates();
+  });
+  container_.read(orv::frameSchedulerProvider)->scheduleFrame();
+}
+
+void ZrDesignApp::_checkForUpdates() {
+  if (_controlloAvviato) return;
+  _controlloAvviato = true;
+  UpdateService& updates = UpdateService::instance();
+  const orv::AliveToken alive = alive_.token();
+  firstRefresh_ = updates.timers().oneShot(kFirstRefreshMicros, [alive] {
+    if (alive.isAlive()) UpdateService::instance().refreshUpdateState();
+  });
+  updates.startPeriodicCheck();
+}
+
+}  // namespace zr

@@ -1,0 +1,86 @@
+#include "zr_design/src/zr_design_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
+#include "zr_design/src/canvas_app_host.h"
+#include "zr_design/src/core/i18n/locale_provider.h"
+#include "zr_design/src/core/update/update_service.h"
+#include "zr_design/tests/features/auth/login_screen_fixture.h"
+#include "zr_design/tests/studio_fixture.h"
+
+namespace zr {
+namespace {
+
+using testing::waitUntil;
+
+class ZrDesignAppTest : public testing::StudioTest {
+ protected:
+  void SetUp() override {
+    testing::StudioTest::SetUp();
+    UpdateService::instance().resetForTest();
+    UpdateService::instance().setTimers(&timers);
+  }
+  void TearDown() override {
+    delete app.data();
+    UpdateService::instance().setTimers(nullptr);
+    UpdateService::instance().resetForTest();
+    testing::StudioTest::TearDown();
+  }
+  void open() {
+    start();
+    app = new ZrDesignApp(*container,
+                          [](QWidget* parent) { return new QLabel(QStringLiteral("app"), parent); });
+  }
+  CanvasAppHost* host() const { return app->findChild<CanvasAppHost*>(); }
+  LocaleNotifier& locale() { return *container->notifier(localeProvider); }
+
+  orv::ManualTimerService timers;
+  QPointer<ZrDesignApp> app;
+};
+
+TEST_F(ZrDesignAppTest, TheUpdateCheckStartsOnceAfterTheFirstFrameThoughEveryBuildAsks) {
+  open();
+  // Built before any frame: nothing started yet.
+  EXPECT_FALSE(UpdateService::instance().periodicRunning());
+  QApplication::processEvents();
+  ASSERT_TRUE(waitUntil([] { return UpdateService::instance().periodicRunning(); }));
+  locale().setState(QStringLiteral("en"));  // a rebuild asks again
+  QTest::qWait(50);
+  timers.advance(ZrDesignApp::kFirstRefreshMicros - 1);
+  EXPECT_EQ(UpdateService::instance().checksRun(), 0);
+  timers.advance(1);
+  EXPECT_EQ(UpdateService::instance().checksRun(), 1) << "the first refresh 3 s later";
+  timers.advance(UpdateService::kPeriodMicros - ZrDesignApp::kFirstRefreshMicros);
+  EXPECT_EQ(UpdateService::instance().checksRun(), 2) << "one periodic check, not one per build";
+  delete app.data();
+  EXPECT_FALSE(UpdateService::instance().periodicRunning());
+}
+
+TEST_F(ZrDesignAppTest, TheFirstRefreshIsDroppedWhenTheViewIsGone) {
+  open();
+  ASSERT_TRUE(waitUntil([] { return UpdateService::instance().periodicRunning(); }));
+  delete app.data();
+  timers.advance(ZrDesignApp::kFirstRefreshMicros);
+  EXPECT_EQ(UpdateService::instance().checksRun(), 0);
+}
+
+TEST_F(ZrDesignAppTest, TheHostLoadsTheEditorTablesUntilTheyMatchTheLastLanguageChosen) {
+  open();
+  ASSERT_TRUE(waitUntil([&] { return host() != nullptr; }));
+  QTest::qWait(100);  // the language notifier's own first load, of the stored language
+  EXPECT_EQ(orv::ui::AppLocalizationsScope::of(host()->content())->lang(), "it");
+  // A second change while the first load runs: the host ends in the last one.
+  locale().setState(QStringLiteral("en"));
+  EXPECT_TRUE(host()->loadingLanguage());
+  locale().setState(QStringLiteral("de"));
+  ASSERT_TRUE(waitUntil([&] { return !host()->loadingLanguage(); }));
+  EXPECT_EQ(orv::ui::S::current()->lang(), "de");
+  EXPECT_EQ(orv::ui::AppLocalizationsScope::of(host()->content())->lang(), "de");
+}
+
+}  // namespace
+}  // namespace zr
