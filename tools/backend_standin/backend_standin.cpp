@@ -131,8 +131,8 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   if (path == "/me/usage") return json(200, Json{{"ok", true}, {"used", 0}, {"limit", 100}});
   if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
   if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
-  if (path == "/legal/accept" || path == "/dev/stroke-preset" || path == "/debug/design-trace" ||
-      path == "/telemetry/tombstones") {
+  if (path == "/legal/accept" || path == "/dev/stroke-preset" || path == "/dev/technique-lesson" ||
+      path == "/debug/design-trace" || path == "/telemetry/tombstones") {
     return json(200, Json{{"ok", true}});
   }
   return refusal(404, "not_found");

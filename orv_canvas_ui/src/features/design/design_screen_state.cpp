@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
+#include <QStandardPaths>
 #include <cmath>
 #include <exception>
 
@@ -104,6 +105,18 @@ std::shared_ptr<CanvasBackController> DesignScreenState::_backController() const
         u"ZR Design: ", QStringLiteral("back controller not available: %1").arg(QString::fromUtf8(e.what())));
     return nullptr;
   }
+}
+
+Haptics& DesignScreenState::_haptics() const {
+  if (services_.haptics) return *services_.haptics;
+  static NoHaptics none;
+  return none;
+}
+
+std::filesystem::path DesignScreenState::_documentsFolder() const {
+  if (services_.documentsFolder) return *services_.documentsFolder;
+  return std::filesystem::path(
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String());
 }
 
 TimerService& DesignScreenState::_timers() const {

@@ -5,6 +5,7 @@
 // editor's parts can be tested against it.
 
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "orv_design_core/src/device_export_tier.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/frame_scheduler.h"
+#include "platform/src/haptics.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
 
@@ -51,6 +53,10 @@ struct DesignScreenServices {
   TimerService* timers = nullptr;
   // The screen's frames; without them the container's, else the process's.
   FrameScheduler* frames = nullptr;
+  // The device's touch feedback; without it none is felt.
+  Haptics* haptics = nullptr;
+  // The application's documents folder; without it the platform's.
+  std::optional<std::filesystem::path> documentsFolder{};
 };
 
 // The notifiers of the editor's session providers in the container, and the container.
@@ -82,6 +88,8 @@ class DesignScreenState : public CanvasWorkspaceController,
   ProviderContainer* _container() const { return services_.container; }
   TimerService& _timers() const override;
   FrameScheduler& _frames() const;
+  Haptics& _haptics() const;
+  std::filesystem::path _documentsFolder() const;
 
   // Until the dispose step.
   bool _mounted() const { return alive_.isAlive(); }
@@ -97,6 +105,12 @@ class DesignScreenState : public CanvasWorkspaceController,
   }
   // The brush registry's load for this screen has been started.
   bool _brushRegistryLoadStarted = false;
+
+  // The blowout alarm: consecutive moves whose newest needle hit blew out, and the alert
+  // bar at the top of the canvas.
+  bool _blowoutAlertArmed = false;
+  int _blowoutStreak = 0;
+  std::optional<QString> _topAlertText;
 
   // The view transform listener added by the start-up, removed by the dispose step.
   ChangeNotifier::ListenerId _transformListener = 0;

@@ -31,6 +31,7 @@ NeedleStrokeLiveTuning editorInitialLiveTuning() {
 void CanvasToolController::_disposeFields() {
   _techniqueNote.dispose();
   _techniqueLessonStatus.dispose();
+  _techniqueHapticTimer.cancel();
   _passiveSheetRepaintTick.dispose();
   _strokeTuningHudPoll.cancel();
   if (_eraserLiveFlush) _eraserLiveFlush->cancel();

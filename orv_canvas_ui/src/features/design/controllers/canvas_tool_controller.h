@@ -76,6 +76,8 @@ class CanvasToolController {
   std::optional<TechniqueEval> _techniqueLastEval;
   // Microseconds since the epoch of the HUD's last repaint.
   std::optional<std::int64_t> _techniqueLastRepaint;
+  // The second buzz of an out-of-envelope stroke.
+  TimerHandle _techniqueHapticTimer;
 
   // Live needle tuning; resolved tunings are keyed "sim:" and a needle preset name.
   NeedleStrokeLiveTuning _needleLiveTuning = editorInitialLiveTuning();

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
@@ -144,12 +145,7 @@ void DesignScreenBridgeZones::_activateMotherZoneSheet(WorkspaceMegaSection sect
 }
 
 void DesignScreenBridgeZones::_focusFreeWorkspaceCanvas() {
-  const auto& sheets = s_._doc().sheets();
-  for (std::size_t i = 0; i < sheets->length(); ++i) {
-    if (!(*sheets)[i]->freeCanvas) continue;
-    if (static_cast<int>(i) != s_._doc().activeSheetIndex()) _activateSheet(static_cast<int>(i));
-    return;
-  }
+  DesignScreenFreeCanvas(s_)._focusFreeWorkspaceCanvas();
 }
 
 WorkspaceMegaSection DesignScreenBridgeZones::_sectionForName(const QString& name) {

@@ -29,7 +29,7 @@ class DesignScreenBridgeZones {
   void _ensureMotherZoneSheets();
   void _activateMotherZoneSheet(WorkspaceMegaSection section);
   void _focusMotherZoneSheet(WorkspaceMegaSection section);
-  // The first free canvas of the document becomes the active sheet, when there is one.
+  // The free canvas becomes the active sheet; it is made when the document has none.
   void _focusFreeWorkspaceCanvas();
   // Makes the sheet active with its own active layer, clamped into its layers.
   void _activateSheet(int index);

@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_history_store.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "platform/src/atomic_write_queue.h"
 #include "platform/src/logger.h"
@@ -14,6 +15,7 @@ void DesignScreenTypedHistory::_commitTyped(CanvasCommandPtr command, std::funct
     DesignScreenLayersMgmt(s_)._commitHistory(std::move(undo), std::move(redo), std::move(layerId));
     return;
   }
+  DesignScreenCronologia(s_)._aggiornaPassiTenuti();
   s_._history.commitCommand(std::move(command), std::move(layerId));
   _scheduleHistoryLogWrite();
 }

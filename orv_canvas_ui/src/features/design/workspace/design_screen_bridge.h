@@ -4,10 +4,14 @@
 // a snapshot of what the workspace shows into it after every edit; readers see the last
 // written value of each field.
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
+#include "orv_design_core/src/machine_stroke_analysis.h"
 
+#include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/state_notifier.h"
 
@@ -32,6 +36,20 @@ struct DesignScreenBridge {
   bool symmetryEditMode = false;
   // A perspective guide is set.
   bool perspectiveActive = false;
+
+  // Machine simulation, practice sessions and the last stroke's analysis; the revision
+  // goes up by one with every simulation publication.
+  bool simulationMode = false;
+  bool blowoutSimulation = false;
+  bool sessionRecording = false;
+  int sessionStrokeCount = 0;
+  std::optional<MachineStrokeAnalysis> lastStrokeAnalysis;
+  bool canOpenLastStrokeAnalysis = false;
+  std::function<void()> toggleSimulationMode;
+  std::function<void()> toggleBlowoutSimulation;
+  std::function<void()> toggleSessionRecording;
+  std::function<void()> openLastStrokeAnalysis;
+  std::shared_ptr<ValueNotifier<int>> simulationRevision = std::make_shared<ValueNotifier<int>>(0);
 };
 
 // Holds the one bridge object; publications write into it in place.

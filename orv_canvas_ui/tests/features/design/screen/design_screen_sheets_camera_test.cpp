@@ -110,8 +110,10 @@ TEST(SheetGeometry, ADrawingGestureInTheEditorZoneBeatsAnOverlappingFloatingShee
   DesignScreenFloatingSheets g(state);
   g._unifiedFocusZoneForDrawDown({3350, 3350});
   EXPECT_EQ(state._doc().activeSheetIndex(), 0);
-  g._unifiedFocusZoneForDrawDown({100, 100});  // nothing there, no free canvas: stays
-  EXPECT_EQ(state._doc().activeSheetIndex(), 0);
+  // Nothing there: the free canvas is made and becomes the active sheet.
+  g._unifiedFocusZoneForDrawDown({100, 100});
+  EXPECT_EQ(state._doc().activeSheetIndex(), 2);
+  EXPECT_TRUE((*state._doc().sheets())[2]->freeCanvas);
 }
 
 TEST(MotherZones, ANewDocumentGetsTheEditorSheetWithOneLayer) {

@@ -1,0 +1,83 @@
+// The sheet tools' costs. One eyedropper pick on an 8192 x 8192 layer, timed beside copying
+// that layer's RGBA bytes (what reading the layer back whole would cost): the ratio must
+// stay far below 1. The technique recorder's cost per sample in a stroke of 100,000 samples
+// beside one of 1,000, with recording on: running sums keep the ratio near 1.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_work_check.h"
+#include "bench/side_by_side.h"
+#include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const QImage& layer8192() {
+  static const QImage image = [] {
+    QImage out(8192, 8192, QImage::Format_ARGB32_Premultiplied);
+    out.fill(qRgba(40, 0, 0, 128));
+    return out;
+  }();
+  return image;
+}
+
+void BM_EyedropperPickBesideLayerCopy(benchmark::State& state) {
+  const QImage& image = layer8192();
+  const size_t bytes = static_cast<size_t>(image.sizeInBytes());
+  std::vector<unsigned char> copy(bytes);
+  orv::bench::SideBySide timing;
+  int x = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    const std::optional<QColor> picked = orv::ui::eyedropperPixel(image, x, 8191 - x);
+    const double pick = secondsSince(start);
+    start = Clock::now();
+    std::memcpy(copy.data(), image.constBits(), bytes);
+    benchmark::DoNotOptimize(copy.data());
+    const double whole = secondsSince(start);
+    if (!orv::bench::didWork(state, picked && picked->red() == 80 && copy[bytes - 1] == 128,
+                             "no colour picked"))
+      break;
+    timing.add(state, pick, whole);
+    x = (x + 97) % 8192;
+  }
+  timing.report(state, "pick", "copy_rgba");
+}
+BENCHMARK(BM_EyedropperPickBesideLayerCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Seconds per sample of a recorded stroke of n samples.
+double perSample(int n) {
+  orv::ui::TechniqueRecorder recorder;
+  recorder.recording = true;
+  const auto start = Clock::now();
+  for (int i = 0; i < n; ++i)
+    recorder.sample(std::int64_t{i} * 4000, i * 0.5, 10, 0.5, 1.2, 300 + i % 7, 0.2);
+  const double seconds = secondsSince(start) / n;
+  benchmark::DoNotOptimize(recorder.samples.data());
+  return recorder.pressureCount == n && static_cast<int>(recorder.samples.size()) == n ? seconds : -1;
+}
+
+void BM_RecorderPerSample100kBeside1k(benchmark::State& state) {
+  orv::bench::SideBySide timing;
+  for (auto _ : state) {
+    const double large = perSample(100'000);
+    const double small = perSample(1'000);
+    if (!orv::bench::didWork(state, large > 0 && small > 0, "samples not all kept")) break;
+    timing.add(state, large, small);
+  }
+  timing.report(state, "per_sample_at_100k", "per_sample_at_1k");
+}
+BENCHMARK(BM_RecorderPerSample100kBeside1k)->UseManualTime()->Unit(benchmark::kNanosecond);
+
+}  // namespace
