@@ -54,7 +54,8 @@ void BM_EyedropperPickBesideLayerCopy(benchmark::State& state) {
   }
   timing.report(state, "pick", "copy_rgba");
 }
-BENCHMARK(BM_EyedropperPickBesideLayerCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A pick takes nanoseconds: a fixed count keeps the copies from running for ever.
+BENCHMARK(BM_EyedropperPickBesideLayerCopy)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 // Seconds per sample of a recorded stroke of n samples.
 double perSample(int n) {
@@ -78,6 +79,6 @@ void BM_RecorderPerSample100kBeside1k(benchmark::State& state) {
   }
   timing.report(state, "per_sample_at_100k", "per_sample_at_1k");
 }
-BENCHMARK(BM_RecorderPerSample100kBeside1k)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RecorderPerSample100kBeside1k)->UseManualTime()->Iterations(5)->Unit(benchmark::kNanosecond);
 
 }  // namespace
