@@ -134,7 +134,9 @@ TEST(TechniqueEvaluation, EveryEnvelopeBoundIsInclusiveAndOnlyVoltageNeverCounts
     for (auto [line, bounded] : optional) {
       EXPECT_EQ(base.metrics[line].counts, bounded) << name.toStdString() << " line " << line;
       EXPECT_EQ(base.metrics[line].status == TechStatus::na, !bounded);
-      if (!bounded) EXPECT_EQ(base.metrics[line].target, QStringLiteral("—"));
+      if (!bounded) {
+        EXPECT_EQ(base.metrics[line].target, QStringLiteral("—"));
+      }
     }
     EXPECT_EQ(base.metrics[kDuration].status, TechStatus::na);
     EXPECT_FALSE(base.metrics[kDuration].counts);

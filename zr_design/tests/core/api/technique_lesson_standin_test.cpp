@@ -16,14 +16,19 @@ namespace {
 using orv::testing::waitTask;
 using namespace orv::ui;
 
+CanvasHostConfig hostConfig(std::shared_ptr<ApiClient> client) {
+  CanvasHostConfig config;
+  config.api = std::move(client);
+  return config;
+}
+
 // An editor over the stand-in's back end, saving lessons into a temporary documents folder.
 struct LessonEditor : testing::StandinClient {
   LessonEditor() { testing::fixedAppVersion(); }
 
   QTemporaryDir documents;
   std::shared_ptr<ApiClient> client = makeClient();
-  orv::ProviderContainer container{
-      {canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{.api = client})}};
+  orv::ProviderContainer container{{canvasHostConfigProvider.overrideWithValue(hostConfig(client))}};
   orv::ManualTimerService timers{1'767'225'600'000'000};
   DesignScreenState state{DesignScreenServices{
       .container = &container, .timers = &timers, .documentsFolder = documents.path().toStdU16String()}};

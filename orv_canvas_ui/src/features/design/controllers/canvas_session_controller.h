@@ -116,10 +116,6 @@ class CanvasSessionController {
   EditorPopupEntries _editorPopups;
   // The workspace section the screen last reacted to.
   std::optional<WorkspaceMegaSection> _lastActivatedSection;
-  // The machine simulation's alerts across the top of the canvas; banners below them
-  // move down.
-  bool _blowoutAlertArmed = false;
-  QString _topAlertText;
 
   // Side records of the project; captures by id, AI results by image URL.
   InsertionOrderedMap<CaptureRecord> _captureRecords;

@@ -59,7 +59,7 @@ void SaveFailedBanner::refresh() {
   const std::shared_ptr<const S> strings = S::current();
   label_->setText(strings->t(DesignScreenSalvataggioFallito::_chiaveDelTesto(failure->status)));
   retry_->setText(strings->t(QStringLiteral("common.retry")));
-  const bool underAlert = s_._blowoutAlertArmed || !s_._topAlertText.isEmpty();
+  const bool underAlert = s_._blowoutAlertArmed || s_._topAlertText.has_value();
   const int left = static_cast<int>(insetX_) + kLeftPastInset;
   const int width = std::max(0, area_.width() - left - kRightMargin);
   setGeometry(left, underAlert ? kTopUnderAlert : kTop, width, sizeHint().height());
