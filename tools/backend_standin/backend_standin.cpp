@@ -60,12 +60,17 @@ struct BackendStandin::Impl {
   std::vector<Account> accounts;
   std::vector<std::string> deviceTokens;
   int nextDevice = 1;
+  // Google sign-in: the app nonce of each state and of each one-time code.
+  Account googleIdentity{"g.rossi@gmail.example", "", "", ""};
+  std::map<std::string, std::string> googleStates, googleCodes, googleSignups;
+  int nextGoogle = 1;
 
   CannedReply route(const RecordedRequest& request);
   CannedReply canvasRoute(const RecordedRequest& request, const std::string& path);
   CannedReply dashRoute(const RecordedRequest& request, const std::string& path);
   const Account* accountByToken(const std::string& token) const;
   CannedReply registerStudio(const Json& body);
+  CannedReply googleRoute(const RecordedRequest& request, const std::string& path, const Json& body);
   void handle(const httplib::Request& in, httplib::Response& out);
 };
 
@@ -89,6 +94,71 @@ CannedReply BackendStandin::Impl::registerStudio(const Json& body) {
   const std::string token = "dash-new-" + std::to_string(accounts.size() + 1);
   accounts.push_back({email, password, studioId, token});
   return json(200, Json{{"ok", true}, {"token", token}, {"studio_id", studioId}, {"studio_name", studioId}});
+}
+
+// The account service's side of a Google sign-in: start, the browser's authorisation
+// page (a redirect back to the studio), the code exchange and the account creation.
+CannedReply BackendStandin::Impl::googleRoute(const RecordedRequest& request, const std::string& path,
+                                              const Json& body) {
+  auto text = [&](const char* key) {
+    return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>()
+                                                                           : std::string();
+  };
+  const std::string n = std::to_string(nextGoogle);
+  if (path == "/dash/auth/google/start") {
+    const std::string state = "st-" + n;
+    ++nextGoogle;
+    googleStates[state] = text("app_nonce");
+    const std::string base =
+        std::string(options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(port);
+    return json(200, Json{{"ok", true},
+                          {"auth_url", base + "/dash/auth/google/authorize?state=" + state},
+                          {"state", state}});
+  }
+  if (path == "/dash/auth/google/authorize") {
+    const auto state = request.params.find("state");
+    if (state == request.params.end() || !googleStates.count(state->second))
+      return refusal(400, "unknown_state");
+    const std::string code = "gc-" + n;
+    ++nextGoogle;
+    googleCodes[code] = googleStates[state->second];
+    CannedReply redirect{302, ""};
+    redirect.headers.emplace("Location",
+                             "zrdesign://oauth-callback?code=" + code + "&state=" + state->second);
+    return redirect;
+  }
+  auto signedIn = [&](const Account& account) {
+    return json(200, Json{{"ok", true},
+                          {"dash_token", account.token},
+                          {"studio_id", account.studioId},
+                          {"studio_name", account.studioId},
+                          {"email", account.email}});
+  };
+  if (path == "/dash/auth/google/exchange") {
+    const auto code = googleCodes.find(text("code"));
+    if (code == googleCodes.end() || code->second != text("app_nonce")) return refusal(400, "invalid_code");
+    googleCodes.erase(code);
+    if (!googleIdentity.studioId.empty()) return signedIn(googleIdentity);
+    const std::string signup = "su-" + n;
+    ++nextGoogle;
+    googleSignups[signup] = text("app_nonce");
+    return json(200, Json{{"ok", true},
+                          {"create_required", true},
+                          {"signup_code", signup},
+                          {"email", googleIdentity.email}});
+  }
+  // Creation needs the consent flags and the nonce the signup code was given for.
+  const auto signup = googleSignups.find(text("signup_code"));
+  if (signup == googleSignups.end() || signup->second != text("app_nonce") ||
+      body.value("privacy_accepted", false) != true || body.value("terms_accepted", false) != true) {
+    return refusal(400, "invalid_signup");
+  }
+  googleSignups.erase(signup);
+  googleIdentity.studioId = "studio-g-" + n;
+  googleIdentity.token = "dash-g-" + n;
+  ++nextGoogle;
+  accounts.push_back(googleIdentity);
+  return signedIn(googleIdentity);
 }
 
 CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, const std::string& path) {
@@ -163,9 +233,7 @@ CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, cons
         Json{{"ok", true}, {"email", account->email}, {"role", "artist"}, {"email_da_confermare", false}});
   }
   if (path == "/dash/auth/register-studio") return registerStudio(body);
-  if (path == "/dash/auth/google/start") {
-    return json(200, Json{{"ok", true}, {"auth_url", "https://accounts.example/auth"}, {"state", "st-1"}});
-  }
+  if (path.rfind("/dash/auth/google/", 0) == 0) return googleRoute(request, path, body);
   if (path == "/dash/auth/apple") return refusal(404, "create_required");
   if (path == "/dash/legal/status") return json(200, Json{{"ok", true}, {"accepted", account != nullptr}});
   // Routes that act for a signed-in account.
@@ -194,8 +262,9 @@ CannedReply BackendStandin::Impl::route(const RecordedRequest& request) {
 }
 
 void BackendStandin::Impl::handle(const httplib::Request& in, httplib::Response& out) {
-  RecordedRequest request{in.method, in.path, in.body, {}};
+  RecordedRequest request{in.method, in.path, in.body, {}, {}};
   for (const auto& [name, value] : in.headers) request.headers.emplace(lower(name), value);
+  for (const auto& [name, value] : in.params) request.params.emplace(name, value);
   {
     std::lock_guard lock(mutex);
     requests.push_back(request);
@@ -299,6 +368,13 @@ void BackendStandin::addAccount(const std::string& email, const std::string& pas
                                 const std::string& studioId, const std::string& token) {
   std::lock_guard lock(impl_->mutex);
   impl_->accounts.push_back({email, password, studioId, token});
+}
+
+void BackendStandin::setGoogleIdentity(const std::string& email, const std::string& studioId,
+                                       const std::string& token) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->googleIdentity = {email, "", studioId, token};
+  if (!studioId.empty()) impl_->accounts.push_back(impl_->googleIdentity);
 }
 
 std::vector<std::string> BackendStandin::deviceTokens() const {

@@ -26,6 +26,7 @@ struct RecordedRequest {
   std::string path;
   std::string body;
   std::multimap<std::string, std::string> headers;  // names in lower case
+  std::multimap<std::string, std::string> params;   // of the query
 
   // The header's first value, or empty.
   std::string header(const std::string& lowerName) const;
@@ -66,6 +67,9 @@ class BackendStandin {
   // Account API fixtures: a studio account that can sign in, and its token.
   void addAccount(const std::string& email, const std::string& password, const std::string& studioId,
                   const std::string& token);
+  // The Google identity the next Google sign-in brings back; an identity with no account
+  // (studioId empty) is asked to create one.
+  void setGoogleIdentity(const std::string& email, const std::string& studioId, const std::string& token);
   // Device tokens the stand-in issued or knows.
   std::vector<std::string> deviceTokens() const;
 

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include "platform/src/deep_link_source.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/avvio_design.h"
 #include "zr_design/src/main_window.h"
@@ -43,6 +44,8 @@ StartOptions parseStartOptions(const QStringList& arguments) {
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == QLatin1String("--screenshot") && i + 1 < arguments.size()) {
       options.screenshotPath = arguments[++i];
+    } else if (arguments[i].startsWith(QLatin1String("zrdesign:"), Qt::CaseInsensitive)) {
+      options.link = QUrl(arguments[i], QUrl::StrictMode);
     }
   }
   return options;
@@ -54,7 +57,14 @@ int appMain(int argc, char** argv) {
   if (!userArguments.isEmpty()) userArguments.removeFirst();
   const StartOptions options = parseStartOptions(userArguments);
 
+  // A link given to a second start belongs to the studio already running.
+  const QString linkSocket = orv::DeepLinkSource::standardName();
+  if (options.link && orv::DeepLinkSource::forward(linkSocket, *options.link)) return 0;
+  auto links = std::make_shared<orv::DeepLinkSource>(options.link);
+  links->serve(linkSocket);
+
   OpzioniAvvio opzioni;
+  opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(links));
   opzioni.api = apiDallAmbiente(QProcessEnvironment::systemEnvironment());
   const std::unique_ptr<orv::ProviderContainer> container = QCoro::waitFor(avviaDesign(std::move(opzioni)));
   MainWindow window(*container);

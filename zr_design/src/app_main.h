@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QStringList>
+#include <QUrl>
+#include <optional>
 
 namespace zr {
 
@@ -12,6 +14,8 @@ int appMain(int argc, char** argv);
 struct StartOptions {
   // Write a picture of the main window here after its first frame, then quit.
   QString screenshotPath;
+  // A "zrdesign:" link the system started the program with.
+  std::optional<QUrl> link;
 };
 
 StartOptions parseStartOptions(const QStringList& arguments);

@@ -115,6 +115,9 @@ TEST(StartOptions, ScreenshotPathIsTaken) {
   EXPECT_EQ(parseStartOptions({"--screenshot", "a.png"}).screenshotPath, QStringLiteral("a.png"));
   EXPECT_TRUE(parseStartOptions({"--screenshot"}).screenshotPath.isEmpty());
   EXPECT_TRUE(parseStartOptions({}).screenshotPath.isEmpty());
+  EXPECT_EQ(parseStartOptions({"zrdesign://oauth-callback?code=c&state=s"}).link,
+            QUrl("zrdesign://oauth-callback?code=c&state=s"));
+  EXPECT_FALSE(parseStartOptions({"https://x.example"}).link.has_value());
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 #include "platform/src/url_launcher.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 
+// Where the legal documents are published: a build setting, like the back end's root.
+#ifndef ZR_LEGAL_DOCUMENTS_BASE_URL
+#define ZR_LEGAL_DOCUMENTS_BASE_URL "https://velmora.design"
+#endif
+
 namespace zr {
 
 QUrl indirizzoDocumentoLegale(DocumentoLegale documento, const QString& lang) {
   const QString page =
       documento == DocumentoLegale::privacy ? QStringLiteral("privacy") : QStringLiteral("terms");
-  return QUrl(QStringLiteral("https://velmora.design/%1/legal/%2")
+  return QUrl(QStringLiteral(ZR_LEGAL_DOCUMENTS_BASE_URL "/%1/legal/%2")
                   .arg(lang.isEmpty() ? QStringLiteral("it") : lang, page));
 }
 

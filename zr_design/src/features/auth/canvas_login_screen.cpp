@@ -4,12 +4,16 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/deep_link_source.h"
 #include "platform/src/json.h"
+#include "zr_design/src/core/auth/canvas_apple_sign_in.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
+#include "zr_design/src/core/auth/canvas_google_oauth_link_handler.h"
 #include "zr_design/src/core/auth/iscrizione_email.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/features/auth/accesso_modulo_email.h"
@@ -77,10 +81,17 @@ CanvasLoginScreen::CanvasLoginScreen(orv::ProviderContainer& container, std::fun
   authWatch_ =
       container.watch(canvasAuthProvider, [this](const CanvasAuthState& next) { onAuthState(next); });
   buildView();
+  // Returning Google links are listened for once the screen is up, until it goes.
+  QTimer::singleShot(0, this, [this] {
+    CanvasGoogleOAuthLinkHandler::instance().start(
+        container_.read(orv::deepLinkSourceProvider),
+        [this](const GoogleOAuthCallbackAccettato& accepted) { _handleNativeOAuthCallback(accepted); });
+  });
 }
 
 CanvasLoginScreen::~CanvasLoginScreen() {
   alive_.kill();
+  CanvasGoogleOAuthLinkHandler::instance().dispose();
 }
 
 QString CanvasLoginScreen::_localizeError(const S& s, const QString& code,
@@ -187,6 +198,12 @@ QCoro::Task<bool> CanvasLoginScreen::_entraConImpronta(orv::Json reply) {
   co_return co_await std::move(signIn);
 }
 
+QCoro::Task<> CanvasLoginScreen::_launchAppleSignIn() {
+  const orv::AliveToken alive = alive_.token();
+  const std::optional<QString> error = co_await entraConApple(this, container_);
+  if (error && alive.isAlive()) _showError(*error);
+}
+
 void CanvasLoginScreen::_showError(const QString& message) {
   if (alive_.isAlive()) orv::ui::mostraAvviso(this, message, orv::ui::AvvisoOpzioni::diErrore());
 }
@@ -270,8 +287,8 @@ void CanvasLoginScreen::buildView() {
                                        {.onToggleObscure = flip,
                                         .onLogin = [this] { _handleLogin(); },
                                         .onForgotPassword = [this] { _showForgotPasswordFlow(); },
-                                        .onApple = [] {},
-                                        .onGoogle = [] {},
+                                        .onApple = [this] { _launchAppleSignIn(); },
+                                        .onGoogle = [this] { _launchGoogleSignIn(); },
                                         .onCreateAccount = [this] { _apri(Vista::crea); }},
                                        nullptr, host);
     view_ = prima_;

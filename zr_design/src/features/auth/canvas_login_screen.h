@@ -22,6 +22,7 @@ class QScrollArea;
 
 namespace zr {
 
+struct GoogleOAuthCallbackAccettato;
 class AccessoModuloEmail;
 class AccessoPrimaSchermata;
 class CanvasAuthNotifier;
@@ -51,6 +52,13 @@ class CanvasLoginScreen final : public QWidget {
   // A remembered account unlocked by biometrics: signs in with the reply's token.
   QCoro::Task<bool> _entraConImpronta(orv::Json reply);
   void _showError(const QString& message);
+  // Google sign-in through the browser (canvas_login_screen_google.cpp).
+  QCoro::Task<> _launchGoogleSignIn();
+  QCoro::Task<> _handleNativeOAuthCallback(GoogleOAuthCallbackAccettato accepted);
+  QCoro::Task<> _entraConSessioneGoogle(orv::Json reply);
+  QCoro::Task<> _completaRegistrazioneGoogle(QString nonce, QString email, QString signupCode);
+  // Apple sign-in; the button is not shown where the platform has no Apple service.
+  QCoro::Task<> _launchAppleSignIn();
   void _showForgotPasswordFlow();
   QCoro::Task<> _showResetPasswordDialog(QString email);
 
