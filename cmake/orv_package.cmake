@@ -41,7 +41,10 @@ function(orv_add_package NAME)
   if(test_gl)
     add_executable(${NAME}_gl_tests ${test_gl} ${test_support})
     target_link_libraries(${NAME}_gl_tests PRIVATE ${NAME} ${PKG_TEST_DEPS} orv_test_main)
+    # The software rasteriser's worker threads can deadlock while the display closes at
+    # exit when many GL tests run at once; it draws on the calling thread instead.
     gtest_discover_tests(${NAME}_gl_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS gl)
+      PROPERTIES ENVIRONMENT "LP_NUM_THREADS=0"
+                 LABELS gl)
   endif()
 endfunction()
