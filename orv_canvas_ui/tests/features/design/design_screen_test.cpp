@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
@@ -97,29 +98,11 @@ void waitDone(const QFuture<void>& future) {
   QCoreApplication::processEvents();
 }
 
-// Stores of one storage namespace in a temporary data root.
-struct Stores {
-  orv::testing::TempDir dir;
-  MemoryPreferences prefs;
-  TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
-  AtomicWriteQueue queue;
-  ProjectBundleStore bundles{queue, Cloud::local(), &tenant};
-  DraftsStore drafts{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
-  PortfolioStore portfolio{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
-
-  Stores() { ProjectBundleGc::clearRefCache(); }
-  void attach(DesignScreenState& s) {
-    s._draftsStore = &drafts;
-    s._portfolioStore = &portfolio;
-    s._bundleStore = &bundles;
-  }
+// The stores of one storage namespace, with the stroke count a test reads back.
+struct Stores : testing::EditorStores {
   // The strokes of the first layer of the stored draft; none when it cannot be read.
   std::optional<std::size_t> storedStrokes(const QString& draftId) {
-    const std::optional<ProjectDocSource> source = drafts.loadProjectSource(draftId);
-    if (!source) return std::nullopt;
-    const auto load = OrvCanvasProjectCodec::decodeDocument(
-        std::string_view(source->json.constData(), std::size_t(source->json.size())),
-        source->readBlob ? &*source->readBlob : nullptr);
+    const auto load = reopen(draftId);
     if (!load) return std::nullopt;
     return (*load->sheets[0]->layers)[0]->strokes.size();
   }

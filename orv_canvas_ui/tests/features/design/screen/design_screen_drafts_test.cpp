@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 
@@ -43,15 +44,13 @@ QByteArray pngOfSide(int side) {
 }
 
 // An editor on a draft in a temporary data root, its timers driven by hand.
-class AutosaveTest : public ::testing::Test {
+class AutosaveTest : public ::testing::Test, public testing::EditorStores {
  protected:
   AutosaveTest() {
     DesignScreenServices services;
     services.timers = &timers;
     state = std::make_unique<DesignScreenState>(std::move(services));
-    state->_draftsStore = &drafts;
-    state->_portfolioStore = &portfolio;
-    state->_bundleStore = &bundles;
+    attach(*state);
     state->_draftId = QStringLiteral("1700000000000000");
     state->_exportThumbnail = [this](int side) {
       thumbnailSides.push_back(side);
@@ -59,7 +58,6 @@ class AutosaveTest : public ::testing::Test {
     };
     state->_onSaveOutcome = [this](const std::optional<Status>& failure) { goodSaves += !failure; };
   }
-  void SetUp() override { ProjectBundleGc::clearRefCache(); }
 
   void draw() {
     auto stroke = std::make_shared<DrawStroke>();
@@ -82,21 +80,8 @@ class AutosaveTest : public ::testing::Test {
   }
   int saves() const { return goodSaves; }
   fs::path folder() { return drafts.draftDirectory(*state->_draftId); }
-  std::optional<OrvCanvasProjectLoad> reopen() {
-    const std::optional<ProjectDocSource> source = drafts.loadProjectSource(*state->_draftId);
-    if (!source) return std::nullopt;
-    const BlobReader* reader = source->readBlob ? &*source->readBlob : nullptr;
-    return OrvCanvasProjectCodec::decodeDocument(
-        std::string_view(source->json.constData(), source->json.size()), reader);
-  }
+  std::optional<OrvCanvasProjectLoad> reopen() { return EditorStores::reopen(*state->_draftId); }
 
-  orv::testing::TempDir dir;
-  MemoryPreferences prefs;
-  TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
-  AtomicWriteQueue queue;
-  ProjectBundleStore bundles{queue, Cloud::local(), &tenant};
-  DraftsStore drafts{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
-  PortfolioStore portfolio{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
   ManualTimerService timers;
   std::unique_ptr<DesignScreenState> state;
   std::vector<int> thumbnailSides;

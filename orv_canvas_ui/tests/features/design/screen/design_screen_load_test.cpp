@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 
@@ -30,17 +31,13 @@ void waitDone(const QFuture<void>& future) {
 }
 
 // Editors opened one after another on the same draft of a temporary data root.
-class ProjectLoadTest : public ::testing::Test {
+class ProjectLoadTest : public ::testing::Test, public testing::EditorStores {
  protected:
-  void SetUp() override { ProjectBundleGc::clearRefCache(); }
-
   std::unique_ptr<DesignScreenState> editor(std::optional<QString> draft = kDraft) {
     DesignScreenServices services;
     services.timers = &timers;
     auto s = std::make_unique<DesignScreenState>(std::move(services));
-    s->_draftsStore = &drafts;
-    s->_portfolioStore = &portfolio;
-    s->_bundleStore = &bundles;
+    attach(*s);
     s->draftId = draft;
     s->_loadPending = draft.has_value();
     return s;
@@ -66,13 +63,6 @@ class ProjectLoadTest : public ::testing::Test {
   static int strokes(DesignScreenState& s) { return int((*s._doc().activeSheetLayers())[0]->strokes.size()); }
 
   static inline const QString kDraft = QStringLiteral("1765000000000000");
-  orv::testing::TempDir dir;
-  MemoryPreferences prefs;
-  TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
-  AtomicWriteQueue queue;
-  ProjectBundleStore bundles{queue, Cloud::local(), &tenant};
-  DraftsStore drafts{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
-  PortfolioStore portfolio{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
   ManualTimerService timers;
 };
 

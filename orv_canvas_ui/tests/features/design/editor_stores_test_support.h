@@ -1,0 +1,49 @@
+#pragma once
+
+// The stores of one storage namespace in a temporary data root, attached to an editor.
+
+#include <optional>
+#include <string_view>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "platform/src/atomic_write_queue.h"
+#include "platform/src/preferences.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui::testing {
+
+struct EditorStores {
+  orv::testing::TempDir dir;
+  MemoryPreferences prefs;
+  TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
+  AtomicWriteQueue queue;
+  ProjectBundleStore bundles{queue, Cloud::local(), &tenant};
+  DraftsStore drafts{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
+  PortfolioStore portfolio{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
+
+  // The reference cache is process-wide: a test starts without another test's blobs.
+  EditorStores() { ProjectBundleGc::clearRefCache(); }
+
+  void attach(DesignScreenState& s) {
+    s._draftsStore = &drafts;
+    s._portfolioStore = &portfolio;
+    s._bundleStore = &bundles;
+  }
+
+  // The stored draft decoded as a reopening would; none when it cannot be read.
+  std::optional<OrvCanvasProjectLoad> reopen(const QString& draftId) {
+    const std::optional<ProjectDocSource> source = drafts.loadProjectSource(draftId);
+    if (!source) return std::nullopt;
+    return OrvCanvasProjectCodec::decodeDocument(
+        std::string_view(source->json.constData(), std::size_t(source->json.size())),
+        source->readBlob ? &*source->readBlob : nullptr);
+  }
+};
+
+}  // namespace orv::ui::testing
