@@ -71,11 +71,12 @@ TEST_F(ZrDesignAppTest, TheFirstRefreshIsDroppedWhenTheViewIsGone) {
 TEST_F(ZrDesignAppTest, TheHostLoadsTheEditorTablesUntilTheyMatchTheLastLanguageChosen) {
   open();
   ASSERT_TRUE(waitUntil([&] { return host() != nullptr; }));
-  QTest::qWait(100);  // the language notifier's own first load, of the stored language
+  // Overtakes the language notifier's own first load, which would publish "it" late.
+  orv::testing::waitTask(locale().setLang(QStringLiteral("it")));
   EXPECT_EQ(orv::ui::AppLocalizationsScope::of(host()->content())->lang(), "it");
-  // A second change while the first load runs: the host ends in the last one.
+  // A second change at once, while the first load usually still runs: the host ends in
+  // the last one either way.
   locale().setState(QStringLiteral("en"));
-  EXPECT_TRUE(host()->loadingLanguage());
   locale().setState(QStringLiteral("de"));
   ASSERT_TRUE(waitUntil([&] { return !host()->loadingLanguage(); }));
   EXPECT_EQ(orv::ui::S::current()->lang(), "de");

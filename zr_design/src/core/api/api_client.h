@@ -90,6 +90,8 @@ class ApiClient final : public orv::ui::CanvasApi {
 
   // Account API: sign-in and sign-up. HTTP failures reach the caller unchanged.
   QCoro::Task<orv::Json> loginWithVelmora(QString email, QString password, QString studioId);
+  // The studio sign-in's reply alone, nothing stored; throws without a token.
+  QCoro::Task<orv::Json> studioLoginReply(QString email, QString password, QString studioId);
   QCoro::Task<orv::Json> loginByEmail(QString email, QString password);
   QCoro::Task<orv::Json> registerAccount(QString email, QString language, QString name, QString password,
                                          QString studioId = {});

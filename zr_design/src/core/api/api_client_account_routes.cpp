@@ -66,14 +66,20 @@ std::unique_ptr<orv::HttpSession> ApiClient::_dashBareForDelete() const {
   return session;
 }
 
-QCoro::Task<orv::Json> ApiClient::loginWithVelmora(QString loginEmail, QString password,
+QCoro::Task<orv::Json> ApiClient::studioLoginReply(QString loginEmail, QString password,
                                                    QString loginStudioId) {
   orv::HttpRequest request = jsonPost(QStringLiteral("/dash/auth/login"),
                                       bodies::loginWithVelmora(loginEmail, password, loginStudioId));
   const orv::Json reply =
       co_await sendOnce(bareSession(productionApiBaseUrl, 20'000, 30'000), std::move(request));
+  if (jsonTextOr(reply, "token").isEmpty()) throw std::runtime_error("velmora_login_no_token");
+  co_return reply;
+}
+
+QCoro::Task<orv::Json> ApiClient::loginWithVelmora(QString loginEmail, QString password,
+                                                   QString loginStudioId) {
+  const orv::Json reply = co_await studioLoginReply(loginEmail, password, loginStudioId);
   const QString token = jsonTextOr(reply, "token");
-  if (token.isEmpty()) throw std::runtime_error("velmora_login_no_token");
   dashToken = token;
   studioId = jsonTextOf(reply, "studio_id").value_or(loginStudioId.trimmed());
   email = loginEmail.trimmed();

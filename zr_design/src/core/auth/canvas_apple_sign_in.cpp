@@ -95,7 +95,10 @@ QCoro::Task<CanvasAppleSignInResult> CanvasAppleSignIn::authenticate() const {
 }
 
 const orv::Provider<AppleAccesso> appleAccessoProvider([](orv::ProviderRef&) -> AppleAccesso {
-  return [] { return CanvasAppleSignIn{}.authenticate(); };
+  return [] {
+    static const CanvasAppleSignIn signIn;
+    return signIn.authenticate();
+  };
 });
 
 QCoro::Task<std::optional<QString>> entraConApple(QWidget* context, orv::ProviderContainer& container) {

@@ -273,6 +273,23 @@ QCoro::Task<EsitoIscrizione> CanvasAuthNotifier::entra(orv::Json reply, EsitoIsc
   co_return state().error == kEmailNotVerified ? EsitoIscrizione::daConfermare : EsitoIscrizione::fallita;
 }
 
+QCoro::Task<bool> CanvasAuthNotifier::accediAlloStudio(QString email, QString password, QString studioId) {
+  const orv::AliveToken alive = alive_.token();
+  startLoading();
+  std::exception_ptr failure;
+  QString failureText;
+  try {
+    const orv::Json reply = co_await _api->studioLoginReply(email, password, studioId);
+    const QString replyStudio = jsonTextOf(reply, "studio_id").value_or(studioId.trimmed());
+    co_return co_await _apriSessione(email.trimmed(), replyStudio, jsonTextOr(reply, "token"));
+  } catch (const std::exception& error) {
+    failure = std::current_exception();
+    failureText = QString::fromUtf8(error.what());
+  }
+  if (alive.isAlive()) stopWithError(_extractError(failureText));
+  std::rethrow_exception(failure);
+}
+
 QCoro::Task<bool> CanvasAuthNotifier::loginWithOAuthToken(std::optional<QString> email, QString newStudioId,
                                                           QString token) {
   const orv::AliveToken alive = alive_.token();

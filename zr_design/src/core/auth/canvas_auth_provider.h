@@ -43,6 +43,9 @@ class CanvasAuthNotifier final : public orv::StateNotifier<CanvasAuthState> {
   QCoro::Task<bool> loginWithEmailPassword(QString email, QString password);
   QCoro::Task<EsitoIscrizione> registerWithEmail(QString email, QString name, QString password);
   QCoro::Task<bool> loginWithOAuthToken(std::optional<QString> email, QString studioId, QString token);
+  // Signs in to a studio by its id; the failure passes to the caller after the error code
+  // is published.
+  QCoro::Task<bool> accediAlloStudio(QString email, QString password, QString studioId);
   QCoro::Task<CanvasAppleLoginOutcome> loginWithApple(orv::Json payload);
   QCoro::Task<bool> requestPasswordReset(QString email);
   QCoro::Task<bool> resetPasswordWithCode(QString code, QString email, QString newPassword);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
@@ -179,6 +180,16 @@ QPushButton* linkAccesso(const QString& text, const QString& key, bool underline
                           .arg(orv::ui::OrvColors::orvTextSecondary(parent).name(),
                                underline ? QStringLiteral("text-decoration:underline;") : QString()));
   return link;
+}
+
+void svuotaPerRicostruire(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
 }
 
 }  // namespace zr

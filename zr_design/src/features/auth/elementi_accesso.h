@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 
@@ -75,5 +76,8 @@ QHBoxLayout* rigaAzioni(const QString& leave, const QString& leaveKey, const QSt
                         QWidget* parent);
 // A flat text button, underlined when asked.
 QPushButton* linkAccesso(const QString& text, const QString& key, bool underline, QWidget* parent);
+// Empties a layout that is built anew; its widgets go later, not now, since the button
+// being pressed may be among them.
+void svuotaPerRicostruire(QLayout* layout);
 
 }  // namespace zr
