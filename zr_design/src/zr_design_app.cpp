@@ -9,6 +9,7 @@
 #include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/core/legal/legal_gate.h"
 #include "zr_design/src/core/update/update_service.h"
+#include "zr_design/src/features/auth/conferma_email_striscia.h"
 
 namespace zr {
 
@@ -19,8 +20,8 @@ ZrDesignApp::ZrDesignApp(orv::ProviderContainer& container, ContentFactory conte
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto appHost = [&container, content = std::move(content)](QWidget* parent) -> QWidget* {
-    auto* legal = new LegalGate(new CanvasAppHost(container, content), parent);
-    return legal;
+    auto* legal = new LegalGate(new CanvasAppHost(container, content));
+    return new ConfermaEmailStriscia(container, legal, parent);
   };
   authGate_ = new AuthGate(container, std::move(appHost), this);
   layout->addWidget(avvolgiRotta(authGate_));
