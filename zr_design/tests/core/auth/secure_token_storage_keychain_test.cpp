@@ -44,6 +44,14 @@ std::pair<int, QString> runChild(const QString& test, const QString& mode) {
       "mkdir -p \"$XDG_RUNTIME_DIR\" \"$XDG_DATA_HOME\"; chmod 700 \"$XDG_RUNTIME_DIR\"\n"
       "if [ \"$3\" = service ]; then\n"
       "  eval \"$(printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets)\"\n"
+      // The daemon makes the login keyring after it answers; a write before then finds no
+      // collection and asks for a prompt that cannot open here.
+      "  for i in $(seq 1 100); do\n"
+      "    dbus-send --session --print-reply --dest=org.freedesktop.secrets \\\n"
+      "      /org/freedesktop/secrets/collection/login org.freedesktop.DBus.Properties.Get \\\n"
+      "      string:org.freedesktop.Secret.Collection string:Locked >/dev/null 2>&1 && break\n"
+      "    sleep 0.1\n"
+      "  done\n"
       "else\n"
       "  export DBUS_SESSION_BUS_ADDRESS=unix:path=\"$1/no-bus\"\n"
       "fi\n"
