@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "zr_design/src/zr_design_app.h"
 
@@ -15,10 +16,14 @@ MainWindow::MainWindow(orv::ProviderContainer& container, QWidget* parent) : QMa
   // Notices of the screens below show in the pill of this host.
   auto* notices = new orv::ui::PortaAvvisi(this);
   auto editor = [this, &container](QWidget* parent) -> QWidget* {
-    designScreen_ = new orv::ui::DesignScreen(orv::ui::designScreenServicesOf(container), {}, parent);
-    // No toolbar offers the tools yet: the editor opens with the pen in hand.
-    orv::ui::CanvasStateAccessors(designScreen_->state())._tool(orv::ui::DrawTool::pen);
-    return designScreen_;
+    orv::ui::UnifiedCanvasWorkspaceOptions options;
+    // No toolbar offers the tools yet: every editor opens with the pen in hand.
+    options.editorMounted = [](orv::ui::DesignScreen& screen) {
+      orv::ui::CanvasStateAccessors(screen.state())._tool(orv::ui::DrawTool::pen);
+    };
+    auto* workspace = new orv::ui::UnifiedCanvasWorkspace(container, parent, std::move(options));
+    workspace_ = workspace;
+    return workspace;
   };
   app_ = new ZrDesignApp(container, std::move(editor), notices);
   notices->setChild(app_);
@@ -27,8 +32,13 @@ MainWindow::MainWindow(orv::ProviderContainer& container, QWidget* parent) : QMa
 
 MainWindow::~MainWindow() = default;
 
+orv::ui::UnifiedCanvasWorkspace* MainWindow::workspace() const {
+  return static_cast<orv::ui::UnifiedCanvasWorkspace*>(workspace_.data());
+}
+
 orv::ui::DesignScreen* MainWindow::designScreen() const {
-  return designScreen_.data();
+  orv::ui::UnifiedCanvasWorkspace* shown = workspace();
+  return shown ? shown->mountedEditor() : nullptr;
 }
 
 }  // namespace zr

@@ -9,14 +9,15 @@ class ProviderContainer;
 }
 namespace orv::ui {
 class DesignScreen;
-}
+class UnifiedCanvasWorkspace;
+}  // namespace orv::ui
 
 namespace zr {
 
 class ZrDesignApp;
 
-// The studio's top-level window: the root view, whose chain of gates ends in the editor on
-// a new draft until the workspace around the editor exists.
+// The studio's top-level window: the root view, whose chain of gates ends in the
+// workspace, opening on the portfolio.
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -31,11 +32,14 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // None until storage is ready.
+  orv::ui::UnifiedCanvasWorkspace* workspace() const;
+  // The editor the workspace has mounted; none before a project is opened.
   orv::ui::DesignScreen* designScreen() const;
   ZrDesignApp* app() const { return app_; }
 
  private:
-  QPointer<orv::ui::DesignScreen> designScreen_;
+  // The workspace, held by its base so this header needs no more of it.
+  QPointer<QWidget> workspace_;
   ZrDesignApp* app_ = nullptr;
 };
 

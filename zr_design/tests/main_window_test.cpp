@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
 #include "zr_design/src/app_main.h"
 #include "zr_design/src/auth_gate.h"
 #include "zr_design/src/zr_design_app.h"
@@ -32,6 +34,17 @@ class MainWindowTest : public testing::StudioTest {
     window = std::make_unique<MainWindow>(*container);
   }
   void open() { open(standinApi()); }
+  // The gates lead to the workspace; its "new project" mounts the editor.
+  bool openNewProject() {
+    QPushButton* button = nullptr;
+    if (!waitUntil([&] {
+          button = window->findChild<QPushButton*>(QStringLiteral("portfolio-new-project"));
+          return button != nullptr;
+        }))
+      return false;
+    button->click();
+    return waitUntil([&] { return window->designScreen() != nullptr; });
+  }
   QString gateKey() const {
     StorageGate* gate = window->app()->authGate()->storageGate();
     return gate ? gate->key() : QString();
@@ -59,8 +72,10 @@ TEST_F(MainWindowTest, TitleSizeAndPlace) {
 TEST_F(MainWindowTest, TheDeviceStartReachesTheEditorThroughTheGates) {
   open();
   EXPECT_EQ(gateKey(), "dispositivo");
-  EXPECT_EQ(window->designScreen(), nullptr) << "nothing is built before storage is resolved";
-  EXPECT_TRUE(waitUntil([&] { return window->designScreen() != nullptr; }));
+  EXPECT_EQ(window->workspace(), nullptr) << "nothing is built before storage is resolved";
+  EXPECT_TRUE(waitUntil([&] { return window->workspace() != nullptr; }));
+  EXPECT_EQ(window->designScreen(), nullptr) << "the workspace opens on the portfolio";
+  EXPECT_TRUE(openNewProject());
 }
 
 TEST_F(MainWindowTest, AStoredAccountOpensItsOwnLibrary) {
@@ -69,7 +84,7 @@ TEST_F(MainWindowTest, AStoredAccountOpensItsOwnLibrary) {
   ASSERT_TRUE(prefs->setString(QStringLiteral("orv_canvas_dash_studio_id"), QStringLiteral("studio-ada")));
   open();
   EXPECT_EQ(gateKey(), "account:studio-ada");
-  EXPECT_TRUE(waitUntil([&] { return window->designScreen() != nullptr; }));
+  EXPECT_TRUE(openNewProject());
 }
 
 TEST_F(MainWindowTest, AFirstStartOfflineShowsTheStorageErrorWithItsRetry) {
@@ -77,7 +92,7 @@ TEST_F(MainWindowTest, AFirstStartOfflineShowsTheStorageErrorWithItsRetry) {
   EXPECT_EQ(gateKey(), "dispositivo");
   EXPECT_TRUE(waitUntil(
       [&] { return window->findChild<QPushButton*>(QStringLiteral("storage_gate_riprova")) != nullptr; }));
-  EXPECT_EQ(window->designScreen(), nullptr);
+  EXPECT_EQ(window->workspace(), nullptr);
 }
 
 TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
@@ -85,8 +100,8 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   Studio studio{*window};
   studio.window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio.window));
-  ASSERT_TRUE(waitUntil([&] { return window->designScreen() != nullptr; }));
-  QApplication::processEvents();
+  ASSERT_TRUE(openNewProject());
+  QTest::qWait(50);
   const QPoint from = studio.onSheet({80, 200});
   const QPoint to = studio.onSheet({320, 260});
   QTest::mousePress(&studio.area(), Qt::LeftButton, {}, from);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "platform/src/asset_store.h"
@@ -56,12 +57,15 @@ class StudioTest : public ::testing::Test {
     opzioni.preferenze = prefs;
     opzioni.api = std::move(api);
     opzioni.sostituzioni.push_back(orv::secureStoreProvider.overrideWithValue(secure));
+    opzioni.sostituzioni.push_back(orv::ui::libraryDataRootProvider.overrideWithValue(library.path()));
     opzioni.tappa = [this](const QString& step) { steps << step; };
     container = orv::testing::waitTask(avviaDesign(std::move(opzioni)));
   }
   void start() { start(standinApi()); }
 
   standin::BackendStandin server;
+  // Where the studio's libraries keep their projects.
+  orv::testing::TempDir library;
   std::shared_ptr<orv::MemoryPreferences> prefs = std::make_shared<orv::MemoryPreferences>();
   std::shared_ptr<orv::SecureStore> secure = std::make_shared<orv::MemorySecureStore>();
   std::unique_ptr<orv::ProviderContainer> container;

@@ -91,6 +91,8 @@ class DesignScreenState : public CanvasWorkspaceController,
   Haptics& _haptics() const;
   std::filesystem::path _documentsFolder() const;
 
+  // This screen's identity, as the bridge records its owner.
+  std::shared_ptr<const void> _identity() const { return identity_; }
   // Until the dispose step.
   bool _mounted() const { return alive_.isAlive(); }
   AliveToken _aliveToken() const { return alive_.token(); }

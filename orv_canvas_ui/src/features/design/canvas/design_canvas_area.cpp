@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_painter.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_immagini_del_grigio.h"
@@ -57,6 +58,12 @@ void DesignCanvasArea::relayout() {
   const QSizeF area = size();
   if (area.isEmpty()) return;
   DesignScreenCanvasArea(s_)._layoutCanvasArea(area, area);
+  // The workspace hears of the new layout once the frame is done.
+  DesignScreenState* state = &s_;
+  s_._frames().addPostFrameCallback([state, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
+  });
+  s_._frames().scheduleFrame();
   // A view never moved starts on the editor's mother zone.
   ValueNotifier<ViewMatrix>& view = s_._viewport().transformController();
   if (isIdentity(view.value())) {

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
@@ -63,6 +64,7 @@ void CanvasLifecycleController::initState() {
   a._brushId(QStringLiteral("vector.classic"));
   a._penWidth(kStartingPenWidth);
   DesignScreenBridgeZones(s_)._ensureMotherZoneSheets();
+  DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
 }
 
 void CanvasLifecycleController::didChangeDependencies() {
@@ -132,6 +134,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
     container->invalidate(linkedDesignClientIdProvider);
     container->invalidate(linkedDesignHostStudioIdProvider);
   }
+  DesignScreenWorkspaceBridge(s_)._clearWorkspaceBridge();
   s_._killAlive();
   s_.CanvasWorkspaceController::_disposeFields();
   s_.CanvasToolController::_disposeFields();

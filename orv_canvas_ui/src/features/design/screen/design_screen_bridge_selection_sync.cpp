@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {
@@ -24,6 +25,13 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   bridge.perspectiveActive = s_._guideProspettiva.value().has_value();
   bridge.symmetryAxes = static_cast<int>(tool.symmetryAxes);
   bridge.symmetryEditMode = tool.symmetryEditMode;
+
+  DesignScreenBridgePublication publication(s_);
+  publication._publishLayerRows(bridge);
+  publication._publishPaperTiers(bridge);
+  publication._bindLayerCommands(bridge);
+  publication._publishRail(bridge);
+  bridge.zoneCanvasSize = s_._sheetPaintSize;
 
   const auto epoch = container->notifier(unifiedSelectionEpochProvider);
   epoch->setState(epoch->state() + 1);

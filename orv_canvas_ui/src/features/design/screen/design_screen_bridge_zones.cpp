@@ -155,6 +155,13 @@ WorkspaceMegaSection DesignScreenBridgeZones::_sectionForName(const QString& nam
   return S::editor;
 }
 
+QString DesignScreenBridgeZones::_nameOfSection(WorkspaceMegaSection section) {
+  for (const auto& [candidate, text] : kSectionNames) {
+    if (candidate == section) return QString::fromLatin1(text);
+  }
+  return QStringLiteral("editor");
+}
+
 void DesignScreenBridgeZones::_centerCameraOnEditor() {
   if (!s_._canvasBox || !s_._activeCanvasSize) return;
   const QSizeF canvas = *s_._activeCanvasSize;

@@ -34,6 +34,8 @@ class DesignScreenBridgeZones {
   // Makes the sheet active with its own active layer, clamped into its layers.
   void _activateSheet(int index);
   static WorkspaceMegaSection _sectionForName(const QString& name);
+  // The section's stored name ("editor", "stencil", ...).
+  static QString _nameOfSection(WorkspaceMegaSection section);
 
   // A tool name of the workspace toolbars: "brush" makes the pen the tool, "eraser" the
   // eraser, "lasso" and "select" enter the universal selection; a live stroke is torn down

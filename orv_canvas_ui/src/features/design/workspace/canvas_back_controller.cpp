@@ -1,7 +1,10 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/pointers/text_entry_focus.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 
 namespace orv::ui {
@@ -23,9 +26,89 @@ bool CanvasBackController::_closeTopOverlay() {
   return true;
 }
 
+void CanvasBackController::bind(Handler handler, QWidget* element) {
+  _backHandler = std::move(handler);
+  _element = element;
+}
+
+void CanvasBackController::unbind(const Handler& handler) {
+  if (!handler || handler != _backHandler) return;
+  _backHandler.reset();
+  _element = nullptr;
+  overlays_.clear();
+  _retainedCanvasRoutes = 0;
+  ++_epoch;
+}
+
+bool CanvasBackController::handleBackOrExit() {
+  if (handleBack()) return true;
+  if (_onExit) _onExit();
+  return false;
+}
+
+bool CanvasBackController::handleBack() {
+  if (_preBack) _preBack();
+  if (_retainedCanvasRoutes >= 1) {
+    _popCanvasRoute();
+    return true;
+  }
+  if (_popCanvasRoute()) return true;
+  if (_closeTopOverlay()) return true;
+  // Held while it runs: the handler may unbind.
+  const Handler handler = _backHandler;
+  return handler && *handler && (*handler)();
+}
+
+bool CanvasBackController::handleEscape() {
+  if (escapeShouldYield()) return false;
+  if (_preBack) _preBack();
+  return handleBackOrExit();
+}
+
+bool CanvasBackController::escapeShouldYield() const {
+  return tastieraCedutaAllaScrittura() || !ownsTopRoute();
+}
+
+QWidget* CanvasBackController::canvasModal() const {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !_element) return nullptr;
+  // A modal window parented inside the workspace's window is one the canvas opened.
+  for (QWidget* w = modal->parentWidget(); w; w = w->parentWidget()) {
+    if (w == _element->window()) return modal;
+  }
+  return nullptr;
+}
+
+bool CanvasBackController::ownsTopRoute() const {
+  if (!_element) return false;
+  QWidget* modal = QApplication::activeModalWidget();
+  return !modal || canvasModal() == modal;
+}
+
+bool CanvasBackController::_popCanvasRoute() {
+  QWidget* modal = canvasModal();
+  if (!modal) return false;
+  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+    dialog->reject();
+  } else {
+    modal->close();
+  }
+  return true;
+}
+
+int CanvasBackController::retainCanvasRoute() {
+  ++_retainedCanvasRoutes;
+  return _epoch;
+}
+
+void CanvasBackController::releaseCanvasRoute(int token) {
+  if (token == _epoch && _retainedCanvasRoutes > 0) --_retainedCanvasRoutes;
+}
+
 const Provider<std::shared_ptr<CanvasBackController>> canvasBackControllerProvider([](ProviderRef& ref) {
   ref.watch(canvasHostConfigProvider);
-  return std::make_shared<CanvasBackController>();
+  // Both hooks only read the host configuration in this studio.
+  return std::make_shared<CanvasBackController>(CanvasBackController::Step{}, CanvasBackController::Step{});
 });
 
 }  // namespace orv::ui

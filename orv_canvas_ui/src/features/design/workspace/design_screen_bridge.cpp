@@ -4,6 +4,31 @@
 
 namespace orv::ui {
 
+bool DesignScreenBridge::prendiPossesso(const std::shared_ptr<const void>& owner) {
+  // An owner that has gone still held the bridge: its callbacks must go too.
+  const bool heldByAnother = haPossessore() && !possedutoDa(owner);
+  if (heldByAnother) dimenticaSessione();
+  possessore = owner;
+  return heldByAnother;
+}
+
+void DesignScreenBridge::dimenticaSessione() {
+  possessore.reset();
+  aiStripSelectedId.setValue(std::nullopt);
+  risultatiGenera = {};
+  forEachSessionCallback([](auto& callback) { callback = nullptr; });
+}
+
+void DesignScreenBridgeNotifier::republish(std::shared_ptr<DesignScreenBridge> bridge) {
+  struct Lower {
+    bool& flag;
+    ~Lower() { flag = false; }
+  };
+  forza_ = true;
+  const Lower lower{forza_};
+  setState(std::move(bridge));
+}
+
 const NotifierProvider<DesignScreenBridgeNotifier> designScreenBridgeProvider([](ProviderRef& ref) {
   ref.watch(canvasHostConfigProvider);
   return std::make_shared<DesignScreenBridgeNotifier>();

@@ -4,20 +4,181 @@
 // a snapshot of what the workspace shows into it after every edit; readers see the last
 // written value of each field.
 
+#include <QByteArray>
+#include <QFuture>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
-
 #include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/state_notifier.h"
+#include "platform/src/status.h"
 
 namespace orv::ui {
 
+// The images the generate section last produced.
+struct RisultatiGenera {
+  std::vector<QString> imageUrls;
+  bool flag = false;
+};
+
 struct DesignScreenBridge {
+  using Comando = std::function<void()>;
+  using ComandoLivello = std::function<void(const QString& layerId)>;
+  using ComandoLivelloBool = std::function<void(const QString& layerId, bool on)>;
+  using ComandoLivelloNumero = std::function<void(const QString& layerId, double value)>;
+  using ComandoLivelloTesto = std::function<void(const QString& layerId, const QString& value)>;
+  using ComandoZona = std::function<void(const QString& zone)>;
+  using ComandoZonaLivello = std::function<void(const QString& zone, const QString& layerId)>;
+  using ComandoZonaBool = std::function<void(const QString& zone, const QString& layerId, bool on)>;
+  using ComandoZonaNumero = std::function<void(const QString& zone, const QString& layerId, double value)>;
+  using ComandoZonaTesto =
+      std::function<void(const QString& zone, const QString& layerId, const QString& value)>;
+  using ComandoFoglioLivello = std::function<void(int sheetIndex, const QString& layerId)>;
+  using ComandoFoglioBool = std::function<void(int sheetIndex, const QString& layerId, bool on)>;
+  using ComandoFoglioNumero = std::function<void(int sheetIndex, const QString& layerId, double value)>;
+  using ComandoFoglioTesto =
+      std::function<void(int sheetIndex, const QString& layerId, const QString& value)>;
+  using ComandoUrl = std::function<void(const QString& url)>;
+  using ComandoTesto = std::function<void(const QString& value)>;
+
+  // The editor state that owns the bridge, by its identity; none before any editor.
+  std::weak_ptr<const void> possessore;
+  // When another editor held the bridge, forgets its session; then records the owner.
+  // True exactly when a different editor held it.
+  bool prendiPossesso(const std::shared_ptr<const void>& owner);
+  // Forgets the previous owner: no owner, no AI strip choice, no generate results, and
+  // every callback bound to one editor emptied, so the next owner installs its own.
+  void dimenticaSessione();
+  // Whether the owner is this identity; whether any editor, gone or not, holds the bridge.
+  bool possedutoDa(const std::shared_ptr<const void>& owner) const {
+    return !possessore.owner_before(owner) && !owner.owner_before(possessore);
+  }
+  bool haPossessore() const { return !possedutoDa(nullptr); }
+  // Visits every callback field dimenticaSessione empties.
+  template <typename F>
+  void forEachSessionCallback(F&& visit);
+
+  ValueNotifier<std::optional<QString>> aiStripSelectedId;
+  RisultatiGenera risultatiGenera;
+
+  // AI results and ready items.
+  ComandoUrl addAiResultLayer;
+  ComandoUrl dismissPersonalAiResult;
+  Comando openSelectionCurves;
+  ComandoUrl addAiResultAsNewLayer;
+  ComandoTesto dismissAiJobResult;
+  std::function<void(const QString& url, QPointF screenPos)> addAiResultAtScreenPos;
+  ComandoTesto openStencilReadyItem;
+  ComandoTesto dismissStencilReadyItem;
+  ComandoUrl addDraftLayerFromUrl;
+  // Photo, stencil and body tools.
+  Comando stencilManoApri;
+  Comando stencilManoSemplice;
+  Comando exportStencilTilesPdf;
+  Comando scomponiInTreLivelli;
+  Comando corpoColTatuaggio;
+  Comando fotoFinaleDalCorpo;
+  Comando stencilSuMisuraSorgente;
+  Comando stencilSuMisuraGiriDalCorpo;
+  ComandoTesto stencilSuMisuraSorgenteVersione;
+  Comando stencilSuMisuraNelFoglio;
+  std::function<std::vector<QString>()> brushCatalogSections;
+  Comando apriPannelloModifica;
+  Comando apriAnalizzaForme;
+  Comando editSelection;
+  // Layer commands of the edited list.
+  ComandoLivello selectLayer;
+  ComandoLivelloBool setLayerVisible;
+  ComandoLivello deleteLayer;
+  ComandoLivelloNumero setLayerOpacity;
+  ComandoLivelloTesto setLayerBlend;
+  ComandoLivelloBool setLayerAlphaLock;
+  ComandoLivelloBool setLayerClippingMask;
+  ComandoLivelloTesto azioneMaschera;
+  ComandoLivello apriFiltriLivello;
+  ComandoLivello duplicateLayer;
+  ComandoLivello specchiaIlLivello;
+  std::function<QFuture<void>(const QString& layerId)> renameLayer;
+  Comando unisciLivelliScelti;
+  Comando addLayer;
+  ComandoLivello toggleLayerStencilSelection;
+  Comando exportSelectedLayersToStencil;
+  // Layer groups.
+  Comando raggruppaScelti;
+  ComandoTesto toggleGroupCollapsed;
+  ComandoTesto toggleSelectedGroup;
+  ComandoLivello showOnlyGroupLayer;
+  ComandoTesto mostraGruppo;
+  ComandoLivelloTesto impostaGruppo;
+  ComandoTesto selectGroupLayers;
+  ComandoTesto mergeGroup;
+  ComandoTesto sciogliGruppo;
+  // Mother-zone layers.
+  ComandoZonaLivello selectZoneLayer;
+  ComandoZonaBool setZoneLayerVisible;
+  ComandoZona addLayerToZone;
+  ComandoZonaLivello deleteZoneLayer;
+  ComandoZonaNumero setZoneLayerOpacity;
+  ComandoZonaTesto setZoneLayerBlend;
+  ComandoZonaLivello duplicateZoneLayer;
+  // Floating-sheet layers.
+  ComandoFoglioLivello selectFloatingSheetLayer;
+  ComandoFoglioBool setFloatingSheetLayerVisible;
+  ComandoFoglioLivello deleteFloatingSheetLayer;
+  ComandoFoglioNumero setFloatingSheetLayerOpacity;
+  ComandoFoglioTesto setFloatingSheetLayerBlend;
+  ComandoFoglioLivello duplicateFloatingSheetLayer;
+
+  // Camera and zones, registered by the editor at mount.
+  // The editor zone's canvas size of the last layout; empty before it.
+  QSizeF zoneCanvasSize;
+  std::function<void(QPointF scenePoint, std::optional<double> scala)> panViewportToScenePoint;
+  std::function<void(WorkspaceMegaSection section)> activateMotherZoneSheet;
+  // Layer rows of the active sheet, of each mother-zone sheet (by section name) and of each
+  // floating sheet (by sheet index), with the floating sheets' origins and frame sizes.
+  std::vector<LayerInfo> layers;
+  std::map<QString, std::vector<LayerInfo>> zoneLayers;
+  std::map<int, std::vector<LayerInfo>> floatingSheetLayers;
+  std::map<int, QPointF> floatingSheetOrigins;
+  std::map<int, QSizeF> floatingSheetSizes;
+  std::vector<QString> collapsedGroupIds;
+  std::optional<QString> selectedGroupId;
+
+  // Paper of the stencil and editor zones' sheets, and how many pages of A4 it takes.
+  QString stencilZonePaper = QStringLiteral("A4");
+  int stencilZonePages = 1;
+  QString editorZonePaper = QStringLiteral("A4");
+  int editorZonePages = 1;
+
+  // The selection rail.
+  UnifiedSelectionBridgeKind selectionKind = UnifiedSelectionBridgeKind::none;
+  std::optional<QPointF> railSceneAnchor;
+  double railAngle = 0;
+  std::optional<double> railHeight;
+  bool railOutsideSheets = true;
+
+  // Layer commands the editor sets once per owner besides the session's.
+  ComandoZona addZoneLayer;
+  Comando addLayerToCurrentZone;
+
+  // History of the mounted editor.
+  Comando undoLast;
+  Comando redoLast;
+  // A forced save of the mounted project; answers how the last save ended.
+  std::function<QFuture<Status>()> flushDraftAutoSave;
+
   // Object select and shaping.
   bool selectUniformEnabled = false;
   bool deformationGridActive = false;
@@ -52,11 +213,58 @@ struct DesignScreenBridge {
   std::shared_ptr<ValueNotifier<int>> simulationRevision = std::make_shared<ValueNotifier<int>>(0);
 };
 
+template <typename F>
+void DesignScreenBridge::forEachSessionCallback(F&& visit) {
+  for (auto* f : {&addAiResultLayer, &dismissPersonalAiResult, &addAiResultAsNewLayer, &addDraftLayerFromUrl})
+    visit(*f);
+  for (auto* f : {&dismissAiJobResult, &openStencilReadyItem, &dismissStencilReadyItem,
+                  &stencilSuMisuraSorgenteVersione, &toggleGroupCollapsed, &toggleSelectedGroup,
+                  &mostraGruppo, &selectGroupLayers, &mergeGroup, &sciogliGruppo})
+    visit(*f);
+  for (auto* f :
+       {&openSelectionCurves, &stencilManoApri, &stencilManoSemplice, &exportStencilTilesPdf,
+        &scomponiInTreLivelli, &corpoColTatuaggio, &fotoFinaleDalCorpo, &stencilSuMisuraSorgente,
+        &stencilSuMisuraGiriDalCorpo, &stencilSuMisuraNelFoglio, &apriPannelloModifica, &apriAnalizzaForme,
+        &editSelection, &unisciLivelliScelti, &addLayer, &exportSelectedLayersToStencil, &raggruppaScelti})
+    visit(*f);
+  visit(addAiResultAtScreenPos);
+  visit(brushCatalogSections);
+  for (auto* f : {&selectLayer, &deleteLayer, &apriFiltriLivello, &duplicateLayer, &specchiaIlLivello,
+                  &toggleLayerStencilSelection, &showOnlyGroupLayer})
+    visit(*f);
+  for (auto* f : {&setLayerVisible, &setLayerAlphaLock, &setLayerClippingMask}) visit(*f);
+  visit(setLayerOpacity);
+  for (auto* f : {&setLayerBlend, &azioneMaschera, &impostaGruppo}) visit(*f);
+  visit(renameLayer);
+  for (auto* f : {&selectZoneLayer, &deleteZoneLayer, &duplicateZoneLayer}) visit(*f);
+  visit(setZoneLayerVisible);
+  visit(addLayerToZone);
+  visit(setZoneLayerOpacity);
+  visit(setZoneLayerBlend);
+  for (auto* f : {&selectFloatingSheetLayer, &deleteFloatingSheetLayer, &duplicateFloatingSheetLayer})
+    visit(*f);
+  visit(setFloatingSheetLayerVisible);
+  visit(setFloatingSheetLayerOpacity);
+  visit(setFloatingSheetLayerBlend);
+}
+
 // Holds the one bridge object; publications write into it in place.
 class DesignScreenBridgeNotifier : public StateNotifier<std::shared_ptr<DesignScreenBridge>> {
  public:
   DesignScreenBridgeNotifier()
       : StateNotifier<std::shared_ptr<DesignScreenBridge>>(std::make_shared<DesignScreenBridge>()) {}
+
+  // Publishes the bridge again, so listeners hear of it though it is the same object.
+  void republish(std::shared_ptr<DesignScreenBridge> bridge);
+
+ protected:
+  bool updateShouldNotify(const std::shared_ptr<DesignScreenBridge>& previous,
+                          const std::shared_ptr<DesignScreenBridge>& next) const override {
+    return forza_ || previous != next;
+  }
+
+ private:
+  bool forza_ = false;
 };
 
 // Depends on the host configuration.

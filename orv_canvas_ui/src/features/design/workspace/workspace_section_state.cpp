@@ -38,6 +38,17 @@ QPointF WorkspaceSectionNotifier::sceneCenter(WorkspaceMegaSection section, QSiz
   return zoneOrigin(section) + QPointF(size.width() / 2, size.height() / 2);
 }
 
+std::optional<WorkspaceMegaSection> WorkspaceSectionNotifier::zonaAlPunto(
+    QPointF point, const std::map<WorkspaceMegaSection, QSizeF>& sizes) {
+  const auto it = sizes.find(WorkspaceMegaSection::editor);
+  if (it == sizes.end()) return std::nullopt;
+  const QPointF origin = zoneOrigin(WorkspaceMegaSection::editor);
+  const bool inside = origin.x() <= point.x() && point.x() < origin.x() + it->second.width() &&
+                      origin.y() <= point.y() && point.y() < origin.y() + it->second.height();
+  if (!inside) return std::nullopt;
+  return WorkspaceMegaSection::editor;
+}
+
 const NotifierProvider<WorkspaceSectionNotifier> workspaceSectionProvider([](ProviderRef& ref) {
   ref.watch(canvasHostConfigProvider);
   return std::make_shared<WorkspaceSectionNotifier>();

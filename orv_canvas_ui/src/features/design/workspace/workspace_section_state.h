@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <map>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
@@ -43,6 +44,10 @@ class WorkspaceSectionNotifier : public StateNotifier<WorkspaceSectionState> {
   static QPointF zoneOrigin(WorkspaceMegaSection section);
   // The zone origin plus half the size.
   static QPointF sceneCenter(WorkspaceMegaSection section, QSizeF size);
+  // The zone under a scene point; only the editor zone is looked at, and only when the
+  // map gives it a size. Right and bottom edges lie outside.
+  static std::optional<WorkspaceMegaSection> zonaAlPunto(QPointF point,
+                                                         const std::map<WorkspaceMegaSection, QSizeF>& sizes);
 
  protected:
   // Every publication is a new record, even one equal to the last.

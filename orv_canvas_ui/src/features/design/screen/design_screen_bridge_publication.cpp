@@ -1,0 +1,284 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+
+namespace orv::ui {
+namespace {
+
+bool fitsPaper(double w, double h, QSizeF paper) {
+  constexpr double kTolerance = 1.5;
+  const auto fits = [&](double pw, double ph) { return w <= pw + kTolerance && h <= ph + kTolerance; };
+  return fits(paper.width(), paper.height()) || fits(paper.height(), paper.width());
+}
+
+std::optional<ImageBlendMode> blendNamed(const QString& name) {
+  for (const ImageBlendMode mode : allImageBlendModes()) {
+    if (imageBlendModeName(mode) == name) return mode;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> indexOfLayer(const DesignLayerListPtr& layers, const QString& id) {
+  if (!layers) return std::nullopt;
+  for (std::size_t i = 0; i < layers->length(); ++i) {
+    if ((*layers)[i]->id == id) return int(i);
+  }
+  return std::nullopt;
+}
+
+void bumpRepaint(DesignScreenState& s) {
+  s._canvasRepaintTick->setValue(s._canvasRepaintTick->value() + 1);
+}
+
+}  // namespace
+
+QString paperTierForMm(double widthMm, double heightMm) {
+  if (fitsPaper(widthMm, heightMm, {210, 297})) return QStringLiteral("A4");
+  if (fitsPaper(widthMm, heightMm, {297, 420})) return QStringLiteral("A3");
+  return QStringLiteral("A2");
+}
+
+int paperTierPages(const QString& tier) {
+  // A4 sheets side by side: A3 is two of them, A2 two by two.
+  if (tier == QStringLiteral("A2")) return 4;
+  if (tier == QStringLiteral("A3")) return 2;
+  return 1;
+}
+
+QString generateGroupName(const std::vector<DesignLayerPtr>& layers) {
+  QSet<QString> taken;
+  for (const DesignLayerPtr& layer : layers) {
+    if (layer->inUnGruppo()) taken.insert(*layer->groupId);
+  }
+  for (int n = 1;; ++n) {
+    const QString name = QStringLiteral("G%1").arg(n);
+    if (!taken.contains(name)) return name;
+  }
+}
+
+QString DesignScreenBridgePublication::_generateGroupName() {
+  const DesignLayerListPtr layers = s_._doc().activeSheetLayers();
+  return layers ? generateGroupName(layers->items()) : QStringLiteral("G1");
+}
+
+void DesignScreenBridgePublication::_publishLayerRows(DesignScreenBridge& bridge) {
+  DesignDocumentModel& doc = s_._doc();
+  const DesignLayerListPtr layers = doc.activeSheetLayers();
+  const int active = doc.activeSheetLayerIndex();
+  LayerRowsInput input{
+      .activeIndex = active,
+      .paintSize = DesignScreenFloatingSheets(s_)._sheetContentPaintSize(doc.activeSheetIndex()),
+      .picked = s_._selectedLayerIdsByKey.value(QStringLiteral("active")),
+      .multiSelection = s_._selectedLayerIds,
+      .thumbnails = &s_._layerThumbs};
+  if (layers && layers->length() > 0)
+    input.activeLayerId = (*layers)[std::size_t(clampedActiveIndex(active, int(layers->length())))]->id;
+  bridge.layers = layers ? buildLayerRows(layers->items(), input) : std::vector<LayerInfo>{};
+  bridge.collapsedGroupIds.clear();
+  bridge.selectedGroupId.reset();
+  publishZoneRows(bridge);
+  publishFloatingRows(bridge);
+}
+
+void DesignScreenBridgePublication::publishZoneRows(DesignScreenBridge& bridge) {
+  DesignDocumentModel& doc = s_._doc();
+  const auto& sheets = doc.sheets();
+  bridge.zoneLayers.clear();
+  for (const auto& [section, index] : doc.motherZoneSheetIndices) {
+    if (index < 0 || index >= int(sheets->length())) continue;
+    const DesignCanvasSheetPtr sheet = (*sheets)[std::size_t(index)];
+    const QString name = DesignScreenBridgeZones::_nameOfSection(section);
+    const bool activeSheet = index == doc.activeSheetIndex();
+    LayerRowsInput input{
+        .activeIndex = clampedActiveIndex(sheet->activeLayerIndex, int(sheet->layers->length())),
+        .paintSize = DesignScreenFloatingSheets(s_)._sheetContentPaintSize(index),
+        .mainList = false,
+        .picked = s_._selectedLayerIdsByKey.value(QStringLiteral("zone:") + name),
+        .multiSelection = activeSheet ? s_._selectedLayerIds : QSet<QString>{},
+        .thumbnails = &s_._layerThumbs};
+    bridge.zoneLayers[name] = buildLayerRows(sheet->layers->items(), input);
+  }
+}
+
+void DesignScreenBridgePublication::publishFloatingRows(DesignScreenBridge& bridge) {
+  const auto& sheets = s_._doc().sheets();
+  bridge.floatingSheetLayers.clear();
+  bridge.floatingSheetOrigins.clear();
+  bridge.floatingSheetSizes.clear();
+  for (int i = 0; i < int(sheets->length()); ++i) {
+    const DesignCanvasSheetPtr sheet = (*sheets)[std::size_t(i)];
+    if (!sheet->sceneOrigin || sheet->freeCanvas || !sheet->layers) continue;
+    const QSizeF frame = floatingSheetFrameSize(sheet->frameSize, s_._activeCanvasSize);
+    LayerRowsInput input{
+        .activeIndex = clampedActiveIndex(sheet->activeLayerIndex, int(sheet->layers->length())),
+        .paintSize = frame,
+        .mainList = false,
+        .picked = s_._selectedLayerIdsByKey.value(QStringLiteral("float:%1").arg(i)),
+        .thumbnails = &s_._layerThumbs};
+    bridge.floatingSheetLayers[i] = buildLayerRows(sheet->layers->items(), input);
+    bridge.floatingSheetOrigins[i] = *sheet->sceneOrigin;
+    bridge.floatingSheetSizes[i] = frame;
+  }
+}
+
+void DesignScreenBridgePublication::_publishPaperTiers(DesignScreenBridge& bridge) {
+  const auto tierOf = [this](WorkspaceMegaSection section) -> QString {
+    const auto& zones = s_._doc().motherZoneSheetIndices;
+    const auto it = zones.find(section);
+    if (it == zones.end() || it->second < 0 || it->second >= int(s_._doc().sheets()->length()))
+      return QStringLiteral("A4");
+    const DesignScreenFloatingSheets sheets(s_);
+    return paperTierForMm(sheets._sheetDocWidthMm(it->second), sheets._sheetDocHeightMm(it->second));
+  };
+  bridge.stencilZonePaper = tierOf(WorkspaceMegaSection::stencil);
+  bridge.stencilZonePages = paperTierPages(bridge.stencilZonePaper);
+  bridge.editorZonePaper = tierOf(WorkspaceMegaSection::editor);
+  bridge.editorZonePages = paperTierPages(bridge.editorZonePaper);
+}
+
+void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
+  DesignDocumentModel& doc = s_._doc();
+  const QPointF origin = DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
+  bridge.railOutsideSheets = true;
+  if (const std::optional<QRectF>& bounds = doc.selectedLayerBounds(); bounds && !doc.selectedImageId()) {
+    const RailAnchor rail = railForLayerBounds(*bounds, doc.layerSelectionAngle(), origin);
+    bridge.selectionKind = UnifiedSelectionBridgeKind::layer;
+    bridge.railSceneAnchor = rail.sceneAnchor;
+    bridge.railAngle = rail.angle;
+    bridge.railHeight = rail.height;
+    const QPointF centre = bounds->center() + origin;
+    bool onSheet = false;
+    const DesignScreenFloatingSheets sheets(s_);
+    for (int i = int(doc.sheets()->length()) - 1; i >= 0 && !onSheet; --i) {
+      const std::optional<QRectF> rect = sheets._sheetCraftRectToccabile(i);
+      onSheet = rect && rect->adjusted(0, 0, 1e-9, 1e-9).contains(centre);
+    }
+    bridge.railOutsideSheets = !onSheet;
+    return;
+  }
+  if (doc.selectedImageId()) {
+    // Image rails follow the image gestures' own publication.
+    bridge.selectionKind = UnifiedSelectionBridgeKind::image;
+    return;
+  }
+  if (const auto contour = railForContour(s_._contourPoints, origin); contour && s_._contourClosed) {
+    bridge.selectionKind = UnifiedSelectionBridgeKind::contour;
+    bridge.railSceneAnchor = contour->sceneAnchor;
+    bridge.railAngle = 0;
+    bridge.railHeight = contour->height;
+    return;
+  }
+  bridge.selectionKind = UnifiedSelectionBridgeKind::none;
+  bridge.railSceneAnchor.reset();
+  bridge.railAngle = 0;
+  bridge.railHeight.reset();
+}
+
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// A property change of one layer: repainted, its raster cache made again, saved later.
+void afterLayerChange(DesignScreenState& s, const QString& id, bool publish) {
+  DesignScreenRaster(s)._invalidateLayerCache(id);
+  bumpRepaint(s);
+  DesignScreenDrafts(s).scheduleDraftAutoSave();
+  if (publish) DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
+}
+
+// The layer list of a mother zone named by its section, when the document has one.
+DesignLayerListPtr zoneLayers(DesignScreenState& s, const QString& zone) {
+  const WorkspaceMegaSection section = DesignScreenBridgeZones::_sectionForName(zone);
+  const auto& zones = s._doc().motherZoneSheetIndices;
+  const auto it = zones.find(section);
+  if (it == zones.end()) return nullptr;
+  return s._doc().layersForSheet(it->second);
+}
+
+template <typename F>
+void setOnce(F& field, F value) {
+  if (!field) field = std::move(value);
+}
+
+}  // namespace
+
+void DesignScreenBridgePublication::_bindLayerCommands(DesignScreenBridge& bridge) {
+  DesignScreenState* s = &s_;
+  const AliveToken alive = s_._aliveToken();
+  // Finds the layer again at every call; a stale id changes nothing.
+  const auto withLayer = [s, alive](const DesignLayerListPtr& layers, const QString& id, auto change) {
+    if (!alive.isAlive()) return false;
+    const std::optional<int> i = indexOfLayer(layers, id);
+    if (!i) return false;
+    return change(*(*layers)[std::size_t(*i)], *i);
+  };
+  setOnce(bridge.selectLayer, DesignScreenBridge::ComandoLivello([s, alive](const QString& id) {
+            if (!alive.isAlive()) return;
+            if (const std::optional<int> i = indexOfLayer(s->_doc().activeSheetLayers(), id))
+              s->_doc().setActiveSheetLayerIndex(*i);
+            bumpRepaint(*s);
+            DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
+          }));
+  setOnce(bridge.setLayerVisible,
+          DesignScreenBridge::ComandoLivelloBool([s, withLayer](const QString& id, bool on) {
+            if (withLayer(s->_doc().activeSheetLayers(), id,
+                          [&](DesignLayer& l, int) { return l.visible = on, true; }))
+              afterLayerChange(*s, id, false);
+          }));
+  setOnce(bridge.setLayerOpacity,
+          DesignScreenBridge::ComandoLivelloNumero([s, withLayer](const QString& id, double opacity) {
+            const double value = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
+            if (withLayer(s->_doc().activeSheetLayers(), id,
+                          [&](DesignLayer& l, int) { return l.opacity = value, true; }))
+              afterLayerChange(*s, id, true);
+          }));
+  setOnce(bridge.setLayerBlend,
+          DesignScreenBridge::ComandoLivelloTesto([s, withLayer](const QString& id, const QString& name) {
+            const std::optional<ImageBlendMode> mode = blendNamed(name);
+            if (!mode) return;
+            if (withLayer(s->_doc().activeSheetLayers(), id,
+                          [&](DesignLayer& l, int) { return l.blendMode = *mode, true; }))
+              afterLayerChange(*s, id, true);
+          }));
+  setOnce(
+      bridge.setZoneLayerVisible,
+      DesignScreenBridge::ComandoZonaBool([s, withLayer](const QString& zone, const QString& id, bool on) {
+        if (!withLayer(zoneLayers(*s, zone), id, [&](DesignLayer& l, int) { return l.visible = on, true; }))
+          return;
+        s->_doc().markContentChanged();
+        afterLayerChange(*s, id, true);
+      }));
+  setOnce(bridge.setZoneLayerOpacity,
+          DesignScreenBridge::ComandoZonaNumero(
+              [s, withLayer](const QString& zone, const QString& id, double opacity) {
+                const double value = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
+                if (!withLayer(zoneLayers(*s, zone), id,
+                               [&](DesignLayer& l, int) { return l.opacity = value, true; }))
+                  return;
+                s->_doc().markContentChanged();
+                afterLayerChange(*s, id, true);
+              }));
+  setOnce(bridge.setZoneLayerBlend,
+          DesignScreenBridge::ComandoZonaTesto(
+              [s, withLayer](const QString& zone, const QString& id, const QString& name) {
+                const std::optional<ImageBlendMode> mode = blendNamed(name);
+                if (!mode) return;
+                if (!withLayer(zoneLayers(*s, zone), id,
+                               [&](DesignLayer& l, int) { return l.blendMode = *mode, true; }))
+                  return;
+                s->_doc().markContentChanged();
+                afterLayerChange(*s, id, true);
+              }));
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,89 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
+
+#include <QCoreApplication>
+#include <QPromise>
+
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+namespace {
+
+QFuture<Status> flushAndTell(DesignScreenState* state, AliveToken alive) {
+  auto promise = std::make_shared<QPromise<Status>>();
+  promise->start();
+  DesignScreenDrafts(*state)._flushDraftAutoSave().then(QCoreApplication::instance(),
+                                                        [state, alive, promise] {
+                                                          Status outcome = Status::success();
+                                                          if (alive.isAlive() && state->_saveFailure.value())
+                                                            outcome = state->_saveFailure.value()->status;
+                                                          promise->addResult(outcome);
+                                                          promise->finish();
+                                                        });
+  return promise->future();
+}
+
+}  // namespace
+
+void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  if (bridge->prendiPossesso(s_._identity())) {
+    Logger::instance().print(
+        QStringLiteral("[design_screen] DOPPIO EDITOR: il bridge era già di un altro editor vivo "
+                       "(DesignScreenState). Il nuovo lo "
+                       "prende AZZERANDO le closure del precedente, ma un secondo editor sopra al primo è un "
+                       "difetto dell'host."));
+    SessionSentinel::breadcrumb(QStringLiteral("editor.doppio_mount"));
+  }
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  bridge->flushDraftAutoSave = [state, alive]() -> QFuture<Status> {
+    if (!alive.isAlive()) return QtFuture::makeReadyFuture(Status::success());
+    return flushAndTell(state, alive);
+  };
+  bridge->panViewportToScenePoint = [state, alive](QPointF scenePoint, std::optional<double> scala) {
+    if (alive.isAlive()) DesignScreenBridgeZones(*state)._panViewportToScenePoint(scenePoint, scala);
+  };
+  bridge->activateMotherZoneSheet = [state, alive](WorkspaceMegaSection section) {
+    if (alive.isAlive()) DesignScreenBridgeZones(*state)._activateMotherZoneSheet(section);
+  };
+  bridge->undoLast = [state, alive] {
+    if (alive.isAlive()) DesignScreenLayersMgmt(*state)._undoLast();
+  };
+  bridge->redoLast = [state, alive] {
+    if (alive.isAlive()) DesignScreenLayersMgmt(*state)._redoLast();
+  };
+  bridge->zoneCanvasSize = s_._sheetPaintSize;
+  _pubblicaWorkspaceBridge();
+}
+
+void DesignScreenWorkspaceBridge::_pubblicaWorkspaceBridge() {
+  ProviderContainer* container = s_._container();
+  if (!container) return;
+  s_._frames().addPostFrameCallback([container, alive = s_._aliveToken()] {
+    if (!alive.isAlive() || container->isDisposed()) return;
+    const auto notifier = container->notifier(designScreenBridgeProvider);
+    notifier->republish(notifier->state());
+  });
+  s_._frames().scheduleFrame();
+}
+
+void DesignScreenWorkspaceBridge::_clearWorkspaceBridge() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  if (!bridge->haPossessore() || bridge->possedutoDa(s_._identity())) {
+    container->invalidate(designScreenBridgeProvider);
+    return;
+  }
+  Logger::instance().print(QStringLiteral(
+      "[design_screen] bridge di un altro editor vivo: invalidazione saltata allo smontaggio di questo."));
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,56 @@
+#pragma once
+
+// The one full-screen scene of the studio: the mounted editor at the bottom and, over it,
+// the full-screen sections, the canvas chrome and the portfolio. It talks to the editor
+// only through the bridge and the workspace providers.
+
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_stack_layer.h"
+#include "platform/src/change_notifier.h"
+#include "platform/src/provider_container.h"
+
+namespace orv::ui {
+
+class PortfolioWorkspace;
+
+class UnifiedCanvasWorkspace : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr const char* kObjectName = "unified-canvas-workspace";
+
+  // The container must outlive the workspace.
+  explicit UnifiedCanvasWorkspace(ProviderContainer& container, QWidget* parent = nullptr,
+                                  UnifiedCanvasWorkspaceOptions options = {});
+  ~UnifiedCanvasWorkspace() override;
+
+  UnifiedCanvasWorkspaceState& state() const { return *state_; }
+  // The mounted editor; none while nothing is mounted or a switch takes it down.
+  DesignScreen* mountedEditor() const;
+  // The widget of a stack layer; none for layers not in the studio yet.
+  QWidget* layer(WorkspaceStackLayer layer) const;
+  PortfolioWorkspace* portfolio() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildStack();
+  void addLayer(WorkspaceStackLayer layer, QWidget* widget);
+  void applyStack();
+  // The editor layer follows the mounted record alone.
+  void buildEditorLayer();
+  void listenToProviders();
+
+  std::unique_ptr<UnifiedCanvasWorkspaceState> state_;
+  QWidget* editorHost_ = nullptr;
+  std::map<WorkspaceStackLayer, QWidget*> layers_;
+  ListenerSubscription mountSubscription_;
+  std::vector<ProviderSubscription> watches_;
+};
+
+}  // namespace orv::ui

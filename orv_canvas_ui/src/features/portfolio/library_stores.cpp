@@ -1,0 +1,53 @@
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+
+#include <QStandardPaths>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud.h"
+#include "platform/src/atomic_write_queue.h"
+#include "platform/src/preferences_provider.h"
+
+namespace orv::ui {
+
+LibraryStores::LibraryStores(std::shared_ptr<Preferences> prefs, const std::filesystem::path& dataRoot,
+                             const QString& ns)
+    : prefs_(std::move(prefs)),
+      ns_(ns),
+      tenant_(*prefs_, [ns] { return std::optional<QString>(ns); }),
+      bundles_(AtomicWriteQueue::instance(), Cloud::local(), &tenant_),
+      drafts_({dataRoot, ns, prefs_.get(), &bundles_}),
+      portfolio_({dataRoot, ns, prefs_.get(), &bundles_}) {}
+
+const Provider<std::filesystem::path> libraryDataRootProvider([](ProviderRef&) {
+  return std::filesystem::path(
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String());
+});
+
+namespace {
+
+// An editor's last save may end after the workspace, and the provider that made its
+// stores, are gone: the stores it writes through stay for the process's life (never
+// destroyed, so no exit-time order of statics can reach them).
+std::shared_ptr<LibraryStores> keptAlive(std::shared_ptr<LibraryStores> stores) {
+  static auto* const kept = new std::vector<std::shared_ptr<LibraryStores>>();
+  kept->push_back(stores);
+  return stores;
+}
+
+}  // namespace
+
+const Provider<std::shared_ptr<LibraryStores>> libraryStoresProvider(
+    [](ProviderRef& ref) -> std::shared_ptr<LibraryStores> {
+      ref.watch(canvasHostConfigProvider);
+      // Another owner of the library, another set of stores.
+      ref.watch(canvasTenancyProvider);
+      const std::optional<QString> ns = PortfolioNamespace::currentOrNone();
+      if (!ns) return nullptr;
+      return keptAlive(std::make_shared<LibraryStores>(ref.read(preferencesProvider),
+                                                       ref.watch(libraryDataRootProvider), *ns));
+    });
+
+}  // namespace orv::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+// The project stores of the installed storage namespace, as the editor and the portfolio
+// reach them: the bundle writer, the drafts and the finished projects.
+
+#include <filesystem>
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "platform/src/provider_container.h"
+
+namespace orv::ui {
+
+class LibraryStores {
+ public:
+  LibraryStores(std::shared_ptr<Preferences> prefs, const std::filesystem::path& dataRoot, const QString& ns);
+  LibraryStores(const LibraryStores&) = delete;
+  LibraryStores& operator=(const LibraryStores&) = delete;
+
+  DraftsStore& drafts() { return drafts_; }
+  PortfolioStore& portfolio() { return portfolio_; }
+  ProjectBundleStore& bundles() { return bundles_; }
+  const QString& ns() const { return ns_; }
+
+ private:
+  std::shared_ptr<Preferences> prefs_;
+  QString ns_;
+  TenantPrefs tenant_;
+  ProjectBundleStore bundles_;
+  DraftsStore drafts_;
+  PortfolioStore portfolio_;
+};
+
+// Where the libraries keep their folders: the application's data folder (tests override it).
+extern const Provider<std::filesystem::path> libraryDataRootProvider;
+// The stores of the namespace installed when first read; none while no namespace is
+// installed. Depends on the host configuration and the storage tenancy, so a new host or
+// library owner reads the namespace again.
+extern const Provider<std::shared_ptr<LibraryStores>> libraryStoresProvider;
+
+}  // namespace orv::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+// The portfolio over the workspace: the drafts of the storage namespace, newest first, and
+// "new project". Opening one asks the workspace to switch the mounted project in place.
+
+#include <qcoro/qcorotask.h>
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/workspace/esito_cambio_progetto.h"
+#include "orv_canvas_ui/src/features/design/workspace/richiesta_apertura_progetto.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "platform/src/json.h"
+
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace orv::ui {
+
+class LibraryStores;
+
+class PortfolioWorkspace : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr const char* kObjectName = "portfolio-workspace";
+
+  struct Comandi {
+    std::function<void()> close;
+    std::function<void(WorkspaceMegaSection)> goToSection;
+    std::function<QCoro::Task<EsitoCambioProgetto>(RichiestaAperturaProgetto)> openProject;
+  };
+
+  // Without stores (no storage namespace yet) the list is empty; new projects still open.
+  PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Comandi comandi, QWidget* parent = nullptr);
+
+  // Reads the draft rows again.
+  void reload();
+  // Opens a draft by id, or a new project with none; ignored while another open runs.
+  void apri(RichiestaAperturaProgetto richiesta);
+  bool aperturaInCorso() const { return opening_; }
+  QListWidget& drafts() const { return *list_; }
+
+  // Live draft rows, most recently changed first.
+  static std::vector<Json> newestFirst(std::vector<Json> rows);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QCoro::Task<> apriInPosto(RichiestaAperturaProgetto richiesta);
+
+  std::shared_ptr<LibraryStores> stores_;
+  Comandi comandi_;
+  QListWidget* list_;
+  QPushButton* newProject_;
+  bool opening_ = false;
+};
+
+}  // namespace orv::ui

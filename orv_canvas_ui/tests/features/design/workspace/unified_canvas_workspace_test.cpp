@@ -1,0 +1,313 @@
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+// The workspace on a real library in a temporary folder, with frames and timers by hand.
+struct Studio {
+  testing::TempDir dir;
+  ManualFrameScheduler frames;
+  ManualTimerService timers{1'700'000'000'000'000};
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<UnifiedCanvasWorkspace> workspace;
+
+  Studio() {
+    ProjectBundleGc::clearRefCache();
+    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        frameSchedulerProvider.overrideWithValue(&frames),
+        canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+        preferencesProvider.overrideWithValue(std::make_shared<MemoryPreferences>()),
+        libraryDataRootProvider.overrideWithValue(dir.path())});
+    UnifiedCanvasWorkspaceOptions options{.frames = &frames, .timers = &timers};
+    options.editorMounted = [](DesignScreen& editor) {
+      CanvasStateAccessors(editor.state())._tool(DrawTool::pen);
+    };
+    workspace = std::make_unique<UnifiedCanvasWorkspace>(*container, nullptr, std::move(options));
+    workspace->resize(1200, 800);
+    // The start-up's frames.
+    frames.flushMicrotasks();
+    frames.pumpFrame();
+    frames.pumpFrame();
+  }
+  ~Studio() {
+    workspace.reset();
+    settle([] { return false; }, 200);
+    PortfolioNamespace::clear();
+  }
+
+  UnifiedCanvasWorkspaceState& s() { return workspace->state(); }
+  DesignScreen* editor() { return workspace->mountedEditor(); }
+  WorkspaceMegaSection section() { return container->read(workspaceSectionProvider).active; }
+  bool shown(WorkspaceStackLayer layer) { return !workspace->layer(layer)->isHidden(); }
+  bool editorHostIgnoresPointers() {
+    return workspace->layer(WorkspaceStackLayer::editor)->testAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  // Frames, timers and worker results until the condition holds or the time is up.
+  bool settle(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+      frames.pumpFrame();
+      frames.flushMicrotasks();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+  }
+  // A new editor is mounted and past its first frame.
+  bool started(DesignScreen* not_ = nullptr) {
+    return settle([&] { return editor() && editor() != not_ && editor()->state()._draftId.has_value(); });
+  }
+  void clickNewProject() {
+    QTest::mouseClick(workspace->portfolio()->findChild<QPushButton*>("portfolio-new-project"),
+                      Qt::LeftButton);
+  }
+  std::size_t strokes() { return (*CanvasStateAccessors(editor()->state())._layers())[0]->strokes.size(); }
+  void drag() {
+    DesignCanvasArea& area = editor()->canvasArea();
+    const QPoint from = (area.viewerOrigin() + QPointF(80, 200)).toPoint();
+    const QPoint to = (area.viewerOrigin() + QPointF(300, 260)).toPoint();
+    QTest::mousePress(&area, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i) QTest::mouseMove(&area, from + (to - from) * i / 12, 5);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, to);
+  }
+  void openPortfolio() { WorkspaceNavController(s())._flyToSection(WorkspaceMegaSection::portfolio); }
+};
+
+TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
+  Studio studio;
+  EXPECT_EQ(studio.editor(), nullptr);
+  EXPECT_TRUE(studio.s()._progettoMontato.value().vuoto);
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
+  EXPECT_TRUE(studio.container->read(canvasBackControllerProvider)->hasBoundHandler());
+  // Closing the portfolio with nothing mounted keeps it.
+  WorkspaceNavController(studio.s())._closeFullscreenSections();
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
+}
+
+TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {
+  Studio studio;
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::portfolio));
+  studio.drag();
+  ASSERT_EQ(studio.strokes(), 1u);
+  const QString draftA = *studio.editor()->state()._draftId;
+  DesignScreen* editorA = studio.editor();
+  studio.timers.advance(1000);
+
+  studio.openPortfolio();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started(editorA));
+  const int generationB = studio.s()._progettoMontato.value().generazione;
+  studio.drag();
+  studio.drag();
+  const QString draftB = *studio.editor()->state()._draftId;
+  EXPECT_NE(draftA, draftB);
+
+  studio.openPortfolio();
+  QListWidget& list = studio.workspace->portfolio()->drafts();
+  ASSERT_EQ(list.count(), 1) << "A was saved by the switch; B is saved by the next";
+  EXPECT_EQ(list.item(0)->data(Qt::UserRole + 1).toString(), draftA);
+  studio.workspace->portfolio()->apri({.bozza = draftA});
+  ASSERT_TRUE(studio.settle([&] {
+    return studio.s()._progettoMontato.value().generazione == generationB + 1 && studio.editor() &&
+           !studio.editor()->state()._loadPending && studio.strokes() == 1;
+  }));
+  EXPECT_EQ(studio.editor()->state().draftId, draftA);
+
+  studio.openPortfolio();
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.item(0)->data(Qt::UserRole + 1).toString(), draftB) << "newest first";
+  const auto stores = studio.container->read(libraryStoresProvider);
+  EXPECT_TRUE(stores->drafts().loadProjectSource(draftB).has_value());
+}
+
+TEST(UnifiedCanvasWorkspace, OpeningTheMountedDraftClosesThePortfolioAndSwitchesNothing) {
+  Studio studio;
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.drag();
+  DesignScreen* first = studio.editor();
+  studio.timers.advance(1000);
+  studio.openPortfolio();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started(first));
+  DesignScreen* mounted = studio.editor();
+  const QString draft = *mounted->state()._draftId;
+  studio.s()._progettoMontato.setValue(studio.s()._progettoMontato.value());  // a rebuild changes nothing
+  EXPECT_EQ(studio.editor(), mounted);
+  // The mounted record names the draft only once it was opened by id.
+  studio.openPortfolio();
+  studio.workspace->portfolio()->apri({.bozza = draft});
+  studio.settle([&] { return !studio.workspace->portfolio()->aperturaInCorso(); });
+  EXPECT_EQ(studio.s()._progettoMontato.value().bozza, draft);
+  DesignScreen* byId = studio.editor();
+  studio.openPortfolio();
+  studio.workspace->portfolio()->apri({.bozza = draft});
+  studio.settle([&] { return !studio.workspace->portfolio()->aperturaInCorso(); });
+  EXPECT_EQ(studio.editor(), byId) << "already mounted: same editor";
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::portfolio));
+}
+
+TEST(UnifiedCanvasWorkspace, ASectionWithNothingMountedMountsABlankEditorAndFliesTwoFramesLater) {
+  Studio studio;
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::genera);
+  ASSERT_NE(studio.editor(), nullptr);
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
+  const auto bridge = studio.container->read(designScreenBridgeProvider);
+  std::vector<QPointF> pans;
+  std::vector<WorkspaceMegaSection> sheets;
+  studio.frames.pumpFrame();
+  bridge->panViewportToScenePoint = [&](QPointF p, std::optional<double>) { pans.push_back(p); };
+  bridge->activateMotherZoneSheet = [&](WorkspaceMegaSection s) { sheets.push_back(s); };
+  EXPECT_TRUE(pans.empty());
+  studio.frames.pumpFrame();
+  ASSERT_EQ(pans.size(), 1u);
+  const QSizeF size = bridge->zoneCanvasSize;
+  EXPECT_EQ(pans[0], QPointF(3200, 3200) + QPointF(size.width() / 2, size.height() / 2)) << "the editor zone";
+  EXPECT_EQ(sheets, (std::vector<WorkspaceMegaSection>{WorkspaceMegaSection::editor}));
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
+
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::stima);
+  EXPECT_EQ(pans.back(), QPointF(400, 6000) + QPointF(size.width() / 2, size.height() / 2));
+  EXPECT_EQ(sheets.size(), 1u) << "no sheet in the estimate zone";
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::stima);
+  bridge->zoneCanvasSize = QSizeF(0, 0);
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::editor);
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::stima) << "no flight before the editor's layout";
+}
+
+TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose) {
+  Studio studio;
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  struct Case {
+    WorkspaceMegaSection section;
+    WorkspaceStackLayer layer;
+  };
+  for (const Case c :
+       {Case{WorkspaceMegaSection::scuola, WorkspaceStackLayer::scuolaOverlay},
+        Case{WorkspaceMegaSection::manichino, WorkspaceStackLayer::manichinoOverlay},
+        Case{WorkspaceMegaSection::fotoInstagram, WorkspaceStackLayer::fotoInstagramWorkspace}}) {
+    WorkspaceNavController(studio.s())._flyToSection(c.section);
+    EXPECT_TRUE(studio.shown(c.layer));
+    EXPECT_TRUE(studio.editorHostIgnoresPointers());
+    auto* panel = static_cast<WorkspaceSectionPanel*>(studio.workspace->layer(c.layer));
+    EXPECT_FALSE(panel->title().isEmpty());
+    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(studio.shown(c.layer));
+    EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
+  }
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::aiResultsStrip)) << "no AI job runs";
+}
+
+TEST(WorkspaceStackLayer, WhatEachLayerNeedsToShow) {
+  const WorkspaceStackFlags none{};
+  const WorkspaceStackFlags mannequin{.manichinoOpen = true};
+  const WorkspaceStackFlags portfolio{.portfolioOpen = true};
+  const WorkspaceStackFlags camera{.liveCameraOpen = true};
+  const WorkspaceStackFlags settingsUnderPortfolio{.portfolioOpen = true, .editorSettingsOpen = true};
+  struct Case {
+    WorkspaceStackLayer layer;
+    WorkspaceStackFlags flags;
+    bool shown;
+  };
+  const Case cases[] = {
+      {WorkspaceStackLayer::editor, portfolio, true},
+      {WorkspaceStackLayer::toolHud, none, true},
+      {WorkspaceStackLayer::toolHud, mannequin, false},
+      {WorkspaceStackLayer::colorPucks, mannequin, true},
+      {WorkspaceStackLayer::brushPucks, portfolio, false},
+      {WorkspaceStackLayer::colorPucks, camera, false},
+      {WorkspaceStackLayer::leftToolbar, mannequin, false},
+      {WorkspaceStackLayer::leftToolbar, camera, false},
+      {WorkspaceStackLayer::canvasToolOverlay, none, true},
+      {WorkspaceStackLayer::aiWaitPill, none, false},
+      {WorkspaceStackLayer::aiWaitPill, {.aiJobRunning = true}, true},
+      {WorkspaceStackLayer::editorSettingsPopup, settingsUnderPortfolio, false},
+      {WorkspaceStackLayer::editorSettingsPopup, {.editorSettingsOpen = true}, true},
+      {WorkspaceStackLayer::liveCamera, camera, true},
+      {WorkspaceStackLayer::portfolio, portfolio, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(workspaceLayerShown(c.layer, c.flags), c.shown) << workspaceLayerName(c.layer).toStdString();
+  }
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoOutsideTextFieldsOnly) {
+  Studio studio;
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.drag();
+  ASSERT_EQ(studio.strokes(), 1u);
+  QWidget* target = studio.editor();
+  QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(studio.strokes(), 1u) << "nothing to redo";
+  QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 0u);
+  QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(studio.strokes(), 1u);
+  QTest::keyClick(target, Qt::Key_Z, Qt::MetaModifier);
+  EXPECT_EQ(studio.strokes(), 0u);
+  QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(studio.strokes(), 1u);
+
+  auto* field = new QLineEdit(studio.workspace.get());
+  field->show();
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 1u) << "undo while typing belongs to the text";
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeavesTheKeyAlone) {
+  Studio studio;
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  auto back = studio.container->read(canvasBackControllerProvider);
+  EXPECT_FALSE(back->handleEscape()) << "started from the portfolio, showing only it";
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::scuola);
+  std::vector<int> closed;
+  back->registerOverlay([&] { closed.push_back(1); });
+  QTest::keyClick(studio.editor(), Qt::Key_Escape);
+  EXPECT_EQ(closed, (std::vector<int>{1})) << "the overlay registered last closes first";
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
+  QTest::keyClick(studio.editor(), Qt::Key_Escape);
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio))
+      << "started from the portfolio: back returns to it";
+}
+
+}  // namespace
+}  // namespace orv::ui
