@@ -14,6 +14,8 @@ class MetalCanvasCapabilitySet {
   static const MetalCanvasCapabilitySet& empty();
 
   bool has(const std::string& name) const { return names_.count(name) > 0; }
+  // Sorted by name.
+  const std::set<std::string>& names() const { return names_; }
   bool snapshot() const { return has("layerSnapshot"); }
   bool replayBatch() const { return has("strokeReplayBatch"); }
   bool blend() const { return has("blend"); }

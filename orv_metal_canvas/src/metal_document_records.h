@@ -20,15 +20,15 @@ struct MetalAffine {
 };
 
 struct MetalLayerSyncEntry {
-  std::string id;
+  std::string id{};
   bool visible = true;
   double opacity = 1;
   bool clip = false;
   bool lock = false;
   // The layer this one masks.
-  std::optional<std::string> maskOf;
+  std::optional<std::string> maskOf{};
   bool maskInv = false;
-  std::optional<std::string> group;
+  std::optional<std::string> group{};
   double groupOp = 1;
   std::string groupBlend = "normal";
   std::string blend = "normal";

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "platform/src/deep_link_source.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/avvio_design.h"
@@ -52,7 +53,11 @@ StartOptions parseStartOptions(const QStringList& arguments) {
 }
 
 int appMain(int argc, char** argv) {
+  // Engine images are drawn straight into the views that show them.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
+  // The editor starts the in-process engine when it opens.
+  orv::ui::richiediAccensioneMotore();
   QStringList userArguments = QApplication::arguments();
   if (!userArguments.isEmpty()) userArguments.removeFirst();
   const StartOptions options = parseStartOptions(userArguments);

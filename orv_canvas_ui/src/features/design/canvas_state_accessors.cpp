@@ -433,7 +433,10 @@ bool CanvasStateAccessors::_grigioSenzaGpu() const {
 }
 
 bool CanvasStateAccessors::gpuCanvasShown() const {
-  return metal::MetalCanvasController::nativoInterno() && s_._metalCanvas && !_grigioSenzaGpu();
+  // The engine shows only once its view has created the canvas; until then (no view
+  // mounted, or no OpenGL) the CPU painter keeps drawing everything.
+  return metal::MetalCanvasController::nativoInterno() && s_._metalCanvas && s_._metalCanvas->handle() &&
+         !_grigioSenzaGpu();
 }
 
 bool CanvasStateAccessors::toolUsesPenInk() const {

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/provider_container.h"
@@ -22,9 +23,12 @@ struct InProcessEngine {
   InProcessEngine& operator=(const InProcessEngine&) = delete;
 };
 
-// The engine installed and this screen's GPU canvas client made, as the start-up does.
+// The engine installed and this screen's GPU canvas client made with its canvas created, as
+// the start-up and the engine view do.
 inline void giveGpuClient(DesignScreenState& state) {
-  state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+  state._metalCanvas =
+      std::make_shared<metal::MetalCanvasController>(std::make_shared<metal::testing::RecordingMessenger>());
+  state._metalCanvas->initialize(4, 4);
 }
 
 // An application container of the editor's and the workspace's providers.

@@ -1,5 +1,6 @@
 #include <QString>
 
+#include "orv_design_core/src/gpu/motore/gpu_batch_result.h"
 #include "orv_design_core/src/gpu/motore/gpu_layer_entry.h"
 #include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 
@@ -20,6 +21,11 @@ std::string toString(const GpuLayerPixels& p) {
 std::string toString(const GpuSnapshotResult& r) {
   return std::string("gpuSnapshot(ok:") + (r.ok ? "true" : "false") + ", bytes:" + std::to_string(r.bytes) +
          ")";
+}
+
+std::string toString(const GpuBatchResult& r) {
+  return "gpuBatch(calls:" + std::to_string(r.calls) + ", applied:" + std::to_string(r.applied) + "/" +
+         std::to_string(r.ops) + ")";
 }
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
 #include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 
@@ -100,8 +101,13 @@ void Rigioco::tratto(const TrattoDaRigiocare& t, double anni) {
     if (l_.zona) chiudiZonaDelTratto(l_, w_, h_);
     return;
   }
-  // Fills and smudges are drawn by their own passes; a replay carries them through untouched.
-  if (c.kind == GpuBrushKind::riempimento || c.kind == GpuBrushKind::sfumino) {
+  if (c.kind == GpuBrushKind::riempimento) {
+    posaInsieme();
+    riempiSuInchiostro(l_, w_, h_, t.campioni, c.rgba);
+    return;
+  }
+  // Smudges are drawn by their own pass; a replay carries them through untouched.
+  if (c.kind == GpuBrushKind::sfumino) {
     posaInsieme();
     return;
   }

@@ -7,6 +7,7 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
+#include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 
@@ -127,7 +128,10 @@ void MotoreGpu::appendPointerSamples(const std::vector<GpuPointerSample>& campio
 void MotoreGpu::endStroke() {
   timbratore.reset();
   specchi.imposta({});
-  // Fill samples are handed to the fill pass, which lays them onto the ink.
+  if (campioniDiRiempimento) {
+    const LivelloGpuPtr l = documento.risolvi(std::nullopt);
+    if (l && haMisura()) riempiSuInchiostro(*l, larghezza, altezza, *campioniDiRiempimento, config.rgba);
+  }
   campioniDiRiempimento.reset();
   if (LivelloGpuPtr l = std::move(livelloDalVivo)) fondiCopertura(*l, larghezza, altezza);
   livelloDalVivo.reset();

@@ -1,16 +1,32 @@
 #pragma once
 
-// Recolouring painted ink inside a bucket region: the colour matrix that moves the seed
-// colour to the fill colour while the line colour stays, and its drawing.
+// Recolouring painted ink inside a bucket region: the seed and line colours measured from
+// a layer's pixels, the colour matrix that moves the seed colour to the fill colour while
+// the line colour stays, its drawing, and the one place a finished fill stroke reaches a
+// layer's ink.
 
 #include <QImage>
 #include <QPainterPath>
 #include <array>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/ricolora.h"
+#include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
 
 namespace orv {
+
+class LivelloGpu;
+
+std::optional<Ricolora> ricoloraDaCampioni(const std::vector<GpuPointerSample>& campioni);
+// Straight red, green, blue of the premultiplied BGRA pixel at byte `i`.
+std::array<int, 3> _nonPremoltiplicato(const std::vector<std::uint8_t>& bgra, std::size_t i);
+// None for a seed outside the image or of alpha 32 or less (a tap on empty ink fills).
+std::optional<Ricolora> ricoloraDaPixel(const std::vector<std::uint8_t>& bgra, int width, int height, int x,
+                                        int y, const MascheraRiempimento& mask);
 
 // 4 × 5 row-major matrix on straight colour; the fifth column is in 0..255 units.
 // fill: the fill colour's red, green and blue in 0..1.
@@ -20,5 +36,10 @@ std::array<float, 20> matriceRicolora(const Ricolora& ricolora, const std::array
 // replacing what lies there; alpha stays. Nothing for a path without area.
 void ricoloraSuTela(Canvas& canvas, const QImage& ink, const QPainterPath& path, const Ricolora& ricolora,
                     const std::array<double, 4>& rgba);
+
+// Recolours the layer's ink inside the fill when the stroke carries recolour data, else
+// paints the fill under the layer's lines.
+void riempiSuInchiostro(LivelloGpu& livello, int width, int height,
+                        const std::vector<GpuPointerSample>& campioni, const std::array<double, 4>& rgba);
 
 }  // namespace orv

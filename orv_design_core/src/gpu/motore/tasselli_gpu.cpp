@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 
 namespace orv {
 
@@ -81,14 +82,17 @@ GpuImage TasselliGpu::posaSu(const GpuImage& base) {
 }
 
 void TasselliGpu::disegna(TelaGpu& tela, const GpuImage& base, const std::optional<MatriceColore>& filtro,
-                          double) const {
+                          double scala) const {
   if (!tasselli_.empty()) {
     const QRectF area(0, 0, larghezza_, altezza_);
     tela.saveLayer(area, PaintGpu{1, OpGpu::srcOver, filtro, false});
     _disegnaSotto(tela, base, area);
     tela.restore();
   } else if (base) {
-    tela.drawImage(base, QPointF(0, 0), PaintGpu{1, OpGpu::srcOver, filtro, true});
+    // Zoomed out, laid ink shows averaged; coverage tinted through a filter shows as sampled.
+    const std::optional<double> lato = filtro ? std::nullopt : latoDellaMedia(scala);
+    if (!lato || !disegnaMediaGpu(tela, base, QPointF(0, 0), *lato))
+      tela.drawImage(base, QPointF(0, 0), PaintGpu{1, OpGpu::srcOver, filtro, true});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/tela_gpu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,29 @@ std::shared_ptr<const MediaDellImmagine> mediaDellaBitmap(const QImage& image, d
   cache.emplace_front(key, std::make_shared<const MediaDellImmagine>(image, QPointF(0, 0), lato));
   if (cache.size() > kMaxMedie) cache.pop_back();
   return cache.front().second;
+}
+
+bool disegnaMediaGpu(TelaGpu& tela, const GpuImage& image, QPointF offset, double lato) {
+  const std::shared_ptr<const ProgrammaVistaFiltrata> programma = vistaFiltrata();
+  ContestoGpu* c = ContestoGpu::instance();
+  if (!programma || !c || !image) return false;
+  QOpenGLShaderProgram* p = c->programma(QStringLiteral("vista_filtrata"), programma->sorgente.toUtf8());
+  if (!p) return false;
+  tela.usaProgramma(*p, OpGpu::srcOver);
+  auto& gl = c->gl();
+  std::array<float, 32> u{};
+  u[0] = float(offset.x());
+  u[1] = float(offset.y());
+  u[2] = float(image->width());
+  u[3] = float(image->height());
+  u[4] = float(lato);
+  gl.glUniform1fv(p->uniformLocation("uF"), 32, u.data());
+  gl.glActiveTexture(GL_TEXTURE0);
+  gl.glBindTexture(GL_TEXTURE_2D, image->id());
+  gl.glBindSampler(0, c->campionatore(false));
+  p->setUniformValue("uTex0", 0);
+  tela.quad(QRectF(offset, QSizeF(image->width(), image->height())));
+  return true;
 }
 
 }  // namespace orv

@@ -14,8 +14,11 @@
 #include <optional>
 
 #include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
 
 namespace orv {
+
+class TelaGpu;
 
 // The loaded filtered-view program (the source of "shaders/vista_filtrata.frag").
 struct ProgrammaVistaFiltrata {
@@ -66,5 +69,12 @@ class MediaDellImmagine {
 // The cached view of the image for the side, made anew (at offset 0) when the side
 // differs from the cached one's. The cache holds a few recent images.
 std::shared_ptr<const MediaDellImmagine> mediaDellaBitmap(const QImage& image, double lato);
+
+// The engine's averaged view: draws the image (top-left at offset, drawing coordinates)
+// source-over, each output pixel the mean of a lato x lato square of it, through the
+// filtered-view program. One program serves every image (its inputs are set per draw), so
+// there are no per-image instances to dispose. False, drawing nothing, while the program is
+// not loaded or does not compile here.
+bool disegnaMediaGpu(TelaGpu& tela, const GpuImage& image, QPointF offset, double lato);
 
 }  // namespace orv

@@ -1,6 +1,6 @@
 // The engine's composition against the CPU paint pass over the same pixels: blend modes,
 // groups and clipping through DesignCanvasPainter, masks against the CPU compositor
-// masking by hand.
+// masking by hand; the averaged view of a zoomed-out image against its CPU twin.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -249,6 +250,32 @@ TEST_F(GpuCpuParity, MaskLayersCutAsTheCpuCompositorDoesByHand) {
     compositeImage(CanvasBlendMode::srcOver, tagliato, cpu, QPoint(), 0.8f);
     EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << invertita;
   }
+}
+
+TEST_F(GpuCpuParity, TheAveragedViewOfAZoomedOutImageMatchesItsCpuTwin) {
+  ASSERT_TRUE(caricaVistaFiltrata());
+  const QImage img = contenuto(3);
+  const GpuImage g = immagineDaQImage(img);
+  for (const double scala : {0.5, 0.25}) {
+    const double lato = *latoDellaMedia(scala);
+    const int w = int(kW * scala);
+    const int h = int(kH * scala);
+    bool disegnata = false;
+    const GpuImage gpu = immagineDa(w, h, [&](TelaGpu& t) {
+      t.scale(scala, scala);
+      disegnata = disegnaMediaGpu(t, g, QPointF(0, 0), lato);
+    });
+    ASSERT_TRUE(disegnata);
+    QImage cpu(w, h, QImage::Format_ARGB32_Premultiplied);
+    cpu.fill(Qt::transparent);
+    {
+      QPainterCanvas canvas(cpu);
+      canvas.scale(scala, scala);
+      MediaDellImmagine(img, QPointF(0, 0), lato).disegna(canvas, QRectF(0, 0, kW, kH));
+    }
+    EXPECT_LE(differenzaMassima(comeRgba(comeQImage(gpu)), comeRgba(cpu)), kTolleranzaComposito) << scala;
+  }
+  impostaVistaFiltrata(nullptr);
 }
 
 }  // namespace

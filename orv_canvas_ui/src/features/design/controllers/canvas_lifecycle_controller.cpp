@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_app_lifecycle_flusher.h"
@@ -17,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 
 namespace orv::ui {
 namespace {
@@ -37,6 +39,7 @@ auto readOr(F read, decltype(read()) fallback) {
 }  // namespace
 
 void CanvasLifecycleController::initState() {
+  accendiMotoreUnicoSeRichiesto();
   DesignScreenState* state = &s_;
   if (!s_._lifecycleFlusher) {
     s_._lifecycleFlusher = std::make_shared<DesignAppLifecycleFlusher>(
@@ -50,8 +53,10 @@ void CanvasLifecycleController::initState() {
   s_._memBudgetTimer = s_._timers().periodic(kMemBudgetPeriodUs, [state, alive = s_._aliveToken()] {
     if (alive.isAlive() && !state->_disposing) DesignScreenMemoryBudget(*state)._memBudgetTick();
   });
-  if (metal::MetalCanvasController::nativoInterno() && !s_._metalCanvas)
+  if (metal::MetalCanvasController::nativoInterno() && !s_._metalCanvas) {
     s_._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    s_._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(s_._metalCanvas, s_._frames());
+  }
   if (s_._transformListener == 0) {
     DesignScreenState& s = s_;
     s_._transformListener = s_._viewport().transformController().addListener([&s, alive = s_._aliveToken()] {

@@ -31,6 +31,10 @@
 #include "platform/src/text_edit_controller.h"
 #include "platform/src/timer_service.h"
 
+namespace orv::metal {
+class MetalCanvasStrokeBatcher;
+}  // namespace orv::metal
+
 namespace orv::ui {
 
 // The live tuning the editor starts with, before any tuning file or slider changes it.
@@ -95,6 +99,8 @@ class CanvasToolController {
       std::make_shared<const metal::MetalCanvasGeometry>(1.0, 1.0, 1.0);
   // The GPU canvas client the start-up makes once the engine is installed.
   metal::MetalCanvasControllerPtr _metalCanvas;
+  // Sends the live stroke's samples to that client once per frame.
+  std::shared_ptr<metal::MetalCanvasStrokeBatcher> _metalBatcher;
 
   // GPU document mirror.
   QHash<QString, int> _gpuLayerSlots;

@@ -1,6 +1,8 @@
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 
+#include "orv_canvas_ui/src/features/design/gpu/vista_motore_unico.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_canvas_view.h"
 
 namespace orv::ui {
 
@@ -34,6 +36,11 @@ std::shared_ptr<NativoMotoreUnico> accendiMotoreUnico() {
     acceso()->impostaMisura(_misuraRegistrata());
   }
   metal::MetalCanvasController::usaNativoInterno(acceso());
+  metal::MetalCanvasView::vistaInterna() = [](std::int64_t textureId) -> QWidget* {
+    if (const std::shared_ptr<MotoreGpu> motore = acceso()->motore(textureId))
+      return new VistaMotoreUnico(motore);
+    return new QWidget;
+  };
   return acceso();
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 
 namespace orv::ui {
 namespace {
@@ -51,6 +53,7 @@ TEST(CanvasLifecycleController, DisposeStopsTheViewListenerAndPendingTimers) {
   DesignScreenState state{DesignScreenServices{.timers = &timers}};
   CanvasStateAccessors a(state);
   CanvasLifecycleController(state).initState();
+  giveGpuClient(state);  // the engine view made its canvas: the GPU shows
   state._vistaFerma();
   a._transformCtrl().setValue(zoomed(4));  // arms the sharp ink
   EXPECT_EQ(timers.pendingCount(), 2) << "the sharp ink and the memory tick";
@@ -61,6 +64,22 @@ TEST(CanvasLifecycleController, DisposeStopsTheViewListenerAndPendingTimers) {
   EXPECT_EQ(state._transformListener, 0u);
   timers.advance(1'000'000);
   EXPECT_FALSE(state._sharpInkShown.value());
+}
+
+TEST(CanvasLifecycleController, AStartUpThatAskedForTheEngineSwitchesItOnButDrawsOnTheCpuUntilACanvasExists) {
+  richiediAccensioneMotore();
+  DesignScreenState state{DesignScreenServices{}};
+  CanvasLifecycleController(state).initState();
+  richiediAccensioneMotore(false);
+  EXPECT_EQ(metal::MetalCanvasController::nativoInterno(), motoreUnicoAcceso());
+  ASSERT_TRUE(state._metalCanvas);
+  EXPECT_TRUE(state._metalBatcher);
+  EXPECT_EQ(state._metalBatcher->controller(), state._metalCanvas);
+  CanvasStateAccessors a(state);
+  a._tool(DrawTool::pen);
+  EXPECT_FALSE(a._metalCanvasOverlayVisible());
+  EXPECT_FALSE(a._metalCanvasInputActive());
+  metal::MetalCanvasController::usaNativoInterno(nullptr);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_canvas_view.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -83,6 +87,25 @@ TEST_F(VistaMotoreUnicoTest, RepaintsWhenTheEngineChanges) {
   motore->notifyListeners();
   QTest::qWait(50);
   EXPECT_EQ(view.dipinti(), hidden);
+}
+
+TEST_F(VistaMotoreUnicoTest, TheCanvasViewShowsTheInProcessEngineOnceTheStartUpRan) {
+  accendiMotoreUnico();
+  ManualFrameScheduler frames;
+  auto controller = std::make_shared<metal::MetalCanvasController>();
+  metal::MetalCanvasView view({controller,
+                               std::make_shared<const metal::MetalCanvasGeometry>(150, 100, 1),
+                               {},
+                               {},
+                               QStringLiteral("superficie")},
+                              frames);
+  frames.pumpFrame();
+  ASSERT_TRUE(view.surface());
+  EXPECT_TRUE(dynamic_cast<VistaMotoreUnico*>(view.surface()));
+  EXPECT_EQ(view.surface()->size(), QSize(150, 100));
+  EXPECT_EQ(motoreUnicoAcceso()->motore(*controller->handle())->larghezza, 300);
+  controller->dispose();
+  metal::MetalCanvasController::usaNativoInterno(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+#include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace orv {
+
+namespace {
+
+std::size_t areaOf(int width, int height) {
+  return width > 0 && height > 0 ? std::size_t(width) * std::size_t(height) : 0;
+}
+
+bool fitsPixels(const std::vector<std::uint8_t>& pixels, int width, int height) {
+  return width > 0 && height > 0 && pixels.size() >= areaOf(width, height) * 4;
+}
+
+double cross(QPointF u, QPointF v) {
+  return u.x() * v.y() - u.y() * v.x();
+}
+
+// Directed boundary edges between pixel corners, kept in the order they were added.
+class BordiDellaMaschera {
+ public:
+  void aggiungi(std::int64_t from, std::int64_t to) {
+    auto [it, nuovo] = uscite_.try_emplace(from);
+    if (nuovo) ordine_.push_back(from);
+    it->second.push_back(to);
+  }
+  const std::vector<std::int64_t>& ordine() const { return ordine_; }
+  std::vector<std::int64_t>& uscite(std::int64_t corner) { return uscite_[corner]; }
+
+ private:
+  std::unordered_map<std::int64_t, std::vector<std::int64_t>> uscite_;
+  std::vector<std::int64_t> ordine_;
+};
+
+BordiDellaMaschera bordiDi(const MascheraRiempimento& mask, int width, int height) {
+  BordiDellaMaschera bordi;
+  const std::int64_t row = width + 1;
+  const auto inside = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < width && y < height && mask[std::size_t(y) * width + x];
+  };
+  const auto corner = [row](int x, int y) { return std::int64_t(y) * row + x; };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (!inside(x, y)) continue;
+      if (!inside(x, y - 1)) bordi.aggiungi(corner(x, y), corner(x + 1, y));
+      if (!inside(x + 1, y)) bordi.aggiungi(corner(x + 1, y), corner(x + 1, y + 1));
+      if (!inside(x, y + 1)) bordi.aggiungi(corner(x + 1, y + 1), corner(x, y + 1));
+      if (!inside(x - 1, y)) bordi.aggiungi(corner(x, y + 1), corner(x, y));
+    }
+  return bordi;
+}
+
+// At a corner where two mask pixels touch diagonally, turns towards the pixel being traced.
+std::size_t sceltaAlBivio(const std::vector<std::int64_t>& uscite, std::int64_t prev, std::int64_t h,
+                          std::int64_t row) {
+  const auto punto = [row](std::int64_t n) { return QPointF(double(n % row), double(n / row)); };
+  const QPointF in = punto(h) - punto(prev);
+  std::size_t best = 0;
+  double bestCross = cross(in, punto(uscite[0]) - punto(h));
+  for (std::size_t k = 1; k < uscite.size(); ++k) {
+    const double c = cross(in, punto(uscite[k]) - punto(h));
+    if (c > bestCross) {
+      best = k;
+      bestCross = c;
+    }
+  }
+  return best;
+}
+
+std::vector<std::int64_t> traccia(BordiDellaMaschera& bordi, std::int64_t start, std::int64_t row) {
+  std::vector<std::int64_t> out{start};
+  std::int64_t cur = start;
+  std::size_t scelta = 0;
+  for (;;) {
+    std::vector<std::int64_t>& uscite = bordi.uscite(cur);
+    const std::int64_t h = uscite[scelta];
+    uscite.erase(uscite.begin() + std::ptrdiff_t(scelta));
+    const std::int64_t prev = cur;
+    cur = h;
+    if (cur == start) break;
+    out.push_back(cur);
+    const std::vector<std::int64_t>& dopo = bordi.uscite(cur);
+    if (dopo.empty()) break;
+    scelta = dopo.size() == 1 ? 0 : sceltaAlBivio(dopo, prev, cur, row);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool simileAlSeme(const std::vector<std::uint8_t>& pixels, std::size_t i,
+                  const std::array<std::uint8_t, 4>& seme, int tolleranza) {
+  for (std::size_t k = 0; k < 4; ++k)
+    if (std::abs(int(pixels[i * 4 + k]) - int(seme[k])) > tolleranza) return false;
+  return true;
+}
+
+MascheraRiempimento mascheraRiempimento(const std::vector<std::uint8_t>& pixels, int width, int height, int x,
+                                        int y, int crescita, int tolleranza) {
+  MascheraRiempimento mask(areaOf(width, height), 0);
+  if (!fitsPixels(pixels, width, height) || x < 0 || y < 0 || x >= width || y >= height) return mask;
+  const std::size_t w = std::size_t(width);
+  const std::size_t s = std::size_t(y) * w + std::size_t(x);
+  const std::array<std::uint8_t, 4> seme{pixels[s * 4], pixels[s * 4 + 1], pixels[s * 4 + 2],
+                                         pixels[s * 4 + 3]};
+  const auto open = [&](std::size_t i) { return !mask[i] && simileAlSeme(pixels, i, seme, tolleranza); };
+  std::vector<std::size_t> stack{s};
+  while (!stack.empty()) {
+    const std::size_t i = stack.back();
+    stack.pop_back();
+    if (!open(i)) continue;
+    const std::size_t rowStart = i - i % w;
+    std::size_t l = i;
+    std::size_t r = i;
+    while (l > rowStart && open(l - 1)) --l;
+    while (r + 1 < rowStart + w && open(r + 1)) ++r;
+    std::fill(mask.begin() + std::ptrdiff_t(l), mask.begin() + std::ptrdiff_t(r) + 1, 1);
+    const std::size_t row = i / w;
+    for (const std::size_t ny : {row - 1, row + 1}) {
+      if (ny >= std::size_t(height)) continue;  // row − 1 of row 0 wraps past the end
+      bool prevOpen = false;
+      for (std::size_t c = l - rowStart; c <= r - rowStart; ++c) {
+        const bool o = open(ny * w + c);
+        if (o && !prevOpen) stack.push_back(ny * w + c);
+        prevOpen = o;
+      }
+    }
+  }
+  return crescita > 0 ? _cresci(std::move(mask), width, height, crescita) : mask;
+}
+
+MascheraRiempimento _cresci(MascheraRiempimento mask, int width, int height, int n) {
+  if (areaOf(width, height) != mask.size()) return mask;
+  for (int pass = 0; pass < n; ++pass) {
+    MascheraRiempimento next = mask;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (mask[std::size_t(y) * width + x]) continue;
+        bool vicino = false;
+        for (int dy = -1; dy <= 1 && !vicino; ++dy)
+          for (int dx = -1; dx <= 1 && !vicino; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            vicino = nx >= 0 && ny >= 0 && nx < width && ny < height && mask[std::size_t(ny) * width + nx];
+          }
+        if (vicino) next[std::size_t(y) * width + x] = 1;
+      }
+    mask = std::move(next);
+  }
+  return mask;
+}
+
+int tolleranzaDaAllarga(double allarga) {
+  if (std::isnan(allarga)) return 0;
+  return int(std::round(std::clamp(allarga, 0.0, 100.0) * 255 / 100));
+}
+
+double allargaDopo(double allarga, double dx) {
+  return std::clamp(allarga + dx * 100 / 300, 0.0, 100.0);
+}
+
+std::vector<Contorno> contorniMaschera(const MascheraRiempimento& mask, int width, int height,
+                                       double semplifica) {
+  std::vector<Contorno> out;
+  if (areaOf(width, height) == 0 || mask.size() < areaOf(width, height)) return out;
+  BordiDellaMaschera bordi = bordiDi(mask, width, height);
+  const std::int64_t row = width + 1;
+  for (const std::int64_t start : bordi.ordine()) {
+    while (!bordi.uscite(start).empty()) {
+      Contorno punti;
+      for (const std::int64_t n : traccia(bordi, start, row))
+        punti.emplace_back(double(n % row), double(n / row));
+      out.push_back(_semplifica(punti, semplifica));
+    }
+  }
+  return out;
+}
+
+Contorno _semplifica(const Contorno& contorno, double tolleranza) {
+  const std::size_t n = contorno.size();
+  if (n < 3) return contorno;
+  Contorno angoli;
+  for (std::size_t i = 0; i < n; ++i) {
+    const QPointF p = contorno[i];
+    if (cross(p - contorno[(i + n - 1) % n], contorno[(i + 1) % n] - p) != 0) angoli.push_back(p);
+  }
+  if (angoli.size() < 4 || !(tolleranza > 0)) return angoli;
+  std::size_t j = 0;
+  double lontano = -1;
+  for (std::size_t i = 0; i < angoli.size(); ++i) {
+    const QPointF d = angoli[i] - angoli[0];
+    const double q = d.x() * d.x() + d.y() * d.y();
+    if (q > lontano) {
+      lontano = q;
+      j = i;
+    }
+  }
+  const std::vector<QPointF> primo =
+      _dp({angoli.begin(), angoli.begin() + std::ptrdiff_t(j) + 1}, tolleranza);
+  std::vector<QPointF> resto(angoli.begin() + std::ptrdiff_t(j), angoli.end());
+  resto.push_back(angoli[0]);
+  const std::vector<QPointF> secondo = _dp(resto, tolleranza);
+  Contorno out = primo;
+  if (secondo.size() > 2) out.insert(out.end(), secondo.begin() + 1, secondo.end() - 1);
+  return out;
+}
+
+std::vector<QPointF> _dp(const std::vector<QPointF>& linea, double tolleranza) {
+  if (linea.size() < 3) return linea;
+  std::size_t idx = 0;
+  double lontano = -1;
+  for (std::size_t i = 1; i + 1 < linea.size(); ++i) {
+    const double d = _distanzaDalSegmento(linea[i], linea.front(), linea.back());
+    if (d > lontano) {
+      lontano = d;
+      idx = i;
+    }
+  }
+  if (lontano <= tolleranza) return {linea.front(), linea.back()};
+  std::vector<QPointF> out = _dp({linea.begin(), linea.begin() + std::ptrdiff_t(idx) + 1}, tolleranza);
+  const std::vector<QPointF> dopo = _dp({linea.begin() + std::ptrdiff_t(idx), linea.end()}, tolleranza);
+  out.insert(out.end(), dopo.begin() + 1, dopo.end());
+  return out;
+}
+
+double _distanzaDalSegmento(QPointF p, QPointF a, QPointF b) {
+  const QPointF ab = b - a;
+  const double q = ab.x() * ab.x() + ab.y() * ab.y();
+  QPointF piede = a;
+  if (q > 0) {
+    const double u = std::clamp(QPointF::dotProduct(p - a, ab) / q, 0.0, 1.0);
+    piede = a + ab * u;
+  }
+  const QPointF d = p - piede;
+  return std::hypot(d.x(), d.y());
+}
+
+std::vector<Contorno> contorniDaCampioni(const std::vector<GpuPointerSample>& campioni) {
+  std::vector<Contorno> out;
+  Contorno corrente;
+  const auto chiudi = [&] {
+    if (corrente.size() >= 3) out.push_back(std::move(corrente));
+    corrente.clear();
+  };
+  for (const GpuPointerSample& c : campioni) {
+    // Not-a-number is no separator: only a pressure below 0 is.
+    if (c.pressure < 0)
+      chiudi();
+    else
+      corrente.emplace_back(c.x, c.y);
+  }
+  chiudi();
+  return out;
+}
+
+QPainterPath pathDiRiempimento(const std::vector<GpuPointerSample>& campioni) {
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  for (const Contorno& c : contorniDaCampioni(campioni)) {
+    path.moveTo(c.front());
+    for (std::size_t i = 1; i < c.size(); ++i) path.lineTo(c[i]);
+    path.closeSubpath();
+  }
+  return path;
+}
+
+void riempiSuTela(Canvas& canvas, const std::vector<GpuPointerSample>& campioni,
+                  const std::array<double, 4>& rgba) {
+  const QPainterPath path = pathDiRiempimento(campioni);
+  const QRectF bounds = path.boundingRect();
+  if (!(bounds.left() < bounds.right()) || !(bounds.top() < bounds.bottom())) return;
+  const auto byte = [](double c) {
+    return std::uint32_t(std::isnan(c) ? 0 : std::clamp(std::round(c * 255), 0.0, 255.0));
+  };
+  const std::uint32_t argb = byte(rgba[3]) << 24 | byte(rgba[0]) << 16 | byte(rgba[1]) << 8 | byte(rgba[2]);
+  CanvasPaint paint = CanvasPaint::fill(argb, CanvasBlendMode::dstOver);
+  paint.antiAlias = true;
+  canvas.drawPath(path, paint);
+}
+
+}  // namespace orv

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv {
+namespace {
+
+constexpr int kSide = 40;
+
+class RiempimentoGpuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+    m.ensureCapabilities();
+    m.resize(kSide, kSide);
+  }
+
+  void tratto(GpuBrushKind kind, const std::array<double, 4>& rgba, const std::vector<GpuPointerSample>& s) {
+    ConfigPennello c;
+    c.kind = kind;
+    c.baseRadius = 3;
+    c.rgba = rgba;
+    m.impostaPennello(c);
+    m.beginStroke({}, std::nullopt);
+    m.appendPointerSamples(s);
+    m.endStroke();
+    timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  }
+  // The fill stroke of the square from 5 to 35, behind an optional recolour header.
+  static std::vector<GpuPointerSample> quadrato(const std::optional<Ricolora>& ricolora = std::nullopt) {
+    std::vector<GpuPointerSample> s;
+    if (ricolora)
+      for (const double p : pressioniRicolora(*ricolora)) s.push_back({5, 5, p, 0, 0, 0});
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{5, 5}, {35, 5}, {35, 35}, {5, 35}})
+      s.push_back({x, y, 1, 0, 0, 0});
+    return s;
+  }
+  // Blue, green, red, alpha of the base layer's pixel.
+  std::array<int, 4> bgra(int x, int y) {
+    const std::vector<std::uint8_t> p = m.layerPixels("__base")->bgra;
+    const std::size_t i = (std::size_t(y) * kSide + x) * 4;
+    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+  }
+
+  ManualTimerService timers;
+  MotoreGpu m{&timers};
+};
+
+TEST_F(RiempimentoGpuTest, AFillStrokePaintsItsOutlineUnderTheLinesAlreadyThere) {
+  std::vector<GpuPointerSample> linea;
+  for (int x = 0; x < kSide; x += 2) linea.push_back({double(x), 20, 1, 0, 0, 0});
+  tratto(GpuBrushKind::technicalPen, {0, 0, 0, 1}, linea);
+  tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, quadrato());
+  EXPECT_EQ(bgra(10, 10), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(bgra(10, 20), (std::array<int, 4>{0, 0, 0, 255}));
+  EXPECT_EQ(bgra(2, 2)[3], 0);
+  // A replay of the same strokes lays the same pixels.
+  const std::vector<std::uint8_t> vivo = m.layerPixels("__base")->bgra;
+  m.layerClear("__base");
+  ConfigPennello penna;
+  penna.kind = GpuBrushKind::technicalPen;
+  penna.baseRadius = 3;
+  ConfigPennello secchio;
+  secchio.kind = GpuBrushKind::riempimento;
+  secchio.rgba = {1, 0, 0, 1};
+  ASSERT_TRUE(m.strokeReplayBatch({{linea, penna}, {quadrato(), secchio}}, "__base", 0));
+  EXPECT_EQ(m.layerPixels("__base")->bgra, vivo);
+}
+
+TEST_F(RiempimentoGpuTest, ARecolourMovesTheSeedColourInsideTheOutlineOnly) {
+  // Nothing to recolour on a layer without ink.
+  tratto(GpuBrushKind::riempimento, {0, 0, 1, 1}, quadrato(Ricolora{{255, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(bgra(20, 20)[3], 0);
+  tratto(GpuBrushKind::riempimento, {1, 0, 0, 1},
+         {{0, 0, 1, 0, 0, 0}, {40, 0, 1, 0, 0, 0}, {40, 40, 1, 0, 0, 0}, {0, 40, 1, 0, 0, 0}});
+  tratto(GpuBrushKind::riempimento, {0, 0, 1, 1}, quadrato(Ricolora{{255, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(bgra(20, 20), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(bgra(2, 2), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace orv
