@@ -290,6 +290,8 @@ void DesignScreenBridgeZones::_selectCraftTool(const QString& name) {
   if (name == QLatin1String("brush")) tool = DrawTool::pen;
   if (name == QLatin1String("eraser")) tool = DrawTool::eraser;
   if (name == QLatin1String("lasso") || name == QLatin1String("select")) tool = DrawTool::select;
+  if (name == QLatin1String("pan")) tool = DrawTool::pan;
+  if (name == QLatin1String("text")) tool = DrawTool::text;
   if (!tool) return;
   CanvasPointerStrokeTeardown(s_)._teardownForToolChange(tool);
   CanvasStateAccessors(s_)._tool(*tool);

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
@@ -60,6 +61,7 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
     if (alive.isAlive()) DesignScreenLayersMgmt(*state)._redoLast();
   };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
+  DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   _pubblicaWorkspaceBridge();
 }
 

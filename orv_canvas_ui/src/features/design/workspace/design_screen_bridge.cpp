@@ -19,6 +19,23 @@ void DesignScreenBridge::dimenticaSessione() {
   forEachSessionCallback([](auto& callback) { callback = nullptr; });
 }
 
+ToolState DesignScreenBridge::_tool() const {
+  if (readTool) return readTool();
+  static const ToolState fallback = ToolState::initial();
+  return fallback;
+}
+
+std::optional<QString> DesignScreenBridge::currentBrushId() const {
+  if (!readTool) return std::nullopt;
+  return readTool().brushId;
+}
+
+std::optional<QString> DesignScreenBridge::currentBrushLabel() const {
+  const std::optional<QString> id = currentBrushId();
+  if (!id || !brushLabelForId) return std::nullopt;
+  return brushLabelForId(*id);
+}
+
 void DesignScreenBridgeNotifier::republish(std::shared_ptr<DesignScreenBridge> bridge) {
   struct Lower {
     bool& flag;

@@ -15,7 +15,10 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/ink_color_puck_item.h"
 #include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
+#include "orv_canvas_ui/src/features/design/tool/tool_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
@@ -24,6 +27,7 @@
 #include "platform/src/provider_container.h"
 #include "platform/src/state_notifier.h"
 #include "platform/src/status.h"
+#include "platform/src/widget_key.h"
 
 namespace orv::ui {
 
@@ -211,6 +215,72 @@ struct DesignScreenBridge {
   std::function<void()> toggleSessionRecording;
   std::function<void()> openLastStrokeAnalysis;
   std::shared_ptr<ValueNotifier<int>> simulationRevision = std::make_shared<ValueNotifier<int>>(0);
+
+  // Tools of the toolbars. The getters read the editor's live tool state through readTool,
+  // or the initial tool state while no editor answers.
+  std::function<ToolState()> readTool;
+  std::function<std::optional<QString>(const QString& brushId)> brushLabelForId;
+  ComandoTesto selectCraftTool;
+  Comando enterUniversalSelect;
+  ComandoTesto setSelectRasterMode;
+  Comando toggleBrushPopup;
+  Comando toggleEraserPopup;
+  Comando toggleSymmetryVertical;
+  Comando toggleSymmetryHorizontal;
+  Comando toggleSymmetryRadial;
+  Comando toggleSymmetryEdit;
+  Comando clearSymmetry;
+  Comando togglePerspective;
+  std::function<void(int delta)> stepSymmetryAxes;
+  Comando enterLayerFrameDrawMode;
+  ToolState _tool() const;
+  DrawTool currentTool() const { return _tool().tool; }
+  quint32 penColor() const { return _tool().penColor; }
+  std::optional<QString> currentBrushId() const;
+  std::optional<QString> currentBrushLabel() const;
+  bool isSelectToolActive() const { return currentTool() == DrawTool::select; }
+
+  // Background jobs and their results, as tiles.
+  std::vector<AiJobBridgeItem> personalRunningJobs;
+  std::vector<AiJobBridgeItem> personalReadyItems;
+  std::vector<AiJobBridgeItem> projectRunningJobs;
+  std::vector<AiJobBridgeItem> projectReadyItems;
+  std::vector<StencilJobBridgeItem> stencilRunningJobs;
+  std::vector<StencilReadyBridgeItem> stencilReadyItems;
+  // Set by the left toolbar: its AI panel is open.
+  std::shared_ptr<ValueNotifier<bool>> aiPanelOpen = std::make_shared<ValueNotifier<bool>>(false);
+  // Zone canvas size of each canvas section.
+  std::map<WorkspaceMegaSection, QSizeF> zoneCanvasSizes;
+
+  // Side toolbar commands and values.
+  Comando openColorDisc;
+  std::vector<InkColorPuckItem> colorPucks;
+  std::function<void(QPointF screenPoint, quint32 color)> placeColorPuckAtScreen;
+  Comando clearColorPucks;
+  std::function<void(QPointF screenPoint, const QString& brushId, quint32 color, const QString& label)>
+      placeBrushPuckAtScreen;
+  bool textAddArmed = false;
+  Comando openTextTool;
+  Comando closeTextTool;
+  Comando openTextSettingsPopup;
+  Comando toggleClientRefPopup;
+  Comando togglePersonalRefPopup;
+  Comando openClientBody;
+  Comando openStencilLiveCamera;
+  Comando toggleMeasuresRulerMode;
+  std::function<void(MeasureShapeMode mode)> setMeasureShapeMode;
+  Comando openShapeAnalysis;
+  Comando syncEditorSettings;
+
+  // Anchors of the toolbar buttons the editor's popups attach to; owned by the editor.
+  std::shared_ptr<WidgetKey> brushButtonKey;
+  std::shared_ptr<WidgetKey> eraserButtonKey;
+  std::shared_ptr<WidgetKey> colorButtonKey;
+  std::shared_ptr<WidgetKey> textButtonKey;
+  std::shared_ptr<WidgetKey> clientRefButtonKey;
+  std::shared_ptr<WidgetKey> personalRefButtonKey;
+  std::shared_ptr<WidgetKey> editorSettingsButtonKey;
+  std::shared_ptr<WidgetKey> generalSettingsButtonKey;
 };
 
 template <typename F>

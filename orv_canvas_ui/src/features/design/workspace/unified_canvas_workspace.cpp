@@ -7,11 +7,15 @@
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_cambio_progetto_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_select_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
+#include "platform/src/preferences_provider.h"
 
 namespace orv::ui {
 
@@ -65,6 +69,7 @@ void UnifiedCanvasWorkspace::buildStack() {
            new WorkspaceSectionPanel(QStringLiteral("workspace.ai_strip"), {}, this));
   addLayer(WorkspaceStackLayer::aiWaitPill,
            new WorkspaceSectionPanel(QStringLiteral("workspace.ai_wait"), {}, this));
+  buildChrome();
   PortfolioWorkspace::Comandi comandi{
       .close = close,
       .goToSection = [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); },
@@ -75,6 +80,39 @@ void UnifiedCanvasWorkspace::buildStack() {
   auto* portfolio =
       new PortfolioWorkspace(s->container.read(libraryStoresProvider), std::move(comandi), this);
   layers_[WorkspaceStackLayer::portfolio] = portfolio;
+}
+
+void UnifiedCanvasWorkspace::buildChrome() {
+  UnifiedCanvasWorkspaceState* s = state_.get();
+  const ToolbarServices services{s->container, s->timers(), *s->container.read(preferencesProvider),
+                                 s->haptics()};
+  addLayer(
+      WorkspaceStackLayer::leftToolbar,
+      new UnifiedLeftToolbar(
+          services,
+          {.onSelectMode = [s](const QString& mode) { WorkspaceSelectController(*s)._applySelectMode(mode); },
+           .onSection =
+               [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); }},
+          this));
+  const auto settingsToggle = [s](bool editor) {
+    return [s, editor] {
+      const auto bridge = s->container.read(designScreenBridgeProvider);
+      if (bridge->syncEditorSettings) bridge->syncEditorSettings();
+      bool& mine = editor ? s->_editorSettingsOpen : s->_generalSettingsOpen;
+      bool& other = editor ? s->_generalSettingsOpen : s->_editorSettingsOpen;
+      mine = !mine;
+      other = false;
+      s->setState();
+    };
+  };
+  auto* side = new UnifiedSideToolbar(services,
+                                      {.onAddImage = {},
+                                       .onEditorSettings = settingsToggle(true),
+                                       .onGeneralSettings = settingsToggle(false),
+                                       .editorSettingsOpen = [s] { return s->_editorSettingsOpen; },
+                                       .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
+                                      this);
+  addLayer(WorkspaceStackLayer::sideToolbar, side);
 }
 
 void UnifiedCanvasWorkspace::listenToProviders() {
@@ -148,6 +186,7 @@ PortfolioWorkspace* UnifiedCanvasWorkspace::portfolio() const {
 
 void UnifiedCanvasWorkspace::applyStack() {
   if (!state_->_mounted()) return;
+  if (auto* side = static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar))) side->refresh();
   const WorkspaceStackFlags flags = state_->stackFlags();
   // The editor takes no pointer while a full-screen section covers it.
   editorHost_->setAttribute(Qt::WA_TransparentForMouseEvents, flags.fullscreenOpen());

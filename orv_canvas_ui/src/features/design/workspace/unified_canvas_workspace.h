@@ -40,6 +40,8 @@ class UnifiedCanvasWorkspace : public QWidget {
 
  private:
   void buildStack();
+  // The toolbars, panels and pucks over the canvas.
+  void buildChrome();
   void addLayer(WorkspaceStackLayer layer, QWidget* widget);
   void applyStack();
   // The editor layer follows the mounted record alone.

@@ -38,4 +38,10 @@ TimerService& UnifiedCanvasWorkspaceState::timers() const {
   return qtTimers;
 }
 
+Haptics& UnifiedCanvasWorkspaceState::haptics() const {
+  if (options.haptics) return *options.haptics;
+  static NoHaptics none;
+  return none;
+}
+
 }  // namespace orv::ui

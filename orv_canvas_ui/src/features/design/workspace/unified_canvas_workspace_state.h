@@ -17,6 +17,7 @@
 #include "platform/src/alive_token.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/frame_scheduler.h"
+#include "platform/src/haptics.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
 
@@ -30,6 +31,8 @@ struct UnifiedCanvasWorkspaceOptions {
   // process's Qt timers when none.
   FrameScheduler* frames = nullptr;
   TimerService* timers = nullptr;
+  // The device's touch feedback; none on desktops.
+  Haptics* haptics = nullptr;
   // Runs on every editor the workspace mounts, once it has started.
   std::function<void(DesignScreen&)> editorMounted{};
 };
@@ -62,6 +65,7 @@ struct UnifiedCanvasWorkspaceState {
   UnifiedCanvasWorkspaceOptions options;
   FrameScheduler& frames() const;
   TimerService& timers() const;
+  Haptics& haptics() const;
 
   // Applies the flags to the stack: the workspace's rebuild.
   std::function<void()> setState;

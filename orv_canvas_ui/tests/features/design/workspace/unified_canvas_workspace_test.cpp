@@ -14,12 +14,15 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
@@ -227,6 +230,37 @@ TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose
     EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
   }
   EXPECT_FALSE(studio.shown(WorkspaceStackLayer::aiResultsStrip)) << "no AI job runs";
+}
+
+TEST(UnifiedCanvasWorkspace, TheToolbarsDriveTheMountedEditorAndLetTheCanvasTakeTheRest) {
+  Studio studio;
+  studio.workspace->show();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.frames.pumpFrame();
+  ASSERT_TRUE(studio.shown(WorkspaceStackLayer::leftToolbar));
+  ASSERT_TRUE(studio.shown(WorkspaceStackLayer::sideToolbar));
+  auto* left = static_cast<UnifiedLeftToolbar*>(studio.workspace->layer(WorkspaceStackLayer::leftToolbar));
+  CanvasStateAccessors tools(studio.editor()->state());
+  tools._tool(DrawTool::pan);
+  QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
+  EXPECT_EQ(tools._tool(), DrawTool::eraser);
+  EXPECT_TRUE(left->button(QStringLiteral("barra_gomma"))->highlighted());
+  QTest::mouseClick(left->button(QStringLiteral("barra_simmetria_tasto")), Qt::LeftButton);
+  EXPECT_TRUE(tools._symmetryVertical());
+  EXPECT_TRUE(left->button(QStringLiteral("barra_simmetria_tasto"))->highlighted());
+  // The second tap on the eraser opens its popup beside the button.
+  studio.timers.advance(400'000);
+  QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
+  EXPECT_TRUE(ManicoPopupSpostabile::apertoPer(QStringLiteral("gomma")) != nullptr);
+  ManicoPopupSpostabile::chiudiTutti();
+  // Away from the bars a pointer reaches the editor, over a bar it reaches the bar.
+  const QPoint canvas(600, 400);
+  EXPECT_FALSE(left->isAncestorOf(studio.workspace->childAt(canvas)));
+  EXPECT_TRUE(studio.editor()->isAncestorOf(studio.workspace->childAt(canvas)));
+  const QPoint eraser =
+      left->button(QStringLiteral("barra_gomma"))->mapTo(studio.workspace.get(), QPoint(20, 20));
+  EXPECT_EQ(studio.workspace->childAt(eraser), left->button(QStringLiteral("barra_gomma")));
 }
 
 TEST(WorkspaceStackLayer, WhatEachLayerNeedsToShow) {

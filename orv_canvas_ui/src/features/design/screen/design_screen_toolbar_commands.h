@@ -1,0 +1,37 @@
+#pragma once
+
+// The editor's commands for the workspace toolbars: its live tool state, the tool names of
+// the bars, selection kinds, symmetry switches, layer-frame drawing and the brush and
+// eraser popups; each publishes the editor again so the bars show the change.
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+struct DesignScreenBridge;
+
+// Radial axes after a step of the stepper: from the current count, or the last radial one
+// while the current is below 2, kept within 2..12.
+std::int64_t steppedSymmetryAxes(std::int64_t current, std::int64_t lastRadial, int step);
+
+class DesignScreenToolbarCommands {
+ public:
+  explicit DesignScreenToolbarCommands(DesignScreenState& state) : s_(state) {}
+
+  void _registerToolbarCommands(DesignScreenBridge& bridge);
+
+  void _enterUniversalSelect();
+  // "rectangle", "oval", "freehand" or "wand"; any other name falls back to the rectangle.
+  void _setSelectRasterModeFromWorkspace(const QString& mode);
+  void _toggleSymmetryRadial();
+  void _stepSymmetryAxes(int step);
+  void _clearSymmetry();
+  void _enterLayerFrameDrawMode();
+
+ private:
+  void publish();
+  void registerSidePlaceholders(DesignScreenBridge& bridge);
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

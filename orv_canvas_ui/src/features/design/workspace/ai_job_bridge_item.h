@@ -1,0 +1,46 @@
+#pragma once
+
+// The tiles of the editor's background jobs as the workspace shows them: a running or
+// ready AI job, a running AI stencil and a ready stencil; made fresh at every publication.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace orv::ui {
+
+enum class AiBarStatoTessera { inCorso, fallito, sospeso };
+
+struct AiJobBridgeItem {
+  QString jobId;
+  QString label;
+  int progress = 0;
+  std::optional<QString> imageUrl;
+  // Microseconds since the epoch.
+  std::optional<std::int64_t> startedAt;
+  std::optional<QString> thumbnailUrl;
+  QString kind;
+  AiBarStatoTessera tile = AiBarStatoTessera::inCorso;
+  std::optional<QString> error;
+  std::optional<int> expectedSeconds;
+  friend bool operator==(const AiJobBridgeItem&, const AiJobBridgeItem&) = default;
+};
+
+struct StencilJobBridgeItem {
+  QString jobId;
+  QString label;
+  int progress = 0;
+  std::optional<std::int64_t> startedAt;
+  AiBarStatoTessera tile = AiBarStatoTessera::inCorso;
+  std::optional<QString> error;
+  friend bool operator==(const StencilJobBridgeItem&, const StencilJobBridgeItem&) = default;
+};
+
+struct StencilReadyBridgeItem {
+  QString id;
+  QString label;
+  QString imageUrl;
+  friend bool operator==(const StencilReadyBridgeItem&, const StencilReadyBridgeItem&) = default;
+};
+
+}  // namespace orv::ui

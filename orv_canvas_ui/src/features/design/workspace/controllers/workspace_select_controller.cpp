@@ -1,0 +1,44 @@
+#include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_select_controller.h"
+
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
+
+namespace orv::ui {
+namespace {
+
+void call(const std::function<void()>& command) {
+  if (command) command();
+}
+
+}  // namespace
+
+void WorkspaceSelectController::_applySelectMode(const QString& mode) {
+  const std::shared_ptr<DesignScreenBridge> b = s_.container.read(designScreenBridgeProvider);
+  static const QStringList kRaster{"rectangle", "oval", "freehand", "wand"};
+  if (kRaster.contains(mode)) {
+    call(b->enterUniversalSelect);
+    if (b->setSelectRasterMode) b->setSelectRasterMode(mode);
+  } else if (mode == QLatin1String("sym_v")) {
+    call(b->toggleSymmetryVertical);
+  } else if (mode == QLatin1String("sym_h")) {
+    call(b->toggleSymmetryHorizontal);
+  } else if (mode == QLatin1String("sym_radial")) {
+    call(b->toggleSymmetryRadial);
+  } else if (mode == QLatin1String("sym_edit")) {
+    call(b->toggleSymmetryEdit);
+  } else if (mode == QLatin1String("sym_both")) {
+    // Both axes end on: only the missing one is toggled.
+    const bool vertical = b->symmetryVertical;
+    const bool horizontal = b->symmetryHorizontal;
+    if (!vertical) call(b->toggleSymmetryVertical);
+    if (!horizontal) call(b->toggleSymmetryHorizontal);
+  } else if (mode == QLatin1String("sym_off")) {
+    call(b->clearSymmetry);
+  } else if (mode == QLatin1String("sym_prospettiva")) {
+    call(b->togglePerspective);
+  }
+  s_.container.notifier(unifiedHudProvider)->hideHalfMoon();
+  s_.haptics().impact(HapticImpact::light);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,188 @@
+// The expand panels of the left toolbar: AI jobs, selection modes, symmetry modes and the
+// section chips.
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+
+namespace orv::ui {
+namespace {
+
+struct ModeItem {
+  const char* id;
+  const char* glyph;
+  const char* labelKey;
+};
+
+constexpr ModeItem kSelectModes[] = {
+    {"rectangle", "\u25A1", "workspace.sel_mode_rect"},
+    {"oval", "\u25CB", "workspace.sel_mode_oval"},
+    {"freehand", "\u223F", "workspace.sel_mode_lasso"},
+    {"wand", "\u2728", "workspace.sel_mode_wand"},
+};
+
+constexpr ModeItem kSymmetryBefore[] = {
+    {"sym_v", "\u21CB", "workspace.side_sym_v"},
+    {"sym_h", "\u21C5", "workspace.side_sym_h"},
+    {"sym_edit", "\u2725", "workspace.sym_edit"},
+    {"sym_radial", "\u2743", "design.symmetry_radial"},
+};
+
+constexpr ModeItem kSymmetryAfter[] = {
+    {"sym_both", "\u271C", "workspace.sym_both"},
+    {"sym_prospettiva", "\u2302", "workspace.sym_prospettiva"},
+    {"sym_off", "\u2298", "workspace.sym_off"},
+};
+
+bool symmetryChipLit(const QString& id, const DesignScreenBridge& b) {
+  if (id == QLatin1String("sym_v")) return b.symmetryVertical;
+  if (id == QLatin1String("sym_h")) return b.symmetryHorizontal;
+  if (id == QLatin1String("sym_edit")) return b.symmetryEditMode;
+  if (id == QLatin1String("sym_radial")) return b.symmetryRadial;
+  if (id == QLatin1String("sym_both")) return b.symmetryVertical && b.symmetryHorizontal;
+  if (id == QLatin1String("sym_prospettiva")) return b.perspectiveActive;
+  if (id == QLatin1String("sym_off"))
+    return !(b.symmetryVertical || b.symmetryHorizontal || b.symmetryRadial);
+  return false;
+}
+
+ToolbarButton* modeChip(const ModeItem& item, QWidget* parent) {
+  auto* chip = new ToolbarButton(QString::fromUtf8(item.glyph),
+                                 S::current()->t(QString::fromLatin1(item.labelKey)), parent);
+  chip->setObjectName(QStringLiteral("mode-") + QString::fromLatin1(item.id));
+  return chip;
+}
+
+}  // namespace
+
+void UnifiedLeftToolbar::buildExpandCard() {
+  if (expandCard_) {
+    expandCard_->hide();
+    expandCard_->deleteLater();
+  }
+  expandCard_.clear();
+  expandHighlights_.clear();
+  axisStepper_.clear();
+  if (_expanded == _LeftExpandSlot::none) {
+    layoutChrome();
+    return;
+  }
+  auto* card = new ToolbarCard(this);
+  card->setObjectName(QStringLiteral("barra_sinistra_pannello"));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(8, 6, 8, 6);
+  row->setSpacing(4);
+  const auto pick = [this](const QString& id, bool collapse, bool remember) {
+    services_.haptics.impact(HapticImpact::light);
+    static const QStringList kept{"sym_v", "sym_h", "sym_radial", "sym_both"};
+    if (remember && kept.contains(id)) _lastSymmetryMode = id;
+    if (callbacks_.onSelectMode) callbacks_.onSelectMode(id);
+    if (collapse) _collapse();
+  };
+  switch (_expanded) {
+    case _LeftExpandSlot::select:
+      for (const ModeItem& item : kSelectModes) {
+        ToolbarButton* chip = modeChip(item, card);
+        const QString id = QString::fromLatin1(item.id);
+        chip->setOnTap([pick, id] { pick(id, true, false); });
+        row->addWidget(chip);
+      }
+      break;
+    case _LeftExpandSlot::symmetry: {
+      const auto addChips = [&](const auto& items) {
+        for (const ModeItem& item : items) {
+          ToolbarButton* chip = modeChip(item, card);
+          const QString id = QString::fromLatin1(item.id);
+          chip->setOnTap([pick, id] { pick(id, false, true); });
+          expandHighlights_.emplace_back(
+              chip, [id](const DesignScreenBridge& b) { return symmetryChipLit(id, b); });
+          row->addWidget(chip);
+        }
+      };
+      addChips(kSymmetryBefore);
+      auto* stepper = new QWidget(card);
+      stepper->setObjectName(QStringLiteral("sym-assi"));
+      auto* steps = new QHBoxLayout(stepper);
+      steps->setContentsMargins(0, 0, 0, 0);
+      auto* minus = new ToolbarButton(QStringLiteral("\u2212"), QString(), stepper);
+      minus->setObjectName(QStringLiteral("sym-assi-meno"));
+      auto* value = new QLabel(stepper);
+      value->setObjectName(QStringLiteral("sym-assi-valore"));
+      auto* plus = new ToolbarButton(QStringLiteral("+"), QString(), stepper);
+      plus->setObjectName(QStringLiteral("sym-assi-piu"));
+      for (auto [b, delta] : {std::pair{minus, -1}, std::pair{plus, 1}}) {
+        b->setOnTap([this, delta = delta] {
+          services_.haptics.impact(HapticImpact::light);
+          if (const auto now = bridge(); now->stepSymmetryAxes) now->stepSymmetryAxes(delta);
+        });
+      }
+      steps->addWidget(minus);
+      steps->addWidget(value);
+      steps->addWidget(plus);
+      row->addWidget(stepper);
+      axisStepper_ = stepper;
+      addChips(kSymmetryAfter);
+      break;
+    }
+    case _LeftExpandSlot::sections: {
+      const WorkspaceMegaSection current = services_.container.read(workspaceSectionProvider).active;
+      row->addWidget(new WorkspaceSectionNavChips(
+          current,
+          [this](WorkspaceMegaSection section) {
+            if (callbacks_.onSection) callbacks_.onSection(section);
+            _collapse();
+          },
+          std::nullopt, services_.haptics, card));
+      break;
+    }
+    case _LeftExpandSlot::ai: {
+      auto* column = new QVBoxLayout;
+      const std::shared_ptr<const S> strings = S::current();
+      QLabel* title = settings_kit::makeLabel(strings->t(QStringLiteral("workspace.unified_cat_genera")), 15,
+                                              QFont::Bold, settings_kit::text(), card);
+      QLabel* line = settings_kit::makeLabel(strings->t(QStringLiteral("workspace.section_not_available")),
+                                             13, QFont::Normal, settings_kit::text(0.7), card);
+      line->setObjectName(QStringLiteral("ai-panel-not-available"));
+      line->setWordWrap(true);
+      column->addWidget(title);
+      column->addWidget(line);
+      const auto b = bridge();
+      for (const auto* jobs : {&b->projectRunningJobs, &b->personalRunningJobs})
+        for (const AiJobBridgeItem& job : *jobs)
+          column->addWidget(
+              settings_kit::makeLabel(QStringLiteral("%1 · %2%").arg(job.label).arg(job.progress), 12,
+                                      QFont::Normal, settings_kit::text(0.8), card));
+      for (const StencilJobBridgeItem& job : b->stencilRunningJobs)
+        column->addWidget(settings_kit::makeLabel(QStringLiteral("%1 · %2%").arg(job.label).arg(job.progress),
+                                                  12, QFont::Normal, settings_kit::text(0.8), card));
+      row->addLayout(column);
+      break;
+    }
+    case _LeftExpandSlot::none:
+      break;
+  }
+  expandCard_ = card;
+  card->show();
+  updateExpandHighlights();
+  layoutChrome();
+}
+
+void UnifiedLeftToolbar::updateExpandHighlights() {
+  const auto b = bridge();
+  for (auto& [chip, lit] : expandHighlights_) chip->setHighlighted(lit(*b));
+  if (!axisStepper_) return;
+  axisStepper_->setVisible(b->symmetryRadial && b->symmetryEditMode);
+  if (auto* value = axisStepper_->findChild<QLabel*>(QStringLiteral("sym-assi-valore")))
+    value->setText(QString::number(b->symmetryAxes));
+}
+
+}  // namespace orv::ui

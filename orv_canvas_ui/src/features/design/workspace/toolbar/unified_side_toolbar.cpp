@@ -1,0 +1,345 @@
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+
+namespace orv::ui {
+namespace {
+
+struct SideRow {
+  const char* name;
+  const char* glyph;
+  const char* labelKey;
+  const char* explanationKey;
+};
+
+// Rows 1 to 13; row 0 is the drag handle.
+constexpr SideRow kSideRows[] = {
+    {"side_colore", "", "workspace.side_color", nullptr},
+    {"side_testo", "T", "workspace.unified_cat_text", nullptr},
+    {"side_aggiungi_immagine", "\u2295", "workspace.side_add_image", nullptr},
+    {"side_riferimento", "\u25A3", "workspace.side_reference", nullptr},
+    {"side_riferimento_personale", "P", "workspace.side_personal_reference", nullptr},
+    {"barra-destra-fotocamera", "\u25C9", "workspace.side_fotocamera", "workspace.side_fotocamera_spiega"},
+    {"side_quota", "\u25FF", "workspace.side_quota", nullptr},
+    {"side_stima", "\u201D", "workspace.side_stima", nullptr},
+    {"side_simulazione", "\u2697", "workspace.side_simulazione", nullptr},
+    {"side_corpo_cliente", "\u263A", "workspace.side_corpo_cliente", nullptr},
+    {"side_analizza_forme", "\u2317", "design.analizza_forme_title", nullptr},
+    {"side_impostazioni_editor", "\u2261", "design.settings_editor_title", nullptr},
+    {"side_impostazioni", "\u2699", "workspace.settings_title", nullptr},
+};
+
+struct MeasureShape {
+  MeasureShapeMode mode;
+  const char* name;
+  const char* glyph;
+  const char* labelKey;
+};
+
+constexpr MeasureShape kMeasureShapes[] = {
+    {MeasureShapeMode::line, "misura-linea", "\u2500", "design.measure_shape_line"},
+    {MeasureShapeMode::curve, "misura-curva", "\u223F", "design.measure_shape_curve"},
+    {MeasureShapeMode::arc, "misura-arco", "\u25E0", "design.measure_shape_arc"},
+};
+
+QString tooltipOf(const SideRow& row) {
+  const std::shared_ptr<const S> strings = S::current();
+  const QString label = strings->t(QString::fromLatin1(row.labelKey));
+  if (!row.explanationKey) return label;
+  return QStringLiteral("<div style='max-width:280px'><b>%1</b><br>%2</div>")
+      .arg(label.toHtmlEscaped(), strings->t(QString::fromLatin1(row.explanationKey)).toHtmlEscaped());
+}
+
+void call(const std::function<void()>& command) {
+  if (command) command();
+}
+
+}  // namespace
+
+double measurePanelTop(double scroll, double available) {
+  return std::clamp(287.0 - scroll, 0.0, std::max(0.0, available - 166.0));
+}
+
+UnifiedSideToolbar::UnifiedSideToolbar(ToolbarServices services, Callbacks callbacks, QWidget* parent)
+    : WorkspaceChromeLayer(parent),
+      services_(services),
+      callbacks_(std::move(callbacks)),
+      _doubleTap(services.timers),
+      colorTap_(services.timers) {
+  buildColumn();
+  ProviderContainer& c = services_.container;
+  const auto again = [this](const auto&) { refresh(); };
+  watches_.push_back(c.watch(designScreenBridgeProvider, again));
+  watches_.push_back(c.watch(unifiedSelectionEpochProvider, again));
+  watches_.push_back(c.watch(toolStateProvider, again));
+  popupsSubscription_ = ListenerSubscription(ManicoPopupSpostabile::aperti(), [this] { refresh(); });
+  refresh();
+}
+
+UnifiedSideToolbar::~UnifiedSideToolbar() {
+  watches_.clear();
+  popupsSubscription_.reset();
+  _chiudiStrumenti();
+  _doubleTap.dispose();
+  colorTap_.dispose();
+}
+
+void UnifiedSideToolbar::_chiudiStrumenti() {
+  for (const char* id : kSideToolPopups)
+    if (const auto open = ManicoPopupSpostabile::apertoPer(QString::fromLatin1(id))) open->chiudi();
+}
+
+std::shared_ptr<DesignScreenBridge> UnifiedSideToolbar::bridge() const {
+  return services_.container.read(designScreenBridgeProvider);
+}
+
+double UnifiedSideToolbar::top() const {
+  return toolbarTop(54, _dragOffset, height());
+}
+
+ToolbarButton* UnifiedSideToolbar::button(const QString& objectName) const {
+  for (ToolbarButton* b : buttons_)
+    if (b->objectName() == objectName) return b;
+  return findChild<ToolbarButton*>(objectName);
+}
+
+void UnifiedSideToolbar::buildColumn() {
+  ToolbarColumn column = ToolbarColumn::build(
+      this, QStringLiteral("barra_destra"), [this](double dy) { _onDrag(dy); },
+      [this] {
+        _dragOffset = 0;
+        layoutChrome();
+      });
+  panel_ = column.panel;
+  scroll_ = column.scroll;
+  QVBoxLayout* rows = column.rows;
+  for (const SideRow& row : kSideRows) {
+    auto* b = new ToolbarButton(QString::fromUtf8(row.glyph), tooltipOf(row));
+    b->setObjectName(QString::fromLatin1(row.name));
+    buttons_.push_back(b);
+    rows->addWidget(b);
+  }
+  button(QStringLiteral("side_riferimento_personale"))->setLetter(QStringLiteral("P"));
+  column.finish(kRows);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutChrome(); });
+  aiToolsKey_.attach(button(QStringLiteral("side_stima")));
+  simulationKey_.attach(button(QStringLiteral("side_simulazione")));
+  shapeAnalysisKey_.attach(button(QStringLiteral("side_analizza_forme")));
+  button(QStringLiteral("side_colore"))->setFacePainter([this](QPainter& painter, const QRectF& box) {
+    const auto b = bridge();
+    const QRectF face(box.center() - QPointF(11, 11), QSizeF(22, 22));
+    const bool pucks = !b->colorPucks.empty();
+    if (pucks) {
+      // With pucks out the face glows in its colour: a double tap clears them.
+      QColor glow = QColor::fromRgba(b->penColor());
+      glow.setAlphaF(0.35f);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(glow);
+      painter.drawEllipse(face.adjusted(-4, -4, 4, 4));
+    }
+    painter.setPen(QPen(QColor(0x0D, 0x11, 0x17, pucks ? 230 : 90), pucks ? 2.5 : 1.2));
+    painter.setBrush(QColor::fromRgba(b->penColor()));
+    painter.drawEllipse(face);
+  });
+  wire();
+}
+
+void UnifiedSideToolbar::wire() {
+  button(QStringLiteral("side_colore"))->setOnTap([this] { onColorTap(); });
+  button(QStringLiteral("side_colore"))->setDrag(&services_.timers, [this](QPoint face, double) {
+    const auto b = bridge();
+    // The dragged face is 36 px: its centre is where the puck goes.
+    if (b->placeColorPuckAtScreen) b->placeColorPuckAtScreen(QPointF(face + QPoint(18, 18)), b->penColor());
+  });
+  button(QStringLiteral("side_testo"))->setOnTap([this] { onTextTap(); });
+  button(QStringLiteral("side_stima"))->setOnTap([this] {
+    apriChiudiStrumento(QStringLiteral("stima"), QStringLiteral("workspace.side_stima"), aiToolsKey_);
+  });
+  button(QStringLiteral("side_simulazione"))->setOnTap([this] {
+    apriChiudiStrumento(QStringLiteral("simulazione"), QStringLiteral("workspace.side_simulazione"),
+                        simulationKey_);
+  });
+  button(QStringLiteral("side_analizza_forme"))->setOnTap([this] { apriChiudiAnalizzaForme(); });
+  button(QStringLiteral("side_impostazioni_editor"))->setOnTap(callbacks_.onEditorSettings);
+  button(QStringLiteral("side_impostazioni"))->setOnTap(callbacks_.onGeneralSettings);
+}
+
+void UnifiedSideToolbar::resizeEvent(QResizeEvent* event) {
+  WorkspaceChromeLayer::resizeEvent(event);
+  layoutChrome();
+}
+
+void UnifiedSideToolbar::layoutChrome() {
+  const int t = int(top());
+  const int available = std::max(0, height() - t - 8);
+  const int columnHeight = std::min(kRows * kToolbarRowPitch - 1, available);
+  panel_->setGeometry(width() - kToolbarButtonSize, t, kToolbarButtonSize, columnHeight);
+  if (!measurePanel_) return updateHitRegion();
+  const double p = measurePanelTop(scroll_->verticalScrollBar()->value(), available);
+  const QSize size = measurePanel_->sizeHint();
+  // Less than the panel's height left below: it scrolls inside what remains.
+  const int h =
+      available - p < 166 ? std::min(size.height(), std::max(0, int(available - p))) : size.height();
+  measurePanel_->setGeometry(width() - kToolbarButtonSize - 6 - size.width(), t + int(p), size.width(), h);
+  updateHitRegion();
+}
+
+void UnifiedSideToolbar::_onDrag(double dy) {
+  _dragOffset = toolbarDragOffset(_dragOffset, dy, -46, height());
+  layoutChrome();
+}
+
+void UnifiedSideToolbar::openPopup(const std::function<void()>& command) {
+  if (!command) return;
+  services_.haptics.impact(HapticImpact::medium);
+  ManicoPopupSpostabile::chiudiTutti();
+  command();
+}
+
+void UnifiedSideToolbar::onColorTap() {
+  const auto b = bridge();
+  colorTap_.tocca(
+      QStringLiteral("colore"), false,
+      [this] {
+        const auto now = bridge();
+        if (!now->colorPucks.empty()) call(now->clearColorPucks);
+      },
+      [b] { call(b->openColorDisc); });
+}
+
+void UnifiedSideToolbar::onTextTap() {
+  const auto b = bridge();
+  const bool active = b->currentTool() == DrawTool::text || b->textAddArmed;
+  if (b->openTextTool && b->closeTextTool) {
+    _doubleTap.tocca(
+        QStringLiteral("testo"), active, [this] { openPopup(bridge()->openTextTool); },
+        [this, active] {
+          const auto now = bridge();
+          if (active) {
+            call(now->closeTextTool);
+          } else {
+            openPopup(now->openTextTool);
+          }
+        });
+    return;
+  }
+  _doubleTap.tocca(
+      QStringLiteral("testo"), active,
+      [this] {
+        const auto now = bridge();
+        if (now->selectCraftTool) now->selectCraftTool(QStringLiteral("text"));
+        openPopup(now->openTextSettingsPopup);
+      },
+      [this, active] {
+        const auto now = bridge();
+        if (now->selectCraftTool)
+          now->selectCraftTool(active ? QStringLiteral("pan") : QStringLiteral("text"));
+      });
+}
+
+void UnifiedSideToolbar::apriChiudiStrumento(const QString& id, const QString& titleKey,
+                                             const WidgetKey& anchor) {
+  services_.haptics.impact(HapticImpact::light);
+  // Their panels come with the estimate and simulation screens; until then they say so.
+  apriChiudiPopupSegnaposto(id, titleKey, &anchor, window());
+}
+
+void UnifiedSideToolbar::apriChiudiAnalizzaForme() {
+  services_.haptics.impact(HapticImpact::light);
+  if (const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("analizza_forme"))) {
+    open->chiudi();
+    return;
+  }
+  const auto b = bridge();
+  if (!b->openShapeAnalysis) {
+    mostraAvviso(this, S::current()->t(QStringLiteral("design.select_image_first")));
+    return;
+  }
+  b->openShapeAnalysis();
+}
+
+void UnifiedSideToolbar::updateMeasurePanel() {
+  const auto b = bridge();
+  if (!b->measuresRulerActive) {
+    if (measurePanel_) {
+      measurePanel_->hide();
+      measurePanel_->deleteLater();
+    }
+    measurePanel_.clear();
+    return;
+  }
+  if (!measurePanel_) {
+    auto* card = new ToolbarCard(this);
+    card->setObjectName(QStringLiteral("pannello_misura"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(4);
+    for (const MeasureShape& shape : kMeasureShapes) {
+      auto* chip = new ToolbarButton(QString::fromUtf8(shape.glyph),
+                                     S::current()->t(QString::fromLatin1(shape.labelKey)), card);
+      chip->setObjectName(QString::fromLatin1(shape.name));
+      chip->setOnTap([this, mode = shape.mode] {
+        services_.haptics.impact(HapticImpact::light);
+        if (const auto now = bridge(); now->setMeasureShapeMode) now->setMeasureShapeMode(mode);
+      });
+      column->addWidget(chip);
+    }
+    measurePanel_ = card;
+    card->show();
+  }
+  for (const MeasureShape& shape : kMeasureShapes)
+    if (auto* chip = measurePanel_->findChild<ToolbarButton*>(QString::fromLatin1(shape.name)))
+      chip->setHighlighted(b->measureShapeMode == shape.mode);
+}
+
+void UnifiedSideToolbar::refresh() {
+  const auto b = bridge();
+  ToolbarButton* colour = button(QStringLiteral("side_colore"));
+  if (b->colorButtonKey) b->colorButtonKey->attach(colour);
+  colour->update();
+  ToolbarButton* text = button(QStringLiteral("side_testo"));
+  text->setHighlighted(b->currentTool() == DrawTool::text || b->textAddArmed);
+  if (b->textButtonKey) b->textButtonKey->attach(text);
+  button(QStringLiteral("side_aggiungi_immagine"))->setOnTap(callbacks_.onAddImage);
+  ToolbarButton* reference = button(QStringLiteral("side_riferimento"));
+  reference->setOnTap(b->toggleClientRefPopup);
+  if (b->clientRefButtonKey) b->clientRefButtonKey->attach(reference);
+  ToolbarButton* personal = button(QStringLiteral("side_riferimento_personale"));
+  personal->setOnTap(b->togglePersonalRefPopup);
+  if (b->personalRefButtonKey) b->personalRefButtonKey->attach(personal);
+  button(QStringLiteral("barra-destra-fotocamera"))->setOnTap(b->openStencilLiveCamera);
+  ToolbarButton* measure = button(QStringLiteral("side_quota"));
+  measure->setOnTap(b->toggleMeasuresRulerMode);
+  measure->setHighlighted(b->measuresRulerActive);
+  const QSet<QString>& open = ManicoPopupSpostabile::aperti().value();
+  button(QStringLiteral("side_stima"))->setHighlighted(open.contains(QStringLiteral("stima")));
+  button(QStringLiteral("side_simulazione"))->setHighlighted(open.contains(QStringLiteral("simulazione")));
+  button(QStringLiteral("side_corpo_cliente"))->setOnTap(b->openClientBody);
+  button(QStringLiteral("side_analizza_forme"))
+      ->setHighlighted(open.contains(QStringLiteral("analizza_forme")));
+  ToolbarButton* editorSettings = button(QStringLiteral("side_impostazioni_editor"));
+  editorSettings->setHighlighted(callbacks_.editorSettingsOpen && callbacks_.editorSettingsOpen());
+  if (b->editorSettingsButtonKey) b->editorSettingsButtonKey->attach(editorSettings);
+  ToolbarButton* generalSettings = button(QStringLiteral("side_impostazioni"));
+  generalSettings->setHighlighted(callbacks_.generalSettingsOpen && callbacks_.generalSettingsOpen());
+  if (b->generalSettingsButtonKey) b->generalSettingsButtonKey->attach(generalSettings);
+  updateMeasurePanel();
+  layoutChrome();
+}
+
+}  // namespace orv::ui

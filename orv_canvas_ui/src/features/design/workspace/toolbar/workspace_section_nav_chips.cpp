@@ -1,0 +1,79 @@
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
+
+#include <QHBoxLayout>
+
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+
+namespace orv::ui {
+
+std::vector<WorkspaceMegaSection> sidebarNavSectionsExcluding(WorkspaceMegaSection excluded) {
+  using S = WorkspaceMegaSection;
+  std::vector<WorkspaceMegaSection> sections;
+  for (const S section : {S::editor, S::scuola, S::portfolio, S::manichino})
+    if (section != excluded) sections.push_back(section);
+  return sections;
+}
+
+QString workspaceSectionLabelKey(WorkspaceMegaSection section) {
+  switch (section) {
+    case WorkspaceMegaSection::editor:
+      return QStringLiteral("design.tab_editor");
+    case WorkspaceMegaSection::stencil:
+      return QStringLiteral("design.tab_stencil");
+    case WorkspaceMegaSection::genera:
+      return QStringLiteral("design.tab_genera");
+    case WorkspaceMegaSection::testo:
+      return QStringLiteral("workspace.zone_testo");
+    case WorkspaceMegaSection::simulazione:
+      return QStringLiteral("workspace.zone_simulazione");
+    case WorkspaceMegaSection::scuola:
+      return QStringLiteral("workspace.zone_scuola");
+    case WorkspaceMegaSection::portfolio:
+      return QStringLiteral("workspace.zone_portfolio");
+    case WorkspaceMegaSection::manichino:
+      return QStringLiteral("workspace.zone_manichino");
+    case WorkspaceMegaSection::fotoInstagram:
+      return QStringLiteral("workspace.zone_foto_instagram");
+    case WorkspaceMegaSection::stima:
+      return QStringLiteral("design.tab_stima");
+    case WorkspaceMegaSection::clientPhotos:
+      return QStringLiteral("workspace.zone_client_photos");
+  }
+  return {};
+}
+
+namespace {
+
+QString chipName(WorkspaceMegaSection section) {
+  const QString key = workspaceSectionLabelKey(section);
+  return QStringLiteral("section-chip-") + key.mid(key.indexOf(QLatin1Char('.')) + 1);
+}
+
+}  // namespace
+
+WorkspaceSectionNavChips::WorkspaceSectionNavChips(WorkspaceMegaSection excluded,
+                                                   std::function<void(WorkspaceMegaSection)> onSelect,
+                                                   std::optional<WorkspaceMegaSection> current,
+                                                   Haptics& haptics, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("workspace-section-nav-chips"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  const std::shared_ptr<const S> strings = S::current();
+  for (const WorkspaceMegaSection section : sidebarNavSectionsExcluding(excluded)) {
+    const QString label = strings->t(workspaceSectionLabelKey(section));
+    auto* chip = new ToolbarButton(label.left(1), label, this);
+    chip->setObjectName(chipName(section));
+    chip->setLetter(label.left(2));
+    chip->setHighlighted(current == section);
+    chip->setOnTap([onSelect, section, &haptics] {
+      haptics.impact(HapticImpact::light);
+      if (onSelect) onSelect(section);
+    });
+    row->addWidget(chip);
+  }
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,162 @@
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
+
+namespace orv::ui {
+namespace {
+
+struct SideToolbarTest : ::testing::Test, testing::ToolbarFixture {
+  UnifiedSideToolbar* bar = nullptr;
+  bool editorSettings = false;
+
+  SideToolbarTest() {
+    ManicoPopupSpostabile::chiudiTutti();
+    registerEditor();
+    build();
+    show();
+  }
+  ~SideToolbarTest() override { ManicoPopupSpostabile::chiudiTutti(); }
+  void build() {
+    bar = new UnifiedSideToolbar(services(),
+                                 {.onAddImage = {},
+                                  .onEditorSettings = [this] { editorSettings = !editorSettings; },
+                                  .onGeneralSettings = {},
+                                  .editorSettingsOpen = [this] { return editorSettings; },
+                                  .generalSettingsOpen = {}},
+                                 &window);
+    bar->setGeometry(window.rect());
+    bar->show();
+  }
+  ToolbarButton* b(const char* name) { return bar->button(QString::fromLatin1(name)); }
+  bool open(const char* id) {
+    return ManicoPopupSpostabile::aperti().value().contains(QString::fromLatin1(id));
+  }
+};
+
+TEST_F(SideToolbarTest, FourteenRowsAtTheRightEdgeAndTheHandleKeepsTheTopReachable) {
+  EXPECT_EQ(bar->top(), 54);
+  EXPECT_EQ(b("side_colore")->mapTo(bar, QPoint(0, 0)), QPoint(1000 - 40, 54 + 41));
+  EXPECT_EQ(b("side_impostazioni")->mapTo(bar, QPoint(0, 0)).y(), 54 + 13 * 41);
+  struct Case {
+    double dy, top;
+  } const cases[] = {{-500, 8}, {100, 108}, {5000, 700 - 120}};
+  for (const Case& c : cases) {
+    bar->_onDrag(c.dy);
+    EXPECT_EQ(bar->top(), c.top) << c.dy;
+  }
+}
+
+TEST_F(SideToolbarTest, AButtonWithoutAnActionIsFadedAndInert) {
+  ToolbarButton* addImage = b("side_aggiungi_immagine");
+  EXPECT_FALSE(addImage->hasAction());
+  tap(addImage);
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_FALSE(b("barra-destra-fotocamera")->hasAction());
+  bridge()->openStencilLiveCamera = [this] { calls << QStringLiteral("camera"); };
+  publish();
+  tap(b("barra-destra-fotocamera"));
+  EXPECT_EQ(calls, QStringList{"camera"});
+}
+
+TEST_F(SideToolbarTest, TextTapWithoutTheTextToolSwitchesTheToolAndTheDoubleTapOpensItsSettings) {
+  bridge()->openTextSettingsPopup = [this] { calls << QStringLiteral("textSettings"); };
+  tap(b("side_testo"));
+  EXPECT_EQ(calls, QStringList{"selectCraftTool:text"});
+  EXPECT_TRUE(b("side_testo")->highlighted());
+  timers.advance(100'000);
+  tap(b("side_testo"));
+  EXPECT_EQ(calls, (QStringList{"selectCraftTool:text", "selectCraftTool:text", "textSettings"}));
+  timers.advance(400'000);
+  tap(b("side_testo"));
+  EXPECT_EQ(calls.last(), QStringLiteral("selectCraftTool:pan"));
+}
+
+TEST_F(SideToolbarTest, WithTheTextToolAnActiveTextClosesAndADoubleTapOpensAgain) {
+  bridge()->openTextTool = [this] { calls << QStringLiteral("open"); };
+  bridge()->closeTextTool = [this] { calls << QStringLiteral("close"); };
+  bridge()->textAddArmed = true;
+  publish();
+  tap(b("side_testo"));
+  timers.advance(100'000);
+  tap(b("side_testo"));
+  EXPECT_EQ(calls, (QStringList{"close", "open"}));
+}
+
+TEST_F(SideToolbarTest, TheEstimateButtonTogglesItsPopupAndIsLitExactlyWhileItIsOpen) {
+  tap(b("side_stima"));
+  EXPECT_TRUE(open("stima"));
+  EXPECT_TRUE(b("side_stima")->highlighted());
+  tap(b("side_stima"));
+  EXPECT_FALSE(open("stima"));
+  EXPECT_FALSE(b("side_stima")->highlighted());
+  tap(b("side_stima"));
+  ManicoPopupSpostabile::apertoPer(QStringLiteral("stima"))->chiudi();
+  EXPECT_FALSE(b("side_stima")->highlighted());
+}
+
+TEST_F(SideToolbarTest, DisposingTheBarClosesItsToolPopupsOnly) {
+  tap(b("side_simulazione"));
+  auto* other = new QWidget(&window);
+  ManicoPopupSpostabile::apri(QStringLiteral("colore"), other);
+  delete bar;
+  EXPECT_FALSE(open("simulazione"));
+  EXPECT_TRUE(open("colore"));
+}
+
+TEST_F(SideToolbarTest, ShapeAnalysisWithoutAnEditorAsksForAnImage) {
+  tap(b("side_analizza_forme"));
+  EXPECT_FALSE(open("analizza_forme"));
+  bridge()->openShapeAnalysis = [this] { calls << QStringLiteral("analysis"); };
+  tap(b("side_analizza_forme"));
+  EXPECT_EQ(calls, QStringList{"analysis"});
+}
+
+TEST_F(SideToolbarTest, TheColourButtonClearsPucksOnADoubleTapOnlyWhileThereAreSome) {
+  bridge()->openColorDisc = [this] { calls << QStringLiteral("disc"); };
+  bridge()->clearColorPucks = [this] { calls << QStringLiteral("clear"); };
+  tap(b("side_colore"));
+  tap(b("side_colore"));
+  EXPECT_EQ(calls, QStringList{"disc"});
+  bridge()->colorPucks.push_back(InkColorPuckItem{});
+  timers.advance(400'000);
+  tap(b("side_colore"));
+  tap(b("side_colore"));
+  EXPECT_EQ(calls, (QStringList{"disc", "disc", "clear"}));
+}
+
+TEST_F(SideToolbarTest, TheMeasurePanelFollowsTheRulerAndSticksToTheTopWhenScrolledAway) {
+  struct Case {
+    double scroll, available, top;
+  } const cases[] = {{0, 600, 287}, {100, 600, 187}, {400, 600, 0}, {0, 300, 134}, {0, 100, 0}};
+  for (const Case& c : cases) EXPECT_EQ(measurePanelTop(c.scroll, c.available), c.top) << c.scroll;
+  std::optional<MeasureShapeMode> chosen;
+  bridge()->setMeasureShapeMode = [&](MeasureShapeMode mode) { chosen = mode; };
+  bridge()->measuresRulerActive = true;
+  bridge()->measureShapeMode = MeasureShapeMode::curve;
+  publish();
+  ASSERT_NE(bar->measurePanel(), nullptr);
+  EXPECT_EQ(bar->measurePanel()->y(), 54 + 287);
+  EXPECT_EQ(bar->measurePanel()->geometry().right() + 1, 1000 - 40 - 6);
+  EXPECT_TRUE(bar->measurePanel()->findChild<ToolbarButton*>("misura-curva")->highlighted());
+  tap(bar->measurePanel()->findChild<ToolbarButton*>("misura-arco"));
+  EXPECT_EQ(chosen, MeasureShapeMode::arc);
+  bridge()->measuresRulerActive = false;
+  publish();
+  EXPECT_EQ(bar->measurePanel(), nullptr);
+}
+
+TEST_F(SideToolbarTest, TheSettingsButtonsRunTheWorkspaceTogglesAndShowItsState) {
+  tap(b("side_impostazioni_editor"));
+  bar->refresh();
+  EXPECT_TRUE(b("side_impostazioni_editor")->highlighted());
+  EXPECT_FALSE(b("side_impostazioni")->hasAction());
+}
+
+}  // namespace
+}  // namespace orv::ui
