@@ -6,11 +6,14 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 
 namespace orv::ui {
+
+using T = DesignScreenToolbarCommands;
 
 std::int64_t steppedSymmetryAxes(std::int64_t current, std::int64_t lastRadial, int step) {
   const std::int64_t from = current < 2 ? lastRadial : current;
@@ -30,7 +33,6 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
       if (alive.isAlive()) step(*state, args...);
     };
   };
-  using T = DesignScreenToolbarCommands;
   bridge.readTool = [state, alive] {
     return alive.isAlive() ? CanvasStateAccessors(*state)._toolState() : ToolState::initial();
   };
@@ -73,6 +75,7 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
                               eraserKey.lock().get());
   };
   registerSidePlaceholders(bridge);
+  registerSheetCommands(bridge);
   bridge.toggleMeasuresRulerMode = bind([](DesignScreenState& s) {
     s._rulerMode = !s._rulerMode;
     T(s).publish();
@@ -85,6 +88,53 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
     if (ProviderContainer* container = s._container())
       container->notifier(stencilLiveCameraProvider)->setState(true);
   });
+}
+
+bool DesignScreenToolbarCommands::_floatingSheetHasContent(int index) {
+  const DesignLayerListPtr layers = s_._doc().layersForSheet(index);
+  if (!layers) return false;
+  for (std::size_t i = 0; i < layers->length(); ++i) {
+    const DesignLayer& layer = *(*layers)[i];
+    if (!layer.strokes.empty() || !layer.machineStrokes.empty() || !layer.texts.empty() ||
+        !layer.images.empty())
+      return true;
+  }
+  return false;
+}
+
+void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& bridge) {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const auto bind = [state, alive](auto step) {
+    return [state, alive, step](auto... args) {
+      if (alive.isAlive()) step(*state, args...);
+    };
+  };
+  bridge.addLayerToFloatingSheet =
+      bind([](DesignScreenState& s, int i) { DesignScreenFloatingSheetOps(s)._addLayerToFloatingSheet(i); });
+  // The layer panel asks the artist before a sheet with content goes; this removes it.
+  bridge.deleteFloatingSheet =
+      bind([](DesignScreenState& s, int i) { DesignScreenFloatingSheetOps(s)._deleteFloatingSheet(i); });
+  bridge.floatingSheetHasContent = [state, alive](int i) {
+    return alive.isAlive() && DesignScreenToolbarCommands(*state)._floatingSheetHasContent(i);
+  };
+  if (!bridge.addLayerToZone)
+    bridge.addLayerToZone = bind([](DesignScreenState& s, const QString& zone) {
+      DesignScreenFloatingSheetOps(s)._addLayerToZone(DesignScreenBridgeZones::_sectionForName(zone));
+    });
+  if (!bridge.selectZoneLayer)
+    bridge.selectZoneLayer = bind([](DesignScreenState& s, const QString& zone, const QString& id) {
+      const auto& zones = s._doc().motherZoneSheetIndices;
+      const auto it = zones.find(DesignScreenBridgeZones::_sectionForName(zone));
+      if (it == zones.end()) return;
+      const DesignLayerListPtr layers = s._doc().layersForSheet(it->second);
+      for (std::size_t i = 0; layers && i < layers->length(); ++i)
+        if ((*layers)[i]->id == id) {
+          s._doc().setSheetActiveLayerIndex((*s._doc().sheets())[std::size_t(it->second)], int(i));
+          T(s).publish();
+          return;
+        }
+    });
 }
 
 void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& bridge) {

@@ -27,10 +27,13 @@ class DesignScreenToolbarCommands {
   void _stepSymmetryAxes(int step);
   void _clearSymmetry();
   void _enterLayerFrameDrawMode();
+  // Any stroke, machine stroke, text or image on any of the sheet's layers.
+  bool _floatingSheetHasContent(int index);
 
  private:
   void publish();
   void registerSidePlaceholders(DesignScreenBridge& bridge);
+  void registerSheetCommands(DesignScreenBridge& bridge);
   DesignScreenState& s_;
 };
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/ink_color_puck_item.h"
@@ -281,6 +282,19 @@ struct DesignScreenBridge {
   std::shared_ptr<WidgetKey> personalRefButtonKey;
   std::shared_ptr<WidgetKey> editorSettingsButtonKey;
   std::shared_ptr<WidgetKey> generalSettingsButtonKey;
+
+  // Floating sheets as the layer panel acts on them; whether a sheet holds any content, so
+  // its deletion can be asked first.
+  std::function<void(int sheetIndex)> addLayerToFloatingSheet;
+  std::function<void(int sheetIndex)> beginResizeFloatingSheet;
+  std::function<void(int sheetIndex)> deleteFloatingSheet;
+  std::function<bool(int sheetIndex)> floatingSheetHasContent;
+  ComandoLivello rasterizeTextLayerById;
+
+  // Pointers that went down on workspace chrome; the canvas leaves them alone.
+  std::set<int> chromePointers;
+  void notifyChromePointerDown(int pointerId) { chromePointers.insert(pointerId); }
+  void clearChromePointer(int pointerId) { chromePointers.erase(pointerId); }
 };
 
 template <typename F>

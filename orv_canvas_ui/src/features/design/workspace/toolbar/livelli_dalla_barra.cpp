@@ -6,12 +6,13 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_layer_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
 
-LivelliDallaBarra::LivelliDallaBarra(ToolbarServices, bool freeLayerActive, std::function<void()> onFreeLayer,
-                                     QWidget* parent)
+LivelliDallaBarra::LivelliDallaBarra(ToolbarServices services, bool freeLayerActive,
+                                     std::function<void()> onFreeLayer, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("livelli_dalla_barra"));
   auto* outer = new QVBoxLayout(this);
@@ -23,6 +24,8 @@ LivelliDallaBarra::LivelliDallaBarra(ToolbarServices, bool freeLayerActive, std:
   auto* rows = new QVBoxLayout(column);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(8);
+  panel_ = new UnifiedLayerPanel(services.container, services.timers, services.haptics, {}, column);
+  rows->addWidget(panel_, 0, Qt::AlignLeft);
   freeLayer_ = new TastoLivelloLibero(freeLayerActive, std::move(onFreeLayer), column);
   rows->addWidget(freeLayer_, 0, Qt::AlignLeft);
   rows->addStretch(1);

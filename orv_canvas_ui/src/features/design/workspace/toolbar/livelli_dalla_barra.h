@@ -13,6 +13,7 @@ class QScrollArea;
 namespace orv::ui {
 
 class TastoLivelloLibero;
+class UnifiedLayerPanel;
 
 class LivelliDallaBarra : public QWidget {
   Q_OBJECT
@@ -26,9 +27,11 @@ class LivelliDallaBarra : public QWidget {
   void setMaximumHeightOf(int height);
   void setFreeLayerActive(bool active);
   QSize sizeHint() const override;
+  UnifiedLayerPanel* panel() const { return panel_; }
 
  private:
   QScrollArea* scroll_;
+  UnifiedLayerPanel* panel_;
   TastoLivelloLibero* freeLayer_;
   int maxHeight_ = kMinHeight;
 };

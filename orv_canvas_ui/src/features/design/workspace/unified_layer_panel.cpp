@@ -1,0 +1,431 @@
+#include "orv_canvas_ui/src/features/design/workspace/unified_layer_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/workspace/comandi_in_uso.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+
+namespace orv::ui {
+namespace {
+
+const QString kZone = QStringLiteral("editor");
+
+QColor secondo() {
+  return settings_kit::text(0.62);
+}
+
+ToolbarButton* tondo(const char* name, const char* glyph, const char* labelKey, QWidget* parent) {
+  auto* button =
+      new ToolbarButton(QString::fromUtf8(glyph), S::current()->t(QString::fromLatin1(labelKey)), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setFixedSize(30, 30);
+  return button;
+}
+
+template <typename F, typename... A>
+void call(const F& f, A&&... args) {
+  if (f) f(std::forward<A>(args)...);
+}
+
+}  // namespace
+
+UnifiedLayerPanel::UnifiedLayerPanel(ProviderContainer& container, TimerService& timers, Haptics& haptics,
+                                     Options options, QWidget* parent)
+    : QWidget(parent), container_(container), timers_(timers), haptics_(haptics), options_(options) {
+  setObjectName(QStringLiteral("unified_layer_panel"));
+  setFixedWidth(kWidth);
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 8, 0, 8);
+  column_->setSpacing(0);
+  buildHeader();
+  list_ = new QWidget(this);
+  listRows_ = new QVBoxLayout(list_);
+  listRows_->setContentsMargins(0, 0, 0, 0);
+  listRows_->setSpacing(0);
+  column_->addWidget(list_);
+  const auto again = [this](const auto&) { rebuild(); };
+  watches_.push_back(container_.watch(designScreenBridgeProvider, again));
+  watches_.push_back(container_.watch(unifiedSelectionEpochProvider, again));
+  rebuild();
+}
+
+UnifiedLayerPanel::~UnifiedLayerPanel() {
+  watches_.clear();
+}
+
+std::shared_ptr<DesignScreenBridge> UnifiedLayerPanel::bridge() const {
+  return container_.read(designScreenBridgeProvider);
+}
+
+ToolbarButton* UnifiedLayerPanel::headerButton(const QString& name) const {
+  return header_->findChild<ToolbarButton*>(name);
+}
+
+LayerCard* UnifiedLayerPanel::card(const QString& layerId) const {
+  const auto it = cards_.find(layerId);
+  return it == cards_.end() ? nullptr : it->second;
+}
+
+void UnifiedLayerPanel::buildHeader() {
+  header_ = new QWidget(this);
+  header_->setObjectName(QStringLiteral("livelli_testata"));
+  auto* row = new QHBoxLayout(header_);
+  row->setContentsMargins(12, 0, 8, 6);
+  row->setSpacing(4);
+  title_ = settings_kit::makeLabel(S::current()->t(QStringLiteral("design.layers")), 14, QFont::Bold,
+                                   settings_kit::text(), header_);
+  row->addWidget(title_, 1);
+  ToolbarButton* group = tondo("livelli_gruppo", "\u229E", "design.layer_group_menu", header_);
+  group->setOnTap([this] {
+    haptics_.impact(HapticImpact::light);
+    call(bridge()->raggruppaScelti);
+  });
+  ToolbarButton* merge = tondo("livelli_unisci", "\u29C9", "design.layer_merge_selected", header_);
+  merge->setOnTap([this] {
+    haptics_.impact(HapticImpact::medium);
+    call(bridge()->unisciLivelliScelti);
+  });
+  ToolbarButton* add = tondo("livelli_aggiungi", "+", "design.layer_add", header_);
+  add->setOnTap([this] { aggiungi(); });
+  ToolbarButton* resize = tondo("livelli_ridimensiona", "\u2922", "design.layer_resize", header_);
+  resize->setOnTap([this] { call(bridge()->beginResizeFloatingSheet, scope_.sheetIndex); });
+  ToolbarButton* remove = tondo("livelli_elimina_foglio", "\u2716", "common.delete", header_);
+  remove->setOnTap([this] { askDeleteSheet(); });
+  for (ToolbarButton* b : {group, merge, add, resize, remove}) row->addWidget(b);
+  column_->addWidget(header_);
+}
+
+void UnifiedLayerPanel::updateHeader(const std::vector<LayerInfo>& rows) {
+  const LayerPanelHeader header =
+      layerPanelHeader(scope_, rows, static_cast<bool>(bridge()->unisciLivelliScelti));
+  ToolbarButton* group = headerButton(QStringLiteral("livelli_gruppo"));
+  group->setVisible(header.groupShown);
+  group->setEnabled(header.groupEnabled);
+  ToolbarButton* merge = headerButton(QStringLiteral("livelli_unisci"));
+  merge->setVisible(header.mergeShown);
+  merge->setEnabled(header.mergeEnabled);
+  headerButton(QStringLiteral("livelli_ridimensiona"))->setVisible(header.sheetButtons);
+  headerButton(QStringLiteral("livelli_elimina_foglio"))->setVisible(header.sheetButtons);
+}
+
+void UnifiedLayerPanel::aggiungi() {
+  haptics_.impact(HapticImpact::light);
+  const auto b = bridge();
+  switch (scope_.kind) {
+    case LayerPanelScopeKind::activeSheet:
+      return call(b->addLayer);
+    case LayerPanelScopeKind::editorZone:
+      return call(b->addLayerToZone, kZone);
+    case LayerPanelScopeKind::floatingSheet:
+      return call(b->addLayerToFloatingSheet, scope_.sheetIndex);
+  }
+}
+
+void UnifiedLayerPanel::accendi(const LayerInfo& row, bool visible) {
+  const auto b = bridge();
+  switch (scope_.kind) {
+    case LayerPanelScopeKind::activeSheet:
+      return call(b->setLayerVisible, row.id, visible);
+    case LayerPanelScopeKind::editorZone:
+      return call(b->setZoneLayerVisible, kZone, row.id, visible);
+    case LayerPanelScopeKind::floatingSheet:
+      return call(b->setFloatingSheetLayerVisible, scope_.sheetIndex, row.id, visible);
+  }
+}
+
+void UnifiedLayerPanel::askDeleteSheet() {
+  const auto b = bridge();
+  const int sheet = scope_.sheetIndex;
+  // A sheet goes for good: one with content is only deleted after the artist says so.
+  const bool content = !b->floatingSheetHasContent || b->floatingSheetHasContent(sheet);
+  if (!content) return call(b->deleteFloatingSheet, sheet);
+  if (confirm_) return;
+  confirm_ = new QWidget(this);
+  confirm_->setObjectName(QStringLiteral("foglio_elimina_domanda"));
+  auto* row = new QVBoxLayout(confirm_);
+  row->setContentsMargins(12, 4, 12, 8);
+  const std::shared_ptr<const S> strings = S::current();
+  QLabel* question = settings_kit::makeLabel(strings->t(QStringLiteral("design.delete_sheet_confirm")), 12,
+                                             QFont::Normal, settings_kit::text(), confirm_);
+  question->setWordWrap(true);
+  row->addWidget(question);
+  auto* buttons = new QHBoxLayout;
+  auto* cancel = new QPushButton(strings->t(QStringLiteral("common.cancel")), confirm_);
+  cancel->setObjectName(QStringLiteral("foglio_elimina_annulla"));
+  auto* yes = new QPushButton(strings->t(QStringLiteral("common.delete")), confirm_);
+  yes->setObjectName(QStringLiteral("foglio_elimina_conferma"));
+  yes->setStyleSheet(QStringLiteral("color:#D92D20; font-weight:600;"));
+  const auto close = [this] {
+    if (!confirm_) return;
+    confirm_->hide();
+    confirm_->deleteLater();
+    confirm_ = nullptr;
+  };
+  connect(cancel, &QPushButton::clicked, this, close);
+  connect(yes, &QPushButton::clicked, this, [this, close, sheet] {
+    close();
+    haptics_.impact(HapticImpact::light);
+    call(bridge()->deleteFloatingSheet, sheet);
+  });
+  buttons->addWidget(cancel);
+  buttons->addWidget(yes);
+  row->addLayout(buttons);
+  column_->insertWidget(1, confirm_);
+  confirm_->show();
+  watchPointers(confirm_);
+  adjustSize();
+}
+
+LayerCard* UnifiedLayerPanel::cardFor(const LayerInfo& row) {
+  LayerCard*& card = cards_[row.id];
+  if (!card) {
+    card = new LayerCard(timers_, haptics_, list_);
+    card->setObjectName(QStringLiteral("livello_") + row.id);
+    ++cardsBuilt_;
+  }
+  const auto b = bridge();
+  const LayerPanelScope scope = scope_;
+  const QString id = row.id;
+  LayerCard::Callbacks callbacks;
+  callbacks.onTap = [this, scope, id] {
+    const auto now = bridge();
+    switch (scope.kind) {
+      case LayerPanelScopeKind::activeSheet:
+        return call(now->selectLayer, id);
+      case LayerPanelScopeKind::editorZone:
+        return call(now->selectZoneLayer, kZone, id);
+      case LayerPanelScopeKind::floatingSheet:
+        return call(now->selectFloatingSheetLayer, scope.sheetIndex, id);
+    }
+  };
+  callbacks.onToggleVisible = [this, row](bool visible) { accendi(row, visible); };
+  if (scope.kind != LayerPanelScopeKind::floatingSheet && b->renameLayer)
+    callbacks.onRename = [this, id] {
+      if (const auto now = bridge(); now->renameLayer) now->renameLayer(id);
+    };
+  callbacks.onChoose = [this, id](bool) { call(bridge()->toggleLayerStencilSelection, id); };
+  const bool mark = row.isActive && (b->symmetryVertical || b->symmetryHorizontal || b->symmetryRadial);
+  card->present(row, mark, std::move(callbacks));
+  return card;
+}
+
+void UnifiedLayerPanel::rebuild() {
+  const auto b = bridge();
+  scope_ = layerPanelScope(*b, options_.sheetIndex, options_.zoneOff);
+  const std::vector<LayerInfo> rows = layerPanelRows(*b, scope_);
+  updateHeader(rows);
+  const std::vector<LayerListEntry> entries = layerListEntries(rows);
+  std::vector<QString> keys;
+  for (const LayerListEntry& e : entries) keys.push_back(e.key);
+  const bool onlyLayers = std::all_of(entries.begin(), entries.end(), [](const LayerListEntry& e) {
+    return e.kind == LayerListEntryKind::layer;
+  });
+  if (onlyLayers && keys == listKeys_ && !keys.empty()) {
+    // Same list: only the rows' values change.
+    for (const LayerListEntry& e : entries) cardFor(e.rows.front());
+  } else {
+    buildList(entries);
+    listKeys_ = std::move(keys);
+  }
+  updateCommands(rows);
+  watchPointers(this);
+  adjustSize();
+}
+
+void UnifiedLayerPanel::buildList(const std::vector<LayerListEntry>& entries) {
+  while (QLayoutItem* item = listRows_->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  cards_.clear();
+  if (entries.empty()) {
+    QLabel* empty = settings_kit::makeLabel(S::current()->t(QStringLiteral("design.layers")), 12,
+                                            QFont::Normal, secondo(), list_);
+    empty->setObjectName(QStringLiteral("livelli_vuoto"));
+    empty->setContentsMargins(12, 6, 12, 6);
+    listRows_->addWidget(empty);
+    return;
+  }
+  for (const LayerListEntry& entry : entries) {
+    switch (entry.kind) {
+      case LayerListEntryKind::layer:
+        listRows_->addWidget(cardFor(entry.rows.front()));
+        break;
+      case LayerListEntryKind::group:
+        listRows_->addWidget(groupCard(entry));
+        break;
+      case LayerListEntryKind::stencilVersions:
+        listRows_->addWidget(versionsCard(entry));
+        break;
+    }
+  }
+}
+
+QWidget* UnifiedLayerPanel::groupCard(const LayerListEntry& entry) {
+  const auto b = bridge();
+  auto* card = new QWidget(list_);
+  card->setObjectName(entry.key);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const QString group = entry.groupId;
+  const bool collapsed = std::find(b->collapsedGroupIds.begin(), b->collapsedGroupIds.end(), group) !=
+                         b->collapsedGroupIds.end();
+  auto* line = new QWidget(card);
+  auto* lineRow = new QHBoxLayout(line);
+  lineRow->setContentsMargins(4, 4, 8, 4);
+  auto* chevron =
+      new ToolbarButton(collapsed ? QStringLiteral("\u25B8") : QStringLiteral("\u25BE"), {}, line);
+  chevron->setObjectName(QStringLiteral("gruppo_freccia_") + group);
+  chevron->setFixedSize(30, 30);
+  chevron->setOnTap([this, group] {
+    haptics_.impact(HapticImpact::light);
+    call(bridge()->toggleGroupCollapsed, group);
+  });
+  lineRow->addWidget(chevron);
+  auto* titles = new QVBoxLayout;
+  titles->addWidget(settings_kit::makeLabel(QStringLiteral("%1 (%2)").arg(group).arg(entry.rows.size()), 13,
+                                            QFont::DemiBold, settings_kit::text(), line));
+  titles->addWidget(settings_kit::makeLabel(
+      S::current()->t(
+          QStringLiteral("design.gruppo_sottotitolo"),
+          {{QStringLiteral("n"), QString::number(layerPercent(entry.rows.front().groupOpacity))}}),
+      11, QFont::Normal, secondo(), line));
+  lineRow->addLayout(titles, 1);
+  column->addWidget(line);
+  if (!collapsed)
+    for (const LayerInfo& row : entry.rows) column->addWidget(cardFor(row));
+  return card;
+}
+
+QWidget* UnifiedLayerPanel::versionsCard(const LayerListEntry& entry) {
+  auto* card = new QWidget(list_);
+  card->setObjectName(entry.key);
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(10, 4, 10, 4);
+  row->setSpacing(4);
+  const QString group = entry.groupId;
+  const std::vector<LayerInfo> run = entry.rows;
+  for (const LayerInfo& version : run) {
+    auto* chip = new QPushButton(nomeLivelloMostrato(version.name), card);
+    chip->setObjectName(QStringLiteral("versione_") + version.id);
+    chip->setCheckable(true);
+    chip->setChecked(version.visible);
+    connect(chip, &QPushButton::clicked, this, [this, group, run, picked = version.id] {
+      const auto b = bridge();
+      if (scope_.kind == LayerPanelScopeKind::activeSheet && b->showOnlyGroupLayer)
+        return b->showOnlyGroupLayer(picked);
+      // One version on at a time: only rows whose visibility differs are switched.
+      for (const LayerInfo& r : run)
+        if (r.visible != (r.id == picked)) accendi(r, r.id == picked);
+    });
+    row->addWidget(chip);
+  }
+  return card;
+}
+
+void UnifiedLayerPanel::updateCommands(const std::vector<LayerInfo>& rows) {
+  const auto active = std::find_if(rows.begin(), rows.end(), [](const LayerInfo& r) { return r.isActive; });
+  if (active != rows.end() && commands_ && commands_->layerId() == active->id)
+    return commands_->present(*active);
+  // Another layer in use gets a fresh card, with its blend chooser closed.
+  if (commands_) {
+    commands_->hide();
+    commands_->deleteLater();
+  }
+  commands_.clear();
+  if (active == rows.end()) return;
+  const auto b = bridge();
+  const LayerCommandsOffered offered = layerCommandsOffered(*b, scope_, *active, rows);
+  const LayerPanelScope scope = scope_;
+  const QString id = active->id;
+  ComandiInUsoCallbacks c;
+  c.onOpacity = [this, scope, id](double value) {
+    const auto now = bridge();
+    if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->setLayerOpacity, id, value);
+    if (scope.kind == LayerPanelScopeKind::editorZone)
+      return call(now->setZoneLayerOpacity, kZone, id, value);
+    call(now->setFloatingSheetLayerOpacity, scope.sheetIndex, id, value);
+  };
+  c.onBlend = [this, scope, id](const QString& blend) {
+    const auto now = bridge();
+    if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->setLayerBlend, id, blend);
+    if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->setZoneLayerBlend, kZone, id, blend);
+    call(now->setFloatingSheetLayerBlend, scope.sheetIndex, id, blend);
+  };
+  c.onDuplicate = [this, scope, id] {
+    const auto now = bridge();
+    if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->duplicateLayer, id);
+    if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->duplicateZoneLayer, kZone, id);
+    call(now->duplicateFloatingSheetLayer, scope.sheetIndex, id);
+  };
+  if (offered.remove)
+    c.onDelete = [this, scope, id] {
+      const auto now = bridge();
+      if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->deleteLayer, id);
+      if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->deleteZoneLayer, kZone, id);
+      call(now->deleteFloatingSheetLayer, scope.sheetIndex, id);
+    };
+  if (offered.mirror) c.onMirror = [this, id] { call(bridge()->specchiaIlLivello, id); };
+  if (offered.toImage) c.onToImage = [this, id] { call(bridge()->rasterizeTextLayerById, id); };
+  if (offered.alphaLock) c.onAlphaLock = [this, id](bool on) { call(bridge()->setLayerAlphaLock, id, on); };
+  if (offered.clipping) c.onClipping = [this, id](bool on) { call(bridge()->setLayerClippingMask, id, on); };
+  if (offered.filters) c.onFilters = [this, id] { call(bridge()->apriFiltriLivello, id); };
+  commands_ = new ComandiInUso(*active, std::move(c), haptics_, this);
+  column_->addWidget(commands_);
+  commands_->show();
+}
+
+void UnifiedLayerPanel::watchPointers(QObject* object) {
+  object->installEventFilter(this);
+  for (QObject* child : object->children())
+    if (child->isWidgetType()) watchPointers(child);
+}
+
+bool UnifiedLayerPanel::eventFilter(QObject* watched, QEvent* event) {
+  // Every pointer that goes down on the panel is the chrome's, so the canvas under it never
+  // draws with it; it is let go on up or cancel.
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+      for (const QEventPoint& point : static_cast<QPointerEvent*>(event)->points())
+        bridge()->notifyChromePointerDown(point.id());
+      break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletRelease:
+      for (const QEventPoint& point : static_cast<QPointerEvent*>(event)->points())
+        bridge()->clearChromePointer(point.id());
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void UnifiedLayerPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor border(0x5A, 0x66, 0x78);
+  border.setAlphaF(0.28f);
+  painter.setPen(border);
+  painter.setBrush(Qt::white);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+}
+
+}  // namespace orv::ui
