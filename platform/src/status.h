@@ -7,7 +7,7 @@
 
 namespace orv {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   static Status success() { return Status(); }
   static Status failure(QString message) { return Status(std::move(message)); }

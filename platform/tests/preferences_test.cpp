@@ -72,11 +72,14 @@ TEST_P(PreferencesContract, NumbersBoolsAndListsRoundTripExactly) {
                                           {QString()},
                                           {QStringLiteral("a,b"), QString(), QStringLiteral("\"x\"")},
                                           {QStringLiteral("ünï"), QStringLiteral("[1]")}};
-  for (size_t i = 0; i < ints.size(); ++i) prefs().setInt(QStringLiteral("i%1").arg(i), ints[i]);
-  for (size_t i = 0; i < doubles.size(); ++i) prefs().setDouble(QStringLiteral("d%1").arg(i), doubles[i]);
-  for (size_t i = 0; i < lists.size(); ++i) prefs().setStringList(QStringLiteral("l%1").arg(i), lists[i]);
-  prefs().setBool(QStringLiteral("yes"), true);
-  prefs().setBool(QStringLiteral("no"), false);
+  for (size_t i = 0; i < ints.size(); ++i)
+    EXPECT_TRUE(prefs().setInt(QStringLiteral("i%1").arg(i), ints[i]).ok());
+  for (size_t i = 0; i < doubles.size(); ++i)
+    EXPECT_TRUE(prefs().setDouble(QStringLiteral("d%1").arg(i), doubles[i]).ok());
+  for (size_t i = 0; i < lists.size(); ++i)
+    EXPECT_TRUE(prefs().setStringList(QStringLiteral("l%1").arg(i), lists[i]).ok());
+  EXPECT_TRUE(prefs().setBool(QStringLiteral("yes"), true).ok());
+  EXPECT_TRUE(prefs().setBool(QStringLiteral("no"), false).ok());
 
   Preferences& again = reopened();
   for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(again.getInt(QStringLiteral("i%1").arg(i)), ints[i]);
@@ -90,13 +93,13 @@ TEST_P(PreferencesContract, NumbersBoolsAndListsRoundTripExactly) {
 }
 
 TEST_P(PreferencesContract, AValueReadsOnlyAsTheTypeItWasStoredWith) {
-  prefs().setString(QStringLiteral("str_true"), QStringLiteral("true"));
-  prefs().setString(QStringLiteral("str_one"), QStringLiteral("1"));
-  prefs().setString(QStringLiteral("str_list"), QStringLiteral("a,b"));
-  prefs().setInt(QStringLiteral("int_one"), 1);
-  prefs().setDouble(QStringLiteral("double_two"), 2.0);
-  prefs().setBool(QStringLiteral("bool_true"), true);
-  prefs().setStringList(QStringLiteral("list_one"), {QStringLiteral("1")});
+  EXPECT_TRUE(prefs().setString(QStringLiteral("str_true"), QStringLiteral("true")).ok());
+  EXPECT_TRUE(prefs().setString(QStringLiteral("str_one"), QStringLiteral("1")).ok());
+  EXPECT_TRUE(prefs().setString(QStringLiteral("str_list"), QStringLiteral("a,b")).ok());
+  EXPECT_TRUE(prefs().setInt(QStringLiteral("int_one"), 1).ok());
+  EXPECT_TRUE(prefs().setDouble(QStringLiteral("double_two"), 2.0).ok());
+  EXPECT_TRUE(prefs().setBool(QStringLiteral("bool_true"), true).ok());
+  EXPECT_TRUE(prefs().setStringList(QStringLiteral("list_one"), {QStringLiteral("1")}).ok());
   Preferences& p = reopened();
 
   struct Case {
@@ -120,11 +123,11 @@ TEST_P(PreferencesContract, AValueReadsOnlyAsTheTypeItWasStoredWith) {
 }
 
 TEST_P(PreferencesContract, TheLastSetWinsEvenAcrossTypes) {
-  prefs().setString(QStringLiteral("k"), QStringLiteral("first"));
-  prefs().setString(QStringLiteral("k"), QStringLiteral("second"));
+  EXPECT_TRUE(prefs().setString(QStringLiteral("k"), QStringLiteral("first")).ok());
+  EXPECT_TRUE(prefs().setString(QStringLiteral("k"), QStringLiteral("second")).ok());
   EXPECT_EQ(reopened().getString(QStringLiteral("k")), QStringLiteral("second"));
 
-  prefs().setInt(QStringLiteral("k"), 7);
+  EXPECT_TRUE(prefs().setInt(QStringLiteral("k"), 7).ok());
   Preferences& p = reopened();
   EXPECT_EQ(p.getInt(QStringLiteral("k")), 7);
   EXPECT_EQ(p.getString(QStringLiteral("k")), std::nullopt);
@@ -135,7 +138,7 @@ TEST_P(PreferencesContract, KeysAreExactTextWithoutCaseFoldingOrGroups) {
       QStringLiteral("Key"),   QStringLiteral("key"),        QStringLiteral("KEY"),
       QStringLiteral("a/b"),   QStringLiteral("a\\b"),       QStringLiteral("zr_typed_history::ns-1"),
       QStringLiteral("%0041"), QStringLiteral("spaced key"), QStringLiteral("città")};
-  for (int i = 0; i < keys.size(); ++i) prefs().setInt(keys[i], i);
+  for (int i = 0; i < keys.size(); ++i) EXPECT_TRUE(prefs().setInt(keys[i], i).ok());
   Preferences& p = reopened();
   for (int i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(p.getInt(keys[i]), i) << keys[i].toStdString();
@@ -148,8 +151,8 @@ TEST_P(PreferencesContract, KeysAreExactTextWithoutCaseFoldingOrGroups) {
 }
 
 TEST_P(PreferencesContract, RemoveForgetsTheKeyAndToleratesAbsentKeys) {
-  prefs().setBool(QStringLiteral("gone"), true);
-  prefs().setBool(QStringLiteral("kept"), true);
+  EXPECT_TRUE(prefs().setBool(QStringLiteral("gone"), true).ok());
+  EXPECT_TRUE(prefs().setBool(QStringLiteral("kept"), true).ok());
   EXPECT_TRUE(prefs().remove(QStringLiteral("gone")).ok());
   EXPECT_TRUE(prefs().remove(QStringLiteral("never_there")).ok());
   Preferences& p = reopened();
@@ -184,7 +187,7 @@ TEST(SettingsPreferences, IgnoresEntriesWrittenWithoutATypeTag) {
 TEST(SettingsPreferences, WritesEverySetToTheFileBeforeReturning) {
   TempDir dir;
   SettingsPreferences prefs(QString::fromStdString((dir / "prefs.ini").string()));
-  prefs.setString(QStringLiteral("orv_canvas_lang"), QStringLiteral("it"));
+  EXPECT_TRUE(prefs.setString(QStringLiteral("orv_canvas_lang"), QStringLiteral("it")).ok());
   // Read the file itself, not through any QSettings cache.
   EXPECT_NE(readFileBytes(dir / "prefs.ini").find("orv_canvas_lang=s:it"), std::string::npos);
 }
@@ -200,7 +203,7 @@ TEST(SettingsPreferences, ReportsAFileThatCannotBeWritten) {
 
 TEST(MemoryPreferences, AnInjectedWriteFailureChangesNothing) {
   MemoryPreferences prefs;
-  prefs.setInt(QStringLiteral("k"), 1);
+  EXPECT_TRUE(prefs.setInt(QStringLiteral("k"), 1).ok());
   prefs.setWriteFailure(QStringLiteral("disk full"));
   const Status status = prefs.setInt(QStringLiteral("k"), 2);
   EXPECT_FALSE(status.ok());

@@ -205,7 +205,9 @@ TEST_F(AccountRoutesTest, StudioSignInStoresTheSessionAndGuestAccountsAreReadAnd
   EXPECT_FALSE(waitTask(client->accountSenzaEmailInSospeso()).has_value());
   waitTask(tokens->write(QStringLiteral("orv_canvas_senza_email_token"), QStringLiteral("guest-1")));
   EXPECT_FALSE(waitTask(client->accountSenzaEmailInSospeso()).has_value());  // both values are needed
-  prefs->setString(QStringLiteral("orv_canvas_senza_email_studio_id"), QStringLiteral("guest-studio"));
+  ASSERT_TRUE(
+      prefs->setString(QStringLiteral("orv_canvas_senza_email_studio_id"), QStringLiteral("guest-studio"))
+          .ok());
   const auto guest = waitTask(client->accountSenzaEmailInSospeso());
   ASSERT_TRUE(guest.has_value());
   EXPECT_EQ(guest->token, "guest-1");

@@ -131,7 +131,7 @@ TEST_F(ApiClientTest, StrokePresetRefusedKeepsTheCredentials) {
 }
 
 TEST_F(ApiClientTest, AccountSessionWithoutEmailForgetsTheStoredOne) {
-  prefs->setString(QStringLiteral("orv_canvas_dash_email"), QStringLiteral("old@b.it"));
+  ASSERT_TRUE(prefs->setString(QStringLiteral("orv_canvas_dash_email"), QStringLiteral("old@b.it")).ok());
   waitTask(client->setDashSession(QStringLiteral("s"), QStringLiteral("t")));
   EXPECT_FALSE(client->email.has_value());
   EXPECT_FALSE(prefs->containsKey(QStringLiteral("orv_canvas_dash_email")));
@@ -150,7 +150,7 @@ TEST_F(ApiClientTest, StoredRootsOutsideProductionAreDroppedAndForgotten) {
       {QString(production).replace("https", "http"), production, false},
   };
   for (const Case& c : cases) {
-    prefs->setString(QStringLiteral("orv_canvas_base_url"), c.stored);
+    ASSERT_TRUE(prefs->setString(QStringLiteral("orv_canvas_base_url"), c.stored).ok());
     auto fresh = makeClient();
     waitTask(fresh->init());
     EXPECT_EQ(fresh->baseUrl, c.baseUrl) << c.stored.toStdString();

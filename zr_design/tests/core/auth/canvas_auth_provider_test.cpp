@@ -144,7 +144,9 @@ TEST_F(CanvasAuthTest, SignUpRefusalsAndTheSlugRetry) {
 
 TEST_F(CanvasAuthTest, InitOpensAStoredGuestAccountAndSigningInElsewhereMergesIt) {
   waitTask(tokens->write(QStringLiteral("orv_canvas_senza_email_token"), QStringLiteral("guest-tok")));
-  prefs->setString(QStringLiteral("orv_canvas_senza_email_studio_id"), QStringLiteral("guest-studio"));
+  ASSERT_TRUE(
+      prefs->setString(QStringLiteral("orv_canvas_senza_email_studio_id"), QStringLiteral("guest-studio"))
+          .ok());
   waitTask(auth->init());
   EXPECT_TRUE(state().isLoggedIn);
   EXPECT_TRUE(state().senzaEmail());
@@ -166,7 +168,9 @@ TEST_F(CanvasAuthTest, InitOpensAStoredGuestAccountAndSigningInElsewhereMergesIt
 TEST_F(CanvasAuthTest, InitWithAnAccountHeldDropsTheGuestRecordUnused) {
   waitTask(api->setDashSession("studio-ada", "dash-ada", QStringLiteral("ada@inchiostro.it")));
   waitTask(tokens->write(QStringLiteral("orv_canvas_senza_email_token"), QStringLiteral("guest-tok")));
-  prefs->setString(QStringLiteral("orv_canvas_senza_email_studio_id"), QStringLiteral("guest-studio"));
+  ASSERT_TRUE(
+      prefs->setString(QStringLiteral("orv_canvas_senza_email_studio_id"), QStringLiteral("guest-studio"))
+          .ok());
   waitTask(auth->init());
   EXPECT_EQ(api->dashToken, "dash-ada");
   EXPECT_EQ(state().email, "ada@inchiostro.it");

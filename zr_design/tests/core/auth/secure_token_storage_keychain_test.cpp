@@ -92,7 +92,7 @@ TEST(SecureTokenStorageKeychainTest, TokensLiveInTheSecretServiceAndNeverInThePl
   }
   auto secure = std::make_shared<orv::KeychainSecureStore>(QStringLiteral("zr_design_test"));
   auto plain = std::make_shared<orv::MemoryPreferences>();
-  plain->setString(kKey, QStringLiteral("plain-from-before"));
+  ASSERT_TRUE(plain->setString(kKey, QStringLiteral("plain-from-before")).ok());
   SecureTokenStorage tokens(secure, plain);
   EXPECT_EQ(waitTask(tokens.read(kKey)), "plain-from-before");  // moved on first read
   EXPECT_FALSE(plain->containsKey(kKey));

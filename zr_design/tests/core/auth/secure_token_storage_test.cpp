@@ -19,7 +19,7 @@ class SecureTokenStorageTest : public ::testing::Test {
 };
 
 TEST_F(SecureTokenStorageTest, APlainTokenFromAnEarlierVersionMovesOnFirstRead) {
-  plain->setString(key, QStringLiteral("old-token"));
+  ASSERT_TRUE(plain->setString(key, QStringLiteral("old-token")).ok());
   EXPECT_EQ(waitTask(tokens.read(key)), "old-token");
   EXPECT_EQ(secure->values().value(key), "old-token");
   EXPECT_FALSE(plain->containsKey(key));
@@ -27,14 +27,14 @@ TEST_F(SecureTokenStorageTest, APlainTokenFromAnEarlierVersionMovesOnFirstRead) 
 
 TEST_F(SecureTokenStorageTest, AnEmptySecureValueCountsAsAbsent) {
   waitTask(secure->write(key, QString()));
-  plain->setString(key, QStringLiteral("plain"));
+  ASSERT_TRUE(plain->setString(key, QStringLiteral("plain")).ok());
   EXPECT_EQ(waitTask(tokens.read(key)), "plain");
   EXPECT_EQ(waitTask(tokens.read(QStringLiteral("nothing"))), std::nullopt);
 }
 
 TEST_F(SecureTokenStorageTest, AfterAFailureNothingIsStoredInClearAndNoValueIsLogged) {
   const orv::testing::LogCapture log;
-  plain->setString(key, QStringLiteral("older"));
+  ASSERT_TRUE(plain->setString(key, QStringLiteral("older")).ok());
   secure->setFailure(QStringLiteral("no secret service"));
   waitTask(tokens.write(key, QStringLiteral("fresh-secret")));
   EXPECT_FALSE(tokens._secureOk());
@@ -47,7 +47,7 @@ TEST_F(SecureTokenStorageTest, AfterAFailureNothingIsStoredInClearAndNoValueIsLo
 }
 
 TEST_F(SecureTokenStorageTest, RemoveClearsAPlainOnlyCopyEvenWhenTheStoreFails) {
-  plain->setString(key, QStringLiteral("plain"));
+  ASSERT_TRUE(plain->setString(key, QStringLiteral("plain")).ok());
   secure->setFailure(QStringLiteral("locked"));
   waitTask(tokens.remove(key));
   EXPECT_FALSE(plain->containsKey(key));

@@ -58,7 +58,7 @@ TEST_F(LocaleTest, OverlappingCallsEndInTheLanguageAskedLast) {
 }
 
 TEST_F(LocaleTest, StartsFromTheStoredLanguageAndAFailedWriteReachesTheCaller) {
-  prefs_->setString(QStringLiteral("orv_canvas_lang"), QStringLiteral("pt"));
+  ASSERT_TRUE(prefs_->setString(QStringLiteral("orv_canvas_lang"), QStringLiteral("pt")).ok());
   orv::ProviderContainer container({orv::preferencesProvider.overrideWithValue(prefs_)});
   EXPECT_EQ(container.read(localeProvider), "it");  // until the start-up read completes
   orv::testing::waitTask(container.notifier(localeProvider)->setLang(QStringLiteral("pt")));
