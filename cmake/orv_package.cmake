@@ -1,4 +1,4 @@
-# orv_add_package(NAME DEPS <libs...> [TEST_DEPS <libs...>])
+# orv_add_package(NAME DEPS <libs...> [PRIVATE_DEPS <libs...>] [TEST_DEPS <libs...>])
 #
 # A package is a static library of every source under <package>/src, headers beside
 # sources, included from the repository root. Its tests are every *_test.cpp under
@@ -6,8 +6,10 @@
 # _gl_test.cpp need a display with OpenGL and go into <package>_gl_tests, labelled "gl".
 # The test environment carries one variable only (a list would be cut at its first
 # separator); fixtures find the source folder compiled into the test main.
+# PRIVATE_DEPS are linked but not handed on: a package above names them itself when its
+# own code uses them, so a lower package cannot reach them by accident.
 function(orv_add_package NAME)
-  cmake_parse_arguments(PKG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(PKG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE pkg_sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
   if(NOT pkg_sources)
@@ -15,7 +17,7 @@ function(orv_add_package NAME)
   endif()
   add_library(${NAME} STATIC ${pkg_sources})
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${NAME} PUBLIC ${PKG_DEPS})
+  target_link_libraries(${NAME} PUBLIC ${PKG_DEPS} PRIVATE ${PKG_PRIVATE_DEPS})
 
   file(GLOB_RECURSE test_all CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
