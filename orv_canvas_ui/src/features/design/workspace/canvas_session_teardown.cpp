@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
@@ -63,8 +64,8 @@ std::vector<CanvasTeardownVoce> makeLista() {
       voce("unifiedHudProvider", true, invalida(unifiedHudProvider)),
       voce("unifiedSelectProvider", true, invalida(unifiedSelectProvider)),
       voce("unifiedSelectionEpochProvider", true, invalida(unifiedSelectionEpochProvider)),
-      voce("railLarghezzaPerAltezzaProvider", true),
-      voce("railAltezzaNaturaleProvider", true),
+      voce("railLarghezzaPerAltezzaProvider", true, invalida(railLarghezzaPerAltezzaProvider)),
+      voce("railAltezzaNaturaleProvider", true, invalida(railAltezzaNaturaleProvider)),
       voce("workspaceSectionProvider", false, invalida(workspaceSectionProvider)),
       voce("workspaceOverlayRequestProvider", false, invalida(workspaceOverlayRequestProvider)),
       voce("workspaceModeProvider", false, invalida(workspaceModeProvider)),

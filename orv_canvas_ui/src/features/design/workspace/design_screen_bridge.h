@@ -241,7 +241,8 @@ struct DesignScreenBridge {
   std::optional<QString> currentBrushLabel() const;
   bool isSelectToolActive() const { return currentTool() == DrawTool::select; }
 
-  // Background jobs and their results, as tiles.
+  // Background jobs and their results, as tiles; whether any AI job has succeeded.
+  bool hasSucceededAiJob = false;
   std::vector<AiJobBridgeItem> personalRunningJobs;
   std::vector<AiJobBridgeItem> personalReadyItems;
   std::vector<AiJobBridgeItem> projectRunningJobs;
