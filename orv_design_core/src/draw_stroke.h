@@ -12,6 +12,7 @@
 
 #include "orv_design_core/src/campioni_dal_vivo.h"
 #include "orv_design_core/src/regolazioni_tratto.h"
+#include "orv_design_core/src/seriale_unico.h"
 #include "orv_design_core/src/stroke_point.h"
 #include "orv_design_core/src/zona_scelta.h"
 
@@ -52,6 +53,8 @@ struct DrawStroke {
   bool dentroLaLinea = false;
   std::optional<ZonaScelta> zona{};
   std::optional<RegolazioniTratto> regolazioni{};
+  // This very stroke; a copy is another stroke.
+  SerialeUnico identita{};
 
   // The fields copyWith may replace; a left-out field keeps the source value.
   struct Modifiche {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "orv_design_core/src/seriale_unico.h"
+
 namespace orv {
 
 // One needle hit; an immutable value.
@@ -37,6 +39,8 @@ struct MachineStroke {
   // Render hints, never stored (as on DrawStroke).
   bool escapesSheet = false;
   bool liftedBySelection = false;
+  // This very stroke; a copy is another stroke.
+  SerialeUnico identita{};
 };
 
 using MachineStrokePtr = std::shared_ptr<MachineStroke>;

@@ -17,6 +17,7 @@
 
 #include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
+#include "orv_canvas_ui/src/features/design/metal_layer_checkpoints.h"
 #include "orv_canvas_ui/src/features/design/screen/eraser_image_erase.h"
 #include "orv_canvas_ui/src/features/design/screen/eraser_live_flush.h"
 #include "orv_design_core/src/design_raster_tools.h"
@@ -36,6 +37,8 @@ class MetalCanvasStrokeBatcher;
 }  // namespace orv::metal
 
 namespace orv::ui {
+
+class MetalGpuBackend;
 
 // The live tuning the editor starts with, before any tuning file or slider changes it.
 NeedleStrokeLiveTuning editorInitialLiveTuning();
@@ -102,11 +105,34 @@ class CanvasToolController {
   // Sends the live stroke's samples to that client once per frame.
   std::shared_ptr<metal::MetalCanvasStrokeBatcher> _metalBatcher;
 
-  // GPU document mirror.
+  // GPU document mirror: layers whose engine ink the next sync rebuilds (all of them at
+  // the start), the sync's flags (running is the mirror's one lock), rejected runs and
+  // the layer signatures sent and rejected.
   QHash<QString, int> _gpuLayerSlots;
-  bool _gpuSyncRequested = false;
-  QSet<QString> _gpuDirtyLayerIds;
-  bool _gpuAllLayersDirty = false;
+  QSet<QString> _metalDocDirtyIds;
+  bool _metalDocAllDirty = true;
+  QSet<QString> _metalDocHiddenEvicted;
+  bool _metalDocSyncQueued = false;
+  bool _metalDocSyncDeferred = false;
+  bool _metalDocSyncRunning = false;
+  bool _metalDocBatchRejected = false;
+  int _metalDocRejectedRuns = 0;
+  std::optional<QString> _metalDocRejectedSignature;
+  std::optional<QString> _metalDocSentSignature;
+  // The open sheet change (compared by identity) and the strokes committed live during it,
+  // by serial.
+  std::shared_ptr<const int> _metalDocSheetChange;
+  QSet<quint64> _metalDocSheetChangeStrokes;
+  // By image id: the version key last sent and the serial of the pixels last uploaded.
+  QHash<QString, QString> _metalDocImageKeys;
+  QHash<QString, qint64> _metalDocImagePixels;
+  QSet<QString> _metalDocLiveEditImages;
+  QSet<QString> _metalDocHandbackImages;
+  // Layer checkpoints and their refresh; the backend made on the present client.
+  MetalLayerCheckpoints _metalCheckpoints;
+  bool _metalCheckpointQueued = false;
+  bool _metalCheckpointsUnavailable = false;
+  std::shared_ptr<MetalGpuBackend> _gpuBackendCache;
   int _gpuWindowGeneration = 0;
   bool _gpuWindowNeeded = false;
   int _gpuWindowSheetIdx = -1;

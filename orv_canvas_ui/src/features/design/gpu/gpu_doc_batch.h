@@ -25,6 +25,7 @@ class GpuDocBatch {
                            double opacity, const std::string& blend) = 0;
   virtual void imageTransform(const std::string& imageId, const std::string& layerId, int index,
                               const GpuAffine& affine, double opacity, const std::string& blend) = 0;
+  virtual void imageRemove(const std::string& imageId) = 0;
   virtual void layerSync(const std::string& activeLayerId, const std::vector<GpuLayerEntry>& entries) = 0;
   virtual GpuBatchResult flushDetailed() = 0;
   virtual bool isEmpty() const = 0;

@@ -17,6 +17,7 @@ class MetalGpuDocBatch : public GpuDocBatch {
                    const std::string& blend) override;
   void imageTransform(const std::string& imageId, const std::string& layerId, int index,
                       const GpuAffine& affine, double opacity, const std::string& blend) override;
+  void imageRemove(const std::string& imageId) override { batch_.imageRemove(imageId); }
   void layerSync(const std::string& activeLayerId, const std::vector<GpuLayerEntry>& entries) override;
   GpuBatchResult flushDetailed() override;
   bool isEmpty() const override { return !batch_.isNotEmpty(); }

@@ -5,7 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foglio_alla_misura.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -126,7 +126,7 @@ DesignCanvasPainter DesignScreenCanvasArea::makePainter(const CanvasViewportInpu
 DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasViewportInputs& inputs,
                                                                 MakePainterSwitches switches) const {
   const CanvasStateAccessors a(s_);
-  const bool documentMode = DesignScreenMetalDocument(s_)._metalDocumentMode();
+  const bool documentMode = DesignScreenMetalDocSync(s_)._metalDocumentMode();
   const bool overlayVisible = a._metalCanvasOverlayVisible();
   const bool gpuInput = a._metalCanvasInputActive();
   DesignCanvasPainterInputs in;

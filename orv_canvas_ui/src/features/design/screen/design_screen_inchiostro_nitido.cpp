@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 
 namespace orv::ui {
 
@@ -14,7 +14,7 @@ void DesignScreenInchiostroNitido::_nascondiInchiostroNitido() {
 
 void DesignScreenInchiostroNitido::_armaInchiostroNitido() {
   _nascondiInchiostroNitido();
-  const bool gpuShown = DesignScreenMetalDocument(s_)._metalDocumentMode() &&
+  const bool gpuShown = DesignScreenMetalDocSync(s_)._metalDocumentMode() &&
                         CanvasStateAccessors(s_)._metalCanvasOverlayVisible();
   if (!gpuShown || s_._gpuWindowNeeded) return;
   DesignScreenState& s = s_;
@@ -41,7 +41,7 @@ bool DesignScreenInchiostroNitido::_inchiostroNitidoServe() const {
   }
   // The editor draws on the GPU without a window here, so the plain geometry's scale holds.
   const metal::MetalCanvasGeometry& geometry = *s_._metalGeometry;
-  const bool gpuShown = DesignScreenMetalDocument(s_)._metalDocumentMode() && a._metalCanvasOverlayVisible();
+  const bool gpuShown = DesignScreenMetalDocSync(s_)._metalDocumentMode() && a._metalCanvasOverlayVisible();
   const bool busy =
       !s_._activePointerIds.empty() || s_._liveStroke || s_._objectGestureActive || s_._twoFingerNavActive;
   return inchiostroNitidoServe(busy, gpuShown, imagesNotReady, strokes, geometry.devicePixelRatio(),

@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "platform/src/logger.h"
@@ -181,7 +181,7 @@ void DesignScreenMemoryEvict::_memBudgetRicaricataSiVede() {
   if (!s_._mounted()) return;
   ++s_._layerCacheVersion;
   s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
-  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) s_._gpuSyncRequested = true;
+  DesignScreenMetalDocSync(s_)._metalDocScheduleSync();
 }
 
 QCoro::Task<void> DesignScreenMemoryEvict::_memBudgetEnsureImageLoaded(QString imageId) {

@@ -34,10 +34,13 @@ class DesignScreenMetalPointer {
   void _metalFinishPointerUp(const PointerEvent&) {}
   void _metalChiudiTrattoAlRilascio(const PointerEvent&) {}
   void _resyncMetalToolConfig() {}
-  void _syncMetalEraserConfig() {}
+  // The present tool's brush or eraser on the engine again, after a replay changed it.
+  void _rimettiConfigDelloStrumento();
+  void _syncMetalBrushConfig();
+  void _syncMetalEraserConfig();
 
  private:
-  [[maybe_unused]] DesignScreenState& s_;
+  DesignScreenState& s_;
 };
 
 }  // namespace orv::ui

@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_design_core/src/canvas/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -255,9 +255,9 @@ void DesignScreenRaster::_invalidateLayerCache(const QString& layerId, bool repl
   DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.invalidate"),
                                  Json{{"layerId", layerId.toStdString()}, {"replayMetal", replayMetal}});
   const CanvasStateAccessors a(s_);
-  if (DesignScreenMetalDocument(s_)._metalDocumentMode() || a._metalCanvasOverlayVisible()) {
+  if (DesignScreenMetalDocSync(s_)._metalDocumentMode() || a._metalCanvasOverlayVisible()) {
     // The GPU mirror keeps the pixels; its replay is the mirror's own.
-    if (replayMetal) s_._gpuDirtyLayerIds.insert(layerId);
+    if (replayMetal) DesignScreenMetalDocSync(s_)._metalDocMarkLayerDirty(layerId);
     return;
   }
   if (replayMetal) {
@@ -278,9 +278,9 @@ void DesignScreenRaster::_flushLayerRasterCacheForLiveEdit(const QString& layerI
 }
 
 void DesignScreenRaster::_invalidateAllLayerCaches() {
-  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) {
+  if (DesignScreenMetalDocSync(s_)._metalDocumentMode()) {
     s_._layerThumbs.clear();
-    s_._gpuAllLayersDirty = true;
+    DesignScreenMetalDocSync(s_)._metalDocMarkAllDirty();
     return;
   }
   _dropAllRasterCaches();
@@ -294,7 +294,7 @@ std::int64_t DesignScreenRaster::_dropAllRasterCaches() {
   s_._layerCacheRect.clear();
   s_._layerRasterBakeCursor.clear();
   s_._layerRasterTextsFingerprint.clear();
-  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) return bytes;
+  if (DesignScreenMetalDocSync(s_)._metalDocumentMode()) return bytes;
   if (const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers()) {
     for (const DesignLayerPtr& layer : layers->items()) {
       if (layer) markDirty(layer->id);
@@ -308,8 +308,8 @@ void DesignScreenRaster::_invalidateImageOnlyLayer(const QString& layerId) {
   DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.invalidate_image_only"),
                                  Json{{"layerId", layerId.toStdString()}});
   s_._layerThumbRefreshQueue.insert(layerId);
-  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) {
-    s_._gpuSyncRequested = true;
+  if (DesignScreenMetalDocSync(s_)._metalDocumentMode()) {
+    DesignScreenMetalDocSync(s_)._metalDocScheduleSync();
     return;
   }
   if (!s_._mounted()) return;
@@ -318,7 +318,7 @@ void DesignScreenRaster::_invalidateImageOnlyLayer(const QString& layerId) {
 }
 
 void DesignScreenRaster::_scheduleMetalDocumentReplay(bool) {
-  if (DesignScreenMetalDocument(s_)._metalDocumentMode()) s_._gpuSyncRequested = true;
+  DesignScreenMetalDocSync(s_)._metalDocMarkAllDirty();
 }
 
 std::int64_t DesignScreenRaster::_rasterCacheBytes() const {

@@ -3,7 +3,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
@@ -69,13 +69,13 @@ std::vector<DrawStrokePtr> pezziDiGommaSulPezzoFuori(const std::vector<DrawStrok
 // no free canvas beside the mother sheet to carry ink onto.
 std::optional<GommeSulPezzoFuori> DesignScreenGommeFuori::_gommaDelFoglioSulGrigio(
     const std::vector<DrawStrokePtr>& segments) {
-  if (segments.empty() || !DesignScreenMetalDocument(s_)._metalDocumentMode()) return std::nullopt;
+  if (segments.empty() || !DesignScreenMetalDocSync(s_)._metalDocumentMode()) return std::nullopt;
   return std::nullopt;
 }
 
 std::optional<GommeSulPezzoFuori> DesignScreenGommeFuori::_gommaDelGrigioSulPezzoFuori(
     const std::vector<DrawStrokePtr>& segments) {
-  if (segments.empty() || !DesignScreenMetalDocument(s_)._metalDocumentMode()) return std::nullopt;
+  if (segments.empty() || !DesignScreenMetalDocSync(s_)._metalDocumentMode()) return std::nullopt;
   return std::nullopt;
 }
 

@@ -125,9 +125,11 @@ TEST(CanvasControllersInitialValues, Tool) {
        }},
       {"GPU mirror",
        [](auto& s) {
-         return s._gpuLayerSlots.isEmpty() && !s._gpuSyncRequested && s._gpuDirtyLayerIds.isEmpty() &&
-                !s._gpuAllLayersDirty && s._gpuWindowGeneration == 0 && !s._gpuWindowNeeded &&
-                s._gpuWindowSheetIdx == -1;
+         // The first sync rebuilds every layer.
+         return s._gpuLayerSlots.isEmpty() && !s._metalDocSyncQueued && s._metalDocDirtyIds.isEmpty() &&
+                s._metalDocAllDirty && !s._metalDocSentSignature && s._metalDocRejectedRuns == 0 &&
+                s._metalCheckpoints.baselines().empty() && s._gpuWindowGeneration == 0 &&
+                !s._gpuWindowNeeded && s._gpuWindowSheetIdx == -1;
        }},
       {"passive sheets",
        [](auto& s) {

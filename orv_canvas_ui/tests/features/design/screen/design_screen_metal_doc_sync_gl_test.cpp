@@ -1,0 +1,349 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
+#include "platform/src/asset_store.h"
+#include "platform/src/logger.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The real host with a record of the calls in front; it can cut the ops a batch applies.
+class HostRegistrato : public NativoMotoreUnico {
+ public:
+  metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
+    metodi.push_back(call.method);
+    metal::ChannelReply reply = NativoMotoreUnico::send(channel, call);
+    if (call.method == "docBatch" && tagliaUno && reply.isSuccess())
+      reply.value["applied"] = reply.value["count"].get<int>() - 1;
+    return reply;
+  }
+  int conta(const std::string& metodo) const {
+    return static_cast<int>(std::count(metodi.begin(), metodi.end(), metodo));
+  }
+
+  Names metodi;
+  bool tagliaUno = false;
+};
+
+DrawStrokePtr tratto(QPointF from, QPointF to, quint32 colour = 0xFF2040C0) {
+  auto s = std::make_shared<DrawStroke>();
+  s->color = colour;
+  s->width = 2;
+  for (int i = 0; i <= 8; ++i) s->points.emplace_back(from + (to - from) * (i / 8.0), 1.0);
+  return s;
+}
+
+ImageElementPtr immagine(QPointF at, QColor colour) {
+  auto e = std::make_shared<ImageElement>();
+  QImage pixels(8, 6, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(colour);
+  e->image = pixels;
+  e->position = at;
+  e->size = QSizeF(8, 6);
+  return e;
+}
+
+// One editor screen in document mode on the real engine, its frames driven by hand.
+class GpuDocumentMirror : public ::testing::Test {
+ protected:
+  static constexpr int kW = 80;
+  static constexpr int kH = 60;
+
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+    metal::MetalCanvasController::usaNativoInterno(host);
+    state._sheetPaintSize = QSizeF(40, 30);
+    state._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(40, 30, 1);
+    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
+    state._metalCanvas->initialize(kW, kH);
+    ASSERT_TRUE(sync()._metalDocumentMode());
+    Logger::instance().setSink([this](const QString& line) { log << line; });
+  }
+  void TearDown() override {
+    Logger::instance().setSink({});
+    if (state._metalCanvas) state._metalCanvas->dispose();
+    metal::MetalCanvasController::usaNativoInterno(nullptr);
+  }
+
+  DesignScreenMetalDocSync sync() { return DesignScreenMetalDocSync(state); }
+  CanvasStateAccessors a() { return CanvasStateAccessors(state); }
+  DesignLayerPtr layer(int i) { return a()._docLayers()->items().at(i); }
+  DesignLayerPtr addLayer() {
+    auto list = a()._docLayers()->items();
+    auto l = std::make_shared<DesignLayer>();
+    list.push_back(l);
+    setLayers(list);
+    return l;
+  }
+  void setLayers(std::vector<DesignLayerPtr> list) {
+    a()._docLayers(std::make_shared<std::vector<DesignLayerPtr>>(std::move(list)));
+  }
+  // An edit of a layer's strokes, as the commit reports it.
+  void inkChanged(const DesignLayerPtr& l) { DesignScreenRaster(state)._invalidateLayerCache(l->id, true); }
+  void frame() {
+    frames.pumpFrame();
+    frames.pumpFrame();
+  }
+
+  // Every layer of the document replayed from its first stroke on a fresh engine.
+  std::map<std::string, GpuLayerPixels> bakeOffscreen() {
+    auto fresh = std::make_shared<metal::MetalCanvasController>(std::make_shared<NativoMotoreUnico>());
+    fresh->initialize(kW, kH);
+    MetalGpuBackend backend(fresh);
+    const std::vector<DesignLayerPtr> layers = a()._docLayers()->items();
+    std::vector<GpuLayerEntry> entries;
+    for (const DesignLayerPtr& l : layers) {
+      GpuLayerEntry e{l->id.toStdString()};
+      e.visible = l->visible;
+      e.opacity = l->opacity;
+      e.blend = imageBlendModeName(l->blendMode).toStdString();
+      entries.push_back(e);
+    }
+    backend.layerSync(layer(0)->id.toStdString(), entries);
+    const RigiocoDeiTratti builder(state._metalGeometry, QString(), 0);
+    std::unique_ptr<GpuDocBatch> batch = backend.docBatch();
+    for (const DesignLayerPtr& l : layers) {
+      std::vector<metal::MetalReplayStroke> list;
+      for (const DrawStrokePtr& s : l->strokes)
+        list.push_back(builder.lottoDelTratto(*s, *builder.configDelLotto(*s), true, false));
+      if (!list.empty())
+        backend.strokeReplayBatch(metal::MetalStrokeBatchCodec::encode(list, true), l->id.toStdString(), 0);
+      for (int j = 0; j < static_cast<int>(l->images.size()); ++j) {
+        const ImageElement& im = *l->images[j];
+        const QSize dims = sync()._metalDocUploadDims(*im.image);
+        batch->imageUpsert(im.id.toStdString(), l->id.toStdString(), j, dims.width(), dims.height(),
+                           sync()._metalDocImageBytes(*im.image, dims.width(), dims.height()),
+                           sync()._metalDocImageAffine(im, dims.width(), dims.height()), im.opacity,
+                           "normal");
+      }
+    }
+    batch->flushDetailed();
+    std::map<std::string, GpuLayerPixels> out;
+    for (const GpuLayerEntry& e : entries) out[e.id] = *backend.layerPixels(e.id);
+    fresh->dispose();
+    return out;
+  }
+  // The largest channel difference between the mirror's layers and the bake.
+  int worstDifference() {
+    MetalGpuBackend mirror(state._metalCanvas);
+    int worst = 0;
+    for (const auto& [id, baked] : bakeOffscreen()) {
+      const std::optional<GpuLayerPixels> live = mirror.layerPixels(id);
+      if (!live || live->bgra.size() != baked.bgra.size()) return 255;
+      for (std::size_t i = 0; i < baked.bgra.size(); ++i)
+        worst = std::max(worst, std::abs(int(live->bgra[i]) - int(baked.bgra[i])));
+    }
+    return worst;
+  }
+
+  ManualTimerService timers;
+  ManualFrameScheduler frames;
+  DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
+  std::shared_ptr<HostRegistrato> host = std::make_shared<HostRegistrato>();
+  QStringList log;
+};
+
+TEST_F(GpuDocumentMirror, EngineLayersEqualAnOffscreenBakeAfterEverySortOfEdit) {
+  DesignLayerPtr a0 = layer(0);
+  a0->strokes = {tratto({2, 2}, {30, 20})};
+  DesignLayerPtr b = addLayer();
+  b->strokes = {tratto({5, 25}, {35, 3}, 0xFFC02020)};
+  sync()._metalDocMarkAllDirty();
+  frame();
+  EXPECT_LE(worstDifference(), 2) << "first sync";
+
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const std::vector<Step> steps = {
+      {"stroke added",
+       [&] {
+         a0->strokes.push_back(tratto({0, 28}, {39, 28}));
+         inkChanged(a0);
+       }},
+      {"stroke undone",
+       [&] {
+         a0->strokes.pop_back();
+         inkChanged(a0);
+       }},
+      {"layers reordered",
+       [&] {
+         setLayers({b, a0});
+         sync()._metalDocScheduleSync();
+       }},
+      {"layer hidden",
+       [&] {
+         b->visible = false;
+         sync()._metalDocScheduleSync();
+       }},
+      {"opacity and blend",
+       [&] {
+         b->visible = true;
+         b->opacity = 0.4;
+         a0->blendMode = ImageBlendMode::multiply;
+         sync()._metalDocScheduleSync();
+       }},
+      {"image placed",
+       [&] {
+         b->images.push_back(immagine({10, 10}, Qt::green));
+         sync()._metalDocScheduleSync();
+       }},
+      {"image moved",
+       [&] {
+         b->images[0]->position = {20, 12};
+         sync()._metalDocScheduleSync();
+       }},
+      {"image to another layer",
+       [&] {
+         a0->images.push_back(b->images[0]);
+         b->images.clear();
+         sync()._metalDocScheduleSync();
+       }},
+      {"layer added",
+       [&] {
+         DesignLayerPtr c = addLayer();
+         c->strokes = {tratto({1, 1}, {39, 29}, 0xFF00A000)};
+         inkChanged(c);
+       }},
+      {"layer removed",
+       [&] {
+         setLayers({a0, layer(2)});
+         sync()._metalDocScheduleSync();
+       }},
+  };
+  for (const Step& step : steps) {
+    step.edit();
+    frame();
+    EXPECT_LE(worstDifference(), 2) << step.what;
+  }
+}
+
+TEST_F(GpuDocumentMirror, ManyMarksInOneFrameGiveOneRunAndALiveStrokeDefersIt) {
+  DesignLayerPtr l = layer(0);
+  frame();
+  host->metodi.clear();
+  for (int i = 0; i < 5; ++i) {
+    l->strokes.push_back(tratto({1.0 + i, 1}, {30, 20.0 + i}));
+    inkChanged(l);
+  }
+  frame();
+  EXPECT_EQ(host->conta("present"), 1);
+  EXPECT_EQ(host->conta("strokeReplayBatch"), 1);
+
+  host->metodi.clear();
+  a()._tool(DrawTool::pen);
+  state._drawingPointerId = 3;
+  l->strokes.push_back(tratto({3, 3}, {9, 9}));
+  inkChanged(l);
+  frame();
+  EXPECT_EQ(host->conta("present"), 0) << "no sync under a live stroke";
+  EXPECT_TRUE(state._metalDocSyncDeferred);
+  state._drawingPointerId.reset();
+  sync()._metalDocResumeDeferredSync();
+  frame();
+  EXPECT_EQ(host->conta("strokeReplayBatch"), 1);
+  EXPECT_LE(worstDifference(), 2);
+}
+
+TEST_F(GpuDocumentMirror, ARejectedBatchIsLoggedAndRetriedUntilTheThirdRunInARow) {
+  DesignLayerPtr l = layer(0);
+  l->strokes = {tratto({2, 2}, {30, 20})};
+  sync()._metalDocMarkAllDirty();
+  frame();
+  log.clear();
+  host->tagliaUno = true;
+  // Metadata, two images and the active layer: four ops in one batch, no ink to rebuild.
+  l->opacity = 0.5;
+  l->images = {immagine({1, 1}, Qt::red), immagine({20, 10}, Qt::blue)};
+  sync()._metalDocScheduleSync();
+  frames.pumpFrame();
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_EQ(
+      log.first().toStdString(),
+      "[metal_doc_sync] docBatch parziale (gpuBatch(calls:1, applied:3/4)): resync integrale di 1 layer");
+  EXPECT_EQ(state._metalDocRejectedRuns, 1);
+  EXPECT_FALSE(state._metalDocSentSignature);
+  frames.pumpFrame();
+  EXPECT_EQ(state._metalDocRejectedRuns, 2) << "a rejected run reschedules itself";
+  EXPECT_TRUE(log.filter("lotto rifiutato").isEmpty());
+  frames.pumpFrame();
+  EXPECT_EQ(state._metalDocRejectedRuns, 3);
+  EXPECT_EQ(log.filter("lotto rifiutato").value(0).toStdString(),
+            "[metal_doc_sync] lotto rifiutato 3 passi di fila: non si ritenta fino al prossimo cambio");
+  host->metodi.clear();
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(host->conta("docBatch"), 0) << "stopped until the layers change";
+
+  host->tagliaUno = false;
+  l->strokes.push_back(tratto({0, 20}, {30, 0}));
+  inkChanged(l);
+  frame();
+  EXPECT_EQ(state._metalDocRejectedRuns, 0);
+  EXPECT_LE(worstDifference(), 2);
+}
+
+TEST_F(GpuDocumentMirror, ALongLayerIsRestoredFromItsCheckpointAndReplaysOnlyItsTail) {
+  DesignLayerPtr l = layer(0);
+  for (int i = 0; i < 64; ++i)
+    l->strokes.push_back(tratto({0.5 * i, 1}, {39 - 0.5 * i, 29}, 0xFF000000 + i * 3));
+  sync()._metalDocMarkAllDirty();
+  frame();
+  ASSERT_EQ(state._metalCheckpoints.baselines().value(l->id).size(), 1u);
+  host->metodi.clear();
+  l->strokes.push_back(tratto({0, 15}, {39, 15}, 0xFFFF8000));
+  inkChanged(l);
+  frame();
+  EXPECT_EQ(host->conta("layerRestore"), 1);
+  EXPECT_EQ(host->conta("layerClear"), 0);
+  EXPECT_EQ(state._metalCheckpoints.planFor(*l).tailLength(*l), 1);
+  EXPECT_LE(worstDifference(), 2);
+
+  // An edit inside the checkpoint's strokes: no usable checkpoint, rebuilt from the start.
+  host->metodi.clear();
+  l->strokes[3] = l->strokes[3]->copyWith();
+  l->strokes[3]->color = 0xFF00FF00;
+  inkChanged(l);
+  frame();
+  EXPECT_EQ(host->conta("layerRestore"), 0);
+  EXPECT_EQ(host->conta("layerClear"), 1);
+  EXPECT_LE(worstDifference(), 2);
+}
+
+TEST_F(GpuDocumentMirror, AStrokeWithoutReplayBrushSendsTheTailThroughTheLiveCalls) {
+  DesignLayerPtr l = layer(0);
+  l->strokes = {tratto({2, 2}, {30, 20})};
+  frame();
+  host->metodi.clear();
+  auto shaped = tratto({0, 10}, {39, 12});
+  shaped->isEraser = true;
+  shaped->brushId = QStringLiteral("stamp.pencil6b");
+  l->strokes.push_back(shaped);
+  l->strokes.push_back(tratto({5, 28}, {35, 5}));
+  inkChanged(l);
+  frame();
+  EXPECT_EQ(host->conta("strokeReplayBatch"), 0);
+  EXPECT_EQ(host->conta("beginStroke"), 3) << "the whole layer from its first stroke, in order";
+  EXPECT_EQ(host->conta("endStroke"), 3);
+}
+
+}  // namespace
+}  // namespace orv::ui
