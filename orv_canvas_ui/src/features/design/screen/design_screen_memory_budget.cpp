@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/canvas_memory_ladder.h"
@@ -194,6 +195,9 @@ QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetTick() {
     co_return;
   }
   budget._mem().importsRefused = false;
+  if (footprint.totalBytes() < budget._memBudget().evictionTargetBytes() &&
+      state._metalCheckpoints.clearSuppression())
+    DesignScreenMetalCheckpoint(state)._metalCheckpointScheduleRefresh();
 }
 
 QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetOnOsPressure() {

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -70,10 +71,15 @@ QCoro::Task<std::int64_t> DesignScreenMemoryEvict::_memBudgetRunStep(CanvasMemor
   switch (step) {
     case Step::rasterCaches:
       co_return DesignScreenMemoryEvict(state)._memBudgetFreeRasterCaches();
-    case Step::hiddenLayerInk:
-    case Step::gpuSnapshots: {
-      // Without an engine mirror there is nothing on the GPU to evict or release.
+    case Step::hiddenLayerInk: {
       std::function<QCoro::Task<void>()> action = []() -> QCoro::Task<void> { co_return; };
+      co_return co_await DesignScreenMemoryEvict(state)._memBudgetFreeOnGpu(std::move(action));
+    }
+    case Step::gpuSnapshots: {
+      DesignScreenState* target = &state;
+      std::function<QCoro::Task<void>()> action = [target]() -> QCoro::Task<void> {
+        return DesignScreenMemoryEvict(*target)._memBudgetReleaseCheckpoints();
+      };
       co_return co_await DesignScreenMemoryEvict(state)._memBudgetFreeOnGpu(std::move(action));
     }
     case Step::cpuImageUnload:
@@ -110,7 +116,8 @@ QCoro::Task<std::int64_t> DesignScreenMemoryEvict::_memBudgetFreeOnGpu(
 }
 
 QCoro::Task<void> DesignScreenMemoryEvict::_memBudgetReleaseCheckpoints() {
-  // Layer checkpoints live in the engine, which keeps none here.
+  // Every snapshot goes, and none is taken again for a while.
+  DesignScreenMetalCheckpoint(s_)._metalCheckpointSuppressForMemory();
   co_return;
 }
 
