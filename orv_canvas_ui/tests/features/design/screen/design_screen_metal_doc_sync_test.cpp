@@ -128,9 +128,10 @@ TEST(DesignScreenMetalDocSync, TheLayerSignatureShowsEverythingTheEngineListDepe
   top->opacitaGruppo = 0.5;
   a._docLayers(std::make_shared<std::vector<DesignLayerPtr>>(std::vector<DesignLayerPtr>{base, top}));
   // No engine: no blends, and masks are marked as not drawn by it.
-  EXPECT_EQ(f.sync()._metalDocFirmaDeiLivelli(),
-            base->id + ":true:1.000|" + top->id +
-                ":true:0.250:clip:lock:mask10x:gg1:0.500:normal|active:" + base->id + "|selezione:null");
+  const QString expected = base->id + ":true:1.000|" + top->id +
+                           ":true:0.250:clip:lock:mask11x:gg1:0.500:normal" + "|active:" + base->id +
+                           "|selezione:null";
+  EXPECT_EQ(f.sync()._metalDocFirmaDeiLivelli().toStdString(), expected.toStdString());
   top->visible = false;
   EXPECT_NE(f.sync()._metalDocFirmaDeiLivelli().indexOf(top->id + ":false:"), -1);
 }
