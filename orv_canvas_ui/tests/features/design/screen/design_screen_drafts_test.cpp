@@ -7,7 +7,9 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
@@ -118,6 +120,41 @@ TEST_F(AutosaveTest, SavesFourSecondsAfterTheLastEditAsARealBundleWithItsRow) {
   ASSERT_TRUE(reopened);
   EXPECT_EQ((*reopened->sheets[0]->layers)[0]->strokes.size(), 2u);
   EXPECT_EQ(thumbnailSides, std::vector<int>{320});
+}
+
+// The workspace's layer panel changes a layer through the bridge: each change is saved
+// like a stroke, or it is lost when the studio closes before the next edit.
+TEST_F(AutosaveTest, LayerChangesFromTheWorkspaceAreSaved) {
+  draw();
+  timers.advance(5 * kSecond);
+  settle();
+  DesignScreenBridge bridge;
+  DesignScreenBridgePublication(*state)._bindLayerCommands(bridge);
+  const QString id = layer()->id;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool(const DesignLayer&)> saved;
+  };
+  const std::vector<Case> cases = {
+      {"hidden", [&] { bridge.setLayerVisible(id, false); }, [](const DesignLayer& l) { return !l.visible; }},
+      {"opacity", [&] { bridge.setLayerOpacity(id, 0.4); },
+       [](const DesignLayer& l) { return l.opacity == 0.4; }},
+      {"blend", [&] { bridge.setLayerBlend(id, imageBlendModeName(ImageBlendMode::multiply)); },
+       [](const DesignLayer& l) { return l.blendMode == ImageBlendMode::multiply; }},
+  };
+  for (const Case& c : cases) {
+    const int before = saves();
+    c.change();
+    timers.advance(5 * kSecond);
+    settle();
+    EXPECT_EQ(saves(), before + 1) << c.what;
+    const auto reopened = reopen();
+    ASSERT_TRUE(reopened) << c.what;
+    EXPECT_TRUE(c.saved(*(*reopened->sheets[0]->layers)[0])) << c.what;
+  }
+  bridge.setLayerOpacity(QStringLiteral("no-such-layer"), 0.1);
+  EXPECT_FALSE(state->_autosaveTimer.isActive()) << "a stale id changes nothing";
 }
 
 TEST_F(AutosaveTest, APenHeldDownDefersTheSaveTwentySecondsThenSavesMidStroke) {
