@@ -33,14 +33,16 @@ Layers makeLayers(int layers, int strokes, int points) {
   return out;
 }
 
-// The document text as the project encode builds it: placeholders, serialise, splice.
-std::string encode(const Layers& layers) {
+// The document text as the project encode builds it: placeholders, serialise, splice,
+// each layer's array named so the next save finds it.
+QByteArray encode(const Layers& layers) {
   orv::ui::SegnapostiDeiTratti set;
   orv::Json doc = orv::Json::object();
   orv::Json list = orv::Json::array();
-  for (const auto& strokes : layers) list.push_back(orv::Json{{"strokes", set.metti(strokes)}});
+  for (size_t l = 0; l < layers.size(); ++l)
+    list.push_back(orv::Json{{"strokes", set.metti(layers[l], "layer" + std::to_string(l))}});
   doc["layers"] = std::move(list);
-  return set.incolla(orv::dumpJson(doc));
+  return set.incollaDocumento(orv::dumpJson(doc));
 }
 
 const Layers& bigDocument() {
@@ -113,7 +115,7 @@ void BM_EncodeUnchanged(benchmark::State& state) {
   state.SetBytesProcessed(qint64(state.iterations() * bytes));
   state.counters["strokes_encoded"] = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes - before;
 }
-BENCHMARK(BM_EncodeUnchanged)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EncodeUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_EncodeOneStrokeChanged(benchmark::State& state) {
   const Layers& layers = bigDocument();
@@ -121,7 +123,7 @@ void BM_EncodeOneStrokeChanged(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     auto& stroke = *layers[7][size_t(round++ % 2000)];
-    stroke.points[0] = stroke.points[0].spostato(QPointF(round, round));
+    stroke.points.set(0, stroke.points[0].spostato(QPointF(round, round)));
     if (!orv::bench::didWork(state, encode(layers).size() > 50u * 2000 * 200 * 10,
                              "the strokes were not written"))
       break;
@@ -131,9 +133,9 @@ BENCHMARK(BM_EncodeOneStrokeChanged)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_DecodeStrokes(benchmark::State& state) {
   const Layers layers = makeLayers(50, int(state.range(0)), 200);
-  const std::string text = encode(layers);
+  const QByteArray text = encode(layers);
   for (auto _ : state) {
-    const orv::Json doc = *orv::parseJson(text);
+    const orv::Json doc = *orv::parseJson(std::string_view(text.constData(), size_t(text.size())));
     size_t count = 0;
     for (const orv::Json& layer : doc["layers"]) {
       for (const orv::Json& stroke : layer["strokes"])
@@ -190,12 +192,14 @@ void BM_DocumentEncodeCold(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentEncodeCold)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The autosave of a document that did not change since the previous save.
-void BM_DocumentEncodeUnchanged(benchmark::State& state) {
-  const orv::ui::OrvCanvasProjectLoad document = makeDocument(int(state.range(0)));
+// Saves after a first save, each after `edit`; counts the strokes encoded again.
+template <typename Edit>
+void timeSaves(benchmark::State& state, const orv::ui::OrvCanvasProjectLoad& document, const Edit& edit) {
   size_t bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
   const int before = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes;
+  int round = 0;
   for (auto _ : state) {
+    edit(++round);
     bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
     if (!orv::bench::didWork(state, bytes > 50u * size_t(state.range(0)) * 200 * 10,
                              "the document was not written"))
@@ -205,7 +209,26 @@ void BM_DocumentEncodeUnchanged(benchmark::State& state) {
   state.counters["MB"] = megabytes(bytes);
   state.counters["strokes_encoded"] = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes - before;
 }
-BENCHMARK(BM_DocumentEncodeUnchanged)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The autosave of a document that did not change since the previous save.
+void BM_DocumentEncodeUnchanged(benchmark::State& state) {
+  timeSaves(state, makeDocument(int(state.range(0))), [](int) {});
+}
+BENCHMARK(BM_DocumentEncodeUnchanged)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The autosave after one sample of one layer moved: that stroke alone is encoded again.
+void BM_DocumentEncodeOneStrokeChanged(benchmark::State& state) {
+  const orv::ui::OrvCanvasProjectLoad document = makeDocument(int(state.range(0)));
+  timeSaves(state, document, [&](int round) {
+    orv::DrawStroke& stroke = *document.sheets[0]->layers->items()[7]->strokes[size_t(round % 200)];
+    stroke.points.set(0, stroke.points[0].spostato(QPointF(round, round)));
+  });
+}
+BENCHMARK(BM_DocumentEncodeOneStrokeChanged)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_DocumentDecode(benchmark::State& state) {
   const QByteArray text =

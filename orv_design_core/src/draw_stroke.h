@@ -14,6 +14,7 @@
 #include "orv_design_core/src/regolazioni_tratto.h"
 #include "orv_design_core/src/seriale_unico.h"
 #include "orv_design_core/src/stroke_point.h"
+#include "orv_design_core/src/stroke_points.h"
 #include "orv_design_core/src/zona_scelta.h"
 
 namespace orv {
@@ -24,8 +25,8 @@ std::int64_t semeDelTratto(std::int64_t nowUs);
 std::int64_t nuovoSemeDelTratto();
 
 struct DrawStroke {
-  // Mutable: the editor edits samples in place.
-  std::vector<StrokePoint> points{};
+  // Edited in place by the editor; each change takes a new revision.
+  StrokePoints points{};
   quint32 color = 0xFF000000;
   double width = 1;
   bool isEraser = false;

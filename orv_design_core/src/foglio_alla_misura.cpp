@@ -9,7 +9,7 @@ namespace {
 constexpr double kMinSide = 8;
 
 void portaTratto(DrawStroke& stroke, double f) {
-  for (StrokePoint& p : stroke.points) p = p.spostato(p.position() * f);
+  for (StrokePoint& p : stroke.points.modifica()) p = p.spostato(p.position() * f);
   stroke.width *= f;
   if (stroke.agoPx) *stroke.agoPx *= f;
   stroke.vivo.reset();

@@ -128,7 +128,7 @@ TEST(PaintFuoriDallaGpu, LiveStrokeAfterTheWatchReportsItLiveEraserAtOnce) {
   in.trattoVivoFuori.reset();
   live->isEraser = true;
   EXPECT_EQ(clips(), 1);
-  live->points.back() = StrokePoint(QPointF(101, 10));  // inside the window grown by 2
+  live->points.modifica().back() = StrokePoint(QPointF(101, 10));  // inside the window grown by 2
   EXPECT_EQ(clips(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/tratti_letti_dal_testo.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/logger.h"
 
@@ -189,8 +190,7 @@ EncodedProject OrvCanvasProjectCodec::encodeDocument(const OrvCanvasProjectLoad&
     if (!brushes.empty()) out["brushes"] = std::move(brushes);
     putSideRecords(out, document, writeBlob);
     // Throws on a number that is not finite instead of writing null.
-    const std::string text = segnaposti.incolla(dumpJson(out));
-    return EncodedProject{Status::success(), QByteArray::fromStdString(text)};
+    return EncodedProject{Status::success(), segnaposti.incollaDocumento(dumpJson(out))};
   } catch (const std::exception& error) {
     return EncodedProject{Status::failure(QString::fromUtf8(error.what())), {}};
   }
@@ -200,6 +200,14 @@ std::optional<OrvCanvasProjectLoad> OrvCanvasProjectCodec::decodeDocument(std::s
                                                                           const BlobReader* readBlob,
                                                                           ProjectCodecStats* stats) {
   try {
+    // Stroke arrays read straight from the text, the rest through the JSON reader; a text
+    // that reader does not take goes whole through the JSON reader, as it always could.
+    if (const std::optional<TrattiLettiDalTesto> tratti = TrattiLettiDalTesto::leggi(text)) {
+      if (std::optional<Json> root = parseJson(tratti->resto())) {
+        const TrattiLettiDalTesto::InUso inUso(*tratti);
+        return decodeRoot(*root, readBlob, stats);
+      }
+    }
     std::optional<Json> root = parseJson(text);
     if (!root) throw ProjectDecodeError("JSON non valido");
     return decodeRoot(*root, readBlob, stats);

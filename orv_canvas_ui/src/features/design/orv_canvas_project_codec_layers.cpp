@@ -2,6 +2,7 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_json_read.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/tratti_letti_dal_testo.h"
 
 namespace orv::ui {
 
@@ -16,6 +17,18 @@ std::optional<QString> trimmedId(const Json& o, const char* key) {
   const QString text = QString::fromStdString(value->get<std::string>()).trimmed();
   if (text.isEmpty()) return std::nullopt;
   return text;
+}
+
+// The strokes under the key: from the stroke arrays read straight from the text when the
+// value is one's placeholder, else from the JSON list.
+std::vector<DrawStrokePtr> readStrokes(const Json& o, const char* key) {
+  if (const TrattiLettiDalTesto* read = TrattiLettiDalTesto::inUso()) {
+    const Json* value = field(o, key);
+    if (const std::vector<DrawStrokePtr>* strokes = value ? read->arrayOf(*value) : nullptr) return *strokes;
+  }
+  std::vector<DrawStrokePtr> out;
+  forEachObject(o, key, [&](const Json& s) { out.push_back(OrvCanvasProjectCodec::_decodeStroke(s)); });
+  return out;
 }
 
 Json strokeList(const std::vector<DrawStrokePtr>& strokes) {
@@ -41,7 +54,7 @@ Json OrvCanvasProjectCodec::encodeMascheraForHistory(const MascheraLivello& mask
 MascheraLivelloPtr OrvCanvasProjectCodec::decodeMascheraForHistory(const Json& value) {
   if (!value.is_object()) return nullptr;
   auto mask = std::make_shared<MascheraLivello>();
-  forEachObject(value, "tratti", [&](const Json& s) { mask->tratti.push_back(_decodeStroke(s)); });
+  mask->tratti = readStrokes(value, "tratti");
   mask->accesa = flag(value, "accesa", true);
   mask->invertita = flag(value, "invertita", false);
   return mask;
@@ -69,7 +82,8 @@ Json OrvCanvasProjectCodec::_encodeLayer(const DesignLayer& layer, ProjectCodecS
   out["layerKind"] = designLayerKindName(layer.layerKind).toStdString();
   if (layer.parentLayerId && !layer.parentLayerId->isEmpty())
     out["parentLayerId"] = layer.parentLayerId->toStdString();
-  out["strokes"] = segnaposti ? Json(segnaposti->metti(layer.strokes)) : strokeList(layer.strokes);
+  const std::string name = layer.id.toStdString();
+  out["strokes"] = segnaposti ? Json(segnaposti->metti(layer.strokes, name)) : strokeList(layer.strokes);
   Json machine = Json::array();
   for (const MachineStrokePtr& m : layer.machineStrokes) machine.push_back(_encodeMachineStroke(*m));
   out["machineStrokes"] = std::move(machine);
@@ -79,8 +93,9 @@ Json OrvCanvasProjectCodec::_encodeLayer(const DesignLayer& layer, ProjectCodecS
   out["images"] = std::move(images);
   if (const MascheraLivelloPtr& mask = layer.maschera) {
     // The spliced text is the same as the objects; the placeholder only saves re-encoding.
-    out["maschera"] =
-        maskObject(segnaposti ? Json(segnaposti->metti(mask->tratti)) : strokeList(mask->tratti), *mask);
+    out["maschera"] = maskObject(
+        segnaposti ? Json(segnaposti->metti(mask->tratti, name + "/maschera")) : strokeList(mask->tratti),
+        *mask);
   }
   return out;
 }
@@ -88,7 +103,7 @@ Json OrvCanvasProjectCodec::_encodeLayer(const DesignLayer& layer, ProjectCodecS
 DesignLayerPtr OrvCanvasProjectCodec::_decodeLayer(const Json& o, const BlobReader* readBlob,
                                                    ProjectCodecStats* stats) {
   auto layer = std::make_shared<DesignLayer>();
-  forEachObject(o, "strokes", [&](const Json& s) { layer->strokes.push_back(_decodeStroke(s)); });
+  layer->strokes = readStrokes(o, "strokes");
   forEachObject(o, "machineStrokes",
                 [&](const Json& m) { layer->machineStrokes.push_back(_decodeMachineStroke(m)); });
   forEachObject(o, "texts", [&](const Json& t) { layer->texts.push_back(_decodeText(t)); });

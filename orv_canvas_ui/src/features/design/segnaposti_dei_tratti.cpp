@@ -2,150 +2,139 @@
 
 #include <QRandomGenerator>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
-#include "orv_design_core/src/campioni_dal_vivo_json.h"
 
 namespace orv::ui {
 
 namespace {
 
-// Two independent 64-bit mixes over the same words.
-class Impronta {
- public:
-  void add(quint64 word) {
-    a_ = (a_ ^ word) * 0x100000001b3ull;
-    b_ = (b_ + word + 0x9e3779b97f4a7c15ull) * 0xbf58476d1ce4e5b9ull;
-    b_ ^= b_ >> 31;
-  }
-  void add(double value) {
-    quint64 bits;
-    std::memcpy(&bits, &value, 8);
-    add(bits);
-  }
-  void add(bool value) { add(quint64(value ? 0x5bd1e995u : 0x2545f491u)); }
-  void add(const std::optional<double>& value) {
-    add(value.has_value());
-    if (value) add(*value);
-  }
-  void add(const std::optional<QString>& value) {
-    add(value.has_value());
-    if (!value) return;
-    add(quint64(value->size()));
-    for (QChar c : *value) add(quint64(c.unicode()));
-  }
-  void addPointer(const void* p) { add(quint64(reinterpret_cast<quintptr>(p))); }
-  ImprontaTratto value() const { return {a_, b_}; }
-
- private:
-  quint64 a_ = 0xcbf29ce484222325ull;
-  quint64 b_ = 0x84222325cbf29ce4ull;
-};
-
-struct Scritto {
-  std::weak_ptr<const DrawStroke> stroke;
-  ImprontaTratto impronta;
-  std::string text;
-};
-
-// Keyed by address, checked against the weak reference so that a new stroke at a reused
-// address never finds an old entry.
-std::unordered_map<const DrawStroke*, Scritto>& trattiGiaScritti() {
-  static std::unordered_map<const DrawStroke*, Scritto> cache;
-  return cache;
+std::uint64_t bitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
-void dropDeadEntries() {
-  auto& cache = trattiGiaScritti();
-  for (auto it = cache.begin(); it != cache.end();) {
-    it = it->second.stroke.expired() ? cache.erase(it) : std::next(it);
-  }
+std::uint64_t bitsOf(const std::optional<double>& value) {
+  return value ? bitsOf(*value) : 0x7ff4000000000001ull;  // a NaN no arithmetic makes
 }
 
-std::string placeholderStart(int id) {
-  return "\"\\u0001tratti:" + std::to_string(id) + ":";
+std::array<std::uint64_t, 14> wordsOf(const DrawStroke& s) {
+  const std::uint64_t flags =
+      std::uint64_t(s.isEraser) | std::uint64_t(s.softEraser) << 1 | std::uint64_t(s.penSpeedOpacity) << 2 |
+      std::uint64_t(s.pressureWidth) << 3 | std::uint64_t(s.isMeasureQuote) << 4 |
+      std::uint64_t(s.dentroLaLinea) << 5 | std::uint64_t(s.aghi.has_value()) << 6 |
+      std::uint64_t(s.zona.has_value()) << 7 | std::uint64_t(s.regolazioni.has_value()) << 8;
+  return {std::uint64_t(s.color),
+          bitsOf(s.width),
+          flags,
+          bitsOf(s.smoothness),
+          bitsOf(s.widthScale),
+          bitsOf(s.opacityScale),
+          bitsOf(s.wetMix),
+          std::uint64_t(s.seed),
+          std::uint64_t(std::int64_t(s.aghi.value_or(0))),
+          bitsOf(s.pelle),
+          bitsOf(s.agoPx),
+          0,
+          0,
+          0};
 }
+
+std::string zonaText(const DrawStroke& s) {
+  return s.zona ? dumpJson(s.zona->toJson()) : std::string();
+}
+
+std::string regolazioniText(const DrawStroke& s) {
+  return s.regolazioni ? dumpJson(s.regolazioni->toJson()) : std::string();
+}
+
+const std::string kEnd = "\\u0001\"";
 
 }  // namespace
 
-ImprontaTratto improntaDelTratto(const DrawStroke& s) {
-  Impronta h;
-  h.addPointer(s.points.data());
-  h.add(quint64(s.points.size()));
-  for (const StrokePoint& p : s.points) {
-    h.add(p.position().x());
-    h.add(p.position().y());
-    h.add(p.pressure());
-    h.add(p.tilt());
-    h.add(p.azimuth());
-    h.add(p.replayPressure());
-    h.add(p.replayTilt());
-  }
-  h.add(quint64(s.color));
-  h.add(s.width);
-  h.add(s.isEraser);
-  h.add(s.softEraser);
-  h.add(s.penSpeedOpacity);
-  h.add(s.pressureWidth);
-  h.add(s.brushId);
-  h.add(s.smoothness);
-  h.add(s.widthScale);
-  h.add(s.opacityScale);
-  h.add(s.wetMix);
-  h.add(s.isMeasureQuote);
-  h.add(s.etichettaMisura);
-  h.add(s.aghi ? std::optional<double>(*s.aghi) : std::nullopt);
-  h.add(s.pelle);
-  h.add(s.agoPx);
-  h.add(quint64(s.seed));
-  h.addPointer(s.vivo.get());
-  if (s.vivo) {
-    h.addPointer(s.vivo->campioni.data());
-    h.add(quint64(s.vivo->campioni.size()));
-  }
-  return h.value();
+// An array remembered from the last save that held it, its stroke texts pointing into
+// that save's document; and that document with the text it was spliced from.
+struct SegnapostiDeiTratti::Ricordato {
+  QByteArray document;
+  std::vector<Tratto> strokes;
+  std::uint64_t generation = 0;
+};
+
+struct SegnapostiDeiTratti::Memoria {
+  std::mutex mutex;
+  int id = int(QRandomGenerator::global()->bounded(1 << 30));
+  std::uint64_t generation = 0;
+  std::unordered_map<std::string, std::shared_ptr<const Ricordato>> arrays;
+  std::string lastText;
+  std::vector<std::string> lastNames;
+  QByteArray lastDocument;
+  // The document saved before the last, whose memory the next document reuses once
+  // nobody else holds it: a fresh buffer of a large document costs more in page faults
+  // than copying into it.
+  QByteArray spare;
+};
+
+SegnapostiDeiTratti::Memoria& SegnapostiDeiTratti::memoria() {
+  static Memoria memoria;
+  return memoria;
 }
 
-const std::string& trattoInJson(const DrawStrokePtr& stroke) {
-  auto& cache = trattiGiaScritti();
-  const ImprontaTratto impronta = improntaDelTratto(*stroke);
-  const auto it = cache.find(stroke.get());
-  if (it != cache.end() && it->second.stroke.lock() == stroke && it->second.impronta == impronta) {
-    return it->second.text;
-  }
-  std::string text = OrvCanvasProjectCodec::_encodeStrokeText(*stroke);
-  if (cache.size() > 4096 && cache.size() % 4096 == 0) dropDeadEntries();
-  Scritto& entry = cache[stroke.get()];
-  entry = Scritto{stroke, impronta, std::move(text)};
-  return entry.text;
+SegnapostiDeiTratti::Campi SegnapostiDeiTratti::Campi::of(const DrawStroke& s) {
+  return Campi{wordsOf(s), s.brushId, s.etichettaMisura, s.vivo, zonaText(s), regolazioniText(s)};
 }
 
-SegnapostiDeiTratti::SegnapostiDeiTratti() : id_(int(QRandomGenerator::global()->bounded(1 << 30))) {
-  dropDeadEntries();
+bool SegnapostiDeiTratti::Campi::same(const DrawStroke& s) const {
+  return words == wordsOf(s) && brushId == s.brushId && etichettaMisura == s.etichettaMisura &&
+         vivo == s.vivo && (!s.zona || zona == zonaText(s)) &&
+         (!s.regolazioni || regolazioni == regolazioniText(s));
 }
 
-std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes) {
-  // The cached texts are spliced straight into the document text: no array of its own.
-  std::vector<const std::string*> texts;
-  texts.reserve(strokes.size());
-  size_t length = 2;
-  for (const DrawStrokePtr& stroke : strokes) {
-    texts.push_back(&trattoInJson(stroke));
-    length += texts.back()->size() + 1;
+SegnapostiDeiTratti::SegnapostiDeiTratti() : id_(memoria().id) {}
+
+std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name) {
+  Array array;
+  if (!name.empty()) {
+    // A name met twice in one document keeps each array apart.
+    array.name = name;
+    for (int n = 2; !names_.insert(array.name).second; ++n) array.name = name + '#' + std::to_string(n);
   }
-  arrays_.push_back({std::move(texts), length});
+  {
+    Memoria& m = memoria();
+    const std::lock_guard lock(m.mutex);
+    if (const auto it = m.arrays.find(array.name); !array.name.empty() && it != m.arrays.end()) {
+      array.seen = it->second;
+      array.generation = array.seen->generation;
+    }
+  }
+  const Ricordato* seen = array.seen.get();
+  array.unchanged = seen && seen->strokes.size() == strokes.size();
+  array.texts.reserve(strokes.size());
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    const DrawStrokePtr& stroke = strokes[i];
+    const Tratto* before = seen && i < seen->strokes.size() ? &seen->strokes[i] : nullptr;
+    // The revision is read before the samples, so a change made meanwhile is never missed.
+    const std::uint64_t revisione = stroke->points.revisione();
+    if (before && before->isOf(stroke) && before->revisione == revisione && before->campi->same(*stroke)) {
+      array.texts.push_back(before->text);
+    } else {
+      array.unchanged = false;
+      auto campi = std::make_shared<const Campi>(Campi::of(*stroke));
+      fresh_.push_back(OrvCanvasProjectCodec::_encodeStrokeText(*stroke));
+      array.texts.push_back(fresh_.back());
+      array.fresh.emplace_back(i, Tratto{stroke, revisione, std::move(campi), fresh_.back()});
+    }
+    array.length += array.texts.back().size() + 1;
+  }
+  arrays_.push_back(std::move(array));
   return "\x01tratti:" + std::to_string(id_) + ":" + std::to_string(arrays_.size() - 1) + "\x01";
 }
 
-std::string SegnapostiDeiTratti::incolla(const std::string& text) const {
-  if (arrays_.empty()) return text;
-  const std::string start = placeholderStart(id_);
-  static const std::string end = "\\u0001\"";
-  std::string out;
-  size_t total = text.size();
-  for (const Array& a : arrays_) total += a.length;
-  out.reserve(total);
+template <typename Piece, typename Stroke>
+void SegnapostiDeiTratti::splice(const std::string& text, const Piece& piece, const Stroke& stroke) const {
+  const std::string start = "\"\\u0001tratti:" + std::to_string(id_) + ":";
   size_t position = 0;
   size_t spliced = 0;
   while (true) {
@@ -155,11 +144,11 @@ std::string SegnapostiDeiTratti::incolla(const std::string& text) const {
         throw ProjectEncodeError("tratti incollati " + std::to_string(spliced) + " su " +
                                  std::to_string(arrays_.size()));
       }
-      out.append(text, position, std::string::npos);
-      return out;
+      piece(std::string_view(text).substr(position));
+      return;
     }
     const size_t digits = at + start.size();
-    const size_t close = text.find(end, digits);
+    const size_t close = text.find(kEnd, digits);
     const auto broken = [&] {
       return ProjectEncodeError("segnaposto dei tratti rotto a " + std::to_string(at));
     };
@@ -170,17 +159,87 @@ std::string SegnapostiDeiTratti::incolla(const std::string& text) const {
       index = index * 10 + size_t(text[i] - '0');
     }
     if (index >= arrays_.size()) throw broken();
-    out.append(text, position, at - position);
-    out += '[';
-    const std::vector<const std::string*>& texts = arrays_[index].texts;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (i) out += ',';
-      out += *texts[i];
+    piece(std::string_view(text).substr(position, at - position));
+    const std::vector<std::string_view>& texts = arrays_[index].texts;
+    piece("[");
+    for (size_t k = 0; k < texts.size(); ++k) {
+      if (k) piece(",");
+      stroke(index, k, texts[k]);
     }
-    out += ']';
+    piece("]");
     ++spliced;
-    position = close + end.size();
+    position = close + kEnd.size();
   }
+}
+
+std::string SegnapostiDeiTratti::incolla(const std::string& text) const {
+  if (arrays_.empty()) return text;
+  std::string out;
+  size_t total = text.size();
+  for (const Array& a : arrays_) total += a.length;
+  out.reserve(total);
+  const auto append = [&](std::string_view piece) { out.append(piece); };
+  splice(text, append, [&](size_t, size_t, std::string_view piece) { append(piece); });
+  return out;
+}
+
+std::shared_ptr<const SegnapostiDeiTratti::Ricordato> SegnapostiDeiTratti::remembered(
+    const Array& a, const QByteArray& document, const std::vector<size_t>& offsets,
+    std::uint64_t generation) {
+  auto r = std::make_shared<Ricordato>();
+  r->document = document;
+  r->generation = generation;
+  r->strokes.reserve(a.texts.size());
+  auto fresh = a.fresh.begin();
+  for (size_t k = 0; k < a.texts.size(); ++k) {
+    if (fresh != a.fresh.end() && fresh->first == k) {
+      r->strokes.push_back((fresh++)->second);
+    } else {
+      r->strokes.push_back(a.seen->strokes[k]);
+    }
+    r->strokes.back().text = std::string_view(document.constData() + offsets[k], a.texts[k].size());
+  }
+  return r;
+}
+
+QByteArray SegnapostiDeiTratti::incollaDocumento(const std::string& text) {
+  Memoria& m = memoria();
+  const std::lock_guard lock(m.mutex);
+  std::vector<std::string> names;
+  names.reserve(arrays_.size());
+  bool unchanged = text == m.lastText;
+  for (const Array& a : arrays_) {
+    names.push_back(a.name);
+    unchanged = unchanged && a.unchanged && a.generation == m.generation;
+  }
+  if (unchanged && names == m.lastNames && !m.lastDocument.isNull()) return m.lastDocument;
+
+  size_t total = text.size();
+  for (const Array& a : arrays_) total += a.length;
+  QByteArray out;
+  if (m.spare.isDetached() && m.spare.capacity() >= qsizetype(total)) out = std::move(m.spare);
+  out.resize(0);
+  out.reserve(qsizetype(total));
+  std::vector<std::vector<size_t>> offsets(arrays_.size());
+  for (size_t i = 0; i < arrays_.size(); ++i) offsets[i].reserve(arrays_[i].texts.size());
+  const auto append = [&](std::string_view piece) { out.append(piece.data(), qsizetype(piece.size())); };
+  splice(text, append, [&](size_t index, size_t, std::string_view piece) {
+    offsets[index].push_back(size_t(out.size()));
+    append(piece);
+  });
+
+  // The arrays now lie in the new document: remember them there, and forget the arrays
+  // no save of the last two held.
+  const std::uint64_t generation = ++m.generation;
+  for (size_t i = 0; i < arrays_.size(); ++i) {
+    const Array& a = arrays_[i];
+    if (!a.name.empty()) m.arrays[a.name] = remembered(a, out, offsets[i], generation);
+  }
+  std::erase_if(m.arrays, [&](const auto& entry) { return entry.second->generation + 1 < generation; });
+  m.lastText = text;
+  m.lastNames = std::move(names);
+  m.spare = std::exchange(m.lastDocument, out);
+  return out;
 }
 
 }  // namespace orv::ui

@@ -2,51 +2,97 @@
 
 // Keeps the document encode cheap: each layer's stroke array enters the serialised
 // document as a placeholder string, and after serialising the placeholders are replaced
-// by the finished array texts, which come from a per-stroke cache while the stroke is
-// unchanged.
+// by the finished array texts. An array saved under a name (its layer's) is remembered
+// with the document text it went into: on the next save a stroke whose samples keep
+// their revision and whose other fields are equal is copied from there instead of being
+// encoded again, and a document with nothing changed is the same bytes.
 
-#include <QString>
+#include <QByteArray>
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "orv_design_core/src/draw_stroke.h"
 
 namespace orv::ui {
 
-// A fingerprint of everything a stroke's stored form depends on, apart from the fields
-// that change only by making a new stroke.
-using ImprontaTratto = std::pair<quint64, quint64>;
-ImprontaTratto improntaDelTratto(const DrawStroke& stroke);
-
-// The stroke's compact JSON text, reused while its fingerprint is unchanged. The cache
-// never keeps a stroke alive and dies with it; the text stays valid until the stroke's
-// next encode.
-const std::string& trattoInJson(const DrawStrokePtr& stroke);
-
 class SegnapostiDeiTratti {
  public:
+  // A set with the process's placeholder id, which its remembered arrays go with.
   SegnapostiDeiTratti();
   // A set with a given id (tests).
   explicit SegnapostiDeiTratti(int id) : id_(id) {}
 
-  // The placeholder text that stands for the layer's stroke array.
-  std::string metti(const std::vector<DrawStrokePtr>& strokes);
+  // The placeholder text that stands for the array of `strokes`. With a `name`, strokes
+  // unchanged since the array last saved under that name are copied, not encoded.
+  std::string metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name = {});
   // The serialised text with every placeholder replaced by its array; throws
   // ProjectEncodeError when a placeholder was lost, repeated or damaged.
   std::string incolla(const std::string& text) const;
+  // The same for a whole document, which the named arrays are then remembered in; when
+  // the text and every array are those of the document saved just before, that
+  // document's bytes themselves (shared, not copied).
+  QByteArray incollaDocumento(const std::string& text);
 
   int id() const { return id_; }
 
  private:
-  // One layer's array: its strokes' cached texts, which stay valid until the splice (the
-  // document holds the strokes and nothing encodes them again in between), and its length.
-  struct Array {
-    std::vector<const std::string*> texts;
-    size_t length;
+  // A stroke's stored fields besides its samples, as they were when its text was taken:
+  // numbers as bits (so -0 and 0 differ, as in the text), zone and adjustments as text.
+  struct Campi {
+    std::array<std::uint64_t, 14> words{};
+    std::optional<QString> brushId, etichettaMisura;
+    std::shared_ptr<const CampioniDalVivo> vivo;
+    std::string zona, regolazioni;
+    static Campi of(const DrawStroke& stroke);
+    bool same(const DrawStroke& stroke) const;
   };
+  // One stroke as it was when its text was taken. The stroke is known by its owner, which
+  // no other stroke shares while this record lives, not by its address.
+  struct Tratto {
+    std::weak_ptr<const DrawStroke> stroke;
+    std::uint64_t revisione = 0;
+    std::shared_ptr<const Campi> campi;
+    std::string_view text;
+    bool isOf(const DrawStrokePtr& other) const {
+      return !stroke.owner_before(other) && !other.owner_before(stroke);
+    }
+  };
+  // An array as a save remembered it, its texts in that save's document.
+  struct Ricordato;
+  // One array: its strokes' texts, which point into the remembered array's document or
+  // into fresh_; the strokes encoded afresh by their place; and whether all of it is the
+  // array remembered under its name by the save of `generation`.
+  struct Array {
+    std::string name;
+    std::shared_ptr<const Ricordato> seen;
+    std::vector<std::string_view> texts;
+    std::vector<std::pair<size_t, Tratto>> fresh;
+    size_t length = 2;
+    bool unchanged = false;
+    std::uint64_t generation = 0;
+  };
+  static std::shared_ptr<const Ricordato> remembered(const Array& a, const QByteArray& document,
+                                                     const std::vector<size_t>& offsets,
+                                                     std::uint64_t generation);
+  // The arrays remembered from the last saves, shared by every set of the process.
+  struct Memoria;
+  static Memoria& memoria();
+
+  // Calls piece(text) for each run of the spliced text in order, and stroke(i, k, text)
+  // for stroke k of array i; throws ProjectEncodeError on a broken placeholder.
+  template <typename Piece, typename Stroke>
+  void splice(const std::string& text, const Piece& piece, const Stroke& stroke) const;
+
   int id_;
   std::vector<Array> arrays_;
+  std::deque<std::string> fresh_;
+  std::set<std::string> names_;
 };
 
 }  // namespace orv::ui

@@ -360,7 +360,7 @@ TEST(ProjectDocumentJson, ANumberThatIsNotFiniteFailsTheEncode) {
       {"document width", [&](OrvCanvasProjectLoad& d) { d.docWidthMm = nan; }},
       {"stroke sample",
        [&](OrvCanvasProjectLoad& d) {
-         d.sheets[0]->layers->items()[0]->strokes[0]->points[1] = StrokePoint(QPointF(nan, 1));
+         d.sheets[0]->layers->items()[0]->strokes[0]->points.set(1, StrokePoint(QPointF(nan, 1)));
        }},
       {"mask stroke width",
        [&](OrvCanvasProjectLoad& d) { d.sheets[0]->layers->items()[0]->maschera->tratti[0]->width = inf; }},

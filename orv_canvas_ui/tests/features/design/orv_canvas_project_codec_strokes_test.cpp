@@ -166,17 +166,27 @@ TEST(SegnapostiDeiTratti, BrokenPlaceholdersFailTheEncode) {
 TEST(SegnapostiDeiTratti, UnchangedStrokesAreNotEncodedAgain) {
   DrawStrokePtr a = stroke({StrokePoint(QPointF(1, 1)), StrokePoint(QPointF(2, 2))});
   DrawStrokePtr b = stroke({StrokePoint(QPointF(5, 5))});
-  const std::string first = trattoInJson(a) + trattoInJson(b);
+  // The arrays are remembered from a document save.
+  const auto save = [&] {
+    SegnapostiDeiTratti set;
+    const std::string text = dumpJson(Json{{"s", set.metti({a, b}, "layer")}});
+    return set.incollaDocumento(text).toStdString();
+  };
+  const std::string first = save();
   const int before = Codec::counters().strokeEncodes;
-  EXPECT_EQ(trattoInJson(a) + trattoInJson(b), first);
+  EXPECT_EQ(save(), first);
   EXPECT_EQ(Codec::counters().strokeEncodes, before);
-  a->points[1] = a->points[1].spostato(QPointF(9, 9));  // an in-place edit
-  EXPECT_NE(trattoInJson(a), first.substr(0, trattoInJson(b).size()));
+  a->points.set(1, a->points[1].spostato(QPointF(9, 9)));  // an in-place edit
+  const std::string edited = save();
   EXPECT_EQ(Codec::counters().strokeEncodes, before + 1);
-  EXPECT_NE(trattoInJson(a).find("[9.0,9.0"), std::string::npos);
-  const ImprontaTratto printed = improntaDelTratto(*b);
+  EXPECT_NE(edited.find("[9.0,9.0"), std::string::npos);
   b->seed = 43;
-  EXPECT_NE(improntaDelTratto(*b), printed);
+  EXPECT_NE(save().find("\"seed\":43"), std::string::npos);
+  EXPECT_EQ(Codec::counters().strokeEncodes, before + 2);
+  // Unnamed arrays are always encoded afresh.
+  SegnapostiDeiTratti unnamed;
+  unnamed.incolla(dumpJson(Json(unnamed.metti({a, b}))));
+  EXPECT_EQ(Codec::counters().strokeEncodes, before + 4);
 }
 
 }  // namespace

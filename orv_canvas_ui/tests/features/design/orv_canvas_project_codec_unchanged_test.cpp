@@ -249,7 +249,7 @@ TEST(ProjectDocumentUnchangedSave, DoesNoStrokeOrPngEncodesHashesOrBlobWrites) {
   EXPECT_TRUE(inlined.json.contains("\"pngBase64\""));
 
   // One sample changed in place: that stroke alone is encoded again.
-  d.sheets[0]->layers->items()[0]->strokes[1]->points[3] = StrokePoint(QPointF(99, 99));
+  d.sheets[0]->layers->items()[0]->strokes[1]->points.set(3, StrokePoint(QPointF(99, 99)));
   const Cost oneStroke =
       costOf([&] { second = Codec::encodeDocument(d, QStringLiteral("bundle"), nullptr, &folder.writer); },
              folder.sink);
@@ -286,6 +286,151 @@ TEST(ProjectDocumentUnchangedSave, ALoadedProjectSavesBackTheSameTextWithoutWrit
       folder.sink);
   expectFree(next);
   EXPECT_EQ(again.json, saved.json);
+}
+
+// The same document with every stroke a new object of the same content: nothing of it
+// was ever saved, so its text is written from scratch.
+OrvCanvasProjectLoad unsaved(const OrvCanvasProjectLoad& d) {
+  const auto fresh = [](const std::vector<DrawStrokePtr>& strokes) {
+    std::vector<DrawStrokePtr> out;
+    for (const DrawStrokePtr& s : strokes) out.push_back(std::make_shared<DrawStroke>(*s));
+    return out;
+  };
+  OrvCanvasProjectLoad out = d;
+  out.sheets.clear();
+  for (const DesignCanvasSheetPtr& sheet : d.sheets) {
+    std::vector<DesignLayerPtr> layers;
+    for (const DesignLayerPtr& layer : sheet->layers->items()) {
+      auto copy = std::make_shared<DesignLayer>(*layer);
+      copy->strokes = fresh(layer->strokes);
+      if (layer->maschera) {
+        copy->maschera = std::make_shared<MascheraLivello>(*layer->maschera);
+        copy->maschera->tratti = fresh(layer->maschera->tratti);
+      }
+      layers.push_back(copy);
+    }
+    auto sheetCopy = std::make_shared<DesignCanvasSheet>(*sheet);
+    sheetCopy->layers = DesignLayerList::plain(std::move(layers));
+    out.sheets.push_back(sheetCopy);
+  }
+  return out;
+}
+
+TEST(ProjectDocumentChangedInPlace, EveryEditReachesTheNextSave) {
+  using Edit = std::function<void(OrvCanvasProjectLoad&)>;
+  const auto onStroke = [](std::function<void(DrawStroke&)> edit) -> Edit {
+    return [edit](OrvCanvasProjectLoad& d) { edit(*d.sheets[0]->layers->items()[0]->strokes[1]); };
+  };
+  const auto onLayer = [](std::function<void(DesignLayer&)> edit) -> Edit {
+    return [edit](OrvCanvasProjectLoad& d) { edit(*d.sheets[0]->layers->items()[0]); };
+  };
+  const StrokePoint p(QPointF(7.5, -3), 0.25, 0.5, 1);
+  struct Case {
+    const char* name;
+    Edit edit;
+  };
+  const std::vector<Case> cases = {
+      {"sample replaced", onStroke([&](DrawStroke& s) { s.points.set(2, p); })},
+      {"sample added", onStroke([&](DrawStroke& s) { s.points.push_back(p); })},
+      {"sample emplaced",
+       onStroke([](DrawStroke& s) { s.points.emplace_back(QPointF(1, 1), 1, 0, 0, 0.5, 0.5); })},
+      {"sample dropped", onStroke([](DrawStroke& s) { s.points.pop_back(); })},
+      {"samples erased",
+       onStroke([](DrawStroke& s) { s.points.erase(s.points.begin(), s.points.begin() + 3); })},
+      {"sample inserted", onStroke([&](DrawStroke& s) { s.points.insert(s.points.begin(), p); })},
+      {"samples cleared", onStroke([](DrawStroke& s) { s.points.clear(); })},
+      {"samples assigned", onStroke([&](DrawStroke& s) { s.points = std::vector<StrokePoint>(3, p); })},
+      {"samples moved in place", onStroke([](DrawStroke& s) {
+         for (StrokePoint& q : s.points.modifica()) q = q.spostato(q.position() * 2);
+       })},
+      {"color", onStroke([](DrawStroke& s) { s.color = 0xff336699u; })},
+      {"width", onStroke([](DrawStroke& s) { s.width = 3.5; })},
+      {"width to minus zero",
+       [](OrvCanvasProjectLoad& d) {
+         auto& s = *d.sheets[0]->layers->items()[0]->strokes[0];
+         s.width = 0.0;
+         OrvCanvasProjectCodec::encodeDocument(d);
+         s.width = -0.0;
+       }},
+      {"eraser", onStroke([](DrawStroke& s) { s.isEraser = true; })},
+      {"soft eraser", onStroke([](DrawStroke& s) { s.softEraser = true; })},
+      {"pen speed opacity", onStroke([](DrawStroke& s) { s.penSpeedOpacity = false; })},
+      {"pressure width", onStroke([](DrawStroke& s) { s.pressureWidth = true; })},
+      {"brush", onStroke([](DrawStroke& s) { s.brushId = QStringLiteral("b.three"); })},
+      {"no brush", onStroke([](DrawStroke& s) { s.brushId.reset(); })},
+      {"smoothness", onStroke([](DrawStroke& s) { s.smoothness = 0.25; })},
+      {"width scale", onStroke([](DrawStroke& s) { s.widthScale = 2; })},
+      {"opacity scale", onStroke([](DrawStroke& s) { s.opacityScale = 0.5; })},
+      {"wet mix", onStroke([](DrawStroke& s) { s.wetMix = 0.5; })},
+      {"seed", onStroke([](DrawStroke& s) { s.seed = 4242; })},
+      {"measure quote", onStroke([](DrawStroke& s) { s.isMeasureQuote = true; })},
+      {"measure label", onStroke([](DrawStroke& s) { s.etichettaMisura = QStringLiteral("3 cm"); })},
+      {"needles", onStroke([](DrawStroke& s) { s.aghi = 7; })},
+      {"skin", onStroke([](DrawStroke& s) { s.pelle = 0.5; })},
+      {"needle px", onStroke([](DrawStroke& s) { s.agoPx = 2.5; })},
+      {"inside the line", onStroke([](DrawStroke& s) { s.dentroLaLinea = true; })},
+      {"zone", onStroke([](DrawStroke& s) {
+         s.zona = ZonaScelta({PezzoZona{.punti = {QPointF(0, 0), QPointF(5, 5)}}});
+       })},
+      {"adjustments", onStroke([](DrawStroke& s) { s.regolazioni = RegolazioniTratto{.flow = 0.5}; })},
+      {"adjustments changed in place",
+       [](OrvCanvasProjectLoad& d) {
+         auto& s = *d.sheets[0]->layers->items()[0]->strokes[1];
+         s.regolazioni = RegolazioniTratto{.flow = 0.5};
+         OrvCanvasProjectCodec::encodeDocument(d);
+         s.regolazioni->flow = 0.75;
+       }},
+      {"live samples", onStroke([](DrawStroke& s) {
+         s.vivo = std::make_shared<const CampioniDalVivo>(CampioniDalVivo{{1, 2, 3, 4, 5, 6}});
+       })},
+      {"stroke added", onLayer([](DesignLayer& l) { l.strokes.push_back(line(8, "b.one")); })},
+      {"stroke removed", onLayer([](DesignLayer& l) { l.strokes.erase(l.strokes.begin()); })},
+      {"strokes swapped", onLayer([](DesignLayer& l) { std::swap(l.strokes[0], l.strokes[2]); })},
+      {"stroke replaced by an edited copy",
+       onLayer([](DesignLayer& l) { l.strokes[1] = l.strokes[1]->copyWith({.width = 9.0}); })},
+      {"mask stroke edited", onLayer([&](DesignLayer& l) { l.maschera->tratti[0]->points.set(0, p); })},
+      {"mask stroke added", onLayer([](DesignLayer& l) { l.maschera->tratti.push_back(line(9, "b.mask")); })},
+      {"mask inverted", onLayer([](DesignLayer& l) { l.maschera->invertita = true; })},
+      {"layer renamed", onLayer([](DesignLayer& l) { l.name = QStringLiteral("Ombre"); })},
+      {"layer id changed", onLayer([](DesignLayer& l) { l.id = QStringLiteral("more"); })},
+      {"strokes moved to a layer of the same id",
+       [](OrvCanvasProjectLoad& d) {
+         const auto& layers = d.sheets[0]->layers->items();
+         layers[1]->id = layers[0]->id;
+         std::swap(layers[0]->strokes, layers[1]->strokes);
+       }},
+      {"second sheet stroke",
+       [&](OrvCanvasProjectLoad& d) { d.sheets[1]->layers->items()[0]->strokes[0]->points.set(0, p); }},
+      {"document width", [](OrvCanvasProjectLoad& d) { d.docWidthMm = 300; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrvCanvasProjectLoad d = everyKindOfContent();
+    const EncodedProject before = Codec::encodeDocument(d);
+    ASSERT_TRUE(before.status.ok());
+    ASSERT_EQ(Codec::encodeDocument(d).json, before.json);
+    c.edit(d);
+    const EncodedProject after = Codec::encodeDocument(d);
+    ASSERT_TRUE(after.status.ok()) << after.status.error().toStdString();
+    EXPECT_NE(after.json, before.json);
+    EXPECT_EQ(after.json, Codec::encodeDocument(unsaved(d)).json);
+    // And the save after that, with nothing changed again, gives the same text.
+    EXPECT_EQ(Codec::encodeDocument(d).json, after.json);
+  }
+}
+
+TEST(ProjectDocumentChangedInPlace, TwoDocumentsSavedInTurnKeepTheirOwnText) {
+  OrvCanvasProjectLoad a = everyKindOfContent();
+  OrvCanvasProjectLoad b = unsaved(a);  // the same layer ids, other strokes
+  b.sheets[0]->layers->items()[0]->strokes[0]->points.set(0, StrokePoint(QPointF(50, 50)));
+  const QByteArray firstA = Codec::encodeDocument(a).json;
+  const QByteArray firstB = Codec::encodeDocument(b).json;
+  ASSERT_NE(firstA, firstB);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(Codec::encodeDocument(a).json, firstA);
+    EXPECT_EQ(Codec::encodeDocument(b).json, firstB);
+  }
+  EXPECT_EQ(Codec::encodeDocument(unsaved(a)).json, firstA);
 }
 
 }  // namespace

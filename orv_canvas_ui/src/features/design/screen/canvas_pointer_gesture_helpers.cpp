@@ -35,7 +35,7 @@ void CanvasPointerGestureHelpers::_appendInterpolatedPenPoints(const StrokePoint
   const double step = std::max(0.72 * zoomAwareMinDistance(s_._penMinDistancePx, s_._clusterViewScale), 0.45);
   const std::vector<PenSegmentSample> samples = canvasPointerInterpolatePenSegment(
       last.position(), target, last.azimuth(), azimuth, last.pressure(), pressure, step, last.tilt(), tilt);
-  std::vector<StrokePoint>& points = s_._liveStroke->points;
+  std::vector<StrokePoint>& points = s_._liveStroke->points.modifica();
   for (const PenSegmentSample& p : samples) points.emplace_back(p.pos, p.pressure, p.tilt, p.azimuth);
 }
 

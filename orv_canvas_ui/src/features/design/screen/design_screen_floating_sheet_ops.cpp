@@ -18,7 +18,7 @@ namespace {
 
 DrawStrokePtr shifted(const DrawStroke& stroke, QPointF d) {
   DrawStrokePtr copy = DesignScreenStroke::_cloneStroke(stroke);
-  for (StrokePoint& p : copy->points) p = p.spostato(p.position() + d);
+  for (StrokePoint& p : copy->points.modifica()) p = p.spostato(p.position() + d);
   if (copy->zona) copy->zona = copy->zona->mappata([d](const QPointF& p) { return p + d; }, 1, true);
   return copy;
 }

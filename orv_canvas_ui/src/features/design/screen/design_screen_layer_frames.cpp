@@ -21,7 +21,7 @@ bool overlaps(const QRectF& a, const QRectF& b) {
 
 DrawStrokePtr movedStroke(const DrawStroke& stroke, QPointF t) {
   DrawStrokePtr copy = DesignScreenStroke::_cloneStroke(stroke);
-  for (StrokePoint& p : copy->points) p = p.spostato(p.position() + t);
+  for (StrokePoint& p : copy->points.modifica()) p = p.spostato(p.position() + t);
   if (copy->zona) copy->zona = copy->zona->mappata([t](const QPointF& p) { return p + t; }, 1, true);
   return copy;
 }

@@ -51,7 +51,7 @@ std::vector<DrawStrokePtr> pezziDiGommaSulPezzoFuori(const std::vector<DrawStrok
   if (targets.empty()) return out;
   for (const DrawStrokePtr& stroke : segments) {
     if (!stroke || !stroke->isEraser) continue;
-    const std::vector<StrokePoint> source = fromSheet ? stroke->points : moved(stroke->points, shift);
+    const std::vector<StrokePoint> source = fromSheet ? stroke->points.vec() : moved(stroke->points, shift);
     for (const std::vector<StrokePoint>& cut : pezziFuoriDalFoglio(source, sheet)) {
       const std::vector<StrokePoint> piece = fromSheet ? moved(cut, shift) : cut;
       const double grow = stroke->widthScale * stroke->width / 2 + 1;

@@ -237,7 +237,7 @@ bool PointerMovePhase4::penOrEraserInk() {
   const double azimuth = stylusAzimuthFromPointer(e);
   const double minimum = zoomAwareMinDistance(s_._penMinDistancePx, s_._clusterViewScale);
   DesignScreenStroke stroke(s_);
-  std::vector<StrokePoint>& points = s_._liveStroke->points;
+  std::vector<StrokePoint>& points = s_._liveStroke->points.modifica();
   DesignScreenStrokeGesture gesture(s_);
   const bool holdOn = CanvasStateAccessors(s_)._quickShapeEnabled();
   const auto feedHold = [&] {
