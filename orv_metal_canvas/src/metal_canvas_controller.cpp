@@ -162,6 +162,7 @@ std::int64_t MetalCanvasController::initialize(int width, int height, bool offsc
     textureId_ = intFrom(reply, "textureId");
     if (!handle_ || !textureId_) throw MetalCanvasError::state("createCanvas failed");
     channel_ = channel;
+    residentBrushKey.reset();
     if (!nativo_) {
       _ensureCallHandler();
       classState().instancesByHandle[*handle_] = this;
@@ -181,6 +182,7 @@ void MetalCanvasController::dispose() {
   channel_.reset();
   kind_.reset();
   colour_.reset();
+  residentBrushKey.reset();
 }
 
 void MetalCanvasController::resize(int width, int height) {

@@ -66,6 +66,9 @@ class MetalCanvasController {
   // The capabilities probed once for this controller (MetalCanvasDocumentApi); kept across
   // dispose and a new canvas.
   std::optional<MetalCanvasCapabilitySet> metalCanvasCaps;
+  // The key of the brush images the canvas holds now; cleared with every new or freed
+  // canvas, since the images live in the engine's canvas, not in this client.
+  std::optional<std::string> residentBrushKey;
 
   const std::optional<MetalBrushKind>& rememberedKind() const { return kind_; }
   const std::optional<QColor>& rememberedColour() const { return colour_; }

@@ -58,6 +58,9 @@ std::optional<metal::MetalReplayBrushConfig> RigiocoDeiTratti::configDelLotto(
   MetalReplayBrushInputs in;
   in.machineSimulation = _ago(id) || id.startsWith(QLatin1String("machine."));
   in.pelle = stroke.pelle.value_or(0);
+  in.regolazioni = stroke.regolazioni;
+  in.penNeedleCount = stroke.aghi;
+  in.agoPx = stroke.agoPx;
   return MetalCanvasBrushBridge::replayConfigFor(id, stroke.color, stroke.width * stroke.widthScale, s, in);
 }
 
@@ -125,21 +128,24 @@ bool RigiocoDeiTratti::applicaPennello(metal::MetalCanvasController& controller,
                                        const DrawStroke& stroke) const {
   const double s = geometria->nativeScale();
   if (stroke.isEraser) {
-    MetalCanvasBrushBridge::applyEraser(controller, stroke.softEraser, eraserRadius(stroke), s,
-                                        eraserStrength(stroke));
+    MetalCanvasBrushBridge::applyEraser(controller, stroke.brushId, stroke.softEraser, eraserRadius(stroke),
+                                        s, eraserStrength(stroke));
     return false;
   }
   const QString id = pennelloDi(stroke);
-  metal::MetalBrushSettings settings;
-  settings.machineSimulation = _ago(id) || id.startsWith(QLatin1String("machine."));
-  settings.pelle = stroke.pelle.value_or(0);
-  settings.anni = anni;
-  settings.opacityScale = stroke.opacityScale;
-  settings.wetMix = stroke.wetMix;
-  settings.penSpeedOpacity = stroke.penSpeedOpacity;
-  settings.seed = stroke.seed;
+  MetalBrushInputs in;
+  in.machineSimulation = _ago(id) || id.startsWith(QLatin1String("machine."));
+  in.pelle = stroke.pelle.value_or(0);
+  in.anni = anni;
+  in.opacityScale = stroke.opacityScale;
+  in.wetMix = stroke.wetMix;
+  in.penSpeedOpacity = stroke.penSpeedOpacity;
+  in.seed = stroke.seed;
+  in.regolazioni = stroke.regolazioni;
+  in.penNeedleCount = stroke.aghi;
+  in.agoPx = stroke.agoPx;
   MetalCanvasBrushBridge::applyForBrushId(id, controller, stroke.color, stroke.width * stroke.widthScale, s,
-                                          settings);
+                                          in);
   return isNeedle(stroke);
 }
 

@@ -22,8 +22,9 @@ void DesignScreenMetalPointer::_syncMetalBrushConfig() {
 void DesignScreenMetalPointer::_syncMetalEraserConfig() {
   if (!s_._metalCanvas || !s_._metalCanvas->handle()) return;
   const CanvasStateAccessors a(s_);
-  MetalCanvasBrushBridge::applyEraser(*s_._metalCanvas, !a._eraserHard(), a._eraserWidth(),
-                                      s_._metalGeometry->nativeScale(), a._eraserStrength());
+  MetalCanvasBrushBridge::applyEraser(*s_._metalCanvas, a._eraserBrushId(), !a._eraserHard(),
+                                      a._eraserWidth(), s_._metalGeometry->nativeScale(),
+                                      a._eraserStrength());
 }
 
 }  // namespace orv::ui
