@@ -1,7 +1,7 @@
 // A frame of the engine view: a 2600 x 1820 document of 10 or 40 inked layers drawn at
 // zoom 1 and 0.5 with the merged-layer cache on, beside the same frame composed layer by
-// layer (cache off). Both sides run in every iteration; the 60 Hz budget of 16.7 ms is
-// printed beside them and the ratio last.
+// layer (cache off). The cache is built before timing starts. Both sides run in every iteration; the 60 Hz
+// budget of 16.7 ms is printed beside them and the ratio last.
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +55,12 @@ void BM_EngineFrameCacheOnVsOff(benchmark::State& state) {
   const int w = int(kWidth * zoom);
   const int h = int(kHeight * zoom);
   const orv::VistaSulloSchermo view{zoom, 0, 0, zoom, 0, 0};
+  // The cache is made by the first frame at a zoom; the timed frames are the ones that reuse it.
+  const orv::GpuImage warm = orv::immagineDa(w, h, [&](orv::TelaGpu& t) {
+    t.scale(zoom, zoom);
+    m.disegna(t, zoom, view, false);
+  });
+  if (!orv::bench::didWork(state, static_cast<bool>(warm), "the first frame made no picture")) return;
   orv::bench::SideBySide timing;
   for (auto _ : state) {
     orv::GpuImage cached;

@@ -20,11 +20,22 @@ class PortfolioStore {
  public:
   explicit PortfolioStore(LibraryPlace place) : place_(std::move(place)) {}
 
+  const LibraryPlace& place() const { return place_; }
   std::filesystem::path projectDirectory(const QString& id) const;
   std::vector<Json> loadEntries() const { return index().liveRows(); }
   // Rewrites the project's folder and bumps its row.
   QFuture<Status> saveExistingProjectEncoded(ProjectEncoder encode, const QString& id, QByteArray thumbPng,
                                              QByteArray previewPng = {});
+  // Writes a new project and puts its row at the top ("category" "portfolio",
+  // "galleryCategory" "general", "origineBozza" when a draft is named). A failed write adds
+  // no row.
+  QFuture<Status> addProjectEntryEncoded(ProjectEncoder encode, const QString& id,
+                                         std::optional<QString> sourceDraftId, QByteArray previewPng,
+                                         QByteArray thumbPng, const QString& title);
+  // Files the project under a gallery category; a project with no live row is left alone.
+  Status updateGalleryCategory(const QString& category, const QString& id);
+  // The project published from this draft, or none.
+  std::optional<QString> galleriaDellaBozza(const QString& draftId) const;
   std::optional<ProjectDocSource> loadProjectSource(const QString& id);
 
  private:

@@ -217,18 +217,18 @@ TEST(DesignScreenLifecycle, APauseSavesNowButNotOnceDisposeBegan) {
 TEST(DesignScreenLifecycle, APencilDoubleTapTogglesTheEraserWhenTheChoiceIsOn) {
   struct Case {
     DrawTool before;
-    PencilTapPreference preference;
+    metal::PencilTapPreference preference;
     bool choiceOn;
     DrawTool after;
   };
   MemoryPreferences prefs;
   TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
   MatitaPreferenze matita(tenant);
-  for (const Case& c : {Case{DrawTool::eraser, PencilTapPreference::switchEraser, true, DrawTool::pen},
-                        Case{DrawTool::pen, PencilTapPreference::switchEraser, true, DrawTool::eraser},
-                        Case{DrawTool::select, PencilTapPreference::showColorPalette, true, DrawTool::eraser},
-                        Case{DrawTool::pen, PencilTapPreference::ignore, true, DrawTool::pen},
-                        Case{DrawTool::pen, PencilTapPreference::switchEraser, false, DrawTool::pen}}) {
+  for (const Case& c : {Case{DrawTool::eraser, metal::PencilTapPreference::switchEraser, true, DrawTool::pen},
+                        Case{DrawTool::pen, metal::PencilTapPreference::switchEraser, true, DrawTool::eraser},
+                        Case{DrawTool::select, metal::PencilTapPreference::showColorPalette, true, DrawTool::eraser},
+                        Case{DrawTool::pen, metal::PencilTapPreference::ignore, true, DrawTool::pen},
+                        Case{DrawTool::pen, metal::PencilTapPreference::switchEraser, false, DrawTool::pen}}) {
     DesignScreenState state{DesignScreenServices{}};
     state._matitaPreferenze = &matita;
     matita.doppioToccoGomma.setValue(c.choiceOn);
@@ -237,6 +237,22 @@ TEST(DesignScreenLifecycle, APencilDoubleTapTogglesTheEraserWhenTheChoiceIsOn) {
     EXPECT_EQ(CanvasStateAccessors(state)._tool(), c.after)
         << drawToolName(c.before).toStdString() << " " << int(c.preference) << " " << c.choiceOn;
   }
+}
+
+TEST(DesignScreenLifecycle, TheStylusReachesTheEditorFromStartUpUntilDispose) {
+  SharedEditor e;
+  const metal::MethodCall tap{"doubleTap", Json{{"action", "switchEraser"}}};
+  CanvasStateAccessors(*e.state)._tool(DrawTool::pen);
+  metal::ApplePencilDoubleTap::handleCall(tap);
+  EXPECT_EQ(CanvasStateAccessors(*e.state)._tool(), DrawTool::eraser);
+  waitDone(CanvasLifecycleController(*e.state).dispose(e.state));
+  EXPECT_EQ(e.state->_pencilTapListener, 0u);
+  EXPECT_EQ(e.state->_pencilSqueezeListener, 0u);
+  // A disposed editor is no longer called, so a later screen's listener is the only one.
+  CanvasStateAccessors(*e.state)._tool(DrawTool::pen);
+  metal::ApplePencilDoubleTap::handleCall(tap);
+  metal::ApplePencilDoubleTap::handleCall({"squeeze", Json{{"x", 10}, {"y", 20}}});
+  EXPECT_EQ(CanvasStateAccessors(*e.state)._tool(), DrawTool::pen);
 }
 
 TEST(DesignScreenLifecycle, ThePenGetsItsColourOnlyOnTheFirstDependencies) {

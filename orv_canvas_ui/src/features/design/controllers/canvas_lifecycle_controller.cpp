@@ -4,6 +4,7 @@
 #include <QPromise>
 
 #include <exception>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
@@ -13,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
@@ -50,6 +52,7 @@ void CanvasLifecycleController::initState() {
           if (alive.isAlive()) CanvasLifecycleController(*state)._onMemoryPressure();
         });
   }
+  _listenToThePencil();
   s_._memBudgetTimer = s_._timers().periodic(kMemBudgetPeriodUs, [state, alive = s_._aliveToken()] {
     if (alive.isAlive() && !state->_disposing) DesignScreenMemoryBudget(*state)._memBudgetTick();
   });
@@ -118,18 +121,41 @@ void CanvasLifecycleController::_onMemoryPressure() {
   DesignScreenMemoryBudget(s_)._memBudgetOnOsPressure();
 }
 
-void CanvasLifecycleController::_onApplePencilDoubleTap(PencilTapPreference preference) {
+void CanvasLifecycleController::_onApplePencilDoubleTap(metal::PencilTapPreference preference) {
   if (s_._disposing || !s_._mounted()) return;
   if (s_._matitaPreferenze && !s_._matitaPreferenze->doppioToccoGomma.value()) return;
-  if (preference == PencilTapPreference::ignore) return;
+  if (preference == metal::PencilTapPreference::ignore) return;
   CanvasStateAccessors a(s_);
   const DrawTool next = a._tool() == DrawTool::eraser ? DrawTool::pen : DrawTool::eraser;
   CanvasPointerStrokeTeardown(s_)._teardownForToolChange(next);
   a._tool(next);
 }
 
+void CanvasLifecycleController::_listenToThePencil() {
+  DesignScreenState* state = &s_;
+  if (s_._pencilTapListener == 0) {
+    s_._pencilTapListener = metal::ApplePencilDoubleTap::addListener(
+        [state, alive = s_._aliveToken()](metal::PencilTapPreference preference) {
+          if (alive.isAlive()) CanvasLifecycleController(*state)._onApplePencilDoubleTap(preference);
+        });
+  }
+  if (s_._pencilSqueezeListener == 0) {
+    s_._pencilSqueezeListener = metal::ApplePencilDoubleTap::addSqueezeListener(
+        [state, alive = s_._aliveToken()](std::optional<QPointF> point) {
+          if (alive.isAlive()) CanvasLifecycleController(*state)._ascoltaStringi(point);
+        });
+  }
+}
+
+void CanvasLifecycleController::_ascoltaStringi(std::optional<QPointF> point) {
+  if (s_._disposing || !s_._mounted()) return;
+  DesignScreenMatita(s_)._onPencilStringi(point);
+}
+
 QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenState> keepAlive) {
   s_._disposing = true;
+  metal::ApplePencilDoubleTap::removeListener(std::exchange(s_._pencilTapListener, 0));
+  metal::ApplePencilDoubleTap::removeSqueezeListener(std::exchange(s_._pencilSqueezeListener, 0));
   s_._finalCapture = _catturaPerFlushFinale();
   s_._lifecycleFlusher.reset();
   s_._memBudgetTimer.cancel();

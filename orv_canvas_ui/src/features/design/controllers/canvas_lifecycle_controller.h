@@ -3,10 +3,12 @@
 // The editor's start-up, first-frame and dispose steps over its state.
 
 #include <QFuture>
+#include <QPointF>
 #include <memory>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/input/pencil_tap_preference.h"
+#include "orv_metal_canvas/src/apple_pencil_double_tap.h"
 
 namespace orv::ui {
 
@@ -36,12 +38,16 @@ class CanvasLifecycleController {
   void _onAppPaused();
   void _onMemoryPressure();
   // With the stylus choice on, a double tap toggles between the eraser and the brush.
-  void _onApplePencilDoubleTap(PencilTapPreference preference);
+  void _onApplePencilDoubleTap(metal::PencilTapPreference preference);
+  // A stylus squeeze, at its screen point when it has one: the quick pencil menu opens there.
+  void _ascoltaStringi(std::optional<QPointF> point);
 
   // What the release step frees: the layer raster caches and the passive sheets' ink.
   static void releaseCaches(DesignScreenState& state);
 
  private:
+  // Registers the stylus listeners once; dispose removes them.
+  void _listenToThePencil();
   QFuture<void> startFinalSave(const std::shared_ptr<DesignScreenState>& keepAlive);
   DesignScreenState& s_;
 };

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -101,6 +102,9 @@ class CanvasSessionController {
   std::optional<FinalFlushCapture> _finalCapture;
   bool _dependenciesReady = false;
   std::shared_ptr<DesignAppLifecycleFlusher> _lifecycleFlusher;
+  // The stylus's double-tap and squeeze listeners, from start-up to dispose; 0 when none.
+  std::uint64_t _pencilTapListener = 0;
+  std::uint64_t _pencilSqueezeListener = 0;
   TimerHandle _memBudgetTimer;
   // The load applied a saved view (no re-centring) and a session record.
   bool _viewportRestored = false;

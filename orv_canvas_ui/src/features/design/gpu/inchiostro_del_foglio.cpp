@@ -1,7 +1,6 @@
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
 
 #include <cmath>
-#include <functional>
 
 namespace orv::ui {
 
@@ -11,14 +10,19 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   return (h ^ v) * 1099511628211ULL;
 }
 
-// An address alone could be taken over by a new stroke once the old one is freed, so each
-// item's own size is mixed in too: a stroke redrawn where an undone one lived still shows.
-template <typename Ptr, typename Size>
-std::uint64_t identities(const std::vector<Ptr>& items, Size size) {
+// Strokes are told apart by their serials, never by address: a freed stroke's address can be
+// handed to a new stroke of the same size. A stroke edited in place keeps its serial, so its
+// samples' revision (draw strokes) or dot count (machine strokes) is mixed in too.
+template <typename Ptr, typename Version>
+std::uint64_t identities(const std::vector<Ptr>& items, Version version) {
   std::uint64_t h = 14695981039346656037ULL;
   for (const Ptr& p : items) {
-    h = mix(h, std::hash<const void*>{}(p.get()));
-    if (p) h = mix(h, size(*p));
+    if (!p) {
+      h = mix(h, 0);
+      continue;
+    }
+    h = mix(h, p->identita.valore());
+    h = mix(h, version(*p));
   }
   return h;
 }
@@ -32,7 +36,7 @@ std::uint64_t firmaDeiLivelli(const std::vector<DesignLayerPtr>& layers) {
     h = mix(h, qHash(layer->id));
     h = mix(h, layer->visible ? 1 : 0);
     h = mix(h, layer->strokes.size());
-    h = mix(h, identities(layer->strokes, [](const DrawStroke& s) { return s.points.size(); }));
+    h = mix(h, identities(layer->strokes, [](const DrawStroke& s) { return s.points.revisione(); }));
     h = mix(h, layer->machineStrokes.size());
     h = mix(h, identities(layer->machineStrokes, [](const MachineStroke& m) { return m.dots.size(); }));
   }

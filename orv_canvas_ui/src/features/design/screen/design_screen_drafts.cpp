@@ -106,11 +106,7 @@ QFuture<void> DesignScreenDrafts::_runDraftAutoSave(std::optional<QString> clien
   const QString target = portfolioId.value_or(draftId.value_or(QStringLiteral("-")));
   SessionSentinel::breadcrumb(QStringLiteral("save.autosave.start"), target);
   auto stats = std::make_shared<ProjectCodecStats>();
-  // The document as it is now: the write may take its turn after this screen is gone.
-  ProjectEncoder encode = [document = DesignScreenSessionPersistence(s_)._projectDocument(),
-                           stats](const BlobWriter* writeBlob) {
-    return encodeProjectSnapshot(document, writeBlob, stats.get());
-  };
+  ProjectEncoder encode = _encoderOfNow(stats);
   QFuture<Status> written;
   if (portfolioId) {
     const QByteArray thumb = _miniaturaDelSalvataggio(*portfolioId, 512);
@@ -153,6 +149,11 @@ void DesignScreenDrafts::_finishSave(const Status& status, const QString& target
   if (s_._onSaveOutcome) s_._onSaveOutcome(status.ok() ? std::nullopt : std::optional<Status>(status));
   s_._autosaveRunning = false;
   s_._runningSave.reset();
+}
+
+ProjectEncoder DesignScreenDrafts::_encoderOfNow(std::shared_ptr<ProjectCodecStats> stats) {
+  return [document = DesignScreenSessionPersistence(s_)._projectDocument(), stats = std::move(stats)](
+             const BlobWriter* writeBlob) { return encodeProjectSnapshot(document, writeBlob, stats.get()); };
 }
 
 QByteArray DesignScreenDrafts::_miniaturaDelSalvataggio(const QString& projectId, int longSide) {

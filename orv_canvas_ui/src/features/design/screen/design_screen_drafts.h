@@ -7,11 +7,15 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
 
 namespace orv::ui {
+
+struct ProjectCodecStats;
 
 inline constexpr std::int64_t kAutosaveDebounceUs = 4'000'000;
 inline constexpr std::int64_t kAutosaveRearmUs = 800'000;
@@ -28,6 +32,9 @@ class DesignScreenDrafts {
   QFuture<void> _flushDraftAutoSaveWithClient(std::optional<QString> clientId, bool aTempo = false);
   QFuture<void> _runDraftAutoSave(std::optional<QString> clientId, std::optional<QString> draftId,
                                   std::optional<QString> portfolioId);
+  // Encodes the document as it is now, whenever the write takes its turn (the screen may be
+  // gone by then); images left out are counted in `stats`.
+  ProjectEncoder _encoderOfNow(std::shared_ptr<ProjectCodecStats> stats);
   // The save thumbnail when it is stale and not deferred; empty otherwise.
   QByteArray _miniaturaDelSalvataggio(const QString& projectId, int longSide);
   // After a load: whether the stored thumbnail shows the loaded document.

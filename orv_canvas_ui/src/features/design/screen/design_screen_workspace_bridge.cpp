@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_portfolio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
@@ -59,6 +60,9 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   };
   bridge->redoLast = [state, alive] {
     if (alive.isAlive()) DesignScreenLayersMgmt(*state)._redoLast();
+  };
+  bridge->saveToPortfolio = [state, alive] {
+    if (alive.isAlive()) DesignScreenSettingsPortfolio(*state)._saveToPortfolio();
   };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);

@@ -183,6 +183,8 @@ struct DesignScreenBridge {
   Comando redoLast;
   // A forced save of the mounted project; answers how the last save ended.
   std::function<QFuture<Status>()> flushDraftAutoSave;
+  // Saves the mounted project to the portfolio (a dialog for a draft never published).
+  Comando saveToPortfolio;
 
   // Object select and shaping.
   bool selectUniformEnabled = false;

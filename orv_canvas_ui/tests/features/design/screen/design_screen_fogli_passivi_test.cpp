@@ -151,5 +151,24 @@ TEST(InchiostroDelFoglio, SignatureFollowsLayerIdentityAndVisibility) {
   EXPECT_NE(firmaDeiLivelli(layers), copied);
 }
 
+// A stroke freed and a new one of the same size made often land at the same address; the
+// signature must still change, or the sheet would keep showing the undone ink.
+TEST(InchiostroDelFoglio, SignatureChangesWhenAFreedStrokeIsReplacedBySameSizedOne) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto machine = std::make_shared<MachineStroke>(std::vector<MachineDot>(3), 0xFF000000u);
+  layer->machineStrokes.push_back(machine);
+  layer->strokes.push_back(std::make_shared<DrawStroke>());
+  const std::vector<DesignLayerPtr> layers{layer};
+  const auto firma = firmaDeiLivelli(layers);
+  // The allocator usually hands the freed block straight back to the next stroke.
+  layer->strokes[0].reset();
+  layer->strokes[0] = std::make_shared<DrawStroke>();
+  EXPECT_NE(firmaDeiLivelli(layers), firma);
+  const auto redrawn = firmaDeiLivelli(layers);
+  layer->machineStrokes[0].reset();
+  layer->machineStrokes[0] = std::make_shared<MachineStroke>(std::vector<MachineDot>(3), 0xFF000000u);
+  EXPECT_NE(firmaDeiLivelli(layers), redrawn);
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -1,0 +1,23 @@
+#pragma once
+
+// The gallery categories finished works are filed under, with a label each, kept in the
+// storage namespace's preferences beside a tombstone index that hides deleted ids.
+
+#include <QMap>
+#include <QString>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/portfolio/library_index.h"
+
+namespace orv::ui {
+
+class PortfolioCategoriesStore {
+ public:
+  // The ids in the order shown, without deleted ones; ["general"] when none is left or the
+  // stored list cannot be read.
+  static std::vector<QString> loadCategoryIds(const LibraryPlace& place);
+  // Id → label, without deleted ids; empty when the stored map cannot be read.
+  static QMap<QString, QString> loadCategoryLabels(const LibraryPlace& place);
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,84 @@
+#pragma once
+
+// A modal dialog over the canvas: a barrier over the whole window with the caller's content
+// in its middle, above every popup. It answers the value the content closed it with, or none
+// when the barrier was tapped (if dismissible) or the window went away first.
+
+#include <QColor>
+#include <QFuture>
+#include <QPromise>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orv::ui {
+
+struct CanvasDialogOptions {
+  QColor barrierColor = QColor(0, 0, 0, 0x8A);
+  bool barrierDismissible = true;
+};
+
+// The dimmed layer that holds one dialog's content centred in the window; named
+// "canvas_dialog_barrier".
+class CanvasDialogBarrier final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CanvasDialogBarrier(QWidget* window, const CanvasDialogOptions& options, std::function<void()> onDismiss);
+  void setContent(QWidget* content);
+  QWidget* content() const { return content_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void place();
+  CanvasDialogOptions options_;
+  std::function<void()> onDismiss_;
+  QWidget* content_ = nullptr;
+};
+
+// Closes the dialog with a value, or with none; later calls do nothing.
+template <typename T>
+using CanvasDialogClose = std::function<void(std::optional<T>)>;
+
+// The barrier over the context's window (none without a window); a tap on it outside the
+// content runs `onDismiss` when the options allow.
+CanvasDialogBarrier* openCanvasDialogBarrier(QWidget* context, const CanvasDialogOptions& options,
+                                             std::function<void()> onDismiss);
+
+template <typename T>
+QFuture<std::optional<T>> showCanvasDialog(QWidget* context,
+                                           const std::function<QWidget*(CanvasDialogClose<T>)>& build,
+                                           CanvasDialogOptions options = {}) {
+  auto promise = std::make_shared<QPromise<std::optional<T>>>();
+  promise->start();
+  QFuture<std::optional<T>> future = promise->future();
+  auto done = std::make_shared<bool>(false);
+  auto barrierHolder = std::make_shared<QWidget*>(nullptr);
+  CanvasDialogClose<T> close = [promise, done, barrierHolder](std::optional<T> value) {
+    if (*done) return;
+    *done = true;
+    promise->addResult(std::move(value));
+    promise->finish();
+    if (*barrierHolder) (*barrierHolder)->deleteLater();
+  };
+  CanvasDialogBarrier* barrier = openCanvasDialogBarrier(context, options, [close] { close(std::nullopt); });
+  if (!barrier) {
+    close(std::nullopt);
+    return future;
+  }
+  *barrierHolder = barrier;
+  QObject::connect(barrier, &QObject::destroyed, [close, barrierHolder] {
+    *barrierHolder = nullptr;
+    close(std::nullopt);
+  });
+  barrier->setContent(build(close));
+  return future;
+}
+
+}  // namespace orv::ui
