@@ -50,10 +50,32 @@ Status TenantPrefs::write(const QString& key, const T& value) {
 TenantRead<bool> TenantPrefs::getBool(const QString& key) {
   return read<bool>(key);
 }
+TenantRead<qint64> TenantPrefs::getInt(const QString& key) {
+  return read<qint64>(key);
+}
+TenantRead<double> TenantPrefs::getDouble(const QString& key) {
+  TenantRead<double> value = read<double>(key);
+  if (value.status.ok()) return value;
+  const TenantRead<qint64> whole = read<qint64>(key);
+  if (!whole.status.ok() || !whole.value) return value;
+  return {Status::success(), double(*whole.value)};
+}
+TenantRead<QString> TenantPrefs::getString(const QString& key) {
+  return read<QString>(key);
+}
 TenantRead<QStringList> TenantPrefs::getStringList(const QString& key) {
   return read<QStringList>(key);
 }
 Status TenantPrefs::setBool(const QString& key, bool value) {
+  return write(key, value);
+}
+Status TenantPrefs::setInt(const QString& key, qint64 value) {
+  return write(key, value);
+}
+Status TenantPrefs::setDouble(const QString& key, double value) {
+  return write(key, value);
+}
+Status TenantPrefs::setString(const QString& key, const QString& value) {
   return write(key, value);
 }
 Status TenantPrefs::setStringList(const QString& key, const QStringList& value) {

@@ -33,8 +33,15 @@ class TenantPrefs {
   explicit TenantPrefs(Preferences& store);
 
   TenantRead<bool> getBool(const QString& key);
+  TenantRead<qint64> getInt(const QString& key);
+  // A stored whole number reads as its value.
+  TenantRead<double> getDouble(const QString& key);
+  TenantRead<QString> getString(const QString& key);
   TenantRead<QStringList> getStringList(const QString& key);
   Status setBool(const QString& key, bool value);
+  Status setInt(const QString& key, qint64 value);
+  Status setDouble(const QString& key, double value);
+  Status setString(const QString& key, const QString& value);
   Status setStringList(const QString& key, const QStringList& value);
 
   // Fails while no tenancy is installed.

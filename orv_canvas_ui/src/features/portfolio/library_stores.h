@@ -23,6 +23,7 @@ class LibraryStores {
   DraftsStore& drafts() { return drafts_; }
   PortfolioStore& portfolio() { return portfolio_; }
   ProjectBundleStore& bundles() { return bundles_; }
+  TenantPrefs& tenant() { return tenant_; }
   const QString& ns() const { return ns_; }
 
  private:

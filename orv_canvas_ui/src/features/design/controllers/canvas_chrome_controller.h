@@ -29,6 +29,7 @@
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/quick_shape_hold.h"
+#include "orv_design_core/src/stylus_input_profile.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
 #include "platform/src/widget_key.h"
@@ -88,6 +89,8 @@ class CanvasChromeController {
   int _nextBrushPuckId = 0;
 
   // Stylus preferences.
+  StylusInputProfile _stylusProfile = StylusInputProfile::applePencil;
+  double _cloneRadiusScene = 22.0;
   bool _pressureOn = true;
   double _stylusPressureGain = 2.0;
   bool _palmRejection = true;

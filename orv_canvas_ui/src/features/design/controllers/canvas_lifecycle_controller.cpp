@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -73,6 +74,7 @@ void CanvasLifecycleController::initState() {
   a._penWidth(kStartingPenWidth);
   DesignScreenBridgeZones(s_)._ensureMotherZoneSheets();
   DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
+  DesignScreenPreferences(s_)._loadDesignLocalPrefs();
 }
 
 void CanvasLifecycleController::didChangeDependencies() {

@@ -37,6 +37,7 @@ class DesignAppLifecycleFlusher;
 class DraftsStore;
 class PortfolioStore;
 class ProjectBundleStore;
+class TenantPrefs;
 
 // One failed save: every failure is a new value, so a listener hears each of them.
 struct SaveFailure {
@@ -67,6 +68,8 @@ class CanvasSessionController {
   // The stores saves go through; without them nothing is written.
   DraftsStore* _draftsStore = nullptr;
   PortfolioStore* _portfolioStore = nullptr;
+  // The storage namespace's preferences the editor keeps its settings in.
+  TenantPrefs* _tenantPrefs = nullptr;
   ProjectBundleStore* _bundleStore = nullptr;
   // Renders the save thumbnail at a long side in pixels; empty when it cannot.
   std::function<QByteArray(int longSide)> _exportThumbnail;

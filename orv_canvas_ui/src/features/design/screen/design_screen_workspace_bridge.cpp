@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_portfolio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -63,6 +64,12 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   };
   bridge->saveToPortfolio = [state, alive] {
     if (alive.isAlive()) DesignScreenSettingsPortfolio(*state)._saveToPortfolio();
+  };
+  bridge->applyDocSizeMm = [state, alive](double widthMm, double heightMm) {
+    if (alive.isAlive()) DesignScreenPreferences(*state)._applyDocSizeMm(widthMm, heightMm);
+  };
+  bridge->setEssentialUi = [state, alive](bool on) {
+    if (alive.isAlive()) DesignScreenPreferences(*state)._setEssentialUi(on);
   };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);

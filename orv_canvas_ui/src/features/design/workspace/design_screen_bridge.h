@@ -185,6 +185,12 @@ struct DesignScreenBridge {
   std::function<QFuture<Status>()> flushDraftAutoSave;
   // Saves the mounted project to the portfolio (a dialog for a draft never published).
   Comando saveToPortfolio;
+  // The document size in millimetres and the essential interface, as the editor holds them.
+  double docWidthMm = 210.0;
+  double docHeightMm = 297.0;
+  bool essentialUi = false;
+  std::function<void(double widthMm, double heightMm)> applyDocSizeMm;
+  std::function<void(bool on)> setEssentialUi;
 
   // Object select and shaping.
   bool selectUniformEnabled = false;

@@ -159,6 +159,7 @@ void UnifiedCanvasWorkspace::buildEditorLayer() {
       editorState._draftsStore = &stores->drafts();
       editorState._portfolioStore = &stores->portfolio();
       editorState._bundleStore = &stores->bundles();
+      editorState._tenantPrefs = &stores->tenant();
     };
     auto screen = std::make_unique<DesignScreen>(
         std::move(services),
