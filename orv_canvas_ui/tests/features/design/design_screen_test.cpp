@@ -224,11 +224,12 @@ TEST(DesignScreenLifecycle, APencilDoubleTapTogglesTheEraserWhenTheChoiceIsOn) {
   MemoryPreferences prefs;
   TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
   MatitaPreferenze matita(tenant);
-  for (const Case& c : {Case{DrawTool::eraser, metal::PencilTapPreference::switchEraser, true, DrawTool::pen},
-                        Case{DrawTool::pen, metal::PencilTapPreference::switchEraser, true, DrawTool::eraser},
-                        Case{DrawTool::select, metal::PencilTapPreference::showColorPalette, true, DrawTool::eraser},
-                        Case{DrawTool::pen, metal::PencilTapPreference::ignore, true, DrawTool::pen},
-                        Case{DrawTool::pen, metal::PencilTapPreference::switchEraser, false, DrawTool::pen}}) {
+  for (const Case& c :
+       {Case{DrawTool::eraser, metal::PencilTapPreference::switchEraser, true, DrawTool::pen},
+        Case{DrawTool::pen, metal::PencilTapPreference::switchEraser, true, DrawTool::eraser},
+        Case{DrawTool::select, metal::PencilTapPreference::showColorPalette, true, DrawTool::eraser},
+        Case{DrawTool::pen, metal::PencilTapPreference::ignore, true, DrawTool::pen},
+        Case{DrawTool::pen, metal::PencilTapPreference::switchEraser, false, DrawTool::pen}}) {
     DesignScreenState state{DesignScreenServices{}};
     state._matitaPreferenze = &matita;
     matita.doppioToccoGomma.setValue(c.choiceOn);
