@@ -198,8 +198,11 @@ void MetalCanvasController::clear() {
   _invoke("clear");
 }
 
-void MetalCanvasController::beginStroke() {
-  _invoke("beginStroke");
+void MetalCanvasController::beginStroke(const std::optional<std::vector<float>>& zona) {
+  if (!zona) return _invoke("beginStroke");
+  Json numbers = Json::array();
+  for (const float v : *zona) numbers.push_back(double(v));
+  _invoke("beginStroke", Json{{"zona", std::move(numbers)}});
 }
 
 void MetalCanvasController::appendPointerSamples(const std::vector<MetalPointerSample>& samples) {

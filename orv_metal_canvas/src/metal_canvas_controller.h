@@ -45,7 +45,8 @@ class MetalCanvasController {
   void resize(int width, int height);
   void present();
   void clear();
-  void beginStroke();
+  // `zona`: the zone the stroke is kept inside, in its flat-number form.
+  void beginStroke(const std::optional<std::vector<float>>& zona = std::nullopt);
   void appendPointerSamples(const std::vector<MetalPointerSample>& samples);
   void endStroke();
   void setBrushConfig(const QColor& colour, MetalBrushKind kind, double baseRadius,

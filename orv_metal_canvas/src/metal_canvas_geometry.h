@@ -51,8 +51,8 @@ class MetalCanvasGeometry {
   MetalPointerSample sampleFromLogicalScalars(QPointF point, double pressure = 1, double tilt = 0,
                                               double azimuth = 0, double timestampSec = 0) const;
   // The logical affine (a, b, c, d, tx, ty) as a mapping of native points.
-  std::array<double, 6> logicalAffineToNative(double a, double b, double c, double d, double tx,
-                                              double ty) const;
+  virtual std::array<double, 6> logicalAffineToNative(double a, double b, double c, double d, double tx,
+                                                      double ty) const;
   // True when either native side differs from the other geometry's by kResizeStep or more.
   bool needsNativeResize(const MetalCanvasGeometry& other) const;
 

@@ -14,18 +14,13 @@
 #include "orv_design_core/src/gpu/motore/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/riferimento_grana.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
 
 class QOpenGLShaderProgram;
 
 namespace orv {
-
-struct RiferimentoGrana {
-  double k = 1;
-  double ox = 0;
-  double oy = 0;
-};
 
 // The constant description of one kind's program.
 struct PennelloShader {

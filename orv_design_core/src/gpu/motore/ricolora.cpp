@@ -3,6 +3,17 @@
 #include <cmath>
 
 namespace orv {
+namespace {
+
+std::string lista(const std::array<std::uint8_t, 3>& c) {
+  return "[" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + "]";
+}
+
+}  // namespace
+
+std::string Ricolora::toString() const {
+  return "Ricolora(seme: " + lista(seme) + ", linea: " + lista(linea) + ")";
+}
 
 std::array<double, 3> pressioniRicolora(const Ricolora& r) {
   const std::uint8_t b[6] = {r.seme[0], r.seme[1], r.seme[2], r.linea[0], r.linea[1], r.linea[2]};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -13,6 +14,8 @@ namespace orv {
 struct Ricolora {
   std::array<std::uint8_t, 3> seme{};   // seed colour, red, green, blue
   std::array<std::uint8_t, 3> linea{};  // line colour
+  // "Ricolora(seme: [r, g, b], linea: [r, g, b])".
+  std::string toString() const;
   friend bool operator==(const Ricolora&, const Ricolora&) = default;
 };
 

@@ -97,3 +97,15 @@ TEST(RicoloraDaCampioni, ReadsTheHeaderOfAFillStrokeAndNothingAfterIt) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(Ricolora, TextFormListsBothColours) {
+  const Ricolora r{{255, 0, 128}, {0, 0, 0}};
+  EXPECT_EQ(r.toString(), "Ricolora(seme: [255, 0, 128], linea: [0, 0, 0])");
+  EXPECT_EQ(pressioniRicolora(r), (std::array<double, 3>{-65282, -32770, -2}));
+}
+
+}  // namespace
+}  // namespace orv

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/metal_canvas_brush_bridge.h"
+#include "orv_design_core/src/barra_del_polso.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/canvas/stamp_rules.h"
+#include "orv_design_core/src/ridisegno_come_dal_vivo.h"
 
 namespace orv::ui {
 namespace {
@@ -16,10 +20,45 @@ int byteOf(double unit) {
   return static_cast<int>(std::round(std::clamp(unit, 0.0, 1.0) * 255));
 }
 
+const FinestraGpu* finestraDi(const metal::MetalCanvasGeometry& g) {
+  return dynamic_cast<const FinestraGpu*>(&g);
+}
+
+// Logical sides as the native factors use them: a window's as they are, else within 1..8192.
+double latoPerIlFattore(const metal::MetalCanvasGeometry& g, double side) {
+  return finestraDi(g) ? side : std::clamp(side, 1.0, double(metal::MetalCanvasGeometry::kMaxNativeSide));
+}
+
+std::optional<double> agoPxDi(const DrawStroke& stroke) {
+  if (!stroke.agoPx) return std::nullopt;
+  return *stroke.agoPx * stroke.widthScale;
+}
+
 }  // namespace
 
 QPointF logicoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF sheetPoint) {
+  if (const FinestraGpu* f = finestraDi(geometria)) return f->daFoglio(sheetPoint);
   return geometria.limitaLogico(sheetPoint);
+}
+
+QPointF nativoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF sheetPoint) {
+  const metal::MetalPointerSample s =
+      geometria.sampleFromLogicalScalars(logicoDellaTela(geometria, sheetPoint));
+  return {s.x, s.y};
+}
+
+std::optional<ZonaScelta> zonaNativa(const metal::MetalCanvasGeometry& g,
+                                     const std::optional<ZonaScelta>& zona) {
+  if (!zona) return std::nullopt;
+  const QPointF origine = finestraDi(g) ? finestraDi(g)->origine() : QPointF();
+  const double fx = g.nativeWidth() / latoPerIlFattore(g, g.logicalWidth());
+  const double fy = g.nativeHeight() / latoPerIlFattore(g, g.logicalHeight());
+  return zona->mappata(
+      [&](const QPointF& p) {
+        const QPointF q = p - origine;
+        return QPointF(q.x() * fx, q.y() * fy);
+      },
+      g.nativeScale(), true);
 }
 
 std::vector<std::vector<metal::MetalPointerSample>> aPezziDa512(
@@ -31,7 +70,7 @@ std::vector<std::vector<metal::MetalPointerSample>> aPezziDa512(
 }
 
 QString RigiocoDeiTratti::pennelloDi(const DrawStroke& stroke) {
-  return stroke.brushId && !stroke.brushId->isEmpty() ? *stroke.brushId : QStringLiteral("vector.classic");
+  return MetalCanvasBrushBridge::replayBrushIdFor(stroke.brushId);
 }
 
 bool RigiocoDeiTratti::_ago(const QString& brushId) {
@@ -42,11 +81,15 @@ bool RigiocoDeiTratti::isNeedle(const DrawStroke& stroke) {
   return !stroke.isEraser && _ago(pennelloDi(stroke));
 }
 
+std::optional<BrushEngineConfig> RigiocoDeiTratti::pennelloDelProgetto(const QString& brushId) const {
+  return MetalCanvasBrushBridge::resolveReplayBrushConfig(brushId, pennelliDelProgetto);
+}
+
 std::optional<metal::MetalReplayBrushConfig> RigiocoDeiTratti::configDelLotto(
     const DrawStroke& stroke) const {
   const double s = geometria->nativeScale();
+  MetalReplayBrushInputs in;
   if (stroke.isEraser) {
-    MetalReplayBrushInputs in;
     in.eraser = true;
     in.eraserSoft = stroke.softEraser;
     in.eraserStrength = eraserStrength(stroke);
@@ -55,38 +98,109 @@ std::optional<metal::MetalReplayBrushConfig> RigiocoDeiTratti::configDelLotto(
                                                    eraserRadius(stroke), s, in);
   }
   const QString id = pennelloDi(stroke);
-  MetalReplayBrushInputs in;
   in.machineSimulation = _ago(id) || id.startsWith(QLatin1String("machine."));
-  in.pelle = stroke.pelle.value_or(0);
-  in.regolazioni = stroke.regolazioni;
   in.penNeedleCount = stroke.aghi;
-  in.agoPx = stroke.agoPx;
+  in.agoPx = agoPxDi(stroke);
+  in.pelle = stroke.pelle.value_or(0);
+  in.projectBrush = pennelloDelProgetto(id);
+  in.regolazioni = stroke.regolazioni;
   return MetalCanvasBrushBridge::replayConfigFor(id, stroke.color, stroke.width * stroke.widthScale, s, in);
 }
 
-std::vector<metal::MetalPointerSample> RigiocoDeiTratti::campioni(const DrawStroke& stroke,
-                                                                  bool needle) const {
+std::optional<std::vector<QPointF>> RigiocoDeiTratti::_riferimentoDiAdesso(const DrawStroke& stroke) const {
+  std::vector<QPointF> punti;
+  punti.reserve(stroke.points.size());
+  for (const StrokePoint& p : stroke.points) punti.push_back(p.position());
+  const std::optional<std::vector<QPointF>> r = puntiDiRiferimento(punti);
+  if (!r) return std::nullopt;
+  std::vector<QPointF> out;
+  for (const QPointF& p : *r) out.push_back(nativoDellaTela(*geometria, p));
+  return out;
+}
+
+std::optional<QSizeF> RigiocoDeiTratti::_foglioDeiColpi() const {
+  if (finestraDi(*geometria)) return std::nullopt;
+  const auto lato = [&](double logical, int native) {
+    return logical * native / latoPerIlFattore(*geometria, logical);
+  };
+  return QSizeF(lato(geometria->logicalWidth(), geometria->nativeWidth()),
+                lato(geometria->logicalHeight(), geometria->nativeHeight()));
+}
+
+std::vector<metal::MetalPointerSample> RigiocoDeiTratti::_colpi(const std::vector<double>& n) {
+  std::vector<metal::MetalPointerSample> out;
+  out.reserve(n.size() / 6);
+  for (std::size_t i = 0; i + 5 < n.size(); i += 6)
+    out.push_back({n[i], n[i + 1], n[i + 2], n[i + 3], n[i + 4], n[i + 5]});
+  return out;
+}
+
+std::optional<std::vector<metal::MetalPointerSample>> RigiocoDeiTratti::colpiDalVivo(
+    const DrawStroke& stroke) const {
+  const std::optional<std::vector<double>> n =
+      colpiPerIlRidisegno(stroke, _riferimentoDiAdesso(stroke), _foglioDeiColpi());
+  if (!n) return std::nullopt;
+  return _colpi(*n);
+}
+
+std::vector<metal::MetalPointerSample> RigiocoDeiTratti::colpiDelSecchiello(const DrawStroke& stroke) const {
   std::vector<metal::MetalPointerSample> out;
   out.reserve(stroke.points.size());
-  for (const StrokePoint& p : stroke.points) {
-    const QPointF logical = logicoDellaTela(*geometria, p.position());
-    const bool replay = needle && p.replayPressure() && p.replayTilt();
-    double pressure = replay ? *p.replayPressure() : p.pressure();
-    if (!replay && stroke.isEraser && !stroke.pressureWidth) pressure = 1;
-    double tilt = replay ? *p.replayTilt() : (needle ? std::clamp(p.pressure(), 0.05, 1.0) : p.tilt());
-    out.push_back(geometria->sampleFromLogicalScalars(logical, pressure, tilt, p.azimuth()));
+  for (std::size_t i = 0; i < stroke.points.size(); ++i) {
+    const StrokePoint& p = stroke.points[i];
+    const QPointF n = nativoDellaTela(*geometria, p.position());
+    out.push_back({n.x(), n.y(), p.pressure() < 0 ? p.pressure() : 1.0, 0, 0, double(i)});
   }
   return out;
 }
 
+std::vector<metal::MetalPointerSample> RigiocoDeiTratti::campioni(const DrawStroke& stroke,
+                                                                  bool needle) const {
+  if (std::optional<std::vector<metal::MetalPointerSample>> vivo = colpiDalVivo(stroke))
+    return std::move(*vivo);
+  if (isSecchielloStroke(stroke)) return colpiDelSecchiello(stroke);
+  const std::optional<std::vector<double>> barra =
+      needle ? angoliBarraDelTratto(stroke.points) : std::optional<std::vector<double>>{};
+  std::vector<metal::MetalPointerSample> out;
+  out.reserve(stroke.points.size());
+  for (std::size_t i = 0; i < stroke.points.size(); ++i) {
+    const StrokePoint& p = stroke.points[i];
+    const QPointF logical = logicoDellaTela(*geometria, p.position());
+    const bool replay = needle && p.replayPressure() && p.replayTilt();
+    double pressure = replay ? *p.replayPressure() : p.pressure();
+    if (!replay && stroke.isEraser && !stroke.pressureWidth) pressure = 1;
+    const double tilt = replay ? *p.replayTilt() : (needle ? std::clamp(p.pressure(), 0.05, 1.0) : p.tilt());
+    const double azimuth = barra && i < barra->size() ? (*barra)[i] : p.azimuth();
+    out.push_back(geometria->sampleFromLogicalScalars(logical, pressure, tilt, azimuth));
+  }
+  return out;
+}
+
+std::optional<std::vector<float>> RigiocoDeiTratti::zonaDelTratto(const DrawStroke& stroke) const {
+  const std::optional<ZonaScelta> zona = zonaNativa(*geometria, stroke.zona);
+  if (!zona) return std::nullopt;
+  return zona->aNumeri();
+}
+
 metal::MetalReplayStroke RigiocoDeiTratti::lottoDelTratto(const DrawStroke& stroke,
-                                                          const metal::MetalReplayBrushConfig& config, bool,
-                                                          bool needle) const {
+                                                          const metal::MetalReplayBrushConfig& config,
+                                                          bool inProcess, bool needle) const {
   metal::MetalReplayStroke out;
   out.config = config;
-  out.samples = campioni(stroke, needle);
+  out.seedOrigin = primoColpoDelVivo(stroke);
+  const std::optional<std::vector<QPointF>> presenti =
+      inProcess && stroke.vivo ? _riferimentoDiAdesso(stroke) : std::nullopt;
+  const std::optional<QPointF> spostamento = presenti ? stroke.vivo->soloSpostatoDi(*presenti) : std::nullopt;
+  if (spostamento && colpiPerIlRidisegno(stroke, presenti, _foglioDeiColpi())) {
+    out.samples = _colpi(stroke.vivo->campioni);
+    out.liveSamples = out.samples;
+    out.liveOffset = spostamento;
+  } else {
+    out.samples = campioni(stroke, needle);
+  }
   out.wetMix = stroke.wetMix;
   out.insideLine = stroke.dentroLaLinea;
+  out.zoneNumbers = zonaDelTratto(stroke);
   return out;
 }
 
@@ -135,18 +249,19 @@ bool RigiocoDeiTratti::applicaPennello(metal::MetalCanvasController& controller,
   const QString id = pennelloDi(stroke);
   MetalBrushInputs in;
   in.machineSimulation = _ago(id) || id.startsWith(QLatin1String("machine."));
+  in.penNeedleCount = stroke.aghi;
+  in.agoPx = agoPxDi(stroke);
   in.pelle = stroke.pelle.value_or(0);
+  in.projectBrush = pennelloDelProgetto(id);
+  in.regolazioni = stroke.regolazioni;
   in.anni = anni;
   in.opacityScale = stroke.opacityScale;
   in.wetMix = stroke.wetMix;
   in.penSpeedOpacity = stroke.penSpeedOpacity;
   in.seed = stroke.seed;
-  in.regolazioni = stroke.regolazioni;
-  in.penNeedleCount = stroke.aghi;
-  in.agoPx = stroke.agoPx;
   MetalCanvasBrushBridge::applyForBrushId(id, controller, stroke.color, stroke.width * stroke.widthScale, s,
                                           in);
-  return isNeedle(stroke);
+  return _ago(id);
 }
 
 void RigiocoDeiTratti::applicaPennelloMacchina(metal::MetalCanvasController& controller,
@@ -157,8 +272,9 @@ void RigiocoDeiTratti::applicaPennelloMacchina(metal::MetalCanvasController& con
                             raggioMacchina(stroke) * geometria->nativeScale(), settings);
 }
 
-void RigiocoDeiTratti::iniziaTratto(metal::MetalCanvasController& controller, const DrawStroke&) const {
-  controller.beginStroke();
+void RigiocoDeiTratti::iniziaTratto(metal::MetalCanvasController& controller,
+                                    const DrawStroke& stroke) const {
+  controller.beginStroke(zonaDelTratto(stroke));
 }
 
 }  // namespace orv::ui

@@ -1,17 +1,21 @@
 #pragma once
 
 // The document's strokes as one engine canvas replays them: batch strokes for a replay
-// blob, and the brush, begin and samples of a stroke drawn again through the live calls,
-// all in the canvas's native pixels. Strokes are replayed from their document points;
-// recorded live samples, bucket hits and zones are not replayed yet.
+// blob (from the samples recorded live when the stroke was only moved, else from its
+// points), and the brush, zone and samples of a stroke drawn again through the live calls,
+// all in the native pixels of the target geometry (a canvas, a GPU window or a bake).
 
+#include <QHash>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 #include <vector>
 
+#include "orv_design_core/src/brush_engine_config.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/zona_scelta.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "orv_metal_canvas/src/metal_replay_stroke.h"
@@ -21,34 +25,59 @@ namespace orv::ui {
 class RigiocoDeiTratti {
  public:
   RigiocoDeiTratti(metal::MetalCanvasGeometryPtr geometria, QString pennaDiAdesso, double anni)
-      : geometria(std::move(geometria)), pennaDiAdesso(std::move(pennaDiAdesso)), anni(anni) {}
+      : RigiocoDeiTratti(std::move(geometria), std::move(pennaDiAdesso), {}, anni) {}
+  RigiocoDeiTratti(metal::MetalCanvasGeometryPtr geometria, QString pennaDiAdesso,
+                   QHash<QString, BrushEngineConfig> pennelliDelProgetto, double anni)
+      : geometria(std::move(geometria)),
+        pennaDiAdesso(std::move(pennaDiAdesso)),
+        pennelliDelProgetto(std::move(pennelliDelProgetto)),
+        anni(anni) {}
 
+  // None for a brush a blob cannot carry.
   std::optional<metal::MetalReplayBrushConfig> configDelLotto(const DrawStroke& stroke) const;
   metal::MetalReplayStroke lottoDelTratto(const DrawStroke& stroke,
                                           const metal::MetalReplayBrushConfig& config, bool inProcess,
                                           bool needle) const;
   metal::MetalReplayStroke lottoMacchina(const MachineStroke& stroke) const;
+  // The live samples re-posed when they can be, else the bucket hits, else one per point.
   std::vector<metal::MetalPointerSample> campioni(const DrawStroke& stroke, bool needle) const;
+  std::optional<std::vector<metal::MetalPointerSample>> colpiDalVivo(const DrawStroke& stroke) const;
+  // Negative pressures carry the recolour parameters; timestamps count the hits.
+  std::vector<metal::MetalPointerSample> colpiDelSecchiello(const DrawStroke& stroke) const;
   std::vector<metal::MetalPointerSample> campioniMacchina(const MachineStroke& stroke, double raggio) const;
+  std::optional<std::vector<float>> zonaDelTratto(const DrawStroke& stroke) const;
   // The largest dot radius; the first dot's when none is above 0.
   static double raggioMacchina(const MachineStroke& stroke);
   // The stroke's brush id, "vector.classic" when it has none.
   static QString pennelloDi(const DrawStroke& stroke);
   static bool _ago(const QString& brushId);
   static bool isNeedle(const DrawStroke& stroke);
+  std::optional<BrushEngineConfig> pennelloDelProgetto(const QString& brushId) const;
 
   // The stroke's brush on the client for a live replay; answers the needle flag.
   bool applicaPennello(metal::MetalCanvasController& controller, const DrawStroke& stroke) const;
   void applicaPennelloMacchina(metal::MetalCanvasController& controller, const MachineStroke& stroke) const;
+  // "beginStroke", with the stroke's zone when it has one.
   void iniziaTratto(metal::MetalCanvasController& controller, const DrawStroke& stroke) const;
+
+  std::optional<std::vector<QPointF>> _riferimentoDiAdesso(const DrawStroke& stroke) const;
+  // The native canvas size that bounds re-posed samples; none for a GPU window.
+  std::optional<QSizeF> _foglioDeiColpi() const;
+  static std::vector<metal::MetalPointerSample> _colpi(const std::vector<double>& numeri);
 
   const metal::MetalCanvasGeometryPtr geometria;
   const QString pennaDiAdesso;
+  const QHash<QString, BrushEngineConfig> pennelliDelProgetto;
   const double anni;
 };
 
-// The canvas-logical point of a sheet point.
+// The canvas-logical point of a sheet point: relative to a GPU window's origin, else
+// clamped into the canvas as the geometry does.
 QPointF logicoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF sheetPoint);
+// x and y of the sample made from that point.
+QPointF nativoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF sheetPoint);
+std::optional<ZonaScelta> zonaNativa(const metal::MetalCanvasGeometry& geometria,
+                                     const std::optional<ZonaScelta>& zona);
 // Successive pieces of at most 512 samples; none for no samples.
 std::vector<std::vector<metal::MetalPointerSample>> aPezziDa512(
     const std::vector<metal::MetalPointerSample>& samples);
