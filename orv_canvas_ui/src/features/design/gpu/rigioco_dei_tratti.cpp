@@ -34,6 +34,17 @@ std::optional<double> agoPxDi(const DrawStroke& stroke) {
   return *stroke.agoPx * stroke.widthScale;
 }
 
+// The pen fields the live brush and the replay blob's brush both take from a stroke.
+template <typename Inputs>
+void penInputsOf(const RigiocoDeiTratti& replay, const DrawStroke& stroke, const QString& id, Inputs& in) {
+  in.machineSimulation = RigiocoDeiTratti::_ago(id) || id.startsWith(QLatin1String("machine."));
+  in.penNeedleCount = stroke.aghi;
+  in.agoPx = agoPxDi(stroke);
+  in.pelle = stroke.pelle.value_or(0);
+  in.projectBrush = replay.pennelloDelProgetto(id);
+  in.regolazioni = stroke.regolazioni;
+}
+
 }  // namespace
 
 QPointF logicoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF sheetPoint) {
@@ -98,12 +109,7 @@ std::optional<metal::MetalReplayBrushConfig> RigiocoDeiTratti::configDelLotto(
                                                    eraserRadius(stroke), s, in);
   }
   const QString id = pennelloDi(stroke);
-  in.machineSimulation = _ago(id) || id.startsWith(QLatin1String("machine."));
-  in.penNeedleCount = stroke.aghi;
-  in.agoPx = agoPxDi(stroke);
-  in.pelle = stroke.pelle.value_or(0);
-  in.projectBrush = pennelloDelProgetto(id);
-  in.regolazioni = stroke.regolazioni;
+  penInputsOf(*this, stroke, id, in);
   return MetalCanvasBrushBridge::replayConfigFor(id, stroke.color, stroke.width * stroke.widthScale, s, in);
 }
 
@@ -248,12 +254,7 @@ bool RigiocoDeiTratti::applicaPennello(metal::MetalCanvasController& controller,
   }
   const QString id = pennelloDi(stroke);
   MetalBrushInputs in;
-  in.machineSimulation = _ago(id) || id.startsWith(QLatin1String("machine."));
-  in.penNeedleCount = stroke.aghi;
-  in.agoPx = agoPxDi(stroke);
-  in.pelle = stroke.pelle.value_or(0);
-  in.projectBrush = pennelloDelProgetto(id);
-  in.regolazioni = stroke.regolazioni;
+  penInputsOf(*this, stroke, id, in);
   in.anni = anni;
   in.opacityScale = stroke.opacityScale;
   in.wetMix = stroke.wetMix;
