@@ -77,6 +77,11 @@ class DesignScreenState : public CanvasWorkspaceController,
   EditorSession<ToolState>& _toolSession();
   EditorSession<ChromeState>& _chromeSession();
   ViewportSession& _viewport();
+  // The same session, shared with readers that may outlive this screen.
+  std::shared_ptr<ViewportSession> _viewportShared() {
+    _viewport();
+    return viewport_;
+  }
   // The settled-view tracker on the viewport's repaints, reporting gestures to the recorder.
   VistaFerma& _vistaFerma();
   DesignDocumentModel& _doc();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <QTransform>
@@ -16,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_immagini_del_grigio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pointer.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
 
 namespace orv::ui {
@@ -58,6 +60,7 @@ void DesignCanvasArea::relayout() {
   const QSizeF area = size();
   if (area.isEmpty()) return;
   DesignScreenCanvasArea(s_)._layoutCanvasArea(area, area);
+  publishCanvasView();
   // The workspace hears of the new layout once the frame is done.
   DesignScreenState* state = &s_;
   s_._frames().addPostFrameCallback([state, alive = s_._aliveToken()] {
@@ -72,6 +75,21 @@ void DesignCanvasArea::relayout() {
     m[13] = -kMotherZoneOrigin.y();
     view.setValue(m);
   }
+}
+
+void DesignCanvasArea::publishCanvasView() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  const std::shared_ptr<ViewportSession> session = s_._viewportShared();
+  bridge->viewportTransform =
+      std::shared_ptr<ValueNotifier<ViewMatrix>>(session, &session->transformController());
+  if (!bridge->canvasViewKey) bridge->canvasViewKey = std::make_shared<WidgetKey>();
+  bridge->canvasViewKey->attach(this);
+  bridge->canvasViewBox = [area = QPointer<DesignCanvasArea>(this)] {
+    return area ? QRectF(area->viewerOrigin(), area->s_._sheetPaintSize) : QRectF();
+  };
+  bridge->activeCanvasSize = s_._sheetPaintSize;
 }
 
 void DesignCanvasArea::resizeEvent(QResizeEvent* event) {

@@ -47,6 +47,8 @@ class DesignCanvasArea : public QWidget {
 
  private:
   void relayout();
+  // Tells the chrome over the canvas where the view is and how it is transformed.
+  void publishCanvasView();
   void deliver(const CanvasPointerReport& report);
   // The viewer's share of a report: a pan of the view while the pan is enabled.
   void panWith(const CanvasPointerReport& report);

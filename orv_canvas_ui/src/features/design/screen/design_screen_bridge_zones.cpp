@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
+#include "orv_canvas_ui/src/features/design/workspace/foglio_libero_grande.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
 namespace orv::ui {
@@ -37,22 +38,10 @@ const std::array<std::pair<S, const char*>, 11> kSectionNames{{
     {S::clientPhotos, "clientPhotos"},
 }};
 
-const QRectF kStandardFreeCanvas(-9600, -9600, 25600, 25600);
-
 DesignCanvasSheetPtr namedSheet(const QString& name) {
   auto sheet = std::make_shared<DesignCanvasSheet>();
   sheet->name = name;
   return sheet;
-}
-
-// A free canvas grown to hold the standard free-canvas rectangle; none when it already
-// does or the sheet is no free canvas.
-DesignCanvasSheetPtr allargaFoglioLibero(const DesignCanvasSheetPtr& sheet) {
-  if (!sheet->freeCanvas) return nullptr;
-  const QRectF now(sheet->sceneOrigin.value_or(QPointF()), sheet->frameSize.value_or(QSizeF()));
-  if (now.contains(kStandardFreeCanvas)) return nullptr;
-  const QRectF grown = now.isEmpty() ? kStandardFreeCanvas : now.united(kStandardFreeCanvas);
-  return sheet->copyWith(grown.topLeft(), grown.size());
 }
 
 QPointF applyInverse(const ViewMatrix& m, QPointF p) {
@@ -257,7 +246,7 @@ void DesignScreenBridgeZones::_allargaFoglioLiberoDopoLoad() {
   s_._loadChangedSheets = false;
   const auto& sheets = s_._doc().sheets();
   for (std::size_t i = 0; i < sheets->length(); ++i) {
-    if (DesignCanvasSheetPtr grown = allargaFoglioLibero((*sheets)[i])) {
+    if (DesignCanvasSheetPtr grown = allargaFoglioLibero((*sheets)[i]); grown != (*sheets)[i]) {
       sheets->set(i, std::move(grown));
       s_._loadChangedSheets = true;
     }

@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/craft_radial_menu_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/regia_fogli_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
@@ -70,12 +72,12 @@ std::vector<CanvasTeardownVoce> makeLista() {
       voce("workspaceOverlayRequestProvider", false, invalida(workspaceOverlayRequestProvider)),
       voce("workspaceModeProvider", false, invalida(workspaceModeProvider)),
       voce("workspaceSnapshotProvider", true, invalida(workspaceSnapshotProvider)),
-      voce("craftRadialMenuProvider", true),
+      voce("craftRadialMenuProvider", true, invalida(craftRadialMenuProvider)),
       voce("quickEditMenuProvider", true, invalida(quickEditMenuProvider)),
       voce("unifiedReferenceProvider", true, invalida(unifiedReferenceProvider)),
       voce("manichinoSessionProvider", true),
       voce("portfolioSubSectionProvider", true),
-      voce("regiaFogliPannelloProvider", true),
+      voce("regiaFogliPannelloProvider", true, invalida(regiaFogliPannelloProvider)),
       voce("editorTestoInCanvasProvider", true),
       voce("designScreenBridgeProvider", true, invalida(designScreenBridgeProvider)),
       voce("canvasBackControllerProvider", false, &resetBackController),

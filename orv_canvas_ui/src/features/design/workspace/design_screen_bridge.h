@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFuture>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -16,9 +17,11 @@
 #include <set>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/ink_brush_puck_item.h"
 #include "orv_canvas_ui/src/features/design/ink_color_puck_item.h"
 #include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
+#include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
@@ -173,6 +176,26 @@ struct DesignScreenBridge {
   double railAngle = 0;
   std::optional<double> railHeight;
   bool railOutsideSheets = true;
+  // The selection is a cut of pixels that is not an image element.
+  bool pixelCutSelection = false;
+  bool photoPanelOpen = false;
+  std::optional<QString> selectionImageId;
+  bool meshDeformEnabled = false;
+  Comando cutSelectedToClipboard;
+  Comando copySelectedToClipboard;
+  Comando duplicateSelection;
+  Comando enterObjectSelectMode;
+  Comando createLayerFrameFromSelectionBounds;
+  Comando deleteCurrentSelection;
+  Comando flipSelectedX;
+  Comando flipSelectedY;
+  std::function<void(bool on)> setSelectUniformEnabled;
+  std::function<void(bool on)> setMeshDeformEnabled;
+  // Opens the stencil tool anchored at the given button.
+  std::function<void(const std::shared_ptr<WidgetKey>& anchor)> apriStrumentoStencil;
+  // The AI edit card's rectangle in global coordinates, none while it has no size; set by
+  // the card's watcher.
+  std::function<std::optional<QRectF>()> misuraSchedaModifica;
 
   // Layer commands the editor sets once per owner besides the session's.
   ComandoZona addZoneLayer;
@@ -267,6 +290,13 @@ struct DesignScreenBridge {
   std::vector<InkColorPuckItem> colorPucks;
   std::function<void(QPointF screenPoint, quint32 color)> placeColorPuckAtScreen;
   Comando clearColorPucks;
+  std::vector<InkBrushPuckItem> brushPucks;
+  std::function<void(const QString& id, QPointF scene)> moveColorPuckToScene;
+  ComandoTesto pickInkColorFromPuck;
+  ComandoTesto openColorDiscForPuck;
+  std::function<void(const QString& id, QPointF scene)> moveBrushPuckToScene;
+  ComandoTesto applyBrushFromPuck;
+  ComandoTesto removeBrushPuck;
   std::function<void(QPointF screenPoint, const QString& brushId, quint32 color, const QString& label)>
       placeBrushPuckAtScreen;
   bool textAddArmed = false;
@@ -299,6 +329,34 @@ struct DesignScreenBridge {
   std::function<void(int sheetIndex)> deleteFloatingSheet;
   std::function<bool(int sheetIndex)> floatingSheetHasContent;
   ComandoLivello rasterizeTextLayerById;
+
+  // The canvas view as the chrome over it follows it: the matrix from scene to the view
+  // box, the widget showing the view and the box inside that widget (its whole rectangle
+  // when not set), the active canvas size and the active sheet's scene origin for a view
+  // size.
+  std::shared_ptr<ValueNotifier<ViewMatrix>> viewportTransform;
+  std::shared_ptr<WidgetKey> canvasViewKey;
+  std::function<QRectF()> canvasViewBox;
+  QSizeF activeCanvasSize;
+  std::function<QPointF(QSizeF viewSize)> activeSheetCraftOrigin;
+  // Where the editor zone's top-right corner stands on screen; none while it has no width.
+  std::shared_ptr<ValueNotifier<std::optional<QPointF>>> editorZoneTopRight =
+      std::make_shared<ValueNotifier<std::optional<QPointF>>>(std::nullopt);
+
+  // Exports and shares of the sections' tool panels.
+  std::function<void(const QString& section)> openA4ShareDialog;
+  std::function<void(WorkspaceMegaSection section)> openShareDialog;
+  // Where the system share sheet is anchored, in global coordinates.
+  std::optional<QRectF> shareAnchor;
+  int editorSheetTiles = 1;
+  std::function<void(int sheetIndex)> shareFloatingSheet;
+  // All the sheet's layers, or only the one given, go to the editor zone.
+  std::function<void(int sheetIndex, std::optional<QString> layerId)> moveFloatingSheetToMother;
+  bool esportaInA4Editor = false;
+  bool esportaInA4Stencil = false;
+  void setEsportaInA4(WorkspaceMegaSection section, bool on) {
+    (section == WorkspaceMegaSection::editor ? esportaInA4Editor : esportaInA4Stencil) = on;
+  }
 
   // Pointers that went down on workspace chrome; the canvas leaves them alone.
   std::set<int> chromePointers;

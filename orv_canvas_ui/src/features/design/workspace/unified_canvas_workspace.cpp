@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_cambio_progetto_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_select_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/floating_ink_puck_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
@@ -114,6 +116,12 @@ void UnifiedCanvasWorkspace::buildChrome() {
                                        .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
                                       this);
   addLayer(WorkspaceStackLayer::sideToolbar, side);
+  addLayer(WorkspaceStackLayer::canvasToolOverlay,
+           new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this));
+  addLayer(WorkspaceStackLayer::colorPucks,
+           new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::color, s->container, s->timers(), this));
+  addLayer(WorkspaceStackLayer::brushPucks,
+           new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::brush, s->container, s->timers(), this));
 }
 
 void UnifiedCanvasWorkspace::listenToProviders() {

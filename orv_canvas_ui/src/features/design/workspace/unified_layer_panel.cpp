@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/comandi_in_uso.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
@@ -397,24 +398,8 @@ void UnifiedLayerPanel::watchPointers(QObject* object) {
 
 bool UnifiedLayerPanel::eventFilter(QObject* watched, QEvent* event) {
   // Every pointer that goes down on the panel is the chrome's, so the canvas under it never
-  // draws with it; it is let go on up or cancel.
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-      for (const QEventPoint& point : static_cast<QPointerEvent*>(event)->points())
-        bridge()->notifyChromePointerDown(point.id());
-      break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletRelease:
-      for (const QEventPoint& point : static_cast<QPointerEvent*>(event)->points())
-        bridge()->clearChromePointer(point.id());
-      break;
-    default:
-      break;
-  }
+  // draws with it.
+  reportChromePointers(*bridge(), *event);
   return QWidget::eventFilter(watched, event);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QVBoxLayout;
 
@@ -103,6 +104,7 @@ class LayerCard : public QWidget {
   QString subtitle() const;
   QString name() const;
   bool tinted() const { return tint_ > 0; }
+  double thumbnailOpacity() const;
   double tint() const { return tint_; }
 
  protected:
@@ -118,6 +120,7 @@ class LayerCard : public QWidget {
   double tint_ = 0;
   ToolbarButton* box_;
   QLabel* thumb_;
+  QGraphicsOpacityEffect* thumbFade_;
   QLabel* name_;
   QLabel* mark_;
   QLabel* subtitle_;

@@ -1,5 +1,6 @@
 // One row of the layer panel.
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -64,6 +65,10 @@ LayerCard::LayerCard(TimerService& timers, Haptics& haptics, QWidget* parent)
   thumb_ = new QLabel(this);
   thumb_->setObjectName(QStringLiteral("livello_miniatura"));
   thumb_->setFixedSize(34, 34);
+  // A hidden layer's thumbnail stays readable but plainly off.
+  thumbFade_ = new QGraphicsOpacityEffect(thumb_);
+  thumbFade_->setOpacity(1.0);
+  thumb_->setGraphicsEffect(thumbFade_);
   auto* names = new QVBoxLayout;
   names->setSpacing(1);
   auto* nameLine = new QHBoxLayout;
@@ -102,6 +107,7 @@ void LayerCard::present(const LayerInfo& row, bool symmetryMark, Callbacks callb
                              : std::optional<QString>(QString()));
   box_->setHighlighted(row.picked);
   if (thumbChanged) thumb_->setPixmap(thumbnailOf(row));
+  thumbFade_->setOpacity(row.visible ? 1.0 : 0.45);
   QPalette namePalette = name_->palette();
   QColor nameColour = row.isActive ? settings_kit::accent() : settings_kit::text();
   if (!row.visible) nameColour.setAlphaF(0.5f);
@@ -127,6 +133,10 @@ void LayerCard::present(const LayerInfo& row, bool symmetryMark, Callbacks callb
 
 QString LayerCard::subtitle() const {
   return subtitle_->text();
+}
+
+double LayerCard::thumbnailOpacity() const {
+  return thumbFade_->opacity();
 }
 
 QString LayerCard::name() const {

@@ -64,6 +64,18 @@ TEST_F(LayerPanelTest, RowsGoToTheirScopesOperations) {
   EXPECT_LT(panel->card(QStringLiteral("b"))->y(), panel->card(QStringLiteral("a"))->y());
 }
 
+TEST_F(LayerPanelTest, AHiddenLayersThumbnailIsFaded) {
+  LayerInfo hidden = row("a");
+  hidden.visible = false;
+  bridge()->layers = {hidden, row("b", true)};
+  make();
+  EXPECT_DOUBLE_EQ(panel->card(QStringLiteral("a"))->thumbnailOpacity(), 0.45);
+  EXPECT_DOUBLE_EQ(panel->card(QStringLiteral("b"))->thumbnailOpacity(), 1.0);
+  bridge()->layers[0].visible = true;
+  publish();
+  EXPECT_DOUBLE_EQ(panel->card(QStringLiteral("a"))->thumbnailOpacity(), 1.0);
+}
+
 TEST_F(LayerPanelTest, DraggingTheOpacitySendsEveryStepAndReadsTheLast) {
   bridge()->layers = {row("a"), row("b", true)};
   std::vector<double> sent;

@@ -18,16 +18,19 @@ QRegion WorkspaceChromeLayer::hitRegion() const {
   return region;
 }
 
-void WorkspaceChromeLayer::updateHitRegion() {
-  const QRegion region = hitRegion();
-  // An empty mask would mean no mask at all: with nothing shown the layer lets every
+void applyHitRegion(QWidget& widget, const QRegion& region) {
+  // An empty mask would mean no mask at all: with nothing shown the widget lets every
   // pointer through instead.
-  setAttribute(Qt::WA_TransparentForMouseEvents, region.isEmpty());
+  widget.setAttribute(Qt::WA_TransparentForMouseEvents, region.isEmpty());
   if (region.isEmpty()) {
-    clearMask();
+    widget.clearMask();
   } else {
-    setMask(region);
+    widget.setMask(region);
   }
+}
+
+void WorkspaceChromeLayer::updateHitRegion() {
+  applyHitRegion(*this, hitRegion());
 }
 
 bool WorkspaceChromeLayer::event(QEvent* event) {

@@ -7,6 +7,9 @@
 
 namespace orv::ui {
 
+// Takes pointers only inside the region; none at all when it is empty.
+void applyHitRegion(QWidget& widget, const QRegion& region);
+
 class WorkspaceChromeLayer : public QWidget {
   Q_OBJECT
  public:

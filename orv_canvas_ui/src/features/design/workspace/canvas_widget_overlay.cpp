@@ -1,0 +1,347 @@
+#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QLayout>
+#include <QPointerEvent>
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
+#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_geometry.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr double kSheetPanelGap = 14;
+constexpr double kLayerPanelLead = 196;
+const QString kRailKey = QStringLiteral("rail");
+const QString kEditorPanelKey = QStringLiteral("tp_editor");
+
+UnifiedSelectionKind kindOf(UnifiedSelectionBridgeKind kind) {
+  switch (kind) {
+    case UnifiedSelectionBridgeKind::image:
+      return UnifiedSelectionKind::image;
+    case UnifiedSelectionBridgeKind::contour:
+      return UnifiedSelectionKind::contour;
+    case UnifiedSelectionBridgeKind::layer:
+      return UnifiedSelectionKind::layer;
+    case UnifiedSelectionBridgeKind::none:
+      break;
+  }
+  return UnifiedSelectionKind::none;
+}
+
+QString sheetKey(const char* prefix, int index) {
+  return QString::fromLatin1(prefix) + QString::number(index);
+}
+
+}  // namespace
+
+double viewZoom(const ViewMatrix& m) {
+  return std::max(std::hypot(m[0], m[1]), std::hypot(m[4], m[5]));
+}
+
+double viewAngle(const ViewMatrix& m) {
+  return std::atan2(m[1], m[0]);
+}
+
+QTransform canvasTransformOf(double zoom, double angle) {
+  QTransform t;
+  t.rotateRadians(angle);
+  t.scale(zoom, zoom);
+  return t;
+}
+
+QTransform railTransformOf(double angle, double scale, double naturalHeight) {
+  QTransform t;
+  t.rotateRadians(angle);
+  t.translate(10, -naturalHeight * scale / 2);
+  t.scale(scale, scale);
+  return t;
+}
+
+CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
+    : QGraphicsView(parent), services_(std::move(services)) {
+  setObjectName(kObjectName);
+  setScene(new QGraphicsScene(this));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setTransformationAnchor(QGraphicsView::NoAnchor);
+  setBackgroundBrush(Qt::NoBrush);
+  setStyleSheet(QStringLiteral("background: transparent;"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  viewport()->setAutoFillBackground(false);
+  setRenderHint(QPainter::Antialiasing);
+  setRenderHint(QPainter::SmoothPixmapTransform);
+  ProviderContainer& c = services_.container;
+  watches_.push_back(c.watch(designScreenBridgeProvider, [this](const auto&) { rebuild(); }));
+  watches_.push_back(c.watch(unifiedSelectionEpochProvider, [this](const int&) { rebuild(); }));
+  const auto rail = [this](const std::optional<double>&) { updateRail(); };
+  watches_.push_back(c.watch(railAltezzaNaturaleProvider, rail));
+  watches_.push_back(c.watch(railLarghezzaPerAltezzaProvider, rail));
+  rebuild();
+}
+
+CanvasWidgetOverlay::~CanvasWidgetOverlay() {
+  alive_.kill();
+  viewportWatch_.reset();
+  watches_.clear();
+}
+
+std::shared_ptr<DesignScreenBridge> CanvasWidgetOverlay::bridge() const {
+  return services_.container.read(designScreenBridgeProvider);
+}
+
+std::optional<QPointF> CanvasWidgetOverlay::sceneToScreen(QPointF scenePoint) const {
+  const std::optional<QPointF> global = canvasSceneToGlobal(*bridge(), scenePoint);
+  if (!global) return std::nullopt;
+  return viewport()->mapFromGlobal(*global);
+}
+
+std::optional<QPointF> CanvasWidgetOverlay::screenToScene(QPointF overlayPoint) const {
+  if (!isVisible()) return std::nullopt;
+  return canvasGlobalToScene(*bridge(), viewport()->mapToGlobal(overlayPoint));
+}
+
+QGraphicsProxyWidget* CanvasWidgetOverlay::placed(const QString& key) const {
+  const auto it = proxies_.find(key);
+  return it == proxies_.end() || !it->second->isVisible() ? nullptr : it->second;
+}
+
+QGraphicsProxyWidget* CanvasWidgetOverlay::embed(const QString& key, QWidget* widget) {
+  ++controlsBuilt_;
+  widget->setObjectName(key);
+  widget->adjustSize();
+  QGraphicsProxyWidget* proxy = scene()->addWidget(widget);
+  proxy->setObjectName(key);
+  proxies_[key] = proxy;
+  return proxy;
+}
+
+void CanvasWidgetOverlay::drop(const QString& key) {
+  const auto it = proxies_.find(key);
+  if (it == proxies_.end()) return;
+  QGraphicsProxyWidget* proxy = it->second;
+  proxies_.erase(it);
+  // The control may be the one handling the tap that removes it.
+  scene()->removeItem(proxy);
+  proxy->deleteLater();
+}
+
+void CanvasWidgetOverlay::place(const QString& key, std::optional<QPointF> at, const QTransform& transform) {
+  const auto it = proxies_.find(key);
+  if (it == proxies_.end()) return;
+  it->second->setVisible(at.has_value());
+  if (!at) return;
+  it->second->setPos(*at);
+  it->second->setTransform(transform);
+}
+
+void CanvasWidgetOverlay::watchViewport() {
+  const auto now = bridge()->viewportTransform;
+  if (now == watchedViewport_) return;
+  watchedViewport_ = now;
+  viewportWatch_.reset();
+  if (now) viewportWatch_ = ListenerSubscription(*now, [this] { relayout(); });
+}
+
+void CanvasWidgetOverlay::reconcileSheets() {
+  const auto b = bridge();
+  ProviderContainer& c = services_.container;
+  std::set<int> wanted;
+  for (const auto& [index, size] : b->floatingSheetSizes)
+    if (b->floatingSheetOrigins.count(index)) wanted.insert(index);
+  for (auto it = sheetPanels_.begin(); it != sheetPanels_.end();) {
+    if (wanted.count(it->first)) {
+      ++it;
+      continue;
+    }
+    drop(sheetKey("lp_float_", it->first));
+    drop(sheetKey("tp_float_", it->first));
+    it = sheetPanels_.erase(it);
+  }
+  for (const int index : wanted) {
+    if (const auto it = sheetPanels_.find(index); it != sheetPanels_.end()) {
+      if (it->second) it->second->refresh();
+      continue;
+    }
+    embed(sheetKey("lp_float_", index), new UnifiedLayerPanel(c, services_.timers, services_.haptics,
+                                                              {.sheetIndex = index, .zoneOff = true}));
+    auto* panel = new FloatingSheetToolPanel(c, index);
+    embed(sheetKey("tp_float_", index), panel);
+    sheetPanels_[index] = panel;
+  }
+}
+
+void CanvasWidgetOverlay::rebuild() {
+  watchViewport();
+  const bool compact = services_.compactLayout && services_.compactLayout();
+  if (!compact && !proxies_.count(kEditorPanelKey))
+    embed(kEditorPanelKey, new ToolPanelWidget(services_.container));
+  if (compact) drop(kEditorPanelKey);
+  reconcileSheets();
+  updateRail();
+  relayout();
+}
+
+void CanvasWidgetOverlay::relayout() {
+  const auto b = bridge();
+  const bool shown = b->viewportTransform && b->canvasViewKey && b->canvasViewKey->widget();
+  if (!shown) {
+    for (const auto& [key, proxy] : proxies_) proxy->setVisible(false);
+    updateMask();
+    return;
+  }
+  const ViewMatrix& m = b->viewportTransform->value();
+  const QTransform canvas = canvasTransformOf(viewZoom(m), viewAngle(m));
+  const QPointF editorOrigin = WorkspaceSectionNotifier::zoneOrigin(WorkspaceMegaSection::editor);
+  const auto zone = b->zoneCanvasSizes.find(WorkspaceMegaSection::editor);
+  const QSizeF editorSize = zone != b->zoneCanvasSizes.end() ? zone->second : b->activeCanvasSize;
+  std::optional<QPointF> corner;
+  if (editorSize.width() > 0) corner = sceneToScreen(editorOrigin + QPointF(editorSize.width(), 0));
+  publishEditorCorner(corner);
+  std::optional<QPointF> panelAt;
+  if (b->activeCanvasSize.width() > 0)
+    panelAt = sceneToScreen(editorOrigin + QPointF(editorSize.width() + kSheetPanelGap, 0));
+  place(kEditorPanelKey, panelAt, canvas);
+  for (const auto& [index, panel] : sheetPanels_) {
+    const QPointF origin = b->floatingSheetOrigins.at(index);
+    const QSizeF size = b->floatingSheetSizes.at(index);
+    place(sheetKey("lp_float_", index), sceneToScreen(origin - QPointF(kLayerPanelLead, 0)), canvas);
+    place(sheetKey("tp_float_", index), sceneToScreen(origin + QPointF(size.width() + kSheetPanelGap, 0)),
+          canvas);
+  }
+  if (rail_) {
+    const std::optional<QPointF> anchor =
+        b->railSceneAnchor ? sceneToScreen(*b->railSceneAnchor) : std::nullopt;
+    const QRectF viewBox = canvasViewBoxOf(*b).value_or(QRectF());
+    const QPointF boxOrigin = viewport()->mapFromGlobal(canvasViewGlobalOrigin(*b).value_or(QPointF()));
+    ProviderContainer& c = services_.container;
+    if (anchor) {
+      const SelectionRailGeometry g = SelectionRailGeometry::compute(
+          c.read(railAltezzaNaturaleProvider), *anchor, false, c.read(railLarghezzaPerAltezzaProvider),
+          b->railHeight, boxOrigin, viewZoom(m), viewBox.size());
+      rail_->setTargetHeight(g.height);
+      rail_->layout()->activate();
+      place(kRailKey, QPointF(g.left, g.top),
+            railTransformOf(viewAngle(m) + b->railAngle, rail_->scale(), rail_->height()));
+    } else {
+      place(kRailKey, std::nullopt, {});
+    }
+  }
+  updateMask();
+}
+
+void CanvasWidgetOverlay::publishEditorCorner(std::optional<QPointF> corner) {
+  const auto target = bridge()->editorZoneTopRight;
+  if (!target || target->value() == corner) return;
+  // Runs during a build: the corner is told once the frame is done.
+  services_.frames.addPostFrameCallback([target, corner, alive = alive_.token()] {
+    if (alive.isAlive()) target->setValue(corner);
+  });
+  services_.frames.scheduleFrame();
+}
+
+UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const {
+  const auto b = bridge();
+  ProviderContainer* c = &services_.container;
+  // Operations are read when they run, so the rail calls what the editor holds then.
+  const auto call = [c](DesignScreenBridge::Comando DesignScreenBridge::*field) {
+    return [c, field] {
+      const auto now = c->read(designScreenBridgeProvider);
+      if (((*now).*field)) ((*now).*field)();
+    };
+  };
+  const auto held = [&](DesignScreenBridge::Comando DesignScreenBridge::*field) {
+    return ((*b).*field) ? DesignScreenBridge::Comando(call(field)) : DesignScreenBridge::Comando();
+  };
+  const auto flag = [c](std::function<void(bool)> DesignScreenBridge::*field) {
+    return [c, field](bool on) {
+      const auto now = c->read(designScreenBridgeProvider);
+      if (((*now).*field)) ((*now).*field)(on);
+    };
+  };
+  UnifiedSelectionRailInputs in;
+  in.kind = kindOf(b->selectionKind);
+  in.height = height;
+  in.onWidthRatio = [c](double v) { c->notifier(railLarghezzaPerAltezzaProvider)->setState(v); };
+  in.onNaturalHeight = [c](double v) { c->notifier(railAltezzaNaturaleProvider)->setState(v); };
+  in.pixelCut = b->pixelCutSelection;
+  in.outsideSheets = b->railOutsideSheets;
+  in.onCut = call(&DesignScreenBridge::cutSelectedToClipboard);
+  in.onCopy = call(&DesignScreenBridge::copySelectedToClipboard);
+  in.onDuplicate = call(&DesignScreenBridge::duplicateSelection);
+  in.onObject = call(&DesignScreenBridge::enterObjectSelectMode);
+  if (b->apriStrumentoStencil) {
+    in.onStencil = [c](const std::shared_ptr<WidgetKey>& key) {
+      const auto now = c->read(designScreenBridgeProvider);
+      if (now->apriStrumentoStencil) now->apriStrumentoStencil(key);
+    };
+  }
+  in.onAddLayer = call(&DesignScreenBridge::createLayerFrameFromSelectionBounds);
+  in.onEdit = held(&DesignScreenBridge::editSelection);
+  in.onDelete = held(&DesignScreenBridge::deleteCurrentSelection);
+  in.meshDeformOn = b->meshDeformEnabled;
+  in.piegaInCorso = b->deformationGridActive;
+  in.onUniform = flag(&DesignScreenBridge::setSelectUniformEnabled);
+  in.onMeshDeform = flag(&DesignScreenBridge::setMeshDeformEnabled);
+  in.onFlipX = held(&DesignScreenBridge::flipSelectedX);
+  in.onFlipY = held(&DesignScreenBridge::flipSelectedY);
+  return in;
+}
+
+void CanvasWidgetOverlay::updateRail() {
+  const auto b = bridge();
+  const bool shown = b->selectionKind != UnifiedSelectionBridgeKind::none && !b->photoPanelOpen &&
+                     b->railSceneAnchor && sceneToScreen(*b->railSceneAnchor);
+  if (!shown) {
+    if (rail_) drop(kRailKey);
+    rail_.clear();
+    updateMask();
+    return;
+  }
+  const double height = rail_ ? rail_->scale() * rail_->naturalHeight() : 340;
+  if (rail_) {
+    rail_->setInputs(railInputs(height));
+  } else {
+    rail_ = new UnifiedSelectionRail(railInputs(height), services_.frames, services_.haptics);
+    embed(kRailKey, rail_);
+  }
+  relayout();
+}
+
+QRegion CanvasWidgetOverlay::hitRegion() const {
+  QRegion region;
+  for (const auto& [key, proxy] : proxies_) {
+    if (!proxy->isVisible()) continue;
+    region += QRegion(proxy->mapToScene(proxy->boundingRect()).toPolygon());
+  }
+  return region;
+}
+
+void CanvasWidgetOverlay::updateMask() {
+  applyHitRegion(*this, hitRegion());
+}
+
+void CanvasWidgetOverlay::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+  relayout();
+}
+
+bool CanvasWidgetOverlay::viewportEvent(QEvent* event) {
+  // Only chrome takes pointers here.
+  reportChromePointers(*bridge(), *event);
+  return QGraphicsView::viewportEvent(event);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,105 @@
+#pragma once
+
+// The layer of the workspace that keeps controls glued to the canvas while the artist pans,
+// zooms and rotates it: the tool panel beside the editor zone, a layer panel and a tool
+// panel beside each floating sheet, and the selection rail beside the selection. Controls
+// are drawn through their canvas transform, so taps land where they are drawn; pointers
+// that go down on them are the chrome's and never reach the canvas. A view change only
+// moves what is already built.
+
+#include <QGraphicsView>
+#include <QPointF>
+#include <QPointer>
+#include <QTransform>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_selection_rail.h"
+#include "platform/src/change_notifier.h"
+#include "platform/src/frame_scheduler.h"
+#include "platform/src/haptics.h"
+#include "platform/src/provider_container.h"
+#include "platform/src/timer_service.h"
+
+class QGraphicsProxyWidget;
+
+namespace orv::ui {
+
+struct DesignScreenBridge;
+class FloatingSheetToolPanel;
+class UnifiedLayerPanel;
+
+// Largest axis scale and rotation (radians) of a view matrix.
+double viewZoom(const ViewMatrix& m);
+double viewAngle(const ViewMatrix& m);
+// Rotate by the angle, then scale by the zoom, about the control's top-left corner.
+QTransform canvasTransformOf(double zoom, double angle);
+// The rail's placement: up by half its drawn height, 10 px right, turned about its
+// top-left corner, drawn at the rail's scale.
+QTransform railTransformOf(double angle, double scale, double naturalHeight);
+
+class CanvasWidgetOverlay : public QGraphicsView {
+  Q_OBJECT
+ public:
+  static constexpr const char* kObjectName = "canvas-widget-overlay";
+
+  struct Services {
+    ProviderContainer& container;
+    FrameScheduler& frames;
+    TimerService& timers;
+    Haptics& haptics;
+    // The compact layout leaves out the editor's tool panel.
+    std::function<bool()> compactLayout;
+  };
+
+  explicit CanvasWidgetOverlay(Services services, QWidget* parent = nullptr);
+  ~CanvasWidgetOverlay() override;
+
+  // A scene point in the overlay's coordinates; none while the canvas view is not shown.
+  std::optional<QPointF> sceneToScreen(QPointF scenePoint) const;
+  std::optional<QPointF> screenToScene(QPointF overlayPoint) const;
+
+  // A placed control by its key ("tp_editor", "lp_float_0", "tp_float_0", "rail"); none
+  // when it is not shown.
+  QGraphicsProxyWidget* placed(const QString& key) const;
+  UnifiedSelectionRail* rail() const { return rail_; }
+  // Widgets made for controls since the overlay was built.
+  int controlsBuilt() const { return controlsBuilt_; }
+  // The area that takes pointers now, in the overlay's coordinates.
+  QRegion hitRegion() const;
+
+  // Reconciles the controls with the bridge, then places them.
+  void rebuild();
+  // Places the built controls for the current view.
+  void relayout();
+  void updateRail();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  std::shared_ptr<DesignScreenBridge> bridge() const;
+  QGraphicsProxyWidget* embed(const QString& key, QWidget* widget);
+  void drop(const QString& key);
+  void place(const QString& key, std::optional<QPointF> at, const QTransform& transform);
+  void reconcileSheets();
+  void publishEditorCorner(std::optional<QPointF> corner);
+  UnifiedSelectionRailInputs railInputs(double height) const;
+  void updateMask();
+  void watchViewport();
+
+  Services services_;
+  std::map<QString, QGraphicsProxyWidget*> proxies_;
+  std::map<int, QPointer<FloatingSheetToolPanel>> sheetPanels_;
+  QPointer<UnifiedSelectionRail> rail_;
+  int controlsBuilt_ = 0;
+  std::shared_ptr<ValueNotifier<ViewMatrix>> watchedViewport_;
+  ListenerSubscription viewportWatch_;
+  std::vector<ProviderSubscription> watches_;
+  AliveFlag alive_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,263 @@
+#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <QGraphicsProxyWidget>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+ViewMatrix viewOf(double zoom, double angle, QPointF shift) {
+  ViewMatrix m = identityViewMatrix();
+  m[0] = zoom * std::cos(angle);
+  m[1] = zoom * std::sin(angle);
+  m[4] = -zoom * std::sin(angle);
+  m[5] = zoom * std::cos(angle);
+  m[12] = shift.x();
+  m[13] = shift.y();
+  return m;
+}
+
+double angleOf(const QTransform& t) {
+  return std::atan2(t.m12(), t.m11());
+}
+double scaleOf(const QTransform& t) {
+  return std::hypot(t.m11(), t.m12());
+}
+
+struct OverlayTest : ::testing::Test, testing::ToolbarFixture {
+  ManualFrameScheduler frames;
+  QWidget* canvasBox = new QWidget(&window);
+  std::unique_ptr<CanvasWidgetOverlay> overlay;
+  bool compact = false;
+  const QPointF boxAt{100, 50};
+
+  OverlayTest() {
+    canvasBox->setGeometry(QRect(boxAt.toPoint(), QSize(800, 600)));
+    const auto b = bridge();
+    b->viewportTransform = std::make_shared<ValueNotifier<ViewMatrix>>(identityViewMatrix());
+    b->canvasViewKey = std::make_shared<WidgetKey>();
+    b->canvasViewKey->attach(canvasBox);
+  }
+  void make() {
+    overlay = std::make_unique<CanvasWidgetOverlay>(
+        CanvasWidgetOverlay::Services{container, frames, timers, haptics, [this] { return compact; }},
+        &window);
+    overlay->setGeometry(window.rect());
+    show();
+    overlay->rebuild();
+  }
+  void view(double zoom, double angle = 0, QPointF shift = {}) {
+    bridge()->viewportTransform->setValue(viewOf(zoom, angle, shift));
+  }
+  void floatingSheet(int index, QPointF origin, QSizeF size) {
+    bridge()->floatingSheetOrigins[index] = origin;
+    bridge()->floatingSheetSizes[index] = size;
+  }
+  QPointF at(const char* key) {
+    QGraphicsProxyWidget* proxy = overlay->placed(QString::fromLatin1(key));
+    return proxy ? proxy->pos() : QPointF(-1e9, -1e9);
+  }
+  // The overlay point where a child widget's centre is drawn.
+  QPoint drawnCentre(QGraphicsProxyWidget* proxy, QWidget* child) {
+    const QPointF inProxy = child->mapTo(proxy->widget(), QPointF(child->rect().center()));
+    return proxy->mapToScene(inProxy).toPoint();
+  }
+};
+
+TEST_F(OverlayTest, FloatingSheetPanelsFollowPanZoomAndRotationWithoutNewWidgets) {
+  floatingSheet(0, {1000, 200}, {300, 400});
+  make();
+  EXPECT_EQ(at("lp_float_0"), boxAt + QPointF(1000 - 196, 200));
+  EXPECT_EQ(at("tp_float_0"), boxAt + QPointF(1000 + 300 + 14, 200));
+  const int built = overlay->controlsBuilt();
+
+  view(2, kPi / 6, {-1500, 40});
+  const ViewMatrix m = bridge()->viewportTransform->value();
+  const auto screen = [&](QPointF p) {
+    return boxAt + QPointF(m[0] * p.x() + m[4] * p.y() + m[12], m[1] * p.x() + m[5] * p.y() + m[13]);
+  };
+  const QPointF layerPanel = at("lp_float_0");
+  EXPECT_NEAR(layerPanel.x(), screen({804, 200}).x(), 1e-6);
+  EXPECT_NEAR(layerPanel.y(), screen({804, 200}).y(), 1e-6);
+  const QTransform t = overlay->placed(QStringLiteral("tp_float_0"))->transform();
+  EXPECT_NEAR(angleOf(t), kPi / 6, 1e-9);
+  EXPECT_NEAR(scaleOf(t), 2, 1e-9);
+  EXPECT_EQ(overlay->controlsBuilt(), built);
+
+  // A sheet without an origin gets no panels; a sheet that goes takes its panels along.
+  bridge()->floatingSheetSizes[1] = {100, 100};
+  bridge()->floatingSheetOrigins.erase(0);
+  publish();
+  EXPECT_EQ(overlay->placed(QStringLiteral("lp_float_0")), nullptr);
+  EXPECT_EQ(overlay->placed(QStringLiteral("lp_float_1")), nullptr);
+}
+
+TEST_F(OverlayTest, TheEditorPanelStandsBesideTheEditorZoneUnlessTheLayoutIsCompact) {
+  bridge()->activeCanvasSize = {400, 560};
+  make();
+  const QPointF zone = WorkspaceSectionNotifier::zoneOrigin(WorkspaceMegaSection::editor);
+  view(1, 0, -zone);
+  EXPECT_EQ(at("tp_editor"), boxAt + QPointF(400 + 14, 0));
+  frames.pumpFrame();
+  ASSERT_TRUE(bridge()->editorZoneTopRight->value());
+  EXPECT_EQ(*bridge()->editorZoneTopRight->value(), boxAt + QPointF(400, 0));
+
+  floatingSheet(0, zone + QPointF(600, 0), {100, 100});
+  compact = true;
+  publish();
+  EXPECT_EQ(overlay->placed(QStringLiteral("tp_editor")), nullptr);
+  EXPECT_NE(overlay->placed(QStringLiteral("lp_float_0")), nullptr);
+}
+
+TEST_F(OverlayTest, NoViewOrNoCanvasBoxShowsNothingAndLetsPointersThrough) {
+  floatingSheet(0, {0, 0}, {100, 100});
+  bridge()->canvasViewKey->attach(nullptr);
+  make();
+  EXPECT_EQ(overlay->placed(QStringLiteral("lp_float_0")), nullptr);
+  EXPECT_TRUE(overlay->hitRegion().isEmpty());
+  EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(overlay->sceneToScreen({0, 0}));
+
+  bridge()->canvasViewKey->attach(canvasBox);
+  bridge()->viewportTransform->setValue(viewOf(0, 0, {}));
+  EXPECT_FALSE(overlay->screenToScene({10, 10}));
+  view(2, 0, {30, 0});
+  const std::optional<QPointF> back = overlay->screenToScene(boxAt + QPointF(50, 20));
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->x(), 10, 1e-9);
+  EXPECT_NEAR(back->y(), 10, 1e-9);
+}
+
+struct OverlayRailTest : OverlayTest {
+  void select(UnifiedSelectionBridgeKind kind, QPointF anchor, double angle = 0) {
+    const auto b = bridge();
+    b->selectionKind = kind;
+    b->railSceneAnchor = anchor;
+    b->railAngle = angle;
+    b->railHeight = 400;
+    b->duplicateSelection = [this] { calls << QStringLiteral("duplicate"); };
+    publish();
+  }
+};
+
+TEST_F(OverlayRailTest, TheRailTurnsWithCanvasAndSelectionButKeepsItsSize) {
+  make();
+  select(UnifiedSelectionBridgeKind::layer, {300, 300}, kPi / 12);
+  frames.pumpFrame();
+  ASSERT_NE(overlay->rail(), nullptr);
+  const double scaleAtOne = scaleOf(overlay->placed(QStringLiteral("rail"))->transform());
+  view(0.5, kPi / 6);
+  const QTransform turned = overlay->placed(QStringLiteral("rail"))->transform();
+  EXPECT_NEAR(angleOf(turned), kPi / 4, 1e-9);
+  // At zoom 0.5 the selection is 180 px high: the rail stays at its least height.
+  EXPECT_NEAR(scaleOf(turned), overlay->rail()->scale(), 1e-9);
+  EXPECT_GE(scaleOf(turned), 0.75);
+  view(3, kPi / 6);
+  EXPECT_NEAR(angleOf(overlay->placed(QStringLiteral("rail"))->transform()), kPi / 4, 1e-9);
+  EXPECT_GT(scaleAtOne, 0);
+
+  // A contour that has no anchor shows no rail.
+  bridge()->selectionKind = UnifiedSelectionBridgeKind::contour;
+  bridge()->railSceneAnchor.reset();
+  publish();
+  EXPECT_EQ(overlay->rail(), nullptr);
+}
+
+TEST_F(OverlayRailTest, ATapOnTheTurnedRailReachesItsButtonAndItsPointerIsTheChromes) {
+  make();
+  view(1, kPi / 6, {200, 0});
+  select(UnifiedSelectionBridgeKind::layer, {300, 300});
+  frames.pumpFrame();
+  QGraphicsProxyWidget* proxy = overlay->placed(QStringLiteral("rail"));
+  ASSERT_NE(proxy, nullptr);
+  SelectionRailButton* duplicate = overlay->rail()->button(QStringLiteral("rail-duplica"));
+  ASSERT_NE(duplicate, nullptr);
+  const QPoint where = drawnCentre(proxy, duplicate);
+  EXPECT_TRUE(overlay->hitRegion().contains(where));
+  QTest::mousePress(overlay->viewport(), Qt::LeftButton, {}, where);
+  EXPECT_FALSE(bridge()->chromePointers.empty());
+  QTest::mouseRelease(overlay->viewport(), Qt::LeftButton, {}, where);
+  EXPECT_TRUE(bridge()->chromePointers.empty());
+  EXPECT_EQ(calls, QStringList{"duplicate"});
+  // Where nothing is drawn the canvas below takes the pointer.
+  EXPECT_FALSE(overlay->hitRegion().contains(QPoint(5, 690)));
+}
+
+TEST_F(OverlayRailTest, TheRailsReportsReachTheProvidersAndPlaceIt) {
+  make();
+  select(UnifiedSelectionBridgeKind::image, {300, 300});
+  EXPECT_FALSE(container.read(railAltezzaNaturaleProvider));
+  frames.pumpFrame();
+  // Duplicate, transform and new layer: the editor offers no stencil, edit or delete here.
+  EXPECT_EQ(container.read(railAltezzaNaturaleProvider), std::optional<double>(3 * 76 + 20));
+  bridge()->photoPanelOpen = true;
+  publish();
+  EXPECT_EQ(overlay->rail(), nullptr);
+}
+
+TEST(ToolPanels, TheEditorPanelsActionsAndTheirLabels) {
+  const std::shared_ptr<const S> before = S::current();
+  S::makeCurrent(std::make_shared<S>(
+      QStringLiteral("en"),
+      Json{{"workspace", {{"export_sheets_one", "One sheet"}, {"export_sheets_many", "{count} sheets"}}}},
+      std::vector<Json>{}));
+  EXPECT_EQ(sheetTilesLabel(1), QStringLiteral("One sheet"));
+  EXPECT_EQ(sheetTilesLabel(4), QStringLiteral("4 sheets"));
+  S::makeCurrent(before);
+
+  testing::ToolbarFixture f;
+  const auto b = f.bridge();
+  QStringList calls;
+  b->openShareDialog = [&](WorkspaceMegaSection) { calls << QStringLiteral("share"); };
+  ToolPanelWidget panel(f.container);
+  panel.show();
+  const auto& buttons = panel.card()->buttons();
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_FALSE(buttons[1]->enabled()) << "no save without the editor's";
+  testing::ToolbarFixture::tap(buttons[2]);
+  EXPECT_EQ(calls, QStringList{"share"});
+  ASSERT_TRUE(b->shareAnchor);
+  EXPECT_EQ(b->shareAnchor->size(), QSizeF(buttons[2]->size()));
+
+  b->setEsportaInA4(WorkspaceMegaSection::stencil, true);
+  b->setEsportaInA4(WorkspaceMegaSection::portfolio, false);
+  EXPECT_FALSE(b->esportaInA4Stencil);
+  EXPECT_FALSE(b->esportaInA4Editor);
+}
+
+TEST(ToolPanels, AFloatingSheetOffersMovingItsActiveLayerOnlyWithTwoLayers) {
+  testing::ToolbarFixture f;
+  const auto b = f.bridge();
+  std::vector<QString> moved;
+  b->moveFloatingSheetToMother = [&](int, std::optional<QString> id) { moved.push_back(id.value_or("all")); };
+  LayerInfo one;
+  one.id = QStringLiteral("a");
+  b->floatingSheetLayers[2] = {one};
+  FloatingSheetToolPanel panel(f.container, 2);
+  panel.show();
+  EXPECT_EQ(panel.card()->buttons().size(), 2u);
+  LayerInfo two;
+  two.id = QStringLiteral("b");
+  b->floatingSheetLayers[2].push_back(two);
+  panel.refresh();
+  ASSERT_EQ(panel.card()->buttons().size(), 3u);
+  testing::ToolbarFixture::tap(panel.card()->buttons()[2]);
+  testing::ToolbarFixture::tap(panel.card()->buttons()[1]);
+  EXPECT_EQ(moved, (std::vector<QString>{"a", "all"}));
+}
+
+}  // namespace
+}  // namespace orv::ui
