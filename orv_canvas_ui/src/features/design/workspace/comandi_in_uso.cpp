@@ -118,6 +118,12 @@ ComandiInUso::ComandiInUso(const LayerInfo& row, ComandiInUsoCallbacks callbacks
     });
     column->addWidget(button);
   };
+  if (callbacks_.onMask) {
+    maskSlot_ = new QWidget(this);
+    auto* slot = new QVBoxLayout(maskSlot_);
+    slot->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(maskSlot_);
+  }
   wide("livello_filtri", "design.filtri_titolo", callbacks_.onFilters);
   wide("livello_in_immagine", "design.layer_to_image", callbacks_.onToImage);
   present(row);
@@ -148,9 +154,25 @@ void ComandiInUso::setChooserOpen(bool open) {
                 (open ? QStringLiteral("  \u25B4") : QStringLiteral("  \u25BE")));
 }
 
+void ComandiInUso::presentMask(const LayerInfo& row) {
+  if (!maskSlot_) return;
+  auto shown = std::make_pair(row.name, row.mask);
+  if (maskShown_ == shown) return;
+  maskShown_ = std::move(shown);
+  // The box may hold the pill whose tap led here.
+  if (maskBox_) {
+    maskBox_->hide();
+    maskBox_->deleteLater();
+  }
+  maskBox_ = new RiquadroMaschera(row.name, row.mask, callbacks_.onMask, haptics_, maskSlot_);
+  maskSlot_->layout()->addWidget(maskBox_);
+  maskBox_->show();
+}
+
 void ComandiInUso::present(const LayerInfo& row) {
   const std::shared_ptr<const S> strings = S::current();
   blend_ = row.blendMode;
+  presentMask(row);
   heading_->setText(strings->t(QStringLiteral("design.layer_in_use"))
                         .replace(QStringLiteral("{nome}"), nomeLivelloMostrato(row.name)));
   const double opacity = std::isfinite(row.opacity) ? std::clamp(row.opacity, 0.0, 1.0) : 1.0;

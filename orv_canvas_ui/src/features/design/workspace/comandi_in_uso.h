@@ -7,8 +7,11 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/riquadro_maschera.h"
 #include "platform/src/haptics.h"
 
 class QLabel;
@@ -27,6 +30,7 @@ struct ComandiInUsoCallbacks {
   std::function<void(bool on)> onAlphaLock;
   std::function<void(bool on)> onClipping;
   std::function<void()> onFilters;
+  std::function<void(AzioneMaschera action)> onMask;
 };
 
 class ComandiInUso : public QWidget {
@@ -43,6 +47,7 @@ class ComandiInUso : public QWidget {
  private:
   void buildChooser();
   void setChooserOpen(bool open);
+  void presentMask(const LayerInfo& row);
 
   QString layerId_;
   QString blend_;
@@ -54,6 +59,9 @@ class ComandiInUso : public QWidget {
   QSlider* slider_;
   QWidget* blendPill_;
   QWidget* chooser_;
+  QWidget* maskSlot_ = nullptr;
+  QWidget* maskBox_ = nullptr;
+  std::optional<std::pair<QString, std::optional<MascheraInfo>>> maskShown_;
 };
 
 }  // namespace orv::ui

@@ -385,6 +385,10 @@ void UnifiedLayerPanel::updateCommands(const std::vector<LayerInfo>& rows) {
   if (offered.alphaLock) c.onAlphaLock = [this, id](bool on) { call(bridge()->setLayerAlphaLock, id, on); };
   if (offered.clipping) c.onClipping = [this, id](bool on) { call(bridge()->setLayerClippingMask, id, on); };
   if (offered.filters) c.onFilters = [this, id] { call(bridge()->apriFiltriLivello, id); };
+  if (offered.mask)
+    c.onMask = [this, id](AzioneMaschera action) {
+      call(bridge()->azioneMaschera, id, azioneMascheraName(action));
+    };
   commands_ = new ComandiInUso(*active, std::move(c), haptics_, this);
   column_->addWidget(commands_);
   commands_->show();

@@ -76,6 +76,24 @@ TEST_F(LayerPanelTest, AHiddenLayersThumbnailIsFaded) {
   EXPECT_DOUBLE_EQ(panel->card(QStringLiteral("a"))->thumbnailOpacity(), 1.0);
 }
 
+TEST_F(LayerPanelTest, TheLayerInUseOffersItsMaskBoxOnTheActiveSheet) {
+  const auto b = bridge();
+  b->layers = {row("a"), row("b", true)};
+  b->azioneMaschera = [this](const QString& id, const QString& action) { calls << id + ":" + action; };
+  make();
+  QWidget* add = find("maschera-aggiungi");
+  ASSERT_NE(add, nullptr);
+  tap(add);
+  EXPECT_EQ(calls, QStringList{"b:aggiungi"});
+  MascheraInfo mask;
+  mask.inModifica = true;
+  b->layers[1].mask = mask;
+  publish();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(find("maschera-aggiungi"), nullptr);
+  EXPECT_NE(find("maschera-fine"), nullptr);
+}
+
 TEST_F(LayerPanelTest, DraggingTheOpacitySendsEveryStepAndReadsTheLast) {
   bridge()->layers = {row("a"), row("b", true)};
   std::vector<double> sent;

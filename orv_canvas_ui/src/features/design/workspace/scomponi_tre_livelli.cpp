@@ -1,0 +1,114 @@
+#include "orv_canvas_ui/src/features/design/workspace/scomponi_tre_livelli.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+
+namespace orv::ui {
+namespace {
+
+// A square white tile with a small picture of its layer kind.
+class SchedaLivello final : public QWidget {
+ public:
+  SchedaLivello(LivelloScomposto kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    setMinimumHeight(60);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(width(), height());
+    const QRectF tile(0, 0, side, side);
+    painter.setPen(QColor::fromRgba(0xFFE5E7EB));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const QRectF art = tile.adjusted(10, 10, -10, -10);
+    switch (kind_) {
+      case LivelloScomposto::linee:
+        painter.setPen(QPen(QColor(0x0D, 0x11, 0x17), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(art);
+        break;
+      case LivelloScomposto::grigi:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x9C, 0xA3, 0xAF));
+        painter.drawEllipse(art);
+        break;
+      case LivelloScomposto::neri:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x0D, 0x11, 0x17));
+        painter.drawEllipse(
+            art.adjusted(art.width() / 4, art.height() / 4, -art.width() / 4, -art.height() / 4));
+        break;
+    }
+  }
+
+ private:
+  LivelloScomposto kind_;
+};
+
+QLabel* paragraph(const QString& key, QWidget* parent) {
+  auto* label = new QLabel(S::current()->t(key), parent);
+  label->setWordWrap(true);
+  QFont font = label->font();
+  font.setPixelSize(13);
+  label->setFont(font);
+  label->setStyleSheet(QStringLiteral("color: rgba(13, 17, 23, 178);"));
+  return label;
+}
+
+}  // namespace
+
+ScomponiTreLivelli::ScomponiTreLivelli(std::shared_ptr<DesignScreenBridge> bridge, std::function<void()> onGo,
+                                       Haptics& haptics, QWidget* parent)
+    : QWidget(parent), bridge_(std::move(bridge)), onGo_(std::move(onGo)), haptics_(haptics) {
+  const auto strings = S::current();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(paragraph(QStringLiteral("scomponi_tre.spiega"), this));
+  column->addSpacing(10);
+  auto* tiles = new QHBoxLayout;
+  tiles->setSpacing(8);
+  const std::pair<LivelloScomposto, const char*> kinds[] = {{LivelloScomposto::linee, "scomponi_tre.linee"},
+                                                            {LivelloScomposto::grigi, "scomponi_tre.grigi"},
+                                                            {LivelloScomposto::neri, "scomponi_tre.neri"}};
+  for (int i = 0; i < 3; ++i) {
+    auto* cell = new QWidget(this);
+    cell->setObjectName(QStringLiteral("scomponi-livello-%1").arg(i));
+    auto* stack = new QVBoxLayout(cell);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    stack->addWidget(new SchedaLivello(kinds[i].first, cell));
+    auto* label = new QLabel(strings->t(QString::fromLatin1(kinds[i].second)), cell);
+    label->setAlignment(Qt::AlignHCenter);
+    stack->addWidget(label);
+    tiles->addWidget(cell, 1);
+  }
+  column->addLayout(tiles);
+  column->addSpacing(12);
+  go_ = new QPushButton(strings->t(QStringLiteral("scomponi_tre.vai")), this);
+  go_->setObjectName(QStringLiteral("scomponi-vai"));
+  go_->setFixedHeight(40);
+  go_->setEnabled(static_cast<bool>(bridge_->scomponiInTreLivelli));
+  connect(go_, &QPushButton::clicked, this, [this] { _vai(); });
+  column->addWidget(go_);
+  column->addSpacing(10);
+  QLabel* stays = paragraph(QStringLiteral("scomponi_tre.resta"), this);
+  stays->setObjectName(QStringLiteral("scomponi-resta"));
+  column->addWidget(stays);
+}
+
+void ScomponiTreLivelli::_vai() {
+  haptics_.impact(HapticImpact::light);
+  if (onGo_) onGo_();
+  if (bridge_->scomponiInTreLivelli) bridge_->scomponiInTreLivelli();
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+// The card of the AI panel that splits an image into three layers (lines, greys, blacks):
+// a short explanation, the three layer kinds as tiles, and the go button, enabled only
+// while the editor offers the split.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/src/haptics.h"
+
+class QPushButton;
+
+namespace orv::ui {
+
+struct DesignScreenBridge;
+
+enum class LivelloScomposto { linee, grigi, neri };
+
+class ScomponiTreLivelli : public QWidget {
+  Q_OBJECT
+ public:
+  ScomponiTreLivelli(std::shared_ptr<DesignScreenBridge> bridge, std::function<void()> onGo, Haptics& haptics,
+                     QWidget* parent = nullptr);
+
+  QPushButton* goButton() const { return go_; }
+
+ private:
+  void _vai();
+
+  std::shared_ptr<DesignScreenBridge> bridge_;
+  std::function<void()> onGo_;
+  Haptics& haptics_;
+  QPushButton* go_;
+};
+
+}  // namespace orv::ui
