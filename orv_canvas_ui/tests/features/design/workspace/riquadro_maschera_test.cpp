@@ -11,7 +11,9 @@ namespace {
 
 QStringList pills(const QWidget& box) {
   QStringList names;
-  for (const auto* chip : box.findChildren<SettingsChip*>()) names << chip->objectName();
+  // The chip has no meta-object of its own: every child widget would match its type.
+  for (const auto* child : box.findChildren<QWidget*>())
+    if (child->objectName().startsWith(QLatin1String("maschera-"))) names << child->objectName();
   return names;
 }
 
