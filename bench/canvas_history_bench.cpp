@@ -97,7 +97,7 @@ class BenchDocument : public orv::ui::CanvasCommandHost {
   void invalidateLayer(const QString&, bool) override {}
   void invalidateImageOnlyLayer(const QString&) override {}
   void invalidateAllLayers() override {}
-  void bumpImageHandles() override {}
+  int bumpImageHandles() override { return 0; }
   void setActiveLayerIndex(int, int) override {}
   void clampActiveLayerIndex() override {}
   void setSelectedImage(const std::optional<QString>&, bool) override {}

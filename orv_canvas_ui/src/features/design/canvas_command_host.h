@@ -31,7 +31,8 @@ class CanvasCommandHost {
   virtual void invalidateLayer(const QString& layerId, bool replayMetal) = 0;
   virtual void invalidateImageOnlyLayer(const QString& layerId) = 0;
   virtual void invalidateAllLayers() = 0;
-  virtual void bumpImageHandles() = 0;
+  // Moves the image handles; answers the revision they had before.
+  virtual int bumpImageHandles() = 0;
   // Only when the sheet is the one shown; clamped into its layers.
   virtual void setActiveLayerIndex(int sheet, int index) = 0;
   virtual void clampActiveLayerIndex() = 0;

@@ -135,7 +135,7 @@ class FixtureDocument : public CanvasCommandHost {
   }
   void invalidateImageOnlyLayer(const QString& id) override { invalidated.push_back(id + "+images"); }
   void invalidateAllLayers() override { invalidated.push_back(QStringLiteral("*")); }
-  void bumpImageHandles() override { ++imageHandles; }
+  int bumpImageHandles() override { return imageHandles++; }
   void setActiveLayerIndex(int sheet, int index) override {
     if (sheet == 0) activeIndex = std::clamp(index, 0, int(sheets[0]->length()) - 1);
   }

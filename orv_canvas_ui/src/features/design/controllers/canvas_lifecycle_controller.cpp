@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -43,6 +44,7 @@ auto readOr(F read, decltype(read()) fallback) {
 
 void CanvasLifecycleController::initState() {
   accendiMotoreUnicoSeRichiesto();
+  DesignScreenTypedHistory(s_)._initTypedHistory();
   DesignScreenState* state = &s_;
   if (!s_._lifecycleFlusher) {
     s_._lifecycleFlusher = std::make_shared<DesignAppLifecycleFlusher>(
@@ -168,6 +170,8 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
     container->invalidate(linkedDesignHostStudioIdProvider);
   }
   DesignScreenWorkspaceBridge(s_)._clearWorkspaceBridge();
+  s_._historyLogTimer.cancel();
+  if (s_._typedHistoryOn && s_._historyLogWritePending) DesignScreenTypedHistory(s_)._flushHistoryLog();
   s_._killAlive();
   s_.CanvasWorkspaceController::_disposeFields();
   s_.CanvasToolController::_disposeFields();

@@ -24,6 +24,27 @@ class MatitaPreferenze;
 
 class CanvasPointerController {
  public:
+  // What pressure reads kept of the last pointer seen: its last pressure (down and
+  // move only), its smoothed thickness and its tip speed in logical px/s.
+  struct LastPressure {
+    int pointer = 0;
+    double pressure = 0;
+  };
+  struct ThicknessMemory {
+    int pointer = 0;
+    std::int64_t timeUs = 0;
+    double pressure = 0;
+  };
+  struct TipSpeedMemory {
+    int pointer = 0;
+    QPointF position{};
+    std::int64_t timeUs = 0;
+    double speed = 0;
+  };
+  std::optional<LastPressure> _lastPointerPressure;
+  std::optional<ThicknessMemory> _thicknessMemory;
+  std::optional<TipSpeedMemory> _tipSpeedMemory;
+
   CanvasPointerController() = default;
   virtual ~CanvasPointerController() = default;
   CanvasPointerController(const CanvasPointerController&) = delete;

@@ -4,6 +4,7 @@
 // tuning, pen geometry preferences, GPU document mirror bookkeeping, passive sheets and
 // the eraser's image scratch pads.
 
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QPointF>
@@ -104,6 +105,14 @@ class CanvasToolController {
   metal::MetalCanvasControllerPtr _metalCanvas;
   // Sends the live stroke's samples to that client once per frame.
   std::shared_ptr<metal::MetalCanvasStrokeBatcher> _metalBatcher;
+  // The live GPU stroke: every sample sent for it, whether it was opened with live
+  // mirrors, whether the layer's GPU copy must be replayed once it is committed, the layer
+  // it began on, and the previous stroke's flush and end, which the next begin awaits.
+  std::vector<metal::MetalPointerSample> _metalLiveSamples;
+  bool _metalLiveMirrors = false;
+  bool _metalReplayAfterCommit = false;
+  QString _metalStrokeLayerId;
+  std::optional<QFuture<void>> _metalPendingStrokeEnd;
 
   // GPU document mirror: layers whose engine ink the next sync rebuilds (all of them at
   // the start), the sync's flags (running is the mirror's one lock), rejected runs and

@@ -96,6 +96,8 @@ class CanvasWorkspaceController {
   QPointF _imageStartPosition{};
   QSizeF _imageStartSize{0, 0};
   double _imageStartRotation = 0.0;
+  // The image whose gesture recorded the start pose above.
+  std::optional<QString> _imageStartImageId;
   double _imageStartPointerAngle = 0.0;
   std::optional<HandleType> _imageHandle;
 

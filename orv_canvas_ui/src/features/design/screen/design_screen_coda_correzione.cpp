@@ -84,7 +84,7 @@ void DesignScreenCodaCorrezione::_posaLaPunta(const PointerEvent& event, QPointF
         gpu ? s_._penMinDistancePx : zoomAwareMinDistance(s_._penMinDistancePx, s_._clusterViewScale);
     const std::vector<StrokePoint>& points = s_._liveStroke->points;
     if (!points.empty() && distance(points.back().position(), tip) >= minimum) {
-      const DesignScreenLayersMgmt mgmt(s_);
+      DesignScreenLayersMgmt mgmt(s_);
       CanvasPointerGestureHelpers(s_)._appendInterpolatedPenPoints(
           points.back(), tip, stylusAzimuthFromPointer(event), mgmt._pointerPressure(event),
           mgmt._pointerTilt01(event));
@@ -130,8 +130,8 @@ void DesignScreenCodaCorrezione::_metalCodaDellaPenna(const PointerEvent& up) {
   if (!s_._liveStroke || s_._liveStroke->points.empty()) return;
   const std::vector<QPointF> tail = _codaDellaCorrezione(up);
   if (tail.size() < 2) return;
-  const DesignScreenLayersMgmt mgmt(s_);
-  const double pressure = mgmt._pointerPressure(up);
+  DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(up, PointerPhase::up);
   const double tilt = mgmt._pointerTilt01(up);
   const double azimuth = stylusAzimuthFromPointer(up);
   CanvasPointerGestureHelpers helpers(s_);
@@ -155,7 +155,7 @@ void DesignScreenCodaCorrezione::_campionaGliAghi(const PointerEvent& event, QPo
   if (!s_._liveStroke) return;
   const std::int64_t time =
       s_._lastStabilizerTime.value_or(CanvasPointerStrokeTeardown::_pointerClock(event));
-  const DesignScreenLayersMgmt mgmt(s_);
+  DesignScreenLayersMgmt mgmt(s_);
   const double pressure = mgmt._pointerPressure(event);
   const double tilt = mgmt._pointerTilt01(event);
   const double azimuth = stylusAzimuthFromPointer(event);

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 
 namespace orv::ui {
 namespace {
@@ -31,7 +32,9 @@ CanvasCommandExecutor& DesignScreenCommandHost::executorOf(DesignScreenState& st
 
 void DesignScreenCommandHost::mutate(const std::function<void()>& change) {
   change();
+  if (!s_._mounted()) return;
   s_._doc().markContentChanged();
+  s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
 }
 
 DesignLayerPtr DesignScreenCommandHost::findLayerById(const QString& layerId) {
@@ -72,15 +75,15 @@ void DesignScreenCommandHost::invalidateAllLayers() {
   DesignScreenRaster(s_)._invalidateAllLayerCaches();
 }
 
-void DesignScreenCommandHost::bumpImageHandles() {
-  s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
+int DesignScreenCommandHost::bumpImageHandles() {
+  const int before = s_._overlayRepaintTick.value();
+  s_._overlayRepaintTick.setValue(before + 1);
+  return before;
 }
 
 void DesignScreenCommandHost::setActiveLayerIndex(int sheet, int index) {
   CanvasStateAccessors a(s_);
-  const bool shown =
-      sheet == -1 ? a._onMannequinCanvas() : !a._onMannequinCanvas() && sheet == a._activeCanvasSheetIdx();
-  if (!shown) return;
+  if (sheet != DesignScreenTypedHistory(s_)._historySheetIndex()) return;
   const int last = std::max(0, static_cast<int>(a._docLayers()->length()) - 1);
   a._docActiveLayerIdx(std::clamp(index, 0, last));
 }
@@ -92,13 +95,19 @@ void DesignScreenCommandHost::clampActiveLayerIndex() {
 }
 
 void DesignScreenCommandHost::setSelectedImage(const std::optional<QString>& imageId, bool clearLayers) {
-  CanvasStateAccessors(s_)._selectedImageId(imageId);
-  if (clearLayers) s_._selectedLayerIds.clear();
+  CanvasStateAccessors a(s_);
+  a._selectedImageId(imageId);
+  if (!clearLayers) return;
+  s_._selectedLayerIds.clear();
+  a._selectedLayerBounds(std::nullopt);
+  a._layerSelectionAngle(0);
 }
 
 void DesignScreenCommandHost::deselectImage(const QString& imageId) {
   CanvasStateAccessors a(s_);
-  if (a._selectedImageId() == imageId) a._selectedImageId(std::nullopt);
+  if (a._selectedImageId() != imageId) return;
+  a._selectedImageId(std::nullopt);
+  a._selectedLayerBounds(std::nullopt);
 }
 
 // A side's pixels come from a history blob of the bundle folder, or from memory while the

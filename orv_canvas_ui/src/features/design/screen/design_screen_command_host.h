@@ -20,7 +20,7 @@ class DesignScreenCommandHost final : public CanvasCommandHost {
   void invalidateLayer(const QString& layerId, bool replayMetal) override;
   void invalidateImageOnlyLayer(const QString& layerId) override;
   void invalidateAllLayers() override;
-  void bumpImageHandles() override;
+  int bumpImageHandles() override;
   void setActiveLayerIndex(int sheet, int index) override;
   void clampActiveLayerIndex() override;
   void setSelectedImage(const std::optional<QString>& imageId, bool clearLayers) override;

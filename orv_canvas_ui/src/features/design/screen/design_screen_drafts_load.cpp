@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
@@ -73,6 +74,7 @@ bool DesignScreenDrafts::_loadProject(const QString& id, bool portfolio) {
   DesignScreenSheets(s_)._applyLoadedProject(*load, source->projectDir, source->readBlob);
   if (!portfolio) s_._draftId = id;
   s_._loadPending = false;
+  [[maybe_unused]] QCoro::Task<void> restoring = DesignScreenTypedHistory(s_)._restorePersistedHistory();
   _miniaturaDelDisco(id, fromMain && stats.skippedImages == 0);
   return true;
 }

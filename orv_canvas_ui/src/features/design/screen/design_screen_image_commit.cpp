@@ -24,10 +24,14 @@ Json sideOf(const ImageRasterPose& pose, const HistoryBlob& blob) {
   return side;
 }
 
+}  // namespace
+
 // The blobs go in the bundle folder's turn, so no save or collection of that folder sees a
 // half-written one; until then undo and redo read the pixels from memory.
-QCoro::Task<void> writeBlobs(DesignScreenState& s, std::filesystem::path folder,
-                             std::vector<HistoryBlob> blobs, std::vector<QImage> images) {
+QCoro::Task<void> DesignScreenImageCommit::_writeHistoryBlobs(DesignScreenState& s,
+                                                              std::filesystem::path folder,
+                                                              std::vector<HistoryBlob> blobs,
+                                                              std::vector<QImage> images) {
   for (size_t i = 0; i < blobs.size(); ++i) s._historyBlobsInFlight.insert(blobs[i].ref, images[i]);
   DesignScreenState* state = &s;
   const AliveToken alive = s._aliveToken();
@@ -47,8 +51,6 @@ QCoro::Task<void> writeBlobs(DesignScreenState& s, std::filesystem::path folder,
   if (!alive.isAlive() || !status.ok()) co_return;
   for (const HistoryBlob& blob : blobs) state->_historyBlobsInFlight.remove(blob.ref);
 }
-
-}  // namespace
 
 Json ImageRasterPose::toJson() const {
   return Json{{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"rot", rotation}};
@@ -82,7 +84,7 @@ bool DesignScreenImageCommit::commitTyped(const QImage& afterImage, const ImageR
   CanvasCommandPtr command = CanvasImageCommands::raster(
       imageId, owner->layer->id, sideOf(beforePose, *before), sideOf(afterPose, *after));
   [[maybe_unused]] auto writing =
-      writeBlobs(s_, *s_._bundleFolder, {*before, *after}, {beforeImage, afterImage});
+      _writeHistoryBlobs(s_, *s_._bundleFolder, {*before, *after}, {beforeImage, afterImage});
   DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo),
                                             owner->layer->id);
   return true;

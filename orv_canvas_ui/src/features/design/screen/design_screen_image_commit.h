@@ -4,9 +4,12 @@
 
 #include <QImage>
 #include <QString>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "platform/src/async.h"
 #include "platform/src/json.h"
 
@@ -36,6 +39,12 @@ class DesignScreenImageCommit {
                                  const QImage& beforeImage, const ImageRasterPose& beforePose,
                                  const QString& imageId, std::function<void()> redo,
                                  std::function<void()> undo);
+
+  // Writes the blobs into the bundle folder in its turn; undo and redo find their pixels in
+  // memory until then.
+  static QCoro::Task<void> _writeHistoryBlobs(DesignScreenState& s, std::filesystem::path folder,
+                                              std::vector<OrvCanvasProjectCodec::HistoryBlob> blobs,
+                                              std::vector<QImage> images);
 
  private:
   bool commitTyped(const QImage& afterImage, const ImageRasterPose& afterPose, const QImage& beforeImage,

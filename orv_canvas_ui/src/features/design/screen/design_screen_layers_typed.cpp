@@ -4,6 +4,11 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 
 namespace orv::ui {
 namespace {
@@ -48,11 +53,112 @@ bool DesignScreenLayersTyped::_ensureActiveDraftForDrawing(bool forEraser) {
   const DesignLayerPtr active = a._activeLayer();
   if (active && takesInk(*active)) return false;
   if (forEraser) return false;
+  if (!DesignScreenLayersMgmt(s_)._ensureRoomForOneMoreLayer()) return false;
   auto draft = std::make_shared<DesignLayer>();
   draft->layerKind = DesignLayerKind::draft;
   draft->name = _nomeLibero(*layers, QStringLiteral("Layer"), _nextDraftNumber());
-  layers->add(draft);
-  a._docActiveLayerIdx(static_cast<int>(layers->length()) - 1);
+  DesignScreenCommandHost(s_).mutate([&] {
+    layers->add(draft);
+    a._docActiveLayerIdx(static_cast<int>(layers->length()) - 1);
+  });
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+  return true;
+}
+
+void DesignScreenLayersTyped::_addDraftLayer() {
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  auto draft = std::make_shared<DesignLayer>();
+  draft->layerKind = DesignLayerKind::draft;
+  draft->name = _nomeLibero(*layers, QStringLiteral("Layer"), _nextDraftNumber());
+  _insertTypedLayer(draft);
+}
+
+void DesignScreenLayersTyped::_insertTypedLayer(const DesignLayerPtr& layer, std::optional<int> at) {
+  DesignScreenLayersMgmt mgmt(s_);
+  if (!mgmt._ensureRoomForOneMoreLayer()) return;
+  CanvasStateAccessors a(s_);
+  const DesignLayerListPtr layers = a._docLayers();
+  const std::vector<DesignLayerPtr> before = layers->items();
+  const int index = std::clamp(at.value_or(0), 0, static_cast<int>(layers->length()));
+  DesignScreenCommandHost(s_).mutate([&] {
+    layers->insert(static_cast<std::size_t>(index), layer);
+    a._docActiveLayerIdx(index);
+  });
+  mgmt._commitLayerListHistory(index, layers->items(), before, layers);
+  DesignScreenRaster(s_)._scheduleMetalDocumentReplay(false);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+  DesignScreenDrafts(s_).scheduleDraftAutoSave();
+}
+
+bool DesignScreenLayersTyped::_activeLayerIsDraft() const {
+  const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer();
+  return active &&
+         (active->layerKind == DesignLayerKind::draft || active->layerKind == DesignLayerKind::variant);
+}
+
+bool DesignScreenLayersTyped::_layerIntersectsRect(const DesignLayer& layer, const QRectF& rect) {
+  const auto inside = [&](QPointF p) {
+    return p.x() >= rect.left() && p.x() < rect.right() && p.y() >= rect.top() && p.y() < rect.bottom();
+  };
+  for (const ImageElementPtr& image : layer.images) {
+    const QRectF box = image->rect();
+    if (box.left() < rect.right() && rect.left() < box.right() && box.top() < rect.bottom() &&
+        rect.top() < box.bottom())
+      return true;
+  }
+  for (const DrawStrokePtr& stroke : layer.strokes) {
+    for (const StrokePoint& point : stroke->points) {
+      if (inside(point.position())) return true;
+    }
+  }
+  for (const MachineStrokePtr& stroke : layer.machineStrokes) {
+    for (const MachineDot& dot : stroke->dots) {
+      if (inside(dot.position)) return true;
+    }
+  }
+  return !layer.texts.empty();
+}
+
+DesignLayerPtr DesignScreenLayersTyped::_livelloVuotoPerUnImmagine() const {
+  if (!_activeLayerIsDraft()) return nullptr;
+  const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer();
+  if (active->isReferenceLayer || active->alphaLock || _layerHasAnyContent(*active)) return nullptr;
+  return active;
+}
+
+DesignScreenLayersTyped::ImageTarget DesignScreenLayersTyped::_resolveImageTargetLayer(
+    ImageBlendMode blendMode, std::optional<QString> name, double opacity) {
+  if (DesignLayerPtr empty = _livelloVuotoPerUnImmagine()) return {empty, false};
+  return {_createContentLayerOn(*CanvasStateAccessors(s_)._docLayers(), blendMode, std::move(name), opacity),
+          true};
+}
+
+DesignLayerPtr DesignScreenLayersTyped::_createContentLayerOn(DesignLayerList& layers,
+                                                              ImageBlendMode blendMode,
+                                                              std::optional<QString> name, double opacity) {
+  _ensureEmptyBaseLayer(layers);
+  auto layer = std::make_shared<DesignLayer>();
+  layer->layerKind = DesignLayerKind::draft;
+  layer->blendMode = blendMode;
+  layer->opacity = opacity;
+  layer->name =
+      name.value_or(_nomeLibero(layers, QStringLiteral("Layer"), static_cast<int>(layers.length()) + 1));
+  layers.add(layer);
+  return layer;
+}
+
+void DesignScreenLayersTyped::_ensureEmptyBaseLayer(DesignLayerList& layers) {
+  if (!layers.isEmpty()) return;
+  auto base = std::make_shared<DesignLayer>();
+  base->layerKind = DesignLayerKind::draft;
+  base->name = QStringLiteral("Layer 1");
+  layers.add(base);
+}
+
+bool DesignScreenLayersTyped::_pruneEmptyContentLayer(DesignLayerList& layers, const DesignLayerPtr& layer) {
+  if (_layerHasAnyContent(*layer) || !holdsLayer(layers, layer) || layers.length() < 2) return false;
+  layers.remove(layer);
+  _ensureEmptyBaseLayer(layers);
   return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// Draft layers made for drawing when the active layer cannot take ink, and the content
-// test of a layer.
+// The layers new content lands on: draft layers made for drawing when the active layer
+// cannot take ink, the add-a-layer action, the layer an image goes to, the base layer a
+// list never lacks, and the content tests of a layer.
 
+#include <QRectF>
 #include <QString>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
@@ -21,6 +24,32 @@ class DesignScreenLayersTyped {
   int _nextDraftNumber() const;
   // The first "<base> <n>" from `from` up that no layer of the list bears.
   static QString _nomeLibero(const DesignLayerList& layers, const QString& base, int from);
+
+  // A new draft at the bottom of the stack, made active.
+  void _addDraftLayer();
+  // Inserts a ready-made layer (at the bottom when no index is given) and makes it active,
+  // as one layer-list step so older steps keep their indices.
+  void _insertTypedLayer(const DesignLayerPtr& layer, std::optional<int> at = std::nullopt);
+  bool _activeLayerIsDraft() const;
+
+  // Images by their unrotated box, stroke points and needle hits by position; any text.
+  static bool _layerIntersectsRect(const DesignLayer& layer, const QRectF& rect);
+
+  // The active layer when an image may go onto it as it is: an empty, unlocked draft.
+  DesignLayerPtr _livelloVuotoPerUnImmagine() const;
+  struct ImageTarget {
+    DesignLayerPtr layer;
+    bool created = false;
+  };
+  ImageTarget _resolveImageTargetLayer(ImageBlendMode blendMode, std::optional<QString> name, double opacity);
+  // A new draft on top of the list, after the list has its base layer.
+  static DesignLayerPtr _createContentLayerOn(DesignLayerList& layers,
+                                              ImageBlendMode blendMode = ImageBlendMode::normal,
+                                              std::optional<QString> name = std::nullopt,
+                                              double opacity = 1.0);
+  static void _ensureEmptyBaseLayer(DesignLayerList& layers);
+  // Removes the layer when it is empty and not the last one.
+  static bool _pruneEmptyContentLayer(DesignLayerList& layers, const DesignLayerPtr& layer);
 
  private:
   DesignScreenState& s_;

@@ -263,8 +263,8 @@ bool PointerDownPhase2::startSamplerStroke() {
   const std::int64_t time = CanvasPointerStrokeTeardown::_pointerClock(e);
   s_._machineSampler.reset(deposit, time);
   s_._machineSampler.dipInk();
-  const DesignScreenLayersMgmt mgmt(s_);
-  const double pressure = mgmt._pointerPressure(e);
+  DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(e, PointerPhase::down);
   const double tilt = mgmt._pointerTilt01(e);
   const double azimuth = stylusAzimuthFromPointer(e);
   const TattooMachineSettingsPtr settings = a._activeSamplerSettings();
@@ -346,8 +346,8 @@ void PointerDownPhase3::startStroke() {
     gesture._resetQuickShapeHoldProgress();
     gesture._stopQuickShapeHoldTimer();
   }
-  const DesignScreenLayersMgmt mgmt(s_);
-  const double pressure = mgmt._pointerPressure(e);
+  DesignScreenLayersMgmt mgmt(s_);
+  const double pressure = mgmt._pointerPressure(e, PointerPhase::down);
   const double tilt = mgmt._pointerTilt01(e);
   DesignScreenStroke stroke(s_);
   a._penSmoothTip(stroke._stylusSceneFromPointer(e));

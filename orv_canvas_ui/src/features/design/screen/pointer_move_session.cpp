@@ -196,7 +196,7 @@ bool PointerMovePhase2::gpuInk() {
     DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
     return true;
   }
-  const DesignScreenLayersMgmt mgmt(s_);
+  DesignScreenLayersMgmt mgmt(s_);
   const double pressure = mgmt._pointerPressure(e);
   const double tilt = mgmt._pointerTilt01(e);
   const QPointF deposit = stroke._inkDepositForDrawing(e);
@@ -231,7 +231,7 @@ bool PointerMovePhase4::run() {
 
 bool PointerMovePhase4::penOrEraserInk() {
   const PointerEvent& e = m_.event;
-  const DesignScreenLayersMgmt mgmt(s_);
+  DesignScreenLayersMgmt mgmt(s_);
   const double pressure = mgmt._pointerPressure(e);
   const double tilt = mgmt._pointerTilt01(e);
   const double azimuth = stylusAzimuthFromPointer(e);
@@ -286,7 +286,7 @@ bool PointerMovePhase4::samplerInk() {
     traceMove(s_, "ptr.move.sampler_no_stroke", {{"ptr", e.pointer}});
     return true;
   }
-  const DesignScreenLayersMgmt mgmt(s_);
+  DesignScreenLayersMgmt mgmt(s_);
   const double pressure = mgmt._pointerPressure(e);
   const double tilt = mgmt._pointerTilt01(e);
   const size_t before = s_._liveStroke->points.size();

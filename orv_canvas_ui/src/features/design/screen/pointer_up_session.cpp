@@ -121,8 +121,9 @@ bool PointerUpPhase3::run() {
   const DrawStrokePtr stroke = std::exchange(s_._liveStroke, nullptr);
   CanvasPointerStrokeCommit commit(s_);
   if (stroke && !stroke->points.empty()) {
-    commit._commitSamplerStrokeFromGesture(stroke, CanvasPointerStrokeTeardown::_pointerClock(u_.event),
-                                           DesignScreenLayersMgmt(s_)._pointerPressure(u_.event));
+    commit._commitSamplerStrokeFromGesture(
+        stroke, CanvasPointerStrokeTeardown::_pointerClock(u_.event),
+        DesignScreenLayersMgmt(s_)._pointerPressure(u_.event, PointerPhase::up));
   } else {
     pointerTrace(s_, "ptr.up.sampler_discard_empty", {{"ptr", u_.event.pointer}});
     commit._takeGestureSegments();

@@ -204,6 +204,10 @@ struct DesignScreenBridge {
   // History of the mounted editor.
   Comando undoLast;
   Comando redoLast;
+  // A full-screen section that keeps its own history takes undo and redo first; each
+  // answers true when it took the step.
+  std::function<bool()> externalUndo;
+  std::function<bool()> externalRedo;
   // A forced save of the mounted project; answers how the last save ended.
   std::function<QFuture<Status>()> flushDraftAutoSave;
   // Saves the mounted project to the portfolio (a dialog for a draft never published).

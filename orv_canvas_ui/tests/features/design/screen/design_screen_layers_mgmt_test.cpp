@@ -1,0 +1,235 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/testing/test_support.h"
+#include "platform/testing/wait_task.h"
+
+namespace orv::ui {
+namespace {
+
+using testing::StrokeEditor;
+using testing::strokeThrough;
+
+// An editor whose active sheet holds layers named "L0".."L<n-1>", bottom first.
+struct LayersEditor : StrokeEditor {
+  orv::testing::TempDir bundle;
+
+  explicit LayersEditor(int n, bool typed = true, bool withBundle = true) : StrokeEditor(typed) {
+    if (withBundle) state._bundleFolder = bundle.path();
+    std::vector<DesignLayerPtr> layers;
+    for (int i = 0; i < n; ++i) {
+      auto layer = std::make_shared<DesignLayer>();
+      layer->name = QStringLiteral("L%1").arg(i);
+      layer->strokes.push_back(strokeThrough({{double(i), 0}, {double(i), 9}}));
+      layers.push_back(layer);
+    }
+    a._docLayers()->clear();
+    a._docLayers()->addAll(layers);
+  }
+  QStringList names() const {
+    QStringList out;
+    for (const DesignLayerPtr& layer : *a._docLayers()) out << layer->name;
+    return out;
+  }
+  DesignScreenLayersMgmt mgmt() { return DesignScreenLayersMgmt(state); }
+};
+
+TEST(DesignScreenLayersMgmt, ReorderUsesDropPositionsAndRecordsRealMovesOnly) {
+  LayersEditor e(5);
+  e.mgmt()._reorderLayer(2, 3);
+  EXPECT_FALSE(e.state._history.canUndo());
+  e.mgmt()._reorderLayer(2, 4);
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L3", "L2", "L4"}));
+  const std::vector<CanvasHistEntry> steps = e.state._history.undoEntriesForAudit();
+  ASSERT_EQ(steps.size(), 1u);
+  ASSERT_TRUE(steps[0].command);
+  EXPECT_EQ(steps[0].command->t(), "layer.move");
+  EXPECT_EQ(steps[0].command->p().at("from"), 2);
+  EXPECT_EQ(steps[0].command->p().at("to"), 3);
+  e.mgmt()._undoLast();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2", "L3", "L4"}));
+  e.mgmt()._redoLast();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L3", "L2", "L4"}));
+}
+
+TEST(DesignScreenLayersMgmt, BodyLayerStaysAtTheBottom) {
+  LayersEditor e(3);
+  e.layer(0)->layerKind = DesignLayerKind::corpo3d;
+  e.mgmt()._reorderLayer(2, 0);
+  e.mgmt()._reorderLayer(0, 3);
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2"}));
+  EXPECT_FALSE(e.state._history.canUndo());
+}
+
+TEST(DesignScreenLayersMgmt, RemoveLayerIsOneStepAndNeverTheLast) {
+  for (const bool typed : {true, false}) {
+    LayersEditor e(3, typed);
+    e.a._docActiveLayerIdx(2);
+    e.mgmt()._removeLayer(2);
+    EXPECT_EQ(e.names(), QStringList({"L0", "L1"})) << typed;
+    EXPECT_EQ(e.a._docActiveLayerIdx(), 1);
+    ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+    EXPECT_EQ(static_cast<bool>(e.state._history.undoEntriesForAudit()[0].command), typed);
+    e.mgmt()._undoLast();
+    EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2"})) << typed;
+    e.mgmt()._redoLast();
+    EXPECT_EQ(e.names(), QStringList({"L0", "L1"})) << typed;
+  }
+  LayersEditor single(1);
+  single.mgmt()._removeLayer(0);
+  EXPECT_EQ(single.names(), QStringList({"L0"}));
+  EXPECT_FALSE(single.state._history.canUndo());
+}
+
+TEST(DesignScreenLayersMgmt, ImageTransformStartPoseIsSpentByItsCommitAndBelongsToOneImage) {
+  LayersEditor e(1);
+  auto image = std::make_shared<ImageElement>();
+  image->size = QSizeF(10, 10);
+  e.layer()->images.push_back(image);
+  auto other = std::make_shared<ImageElement>();
+  e.state._imageStartPosition = QPointF(0, 0);
+  e.state._imageStartSize = QSizeF(10, 10);
+  e.state._imageStartImageId = other->id;
+  image->position = QPointF(40, 0);
+  e.mgmt()._commitImageTransformHistory(*image);
+  EXPECT_FALSE(e.state._history.canUndo());  // the pose was recorded for another image
+
+  e.state._imageStartSize = QSizeF(10, 10);
+  e.state._imageStartImageId = image->id;
+  e.mgmt()._commitImageTransformHistory(*image);
+  ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  image->position = QPointF(80, 0);
+  e.mgmt()._commitImageTransformHistory(*image);  // no new gesture started: nothing
+  EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  e.mgmt()._undoLast();
+  EXPECT_EQ(image->position, QPointF(0, 0));
+
+  // A gesture that ends within half a pixel of its start records nothing.
+  e.state._imageStartPosition = image->position;
+  e.state._imageStartSize = image->size;
+  e.state._imageStartImageId = image->id;
+  image->position += QPointF(0.3, 0.3);
+  e.mgmt()._commitImageTransformHistory(*image);
+  EXPECT_FALSE(e.state._history.canUndo());
+}
+
+TEST(DesignScreenLayersMgmt, FlipUndoesItself) {
+  LayersEditor e(1);
+  auto image = std::make_shared<ImageElement>();
+  e.layer()->images.push_back(image);
+  image->flipX = true;
+  e.mgmt()._commitImageFlipHistory(image->id, true);
+  e.mgmt()._undoLast();
+  EXPECT_FALSE(image->flipX);
+  e.mgmt()._redoLast();
+  EXPECT_TRUE(image->flipX);
+}
+
+TEST(DesignScreenLayerPanel, MergeDownMovesContentAndIsOneStep) {
+  for (const bool typed : {true, false}) {
+    LayersEditor e(3, typed);
+    auto image = std::make_shared<ImageElement>();
+    image->position = QPointF(7, 8);
+    e.layer(2)->images.push_back(image);
+    e.layer(2)->opacity = 0.5;
+    e.a._docActiveLayerIdx(2);
+    e.a._selectedImageId(image->id);
+    DesignScreenLayerPanel(e.state)._mergeDown();
+    ASSERT_EQ(e.names(), QStringList({"L0", "L1"})) << typed;
+    EXPECT_EQ(e.layer(1)->strokes.size(), 2u);
+    ASSERT_EQ(e.layer(1)->images.size(), 1u);
+    EXPECT_EQ(e.layer(1)->images[0]->position, QPointF(7, 8));
+    EXPECT_NE(e.layer(1)->images[0]->id, image->id);
+    EXPECT_EQ(e.layer(1)->opacity, 1.0);
+    EXPECT_EQ(e.a._docActiveLayerIdx(), 1);
+    EXPECT_FALSE(e.a._selectedImageId().has_value());
+    ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+    e.mgmt()._undoLast();
+    EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2"})) << typed;
+    EXPECT_EQ(e.layer(1)->strokes.size(), 1u);
+    EXPECT_EQ(e.layer(2)->images.size(), 1u);
+    const std::string unmerged = e.layersJson();
+    e.mgmt()._redoLast();
+    EXPECT_EQ(e.names(), QStringList({"L0", "L1"}));
+    EXPECT_EQ(e.layer(1)->strokes.size(), 2u);
+    e.mgmt()._undoLast();
+    EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2"}));
+    EXPECT_EQ(e.layer(2)->images.size(), 1u);
+    if (typed) {
+      EXPECT_EQ(e.layersJson(), unmerged);
+    }
+  }
+}
+
+TEST(DesignScreenLayerPanel, MergeDownOfTheBottomLayerChangesNothing) {
+  LayersEditor e(2);
+  e.a._docActiveLayerIdx(0);
+  DesignScreenLayerPanel(e.state)._mergeDown();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1"}));
+  EXPECT_FALSE(e.state._history.canUndo());
+}
+
+TEST(DesignScreenLayerPanel, ChosenLayersMergeIntoTheLowestByMovesAndMerges) {
+  LayersEditor e(6);
+  const QString key = QStringLiteral("active");
+  e.state._selectedLayerIdsByKey[key] = {e.layer(1)->id, e.layer(3)->id, e.layer(5)->id};
+  orv::testing::waitTask(DesignScreenLayerPanel(e.state)._unisciLivelliScelti(key));
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2", "L4"}));
+  EXPECT_EQ(e.layer(1)->strokes.size(), 3u);
+  QStringList kinds;
+  for (const CanvasHistEntry& step : e.state._history.undoEntriesForAudit())
+    kinds << QString::fromLatin1(step.command->t().data(), qsizetype(step.command->t().size()));
+  // 5 moves to 4 and merges into 3; the merged layer moves from 3 to 2 and merges into 1.
+  EXPECT_EQ(kinds, QStringList({"layer.move", "layer.batch", "layer.move", "layer.batch"}));
+  EXPECT_FALSE(e.state._selectedLayerIdsByKey.contains(key));
+  const std::string merged = e.layersJson();
+  for (int i = 0; i < 4; ++i) e.mgmt()._undoLast();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2", "L3", "L4", "L5"}));
+  for (int i = 0; i < 4; ++i) e.mgmt()._redoLast();
+  EXPECT_EQ(e.layersJson(), merged);
+}
+
+TEST(DesignScreenLayerPanel, OneChosenLayerOrAnotherSheetDoesNothing) {
+  LayersEditor e(3);
+  e.state._selectedLayerIdsByKey[QStringLiteral("active")] = {e.layer(1)->id};
+  orv::testing::waitTask(DesignScreenLayerPanel(e.state)._unisciLivelliScelti(QStringLiteral("active")));
+  EXPECT_EQ(e.names().size(), 3);
+  EXPECT_FALSE(e.state._history.canUndo());
+}
+
+TEST(DesignScreenLayersTyped, DraftNamesSkipTakenNumbers) {
+  LayersEditor e(0);
+  for (const char* name : {"Layer 1", "Layer 3"}) {
+    auto layer = std::make_shared<DesignLayer>();
+    layer->name = QString::fromLatin1(name);
+    e.a._docLayers()->add(layer);
+  }
+  DesignScreenLayersTyped typed(e.state);
+  EXPECT_EQ(typed._nextDraftNumber(), 3);
+  e.layer(1)->layerKind = DesignLayerKind::reference;
+  e.a._docActiveLayerIdx(1);
+  EXPECT_FALSE(typed._ensureActiveDraftForDrawing(true));  // an eraser never makes a layer
+  EXPECT_EQ(e.names().size(), 2);
+  EXPECT_TRUE(typed._ensureActiveDraftForDrawing());
+  EXPECT_EQ(e.names().back(), QStringLiteral("Layer 4"));
+}
+
+TEST(DesignScreenLayersTyped, AddedLayerIsItsOwnStepSoOlderStepsKeepTheirIndices) {
+  LayersEditor e(3);
+  e.mgmt()._reorderLayer(0, 2);  // L0 above L1
+  DesignScreenLayersTyped(e.state)._addDraftLayer();
+  ASSERT_EQ(e.names().size(), 4);
+  EXPECT_EQ(e.a._docActiveLayerIdx(), 0);
+  EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 2u);
+  e.mgmt()._undoLast();
+  EXPECT_EQ(e.names(), QStringList({"L1", "L0", "L2"}));
+  e.mgmt()._undoLast();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2"}));
+}
+
+}  // namespace
+}  // namespace orv::ui
