@@ -169,4 +169,26 @@ ImageElementPtr DesignScreenMetalDocument::_findImageById(const QString& imageId
   return DesignScreenCommandHost(s_).findImageById(imageId);
 }
 
+void DesignScreenMetalDocument::_metalAttaccaColpiDalVivo(const DrawStrokePtr& stroke, bool continua) {
+  std::vector<metal::MetalPointerSample>& record = s_._metalLiveSamples;
+  if (stroke && !stroke->points.empty() && !record.empty()) {
+    const metal::MetalCanvasGeometry& geometry = *s_._metalGeometry;
+    const auto native = [&](std::size_t i) {
+      const metal::MetalPointerSample at =
+          geometry.sampleFromLogicalScalars(logicoDellaTela(geometry, stroke->points[i].position()));
+      return QPointF(at.x, at.y);
+    };
+    const std::size_t n = stroke->points.size();
+    auto vivo = std::make_shared<CampioniDalVivo>();
+    vivo->campioni.reserve(record.size() * 6);
+    for (const metal::MetalPointerSample& s : record) {
+      for (const double v : {s.x, s.y, s.pressure, s.tilt, s.azimuth, s.timestampSec})
+        vivo->campioni.push_back(v);
+    }
+    vivo->riferimenti = {native(0), native(n / 2), native(n - 1)};
+    stroke->vivo = std::move(vivo);
+  }
+  if (continua && record.size() > 1) record.erase(record.begin(), record.end() - 1);
+}
+
 }  // namespace orv::ui

@@ -41,6 +41,9 @@ class DesignScreenMetalDocument {
   // The affine carrying content from its pose on the engine to the selection's present one.
   std::array<double, 6> _affineDallaPosa(const std::optional<QRectF>& startRect, double startAngle) const;
   ImageElementPtr _findImageById(const QString& imageId) const;
+  // The live samples sent for this stroke go with it, so a replay stamps what was drawn;
+  // with `continua` the record keeps its last sample for the next segment.
+  void _metalAttaccaColpiDalVivo(const DrawStrokePtr& stroke, bool continua = false);
 
  private:
   void _metalSvuotaSenzaIlVivo();

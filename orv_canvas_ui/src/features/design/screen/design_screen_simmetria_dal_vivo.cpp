@@ -68,7 +68,9 @@ bool DesignScreenSimmetriaDalVivo::_simmetriaDalVivoPossibile(
 void DesignScreenSimmetriaDalVivo::_metalIniziaTrattoConSpecchi(metal::MetalCanvasController& controller) {
   const metal::MetalCanvasGeometryPtr geometry = s_._metalGeometry;
   const std::function<QPointF(const QPointF&)> toNative = [geometry](const QPointF& scene) {
-    return geometry->nativePoint(logicoDellaTela(*geometry, scene));
+    const metal::MetalPointerSample native =
+        geometry->sampleFromLogicalScalars(logicoDellaTela(*geometry, scene));
+    return QPointF(native.x, native.y);
   };
   std::vector<GpuAffine> mirrors;
   if (_simmetriaDalVivoPossibile(controller)) {

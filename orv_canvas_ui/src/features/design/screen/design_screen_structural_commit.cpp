@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
 
+#include <algorithm>
 #include <map>
 
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/sampler_live_stroke.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
@@ -278,20 +279,7 @@ bool PointerDownPhase2::startSamplerStroke() {
     return true;
   }
   DesignScreenStrokeGesture(s_)._resetQuickShapeHoldProgress();
-  const bool penNeedle = !a._useMachineInk() && DesignScreenStrokeGesture(s_)._toolUsesPenInk();
-  auto live = std::make_shared<DrawStroke>();
-  live->color = settings->color;
-  live->width = a._larghezzaTrattoDelSampler(*settings);
-  live->aghi = a._aghiDelTratto();
-  live->pelle = a._pelleDelTratto();
-  live->agoPx = a._agoPxDelTratto();
-  live->brushId =
-      penNeedle ? DesignScreenSettingsBrushes(s_)._penStrokeBrushId() : machineBrushId(settings->needle);
-  live->smoothness = 0.04;
-  live->pressureWidth = false;
-  live->penSpeedOpacity = false;
-  live->opacityScale = penNeedle ? 1.0 : settings->voltageOpacityScale();
-  live->seed = s_._timers().nowMicros() / 1000;
+  const DrawStrokePtr live = samplerLiveStroke(s_, *settings);
   s_._machineSampler.sampleBundlesToDrawStroke(*live, deposit, time, s_._liveMachineDots, *settings, pressure,
                                                false, DesignScreenStrokeTuningHud(s_)._activeLiveTuning(),
                                                azimuth, tilt);

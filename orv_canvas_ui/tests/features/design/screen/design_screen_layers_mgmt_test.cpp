@@ -203,19 +203,20 @@ TEST(DesignScreenLayerPanel, OneChosenLayerOrAnotherSheetDoesNothing) {
 
 TEST(DesignScreenLayersTyped, DraftNamesSkipTakenNumbers) {
   LayersEditor e(0);
-  for (const char* name : {"Layer 1", "Layer 3"}) {
+  for (const char* name : {"Layer 1", "Layer 3", "Photo"}) {
     auto layer = std::make_shared<DesignLayer>();
     layer->name = QString::fromLatin1(name);
     e.a._docLayers()->add(layer);
   }
+  e.layer(2)->layerKind = DesignLayerKind::reference;
   DesignScreenLayersTyped typed(e.state);
   EXPECT_EQ(typed._nextDraftNumber(), 3);
-  e.layer(1)->layerKind = DesignLayerKind::reference;
-  e.a._docActiveLayerIdx(1);
+  e.a._docActiveLayerIdx(2);
   EXPECT_FALSE(typed._ensureActiveDraftForDrawing(true));  // an eraser never makes a layer
-  EXPECT_EQ(e.names().size(), 2);
+  EXPECT_EQ(e.names().size(), 3);
   EXPECT_TRUE(typed._ensureActiveDraftForDrawing());
   EXPECT_EQ(e.names().back(), QStringLiteral("Layer 4"));
+  EXPECT_EQ(e.a._docActiveLayerIdx(), 3);
 }
 
 TEST(DesignScreenLayersTyped, AddedLayerIsItsOwnStepSoOlderStepsKeepTheirIndices) {

@@ -1,0 +1,111 @@
+// A frame of the live GPU stroke: 8 pen moves through the editor's live road (document
+// stroke, samples, one batched send and present), with brush radius 4 and 60 on a canvas of
+// 2600 x 1820; mean and worst frame time beside the 16.7 ms of a 60 Hz frame, which comes
+// last as the ratio. Every iteration checks the engine received its samples. Run under a
+// display (xvfb-run).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "bench/bench_work_check.h"
+#include "bench/gpu_bench_context.h"
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+
+namespace {
+
+using namespace orv;
+using namespace orv::ui;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr int kMovesPerFrame = 8;
+
+class CountingHost : public NativoMotoreUnico {
+ public:
+  metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
+    if (call.method == "appendPointerSamples") ++appends;
+    return NativoMotoreUnico::send(channel, call);
+  }
+  int appends = 0;
+};
+
+PointerEvent penAt(QPointF p, std::int64_t us) {
+  PointerEvent e;
+  e.pointer = 1;
+  e.kind = PointerDeviceKind::stylus;
+  e.position = p;
+  e.pressure = 0.7;
+  e.timeStampUs = us;
+  return e;
+}
+
+void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
+  if (!bench::contestoPerBenchmark()) {
+    state.SkipWithError("no OpenGL 3.3");
+    return;
+  }
+  auto host = std::make_shared<CountingHost>();
+  metal::MetalCanvasController::usaNativoInterno(host);
+  {
+    ManualTimerService timers{1'000'000'000};
+    ManualFrameScheduler frames;
+    DesignScreenState editor{DesignScreenServices{.timers = &timers, .frames = &frames}};
+    editor._sheetPaintSize = QSizeF(1300, 910);
+    editor._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(1300, 910, 2);
+    editor._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    editor._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(editor._metalCanvas, frames);
+    editor._metalCanvas->initialize(2600, 1820);
+    CanvasStateAccessors a(editor);
+    a._tool(DrawTool::pen);
+    a._penWidth(static_cast<double>(state.range(0)) * 2);
+    DesignScreenMetalPointer road(editor);
+    road._syncMetalBrushConfig();
+    std::int64_t us = 1'000'000;
+    QPointF at(100, 100);
+    editor._drawingPointerId = 1;
+    road._metalBeginDocumentStroke(penAt(at, us));
+    road._metalEnqueuePointer(penAt(at, us), {.depositScene = at, .beginStroke = true});
+    frames.pumpFrame();
+    double total = 0;
+    double worst = 0;
+    int step = 0;
+    for (auto _ : state) {
+      const int before = host->appends;
+      const double seconds = bench::glSecondsOf([&] {
+        for (int i = 0; i < kMovesPerFrame; ++i, ++step) {
+          us += 2'000;
+          at = QPointF(100 + (step * 3) % 1100, 100 + (step / 366) * 40 % 700);
+          const std::optional<QPointF> deposit = road._metalMirrorDocumentOnMove(penAt(at, us));
+          road._metalEnqueuePointer(penAt(at, us), {.depositScene = deposit.value_or(at)});
+        }
+        frames.pumpFrame();
+      });
+      if (!bench::didWork(state, host->appends == before + 1, "the frame sent no samples")) break;
+      state.SetIterationTime(seconds);
+      total += seconds;
+      worst = std::max(worst, seconds);
+      // A stroke of a few thousand points at most, as a hand draws one.
+      if (editor._liveStroke && editor._liveStroke->points.size() > 4000) {
+        editor._liveStroke->points.clear();
+        editor._liveStroke->points.emplace_back(at, 0.7);
+      }
+    }
+    editor._metalCanvas->endStroke();
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["mean_ms"] = total / n * 1e3;
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["frame_ms"] = kFrameSeconds * 1e3;
+    state.counters["ratio"] = total / n / kFrameSeconds;
+    editor._metalCanvas->dispose();
+  }
+  metal::MetalCanvasController::usaNativoInterno(nullptr);
+}
+BENCHMARK(BM_LiveStrokeFrameOf8Moves)->Arg(4)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
