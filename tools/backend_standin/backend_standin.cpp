@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tools/backend_standin/self_signed_certificate.h"
+#include "tools/backend_standin/standin_impronta.h"
 
 namespace standin {
 namespace {
@@ -64,6 +65,7 @@ struct BackendStandin::Impl {
   Account googleIdentity{"g.rossi@gmail.example", "", "", ""};
   std::map<std::string, std::string> googleStates, googleCodes, googleSignups;
   int nextGoogle = 1;
+  StandinImpronta impronta;
 
   CannedReply route(const RecordedRequest& request);
   CannedReply canvasRoute(const RecordedRequest& request, const std::string& path);
@@ -233,6 +235,12 @@ CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, cons
         Json{{"ok", true}, {"email", account->email}, {"role", "artist"}, {"email_da_confermare", false}});
   }
   if (path == "/dash/auth/register-studio") return registerStudio(body);
+  if (path.rfind("/dash/auth/impronta/", 0) == 0) {
+    const TitolareImpronta titolare =
+        account ? TitolareImpronta{account->email, account->studioId, account->token} : TitolareImpronta{};
+    const auto [status, reply] = impronta.route(path.substr(20), request.body, account ? &titolare : nullptr);
+    return CannedReply(status, reply);
+  }
   if (path.rfind("/dash/auth/google/", 0) == 0) return googleRoute(request, path, body);
   if (path == "/dash/auth/apple") return refusal(404, "create_required");
   if (path == "/dash/legal/status") return json(200, Json{{"ok", true}, {"accepted", account != nullptr}});
@@ -380,6 +388,11 @@ void BackendStandin::setGoogleIdentity(const std::string& email, const std::stri
 std::vector<std::string> BackendStandin::deviceTokens() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->deviceTokens;
+}
+
+std::vector<std::string> BackendStandin::improntaKeyIds() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->impronta.keyIds();
 }
 
 }  // namespace standin

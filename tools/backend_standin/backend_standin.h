@@ -72,6 +72,8 @@ class BackendStandin {
   void setGoogleIdentity(const std::string& email, const std::string& studioId, const std::string& token);
   // Device tokens the stand-in issued or knows.
   std::vector<std::string> deviceTokens() const;
+  // The biometric device keys registered now.
+  std::vector<std::string> improntaKeyIds() const;
 
  private:
   struct Impl;

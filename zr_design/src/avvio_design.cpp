@@ -11,6 +11,7 @@
 #include "zr_design/src/core/auth/secure_token_storage.h"
 #include "zr_design/src/core/i18n/app_localizations.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
+#include "zr_design/src/core/impronta/impronta_design.h"
 
 namespace zr {
 namespace {
@@ -72,6 +73,8 @@ QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avviaDesign(OpzioniAvvio op
 
   tappa(QStringLiteral("motore"));
   orv::ui::richiediAccensioneMotore(true);
+  tappa(QStringLiteral("impronta"));
+  co_await container->read(improntaAccessoDesignControllerProvider)->carica(prefs);
   co_return container;
 }
 

@@ -10,6 +10,8 @@
 #include "zr_design/src/core/legal/legal_gate.h"
 #include "zr_design/src/core/update/update_service.h"
 #include "zr_design/src/features/auth/conferma_email_striscia.h"
+#include "zr_design/src/features/impronta/allinea_impronta_accesso_design.h"
+#include "zr_design/src/features/impronta/blocco_impronta.h"
 
 namespace zr {
 
@@ -24,7 +26,7 @@ ZrDesignApp::ZrDesignApp(orv::ProviderContainer& container, ContentFactory conte
     return new ConfermaEmailStriscia(container, legal, parent);
   };
   authGate_ = new AuthGate(container, std::move(appHost), this);
-  layout->addWidget(avvolgiRotta(authGate_));
+  layout->addWidget(avvolgiRotta(container, authGate_));
   // A new language gives every page below the new table; the pages stay as they are.
   localeWatch_ = container.watch(localeProvider, [this](const QString&) { build(); });
   build();
@@ -36,10 +38,10 @@ ZrDesignApp::~ZrDesignApp() {
 }
 
 // The text-scale cap, the biometric proposal and key alignment, the update banner, the
-// app-too-old screen and the AI-provider notice wrap every route in this order; none of
-// them covers anything in this build, so the content is the route itself.
-QWidget* ZrDesignApp::avvolgiRotta(QWidget* content) {
-  return content;
+// app-too-old screen and the AI-provider notice wrap every route in this order; of them
+// only the biometric pair does anything in this build.
+QWidget* ZrDesignApp::avvolgiRotta(orv::ProviderContainer& container, QWidget* content) {
+  return new BloccoImprontaDesign(container, new AllineaImprontaAccessoDesign(container, content));
 }
 
 void ZrDesignApp::build() {

@@ -30,7 +30,7 @@ class ZrDesignApp final : public QWidget {
   AuthGate* authGate() const { return authGate_; }
 
   // Every route's guards, outermost first, around the route's content.
-  static QWidget* avvolgiRotta(QWidget* content);
+  static QWidget* avvolgiRotta(orv::ProviderContainer& container, QWidget* content);
 
  private:
   void build();

@@ -19,7 +19,7 @@ TEST_F(AvvioDesignTest, AFirstStartRunsEveryStepInOrderInItalian) {
   orv::ui::richiediAccensioneMotore(false);
   start();
   EXPECT_EQ(steps, QStringList({"preferenze", "lingua:it", "CanvasI18n", "versione", "canvas_i18n",
-                                "container", "api.init", "auth.init", "motore"}));
+                                "container", "api.init", "auth.init", "motore", "impronta"}));
   EXPECT_EQ(S::current()->lang(), "it");
   EXPECT_EQ(orv::ui::S::current()->lang(), "it");
   EXPECT_EQ(orv::ui::CanvasI18n::instance().t(QStringLiteral("tenancy.retry")), "Riprova");
@@ -43,7 +43,7 @@ TEST_F(AvvioDesignTest, AnUnreachableBackEndIsLoggedAndSkipsTheRestOfItsBlockOnl
   orv::ui::richiediAccensioneMotore(false);
   start(unreachableApi());
   EXPECT_FALSE(steps.contains("auth.init"));
-  EXPECT_EQ(steps.mid(steps.indexOf("api.init")), QStringList({"api.init", "motore"}));
+  EXPECT_EQ(steps.mid(steps.indexOf("api.init")), QStringList({"api.init", "motore", "impronta"}));
   EXPECT_TRUE(orv::ui::accensioneRichiesta());
   const QStringList failures =
       logged.filter(QStringLiteral("ZR Design: API init failed (avvia orv-canvas-api?): "));

@@ -22,6 +22,7 @@
 #include "zr_design/src/features/auth/elementi_accesso.h"
 #include "zr_design/src/features/auth/recupero_password_dialog.h"
 #include "zr_design/src/features/auth/reimposta_password_dialog.h"
+#include "zr_design/src/features/impronta/account_ricordati_design.h"
 
 namespace zr {
 
@@ -283,14 +284,18 @@ void CanvasLoginScreen::buildView() {
                                      host);
     view_ = modulo_;
   } else {
-    prima_ = new AccessoPrimaSchermata(_emailController, _passwordController,
-                                       {.onToggleObscure = flip,
-                                        .onLogin = [this] { _handleLogin(); },
-                                        .onForgotPassword = [this] { _showForgotPasswordFlow(); },
-                                        .onApple = [this] { _launchAppleSignIn(); },
-                                        .onGoogle = [this] { _launchGoogleSignIn(); },
-                                        .onCreateAccount = [this] { _apri(Vista::crea); }},
-                                       nullptr, host);
+    prima_ = new AccessoPrimaSchermata(
+        _emailController, _passwordController,
+        {.onToggleObscure = flip,
+         .onLogin = [this] { _handleLogin(); },
+         .onForgotPassword = [this] { _showForgotPasswordFlow(); },
+         .onApple = [this] { _launchAppleSignIn(); },
+         .onGoogle = [this] { _launchGoogleSignIn(); },
+         .onCreateAccount = [this] { _apri(Vista::crea); }},
+        new AccountRicordatiDesign(
+            container_, [this](orv::Json reply) { return _entraConImpronta(reply); },
+            [this](const QString& message) { _showError(message); }),
+        host);
     view_ = prima_;
   }
   centre_->addWidget(view_, 0, Qt::AlignHCenter | Qt::AlignTop);

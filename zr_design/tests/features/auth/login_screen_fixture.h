@@ -22,6 +22,7 @@
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/app_localizations.h"
+#include "zr_design/src/core/impronta/impronta_design.h"
 #include "zr_design/src/features/auth/accesso_modulo_email.h"
 #include "zr_design/src/features/auth/codice_conferma_dialog.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
@@ -97,8 +98,17 @@ class LoginScreenTest : public ::testing::Test, public StandinClient {
   CodiceConfermaDialog* dialog() const { return screen->findChild<CodiceConfermaDialog*>(); }
 
   std::shared_ptr<ApiClient> api{makeClient()};
+  // The biometric lock on an in-process prompt; until a test loads it, it reports no support.
+  std::shared_ptr<orv::impronta::AutenticazioneDiProva> prompt =
+      std::make_shared<orv::impronta::AutenticazioneDiProva>();
+  orv::ManualTimerService timers;
+  std::shared_ptr<orv::impronta::ImprontaController> impronta =
+      std::make_shared<orv::impronta::ImprontaController>(
+          std::make_unique<orv::impronta::SbloccoDiSistema>(prompt, timers), timers.clock());
   orv::ProviderContainer container{{
       apiClientProvider.overrideWithValue(api),
+      orv::secureStoreProvider.overrideWithValue(std::shared_ptr<orv::SecureStore>(secure)),
+      improntaAccessoDesignControllerProvider.overrideWithValue(impronta),
       canvasAuthProvider.overrideWith([this](orv::ProviderRef&) {
         const auto ok = []() -> QCoro::Task<> { co_return; };
         return std::make_shared<CanvasAuthNotifier>(api, PuliziaUscita(ok, ok));
