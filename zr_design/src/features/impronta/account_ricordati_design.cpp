@@ -1,5 +1,7 @@
 #include "zr_design/src/features/impronta/account_ricordati_design.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>

@@ -8,6 +8,7 @@
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
+#include "zr_design/src/features/auth/account_senza_email_card.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
 
 namespace zr {
@@ -48,13 +49,18 @@ void VelmoraLinkScreen::build() {
   const auto s = AppLocalizationsScope::of(this);
   const std::shared_ptr<ApiClient> api = container_.read(apiClientProvider);
   const bool linked = api->isVelmoraLinked();
-  if (linked && !container_.read(canvasAuthProvider).senzaEmail()) {
+  if (linked && container_.read(canvasAuthProvider).senzaEmail()) {
+    // A guest account (no e-mail): its own card, and nothing else.
+    card_->addWidget(new AccountSenzaEmailCard(container_, onDone_, this));
+    return;
+  }
+  if (linked) {
     card_->addWidget(label(s->t(QStringLiteral("settings.velmora_linked_title")), "velmora_titolo", this));
     card_->addWidget(label(s->t(QStringLiteral("settings.velmora_linked_hint")), "velmora_nota", this));
     card_->addWidget(
         label(api->email.value_or(QString()) + QStringLiteral("  ·  ") + api->studioId.value_or(QString()),
               QStringLiteral("velmora_collegato"), this));
-  } else if (!linked) {
+  } else {
     card_->addWidget(label(s->t(QStringLiteral("settings.velmora_link_title")), "velmora_titolo", this));
     card_->addWidget(label(s->t(QStringLiteral("settings.velmora_link_hint")), "velmora_nota", this));
     auto field = [this](const QString& placeholder, const char* key, QString& value, bool hidden) {
@@ -80,7 +86,6 @@ void VelmoraLinkScreen::build() {
     card_->addWidget(login);
     return;
   }
-  // A guest account (no e-mail) has its own card elsewhere; here it can only leave.
   auto* unlink = new QPushButton(s->t(QStringLiteral("settings.velmora_unlink")), this);
   unlink->setObjectName(QStringLiteral("velmora_scollega"));
   unlink->setEnabled(!busy_);

@@ -20,6 +20,8 @@ class AccountRoutesTest : public ::testing::Test, public testing::StandinClient 
     testing::fixedAppVersion();
     server.addAccount("a@b.it", "pw", "studio-1", "dash-1");
     waitTask(client->init());
+    // These tests send made-up key bodies; only the route's wiring is checked here.
+    server.setReply("POST", "/dash/auth/impronta/sfida", {200, R"({"ok": true, "sfida": "s"})"});
     server.clearRequests();
   }
   void signIn() {

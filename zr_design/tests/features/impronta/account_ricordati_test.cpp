@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -15,6 +16,7 @@ namespace zr {
 namespace {
 
 using orv::impronta::ChiaveImpronta;
+using orv::testing::waitTask;
 using testing::waitUntil;
 
 // The login screen with Ada remembered on this device: her key was registered by an
@@ -23,6 +25,9 @@ class AccountRicordatiTest : public testing::LoginScreenTest {
  protected:
   void SetUp() override {
     testing::LoginScreenTest::SetUp();
+    // The first screen read the list while it was empty: this run starts anew.
+    delete screen.data();
+    container.invalidate(servizioImprontaAccessoDesignProvider);
     waitTask(CanvasI18n::load(QStringLiteral("it")));
     waitTask(impronta->carica(prefs));
     auto earlier = std::make_shared<ApiClient>(
@@ -130,6 +135,7 @@ TEST_F(AccountRicordatiTest, SigningInWithTheCheckOnRemembersTheAccount) {
   ASSERT_TRUE(waitTask(impronta->accendi(QStringLiteral("accendi"))));
   AllineaImprontaAccessoDesign align(container, nullptr);
   QTest::qWait(1);
+  server.clearRequests();
   standin::CannedReply bea{
       200, R"({"ok": true, "token": "dash-bea", "studio_id": "studio-bea", "studio_name": "Bea"})"};
   bea.delay = std::chrono::milliseconds(150);

@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/testing/wait_task.h"
+#include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/features/settings/impronta_row.h"
 
 namespace zr {
@@ -133,6 +134,19 @@ TEST_F(BloccoImprontaTest, TheSettingsRowSwitchesOnAndReportsAFailure) {
   EXPECT_TRUE(controller->attivo());
   EXPECT_TRUE(controller->propostaFatta()) << "switching on answers the proposal too";
   EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("impronta_non_supportato")), nullptr);
+}
+
+TEST_F(BloccoImprontaTest, TheSensitiveActionAskPromptsOnlyWhenTheLockWantsIt) {
+  load();
+  EXPECT_TRUE(waitTask(chiediImprontaDesign(controller)));
+  EXPECT_TRUE(prompt->motivi().isEmpty()) << "switched off: no prompt";
+  ASSERT_TRUE(waitTask(controller->accendi(QStringLiteral("accendi"))));
+  EXPECT_TRUE(waitTask(chiediImprontaDesign(controller)));
+  EXPECT_EQ(prompt->motivi().size(), 1) << "within the grace";
+  timers.advance(orv::impronta::kGraziaMicros);
+  prompt->setRisposta(false);
+  EXPECT_FALSE(waitTask(chiediImprontaDesign(controller)));
+  EXPECT_EQ(prompt->motivi().last(), CanvasI18n::instance().t(QStringLiteral("impronta.motivo_azione")));
 }
 
 }  // namespace
