@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_salvataggio_fallito.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
 namespace orv::ui {
@@ -15,6 +16,7 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
     : QWidget(parent), state_(std::make_shared<DesignScreenState>(std::move(services))) {
   setObjectName(kObjectName);
   setFocusPolicy(Qt::StrongFocus);
+  installEventFilter(new DesignScreenShortcutFilter(*state_, this));
   state_->portfolioProjectId = std::move(ids.portfolioProjectId);
   state_->draftId = std::move(ids.draftId);
   state_->_screenWidget = this;

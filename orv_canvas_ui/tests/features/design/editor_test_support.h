@@ -11,6 +11,8 @@
 #include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {
@@ -31,11 +33,15 @@ inline void giveGpuClient(DesignScreenState& state) {
   state._metalCanvas->initialize(4, 4);
 }
 
-// An application container of the editor's and the workspace's providers.
+// An application container of the editor's and the workspace's providers, its preference
+// store in memory.
 struct AppContainer {
   ManualFrameScheduler frames;
-  ProviderContainer container{{frameSchedulerProvider.overrideWithValue(&frames),
-                               canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+  ProviderContainer container{
+      {frameSchedulerProvider.overrideWithValue(&frames),
+       canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+       preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences))}};
 };
 
 }  // namespace orv::ui

@@ -237,6 +237,17 @@ void DesignScreenPreferences::_saveDocMmPrefs() {
             [&] { return t.setDouble(key("doc_height_mm"), s_._docHeightMm); }});
 }
 
+void DesignScreenPreferences::_saveEraserPrefs() {
+  if (!s_._tenantPrefs) return;
+  TenantPrefs& t = *s_._tenantPrefs;
+  const CanvasStateAccessors a(s_);
+  writeAll({[&] { return t.setString(key("eraser_brush_id"), a._eraserBrushId()); },
+            [&] { return t.setBool(key("eraser_hard"), a._eraserHard()); },
+            [&] { return t.setDouble(key("eraser_width"), a._eraserWidth()); },
+            [&] { return t.setDouble(key("eraser_strength"), a._eraserStrength()); },
+            [&] { return t.setBool(key("eraser_pressure_size"), a._eraserPressureSize()); }});
+}
+
 void DesignScreenPreferences::_applyDocSizeMm(double widthMm, double heightMm) {
   if (!std::isfinite(widthMm) || !std::isfinite(heightMm)) return;
   s_._docWidthMm = std::clamp(widthMm, 40.0, 2000.0);

@@ -22,6 +22,8 @@ class DesignScreenPreferences {
   void _savePenGeometryPrefs();
   void _saveSymmetryPrefs();
   void _saveDocMmPrefs();
+  // Brush id, hard edge, width, strength and pressure size, from the tool state now.
+  void _saveEraserPrefs();
 
   // Clamped to 40..2000 × 40..4000 mm; every layer raster is redrawn.
   void _applyDocSizeMm(double widthMm, double heightMm);

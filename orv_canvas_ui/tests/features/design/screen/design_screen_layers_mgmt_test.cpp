@@ -20,15 +20,8 @@ struct LayersEditor : StrokeEditor {
 
   explicit LayersEditor(int n, bool typed = true, bool withBundle = true) : StrokeEditor(typed) {
     if (withBundle) state._bundleFolder = bundle.path();
-    std::vector<DesignLayerPtr> layers;
-    for (int i = 0; i < n; ++i) {
-      auto layer = std::make_shared<DesignLayer>();
-      layer->name = QStringLiteral("L%1").arg(i);
-      layer->strokes.push_back(strokeThrough({{double(i), 0}, {double(i), 9}}));
-      layers.push_back(layer);
-    }
     a._docLayers()->clear();
-    a._docLayers()->addAll(layers);
+    a._docLayers()->addAll(testing::numberedLayers(n));
   }
   QStringList names() const {
     QStringList out;

@@ -221,8 +221,9 @@ TEST(PointerUp, ThreeFingersSwipingDownRunTheSwipeActionNotATap) {
   for (double dy : {41.0, 40.0, -60.0}) {
     Canvas canvas;
     canvas.a._tool(DrawTool::pan);
-    canvas.app.container.notifier(workspaceGestureBindingsProvider)
-        ->setTrigger(WorkspaceGestureAction::undo, WorkspaceGestureTrigger::threeFingerSwipeDown);
+    ASSERT_TRUE(canvas.app.container.notifier(workspaceGestureBindingsProvider)
+                    ->setTrigger(WorkspaceGestureAction::undo, WorkspaceGestureTrigger::threeFingerSwipeDown)
+                    .ok());
     int undos = 0, redos = 0;
     canvas.state._history.commit([&] { ++undos; }, [&] { ++redos; });
     for (int i = 1; i <= 3; ++i) canvas.down(i, {100.0 * i, 100});

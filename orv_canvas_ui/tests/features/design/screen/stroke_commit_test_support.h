@@ -3,6 +3,7 @@
 // An editor state on manual timers with a laid-out canvas, for the stroke-end tests.
 
 #include <memory>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
@@ -28,7 +29,21 @@ struct StrokeEditor {
   }
 };
 
-inline DrawStrokePtr strokeThrough(std::initializer_list<QPointF> points, bool eraser = false) {
+inline DrawStrokePtr strokeThrough(std::initializer_list<QPointF> points, bool eraser = false);
+
+// Layers named "L0".."L<n-1>", bottom first, each with one stroke of its own.
+inline std::vector<DesignLayerPtr> numberedLayers(int n) {
+  std::vector<DesignLayerPtr> layers;
+  for (int i = 0; i < n; ++i) {
+    auto layer = std::make_shared<DesignLayer>();
+    layer->name = QStringLiteral("L%1").arg(i);
+    layer->strokes.push_back(strokeThrough({{double(i), 0}, {double(i), 9}}));
+    layers.push_back(layer);
+  }
+  return layers;
+}
+
+inline DrawStrokePtr strokeThrough(std::initializer_list<QPointF> points, bool eraser) {
   auto s = std::make_shared<DrawStroke>();
   for (QPointF p : points) s->points.emplace_back(p, 0.5);
   s->isEraser = eraser;

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
@@ -39,13 +40,17 @@ struct Studio {
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<UnifiedCanvasWorkspace> workspace;
 
-  Studio() {
+  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+
+  // `seed` fills the preference store before the workspace starts.
+  explicit Studio(const std::function<void(Preferences&)>& seed = {}) {
+    if (seed) seed(*preferences);
     ProjectBundleGc::clearRefCache();
     PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
     container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
         frameSchedulerProvider.overrideWithValue(&frames),
         canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
-        preferencesProvider.overrideWithValue(std::make_shared<MemoryPreferences>()),
+        preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
         libraryDataRootProvider.overrideWithValue(dir.path())});
     UnifiedCanvasWorkspaceOptions options{.frames = &frames, .timers = &timers};
     options.editorMounted = [](DesignScreen& editor) {
@@ -113,6 +118,16 @@ TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
   // Closing the portfolio with nothing mounted keeps it.
   WorkspaceNavController(studio.s())._closeFullscreenSections();
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
+}
+
+TEST(UnifiedCanvasWorkspace, TheStoredGestureBindingsHoldAfterTheFirstFrame) {
+  Studio studio([](Preferences& store) {
+    ASSERT_TRUE(
+        store.write(WorkspaceGestureBindingsNotifier::kUndoKey, QStringLiteral("three_swipe_down")).ok());
+  });
+  const WorkspaceGestureBindings bindings = studio.container->read(workspaceGestureBindingsProvider);
+  EXPECT_EQ(bindings.undoTrigger, WorkspaceGestureTrigger::threeFingerSwipeDown);
+  EXPECT_EQ(bindings.redoTrigger, WorkspaceGestureTrigger::threeFingerTap);
 }
 
 TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 
@@ -47,6 +48,7 @@ void WorkspaceLifecycleController::initState() {
   s_.frames().addPostFrameCallback([s, alive] {
     if (!alive.isAlive()) return;
     if (s->widget) s->widget->setFocus(Qt::OtherFocusReason);
+    s->container.notifier(workspaceGestureBindingsProvider)->load();
     const double height = s->widget ? s->widget->height() : 0.0;
     s->container.notifier(unifiedHudProvider)->setOrbPosition(QPointF(28, 0.42 * height));
     s->frames().addPostFrameCallback([s, alive] {

@@ -1,0 +1,49 @@
+#pragma once
+
+// The editor's keyboard shortcuts: history, save, tools, the active layer and the brush
+// size. Typing keeps every key but save; key-up events are never taken.
+
+#include <QObject>
+#include <QString>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+class QKeyEvent;
+
+namespace orv::ui {
+
+// "⌀ " + the value with one decimal + " px", as the canvas shows a brush size.
+QString testoDiametroPennello(double value);
+
+class DesignScreenSettings {
+ public:
+  static constexpr int kSizeHudMs = 1500;
+
+  explicit DesignScreenSettings(DesignScreenState& state) : s_(state) {}
+
+  // True when the key was taken; an untaken key goes on to the application's other handlers.
+  bool _onEditorShortcutKey(const QKeyEvent& event);
+  // One pixel smaller (-1) or larger (+1): the eraser within 0.5..120, else the pen within
+  // 0.5..200; answers the size the canvas shows (twice the eraser width).
+  double _stepBrushSize(int step);
+
+ private:
+  bool commandKey(int key, bool shift);
+  bool plainKey(int key);
+  void moveActiveLayer(int step);
+  DesignScreenState& s_;
+};
+
+// Hands the keys that reach the editor screen, or bubble up to it, to its shortcuts.
+class DesignScreenShortcutFilter : public QObject {
+ public:
+  DesignScreenShortcutFilter(DesignScreenState& state, QObject* parent) : QObject(parent), s_(state) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui
