@@ -36,6 +36,8 @@ std::vector<ChiaveImpronta> ServizioImprontaAccesso::ordina(std::vector<ChiaveIm
 }
 
 QCoro::Task<std::vector<ChiaveImpronta>> ServizioImprontaAccesso::carica() {
+  // A service its owner let go of lives until its runs end (none for one not shared).
+  const std::shared_ptr<ServizioImprontaAccesso> keep = weak_from_this().lock();
   if (!caricato_) {
     try {
       const std::optional<QString> testo = co_await archivio_->leggi();
@@ -74,6 +76,7 @@ QCoro::Task<> ServizioImprontaAccesso::salvaSenzaErrori(std::vector<ChiaveImpron
 
 QCoro::Task<EsitoEntraImpronta> ServizioImprontaAccesso::entra(Accedi accedi, QString keyId,
                                                                Conferma conferma) {
+  const std::shared_ptr<ServizioImprontaAccesso> keep = weak_from_this().lock();
   co_await carica();
   const auto found = std::find_if(account_.begin(), account_.end(),
                                   [&](const ChiaveImpronta& record) { return record.keyId == keyId; });
@@ -122,6 +125,7 @@ QCoro::Task<> ServizioImprontaAccesso::allinea(RichiestaAllinea richiesta) {
     co_return;
   }
   allineando_ = true;
+  const std::shared_ptr<ServizioImprontaAccesso> keep = weak_from_this().lock();
   RichiestaAllinea corrente = std::move(richiesta);
   for (;;) {
     try {
@@ -207,6 +211,7 @@ QCoro::Task<> ServizioImprontaAccesso::togliTutto(const RichiestaAllinea& richie
 }
 
 QCoro::Task<> ServizioImprontaAccesso::dimentica(QString keyId) {
+  const std::shared_ptr<ServizioImprontaAccesso> keep = weak_from_this().lock();
   co_await carica();
   std::vector<ChiaveImpronta> rest;
   for (const ChiaveImpronta& record : account_) {

@@ -33,7 +33,8 @@ struct RichiestaAllinea {
   bool operator==(const RichiestaAllinea&) const = default;
 };
 
-class ServizioImprontaAccesso final : public ChangeNotifier {
+class ServizioImprontaAccesso final : public ChangeNotifier,
+                                      public std::enable_shared_from_this<ServizioImprontaAccesso> {
  public:
   static constexpr std::size_t kMassimo = 6;
   // The back end's reply in, whether it opened an account sign-in out.

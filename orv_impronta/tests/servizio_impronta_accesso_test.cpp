@@ -256,5 +256,16 @@ TEST_F(ServizioImprontaAccessoTest, LoadsTheStoredListNewestFirst) {
   EXPECT_EQ(loaded[2].keyId, QStringLiteral("c"));
 }
 
+TEST_F(ServizioImprontaAccessoTest, AServiceLetGoMidRunFinishesItsRun) {
+  porta->gate = std::make_shared<QPromise<void>>();
+  porta->gate->start();
+  auto shared = std::make_shared<ServizioImprontaAccesso>(porta, archivio, clock);
+  QCoro::Task<> run = shared->allinea(signedIn(1));
+  shared.reset();
+  porta->gate->finish();
+  waitTask(std::move(run));
+  EXPECT_EQ(ChiaveImpronta::daTesto(archivio->testo).size(), 1u);
+}
+
 }  // namespace
 }  // namespace orv::impronta

@@ -185,7 +185,10 @@ AccountRicordatiDesign::AccountRicordatiDesign(orv::ProviderContainer& container
 }
 
 void AccountRicordatiDesign::costruisci() {
-  if (elenco_) elenco_->deleteLater();
+  if (elenco_) {
+    elenco_->hide();
+    elenco_->deleteLater();
+  }
   elenco_ = nullptr;
   if (!container_.read(improntaAccessoDesignControllerProvider)->supportato()) return;
   const auto& servizio = container_.read(servizioImprontaAccessoDesignProvider);

@@ -97,7 +97,10 @@ bool BloccoImpronta::propostaDovuta() const {
 
 void BloccoImpronta::costruisci() {
   if (!propostaDovuta()) {
-    if (proposta_) proposta_->deleteLater();
+    if (proposta_) {
+      proposta_->hide();
+      proposta_->deleteLater();
+    }
     proposta_ = nullptr;
     return;
   }

@@ -20,7 +20,10 @@ ImprontaRow::ImprontaRow(std::shared_ptr<orv::impronta::ImprontaController> cont
 }
 
 void ImprontaRow::costruisci() {
-  if (contenuto_) contenuto_->deleteLater();
+  if (contenuto_) {
+    contenuto_->hide();
+    contenuto_->deleteLater();
+  }
   const CanvasI18n& s = CanvasI18n::instance();
   contenuto_ = new QWidget(this);
   auto* column = new QVBoxLayout(contenuto_);
