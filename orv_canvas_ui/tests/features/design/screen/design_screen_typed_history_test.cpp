@@ -6,9 +6,11 @@
 #include <QDeadlineTimer>
 #include <fstream>
 
+#include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_store.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/test_support.h"
 
@@ -76,6 +78,35 @@ TEST(DesignScreenTypedHistory, TypedHistoryOffRunsTheCallbacksAndWritesNoLog) {
 TEST(DesignScreenTypedHistory, CommandsRecordTheActiveSheet) {
   StrokeEditor e;
   EXPECT_EQ(DesignScreenTypedHistory(e.state)._historySheetIndex(), 0);
+}
+
+// A logged step whose target is gone (an image removed by an older, untyped edit) is
+// skipped with a breadcrumb; a step that finds its target runs and leaves none.
+TEST(DesignScreenTypedHistory, AStepWhoseTargetIsGoneIsSkippedWithABreadcrumb) {
+  StrokeEditor e;
+  auto skips = [] {
+    int n = 0;
+    for (const SentinelBreadcrumb& b : SessionSentinel::recentBreadcrumbs()) {
+      n += b.phase == QStringLiteral("history.step_skipped") ? 1 : 0;
+    }
+    return n;
+  };
+  auto image = std::make_shared<ImageElement>();
+  image->id = QStringLiteral("img_here");
+  (*e.a._docLayers())[0]->images.push_back(image);
+  struct Case {
+    const char* imageId;
+    bool undo;
+    int skipped;
+  };
+  for (const Case c : {Case{"img_gone", false, 1}, Case{"img_gone", true, 1}, Case{"img_here", false, 0}}) {
+    const int before = skips();
+    CanvasHistEntry entry;
+    entry.command = CanvasCommands::imageFlip(QString::fromLatin1(c.imageId), true);
+    DesignScreenTypedHistory(e.state)._runTypedEntry(entry, c.undo);
+    EXPECT_EQ(skips() - before, c.skipped) << c.imageId << " undo " << c.undo;
+  }
+  EXPECT_TRUE(image->flipX);
 }
 
 }  // namespace
