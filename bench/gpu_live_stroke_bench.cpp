@@ -1,7 +1,7 @@
 // A frame of the live GPU stroke: 8 pen moves through the editor's live road (document
 // stroke, samples, one batched send and present), with brush radius 4 and 60 on a canvas of
 // 2600 x 1820; mean and worst frame time beside the 16.7 ms of a 60 Hz frame, which comes
-// last as the ratio. Every iteration checks the engine received its samples. Run under a
+// last as the ratio. Every iteration checks the engine received its samples, all on the sheet. Run under a
 // display (xvfb-run).
 
 #include <benchmark/benchmark.h>
@@ -14,7 +14,9 @@
 #include "bench/gpu_bench_context.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 
@@ -61,9 +63,17 @@ void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
     editor._metalCanvas = std::make_shared<metal::MetalCanvasController>();
     editor._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(editor._metalCanvas, frames);
     editor._metalCanvas->initialize(2600, 1820);
+    // The view on the mother sheet, as the canvas area starts: pointer and sheet points agree.
+    ViewMatrix view = identityViewMatrix();
+    view[12] = view[13] = -3200;
+    editor._viewport().transformController().setValue(view);
     CanvasStateAccessors a(editor);
     a._tool(DrawTool::pen);
     a._penWidth(static_cast<double>(state.range(0)) * 2);
+    // The engine holds the document's layers, the active one chosen, as on a mounted editor.
+    DesignScreenMetalDocSync(editor)._metalDocMarkAllDirty();
+    frames.pumpFrame();
+    frames.pumpFrame();
     DesignScreenMetalPointer road(editor);
     road._syncMetalBrushConfig();
     std::int64_t us = 1'000'000;
@@ -77,16 +87,20 @@ void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
       const int before = host->appends;
+      bool onSheet = true;
       const double seconds = bench::glSecondsOf([&] {
         for (int i = 0; i < kMovesPerFrame; ++i, ++step) {
           us += 2'000;
           at = QPointF(100 + (step * 3) % 1100, 100 + (step / 366) * 40 % 700);
           const std::optional<QPointF> deposit = road._metalMirrorDocumentOnMove(penAt(at, us));
+          onSheet = onSheet && deposit && QRectF(0, 0, 1300, 910).contains(*deposit);
           road._metalEnqueuePointer(penAt(at, us), {.depositScene = deposit.value_or(at)});
         }
         frames.pumpFrame();
       });
-      if (!bench::didWork(state, host->appends == before + 1, "the frame sent no samples")) break;
+      if (!bench::didWork(state, host->appends == before + 1 && onSheet,
+                          "the frame sent no samples, or samples off the sheet"))
+        break;
       state.SetIterationTime(seconds);
       total += seconds;
       worst = std::max(worst, seconds);
@@ -97,6 +111,15 @@ void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
       }
     }
     editor._metalCanvas->endStroke();
+    // The samples must have become ink on the active layer, not only calls.
+    const std::optional<GpuLayerPixels> pixels =
+        MetalGpuBackend(editor._metalCanvas).layerPixels(a._activeLayer()->id.toStdString());
+    long inked = 0;
+    if (pixels) {
+      for (std::size_t i = 3; i < pixels->bgra.size(); i += 4) inked += pixels->bgra[i] > 0 ? 1 : 0;
+    }
+    bench::didWork(state, inked > 0, "no ink reached the layer");
+    state.counters["inked_px"] = static_cast<double>(inked);
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["mean_ms"] = total / n * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
