@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
+#include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/features/impronta/icona_impronta.h"
 
 namespace zr {
@@ -138,6 +139,10 @@ BloccoImprontaDesign::BloccoImprontaDesign(orv::ProviderContainer& container, QW
   layout->addWidget(blocco_);
   authWatch_ = container.watch(canvasAuthProvider, [this](const CanvasAuthState& next) {
     blocco_->aggiorna(next.isLoggedIn, next.isLoading);
+  });
+  // A new language arrives with its tables loaded: the proposal takes its texts anew.
+  localeWatch_ = container.watch(localeProvider, [this](const QString&) {
+    blocco_->setTesti(testiImprontaDesign(CanvasI18n::instance()));
   });
 }
 

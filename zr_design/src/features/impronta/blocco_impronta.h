@@ -69,6 +69,7 @@ class BloccoImprontaDesign final : public QWidget {
  private:
   BloccoImpronta* blocco_;
   orv::ProviderSubscription authWatch_;
+  orv::ProviderSubscription localeWatch_;
 };
 
 }  // namespace zr

@@ -7,9 +7,11 @@
 #include <QToolButton>
 
 #include "zr_design/src/core/i18n/canvas_i18n.h"
+#include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/core/impronta/archivio_portachiavi_design.h"
 #include "zr_design/src/core/impronta/porta_impronta_design.h"
 #include "zr_design/src/features/impronta/allinea_impronta_accesso_design.h"
+#include "zr_design/src/features/impronta/blocco_impronta.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 
 namespace zr {
@@ -152,6 +154,24 @@ TEST_F(AccountRicordatiTest, SigningInWithTheCheckOnRemembersTheAccount) {
   ASSERT_TRUE(waitUntil([&] {
     return ChiaveImpronta::daTesto(secure->values().value(ArchivioPortachiaviDesign::kChiave)).size() == 2;
   }));
+}
+
+// The proposal over the signed-in studio follows a change of language.
+TEST_F(AccountRicordatiTest, TheProposalSpeaksTheNewLanguage) {
+  BloccoImprontaDesign lock(container, nullptr);
+  lock.resize(800, 600);
+  ASSERT_TRUE(waitTask(
+      container.notifier(canvasAuthProvider)
+          ->loginWithEmailPassword(QStringLiteral("ada@inchiostro.it"), QStringLiteral("password1"))));
+  ASSERT_TRUE(waitUntil([&] { return lock.blocco()->proposta() != nullptr; }));
+  EXPECT_EQ(lock.blocco()->proposta()->findChild<QPushButton*>("impronta.proposta_si")->text(),
+            ct("impronta.proposta_si"));
+  waitTask(container.notifier(localeProvider)->setLang(QStringLiteral("en")));
+  ASSERT_TRUE(waitUntil([&] {
+    PropostaImpronta* card = lock.blocco()->proposta();
+    return card && card->findChild<QPushButton*>("impronta.proposta_si")->text() == "Turn on";
+  }));
+  waitTask(container.notifier(localeProvider)->setLang(QStringLiteral("it")));
 }
 
 TEST(NomeAccountTest, EmptyNamesFallBackToTheStudioId) {
