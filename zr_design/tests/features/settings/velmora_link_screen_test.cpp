@@ -79,6 +79,8 @@ TEST_F(VelmoraLinkTest, ARefusedSignInShowsItsTextAndKeepsTheFields) {
   typeIn("velmora_password", QStringLiteral("wrong"));
   press("velmora_accedi");
   ASSERT_TRUE(waitUntil([&] { return !panel->busy() && panel->error().has_value(); }));
+  // A widget added to a shown panel shows on the next turn of the event loop.
+  ASSERT_TRUE(waitUntil([&] { return !labelText("velmora_errore").isEmpty(); }));
   EXPECT_EQ(labelText("velmora_errore"), S::current()->t(QStringLiteral("settings.velmora_err_credentials")));
   EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("velmora_password"))->text(), "wrong");
   EXPECT_EQ(panelDone, 0);
