@@ -153,10 +153,18 @@ bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
   DesignLayerList& owner = executor.ownerListFor(p);
   bool result = true;
   host.mutate([&] {
+    // A step that replaced every layer removes the last one before the others come back
+    // on undo: that removal waits until the list holds more than it.
+    std::vector<const LayerListOp*> waiting;
     for (size_t n = 0; n < ops->size(); ++n) {
       const LayerListOp& op = (*ops)[revert ? ops->size() - 1 - n : n];
+      if (op.kind == LayerListOp::Kind::remove && owner.length() <= 1) {
+        waiting.push_back(&op);
+        continue;
+      }
       result = runLayerListOp(host, owner, op, revert) && result;
     }
+    for (const LayerListOp* op : waiting) result = runLayerListOp(host, owner, *op, revert) && result;
     host.clampActiveLayerIndex();
   });
   for (const LayerListOp& op : *ops) {

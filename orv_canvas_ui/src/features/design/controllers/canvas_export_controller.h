@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/stato_secchiello.h"
 #include "orv_canvas_ui/src/features/design/stato_sfumature.h"
 #include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/photo/image_pixel_preview.h"
 #include "orv_design_core/src/text_element.h"
 #include "platform/src/animation_controller.h"
@@ -110,6 +111,11 @@ class CanvasExportController {
   std::optional<QPointF> _layerDragStart;
   std::optional<QRectF> _layerGestureStartBounds;
   std::optional<QRectF> _layerGestureLastBounds;
+  // The turn already given to the CPU-drawn content while the engine shows the gesture.
+  double _layerGestureOverlayRotation = 0.0;
+  // Structural copies of the target layers at the start of a gesture, by layer id: the
+  // "before" side of its history step.
+  QHash<QString, std::shared_ptr<DesignLayer>> _livelliPrimaDelGesto;
 
   // Text defaults.
   QString _textFontFamily = QStringLiteral("Inter");

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <cstdint>
@@ -113,6 +114,11 @@ class CanvasToolController {
   bool _metalReplayAfterCommit = false;
   QString _metalStrokeLayerId;
   std::optional<QFuture<void>> _metalPendingStrokeEnd;
+  // An object gesture shown by the engine: the frame and angle it started at, and whether
+  // its end is talking to the engine (the mirror's replays keep off the canvas meanwhile).
+  std::optional<QRectF> _metalGestureStartBounds;
+  std::optional<double> _metalGestureStartAngle;
+  bool _metalGestureCommitting = false;
 
   // GPU document mirror: layers whose engine ink the next sync rebuilds (all of them at
   // the start), the sync's flags (running is the mirror's one lock), rejected runs and

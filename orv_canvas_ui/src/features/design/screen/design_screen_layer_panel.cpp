@@ -1,19 +1,35 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
+#include "orv_canvas_ui/src/features/design/workspace/rinomina_livello_dialog.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {
+
+// Pixels per centimetre for the merged picture's brush textures; the sheet's own is not
+// known here.
+constexpr double kMergePxPerCm = 40;
 
 // The layer list, active index and selected image at one moment, as deep copies.
 struct MergeSide {
@@ -78,19 +94,180 @@ std::vector<int> chosenPositions(const CanvasStateAccessors& a, const QSet<QStri
   return positions;
 }
 
+// The panel's duplicate moves and lifts on its own: its strokes are new objects.
+DesignLayerPtr withOwnStrokes(DesignLayerPtr layer) {
+  for (DrawStrokePtr& stroke : layer->strokes) stroke = stroke->copyWith({});
+  for (MachineStrokePtr& stroke : layer->machineStrokes)
+    stroke = std::make_shared<MachineStroke>(stroke->dots, stroke->ink);
+  return layer;
+}
+
+int indexOfLayer(const CanvasStateAccessors& a, const QString& id) {
+  const DesignLayerListPtr layers = a._docLayers();
+  for (int i = 0; i < static_cast<int>(layers->length()); ++i) {
+    if ((*layers)[static_cast<std::size_t>(i)]->id == id) return i;
+  }
+  return -1;
+}
+
+DesignLayerPtr layerWithId(const CanvasStateAccessors& a, const QString& id) {
+  const int index = indexOfLayer(a, id);
+  return index < 0 ? nullptr : (*a._docLayers())[static_cast<std::size_t>(index)];
+}
+
+// The layers as the sheet shows them, on a transparent ground, `scale` pixels per unit.
+std::optional<QImage> mergedPicture(const std::vector<DesignLayerPtr>& layers, QSizeF sheet, int scale) {
+  const QSize pixels(static_cast<int>(std::ceil(sheet.width() * scale)),
+                     static_cast<int>(std::ceil(sheet.height() * scale)));
+  if (pixels.width() < 1 || pixels.height() < 1) return std::nullopt;
+  QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(out);
+    canvas.scale(scale, scale);
+    DesignCanvasPainterInputs inputs;
+    inputs.skipBackgroundFill = true;
+    inputs.rasterBakeUsesRealStamps = true;
+    DesignCanvasPainter(0, 0x00000000, layers, kMergePxPerCm, inputs).paint(canvas, sheet);
+  }
+  return out;
+}
+
 }  // namespace
+
+QString layerBlendLabel(ImageBlendMode mode) {
+  static const std::array<QString, kImageBlendModeCount> labels = {
+      QStringLiteral("Normal"),       QStringLiteral("Darken"),     QStringLiteral("Multiply"),
+      QStringLiteral("Color Burn"),   QStringLiteral("Lighten"),    QStringLiteral("Screen"),
+      QStringLiteral("Color Dodge"),  QStringLiteral("Add"),        QStringLiteral("Overlay"),
+      QStringLiteral("Soft Light"),   QStringLiteral("Hard Light"), QStringLiteral("Vivid Light"),
+      QStringLiteral("Linear Light"), QStringLiteral("Pin Light"),  QStringLiteral("Difference"),
+      QStringLiteral("Exclusion"),    QStringLiteral("Hue"),        QStringLiteral("Saturation"),
+      QStringLiteral("Color"),        QStringLiteral("Luminosity")};
+  const auto i = static_cast<std::size_t>(mode);
+  return i < labels.size() ? labels[i] : labels[0];
+}
+
+std::vector<LayerMenuEntry> layerMenuEntries(int layerCount) {
+  std::vector<LayerMenuEntry> out = {{QStringLiteral("design.layer_duplicate"), kLayerDuplicate},
+                                     {QStringLiteral("design.layer_menu_rename"), kLayerRename},
+                                     {QStringLiteral("design.layer_flatten"), kLayerFlatten},
+                                     {QStringLiteral("design.layer_group_menu"), kLayerGroup}};
+  if (layerCount >= 2) out.push_back({QStringLiteral("common.delete"), kLayerDelete});
+  return out;
+}
 
 void DesignScreenLayerPanel::_duplicateLayerAt(int index) {
   CanvasStateAccessors a(s_);
   const DesignLayerListPtr layers = a._docLayers();
   if (index < 0 || index >= static_cast<int>(layers->length())) return;
-  if (!DesignScreenLayersMgmt(s_)._ensureRoomForOneMoreLayer()) return;
+  DesignScreenLayersMgmt mgmt(s_);
+  if (!mgmt._ensureRoomForOneMoreLayer()) return;
+  const std::vector<DesignLayerPtr> before = layers->items();
+  const DesignLayerPtr copy = withOwnStrokes((*layers)[static_cast<std::size_t>(index)]->duplicateShallow());
   DesignScreenCommandHost(s_).mutate([&] {
-    layers->insert(static_cast<std::size_t>(index + 1),
-                   (*layers)[static_cast<std::size_t>(index)]->duplicateShallow());
+    layers->insert(static_cast<std::size_t>(index + 1), copy);
     a._docActiveLayerIdx(index + 1);
   });
+  mgmt._commitLayerListHistory(index + 1, layers->items(), before, layers);
   DesignScreenRaster(s_)._invalidateAllLayerCaches();
+}
+
+void DesignScreenLayerPanel::_mergeLayers() {
+  CanvasStateAccessors a(s_);
+  const DesignLayerListPtr layers = a._docLayers();
+  if (layers->length() < 2) return;
+  const QSizeF sheet = DesignScreenFloatingSheets(s_)._sheetContentPaintSize(a._activeCanvasSheetIdx());
+  const std::optional<QImage> picture =
+      mergedPicture(layers->items(), sheet, std::max(1, s_._exportPixelScale));
+  if (!picture) return;
+  auto merged = std::make_shared<DesignLayer>();
+  merged->name = QStringLiteral("Merged");
+  auto image = std::make_shared<ImageElement>();
+  image->image = *picture;
+  image->position = QPointF(0, 0);
+  image->size = sheet;
+  merged->images.push_back(image);
+  const std::vector<DesignLayerPtr> before = layers->items();
+  DesignScreenCommandHost(s_).mutate([&] {
+    layers->clear();
+    layers->add(merged);
+    a._docActiveLayerIdx(0);
+    a._selectedImageId(std::nullopt);
+  });
+  DesignScreenLayersMgmt(s_)._commitLayerListHistory(0, layers->items(), before, layers);
+  DesignScreenRaster(s_)._invalidateAllLayerCaches();
+}
+
+QFuture<void> DesignScreenLayerPanel::_renameLayerAt(int index) {
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  if (index < 0 || index >= static_cast<int>(layers->length())) return QtFuture::makeReadyFuture();
+  const DesignLayerPtr layer = (*layers)[static_cast<std::size_t>(index)];
+  const QString shown = nomeLivelloMostrato(layer->name);
+  QFuture<std::optional<QString>> answer =
+      showCanvasDialog<QString>(s_._screenWidget, [&](CanvasDialogClose<QString> close) -> QWidget* {
+        auto* dialog = new RinominaLivelloDialog(shown);
+        dialog->setWindowFlags(Qt::Widget);
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [dialog, close] { close(dialog->nomeSalvato()); });
+        return dialog;
+      });
+  DesignScreenState* state = &s_;
+  return answer.then(QCoreApplication::instance(),
+                     [state, alive = s_._aliveToken(), id = layer->id](const std::optional<QString>& name) {
+                       if (alive.isAlive())
+                         DesignScreenLayerPanel(*state)._applyLayerRename(id, name.value_or(QString()));
+                     });
+}
+
+void DesignScreenLayerPanel::_applyLayerRename(const QString& layerId, const QString& answer) {
+  const QString name = answer.trimmed();
+  const DesignLayerPtr layer = layerWithId(CanvasStateAccessors(s_), layerId);
+  if (name.isEmpty() || !layer || name == nomeLivelloMostrato(layer->name)) return;
+  DesignScreenCommandHost(s_).mutate([&] { layer->name = name; });
+  DesignScreenDrafts(s_).scheduleDraftAutoSave();
+}
+
+void DesignScreenLayerPanel::_showLayerContextMenu(QPoint globalPosition, int index) {
+  const CanvasStateAccessors a(s_);
+  const DesignLayerListPtr layers = a._docLayers();
+  if (index < 0 || index >= static_cast<int>(layers->length())) return;
+  auto* menu = new QMenu(s_._screenWidget);
+  menu->setObjectName(QStringLiteral("layer_context_menu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  DesignScreenState* state = &s_;
+  const QString id = (*layers)[static_cast<std::size_t>(index)]->id;
+  for (const LayerMenuEntry& entry : layerMenuEntries(static_cast<int>(layers->length()))) {
+    QAction* action = menu->addAction(S::current()->t(entry.labelKey));
+    QObject::connect(action, &QAction::triggered, menu,
+                     [state, alive = s_._aliveToken(), id, value = entry.value] {
+                       if (alive.isAlive()) DesignScreenLayerPanel(*state)._runLayerContextAction(value, id);
+                     });
+  }
+  menu->popup(globalPosition);
+}
+
+void DesignScreenLayerPanel::_runLayerContextAction(int value, const QString& layerId) {
+  const CanvasStateAccessors a(s_);
+  const int index = indexOfLayer(a, layerId);
+  if (index < 0) return;
+  switch (value) {
+    case kLayerDuplicate:
+      _duplicateLayerAt(index);
+      break;
+    case kLayerRename:
+      _renameLayerAt(index);
+      break;
+    case kLayerDelete:
+      DesignScreenLayersMgmt(s_)._removeLayer(index);
+      break;
+    case kLayerFlatten:
+      // Turning a layer into one picture needs the layer export, which this editor lacks.
+      DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.layer_flatten_failed")));
+      break;
+    default:
+      break;
+  }
 }
 
 void DesignScreenLayerPanel::_mergeDown() {

@@ -43,6 +43,10 @@ class DesignScreenLayersMgmt {
   void _commitLayerListHistory(int activeIndex, const std::vector<DesignLayerPtr>& after,
                                const std::vector<DesignLayerPtr>& before, const DesignLayerListPtr& live);
 
+  // Takes the layer copies made at the start of an object gesture and records one step of
+  // their content then and now; nothing when the gesture changed nothing.
+  void _commitObjectTransformHistory();
+
   // `newIndex` is a drop position counted with the layer still in place.
   void _reorderLayer(int oldIndex, int newIndex);
   // Never the last layer.

@@ -105,7 +105,7 @@ bool DesignScreenMetalDocSync::_metalDocSyncCanRunNow() const {
   const bool cambio = s_._metalDocSheetChange != nullptr;
   if (!cambio && s_._drawingPointerId && (a._metalCanvasInputActive() || a._metalCanvasEraserActive()))
     return false;
-  if (s_._layerDragHandle) return false;
+  if (s_._layerDragHandle || s_._metalGestureCommitting) return false;
   if (!cambio && s_._twoFingerPanEnabled && s_._twoFingerNavActive) return false;
   return !s_._imageHandle;
 }

@@ -5,9 +5,11 @@
 // live calls), the strokes that leave the sheet, and what of the engine's live ink can be
 // handed over.
 
+#include <QPointF>
 #include <QRectF>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/canvas_gpu_backend.h"
@@ -23,9 +25,30 @@ class DesignScreenMetalDocument {
   // The engine's live ink of the active sheet, when it holds exactly that sheet's layers
   // at rest; nothing otherwise.
   std::optional<InchiostroVivoAllineato> _inchiostroVivoAllineato() const;
-  // After a GPU move: repaints what lies outside the engine's window. Nothing lies outside
-  // it while no engine runs here.
-  void _dopoLaMossaFuoriDalFoglio() {}
+  // After a move of the live stroke in GPU document mode: the first point that leaves the
+  // sheet hands that part of the stroke to the CPU painter.
+  void _dopoLaMossaFuoriDalFoglio();
+
+  // Sheet points and the engine canvas's native pixels, either way, aware of a GPU window.
+  QPointF _metalNativoDaScena(QPointF scene) const;
+  QPointF _metalScenaDaNativo(QPointF native) const;
+  // In GPU document mode a full sync of every layer; otherwise the document replayed into
+  // the overlay canvas, so that it shows what a gesture will move.
+  void _metalReplayDocument();
+  void _metalBeginObjectGesture();
+  // From the gesture's start pose to the present one, in sheet units.
+  std::array<double, 6> _metalObjectForwardAffine() const;
+  // The forward affine sent to the engine as the content transform of every target layer.
+  void _metalSyncObjectTransform();
+  // Throws what a failed engine call threw; the document steps after it are not taken.
+  void _metalCommitObjectGesture();
+  static bool _metalAffineNearIdentity(const std::array<double, 6>& affine);
+  // True, with the selected bounds snapped, for a pure move by whole native pixels that
+  // keeps every target stroke clear of the sheet's edge.
+  bool _spostamentoAPixelInteri(const QRectF& startBounds);
+  static QRectF _ingombroDeiPunti(const std::vector<QPointF>& points);
+  // While the engine moves the object: the forward affine as a column-major 4 x 4 matrix.
+  std::optional<std::array<double, 16>> _posaDalVivoPerLaChrome() const;
 
   void _metalDocReplayLayerInk(CanvasGpuBackend& backend, const DesignLayerPtr& layer);
   // False when the tail cannot go in one blob.
@@ -46,6 +69,13 @@ class DesignScreenMetalDocument {
   void _metalAttaccaColpiDalVivo(const DrawStrokePtr& stroke, bool continua = false);
 
  private:
+  // The sheet-to-native factors of the current geometry; a window's own size, else the
+  // geometry's clamped to 1..8192.
+  QPointF nativeFactors() const;
+  std::array<double, 6> nativeAffine(const std::array<double, 6>& sceneAffine) const;
+  void sendContentTransform(const std::array<double, 6>& sceneAffine);
+  void releaseToEngine(bool wholePixel);
+  void movePoseToFinal(const QRectF& start, const QRectF& now, double turn);
   void _metalSvuotaSenzaIlVivo();
   bool _inProcesso() const;
 

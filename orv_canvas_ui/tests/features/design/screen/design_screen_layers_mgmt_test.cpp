@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_tela_grande.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
@@ -223,6 +225,117 @@ TEST(DesignScreenLayersTyped, AddedLayerIsItsOwnStepSoOlderStepsKeepTheirIndices
   EXPECT_EQ(e.names(), QStringList({"L1", "L0", "L2"}));
   e.mgmt()._undoLast();
   EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2"}));
+}
+
+TEST(DesignScreenLayerPanel, DuplicateHasStrokesOfItsOwnAndIsOneStep) {
+  LayersEditor e(2);
+  e.layer(0)->machineStrokes.push_back(
+      std::make_shared<MachineStroke>(std::vector<MachineDot>{{}}, 0xFF000000));
+  DesignScreenLayerPanel(e.state)._duplicateLayerAt(0);
+  ASSERT_EQ(e.names(), QStringList({"L0", "L0 copy", "L1"}));
+  EXPECT_EQ(e.a._docActiveLayerIdx(), 1);
+  const DesignLayerPtr source = e.layer(0);
+  const DesignLayerPtr copy = e.layer(1);
+  ASSERT_EQ(copy->strokes.size(), 1u);
+  EXPECT_NE(copy->strokes[0], source->strokes[0]);
+  EXPECT_NE(copy->machineStrokes[0], source->machineStrokes[0]);
+  // Moving or lifting the copy leaves the source alone.
+  copy->strokes[0]->points.set(0, StrokePoint(QPointF(50, 50)));
+  copy->strokes[0]->liftedBySelection = true;
+  copy->machineStrokes[0]->dots[0].position = QPointF(9, 9);
+  EXPECT_EQ(source->strokes[0]->points[0].position(), QPointF(0, 0));
+  EXPECT_FALSE(source->strokes[0]->liftedBySelection);
+  EXPECT_EQ(source->machineStrokes[0]->dots[0].position, QPointF(0, 0));
+
+  ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  e.mgmt()._undoLast();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1"}));
+  e.mgmt()._redoLast();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L0 copy", "L1"}));
+}
+
+TEST(DesignScreenLayerPanel, DuplicateAtTheLayerCapInsertsNothing) {
+  LayersEditor e(1);
+  const int cap = DesignScreenTelaGrande(e.state)._livelliPossibiliAdesso();
+  std::vector<DesignLayerPtr> full;
+  for (int i = 0; i < cap; ++i) full.push_back(std::make_shared<DesignLayer>());
+  e.a._docLayers()->clear();
+  e.a._docLayers()->addAll(full);
+  DesignScreenLayerPanel(e.state)._duplicateLayerAt(0);
+  EXPECT_EQ(static_cast<int>(e.a._docLayers()->length()), cap);
+  EXPECT_FALSE(e.state._history.canUndo());
+}
+
+TEST(DesignScreenLayerPanel, MergeAllIsOneStepAndTheMergedImageCoversTheSheet) {
+  LayersEditor single(1);
+  DesignScreenLayerPanel(single.state)._mergeLayers();
+  EXPECT_EQ(single.names(), QStringList({"L0"}));
+  EXPECT_FALSE(single.state._history.canUndo());
+
+  LayersEditor e(3);
+  const QSizeF sheet =
+      DesignScreenFloatingSheets(e.state)._sheetContentPaintSize(e.a._activeCanvasSheetIdx());
+  e.a._docActiveLayerIdx(2);
+  DesignScreenLayerPanel(e.state)._mergeLayers();
+  ASSERT_EQ(e.names(), QStringList({"Merged"}));
+  ASSERT_EQ(e.layer()->images.size(), 1u);
+  const ImageElement& image = *e.layer()->images[0];
+  EXPECT_EQ(image.position, QPointF(0, 0));
+  EXPECT_EQ(image.size, sheet);
+  ASSERT_TRUE(image.image);
+  // The strokes of the three layers are in the picture: a column at x = 0, 1 and 2.
+  EXPECT_GT(qAlpha(image.image->pixel(1, 4)), 0);
+  EXPECT_EQ(qAlpha(image.image->pixel(30, 40)), 0);
+  EXPECT_EQ(e.a._docActiveLayerIdx(), 0);
+
+  ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  e.mgmt()._undoLast();
+  EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2"}));
+  EXPECT_EQ(e.layer(2)->strokes.size(), 1u);
+  e.mgmt()._redoLast();
+  EXPECT_EQ(e.names(), QStringList({"Merged"}));
+}
+
+TEST(DesignScreenLayerPanel, RenameGoesToTheLayerItWasAskedForAfterAReorder) {
+  LayersEditor e(3);
+  const QString asked = e.layer(0)->id;
+  e.mgmt()._reorderLayer(0, 3);  // L0 is now on top
+  struct Case {
+    const char* answer;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"  Lines  ", "Lines"}, Case{"   ", "Lines"}, Case{"Lines", "Lines"}}) {
+    DesignScreenLayerPanel(e.state)._applyLayerRename(asked, QString::fromUtf8(c.answer));
+    EXPECT_EQ(e.names(), QStringList({"L1", "L2", c.expected})) << c.answer;
+  }
+  DesignScreenLayerPanel(e.state)._applyLayerRename(QStringLiteral("gone"), QStringLiteral("X"));
+  EXPECT_EQ(e.names(), QStringList({"L1", "L2", "Lines"}));
+}
+
+TEST(DesignScreenLayerPanel, ContextMenuValuesAndActionsByLayerId) {
+  const std::vector<LayerMenuEntry> one = layerMenuEntries(1);
+  std::vector<int> values;
+  for (const LayerMenuEntry& entry : layerMenuEntries(2)) values.push_back(entry.value);
+  EXPECT_EQ(values, (std::vector<int>{0, 1, 3, 4, 2}));
+  EXPECT_EQ(layerMenuEntries(2).back().labelKey, "common.delete");
+  EXPECT_EQ(one.size(), 4u);
+
+  LayersEditor e(3);
+  const QString id = e.layer(0)->id;
+  e.mgmt()._reorderLayer(0, 3);
+  DesignScreenLayerPanel(e.state)._runLayerContextAction(kLayerDelete, id);
+  EXPECT_EQ(e.names(), QStringList({"L1", "L2"}));
+  DesignScreenLayerPanel(e.state)._runLayerContextAction(kLayerDuplicate, e.layer(0)->id);
+  EXPECT_EQ(e.names(), QStringList({"L1", "L1 copy", "L2"}));
+}
+
+TEST(DesignScreenLayerPanel, TwentyBlendLabelsInTheEnumOrder) {
+  QStringList labels;
+  for (const ImageBlendMode mode : allImageBlendModes()) labels << layerBlendLabel(mode);
+  EXPECT_EQ(labels, QStringList({"Normal",     "Darken",      "Multiply",     "Color Burn", "Lighten",
+                                 "Screen",     "Color Dodge", "Add",          "Overlay",    "Soft Light",
+                                 "Hard Light", "Vivid Light", "Linear Light", "Pin Light",  "Difference",
+                                 "Exclusion",  "Hue",         "Saturation",   "Color",      "Luminosity"}));
 }
 
 }  // namespace

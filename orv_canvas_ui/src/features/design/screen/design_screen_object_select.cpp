@@ -1,0 +1,194 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+
+namespace orv::ui {
+namespace {
+
+QRectF squareAround(QPointF c, double half) {
+  return {c.x() - half, c.y() - half, half * 2, half * 2};
+}
+
+QPointF turned(QPointF p, QPointF c, double cs, double sn) {
+  const QPointF d = p - c;
+  return {c.x() + d.x() * cs - d.y() * sn, c.y() + d.x() * sn + d.y() * cs};
+}
+
+}  // namespace
+
+std::vector<DesignLayerPtr> DesignScreenObjectSelect::_transformTargetLayers() const {
+  const CanvasStateAccessors a(s_);
+  const DesignLayerListPtr layers = a._docLayers();
+  std::vector<DesignLayerPtr> out;
+  if (s_._selectedLayerIds.size() < 2) {
+    if (const DesignLayerPtr active = a._activeLayer()) out.push_back(active);
+    return out;
+  }
+  for (const DesignLayerPtr& layer : *layers) {
+    if (s_._selectedLayerIds.contains(layer->id)) out.push_back(layer);
+  }
+  return out;
+}
+
+std::optional<QRectF> DesignScreenObjectSelect::_computeBoundsForLayer(const DesignLayer& layer) {
+  QRectF united;
+  bool any = false;
+  const auto add = [&](const QRectF& r) {
+    united = any ? united.united(r) : r;
+    any = true;
+  };
+  for (const ImageElementPtr& image : layer.images) add(image->rect());
+  for (const DrawStrokePtr& stroke : layer.strokes) {
+    const double half = stroke->width * stroke->widthScale + 8;
+    for (const StrokePoint& p : stroke->points) add(squareAround(p.position(), half));
+  }
+  for (const MachineStrokePtr& stroke : layer.machineStrokes) {
+    for (const MachineDot& dot : stroke->dots) add(squareAround(dot.position, dot.r + 4));
+  }
+  if (!any) return std::nullopt;
+  return united.adjusted(-2, -2, 2, 2);
+}
+
+std::optional<QRectF> DesignScreenObjectSelect::_computeSelectionBounds() const {
+  std::optional<QRectF> out;
+  for (const DesignLayerPtr& layer : _transformTargetLayers()) {
+    if (const std::optional<QRectF> r = _computeBoundsForLayer(*layer)) out = out ? out->united(*r) : *r;
+  }
+  return out;
+}
+
+bool DesignScreenObjectSelect::_layerHasGpuOverlay() const {
+  for (const DesignLayerPtr& layer : _transformTargetLayers()) {
+    if (!layer->images.empty()) return true;
+  }
+  return false;
+}
+
+bool DesignScreenObjectSelect::_gestoOggettoSuGpu() const {
+  return CanvasStateAccessors(s_)._metalCanvasOverlayVisible();
+}
+
+bool DesignScreenObjectSelect::strokePasses(bool escapes, const ObjectMoveFlags& flags) const {
+  if (flags.overlayOnly) return escapes && DesignScreenMetalDocSync(s_)._metalDocumentMode();
+  if (flags.soloGpu) return !escapes;
+  return true;
+}
+
+void DesignScreenObjectSelect::_applyLayerBoundsTransform(const QRectF& from, const QRectF& to,
+                                                          ObjectMoveFlags flags) {
+  if (from.width() < 1 || from.height() < 1) return;
+  const double sx = to.width() / from.width();
+  const double sy = to.height() / from.height();
+  const auto map = [&](const QPointF& p) {
+    return QPointF(p.x() * sx + to.left() - from.left() * sx, p.y() * sy + to.top() - from.top() * sy);
+  };
+  const double k = std::sqrt(sx * sy);
+  for (const DesignLayerPtr& layer : _transformTargetLayers()) {
+    // Without a rectangle selection no layer holds one.
+    if (flags.soloTratti) continue;
+    if (!flags.senzaTratti) {
+      for (const DrawStrokePtr& stroke : layer->strokes) {
+        if (!strokePasses(stroke->escapesSheet, flags)) continue;
+        for (StrokePoint& p : stroke->points.modifica()) p = p.spostato(map(p.position()));
+        stroke->widthScale = std::clamp(stroke->widthScale * k, 0.1, 20.0);
+        if (stroke->zona) stroke->zona = stroke->zona->mappata(map, k, true);
+      }
+      for (const MachineStrokePtr& stroke : layer->machineStrokes) {
+        if (!strokePasses(stroke->escapesSheet, flags)) continue;
+        for (MachineDot& dot : stroke->dots) {
+          dot.position = map(dot.position);
+          dot.r *= (sx + sy) / 2;
+        }
+      }
+    }
+    if (flags.strokesOnly || flags.soloGpu) continue;
+    for (const ImageElementPtr& image : layer->images) {
+      image->position = map(image->position);
+      image->size = QSizeF(image->size.width() * sx, image->size.height() * sy);
+    }
+  }
+}
+
+void DesignScreenObjectSelect::_applyLayerRotation(double angle, ObjectMoveFlags flags) {
+  const std::optional<QRectF>& bounds = CanvasStateAccessors(s_)._selectedLayerBounds();
+  if (!(std::abs(angle) >= 0.001) || !bounds) return;
+  const QPointF c = bounds->center();
+  const double cs = std::cos(angle);
+  const double sn = std::sin(angle);
+  const auto turn = [&](const QPointF& p) { return turned(p, c, cs, sn); };
+  for (const DesignLayerPtr& layer : _transformTargetLayers()) {
+    for (const DrawStrokePtr& stroke : layer->strokes) {
+      if (!strokePasses(stroke->escapesSheet, flags)) continue;
+      for (StrokePoint& p : stroke->points.modifica())
+        p = p.spostato(turn(p.position()), p.azimuth() + angle);
+      if (stroke->zona) stroke->zona = stroke->zona->mappata(turn);
+    }
+    for (const MachineStrokePtr& stroke : layer->machineStrokes) {
+      if (!strokePasses(stroke->escapesSheet, flags)) continue;
+      for (MachineDot& dot : stroke->dots) {
+        dot.position = turn(dot.position);
+        dot.da += angle;
+      }
+    }
+    if (flags.strokesOnly || flags.soloGpu) continue;
+    for (const ImageElementPtr& image : layer->images) {
+      const QPointF centre = turn(image->rect().center());
+      image->position = centre - QPointF(image->size.width() / 2, image->size.height() / 2);
+      image->rotation += angle;
+    }
+  }
+}
+
+void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& bounds) {
+  s_._layerGestureStartBounds = bounds;
+  s_._layerGestureLastBounds = bounds;
+  s_._layerGestureOverlayRotation = 0;
+  s_._objectGestureActive = true;
+  s_._objectTransformChanged = false;
+  s_._livelliPrimaDelGesto.clear();
+  for (const DesignLayerPtr& layer : _transformTargetLayers())
+    s_._livelliPrimaDelGesto.insert(layer->id, layer->copyStructure());
+  if (_gestoOggettoSuGpu()) DesignScreenMetalDocument(s_)._metalBeginObjectGesture();
+}
+
+void DesignScreenObjectSelect::_applyLiveLayerBoundsTransform(const QRectF& bounds) {
+  const std::optional<QRectF> last = s_._layerGestureLastBounds;
+  CanvasStateAccessors a(s_);
+  if (_gestoOggettoSuGpu() && s_._objectGestureActive) {
+    if (last && *last != bounds) {
+      s_._objectTransformChanged = true;
+      if (DesignScreenMetalDocSync(s_)._metalDocumentMode() || _layerHasGpuOverlay())
+        _applyLayerBoundsTransform(*last, bounds, {.overlayOnly = true});
+    }
+    s_._layerGestureLastBounds = bounds;
+    a._selectedLayerBounds(bounds);
+    DesignScreenMetalDocument(s_)._metalSyncObjectTransform();
+    return;
+  }
+  if (!last || *last == bounds) return;
+  s_._objectTransformChanged = true;
+  _applyLayerBoundsTransform(*last, bounds);
+  s_._layerGestureLastBounds = bounds;
+  a._selectedLayerBounds(bounds);
+}
+
+void DesignScreenObjectSelect::_commitLayerBoundsGesture() {
+  if (!s_._objectGestureActive) return;
+  s_._objectGestureActive = false;
+  if (_gestoOggettoSuGpu()) {
+    DesignScreenMetalDocument(s_)._metalCommitObjectGesture();
+    return;
+  }
+  s_._layerGestureOverlayRotation = 0;
+  for (const DesignLayerPtr& layer : _transformTargetLayers())
+    DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
+  DesignScreenLayersMgmt(s_)._commitObjectTransformHistory();
+}
+
+}  // namespace orv::ui

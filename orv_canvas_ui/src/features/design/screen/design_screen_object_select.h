@@ -1,0 +1,58 @@
+#pragma once
+
+// The select tool's layer object: which layers a move, scale or turn acts on, the bounds
+// of their content, and the gesture that maps that content from one frame to another,
+// on the CPU or shown by the engine while the fingers move.
+
+#include <QRectF>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+// What a bounds transform or a turn moves; every flag is off unless given.
+struct ObjectMoveFlags {
+  // Only the CPU-drawn part: strokes that leave the sheet (GPU document mode), images.
+  bool overlayOnly = false;
+  // Images and texts, no stroke.
+  bool senzaTratti = false;
+  // Only what the engine draws: strokes that stay on the sheet.
+  bool soloGpu = false;
+  // Strokes of layers with a rectangle selection only.
+  bool soloTratti = false;
+  // Strokes and texts, no image.
+  bool strokesOnly = false;
+};
+
+class DesignScreenObjectSelect {
+ public:
+  explicit DesignScreenObjectSelect(DesignScreenState& state) : s_(state) {}
+
+  // The active layer, or with two chosen ids or more every chosen layer in sheet order.
+  std::vector<DesignLayerPtr> _transformTargetLayers() const;
+  // Images, strokes and needle hits of the layer with their reach, grown by 2; none when
+  // nothing measurable is there.
+  static std::optional<QRectF> _computeBoundsForLayer(const DesignLayer& layer);
+  std::optional<QRectF> _computeSelectionBounds() const;
+  // Images are drawn on the CPU above the engine's canvas.
+  bool _layerHasGpuOverlay() const;
+  // The engine's canvas shows, so it draws the moving object.
+  bool _gestoOggettoSuGpu() const;
+
+  void _applyLayerBoundsTransform(const QRectF& from, const QRectF& to, ObjectMoveFlags flags = {});
+  // About the centre of the selected layer bounds.
+  void _applyLayerRotation(double angle, ObjectMoveFlags flags = {});
+
+  void _beginLayerBoundsGesture(const QRectF& bounds);
+  void _applyLiveLayerBoundsTransform(const QRectF& bounds);
+  void _commitLayerBoundsGesture();
+
+ private:
+  bool strokePasses(bool escapes, const ObjectMoveFlags& flags) const;
+
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

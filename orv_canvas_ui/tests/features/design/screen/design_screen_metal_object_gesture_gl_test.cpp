@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+// The real host, with every call and its arguments kept.
+class HostRegistrato : public NativoMotoreUnico {
+ public:
+  metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
+    calls.push_back(call);
+    return NativoMotoreUnico::send(channel, call);
+  }
+  std::vector<std::string> methods(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const metal::MethodCall& c : calls)
+      if (c.method.rfind(prefix, 0) == 0) out.push_back(c.method);
+    return out;
+  }
+  std::optional<metal::MethodCall> lastBefore(const std::string& method, const std::string& before) const {
+    std::optional<metal::MethodCall> found;
+    for (const metal::MethodCall& c : calls) {
+      if (c.method == before) return found;
+      if (c.method == method) found = c;
+    }
+    return found;
+  }
+
+  std::vector<metal::MethodCall> calls;
+};
+
+DrawStrokePtr tratto(QPointF from, QPointF to, double width = 1) {
+  auto s = std::make_shared<DrawStroke>();
+  s->color = 0xFF2040C0;
+  s->width = width;
+  for (int i = 0; i <= 8; ++i) s->points.emplace_back(from + (to - from) * (i / 8.0), 1.0);
+  return s;
+}
+
+// One editor screen in GPU document mode on the real engine, a 40 x 30 sheet drawn at
+// 80 x 60 native pixels, frames driven by hand.
+class GpuObjectGestures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+    metal::MetalCanvasController::usaNativoInterno(host);
+    state._sheetPaintSize = QSizeF(40, 30);
+    state._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(40, 30, 1);
+    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
+    state._metalCanvas->initialize(80, 60);
+    ASSERT_TRUE(DesignScreenMetalDocSync(state)._metalDocumentMode());
+    ASSERT_DOUBLE_EQ(state._metalGeometry->axisScaleX(), 2.0);
+    layer()->strokes = {tratto({10, 10}, {25, 18})};
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+  }
+  void TearDown() override {
+    if (state._metalCanvas) state._metalCanvas->dispose();
+    metal::MetalCanvasController::usaNativoInterno(nullptr);
+  }
+
+  CanvasStateAccessors a() { return CanvasStateAccessors(state); }
+  DesignLayerPtr layer() { return a()._docLayers()->items().at(0); }
+  void frame() {
+    frames.pumpFrame();
+    frames.pumpFrame();
+  }
+  GpuLayerPixels pixels() {
+    return *MetalGpuBackend(state._metalCanvas).layerPixels(layer()->id.toStdString());
+  }
+  // A frame drag from `start` to `end` (and a turn to `angle`) on the select tool, ended.
+  void gesture(const QRectF& start, const QRectF& end, double angle = 0) {
+    a()._selectedLayerBounds(start);
+    a()._layerSelectionAngle(0);
+    DesignScreenObjectSelect object(state);
+    object._beginLayerBoundsGesture(start);
+    a()._layerSelectionAngle(angle);
+    object._applyLiveLayerBoundsTransform(end);
+    host->calls.clear();
+    object._commitLayerBoundsGesture();
+  }
+  void plantCheckpoint() {
+    state._metalCheckpoints.record(layer()->id, MetalLayerBaseline{"cp-1", 1, 0, {}});
+  }
+  bool checkpointKept() { return state._metalCheckpoints.baselines().contains(layer()->id); }
+  bool rebuilt() { return state._metalDocDirtyIds.contains(layer()->id); }
+
+  ManualTimerService timers;
+  ManualFrameScheduler frames;
+  DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
+  std::shared_ptr<HostRegistrato> host = std::make_shared<HostRegistrato>();
+  const QRectF start{8, 8, 20, 12};
+};
+
+TEST_F(GpuObjectGestures, ReleasedWhereItBeganResetsAndKeepsTheCheckpoints) {
+  plantCheckpoint();
+  gesture(start, start.translated(0.00002, 0));
+  EXPECT_EQ(host->methods("bakeContentTransform").size(), 0u);
+  EXPECT_EQ(host->methods("resetContentTransform").size(), 1u);
+  EXPECT_TRUE(checkpointKept());
+  EXPECT_FALSE(rebuilt());
+}
+
+TEST_F(GpuObjectGestures, AMoveOfThreePointFourNativePixelsBakesThreeExactly) {
+  plantCheckpoint();
+  const GpuLayerPixels before = pixels();
+  gesture(start, start.translated(1.7, 0));  // 3.4 native pixels at 2 per sheet unit
+
+  EXPECT_DOUBLE_EQ(a()._selectedLayerBounds()->left(), start.left() + 3 / 2.0);
+  EXPECT_DOUBLE_EQ(layer()->strokes[0]->points[0].position().x(), 10 + 1.5);
+  // The engine shifted by the snapped amount, not by the last live one.
+  const std::optional<metal::MethodCall> sent =
+      host->lastBefore("setContentTransform", "bakeContentTransform");
+  ASSERT_TRUE(sent);
+  EXPECT_DOUBLE_EQ(sent->arguments["tx"].get<double>(), 3.0);
+  EXPECT_FALSE(rebuilt());
+  EXPECT_FALSE(checkpointKept());
+
+  const GpuLayerPixels after = pixels();
+  int worst = 0;
+  for (int y = 0; y < before.height; ++y) {
+    for (int x = 3; x < before.width; ++x) {
+      for (int ch = 0; ch < 4; ++ch) {
+        const int was = before.bgra[(y * before.width + x - 3) * 4 + ch];
+        const int now = after.bgra[(y * after.width + x) * 4 + ch];
+        worst = std::max(worst, std::abs(was - now));
+      }
+    }
+  }
+  EXPECT_LE(worst, 1) << "the baked ink is the old ink shifted by three whole pixels";
+}
+
+TEST_F(GpuObjectGestures, WhatForbidsTheWholePixelPath) {
+  struct Case {
+    const char* what;
+    std::function<void(DesignLayer&)> prepare;
+    QRectF end;
+    double angle = 0;
+  };
+  const std::vector<Case> cases = {
+      {"a scale", [](DesignLayer&) {}, QRectF(8, 8, 22, 12)},
+      {"a turn", [](DesignLayer&) {}, QRectF(8, 8, 20, 12), 0.01},
+      {"a stroke brought near the edge",
+       [](DesignLayer& l) {
+         l.strokes = {tratto({6, 10}, {25, 18})};
+       },
+       QRectF(7, 8, 20, 12)},
+      {"a lifted stroke", [](DesignLayer& l) { l.strokes[0]->liftedBySelection = true; },
+       QRectF(9, 8, 20, 12)},
+      {"a stroke out of the sheet", [](DesignLayer& l) { l.strokes[0]->escapesSheet = true; },
+       QRectF(9, 8, 20, 12)},
+  };
+  for (const Case& c : cases) {
+    layer()->strokes = {tratto({10, 10}, {25, 18})};
+    c.prepare(*layer());
+    state._metalDocDirtyIds.clear();
+    plantCheckpoint();
+    gesture(start, c.end, c.angle);
+    EXPECT_EQ(host->methods("bakeContentTransform").size(), 1u) << c.what;
+    EXPECT_TRUE(rebuilt()) << c.what;
+    EXPECT_FALSE(checkpointKept()) << c.what;
+  }
+}
+
+TEST_F(GpuObjectGestures, TheLiveAffineIsReBasedToAGpuWindow) {
+  const auto window = FinestraGpu::make(QRectF(10, 6, 20, 16), 2, 1);
+  state._metalGeometry = window;
+  a()._selectedLayerBounds(QRectF(10, 10, 10, 10));
+  DesignScreenObjectSelect object(state);
+  object._beginLayerBoundsGesture(QRectF(10, 10, 10, 10));
+  host->calls.clear();
+  object._applyLiveLayerBoundsTransform(QRectF(10, 10, 20, 20));
+  const metal::MethodCall& sent = host->calls.at(0);
+  ASSERT_EQ(sent.method, "setContentTransform");
+  // Scale 2 about the sheet's origin moved by -10: tx' = tx + a·ox − ox.
+  const double ox = window->origine().x();
+  EXPECT_NEAR(sent.arguments["tx"].get<double>(), (-10 + 2 * ox - ox) * window->axisScaleX(), 1e-9);
+  EXPECT_EQ(sent.arguments["layerId"], layer()->id.toStdString());
+}
+
+TEST_F(GpuObjectGestures, AGestureShownByTheEngineIsOneUndoStep) {
+  gesture(start, QRectF(8, 8, 30, 18));
+  EXPECT_FALSE(state._objectTransformChanged);
+  const double moved = layer()->strokes[0]->points[0].position().x();
+  EXPECT_NE(moved, 10);
+  ASSERT_TRUE(DesignScreenLayersMgmt(state)._puoAnnullare());
+  DesignScreenLayersMgmt(state)._undoLast();
+  EXPECT_DOUBLE_EQ(layer()->strokes[0]->points[0].position().x(), 10);
+  DesignScreenLayersMgmt(state)._redoLast();
+  EXPECT_DOUBLE_EQ(layer()->strokes[0]->points[0].position().x(), moved);
+}
+
+}  // namespace
+}  // namespace orv::ui
