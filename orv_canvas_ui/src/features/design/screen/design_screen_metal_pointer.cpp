@@ -116,9 +116,31 @@ void DesignScreenMetalPointer::_rimettiConfigDelloStrumento() {
 
 void DesignScreenMetalPointer::_syncMetalBrushConfig() {
   if (!hasHandle(s_)) return;
-  const ToolState& tool = CanvasStateAccessors(s_)._toolState();
-  MetalCanvasBrushBridge::applyForBrushId(tool.brushId, *s_._metalCanvas, tool.penColor, tool.penWidth,
-                                          s_._metalGeometry->nativeScale());
+  const CanvasStateAccessors a(s_);
+  const ToolState& tool = a._toolState();
+  const bool machineInk = a._useMachineInk();
+  const bool samplerInk = a._activeMachineSamplerInk();
+  // In machine mode the sampler lays one hit per sample, so the engine must not space
+  // them again: the replay of a needle stroke draws it the same way.
+  const TattooMachineSettingsPtr settings = machineInk || samplerInk ? a._activeSamplerSettings() : nullptr;
+  QString brushId = tool.brushId;
+  if (settings && machineInk) {
+    brushId = machineBrushId(settings->needle);
+  } else if (settings) {
+    brushId = DesignScreenSettingsBrushes(s_)._penStrokeBrushId();
+  }
+  DesignScreenStrokeTuningHud hud(s_);
+  MetalBrushInputs in;
+  in.machineSimulation = settings != nullptr;
+  if (settings && samplerInk && !machineInk) in.penNeedleCount = hud._penNeedleCountFromSlider();
+  in.agoPx = a._agoPxDelTratto();
+  in.pelle = a._pelleDelTratto().value_or(0);
+  in.anni = a._anniPelle();
+  if (!settings) in.regolazioni = regolazioniDelPennello(brushId);
+  MetalCanvasBrushBridge::applyForBrushId(
+      brushId, *s_._metalCanvas, settings ? settings->color : tool.penColor,
+      settings ? hud._effectiveMetalStampRadiusPx(*settings) : tool.penWidth,
+      s_._metalGeometry->nativeScale(), in);
 }
 
 void DesignScreenMetalPointer::_syncMetalEraserConfig() {

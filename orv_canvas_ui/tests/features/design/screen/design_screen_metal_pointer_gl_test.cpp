@@ -12,7 +12,11 @@
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_up_session.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
@@ -173,6 +177,31 @@ TEST_F(GpuStrokeRoad, TheEndGoesOutWhenTheFlushFailsAndTheNextBeginComesAfterIt)
                                 std::string("beginStroke"));
   ASSERT_NE(second, host->methods.end());
   EXPECT_LT(host->first("endStroke"), second - host->methods.begin());
+}
+
+// A needle tip through the machine sampler: the engine lays one hit per sample while the
+// stroke is drawn, as the replay of a needle stroke does, so the ink stays the same.
+TEST_F(GpuStrokeRoad, ANeedleStrokeThroughTheSamplerReplaysAsItWasDrawn) {
+  state._penUsesMachineSamplerFlag = true;
+  CanvasStateAccessors(state)._brushId(penBrushId(TattooNeedlePreset::rl7));
+  ASSERT_TRUE(CanvasStateAccessors(state)._activeMachineSamplerInk());
+  DesignScreenMetalPointer(state)._syncMetalBrushConfig();
+  // Through the pointer sessions, as the canvas area delivers the events.
+  PointerDownSession{state, penAt({5, 5}, 1'000'000)}.run();
+  for (int i = 1; i <= 6; ++i) {
+    timers.advance(16'000);
+    PointerMoveSession{state, penAt({5.0 + 4 * i, 5.0 + 3 * i}, 1'000'000 + 16'000 * i)}.run();
+    frame();
+  }
+  PointerUpSession{state, penAt({29, 23}, 1'110'000, 0)}.run();
+  frame();
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
+  ASSERT_EQ(layer->strokes.size(), 1u);
+  const int live = inkOnEngine();
+  EXPECT_GT(live, 0);
+  DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+  frame();
+  EXPECT_NEAR(inkOnEngine(), live, live / 20 + 2);
 }
 
 }  // namespace
