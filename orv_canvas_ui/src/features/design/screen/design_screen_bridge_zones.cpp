@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
@@ -272,18 +271,6 @@ void DesignScreenBridgeZones::_riallineaZoneMadriDopoLoad() {
   if ((active < 0 || active >= static_cast<int>(sheets->length())) && zones.contains(S::editor)) {
     doc.setActiveSheetIndex(zones.at(S::editor));
   }
-}
-
-void DesignScreenBridgeZones::_selectCraftTool(const QString& name) {
-  std::optional<DrawTool> tool;
-  if (name == QLatin1String("brush")) tool = DrawTool::pen;
-  if (name == QLatin1String("eraser")) tool = DrawTool::eraser;
-  if (name == QLatin1String("lasso") || name == QLatin1String("select")) tool = DrawTool::select;
-  if (name == QLatin1String("pan")) tool = DrawTool::pan;
-  if (name == QLatin1String("text")) tool = DrawTool::text;
-  if (!tool) return;
-  CanvasPointerStrokeTeardown(s_)._teardownForToolChange(tool);
-  CanvasStateAccessors(s_)._tool(*tool);
 }
 
 }  // namespace orv::ui

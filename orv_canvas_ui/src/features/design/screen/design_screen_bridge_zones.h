@@ -37,11 +37,6 @@ class DesignScreenBridgeZones {
   // The section's stored name ("editor", "stencil", ...).
   static QString _nameOfSection(WorkspaceMegaSection section);
 
-  // A tool name of the workspace toolbars: "brush" makes the pen the tool, "eraser" the
-  // eraser, "lasso" and "select" enter the universal selection; a live stroke is torn down
-  // first. Other names change nothing.
-  void _selectCraftTool(const QString& name);
-
   void _centerCameraOnEditor();
   void _panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala = std::nullopt);
   void _traslaViewportDiSchermo(QPointF delta);

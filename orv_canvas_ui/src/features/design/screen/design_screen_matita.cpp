@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_brush_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/widgets/menu_rapido_matita.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 
@@ -100,14 +100,14 @@ void DesignScreenMatita::_chiudiMenuMatita() {
 
 void DesignScreenMatita::_voceMatita(VoceMenuMatita voce) {
   _chiudiMenuMatita();
-  DesignScreenBridgeZones zones(s_);
+  DesignScreenToolbarCommands tools(s_);
   DesignScreenLayersMgmt history(s_);
   switch (voce) {
     case VoceMenuMatita::pennello:
-      zones._selectCraftTool(QStringLiteral("brush"));
+      tools._selectCraftTool(QStringLiteral("brush"));
       break;
     case VoceMenuMatita::gomma:
-      zones._selectCraftTool(QStringLiteral("eraser"));
+      tools._selectCraftTool(QStringLiteral("eraser"));
       break;
     case VoceMenuMatita::colore:
       DesignScreenColorPopup(s_)._openColorDisc();
@@ -119,10 +119,10 @@ void DesignScreenMatita::_voceMatita(VoceMenuMatita voce) {
       if (history._puoRipristinare()) history._redoLast();
       break;
     case VoceMenuMatita::selezione:
-      zones._selectCraftTool(QStringLiteral("lasso"));
+      tools._selectCraftTool(QStringLiteral("lasso"));
       break;
     case VoceMenuMatita::astuccio:
-      if (CanvasStateAccessors(s_)._tool() != DrawTool::pen) zones._selectCraftTool(QStringLiteral("brush"));
+      if (CanvasStateAccessors(s_)._tool() != DrawTool::pen) tools._selectCraftTool(QStringLiteral("brush"));
       if (!DesignScreenBrushPopup(s_)._brushPopupOpen()) DesignScreenBrushPopup(s_)._toggleBrushPopup();
       break;
   }

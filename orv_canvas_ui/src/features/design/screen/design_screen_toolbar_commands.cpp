@@ -6,7 +6,10 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
@@ -14,6 +17,15 @@
 namespace orv::ui {
 
 using T = DesignScreenToolbarCommands;
+
+namespace {
+
+// Tool names of the toolbars whose tool selects.
+bool selectsByName(const QString& name) {
+  return name == QLatin1String("select") || name == QLatin1String("lasso");
+}
+
+}  // namespace
 
 std::int64_t steppedSymmetryAxes(std::int64_t current, std::int64_t lastRadial, int step) {
   const std::int64_t from = current < 2 ? lastRadial : current;
@@ -36,10 +48,8 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
   bridge.readTool = [state, alive] {
     return alive.isAlive() ? CanvasStateAccessors(*state)._toolState() : ToolState::initial();
   };
-  bridge.selectCraftTool = bind([](DesignScreenState& s, const QString& name) {
-    DesignScreenBridgeZones(s)._selectCraftTool(name);
-    T(s).publish();
-  });
+  bridge.selectCraftTool =
+      bind([](DesignScreenState& s, const QString& name) { T(s)._selectCraftTool(name); });
   bridge.enterUniversalSelect = bind([](DesignScreenState& s) { T(s)._enterUniversalSelect(); });
   bridge.setSelectRasterMode =
       bind([](DesignScreenState& s, const QString& mode) { T(s)._setSelectRasterModeFromWorkspace(mode); });
@@ -155,12 +165,69 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
       placeholder("corpo_cliente", "workspace.side_corpo_cliente", bridge.clientRefButtonKey);
 }
 
-void DesignScreenToolbarCommands::_enterUniversalSelect() {
+void DesignScreenToolbarCommands::_selectCraftTool(const QString& name) {
+  std::optional<DrawTool> teardownFor;
+  if (name == QLatin1String("brush")) teardownFor = DrawTool::pen;
+  if (name == QLatin1String("eraser")) teardownFor = DrawTool::eraser;
+  CanvasPointerStrokeTeardown(s_)._teardownForToolChange(teardownFor);
+  if (name != QLatin1String("undo")) {
+    rulerOffForToolChange();
+    if (!selectsByName(name)) dropWarpForToolChange();
+  }
+  applyCraftTool(name);
+  DesignScreenMetalPointer(s_)._resyncMetalToolConfig();
+  publish();
+}
+
+void DesignScreenToolbarCommands::applyCraftTool(const QString& name) {
   CanvasStateAccessors a(s_);
+  if (name == QLatin1String("brush") || name == QLatin1String("line") || name == QLatin1String("circle")) {
+    a._tool(DrawTool::pen);
+  } else if (name == QLatin1String("eraser")) {
+    a._tool(DrawTool::eraser);
+  } else if (selectsByName(name)) {
+    _enterUniversalSelect();
+  } else if (name == QLatin1String("text")) {
+    a._tool(a._tool() == DrawTool::text ? DrawTool::pan : DrawTool::text);
+  } else if (name == QLatin1String("color")) {
+    a._tool(DrawTool::eyedropper);
+    a._eyedropperActive(true);
+  } else if (name == QLatin1String("pan")) {
+    a._tool(DrawTool::pan);
+    a._selectedImageId(std::nullopt);
+    a._selectedLayerBounds(std::nullopt);
+  } else if (name == QLatin1String("undo")) {
+    DesignScreenLayersMgmt layers(s_);
+    if (layers._puoAnnullare()) layers._undoLast();
+  }
+}
+
+void DesignScreenToolbarCommands::_enterUniversalSelect() {
   CanvasPointerStrokeTeardown(s_)._teardownForToolChange(DrawTool::select);
-  a._tool(DrawTool::select);
-  a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
-  a._selectionRasterMode(SelectionRasterMode::none);
+  rulerOffForToolChange();
+  enterSelectTool();
+  CanvasStateAccessors a(s_);
+  a._selectedImageId(std::nullopt);
+  clearContour();
+  clearMarquee();
+  a._selectedLayerBounds(std::nullopt);
+  publish();
+}
+
+void DesignScreenToolbarCommands::_armaSelezioneTenendoLImmagine() {
+  rulerOffForToolChange();
+  enterSelectTool();
+  publish();
+}
+
+void DesignScreenToolbarCommands::_clearUniversalSelection() {
+  CanvasStateAccessors a(s_);
+  DesignScreenCommandHost(s_).mutate([&] {
+    a._selectedImageId(std::nullopt);
+    clearContour();
+    clearMarquee();
+    a._selectedLayerBounds(std::nullopt);
+  });
   publish();
 }
 
@@ -170,12 +237,50 @@ void DesignScreenToolbarCommands::_setSelectRasterModeFromWorkspace(const QStrin
   if (mode == QLatin1String("freehand")) {
     a._selectionWorkflow(SelectionWorkflowMode::drawContour);
     a._selectionRasterMode(SelectionRasterMode::none);
+    clearMarquee();
+    a._selectedImageId(std::nullopt);
   } else {
     a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
     a._selectionRasterMode(mode == QLatin1String("wand") ? SelectionRasterMode::magicWand
                                                          : SelectionRasterMode::rectangle);
+    clearContour();
   }
   publish();
+}
+
+void DesignScreenToolbarCommands::enterSelectTool() {
+  CanvasStateAccessors a(s_);
+  a._tool(DrawTool::select);
+  a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+  a._selectionRasterMode(SelectionRasterMode::none);
+}
+
+void DesignScreenToolbarCommands::rulerOffForToolChange() {
+  s_._rulerMode = false;
+}
+
+void DesignScreenToolbarCommands::dropWarpForToolChange() {
+  s_._imageWarpQuad.reset();
+  s_._imageWarpImageId.reset();
+}
+
+void DesignScreenToolbarCommands::clearContour() {
+  s_._contourPoints.clear();
+  s_._contourClosed = false;
+  s_._contourDrawing = false;
+  s_._contourPointer.reset();
+  s_._contourLeftStart = false;
+  s_._contourLastMoveUs.reset();
+  s_._contourTapPointer.reset();
+  s_._contourTapDown.reset();
+  s_._contourTapScene.reset();
+}
+
+void DesignScreenToolbarCommands::clearMarquee() {
+  s_._marqueePointer.reset();
+  s_._marqueeStart.reset();
+  s_._marqueeCurrent.reset();
+  s_._marqueeTap.reset();
 }
 
 void DesignScreenToolbarCommands::_toggleSymmetryRadial() {

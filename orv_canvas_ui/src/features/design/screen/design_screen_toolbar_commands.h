@@ -20,8 +20,18 @@ class DesignScreenToolbarCommands {
 
   void _registerToolbarCommands(DesignScreenBridge& bridge);
 
+  // A toolbar tool by name ("brush", "eraser", "select", "lasso", "text", "line", "circle",
+  // "color", "pan", "undo"); an unknown name only ends the live stroke, the ruler and the
+  // warp. Publishes.
+  void _selectCraftTool(const QString& name);
+  // The select tool in the object-select workflow with every selection cleared; or keeping
+  // the selected image.
   void _enterUniversalSelect();
-  // "rectangle", "oval", "freehand" or "wand"; any other name falls back to the rectangle.
+  void _armaSelezioneTenendoLImmagine();
+  // Image, contour, marquee and layer box selections all go.
+  void _clearUniversalSelection();
+  // "rectangle", "oval", "freehand" or "wand"; any other name falls back to the rectangle
+  // and leaves the zone's shape as it was.
   void _setSelectRasterModeFromWorkspace(const QString& mode);
   void _toggleSymmetryRadial();
   void _stepSymmetryAxes(int step);
@@ -32,6 +42,12 @@ class DesignScreenToolbarCommands {
 
  private:
   void publish();
+  void applyCraftTool(const QString& name);
+  void enterSelectTool();
+  void rulerOffForToolChange();
+  void dropWarpForToolChange();
+  void clearContour();
+  void clearMarquee();
   void registerSidePlaceholders(DesignScreenBridge& bridge);
   void registerSheetCommands(DesignScreenBridge& bridge);
   DesignScreenState& s_;
