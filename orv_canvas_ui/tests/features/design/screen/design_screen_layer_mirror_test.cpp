@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/screen/design_screen_specchia_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_mirror.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ void fill(StrokeEditor& e, int strokes) {
     e.layer()->strokes.push_back(strokeThrough({{10.0 + i, 10}, {20.0 + i, 30}}));
 }
 
-TEST(DesignScreenSpecchiaLivello, CopiesFollowTheSymmetry) {
+TEST(DesignScreenLayerMirror, CopiesFollowTheSymmetry) {
   struct Case {
     const char* what;
     bool vertical, horizontal;
@@ -37,18 +37,18 @@ TEST(DesignScreenSpecchiaLivello, CopiesFollowTheSymmetry) {
     StrokeEditor e;
     fill(e, 2);
     setSymmetry(e, c.vertical, c.horizontal, c.axes, c.mandala);
-    DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
+    DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
     EXPECT_EQ(e.layer()->strokes.size(), 2 + 2 * c.copiesPerStroke) << c.what;
   }
 }
 
-TEST(DesignScreenSpecchiaLivello, OneStrokeAddStepThatUndoesExactlyTheCopies) {
+TEST(DesignScreenLayerMirror, OneStrokeAddStepThatUndoesExactlyTheCopies) {
   StrokeEditor e;
   fill(e, 3);
   e.layer()->machineStrokes.push_back(
       std::make_shared<MachineStroke>(std::vector<MachineDot>{{QPointF(5, 5)}}, 0xFF000000));
   setSymmetry(e, true, false, 0);
-  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
   ASSERT_EQ(e.layer()->strokes.size(), 6u);
   EXPECT_EQ(e.layer()->machineStrokes.size(), 2u);
   const std::vector<CanvasHistEntry> steps = e.state._history.undoEntriesForAudit();
@@ -65,19 +65,19 @@ TEST(DesignScreenSpecchiaLivello, OneStrokeAddStepThatUndoesExactlyTheCopies) {
   EXPECT_EQ(e.layer()->strokes[5]->points[0].position(), copyStart);
 
   // The copies are mirrored too the second time.
-  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
   EXPECT_EQ(e.layer()->strokes.size(), 12u);
 }
 
-TEST(DesignScreenSpecchiaLivello, NothingToMirrorRecordsNoStep) {
+TEST(DesignScreenLayerMirror, NothingToMirrorRecordsNoStep) {
   StrokeEditor e;
   e.layer()->images.push_back(std::make_shared<ImageElement>());
   setSymmetry(e, true, false, 0);
-  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
-  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(QStringLiteral("no such layer"));
+  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenLayerMirror(e.state)._specchiaIlLivello(QStringLiteral("no such layer"));
   fill(e, 1);
   setSymmetry(e, false, false, 1);
-  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
   EXPECT_EQ(e.layer()->strokes.size(), 1u);
   EXPECT_FALSE(e.state._history.canUndo());
 }
