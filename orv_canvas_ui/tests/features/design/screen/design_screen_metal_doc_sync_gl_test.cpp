@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
@@ -68,19 +69,13 @@ class GpuDocumentMirror : public ::testing::Test {
   void SetUp() override {
     AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
     if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
-    metal::MetalCanvasController::usaNativoInterno(host);
-    state._sheetPaintSize = QSizeF(40, 30);
-    state._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(40, 30, 1);
-    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
-    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
-    state._metalCanvas->initialize(kW, kH);
+    testing::mountEngineOnSheet(state, frames, host);
     ASSERT_TRUE(sync()._metalDocumentMode());
     Logger::instance().setSink([this](const QString& line) { log << line; });
   }
   void TearDown() override {
     Logger::instance().setSink({});
-    if (state._metalCanvas) state._metalCanvas->dispose();
-    metal::MetalCanvasController::usaNativoInterno(nullptr);
+    testing::unmountEngine(state);
   }
 
   DesignScreenMetalDocSync sync() { return DesignScreenMetalDocSync(state); }

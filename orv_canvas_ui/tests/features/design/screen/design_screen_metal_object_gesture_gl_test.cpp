@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "platform/src/asset_store.h"
@@ -58,22 +59,14 @@ class GpuObjectGestures : public ::testing::Test {
   void SetUp() override {
     AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
     if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
-    metal::MetalCanvasController::usaNativoInterno(host);
-    state._sheetPaintSize = QSizeF(40, 30);
-    state._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(40, 30, 1);
-    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
-    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
-    state._metalCanvas->initialize(80, 60);
+    testing::mountEngineOnSheet(state, frames, host);
     ASSERT_TRUE(DesignScreenMetalDocSync(state)._metalDocumentMode());
     ASSERT_DOUBLE_EQ(state._metalGeometry->axisScaleX(), 2.0);
     layer()->strokes = {tratto({10, 10}, {25, 18})};
     DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
     frame();
   }
-  void TearDown() override {
-    if (state._metalCanvas) state._metalCanvas->dispose();
-    metal::MetalCanvasController::usaNativoInterno(nullptr);
-  }
+  void TearDown() override { testing::unmountEngine(state); }
 
   CanvasStateAccessors a() { return CanvasStateAccessors(state); }
   DesignLayerPtr layer() { return a()._docLayers()->items().at(0); }

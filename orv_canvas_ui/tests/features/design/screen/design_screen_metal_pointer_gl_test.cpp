@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_up_session.h"
+#include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -59,13 +60,8 @@ class GpuStrokeRoad : public ::testing::Test {
   void SetUp() override {
     AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
     if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
-    metal::MetalCanvasController::usaNativoInterno(host);
-    state._sheetPaintSize = QSizeF(40, 30);
+    testing::mountEngineOnSheet(state, frames, host);
     state._canvasFrameSize = QSizeF(40, 30);
-    state._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(40, 30, 1);
-    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
-    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
-    state._metalCanvas->initialize(80, 60);
     state._typedHistoryOn = true;
     // The view on the mother sheet, as the canvas area starts: viewport and sheet points agree.
     ViewMatrix view = identityViewMatrix();
@@ -80,10 +76,7 @@ class GpuStrokeRoad : public ::testing::Test {
     DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
     frame();
   }
-  void TearDown() override {
-    if (state._metalCanvas) state._metalCanvas->dispose();
-    metal::MetalCanvasController::usaNativoInterno(nullptr);
-  }
+  void TearDown() override { testing::unmountEngine(state); }
   void frame() {
     frames.pumpFrame();
     frames.pumpFrame();
