@@ -8,15 +8,9 @@
 namespace orv::ui {
 namespace {
 
+using testing::setSymmetry;
 using testing::StrokeEditor;
 using testing::strokeThrough;
-
-void setSymmetry(StrokeEditor& e, bool vertical, bool horizontal, std::int64_t axes, bool mandala = false) {
-  e.a._symmetryVertical(vertical);
-  e.a._symmetryHorizontal(horizontal);
-  e.a._symmetryAxes(axes);
-  e.a._symmetryMandala(mandala);
-}
 
 void fill(StrokeEditor& e, int strokes) {
   for (int i = 0; i < strokes; ++i)

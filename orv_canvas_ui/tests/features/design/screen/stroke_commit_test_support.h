@@ -2,6 +2,7 @@
 
 // An editor state on manual timers with a laid-out canvas, for the stroke-end tests.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct StrokeEditor {
     return OrvCanvasProjectCodec::encodeLayers(a._docLayers()->items()).dump();
   }
 };
+
+inline void setSymmetry(StrokeEditor& e, bool vertical, bool horizontal, std::int64_t axes,
+                        bool mandala = false) {
+  e.a._symmetryVertical(vertical);
+  e.a._symmetryHorizontal(horizontal);
+  e.a._symmetryAxes(axes);
+  e.a._symmetryMandala(mandala);
+}
 
 inline DrawStrokePtr strokeThrough(std::initializer_list<QPointF> points, bool eraser = false);
 
