@@ -1,8 +1,13 @@
 #version 330 core
-// smudge: the source picked up under the stamp, faded at the rim
+// smudge: ink carried from the stroke's earlier stamps to this one, read from the frozen
+// source. Drawn twice per stamp: pass 0 (destination-out) takes the stamp's share of the ink
+// away, pass 1 (plus) puts the carried ink back in its place, so together they blend the
+// ink towards what lay under the earlier stamps.
 // Uniforms by index: 0-1 centre, 2 radius, 3 angle, 4-7 colour, 8 pressure, 9 tilt,
 // 10 azimuth, 11 random value, 12 1/radius, 13 flow, 14-15 path point, 16-18 grain
-// reference, 19-31 smudge state. vLocal is the fragment in the drawing's coordinates.
+// reference, 19-28 path points of the five earlier stamps, 29 pass, 30-31 source size.
+// The CPU painter's twin of this program (sfumino_gemello_cpu) repeats its arithmetic:
+// change both together.
 // The fragment in the drawing's own coordinates: its pixel centre mapped back through the
 // canvas transform, exact for whole-pixel moves, so tiles and whole layers agree.
 uniform mat3 uLocale;
@@ -18,21 +23,25 @@ vec2 stampSpace() {
   float s = sin(uF[3]);
   return vec2(c * d.x + s * d.y, -s * d.x + c * d.y) / max(uF[2], 1e-4);
 }
-float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
 // Coverage of a disc of unit radius, anti-aliased over about one pixel.
 float disc(vec2 q, float edge) { return clamp((1.0 - length(q)) * max(uF[2], 0.5) / edge + 0.5, 0.0, 1.0); }
-float strength() { return uF[7] * uF[13]; }
+float strength() { return clamp(uF[7] * uF[13] * uF[8], 0.0, 1.0); }
+
+// The stamp's own place weighs least: the nearer earlier stamps carry most of the ink.
+const float kWeights[6] = float[6](0.2, 0.3, 0.2, 0.15, 0.1, 0.05);
+
+vec4 carried() {
+  vec2 size = vec2(uF[30], uF[31]);
+  vec2 path = vec2(uF[14], uF[15]);
+  vec4 sum = kWeights[0] * texture(uTex0, vLocal / size);
+  for (int k = 0; k < 5; ++k) {
+    vec2 earlier = vec2(uF[19 + 2 * k], uF[20 + 2 * k]);
+    sum += kWeights[k + 1] * texture(uTex0, (vLocal + earlier - path) / size);
+  }
+  return sum;
+}
 
 void main() {
-  vec2 q = stampSpace();
-  float a = disc(q, 2.0) * strength();
-  vec2 size = vec2(textureSize(uTex0, 0));
-  vec4 src = texture(uTex0, (vLocal - vec2(uF[19], uF[20])) / size);
-  fragColor = src * a;
+  float a = disc(stampSpace(), 2.0) * strength();
+  fragColor = uF[29] < 0.5 ? vec4(a) : carried() * a;
 }

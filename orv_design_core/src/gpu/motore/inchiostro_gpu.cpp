@@ -6,6 +6,7 @@
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
+#include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
 #include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 
@@ -106,9 +107,9 @@ void Rigioco::tratto(const TrattoDaRigiocare& t, double anni) {
     riempiSuInchiostro(l_, w_, h_, t.campioni, c.rgba);
     return;
   }
-  // Smudges are drawn by their own pass; a replay carries them through untouched.
   if (c.kind == GpuBrushKind::sfumino) {
     posaInsieme();
+    sfumaRigioco(l_, w_, h_, t, pennelli_);
     return;
   }
   const ConfigPennello config = (anni > 0 && c.kind == GpuBrushKind::roundLiner) ? c.conAnni(anni) : c;

@@ -7,6 +7,7 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
+#include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
@@ -80,6 +81,7 @@ void MotoreGpu::clear() {
   }
   istantanee.liberaTutte();
   timbratore.reset();
+  sfuminoDelTratto.reset();
   livelloDalVivo.reset();
   livelloInZona.reset();
 }
@@ -118,8 +120,10 @@ void MotoreGpu::appendPointerSamples(const std::vector<GpuPointerSample>& campio
   if (!timbratore) timbratore = config.timbratore();
   const std::vector<Timbro> t = timbratore->timbra(campioni);
   if (t.empty() && specchi.affini().empty()) return;
-  // The smudge is drawn by its own pass from a frozen clone of the ink.
-  if (config.kind == GpuBrushKind::sfumino) return;
+  if (config.kind == GpuBrushKind::sfumino) {
+    _sfuma(*l, t);
+    return;
+  }
   if (!t.empty() && timbraDalVivo(*l, larghezza, altezza, t, config, pennelli)) livelloDalVivo = l;
   for (const std::vector<Timbro>& copia : specchi.timbra(config, campioni))
     if (timbraDalVivo(*l, larghezza, altezza, copia, config, pennelli)) livelloDalVivo = l;
@@ -133,6 +137,7 @@ void MotoreGpu::endStroke() {
     if (l && haMisura()) riempiSuInchiostro(*l, larghezza, altezza, *campioniDiRiempimento, config.rgba);
   }
   campioniDiRiempimento.reset();
+  sfuminoDelTratto.reset();
   if (LivelloGpuPtr l = std::move(livelloDalVivo)) fondiCopertura(*l, larghezza, altezza);
   livelloDalVivo.reset();
   if (LivelloGpuPtr l = std::move(livelloInZona)) chiudiZonaDelTratto(*l, larghezza, altezza);
@@ -159,6 +164,17 @@ void MotoreGpu::impostaPennello(const ConfigPennello& c) {
   timbratore.reset();
   specchi.riparti();
   campioniDiRiempimento.reset();
+  sfuminoDelTratto.reset();
+}
+
+void MotoreGpu::_sfuma(LivelloGpu& l, const std::vector<Timbro>& timbri) {
+  // The source is frozen at the first batch, so the stroke never picks up ink it moved.
+  if (!sfuminoDelTratto) {
+    l.posaTasselli();
+    sfuminoDelTratto.emplace();
+    sfuminoDelTratto->sorgente = l.inchiostroGrezzo();
+  }
+  sfumaDalVivo(l, larghezza, altezza, timbri, config, pennelli, *sfuminoDelTratto);
 }
 
 bool MotoreGpu::setBrushTexture(const QString& slot, const std::vector<std::uint8_t>& rgba, long long w,
@@ -244,6 +260,7 @@ void MotoreGpu::disegna(TelaGpu& tela, std::optional<double> scala, std::optiona
 
 void MotoreGpu::dispose() {
   timerDiPosa_.cancel();
+  sfuminoDelTratto.reset();
   istantanee.liberaTutte();
   uniti.butta();
   for (const LivelloGpuPtr& l : documento.livelli) l->libera();

@@ -20,6 +20,7 @@
 #include "orv_design_core/src/gpu/motore/livelli_uniti.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/riflessi_dal_vivo.h"
+#include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
 #include "orv_design_core/src/gpu/motore/vista_sullo_schermo.h"
 #include "platform/src/change_notifier.h"
@@ -98,12 +99,15 @@ class MotoreGpu : public ChangeNotifier {
   // Runs of quiet layers merged at screen resolution while the view is zoomed out.
   LivelliUniti uniti;
   std::optional<std::vector<GpuPointerSample>> campioniDiRiempimento;
+  // From the stroke's first smudge batch to its end, a brush change or a clear.
+  std::optional<SfuminoDelTratto> sfuminoDelTratto;
 
   bool haMisura() const { return larghezza > 0 && altezza > 0; }
   bool posaArmata() const { return timerDiPosa_.isActive(); }
 
  private:
   void _posaQuandoFermo();
+  void _sfuma(LivelloGpu& livello, const std::vector<Timbro>& timbri);
   void chiudiIlTrattoSu(const LivelloGpuPtr& attivo);
 
   TimerService* timers_;

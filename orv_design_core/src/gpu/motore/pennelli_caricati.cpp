@@ -5,6 +5,7 @@
 
 #include "orv_design_core/src/canvas/stamp_rules.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/sfumino_gemello_cpu.h"
 #include "platform/src/asset_store.h"
 
 namespace orv {
@@ -150,6 +151,9 @@ int PennelliCaricati::carica() {
   for (const auto& [kind, d] : descrizioni()) {
     if (!programmi_.count(kind))
       if (QOpenGLShaderProgram* p = compila(d.file())) programmi_[kind] = p;
+    // The CPU painter smudges with the program's twin once the engine has the program.
+    if (kind == K::sfumino && programmi_.count(kind) && !sfuminoPerIlPainter())
+      impostaSfuminoPerIlPainter(std::make_shared<SfuminoGemelloCpu>());
     if (const auto f = d.filePosa(); f && !programmiPosa_.count(kind))
       if (QOpenGLShaderProgram* p = compila(*f)) programmiPosa_[kind] = p;
   }

@@ -162,17 +162,38 @@ void riempiSuInchiostro(LivelloGpu& livello, int width, int height,
     return;
   }
   livello.posaTasselli();
-  if (!livello.inchiostroGrezzo()) return;
-  const QImage ink = comeQImage(livello.inchiostroGrezzo());
+  const GpuImage ink = livello.inchiostroGrezzo();
+  if (!ink) return;
   const QPainterPath path = pathDiRiempimento(campioni);
-  QImage recoloured = ink.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  {
-    QPainterCanvas canvas(recoloured);
-    ricoloraSuTela(canvas, ink, path, *ricolora, rgba);
-  }
-  const GpuImage nuovo = immagineDaQImage(recoloured);
   disegnaSuInchiostro(livello, width, height,
-                      [&](TelaGpu& t) { t.drawImage(nuovo, QPointF(0, 0), pittura(OpGpu::source)); });
+                      [&](TelaGpu& t) { ricoloraSuTelaGpu(t, ink, path, *ricolora, rgba); });
+}
+
+void ricoloraSuTelaGpu(TelaGpu& tela, const GpuImage& ink, const QPainterPath& path, const Ricolora& ricolora,
+                       const std::array<double, 4>& rgba) {
+  const QRectF bounds = path.boundingRect();
+  if (!ink || !(bounds.width() > 0) || !(bounds.height() > 0)) return;
+  // The engine's canvas clips to no paths: the coverage of the CPU canvas's anti-aliased
+  // clip (not of a filled path, whose edge pixels differ) is drawn on the CPU, then the ink
+  // under it is swapped for its recoloured self in proportion.
+  const GpuImage copertura = immagineDaQImage(disegnoCpu(tela.width(), tela.height(), [&](Canvas& c) {
+    c.setTransform(tela.transform());
+    c.clipPath(path, true);
+    c.drawColor(0xFFFFFFFF, CanvasBlendMode::src);
+  }));
+  tela.save();
+  tela.concat(tela.transform().inverted());
+  tela.drawImage(copertura, QPointF(0, 0), pittura(OpGpu::dstOut));
+  tela.restore();
+  tela.saveLayer(std::nullopt, pittura(OpGpu::plus));
+  PaintGpu filtrata = pittura(OpGpu::source);
+  filtrata.filtro = matriceRicolora(ricolora, {rgba[0], rgba[1], rgba[2]});
+  tela.drawImage(ink, QPointF(0, 0), filtrata);
+  tela.save();
+  tela.concat(tela.transform().inverted());
+  tela.drawImage(copertura, QPointF(0, 0), pittura(OpGpu::dstIn));
+  tela.restore();
+  tela.restore();
 }
 
 }  // namespace orv

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/gpu/motore/ricolora.h"
 #include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
 
 namespace orv {
 
 class LivelloGpu;
+class TelaGpu;
 
 std::optional<Ricolora> ricoloraDaCampioni(const std::vector<GpuPointerSample>& campioni);
 // Straight red, green, blue of the premultiplied BGRA pixel at byte `i`.
@@ -36,6 +38,11 @@ std::array<float, 20> matriceRicolora(const Ricolora& ricolora, const std::array
 // replacing what lies there; alpha stays. Nothing for a path without area.
 void ricoloraSuTela(Canvas& canvas, const QImage& ink, const QPainterPath& path, const Ricolora& ricolora,
                     const std::array<double, 4>& rgba);
+
+// ricoloraSuTela on the engine's canvas: the ink image drawn at the origin, recoloured
+// inside the path (anti-aliased) in place of what lies there.
+void ricoloraSuTelaGpu(TelaGpu& tela, const GpuImage& ink, const QPainterPath& path, const Ricolora& ricolora,
+                       const std::array<double, 4>& rgba);
 
 // Recolours the layer's ink inside the fill when the stroke carries recolour data, else
 // paints the fill under the layer's lines.

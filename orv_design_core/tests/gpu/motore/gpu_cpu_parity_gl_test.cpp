@@ -1,6 +1,7 @@
 // The engine's composition against the CPU paint pass over the same pixels: blend modes,
 // groups and clipping through DesignCanvasPainter, masks against the CPU compositor
-// masking by hand; the averaged view of a zoomed-out image against its CPU twin.
+// masking by hand; the averaged view of a zoomed-out image and the smudge program against
+// their CPU twins; the engine's recolour against the CPU canvas's.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
+#include "orv_design_core/src/gpu/motore/sfumino_gemello_cpu.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
@@ -276,6 +280,91 @@ TEST_F(GpuCpuParity, TheAveragedViewOfAZoomedOutImageMatchesItsCpuTwin) {
     EXPECT_LE(differenzaMassima(comeRgba(comeQImage(gpu)), comeRgba(cpu)), kTolleranzaComposito) << scala;
   }
   impostaVistaFiltrata(nullptr);
+}
+
+// The smudge stamps over rich ink, in one go and as two batches (the second reading the
+// first's stamps as its earlier ones), on the engine and through the C++ twin.
+TEST_F(GpuCpuParity, SmudgeStampsMatchTheirCpuTwin) {
+  PennelliCaricati pennelli;
+  pennelli.carica();
+  QOpenGLShaderProgram* programma = pennelli.programma(GpuBrushKind::sfumino);
+  ASSERT_TRUE(programma);
+  std::vector<GpuPointerSample> campioni;
+  for (int i = 0; i <= 40; ++i)
+    campioni.push_back(
+        {4 + 2.2 * i, 32 + 18 * std::sin(i * 0.17), 0.3 + 0.6 * (i % 7) / 7.0, 0, 0, i / 120.0});
+  for (const double raggio : {2.5, 9.3}) {
+    const ConfigPennello config = SfuminoGemelloCpu::configPer(raggio);
+    const std::vector<Timbro> timbri = config.timbratore().timbra(campioni);
+    ASSERT_GT(timbri.size(), 8u);
+    const std::vector<Timbro> primi(timbri.begin(), timbri.begin() + long(timbri.size() / 2));
+    const std::vector<Timbro> altri(timbri.begin() + long(timbri.size() / 2), timbri.end());
+    const QImage sorgente = contenuto(21);
+    const GpuImage g = immagineDaQImage(sorgente);
+    for (const bool aPezzi : {false, true}) {
+      const QImage gpu = comeRgba(comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) {
+        t.drawImage(g, QPointF(0, 0), pittura(OpGpu::source));
+        if (!aPezzi) {
+          disegnaSfumino(t, timbri, {}, config, *programma, g);
+        } else {
+          disegnaSfumino(t, primi, {}, config, *programma, g);
+          disegnaSfumino(t, altri, primi, config, *programma, g);
+        }
+      })));
+      QImage cpu = sorgente.copy();
+      {
+        QPainterCanvas canvas(cpu);
+        if (!aPezzi) {
+          disegnaSfuminoSuTela(canvas, timbri, {}, config, sorgente);
+        } else {
+          disegnaSfuminoSuTela(canvas, primi, {}, config, sorgente);
+          disegnaSfuminoSuTela(canvas, altri, primi, config, sorgente);
+        }
+      }
+      EXPECT_GT(differenzaMassima(comeRgba(cpu), comeRgba(sorgente)), 40) << raggio;
+      EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << raggio << " " << aPezzi;
+    }
+  }
+}
+
+// Inside an anti-aliased path, rich ink and ink of the seed and line colours (and between)
+// recoloured on the engine and by ricoloraSuTela on the CPU canvas.
+TEST_F(GpuCpuParity, RecolourMatchesTheCpuCanvas) {
+  QImage lineeESeme = contenuto(30);
+  for (int y = 10; y < 50; ++y)
+    for (int x = 20; x < 80; ++x) {
+      const int t = (x - 20) * 255 / 59;
+      lineeESeme.setPixel(x, y, qRgba(255 - t, 0, (128 * (255 - t)) / 255, 255));
+    }
+  QPainterPath ellisse;
+  ellisse.addEllipse(QRectF(12.3, 6.6, 70.2, 48.9));
+  QPainterPath anello = ellisse;
+  anello.addEllipse(QRectF(35, 20, 20, 15));
+  anello.setFillRule(Qt::OddEvenFill);
+  struct Caso {
+    const char* nome;
+    QImage ink;
+    QPainterPath path;
+    Ricolora ricolora;
+    std::array<double, 4> colore;
+  } casi[] = {
+      {"seed to line ramp", lineeESeme, ellisse, Ricolora{{255, 0, 128}, {0, 0, 0}}, {0.1, 0.8, 0.3, 1}},
+      {"rich ink, ring", contenuto(31), anello, Ricolora{{200, 180, 40}, {20, 30, 60}}, {1, 0, 0, 1}},
+  };
+  for (const Caso& c : casi) {
+    const GpuImage g = immagineDaQImage(c.ink);
+    const QImage gpu = comeRgba(comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) {
+      t.drawImage(g, QPointF(0, 0), pittura(OpGpu::source));
+      ricoloraSuTelaGpu(t, g, c.path, c.ricolora, c.colore);
+    })));
+    QImage cpu = c.ink.copy();
+    {
+      QPainterCanvas canvas(cpu);
+      ricoloraSuTela(canvas, c.ink, c.path, c.ricolora, c.colore);
+    }
+    EXPECT_GT(differenzaMassima(comeRgba(cpu), comeRgba(c.ink)), 60) << c.nome;
+    EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << c.nome;
+  }
 }
 
 }  // namespace
