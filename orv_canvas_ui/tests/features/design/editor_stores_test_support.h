@@ -2,6 +2,7 @@
 
 // The stores of one storage namespace in a temporary data root, attached to an editor.
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -20,15 +21,20 @@ namespace orv::ui::testing {
 
 struct EditorStores {
   orv::testing::TempDir dir;
+  // The data root: the temporary folder, or one given by a parent process that reads it back.
+  std::filesystem::path root;
   MemoryPreferences prefs;
   TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
   AtomicWriteQueue queue;
   ProjectBundleStore bundles{queue, Cloud::local(), &tenant};
-  DraftsStore drafts{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
-  PortfolioStore portfolio{{dir.path(), QStringLiteral("ns"), &prefs, &bundles}};
+  DraftsStore drafts{{root, QStringLiteral("ns"), &prefs, &bundles}};
+  PortfolioStore portfolio{{root, QStringLiteral("ns"), &prefs, &bundles}};
 
   // The reference cache is process-wide: a test starts without another test's blobs.
-  EditorStores() { ProjectBundleGc::clearRefCache(); }
+  explicit EditorStores(std::filesystem::path given = {})
+      : root(given.empty() ? dir.path() : std::move(given)) {
+    ProjectBundleGc::clearRefCache();
+  }
 
   void attach(DesignScreenState& s) {
     s._draftsStore = &drafts;
