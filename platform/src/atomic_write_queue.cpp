@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <system_error>
 
-#include "platform/src/json.h"
+#include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
 
 namespace orv {
@@ -34,9 +34,9 @@ bool olderThan(const fs::path& file, std::chrono::seconds age) {
   return fs::file_time_type::clock::now() - written > age;
 }
 
-// Non-empty text that parses as JSON.
+// Non-empty text that parses as JSON; checked without building the document.
 bool isJsonText(const QByteArray& bytes) {
-  return !bytes.isEmpty() && parseJson(std::string_view(bytes.constData(), size_t(bytes.size()))).has_value();
+  return !bytes.isEmpty() && scanJsonText(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_design_core/src/pixel_su_disco.h"
 #include "platform/src/json.h"
+#include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -45,14 +46,14 @@ QString qPath(const fs::path& path) {
 
 // Every text of every document file and history step is tested, so the prefixes are
 // made once.
-bool startsWithBlobFolder(const std::string& text) {
+bool startsWithBlobFolder(std::string_view text) {
   static const std::vector<std::string> prefixes = [] {
     std::vector<std::string> out;
     for (const QString& dir : ProjectBundleStore::blobDirs()) out.push_back(dir.toStdString() + "/");
     return out;
   }();
   for (const std::string& prefix : prefixes) {
-    if (text.compare(0, prefix.size(), prefix) == 0) return true;
+    if (text.starts_with(prefix)) return true;
   }
   return false;
 }
@@ -71,39 +72,13 @@ QString stampOf(const fs::path& file) {
   return QStringLiteral("%1:%2").arg(micros).arg(qulonglong(fs::file_size(file)));
 }
 
-// Collects the text values of a JSON text as the parser meets them, without building the
-// document: the same refs as parsing and walking it, without allocating a tree for every
-// line of a command log of whole strokes. Keys are not values and count for nothing.
-class RefScanner final : public nlohmann::json_sax<Json> {
- public:
-  explicit RefScanner(QSet<QString>& live) : live_(live) {}
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t& value) override {
-    if (startsWithBlobFolder(value)) live_.insert(QString::fromStdString(value));
-    return true;
-  }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
-
- private:
-  QSet<QString>& live_;
-};
-
 // False when the text is not one valid JSON value; `live` may then hold some of its refs.
+// Only the texts are looked at: a command log of whole strokes is mostly numbers, which the
+// scan checks without converting. Keys are not values and count for nothing.
 bool scanRefs(const char* begin, const char* end, QSet<QString>& live) {
-  RefScanner scanner(live);
-  return Json::sax_parse(begin, end, &scanner, nlohmann::detail::input_format_t::json, true);
+  return scanJsonText(std::string_view(begin, std::size_t(end - begin)), [&live](std::string_view value) {
+    if (startsWithBlobFolder(value)) live.insert(QString::fromUtf8(value.data(), qsizetype(value.size())));
+  });
 }
 
 QSet<QString> parseRefs(const QByteArray& text) {

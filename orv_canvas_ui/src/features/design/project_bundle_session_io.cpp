@@ -48,10 +48,14 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
 std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(const fs::path& folder) {
   if (store_.isBundleDir(folder)) {
     if (std::optional<QByteArray> manifest = store_.loadManifest(folder)) {
-      const QByteArray& text = *manifest;
-      if (std::optional<Json> document = parseJson(std::string_view(text.constData(), size_t(text.size())));
-          document && document->is_object()) {
-        store_._prefetchBlobRefs(folder, ProjectBundleStore::collectBlobRefs(*document));
+      // Only a provider that keeps files in the cloud has blobs to fetch; their names come
+      // from the whole document tree, which costs seconds on a large project.
+      if (&store_.cloud() != &Cloud::local()) {
+        const QByteArray& text = *manifest;
+        if (std::optional<Json> document = parseJson(std::string_view(text.constData(), size_t(text.size())));
+            document && document->is_object()) {
+          store_._prefetchBlobRefs(folder, ProjectBundleStore::collectBlobRefs(*document));
+        }
       }
       return ProjectDocSource{std::move(*manifest), store_.blobReaderFor(folder), folder / "manifest.json",
                               folder};

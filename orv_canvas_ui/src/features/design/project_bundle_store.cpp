@@ -1,6 +1,8 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 
 #include <QFile>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -117,6 +119,52 @@ std::optional<Json> parseObject(const QByteArray& text) {
 
 QByteArray dumpBytes(const Json& document) {
   return QByteArray::fromStdString(dumpJson(document));
+}
+
+// The manifest this process wrote last, with its file's stamp right after the write. A
+// save of the same text over a file nobody touched since has nothing to write: an autosave
+// with no change then costs neither the disk write of a large project nor its collection.
+struct WrittenManifest {
+  fs::path folder;
+  QByteArray json;
+  fs::file_time_type stamp;
+  std::uintmax_t size = 0;
+};
+
+std::mutex writtenManifestMutex;
+std::optional<WrittenManifest>& writtenManifest() {
+  static std::optional<WrittenManifest> last;
+  return last;
+}
+
+bool manifestAlreadyWritten(const fs::path& folder, const QByteArray& json) {
+  std::lock_guard lock(writtenManifestMutex);
+  const std::optional<WrittenManifest>& last = writtenManifest();
+  if (!last || last->folder != folder || last->size != std::uintmax_t(json.size())) return false;
+  if (!json.isSharedWith(last->json) && json != last->json) return false;
+  std::error_code error;
+  const fs::path file = folder / "manifest.json";
+  const auto stamp = fs::last_write_time(file, error);
+  if (error) return false;
+  const auto size = fs::file_size(file, error);
+  return !error && stamp == last->stamp && size == last->size;
+}
+
+void rememberManifest(const fs::path& folder, const QByteArray& json) {
+  std::error_code error;
+  const fs::path file = folder / "manifest.json";
+  const auto stamp = fs::last_write_time(file, error);
+  std::lock_guard lock(writtenManifestMutex);
+  if (error) {
+    writtenManifest().reset();
+    return;
+  }
+  writtenManifest() = WrittenManifest{folder, json, stamp, std::uintmax_t(json.size())};
+}
+
+void forgetManifest() {
+  std::lock_guard lock(writtenManifestMutex);
+  writtenManifest().reset();
 }
 
 Status writeIfGiven(const fs::path& file, const QByteArray& bytes) {
@@ -239,9 +287,14 @@ Status ProjectBundleStore::writeBundle(const fs::path& folder, const QByteArray&
                                        const QSet<QString>& heldInMemory) {
   if (Status s = writeIfGiven(folder / "thumb.png", thumbPng); !s.ok()) return s;
   if (Status s = writeIfGiven(folder / "preview.png", previewPng); !s.ok()) return s;
+  if (manifestAlreadyWritten(folder, json)) return Status::success();
   AtomicWriteOptions options;
   options.keepBackup = true;
-  if (Status s = writeFileAtomic(folder / "manifest.json", json, options); !s.ok()) return s;
+  if (Status s = writeFileAtomic(folder / "manifest.json", json, options); !s.ok()) {
+    forgetManifest();
+    return s;
+  }
+  rememberManifest(folder, json);
   ProjectBundleGc::collect(folder, heldInMemory);
   return Status::success();
 }

@@ -108,7 +108,9 @@ TEST_F(ProjectBundleStoreTest, SingleFileWriteInlinesAndSetsTheManifestAside) {
   ASSERT_TRUE(write(sampleDocument()).ok());
   fs::create_directories(folder() / "history");
   writeFileBytes(folder() / "history" / "log.jsonl", "{\"hv\":2}\n");
-  ASSERT_TRUE(write(sampleDocument()).ok());  // a second manifest makes a ".bak"
+  Json edited = sampleDocument();
+  edited["edited"] = true;
+  ASSERT_TRUE(write(edited).ok());  // a second, different manifest makes a ".bak"
   ASSERT_TRUE(fs::exists(folder() / "manifest.json.bak"));
   useSingleFile();
   ASSERT_TRUE(write(parse(readFileBytes(folder() / "manifest.json"))).ok());
@@ -247,6 +249,33 @@ TEST_F(ProjectBundleStoreTest, WritesOfOneFolderRunInOrderAndAFailureKeepsTheQue
   EXPECT_EQ(parse(readFileBytes(folder() / "manifest.json"))["v"], 3);
   EXPECT_EQ(parse(readFileBytes(folder() / "manifest.json.bak"))["v"], 1);
   EXPECT_FALSE(queue.isPending(ProjectBundleStore::folderKey(folder())));
+}
+
+// An autosave with nothing changed gives the same text: the manifest is not written again
+// (its backup keeps the version before), unless the file was changed since.
+TEST_F(ProjectBundleStoreTest, TheSameManifestTextIsNotWrittenAgainOverAnUntouchedFile) {
+  fs::create_directories(folder());
+  const fs::path manifest = folder() / "manifest.json";
+  const QByteArray a = R"({"v":3,"n":"a"})";
+  const QByteArray b = R"({"v":3,"n":"b"})";
+  ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), a, {}, {}, {}).ok());
+  ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), b, {}, {}, {}).ok());
+  ASSERT_EQ(readFileBytes(backupPathFor(manifest)), a.toStdString());
+  const auto written = fs::last_write_time(manifest);
+
+  const QByteArray sameText(b.constData(), b.size());  // equal bytes, not the same buffer
+  for (const QByteArray& again : {b, sameText}) {
+    ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), again, {}, {}, {}).ok());
+    EXPECT_EQ(fs::last_write_time(manifest), written);
+    EXPECT_EQ(readFileBytes(backupPathFor(manifest)), a.toStdString()) << "a rewrite would rotate the backup";
+  }
+
+  writeFileBytes(manifest, R"({"v":3,"n":"changed elsewhere"})");
+  ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), b, {}, {}, {}).ok());
+  EXPECT_EQ(readFileBytes(manifest), b.toStdString());
+  ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), a, {}, {}, {}).ok());
+  EXPECT_EQ(readFileBytes(manifest), a.toStdString());
+  EXPECT_EQ(readFileBytes(backupPathFor(manifest)), b.toStdString());
 }
 
 TEST_F(ProjectBundleStoreTest, EncodedSavesWriteBlobsThroughTheSinkOnlyWhenNew) {

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -25,7 +26,8 @@ std::optional<OrvCanvasProjectLoad> decodeText(const QByteArray& text,
 bool mainFileIsJson(const std::filesystem::path& file) {
   QFile f(QString::fromStdU16String(file.u16string()));
   if (!f.open(QIODevice::ReadOnly)) return false;
-  return Json::accept(f.readAll().toStdString());
+  const QByteArray text = f.readAll();
+  return scanJsonText(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 }  // namespace
