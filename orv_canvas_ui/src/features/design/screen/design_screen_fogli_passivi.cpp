@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foglio_alla_misura.h"
-#include "orv_metal_canvas/src/cuoci_inchiostro_nella_geometria.h"
+#include "orv_metal_canvas/src/metal_canvas_geometry.h"
 
 namespace orv::ui {
 

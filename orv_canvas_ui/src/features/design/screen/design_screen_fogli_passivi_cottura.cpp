@@ -6,8 +6,9 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/cottura_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
-#include "orv_metal_canvas/src/cuoci_inchiostro_nella_geometria.h"
 
 namespace orv::ui {
 namespace {
@@ -64,16 +65,19 @@ QCoro::Task<void> DesignScreenFogliPassivi::_cuociFogliPassivi() {
     const double years = state._anniPelleNotifier.value();
     const QRectF rect = group._rettangoloDelFoglio(k);
     const double ratio = state._metalGeometry->devicePixelRatio();
-    const metal::MetalCanvasGeometry geometry(rect.width(), rect.height(), ratio);
-    std::optional<metal::FinestraDiCottura> window;
+    const metal::MetalCanvasGeometry plain(rect.width(), rect.height(), ratio);
+    std::shared_ptr<const FinestraGpu> window;
     if (sheet->freeCanvas || group._foglioVuoleFinestra(k, old && old->finestra)) {
-      window = metal::FinestraDiCottura{
-          windowAround(view->first, rect.size(), view->second * geometry.renderScale()), view->second};
+      window = FinestraGpu::make(windowAround(view->first, rect.size(), view->second * plain.renderScale()),
+                                 view->second, ratio);
     }
+    const metal::MetalCanvasGeometryPtr geometry =
+        window ? metal::MetalCanvasGeometryPtr(window)
+               : std::make_shared<const metal::MetalCanvasGeometry>(plain);
     const QString brush = CanvasStateAccessors(state)._brushId();
     // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
-    auto bake = metal::cuociInchiostroNellaGeometria(geometry, window, list, brush, years);
-    std::optional<metal::InchiostroCotto> baked = co_await std::move(bake);
+    auto bake = cuociInchiostroNellaGeometria(geometry, list, brush, {}, years);
+    std::optional<InchiostroCotto> baked = co_await std::move(bake);
     if (!baked || !alive.isAlive()) continue;
     DesignScreenFogliPassivi after(state);
     const auto& now = state._doc().sheets();
@@ -92,8 +96,8 @@ QCoro::Task<void> DesignScreenFogliPassivi::_cuociFogliPassivi() {
                                                                   .firmaLivelli = signature,
                                                                   .anni = years});
     if (window) {
-      record->finestra = window->rettangolo;
-      record->zoomFinestra = window->zoom;
+      record->finestra = window->rettangolo();
+      record->zoomFinestra = window->zoom();
     } else {
       record->misuraTela = rect.size();
     }
