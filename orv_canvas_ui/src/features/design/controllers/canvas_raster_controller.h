@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/screen/misura_del_foglio.h"
+#include "orv_canvas_ui/src/features/design/screen/stato_gruppo_livello.h"
 #include "orv_canvas_ui/src/features/design/selection/rilevatore_piano.h"
 #include "orv_canvas_ui/src/features/design/selection/tipo_scala.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
@@ -85,6 +86,11 @@ class CanvasRasterController {
 
   // Groups.
   QSet<QString> _selectedGroupIds;
+  // The groups the workspace panel shows folded, the one whose settings it opens, and an
+  // opacity or blend edit still being dragged.
+  QSet<QString> _collapsedGroupIds;
+  std::optional<QString> _focusedGroupId;
+  std::optional<ModificaGruppoInCorso> _modificaGruppoInCorso;
 
   // Fine scale: the ruler's value, none while the ruler is hidden; the timer decides the
   // adjusted quantity once the fingers have left; the start bounds are none for an image.

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 
@@ -34,7 +35,7 @@ void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
     DesignScreenMetalPointer(s_)._metalChiudiTrattoAlRilascio(event);
   }
   s_._pointerViewportPositions.erase(p);
-  if (s_._measureDragPointerId == p) s_._measureDragPointerId.reset();
+  DesignScreenLayersTyped(s_)._cancelMeasureDrag(p);
   if (s_._imageCornerResizePointer == p) s_._imageCornerResizePointer.reset();
   if (s_._pendingImagePressPointer == p) {
     s_._pendingImagePressPointer.reset();

@@ -8,6 +8,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_gruppi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
@@ -83,8 +85,17 @@ void DesignScreenBridgePublication::_publishLayerRows(DesignScreenBridge& bridge
   if (layers && layers->length() > 0)
     input.activeLayerId = (*layers)[std::size_t(clampedActiveIndex(active, int(layers->length())))]->id;
   bridge.layers = layers ? buildLayerRows(layers->items(), input) : std::vector<LayerInfo>{};
-  bridge.collapsedGroupIds.clear();
+  for (std::size_t i = 0; layers && i < bridge.layers.size() && i < layers->length(); ++i)
+    if (bridge.layers[i].mask)
+      bridge.layers[i].mask = DesignScreenMaschera(s_)._infoMaschera(*(*layers)[i], input.paintSize);
+  bridge.collapsedGroupIds.assign(s_._collapsedGroupIds.begin(), s_._collapsedGroupIds.end());
+  std::sort(bridge.collapsedGroupIds.begin(), bridge.collapsedGroupIds.end());
+  // The focused group shows only while some layer of the list still carries it.
   bridge.selectedGroupId.reset();
+  if (s_._focusedGroupId && layers) {
+    for (const DesignLayerPtr& layer : *layers)
+      if (layer->groupId == s_._focusedGroupId) bridge.selectedGroupId = s_._focusedGroupId;
+  }
   publishZoneRows(bridge);
   publishFloatingRows(bridge);
 }
@@ -215,6 +226,18 @@ void setOnce(F& field, F value) {
 void DesignScreenBridgePublication::_bindLayerCommands(DesignScreenBridge& bridge) {
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
+  DesignScreenGruppi(s_)._registraGruppi(bridge);
+  if (!bridge.azioneMaschera) {
+    const auto action = DesignScreenMaschera(s_)._azioneMaschera();
+    bridge.azioneMaschera = [action](const QString& id, const QString& name) {
+      if (const std::optional<AzioneMaschera> azione = azioneMascheraDalNome(name)) action(id, *azione);
+    };
+  }
+  setOnce(bridge.toggleGroupCollapsed, DesignScreenBridge::ComandoTesto([s, alive](const QString& group) {
+            if (!alive.isAlive()) return;
+            if (!s->_collapsedGroupIds.remove(group)) s->_collapsedGroupIds.insert(group);
+            DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
+          }));
   // Finds the layer again at every call; a stale id changes nothing.
   const auto withLayer = [s, alive](const DesignLayerListPtr& layers, const QString& id, auto change) {
     if (!alive.isAlive()) return false;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+
 namespace orv::ui {
 
 std::optional<ImageOwner> DesignScreenImageHelpers::_findImageOwner(const QString& imageId) const {
@@ -16,6 +19,24 @@ std::optional<ImageOwner> DesignScreenImageHelpers::_findImageOwner(const QStrin
     }
   }
   return std::nullopt;
+}
+
+void DesignScreenImageHelpers::_selectLayersMulti(const QSet<QString>& ids) {
+  CanvasStateAccessors a(s_);
+  s_._selectedLayerIds = ids;
+  a._selectedImageId(std::nullopt);
+  a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+  std::optional<QRectF> bounds;
+  const std::vector<DesignLayerPtr> layers = a._docLayers()->items();
+  for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+    const DesignLayer& layer = *layers[static_cast<std::size_t>(i)];
+    if (!ids.contains(layer.id)) continue;
+    a._docActiveLayerIdx(i);
+    if (const std::optional<QRectF> own = DesignScreenObjectSelect::_computeBoundsForLayer(layer))
+      bounds = bounds ? bounds->united(*own) : *own;
+  }
+  a._layerSelectionAngle(0);
+  a._selectedLayerBounds(bounds);
 }
 
 }  // namespace orv::ui

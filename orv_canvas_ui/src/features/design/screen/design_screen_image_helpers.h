@@ -2,6 +2,7 @@
 
 // Lookups of image elements across the sheets of the open document.
 
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,9 @@ class DesignScreenImageHelpers {
 
   // The first layer, sheets and layers in order, whose images hold an element with that id.
   std::optional<ImageOwner> _findImageOwner(const QString& imageId) const;
+  // Chooses several layers of the edited list at once for object selection: no image stays
+  // selected, the top-most chosen layer becomes active and the selection bounds hold them all.
+  void _selectLayersMulti(const QSet<QString>& ids);
 
  private:
   DesignScreenState& s_;

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
 #include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
 #include "orv_canvas_ui/src/features/design/workspace/rinomina_livello_dialog.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -30,35 +31,6 @@ namespace {
 // Pixels per centimetre for the merged picture's brush textures; the sheet's own is not
 // known here.
 constexpr double kMergePxPerCm = 40;
-
-// The layer list, active index and selected image at one moment, as deep copies.
-struct MergeSide {
-  std::vector<DesignLayerPtr> layers;
-  int active = 0;
-  std::optional<QString> selected;
-};
-
-MergeSide sideOf(const CanvasStateAccessors& a) {
-  MergeSide side;
-  for (const DesignLayerPtr& layer : *a._docLayers()) side.layers.push_back(layer->copyStructure());
-  side.active = a._docActiveLayerIdx();
-  side.selected = a._selectedImageId();
-  return side;
-}
-
-void restoreSide(DesignScreenState& s, const MergeSide& side) {
-  DesignScreenCommandHost(s).mutate([&] {
-    CanvasStateAccessors a(s);
-    std::vector<DesignLayerPtr> fresh;
-    for (const DesignLayerPtr& layer : side.layers) fresh.push_back(layer->copyStructure());
-    const DesignLayerListPtr live = a._docLayers();
-    live->clear();
-    live->addAll(fresh);
-    a._docActiveLayerIdx(side.active);
-    a._selectedImageId(side.selected);
-  });
-  DesignScreenRaster(s)._invalidateAllLayerCaches();
-}
 
 void appendContent(DesignLayer& lower, const DesignLayer& upper) {
   for (const DrawStrokePtr& stroke : upper.strokes)
@@ -285,7 +257,7 @@ void DesignScreenLayerPanel::_mergeDown() {
     return;
   }
   DesignScreenStructuralCommit structural(s_);
-  const MergeSide before = sideOf(a);
+  const LayerListSide before = layerListSideOf(s_);
   const std::vector<DesignLayerPtr> snapBefore = structural._structSnapshot(layers->items());
   DesignScreenCommandHost(s_).mutate([&] {
     appendContent(*(*layers)[static_cast<std::size_t>(upper - 1)],
@@ -294,10 +266,10 @@ void DesignScreenLayerPanel::_mergeDown() {
     a._docActiveLayerIdx(upper - 1);
     a._selectedImageId(std::nullopt);
   });
-  const MergeSide after = sideOf(a);
+  const LayerListSide after = layerListSideOf(s_);
   DesignScreenState* state = &s_;
-  auto undo = [state, before] { restoreSide(*state, before); };
-  auto redo = [state, after] { restoreSide(*state, after); };
+  auto undo = [state, before] { restoreLayerListSide(*state, before); };
+  auto redo = [state, after] { restoreLayerListSide(*state, after); };
   CanvasCommandPtr command =
       structural._structuralCommandFor(structural._structSnapshot(layers->items()), snapBefore, before.active,
                                        after.active, before.selected, after.selected);

@@ -4,11 +4,17 @@
 // cannot take ink, the add-a-layer action, the layer an image goes to, the base layer a
 // list never lacks, and the content tests of a layer.
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QWidget>
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
 
@@ -50,6 +56,45 @@ class DesignScreenLayersTyped {
   static void _ensureEmptyBaseLayer(DesignLayerList& layers);
   // Removes the layer when it is empty and not the last one.
   static bool _pruneEmptyContentLayer(DesignLayerList& layers, const DesignLayerPtr& layer);
+
+  // The measure ruler.
+  static constexpr std::uint32_t kMeasureColor = 0xFF7C7C86;
+  struct MeasureGeometry {
+    QString label{};
+    std::vector<QPointF> points{};
+  };
+  struct MeasureArc {
+    double degrees = 0;
+    std::vector<QPointF> points{};
+  };
+  struct MeasureCircle {
+    QPointF centre{};
+    double radius = 0;
+  };
+  void _toggleMeasuresRulerMode();
+  void _spegniRighelloPerCambioStrumento();
+  // Makes the active layer, when it is empty, or else a new layer above it the measures
+  // layer, and switches the ruler on.
+  void _promoteActiveLayerToMeasures();
+  bool _activeLayerIsMeasures() const;
+  int _nextMeasuresNumber() const;
+  // The sheet's canvas width over the document width in centimetres; 40 when unknown.
+  double _measurePxPerCm() const;
+  // True when the press started a measure and nothing else may take it.
+  bool _tryBeginMeasureDrag(const PointerEvent& event);
+  void _updateMeasureDrag(const PointerEvent& event);
+  void _commitMeasureDrag(const PointerEvent& event);
+  void _cancelMeasureDrag(int pointer);
+  MeasureGeometry _measureGeometryFor(QPointF start, QPointF end, double pxPerCm) const;
+  static std::optional<MeasureArc> _measureFitArc(QPointF start, QPointF end,
+                                                  const std::vector<QPointF>& path);
+  static std::optional<MeasureCircle> _measureCircleThrough(QPointF a, QPointF b, QPointF c);
+  static double _measurePathLength(const std::vector<QPointF>& points);
+  // Undo (`add` false) and redo of a measure: the stroke leaves the layer and comes back
+  // as its last stroke.
+  void _rimettiMisura(const DesignLayerPtr& layer, const DrawStrokePtr& stroke, bool add);
+  // The measure being dragged, drawn over the canvas; none while nothing is dragged.
+  QWidget* _buildMeasureDragPreview(QWidget* parent);
 
  private:
   DesignScreenState& s_;

@@ -3,10 +3,17 @@
 // Layer masks while one is open for editing (committed strokes go into the mask instead of
 // the layer) and on the engine, where each mask is a layer of its own after its target.
 
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/canvas_gpu_backend.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/riquadro_maschera.h"
 #include "orv_design_core/src/draw_stroke.h"
 
 namespace orv::ui {
@@ -21,6 +28,28 @@ class DesignScreenMaschera {
   // being edited as one history step; false, leaving the stroke to the caller, when no mask
   // is being edited or the stroke has no points.
   bool _trattoNellaMaschera(const DrawStrokePtr& stroke);
+
+  // The mask box's actions on the layer with that id, while the editor lives; an id not in
+  // the edited list does nothing.
+  std::function<void(const QString& layerId, AzioneMaschera azione)> _azioneMaschera();
+  void _eseguiAzioneMaschera(const QString& layerId, AzioneMaschera azione);
+  // What the panel shows of the layer's mask; none for a layer without one.
+  std::optional<MascheraInfo> _infoMaschera(const DesignLayer& layer, QSizeF paintSize) const;
+  // Makes the layer active and committed strokes go into its mask, with the eraser when
+  // `erasing` (painting shows the layer again), else with the pen.
+  void _apriModificaMaschera(const DesignLayerPtr& layer, bool erasing);
+  void _chiudiModificaMaschera();
+  // Runs a change of the layer's mask as one undo step.
+  void _cambiaMaschera(const DesignLayerPtr& layer, const std::function<void(DesignLayer&)>& change);
+  void _ridisegnaConMaschera(const QString& layerId);
+  // Replaces the layer by one sheet-sized picture of it with the mask applied, read back
+  // from the engine, as one undo step; refused with a message when the engine cannot give
+  // the whole sheet.
+  void _applicaMaschera(const DesignLayerPtr& layer);
+  // The layer's picture from the engine with its mask laid over it; none without the GPU
+  // document, its backend, a frame size or masks on the engine, under a GPU window, or
+  // when a read-back fails.
+  std::optional<QImage> _fotoConLaMaschera(const DesignLayer& layer) const;
 
   // The target id, U+241F and "maschera".
   static QString idLivelloMaschera(const QString& layerId);

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
@@ -87,7 +88,7 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
   registerSidePlaceholders(bridge);
   registerSheetCommands(bridge);
   bridge.toggleMeasuresRulerMode = bind([](DesignScreenState& s) {
-    s._rulerMode = !s._rulerMode;
+    DesignScreenLayersTyped(s)._toggleMeasuresRulerMode();
     T(s).publish();
   });
   bridge.setMeasureShapeMode = bind([](DesignScreenState& s, MeasureShapeMode mode) {
@@ -256,7 +257,7 @@ void DesignScreenToolbarCommands::enterSelectTool() {
 }
 
 void DesignScreenToolbarCommands::rulerOffForToolChange() {
-  s_._rulerMode = false;
+  DesignScreenLayersTyped(s_)._spegniRighelloPerCambioStrumento();
 }
 
 void DesignScreenToolbarCommands::dropWarpForToolChange() {

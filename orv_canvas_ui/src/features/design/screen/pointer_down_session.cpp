@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
@@ -66,6 +67,7 @@ bool PointerDownPhase1::run() {
     teardown._beginInvertedStylusErase();
   if (CanvasStateAccessors(s_)._onDrawableCanvas()) s_._editorFocus.requestFocus();
   registerPointer();
+  if (DesignScreenLayersTyped(s_)._tryBeginMeasureDrag(e)) return true;
   if (singlePointerTools()) return true;
   return fingerGestures(DesignScreenStrokeGesture(s_)._inkingTool(), parked);
 }

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
@@ -91,7 +92,10 @@ bool PointerMovePhase1::run() {
   // Perspective guides, layer frames, the smudge and photo tools take their pointers
   // before and after the bookkeeping once their handlers are in.
   bookkeeping();
-  if (s_._measureDragPointerId == m_.event.pointer) return true;
+  if (s_._measureDragPointerId == m_.event.pointer) {
+    DesignScreenLayersTyped(s_)._updateMeasureDrag(m_.event);
+    return true;
+  }
   if (s_._clusterMaxFingers > 2 && !s_._drawingPointerId && !s_._liveStroke) {
     multiFingerTracking();
     return true;

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
@@ -49,7 +50,7 @@ bool PointerUpPhase1::run() {
   const int p = u_.event.pointer;
   if (DesignScreenFormaVincoli(s_)._quickShapeDitoSu(p)) return true;
   if (s_._measureDragPointerId == p) {
-    s_._measureDragPointerId.reset();
+    DesignScreenLayersTyped(s_)._commitMeasureDrag(u_.event);
     s_._pointerViewportPositions.erase(p);
     u_.endCluster();
     return true;

@@ -128,8 +128,12 @@ struct DesignScreenBridge {
   ComandoTesto toggleGroupCollapsed;
   ComandoTesto toggleSelectedGroup;
   ComandoLivello showOnlyGroupLayer;
-  ComandoTesto mostraGruppo;
-  ComandoLivelloTesto impostaGruppo;
+  std::function<void(const QString& groupId, bool visible)> mostraGruppo;
+  // An edit with `fine` false is held open until the one with `fine` true, so a whole
+  // slider drag becomes one undo step.
+  std::function<void(const QString& groupId, bool fine, const std::optional<QString>& fusione,
+                     std::optional<double> opacita)>
+      impostaGruppo;
   ComandoTesto selectGroupLayers;
   ComandoTesto mergeGroup;
   ComandoTesto sciogliGruppo;
@@ -374,8 +378,10 @@ void DesignScreenBridge::forEachSessionCallback(F&& visit) {
     visit(*f);
   for (auto* f : {&dismissAiJobResult, &openStencilReadyItem, &dismissStencilReadyItem,
                   &stencilSuMisuraSorgenteVersione, &toggleGroupCollapsed, &toggleSelectedGroup,
-                  &mostraGruppo, &selectGroupLayers, &mergeGroup, &sciogliGruppo})
+                  &selectGroupLayers, &mergeGroup, &sciogliGruppo})
     visit(*f);
+  visit(mostraGruppo);
+  visit(impostaGruppo);
   for (auto* f :
        {&openSelectionCurves, &stencilManoApri, &stencilManoSemplice, &exportStencilTilesPdf,
         &scomponiInTreLivelli, &corpoColTatuaggio, &fotoFinaleDalCorpo, &stencilSuMisuraSorgente,
@@ -389,7 +395,7 @@ void DesignScreenBridge::forEachSessionCallback(F&& visit) {
     visit(*f);
   for (auto* f : {&setLayerVisible, &setLayerAlphaLock, &setLayerClippingMask}) visit(*f);
   visit(setLayerOpacity);
-  for (auto* f : {&setLayerBlend, &azioneMaschera, &impostaGruppo}) visit(*f);
+  for (auto* f : {&setLayerBlend, &azioneMaschera}) visit(*f);
   visit(renameLayer);
   for (auto* f : {&selectZoneLayer, &deleteZoneLayer, &duplicateZoneLayer}) visit(*f);
   visit(setZoneLayerVisible);

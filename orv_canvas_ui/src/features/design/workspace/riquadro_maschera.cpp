@@ -32,6 +32,13 @@ QString azioneMascheraName(AzioneMaschera azione) {
   return {};
 }
 
+std::optional<AzioneMaschera> azioneMascheraDalNome(const QString& name) {
+  using enum AzioneMaschera;
+  for (const AzioneMaschera azione : {aggiungi, applica, fine, inverti, nascondi, rimetti, spegni, togli})
+    if (azioneMascheraName(azione) == name) return azione;
+  return std::nullopt;
+}
+
 RiquadroMaschera::RiquadroMaschera(const QString& layerName, std::optional<MascheraInfo> mask,
                                    std::function<void(AzioneMaschera)> onAction, Haptics& haptics,
                                    QWidget* parent)

@@ -17,6 +17,8 @@ namespace orv::ui {
 enum class AzioneMaschera { aggiungi, applica, fine, inverti, nascondi, rimetti, spegni, togli };
 
 QString azioneMascheraName(AzioneMaschera azione);
+// The action of that name; none for a name no action has.
+std::optional<AzioneMaschera> azioneMascheraDalNome(const QString& name);
 
 class RiquadroMaschera : public QWidget {
   Q_OBJECT
