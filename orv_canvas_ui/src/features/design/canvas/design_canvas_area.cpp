@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
@@ -47,6 +48,8 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
   hoverSubscription_ = ListenerSubscription(s_._hoverCursor, repaint);
   passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
+  new SopraLaTela(
+      s_, [this] { return viewerOrigin(); }, this);
 }
 
 DesignCanvasArea::~DesignCanvasArea() = default;

@@ -93,8 +93,9 @@ class DesignScreenLayersTyped {
   // Undo (`add` false) and redo of a measure: the stroke leaves the layer and comes back
   // as its last stroke.
   void _rimettiMisura(const DesignLayerPtr& layer, const DrawStrokePtr& stroke, bool add);
-  // The measure being dragged, drawn over the canvas; none while nothing is dragged.
-  QWidget* _buildMeasureDragPreview(QWidget* parent);
+  // The measure being dragged, drawn over the canvas whose view starts at `viewerOrigin`;
+  // none while nothing is dragged.
+  QWidget* _buildMeasureDragPreview(QWidget* parent, QPointF viewerOrigin = {});
 
  private:
   DesignScreenState& s_;

@@ -303,14 +303,15 @@ double DesignScreenLayersTyped::_measurePathLength(const std::vector<QPointF>& p
   return length;
 }
 
-QWidget* DesignScreenLayersTyped::_buildMeasureDragPreview(QWidget* parent) {
+QWidget* DesignScreenLayersTyped::_buildMeasureDragPreview(QWidget* parent, QPointF viewerOrigin) {
   const std::optional<QPointF> start = s_._measureDragStart, current = s_._measureDragCurrent;
   if (!start || !current || distance(*start, *current) < 2) return nullptr;
   const MeasureGeometry geometry = _measureGeometryFor(*start, *current, _measurePxPerCm());
   const ViewMatrix& m = s_._viewport().matrix();
   const QPointF origin = DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
-  const QTransform sheetToScreen =
-      QTransform::fromTranslate(origin.x(), origin.y()) * QTransform(m[0], m[1], m[4], m[5], m[12], m[13]);
+  const QTransform sheetToScreen = QTransform::fromTranslate(origin.x(), origin.y()) *
+                                   QTransform(m[0], m[1], m[4], m[5], m[12], m[13]) *
+                                   QTransform::fromTranslate(viewerOrigin.x(), viewerOrigin.y());
   return new MeasurePreview(
       {.punti = geometry.points, .etichetta = geometry.label, .spessore = s_._measureLineWidth},
       sheetToScreen, parent);

@@ -12,11 +12,12 @@ namespace {
 
 class SceltiSopraLaTela : public QWidget {
  public:
-  SceltiSopraLaTela(DesignScreenState& state, QWidget* parent) : QWidget(parent), s_(state) {
+  SceltiSopraLaTela(DesignScreenState& state, QPointF viewerOrigin, QWidget* parent)
+      : QWidget(parent), s_(state), viewerOrigin_(viewerOrigin) {
     setObjectName(QStringLiteral("scelti_tratteggi"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    painter_ = DesignScreenLivelliScelti(s_)._tratteggi();
+    painter_ = DesignScreenLivelliScelti(s_)._tratteggi(viewerOrigin_);
     view_ = ListenerSubscription(s_._viewport().transformController(), [this] { follow(); });
   }
 
@@ -28,13 +29,14 @@ class SceltiSopraLaTela : public QWidget {
  private:
   void follow() {
     TratteggiScelti next = painter_;
-    next.foglioASchermo = DesignScreenLivelliScelti(s_)._tratteggi().foglioASchermo;
+    next.foglioASchermo = DesignScreenLivelliScelti(s_)._tratteggi(viewerOrigin_).foglioASchermo;
     if (!next.shouldRepaint(painter_)) return;
     painter_ = std::move(next);
     update();
   }
 
   DesignScreenState& s_;
+  QPointF viewerOrigin_;
   TratteggiScelti painter_;
   ListenerSubscription view_;
 };
@@ -55,19 +57,21 @@ bool DesignScreenLivelliScelti::_tratteggiSceltiVisibili() const {
          _livelliScelti().size() >= 2;
 }
 
-TratteggiScelti DesignScreenLivelliScelti::_tratteggi() const {
+TratteggiScelti DesignScreenLivelliScelti::_tratteggi(QPointF viewerOrigin) const {
   TratteggiScelti out;
   for (const DesignLayerPtr& layer : _livelliScelti())
     if (const std::optional<QRectF> bounds = DesignScreenObjectSelect::_computeBoundsForLayer(*layer))
       out.rettangoli.push_back(*bounds);
   const QPointF origin = DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
-  out.foglioASchermo = multiplyViewMatrix(s_._viewport().matrix(), viewTranslation(origin.x(), origin.y()));
+  out.foglioASchermo = multiplyViewMatrix(
+      viewTranslation(viewerOrigin.x(), viewerOrigin.y()),
+      multiplyViewMatrix(s_._viewport().matrix(), viewTranslation(origin.x(), origin.y())));
   return out;
 }
 
-QWidget* DesignScreenLivelliScelti::_sceltiSopraLaTela(QWidget* parent) {
+QWidget* DesignScreenLivelliScelti::_sceltiSopraLaTela(QWidget* parent, QPointF viewerOrigin) {
   if (!_tratteggiSceltiVisibili() || s_._objectGestureActive) return nullptr;
-  return new SceltiSopraLaTela(s_, parent);
+  return new SceltiSopraLaTela(s_, viewerOrigin, parent);
 }
 
 }  // namespace orv::ui

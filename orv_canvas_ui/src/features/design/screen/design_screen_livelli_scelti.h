@@ -3,6 +3,7 @@
 // Which layers take part in a multi-layer selection: a dashed frame round each chosen
 // layer's content, drawn over the canvas in screen space while object selection is on.
 
+#include <QPointF>
 #include <QWidget>
 #include <vector>
 
@@ -20,11 +21,11 @@ class DesignScreenLivelliScelti {
   std::vector<DesignLayerPtr> _livelliScelti() const;
   bool _tratteggiSceltiVisibili() const;
   // The frames as the overlay paints them: content bounds of each chosen layer that has any,
-  // and the matrix from the active sheet to the screen.
-  TratteggiScelti _tratteggi() const;
+  // and the matrix from the active sheet to the screen, whose view starts at `viewerOrigin`.
+  TratteggiScelti _tratteggi(QPointF viewerOrigin = {}) const;
   // The overlay over the whole canvas, letting every pointer through; none while the frames
   // are hidden or a layer move, scale or turn runs. It repaints when the view moves.
-  QWidget* _sceltiSopraLaTela(QWidget* parent);
+  QWidget* _sceltiSopraLaTela(QWidget* parent, QPointF viewerOrigin = {});
 
  private:
   DesignScreenState& s_;

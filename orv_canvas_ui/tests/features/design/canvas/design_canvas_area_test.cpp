@@ -62,6 +62,31 @@ TEST(DesignCanvasArea, AMouseDragPansWithThePanToolOnlyAndNeverScales) {
   }
 }
 
+// The alpha of the overlay's picture at a point of the area.
+int overlayAlphaAt(QWidget& overlay, QPoint at) {
+  return qAlpha(overlay.grab().toImage().pixel(at));
+}
+
+TEST(DesignCanvasArea, TheMeasureBeingDraggedShowsUnderThePointerAndGoesAtRelease) {
+  AreaFixture f(DrawTool::pan);
+  f.state._rulerMode = true;
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, QPoint(300, 300));
+  EXPECT_FALSE(f.area.findChild<QWidget*>(QStringLiteral("anteprima_misura")))
+      << "nothing before the pointer moved";
+  for (int x = 310; x <= 380; x += 10) QTest::mouseMove(&f.area, QPoint(x, 300));
+  auto* preview = f.area.findChild<QWidget*>(QStringLiteral("anteprima_misura"));
+  ASSERT_TRUE(preview);
+  EXPECT_GT(overlayAlphaAt(*preview, QPoint(340, 300)), 0) << "drawn where the pointer went";
+  EXPECT_EQ(overlayAlphaAt(*preview, QPoint(340, 340)), 0);
+  EXPECT_EQ(f.view()[12], -3200) << "the ruler does not pan";
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, QPoint(380, 300));
+  EXPECT_FALSE(f.area.findChild<QWidget*>(QStringLiteral("anteprima_misura")));
+  const DesignLayerPtr measures = CanvasStateAccessors(f.state)._activeLayer();
+  ASSERT_TRUE(measures);
+  ASSERT_EQ(measures->strokes.size(), 1u);
+  EXPECT_TRUE(measures->strokes[0]->isMeasureQuote);
+}
+
 TEST(DesignCanvasArea, ATouchGestureArrivesOnceWithNoMadeUpMouseEvents) {
   AreaFixture f(DrawTool::pan);
   QPointingDevice* touch = QTest::createTouchDevice();

@@ -1,0 +1,50 @@
+#include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
+
+#include <QEvent>
+
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_livelli_scelti.h"
+
+namespace orv::ui {
+namespace {
+
+void replace(QPointer<QWidget>& slot, QWidget* next, const QRect& area) {
+  delete slot.data();
+  slot = next;
+  if (!next) return;
+  next->setGeometry(area);
+  next->show();
+}
+
+}  // namespace
+
+SopraLaTela::SopraLaTela(DesignScreenState& state, std::function<QPointF()> viewerOrigin, QWidget* parent)
+    : QWidget(parent), s_(state), viewerOrigin_(std::move(viewerOrigin)) {
+  setObjectName(QStringLiteral("sopra_la_tela"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  if (parent) {
+    parent->installEventFilter(this);
+    setGeometry(parent->rect());
+  }
+  overlaySubscription_ = ListenerSubscription(s_._overlayRepaintTick, [this] { rebuild(); });
+  repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, [this] { rebuild(); });
+  rebuild();
+}
+
+void SopraLaTela::rebuild() {
+  const QPointF origin = viewerOrigin_ ? viewerOrigin_() : QPointF();
+  replace(measure_, DesignScreenLayersTyped(s_)._buildMeasureDragPreview(this, origin), rect());
+  replace(chosen_, DesignScreenLivelliScelti(s_)._sceltiSopraLaTela(this, origin), rect());
+  raise();
+}
+
+bool SopraLaTela::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parent() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    rebuild();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace orv::ui

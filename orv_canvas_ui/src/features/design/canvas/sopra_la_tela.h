@@ -1,0 +1,37 @@
+#pragma once
+
+// The screen-space layer over the canvas area: the measure being dragged and the frames of
+// the chosen layers, made again whenever the overlays or the canvas change. It lets every
+// pointer through to the area below.
+
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/change_notifier.h"
+
+namespace orv::ui {
+
+class SopraLaTela : public QWidget {
+ public:
+  // `viewerOrigin` tells where the view starts in the parent, which it fills.
+  SopraLaTela(DesignScreenState& state, std::function<QPointF()> viewerOrigin, QWidget* parent);
+
+  // Makes the overlays again from the editor state.
+  void rebuild();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  DesignScreenState& s_;
+  std::function<QPointF()> viewerOrigin_;
+  QPointer<QWidget> measure_;
+  QPointer<QWidget> chosen_;
+  ListenerSubscription overlaySubscription_;
+  ListenerSubscription repaintSubscription_;
+};
+
+}  // namespace orv::ui
