@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -182,6 +183,34 @@ TEST(DesignScreenMaschera, SymmetryStrokesGoIntoTheMaskAndOneUndoTakesThemAllBac
   EXPECT_EQ(c.committed(), 0u);
   DesignScreenLayersMgmt(c.state)._redoLast();
   EXPECT_EQ(c.layer->maschera->tratti.size(), 2u);
+}
+
+// A stroke long enough to be committed in pieces while it is drawn.
+TEST(DesignScreenMaschera, ALongGestureCommittedInPiecesEndsUpWhollyInTheMask) {
+  MaskEditor e;
+  e.act(0, AzioneMaschera::aggiungi);
+  const std::size_t inkBefore = e.layer(0)->strokes.size();
+  const int stepsBefore = e.steps();
+  const auto live = [](double fromX) {
+    auto s = std::make_shared<DrawStroke>();
+    s->brushId = QStringLiteral("pen.tip.rl3");
+    for (int i = 0; i < 4200; ++i) s->points.emplace_back(QPointF(fromX + i * 0.05, 10), 0.8);
+    return s;
+  };
+  CanvasPointerStrokeCommit commit(e.state);
+  e.state._liveStroke = live(0);
+  commit._commitMachineStrokeSegment(1'000'000);
+  e.state._liveStroke = live(210);
+  commit._commitMachineStrokeSegment(2'000'000);
+  ASSERT_EQ(e.layer(0)->strokes.size(), inkBefore + 2) << "the pieces land on the layer while drawing";
+  commit._commitSamplerStrokeFromGesture(e.state._liveStroke, 3'000'000, std::nullopt);
+  EXPECT_EQ(e.layer(0)->strokes.size(), inkBefore);
+  EXPECT_EQ(e.layer(0)->maschera->tratti.size(), 3u);
+  EXPECT_TRUE(e.state._gestureStrokeSegments.empty());
+  EXPECT_EQ(e.steps(), stepsBefore + 1);
+  e.undo();
+  EXPECT_TRUE(e.layer(0)->maschera->tratti.empty());
+  EXPECT_EQ(e.layer(0)->strokes.size(), inkBefore);
 }
 
 }  // namespace
