@@ -224,3 +224,144 @@ TEST(StampWetPickUp, WetSourcesRepaintByIdentity) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// One drawn tip as the recording canvas saw it: the square's centre and side on the device,
+// the blur of its coverage, and the tint the stamp filter lays over it.
+struct DrawnTip {
+  QPointF centre;
+  double side = 0;
+  double blur = 0;
+  quint32 tint = 0;
+};
+
+std::vector<DrawnTip> drawnTips(const RecordingCanvas& canvas) {
+  std::vector<DrawnTip> tips;
+  std::vector<QTransform> stack{QTransform()};
+  for (const CanvasOp& op : canvas.commands()) {
+    switch (op.kind) {
+      case CanvasOp::Kind::save:
+      case CanvasOp::Kind::saveLayer:
+        stack.push_back(stack.back());
+        break;
+      case CanvasOp::Kind::restore:
+        stack.pop_back();
+        break;
+      case CanvasOp::Kind::concat:
+        stack.back() = op.matrix * stack.back();
+        break;
+      case CanvasOp::Kind::drawImageRect: {
+        const QRectF device = stack.back().mapRect(*op.rect);
+        tips.push_back({device.center(), device.width(), op.paint.maskBlurSigma,
+                        op.paint.colorFilter ? op.paint.colorFilter->color : 0u});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return tips;
+}
+
+// A machine brush stamped once: no jitter, no scatter, pressure not on size, so the tip is
+// the stroke size (10) and every figure below comes from pressure, tilt and azimuth alone.
+std::vector<DrawnTip> machineStamp(double pressure, double tilt, double azimuth,
+                                   double pressureToOpacity = 0) {
+  StampBrush brush = brushWith(QStringLiteral("machine.liner"), 0.1);
+  brush.flow = 0.8;
+  brush.pressureToSize = 0;
+  brush.pressureToOpacity = pressureToOpacity;
+  const DesignCanvasPainter painter(0, 0xFFFFFFFF, {}, 37.8);
+  StampSite site;
+  site.position = QPointF(40, 30);
+  site.pressure = pressure;
+  site.tilt = tilt;
+  site.azimuth = azimuth;
+  site.taper = 1;
+  RecordingCanvas canvas;
+  CanvasPaint paint;
+  StampRandom random(1);
+  CanvasRenderStamps(painter)._paintStampAt(0xFF000000, brush, canvas, site, *brush.tipImage, paint, random,
+                                            0xFFFFFFFF, 0, 10);
+  return drawnTips(canvas);
+}
+
+int alphaOf(quint32 argb) {
+  return int(argb >> 24);
+}
+
+// Hand-worked figures of the machine branch: pressure opacity 0.07 + 0.93 p^1.42, the bleed
+// under the stamp above pressure 0.52 (offset to the side the needle leans to, a second pass
+// straight under it when upright above 0.62), its colour and opacity β.
+TEST(StampMachineBrush, PressureOpacityAndTheInkBleedUnderTheStamp) {
+  struct Bleed {
+    double dy, side, blur;
+    int alpha;
+  };
+  struct Case {
+    double pressure, tilt, azimuth;
+    int stampAlpha;
+    std::vector<Bleed> bleeds;
+    double bleedMix;
+  };
+  const std::vector<Case> cases = {
+      {0.3, 0, 0, 49, {}, 0},
+      {0.52, 0, 0, 89, {}, 0},
+      {0.6, 0, 1.0, 106, {{1.2333333, 10.3666667, 3.1666667, 7}}, 0.3433333},
+      {0.6, 0, -1.0, 106, {{-1.2333333, 10.3666667, 3.1666667, 7}}, 0.3433333},
+      {0.8, 0.5, 0, 152, {{0, 11.2833333, 5.5833333, 16}, {0, 10.5833333, 3.6416667, 7}}, 0.5016667},
+      {1.0, 1.0, 0, 204, {{0, 12.2, 8.0, 31}, {0, 11.0, 5.1, 14}}, 0.65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pressure " << c.pressure << " azimuth " << c.azimuth);
+    const std::vector<DrawnTip> tips = machineStamp(c.pressure, c.tilt, c.azimuth);
+    ASSERT_EQ(tips.size(), c.bleeds.size() + 1);
+    for (std::size_t i = 0; i < c.bleeds.size(); ++i) {
+      const Bleed& want = c.bleeds[i];
+      EXPECT_NEAR(tips[i].centre.x(), 40, 1e-6);
+      EXPECT_NEAR(tips[i].centre.y(), 30 + want.dy, 1e-6);
+      EXPECT_NEAR(tips[i].side, want.side, 1e-6);
+      EXPECT_NEAR(tips[i].blur, want.blur, 1e-6);
+      EXPECT_EQ(alphaOf(tips[i].tint), want.alpha);
+      EXPECT_EQ(tips[i].tint & 0xFFFFFFu, lerpArgb(0xFF000000, 0xFF7A8BAD, c.bleedMix) & 0xFFFFFFu);
+    }
+    const DrawnTip& stamp = tips.back();
+    EXPECT_EQ(stamp.centre, QPointF(40, 30));
+    EXPECT_NEAR(stamp.side, 10, 1e-9);
+    EXPECT_EQ(stamp.blur, 0);
+    EXPECT_EQ(alphaOf(stamp.tint), c.stampAlpha);
+  }
+  // Pressure on opacity scales the machine curve, it does not replace it: 0.19 x 0.65.
+  EXPECT_EQ(alphaOf(machineStamp(0.3, 0, 0, 0.5).back().tint), 32);
+}
+
+// The scatter of a machine brush shrinks with pressure (0.07 + 0.93 p²); other brushes
+// scatter by the full amount; x is drawn before y from the stroke's generator.
+TEST(StampMachineBrush, ScatterShrinksWithPressure) {
+  const DesignCanvasPainter painter(0, 0xFFFFFFFF, {}, 37.8);
+  for (const QString& id : {QStringLiteral("machine.liner"), QStringLiteral("stamp.round")}) {
+    StampBrush brush = brushWith(id, 0.1);
+    brush.scatter = 0.5;
+    StampSite site;
+    site.position = QPointF(40, 30);
+    site.pressure = 0.4;
+    RecordingCanvas canvas;
+    CanvasPaint paint;
+    StampRandom random(77);
+    CanvasRenderStamps(painter)._paintStampAt(0xFF000000, brush, canvas, site, *brush.tipImage, paint, random,
+                                              0xFFFFFFFF, 0, 10);
+    StampRandom same(77);
+    const double reach = id.startsWith(QLatin1String("machine.")) ? 1.094 : 5.0;
+    const double dx = (2 * same.next() - 1) * reach;
+    const double dy = (2 * same.next() - 1) * reach;
+    const std::vector<DrawnTip> tips = drawnTips(canvas);
+    ASSERT_EQ(tips.size(), 1u) << id.toStdString();
+    EXPECT_NEAR(tips[0].centre.x(), 40 + dx, 1e-9) << id.toStdString();
+    EXPECT_NEAR(tips[0].centre.y(), 30 + dy, 1e-9) << id.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace orv
