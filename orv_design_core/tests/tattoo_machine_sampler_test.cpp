@@ -297,6 +297,54 @@ TEST(WristBar, FollowsEarlySegmentsThenSettles) {
   EXPECT_NEAR(_scartoAssi(std::numbers::pi / 2, 0), std::numbers::pi / 2, 1e-12);
 }
 
+// A bar settled upright (pi/2) on a 3 px start, then a horizontal run: no turn before 12 px
+// of window; then each segment turns it by the axis difference to the chord times len / 8.
+TEST(WristBar, TurnsTowardsTheChordOnlyOnceTheWindowHoldsTwelvePixels) {
+  constexpr double pi = std::numbers::pi;
+  BarraDelPolso bar;
+  ASSERT_DOUBLE_EQ(*bar.avanza({0, 0}, {0, 3}), pi / 2);
+  EXPECT_DOUBLE_EQ(*bar.avanza({0, 3}, {4, 3}), pi / 2);
+  EXPECT_DOUBLE_EQ(*bar.avanza({4, 3}, {8, 3}), pi / 2);
+  EXPECT_DOUBLE_EQ(*bar.avanza({8, 3}, {11.99, 3}), pi / 2);  // 11.99 px: still too short
+  // 12.99 px: the chord (0) is a quarter turn away as an axis; a 1 px step takes 1/8 of it.
+  EXPECT_NEAR(*bar.avanza({11.99, 3}, {12.99, 3}), pi / 2 + pi / 2 / 8, 1e-12);
+  const double before = *bar.angle();
+  EXPECT_NEAR(*bar.avanza({12.99, 3}, {20.99, 3}), before + _scartoAssi(0, before),
+              1e-12);  // 8 px: all of it
+}
+
+// The window is straight while its turns add up to at most 0.025 of its length: a bump of
+// 0.38 px in 12 px (turns 0.283 against 0.301) lets the bar turn, one of 0.42 px does not.
+TEST(WristBar, ACurvingWindowHoldsTheBar) {
+  constexpr double pi = std::numbers::pi;
+  for (const auto& [bump, turns] : {std::pair{0.0, true}, {0.38, true}, {0.42, false}, {1.0, false}}) {
+    BarraDelPolso bar;
+    bar.avanza({0, 0}, {0, 3});
+    bar.avanza({0, 3}, {4, 3});
+    bar.avanza({4, 3}, {8, 3 + bump});
+    const double angle = *bar.avanza({8, 3 + bump}, {12, 3});
+    EXPECT_EQ(angle != pi / 2, turns) << "bump " << bump;
+  }
+}
+
+// The window keeps the last 24 px of path (and the segment reaching past them): a sharp
+// bump (turns of pi/4 and pi/2) holds the bar while 20 px of straight path follow it, and
+// has left the window once 24 px do.
+TEST(WristBar, TheWindowForgetsABumpOnceTwentyFourPixelsFollowIt) {
+  BarraDelPolso bar;
+  bar.avanza({0, 0}, {0, 3});
+  bar.avanza({0, 3}, {4, 3});
+  bar.avanza({4, 3}, {8, 7});
+  bar.avanza({8, 7}, {12, 3});
+  std::vector<bool> moved;
+  double x = 12;
+  for (int i = 0; i < 6; ++i, x += 4) {
+    const double before = *bar.angle();
+    moved.push_back(*bar.avanza({x, 3}, {x + 4, 3}) != before);
+  }
+  EXPECT_EQ(moved, (std::vector<bool>{false, false, false, false, false, true}));
+}
+
 TEST(WristBar, AnglesOfAFinishedStroke) {
   EXPECT_FALSE(angoliBarraDelTratto(std::vector<QPointF>{}));
   EXPECT_FALSE(angoliBarraDelTratto(std::vector<QPointF>{{1, 1}}));
