@@ -204,7 +204,7 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
   if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
   if (path == "/legal/accept" || path == "/dev/stroke-preset" || path == "/dev/technique-lesson" ||
-      path == "/debug/design-trace" || path == "/telemetry/tombstones") {
+      path == "/debug/design-trace" || path == "/telemetry/tombstone" || path == "/telemetry/tombstones") {
     return json(200, Json{{"ok", true}});
   }
   return refusal(404, "not_found");

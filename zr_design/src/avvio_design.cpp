@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences_provider.h"
 #include "zr_design/src/core/api/api_client_provider.h"
@@ -41,6 +42,9 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
     tappa(QStringLiteral("api.init"));
     const std::shared_ptr<ApiClient> api = container.read(apiClientProvider);
     co_await api->init();
+    // Reports of a run that ended badly go to the back end's tombstone route.
+    orv::ui::SessionSentinel::configureUpload(api->resolve(QStringLiteral("/telemetry/tombstone")),
+                                              std::shared_ptr<orv::HttpSession>(api, &api->mainSession()));
     tappa(QStringLiteral("auth.init"));
     co_await container.notifier(canvasAuthProvider)->init();
   } catch (const std::exception& error) {

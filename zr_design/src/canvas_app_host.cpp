@@ -2,10 +2,12 @@
 
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/telemetry/error_hooks.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
 
 namespace zr {
@@ -14,6 +16,7 @@ CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory c
     : QWidget(parent), _container(container) {
   setObjectName(QStringLiteral("canvas_app_host"));
   orv::ui::installErrorHooks();
+  _initSessionSentinel();
   orv::ui::AppLocalizationsScope::install(this, orv::ui::S::current());
   configWatch_ = _container.watch(orv::ui::canvasHostConfigProvider,
                                   [this](const orv::ui::CanvasHostConfig&) { _assicuraLingua(); });
@@ -24,9 +27,23 @@ CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory c
   _assicuraLingua();
 }
 
-// The editor's session providers are reset by the workspace's own teardown when it goes.
+// The editor's session providers are reset by the workspace's own teardown when it goes;
+// then the run is marked as ended cleanly.
 CanvasAppHost::~CanvasAppHost() {
   alive_.kill();
+  orv::ui::SessionSentinel::cleanExit();
+}
+
+// The sentinel lives in the application's data folder; the host works without it.
+void CanvasAppHost::_initSessionSentinel() {
+  try {
+    const std::filesystem::path folder = _container.read(orv::ui::libraryDataRootProvider);
+    if (folder.empty()) throw std::runtime_error("no application data folder");
+    orv::ui::SessionSentinel::init(folder);
+  } catch (const std::exception& error) {
+    orv::logLine(u"CanvasAppHost: ",
+                 QStringLiteral("SessionSentinel non inizializzata: ") + QString::fromUtf8(error.what()));
+  }
 }
 
 void CanvasAppHost::_assicuraLingua() {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The editor's host inside the application: installs the error hooks, keeps the editor's
-// string tables in the contract's language, and shows the workspace.
+// The editor's host inside the application: installs the error hooks and the unclean-exit
+// sentinel, keeps the editor's string tables in the contract's language, and shows the
+// workspace.
 
 #include <qcoro/qcorotask.h>
 
@@ -31,6 +32,7 @@ class CanvasAppHost final : public QWidget {
  private:
   // At most one load at a time: a call during a load makes that load check again.
   void _assicuraLingua();
+  void _initSessionSentinel();
   QCoro::Task<> _caricaLingua();
 
   orv::ProviderContainer& _container;

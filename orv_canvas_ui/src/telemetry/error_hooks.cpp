@@ -13,8 +13,7 @@ QtMessageHandler previousMessageHandler = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 
 void reportMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    SessionSentinel::breadcrumb(QStringLiteral("error"), message);
+  if (type == QtCriticalMsg || type == QtFatalMsg) SessionSentinel::error(message, QString());
   if (previousMessageHandler) {
     previousMessageHandler(type, context, message);
   } else {
@@ -33,7 +32,7 @@ void reportUncaught() {
     } catch (...) {
     }
   }
-  SessionSentinel::breadcrumb(QStringLiteral("error"), what);
+  SessionSentinel::error(what, QString());
   if (previousTerminate) previousTerminate();
   std::abort();
 }
