@@ -278,4 +278,10 @@ void RigiocoDeiTratti::iniziaTratto(metal::MetalCanvasController& controller,
   controller.beginStroke(zonaDelTratto(stroke));
 }
 
+QHash<QString, BrushEngineConfig> pennelliDelProgettoDa(const std::map<QString, BrushEngineConfig>& tabella) {
+  QHash<QString, BrushEngineConfig> out;
+  for (const auto& [id, config] : tabella) out.insert(id, config);
+  return out;
+}
+
 }  // namespace orv::ui

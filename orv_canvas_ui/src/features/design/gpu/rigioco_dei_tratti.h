@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,8 @@ QPointF logicoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF she
 QPointF nativoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF sheetPoint);
 std::optional<ZonaScelta> zonaNativa(const metal::MetalCanvasGeometry& geometria,
                                      const std::optional<ZonaScelta>& zona);
+// The project's brush table as the builder keys it.
+QHash<QString, BrushEngineConfig> pennelliDelProgettoDa(const std::map<QString, BrushEngineConfig>& tabella);
 // Successive pieces of at most 512 samples; none for no samples.
 std::vector<std::vector<metal::MetalPointerSample>> aPezziDa512(
     const std::vector<metal::MetalPointerSample>& samples);

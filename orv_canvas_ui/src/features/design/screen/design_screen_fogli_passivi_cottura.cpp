@@ -76,7 +76,8 @@ QCoro::Task<void> DesignScreenFogliPassivi::_cuociFogliPassivi() {
                : std::make_shared<const metal::MetalCanvasGeometry>(plain);
     const QString brush = CanvasStateAccessors(state)._brushId();
     // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
-    auto bake = cuociInchiostroNellaGeometria(geometry, list, brush, {}, years);
+    auto bake = cuociInchiostroNellaGeometria(geometry, list, brush,
+                                              pennelliDelProgettoDa(state._loadedBrushes), years);
     std::optional<InchiostroCotto> baked = co_await std::move(bake);
     if (!baked || !alive.isAlive()) continue;
     DesignScreenFogliPassivi after(state);

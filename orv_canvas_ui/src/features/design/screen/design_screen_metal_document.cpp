@@ -36,7 +36,7 @@ std::optional<InchiostroVivoAllineato> DesignScreenMetalDocument::_inchiostroViv
 
 RigiocoDeiTratti DesignScreenMetalDocument::_rigiocoVivo() const {
   return RigiocoDeiTratti(s_._metalGeometry, DesignScreenSettingsBrushes(s_)._penStrokeBrushId(),
-                          CanvasStateAccessors(s_)._anniPelle());
+                          pennelliDelProgettoDa(s_._loadedBrushes), CanvasStateAccessors(s_)._anniPelle());
 }
 
 bool DesignScreenMetalDocument::_inProcesso() const {

@@ -114,6 +114,19 @@ TEST(DesignScreenMetalDocument, ThePoseAffineIsTheIdentityUntilTheSelectionChang
   EXPECT_NEAR(half[1] * 10 + half[3] * 10 + half[5], 20, 1e-9);
 }
 
+TEST(DesignScreenMetalDocument, TheLiveReplayBuilderCarriesTheProjectsBrushes) {
+  MirrorFixture f;
+  f.geometry(200, 100);
+  BrushEngineConfig mio;
+  mio.flow = 0.33;
+  f.state._loadedBrushes[QStringLiteral("custom.mio")] = mio;
+  const RigiocoDeiTratti builder = DesignScreenMetalDocument(f.state)._rigiocoVivo();
+  EXPECT_EQ(builder.pennelliDelProgetto.size(), 1);
+  const std::optional<BrushEngineConfig> trovato = builder.pennelloDelProgetto(QStringLiteral("custom.mio"));
+  ASSERT_TRUE(trovato);
+  EXPECT_DOUBLE_EQ(trovato->flow, 0.33);
+}
+
 TEST(DesignScreenMetalDocSync, TheLayerSignatureShowsEverythingTheEngineListDependsOn) {
   MirrorFixture f;
   CanvasStateAccessors a(f.state);
