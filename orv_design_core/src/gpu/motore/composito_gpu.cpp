@@ -5,6 +5,8 @@
 
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
+#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/gpu/motore/zona_gpu.h"
 
 namespace orv {
@@ -49,6 +51,16 @@ void _applicaMaschera(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, const
   tela.restore();
 }
 
+// A layer holding only its laid ink image, unclipped, unmasked and untransformed, drawn at
+// full size: that image alone, drawn straight with the layer's opacity and blend, composites
+// as the isolated layer holding it would, without the offscreen surface and its second pass.
+bool soloInchiostroDritto(const LivelloGpu& l, const QRectF& r, double scala) {
+  const GpuImage& ink = l.inchiostroGrezzo();
+  return ink && l.immagini.empty() && !l.sotto && !l.maschera && !l.trasformazione && !l.haTrattoInCorso() &&
+         l.tasselli().vuota() && r.contains(QRectF(0, 0, ink->width(), ink->height())) &&
+         !latoDellaMedia(scala);
+}
+
 // One isolated layer of the layer's paint holding the drawing, clipped and masked.
 void strato(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double s, double scalaLivello,
             const PaintGpu& paint, const DisegnoGpu& disegno) {
@@ -57,6 +69,48 @@ void strato(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double s, doubl
   _agganciaAlLivelloSotto(tela, l, r, s);
   _applicaMaschera(tela, l, r, l.trasformazione, scalaLivello);
   tela.restore();
+}
+
+bool interi(const QRectF& r) {
+  return r.left() == std::floor(r.left()) && r.top() == std::floor(r.top()) &&
+         r.width() == std::floor(r.width()) && r.height() == std::floor(r.height());
+}
+
+// BGRA bytes of the rectangle `da` of the texture, written at (a.x, a.y) of a w-wide buffer.
+void leggiBgraIn(ContestoGpu& c, const GpuTexture& img, const QRect& da, QPoint a, int w, std::uint8_t* out) {
+  auto& gl = c.gl();
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, c.fbo());
+  gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, img.id(), 0);
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl.glPixelStorei(GL_PACK_ROW_LENGTH, w);
+  gl.glReadPixels(da.x(), da.y(), da.width(), da.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                  out + (std::size_t(a.y()) * std::size_t(w) + std::size_t(a.x())) * 4);
+  gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+// The layer's ink read straight from its textures, or none when the layer holds more than
+// ink and has to be drawn to be read.
+std::optional<GpuLayerPixels> leggiInchiostroDiretto(const LivelloGpu& l, int w, int h) {
+  // Ink alone (no placed image, no stroke in progress) is its image with the tiles over it,
+  // each replacing what it covers: read those textures as they are instead of drawing them.
+  ContestoGpu* c = ContestoGpu::instance();
+  if (!c || w < 1 || h < 1 || !l.immagini.empty() || l.haTrattoInCorso()) return std::nullopt;
+  const GpuImage& base = l.inchiostroGrezzo();
+  if (base && (base->width() != w || base->height() != h)) return std::nullopt;
+  const QRectF tutto(0, 0, w, h);
+  for (const TasselloGpu& t : l.tasselli().tasselli())
+    if (!t.immagine || !interi(t.rettangolo) || !interi(t.coperto) || !tutto.contains(t.coperto) ||
+        !t.rettangolo.contains(t.coperto))
+      return std::nullopt;
+  std::vector<std::uint8_t> bytes(std::size_t(w) * std::size_t(h) * 4, 0);
+  if (base) leggiBgraIn(*c, *base, QRect(0, 0, w, h), QPoint(0, 0), w, bytes.data());
+  for (const TasselloGpu& t : l.tasselli().tasselli()) {
+    const QRect coperto = t.coperto.toRect();
+    if (coperto.isEmpty()) continue;
+    leggiBgraIn(*c, *t.immagine, coperto.translated(-t.rettangolo.topLeft().toPoint()), coperto.topLeft(), w,
+                bytes.data());
+  }
+  return GpuLayerPixels{w, h, std::move(bytes)};
 }
 
 }  // namespace
@@ -75,6 +129,7 @@ GpuImage immagineDa(int w, int h, const DisegnoGpu& disegno) {
 }
 
 std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& l, int w, int h) {
+  if (std::optional<GpuLayerPixels> diretti = leggiInchiostroDiretto(l, w, h)) return diretti;
   const GpuImage img = immagineDa(w, h, [&](TelaGpu& t) { disegnaContenutoLivello(t, l, 1); });
   if (!img) return std::nullopt;
   std::vector<std::uint8_t> bytes = leggiRgba(img);
@@ -110,6 +165,10 @@ void disegnaLivello(TelaGpu& tela, const LivelloGpu& l, const QRectF& r, double 
   const double a = alfa(l.opacita);
   const PaintGpu paint = pittura(l.fusione, a);
   const double scalaLivello = l.trasformazione ? s * scalaDellaMatrice(matriceDi(*l.trasformazione)) : s;
+  if (soloInchiostroDritto(l, r, scalaLivello)) {
+    tela.drawImage(l.inchiostroGrezzo(), QPointF(0, 0), PaintGpu{a, l.fusione, std::nullopt, true});
+    return;
+  }
   const bool fusioniProprie = std::any_of(l.immagini.begin(), l.immagini.end(),
                                           [](const ImmagineGpu& i) { return i.fusione != OpGpu::srcOver; });
   if (!fusioniProprie) {
@@ -174,6 +233,15 @@ void dentroIlLivello(TelaGpu& tela, const LivelloGpu& l, const DisegnoGpu& a, co
   disegnaImmaginiDelLivello(tela, l);
   b(tela);
   tela.restore();
+  tela.restore();
+}
+
+void sopraIlLivello(TelaGpu& tela, const LivelloGpu& l, const DisegnoGpu& a, const DisegnoGpu& b) {
+  tela.saveLayer(std::nullopt, pittura(OpGpu::dstOut));
+  a(tela);
+  tela.restore();
+  tela.saveLayer(std::nullopt, pittura(OpGpu::plus));
+  dentroIlLivello(tela, l, a, b);
   tela.restore();
 }
 

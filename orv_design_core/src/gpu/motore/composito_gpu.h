@@ -36,5 +36,8 @@ void _disegnaImmagine(TelaGpu& tela, const ImmagineGpu& immagine, OpGpu op, doub
 void _disegnaInchiostro(TelaGpu& tela, const LivelloGpu& livello, double scala);
 // What a paints survives only where the layer's images and b have coverage.
 void dentroIlLivello(TelaGpu& tela, const LivelloGpu& livello, const DisegnoGpu& a, const DisegnoGpu& b);
+// What a paints laid source-atop what the canvas holds: only where the layer's images and b
+// have coverage, taking away as much of what lies there as a covers, so its alpha stays.
+void sopraIlLivello(TelaGpu& tela, const LivelloGpu& livello, const DisegnoGpu& a, const DisegnoGpu& b);
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
 
+#include <QSysInfo>
 #include <atomic>
 
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
@@ -41,6 +42,22 @@ GpuImage immagineDaRgbaDiretto(const std::uint8_t* rgba, int w, int h) {
 }
 
 GpuImage immagineDaQImage(const QImage& image) {
+  if (image.format() == QImage::Format_ARGB32_Premultiplied &&
+      QSysInfo::ByteOrder == QSysInfo::LittleEndian && !image.isNull()) {
+    // Premultiplied ARGB words lie in memory as B, G, R, A: handed over as they are, rows
+    // and all, instead of converted and copied first.
+    ContestoGpu* c = ContestoGpu::instance();
+    if (!c) return nullptr;
+    const int w = image.width(), h = image.height();
+    const GLuint id = c->prendiTexture(w, h);
+    auto& gl = c->gl();
+    gl.glBindTexture(GL_TEXTURE_2D, id);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, int(image.bytesPerLine() / 4));
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, image.constBits());
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return std::make_shared<GpuTexture>(id, w, h);
+  }
   const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
   std::vector<std::uint8_t> bytes(std::size_t(rgba.width()) * rgba.height() * 4);
   for (int y = 0; y < rgba.height(); ++y)

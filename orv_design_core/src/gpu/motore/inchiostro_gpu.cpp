@@ -159,8 +159,11 @@ void posaTrattoAParte(LivelloGpu& l, int w, int h, const GpuImage& tratto,
     sotto(t);
     if (mix > 0 && (vecchio || carta))
       mescolaBagnata(t, disegnoTratto, sotto, carta, mix, std::nullopt);
+    else if (dentro)
+      // Kept inside the ink, the stroke lies source-atop it and leaves its alpha as it was.
+      sopraIlLivello(t, l, semplice, sotto);
     else
-      disegnoTratto(t);
+      semplice(t);
   }));
 }
 

@@ -78,15 +78,18 @@ void LivelloGpu::disegnaCopertura(TelaGpu& tela, double scala) const {
   if (!haTrattoInCorso()) return;
   const DisegnoGpu copertura = disegnoDellaCopertura(scala);
   const DisegnoGpu sotto = [this, scala](TelaGpu& t) { disegnaInchiostro(t, scala); };
-  DisegnoGpu tratto = copertura;
-  if (trattoBloccato)
-    tratto = [this, copertura, sotto](TelaGpu& t) { dentroIlLivello(t, *this, copertura, sotto); };
   if (bagnato > 0) {
+    DisegnoGpu tratto = copertura;
+    if (trattoBloccato)
+      tratto = [this, copertura, sotto](TelaGpu& t) { dentroIlLivello(t, *this, copertura, sotto); };
     std::optional<QRectF> limiti;
     if (limitiDelTratto) limiti = limitiDelTratto->adjusted(-8, -8, 8, 8);
     mescolaBagnata(tela, tratto, sotto, coloreCarta, bagnato, limiti);
+  } else if (trattoBloccato) {
+    // The lock keeps the layer's alpha: the stroke lies source-atop the ink drawn below.
+    sopraIlLivello(tela, *this, copertura, sotto);
   } else {
-    tratto(tela);
+    copertura(tela);
   }
 }
 

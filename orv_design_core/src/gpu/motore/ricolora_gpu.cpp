@@ -9,6 +9,7 @@
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
+#include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 
 namespace orv {
@@ -154,11 +155,22 @@ void riempiSuInchiostro(LivelloGpu& livello, int width, int height,
                         const std::vector<GpuPointerSample>& campioni, const std::array<double, 4>& rgba) {
   const std::optional<Ricolora> ricolora = ricoloraDaCampioni(campioni);
   if (!ricolora) {
-    // The engine's canvas draws no paths: the fill is drawn on the CPU and laid under the ink.
+    // The engine's canvas draws no paths: the fill is drawn on the CPU over its own bounds
+    // (two pixels round them for the anti-aliased rim) and laid under the ink as one tile,
+    // so neither a canvas-sized picture nor the whole ink is drawn again.
+    const QRectF bounds = pathDiRiempimento(campioni).boundingRect();
+    if (!(bounds.left() < bounds.right()) || !(bounds.top() < bounds.bottom())) return;
+    const std::optional<QRectF> area =
+        TasselliGpu::aPixelInteri(bounds.adjusted(-2, -2, 2, 2), width, height);
+    if (!area) return;
     const GpuImage fill =
-        immagineDaQImage(disegnoCpu(width, height, [&](Canvas& c) { riempiSuTela(c, campioni, rgba); }));
-    disegnaSuInchiostro(livello, width, height,
-                        [&](TelaGpu& t) { t.drawImage(fill, QPointF(0, 0), pittura(OpGpu::dstOver)); });
+        immagineDaQImage(disegnoCpu(int(area->width()), int(area->height()), [&](Canvas& c) {
+          c.translate(-area->left(), -area->top());
+          riempiSuTela(c, campioni, rgba);
+        }));
+    livello.aggiungiTassello(*area, width, height, [&](TelaGpu& t) {
+      t.drawImage(fill, area->topLeft(), pittura(OpGpu::dstOver));
+    });
     return;
   }
   livello.posaTasselli();

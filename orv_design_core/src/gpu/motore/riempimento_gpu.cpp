@@ -108,7 +108,15 @@ MascheraRiempimento mascheraRiempimento(const std::vector<std::uint8_t>& pixels,
   const std::size_t s = std::size_t(y) * w + std::size_t(x);
   const std::array<std::uint8_t, 4> seme{pixels[s * 4], pixels[s * 4 + 1], pixels[s * 4 + 2],
                                          pixels[s * 4 + 3]};
-  const auto open = [&](std::size_t i) { return !mask[i] && simileAlSeme(pixels, i, seme, tolleranza); };
+  // Per byte position, which values lie within the tolerance of the seed's.
+  std::array<std::array<bool, 256>, 4> vicini{};
+  for (std::size_t k = 0; k < 4; ++k)
+    for (int v = 0; v < 256; ++v) vicini[k][std::size_t(v)] = std::abs(v - int(seme[k])) <= tolleranza;
+  const std::uint8_t* px = pixels.data();
+  const auto open = [&](std::size_t i) {
+    const std::uint8_t* p = px + i * 4;
+    return !mask[i] && vicini[0][p[0]] && vicini[1][p[1]] && vicini[2][p[2]] && vicini[3][p[3]];
+  };
   std::vector<std::size_t> stack{s};
   while (!stack.empty()) {
     const std::size_t i = stack.back();
@@ -135,22 +143,36 @@ MascheraRiempimento mascheraRiempimento(const std::vector<std::uint8_t>& pixels,
 }
 
 MascheraRiempimento _cresci(MascheraRiempimento mask, int width, int height, int n) {
-  if (areaOf(width, height) != mask.size()) return mask;
+  if (mask.empty() || areaOf(width, height) != mask.size()) return mask;
+  // A pixel with a set pixel among its 8 neighbours is one within the 3 × 3 square round it:
+  // each pass ors every row with its two neighbours, then every column.
+  const std::size_t w = std::size_t(width);
+  std::vector<std::uint8_t> righe(mask.size());
+  std::vector<std::uint8_t> quadro(mask.size());
   for (int pass = 0; pass < n; ++pass) {
-    MascheraRiempimento next = mask;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        if (mask[std::size_t(y) * width + x]) continue;
-        bool vicino = false;
-        for (int dy = -1; dy <= 1 && !vicino; ++dy)
-          for (int dx = -1; dx <= 1 && !vicino; ++dx) {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            vicino = nx >= 0 && ny >= 0 && nx < width && ny < height && mask[std::size_t(ny) * width + nx];
-          }
-        if (vicino) next[std::size_t(y) * width + x] = 1;
+    for (std::size_t y = 0; y < std::size_t(height); ++y) {
+      const std::uint8_t* m = mask.data() + y * w;
+      std::uint8_t* r = righe.data() + y * w;
+      for (std::size_t x = 0; x < w; ++x) r[x] = m[x] != 0;
+      for (std::size_t x = 0; x + 1 < w; ++x) r[x] |= m[x + 1] != 0;
+      for (std::size_t x = w - 1; x > 0; --x) r[x] |= m[x - 1] != 0;
+    }
+    for (std::size_t y = 0; y < std::size_t(height); ++y) {
+      std::uint8_t* q = quadro.data() + y * w;
+      const std::uint8_t* r = righe.data() + y * w;
+      std::copy(r, r + w, q);
+      if (y > 0) {
+        const std::uint8_t* su = r - w;
+        for (std::size_t x = 0; x < w; ++x) q[x] |= su[x];
       }
-    mask = std::move(next);
+      if (y + 1 < std::size_t(height)) {
+        const std::uint8_t* giu = r + w;
+        for (std::size_t x = 0; x < w; ++x) q[x] |= giu[x];
+      }
+    }
+    // Set pixels keep their value; the grown ones become 1.
+    for (std::size_t i = 0; i < mask.size(); ++i)
+      if (!mask[i]) mask[i] = quadro[i];
   }
   return mask;
 }

@@ -1,7 +1,7 @@
 // The engine's composition against the CPU paint pass over the same pixels: blend modes,
-// groups and clipping through DesignCanvasPainter, masks against the CPU compositor
-// masking by hand; the averaged view of a zoomed-out image and the smudge program against
-// their CPU twins; the engine's recolour against the CPU canvas's.
+// groups and clipping through DesignCanvasPainter, masks and a locked layer's stroke against
+// the CPU compositor by hand; the averaged view of a zoomed-out image and the smudge program
+// against their CPU twins; the engine's recolour against the CPU canvas's.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gemello_cpu.h"
@@ -254,6 +255,43 @@ TEST_F(GpuCpuParity, MaskLayersCutAsTheCpuCompositorDoesByHand) {
     compositeImage(CanvasBlendMode::srcOver, tagliato, cpu, QPoint(), 0.8f);
     EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << invertita;
   }
+}
+
+// A stroke on a locked layer paints only over the layer's ink and keeps its alpha, as the
+// CPU painter draws a live stroke on an alpha-locked layer: source-atop the ink. Checked
+// while the stroke is open (its laid coverage over the ink) and once it is laid.
+TEST_F(GpuCpuParity, AStrokeOnALockedLayerPaintsSourceAtopItsInk) {
+  const QImage base = contenuto(40), ink = contenuto(41), tratto = contenuto(42);
+  QImage bloccato = ink.copy();
+  compositeImage(CanvasBlendMode::srcATop, tratto, bloccato, QPoint(), 1);
+  QImage cpu = base.copy();
+  compositeImage(CanvasBlendMode::srcOver, bloccato, cpu, QPoint(), 0.8f);
+
+  DocumentoGpu doc;
+  GpuLayerEntry sotto, livello;
+  sotto.id = "sotto";
+  livello.id = "livello";
+  livello.lock = true;
+  livello.opacity = 0.8;
+  doc.sync({sotto, livello}, "livello");
+  doc.livello("sotto")->sostituisciInchiostro(immagineDaQImage(base));
+  LivelloGpu& l = *doc.livello("livello");
+  l.sostituisciInchiostro(immagineDaQImage(ink));
+  const GpuImage g = immagineDaQImage(tratto);
+  l.trattoBloccato = true;
+  l.aggiungiTasselloBagnato(QRectF(0, 0, kW, kH), kW, kH,
+                            [&](TelaGpu& t) { t.drawImage(g, QPointF(0, 0), pittura(OpGpu::source)); });
+  const auto documento = [&] {
+    return comeRgba(
+        comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) { disegnaDocumento(t, doc, QSizeF(kW, kH), 1); })));
+  };
+  EXPECT_LE(differenzaMassima(documento(), comeRgba(cpu)), kTolleranzaComposito) << "open";
+
+  l.lasciaCopertura();
+  posaTrattoAParte(l, kW, kH, g, std::nullopt, true, 0);
+  EXPECT_LE(differenzaMassima(comeRgba(comeQImage(l.inchiostro())), comeRgba(bloccato)), kTolleranzaComposito)
+      << "laid";
+  EXPECT_LE(differenzaMassima(documento(), comeRgba(cpu)), kTolleranzaComposito) << "laid";
 }
 
 TEST_F(GpuCpuParity, TheAveragedViewOfAZoomedOutImageMatchesItsCpuTwin) {

@@ -141,6 +141,52 @@ TEST_F(MotoreGpuTest, CoverageBecomesBrushColourAndReadsBackAsBgra) {
   EXPECT_EQ(m->layerPixels("__base")->bgra, (std::vector<std::uint8_t>{0, 0, 255, 255, 0, 0, 255, 255}));
 }
 
+// The layer drawn into a new image and read, blue and red exchanged.
+std::vector<std::uint8_t> disegnatoELetto(const LivelloGpu& l, int w, int h) {
+  std::vector<std::uint8_t> px =
+      leggiRgba(immagineDa(w, h, [&](TelaGpu& t) { disegnaContenutoLivello(t, l, 1); }));
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4) std::swap(px[i], px[i + 2]);
+  return px;
+}
+
+// Ink alone is read from its textures without drawing it; it must read as it draws, with
+// tiles at odd origins and against the canvas edges pending over a base, and a layer with
+// a stroke's coverage still open (read by drawing it) as well.
+TEST_F(MotoreGpuTest, ALayerReadsBackAsItDraws) {
+  constexpr int kW = 150, kH = 90;
+  auto m = motore(kW, kH);
+  const LivelloGpu& l = *m->documento.livello("__base");
+  struct Passo {
+    const char* nome;
+    GpuBrushKind kind;
+    double x0, y0;
+    bool chiudi;
+    bool posa;
+  } passi[] = {
+      {"one stroke laid", GpuBrushKind::technicalPen, 7, 33, true, true},
+      {"tiles pending over the base", GpuBrushKind::technicalPen, 31, 47, true, false},
+      {"tiles against the right and bottom edges", GpuBrushKind::technicalPen, 104, 80, true, false},
+      {"a stroke's coverage still open", GpuBrushKind::pencil, 60, 20, false, false},
+  };
+  for (const Passo& p : passi) {
+    ConfigPennello c;
+    c.kind = p.kind;
+    c.baseRadius = 6;
+    c.rgba = {0.2, 0.5, 0.9, 0.8};
+    m->impostaPennello(c);
+    m->beginStroke({}, std::nullopt);
+    m->appendPointerSamples(campioniDiProva(12, p.x0, p.y0));
+    if (p.chiudi) m->endStroke();
+    if (p.posa) timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+    EXPECT_EQ(l.tasselli().vuota(), p.posa) << p.nome;
+    EXPECT_EQ(l.haTrattoInCorso(), !p.chiudi) << p.nome;
+    const std::vector<std::uint8_t> letto = m->layerPixels("__base")->bgra;
+    EXPECT_GT(inchiostro(letto), 0) << p.nome;
+    EXPECT_EQ(letto, disegnatoELetto(l, kW, kH)) << p.nome;
+  }
+  m->endStroke();
+}
+
 TEST_F(MotoreGpuTest, SnapshotsResizeAndMemory) {
   auto m = motore(64, 64);
   ConfigPennello c;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
@@ -70,6 +73,55 @@ TEST_F(RiempimentoGpuTest, AFillStrokePaintsItsOutlineUnderTheLinesAlreadyThere)
   secchio.rgba = {1, 0, 0, 1};
   ASSERT_TRUE(m.strokeReplayBatch({{linea, penna}, {quadrato(), secchio}}, "__base", 0));
   EXPECT_EQ(m.layerPixels("__base")->bgra, vivo);
+}
+
+// The fill is drawn over its own bounds only and laid as a tile: its anti-aliased rim must
+// come out whole, at the canvas edges and away from them, as the CPU canvas paints the fill
+// under the same ink, before and after the tile is laid down.
+TEST_F(RiempimentoGpuTest, AFillLaysUnderTheInkAsTheCpuCanvasPaintsIt) {
+  QImage linee(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  linee.fill(Qt::transparent);
+  {
+    QPainter p(&linee);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 10, 60, 170), 3.3));
+    p.drawLine(QPointF(1.5, 30.2), QPointF(38.4, 6.7));
+  }
+  const auto contorno = [](std::vector<QPointF> punti, std::vector<GpuPointerSample>& out) {
+    for (const QPointF& q : punti) out.push_back({q.x(), q.y(), 1, 0, 0, 0});
+    out.push_back({0, 0, -1, 0, 0, 0});
+  };
+  std::vector<GpuPointerSample> aiBordi, nelMezzo;
+  contorno({{-1.5, 0.3}, {38.6, 3.2}, {41, 38.9}, {0.4, 35.5}}, aiBordi);
+  contorno({{15.5, 15.2}, {24.7, 14.9}, {20.1, 25.3}}, aiBordi);  // a hole
+  contorno({{9.3, 11.6}, {27.8, 8.1}, {30.2, 29.4}, {12.6, 26.7}}, nelMezzo);
+  const std::array<double, 4> colore{0.3, 0.6, 0.1, 0.9};
+  for (const auto* campioni : {&aiBordi, &nelMezzo}) {
+    m.layerClear("__base");
+    m.documento.livello("__base")->sostituisciInchiostro(immagineDaQImage(linee));
+    ConfigPennello c;
+    c.kind = GpuBrushKind::riempimento;
+    c.rgba = colore;
+    m.impostaPennello(c);
+    m.beginStroke({}, std::nullopt);
+    m.appendPointerSamples(*campioni);
+    m.endStroke();
+    QImage cpu = linee.copy();
+    {
+      QPainterCanvas canvas(cpu);
+      riempiSuTela(canvas, *campioni, colore);
+    }
+    const std::vector<std::uint8_t> attesi(cpu.constBits(), cpu.constBits() + cpu.sizeInBytes());
+    for (const bool posato : {false, true}) {
+      if (posato) timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+      EXPECT_EQ(m.documento.livello("__base")->tasselli().vuota(), posato);
+      const std::vector<std::uint8_t> gpu = m.layerPixels("__base")->bgra;
+      ASSERT_EQ(gpu.size(), attesi.size());
+      int d = 0;
+      for (std::size_t i = 0; i < gpu.size(); ++i) d = std::max(d, std::abs(int(gpu[i]) - int(attesi[i])));
+      EXPECT_LE(d, 2) << (campioni == &aiBordi ? "at the edges" : "inside") << " laid " << posato;
+    }
+  }
 }
 
 TEST_F(RiempimentoGpuTest, ARecolourMovesTheSeedColourInsideTheOutlineOnly) {
