@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace orv {
@@ -15,6 +16,24 @@ std::size_t areaOf(int width, int height) {
 
 bool fitsPixels(const std::vector<std::uint8_t>& pixels, int width, int height) {
   return width > 0 && height > 0 && pixels.size() >= areaOf(width, height) * 4;
+}
+
+std::uint64_t carica(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void salva(std::uint8_t* p, std::uint64_t v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// 1 in each of the eight bytes that is not 0, else 0.
+std::uint64_t accesi(std::uint64_t v) {
+  v |= v >> 4;
+  v |= v >> 2;
+  v |= v >> 1;
+  return v & 0x0101010101010101ull;
 }
 
 double cross(QPointF u, QPointF v) {
@@ -145,34 +164,38 @@ MascheraRiempimento mascheraRiempimento(const std::vector<std::uint8_t>& pixels,
 MascheraRiempimento _cresci(MascheraRiempimento mask, int width, int height, int n) {
   if (mask.empty() || areaOf(width, height) != mask.size()) return mask;
   // A pixel with a set pixel among its 8 neighbours is one within the 3 × 3 square round it:
-  // each pass ors every row with its two neighbours, then every column.
+  // each pass ors every row with its left and right neighbours, then with the rows above and
+  // below, eight pixels at a time.
   const std::size_t w = std::size_t(width);
+  const std::size_t h = std::size_t(height);
   std::vector<std::uint8_t> righe(mask.size());
-  std::vector<std::uint8_t> quadro(mask.size());
   for (int pass = 0; pass < n; ++pass) {
-    for (std::size_t y = 0; y < std::size_t(height); ++y) {
+    for (std::size_t y = 0; y < h; ++y) {
       const std::uint8_t* m = mask.data() + y * w;
       std::uint8_t* r = righe.data() + y * w;
-      for (std::size_t x = 0; x < w; ++x) r[x] = m[x] != 0;
-      for (std::size_t x = 0; x + 1 < w; ++x) r[x] |= m[x + 1] != 0;
-      for (std::size_t x = w - 1; x > 0; --x) r[x] |= m[x - 1] != 0;
+      const auto uno = [&](std::size_t x) {
+        r[x] = (m[x] | (x > 0 ? m[x - 1] : 0) | (x + 1 < w ? m[x + 1] : 0)) != 0;
+      };
+      uno(0);
+      std::size_t x = 1;
+      for (; x + 9 <= w; x += 8) salva(r + x, accesi(carica(m + x - 1) | carica(m + x) | carica(m + x + 1)));
+      for (; x < w; ++x) uno(x);
     }
-    for (std::size_t y = 0; y < std::size_t(height); ++y) {
-      std::uint8_t* q = quadro.data() + y * w;
+    for (std::size_t y = 0; y < h; ++y) {
+      std::uint8_t* m = mask.data() + y * w;
       const std::uint8_t* r = righe.data() + y * w;
-      std::copy(r, r + w, q);
-      if (y > 0) {
-        const std::uint8_t* su = r - w;
-        for (std::size_t x = 0; x < w; ++x) q[x] |= su[x];
+      const std::uint8_t* su = y > 0 ? r - w : r;
+      const std::uint8_t* giu = y + 1 < h ? r + w : r;
+      std::size_t x = 0;
+      // Set pixels keep their value; the grown ones become 1.
+      for (; x + 8 <= w; x += 8) {
+        const std::uint64_t v = carica(m + x);
+        const std::uint64_t g = carica(su + x) | carica(r + x) | carica(giu + x);
+        salva(m + x, v | (g & ~(accesi(v) * 0xFF)));
       }
-      if (y + 1 < std::size_t(height)) {
-        const std::uint8_t* giu = r + w;
-        for (std::size_t x = 0; x < w; ++x) q[x] |= giu[x];
-      }
+      for (; x < w; ++x)
+        if (!m[x]) m[x] = su[x] | r[x] | giu[x];
     }
-    // Set pixels keep their value; the grown ones become 1.
-    for (std::size_t i = 0; i < mask.size(); ++i)
-      if (!mask[i]) mask[i] = quadro[i];
   }
   return mask;
 }

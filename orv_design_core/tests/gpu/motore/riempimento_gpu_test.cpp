@@ -113,6 +113,41 @@ TEST(Riempimento, IngrossaIsASquareDilation) {
   EXPECT_EQ(std::count(c.begin(), c.end(), 1), 9);
 }
 
+// Growing works eight pixels at a time: against growing pixel by pixel towards the 8
+// neighbours on random masks whose widths fall on and off the eight-pixel steps, with set
+// values other than 1 kept as they are.
+TEST(Riempimento, GrowingMatchesEightNeighboursPixelByPixel) {
+  const auto aMano = [](MascheraRiempimento m, int w, int h, int n) {
+    for (int pass = 0; pass < n; ++pass) {
+      MascheraRiempimento next = m;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          bool vicino = false;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = x + dx, ny = y + dy;
+              vicino = vicino || (nx >= 0 && ny >= 0 && nx < w && ny < h && m[std::size_t(ny * w + nx)]);
+            }
+          if (!m[std::size_t(y * w + x)] && vicino) next[std::size_t(y * w + x)] = 1;
+        }
+      m = std::move(next);
+    }
+    return m;
+  };
+  std::uint32_t s = 7;
+  for (const int w : {1, 2, 7, 8, 9, 16, 17, 23}) {
+    for (const int h : {1, 3, 11}) {
+      MascheraRiempimento m(std::size_t(w * h), 0);
+      for (std::uint8_t& b : m) {
+        s = s * 1664525u + 1013904223u;
+        b = (s >> 24) < 20 ? std::uint8_t(1 + (s >> 8) % 3 * 100) : 0;
+      }
+      for (const int n : {1, 2})
+        EXPECT_EQ(_cresci(m, w, h, n), aMano(m, w, h, n)) << w << "x" << h << " n " << n;
+    }
+  }
+}
+
 TEST(Riempimento, TracingPixelsIntoOutlines) {
   struct Caso {
     const char* nome;
