@@ -16,6 +16,7 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
 #include "platform/testing/wait_task.h"
@@ -93,8 +94,10 @@ orv::Json nestedTable() {
   return table;
 }
 
-void BM_StringLookupsBesideFlatHash(benchmark::State& state) {
-  const zr::S strings(QStringLiteral("it"), nestedTable());
+// The host's table and the editor's table (with an English fallback behind it) answer
+// the same 2,000 keys beside one flat hash.
+template <typename Table>
+void lookupsBesideFlatHash(benchmark::State& state, const Table& strings) {
   QHash<QString, QString> flat;
   QStringList keys;
   for (int s = 0; s < 40; ++s) {
@@ -121,7 +124,14 @@ void BM_StringLookupsBesideFlatHash(benchmark::State& state) {
   pair.report(state, "lookup_table", "flat_hash");
   state.SetItemsProcessed(state.iterations() * keys.size());
 }
+void BM_StringLookupsBesideFlatHash(benchmark::State& state) {
+  lookupsBesideFlatHash(state, zr::S(QStringLiteral("it"), nestedTable()));
+}
+void BM_EditorStringLookupsBesideFlatHash(benchmark::State& state) {
+  lookupsBesideFlatHash(state, orv::ui::S(QStringLiteral("it"), nestedTable(), {nestedTable()}));
+}
 BENCHMARK(BM_StringLookupsBesideFlatHash)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorStringLookupsBesideFlatHash)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -39,13 +39,19 @@ std::shared_ptr<const S> readNow(const QString& requested) {
 }  // namespace
 
 S::S(QString lang, Json table, std::vector<Json> fallbacks)
-    : lang_(std::move(lang)), table_(std::move(table)), fallbacks_(std::move(fallbacks)) {}
+    : lang_(std::move(lang)), table_(std::move(table)), fallbacks_(std::move(fallbacks)) {
+  flat_.reserve(1 + fallbacks_.size());
+  flat_.push_back(flattenStringTable(table_));
+  for (const Json& fallback : fallbacks_) flat_.push_back(flattenStringTable(fallback));
+}
 
 QString S::t(const QString& key, const StringParams& params) const {
-  std::optional<QString> text = walkDottedKey(table_, key);
-  for (size_t i = 0; !text && i < fallbacks_.size(); ++i) {
-    text = walkDottedKey(fallbacks_[i], key);
-    if (!text) continue;
+  const QString* text = nullptr;
+  if (auto found = flat_[0].constFind(key); found != flat_[0].cend()) text = &found.value();
+  for (size_t i = 1; !text && i < flat_.size(); ++i) {
+    const auto found = flat_[i].constFind(key);
+    if (found == flat_[i].cend()) continue;
+    text = &found.value();
     const QString entry = lang_ + QLatin1Char(':') + key;
     if (!fallbackKeys().contains(entry)) {
       fallbackKeys().insert(entry);

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -42,6 +43,9 @@ class S {
   QString lang_;
   Json table_;
   std::vector<Json> fallbacks_;
+  // The table, then each fallback, flattened once by dotted key: a lookup is one hash
+  // probe per table instead of a walk through the nested objects.
+  std::vector<QHash<QString, QString>> flat_;
 };
 
 }  // namespace orv::ui

@@ -103,6 +103,23 @@ TEST_F(ShellFixture, AnAnchoredCardOpensUnderItsButtonRightAligned) {
   EXPECT_FALSE(card.intersects(button->geometry()));
 }
 
+TEST_F(ShellFixture, AnAnchoredCardFadesInThenDrawsAsItselfWhileACentredOneNeverFades) {
+  auto* button = new QPushButton(QStringLiteral("⚙"), &screen);
+  button->setGeometry(600, 20, 40, 40);
+  button->show();
+  const QColor background = screen.grab().toImage().pixelColor(400, 300);
+  SettingsPopupShell* shell = open(true, button);
+  const QPoint middle = shell->mover()->geometry().center();
+  // At the start of its entrance the card is not drawn yet.
+  EXPECT_EQ(screen.grab().toImage().pixelColor(middle), background);
+  ASSERT_NE(shell->mover()->graphicsEffect(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell->mover()->graphicsEffect() == nullptr; }, 3000));
+  EXPECT_NE(screen.grab().toImage().pixelColor(middle), background);
+  delete shell;
+
+  EXPECT_EQ(open(true)->mover()->graphicsEffect(), nullptr);
+}
+
 TEST(DesignFloatingPopupGeometryTest, SizesAndPlaces) {
   using G = DesignFloatingPopupGeometry;
   const G portrait = G::compute({800, 1200}, {}, std::nullopt, 300, 300);

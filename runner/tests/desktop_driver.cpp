@@ -1,0 +1,181 @@
+// glib's headers come before Qt's (Qt defines "signals" as a word of its own) and X11's
+// after both (X11 defines None, Bool and Status as macros).
+#include <atspi/atspi.h>
+
+#include "runner/tests/desktop_driver.h"
+
+#include <chrono>
+#include <thread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace e2e {
+namespace {
+
+Display* xDisplay(void* display) {
+  return static_cast<Display*>(display);
+}
+
+void pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+QString takeText(gchar* text) {
+  const QString copy = text ? QString::fromUtf8(text) : QString();
+  g_free(text);
+  return copy;
+}
+
+bool isShowing(AtspiAccessible* node) {
+  AtspiStateSet* states = atspi_accessible_get_state_set(node);
+  const bool showing = states && atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+  if (states) g_object_unref(states);
+  return showing;
+}
+
+std::optional<QRect> extentsOf(AtspiAccessible* node) {
+  AtspiComponent* component = atspi_accessible_get_component_iface(node);
+  if (!component) return std::nullopt;
+  GError* error = nullptr;
+  AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+  g_object_unref(component);
+  if (error) g_error_free(error);
+  if (!rect) return std::nullopt;
+  const QRect out(rect->x, rect->y, rect->width, rect->height);
+  g_free(rect);
+  return out;
+}
+
+using NameTest = std::function<bool(const QString&)>;
+
+std::optional<QRect> search(AtspiAccessible* node, const NameTest& nameMatches, const QString& role,
+                            int depth) {
+  GError* error = nullptr;
+  const QString nodeName = takeText(atspi_accessible_get_name(node, &error));
+  if (error) {
+    g_error_free(error);
+    return std::nullopt;
+  }
+  const QString nodeRole = takeText(atspi_accessible_get_role_name(node, nullptr));
+  if (nodeRole == role && nameMatches(nodeName) && isShowing(node)) {
+    if (std::optional<QRect> rect = extentsOf(node); rect && !rect->isEmpty()) return rect;
+  }
+  if (depth > 40) return std::nullopt;
+  const int children = atspi_accessible_get_child_count(node, nullptr);
+  for (int i = 0; i < children; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, nullptr);
+    if (!child) continue;
+    std::optional<QRect> found = search(child, nameMatches, role, depth + 1);
+    g_object_unref(child);
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+Window windowTitled(Display* display, Window parent, const QByteArray& title) {
+  Window root = 0, up = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (title == name) found = children[i];
+      XFree(name);
+    }
+    if (!found) found = windowTitled(display, children[i], title);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+DesktopDriver::DesktopDriver() {
+  display_ = XOpenDisplay(nullptr);
+  accessibility_ = atspi_init() >= 0;
+}
+
+DesktopDriver::~DesktopDriver() {
+  if (display_) XCloseDisplay(xDisplay(display_));
+}
+
+std::optional<QRect> DesktopDriver::findControl(const QString& name, const QString& role) const {
+  return findControl([&name](const QString& candidate) { return candidate == name; }, role);
+}
+
+std::optional<QRect> DesktopDriver::findControl(const NameTest& nameMatches, const QString& role) const {
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  if (!desktop) return std::nullopt;
+  std::optional<QRect> found = search(desktop, nameMatches, role, 0);
+  g_object_unref(desktop);
+  return found;
+}
+
+void DesktopDriver::click(QPoint at, int clicks) {
+  Display* display = xDisplay(display_);
+  XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+  XFlush(display);
+  pause(80);
+  for (int i = 0; i < clicks; ++i) {
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XFlush(display);
+    pause(40);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    pause(60);
+  }
+}
+
+void DesktopDriver::drag(const std::vector<QPoint>& path) {
+  if (path.empty()) return;
+  Display* display = xDisplay(display_);
+  XTestFakeMotionEvent(display, -1, path.front().x(), path.front().y(), CurrentTime);
+  XFlush(display);
+  pause(80);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  pause(30);
+  for (const QPoint& point : path) {
+    XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
+    XFlush(display);
+    pause(16);
+  }
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  pause(100);
+}
+
+QImage DesktopDriver::grab(const QRect& area) const {
+  Display* display = xDisplay(display_);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                            unsigned(area.height()), AllPlanes, ZPixmap);
+  if (!image) return {};
+  QImage out(area.size(), QImage::Format_RGB32);
+  for (int y = 0; y < area.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < area.width(); ++x) row[x] = QRgb(XGetPixel(image, x, y)) | 0xff000000u;
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+bool DesktopDriver::closeWindow(const QString& title) {
+  Display* display = xDisplay(display_);
+  const Window window = windowTitled(display, DefaultRootWindow(display), title.toUtf8());
+  if (!window) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+  XFlush(display);
+  return sent;
+}
+
+}  // namespace e2e

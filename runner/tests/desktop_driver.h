@@ -1,0 +1,46 @@
+#pragma once
+
+// Drives a running program from outside, as a user's desktop does: controls found by
+// their accessible name on the accessibility bus, the pointer moved and pressed with X
+// test events, the screen read back, a window asked to close.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace e2e {
+
+class DesktopDriver {
+ public:
+  // Opens the X display of DISPLAY and joins the accessibility bus of the session bus in
+  // DBUS_SESSION_BUS_ADDRESS; both must be set before.
+  DesktopDriver();
+  ~DesktopDriver();
+  DesktopDriver(const DesktopDriver&) = delete;
+  DesktopDriver& operator=(const DesktopDriver&) = delete;
+
+  bool ready() const { return display_ != nullptr && accessibility_; }
+
+  // The screen rectangle of the first showing control with this name and role name
+  // ("push button", "list item", "frame"), searched depth first in every application.
+  std::optional<QRect> findControl(const QString& name, const QString& role) const;
+  std::optional<QRect> findControl(const std::function<bool(const QString& name)>& nameMatches,
+                                   const QString& role) const;
+
+  void click(QPoint at, int clicks = 1);
+  // Presses at the first point, moves through the others, releases at the last.
+  void drag(const std::vector<QPoint>& path);
+  QImage grab(const QRect& area) const;
+  // Sends the window manager's close request to the top-level window of this title.
+  bool closeWindow(const QString& title);
+
+ private:
+  void* display_ = nullptr;
+  bool accessibility_ = false;
+};
+
+}  // namespace e2e
