@@ -5,7 +5,11 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "zr_design/src/core/api/api_client_provider.h"
+#include "zr_design/src/core/api/strumenti_sviluppo_provider.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
+#include "zr_design/src/features/settings/canvas_popup_account_section.h"
+#include "zr_design/src/features/settings/canvas_popup_system_section.h"
+#include "zr_design/src/features/settings/canvas_settings_popup_scope.h"
 
 namespace zr {
 
@@ -19,13 +23,22 @@ orv::ProviderOverride designHostConfigOverride() {
     }
     const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
     const QString lang = ref.watch(localeProvider);
+    const bool devTools = ref.watch(strumentiSviluppoProvider);
     const std::weak_ptr<ApiClient> client = api;
     auto claimSourceToken = [client]() -> QCoro::Task<std::optional<QString>> {
       const std::shared_ptr<ApiClient> held = client.lock();
       co_return held ? held->claimSourceToken() : std::nullopt;
     };
-    // The settings sections of this host are not built yet; the popup leaves them out.
-    return orv::ui::CanvasHostConfig::standalone(api, lang, std::move(claimSourceToken), {}, {}, false);
+    orv::ProviderContainer* container = &ref.container();
+    auto systemSection = [container](QWidget* parent) -> QWidget* {
+      return new CanvasPopupSystemSection(*container, parent);
+    };
+    auto accountSection = [container](QWidget* parent) -> QWidget* {
+      return new CanvasSettingsPopupScope(new CanvasPopupAccountSection(*container), parent);
+    };
+    return orv::ui::CanvasHostConfig::standalone(api, lang, std::move(claimSourceToken),
+                                                 std::move(systemSection), std::move(accountSection),
+                                                 devTools);
   });
 }
 

@@ -1,0 +1,76 @@
+#include "zr_design/src/features/settings/canvas_popup_system_section.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "orv_canvas_ui/src/features/design/workspace/settings_chip_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_nav_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_section_parts.h"
+#include "zr_design/src/core/api/versione_app.h"
+#include "zr_design/src/core/i18n/canvas_i18n.h"
+#include "zr_design/src/core/i18n/locale_provider.h"
+#include "zr_design/src/features/auth/elementi_accesso.h"
+
+namespace zr {
+
+const QStringList& CanvasPopupSystemSection::lingue() {
+  static const QStringList codes{"it", "en", "es", "de", "fr", "pt"};
+  return codes;
+}
+
+std::optional<QString> CanvasPopupSystemSection::etichettaVersioneInstallata() {
+  VersioneApp& app = VersioneApp::instance();
+  app.pronta();
+  if (!app.versione()) return std::nullopt;
+  QString label = *app.versione();
+  if (app.build() && !app.build()->isEmpty()) label += QLatin1Char('+') + *app.build();
+  return versioneConMotore(label);
+}
+
+CanvasPopupSystemSection::CanvasPopupSystemSection(orv::ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container), versione_(etichettaVersioneInstallata()) {
+  setObjectName(QStringLiteral("canvas_popup_system_section"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  linguaWatch_ = container_.watch(localeProvider, [this](const QString&) { build(); });
+  build();
+}
+
+void CanvasPopupSystemSection::build() {
+  svuotaPerRicostruire(layout_);
+  const CanvasI18n& s = CanvasI18n::instance();
+  layout_->addWidget(new orv::ui::SettingsSectionLabel(s.t(QStringLiteral("settings.language")), this));
+
+  std::vector<std::pair<QString, QString>> options;
+  for (const QString& code : lingue()) options.emplace_back(code, code.toUpper());
+  const std::shared_ptr<LocaleNotifier> locale = container_.notifier(localeProvider);
+  // A tap on the current language loads its tables again, as any other would.
+  auto* chips = new orv::ui::SettingsChipRow<QString>(
+      QIcon::fromTheme(QStringLiteral("globe")), s.t(QStringLiteral("settings.language")),
+      container_.read(localeProvider), options, [locale](QString code) { locale->setLang(std::move(code)); },
+      true, this);
+  chips->setObjectName(QStringLiteral("impostazioni_lingua"));
+  layout_->addWidget(chips);
+
+  QLabel* hint = orv::ui::settings_kit::makeLabel(s.t(QStringLiteral("settings.language_hint")), 10.5,
+                                                  QFont::Normal, orv::ui::settings_kit::text(0.45), this);
+  hint->setWordWrap(true);
+  hint->setContentsMargins(14, 0, 14, 6);
+  layout_->addWidget(hint);
+
+  layout_->addWidget(new orv::ui::SettingsThinDivider(this));
+  layout_->addWidget(new orv::ui::SettingsSectionLabel(s.t(QStringLiteral("settings.version_title")), this));
+  // The version card is not part of this studio yet, so the row only shows the version.
+  auto* version =
+      new orv::ui::SettingsNavRow(QIcon::fromTheme(QStringLiteral("system-software-update")),
+                                  s.t(QStringLiteral("settings.version_title")),
+                                  s.t(QStringLiteral("settings.version_installed")) + QStringLiteral(": ") +
+                                      versione_.value_or(QStringLiteral("…")),
+                                  {}, QIcon(), this);
+  version->setObjectName(QStringLiteral("impostazioni_versione"));
+  layout_->addWidget(version);
+}
+
+}  // namespace zr
