@@ -39,20 +39,27 @@ CanvasPopupSystemSection::CanvasPopupSystemSection(orv::ProviderContainer& conta
 }
 
 void CanvasPopupSystemSection::build() {
+  // The chip row outlives a change of language, so its chips change look in place.
+  if (chips_) layout_->removeWidget(chips_);
   svuotaPerRicostruire(layout_);
   const CanvasI18n& s = CanvasI18n::instance();
   layout_->addWidget(new orv::ui::SettingsSectionLabel(s.t(QStringLiteral("settings.language")), this));
 
-  std::vector<std::pair<QString, QString>> options;
-  for (const QString& code : lingue()) options.emplace_back(code, code.toUpper());
-  const std::shared_ptr<LocaleNotifier> locale = container_.notifier(localeProvider);
-  // A tap on the current language loads its tables again, as any other would.
-  auto* chips = new orv::ui::SettingsChipRow<QString>(
-      QIcon::fromTheme(QStringLiteral("globe")), s.t(QStringLiteral("settings.language")),
-      container_.read(localeProvider), options, [locale](QString code) { locale->setLang(std::move(code)); },
-      true, this);
-  chips->setObjectName(QStringLiteral("impostazioni_lingua"));
-  layout_->addWidget(chips);
+  const QString current = container_.read(localeProvider);
+  if (chips_) {
+    chips_->setLabel(s.t(QStringLiteral("settings.language")));
+    chips_->setSelected(current);
+  } else {
+    std::vector<std::pair<QString, QString>> options;
+    for (const QString& code : lingue()) options.emplace_back(code, code.toUpper());
+    const std::shared_ptr<LocaleNotifier> locale = container_.notifier(localeProvider);
+    // A tap on the current language loads its tables again, as any other would.
+    chips_ = new orv::ui::SettingsChipRow<QString>(
+        QIcon::fromTheme(QStringLiteral("globe")), s.t(QStringLiteral("settings.language")), current, options,
+        [locale](QString code) { locale->setLang(std::move(code)); }, true, this);
+    chips_->setObjectName(QStringLiteral("impostazioni_lingua"));
+  }
+  layout_->addWidget(chips_);
 
   QLabel* hint = orv::ui::settings_kit::makeLabel(s.t(QStringLiteral("settings.language_hint")), 10.5,
                                                   QFont::Normal, orv::ui::settings_kit::text(0.45), this);

@@ -11,6 +11,11 @@
 
 class QVBoxLayout;
 
+namespace orv::ui {
+template <typename T>
+class SettingsChipRow;
+}
+
 namespace zr {
 
 class CanvasPopupSystemSection final : public QWidget {
@@ -28,6 +33,7 @@ class CanvasPopupSystemSection final : public QWidget {
   orv::ProviderContainer& container_;
   std::optional<QString> versione_;
   QVBoxLayout* layout_;
+  orv::ui::SettingsChipRow<QString>* chips_ = nullptr;
   orv::ProviderSubscription linguaWatch_;
 };
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/workspace/settings_chip.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_chip_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_nav_row.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -134,7 +135,9 @@ TEST_F(PopupSectionsTest, TheSystemSectionOffersSixLanguagesAndShowsTheInstalled
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(version->subtitleLabel()->text(), ct("settings.version_installed") + ": 2.4.0+88 (cb1424c1bb)");
 
-  // A tap on a chip makes that language the application's; the chips follow.
+  // A tap on a chip makes that language the application's; the same chips follow.
+  auto* chipRow = shown<orv::ui::SettingsChipRow<QString>>(section, "impostazioni_lingua");
+  ASSERT_NE(chipRow, nullptr);
   for (auto* chip : all<orv::ui::SettingsChip>(section)) {
     if (chip->label() == "EN") QTest::mouseClick(chip, Qt::LeftButton);
   }
@@ -146,6 +149,7 @@ TEST_F(PopupSectionsTest, TheSystemSectionOffersSixLanguagesAndShowsTheInstalled
   }));
   EXPECT_EQ(shown<orv::ui::SettingsNavRow>(section, "impostazioni_versione")->subtitleLabel()->text(),
             "Installed: 2.4.0+88 (cb1424c1bb)");
+  EXPECT_EQ(shown<orv::ui::SettingsChipRow<QString>>(section, "impostazioni_lingua"), chipRow);
 }
 
 TEST_F(PopupSectionsTest, AnUnreadVersionShowsAnEllipsis) {

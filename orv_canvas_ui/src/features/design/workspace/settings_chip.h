@@ -1,9 +1,12 @@
 #pragma once
 
-// A small choice box of a chip row; a disabled chip is faded and takes no taps.
+// A small choice box of a chip row; a disabled chip is faded and takes no taps. A chip
+// told it is now selected (or no longer) changes look over 150 ms.
 
 #include <QString>
 #include <functional>
+
+class QVariantAnimation;
 
 #include "orv_canvas_ui/src/features/design/workspace/settings_tap_area.h"
 
@@ -15,6 +18,9 @@ class SettingsChip final : public SettingsTapArea {
                QWidget* parent = nullptr);
   bool selected() const { return selected_; }
   const QString& label() const { return label_; }
+  void setSelected(bool selected);
+  // How far the chip looks selected: 0 unselected, 1 selected, between while it changes.
+  double look() const { return look_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -23,6 +29,8 @@ class SettingsChip final : public SettingsTapArea {
   QString label_;
   bool selected_;
   bool enabled_;
+  double look_;
+  QVariantAnimation* change_ = nullptr;
 };
 
 }  // namespace orv::ui

@@ -1,7 +1,8 @@
 #pragma once
 
 // A settings row with an icon, a label and one chip per option, the selected value's
-// chip marked; a tap on a chip reports that option's value.
+// chip marked; a tap on a chip reports that option's value. A row kept while its value
+// changes marks the new chip in place, so the chips change look instead of being rebuilt.
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -28,10 +29,11 @@ class SettingsChipRow final : public QWidget {
     row->setContentsMargins(14, 8, 10, 8);
     row->setSpacing(6);
     row->addWidget(settings_kit::makeIcon(icon, 15, this));
-    row->addWidget(
-        settings_kit::makeLabel(label, 12.5, QFont::Medium, settings_kit::text(enabled ? 0.82 : 0.35), this),
-        1);
+    label_ =
+        settings_kit::makeLabel(label, 12.5, QFont::Medium, settings_kit::text(enabled ? 0.82 : 0.35), this);
+    row->addWidget(label_, 1);
     for (const auto& [value, text] : options) {
+      values_.push_back(value);
       auto tap = [onSelected, value = value] {
         if (onSelected) onSelected(value);
       };
@@ -42,8 +44,14 @@ class SettingsChipRow final : public QWidget {
   }
 
   const std::vector<SettingsChip*>& chips() const { return chips_; }
+  void setSelected(const T& selected) {
+    for (std::size_t i = 0; i < chips_.size(); ++i) chips_[i]->setSelected(values_[i] == selected);
+  }
+  void setLabel(const QString& label) { label_->setText(label); }
 
  private:
+  QLabel* label_;
+  std::vector<T> values_;
   std::vector<SettingsChip*> chips_;
 };
 

@@ -70,6 +70,21 @@ TEST(SettingsRowsTest, ChipRowsMarkTheSelectedOptionAndDisabledOnesIgnoreTaps) {
   EXPECT_EQ(picked.size(), 1u);
 }
 
+TEST(SettingsRowsTest, AChipRowKeptWhileItsValueChangesMovesTheSelectedLookOver150Ms) {
+  const std::vector<std::pair<Mode, QString>> options{{Mode::a, "A"}, {Mode::b, "B"}, {Mode::c, "C"}};
+  SettingsChipRow<Mode> row(QIcon(), QStringLiteral("Modo"), Mode::a, options, [](Mode) {});
+  EXPECT_EQ(row.chips()[0]->look(), 1.0);
+  EXPECT_EQ(row.chips()[2]->look(), 0.0);
+  row.setSelected(Mode::c);
+  EXPECT_FALSE(row.chips()[0]->selected());
+  EXPECT_TRUE(row.chips()[2]->selected());
+  EXPECT_EQ(row.chips()[2]->look(), 0.0) << "the new look comes in, not at once";
+  QTest::qWait(300);
+  EXPECT_EQ(row.chips()[0]->look(), 0.0);
+  EXPECT_EQ(row.chips()[2]->look(), 1.0);
+  EXPECT_EQ(row.chips()[1]->look(), 0.0) << "an untouched chip never moves";
+}
+
 TEST(SettingsRowsTest, NavRowsActionTilesAndSectionParts) {
   int taps = 0;
   SettingsNavRow single(
