@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/workspace/canvas_session_teardown.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
@@ -27,10 +28,13 @@ CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory c
   _assicuraLingua();
 }
 
-// The editor's session providers are reset by the workspace's own teardown when it goes;
-// then the run is marked as ended cleanly.
+// The workspace goes first, so nothing it shows watches the session providers while they
+// are reset; then the run is marked as ended cleanly.
 CanvasAppHost::~CanvasAppHost() {
   alive_.kill();
+  delete content_;
+  content_ = nullptr;
+  orv::ui::CanvasSessionTeardown::run(_container);
   orv::ui::SessionSentinel::cleanExit();
 }
 

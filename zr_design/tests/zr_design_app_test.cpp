@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "zr_design/src/canvas_app_host.h"
@@ -81,6 +82,14 @@ TEST_F(ZrDesignAppTest, TheHostLoadsTheEditorTablesUntilTheyMatchTheLastLanguage
   ASSERT_TRUE(waitUntil([&] { return !host()->loadingLanguage(); }));
   EXPECT_EQ(orv::ui::S::current()->lang(), "de");
   EXPECT_EQ(orv::ui::AppLocalizationsScope::of(host()->content())->lang(), "de");
+}
+
+TEST_F(ZrDesignAppTest, ClosingTheHostResetsTheEditorSessionProviders) {
+  open();
+  ASSERT_TRUE(waitUntil([&] { return host() != nullptr; }));
+  container->notifier(orv::ui::designSelectedStyleProvider)->setState(QStringLiteral("blackwork"));
+  delete app.data();
+  EXPECT_EQ(container->read(orv::ui::designSelectedStyleProvider), "fineline");
 }
 
 }  // namespace
