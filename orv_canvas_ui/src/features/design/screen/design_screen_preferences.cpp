@@ -7,6 +7,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/provider_container.h"
@@ -172,6 +173,7 @@ void mirrorOnBridge(DesignScreenState& s) {
     bridge->docWidthMm = s._docWidthMm;
     bridge->docHeightMm = s._docHeightMm;
     bridge->essentialUi = s._essentialInterface;
+    DesignScreenWorkspaceBridge(s)._syncEditorSettingsToBridge(bridge);
   }
 }
 

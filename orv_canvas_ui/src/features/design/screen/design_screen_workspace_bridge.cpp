@@ -71,8 +71,12 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->setEssentialUi = [state, alive](bool on) {
     if (alive.isAlive()) DesignScreenPreferences(*state)._setEssentialUi(on);
   };
+  bridge->syncEditorSettings = [state, alive] {
+    if (alive.isAlive()) DesignScreenWorkspaceBridge(*state)._syncEditorSettingsToBridge();
+  };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
+  _syncEditorSettingsToBridge(bridge);
   _pubblicaWorkspaceBridge();
 }
 

@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/editor_settings_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
@@ -216,12 +217,16 @@ struct DesignScreenBridge {
   std::function<QFuture<Status>()> flushDraftAutoSave;
   // Saves the mounted project to the portfolio (a dialog for a draft never published).
   Comando saveToPortfolio;
-  // The document size in millimetres and the essential interface, as the editor holds them.
-  double docWidthMm = 210.0;
-  double docHeightMm = 297.0;
+  // The document size in millimetres, none until an editor publishes it, and the essential
+  // interface, as the editor holds them.
+  std::optional<double> docWidthMm;
+  std::optional<double> docHeightMm;
   bool essentialUi = false;
   std::function<void(double widthMm, double heightMm)> applyDocSizeMm;
   std::function<void(bool on)> setEssentialUi;
+  // The editor's input settings with their setters, for the settings popups; the editor
+  // refreshes it on syncEditorSettings.
+  EditorSettingsState editorSettings;
 
   // Object select and shaping.
   bool selectUniformEnabled = false;
@@ -318,6 +323,7 @@ struct DesignScreenBridge {
   Comando toggleMeasuresRulerMode;
   std::function<void(MeasureShapeMode mode)> setMeasureShapeMode;
   Comando openShapeAnalysis;
+  // Has the editor copy its input settings into editorSettings again.
   Comando syncEditorSettings;
 
   // Anchors of the toolbar buttons the editor's popups attach to; owned by the editor.
