@@ -1,5 +1,8 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
+#include <QHash>
+#include <chrono>
+
 namespace orv::ui {
 
 namespace {
@@ -12,6 +15,10 @@ struct Registro {
   std::optional<MisuraDiTempi> aperta;
   // The last view fingerprint of the open view measurement.
   std::optional<double> ultimaVista;
+  // Fallbacks by place: the count not yet reported and the time of the last report.
+  QHash<int, int> ripieghi;
+  QHash<int, std::int64_t> ripieghiConsegnati;
+  std::function<std::int64_t()> orologio;
 };
 
 Registro& registro() {
@@ -76,6 +83,34 @@ void RegistroTempiFoglio::vistaFinisce(int zoomX100) {
   }
   r.aperta->valori["zoom_fine_x100"] = zoomX100;
   RegistroTempiDisegno::_chiudi();
+}
+
+void RegistroDelRipiego::segna(int posto) {
+  Registro& r = registro();
+  if (!r.allowed) return;
+  const int volte = r.ripieghi.value(posto) + 1;
+  const std::int64_t now = r.orologio ? r.orologio()
+                                      : std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now().time_since_epoch())
+                                            .count();
+  const auto last = r.ripieghiConsegnati.constFind(posto);
+  if (last != r.ripieghiConsegnati.constEnd() && now - *last < kIntervalloMicros) {
+    r.ripieghi.insert(posto, volte);
+    return;
+  }
+  r.ripieghi.remove(posto);
+  r.ripieghiConsegnati.insert(posto, now);
+  if (r.uscita)
+    r.uscita(MisuraDiTempi{QStringLiteral("misura.ripiego"), Json{{"posto", posto}, {"volte", volte}}});
+}
+
+void RegistroDelRipiego::setOrologio(std::function<std::int64_t()> orologio) {
+  registro().orologio = std::move(orologio);
+}
+
+void RegistroDelRipiego::azzera() {
+  registro().ripieghi.clear();
+  registro().ripieghiConsegnati.clear();
 }
 
 }  // namespace orv::ui

@@ -4,6 +4,7 @@
 // measurement is open at a time; a closed one goes to the recorder's output.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -46,6 +47,20 @@ class RegistroTempiFoglio {
   static void vistaCambia(double fingerprint);
   // A gesture that never changed the view is dropped, not recorded.
   static void vistaFinisce(int zoomX100);
+};
+
+// The fallback counter: each time the editor leaves the engine for the CPU at a numbered
+// place. While recording is allowed the first fallback at a place is reported at once as
+// "misura.ripiego" and later ones at most every 10 s, carrying the count since the last report.
+class RegistroDelRipiego {
+ public:
+  static constexpr std::int64_t kIntervalloMicros = 10'000'000;
+
+  static void segna(int posto);
+  // Where "now" comes from, in microseconds; none restores the steady clock.
+  static void setOrologio(std::function<std::int64_t()> orologio);
+  // Forgets every count and report time.
+  static void azzera();
 };
 
 }  // namespace orv::ui

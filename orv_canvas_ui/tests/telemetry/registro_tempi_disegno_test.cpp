@@ -36,5 +36,28 @@ TEST(RegistroTempiFoglio, CountsDistinctViewsAndKeepsAnOpenMeasurement) {
   EXPECT_FALSE(RegistroTempiDisegno::aperta());
 }
 
+TEST(RegistroDelRipiego, TheFirstFallbackIsReportedAtOnceAndLaterOnesEveryTenSecondsWithTheirCount) {
+  {
+    RecordingTimer off(false);
+    RegistroDelRipiego::segna(5);
+    EXPECT_TRUE(off.recorded.empty());
+  }
+  RecordingTimer r;
+  std::int64_t now = 1'000'000;
+  RegistroDelRipiego::setOrologio([&now] { return now; });
+  RegistroDelRipiego::segna(5);
+  RegistroDelRipiego::segna(1);
+  now += 9'999'999;
+  RegistroDelRipiego::segna(5);
+  RegistroDelRipiego::segna(5);
+  now += 1;
+  RegistroDelRipiego::segna(5);
+  ASSERT_EQ(r.recorded.size(), 3u);
+  EXPECT_EQ(r.recorded[0].nome, "misura.ripiego");
+  EXPECT_EQ(r.recorded[0].valori, (Json{{"posto", 5}, {"volte", 1}}));
+  EXPECT_EQ(r.recorded[1].valori, (Json{{"posto", 1}, {"volte", 1}}));
+  EXPECT_EQ(r.recorded[2].valori, (Json{{"posto", 5}, {"volte", 3}}));
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -12,6 +12,7 @@ struct RecordingTimer {
   std::vector<MisuraDiTempi> recorded;
   explicit RecordingTimer(bool granted = true) {
     RegistroTempiDisegno::lascia();
+    RegistroDelRipiego::azzera();
     RegistroTempiDisegno::concedi(granted);
     RegistroTempiDisegno::setUscita([this](const MisuraDiTempi& m) { recorded.push_back(m); });
   }
@@ -19,6 +20,8 @@ struct RecordingTimer {
     RegistroTempiDisegno::lascia();
     RegistroTempiDisegno::concedi(false);
     RegistroTempiDisegno::setUscita({});
+    RegistroDelRipiego::setOrologio({});
+    RegistroDelRipiego::azzera();
   }
   RecordingTimer(const RecordingTimer&) = delete;
   RecordingTimer& operator=(const RecordingTimer&) = delete;

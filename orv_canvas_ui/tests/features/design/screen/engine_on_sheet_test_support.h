@@ -3,9 +3,11 @@
 // The real in-process engine under an editor state, for the GPU road's gl tests: a 40 x 30
 // sheet drawn at 80 x 60 native pixels, its frames driven by hand.
 
+#include <QPointF>
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/draw_stroke.h"
 #include "orv_metal_canvas/src/binary_messenger.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
@@ -24,6 +26,15 @@ inline void mountEngineOnSheet(DesignScreenState& state, FrameScheduler& frames,
   state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
   state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
   state._metalCanvas->initialize(80, 60);
+}
+
+// A straight stroke of nine points from one sheet point to another.
+inline DrawStrokePtr tratto(QPointF from, QPointF to, quint32 colour = 0xFF2040C0, double width = 2) {
+  auto s = std::make_shared<DrawStroke>();
+  s->color = colour;
+  s->width = width;
+  for (int i = 0; i <= 8; ++i) s->points.emplace_back(from + (to - from) * (i / 8.0), 1.0);
+  return s;
 }
 
 inline void unmountEngine(DesignScreenState& state) {
