@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/foto_pro/curva_dalla_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -9,7 +10,7 @@
 namespace orv::ui {
 
 void DesignScreenImageRasterEdit::_refreshLayerAfterImagePixelEdit(const QString& layerId) {
-  s_._layerThumbs.remove(layerId);
+  DesignScreenLayerThumb(s_)._invalidateLayerThumb(layerId);
   DesignScreenRaster(s_)._invalidateImageOnlyLayer(layerId);
 }
 

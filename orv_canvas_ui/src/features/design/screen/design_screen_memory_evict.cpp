@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
@@ -93,7 +94,7 @@ QCoro::Task<std::int64_t> DesignScreenMemoryEvict::_memBudgetRunStep(CanvasMemor
 std::int64_t DesignScreenMemoryEvict::_memBudgetFreeRasterCaches() {
   std::int64_t bytes = DesignScreenRaster(s_)._dropAllRasterCaches();
   for (const QImage& thumb : s_._layerThumbs) bytes += std::int64_t{thumb.width()} * thumb.height() * 4;
-  s_._layerThumbs.clear();
+  DesignScreenLayerThumb(s_)._invalidateAllLayerThumbs();
   bytes += DesignScreenFogliPassivi(s_)._lasciaInchiostroDeiFogli(false, true);
   return bytes;
 }

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_design_core/src/canvas/canvas_layer_geometry.h"
@@ -205,7 +206,7 @@ void DesignScreenRaster::commit(const QString& id, QImage image, const LayerRast
   }
   // A layer invalidated again while its bake ran keeps waiting for the next pass.
   if (s_._layerRasterGeneration.value(id) == generation) s_._layerRasterDirtyIds.remove(id);
-  s_._layerThumbs.remove(id);
+  DesignScreenLayerThumb(s_)._invalidateLayerThumb(id);
   s_._layerThumbRefreshQueue.insert(id);
   _azzeraBackoffBake();
   Json fields{{"layerId", id.toStdString()}, {"counts", countsJson(request.counts)},
@@ -251,7 +252,7 @@ void DesignScreenRaster::_azzeraBackoffBake() {
 }
 
 void DesignScreenRaster::_invalidateLayerCache(const QString& layerId, bool replayMetal) {
-  s_._layerThumbs.remove(layerId);
+  DesignScreenLayerThumb(s_)._invalidateLayerThumb(layerId);
   DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.invalidate"),
                                  Json{{"layerId", layerId.toStdString()}, {"replayMetal", replayMetal}});
   const CanvasStateAccessors a(s_);
@@ -271,7 +272,7 @@ void DesignScreenRaster::_invalidateLayerCache(const QString& layerId, bool repl
 
 void DesignScreenRaster::_flushLayerRasterCacheForLiveEdit(const QString& layerId) {
   dropEntry(layerId);
-  s_._layerThumbs.remove(layerId);
+  DesignScreenLayerThumb(s_)._invalidateLayerThumb(layerId);
   markDirty(layerId);
   _azzeraBackoffBake();
   _scheduleRasterization();
@@ -279,12 +280,12 @@ void DesignScreenRaster::_flushLayerRasterCacheForLiveEdit(const QString& layerI
 
 void DesignScreenRaster::_invalidateAllLayerCaches() {
   if (DesignScreenMetalDocSync(s_)._metalDocumentMode()) {
-    s_._layerThumbs.clear();
+    DesignScreenLayerThumb(s_)._invalidateAllLayerThumbs();
     DesignScreenMetalDocSync(s_)._metalDocMarkAllDirty();
     return;
   }
   _dropAllRasterCaches();
-  s_._layerThumbs.clear();
+  DesignScreenLayerThumb(s_)._invalidateAllLayerThumbs();
 }
 
 std::int64_t DesignScreenRaster::_dropAllRasterCaches() {
