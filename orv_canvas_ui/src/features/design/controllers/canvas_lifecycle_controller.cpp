@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
@@ -61,6 +62,9 @@ void CanvasLifecycleController::initState() {
   });
   if (metal::MetalCanvasController::nativoInterno() && !s_._metalCanvas) {
     s_._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    s_._metalCanvas->onMemoryPressure = [state, alive = s_._aliveToken()] {
+      if (alive.isAlive()) DesignScreenMetalDocSync(*state)._metalDocOnMemoryPressure();
+    };
     s_._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(s_._metalCanvas, s_._frames());
   }
   if (s_._transformListener == 0) {

@@ -116,6 +116,8 @@ quint32 DesignScreenCanvasArea::_activeSheetBackground() const {
 
 DesignCanvasPainter DesignScreenCanvasArea::makePainter(const CanvasViewportInputs& inputs,
                                                         MakePainterSwitches switches) const {
+  // Every build of the layer stack first checks that the engine's copy is in step.
+  DesignScreenMetalDocSync(s_)._metalDocOnBuild();
   const CanvasStateAccessors a(s_);
   const DesignLayerListPtr layers = a._docLayers();
   std::vector<DesignLayerPtr> list = layers ? layers->items() : std::vector<DesignLayerPtr>{};

@@ -2,7 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_export_gpu.h"
 
 #include <QSet>
 #include <QTransform>
@@ -20,16 +20,19 @@ void DesignScreenFogliPassivi::_tieniInchiostroDelFoglioLasciato() {
   DesignDocumentModel& doc = s_._doc();
   const int index = doc.activeSheetIndex();
   if (index < 0 || index >= static_cast<int>(doc.sheets()->length())) return;
-  std::optional<InchiostroVivoAllineato> live = DesignScreenMetalDocument(s_)._inchiostroVivoAllineato();
+  const DesignLayerListPtr layers = doc.activeSheetLayers();
+  std::optional<InchiostroVivoConGeometria> live = DesignScreenExportGpu(s_)._inchiostroVivoAllineato(layers);
   if (!live) return;
   const DesignCanvasSheetPtr& sheet = (*doc.sheets())[static_cast<std::size_t>(index)];
-  const DesignLayerListPtr layers = doc.activeSheetLayers();
-  const std::uint64_t firma = firmaDeiLivelli(layers ? layers->items() : std::vector<DesignLayerPtr>{});
-  auto record = std::make_shared<InchiostroDelFoglio>(InchiostroDelFoglio{
-      .cache = std::move(live->cache), .firmaLivelli = firma, .anni = s_._anniPelleNotifier.value()});
-  if (live->finestra) {
-    record->finestra = live->finestra;
-    record->zoomFinestra = live->zoomFinestra;
+  auto record = std::make_shared<InchiostroDelFoglio>(
+      InchiostroDelFoglio{.cache = std::move(live->inchiostro.cache),
+                          .cursor = std::move(live->inchiostro.cursor),
+                          .scale = std::move(live->inchiostro.scale),
+                          .firmaLivelli = firmaDeiLivelli(layers->items()),
+                          .anni = s_._anniPelleNotifier.value()});
+  if (const auto* window = dynamic_cast<const FinestraGpu*>(live->geometria.get())) {
+    record->finestra = window->rettangolo();
+    record->zoomFinestra = window->zoom();
   } else {
     record->misuraTela = QSizeF(live->geometria->logicalWidth(), live->geometria->logicalHeight());
   }

@@ -39,13 +39,14 @@ bool DesignScreenInchiostroNitido::_inchiostroNitidoServe() const {
       }
     }
   }
-  // The editor draws on the GPU without a window here, so the plain geometry's scale holds.
+  // A window's own scale already includes its zoom.
   const metal::MetalCanvasGeometry& geometry = *s_._metalGeometry;
   const bool gpuShown = DesignScreenMetalDocSync(s_)._metalDocumentMode() && a._metalCanvasOverlayVisible();
-  const bool busy =
-      !s_._activePointerIds.empty() || s_._liveStroke || s_._objectGestureActive || s_._twoFingerNavActive;
+  // An image under the eraser is drawn by the CPU while it changes.
+  const bool busy = !s_._activePointerIds.empty() || s_._liveStroke || s_._objectGestureActive ||
+                    !s_._metalDocLiveEditImages.isEmpty() || s_._twoFingerNavActive;
   return inchiostroNitidoServe(busy, gpuShown, imagesNotReady, strokes, geometry.devicePixelRatio(),
-                               geometry.renderScale(), s_._viewport().scale());
+                               geometry.scalaNativa(), s_._viewport().scale());
 }
 
 }  // namespace orv::ui

@@ -73,7 +73,11 @@ QCoro::Task<std::int64_t> DesignScreenMemoryEvict::_memBudgetRunStep(CanvasMemor
     case Step::rasterCaches:
       co_return DesignScreenMemoryEvict(state)._memBudgetFreeRasterCaches();
     case Step::hiddenLayerInk: {
-      std::function<QCoro::Task<void>()> action = []() -> QCoro::Task<void> { co_return; };
+      DesignScreenState* target = &state;
+      std::function<QCoro::Task<void>()> action = [target]() -> QCoro::Task<void> {
+        DesignScreenMetalDocSync(*target)._metalDocEvictHiddenLayers();
+        return []() -> QCoro::Task<void> { co_return; }();
+      };
       co_return co_await DesignScreenMemoryEvict(state)._memBudgetFreeOnGpu(std::move(action));
     }
     case Step::gpuSnapshots: {

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
@@ -8,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/logger.h"
@@ -143,7 +145,11 @@ void DesignScreenMetalDocSync::_metalDocOnBuild() {
         s_._metalDocSentSignature ? s_._metalDocSentSignature : s_._metalDocRejectedSignature;
     if (now != last) _metalDocScheduleSync();
   }
-  if (_metalDocSyncCanRunNow()) _metalDocResumeDeferredSync();
+  if (s_._metalDocSyncDeferred && _metalDocSyncCanRunNow()) {
+    _metalDocResumeDeferredSync();
+  } else {
+    DesignScreenMetalCheckpoint(s_)._metalCheckpointScheduleRefresh();
+  }
 }
 
 void DesignScreenMetalDocSync::_metalDocRunSync() {
@@ -328,6 +334,46 @@ void DesignScreenMetalDocSync::_metalDocRemoveLiveImageFromGpu(CanvasGpuBackend&
   s_._metalDocImagePixels.remove(imageId);
   backend.imageRemove(imageId.toStdString());
   backend.present();
+}
+
+void DesignScreenMetalDocSync::_metalDocMotoreAcceso() {
+  if (s_._mounted() && _metalDocumentMode()) _metalDocMarkAllDirty();
+}
+
+void DesignScreenMetalDocSync::_metalDocEvictHiddenLayers() {
+  DesignScreenMetalCheckpoint checkpoint(s_);
+  const std::shared_ptr<MetalGpuBackend> backend = checkpoint._gpuBackend();
+  if (!_metalDocumentMode() || !backend || !s_._metalCanvas->handle()) return;
+  const std::vector<DesignLayerPtr> layers = livelliDi(CanvasStateAccessors(s_)._docLayers());
+  if (layers.empty()) return;
+  const int active =
+      std::clamp(CanvasStateAccessors(s_)._activeLayerIdx(), 0, static_cast<int>(layers.size()) - 1);
+  bool changed = false;
+  for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+    const DesignLayer& layer = *layers[static_cast<std::size_t>(i)];
+    if (layer.visible || i == active) continue;
+    if (!s_._metalDocHiddenEvicted.contains(layer.id)) {
+      s_._metalDocHiddenEvicted.insert(layer.id);
+      const std::vector<std::string> dropped = s_._metalCheckpoints.invalidate(layer.id);
+      if (!dropped.empty()) checkpoint._metalCheckpointRelease(*backend, dropped);
+      backend->layerClear(layer.id.toStdString());
+      changed = true;
+    }
+    for (const ImageElementPtr& image : layer.images) {
+      if (!image || !s_._metalDocImageKeys.remove(image->id)) continue;
+      s_._metalDocImagePixels.remove(image->id);
+      backend->imageRemove(image->id.toStdString());
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  DesignScreenTrace(s_)._zrTrace(QStringLiteral("metal.memoryPressure.evict"),
+                                 Json{{"evictedLayers", s_._metalDocHiddenEvicted.size()}});
+  backend->present();
+}
+
+void DesignScreenMetalDocSync::_metalDocOnMemoryPressure() {
+  _metalDocEvictHiddenLayers();
 }
 
 void DesignScreenMetalDocSync::_metalApriCambioDiFoglio() {

@@ -55,6 +55,13 @@ class DesignScreenMetalDocSync {
   static std::optional<std::vector<std::uint8_t>> _metalDocImageBytes(const QImage& pixels, int width,
                                                                       int height);
 
+  // The engine has started: everything goes to it again.
+  void _metalDocMotoreAcceso();
+  // Clears the engine ink and images of hidden layers, never the active one; a layer comes
+  // back with the sync that finds it shown again.
+  void _metalDocEvictHiddenLayers();
+  void _metalDocOnMemoryPressure();
+
   void _metalApriCambioDiFoglio();
   // Without a token closes whichever is open; with one only that one.
   void _metalChiudiCambioDiFoglio(const std::shared_ptr<const int>& cambio = nullptr);

@@ -27,13 +27,6 @@ bool skippedLive(const DrawStroke& stroke, const QSet<quint64>& sheetChange) {
 
 }  // namespace
 
-std::optional<InchiostroVivoAllineato> DesignScreenMetalDocument::_inchiostroVivoAllineato() const {
-  if (!s_._fonteInchiostroVivo) return std::nullopt;
-  const DesignLayerListPtr layers = s_._doc().activeSheetLayers();
-  if (!layers) return std::nullopt;
-  return s_._fonteInchiostroVivo->inchiostroVivoAllineato(layers->items());
-}
-
 RigiocoDeiTratti DesignScreenMetalDocument::_rigiocoVivo() const {
   return RigiocoDeiTratti(s_._metalGeometry, DesignScreenSettingsBrushes(s_)._penStrokeBrushId(),
                           pennelliDelProgettoDa(s_._loadedBrushes), CanvasStateAccessors(s_)._anniPelle());

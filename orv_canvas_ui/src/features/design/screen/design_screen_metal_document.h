@@ -2,8 +2,7 @@
 
 // The editor's side of the GPU document: a layer's engine ink rebuilt from its best
 // checkpoint and the strokes after it (in one replay blob, or stroke by stroke through the
-// live calls), the strokes that leave the sheet, and what of the engine's live ink can be
-// handed over.
+// live calls) and the strokes that leave the sheet.
 
 #include <QPointF>
 #include <QRectF>
@@ -22,9 +21,6 @@ class DesignScreenMetalDocument {
  public:
   explicit DesignScreenMetalDocument(DesignScreenState& state) : s_(state) {}
 
-  // The engine's live ink of the active sheet, when it holds exactly that sheet's layers
-  // at rest; nothing otherwise.
-  std::optional<InchiostroVivoAllineato> _inchiostroVivoAllineato() const;
   // After a move of the live stroke in GPU document mode: the first point that leaves the
   // sheet hands that part of the stroke to the CPU painter.
   void _dopoLaMossaFuoriDalFoglio();

@@ -143,6 +143,20 @@ void DesignScreenMetalPointer::_syncMetalBrushConfig() {
       s_._metalGeometry->nativeScale(), in);
 }
 
+void DesignScreenMetalPointer::_pushMetalLiveRadius() {
+  const CanvasStateAccessors a(s_);
+  if (a._tool() == DrawTool::eraser) {
+    _syncMetalEraserConfig();
+    return;
+  }
+  if (!hasHandle(s_)) return;
+  if (a._useMachineInk() || a._activeMachineSamplerInk()) {
+    _syncMetalBrushConfig();
+    return;
+  }
+  s_._metalCanvas->applyLiveRadius(s_._metalGeometry->nativeScale(), a._toolState().penWidth);
+}
+
 void DesignScreenMetalPointer::_syncMetalEraserConfig() {
   if (!hasHandle(s_)) return;
   const CanvasStateAccessors a(s_);

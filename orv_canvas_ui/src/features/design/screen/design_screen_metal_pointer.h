@@ -42,6 +42,9 @@ class DesignScreenMetalPointer {
   void _rimettiConfigDelloStrumento();
   void _syncMetalBrushConfig();
   void _syncMetalEraserConfig();
+  // A changed width: only the radius on a plain brush; the whole brush in machine mode,
+  // where the radius follows the needle settings; the eraser with the eraser tool.
+  void _pushMetalLiveRadius();
 
   // Pen down: the live document stroke of a pen or machine stroke.
   void _metalBeginDocumentStroke(const PointerEvent& event);

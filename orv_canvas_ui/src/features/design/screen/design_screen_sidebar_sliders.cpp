@@ -74,11 +74,11 @@ void DesignScreenSidebarSliders::_setBrushSidebarValue(double position) {
   DesignScreenMetalPointer metal(s_);
   if (a._tool() == DrawTool::eraser) {
     a._eraserWidth(brushWidthAt(position, true));
-    if (a._metalCanvasOverlayVisible()) metal._syncMetalEraserConfig();
+    if (a._metalCanvasOverlayVisible()) metal._pushMetalLiveRadius();
     return;
   }
   a._penWidth(brushWidthAt(position, false));
-  if (a._metalCanvasInputActive()) metal._syncMetalBrushConfig();
+  if (a._metalCanvasInputActive()) metal._pushMetalLiveRadius();
 }
 
 double DesignScreenSidebarSliders::_penNeedleSidebarValue() const {
@@ -88,7 +88,7 @@ double DesignScreenSidebarSliders::_penNeedleSidebarValue() const {
 void DesignScreenSidebarSliders::_setPenNeedleSidebarValue(double position) {
   CanvasStateAccessors a(s_);
   a._penWidth(penNeedleWidthAt(position));
-  if (a._metalCanvasInputActive()) DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
+  if (a._metalCanvasInputActive()) DesignScreenMetalPointer(s_)._pushMetalLiveRadius();
 }
 
 double DesignScreenSidebarSliders::_machineSidebarValue() const {

@@ -63,13 +63,15 @@ TEST(DesignScreenInchiostroNitido, ServesOnlyAtRestAndWhenMagnified) {
   InProcessEngine engine;
   const struct {
     double zoom;
-    bool pointerDown, liveStroke, twoFingers, undecodedImage;
+    bool pointerDown, liveStroke, twoFingers, undecodedImage, erasedImage;
+    int strokes;
     bool serves;
   } cases[] = {
-      {4, false, false, false, false, true},   {2.4, false, false, false, false, false},
-      {2.5, false, false, false, false, true}, {4, true, false, false, false, false},
-      {4, false, true, false, false, false},   {4, false, false, true, false, false},
-      {4, false, false, false, true, false},
+      {4, false, false, false, false, false, 0, true},    {2.4, false, false, false, false, false, 0, false},
+      {2.41, false, false, false, false, false, 0, true}, {4, true, false, false, false, false, 0, false},
+      {4, false, true, false, false, false, 0, false},    {4, false, false, true, false, false, 0, false},
+      {4, false, false, false, true, false, 0, false},    {4, false, false, false, false, true, 0, false},
+      {4, false, false, false, false, false, 5000, true}, {4, false, false, false, false, false, 5001, false},
   };
   for (const auto& c : cases) {
     ZoomedEditor e(c.zoom);
@@ -77,7 +79,10 @@ TEST(DesignScreenInchiostroNitido, ServesOnlyAtRestAndWhenMagnified) {
     if (c.liveStroke) e.state._liveStroke = std::make_shared<DrawStroke>();
     e.state._twoFingerNavActive = c.twoFingers;
     if (c.undecodedImage) e.a._activeLayer()->images.push_back(std::make_shared<ImageElement>());
-    EXPECT_EQ(DesignScreenInchiostroNitido(e.state)._inchiostroNitidoServe(), c.serves) << c.zoom;
+    if (c.erasedImage) e.state._metalDocLiveEditImages.insert(QStringLiteral("img"));
+    for (int i = 0; i < c.strokes; ++i) e.a._activeLayer()->strokes.push_back(std::make_shared<DrawStroke>());
+    EXPECT_EQ(DesignScreenInchiostroNitido(e.state)._inchiostroNitidoServe(), c.serves)
+        << c.zoom << " strokes " << c.strokes << (c.erasedImage ? " erased image" : "");
   }
 }
 

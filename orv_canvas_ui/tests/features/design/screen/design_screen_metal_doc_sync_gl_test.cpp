@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
@@ -21,6 +22,8 @@
 
 namespace orv::ui {
 namespace {
+
+using testing::tratto;
 
 using Names = std::vector<std::string>;
 
@@ -41,14 +44,6 @@ class HostRegistrato : public NativoMotoreUnico {
   Names metodi;
   bool tagliaUno = false;
 };
-
-DrawStrokePtr tratto(QPointF from, QPointF to, quint32 colour = 0xFF2040C0) {
-  auto s = std::make_shared<DrawStroke>();
-  s->color = colour;
-  s->width = 2;
-  for (int i = 0; i <= 8; ++i) s->points.emplace_back(from + (to - from) * (i / 8.0), 1.0);
-  return s;
-}
 
 ImageElementPtr immagine(QPointF at, QColor colour) {
   auto e = std::make_shared<ImageElement>();
@@ -338,6 +333,64 @@ TEST_F(GpuDocumentMirror, AStrokeWithoutReplayBrushSendsTheTailThroughTheLiveCal
   EXPECT_EQ(host->conta("strokeReplayBatch"), 0);
   EXPECT_EQ(host->conta("beginStroke"), 3) << "the whole layer from its first stroke, in order";
   EXPECT_EQ(host->conta("endStroke"), 3);
+}
+
+TEST_F(GpuDocumentMirror, HiddenLayersLeaveTheEngineUnderMemoryPressureButNeverTheActiveOne) {
+  DesignLayerPtr active = layer(0);
+  active->strokes = {tratto({2, 2}, {30, 20})};
+  DesignLayerPtr hidden = addLayer();
+  hidden->strokes = {tratto({5, 25}, {35, 3}, 0xFFC02020)};
+  hidden->images = {immagine({10, 10}, Qt::green)};
+  a()._activeLayerIdx(0);
+  frame();
+  active->visible = false;
+  hidden->visible = false;
+  sync()._metalDocScheduleSync();
+  frame();
+  host->metodi.clear();
+
+  sync()._metalDocOnMemoryPressure();
+  EXPECT_EQ(host->conta("layerClear"), 1) << "the hidden active layer stays";
+  EXPECT_EQ(host->conta("imageRemove"), 1);
+  EXPECT_EQ(host->conta("present"), 1);
+  EXPECT_EQ(state._metalDocHiddenEvicted, QSet<QString>{hidden->id});
+  EXPECT_FALSE(state._metalDocImageKeys.contains(hidden->images[0]->id));
+  const std::optional<GpuLayerPixels> cleared =
+      MetalGpuBackend(state._metalCanvas).layerPixels(hidden->id.toStdString());
+  ASSERT_TRUE(cleared);
+  EXPECT_TRUE(std::all_of(cleared->bgra.begin(), cleared->bgra.end(), [](auto v) { return v == 0; }));
+
+  host->metodi.clear();
+  sync()._metalDocEvictHiddenLayers();
+  EXPECT_TRUE(host->metodi.empty()) << "nothing is cleared twice";
+  // An image uploaded since is taken off again, the layer is not cleared again.
+  state._metalDocImageKeys.insert(hidden->images[0]->id, QStringLiteral("k"));
+  sync()._metalDocEvictHiddenLayers();
+  EXPECT_EQ(host->conta("layerClear"), 0);
+  EXPECT_EQ(host->conta("imageRemove"), 1);
+
+  hidden->visible = true;
+  active->visible = true;
+  sync()._metalDocScheduleSync();
+  frame();
+  EXPECT_TRUE(state._metalDocHiddenEvicted.isEmpty());
+  EXPECT_LE(worstDifference(), 2) << "shown again, the layer comes back";
+}
+
+TEST_F(GpuDocumentMirror, EachBuildOfTheLayerStackSyncsWhatTheEngineListDependsOn) {
+  const CanvasViewportInputs inputs{};
+  DesignScreenCanvasArea area(state);
+  area.makePainter(inputs, {});
+  EXPECT_TRUE(state._metalDocSyncQueued) << "nothing sent yet: everything is marked";
+  frame();
+  host->metodi.clear();
+  area.makePainter(inputs, {});
+  EXPECT_FALSE(state._metalDocSyncQueued) << "in step: no sync";
+  layer(0)->opacity = 0.5;
+  area.makePainter(inputs, {});
+  EXPECT_TRUE(state._metalDocSyncQueued);
+  frame();
+  EXPECT_EQ(host->conta("layerSync") + host->conta("docBatch"), 1);
 }
 
 }  // namespace

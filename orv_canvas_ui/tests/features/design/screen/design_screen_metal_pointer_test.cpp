@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
@@ -52,6 +53,31 @@ struct LiveEditor : testing::StrokeEditor {
     QCoreApplication::processEvents();
   }
 };
+
+TEST(DesignScreenMetalPointer, AWidthChangeSendsOnlyTheRadiusUnlessTheBrushDependsOnIt) {
+  LiveEditor e;
+  DesignScreenMetalPointer metal(e.state);
+  const auto callsOf = [&e](const std::function<void()>& send) {
+    e.host->calls.clear();
+    send();
+    return e.host->methods();
+  };
+  metal._syncMetalBrushConfig();
+  e.a._penWidth(6);
+  EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), (std::vector<std::string>{"setBrushConfig"}));
+  EXPECT_DOUBLE_EQ(e.host->calls.back().arguments.at("baseRadius").get<double>(),
+                   6 * metal::scalaDelRaggio(e.state._metalGeometry->nativeScale()));
+
+  e.state._penUsesMachineSamplerFlag = true;
+  e.a._brushId(QStringLiteral("pen.tip.rl3"));
+  const std::vector<std::string> wholeBrush = callsOf([&] { metal._syncMetalBrushConfig(); });
+  EXPECT_GT(wholeBrush.size(), 0u);
+  EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), wholeBrush) << "sampler ink";
+
+  e.a._tool(DrawTool::eraser);
+  const std::vector<std::string> eraser = callsOf([&] { metal._syncMetalEraserConfig(); });
+  EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), eraser);
+}
 
 TEST(DesignScreenMetalPointer, SamplesFollowTheBeginOncePerFrameAndTheEndFollowsAFailedFlush) {
   LiveEditor e;

@@ -1,0 +1,141 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using testing::tratto;
+
+// Two sheets, the first drawn by the real engine; leaving it keeps what the engine drew.
+struct TwoSheetsOnTheEngine {
+  TwoSheetsOnTheEngine() {
+    auto sheets = std::make_shared<std::vector<DesignCanvasSheetPtr>>();
+    sheets->push_back(std::make_shared<DesignCanvasSheet>());
+    sheets->push_back(std::make_shared<DesignCanvasSheet>());
+    a._canvasSheets(sheets);
+    testing::mountEngineOnSheet(state, frames, host);
+    state._anniPelleNotifier.setValue(12);
+  }
+  ~TwoSheetsOnTheEngine() {
+    metal::MetalCanvasController::usaNativoInterno(host);
+    testing::unmountEngine(state);
+  }
+
+  // The active sheet's layer gets a stroke and the mirror syncs it.
+  DesignLayerPtr drawAndSync() {
+    const DesignLayerPtr layer = a._docLayers()->items().at(0);
+    layer->strokes.push_back(tratto({2, 2}, {30, 20}));
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frames.pumpFrame();
+    frames.pumpFrame();
+    return layer;
+  }
+  QString sheetId(int i) const { return (*a._canvasSheets())[static_cast<std::size_t>(i)]->id; }
+
+  std::shared_ptr<NativoMotoreUnico> host = std::make_shared<NativoMotoreUnico>();
+  ManualTimerService timers;
+  ManualFrameScheduler frames;
+  DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
+  CanvasStateAccessors a{state};
+};
+
+class GpuKeptSheetInk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+  }
+};
+
+TEST_F(GpuKeptSheetInk, LeavingASheetKeepsTheEnginesInkWithItsCountsAndScale) {
+  TwoSheetsOnTheEngine e;
+  auto& a = e.a;
+  auto& state = e.state;
+  const DesignLayerPtr layer = e.drawAndSync();
+  a._activeCanvasSheetIdx(0);
+  EXPECT_TRUE(state._inchiostroDeiFogli.isEmpty()) << "the index did not change";
+
+  const auto layers = a._docLayers()->items();
+  a._activeCanvasSheetIdx(1);
+  ASSERT_EQ(state._inchiostroDeiFogli.size(), 1);
+  const auto kept = state._inchiostroDeiFogli.value(e.sheetId(0));
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->valePer(layers));
+  EXPECT_EQ(kept->cache.value(layer->id).size(), QSize(80, 60));
+  EXPECT_GT(qAlpha(kept->cache.value(layer->id).pixel(32, 22)), 0);
+  EXPECT_EQ(kept->cursor.value(layer->id), (LayerRasterBakeCursor{0, 1, 0}));
+  EXPECT_DOUBLE_EQ(kept->scale.value(layer->id), 2.0);
+  EXPECT_FALSE(kept->finestra);
+  EXPECT_EQ(kept->misuraTela, QSizeF(40, 30));
+  EXPECT_EQ(kept->anni, 12);
+  EXPECT_EQ(state._passiveSheetRepaintTick.value(), 1);
+}
+
+TEST_F(GpuKeptSheetInk, InkDrawnInAWindowKeepsTheWindowAndReplacesTheOldRecord) {
+  TwoSheetsOnTheEngine e;
+  auto& a = e.a;
+  auto& state = e.state;
+  const DesignLayerPtr layer = e.drawAndSync();
+  a._activeCanvasSheetIdx(1);
+  const auto first = state._inchiostroDeiFogli.value(e.sheetId(0));
+  ASSERT_TRUE(first);
+  a._activeCanvasSheetIdx(0);
+  // A window of 20 x 15 units at zoom 2 fills the same 80 x 60 pixel canvas.
+  state._metalGeometry = FinestraGpu::make(QRectF(10, 5, 20, 15), 2, 1);
+  e.drawAndSync();
+  a._activeCanvasSheetIdx(1);
+  const auto second = state._inchiostroDeiFogli.value(e.sheetId(0));
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(first->cache.isEmpty()) << "the frame being built may still paint it";
+  e.frames.pumpFrame();
+  EXPECT_TRUE(first->cache.isEmpty());
+  EXPECT_EQ(second->finestra, QRectF(10, 5, 20, 15));
+  EXPECT_EQ(second->zoomFinestra, 2.0);
+  EXPECT_FALSE(second->misuraTela);
+  EXPECT_DOUBLE_EQ(second->scale.value(layer->id), 4.0);
+  EXPECT_EQ(second->cursor.value(layer->id), (LayerRasterBakeCursor{0, 2, 0}));
+}
+
+TEST_F(GpuKeptSheetInk, NothingIsKeptOnTheMannequinWhileTheMirrorIsBehindOrWithoutAnEngine) {
+  struct Case {
+    const char* what;
+    std::function<void(TwoSheetsOnTheEngine&)> arrange;
+    int target = 1;
+  };
+  const std::vector<Case> cases = {
+      {"a layer waits for its sync",
+       [](TwoSheetsOnTheEngine& e) {
+         e.state._metalDocDirtyIds.insert(e.a._docLayers()->items().at(0)->id);
+       }},
+      {"a pointer draws", [](TwoSheetsOnTheEngine& e) { e.state._drawingPointerId = 2; }},
+      {"on the mannequin", [](TwoSheetsOnTheEngine& e) { e.a._navSection(DesignNavSection::mannequin); }},
+      {"the active index is outside the sheets",
+       [](TwoSheetsOnTheEngine& e) { e.state._doc().setActiveSheetIndex(5); }, 0},
+      {"no engine in the process",
+       [](TwoSheetsOnTheEngine&) { metal::MetalCanvasController::usaNativoInterno(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    TwoSheetsOnTheEngine e;
+    e.drawAndSync();
+    c.arrange(e);
+    e.a._activeCanvasSheetIdx(c.target);
+    EXPECT_TRUE(e.state._inchiostroDeiFogli.isEmpty()) << c.what;
+    EXPECT_EQ(e.state._passiveSheetRepaintTick.value(), 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui
