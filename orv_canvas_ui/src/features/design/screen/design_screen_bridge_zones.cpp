@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
@@ -120,6 +121,7 @@ void DesignScreenBridgeZones::_focusMotherZoneSheet(WorkspaceMegaSection section
   const auto it = zones.find(section);
   if (it == zones.end() || it->second == s_._doc().activeSheetIndex()) return;
   _activateSheet(it->second);
+  DesignScreenFinestraGpu(s_)._ritiraFinestraGpu();
 }
 
 void DesignScreenBridgeZones::_activateMotherZoneSheet(WorkspaceMegaSection section) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_export_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foglio_alla_misura.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -116,7 +118,11 @@ quint32 DesignScreenCanvasArea::_activeSheetBackground() const {
 
 DesignCanvasPainter DesignScreenCanvasArea::makePainter(const CanvasViewportInputs& inputs,
                                                         MakePainterSwitches switches) const {
-  // Every build of the layer stack first checks that the engine's copy is in step.
+  // Every build of the layer stack first fits the GPU canvas to the view, then checks that
+  // the engine's copy is in step.
+  DesignScreenFinestraGpu(s_)._seguiLaVistaConLaFinestra(s_._sheetPaintSize,
+                                                         DesignScreenFoglioAllaMisura(s_)._schermoVero(),
+                                                         DesignScreenExportGpu(s_)._dprDellExport());
   DesignScreenMetalDocSync(s_)._metalDocOnBuild();
   const CanvasStateAccessors a(s_);
   const DesignLayerListPtr layers = a._docLayers();

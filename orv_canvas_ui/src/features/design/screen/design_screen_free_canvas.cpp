@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 
 namespace orv::ui {
@@ -34,6 +35,7 @@ void DesignScreenFreeCanvas::_focusFreeWorkspaceCanvas() {
     if (static_cast<int>(i) != a._activeCanvasSheetIdx()) {
       DesignScreenBridgeZones(s_)._activateSheet(static_cast<int>(i));
     }
+    DesignScreenFinestraGpu(s_)._posaFinestraGpuSeServe();
     return;
   }
   auto free = std::make_shared<DesignCanvasSheet>();
@@ -47,6 +49,7 @@ void DesignScreenFreeCanvas::_focusFreeWorkspaceCanvas() {
   a._selectedImageId(std::nullopt);
   a._selectedLayerBounds(std::nullopt);
   s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
+  DesignScreenFinestraGpu(s_)._posaFinestraGpuSeServe();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
 }
 
