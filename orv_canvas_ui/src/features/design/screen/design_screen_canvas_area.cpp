@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foglio_alla_misura.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas_metrics.h"
 
 namespace orv::ui {
@@ -26,6 +28,19 @@ constexpr WorkspaceMegaSection kCanvasSections[] = {
 
 bool usableSize(const std::optional<QSizeF>& size) {
   return size && size->width() >= kMinSheetSide && size->height() >= kMinSheetSide;
+}
+
+// A section with no size yet, or a side that moved by more than half a unit.
+bool zoneSizesChanged(const std::map<WorkspaceMegaSection, QSizeF>& before,
+                      const std::map<WorkspaceMegaSection, QSizeF>& after) {
+  for (const auto& [section, size] : after) {
+    const auto it = before.find(section);
+    if (it == before.end()) return true;
+    if (std::abs(it->second.width() - size.width()) > 0.5 ||
+        std::abs(it->second.height() - size.height()) > 0.5)
+      return true;
+  }
+  return false;
 }
 
 // A notifier the painter may hold without owning: the state outlives every painter.
@@ -47,9 +62,37 @@ void DesignScreenCanvasArea::_layoutCanvasArea(QSizeF layoutSize, QSizeF screenS
   const double heightMm = floating && sheet->docHeightMm ? *sheet->docHeightMm : s_._docHeightMm;
   const double widthMm = floating && sheet->docWidthMm ? *sheet->docWidthMm : s_._docWidthMm;
   s_._sheetPaintSize = computeCanvasSizeForDocMm(space, heightMm, widthMm);
+  s_._activeCanvasSize = s_._sheetPaintSize;
+  _storeZoneSizes(space);
+}
+
+void DesignScreenCanvasArea::_storeZoneSizes(QSizeF space) {
+  const DesignScreenFloatingSheets sheets(s_);
+  std::map<WorkspaceMegaSection, QSizeF> sizes;
   for (const WorkspaceMegaSection section : kCanvasSections) {
-    s_._sheetPaintSizeBySection[section] = computeCanvasSizeForDocMm(space, s_._docHeightMm, s_._docWidthMm);
+    // The editor zone paints its sheet at the size the sheet has when it is the active one.
+    sizes[section] = section == WorkspaceMegaSection::editor
+                         ? computeCanvasSizeForDocMm(space, s_._docHeightMm, s_._docWidthMm)
+                         : sheets._zoneCanvasSizeForBounds(section, space);
   }
+  const bool changed = zoneSizesChanged(s_._zonePaintSizes, sizes);
+  s_._zonePaintSizes = std::move(sizes);
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  DesignScreenBridge& bridge = *container->read(designScreenBridgeProvider);
+  bridge.activeCanvasSize = s_._sheetPaintSize;
+  bridge.zoneCanvasSizes = s_._zonePaintSizes;
+  if (!changed) return;
+  DesignScreenState* state = &s_;
+  s_._frames().addPostFrameCallback([state, alive = s_._aliveToken()] {
+    if (!alive.isAlive() || !state->_mounted()) return;
+    ProviderContainer* c = state->_container();
+    if (!c || c->isDisposed()) return;
+    const auto epoch = c->notifier(unifiedSelectionEpochProvider);
+    epoch->setState(epoch->state() + 1);
+    DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
+  });
+  s_._frames().scheduleFrame();
 }
 
 CanvasViewportInputs DesignScreenCanvasArea::_viewportInputs() const {

@@ -58,6 +58,9 @@ class DesignScreenCanvasArea {
 
   // The steps of every layout pass of the area (export tier, canvas and zone sizes).
   void _layoutCanvasArea(QSizeF layoutSize, QSizeF screenSize);
+  // The zone canvas size of each canvas section for the sheet space, published on the
+  // bridge; a change of more than half a unit tells the workspace after the next frame.
+  void _storeZoneSizes(QSizeF space);
   // Computed afresh on every build of the stack.
   CanvasViewportInputs _viewportInputs() const;
 

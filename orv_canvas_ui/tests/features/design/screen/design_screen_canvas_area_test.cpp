@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_design_core/src/canvas_metrics.h"
 
 namespace orv::ui {
 namespace {
@@ -173,6 +178,54 @@ TEST(DesignScreenCanvasArea, SheetsWithoutAUsableFrameTakeTheCanvasSizeAtTheMoth
   EXPECT_EQ(area._activeSheetContentSize(), state._sheetPaintSize);
   sheet->frameSize = QSizeF(8, 300);
   EXPECT_EQ(area._activeSheetContentSize(), QSizeF(8, 300));
+}
+
+// What the free canvas's holes, the contour cut, the floating-sheet frames and the camera read
+// comes from the layout: the canvas size and each section's zone size.
+TEST(DesignScreenCanvasArea, ALayoutStoresTheCanvasAndZoneSizesThatTheSheetsAndCameraRead) {
+  AppContainer app;
+  DesignScreenState state{DesignScreenServices{.container = &app.container}};
+  const auto epoch = app.container.notifier(unifiedSelectionEpochProvider);
+  DesignScreenCanvasArea area(state);
+  EXPECT_FALSE(state._activeCanvasSize);
+  area._layoutCanvasArea(QSizeF(1000, 700), QSizeF(1000, 700));
+
+  const QSizeF a4 = computeCanvasSizeForDocMm(QSizeF(1000, 700), 297, 210);
+  ASSERT_TRUE(state._activeCanvasSize);
+  EXPECT_EQ(*state._activeCanvasSize, a4);
+  EXPECT_EQ(state._sheetPaintSize, a4);
+  const DesignScreenFloatingSheets sheets(state);
+  ASSERT_EQ(state._zonePaintSizes.size(), 5u);
+  EXPECT_EQ(state._zonePaintSizes.at(WorkspaceMegaSection::editor), a4);
+  EXPECT_EQ(state._zonePaintSizes.at(WorkspaceMegaSection::genera),
+            sheets._zoneCanvasSizeForBounds(WorkspaceMegaSection::genera, QSizeF(1000, 700)));
+  EXPECT_EQ(sheets._motherZonePaintSize(WorkspaceMegaSection::editor), a4);
+  const DesignScreenBridge& bridge = *app.container.read(designScreenBridgeProvider);
+  EXPECT_EQ(bridge.activeCanvasSize, a4);
+  EXPECT_EQ(bridge.zoneCanvasSizes, state._zonePaintSizes);
+
+  // The free canvas leaves a hole where the editor sheet lies.
+  DesignScreenFreeCanvas(state)._focusFreeWorkspaceCanvas();
+  const std::vector<QRectF> holes = DesignScreenFreeCanvas(state)._freeCanvasSheetHoles(QPointF());
+  ASSERT_FALSE(holes.empty());
+  EXPECT_EQ(holes.front(), QRectF(kMotherZoneOrigin, a4));
+
+  // The camera can frame the sheet once the area's box is known.
+  state._canvasBox = QRectF(0, 0, 1000, 700);
+  DesignScreenBridgeZones(state)._centerCameraOnEditor();
+  EXPECT_NE(state._viewport().matrix(), identityViewMatrix());
+
+  // The first sizes tell the workspace after the frame; half a unit more is no change.
+  const int first = epoch->state();
+  app.frames.pumpFrame();
+  EXPECT_GT(epoch->state(), first);
+  const int settled = epoch->state();
+  area._layoutCanvasArea(QSizeF(1000, 700.5), QSizeF(1000, 700.5));
+  app.frames.pumpFrame();
+  EXPECT_EQ(epoch->state(), settled);
+  area._layoutCanvasArea(QSizeF(1000, 702), QSizeF(1000, 702));
+  app.frames.pumpFrame();
+  EXPECT_GT(epoch->state(), settled);
 }
 
 }  // namespace
