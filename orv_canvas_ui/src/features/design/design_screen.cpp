@@ -30,6 +30,8 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
   page->setSpacing(0);
   canvasArea_ = new DesignCanvasArea(*state_, this);
   page->addWidget(canvasArea_);
+  // What floats over the canvas (the stylus menu among them) finds the stack by this key.
+  state_->_canvasStackKey.attach(canvasArea_);
   banner_ = DesignScreenSalvataggioFallito(*state_)._avvisoSalvataggioFallito(this, 0);
 
   DesignScreenState* state = state_.get();
@@ -52,6 +54,7 @@ DesignScreen::~DesignScreen() {
   // The widgets over the state listen to it: they go first.
   delete banner_;
   banner_ = nullptr;
+  state_->_canvasStackKey.detach(canvasArea_);
   delete canvasArea_;
   canvasArea_ = nullptr;
   state_->_screenWidget = nullptr;

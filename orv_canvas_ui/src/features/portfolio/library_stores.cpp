@@ -19,7 +19,10 @@ LibraryStores::LibraryStores(std::shared_ptr<Preferences> prefs, const std::file
       tenant_(*prefs_, [ns] { return std::optional<QString>(ns); }),
       bundles_(AtomicWriteQueue::instance(), Cloud::local(), &tenant_),
       drafts_({dataRoot, ns, prefs_.get(), &bundles_}),
-      portfolio_({dataRoot, ns, prefs_.get(), &bundles_}) {}
+      portfolio_({dataRoot, ns, prefs_.get(), &bundles_}),
+      matita_(tenant_) {
+  matita_.carica();
+}
 
 const Provider<std::filesystem::path> libraryDataRootProvider([](ProviderRef&) {
   return std::filesystem::path(

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
@@ -24,6 +25,8 @@ class LibraryStores {
   PortfolioStore& portfolio() { return portfolio_; }
   ProjectBundleStore& bundles() { return bundles_; }
   TenantPrefs& tenant() { return tenant_; }
+  // The stylus choices of the library's owner, read when the stores are made.
+  MatitaPreferenze& matita() { return matita_; }
   const QString& ns() const { return ns_; }
 
  private:
@@ -33,6 +36,7 @@ class LibraryStores {
   ProjectBundleStore bundles_;
   DraftsStore drafts_;
   PortfolioStore portfolio_;
+  MatitaPreferenze matita_;
 };
 
 // Where the libraries keep their folders: the application's data folder (tests override it).

@@ -168,6 +168,7 @@ void UnifiedCanvasWorkspace::buildEditorLayer() {
       editorState._portfolioStore = &stores->portfolio();
       editorState._bundleStore = &stores->bundles();
       editorState._tenantPrefs = &stores->tenant();
+      editorState._matitaPreferenze = &stores->matita();
     };
     auto screen = std::make_unique<DesignScreen>(
         std::move(services),

@@ -11,7 +11,9 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
@@ -24,6 +26,7 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_metal_canvas/src/apple_pencil_double_tap.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
@@ -276,6 +279,49 @@ TEST(UnifiedCanvasWorkspace, TheToolbarsDriveTheMountedEditorAndLetTheCanvasTake
   const QPoint eraser =
       left->button(QStringLiteral("barra_gomma"))->mapTo(studio.workspace.get(), QPoint(20, 20));
   EXPECT_EQ(studio.workspace->childAt(eraser), left->button(QStringLiteral("barra_gomma")));
+}
+
+// The mounted editor finds its stack and the library's stylus choices, so a squeeze on the
+// stylus opens the quick menu with the items the library keeps.
+TEST(UnifiedCanvasWorkspace, AStylusSqueezeOnTheMountedEditorFollowsTheLibrarysStylusChoices) {
+  PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+  const QString itemsKey = PortfolioNamespace::scopedPrefKey(QString::fromLatin1(kMatitaVociMenuKey));
+  Studio studio([&](Preferences& p) {
+    ASSERT_TRUE(p.setStringList(itemsKey, {QStringLiteral("rifai"), QStringLiteral("rifai"),
+                                           QStringLiteral("nuvola"), QStringLiteral("gomma")}));
+  });
+  studio.workspace->show();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  MatitaPreferenze& matita = studio.container->read(libraryStoresProvider)->matita();
+  ASSERT_EQ(studio.editor()->state()._matitaPreferenze, &matita);
+  QWidget* window = studio.workspace->window();
+  const auto rings = [window] {
+    QList<QWidget*> open;
+    for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("menu-rapido-matita")))
+      if (!w->isHidden()) open.push_back(w);
+    return open;
+  };
+  const auto squeeze = [] {
+    metal::ApplePencilDoubleTap::handleCall({"squeeze", Json{{"x", 20}, {"y", 500}}});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  };
+
+  squeeze();
+  ASSERT_EQ(rings().size(), 1);
+  EXPECT_EQ(rings()[0]->geometry().topLeft(), QPoint(8, 400)) << "centred at (108, 500)";
+  QStringList items;
+  for (const QWidget* b : rings()[0]->findChildren<QWidget*>())
+    if (b->objectName().startsWith(QStringLiteral("menu-matita-"))) items << b->objectName();
+  items.sort();
+  EXPECT_EQ(items, QStringList({QStringLiteral("menu-matita-gomma"), QStringLiteral("menu-matita-rifai")}));
+
+  // With the squeeze switched off in the library's choices, a squeeze opens nothing.
+  DesignScreenMatita(studio.editor()->state())._chiudiMenuMatita();
+  matita.impostaStringi(false);
+  squeeze();
+  EXPECT_TRUE(rings().isEmpty());
 }
 
 TEST(WorkspaceStackLayer, WhatEachLayerNeedsToShow) {
