@@ -61,6 +61,11 @@ class DesignScreenMetalDocSync {
   // back with the sync that finds it shown again.
   void _metalDocEvictHiddenLayers();
   void _metalDocOnMemoryPressure();
+  // The eraser changes the image on the CPU: the CPU draws it, and in document mode the
+  // engine lets it go after the next frame while it is still being erased.
+  void _metalDocDetachImageForLiveEdit(const QString& imageId);
+  // The images erased live go back to the engine with the next sync.
+  void _metalDocReleaseEraserLiveImages();
 
   void _metalApriCambioDiFoglio();
   // Without a token closes whichever is open; with one only that one.

@@ -3,10 +3,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/metal_incremental_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 
@@ -169,6 +172,37 @@ void DesignScreenMetalDocSync::_metalDocSyncImages(GpuDocBatch& batch, QSet<QStr
   }
   for (const QString& id : s_._metalDocImageKeys.keys())
     if (!seen.contains(id)) _metalDocForgetImage(batch, id);
+}
+
+void DesignScreenMetalDocSync::_metalDocDetachImageForLiveEdit(const QString& imageId) {
+  if (s_._metalDocLiveEditImages.contains(imageId)) return;
+  s_._metalDocLiveEditImages.insert(imageId);
+  s_._metalDocHandbackImages.remove(imageId);
+  if (const ImageElementPtr image = DesignScreenMetalDocument(s_)._findImageById(imageId))
+    image->liveOnCpu = true;
+  if (s_._mounted()) s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+  const std::shared_ptr<MetalGpuBackend> backend = DesignScreenMetalCheckpoint(s_)._gpuBackend();
+  if (!_metalDocumentMode() || !backend || !s_._metalCanvas->handle()) return;
+  DesignScreenState* state = &s_;
+  dopoIlProssimoFotogramma(s_._frames(), [state, alive = s_._aliveToken(), imageId] {
+    if (!alive.isAlive() || !state->_metalDocLiveEditImages.contains(imageId)) return;
+    const std::shared_ptr<MetalGpuBackend> now = DesignScreenMetalCheckpoint(*state)._gpuBackend();
+    if (now) DesignScreenMetalDocSync(*state)._metalDocRemoveLiveImageFromGpu(*now, imageId);
+  });
+}
+
+void DesignScreenMetalDocSync::_metalDocReleaseEraserLiveImages() {
+  if (s_._metalDocLiveEditImages.isEmpty()) return;
+  if (!_metalDocumentMode()) {
+    // No sync follows without the engine: the images are the CPU's own again at once.
+    for (const QString& id : std::exchange(s_._metalDocLiveEditImages, {}))
+      if (const ImageElementPtr image = DesignScreenMetalDocument(s_)._findImageById(id))
+        image->liveOnCpu = false;
+    return;
+  }
+  s_._metalDocHandbackImages.unite(s_._metalDocLiveEditImages);
+  s_._metalDocLiveEditImages.clear();
+  _metalDocScheduleSync();
 }
 
 }  // namespace orv::ui

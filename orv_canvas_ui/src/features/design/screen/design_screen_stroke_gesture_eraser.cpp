@@ -1,6 +1,7 @@
 // The eraser's work on image pixels, as members of the stroke gesture group.
 
 #include <algorithm>
+#include <set>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
@@ -8,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_design_core/src/brush_registry.h"
@@ -70,8 +72,14 @@ void DesignScreenStrokeGesture::_touchEraserImagePads(const DrawStroke& stroke, 
   if (s_._eraserPadsLoading && !finalize) return;
   const EraserStampMask* mask = _ensureEraserStampMask();
   const QString layerId = activeLayerId(s_);
+  const std::set<QString> wasDirty = s_._eraserImageErase.dirty();
   s_._eraserImageErase.touch(activeImages(s_), stroke, mask, _eraserStampSpacing(), finalize,
                              refresher(s_, layerId));
+  // Images being erased are drawn by the CPU until the gesture hands them back; those dirty
+  // before this touch were handed over when they first became dirty.
+  DesignScreenMetalDocSync sync(s_);
+  for (const QString& id : s_._eraserImageErase.dirty())
+    if (!wasDirty.contains(id)) sync._metalDocDetachImageForLiveEdit(id);
   if (finalize) {
     cancelLiveFlush(s_);
   } else if (!s_._eraserImageErase.dirty().empty()) {
@@ -120,6 +128,7 @@ void DesignScreenStrokeGesture::_resetEraserImageEraseTracking() {
   _commitEraserImageHistory();
   s_._eraserImageErase.reset();
   cancelLiveFlush(s_);
+  DesignScreenMetalDocSync(s_)._metalDocReleaseEraserLiveImages();
 }
 
 void DesignScreenStrokeGesture::_commitEraserImageHistory() {
@@ -153,6 +162,7 @@ void DesignScreenStrokeGesture::_commitEraserImageHistory() {
 void DesignScreenStrokeGesture::_revertEraserImageErase() {
   cancelLiveFlush(s_);
   s_._eraserImageErase.reset();
+  DesignScreenMetalDocSync(s_)._metalDocReleaseEraserLiveImages();
   for (const QString& layerId : restorePreErase(s_, s_._eraserImageErase.takePreErase())) {
     if (s_._mounted()) DesignScreenImageRasterEdit(s_)._refreshLayerAfterImagePixelEdit(layerId);
   }

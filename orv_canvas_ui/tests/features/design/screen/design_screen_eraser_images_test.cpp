@@ -144,6 +144,30 @@ TEST(EraserOnImages, ADiscardedGestureRestoresEveryImageAndRecordsNothing) {
   EXPECT_TRUE(c.layer->strokes.empty());
 }
 
+// Only the images the eraser reaches leave the engine's care, and every way a gesture ends
+// hands them back: without the engine they are the CPU's own again at once.
+TEST(EraserOnImages, ImagesBeingErasedAreDrawnByTheCpuUntilTheGestureEnds) {
+  for (const bool discarded : {false, true}) {
+    ErasingCanvas c;
+    c.down(1, {20, 50});
+    c.move(1, {40, 50});
+    EXPECT_TRUE(c.left->liveOnCpu) << discarded;
+    EXPECT_FALSE(c.right->liveOnCpu) << "the eraser has not reached it";
+    EXPECT_EQ(c.state._metalDocLiveEditImages, QSet<QString>{QStringLiteral("left")});
+    c.move(1, {150, 50});
+    EXPECT_TRUE(c.right->liveOnCpu);
+    if (discarded) {
+      c.down(2, {300, 300});
+    } else {
+      c.up(1, {150, 50});
+    }
+    EXPECT_FALSE(c.left->liveOnCpu) << discarded;
+    EXPECT_FALSE(c.right->liveOnCpu) << discarded;
+    EXPECT_TRUE(c.state._metalDocLiveEditImages.isEmpty());
+    EXPECT_TRUE(c.state._metalDocHandbackImages.isEmpty()) << "nothing to hand back without the engine";
+  }
+}
+
 TEST(EraserOnImages, AHeldEraserStrokeBecomesATrialShapeAndGivesThePixelsBack) {
   ErasingCanvas c;
   c.down(1, {20, 50}, PointerDeviceKind::stylus);

@@ -393,5 +393,38 @@ TEST_F(GpuDocumentMirror, EachBuildOfTheLayerStackSyncsWhatTheEngineListDependsO
   EXPECT_EQ(host->conta("layerSync") + host->conta("docBatch"), 1);
 }
 
+TEST_F(GpuDocumentMirror, AnImageUnderTheEraserLeavesTheEngineUntilTheGestureHandsItBack) {
+  DesignLayerPtr l = layer(0);
+  l->strokes = {tratto({2, 2}, {30, 20})};
+  ImageElementPtr photo = immagine({10, 10}, Qt::green);
+  photo->id = QStringLiteral("foto");
+  l->images.push_back(photo);
+  sync()._metalDocMarkAllDirty();
+  frame();
+  ASSERT_TRUE(state._metalDocImageKeys.contains(photo->id));
+  host->metodi.clear();
+
+  sync()._metalDocDetachImageForLiveEdit(photo->id);
+  sync()._metalDocDetachImageForLiveEdit(photo->id);
+  EXPECT_TRUE(photo->liveOnCpu) << "the CPU draws it while it changes";
+  EXPECT_TRUE(state._metalDocImageKeys.contains(photo->id)) << "the engine lets it go after the frame";
+  frame();
+  EXPECT_FALSE(state._metalDocImageKeys.contains(photo->id));
+  EXPECT_EQ(host->conta("imageRemove"), 1) << "once, however often the eraser touched it";
+
+  // The pixels changed meanwhile; the hand-back uploads them again.
+  QImage erased = *photo->image;
+  erased.fill(Qt::transparent);
+  photo->image = erased;
+  sync()._metalDocReleaseEraserLiveImages();
+  EXPECT_TRUE(state._metalDocLiveEditImages.isEmpty());
+  frame();
+  EXPECT_TRUE(state._metalDocImageKeys.contains(photo->id));
+  EXPECT_FALSE(photo->liveOnCpu);
+  EXPECT_FALSE(photo->offGpu);
+  EXPECT_TRUE(state._metalDocHandbackImages.isEmpty());
+  EXPECT_LE(worstDifference(), 2) << "the engine shows the erased pixels";
+}
+
 }  // namespace
 }  // namespace orv::ui
