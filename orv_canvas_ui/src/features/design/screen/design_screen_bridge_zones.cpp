@@ -152,6 +152,11 @@ QString DesignScreenBridgeZones::_nameOfSection(WorkspaceMegaSection section) {
   return QStringLiteral("editor");
 }
 
+bool DesignScreenBridgeZones::_handleUnifiedSelectPointerDown(const PointerEvent&, QPointF) {
+  // The rectangle, tap, contour and zone selections take the press once they are drawn.
+  return false;
+}
+
 void DesignScreenBridgeZones::_centerCameraOnEditor() {
   if (!s_._canvasBox || !s_._activeCanvasSize) return;
   const QSizeF canvas = *s_._activeCanvasSize;

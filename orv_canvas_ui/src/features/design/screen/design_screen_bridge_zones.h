@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
 
@@ -36,6 +37,9 @@ class DesignScreenBridgeZones {
   static WorkspaceMegaSection _sectionForName(const QString& name);
   // The section's stored name ("editor", "stencil", ...).
   static QString _nameOfSection(WorkspaceMegaSection section);
+
+  // The select tool's press outside the object-select workflow; true when a zone took it.
+  bool _handleUnifiedSelectPointerDown(const PointerEvent& event, QPointF scenePos);
 
   void _centerCameraOnEditor();
   void _panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala = std::nullopt);

@@ -22,6 +22,11 @@ QPointF turned(QPointF p, QPointF c, double cs, double sn) {
 
 }  // namespace
 
+bool DesignScreenObjectSelect::_isObjectSelectWorkflow() const {
+  const CanvasStateAccessors a(s_);
+  return a._tool() == DrawTool::select && a._selectionWorkflow() == SelectionWorkflowMode::objectSelect;
+}
+
 std::vector<DesignLayerPtr> DesignScreenObjectSelect::_transformTargetLayers() const {
   const CanvasStateAccessors a(s_);
   const DesignLayerListPtr layers = a._docLayers();

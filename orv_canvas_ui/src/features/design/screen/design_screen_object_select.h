@@ -30,6 +30,8 @@ class DesignScreenObjectSelect {
  public:
   explicit DesignScreenObjectSelect(DesignScreenState& state) : s_(state) {}
 
+  // The select tool in the object-select workflow.
+  bool _isObjectSelectWorkflow() const;
   // The active layer, or with two chosen ids or more every chosen layer in sheet order.
   std::vector<DesignLayerPtr> _transformTargetLayers() const;
   // Images, strokes and needle hits of the layer with their reach, grown by 2; none when

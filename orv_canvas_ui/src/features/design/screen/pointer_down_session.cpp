@@ -7,15 +7,24 @@
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_foto_pro.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_foto_zona.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sampler_live_stroke.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
@@ -208,6 +217,7 @@ bool PointerDownPhase2::run() {
     DesignScreenStrokeGesture(s_)._quickShapeTrattoNuovo(deposit);
     return true;
   }
+  if (DesignScreenSymmetryEdit(s_)._onSymmetryEditPointerDown(e, *d_.scenePos)) return true;
   if (!a._activeMachineSamplerInk()) return false;
   return startSamplerStroke();
 }
@@ -374,9 +384,23 @@ void PointerDownPhase3::startStroke() {
 // Phases 4 and 5.
 
 bool PointerDownPhase4::run() {
-  // The photo tools and the deformation grid take their pointers here once they are in;
-  // the select tool's pointer is its own either way.
-  return CanvasStateAccessors(d_.s)._tool() == DrawTool::select;
+  DesignScreenState& s = d_.s;
+  const PointerEvent& e = d_.event;
+  const QPointF scene = d_.scenePos.value_or(QPointF());
+  if (DesignScreenFotoZona(s)._fotoProZonaGiu(e)) return true;
+  if (DesignScreenFotoPro(s)._fotoProComEraGiu(e, scene)) return true;
+  if (DesignScreenRitocco(s)._ritoccoGiu(e)) return true;
+  if (DesignScreenGrigliaDeformazione(s)._grigliaGiu(e, scene)) return true;
+  if (DesignScreenFotoPro(s)._pannelloFotoTieneLaSelezione()) return true;
+  if (CanvasStateAccessors(s)._tool() != DrawTool::select) return false;
+  // The select tool's pointer is its own whatever its handlers do with it.
+  if (DesignScreenObjectSelect(s)._isObjectSelectWorkflow()) {
+    DesignScreenObjectSelectPointer(s)._handleObjectSelectPointerDown(e, scene);
+    DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
+  } else {
+    DesignScreenBridgeZones(s)._handleUnifiedSelectPointerDown(e, scene);
+  }
+  return true;
 }
 
 bool PointerDownPhase5::run() {

@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 
@@ -170,10 +171,11 @@ bool PointerMovePhase1::navigation() {
 
 bool PointerMovePhase2::run() {
   m_.scenePos = DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event);
+  if (DesignScreenSymmetryEdit(s_)._onSymmetryEditPointerMove(m_.event, *m_.scenePos)) return true;
   CanvasStateAccessors a(s_);
   const bool drawing = s_._drawingPointerId == m_.event.pointer;
   if (a._metalCanvasEraserActive() && drawing) DesignScreenMetalPointer(s_)._metalEnqueuePointer(m_.event);
-  if (a._metalCanvasInputActive() && drawing) return gpuInk();
+  if (a._metalCanvasInputActive() && drawing && !s_._quickShapeHandle) return gpuInk();
   const bool navigating = s_._twoFingerPanEnabled && s_._twoFingerNavActive;
   const ImageElementPtr image = m_.selectedImage();
   if (a._tool() == DrawTool::select && !navigating && s_._imageHandle && isCorner(*s_._imageHandle) &&
@@ -198,6 +200,8 @@ bool PointerMovePhase2::gpuInk() {
     const QPointF deposit = metal._metalMirrorDocumentOnMove(e).value_or(*m_.scenePos);
     metal._metalEnqueuePointer(e, {.depositScene = deposit});
     DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
+    DesignScreenStrokeGesture gesture(s_);
+    if (gesture._toolUsesPenInk()) gesture._updateQuickShapeHoldFromLivePointer(*m_.scenePos);
     return true;
   }
   DesignScreenLayersMgmt mgmt(s_);
@@ -208,6 +212,7 @@ bool PointerMovePhase2::gpuInk() {
                                     a._activeSamplerSettings(), pressure, stylusAzimuthFromPointer(e), tilt);
   metal._metalAppendDocumentBundlesFromScratch(e);
   DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
+  DesignScreenStrokeGesture(s_)._updateQuickShapeHoldFromLivePointer(*m_.scenePos);
   return true;
 }
 

@@ -197,5 +197,21 @@ TEST_F(GpuStrokeRoad, ANeedleStrokeThroughTheSamplerReplaysAsItWasDrawn) {
   EXPECT_NEAR(inkOnEngine(), live, live / 20 + 2);
 }
 
+// A pen stroke drawn by the engine arms a quick shape when the pen rests, as the CPU's does.
+TEST_F(GpuStrokeRoad, AHeldPenStrokeOnTheEngineArmsAQuickShape) {
+  PointerDownSession{state, penAt({5, 5}, 1'000'000)}.run();
+  for (int i = 1; i <= 6; ++i) {
+    timers.advance(16'000);
+    PointerMoveSession{state, penAt({5.0 + 5 * i, 5.0 + 3 * i}, 1'000'000 + 16'000 * i)}.run();
+    frame();
+  }
+  EXPECT_FALSE(state._quickShapeArmed);
+  timers.advance(1'600'000);
+  EXPECT_TRUE(state._quickShapeArmed) << "the moves reached the hold tracker";
+  PointerUpSession{state, penAt({35, 23}, 2'700'000, 0)}.run();
+  frame();
+  EXPECT_TRUE(state._quickShapeTrial) << "the held stroke goes on trial";
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -1,0 +1,26 @@
+#pragma once
+
+// The symmetry handles on the canvas: the centre and the rotation handle are grabbed and
+// dragged by one pointer while the handles show.
+
+#include <QPointF>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/pointer_event.h"
+
+namespace orv::ui {
+
+class DesignScreenSymmetryEdit {
+ public:
+  explicit DesignScreenSymmetryEdit(DesignScreenState& state) : s_(state) {}
+
+  // True when the pointer grabbed a handle; with the handle it sets the drawing pointer.
+  bool _onSymmetryEditPointerDown(const PointerEvent& event, QPointF scenePos);
+  // True while the drawing pointer drags a handle; the symmetry follows.
+  bool _onSymmetryEditPointerMove(const PointerEvent& event, QPointF scenePos);
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui
