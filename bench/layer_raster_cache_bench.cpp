@@ -53,6 +53,8 @@ void BM_ZoomedViewFromRasterCacheVsBlit(benchmark::State& state) {
   double cachedTotal = 0, blitTotal = 0;
   for (auto _ : state) {
     const double cached = millisecondsOf([&] {
+      // Cleared like the peer's frame, so every pass shows only what that pass painted.
+      screen.fill(Qt::transparent);
       orv::QPainterCanvas canvas(screen);
       canvas.translate(kPan.x(), kPan.y());
       canvas.scale(kZoom, kZoom);
@@ -66,8 +68,10 @@ void BM_ZoomedViewFromRasterCacheVsBlit(benchmark::State& state) {
       p.scale(kZoom, kZoom);
       for (const auto& [id, image] : *cache) p.drawImage(QPointF(), image);
     });
-    if (qAlpha(screen.pixel(640, 360)) == 0 || peer.pixel(640, 360) == 0xFFFFFFFFu) {
-      state.SkipWithError("a side drew nothing");
+    // Bare paper on either side means the layers' bitmaps were not drawn.
+    const QRgb shown = screen.pixel(640, 360);
+    if (qAlpha(shown) == 0 || shown == 0xFFFFFFFFu || peer.pixel(640, 360) == 0xFFFFFFFFu) {
+      state.SkipWithError("a side drew no layer");
       return;
     }
     state.SetIterationTime(cached / 1000);
