@@ -130,6 +130,8 @@ QStringList machineCoachingTipKeys(const MachineStrokeAnalysis& a, double ratio)
 }
 
 QString gradeForScore(double s) {
+  // A score that is not a number or is infinite counts as 0.
+  if (!std::isfinite(s)) s = 0;
   if (s >= 90) return QStringLiteral("S");
   if (s >= 78) return QStringLiteral("A");
   if (s >= 64) return QStringLiteral("B");

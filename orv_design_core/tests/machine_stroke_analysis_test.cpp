@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace orv {
@@ -171,7 +172,17 @@ TEST(MachineSessionSummary, AveragesTechniquesAndGrade) {
     double score;
     const char* grade;
   };
-  for (Grade g : {Grade{90, "S"}, {89.9, "A"}, {78, "A"}, {64, "B"}, {50, "C"}, {36, "D"}, {35.9, "F"}})
+  const double inf = std::numeric_limits<double>::infinity();
+  for (Grade g : {Grade{90, "S"},
+                  {89.9, "A"},
+                  {78, "A"},
+                  {64, "B"},
+                  {50, "C"},
+                  {36, "D"},
+                  {35.9, "F"},
+                  {inf, "F"},
+                  {-inf, "F"},
+                  {std::nan(""), "F"}})
     EXPECT_EQ(gradeForScore(g.score), g.grade) << g.score;
 }
 
