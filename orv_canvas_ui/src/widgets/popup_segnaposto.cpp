@@ -12,6 +12,17 @@ namespace orv::ui {
 
 bool apriChiudiPopupSegnaposto(const QString& id, const QString& titleKey, const WidgetKey* anchor,
                                QWidget* fallbackHost) {
+  return apriChiudiPopupConCorpo(id, titleKey, anchor, fallbackHost, [] {
+    auto* body = new QLabel(S::current()->t(QStringLiteral("workspace.section_not_available")));
+    body->setObjectName(QStringLiteral("popup-segnaposto-testo"));
+    body->setWordWrap(true);
+    body->setContentsMargins(14, 10, 14, 14);
+    return body;
+  });
+}
+
+bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const WidgetKey* anchor,
+                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody) {
   if (const auto open = ManicoPopupSpostabile::apertoPer(id)) {
     open->chiudi();
     return false;
@@ -20,13 +31,9 @@ bool apriChiudiPopupSegnaposto(const QString& id, const QString& titleKey, const
   const bool laidOut = button && button->isVisible() && button->width() > 0;
   QWidget* host = button ? button->window() : fallbackHost;
   if (!host) return false;
-  const std::shared_ptr<const S> strings = S::current();
-  auto* body = new QLabel(strings->t(QStringLiteral("workspace.section_not_available")));
-  body->setObjectName(QStringLiteral("popup-segnaposto-testo"));
-  body->setWordWrap(true);
-  body->setContentsMargins(14, 10, 14, 14);
+  QWidget* body = makeBody();
   CartaPopupOptions options;
-  options.title = strings->t(titleKey);
+  options.title = S::current()->t(titleKey);
   options.onClose = [id] {
     if (auto handle = ManicoPopupSpostabile::apertoPer(id)) handle->chiudi();
   };

@@ -1,11 +1,12 @@
 #pragma once
 
-// A movable popup for a panel that is not in the studio yet: its title and one line saying
-// so, opened beside its button and closed by a second call or its close button. It is
-// registered under its id like every movable popup.
+// A movable popup beside its button, opened by one call and closed by a second call or its
+// close button, registered under its id like every movable popup; the placeholder one, for
+// a panel that is not in the studio yet, holds its title and one line saying so.
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "platform/src/widget_key.h"
 
@@ -15,5 +16,9 @@ namespace orv::ui {
 // it is open afterwards. Without a laid-out anchor it opens in `fallbackHost`, centred.
 bool apriChiudiPopupSegnaposto(const QString& id, const QString& titleKey, const WidgetKey* anchor,
                                QWidget* fallbackHost = nullptr);
+
+// The same for a popup whose body `makeBody` builds when it opens.
+bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const WidgetKey* anchor,
+                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody);
 
 }  // namespace orv::ui

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
@@ -32,6 +33,7 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
   page->addWidget(canvasArea_);
   // What floats over the canvas (the stylus menu among them) finds the stack by this key.
   state_->_canvasStackKey.attach(canvasArea_);
+  chrome_ = std::make_unique<CanvasStackChrome>(*state_, this);
   banner_ = DesignScreenSalvataggioFallito(*state_)._avvisoSalvataggioFallito(this, 0);
 
   DesignScreenState* state = state_.get();
@@ -54,6 +56,7 @@ DesignScreen::~DesignScreen() {
   // The widgets over the state listen to it: they go first.
   delete banner_;
   banner_ = nullptr;
+  chrome_.reset();
   state_->_canvasStackKey.detach(canvasArea_);
   delete canvasArea_;
   canvasArea_ = nullptr;
@@ -67,7 +70,10 @@ void DesignScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void DesignScreen::placeBanner() {
-  if (banner_ && canvasArea_) banner_->place(size(), std::max(0.0, canvasArea_->viewerOrigin().x()));
+  if (!canvasArea_) return;
+  const double sideMargin = std::max(0.0, canvasArea_->viewerOrigin().x());
+  if (chrome_) chrome_->place(size(), sideMargin);
+  if (banner_) banner_->place(size(), sideMargin);
 }
 
 }  // namespace orv::ui

@@ -1,8 +1,8 @@
 #pragma once
 
 // The design editor screen: owns the editor state for as long as one project stays
-// mounted, shows its canvas area with the save-failure banner over it, opens the project
-// after the first frame and saves it once more when it goes.
+// mounted, shows its canvas area with the pieces placed over it and the save-failure banner, opens the
+// project after the first frame and saves it once more when it goes.
 
 #include <QString>
 #include <QWidget>
@@ -14,6 +14,7 @@
 
 namespace orv::ui {
 
+class CanvasStackChrome;
 class DesignCanvasArea;
 class SaveFailedBanner;
 
@@ -36,6 +37,7 @@ class DesignScreen : public QWidget {
   DesignScreenState& state() const { return *state_; }
   DesignCanvasArea& canvasArea() const { return *canvasArea_; }
   SaveFailedBanner& saveFailedBanner() const { return *banner_; }
+  CanvasStackChrome& canvasStackChrome() const { return *chrome_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +48,7 @@ class DesignScreen : public QWidget {
   // Shared with the final save, which may end after the screen is gone.
   std::shared_ptr<DesignScreenState> state_;
   DesignCanvasArea* canvasArea_ = nullptr;
+  std::unique_ptr<CanvasStackChrome> chrome_;
   SaveFailedBanner* banner_ = nullptr;
   ProviderSubscription sectionSubscription_;
 };

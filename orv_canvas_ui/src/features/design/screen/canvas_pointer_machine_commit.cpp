@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
@@ -89,13 +90,7 @@ void CanvasPointerStrokeCommit::_commitSamplerStrokeFromGesture(const DrawStroke
     if (a._activeMachineSamplerInk()) s_._lastMachineAnalysis = analyzeStrokeWithDebugBaseline(*copy, {});
     return;
   }
-  const MachineStrokeAnalysis analysis = analyzeStrokeWithDebugBaseline(*copy, {});
-  s_._lastMachineAnalysis = analysis;
-  // The record carries this stroke's own blowout ratio.
-  std::vector<bool> flags;
-  for (const MachineDot& dot : s_._liveSamplerDots) flags.push_back(dot.b);
-  s_._lastBlowoutRatio = blowoutRatioFromDots(flags);
-  if (s_._analysisSessionRecording) s_._sessionRecords.push_back({analysis, s_._lastBlowoutRatio});
+  DesignScreenSimulation(s_)._machineStrokeCommitted(*copy, s_._liveSamplerDots);
 }
 
 void CanvasPointerStrokeCommit::_commitReleaseBlowout(const DesignLayerPtr& layer, QPointF position,

@@ -5,12 +5,39 @@
 // close button, switching blowout or simulation off clear it.
 
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/change_notifier.h"
+
+class QLabel;
 
 namespace orv::ui {
+
+// The bar across the top of the canvas while an alert shows: a warning sign, the text and
+// a close button; hidden while there is none.
+class TopAlertBar final : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr const char* kObjectName = "design-top-alert";
+  static constexpr const char* kCloseName = "design-top-alert-close";
+
+  TopAlertBar(DesignScreenState& state, QWidget* parent);
+
+  // 8 from the top, from 8 past the left inset to 12 from the right of `area`.
+  void place(QSize area, double leftInset);
+  QString text() const;
+
+ private:
+  void refresh();
+  DesignScreenState& s_;
+  QLabel* label_;
+  ListenerSubscription subscription_;
+  QSize area_;
+  double leftInset_ = 0;
+};
 
 inline constexpr int kBlowoutStreakToArm = 3;
 inline constexpr double kBlowoutRatioToArm = 0.15;
@@ -36,6 +63,8 @@ class DesignScreenAlerts {
   std::optional<QString> _topAlertShown() const;
   // The close button: clears the alarm while armed, else dismisses the text.
   void _closeTopAlert();
+  // The bar, placed in `parent` with the given left inset.
+  TopAlertBar* _buildTopAlert(QWidget* parent, double leftInset);
 
  private:
   void rebuild();

@@ -1,7 +1,7 @@
 #pragma once
 
-// The colour popup of the editor. The popup itself comes with the colour panels; until then
-// it never opens.
+// The colour popup of the editor: the colour disc beside the colour button, every change
+// becoming the pen colour at once (and the machine's, while machine ink is in use).
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
@@ -11,11 +11,13 @@ class DesignScreenColorPopup {
  public:
   explicit DesignScreenColorPopup(DesignScreenState& state) : s_(state) {}
 
-  // Opens the colour popup on its colour disc.
-  void _openColorDisc() {}
+  // Opens the colour popup on its colour disc, or closes it when open.
+  void _openColorDisc();
+  // A colour chosen in the popup.
+  void _applyPopupColor(quint32 argb);
 
  private:
-  [[maybe_unused]] DesignScreenState& s_;
+  DesignScreenState& s_;
 };
 
 }  // namespace orv::ui

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
@@ -16,6 +17,7 @@ void DesignScreenLayout::_onWorkspaceSectionChanged(WorkspaceMegaSection active)
 void DesignScreenLayout::_onWorkspaceSectionActivated(WorkspaceMegaSection section) {
   _chiudiPopup(EditorPopup::brush);
   DesignScreenBridgeZones(s_)._activateMotherZoneSheet(section);
+  DesignScreenSimulation(s_)._onSimZoneSectionChange(section);
 }
 
 void DesignScreenLayout::_snack(const QString& message, int duration, bool ok) {

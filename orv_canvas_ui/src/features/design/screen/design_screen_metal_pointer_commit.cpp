@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
@@ -28,12 +29,7 @@ void machineFeedback(DesignScreenState& s, const DrawStroke& main) {
     if (a._activeMachineSamplerInk()) s._lastMachineAnalysis = analyzeStrokeWithDebugBaseline(main, {});
     return;
   }
-  const MachineStrokeAnalysis analysis = analyzeStrokeWithDebugBaseline(main, {});
-  s._lastMachineAnalysis = analysis;
-  std::vector<bool> flags;
-  for (const MachineDot& dot : s._liveMachineDots) flags.push_back(dot.b);
-  s._lastBlowoutRatio = blowoutRatioFromDots(flags);
-  if (s._analysisSessionRecording) s._sessionRecords.push_back({analysis, s._lastBlowoutRatio});
+  DesignScreenSimulation(s)._machineStrokeCommitted(main, s._liveMachineDots);
 }
 
 void removeStrokes(DesignLayer& layer, const std::vector<DrawStrokePtr>& strokes) {

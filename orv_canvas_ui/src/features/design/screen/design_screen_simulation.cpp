@@ -8,6 +8,12 @@
 #include "orv_design_core/src/design_brush_factory.h"
 
 namespace orv::ui {
+namespace {
+
+// How long the information display stays after a scored stroke.
+constexpr std::int64_t kInfoShownUs = 20'000'000;
+
+}  // namespace
 
 void DesignScreenSimulation::rebuild() {
   s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
@@ -54,6 +60,8 @@ void DesignScreenSimulation::_syncSimulationBridge() {
   if (!container || container->isDisposed()) return;
   const auto notifier = container->notifier(designScreenBridgeProvider);
   const std::shared_ptr<DesignScreenBridge> bridge = notifier->state();
+  // Another live editor's bridge keeps its own commands.
+  if (bridge->haPossessore() && !bridge->possedutoDa(s_._identity())) return;
   _syncSimulationBridgeFields(*bridge);
   notifier->setState(bridge);
   bridge->simulationRevision->setValue(bridge->simulationRevision->value() + 1);
@@ -162,6 +170,30 @@ void DesignScreenSimulation::_stopAnalysisSession() {
   _syncSimulationBridge();
   if (records.empty() || !sheets_.sessionSummary) return;
   sheets_.sessionSummary(MachineSessionSummary(std::move(records), durationUs));
+}
+
+void DesignScreenSimulation::_machineStrokeCommitted(const DrawStroke& main,
+                                                     const std::vector<MachineDot>& hits) {
+  CanvasStateAccessors a(s_);
+  const MachineStrokeAnalysis analysis = analyzeStrokeWithDebugBaseline(main, {});
+  s_._analysisTimer.cancel();
+  s_._lastMachineAnalysis = analysis;
+  a._showInfoButton(true);
+  std::vector<bool> flags;
+  flags.reserve(hits.size());
+  for (const MachineDot& dot : hits) flags.push_back(dot.b);
+  s_._lastBlowoutRatio = blowoutRatioFromDots(flags);
+  // The record carries this stroke's own blowout ratio.
+  if (s_._analysisSessionRecording) s_._sessionRecords.push_back({analysis, s_._lastBlowoutRatio});
+  _syncSimulationBridge();
+  DesignScreenState* state = &s_;
+  const SimulationSheets sheets = sheets_;
+  s_._analysisTimer = s_._timers().oneShot(kInfoShownUs, [state, sheets, alive = s_._aliveToken()] {
+    if (!alive || !state->_mounted()) return;
+    CanvasStateAccessors(*state)._showInfoButton(false);
+    DesignScreenSimulation(*state, sheets)._syncSimulationBridge();
+  });
+  DesignScreenAlerts(s_)._feedBlowoutAlarmFromStrokeRatio(s_._lastBlowoutRatio);
 }
 
 void DesignScreenSimulation::_openLastStrokeAnalysisDetail() {

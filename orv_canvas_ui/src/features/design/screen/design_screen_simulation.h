@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -41,6 +42,11 @@ class DesignScreenSimulation {
   void _startAnalysisSession();
   void _stopAnalysisSession();
   void _showMachineInfoSheet(const MachineStrokeAnalysis& analysis, double blowoutRatio);
+
+  // After a machine-ink stroke is committed, on either drawing path: its analysis becomes
+  // the last one with the information display shown for 20 s, a recording session keeps
+  // it, the ratio of blowout among `hits` feeds the alarm, and the bridge hears of it.
+  void _machineStrokeCommitted(const DrawStroke& main, const std::vector<MachineDot>& hits);
 
  private:
   void rebuild();

@@ -122,11 +122,6 @@ bool DesignScreenStrokeGesture::_formaInProvaQui() const {
   return tool == DrawTool::pen || tool == DrawTool::eraser;
 }
 
-void DesignScreenStrokeGesture::_quickShapeRegola(std::optional<int> attesaMs, std::optional<int> forza) {
-  if (attesaMs) s_._quickShapeHoldMs = std::clamp(*attesaMs, 250, 5000);
-  if (forza) s_._quickShapeStrength = std::clamp(*forza, 0, 100);
-}
-
 void DesignScreenStrokeGesture::_quickShapeScegli(int index) {
   if (index < 0 || index >= static_cast<int>(s_._quickShapeChoices.size()) || !s_._quickShapeTrial) return;
   s_._quickShapeTrial = s_._quickShapeChoices[static_cast<size_t>(index)].copyWith({});

@@ -20,6 +20,8 @@
 
 namespace orv::ui {
 
+struct DesignQuickShapeHoldPopupParams;
+
 class DesignScreenStrokeGesture {
  public:
   explicit DesignScreenStrokeGesture(DesignScreenState& state) : s_(state) {}
@@ -68,7 +70,14 @@ class DesignScreenStrokeGesture {
   // Pen or eraser: the tools whose strokes can become trial shapes.
   bool _formaInProvaQui() const;
 
+  // Clamps and stores the hold time and strength, tells the bridge and saves them.
   void _quickShapeRegola(std::optional<int> attesaMs, std::optional<int> forza);
+  // Whether the canvas shows the quick-shape popup: while the held pen has triggered the
+  // hold, or while a recognised shape waits with the pen tool.
+  bool _pillolaFormaRapidaMostrata() const;
+  // What the popup shows: in hold mode the kind recognised while holding, alone and without
+  // actions; in trial mode the candidates with the pick and keep-as-drawn actions.
+  DesignQuickShapeHoldPopupParams _pillolaFormaRapida() const;
   void _quickShapeScegli(int index);
   void _annullaFormaInProva();
   // The trial shape, or with aMano that stroke instead, as one history step.

@@ -17,7 +17,11 @@
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"
 
+class QWidget;
+
 namespace orv::ui {
+
+class DesignTechniqueHud;
 
 class DesignScreenTechniqueHud {
  public:
@@ -48,6 +52,9 @@ class DesignScreenTechniqueHud {
   QCoro::Task<void> _saveTechniqueLesson();
   QCoro::Task<std::optional<TechniqueLessonSendResult>> _sendTechniqueLessons(bool quiet = false);
   void _techAggiornaStatoLezioni(const TechniqueLessonOutbox& outbox, const std::optional<QString>& error);
+  // The technique panel in `parent`, 8 px from its top left; none while the older tuning
+  // panel is asked for, which the studio does not have.
+  DesignTechniqueHud* _buildTechniqueHudPanel(QWidget* parent);
 
  private:
   void rebuild();

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
@@ -149,14 +150,16 @@ void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& brid
 }
 
 void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& bridge) {
-  // The colour, text, reference and body panels come with their own screens; until then
+  // The text, reference and body panels come with their own screens; until then
   // their popups say so, beside the button that opened them.
   const auto placeholder = [](const char* id, const char* titleKey, const std::shared_ptr<WidgetKey>& key) {
     return [id, titleKey, anchor = std::weak_ptr<WidgetKey>(key)] {
       apriChiudiPopupSegnaposto(QString::fromLatin1(id), QString::fromLatin1(titleKey), anchor.lock().get());
     };
   };
-  bridge.openColorDisc = placeholder("colore", "workspace.side_color", bridge.colorButtonKey);
+  bridge.openColorDisc = [state = &s_, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenColorPopup(*state)._openColorDisc();
+  };
   bridge.openTextSettingsPopup = placeholder("testo", "workspace.unified_cat_text", bridge.textButtonKey);
   bridge.toggleClientRefPopup =
       placeholder("riferimenti_cliente", "workspace.side_reference", bridge.clientRefButtonKey);

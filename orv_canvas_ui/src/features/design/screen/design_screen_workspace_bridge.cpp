@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_portfolio.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
@@ -77,6 +78,7 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   _syncEditorSettingsToBridge(bridge);
+  DesignScreenSimulation(s_)._syncSimulationBridgeFields(*bridge);
   _pubblicaWorkspaceBridge();
 }
 

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
@@ -139,6 +140,9 @@ bool PointerDownPhase1::singlePointerTools() {
     a._eyedropperActive(false);
     std::erase(s_._activePointerIds, d_.event.pointer);
     s_._pointerViewportPositions.erase(d_.event.pointer);
+    // The pick runs on by itself; it checks the editor after its wait.
+    const QPointF scene = DesignScreenStroke(s_)._sceneFromCanvasGlobal(d_.event);
+    [[maybe_unused]] QCoro::Task<void> pick = DesignScreenEyedropper(s_)._applyEyedropperAtScene(scene);
     return true;
   }
   return false;

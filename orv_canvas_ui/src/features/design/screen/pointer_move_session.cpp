@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
@@ -211,6 +212,7 @@ bool PointerMovePhase2::gpuInk() {
   metal._metalEnqueueMachineSampler(CanvasPointerStrokeTeardown::_pointerClock(e), deposit,
                                     a._activeSamplerSettings(), pressure, stylusAzimuthFromPointer(e), tilt);
   metal._metalAppendDocumentBundlesFromScratch(e);
+  DesignScreenAlerts(s_)._feedBlowoutAlarmFromMove();
   DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
   DesignScreenStrokeGesture(s_)._updateQuickShapeHoldFromLivePointer(*m_.scenePos);
   return true;
@@ -315,6 +317,7 @@ bool PointerMovePhase4::samplerInk() {
     return true;
   }
   s_._lastSamplerTime = time;
+  DesignScreenAlerts(s_)._feedBlowoutAlarmFromMove();
   bump(*s_._canvasRepaintTick);
   return true;
 }

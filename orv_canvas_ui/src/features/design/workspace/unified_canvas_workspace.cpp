@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/floating_ink_puck_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_simulation_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
@@ -118,6 +119,7 @@ void UnifiedCanvasWorkspace::buildChrome() {
   addLayer(WorkspaceStackLayer::sideToolbar, side);
   addLayer(WorkspaceStackLayer::canvasToolOverlay,
            new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this));
+  addLayer(WorkspaceStackLayer::simulationHud, new UnifiedSimulationHud(s->container, this));
   addLayer(WorkspaceStackLayer::colorPucks,
            new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::color, s->container, s->timers(), this));
   addLayer(WorkspaceStackLayer::brushPucks,

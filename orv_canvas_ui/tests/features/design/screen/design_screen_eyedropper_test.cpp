@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/wait_task.h"
 
@@ -114,6 +118,33 @@ TEST(DesignScreenEyedropper, PickingSetsThePenColourAndOnlyMachineInkMovesTheMac
   // Nothing found changes nothing.
   waitTask(eyedropper._applyEyedropperAtScene(QPointF(500, 500)));
   EXPECT_EQ(e.a._toolState().penColor, qRgba(40, 50, 60, 255));
+}
+
+TEST(DesignScreenEyedropper, TheNextTouchPicksTheColourUnderItAndDrawsNothing) {
+  testing::Canvas c;
+  // One image over the whole view, so wherever the touch lands on the sheet it finds it.
+  DesignLayerPtr layer = imageLayer(qRgba(10, 20, 30, 255));
+  layer->images[0]->position = QPointF(-20000, -20000);
+  layer->images[0]->size = QSizeF(40000, 40000);
+  c.a._layers(std::make_shared<std::vector<DesignLayerPtr>>(std::vector<DesignLayerPtr>{layer}));
+  DesignScreenEyedropper(c.state)._beginEyedropper();
+  const auto historyBefore = c.state._history.undoEntriesForAudit().size();
+  c.down(1, QPointF(200, 200), PointerDeviceKind::stylus);
+  EXPECT_FALSE(c.a._eyedropperActive());
+  EXPECT_FALSE(c.registered(1));
+  QElapsedTimer waited;
+  waited.start();
+  while (c.a._toolState().penColor != qRgba(10, 20, 30, 255) && waited.elapsed() < 5000)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(c.a._toolState().penColor, qRgba(10, 20, 30, 255));
+  c.move(1, QPointF(240, 240), PointerDeviceKind::stylus);
+  c.up(1, QPointF(240, 240), PointerDeviceKind::stylus);
+  EXPECT_TRUE(layer->strokes.empty());
+  EXPECT_EQ(c.state._history.undoEntriesForAudit().size(), historyBefore);
+
+  // The touch after that draws again.
+  c.drag(2, QPointF(100, 100), QPointF(160, 100), PointerDeviceKind::stylus);
+  EXPECT_EQ(layer->strokes.size(), 1u);
 }
 
 }  // namespace

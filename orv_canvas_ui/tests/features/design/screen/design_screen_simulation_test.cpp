@@ -5,10 +5,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <QLabel>
+#include <QToolButton>
+
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_simulation_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
@@ -169,6 +176,88 @@ TEST(DesignScreenSimulation, ToggleFromAnotherSectionMovesToTheEditorThenSwitche
   EXPECT_FALSE(e.state._machineSimulationOn);
   EXPECT_FALSE(e.state._blowoutAlertArmed);
   EXPECT_FALSE(e.bridge().simulationMode);
+}
+
+// Machine ink whose every needle hit blows out.
+void blowingMachine(DesignScreenState& state) {
+  state._machineSimulationOn = true;
+  state._penUsesMachineSamplerFlag = true;
+  auto settings = std::make_shared<TattooMachineSettings>();
+  settings->strokeMm = 4.5;
+  settings->skinResistance = 0;
+  settings->suppressBlowout = false;
+  state._machineSettings = settings;
+}
+
+TEST(DesignScreenAlerts, PenMovesOfMachineInkFeedTheAlarmFourArmItThreeDoNot) {
+  testing::Canvas c;
+  blowingMachine(c.state);
+  const auto pen = PointerDeviceKind::stylus;
+  c.down(1, QPointF(100, 100), pen);
+  for (int i = 1; i <= 3; ++i) c.move(1, QPointF(100 + 12 * i, 100), pen);
+  ASSERT_FALSE(c.state._liveMachineDots.empty());
+  ASSERT_TRUE(c.state._liveMachineDots.back().b);
+  EXPECT_EQ(c.state._blowoutStreak, 3);
+  EXPECT_FALSE(c.state._blowoutAlertArmed);
+  c.move(1, QPointF(148, 100), pen);
+  EXPECT_TRUE(c.state._blowoutAlertArmed);
+}
+
+TEST(DesignScreenSimulation, AMachineCommitScoresTheStrokeForTheHudAndFeedsTheAlarmFromItsRatio) {
+  struct Case {
+    int blownOf100;
+    bool armed;
+  } const cases[] = {{15, false}, {16, true}};
+  for (const Case& k : cases) {
+    SimEditor e;
+    e.state._canvasFrameSize = QSizeF(400, 400);
+    e.machineInk();
+    QWidget window;
+    window.resize(800, 600);
+    UnifiedSimulationHud hud(e.app.container, &window);
+    hud.setGeometry(window.rect());
+    for (int i = 0; i < 100; ++i)
+      e.state._liveSamplerDots.push_back(MachineDot{{double(i), 0}, 1, 1, i < k.blownOf100});
+    auto stroke = std::make_shared<DrawStroke>();
+    stroke->brushId = QStringLiteral("pen.tip.rl3");
+    for (int i = 0; i < 40; ++i) stroke->points.emplace_back(QPointF(10 + i * 2.0, 10), 0.6);
+    const int before = e.revision();
+    CanvasPointerStrokeCommit(e.state)._commitSamplerStrokeFromGesture(stroke, 1'000'000, std::nullopt);
+    EXPECT_EQ(e.state._blowoutAlertArmed, k.armed) << k.blownOf100;
+    EXPECT_DOUBLE_EQ(e.state._lastBlowoutRatio, k.blownOf100 / 100.0);
+    EXPECT_GT(e.revision(), before);
+    ASSERT_TRUE(e.bridge().lastStrokeAnalysis);
+    EXPECT_TRUE(e.bridge().canOpenLastStrokeAnalysis);
+    ASSERT_TRUE(hud.card()) << k.blownOf100;
+    // The information display goes 20 s later, and the card with it.
+    e.timers.advance(20'000'000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(e.bridge().canOpenLastStrokeAnalysis);
+    EXPECT_FALSE(hud.card());
+  }
+}
+
+TEST(DesignScreenAlerts, TheTopBarShowsTheAlarmAndItsCloseButtonClearsIt) {
+  SimEditor e;
+  QWidget host;
+  host.resize(900, 600);
+  TopAlertBar* bar = e.alerts._buildTopAlert(&host, 100);
+  EXPECT_TRUE(bar->isHidden());
+  e.alerts._armBlowoutAlert();
+  ASSERT_FALSE(bar->isHidden());
+  EXPECT_EQ(bar->text(), S::current()->t(QStringLiteral("design.machine_blueout_banner")));
+  EXPECT_EQ(bar->geometry().topLeft(), QPoint(108, 8));
+  EXPECT_EQ(bar->geometry().right() + 1, 900 - 12);
+  auto* close = bar->findChild<QToolButton*>(QString::fromLatin1(TopAlertBar::kCloseName));
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->toolTip(), S::current()->t(QStringLiteral("common.close")));
+  close->click();
+  EXPECT_FALSE(e.state._blowoutAlertArmed);
+  EXPECT_TRUE(bar->isHidden());
+  e.alerts._showTopAlert(QStringLiteral("salvataggio"));
+  EXPECT_EQ(bar->text(), QStringLiteral("salvataggio"));
+  close->click();
+  EXPECT_TRUE(bar->isHidden());
 }
 
 }  // namespace

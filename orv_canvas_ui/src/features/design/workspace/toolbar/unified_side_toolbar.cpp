@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_simulation_tool_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
@@ -171,8 +172,8 @@ void UnifiedSideToolbar::wire() {
     apriChiudiStrumento(QStringLiteral("stima"), QStringLiteral("workspace.side_stima"), aiToolsKey_);
   });
   button(QStringLiteral("side_simulazione"))->setOnTap([this] {
-    apriChiudiStrumento(QStringLiteral("simulazione"), QStringLiteral("workspace.side_simulazione"),
-                        simulationKey_);
+    services_.haptics.impact(HapticImpact::light);
+    apriChiudiPannelloSimulazione(services_.container, &simulationKey_, window());
   });
   button(QStringLiteral("side_analizza_forme"))->setOnTap([this] { apriChiudiAnalizzaForme(); });
   button(QStringLiteral("side_impostazioni_editor"))->setOnTap(callbacks_.onEditorSettings);
@@ -255,7 +256,7 @@ void UnifiedSideToolbar::onTextTap() {
 void UnifiedSideToolbar::apriChiudiStrumento(const QString& id, const QString& titleKey,
                                              const WidgetKey& anchor) {
   services_.haptics.impact(HapticImpact::light);
-  // Their panels come with the estimate and simulation screens; until then they say so.
+  // Its panel comes with the estimate screen; until then it says so.
   apriChiudiPopupSegnaposto(id, titleKey, &anchor, window());
 }
 

@@ -1,0 +1,129 @@
+#include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_quick_shape_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_technique_hud.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/src/widgets/retire_widget.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr int kQuickShapeLeftPastMargin = 12;
+constexpr int kQuickShapeTop = 48;
+
+}  // namespace
+
+CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
+    : s_(state), host_(host), topAlert_(DesignScreenAlerts(s_)._buildTopAlert(host, 0)) {
+  const auto refresh = [this] {
+    refreshQuickShape();
+    refreshTechnique();
+  };
+  overlayWatch_ = ListenerSubscription(s_._overlayRepaintTick, refresh);
+  stackWatch_ = ListenerSubscription(*s_._canvasStackTick, refresh);
+  lessonsWatch_ = ListenerSubscription(s_._techniqueLessonStatus, [this] { refreshTechnique(); });
+  refresh();
+}
+
+CanvasStackChrome::~CanvasStackChrome() {
+  overlayWatch_.reset();
+  stackWatch_.reset();
+  lessonsWatch_.reset();
+  // The pieces listen to the editor state: they go before it does.
+  delete topAlert_.data();
+  delete quickShape_.data();
+  delete technique_.data();
+}
+
+TopAlertBar* CanvasStackChrome::topAlert() const {
+  return topAlert_;
+}
+
+DesignQuickShapeHoldPopup* CanvasStackChrome::quickShapePopup() const {
+  return quickShape_;
+}
+
+DesignTechniqueHud* CanvasStackChrome::techniquePanel() const {
+  return technique_;
+}
+
+void CanvasStackChrome::place(QSize area, double sideMargin) {
+  sideMargin_ = sideMargin;
+  if (topAlert_) topAlert_->place(area, sideMargin);
+  if (quickShape_)
+    quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
+}
+
+void CanvasStackChrome::refreshQuickShape() {
+  const DesignScreenStrokeGesture gesture(s_);
+  if (!gesture._pillolaFormaRapidaMostrata()) {
+    // The popup's own chip may have ended the shape: it goes once that tap is over.
+    retireWidget(quickShape_);
+    quickShape_.clear();
+    return;
+  }
+  DesignQuickShapeHoldPopupParams params = gesture._pillolaFormaRapida();
+  const PillLook look{params.kinds,
+                      params.selected,
+                      static_cast<bool>(params.onPick),
+                      static_cast<bool>(params.onByHand),
+                      params.note,
+                      s_._quickShapeHandStroke};
+  if (!quickShape_) {
+    quickShape_ = new DesignQuickShapeHoldPopup(std::move(params), host_);
+    quickShape_->show();
+  } else if (!(look == shownLook_)) {
+    quickShape_->present(std::move(params));
+  }
+  shownLook_ = look;
+  quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
+  quickShape_->raise();
+}
+
+QString CanvasStackChrome::techniqueLook() const {
+  const DesignScreenTechniqueHud coach(s_);
+  TechniqueEval e = coach._techniqueCurrentEval();
+  if (!e.hasSamples && s_._techniqueLastEval) e = *s_._techniqueLastEval;
+  QStringList parts{QString::number(static_cast<int>(s_._technique)),
+                    QString::number(s_._techniqueRecording),
+                    QString::number(s_._techniqueRecorder.strokes.size()),
+                    QString::number(s_._techniqueLegacyHud),
+                    s_._techniqueLessonStatus.value().value_or(QStringLiteral("-")),
+                    QString::number(e.hasSamples),
+                    QString::number(e.inEnvelope),
+                    QString::number(e.tooLight),
+                    QString::number(host_->height())};
+  for (const TechMetric& m : e.metrics)
+    parts << m.label << m.value << m.target << QString::number(static_cast<int>(m.status));
+  return parts.join(QChar(0x1F));
+}
+
+void CanvasStackChrome::refreshTechnique() {
+  if (!CanvasStateAccessors(s_)._strokeTuningHudEnabled()) {
+    // The panel's own close button may have led here: it goes once that tap is over.
+    retireWidget(technique_);
+    technique_.clear();
+    shownTechniqueLook_.clear();
+    return;
+  }
+  const QString look = techniqueLook();
+  if (technique_ && look == shownTechniqueLook_) return;
+  retireWidget(technique_);
+  const auto notice = [host = QPointer<QWidget>(host_)](const QString& text, bool error) {
+    if (!host) return;
+    AvvisoOpzioni options = AvvisoOpzioni::diErrore(error);
+    options.durataMs = 3000;
+    mostraAvviso(host, text, std::move(options));
+  };
+  technique_ = DesignScreenTechniqueHud(s_, notice)._buildTechniqueHudPanel(host_);
+  shownTechniqueLook_ = look;
+  if (!technique_) return;
+  technique_->show();
+  technique_->raise();
+}
+
+}  // namespace orv::ui

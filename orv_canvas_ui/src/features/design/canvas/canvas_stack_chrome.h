@@ -1,0 +1,68 @@
+#pragma once
+
+// The pieces the editor places over its canvas at fixed spots beside the canvas frame: the
+// alert bar at the top, the quick-shape popup and, while the tuning layer is on, the
+// technique panel. Each piece is a widget of the editor
+// screen above the canvas area, so a pen or finger on it reaches the piece and never the
+// canvas below.
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/quick_shape_geometry.h"
+#include "platform/src/change_notifier.h"
+
+namespace orv::ui {
+
+class DesignQuickShapeHoldPopup;
+class DesignTechniqueHud;
+class TopAlertBar;
+
+class CanvasStackChrome {
+ public:
+  CanvasStackChrome(DesignScreenState& state, QWidget* host);
+  ~CanvasStackChrome();
+  CanvasStackChrome(const CanvasStackChrome&) = delete;
+  CanvasStackChrome& operator=(const CanvasStackChrome&) = delete;
+
+  // `sideMargin` is half the free width beside the canvas frame.
+  void place(QSize area, double sideMargin);
+  TopAlertBar* topAlert() const;
+  DesignQuickShapeHoldPopup* quickShapePopup() const;
+  DesignTechniqueHud* techniquePanel() const;
+
+ private:
+  // What the popup's chips show; the chips are made again only when it changes.
+  struct PillLook {
+    std::vector<QuickShapeKind> kinds;
+    int selected = 0;
+    bool picks = false;
+    bool byHand = false;
+    std::optional<QString> note;
+    DrawStrokePtr handStroke;
+    bool operator==(const PillLook&) const = default;
+  };
+  void refreshQuickShape();
+  void refreshTechnique();
+  // What the technique panel shows, as one text; the panel is built again only when it changes.
+  QString techniqueLook() const;
+
+  DesignScreenState& s_;
+  QWidget* host_;
+  QPointer<TopAlertBar> topAlert_;
+  QPointer<DesignQuickShapeHoldPopup> quickShape_;
+  QPointer<DesignTechniqueHud> technique_;
+  QString shownTechniqueLook_;
+  PillLook shownLook_;
+  double sideMargin_ = 0;
+  ListenerSubscription overlayWatch_;
+  ListenerSubscription stackWatch_;
+  ListenerSubscription lessonsWatch_;
+};
+
+}  // namespace orv::ui
