@@ -123,7 +123,8 @@ class TreParole final : public QWidget {
 }  // namespace
 
 QString nomeFormaRapida(QuickShapeKind kind) {
-  return S::current()->t(QStringLiteral("design.quick_shape_kind_") + QLatin1String(kindName(kind)));
+  const QString key = QStringLiteral("design.quick_shape_kind_") + QLatin1String(kindName(kind));
+  return S::current()->t(key);
 }
 
 DesignQuickShapeHoldPopup::DesignQuickShapeHoldPopup(DesignQuickShapeHoldPopupParams params, QWidget* parent)
