@@ -7,7 +7,21 @@
 // canvas transform, exact for whole-pixel moves, so tiles and whole layers agree.
 uniform mat3 uLocale;
 #define vLocal ((uLocale * vec3(gl_FragCoord.xy, 1.0)).xy)
-uniform float uF[32];
+// The stamp's values arrive per instance from the stamp vertex stage (four to a vector) and
+// are copied into uF before the program's own main, renamed below, runs.
+flat in vec4 vF[8];
+float uF[32];
+void corpoDelTimbro();
+void main() {
+  for (int i = 0; i < 8; ++i) {
+    uF[4 * i] = vF[i].x;
+    uF[4 * i + 1] = vF[i].y;
+    uF[4 * i + 2] = vF[i].z;
+    uF[4 * i + 3] = vF[i].w;
+  }
+  corpoDelTimbro();
+}
+#define main corpoDelTimbro
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 out vec4 fragColor;

@@ -1,6 +1,7 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 
 #include <QOpenGLVersionFunctionsFactory>
+#include <cstdint>
 
 #include "platform/src/gl_context.h"
 
@@ -16,6 +17,24 @@ out vec2 vLocal;
 void main() {
   vUnit = aUnit;
   vLocal = mix(uRect.xy, uRect.zw, aUnit);
+  vec3 d = uMatrix * vec3(vLocal, 1.0);
+  gl_Position = vec4(d.x / uTarget.x * 2.0 - 1.0, d.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kVertexStageTimbri = R"(#version 330 core
+layout(location = 0) in vec2 aUnit;
+layout(location = 1) in vec4 aRect;
+layout(location = 2) in vec4 aF[8];
+uniform mat3 uMatrix;
+uniform vec2 uTarget;
+out vec2 vUnit;
+out vec2 vLocal;
+flat out vec4 vF[8];
+void main() {
+  vUnit = aUnit;
+  vLocal = mix(aRect.xy, aRect.zw, aUnit);
+  vF = aF;
   vec3 d = uMatrix * vec3(vLocal, 1.0);
   gl_Position = vec4(d.x / uTarget.x * 2.0 - 1.0, d.y / uTarget.y * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -62,6 +81,21 @@ bool ContestoGpu::avvia() {
   gl_->glBufferData(GL_ARRAY_BUFFER, sizeof(unit), unit, GL_STATIC_DRAW);
   gl_->glEnableVertexAttribArray(0);
   gl_->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  // The stamps' quads: the same unit quad, then per instance a rectangle and eight vectors.
+  gl_->glGenVertexArrays(1, &vaoTimbri_);
+  gl_->glBindVertexArray(vaoTimbri_);
+  gl_->glEnableVertexAttribArray(0);
+  gl_->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl_->glGenBuffers(1, &vboTimbri_);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, vboTimbri_);
+  constexpr GLsizei passo = kFloatPerTimbro * sizeof(float);
+  for (GLuint a = 1; a <= 9; ++a) {
+    gl_->glEnableVertexAttribArray(a);
+    gl_->glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, passo,
+                               reinterpret_cast<const void*>(std::uintptr_t((a - 1) * 4 * sizeof(float))));
+    gl_->glVertexAttribDivisor(a, 1);
+  }
+  gl_->glBindVertexArray(vao_);
   for (auto [id, filter] : {std::pair{&linear_, GL_LINEAR}, std::pair{&nearest_, GL_NEAREST}}) {
     gl_->glGenSamplers(1, id);
     gl_->glSamplerParameteri(*id, GL_TEXTURE_MIN_FILTER, filter);
@@ -77,13 +111,37 @@ void ContestoGpu::rendiCorrente() {
   if (QOpenGLContext::currentContext() != context_.get()) context_->makeCurrent(surface_.get());
 }
 
-QOpenGLShaderProgram* ContestoGpu::programma(const QString& chiave, const QByteArray& frammento) {
-  if (auto it = programmi_.find(chiave); it != programmi_.end()) return it->second.get();
+namespace {
+
+QOpenGLShaderProgram* compilato(std::map<QString, std::unique_ptr<QOpenGLShaderProgram>>& programmi,
+                                const QString& chiave, const char* vertici, const QByteArray& frammento) {
+  if (auto it = programmi.find(chiave); it != programmi.end()) return it->second.get();
   auto p = std::make_unique<QOpenGLShaderProgram>();
-  const bool ok = p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexStageGpu) &&
+  const bool ok = p->addShaderFromSourceCode(QOpenGLShader::Vertex, vertici) &&
                   p->addShaderFromSourceCode(QOpenGLShader::Fragment, frammento) && p->link();
   if (!ok) return nullptr;
-  return programmi_.emplace(chiave, std::move(p)).first->second.get();
+  return programmi.emplace(chiave, std::move(p)).first->second.get();
+}
+
+}  // namespace
+
+QOpenGLShaderProgram* ContestoGpu::programma(const QString& chiave, const QByteArray& frammento) {
+  return compilato(programmi_, chiave, kVertexStageGpu, frammento);
+}
+
+QOpenGLShaderProgram* ContestoGpu::programmaDeiTimbri(const QString& chiave, const QByteArray& frammento) {
+  return compilato(programmiDeiTimbri_, chiave, kVertexStageTimbri, frammento);
+}
+
+void ContestoGpu::quadiDeiTimbri(const float* istanze, int n) {
+  if (n <= 0) return;
+  gl_->glBindVertexArray(vaoTimbri_);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, vboTimbri_);
+  // A fresh store each time, so a draw still reading the last one never stalls this upload.
+  gl_->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(std::size_t(n) * kFloatPerTimbro * sizeof(float)), istanze,
+                    GL_STREAM_DRAW);
+  gl_->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
+  gl_->glBindVertexArray(vao_);
 }
 
 GLuint ContestoGpu::prendiTexture(int w, int h) {

@@ -2,7 +2,8 @@
 
 // The engine's one OpenGL 3.3 core context, on an off-screen surface and sharing the
 // application's global share context, with what every engine drawing needs: the unit quad,
-// the two samplers, compiled programs by key and a pool of spare textures.
+// the two samplers, compiled programs by key and a pool of spare textures; and the quads of
+// stamps drawn many at once, one instance per stamp.
 
 #include <QByteArray>
 #include <QOffscreenSurface>
@@ -29,6 +30,15 @@ class ContestoGpu {
   // none when it does not compile.
   QOpenGLShaderProgram* programma(const QString& chiave, const QByteArray& frammento);
   GLuint quad() const { return vao_; }
+
+  // A program of the stamp vertex stage and this fragment source, compiled once per key; none
+  // when it does not compile. Its quads are drawn with quadiDeiTimbri.
+  QOpenGLShaderProgram* programmaDeiTimbri(const QString& chiave, const QByteArray& frammento);
+  // Draws n instances of the unit quad with the bound stamp program, each instance
+  // kFloatPerTimbro floats of istanze: its rectangle (left, top, right, bottom) then its 32
+  // values. The plain quad is bound again afterwards.
+  void quadiDeiTimbri(const float* istanze, int n);
+  static constexpr int kFloatPerTimbro = 36;
   GLuint campionatore(bool bilineare) const { return bilineare ? linear_ : nearest_; }
   GLuint fbo() const { return fbo_; }
 
@@ -46,10 +56,13 @@ class ContestoGpu {
   int maxTexture_ = 0;
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
+  GLuint vaoTimbri_ = 0;
+  GLuint vboTimbri_ = 0;
   GLuint linear_ = 0;
   GLuint nearest_ = 0;
   GLuint fbo_ = 0;
   std::map<QString, std::unique_ptr<QOpenGLShaderProgram>> programmi_;
+  std::map<QString, std::unique_ptr<QOpenGLShaderProgram>> programmiDeiTimbri_;
   std::multimap<std::pair<int, int>, GLuint> spare_;
   std::size_t spareBytes_ = 0;
 };
@@ -58,5 +71,9 @@ class ContestoGpu {
 // across the quad) and vLocal, the position in the drawing's own coordinates before the
 // canvas transform, which stamp programs compare with their centre uniforms.
 extern const char* const kVertexStageGpu;
+
+// The vertex stage of stamp programs: per instance a stamp's rectangle in the drawing's own
+// coordinates and its 32 values, handed flat to the fragment stage as vF[8], four to a vector.
+extern const char* const kVertexStageTimbri;
 
 }  // namespace orv

@@ -86,11 +86,24 @@ OpGpu opDi(K kind, const PennelloShader& d) {
   return kind == K::eraser ? OpGpu::dstOut : OpGpu::srcOver;
 }
 
-QOpenGLShaderProgram* compila(const QString& file) {
+// Stamp programs take their values per instance; the smudge program and the lay-down one
+// are drawn a quad at a time with uniforms.
+QOpenGLShaderProgram* compila(const QString& file, bool perIstanza) {
   ContestoGpu* c = ContestoGpu::instance();
   if (!c) return nullptr;
   const auto src = caricaShaderDelPackage(file);
-  return src ? c->programma(file, *src) : nullptr;
+  if (!src) return nullptr;
+  return perIstanza ? c->programmaDeiTimbri(file, *src) : c->programma(file, *src);
+}
+
+// Stamps drawn by one instanced draw at most.
+constexpr std::size_t kTimbriPerDisegno = 4096;
+
+// The value receiving the shape's cell count, for the programs that sample the shape.
+std::optional<std::size_t> indiceCelle(const PennelloShader& d) {
+  if (d.nome == QStringLiteral("gomma")) return 20;
+  if (d.nome == QStringLiteral("timbro_texture")) return 19;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -150,12 +163,12 @@ std::vector<std::vector<Timbro>> aPezziPerImmagine(const std::vector<Timbro>& ti
 int PennelliCaricati::carica() {
   for (const auto& [kind, d] : descrizioni()) {
     if (!programmi_.count(kind))
-      if (QOpenGLShaderProgram* p = compila(d.file())) programmi_[kind] = p;
+      if (QOpenGLShaderProgram* p = compila(d.file(), kind != K::sfumino)) programmi_[kind] = p;
     // The CPU painter smudges with the program's twin once the engine has the program.
     if (kind == K::sfumino && programmi_.count(kind) && !sfuminoPerIlPainter())
       impostaSfuminoPerIlPainter(std::make_shared<SfuminoGemelloCpu>());
     if (const auto f = d.filePosa(); f && !programmiPosa_.count(kind))
-      if (QOpenGLShaderProgram* p = compila(*f)) programmiPosa_[kind] = p;
+      if (QOpenGLShaderProgram* p = compila(*f, false)) programmiPosa_[kind] = p;
   }
   return int(programmi_.size());
 }
@@ -189,16 +202,14 @@ GpuImage PennelliCaricati::bianca() {
 
 void PennelliCaricati::legaTexture(const PennelloShader& d, QOpenGLShaderProgram& p,
                                    std::array<float, 32>& u) {
-  const bool gomma = d.nome == QStringLiteral("gomma");
-  const bool texture = d.nome == QStringLiteral("timbro_texture");
-  if (!gomma && !texture && d.nome != QStringLiteral("sfumino")) return;
-  const float celle = forma_ ? float(celle_) : 1.f;
-  if (gomma) u[20] = celle;
-  if (texture) u[19] = celle;
+  const std::optional<std::size_t> celle = indiceCelle(d);
+  if (!celle) return;
+  u[*celle] = forma_ ? float(celle_) : 1.f;
   ContestoGpu* c = ContestoGpu::instance();
   auto& gl = c->gl();
   const GpuImage t0 = forma_ ? forma_ : bianca();
   const GpuImage t1 = grana_ ? grana_ : bianca();
+  const bool texture = d.nome == QStringLiteral("timbro_texture");
   gl.glActiveTexture(GL_TEXTURE0);
   gl.glBindTexture(GL_TEXTURE_2D, t0->id());
   gl.glBindSampler(0, c->campionatore(true));
@@ -209,29 +220,36 @@ void PennelliCaricati::legaTexture(const PennelloShader& d, QOpenGLShaderProgram
   p.setUniformValue("uTex1", 1);
 }
 
+// The stamps go many to an instanced draw, each with its whole-pixel rectangle and its 32
+// values. The smudge is refused: it reads its source and draws a pair of quads per stamp
+// with uniforms (its own drawing).
 bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& c) {
   const PennelloShader* d = descrizioneDi(c.kind);
   QOpenGLShaderProgram* p = programma(c.kind);
-  if (!d || !p) return false;
+  if (!d || !p || c.kind == K::sfumino) return false;
   conLaPosa(c, tela, [&](TelaGpu& t) {
     t.usaProgramma(*p, opDi(c.kind, *d));
-    const int loc = p->uniformLocation("uF");
-    auto& gl = ContestoGpu::instance()->gl();
-    std::array<float, 32> u{};
-    bool legate = false;
+    // The cell count is the same for every stamp: set once by the binding.
+    std::array<float, 32> celle{};
+    legaTexture(*d, *p, celle);
+    const std::optional<std::size_t> indice = indiceCelle(*d);
+    ContestoGpu* gpu = ContestoGpu::instance();
+    std::vector<float> istanze;
+    istanze.reserve(std::min(timbri.size(), kTimbriPerDisegno) * ContestoGpu::kFloatPerTimbro);
+    const auto disegnaIstanze = [&] {
+      gpu->quadiDeiTimbri(istanze.data(), int(istanze.size() / ContestoGpu::kFloatPerTimbro));
+      istanze.clear();
+    };
     for (const Timbro& s : timbri) {
       const GeometriaTimbro g = GeometriaTimbro::di(s, c);
-      u = d->imposta(c, s, g, grana);
-      if (!legate) {
-        legaTexture(*d, *p, u);
-        legate = true;
-      } else if (d->nome == QStringLiteral("gomma") || d->nome == QStringLiteral("timbro_texture")) {
-        const float celle = forma_ ? float(celle_) : 1.f;
-        u[d->nome == QStringLiteral("gomma") ? 20 : 19] = celle;
-      }
-      gl.glUniform1fv(loc, 32, u.data());
-      t.quad(riquadroAPixelInteri(g.riquadro()));
+      std::array<float, 32> u = d->imposta(c, s, g, grana);
+      if (indice) u[*indice] = celle[*indice];
+      const QRectF r = riquadroAPixelInteri(g.riquadro());
+      istanze.insert(istanze.end(), {float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
+      istanze.insert(istanze.end(), u.begin(), u.end());
+      if (istanze.size() == kTimbriPerDisegno * ContestoGpu::kFloatPerTimbro) disegnaIstanze();
     }
+    disegnaIstanze();
   });
   return true;
 }

@@ -1,0 +1,120 @@
+#include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+class PennelliCaricatiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+    ASSERT_GT(pennelli.carica(), 0);
+  }
+
+  // A canvas half covered with grey ink, so the eraser has something to take away.
+  std::vector<std::uint8_t> disegnato(const std::function<void(TelaGpu&)>& timbri) {
+    return leggiRgba(immagineDa(kW, kH, [&](TelaGpu& t) {
+      t.fillRect(QRectF(0, 0, kW / 2, kH), {0.5f, 0.5f, 0.5f, 1});
+      timbri(t);
+    }));
+  }
+
+  PennelliCaricati pennelli;
+};
+
+std::vector<Timbro> timbriACaso(std::size_t n, unsigned seme) {
+  std::mt19937 rng(seme);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Timbro> out;
+  for (std::size_t i = 0; i < n; ++i)
+    out.push_back(Timbro{u(rng) * kW, u(rng) * kH, 0.05 + 0.95 * u(rng), u(rng), u(rng) * 6, u(rng),
+                         u(rng) * 6, double(i) * 1.5, double(rng() % 1000)});
+  return out;
+}
+
+GpuImage immagineDiProva(int lato, unsigned seme) {
+  std::mt19937 rng(seme);
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < lato * lato; ++i) {
+    const auto a = std::uint8_t(rng() % 256);
+    px.insert(px.end(), {a, a, a, a});
+  }
+  return immagineDaRgbaPremoltiplicato(px.data(), lato, lato);
+}
+
+// More stamps than one instanced draw holds, drawn by one call, must leave the same pixels
+// as the same stamps handed over in random pieces of 1 to 7: the runs, the lay-down offset,
+// the textures and the per-kind values travel with every stamp.
+TEST_F(PennelliCaricatiTest, ManyStampsInOneCallEqualThemInSmallPieces) {
+  pennelli.usaTexture(QStringLiteral("shape"), immagineDiProva(16, 1), 2);
+  pennelli.usaTexture(QStringLiteral("grain"), immagineDiProva(8, 2), 1);
+  struct Caso {
+    const char* nome;
+    GpuBrushKind kind;
+    QPointF posa;
+    int footprint;
+  };
+  const Caso casi[] = {
+      {"airbrush", GpuBrushKind::airbrush, {0, 0}, 0},
+      {"pen moved by its lay-down offset", GpuBrushKind::technicalPen, {3, -2}, 0},
+      {"textured stamp", GpuBrushKind::texturedStamp, {0, 0}, 0},
+      {"needle grouping", GpuBrushKind::roundLiner, {0, 0}, 3},
+      {"shaped eraser", GpuBrushKind::eraser, {0, 0}, 0},
+      {"motif", GpuBrushKind::motivo, {0, 0}, 0},
+  };
+  const std::vector<Timbro> timbri = timbriACaso(2 * 4096 + 37, 7);
+  for (const Caso& caso : casi) {
+    ConfigPennello c;
+    c.kind = caso.kind;
+    c.baseRadius = 5;
+    c.rgba = {0.2, 0.6, 0.9, 0.35};
+    c.flow = 0.5;
+    c.posa = caso.posa;
+    c.footprint = caso.footprint;
+    c.shapeMask = true;
+    c.grainDepth = 0.7;
+    c.grainScale = 40;
+    bool tutti = false;
+    const auto uno = disegnato([&](TelaGpu& t) { tutti = pennelli.disegna(t, timbri, c); });
+    ASSERT_TRUE(tutti) << caso.nome;
+    std::mt19937 rng(11);
+    const auto pezzi = disegnato([&](TelaGpu& t) {
+      for (std::size_t i = 0; i < timbri.size();) {
+        const std::size_t n = std::min<std::size_t>(timbri.size() - i, 1 + rng() % 7);
+        pennelli.disegna(t, {timbri.begin() + long(i), timbri.begin() + long(i + n)}, c);
+        i += n;
+      }
+    });
+    EXPECT_NE(uno, disegnato([](TelaGpu&) {})) << caso.nome << " drew nothing";
+    EXPECT_EQ(uno, pezzi) << caso.nome;
+  }
+}
+
+TEST_F(PennelliCaricatiTest, TheSmudgeAndABrushSetWithoutProgramsDrawNothing) {
+  const std::vector<Timbro> timbri = timbriACaso(20, 3);
+  const auto prima = disegnato([](TelaGpu&) {});
+  ConfigPennello sfumino;
+  sfumino.kind = GpuBrushKind::sfumino;
+  PennelliCaricati vuoti;
+  ConfigPennello penna;
+  bool disegnatoSfumino = true, disegnatoVuoti = true;
+  EXPECT_EQ(disegnato([&](TelaGpu& t) { disegnatoSfumino = pennelli.disegna(t, timbri, sfumino); }), prima);
+  EXPECT_EQ(disegnato([&](TelaGpu& t) { disegnatoVuoti = vuoti.disegna(t, timbri, penna); }), prima);
+  EXPECT_FALSE(disegnatoSfumino);
+  EXPECT_FALSE(disegnatoVuoti);
+  EXPECT_TRUE(pennelli.haProgramma(GpuBrushKind::sfumino));
+}
+
+}  // namespace
+}  // namespace orv
