@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <chrono>
+#include <cmath>
+
+#include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 
 namespace orv::ui {
 
@@ -26,12 +29,86 @@ Registro& registro() {
   return r;
 }
 
-bool vistaAperta() {
+bool apertaDi(const char* tipo) {
   const auto& open = registro().aperta;
-  return open && open->nome == QLatin1String(RegistroTempiFoglio::kVista);
+  return open && open->nome == QLatin1String(tipo);
+}
+
+bool vistaAperta() {
+  return apertaDi(RegistroTempiFoglio::kVista);
+}
+
+void somma(Json& valori, const char* chiave, const Json& quanto) {
+  Json& v = valori[chiave];
+  if ((v.is_null() || v.is_number_integer()) && quanto.is_number_integer())
+    v = (v.is_null() ? 0 : v.get<std::int64_t>()) + quanto.get<std::int64_t>();
+  else
+    v = (v.is_number() ? v.get<double>() : 0.0) + quanto.get<double>();
+}
+
+void massimo(Json& valori, const char* chiave, double valore) {
+  Json& v = valori[chiave];
+  if (!v.is_number() || v.get<double>() < valore) v = valore;
 }
 
 }  // namespace
+
+void RegistroTempiDisegno::trattoInizia(bool gomma) {
+  Registro& r = registro();
+  r.aperta.reset();
+  if (!r.allowed) return;
+  MisuraDiTempi m;
+  m.nome = QString::fromLatin1(kMisuraTratto);
+  for (const char* chiave : chiaviDi(m.nome)) m.valori[chiave] = 0;
+  m.valori["gomma"] = gomma ? 1 : 0;
+  r.aperta = std::move(m);
+}
+
+void RegistroTempiDisegno::comando(const std::string& metodo, std::int64_t micros, int campioni) {
+  std::optional<MisuraDiTempi>& open = registro().aperta;
+  if (!open) return;
+  Json& v = open->valori;
+  const double ms = msDaMicro(micros);
+  if (apertaDi("misura.immagine") || apertaDi(RegistroTempiFoglio::kVista)) {
+    somma(v, "comandi", 1);
+    somma(v, "comandi_ms", ms);
+    massimo(v, "comando_peggiore_ms", ms);
+  }
+  if (metodo == "appendPointerSamples" && apertaDi(kMisuraTratto)) {
+    somma(v, "lotti", 1);
+    somma(v, "campioni", campioni);
+    somma(v, "lotti_ms", ms);
+    massimo(v, "lotto_peggiore_ms", ms);
+  } else if (metodo == "present") {
+    massimo(v, "mostra_peggiore_ms", ms);
+  } else if (apertaDi("misura.spostamento")) {
+    if (metodo == "setContentTransform") {
+      somma(v, "pose", 1);
+      massimo(v, "posa_peggiore_ms", ms);
+    } else if (metodo == "bakeContentTransform") {
+      somma(v, "cotture_ms", ms);
+    } else if (metodo == "strokeReplayBatch") {
+      somma(v, "ridisegni", 1);
+      somma(v, "ridisegno_ms", ms);
+    }
+  }
+}
+
+void RegistroTempiDisegno::trattoFinisce(std::optional<double> hz, std::optional<int> lenti,
+                                         std::optional<double> medioMs, std::optional<double> p95Ms,
+                                         std::optional<double> peggioreMs) {
+  if (!apertaDi(kMisuraTratto)) return;
+  Json& v = registro().aperta->valori;
+  const auto inMs = [](std::optional<double> x) {
+    return x ? msDaMicro(std::int64_t(std::llround(*x * 1000))) : 0.0;
+  };
+  v["cadenza_medio_ms"] = inMs(medioMs);
+  v["cadenza_p95_ms"] = inMs(p95Ms);
+  v["cadenza_peggiore_ms"] = inMs(peggioreMs);
+  v["cadenza_lenti"] = lenti.value_or(0);
+  v["hz"] = hz ? std::llround(*hz) : 0;
+  _chiudi();
+}
 
 void RegistroTempiDisegno::concedi(bool allowed, Figure figures) {
   registro().allowed = allowed;
@@ -48,7 +125,10 @@ std::optional<MisuraDiTempi>& RegistroTempiDisegno::aperta() {
 
 void RegistroTempiDisegno::_chiudi() {
   std::optional<MisuraDiTempi> closed = std::exchange(registro().aperta, std::nullopt);
-  if (closed && registro().uscita) registro().uscita(*closed);
+  if (!closed) return;
+  closed->valori["tela_w"] = telaW;
+  closed->valori["tela_h"] = telaH;
+  if (registro().uscita) registro().uscita(*closed);
 }
 
 void RegistroTempiDisegno::lascia() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/src/json.h"
 
@@ -25,6 +26,21 @@ class RegistroTempiDisegno {
   // Sets the global allowance and the callback that answers the sheet's figures.
   static void concedi(bool allowed, Figure figures = {});
   static bool concesso();
+
+  // The canvas size in pixels that the engine host writes before each timed command; every
+  // measurement takes it as "tela_w" and "tela_h" when it closes.
+  static inline int telaW = 0;
+  static inline int telaH = 0;
+
+  // Opens the stroke measurement "misura.tratto", every key at 0 and "gomma" from the flag,
+  // forgetting the open one; opens nothing without the allowance.
+  static void trattoInizia(bool gomma);
+  // Adds one engine command's time to the open measurement as its kind counts it.
+  static void comando(const std::string& metodo, std::int64_t micros, int campioni);
+  // The stroke's frame cadence (intervals in milliseconds, absent values as 0) stored in the
+  // open stroke measurement, which then closes; nothing when no stroke is open.
+  static void trattoFinisce(std::optional<double> hz, std::optional<int> lenti, std::optional<double> medioMs,
+                            std::optional<double> p95Ms, std::optional<double> peggioreMs);
 
   // The open measurement, or none.
   static std::optional<MisuraDiTempi>& aperta();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 
 namespace orv::ui {
@@ -32,7 +33,9 @@ TEST(RegistroTempiFoglio, CountsDistinctViewsAndKeepsAnOpenMeasurement) {
   for (double f : {5.0, 5.0, 6.0, 6.0, 5.0}) RegistroTempiFoglio::vistaCambia(f);
   RegistroTempiFoglio::vistaFinisce(120);
   ASSERT_EQ(r.recorded.size(), 1u);
-  EXPECT_EQ(r.recorded[0].valori, (Json{{"zoom_inizio_x100", 80}, {"cambi", 3}, {"zoom_fine_x100", 120}}));
+  EXPECT_EQ(
+      r.recorded[0].valori,
+      (Json{{"zoom_inizio_x100", 80}, {"cambi", 3}, {"zoom_fine_x100", 120}, {"tela_w", 0}, {"tela_h", 0}}));
   EXPECT_FALSE(RegistroTempiDisegno::aperta());
 }
 
@@ -57,6 +60,90 @@ TEST(RegistroDelRipiego, TheFirstFallbackIsReportedAtOnceAndLaterOnesEveryTenSec
   EXPECT_EQ(r.recorded[0].valori, (Json{{"posto", 5}, {"volte", 1}}));
   EXPECT_EQ(r.recorded[1].valori, (Json{{"posto", 1}, {"volte", 1}}));
   EXPECT_EQ(r.recorded[2].valori, (Json{{"posto", 5}, {"volte", 3}}));
+}
+
+TEST(RegistroTempiDisegno, AStrokeCountsItsBatchesPresentsAndCadenceThenCloses) {
+  RecordingTimer r;
+  RegistroTempiDisegno::trattoInizia(true);
+  RegistroTempiDisegno::telaW = 300;
+  RegistroTempiDisegno::telaH = 200;
+  RegistroTempiDisegno::comando("appendPointerSamples", 1234, 4);
+  RegistroTempiDisegno::comando("appendPointerSamples", 5678, 2);
+  RegistroTempiDisegno::comando("present", 2500, 0);
+  RegistroTempiDisegno::comando("present", 900, 0);
+  RegistroTempiDisegno::comando("setContentTransform", 100, 0);  // counted only in moves
+  RegistroTempiDisegno::trattoFinisce(59.6, 2, 16.66666, 20.001, 33.3);
+  ASSERT_EQ(r.recorded.size(), 1u);
+  EXPECT_EQ(r.recorded[0].nome, "misura.tratto");
+  const Json& v = r.recorded[0].valori;
+  std::vector<std::string> chiavi;
+  for (const auto& [k, _] : v.items()) chiavi.push_back(k);
+  const auto& attese = chiaviDi(QStringLiteral("misura.tratto"));
+  EXPECT_EQ(chiavi, std::vector<std::string>(attese.begin(), attese.end()));
+  EXPECT_EQ(v["gomma"], 1);
+  EXPECT_EQ(v["campioni"], 6);
+  EXPECT_EQ(v["lotti"], 2);
+  EXPECT_NEAR(v["lotti_ms"].get<double>(), 6.91, 1e-9);
+  EXPECT_EQ(v["lotto_peggiore_ms"], 5.68);
+  EXPECT_EQ(v["mostra_peggiore_ms"], 2.5);
+  EXPECT_EQ(v["cadenza_medio_ms"], 16.67);
+  EXPECT_EQ(v["cadenza_p95_ms"], 20.0);
+  EXPECT_EQ(v["cadenza_peggiore_ms"], 33.3);
+  EXPECT_EQ(v["cadenza_lenti"], 2);
+  EXPECT_EQ(v["hz"], 60);
+  EXPECT_EQ(v["tela_w"], 300);
+  EXPECT_EQ(v["tela_h"], 200);
+  EXPECT_FALSE(v.contains("pose"));
+  EXPECT_FALSE(RegistroTempiDisegno::aperta());
+
+  // A stroke without a cadence keeps its zeros; a new stroke forgets the open one.
+  RegistroTempiDisegno::trattoInizia(true);
+  RegistroTempiDisegno::trattoInizia(false);
+  RegistroTempiDisegno::trattoFinisce({}, {}, {}, {}, {});
+  ASSERT_EQ(r.recorded.size(), 2u);
+  for (const char* k : {"gomma", "campioni", "cadenza_medio_ms", "cadenza_lenti", "hz"})
+    EXPECT_EQ(r.recorded[1].valori[k], 0) << k;
+}
+
+TEST(RegistroTempiDisegno, CommandsGoOnlyToAnOpenMeasurementOfTheirKind) {
+  RecordingTimer r;
+  RegistroTempiDisegno::comando("present", 1000, 0);  // nothing open: nothing happens
+  RegistroTempiDisegno::trattoFinisce(60, 0, 1, 1, 1);
+  EXPECT_TRUE(r.recorded.empty());
+
+  RegistroTempiFoglio::vistaInizia(100);
+  RegistroTempiDisegno::comando("present", 3000, 0);
+  RegistroTempiDisegno::comando("layerSync", 1000, 0);
+  RegistroTempiDisegno::comando("appendPointerSamples", 1000, 9);  // not a stroke: no batch
+  RegistroTempiDisegno::trattoFinisce(60, 0, 1, 1, 1);             // not a stroke: stays open
+  ASSERT_TRUE(RegistroTempiDisegno::aperta());
+  const Json& v = RegistroTempiDisegno::aperta()->valori;
+  EXPECT_EQ(v["comandi"], 3);
+  EXPECT_EQ(v["comandi_ms"], 5.0);
+  EXPECT_EQ(v["comando_peggiore_ms"], 3.0);
+  EXPECT_EQ(v["mostra_peggiore_ms"], 3.0);
+  EXPECT_FALSE(v.contains("campioni"));
+
+  RegistroTempiDisegno::aperta() = MisuraDiTempi{QStringLiteral("misura.spostamento"), Json::object()};
+  for (const char* m :
+       {"setContentTransform", "setContentTransform", "bakeContentTransform", "strokeReplayBatch"})
+    RegistroTempiDisegno::comando(m, 2000, 0);
+  EXPECT_EQ(RegistroTempiDisegno::aperta()->valori, (Json{{"pose", 2},
+                                                          {"posa_peggiore_ms", 2.0},
+                                                          {"cotture_ms", 2.0},
+                                                          {"ridisegni", 1},
+                                                          {"ridisegno_ms", 2.0}}));
+
+  RecordingTimer negato(false);
+  RegistroTempiDisegno::trattoInizia(true);
+  EXPECT_FALSE(RegistroTempiDisegno::aperta());
+}
+
+TEST(RegistroTempiChiavi, MillisecondsKeepTwoDecimalsRoundingHalvesUp) {
+  EXPECT_EQ(msDaMicro(12345), 12.35);
+  EXPECT_EQ(msDaMicro(12344), 12.34);
+  EXPECT_EQ(msDaMicro(0), 0.0);
+  EXPECT_EQ(msDaMicro(2'000'000), 2000.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-// The process-wide timing recorder, granted or not, recording into a list for one test.
+// The process-wide timing recorder, granted or not, recording into a list for one test,
+// with no canvas size written yet.
 
 #include <vector>
 
@@ -13,6 +14,7 @@ struct RecordingTimer {
   explicit RecordingTimer(bool granted = true) {
     RegistroTempiDisegno::lascia();
     RegistroDelRipiego::azzera();
+    RegistroTempiDisegno::telaW = RegistroTempiDisegno::telaH = 0;
     RegistroTempiDisegno::concedi(granted);
     RegistroTempiDisegno::setUscita([this](const MisuraDiTempi& m) { recorded.push_back(m); });
   }

@@ -327,8 +327,8 @@ Json NativoMotoreUnico::_chiama(const metal::MethodCall& call) {
   }
   if (!m) throw ArgomentiErrati("canvas " + comeTesto(handle) + " non esiste");
   if (call.method == "beginStroke" && misura_) misura_->inizia();
-  Json out = RegistroTempiDisegno::concesso() ? eseguiRegistrato(h, *m, call.method, args)
-                                              : eseguiComandoMotore(*m, call.method, args);
+  if (RegistroTempiDisegno::concesso()) return eseguiRegistrato(h, *m, call.method, args);
+  Json out = eseguiComandoMotore(*m, call.method, args);
   if (call.method == "endStroke") _pubblicaMisura();
   return out;
 }
@@ -342,9 +342,13 @@ std::optional<EsitoFotogrammi> NativoMotoreUnico::_pubblicaMisura() {
 
 Json NativoMotoreUnico::eseguiRegistrato(long long h, MotoreGpu& m, const std::string& metodo,
                                          const Json& args) {
-  if (registro_.tela) registro_.tela(m.larghezza, m.altezza);
+  RegistroTempiDisegno::telaW = m.larghezza;
+  RegistroTempiDisegno::telaH = m.altezza;
   if (metodo == "setBrushConfig") gommaPerMotore_[h] = _int(valore(args, "kind"), 0) == 4;
-  if (metodo == "beginStroke" && registro_.apriTratto) registro_.apriTratto(gommaPerMotore_[h]);
+  if (metodo == "beginStroke") {
+    const auto it = gommaPerMotore_.find(h);
+    RegistroTempiDisegno::trattoInizia(it != gommaPerMotore_.end() && it->second);
+  }
   const auto inizio = std::chrono::steady_clock::now();
   Json out = eseguiComandoMotore(m, metodo, args);
   const auto micros =
@@ -353,8 +357,14 @@ Json NativoMotoreUnico::eseguiRegistrato(long long h, MotoreGpu& m, const std::s
   int campioni = 0;
   if (metodo == "appendPointerSamples")
     if (const auto* d = byte(valore(args, "data"))) campioni = int(d->size() / 24);
-  if (registro_.comando) registro_.comando(metodo, micros, campioni);
-  if (metodo == "endStroke" && registro_.chiudiTratto) registro_.chiudiTratto();
+  RegistroTempiDisegno::comando(metodo, micros, campioni);
+  if (metodo == "endStroke") {
+    const std::optional<EsitoFotogrammi> e = _pubblicaMisura();
+    if (e)
+      RegistroTempiDisegno::trattoFinisce(e->hz, e->lenti, e->medio_ms, e->p95_ms, e->peggiore_ms);
+    else
+      RegistroTempiDisegno::trattoFinisce({}, {}, {}, {}, {});
+  }
   return out;
 }
 

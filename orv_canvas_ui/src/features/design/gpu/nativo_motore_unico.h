@@ -29,14 +29,6 @@ class ArgomentiErrati : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Where the host reports its commands while drawing-time recording is allowed.
-struct RegistroDelMotore {
-  std::function<void(int w, int h)> tela;
-  std::function<void(bool gomma)> apriTratto;
-  std::function<void(const std::string& metodo, std::int64_t micros, int campioni)> comando;
-  std::function<void()> chiudiTratto;
-};
-
 class NativoMotoreUnico : public metal::BinaryMessenger {
  public:
   using Fabbrica = std::function<std::unique_ptr<MotoreGpu>()>;
@@ -46,13 +38,13 @@ class NativoMotoreUnico : public metal::BinaryMessenger {
   metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override;
   // The engine under the handle, or none.
   std::shared_ptr<MotoreGpu> motore(long long handle) const;
-  void impostaRegistro(RegistroDelMotore registro) { registro_ = std::move(registro); }
   // The frame-timing probe run from each "beginStroke" to the next "endStroke"; none has none.
   void impostaMisura(std::shared_ptr<MisuraFotogrammiTratto> misura) { misura_ = std::move(misura); }
   const std::shared_ptr<MisuraFotogrammiTratto>& misura() const { return misura_; }
 
  private:
   Json _chiama(const metal::MethodCall& call);
+  // The command timed for the drawing timing recorder, around the stroke's measurement.
   Json eseguiRegistrato(long long handle, MotoreGpu& motore, const std::string& metodo, const Json& args);
   // Closes the probe and publishes its summary on esitoUltimoTratto.
   std::optional<EsitoFotogrammi> _pubblicaMisura();
@@ -62,7 +54,6 @@ class NativoMotoreUnico : public metal::BinaryMessenger {
   long long prossimoHandle_ = 1;
   // By handle: whether the last brush set on that engine was the eraser.
   std::map<long long, bool> gommaPerMotore_;
-  RegistroDelMotore registro_;
   std::shared_ptr<MisuraFotogrammiTratto> misura_;
 };
 

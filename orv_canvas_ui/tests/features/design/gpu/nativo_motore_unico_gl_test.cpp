@@ -5,7 +5,9 @@
 #include <bit>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/asset_store.h"
@@ -242,6 +244,54 @@ TEST_F(NativoMotoreUnicoTest, ReplayCountsStrokesAndFailsOnANonFiniteKind) {
       call("strokeReplayBatch", {{"handle", h}, {"layerId", "__base"}, {"blob", Json::binary(rotto)}});
   EXPECT_TRUE(r.isError());
   EXPECT_EQ(r.code, "bad_args");
+}
+
+// While recording is allowed every stroke becomes one measurement: the engine's size, the
+// eraser flag of that engine's last brush, its batches and samples, and the cadence the
+// frame probe measured; the probe's result is published with recording off as well.
+TEST_F(NativoMotoreUnicoTest, WhileRecordingEachStrokeIsMeasuredWithItsEngineEraserFlagAndCadence) {
+  auto probe = std::make_shared<MisuraFotogrammiTratto>([] { return 60.0; });
+  host.impostaMisura(probe);
+  RecordingTimer timer;
+  const long long a = canvas(64, 48), b = canvas(30, 20);
+  call("setBrushConfig", {{"handle", a}, {"kind", 4}});
+  const auto tratto = [&](long long h, std::size_t bytes) {
+    call("beginStroke", {{"handle", h}});
+    for (std::int64_t i = 0; i < 4; ++i) probe->fotogramma(i * 16667 + (i == 3 ? 30000 : 0));
+    call("appendPointerSamples",
+         {{"handle", h}, {"data", Json::binary(std::vector<std::uint8_t>(bytes, 0))}});
+    call("present", {{"handle", h}});
+    call("endStroke", {{"handle", h}});
+  };
+  tratto(a, 100);
+  ASSERT_EQ(timer.recorded.size(), 1u);
+  ASSERT_TRUE(esitoUltimoTratto().value());
+  const EsitoFotogrammi esito = *esitoUltimoTratto().value();
+  const Json& v = timer.recorded[0].valori;
+  EXPECT_EQ(timer.recorded[0].nome, "misura.tratto");
+  EXPECT_EQ(v["gomma"], 1);
+  EXPECT_EQ(v["campioni"], 4);
+  EXPECT_EQ(v["lotti"], 1);
+  EXPECT_EQ(v["tela_w"], 64);
+  EXPECT_EQ(v["tela_h"], 48);
+  EXPECT_EQ(v["hz"], 60);
+  EXPECT_EQ(v["cadenza_lenti"], 1);
+  EXPECT_EQ(esito.lenti, 1);
+  EXPECT_EQ(v["cadenza_medio_ms"], msDaMicro(std::llround(esito.medio_ms * 1000)));
+  EXPECT_EQ(v["cadenza_peggiore_ms"], msDaMicro(46667));
+  EXPECT_GE(v["mostra_peggiore_ms"].get<double>(), 0);
+
+  tratto(b, 48);  // another engine, never given a brush
+  ASSERT_EQ(timer.recorded.size(), 2u);
+  EXPECT_EQ(timer.recorded[1].valori["gomma"], 0);
+  EXPECT_EQ(timer.recorded[1].valori["campioni"], 2);
+  EXPECT_EQ(timer.recorded[1].valori["tela_w"], 30);
+
+  RegistroTempiDisegno::concedi(false);
+  esitoUltimoTratto().setValue(std::nullopt);
+  tratto(a, 24);
+  EXPECT_EQ(timer.recorded.size(), 2u);
+  EXPECT_TRUE(esitoUltimoTratto().value());
 }
 
 TEST_F(NativoMotoreUnicoTest, StartUpRoutesTheOneHost) {

@@ -1,0 +1,49 @@
+#include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
+
+#include <cmath>
+
+namespace orv::ui {
+
+const std::vector<const char*>& chiaviDi(const QString& tipo) {
+  static const std::vector<const char*> kTratto = {
+      "durata_ms",
+      "tela_w",
+      "tela_h",
+      "fotogrammi",
+      "costruzione_peggiore_ms",
+      "disegno_peggiore_ms",
+      "fotogrammi_oltre_8ms",
+      "fotogrammi_oltre_16ms",
+      "salvataggi",
+      "salvataggio_ms",
+      "dopo_fotogrammi",
+      "dopo_costruzione_peggiore_ms",
+      "dopo_disegno_peggiore_ms",
+      "dopo_comandi_ms",
+      "dopo_comando_peggiore_ms",
+      "dopo_ridisegni",
+      "dopo_ridisegno_ms",
+      "gomma",
+      "campioni",
+      "lotti",
+      "lotti_ms",
+      "lotto_peggiore_ms",
+      "mostra_peggiore_ms",
+      "cadenza_medio_ms",
+      "cadenza_p95_ms",
+      "cadenza_peggiore_ms",
+      "cadenza_lenti",
+      "hz",
+      "ritardo_extra_medio_ms",
+      "ritardo_extra_p95_ms",
+      "ritardo_extra_peggiore_ms",
+  };
+  static const std::vector<const char*> kNessuna;
+  return tipo == QLatin1String(kMisuraTratto) ? kTratto : kNessuna;
+}
+
+double msDaMicro(std::int64_t micros) {
+  return std::round(double(micros) / 10.0) / 100.0;
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,21 @@
+#pragma once
+
+// The number keys of the timing records, by record kind, in their delivery order, and the
+// one unit change every record uses.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace orv::ui {
+
+// The stroke measurement.
+inline constexpr const char* kMisuraTratto = "misura.tratto";
+
+// The keys a measurement of this kind starts with, each at 0; none for other kinds.
+const std::vector<const char*>& chiaviDi(const QString& tipo);
+
+// Microseconds as milliseconds with two decimals: round(µs / 10) / 100.
+double msDaMicro(std::int64_t micros);
+
+}  // namespace orv::ui
