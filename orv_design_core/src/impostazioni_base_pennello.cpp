@@ -18,7 +18,15 @@ ImpostazioniBasePennello& ImpostazioniBasePennello::instance() {
 }
 
 double ImpostazioniBasePennello::pressioneDelPennello(const std::optional<QString>&, double pressure) const {
-  return pressure;
+  return curvaGenerale_ ? curvaGenerale_->valuta(pressure) : pressure;
+}
+
+void ImpostazioniBasePennello::impostaCurvaGenerale(std::optional<CurvaMano> curva) {
+  if (curva) curva = curva->sistemata();
+  if (curva && curva->eDritta()) curva.reset();
+  curvaGenerale_ = curva;
+  notifyListeners();
+  if (salva_) salva_();
 }
 
 double ImpostazioniBasePennello::velocitaSpessore(const std::optional<QString>& brushId) const {

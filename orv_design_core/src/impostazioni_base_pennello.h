@@ -1,11 +1,16 @@
 #pragma once
 
 // The brush base settings every brush shares: per brush, how tip speed and tilt thicken or
-// thin its stroke, and the pressure the brush makes of the hand's pressure.
+// thin its stroke, and the pressure the brush makes of the hand's pressure, after the one
+// general curve of the hand. Listeners hear of every change of the general curve.
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
+
+#include "orv_design_core/src/curva_mano.h"
+#include "platform/src/change_notifier.h"
 
 namespace orv {
 
@@ -14,13 +19,21 @@ namespace orv {
 double pressioneConVelocitaEInclinazione(double p1, double velocitaPeso, double velocitaPxS,
                                          double inclinazionePeso, double inclinazione01);
 
-class ImpostazioniBasePennello {
+class ImpostazioniBasePennello : public ChangeNotifier {
  public:
   // The one instance, for the life of the process.
   static ImpostazioniBasePennello& instance();
 
-  // The brush's pressure for the hand's pressure; no curve is kept yet, so it is the same.
+  // The brush's pressure for the hand's pressure: the general curve's output when one is
+  // set, else the pressure itself (no per-brush curves are kept yet).
   double pressioneDelPennello(const std::optional<QString>& brushId, double pressure) const;
+
+  const std::optional<CurvaMano>& curvaGenerale() const { return curvaGenerale_; }
+  // Stored normalised; a missing or straight curve is stored as none. Notifies, then saves
+  // through the installed saver.
+  void impostaCurvaGenerale(std::optional<CurvaMano> curva);
+  // Called after every change; the storage layer installs it.
+  void installaSalvataggio(std::function<void()> salva) { salva_ = std::move(salva); }
   // Speed-to-width weight -1..1 and tilt-to-width weight 0..1; 0 when unset.
   double velocitaSpessore(const std::optional<QString>& brushId) const;
   double inclinazioneSpessore(const std::optional<QString>& brushId) const;
@@ -30,6 +43,8 @@ class ImpostazioniBasePennello {
  private:
   QHash<QString, double> velocita_;
   QHash<QString, double> inclinazione_;
+  std::optional<CurvaMano> curvaGenerale_;
+  std::function<void()> salva_;
 };
 
 }  // namespace orv

@@ -20,7 +20,8 @@ SettingsSliderRow::SettingsSliderRow(const QIcon& icon, const QString& label, do
   top->setSpacing(10);
   top->addWidget(settings_kit::makeIcon(icon, 15, this));
   top->addWidget(settings_kit::makeLabel(label, 12.5, QFont::Medium, settings_kit::text(0.82), this), 1);
-  top->addWidget(settings_kit::makeLabel(valueText, 11, QFont::Normal, settings_kit::text(0.50), this));
+  valueLabel_ = settings_kit::makeLabel(valueText, 11, QFont::Normal, settings_kit::text(0.50), this);
+  top->addWidget(valueLabel_);
   column->addLayout(top);
 
   slider_ = new QSlider(Qt::Horizontal, this);
@@ -33,6 +34,10 @@ SettingsSliderRow::SettingsSliderRow(const QIcon& icon, const QString& label, do
   connect(slider_, &QSlider::valueChanged, this, [this, onChanged = std::move(onChanged)](int) {
     if (onChanged) onChanged(shownValue());
   });
+}
+
+void SettingsSliderRow::setValueText(const QString& text) {
+  valueLabel_->setText(text);
 }
 
 double SettingsSliderRow::shownValue() const {

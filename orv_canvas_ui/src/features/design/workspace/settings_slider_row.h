@@ -4,6 +4,7 @@
 // the given number of steps. It shows the value it is given, clamped into the range.
 
 #include <QIcon>
+#include <QLabel>
 #include <QSlider>
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,9 @@ class SettingsSliderRow final : public QWidget {
                     std::function<void(double)> onChanged, const QString& valueText, int divisions,
                     QWidget* parent = nullptr);
   QSlider* slider() const { return slider_; }
+  // For a value text that follows the slider while it is dragged.
+  void setValueText(const QString& text);
+  QString valueText() const { return valueLabel_->text(); }
   // The value the slider's position stands for.
   double shownValue() const;
 
@@ -24,6 +28,7 @@ class SettingsSliderRow final : public QWidget {
   double min_, max_;
   int divisions_;
   QSlider* slider_;
+  QLabel* valueLabel_;
 };
 
 }  // namespace orv::ui

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/unified_simulation_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_settings_popups.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
@@ -30,6 +31,7 @@ UnifiedCanvasWorkspace::UnifiedCanvasWorkspace(ProviderContainer& container, QWi
   setFocusPolicy(Qt::StrongFocus);
   state_->widget = this;
   state_->setState = [this] { applyStack(); };
+  settingsPopups_ = std::make_unique<WorkspaceSettingsPopups>(*state_, this);
   buildStack();
   WorkspaceLifecycleController(*state_).initState();
   listenToProviders();
@@ -42,6 +44,7 @@ UnifiedCanvasWorkspace::~UnifiedCanvasWorkspace() {
   qApp->removeEventFilter(this);
   watches_.clear();
   mountSubscription_.reset();
+  settingsPopups_.reset();
   WorkspaceLifecycleController(*state_).dispose();
   // The editor goes before the host that shows it.
   state_->_subtreeMemo.invalidate();
@@ -200,6 +203,7 @@ PortfolioWorkspace* UnifiedCanvasWorkspace::portfolio() const {
 void UnifiedCanvasWorkspace::applyStack() {
   if (!state_->_mounted()) return;
   if (auto* side = static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar))) side->refresh();
+  settingsPopups_->sync(layers_);
   const WorkspaceStackFlags flags = state_->stackFlags();
   // The editor takes no pointer while a full-screen section covers it.
   editorHost_->setAttribute(Qt::WA_TransparentForMouseEvents, flags.fullscreenOpen());

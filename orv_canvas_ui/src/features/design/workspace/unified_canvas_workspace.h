@@ -16,6 +16,7 @@
 namespace orv::ui {
 
 class PortfolioWorkspace;
+class WorkspaceSettingsPopups;
 
 class UnifiedCanvasWorkspace : public QWidget {
   Q_OBJECT
@@ -51,6 +52,7 @@ class UnifiedCanvasWorkspace : public QWidget {
   std::unique_ptr<UnifiedCanvasWorkspaceState> state_;
   QWidget* editorHost_ = nullptr;
   std::map<WorkspaceStackLayer, QWidget*> layers_;
+  std::unique_ptr<WorkspaceSettingsPopups> settingsPopups_;
   ListenerSubscription mountSubscription_;
   std::vector<ProviderSubscription> watches_;
 };

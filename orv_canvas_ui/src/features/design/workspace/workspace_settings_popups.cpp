@@ -1,0 +1,99 @@
+#include "orv_canvas_ui/src/features/design/workspace/workspace_settings_popups.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QWidget>
+
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_popup_shell.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_editor_settings_popup.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+
+namespace orv::ui {
+namespace {
+
+QWidget* anchorOf(const std::shared_ptr<WidgetKey>& key) {
+  return key ? key->widget() : nullptr;
+}
+
+void drop(QPointer<SettingsPopupShell>& shell, std::map<WorkspaceStackLayer, QWidget*>& layers,
+          WorkspaceStackLayer which) {
+  layers.erase(which);
+  if (!shell) return;
+  shell->hide();
+  shell->deleteLater();
+  shell.clear();
+}
+
+}  // namespace
+
+WorkspaceSettingsPopups::WorkspaceSettingsPopups(UnifiedCanvasWorkspaceState& state, QWidget* screen)
+    : state_(state), screen_(screen) {}
+
+WorkspaceSettingsPopups::~WorkspaceSettingsPopups() {
+  // Their close handlers point here.
+  delete editor_.data();
+  delete general_.data();
+}
+
+void WorkspaceSettingsPopups::sync(std::map<WorkspaceStackLayer, QWidget*>& layers) {
+  if (state_._editorSettingsOpen && !editor_) {
+    editor_ = openEditor();
+    layers[WorkspaceStackLayer::editorSettingsPopup] = editor_;
+  } else if (!state_._editorSettingsOpen && editor_) {
+    drop(editor_, layers, WorkspaceStackLayer::editorSettingsPopup);
+  }
+  if (state_._generalSettingsOpen && !general_) {
+    general_ = openGeneral();
+    if (general_) layers[WorkspaceStackLayer::generalSettingsPopup] = general_;
+  } else if (!state_._generalSettingsOpen && general_) {
+    drop(general_, layers, WorkspaceStackLayer::generalSettingsPopup);
+  }
+}
+
+SettingsPopupShell* WorkspaceSettingsPopups::openEditor() {
+  if (!matita_) {
+    if (const std::shared_ptr<LibraryStores> stores = state_.container.read(libraryStoresProvider)) {
+      matita_ = std::make_unique<MatitaPreferenze>(stores->tenant());
+      matita_->carica();
+    }
+  }
+  const auto bridge = state_.container.read(designScreenBridgeProvider);
+  SettingsPopupShell* shell = UnifiedEditorSettingsPopup::open(
+      screen_, state_.container, matita_.get(), [this] { close(true); },
+      anchorOf(bridge->editorSettingsButtonKey));
+  shell->setObjectName(workspaceLayerName(WorkspaceStackLayer::editorSettingsPopup));
+  return shell;
+}
+
+// The general settings are not in the studio yet.
+SettingsPopupShell* WorkspaceSettingsPopups::openGeneral() {
+  return nullptr;
+}
+
+void WorkspaceSettingsPopups::close(bool editor) {
+  const auto bridge = state_.container.read(designScreenBridgeProvider);
+  QPointer<QWidget> anchor =
+      anchorOf(editor ? bridge->editorSettingsButtonKey : bridge->generalSettingsButtonKey);
+  UnifiedCanvasWorkspaceState* state = &state_;
+  const AliveToken alive = state_._aliveToken();
+  // After the press has reached its widget: while it is still held on the opening button,
+  // the button's release toggles the popup shut.
+  QMetaObject::invokeMethod(
+      screen_,
+      [state, alive, anchor, editor] {
+        if (!alive.isAlive()) return;
+        if (anchor && QApplication::mouseButtons() != Qt::NoButton &&
+            anchor->rect().contains(anchor->mapFromGlobal(QCursor::pos())))
+          return;
+        bool& open = editor ? state->_editorSettingsOpen : state->_generalSettingsOpen;
+        if (!open) return;
+        open = false;
+        state->setState();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace orv::ui
