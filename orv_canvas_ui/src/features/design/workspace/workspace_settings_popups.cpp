@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings_popup_shell.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_editor_settings_popup.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_general_settings_popup.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 
 namespace orv::ui {
@@ -47,7 +48,7 @@ void WorkspaceSettingsPopups::sync(std::map<WorkspaceStackLayer, QWidget*>& laye
   }
   if (state_._generalSettingsOpen && !general_) {
     general_ = openGeneral();
-    if (general_) layers[WorkspaceStackLayer::generalSettingsPopup] = general_;
+    layers[WorkspaceStackLayer::generalSettingsPopup] = general_;
   } else if (!state_._generalSettingsOpen && general_) {
     drop(general_, layers, WorkspaceStackLayer::generalSettingsPopup);
   }
@@ -68,9 +69,12 @@ SettingsPopupShell* WorkspaceSettingsPopups::openEditor() {
   return shell;
 }
 
-// The general settings are not in the studio yet.
 SettingsPopupShell* WorkspaceSettingsPopups::openGeneral() {
-  return nullptr;
+  const auto bridge = state_.container.read(designScreenBridgeProvider);
+  SettingsPopupShell* shell = UnifiedGeneralSettingsPopup::open(
+      screen_, state_.container, [this] { close(false); }, anchorOf(bridge->generalSettingsButtonKey));
+  shell->setObjectName(workspaceLayerName(WorkspaceStackLayer::generalSettingsPopup));
+  return shell;
 }
 
 void WorkspaceSettingsPopups::close(bool editor) {

@@ -1,0 +1,246 @@
+#include "orv_canvas_ui/src/features/design/workspace/unified_general_settings_popup.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_chip.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_chip_row.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+// A second provider as a host would register it, switched by hand; it may be told to fail.
+class TestProvider final : public CloudProvider {
+ public:
+  QString id() const override { return QStringLiteral("drive"); }
+  QCoro::Task<bool> isEnabled() override { co_return on; }
+  QCoro::Task<bool> isAvailable() override { co_return true; }
+  QCoro::Task<void> setEnabled(bool value) override {
+    if (noTenancy) throw TenancyNotResolvedError();
+    on = value;
+    co_return;
+  }
+  bool conservaCronologia() const override { return false; }
+
+  bool on = false;
+  bool noTenancy = false;
+};
+
+class GeneralSettingsPopupTest : public ::testing::Test {
+ protected:
+  GeneralSettingsPopupTest() {
+    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    CloudProviderRegistry::instance()._azzera();
+    CopiaSicurezza::instance().dimenticaScelta();
+  }
+  ~GeneralSettingsPopupTest() override {
+    host.reset();
+    CloudProviderRegistry::instance()._azzera();
+    CopiaSicurezza::instance().dimenticaScelta();
+    PortfolioNamespace::clear();
+  }
+
+  void open() {
+    host = std::make_unique<PortaAvvisi>();
+    popup = new UnifiedGeneralSettingsPopup(container);
+    host->setChild(popup);
+    host->resize(336, 700);
+    host->show();
+    settle([this] { return !popup->providerId().isEmpty(); });
+  }
+  bool settle(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (!done() && clock.elapsed() < ms);
+    return done();
+  }
+  void settle() {
+    settle([] { return false; }, 30);
+  }
+  SettingsChip* chip(const QString& label) {
+    for (SettingsChip* c : popup->findChildren<SettingsChip*>())
+      if (c->label() == label && c->isVisible()) return c;
+    return nullptr;
+  }
+  TenantPrefs& tenant() { return container.read(libraryStoresProvider)->tenant(); }
+  QString notice() { return host->pill() && host->pill()->isVisible() ? host->testo() : QString(); }
+  std::shared_ptr<TestProvider> registerDrive() {
+    auto drive = std::make_shared<TestProvider>();
+    CloudProviderRegistry::instance().registra(drive);
+    return drive;
+  }
+
+  ::orv::testing::TempDir dir;
+  ManualFrameScheduler frames;
+  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+  ProviderContainer container{
+      {frameSchedulerProvider.overrideWithValue(&frames),
+       canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+       preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
+       libraryDataRootProvider.overrideWithValue(dir.path())}};
+  std::shared_ptr<DesignScreenBridge> bridge = container.read(designScreenBridgeProvider);
+  std::unique_ptr<PortaAvvisi> host;
+  UnifiedGeneralSettingsPopup* popup = nullptr;
+};
+
+TEST_F(GeneralSettingsPopupTest, OpeningPutsADocumentOffA4BackAndLeavesOneWithinTwoMillimetres) {
+  struct Case {
+    std::optional<double> width, height;  // on the bridge
+    std::optional<double> storedWidth;    // in the preferences
+    bool applied;
+  } const cases[] = {
+      {200, 297, std::nullopt, true},          {210.5, 297.5, std::nullopt, false},
+      {208.1, 295.1, std::nullopt, false},     {212, 297, std::nullopt, true},
+      {std::nullopt, std::nullopt, 200, true}, {std::nullopt, std::nullopt, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    bridge->docWidthMm = c.width;
+    bridge->docHeightMm = c.height;
+    (void)preferences->remove(*tenant().scopedKey(QStringLiteral("orv_canvas_doc_width_mm")));
+    if (c.storedWidth) {
+      ASSERT_TRUE(tenant().setDouble(QStringLiteral("orv_canvas_doc_width_mm"), *c.storedWidth).ok());
+    }
+    std::optional<QSizeF> applied;
+    bridge->applyDocSizeMm = [&applied](double w, double h) { applied = QSizeF(w, h); };
+    open();
+    EXPECT_EQ(applied.has_value(), c.applied) << c.width.value_or(-1) << " x " << c.height.value_or(-1);
+    if (!c.applied) continue;
+    EXPECT_EQ(*applied, QSizeF(210, 297));
+    EXPECT_EQ(tenant().getDouble(QStringLiteral("orv_canvas_doc_width_mm")).value, 210.0);
+    EXPECT_EQ(tenant().getDouble(QStringLiteral("orv_canvas_doc_height_mm")).value, 297.0);
+  }
+}
+
+TEST_F(GeneralSettingsPopupTest, OpeningLeavesTheEssentialInterfaceAndHasTheEditorRepublishFirst) {
+  int syncs = 0;
+  std::optional<bool> essential;
+  bridge->syncEditorSettings = [&syncs] { ++syncs; };
+  bridge->essentialUi = true;
+  bridge->setEssentialUi = [&essential](bool on) { essential = on; };
+  open();
+  EXPECT_EQ(syncs, 1);
+  EXPECT_EQ(essential, false);
+}
+
+TEST_F(GeneralSettingsPopupTest, WithOnlyLocalThereAreNoProviderChipsAndNoBackupChoice) {
+  open();
+  EXPECT_EQ(popup->findChild<QWidget*>("provider-chips"), nullptr);
+  EXPECT_FALSE(popup->cloudAvailable());
+  EXPECT_EQ(popup->providerId(), QStringLiteral("local"));
+  EXPECT_EQ(popup->backupChoice().value(), QStringLiteral("none"));
+  EXPECT_EQ(popup->findChild<QWidget*>("sezione-copia"), nullptr);
+}
+
+TEST_F(GeneralSettingsPopupTest, SwitchingToASecondProviderAndBackShowsWhatHappened) {
+  const std::shared_ptr<TestProvider> drive = registerDrive();
+  open();
+  ASSERT_TRUE(settle([this] { return popup->cloudAvailable(); }));
+  const QString driveName = QStringLiteral("portfolio.cloud_provider_drive");
+  const QString localName = QStringLiteral("portfolio.cloud_provider_local");
+  ASSERT_TRUE(chip(localName) && chip(localName)->selected());
+  EXPECT_EQ(popup->findChild<QWidget*>("nota-cronologia"), nullptr);
+
+  QTest::mouseClick(chip(driveName), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return popup->providerId() == QLatin1String("drive") && !popup->busy(); }));
+  EXPECT_TRUE(drive->on);
+  EXPECT_EQ(preferences->getString(CloudProviderRegistry::kProviderKey), QStringLiteral("drive"));
+  EXPECT_EQ(notice(), QStringLiteral("portfolio.replica_enabled"));
+  EXPECT_FALSE(host->errore());
+  settle();
+  EXPECT_TRUE(chip(driveName)->selected());
+  EXPECT_NE(popup->findChild<QWidget*>("nota-cronologia"), nullptr) << "its copy keeps no history";
+
+  host->nascondi();
+  QTest::mouseClick(chip(driveName), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(notice(), QString()) << "the chosen provider again does nothing";
+
+  QTest::mouseClick(chip(localName), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return popup->providerId() == QLatin1String("local"); }));
+  EXPECT_FALSE(drive->on);
+  EXPECT_EQ(preferences->getString(CloudProviderRegistry::kProviderKey), QStringLiteral("local"));
+  EXPECT_EQ(notice(), QStringLiteral("portfolio.replica_disabled"));
+}
+
+TEST_F(GeneralSettingsPopupTest, AFailedProviderChangeShowsTheStateThatHoldsAfterIt) {
+  const std::shared_ptr<TestProvider> drive = registerDrive();
+  drive->on = true;
+  ASSERT_TRUE(preferences->setString(CloudProviderRegistry::kProviderKey, QStringLiteral("drive")).ok());
+  open();
+  ASSERT_TRUE(settle([this] { return popup->providerId() == QLatin1String("drive"); }));
+  // Drive goes off, then the choice of "local" cannot be stored.
+  preferences->setWriteFailure(QStringLiteral("disco pieno"));
+  QTest::mouseClick(chip(QStringLiteral("portfolio.cloud_provider_local")), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return !popup->busy() && host->errore(); }));
+  EXPECT_EQ(notice(), QStringLiteral("portfolio.replica_error"));
+  EXPECT_FALSE(drive->on);
+  ASSERT_TRUE(settle([this] { return popup->providerId() == QLatin1String("local"); }))
+      << "drive is off: showing it as chosen would say projects are still copied there";
+}
+
+TEST_F(GeneralSettingsPopupTest, AProviderChangeWithoutATenancyDisablesTheChipsUntilTheNextOpening) {
+  const std::shared_ptr<TestProvider> drive = registerDrive();
+  drive->noTenancy = true;
+  open();
+  ASSERT_TRUE(settle([this] { return popup->cloudAvailable(); }));
+  QTest::mouseClick(chip(QStringLiteral("portfolio.cloud_provider_drive")), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return !popup->identityReady(); }));
+  EXPECT_FALSE(popup->busy());
+  EXPECT_EQ(popup->providerId(), QStringLiteral("local"));
+  EXPECT_EQ(notice(), QStringLiteral("portfolio.cloud_waiting_identity"));
+  EXPECT_FALSE(host->errore());
+  settle();
+  EXPECT_FALSE(chip(QStringLiteral("portfolio.cloud_provider_drive"))->tappable());
+}
+
+TEST_F(GeneralSettingsPopupTest, TheBrushResetAsksFirstAndOnlyAYesResets) {
+  QCoro::waitFor(DesignBrushFactory::ensureDefaultsLoaded());
+  BrushRegistry& registry = BrushRegistry::instance();
+  StampBrush::Changes edit;
+  edit.flow = 0.3;
+  registry.registerBrush(registry.byId(QStringLiteral("stamp.inker"))->copyWith(edit));
+  open();
+  // A dismissed question is hidden at once and deleted later.
+  const auto question = [this]() -> QWidget* {
+    for (QWidget* q : popup->findChildren<QWidget*>("pennelli-ripristina-domanda"))
+      if (q->isVisible()) return q;
+    return nullptr;
+  };
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-ripristina"), Qt::LeftButton);
+  ASSERT_NE(question(), nullptr);
+  QTest::mouseClick(question()->findChild<QPushButton*>("pennelli-ripristina-annulla"), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_EQ(registry.byId(QStringLiteral("stamp.inker"))->flow, 0.3);
+  EXPECT_EQ(notice(), QString());
+
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-ripristina"), Qt::LeftButton);
+  QTest::mouseClick(question()->findChild<QPushButton*>("pennelli-ripristina-conferma"), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return notice() == QLatin1String("design.brush_studio_reset_done"); }));
+  EXPECT_EQ(registry.byId(QStringLiteral("stamp.inker"))->flow, 1);
+}
+
+}  // namespace
+}  // namespace orv::ui

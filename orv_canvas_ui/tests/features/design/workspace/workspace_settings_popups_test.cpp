@@ -1,0 +1,132 @@
+#include "orv_canvas_ui/src/features/design/workspace/workspace_settings_popups.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_popup_shell.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_slider_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_switch_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+// The workspace on a library in a temporary folder with a new project mounted.
+struct MountedStudio {
+  ::orv::testing::TempDir dir;
+  ManualFrameScheduler frames;
+  ManualTimerService timers{1'700'000'000'000'000};
+  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<UnifiedCanvasWorkspace> workspace;
+
+  MountedStudio() {
+    ProjectBundleGc::clearRefCache();
+    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        frameSchedulerProvider.overrideWithValue(&frames),
+        canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+        preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
+        libraryDataRootProvider.overrideWithValue(dir.path())});
+    workspace = std::make_unique<UnifiedCanvasWorkspace>(
+        *container, nullptr, UnifiedCanvasWorkspaceOptions{.frames = &frames, .timers = &timers});
+    workspace->resize(1200, 800);
+    workspace->show();
+    frames.flushMicrotasks();
+    frames.pumpFrame();
+    QTest::mouseClick(workspace->portfolio()->findChild<QPushButton*>("portfolio-new-project"),
+                      Qt::LeftButton);
+  }
+  ~MountedStudio() {
+    workspace.reset();
+    settle([] { return false; }, 200);
+    PortfolioNamespace::clear();
+  }
+  bool settle(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+      frames.pumpFrame();
+      frames.flushMicrotasks();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+  }
+  bool started() {
+    return settle([this] {
+      return workspace->mountedEditor() && workspace->mountedEditor()->state()._draftId.has_value();
+    });
+  }
+  ToolbarButton* side(const char* name) {
+    auto* bar = static_cast<UnifiedSideToolbar*>(workspace->layer(WorkspaceStackLayer::sideToolbar));
+    return bar->button(QString::fromLatin1(name));
+  }
+  QWidget* popup(WorkspaceStackLayer which) {
+    QWidget* layer = workspace->layer(which);
+    return layer && !layer->isHidden() ? layer : nullptr;
+  }
+  void tap(QWidget* target) {
+    QTest::mouseClick(target, Qt::LeftButton);
+    settle([] { return false; }, 30);
+  }
+};
+
+TEST(WorkspaceSettingsPopups, TheSideButtonsOpenEachPopupAnchoredToThemAndASecondTapCloses) {
+  MountedStudio studio;
+  ASSERT_TRUE(studio.started());
+  studio.frames.pumpFrame();
+  ToolbarButton* editorButton = studio.side("side_impostazioni_editor");
+  ToolbarButton* generalButton = studio.side("side_impostazioni");
+  studio.tap(editorButton);
+  QWidget* editorPopup = studio.popup(WorkspaceStackLayer::editorSettingsPopup);
+  ASSERT_NE(editorPopup, nullptr);
+  EXPECT_EQ(studio.popup(WorkspaceStackLayer::generalSettingsPopup), nullptr);
+  auto* card = static_cast<SettingsPopupShell*>(editorPopup)->card();
+  const QRect cardOnScreen(card->mapTo(studio.workspace.get(), QPoint(0, 0)), card->size());
+  const QRect buttonOnScreen(editorButton->mapTo(studio.workspace.get(), QPoint(0, 0)), editorButton->size());
+  EXPECT_LT(cardOnScreen.right(), buttonOnScreen.left()) << "opened beside its button";
+
+  studio.tap(generalButton);
+  EXPECT_EQ(studio.popup(WorkspaceStackLayer::editorSettingsPopup), nullptr) << "one at a time";
+  EXPECT_NE(studio.popup(WorkspaceStackLayer::generalSettingsPopup), nullptr);
+  studio.tap(generalButton);
+  EXPECT_EQ(studio.popup(WorkspaceStackLayer::generalSettingsPopup), nullptr) << "the tap closed it for good";
+  EXPECT_FALSE(studio.workspace->state()._generalSettingsOpen);
+}
+
+TEST(WorkspaceSettingsPopups, TheEditorPopupReadsTheMountedEditorAndItsSwitchesReachIt) {
+  MountedStudio studio;
+  ASSERT_TRUE(studio.started());
+  DesignScreenState& editor = studio.workspace->mountedEditor()->state();
+  editor._quickShapeHoldMs = 2000;
+  studio.tap(studio.side("side_impostazioni_editor"));
+  QWidget* popup = studio.popup(WorkspaceStackLayer::editorSettingsPopup);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->findChild<SettingsSliderRow*>("quick-shape-hold")->valueText(), QStringLiteral("2.00 s"));
+  ASSERT_FALSE(editor._showGrid);
+  studio.tap(popup->findChild<SettingsSwitchRow*>("canvas-grid")->findChild<QWidget*>("interruttore"));
+  EXPECT_TRUE(editor._showGrid);
+  EXPECT_TRUE(popup->findChild<SettingsSwitchRow*>("canvas-grid")->value());
+  // Its own close button closes it.
+  studio.tap(popup->findChild<QWidget*>("popup_spostabile_chiudi"));
+  EXPECT_EQ(studio.popup(WorkspaceStackLayer::editorSettingsPopup), nullptr);
+}
+
+}  // namespace
+}  // namespace orv::ui
