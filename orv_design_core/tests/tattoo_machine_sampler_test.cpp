@@ -204,6 +204,44 @@ TEST(TattooMachineSampler, JitterShrinksWithTheNeedleCount) {
   }
 }
 
+// The first hit of a stroke on the editor's machine (rl7, 7 V, 3.2 mm, ink 0.9, skin 0.5),
+// every random draw 0.5: opacity and radius of the centre needle (track 0, weight 1) and of the
+// first ring needle (weight 0.98), worked out by hand from the hit formulas.
+//  - fast: 10 px in 20 ms (500 px/s), pressure 0.5: speed fade k = smoothstep(5/9), spacing
+//    500/108.57 px, full dwell, no blowout;
+//  - slow: 1 px in 20 ms (50 px/s), pressure 0.8, pressure-opacity blend 0.6: slow boost
+//    4/9, dwell 1 - 0.675 (6/11)^3, spacing 0.4605 px (coverage 0.34), a blowout hit.
+TEST(TattooMachineSampler, FirstHitDotsHaveTheirWorkedOutOpacityAndRadius) {
+  struct Case {
+    const char* name;
+    double step;
+    double pressure;
+    double pressureOpacityBlend;
+    bool blowout;
+    double centreO, ringO, radius;
+  };
+  const Case cases[] = {
+      {"fast", 10, 0.5, 0, false, 0.721464799144721, 0.7070355031618265, 0.853499310084225},
+      {"slow", 1, 0.8, 0.6, true, 0.2600207104265018, 0.2548202962179718, 1.4368690744161645},
+  };
+  for (const Case& c : cases) {
+    TattooMachineSettings m;
+    NeedleStrokeLiveTuning t;
+    t.pressureOpacityBlend = c.pressureOpacityBlend;
+    TattooMachineSampler s(constant(0.5));
+    std::vector<MachineDot> dots;
+    s.reset({0, 0}, 0);
+    s.dipInk();
+    s.sampleTo({c.step, 0}, 20 * kMs, dots, m, c.pressure, 0, 0, t, false);
+    ASSERT_GE(dots.size(), 7u) << c.name;
+    EXPECT_EQ(dots[0].b, c.blowout) << c.name;
+    EXPECT_NEAR(dots[0].o, c.centreO, 1e-12) << c.name;
+    EXPECT_NEAR(dots[1].o, c.ringO, 1e-12) << c.name;
+    EXPECT_NEAR(dots[0].r, c.radius, 1e-12) << c.name;
+    EXPECT_NEAR(dots[1].r, c.radius, 1e-12) << c.name;
+  }
+}
+
 TEST(TattooMachineSampler, HugeJumpsHaveBoundedHits) {
   TattooMachineSettings m;
   m.needle = P::rm49;

@@ -175,5 +175,20 @@ TEST(ColoriAlPostoDeiGrigi, MapsGreyThroughTheScaleAndScalesAlpha) {
   EXPECT_EQ(out[13], 0);
 }
 
+// Through a black-to-white scale the output grey is the pixel's luma 0.299 R + 0.587 G + 0.114 B,
+// rounded half away from zero (blue 250 gives 28.5, so 29).
+TEST(ColoriAlPostoDeiGrigi, ColouredPixelsBecomeTheGreyOfTheirLuma) {
+  const auto in =
+      pixel({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 0, 250, 255}, {10, 200, 30, 255}});
+  const auto out = coloriAlPostoDeiGrigi(in, {0xFF000000, 0xFFFFFFFF});
+  const std::uint8_t greys[] = {76, 150, 29, 29, 124};
+  ASSERT_EQ(out.size(), 20u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 4 * i, out.begin() + 4 * i + 4),
+              (std::vector<std::uint8_t>{greys[i], greys[i], greys[i], 255}))
+        << i;
+  }
+}
+
 }  // namespace
 }  // namespace orv

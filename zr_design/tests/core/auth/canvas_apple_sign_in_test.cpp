@@ -67,10 +67,7 @@ class AppleSignInTest : public testing::LoginScreenTest {
  protected:
   orv::ProviderContainer appleContainer{{
       apiClientProvider.overrideWithValue(api),
-      canvasAuthProvider.overrideWith([this](orv::ProviderRef&) {
-        const auto ok = []() -> QCoro::Task<> { co_return; };
-        return std::make_shared<CanvasAuthNotifier>(api, PuliziaUscita(ok, ok));
-      }),
+      testing::authOverClient(api),
       appleAccessoProvider.overrideWithValue(AppleAccesso([this]() -> QCoro::Task<CanvasAppleSignInResult> {
         ++authorisations;
         if (cancel) throw CanvasAppleSignInCancelled();

@@ -27,6 +27,7 @@
 #include "zr_design/src/features/auth/codice_conferma_dialog.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
+#include "zr_design/tests/core/auth/auth_test_support.h"
 
 namespace zr::testing {
 
@@ -40,12 +41,6 @@ inline standin::CannedReply slowSignIn(int ms) {
   standin::CannedReply reply{200, R"({"ok": true, "token": "dash-ada", "studio_id": "studio-ada"})"};
   reply.delay = std::chrono::milliseconds(ms);
   return reply;
-}
-
-// Runs the event loop until the condition holds or about five seconds pass.
-inline bool waitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(10);
-  return condition();
 }
 
 class LoginScreenTest : public ::testing::Test, public StandinClient {
@@ -109,10 +104,7 @@ class LoginScreenTest : public ::testing::Test, public StandinClient {
       apiClientProvider.overrideWithValue(api),
       orv::secureStoreProvider.overrideWithValue(std::shared_ptr<orv::SecureStore>(secure)),
       improntaAccessoDesignControllerProvider.overrideWithValue(impronta),
-      canvasAuthProvider.overrideWith([this](orv::ProviderRef&) {
-        const auto ok = []() -> QCoro::Task<> { co_return; };
-        return std::make_shared<CanvasAuthNotifier>(api, PuliziaUscita(ok, ok));
-      }),
+      authOverClient(api),
   }};
   const std::filesystem::path previousAssets = orv::AssetStore::instance().root();
   const std::shared_ptr<const S> previousStrings = S::current();

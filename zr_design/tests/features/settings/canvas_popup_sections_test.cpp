@@ -29,16 +29,14 @@
 #include "zr_design/src/features/settings/canvas_settings_popup_scope.h"
 #include "zr_design/src/features/settings/velmora_link_screen.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
+#include "zr_design/tests/core/auth/auth_test_support.h"
 
 namespace zr {
 namespace {
 
 using orv::testing::waitTask;
 
-bool waitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(10);
-  return condition();
-}
+using testing::waitUntil;
 
 QString ct(const char* key) {
   return CanvasI18n::instance().t(QString::fromLatin1(key));
@@ -112,10 +110,7 @@ class PopupSectionsTest : public ::testing::Test, public testing::StandinClient 
       orv::preferencesProvider.overrideWithValue(std::shared_ptr<orv::Preferences>(prefs)),
       orv::secureStoreProvider.overrideWithValue(std::shared_ptr<orv::SecureStore>(secure)),
       designHostConfigOverride(),
-      canvasAuthProvider.overrideWith([this](orv::ProviderRef&) {
-        const auto ok = []() -> QCoro::Task<> { co_return; };
-        return std::make_shared<CanvasAuthNotifier>(api, PuliziaUscita(ok, ok));
-      }),
+      testing::authOverClient(api),
   }};
   const std::filesystem::path previousAssets = orv::AssetStore::instance().root();
   const std::shared_ptr<const S> previousStrings = S::current();

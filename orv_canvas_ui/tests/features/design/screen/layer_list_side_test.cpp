@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
@@ -25,23 +26,33 @@ TEST(LayerListSide, CopiesAreDeepAndKeepEveryElementsId) {
   EXPECT_EQ(copy->texts[0]->id, text->id);
 }
 
-// An undo that puts copies back must leave later steps naming an image able to find it.
+// An undo that puts copies back must leave later steps naming an image able to find it,
+// whether the step is a recorded command or a pair of callbacks.
 TEST(LayerListSide, UndoingAMergeDownKeepsTheIdsOfTheImages) {
-  testing::StrokeEditor e(false);
-  e.a._docLayers()->clear();
-  e.a._docLayers()->addAll(testing::numberedLayers(2));
-  auto image = std::make_shared<ImageElement>();
-  e.layer(1)->images.push_back(image);
-  e.a._docActiveLayerIdx(1);
-  DesignScreenLayerPanel(e.state)._mergeDown();
-  ASSERT_EQ(e.a._docLayers()->length(), 1u);
-  const QString merged = e.layer(0)->images.at(0)->id;
-  DesignScreenLayersMgmt(e.state)._undoLast();
-  ASSERT_EQ(e.a._docLayers()->length(), 2u);
-  ASSERT_EQ(e.layer(1)->images.size(), 1u);
-  EXPECT_EQ(e.layer(1)->images[0]->id, image->id);
-  DesignScreenLayersMgmt(e.state)._redoLast();
-  EXPECT_EQ(e.layer(0)->images.at(0)->id, merged);
+  for (const bool typed : {true, false}) {
+    testing::StrokeEditor e(typed);
+    orv::testing::TempDir bundle;
+    e.state._bundleFolder = bundle.path();
+    e.a._docLayers()->clear();
+    e.a._docLayers()->addAll(testing::numberedLayers(2));
+    auto image = std::make_shared<ImageElement>();
+    image->image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image->image->fill(Qt::red);
+    e.layer(1)->images.push_back(image);
+    e.a._docActiveLayerIdx(1);
+    DesignScreenLayerPanel(e.state)._mergeDown();
+    ASSERT_EQ(e.a._docLayers()->length(), 1u) << typed;
+    ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u) << typed;
+    EXPECT_EQ(static_cast<bool>(e.state._history.undoEntriesForAudit()[0].command), typed);
+    const QString merged = e.layer(0)->images.at(0)->id;
+    DesignScreenLayersMgmt(e.state)._undoLast();
+    ASSERT_EQ(e.a._docLayers()->length(), 2u) << typed;
+    ASSERT_EQ(e.layer(1)->images.size(), 1u) << typed;
+    EXPECT_EQ(e.layer(1)->images[0]->id, image->id) << typed;
+    DesignScreenLayersMgmt(e.state)._redoLast();
+    ASSERT_EQ(e.layer(0)->images.size(), 1u) << typed;
+    EXPECT_EQ(e.layer(0)->images.at(0)->id, merged) << typed;
+  }
 }
 
 }  // namespace
