@@ -19,12 +19,16 @@ QWidget* anchorOf(const std::shared_ptr<WidgetKey>& key) {
   return key ? key->widget() : nullptr;
 }
 
+// A dropped popup goes after the event that dropped it, which may still be running in it;
+// it is kept in `retired` so that it never outlives the stylus settings it reads.
 void drop(QPointer<SettingsPopupShell>& shell, std::map<WorkspaceStackLayer, QWidget*>& layers,
-          WorkspaceStackLayer which) {
+          WorkspaceStackLayer which, std::vector<QPointer<SettingsPopupShell>>& retired) {
   layers.erase(which);
   if (!shell) return;
   shell->hide();
   shell->deleteLater();
+  std::erase_if(retired, [](const QPointer<SettingsPopupShell>& gone) { return gone.isNull(); });
+  retired.push_back(shell);
   shell.clear();
 }
 
@@ -34,9 +38,10 @@ WorkspaceSettingsPopups::WorkspaceSettingsPopups(UnifiedCanvasWorkspaceState& st
     : state_(state), screen_(screen) {}
 
 WorkspaceSettingsPopups::~WorkspaceSettingsPopups() {
-  // Their close handlers point here.
+  // Their close handlers point here, and the editor popup reads `matita_`.
   delete editor_.data();
   delete general_.data();
+  for (const QPointer<SettingsPopupShell>& shell : retired_) delete shell.data();
 }
 
 void WorkspaceSettingsPopups::sync(std::map<WorkspaceStackLayer, QWidget*>& layers) {
@@ -44,13 +49,13 @@ void WorkspaceSettingsPopups::sync(std::map<WorkspaceStackLayer, QWidget*>& laye
     editor_ = openEditor();
     layers[WorkspaceStackLayer::editorSettingsPopup] = editor_;
   } else if (!state_._editorSettingsOpen && editor_) {
-    drop(editor_, layers, WorkspaceStackLayer::editorSettingsPopup);
+    drop(editor_, layers, WorkspaceStackLayer::editorSettingsPopup, retired_);
   }
   if (state_._generalSettingsOpen && !general_) {
     general_ = openGeneral();
     layers[WorkspaceStackLayer::generalSettingsPopup] = general_;
   } else if (!state_._generalSettingsOpen && general_) {
-    drop(general_, layers, WorkspaceStackLayer::generalSettingsPopup);
+    drop(general_, layers, WorkspaceStackLayer::generalSettingsPopup, retired_);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/workspace_stack_layer.h"
 
@@ -36,6 +37,8 @@ class WorkspaceSettingsPopups {
   QWidget* screen_;
   QPointer<SettingsPopupShell> editor_;
   QPointer<SettingsPopupShell> general_;
+  // Dropped popups whose deferred deletion has not run yet.
+  std::vector<QPointer<SettingsPopupShell>> retired_;
   std::unique_ptr<MatitaPreferenze> matita_;
 };
 

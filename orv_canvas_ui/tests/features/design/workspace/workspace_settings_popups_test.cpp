@@ -110,6 +110,21 @@ TEST(WorkspaceSettingsPopups, TheSideButtonsOpenEachPopupAnchoredToThemAndASecon
   EXPECT_FALSE(studio.workspace->state()._generalSettingsOpen);
 }
 
+// A closed popup waits for the event loop to delete it; closing the workspace first must
+// still take it down while the stylus settings it watches are alive.
+TEST(WorkspaceSettingsPopups, APopupClosedJustBeforeTheWorkspaceGoesIsDeletedWithIt) {
+  MountedStudio studio;
+  ASSERT_TRUE(studio.started());
+  studio.tap(studio.side("side_impostazioni_editor"));
+  QPointer<QWidget> editorPopup = studio.popup(WorkspaceStackLayer::editorSettingsPopup);
+  ASSERT_TRUE(editorPopup);
+  QTest::mouseClick(studio.side("side_impostazioni"), Qt::LeftButton);
+  ASSERT_EQ(studio.popup(WorkspaceStackLayer::editorSettingsPopup), nullptr);
+  ASSERT_TRUE(editorPopup) << "still waiting for its deferred deletion";
+  studio.workspace.reset();
+  EXPECT_FALSE(editorPopup);
+}
+
 TEST(WorkspaceSettingsPopups, TheEditorPopupReadsTheMountedEditorAndItsSwitchesReachIt) {
   MountedStudio studio;
   ASSERT_TRUE(studio.started());
