@@ -142,8 +142,11 @@ TEST_F(PopupSectionsTest, TheSystemSectionOffersSixLanguagesAndShowsTheInstalled
     chipLabels(section, &now);
     return now == "EN";
   }));
-  EXPECT_EQ(shown<orv::ui::SettingsNavRow>(section, "impostazioni_versione")->subtitleLabel()->text(),
-            "Installed: 2.4.0+88 (cb1424c1bb)");
+  // The rows are rebuilt in the new language; the version row follows once it shows again.
+  EXPECT_TRUE(waitUntil([&] {
+    auto* row = shown<orv::ui::SettingsNavRow>(section, "impostazioni_versione");
+    return row && row->subtitleLabel()->text() == "Installed: 2.4.0+88 (cb1424c1bb)";
+  }));
   EXPECT_EQ(shown<orv::ui::SettingsChipRow<QString>>(section, "impostazioni_lingua"), chipRow);
 }
 
