@@ -119,14 +119,16 @@ std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes
     const std::uint64_t revisione = stroke->points.revisione();
     if (before && before->isOf(stroke) && before->revisione == revisione && before->campi->same(*stroke)) {
       array.texts.push_back(before->text);
+      array.length += before->text.size() + 1;
     } else {
+      // Encoded when the arrays are spliced, straight into the finished text.
       array.unchanged = false;
       auto campi = std::make_shared<const Campi>(Campi::of(*stroke));
-      fresh_.push_back(OrvCanvasProjectCodec::_encodeStrokeText(*stroke));
-      array.texts.push_back(fresh_.back());
-      array.fresh.emplace_back(i, Tratto{stroke, revisione, std::move(campi), fresh_.back()});
+      array.texts.emplace_back();
+      array.fresh.emplace_back(i, Tratto{stroke, revisione, std::move(campi), {}});
+      array.pending.push_back(stroke);
+      array.length += stroke->points.size() * 40 + 256;  // about what its text takes
     }
-    array.length += array.texts.back().size() + 1;
   }
   arrays_.push_back(std::move(array));
   return "\x01tratti:" + std::to_string(id_) + ":" + std::to_string(arrays_.size() - 1) + "\x01";
@@ -160,11 +162,13 @@ void SegnapostiDeiTratti::splice(const std::string& text, const Piece& piece, co
     }
     if (index >= arrays_.size()) throw broken();
     piece(std::string_view(text).substr(position, at - position));
-    const std::vector<std::string_view>& texts = arrays_[index].texts;
+    const Array& array = arrays_[index];
     piece("[");
-    for (size_t k = 0; k < texts.size(); ++k) {
+    size_t fresh = 0;
+    for (size_t k = 0; k < array.texts.size(); ++k) {
       if (k) piece(",");
-      stroke(index, k, texts[k]);
+      const bool encode = fresh < array.fresh.size() && array.fresh[fresh].first == k;
+      stroke(index, array.texts[k], encode ? array.pending[fresh++].get() : nullptr);
     }
     piece("]");
     ++spliced;
@@ -179,13 +183,18 @@ std::string SegnapostiDeiTratti::incolla(const std::string& text) const {
   for (const Array& a : arrays_) total += a.length;
   out.reserve(total);
   const auto append = [&](std::string_view piece) { out.append(piece); };
-  splice(text, append, [&](size_t, size_t, std::string_view piece) { append(piece); });
+  splice(text, append, [&](size_t, std::string_view piece, const DrawStroke* encode) {
+    if (encode) {
+      append(OrvCanvasProjectCodec::_encodeStrokeText(*encode));
+    } else {
+      append(piece);
+    }
+  });
   return out;
 }
 
 std::shared_ptr<const SegnapostiDeiTratti::Ricordato> SegnapostiDeiTratti::remembered(
-    const Array& a, const QByteArray& document, const std::vector<size_t>& offsets,
-    std::uint64_t generation) {
+    const Array& a, const QByteArray& document, const std::vector<Span>& spans, std::uint64_t generation) {
   auto r = std::make_shared<Ricordato>();
   r->document = document;
   r->generation = generation;
@@ -197,7 +206,7 @@ std::shared_ptr<const SegnapostiDeiTratti::Ricordato> SegnapostiDeiTratti::remem
     } else {
       r->strokes.push_back(a.seen->strokes[k]);
     }
-    r->strokes.back().text = std::string_view(document.constData() + offsets[k], a.texts[k].size());
+    r->strokes.back().text = std::string_view(document.constData() + spans[k].first, spans[k].second);
   }
   return r;
 }
@@ -220,12 +229,17 @@ QByteArray SegnapostiDeiTratti::incollaDocumento(const std::string& text) {
   if (m.spare.isDetached() && m.spare.capacity() >= qsizetype(total)) out = std::move(m.spare);
   out.resize(0);
   out.reserve(qsizetype(total));
-  std::vector<std::vector<size_t>> offsets(arrays_.size());
-  for (size_t i = 0; i < arrays_.size(); ++i) offsets[i].reserve(arrays_[i].texts.size());
+  std::vector<std::vector<Span>> spans(arrays_.size());
+  for (size_t i = 0; i < arrays_.size(); ++i) spans[i].reserve(arrays_[i].texts.size());
   const auto append = [&](std::string_view piece) { out.append(piece.data(), qsizetype(piece.size())); };
-  splice(text, append, [&](size_t index, size_t, std::string_view piece) {
-    offsets[index].push_back(size_t(out.size()));
-    append(piece);
+  splice(text, append, [&](size_t index, std::string_view piece, const DrawStroke* encode) {
+    const size_t at = size_t(out.size());
+    if (encode) {
+      append(OrvCanvasProjectCodec::_encodeStrokeText(*encode));
+    } else {
+      append(piece);
+    }
+    spans[index].emplace_back(at, size_t(out.size()) - at);
   });
 
   // The arrays now lie in the new document: remember them there, and forget the arrays
@@ -233,7 +247,7 @@ QByteArray SegnapostiDeiTratti::incollaDocumento(const std::string& text) {
   const std::uint64_t generation = ++m.generation;
   for (size_t i = 0; i < arrays_.size(); ++i) {
     const Array& a = arrays_[i];
-    if (!a.name.empty()) m.arrays[a.name] = remembered(a, out, offsets[i], generation);
+    if (!a.name.empty()) m.arrays[a.name] = remembered(a, out, spans[i], generation);
   }
   std::erase_if(m.arrays, [&](const auto& entry) { return entry.second->generation + 1 < generation; });
   m.lastText = text;

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <array>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -65,33 +64,37 @@ class SegnapostiDeiTratti {
   };
   // An array as a save remembered it, its texts in that save's document.
   struct Ricordato;
-  // One array: its strokes' texts, which point into the remembered array's document or
-  // into fresh_; the strokes encoded afresh by their place; and whether all of it is the
-  // array remembered under its name by the save of `generation`.
+  // One array: its strokes' texts, which point into the remembered array's document, empty
+  // for the strokes to encode afresh; those strokes by their place, with what to remember of
+  // them; and whether all of it is the array remembered under its name by the save of
+  // `generation`.
   struct Array {
     std::string name;
     std::shared_ptr<const Ricordato> seen;
     std::vector<std::string_view> texts;
     std::vector<std::pair<size_t, Tratto>> fresh;
+    std::vector<DrawStrokePtr> pending;
     size_t length = 2;
     bool unchanged = false;
     std::uint64_t generation = 0;
   };
+  // Where one stroke's text lies in a document: offset and length.
+  using Span = std::pair<size_t, size_t>;
   static std::shared_ptr<const Ricordato> remembered(const Array& a, const QByteArray& document,
-                                                     const std::vector<size_t>& offsets,
+                                                     const std::vector<Span>& spans,
                                                      std::uint64_t generation);
   // The arrays remembered from the last saves, shared by every set of the process.
   struct Memoria;
   static Memoria& memoria();
 
-  // Calls piece(text) for each run of the spliced text in order, and stroke(i, k, text)
-  // for stroke k of array i; throws ProjectEncodeError on a broken placeholder.
+  // Calls piece(text) for each run of the spliced text in order, and stroke(i, text, encode)
+  // for each stroke of array i, with the stroke to encode when it has no text yet; throws
+  // ProjectEncodeError on a broken placeholder.
   template <typename Piece, typename Stroke>
   void splice(const std::string& text, const Piece& piece, const Stroke& stroke) const;
 
   int id_;
   std::vector<Array> arrays_;
-  std::deque<std::string> fresh_;
   std::set<std::string> names_;
 };
 

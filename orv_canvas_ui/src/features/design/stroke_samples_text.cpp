@@ -1,6 +1,8 @@
 #include "orv_canvas_ui/src/features/design/stroke_samples_text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,37 +24,41 @@ char* shortExactDecimal(char* out, double value) {
   if (!(magnitude >= 0.001) || !(magnitude < 1e15)) return nullptr;
   const double scaled = magnitude * 1048576.0;  // 2^20: exact
   if (scaled != std::floor(scaled) || scaled >= 9007199254740992.0) return nullptr;
-  auto mantissa = static_cast<std::uint64_t>(scaled);
-  int places = 20;
-  while (places > 0 && (mantissa & 1) == 0) {
-    mantissa >>= 1;
-    --places;
-  }
+  auto mantissa = static_cast<std::uint64_t>(scaled);  // not 0: magnitude >= 0.001
+  const int zeros = std::min(__builtin_ctzll(mantissa), 20);
+  mantissa >>= zeros;
+  const int places = 20 - zeros;
   // mantissa / 2^places = mantissa x 5^places / 10^places.
   constexpr std::uint64_t kLimit = 1'000'000'000'000'000ull;  // 15 digits
-  std::uint64_t digits = mantissa;
-  for (int i = 0; i < places; ++i) {
-    if (digits > kLimit / 5) return nullptr;
-    digits *= 5;
-  }
-  if (digits >= kLimit) return nullptr;
+  static constexpr std::array<std::uint64_t, 21> kFives = [] {
+    std::array<std::uint64_t, 21> fives{};
+    fives[0] = 1;
+    for (size_t i = 1; i < fives.size(); ++i) fives[i] = fives[i - 1] * 5;
+    return fives;
+  }();
+  if (mantissa > (kLimit - 1) / kFives[size_t(places)]) return nullptr;
+  const std::uint64_t digits = mantissa * kFives[size_t(places)];
   char text[24];
-  int length = 0;
-  for (std::uint64_t rest = digits; rest > 0; rest /= 10) text[length++] = char('0' + rest % 10);
+  const int length = int(std::to_chars(text, text + sizeof text, digits).ptr - text);
   if (value < 0) *out++ = '-';
   const int point = length - places;  // digits before the decimal point
-  if (point <= 0) {
+  if (places == 0) {
+    std::memcpy(out, text, size_t(length));
+    out += length;
+    *out++ = '.';
+    *out++ = '0';
+  } else if (point <= 0) {
     *out++ = '0';
     *out++ = '.';
     for (int i = 0; i < -point; ++i) *out++ = '0';
-  }
-  for (int i = length - 1; i >= 0; --i) {
-    *out++ = text[i];
-    if (length - i == point && places > 0) *out++ = '.';
-  }
-  if (places == 0) {
+    std::memcpy(out, text, size_t(length));
+    out += length;
+  } else {
+    std::memcpy(out, text, size_t(point));
+    out += point;
     *out++ = '.';
-    *out++ = '0';
+    std::memcpy(out, text + point, size_t(places));
+    out += places;
   }
   return out;
 }

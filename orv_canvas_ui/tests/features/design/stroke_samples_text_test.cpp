@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 
@@ -44,6 +46,44 @@ TEST(StrokeSamplesText, SameBytesAsTheJsonWriter) {
     stroke->seed = -9;
     EXPECT_EQ(Codec::_encodeStrokeText(*stroke), dumpJson(Codec::_encodeStroke(*stroke))) << c.what;
   }
+}
+
+// Binary fractions of up to 22 places, with 1 to 17 significant digits, both signs, at
+// the edges of the short-decimal road (0.001, 10^15, 15 digits) and past them: the same
+// text as the JSON writer's number by number.
+TEST(StrokeSamplesText, BinaryFractionsOfEveryLengthMatchTheJsonWriter) {
+  std::mt19937_64 random(7);
+  std::vector<double> values = {0.001,
+                                0.0009765625,
+                                0.00098,
+                                999999999999999.0,
+                                1e15,
+                                1e15 + 2,
+                                0.000999999,
+                                123456789012345.5,
+                                12345678901234.25,
+                                0.5,
+                                1,
+                                3};
+  for (int places = 0; places <= 22; ++places) {
+    for (int bits = 1; bits <= 56; bits += 5) {
+      for (int n = 0; n < 12; ++n) {
+        const std::uint64_t mantissa = (random() >> (64 - bits)) | 1;
+        values.push_back(std::ldexp(double(mantissa), -places));
+      }
+    }
+  }
+  std::vector<StrokePoint> points;
+  Json tree = Json::array();
+  for (const double v : values) {
+    for (const double signed_ : {v, -v}) {
+      points.emplace_back(QPointF(signed_, v), 1, 0, 0);
+      tree.push_back(Json::array({signed_, v, 1.0, 0.0, 0.0}));
+    }
+  }
+  std::string out;
+  appendStrokeSamplesText(out, points);
+  EXPECT_EQ(out, dumpJson(tree));
 }
 
 TEST(StrokeSamplesText, NonFiniteNumbersRefuseToEncodeLikeTheJsonWriter) {
