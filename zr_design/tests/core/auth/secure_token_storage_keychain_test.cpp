@@ -44,6 +44,15 @@ std::pair<int, QString> runChild(const QString& test, const QString& mode) {
       "mkdir -p \"$XDG_RUNTIME_DIR\" \"$XDG_DATA_HOME\"; chmod 700 \"$XDG_RUNTIME_DIR\"\n"
       "if [ \"$3\" = service ]; then\n"
       "  eval \"$(printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets)\"\n"
+      // Until the daemon owns its name on the bus, a call to the secret service makes the
+      // bus start a second daemon of its own, which has no unlocked keyring: ask the bus
+      // only whether the name has an owner, which starts nothing.
+      "  for i in $(seq 1 300); do\n"
+      "    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \\\n"
+      "      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null \\\n"
+      "      | grep -q 'boolean true' && break\n"
+      "    sleep 0.1\n"
+      "  done\n"
       // The daemon makes the login keyring after it answers; a write before then finds no
       // collection and asks for a prompt that cannot open here.
       "  for i in $(seq 1 100); do\n"
@@ -62,6 +71,12 @@ std::pair<int, QString> runChild(const QString& test, const QString& mode) {
   file.close();
   QProcess child;
   child.setProcessChannelMode(QProcess::MergedChannels);
+  // The private bus gets the temporary home too, so whatever it starts stays out of the
+  // user's own keyring.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), home.path());
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+  child.setProcessEnvironment(environment);
   const QStringList script_args{script, home.path(), QCoreApplication::applicationFilePath(), mode, test};
   if (mode == QLatin1String("service")) {
     child.start(QStringLiteral("dbus-run-session"),
