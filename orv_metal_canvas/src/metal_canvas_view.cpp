@@ -61,9 +61,14 @@ void MetalCanvasView::build() {
   if (textureId_) mostraSuperficie();
 }
 
+void MetalCanvasView::setImpaginazione(Impaginazione impagina) {
+  impagina_ = std::move(impagina);
+  if (textureId_) mostraSuperficie();
+}
+
 void MetalCanvasView::mostraSuperficie() {
-  resize(int(std::round(config_.geometry->logicalWidth())),
-         int(std::round(config_.geometry->logicalHeight())));
+  const QSizeF box(config_.geometry->logicalWidth(), config_.geometry->logicalHeight());
+  if (!impagina_) resize(int(std::round(box.width())), int(std::round(box.height())));
   if (!surface_) {
     const VistaInterna& interna = vistaInterna();
     // Without an in-process engine this platform has no texture view to show.
@@ -74,6 +79,7 @@ void MetalCanvasView::mostraSuperficie() {
   }
   surface_->setObjectName(config_.surfaceKey);
   surface_->setGeometry(rect());
+  if (impagina_) impagina_(*surface_, box);
 }
 
 void MetalCanvasView::_bootstrap() {

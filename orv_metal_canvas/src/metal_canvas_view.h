@@ -6,6 +6,7 @@
 // native pixels or more) and tells its owner when the canvas is ready. No pointer input.
 
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -41,6 +42,11 @@ class MetalCanvasView : public QWidget {
 
   // The owner rebuilds the view with new settings.
   void didUpdateView(Config next);
+  // A widget cannot be moved by the view's pan and zoom: with this hook set, the view keeps
+  // the size its owner gives it, the surface fills it, and the hook hears the surface and the
+  // geometry's logical size at every build, to place the box inside the surface itself.
+  using Impaginazione = std::function<void(QWidget& surface, QSizeF box)>;
+  void setImpaginazione(Impaginazione impagina);
   const Config& config() const { return config_; }
   const std::optional<std::int64_t>& textureId() const { return textureId_; }
   const std::optional<std::string>& error() const { return error_; }
@@ -69,6 +75,7 @@ class MetalCanvasView : public QWidget {
   MetalCanvasGeometryPtr committed_;
   std::optional<MetalGpuDebugInfo> gpuDebug_;
   QPointer<QWidget> surface_;
+  Impaginazione impagina_;
   AliveFlag alive_;
 };
 

@@ -95,6 +95,25 @@ TEST_F(MetalCanvasViewTest, ANewViewAdoptsACanvasThatExists) {
   EXPECT_EQ(canvasCalls(), (Strings{"resize 900", "present"}));
 }
 
+TEST_F(MetalCanvasViewTest, AnOwnerThatPlacesTheBoxKeepsItsSizeAndHearsTheBoxAtEveryBuild) {
+  MetalCanvasView view(config(800), frames);
+  std::vector<QSizeF> boxes;
+  view.setImpaginazione([&](QWidget& surface, QSizeF box) {
+    EXPECT_EQ(&surface, view.surface());
+    boxes.push_back(box);
+  });
+  view.resize(900, 700);
+  frames.pumpFrame();
+  ASSERT_TRUE(view.surface());
+  EXPECT_EQ(view.size(), QSize(900, 700));
+  EXPECT_EQ(view.surface()->size(), QSize(900, 700));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), QSizeF(400, 300));
+  view.didUpdateView(config(880));
+  EXPECT_EQ(boxes.back(), QSizeF(440, 300));
+  EXPECT_EQ(view.size(), QSize(900, 700));
+}
+
 TEST_F(MetalCanvasViewTest, WithoutTheHostTheViewStaysEmptyAndNeverReady) {
   MetalCanvasController::usaNativoInterno(nullptr);
   MetalCanvasView view(config(800), frames);

@@ -48,6 +48,8 @@ class RenderTelaMotoreUnico {
   // Logical size of the box and its column-major transform to the screen (logical pixels).
   void setDimensione(QSizeF dimensione) { dimensione_ = dimensione; }
   void setTrasformazione(const std::array<double, 16>& m) { m_ = m; }
+  const QSizeF& dimensione() const { return dimensione_; }
+  const std::array<double, 16>& trasformazione() const { return m_; }
 
   void attach();
   void detach();

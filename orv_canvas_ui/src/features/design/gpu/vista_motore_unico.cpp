@@ -47,6 +47,8 @@ VistaMotoreUnico::~VistaMotoreUnico() {
   blitter_.destroy();
   doneCurrent();
   quadro_.reset();
+  sottoCaricato_.reset();
+  sopraCaricato_.reset();
 }
 
 void VistaMotoreUnico::mostraRiga() {
@@ -81,7 +83,56 @@ void VistaMotoreUnico::initializeGL() {
 }
 
 void VistaMotoreUnico::resizeGL(int w, int h) {
-  tela_->setDimensione(QSizeF(w, h));
+  if (!riquadro_) tela_->setDimensione(QSizeF(w, h));
+}
+
+void VistaMotoreUnico::impostaRiquadro(QSizeF dimensione, const std::array<double, 16>& m) {
+  if (riquadro_ == dimensione && tela_->trasformazione() == m) return;
+  riquadro_ = dimensione;
+  tela_->setDimensione(dimensione);
+  tela_->setTrasformazione(m);
+  // The after-frame check sees a moved view and repaints once it has settled; the picture
+  // follows the view at once meanwhile.
+  update();
+}
+
+void VistaMotoreUnico::impostaStrati(QImage sotto, QImage sopra) {
+  sotto_ = std::move(sotto);
+  sopra_ = std::move(sopra);
+  update();
+}
+
+void VistaMotoreUnico::caricaStrato(const QImage& immagine, GpuImage& caricata, qint64& chiave) {
+  if (immagine.isNull()) {
+    caricata.reset();
+    chiave = 0;
+    return;
+  }
+  if (caricata && chiave == immagine.cacheKey()) return;
+  caricata = immagineDaQImage(immagine);
+  chiave = immagine.cacheKey();
+}
+
+GpuImage VistaMotoreUnico::componiIlQuadro(int w, int h,
+                                           const std::optional<RenderTelaMotoreUnico::Passata>& passata) {
+  caricaStrato(sotto_, sottoCaricato_, chiaveSotto_);
+  caricaStrato(sopra_, sopraCaricato_, chiaveSopra_);
+  const std::shared_ptr<MotoreGpu>& motore = tela_->motore();
+  return immagineDa(w, h, [&](TelaGpu& t) {
+    if (sottoCaricato_) t.drawImage(sottoCaricato_, QPointF());
+    if (passata) {
+      // The engine paints in its own pixel units through the box's place on the screen.
+      const std::array<double, 16>& m = tela_->trasformazione();
+      const QSizeF box = tela_->dimensione();
+      t.save();
+      t.scale(tela_->densita(), tela_->densita());
+      t.concat(QTransform(m[0], m[1], m[4], m[5], m[12], m[13]));
+      t.scale(box.width() / motore->larghezza, box.height() / motore->altezza);
+      motore->disegna(t, passata->scala, passata->vista, passata->inMovimento);
+      t.restore();
+    }
+    if (sopraCaricato_) t.drawImage(sopraCaricato_, QPointF());
+  });
 }
 
 void VistaMotoreUnico::paintGL() {
@@ -90,16 +141,11 @@ void VistaMotoreUnico::paintGL() {
   f->glClear(GL_COLOR_BUFFER_BIT);
   tela_->setDensita(devicePixelRatioF());
   const auto passata = tela_->paint();
-  if (!passata) return;
-  const std::shared_ptr<MotoreGpu>& motore = tela_->motore();
+  if (!passata && sotto_.isNull() && sopra_.isNull()) return;
   const int w = std::max(1, int(std::round(width() * devicePixelRatioF())));
   const int h = std::max(1, int(std::round(height() * devicePixelRatioF())));
-  // The engine paints in its own context, at the screen's resolution and in its own pixel
-  // units; the picture is then laid one to one over this widget.
-  quadro_ = immagineDa(w, h, [&](TelaGpu& t) {
-    t.scale(double(w) / motore->larghezza, double(h) / motore->altezza);
-    motore->disegna(t, passata->scala, passata->vista, passata->inMovimento);
-  });
+  // Composed in the engine's context, then laid one to one over this widget.
+  quadro_ = componiIlQuadro(w, h, passata);
   if (ContestoGpu* c = ContestoGpu::instance()) c->gl().glFinish();
   makeCurrent();
   if (!quadro_ || !blitter_.isCreated()) return;

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
@@ -199,6 +200,10 @@ void DesignScreenMetalDocSync::_metalDocRunSyncBody(CanvasGpuBackend& backend) {
   std::unique_ptr<GpuDocBatch> batch = backend.docBatch();
   QSet<QString> touched;
   _metalDocSyncLayerMetadata(backend, batch.get(), touched);
+  // The sheet this run shows; the mannequin's canvas is no sheet.
+  const CanvasStateAccessors a(s_);
+  const DesignCanvasSheetPtr shown = a._onMannequinCanvas() ? nullptr : a._activeCanvasSheet();
+  const std::optional<QString> shownSheet = shown ? std::optional<QString>(shown->id) : std::nullopt;
   const QSet<QString> rebuild = s_._metalDocAllDirty ? present : s_._metalDocDirtyIds;
   s_._metalDocAllDirty = false;
   s_._metalDocDirtyIds.clear();
@@ -222,6 +227,7 @@ void DesignScreenMetalDocSync::_metalDocRunSyncBody(CanvasGpuBackend& backend) {
   if (!s_._mounted() || !s_._metalCanvas || !s_._metalCanvas->handle()) return;
   backend.present();
   _metalDocCompleteEraserHandback(backend);
+  if (shownSheet) DesignScreenFinestraGpu(s_)._finestraPresentata(*shownSheet);
   s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
   DesignScreenMetalCheckpoint(s_)._metalCheckpointScheduleRefresh();
 }

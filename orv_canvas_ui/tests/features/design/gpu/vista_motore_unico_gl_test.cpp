@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
+#include <cmath>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
@@ -72,16 +74,90 @@ TEST_F(VistaMotoreUnicoTest, ShowsTheComposedDocumentAtTheWidgetsScale) {
   EXPECT_GT(qRed(want.pixel(50, 30)), 100);
 }
 
+// The engine composed at `scala` screen pixels per engine pixel, laid at a whole-pixel place
+// over black in a frame of the widget's size, as the screen should show it.
+QImage engineAt(MotoreGpu& motore, double scala, QPointF at, QSize frame, const QImage& sotto = {},
+                const QImage& sopra = {}) {
+  const int w = int(std::round(motore.larghezza * scala));
+  const int h = int(std::round(motore.altezza * scala));
+  const GpuImage composed = immagineDa(w, h, [&](TelaGpu& t) {
+    t.scale(scala, scala);
+    motore.disegna(t, scala);
+  });
+  QImage out(frame, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::black);
+  QPainter p(&out);
+  if (!sotto.isNull()) p.drawImage(QPointF(), sotto);
+  p.drawImage(at, comeQImage(composed));
+  if (!sopra.isNull()) p.drawImage(QPointF(), sopra);
+  return out;
+}
+
+std::array<double, 16> zoomPan(double zoom, double tx, double ty) {
+  return {zoom, 0, 0, 0, 0, zoom, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
+}
+
+TEST_F(VistaMotoreUnicoTest, ShowsTheEngineWhereTheBoxLiesUnderTheViewsPanAndZoom) {
+  // The engine holds 200 x 100 pixels for a box of 100 x 50: the picture follows the box's
+  // zoom and pan inside a larger widget, cut where the box leaves it.
+  struct Case {
+    double zoom, tx, ty;
+  };
+  for (const Case c : {Case{1, 30, 40}, Case{2, -20, 10}, Case{0.5, 100, 90}}) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " at " << c.tx << "," << c.ty);
+    VistaMotoreUnico view(motore);
+    view.resize(160, 120);
+    view.impostaRiquadro(QSizeF(100, 50), zoomPan(c.zoom, c.tx, c.ty));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage shown = view.grabFramebuffer();
+    ASSERT_EQ(shown.size(), QSize(160, 120));
+    const QImage want = engineAt(*motore, c.zoom / 2, QPointF(c.tx, c.ty), QSize(160, 120));
+    EXPECT_LE(maxDifference(shown, want), 2);
+    EXPECT_DOUBLE_EQ(view.tela().scalaSulloSchermo(), c.zoom / 2);
+  }
+}
+
+TEST_F(VistaMotoreUnicoTest, OneFrameShowsTheCpuPictureUnderTheEngineAndTheOneOverIt) {
+  QImage sotto(160, 120, QImage::Format_ARGB32_Premultiplied);
+  sotto.fill(QColor(20, 40, 200));
+  QImage sopra(160, 120, QImage::Format_ARGB32_Premultiplied);
+  sopra.fill(Qt::transparent);
+  {
+    // A half-covering green over part of the stroke, and a pixel of chrome beside it.
+    QPainter p(&sopra);
+    p.fillRect(QRect(40, 40, 50, 30), QColor(0, 255, 0, 128));
+    p.fillRect(QRect(150, 5, 4, 4), Qt::white);
+  }
+  VistaMotoreUnico view(motore);
+  view.resize(160, 120);
+  view.impostaRiquadro(QSizeF(100, 50), zoomPan(1, 30, 40));
+  view.impostaStrati(sotto, sopra);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QImage shown = view.grabFramebuffer();
+  const QImage want = engineAt(*motore, 0.5, QPointF(30, 40), QSize(160, 120), sotto, sopra);
+  EXPECT_LE(maxDifference(shown, want), 2);
+  // Blue paper where the engine has no ink, the chrome on top.
+  EXPECT_GT(qBlue(shown.pixel(5, 110)), 190);
+  EXPECT_GT(qRed(shown.pixel(151, 6)), 250);
+  // An engine without a size paints nothing; the CPU pictures still show.
+  const QPoint ink(100, 62);
+  EXPECT_GT(qRed(shown.pixel(ink)), 150);
+  view.setMotore(std::make_shared<MotoreGpu>(&timers));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qBlue(view.grabFramebuffer().pixel(ink)) > 190; }));
+}
+
 TEST_F(VistaMotoreUnicoTest, RepaintsWhenTheEngineChanges) {
   VistaMotoreUnico view(motore);
   view.resize(100, 50);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  QTRY_VERIFY(view.dipinti() >= 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.dipinti() >= 1; }));
   const int before = view.dipinti();
   motore->clear();
   motore->present();
-  QTRY_VERIFY(view.dipinti() > before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.dipinti() > before; }));
   view.hide();
   const int hidden = view.dipinti();
   motore->notifyListeners();

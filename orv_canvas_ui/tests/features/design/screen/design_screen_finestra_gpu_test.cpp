@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
 
@@ -167,6 +168,21 @@ TEST(DesignScreenFinestraGpu, TheScreenShowsWhatTheEngineLastPresentedForTheActi
   EXPECT_TRUE(e.finestra()._foglioNuovoNonAncoraSullaGpu());
   e.finestra()._finestraPresentata(e.a._activeCanvasSheet()->id);
   EXPECT_FALSE(e.finestra()._foglioNuovoNonAncoraSullaGpu());
+}
+
+TEST(DesignScreenFinestraGpu, ASyncRunThatPresentsTellsTheWindowWhichSheetItShowed) {
+  WindowedEditor e;
+  e.view(4, {100, 80});
+  const auto window = e.window();
+  ASSERT_TRUE(window);
+  const int generation = e.state._gpuWindowGeneration;
+  DesignScreenMetalDocSync(e.state)._metalDocRunSync();
+  ASSERT_EQ(e.sent("present"), 1);
+  EXPECT_EQ(e.state._gpuWindowGeneration, generation + 1);
+  e.view(1);
+  EXPECT_EQ(e.finestra()._finestraSulloSchermo(), window) << "until a run presents the whole sheet";
+  DesignScreenMetalDocSync(e.state)._metalDocRunSync();
+  EXPECT_FALSE(e.finestra()._finestraSulloSchermo());
 }
 
 }  // namespace
