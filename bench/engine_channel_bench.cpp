@@ -11,6 +11,7 @@
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 
 namespace {
@@ -19,6 +20,25 @@ constexpr int kWidth = 2600;
 constexpr int kHeight = 1820;
 constexpr int kSamplesPerFrame = 8;
 constexpr int kFramesPerStroke = 60;
+
+// The technical pen inks the active layer through tiles, stroke coverage being only for
+// brushes that compose at their maximum: a frame either tops the layer's pile with a new
+// tile or, once the pile is full, lays it into a new ink image.
+struct InkOfTheLayer {
+  orv::GpuImage base;
+  orv::GpuImage lastTile;
+  bool operator==(const InkOfTheLayer&) const = default;
+};
+
+InkOfTheLayer inkOf(const orv::MotoreGpu& engine) {
+  const orv::LivelloGpuPtr layer = engine.documento.risolvi(std::nullopt);
+  if (!layer) return {};
+  return {layer->inchiostroGrezzo(), layer->tasselli().ultimo()};
+}
+
+bool newInk(const InkOfTheLayer& before, const InkOfTheLayer& after) {
+  return after != before && (after.base || after.lastTile);
+}
 
 std::vector<orv::GpuPointerSample> frameSamples(int frame) {
   std::vector<orv::GpuPointerSample> out;
@@ -54,6 +74,8 @@ void BM_FrameOfSamplesThroughChannelVsEngine(benchmark::State& state) {
       alone.beginStroke({}, std::nullopt);
     }
     const auto samples = frameSamples(frame++);
+    const InkOfTheLayer channelBefore = inkOf(*viaHost);
+    const InkOfTheLayer directBefore = inkOf(alone);
     const double channel = orv::bench::glSecondsOf([&] {
       client.appendPointerSamples(samples);
       client.present();
@@ -62,9 +84,8 @@ void BM_FrameOfSamplesThroughChannelVsEngine(benchmark::State& state) {
       alone.appendPointerSamples(samples);
       alone.present();
     });
-    const bool inked = viaHost->livelloDalVivo && viaHost->livelloDalVivo->haCopertura() &&
-                       alone.livelloDalVivo && alone.livelloDalVivo->haCopertura();
-    if (!orv::bench::didWork(state, inked, "a frame left no live coverage")) break;
+    const bool inked = newInk(channelBefore, inkOf(*viaHost)) && newInk(directBefore, inkOf(alone));
+    if (!orv::bench::didWork(state, inked, "a frame left no new ink on the layer")) break;
     timing.add(state, channel, direct);
   }
   timing.report(state, "channel", "engine");
