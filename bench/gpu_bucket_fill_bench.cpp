@@ -71,21 +71,26 @@ void BM_BucketTapToInk(benchmark::State& state) {
   motore.documento.risolvi(std::nullopt)->sostituisciInchiostro(linee);
   const std::optional<GpuLayerPixels> picture = motore.layerPixels("__base");
   if (!bench::didWork(state, picture.has_value(), "the line layer did not read back")) return;
+  // One tap on the line layer: the number of outlines it traced.
+  const auto tap = [&] {
+    const std::optional<GpuLayerPixels> px = motore.layerPixels("__base");
+    if (!px) return std::size_t(0);
+    const MascheraRiempimento mask = mascheraRiempimento(px->bgra, kW, kH, kSemeX, kSemeY, 1, 0);
+    const std::vector<Contorno> outline = contorniMaschera(mask, kW, kH);
+    motore.impostaPennello(secchio);
+    motore.beginStroke({}, std::nullopt);
+    motore.appendPointerSamples(campioniDelRiempimento(outline));
+    motore.endStroke();
+    return outline.size();
+  };
+  // A first tap, untimed, compiles the compositing programs and fills the texture pool, as
+  // any drawing does long before a studio's first fill.
+  tap();
   bench::SideBySide times;
   for (auto _ : state) {
     motore.documento.risolvi(std::nullopt)->sostituisciInchiostro(linee);
     std::size_t contorni = 0;
-    const double gpu = bench::glSecondsOf([&] {
-      const std::optional<GpuLayerPixels> px = motore.layerPixels("__base");
-      if (!px) return;
-      const MascheraRiempimento mask = mascheraRiempimento(px->bgra, kW, kH, kSemeX, kSemeY, 1, 0);
-      const std::vector<Contorno> outline = contorniMaschera(mask, kW, kH);
-      contorni = outline.size();
-      motore.impostaPennello(secchio);
-      motore.beginStroke({}, std::nullopt);
-      motore.appendPointerSamples(campioniDelRiempimento(outline));
-      motore.endStroke();
-    });
+    const double gpu = bench::glSecondsOf([&] { contorni = tap(); });
     const std::optional<GpuLayerPixels> after = motore.layerPixels("__base");
     const std::size_t at = (std::size_t(kSemeY) * kW + kSemeX) * 4;
     if (!bench::didWork(state,

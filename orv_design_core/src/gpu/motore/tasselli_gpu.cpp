@@ -51,7 +51,10 @@ std::vector<GpuImage> TasselliGpu::pixelTenuti() const {
 
 void TasselliGpu::_disegnaSotto(TelaGpu& tela, const GpuImage& base, const QRectF& area) const {
   if (fondo_) tela.fillRect(area, *fondo_);
-  if (base) tela.drawImage(base, QPointF(0, 0), PaintGpu{1, OpGpu::srcOver, std::nullopt, true});
+  // Every caller draws on a clear canvas: without a colour under it, the base is copied.
+  if (base)
+    tela.drawImage(base, QPointF(0, 0),
+                   PaintGpu{1, fondo_ ? OpGpu::srcOver : OpGpu::source, std::nullopt, true});
   for (const TasselloGpu& t : tasselli_) {
     const QRectF& r = t.rettangolo;
     if (!(r.right() > area.left() && r.left() < area.right() && r.bottom() > area.top() &&

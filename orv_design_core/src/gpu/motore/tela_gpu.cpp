@@ -9,7 +9,10 @@ namespace orv {
 
 namespace {
 
-const char* const kComposito = R"(#version 330 core
+// The compositing program, compiled in variants: FILTRO applies the colour matrix, MODI
+// blends with the destination read back (the modes beyond Porter-Duff). A variant carries
+// only the work it does, which on a software rasteriser is most of a draw's time.
+const char* const kComposito = R"(
 in vec2 vUnit;
 in vec2 vLocal;
 uniform sampler2D uTex;
@@ -22,11 +25,11 @@ uniform mat3 uLocale;
 uniform float uAlpha;
 uniform int uFill;
 uniform vec4 uColour;
-uniform int uFiltro;
 uniform mat4 uM;
 uniform vec4 uOff;
 uniform int uMode;
 out vec4 o;
+#ifdef MODI
 
 float lum(vec3 c) { return dot(c, vec3(0.3, 0.59, 0.11)); }
 vec3 clipColor(vec3 c) {
@@ -77,24 +80,28 @@ vec3 mode(int m, vec3 b, vec3 s) {
   if (m == 21) return setLum(b, lum(s));
   return sep(m, b, s);
 }
+#endif
 void main() {
   // The source point from the pixel centre, exact for whole-pixel placements.
   vec2 local = (uLocale * vec3(gl_FragCoord.xy, 1.0)).xy;
   vec2 srcPx = uSrc.xy + (local - uRect.xy) * (uSrc.zw - uSrc.xy) / (uRect.zw - uRect.xy);
   vec4 s = uFill == 1 ? uColour
                       : (uExact == 1 ? texelFetch(uTex, ivec2(floor(srcPx)), 0) : texture(uTex, srcPx / uTexSize));
-  if (uFiltro == 1) {
-    vec3 straight = s.a > 0.0 ? s.rgb / s.a : vec3(0.0);
-    vec4 c = clamp(uM * vec4(straight, s.a) + uOff, 0.0, 1.0);
-    s = vec4(c.rgb * c.a, c.a);
-  }
+#ifdef FILTRO
+  vec3 straight = s.a > 0.0 ? s.rgb / s.a : vec3(0.0);
+  vec4 c = clamp(uM * vec4(straight, s.a) + uOff, 0.0, 1.0);
+  s = vec4(c.rgb * c.a, c.a);
+#endif
   s *= uAlpha;
-  if (uMode < 7) { o = s; return; }
+#ifdef MODI
   vec4 d = texelFetch(uDst, ivec2(gl_FragCoord.xy), 0);
   vec3 cs = s.a > 0.0 ? s.rgb / s.a : vec3(0.0);
   vec3 cb = d.a > 0.0 ? d.rgb / d.a : vec3(0.0);
   vec3 co = s.rgb * (1.0 - d.a) + d.rgb * (1.0 - s.a) + s.a * d.a * clamp(mode(uMode, cb, cs), 0.0, 1.0);
   o = vec4(co, s.a + d.a * (1.0 - s.a));
+#else
+  o = s;
+#endif
 }
 )";
 
@@ -110,8 +117,32 @@ bool allineato(const QRectF& src, const QRectF& dst, const QTransform& t) {
          intero(dst.top());
 }
 
-QOpenGLShaderProgram* programmaComposito(ContestoGpu& c) {
-  return c.programma(QStringLiteral("__composito"), kComposito);
+// The variant of the compositing program that a paint with this operator and filter needs.
+QOpenGLShaderProgram* programmaComposito(ContestoGpu& c, OpGpu op, bool filtro) {
+  static const std::array<QByteArray, 4> sorgenti = [] {
+    std::array<QByteArray, 4> out;
+    for (int v = 0; v < 4; ++v) {
+      out[std::size_t(v)] = QByteArray("#version 330 core\n") + ((v & 1) ? "#define FILTRO\n" : "") +
+                            ((v & 2) ? "#define MODI\n" : "") + kComposito;
+    }
+    return out;
+  }();
+  const int v = (filtro ? 1 : 0) | (isOpAvanzata(op) ? 2 : 0);
+  return c.programma(QStringLiteral("__composito%1").arg(v), sorgenti[std::size_t(v)]);
+}
+
+// Copies the texels of `area` moved by `da` in the texture `sorgente` into `area` of the
+// texture `bersaglio`: what drawing an aligned image with the source operator at full alpha
+// gives, without running a program over every pixel. The framebuffer is left on `bersaglio`.
+void copiaTexel(ContestoGpu& c, GLuint sorgente, GLuint bersaglio, const QRect& area, QPoint da) {
+  auto& gl = c.gl();
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, c.fbo());
+  gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sorgente, 0);
+  gl.glActiveTexture(GL_TEXTURE0);
+  gl.glBindTexture(GL_TEXTURE_2D, bersaglio);
+  gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, area.x(), area.y(), area.x() + da.x(), area.y() + da.y(),
+                         area.width(), area.height());
+  gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bersaglio, 0);
 }
 
 }  // namespace
@@ -250,13 +281,21 @@ void TelaGpu::impostaOp(OpGpu op) {
 void TelaGpu::componi(unsigned texture, const QRectF& src, const QRectF& dst, const QTransform& t,
                       const PaintGpu& paint, int texW, int texH, const std::optional<QRect>& scissor) {
   ContestoGpu* c = ContestoGpu::instance();
-  QOpenGLShaderProgram* p = programmaComposito(*c);
+  QOpenGLShaderProgram* p = programmaComposito(*c, paint.op, paint.filtro.has_value());
   if (!p) return;
   attiva();
   auto& gl = c->gl();
   QRect area = limitiDispositivo(dst, t);
   if (scissor) area = area.intersected(*scissor);
   if (area.isEmpty()) return;
+  if (texture != 0 && texture != bersaglio() && paint.op == OpGpu::source && !paint.filtro &&
+      paint.alpha >= 1 && allineato(src, dst, t)) {
+    const QPoint da(int(src.left() - dst.left() - t.dx()), int(src.top() - dst.top() - t.dy()));
+    if (QRect(0, 0, texW, texH).contains(area.translated(da))) {
+      copiaTexel(*c, texture, bersaglio(), area, da);
+      return;
+    }
+  }
   gl.glEnable(GL_SCISSOR_TEST);
   gl.glScissor(area.x(), area.y(), area.width(), area.height());
   GLuint copia = 0;
@@ -276,7 +315,6 @@ void TelaGpu::componi(unsigned texture, const QRectF& src, const QRectF& dst, co
   p->setUniformValue("uAlpha", float(std::clamp(paint.alpha, 0.0, 1.0)));
   p->setUniformValue("uFill", texture == 0 ? 1 : 0);
   p->setUniformValue("uMode", static_cast<int>(paint.op));
-  p->setUniformValue("uFiltro", paint.filtro ? 1 : 0);
   if (paint.filtro) {
     const MatriceColore& m = *paint.filtro;
     float cols[16];
@@ -299,7 +337,7 @@ void TelaGpu::componi(unsigned texture, const QRectF& src, const QRectF& dst, co
 
 void TelaGpu::fillRect(const QRectF& rect, const std::array<float, 4>& colore, OpGpu op) {
   ContestoGpu* c = ContestoGpu::instance();
-  QOpenGLShaderProgram* p = programmaComposito(*c);
+  QOpenGLShaderProgram* p = programmaComposito(*c, op, false);
   if (!p) return;
   p->bind();
   p->setUniformValue("uColour", QVector4D(colore[0], colore[1], colore[2], colore[3]));

@@ -187,6 +187,65 @@ TEST_F(MotoreGpuTest, ALayerReadsBackAsItDraws) {
   m->endStroke();
 }
 
+// An aligned image drawn with the source operator is copied texel for texel, not run
+// through a program: it must replace exactly the covered pixels, clipped to the canvas, on
+// the canvas itself and inside an isolated layer, as a drawing at alpha below 1 still blends.
+TEST_F(MotoreGpuTest, AnAlignedSourceDrawReplacesExactlyTheCoveredPixels) {
+  constexpr int kIw = 37, kIh = 23, kW = 50, kH = 40;
+  std::vector<std::uint8_t> rgba(std::size_t(kIw) * kIh * 4);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    const auto a = std::uint8_t(i * 13 % 256);
+    for (std::size_t k = 0; k < 3; ++k) rgba[i + k] = std::uint8_t((i * (k + 5) / 4) % (a + 1));
+    rgba[i + 3] = a;
+  }
+  const GpuImage img = immagineDaRgbaPremoltiplicato(rgba.data(), kIw, kIh);
+  const std::array<float, 4> fondo{0.1f, 0.2f, 0.3f, 0.6f};
+  const auto atteso = [&](QPoint at, QRect src) {
+    const GpuImage sotto = immagineDa(kW, kH, [&](TelaGpu& t) { t.fillRect(QRectF(0, 0, kW, kH), fondo); });
+    std::vector<std::uint8_t> out = leggiRgba(sotto);
+    for (int y = 0; y < src.height(); ++y)
+      for (int x = 0; x < src.width(); ++x) {
+        const int dx = at.x() + x, dy = at.y() + y;
+        if (dx < 0 || dy < 0 || dx >= kW || dy >= kH) continue;
+        for (int k = 0; k < 4; ++k)
+          out[(std::size_t(dy) * kW + dx) * 4 + k] =
+              rgba[(std::size_t(src.y() + y) * kIw + src.x() + x) * 4 + k];
+      }
+    return out;
+  };
+  struct Caso {
+    const char* nome;
+    QPoint at;
+    QRect src;
+  } casi[] = {
+      {"whole image inside", {5, 9}, {0, 0, kIw, kIh}},
+      {"past the right and bottom edges", {30, 31}, {0, 0, kIw, kIh}},
+      {"a part of the image past the top left", {-4, -6}, {3, 2, 20, 15}},
+  };
+  for (const Caso& c : casi) {
+    const QRectF dst(QPointF(c.at), QSizeF(c.src.size()));
+    const GpuImage diretto = immagineDa(kW, kH, [&](TelaGpu& t) {
+      t.fillRect(QRectF(0, 0, kW, kH), fondo);
+      t.drawImage(img, QRectF(c.src), dst, pittura(OpGpu::source));
+    });
+    EXPECT_EQ(leggiRgba(diretto), atteso(c.at, c.src)) << c.nome;
+    const GpuImage inStrato = immagineDa(kW, kH, [&](TelaGpu& t) {
+      t.fillRect(QRectF(0, 0, kW, kH), fondo);
+      t.translate(2, 3);
+      t.saveLayer(std::nullopt, pittura(OpGpu::source));
+      t.fillRect(QRectF(-2, -3, kW, kH), fondo, OpGpu::source);
+      t.drawImage(img, QRectF(c.src), dst.translated(-2, -3), pittura(OpGpu::source));
+      t.restore();
+    });
+    EXPECT_EQ(leggiRgba(inStrato), atteso(c.at, c.src)) << c.nome << ", in an isolated layer";
+  }
+  const GpuImage mezzo = immagineDa(kW, kH, [&](TelaGpu& t) {
+    t.fillRect(QRectF(0, 0, kW, kH), fondo);
+    t.drawImage(img, QPointF(5, 9), pittura(OpGpu::source, 0.5));
+  });
+  EXPECT_NE(leggiRgba(mezzo), atteso({5, 9}, {0, 0, kIw, kIh})) << "half alpha scales the image";
+}
+
 TEST_F(MotoreGpuTest, SnapshotsResizeAndMemory) {
   auto m = motore(64, 64);
   ConfigPennello c;
