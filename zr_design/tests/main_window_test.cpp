@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
 #include "zr_design/src/app_main.h"
 #include "zr_design/src/auth_gate.h"
@@ -60,7 +61,11 @@ struct Studio {
   std::size_t strokes() {
     return (*CanvasStateAccessors(window.designScreen()->state())._layers())[0]->strokes.size();
   }
-  QPoint onSheet(QPointF offset) { return (area().viewerOrigin() + offset).toPoint(); }
+  QPoint onSheet(QPointF offset) {
+    return orv::ui::DesignScreenBridgeZones(window.designScreen()->state())
+        ._sceneToCanvasViewport(offset)
+        .toPoint();
+  }
 };
 
 TEST_F(MainWindowTest, TitleSizeAndPlace) {

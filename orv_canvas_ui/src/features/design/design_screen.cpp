@@ -71,7 +71,7 @@ void DesignScreen::resizeEvent(QResizeEvent* event) {
 
 void DesignScreen::placeBanner() {
   if (!canvasArea_) return;
-  const double sideMargin = std::max(0.0, canvasArea_->viewerOrigin().x());
+  const double sideMargin = canvasArea_->sideMargin();
   if (chrome_) chrome_->place(size(), sideMargin);
   if (banner_) banner_->place(size(), sideMargin);
 }

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/screen/design_app_lifecycle_flusher.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
@@ -52,11 +53,15 @@ struct ScreenFixture {
     screen->resize(900, 700);
     screen->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    // The frame after the first layout frames the sheet.
+    app.frames.pumpFrame();
   }
   DesignScreenState& state() { return screen->state(); }
   DesignCanvasArea& area() { return screen->canvasArea(); }
   // A point of the sheet in the canvas area, `offset` from the sheet's top-left.
-  QPoint onSheet(QPointF offset) { return (area().viewerOrigin() + offset).toPoint(); }
+  QPoint onSheet(QPointF offset) {
+    return DesignScreenBridgeZones(state())._sceneToCanvasViewport(offset).toPoint();
+  }
 };
 
 TEST(DesignScreen, MountedAloneItShowsTheWhiteMotherSheetWithOneLayer) {

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_immagini_del_grigio.h"
@@ -48,19 +49,26 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
   hoverSubscription_ = ListenerSubscription(s_._hoverCursor, repaint);
   passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
-  new SopraLaTela(
-      s_, [this] { return viewerOrigin(); }, this);
+  new SopraLaTela(s_, nullptr, this);
 }
 
 DesignCanvasArea::~DesignCanvasArea() = default;
 
-QPointF DesignCanvasArea::viewerOrigin() const {
-  const QSizeF canvas = s_._sheetPaintSize;
-  return QPointF((width() - canvas.width()) / 2, (height() - canvas.height()) / 2);
+double DesignCanvasArea::sideMargin() const {
+  return std::max(0.0, (width() - s_._sheetPaintSize.width()) / 2);
+}
+
+void DesignCanvasArea::storeCanvasBox() {
+  if (size().isEmpty()) {
+    s_._canvasBox.reset();
+    return;
+  }
+  s_._canvasBox = QRectF(mapToGlobal(QPointF()), QSizeF(size()));
 }
 
 void DesignCanvasArea::relayout() {
   const QSizeF area = size();
+  storeCanvasBox();
   if (area.isEmpty()) return;
   DesignScreenCanvasArea(s_)._layoutCanvasArea(area, area);
   publishCanvasView();
@@ -69,15 +77,14 @@ void DesignCanvasArea::relayout() {
   s_._frames().addPostFrameCallback([state, alive = s_._aliveToken()] {
     if (alive.isAlive()) DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
   });
-  s_._frames().scheduleFrame();
-  // A view never moved starts on the editor's mother zone.
-  ValueNotifier<ViewMatrix>& view = s_._viewport().transformController();
-  if (isIdentity(view.value())) {
-    ViewMatrix m = view.value();
-    m[12] = -kMotherZoneOrigin.x();
-    m[13] = -kMotherZoneOrigin.y();
-    view.setValue(m);
+  // A view never moved is framed on the active section once the layout is done.
+  if (isIdentity(s_._viewport().matrix())) {
+    s_._frames().addPostFrameCallback([state, alive = s_._aliveToken()] {
+      if (!alive.isAlive() || !state->_mounted()) return;
+      if (isIdentity(state->_viewport().matrix())) DesignScreenBridgeZones(*state)._centerCameraOnEditor();
+    });
   }
+  s_._frames().scheduleFrame();
 }
 
 void DesignCanvasArea::publishCanvasView() {
@@ -90,7 +97,7 @@ void DesignCanvasArea::publishCanvasView() {
   if (!bridge->canvasViewKey) bridge->canvasViewKey = std::make_shared<WidgetKey>();
   bridge->canvasViewKey->attach(this);
   bridge->canvasViewBox = [area = QPointer<DesignCanvasArea>(this)] {
-    return area ? QRectF(area->viewerOrigin(), area->s_._sheetPaintSize) : QRectF();
+    return area ? QRectF(area->rect()) : QRectF();
   };
   bridge->activeCanvasSize = s_._sheetPaintSize;
 }
@@ -109,8 +116,6 @@ QImage DesignCanvasArea::renderScene() const {
     QPainterCanvas canvas(frame);
     canvas.scale(dpr, dpr);
     canvas.save();
-    const QPointF origin = viewerOrigin();
-    canvas.translate(origin.x(), origin.y());
     canvas.concat(transformOf(s_._viewport().matrix()));
     paintPassiveSheets(canvas);
     paintActiveSheet(canvas);
@@ -196,6 +201,8 @@ void DesignCanvasArea::paintGreyAreaImages(Canvas& canvas) const {
 }
 
 void DesignCanvasArea::paintEvent(QPaintEvent*) {
+  // A window placed by its frame after it was shown hears of no move: each frame checks.
+  storeCanvasBox();
   QPainter painter(this);
   painter.drawImage(QPointF(), renderScene());
 }
@@ -226,8 +233,26 @@ void DesignCanvasArea::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
+bool DesignCanvasArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::Move) storeCanvasBox();
+  return QWidget::eventFilter(watched, event);
+}
+
 bool DesignCanvasArea::event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::ParentChange: {
+      // The box is kept in screen coordinates: a move of the window moves it too.
+      QWidget* top = window();
+      if (top != this && top != watchedWindow_) {
+        if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = top;
+        top->installEventFilter(this);
+      }
+      storeCanvasBox();
+      return QWidget::event(event);
+    }
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -245,9 +270,8 @@ bool DesignCanvasArea::event(QEvent* event) {
 void DesignCanvasArea::deliver(const CanvasPointerReport& report) {
   if (tap_) tap_(report);
   panWith(report);
-  // The editor reads positions in the viewer's box, the canvas-sized box centred here.
-  PointerEvent event = report.event;
-  event.position -= viewerOrigin();
+  // The view fills the area, so the editor reads the area's own positions.
+  const PointerEvent& event = report.event;
   DesignScreenPointer pointer(s_);
   switch (report.phase) {
     case CanvasPointerPhase::down:

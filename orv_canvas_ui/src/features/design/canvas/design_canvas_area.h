@@ -2,10 +2,12 @@
 
 // The editor's canvas area: the pannable scene with the active sheet's layer stack, the
 // hover ring over it, and the pointer listener that hands every mouse, pen and finger
-// report to the editor.
+// report to the editor. The view fills the area; a view never moved is framed on the
+// editor's sheet after the first layout.
 
 #include <QImage>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,8 +30,8 @@ class DesignCanvasArea : public QWidget {
   explicit DesignCanvasArea(DesignScreenState& state, QWidget* parent = nullptr);
   ~DesignCanvasArea() override;
 
-  // The viewer's top-left in the area: the canvas is centred in it.
-  QPointF viewerOrigin() const;
+  // The room beside the sheet on each side, where the tool sidebars sit.
+  double sideMargin() const;
   // Draws the scene as the area shows it, at the area's size and device pixel ratio.
   QImage renderScene() const;
   // Sees every report the listener hands to the editor, before the editor does.
@@ -44,9 +46,12 @@ class DesignCanvasArea : public QWidget {
   void tabletEvent(QTabletEvent* event) override;
   void leaveEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void relayout();
+  // Records where the area lies on screen: the view fills it, so it is the canvas box.
+  void storeCanvasBox();
   // Tells the chrome over the canvas where the view is and how it is transformed.
   void publishCanvasView();
   void deliver(const CanvasPointerReport& report);
@@ -66,6 +71,7 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription viewSubscription_;
   ListenerSubscription hoverSubscription_;
   ListenerSubscription passiveSubscription_;
+  QPointer<QWidget> watchedWindow_;
 };
 
 }  // namespace orv::ui

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QTabletEvent>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 
 namespace orv::ui {
 namespace {
@@ -16,15 +18,30 @@ struct AreaFixture {
   DesignScreenState state{DesignScreenServices{}};
   DesignCanvasArea area{state};
   std::vector<CanvasPointerReport> reports;
+  ViewMatrix framed;
 
-  explicit AreaFixture(DrawTool tool) {
+  explicit AreaFixture(DrawTool tool, QSize size = {800, 600}) {
     CanvasStateAccessors(state)._tool(tool);
     area.setReportTap([this](const CanvasPointerReport& r) { reports.push_back(r); });
-    area.resize(800, 600);
+    area.resize(size);
     area.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&area));
+    // The first layout frames the sheet after its frame.
+    for (int i = 0; i < 200 && view() == identityViewMatrix(); ++i) QTest::qWait(5);
+    framed = view();
   }
   const ViewMatrix& view() { return state._viewport().matrix(); }
+  double scale() { return state._viewport().scale(); }
+  QSizeF sheet() const { return *state._activeCanvasSize; }
+  // A scene point as the area shows it.
+  QPointF inArea(QPointF scene) {
+    const ViewMatrix& m = view();
+    return {m[0] * scene.x() + m[4] * scene.y() + m[12], m[1] * scene.x() + m[5] * scene.y() + m[13]};
+  }
+  // A point of the active sheet, `offset` from its top-left, as the area shows it.
+  QPoint onSheet(QPointF offset) {
+    return DesignScreenBridgeZones(state)._sceneToCanvasViewport(offset).toPoint();
+  }
   std::vector<CanvasPointerPhase> phases() const {
     std::vector<CanvasPointerPhase> out;
     for (const auto& r : reports) out.push_back(r.phase);
@@ -34,30 +51,44 @@ struct AreaFixture {
 
 using P = CanvasPointerPhase;
 
-TEST(DesignCanvasArea, TheViewStartsOnTheMotherZone) {
-  AreaFixture f(DrawTool::pan);
-  EXPECT_EQ(f.view()[12], -3200);
-  EXPECT_EQ(f.view()[13], -3200);
-  // The canvas sits centred in the area.
-  const QSizeF canvas = f.state._sheetPaintSize;
-  EXPECT_EQ(f.area.viewerOrigin(), QPointF((800 - canvas.width()) / 2, (600 - canvas.height()) / 2));
-  // The white sheet shows at the viewer's origin, the scene around it.
-  const QImage frame = f.area.renderScene();
-  const QPointF inside = f.area.viewerOrigin() + QPointF(10, 10);
-  EXPECT_EQ(frame.pixel(inside.toPoint()), 0xFFFFFFFFu);
-  EXPECT_NE(frame.pixel(2, 2), 0xFFFFFFFFu);
+TEST(DesignCanvasArea, TheFirstLayoutFramesTheEditorSheetInTheViewThatFillsTheArea) {
+  // The framing zooms a narrow area out, and only out: a wide one keeps scale 1.
+  for (const QSize size : {QSize(800, 600), QSize(500, 600), QSize(1900, 1000)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    AreaFixture f(DrawTool::pan, size);
+    ASSERT_TRUE(f.state._canvasBox);
+    EXPECT_EQ(*f.state._canvasBox, QRectF(f.area.mapToGlobal(QPointF()), QSizeF(size)));
+    const QSizeF sheet = f.sheet();
+    const double expected = std::min(1.0, (size.width() - 128) / (sheet.width() + 220 + 222));
+    EXPECT_NEAR(f.scale(), expected, 1e-9);
+    // The sheet's centre, one unit to the right, lies at the area's centre.
+    const QPointF centre = f.inArea(QPointF(3200 + sheet.width() / 2 + 1, 3200 + sheet.height() / 2));
+    EXPECT_NEAR(centre.x(), size.width() / 2.0, 1e-6);
+    EXPECT_NEAR(centre.y(), size.height() / 2.0, 1e-6);
+    // However narrow the area, the sheet's whole width shows.
+    EXPECT_GE(f.onSheet({0, 0}).x(), 0);
+    EXPECT_LE(f.onSheet({sheet.width(), 0}).x(), size.width());
+    // The white sheet shows where the view puts it, the grey scene around it.
+    const QImage frame = f.area.renderScene();
+    EXPECT_EQ(frame.pixel(f.onSheet({10, 10})), 0xFFFFFFFFu);
+    EXPECT_EQ(frame.pixel(f.onSheet({sheet.width() - 10, sheet.height() / 2})), 0xFFFFFFFFu);
+    EXPECT_NE(frame.pixel(f.onSheet({-10, 10})), 0xFFFFFFFFu);
+    EXPECT_NE(frame.pixel(2, 2), 0xFFFFFFFFu);
+  }
 }
 
 TEST(DesignCanvasArea, AMouseDragPansWithThePanToolOnlyAndNeverScales) {
   for (const DrawTool tool : {DrawTool::pan, DrawTool::pen, DrawTool::select}) {
     AreaFixture f(tool);
-    QTest::mousePress(&f.area, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(&f.area, QPoint(150, 130));
-    QTest::mouseRelease(&f.area, Qt::LeftButton, {}, QPoint(150, 130));
+    const double framedScale = f.scale();
+    const QPoint from = f.onSheet({40, 40});
+    QTest::mousePress(&f.area, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&f.area, from + QPoint(50, 30));
+    QTest::mouseRelease(&f.area, Qt::LeftButton, {}, from + QPoint(50, 30));
     const bool pans = tool == DrawTool::pan;
-    EXPECT_EQ(f.view()[12], pans ? -3150 : -3200) << drawToolName(tool).toStdString();
-    EXPECT_EQ(f.view()[13], pans ? -3170 : -3200);
-    EXPECT_EQ(f.state._viewport().scale(), 1);
+    EXPECT_EQ(f.view()[12], f.framed[12] + (pans ? 50 : 0)) << drawToolName(tool).toStdString();
+    EXPECT_EQ(f.view()[13], f.framed[13] + (pans ? 30 : 0));
+    EXPECT_EQ(f.scale(), framedScale);
     EXPECT_EQ(f.phases(), (std::vector<P>{P::down, P::move, P::up}));
   }
 }
@@ -70,16 +101,17 @@ int overlayAlphaAt(QWidget& overlay, QPoint at) {
 TEST(DesignCanvasArea, TheMeasureBeingDraggedShowsUnderThePointerAndGoesAtRelease) {
   AreaFixture f(DrawTool::pan);
   f.state._rulerMode = true;
-  QTest::mousePress(&f.area, Qt::LeftButton, {}, QPoint(300, 300));
+  const QPoint from = f.onSheet({f.sheet().width() / 4, f.sheet().height() / 2});
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, from);
   EXPECT_FALSE(f.area.findChild<QWidget*>(QStringLiteral("anteprima_misura")))
       << "nothing before the pointer moved";
-  for (int x = 310; x <= 380; x += 10) QTest::mouseMove(&f.area, QPoint(x, 300));
+  for (int dx = 10; dx <= 80; dx += 10) QTest::mouseMove(&f.area, from + QPoint(dx, 0));
   auto* preview = f.area.findChild<QWidget*>(QStringLiteral("anteprima_misura"));
   ASSERT_TRUE(preview);
-  EXPECT_GT(overlayAlphaAt(*preview, QPoint(340, 300)), 0) << "drawn where the pointer went";
-  EXPECT_EQ(overlayAlphaAt(*preview, QPoint(340, 340)), 0);
-  EXPECT_EQ(f.view()[12], -3200) << "the ruler does not pan";
-  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, QPoint(380, 300));
+  EXPECT_GT(overlayAlphaAt(*preview, from + QPoint(40, 0)), 0) << "drawn where the pointer went";
+  EXPECT_EQ(overlayAlphaAt(*preview, from + QPoint(40, 40)), 0);
+  EXPECT_EQ(f.view(), f.framed) << "the ruler does not pan";
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, from + QPoint(80, 0));
   EXPECT_FALSE(f.area.findChild<QWidget*>(QStringLiteral("anteprima_misura")));
   const DesignLayerPtr measures = CanvasStateAccessors(f.state)._activeLayer();
   ASSERT_TRUE(measures);
@@ -90,14 +122,15 @@ TEST(DesignCanvasArea, TheMeasureBeingDraggedShowsUnderThePointerAndGoesAtReleas
 TEST(DesignCanvasArea, ATouchGestureArrivesOnceWithNoMadeUpMouseEvents) {
   AreaFixture f(DrawTool::pan);
   QPointingDevice* touch = QTest::createTouchDevice();
-  QTest::touchEvent(&f.area, touch).press(0, QPoint(200, 200));
-  QTest::touchEvent(&f.area, touch).move(0, QPoint(220, 210));
-  QTest::touchEvent(&f.area, touch).release(0, QPoint(220, 210));
+  const QPoint from = f.onSheet({60, 60});
+  QTest::touchEvent(&f.area, touch).press(0, from);
+  QTest::touchEvent(&f.area, touch).move(0, from + QPoint(20, 10));
+  QTest::touchEvent(&f.area, touch).release(0, from + QPoint(20, 10));
   QApplication::processEvents();
   EXPECT_EQ(f.phases(), (std::vector<P>{P::down, P::move, P::up}));
   for (const auto& r : f.reports) EXPECT_EQ(r.event.kind, PointerDeviceKind::touch);
-  EXPECT_EQ(f.view()[12], -3180);
-  EXPECT_EQ(f.view()[13], -3190);
+  EXPECT_EQ(f.view()[12], f.framed[12] + 20);
+  EXPECT_EQ(f.view()[13], f.framed[13] + 10);
 }
 
 TEST(DesignCanvasArea, APenStrokeIsTakenAsAPenAndItsMouseCopyIsDropped) {
@@ -130,10 +163,12 @@ TEST(DesignCanvasArea, APassiveFloatingSheetIsPaintedOnTheCpuBesideTheActiveOne)
   sheets->push_back(floating);
   a._canvasSheets(sheets);
   const QImage frame = f.area.renderScene();
-  const QPointF sheetCorner = f.area.viewerOrigin() + QPointF(-150, 0);
-  EXPECT_EQ(frame.pixel((sheetCorner + QPointF(10, 10)).toPoint()), 0xFFFFFFFFu);
-  EXPECT_NE(frame.pixel((sheetCorner + QPointF(145, 10)).toPoint()), 0xFFFFFFFFu);  // the gap between them
-  EXPECT_NE(frame.pixel((sheetCorner + QPointF(10, 110)).toPoint()), 0xFFFFFFFFu);  // below it
+  const auto at = [&](double x, double y) {
+    return frame.pixel(f.inArea({3200 - 150 + x, 3200 + y}).toPoint());
+  };
+  EXPECT_EQ(at(10, 10), 0xFFFFFFFFu);
+  EXPECT_NE(at(145, 10), 0xFFFFFFFFu);  // the gap between them
+  EXPECT_NE(at(10, 110), 0xFFFFFFFFu);  // below it
 }
 
 TEST(DesignCanvasArea, LeavingTheCanvasClearsTheHoverRing) {

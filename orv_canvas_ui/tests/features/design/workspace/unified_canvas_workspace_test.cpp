@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -102,8 +103,9 @@ struct Studio {
   std::size_t strokes() { return (*CanvasStateAccessors(editor()->state())._layers())[0]->strokes.size(); }
   void drag() {
     DesignCanvasArea& area = editor()->canvasArea();
-    const QPoint from = (area.viewerOrigin() + QPointF(80, 200)).toPoint();
-    const QPoint to = (area.viewerOrigin() + QPointF(300, 260)).toPoint();
+    DesignScreenBridgeZones zones(editor()->state());
+    const QPoint from = zones._sceneToCanvasViewport(QPointF(80, 200)).toPoint();
+    const QPoint to = zones._sceneToCanvasViewport(QPointF(300, 260)).toPoint();
     QTest::mousePress(&area, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 12; ++i) QTest::mouseMove(&area, from + (to - from) * i / 12, 5);
     QTest::mouseRelease(&area, Qt::LeftButton, {}, to);
