@@ -3,7 +3,13 @@
 // the same for the whole document through encodeDocument and decodeDocument (MB/s).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "bench/bench_work_check.h"
@@ -230,16 +236,46 @@ BENCHMARK(BM_DocumentEncodeOneStrokeChanged)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// Kilobytes of one line of /proc/self/status ("VmRSS", "VmHWM"), or 0 where there is none.
+double statusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr);
+  }
+  return 0;
+}
+
+// Starts the peak resident size afresh at the current size (Linux), after handing freed
+// memory back so that a decode reusing it is counted; false where it cannot.
+bool resetPeakMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return bool(clear);
+}
+
 void BM_DocumentDecode(benchmark::State& state) {
   const QByteArray text =
       orv::ui::OrvCanvasProjectCodec::encodeDocument(makeDocument(int(state.range(0)))).json;
   std::optional<orv::ui::OrvCanvasProjectLoad> read;  // freed outside the timing
+  double peakKb = 0;
+  bool peakKnown = true;
   for (auto _ : state) {
     state.PauseTiming();
     read.reset();
+    peakKnown = peakKnown && resetPeakMemory();
+    const double before = statusKb("VmRSS");
     state.ResumeTiming();
     read = orv::ui::OrvCanvasProjectCodec::decodeDocument(
         std::string_view(text.constData(), size_t(text.size())));
+    state.PauseTiming();
+    peakKb = std::max(peakKb, statusKb("VmHWM") - before);
+    state.ResumeTiming();
     if (!orv::bench::didWork(
             state, read && read->sheets[0]->layers->items()[0]->strokes.size() == size_t(state.range(0)),
             "the document was not decoded"))
@@ -249,6 +285,8 @@ void BM_DocumentDecode(benchmark::State& state) {
   state.SetBytesProcessed(qint64(state.iterations() * size_t(text.size())));
   state.counters["MB"] = megabytes(size_t(text.size()));
   state.counters["strokes_per_layer"] = double(strokes);
+  // Memory the decode took at its peak, the decoded document included, over the text's size.
+  if (peakKnown) state.counters["peak_over_text"] = peakKb * 1024 / double(text.size());
 }
 BENCHMARK(BM_DocumentDecode)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
