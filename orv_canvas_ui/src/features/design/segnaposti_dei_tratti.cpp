@@ -94,6 +94,17 @@ bool SegnapostiDeiTratti::Campi::same(const DrawStroke& s) const {
 
 SegnapostiDeiTratti::SegnapostiDeiTratti() : id_(memoria().id) {}
 
+void SegnapostiDeiTratti::dimenticaTutto() {
+  Memoria& m = memoria();
+  const std::lock_guard lock(m.mutex);
+  m.arrays.clear();
+  m.lastText.clear();
+  m.lastText.shrink_to_fit();
+  m.lastNames.clear();
+  m.lastDocument = QByteArray();
+  m.spare = QByteArray();
+}
+
 std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name) {
   Array array;
   if (!name.empty()) {

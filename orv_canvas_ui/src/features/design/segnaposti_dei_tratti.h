@@ -40,6 +40,10 @@ class SegnapostiDeiTratti {
 
   int id() const { return id_; }
 
+  // Lets go of every remembered array and document, as when the project closes: the next
+  // save encodes every stroke again.
+  static void dimenticaTutto();
+
  private:
   // A stroke's stored fields besides its samples, as they were when its text was taken:
   // numbers as bits (so -0 and 0 differ, as in the text), zone and adjustments as text.

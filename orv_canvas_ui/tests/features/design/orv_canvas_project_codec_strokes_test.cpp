@@ -163,15 +163,34 @@ TEST(SegnapostiDeiTratti, BrokenPlaceholdersFailTheEncode) {
   EXPECT_THROW(set.incolla("[" + placeholder + "," + placeholder + "]"), ProjectEncodeError);
 }
 
+// A document save of one array named "layer": its arrays are remembered for the next save.
+std::string saveAsLayer(const std::vector<DrawStrokePtr>& strokes) {
+  SegnapostiDeiTratti set;
+  const std::string text = dumpJson(Json{{"s", set.metti(strokes, "layer")}});
+  return set.incollaDocumento(text).toStdString();
+}
+
+// Closing a project lets go of the texts kept for its next save: the save after that
+// encodes every stroke again, and still writes the same bytes.
+TEST(SegnapostiDeiTratti, ForgettingEverythingMakesTheNextSaveEncodeEveryStroke) {
+  DrawStrokePtr a = stroke({StrokePoint(QPointF(1, 1)), StrokePoint(QPointF(2, 2))});
+  DrawStrokePtr b = stroke({StrokePoint(QPointF(5, 5))});
+  const auto save = [&] { return saveAsLayer({a, b}); };
+  const std::string first = save();
+  int before = Codec::counters().strokeEncodes;
+  EXPECT_EQ(save(), first);
+  EXPECT_EQ(Codec::counters().strokeEncodes, before);
+  SegnapostiDeiTratti::dimenticaTutto();
+  before = Codec::counters().strokeEncodes;
+  EXPECT_EQ(save(), first);
+  EXPECT_EQ(Codec::counters().strokeEncodes, before + 2);
+}
+
 TEST(SegnapostiDeiTratti, UnchangedStrokesAreNotEncodedAgain) {
   DrawStrokePtr a = stroke({StrokePoint(QPointF(1, 1)), StrokePoint(QPointF(2, 2))});
   DrawStrokePtr b = stroke({StrokePoint(QPointF(5, 5))});
   // The arrays are remembered from a document save.
-  const auto save = [&] {
-    SegnapostiDeiTratti set;
-    const std::string text = dumpJson(Json{{"s", set.metti({a, b}, "layer")}});
-    return set.incollaDocumento(text).toStdString();
-  };
+  const auto save = [&] { return saveAsLayer({a, b}); };
   const std::string first = save();
   const int before = Codec::counters().strokeEncodes;
   EXPECT_EQ(save(), first);

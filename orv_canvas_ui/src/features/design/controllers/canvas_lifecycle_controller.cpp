@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
@@ -185,13 +186,15 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   s_.CanvasPointerController::_disposeFields();
   s_._disposeLateFields();
   s_._saveFailure.dispose();
-  if (keepAlive) {
-    finalSave.then(QCoreApplication::instance(), [keepAlive] { releaseCaches(*keepAlive); });
-  } else {
-    // Nothing holds the state past its owner: the caches go now; the save holds its own
-    // snapshot of the document.
-    releaseCaches(s_);
-  }
+  // Nothing holds the state past its owner without `keepAlive`: the caches go now; the save
+  // holds its own snapshot of the document. The texts the saves kept to write unchanged
+  // strokes again belong to this project: once its last save is written they would only
+  // hold up to two documents in memory. (A future takes one continuation only.)
+  if (!keepAlive) releaseCaches(s_);
+  finalSave.then(QCoreApplication::instance(), [keepAlive] {
+    if (keepAlive) releaseCaches(*keepAlive);
+    SegnapostiDeiTratti::dimenticaTutto();
+  });
   return finalSave;
 }
 

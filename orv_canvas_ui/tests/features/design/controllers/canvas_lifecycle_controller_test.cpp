@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -64,6 +68,27 @@ TEST(CanvasLifecycleController, DisposeStopsTheViewListenerAndPendingTimers) {
   EXPECT_EQ(state._transformListener, 0u);
   timers.advance(1'000'000);
   EXPECT_FALSE(state._sharpInkShown.value());
+}
+
+// Once the closing editor's last save is written, the stroke texts kept for re-saves are let go.
+TEST(CanvasLifecycleController, DisposeLetsGoOfTheKeptStrokeTextsAfterTheLastSave) {
+  auto kept = std::make_shared<DrawStroke>();
+  kept->points = {StrokePoint(QPointF(1, 1))};
+  const auto save = [&] {
+    SegnapostiDeiTratti set;
+    set.incollaDocumento(dumpJson(Json{{"s", set.metti({kept}, "layer")}}));
+  };
+  save();
+  const int before = OrvCanvasProjectCodec::counters().strokeEncodes;
+  save();
+  ASSERT_EQ(OrvCanvasProjectCodec::counters().strokeEncodes, before) << "kept from the first save";
+  DesignScreenState state{DesignScreenServices{}};
+  CanvasLifecycleController(state).initState();
+  QFuture<void> last = CanvasLifecycleController(state).dispose();
+  last.waitForFinished();
+  QCoreApplication::processEvents();
+  save();
+  EXPECT_EQ(OrvCanvasProjectCodec::counters().strokeEncodes, before + 1);
 }
 
 TEST(CanvasLifecycleController, AStartUpThatAskedForTheEngineSwitchesItOnButDrawsOnTheCpuUntilACanvasExists) {
