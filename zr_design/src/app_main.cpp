@@ -7,7 +7,9 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "platform/src/deep_link_source.h"
+#include "platform/src/logger.h"
 #include "platform/src/provider_container.h"
+#include "platform/src/url_scheme_registration.h"
 #include "zr_design/src/avvio_design.h"
 #include "zr_design/src/main_window.h"
 
@@ -67,6 +69,14 @@ int appMain(int argc, char** argv) {
   if (options.link && orv::DeepLinkSource::forward(linkSocket, *options.link)) return 0;
   auto links = std::make_shared<orv::DeepLinkSource>(options.link);
   links->serve(linkSocket);
+  // The browser brings the Google sign-in back as a "zrdesign:" link to this program.
+  if (const orv::Status registered =
+          orv::registerUrlScheme({QStringLiteral("zrdesign"), QCoreApplication::applicationFilePath(),
+                                  QStringLiteral("Velmora Design")});
+      !registered.ok()) {
+    orv::logLine(QStringLiteral("avvio"),
+                 QStringLiteral("link zrdesign non registrato: ") + registered.error());
+  }
 
   OpzioniAvvio opzioni;
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(links));
