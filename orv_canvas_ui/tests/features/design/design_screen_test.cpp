@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
@@ -72,6 +74,45 @@ TEST(DesignScreen, MountedAloneItShowsTheWhiteMotherSheetWithOneLayer) {
   const QImage frame = f.area().grab().toImage();
   EXPECT_EQ(frame.pixel(f.onSheet({20, 20})), 0xFFFFFFFFu);
   EXPECT_NE(frame.pixel(2, 2), 0xFFFFFFFFu) << "the scene around the sheet is grey";
+}
+
+TEST(DesignScreen, TheSheetCardShowsOverTheCanvasWhileAskedForAndItsChoiceResizesTheEditorSheet) {
+  ScreenFixture f;
+  DesignScreenState& s = f.state();
+  EXPECT_FALSE(f.screen->findChild<QWidget*>(QStringLiteral("scheda_foglio")));
+  const QSizeF before = s._sheetPaintSize;
+  s._sheetSizeRequest.setValue(SheetSizeRequest{297, 300, 210});
+  auto* card = f.screen->findChild<QWidget*>(QStringLiteral("scheda_foglio"));
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_NEAR(card->geometry().center().x(), f.screen->width() / 2, 1) << "centred over the canvas";
+  EXPECT_NEAR(card->geometry().center().y(), f.screen->height() / 2, 1);
+
+  QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("foglio_quadrato")), Qt::LeftButton);
+  QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("foglio_dpi_150")), Qt::LeftButton);
+  EXPECT_EQ(s._docWidthMm, 210) << "nothing reaches the sheet before apply";
+  QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("foglio_applica")), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(s._sheetSizeRequest.value()) << "applying closes the card";
+  const DesignCanvasSheetPtr sheet = CanvasStateAccessors(s)._activeCanvasSheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->puntiPerPollice, 150);
+  EXPECT_EQ(sheet->docWidthMm, 210.0);
+  EXPECT_EQ(sheet->docHeightMm, 210.0);
+  EXPECT_NEAR(s._sheetPaintSize.width() / s._sheetPaintSize.height(), 1.0, 0.01)
+      << "the sheet is laid out square";
+  EXPECT_NE(s._sheetPaintSize, before);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(f.screen->findChild<QWidget*>(QStringLiteral("scheda_foglio")));
+
+  // Closing takes the card away and changes nothing.
+  s._sheetSizeRequest.setValue(SheetSizeRequest{210, 150, 210});
+  card = f.screen->findChild<QWidget*>(QStringLiteral("scheda_foglio"));
+  ASSERT_TRUE(card);
+  QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("foglio_a3")), Qt::LeftButton);
+  QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("foglio_chiudi")), Qt::LeftButton);
+  EXPECT_FALSE(s._sheetSizeRequest.value());
+  EXPECT_EQ(sheet->docHeightMm, 210.0);
 }
 
 TEST(DesignScreen, AMouseDragOnTheSheetDrawsOneStrokeThatStaysInk) {

@@ -5,7 +5,9 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_tela_grande.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_technique_hud.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"
 
@@ -26,17 +28,21 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
   overlayWatch_ = ListenerSubscription(s_._overlayRepaintTick, refresh);
   stackWatch_ = ListenerSubscription(*s_._canvasStackTick, refresh);
   lessonsWatch_ = ListenerSubscription(s_._techniqueLessonStatus, [this] { refreshTechnique(); });
+  sheetCardWatch_ = ListenerSubscription(s_._sheetSizeRequest, [this] { refreshSheetCard(); });
   refresh();
+  refreshSheetCard();
 }
 
 CanvasStackChrome::~CanvasStackChrome() {
   overlayWatch_.reset();
   stackWatch_.reset();
   lessonsWatch_.reset();
+  sheetCardWatch_.reset();
   // The pieces listen to the editor state: they go before it does.
   delete topAlert_.data();
   delete quickShape_.data();
   delete technique_.data();
+  delete sheetCard_.data();
 }
 
 TopAlertBar* CanvasStackChrome::topAlert() const {
@@ -56,6 +62,28 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
   if (topAlert_) topAlert_->place(area, sideMargin);
   if (quickShape_)
     quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
+  area_ = area;
+  placeSheetCard();
+}
+
+void CanvasStackChrome::refreshSheetCard() {
+  // The card's own apply or close button may have led here: it goes once that tap is over.
+  retireWidget(sheetCard_);
+  const auto notice = [host = QPointer<QWidget>(host_)](const QString& key) {
+    if (host) mostraAvviso(host, S::current()->t(key), AvvisoOpzioni::diErrore(true));
+  };
+  sheetCard_ = DesignScreenTelaGrande(s_, notice)._foglioSopraLaTela(host_);
+  if (!sheetCard_) return;
+  sheetCard_->adjustSize();
+  sheetCard_->show();
+  sheetCard_->raise();
+  placeSheetCard();
+}
+
+void CanvasStackChrome::placeSheetCard() {
+  if (!sheetCard_) return;
+  const QSize area = area_.isEmpty() ? host_->size() : area_;
+  sheetCard_->move((area.width() - sheetCard_->width()) / 2, (area.height() - sheetCard_->height()) / 2);
 }
 
 void CanvasStackChrome::refreshQuickShape() {

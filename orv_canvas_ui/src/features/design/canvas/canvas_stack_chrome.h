@@ -1,8 +1,8 @@
 #pragma once
 
 // The pieces the editor places over its canvas at fixed spots beside the canvas frame: the
-// alert bar at the top, the quick-shape popup and, while the tuning layer is on, the
-// technique panel. Each piece is a widget of the editor
+// alert bar at the top, the quick-shape popup, the sheet card while one is asked for and,
+// while the tuning layer is on, the technique panel. Each piece is a widget of the editor
 // screen above the canvas area, so a pen or finger on it reaches the piece and never the
 // canvas below.
 
@@ -49,6 +49,8 @@ class CanvasStackChrome {
   };
   void refreshQuickShape();
   void refreshTechnique();
+  void refreshSheetCard();
+  void placeSheetCard();
   // What the technique panel shows, as one text; the panel is built again only when it changes.
   QString techniqueLook() const;
 
@@ -57,12 +59,15 @@ class CanvasStackChrome {
   QPointer<TopAlertBar> topAlert_;
   QPointer<DesignQuickShapeHoldPopup> quickShape_;
   QPointer<DesignTechniqueHud> technique_;
+  QPointer<QWidget> sheetCard_;
+  QSize area_;
   QString shownTechniqueLook_;
   PillLook shownLook_;
   double sideMargin_ = 0;
   ListenerSubscription overlayWatch_;
   ListenerSubscription stackWatch_;
   ListenerSubscription lessonsWatch_;
+  ListenerSubscription sheetCardWatch_;
 };
 
 }  // namespace orv::ui

@@ -49,6 +49,17 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
   hoverSubscription_ = ListenerSubscription(s_._hoverCursor, repaint);
   passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
+  // The sheet card's choice changes the sheet's size, after the request is cleared: the
+  // layout takes it once the apply step is over.
+  sheetSizeSubscription_ = ListenerSubscription(s_._sheetSizeRequest, [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          relayout();
+          update();
+        },
+        Qt::QueuedConnection);
+  });
   new SopraLaTela(s_, nullptr, this);
 }
 

@@ -71,6 +71,7 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription viewSubscription_;
   ListenerSubscription hoverSubscription_;
   ListenerSubscription passiveSubscription_;
+  ListenerSubscription sheetSizeSubscription_;
   QPointer<QWidget> watchedWindow_;
 };
 

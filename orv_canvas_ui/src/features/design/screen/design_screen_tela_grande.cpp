@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/scheda_foglio.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_design_core/src/canvas_metrics.h"
 
@@ -85,9 +87,31 @@ void DesignScreenTelaGrande::_applicaFoglio(int dpi, double widthMm, double heig
   sheet->docHeightMm = h;
   s_._docWidthMm = w;
   s_._docHeightMm = h;
+  // The document hears of the new size: selection, autosave and the bridge follow.
+  DesignScreenFloatingSheets(s_)._applyMotherSheetMm(WorkspaceMegaSection::editor, w, h);
   const int cap = _livelliPossibili(dpi, w, h);
   const int count = sheet->layers ? static_cast<int>(sheet->layers->length()) : 0;
   if (cap < count && s_._mounted() && notice_) notice_(QStringLiteral("design.foglio_troppi_livelli"));
+}
+
+QWidget* DesignScreenTelaGrande::_foglioSopraLaTela(QWidget* parent) const {
+  const std::optional<SheetSizeRequest>& request = s_._sheetSizeRequest.value();
+  if (!request) return nullptr;
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const Notice notice = notice_;
+  return new SchedaFoglio(
+      *request,
+      [state, alive](double widthMm, double heightMm, int dpi) {
+        return alive.isAlive() ? DesignScreenTelaGrande(*state)._livelliPossibili(dpi, widthMm, heightMm) : 0;
+      },
+      [state, alive, notice](double widthMm, double heightMm, int dpi) {
+        if (alive.isAlive()) DesignScreenTelaGrande(*state, notice)._applicaFoglio(dpi, widthMm, heightMm);
+      },
+      [state, alive] {
+        if (alive.isAlive()) state->_sheetSizeRequest.setValue(std::nullopt);
+      },
+      parent);
 }
 
 }  // namespace orv::ui

@@ -4,6 +4,7 @@
 // chosen dpi, how many layers it may have, and the sheet card's choice applied.
 
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -29,6 +30,9 @@ class DesignScreenTelaGrande {
   // Widths and heights are kept within 40..2000 mm; a sheet left over its cap keeps its
   // layers and is only warned.
   void _applicaFoglio(int dpi, double widthMm, double heightMm);
+  // The sheet card for the request now held, centred over the canvas by its owner; none
+  // while no card is asked for. Applying or closing it clears the request.
+  QWidget* _foglioSopraLaTela(QWidget* parent) const;
 
  private:
   DesignCanvasSheetPtr sheetAt(int index) const;
