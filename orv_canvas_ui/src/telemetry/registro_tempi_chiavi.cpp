@@ -38,8 +38,18 @@ const std::vector<const char*>& chiaviDi(const QString& tipo) {
       "ritardo_extra_p95_ms",
       "ritardo_extra_peggiore_ms",
   };
+  // Every kind starts with the first 17 keys of the stroke's.
+  static const std::vector<const char*> kSpostamento = [] {
+    std::vector<const char*> keys(kTratto.begin(), kTratto.begin() + 17);
+    for (const char* own : {"intero", "maniglia", "tratti", "mosse", "mosse_ms", "mossa_peggiore_ms",
+                            "inizio_ms", "rilascio_ms", "pose", "posa_peggiore_ms", "mostra_peggiore_ms",
+                            "cotture_ms", "ridisegni", "ridisegno_ms", "immagini"})
+      keys.push_back(own);
+    return keys;
+  }();
   static const std::vector<const char*> kNessuna;
-  return tipo == QLatin1String(kMisuraTratto) ? kTratto : kNessuna;
+  if (tipo == QLatin1String(kMisuraTratto)) return kTratto;
+  return tipo == QLatin1String(kMisuraSpostamento) ? kSpostamento : kNessuna;
 }
 
 double msDaMicro(std::int64_t micros) {

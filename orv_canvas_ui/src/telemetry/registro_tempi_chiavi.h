@@ -11,6 +11,8 @@ namespace orv::ui {
 
 // The stroke measurement.
 inline constexpr const char* kMisuraTratto = "misura.tratto";
+// The layer move, scale or rotate measurement.
+inline constexpr const char* kMisuraSpostamento = "misura.spostamento";
 
 // The keys a measurement of this kind starts with, each at 0; none for other kinds.
 const std::vector<const char*>& chiaviDi(const QString& tipo);

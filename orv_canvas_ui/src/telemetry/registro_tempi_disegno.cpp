@@ -51,17 +51,44 @@ void massimo(Json& valori, const char* chiave, double valore) {
   if (!v.is_number() || v.get<double>() < valore) v = valore;
 }
 
+// Forgets the open measurement and, with the allowance, opens one of this kind with each of
+// its keys at 0; the values to fill, or none.
+Json* apriConLeChiavi(const char* tipo) {
+  Registro& r = registro();
+  r.aperta.reset();
+  if (!r.allowed) return nullptr;
+  MisuraDiTempi m;
+  m.nome = QString::fromLatin1(tipo);
+  for (const char* chiave : chiaviDi(m.nome)) m.valori[chiave] = 0;
+  r.aperta = std::move(m);
+  return &r.aperta->valori;
+}
+
 }  // namespace
 
 void RegistroTempiDisegno::trattoInizia(bool gomma) {
-  Registro& r = registro();
-  r.aperta.reset();
-  if (!r.allowed) return;
-  MisuraDiTempi m;
-  m.nome = QString::fromLatin1(kMisuraTratto);
-  for (const char* chiave : chiaviDi(m.nome)) m.valori[chiave] = 0;
-  m.valori["gomma"] = gomma ? 1 : 0;
-  r.aperta = std::move(m);
+  if (Json* v = apriConLeChiavi(kMisuraTratto)) (*v)["gomma"] = gomma ? 1 : 0;
+}
+
+void RegistroTempiDisegno::spostamentoInizia(int immagini, std::int64_t inizioMicros, bool intero,
+                                             int maniglia, int tratti) {
+  Json* v = apriConLeChiavi(kMisuraSpostamento);
+  if (!v) return;
+  (*v)["intero"] = intero ? 1 : 0;
+  (*v)["maniglia"] = maniglia;
+  (*v)["tratti"] = tratti;
+  (*v)["immagini"] = immagini;
+  (*v)["inizio_ms"] = msDaMicro(inizioMicros);
+}
+
+void RegistroTempiDisegno::spostamentoMossa(std::int64_t micros) {
+  std::optional<MisuraDiTempi>& open = registro().aperta;
+  if (!open || !apertaDi(kMisuraSpostamento)) return;
+  Json& v = open->valori;
+  const double ms = msDaMicro(micros);
+  somma(v, "mosse", 1);
+  somma(v, "mosse_ms", ms);
+  massimo(v, "mossa_peggiore_ms", ms);
 }
 
 void RegistroTempiDisegno::comando(const std::string& metodo, std::int64_t micros, int campioni) {

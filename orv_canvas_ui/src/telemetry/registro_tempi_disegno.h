@@ -42,6 +42,14 @@ class RegistroTempiDisegno {
   static void trattoFinisce(std::optional<double> hz, std::optional<int> lenti, std::optional<double> medioMs,
                             std::optional<double> p95Ms, std::optional<double> peggioreMs);
 
+  // Opens the layer move measurement "misura.spostamento" with what the gesture moves, its
+  // handle code and the time its start took, forgetting the open one; nothing without the
+  // allowance.
+  static void spostamentoInizia(int immagini, std::int64_t inizioMicros, bool intero, int maniglia,
+                                int tratti);
+  // Counts one move of the open move measurement, its time and the worst one.
+  static void spostamentoMossa(std::int64_t micros);
+
   // The open measurement, or none.
   static std::optional<MisuraDiTempi>& aperta();
   // Sends the open measurement to the output and closes it.
