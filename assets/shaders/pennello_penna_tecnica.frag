@@ -44,7 +44,9 @@ float disc(vec2 q, float edge) { return clamp((1.0 - length(q)) * max(uF[2], 0.5
 float strength() { return uF[7] * uF[13]; }
 
 void main() {
-  vec2 q = stampSpace();
+  // A round dot looks the same at any angle: the offset is scaled, not turned, which spares
+  // a sine and a cosine per pixel and gives the same value when the stamp is not turned.
+  vec2 q = (vLocal - vec2(uF[0], uF[1])) / max(uF[2], 1e-4);
   float a = disc(q, 1.0);
   float alpha = clamp(a, 0.0, 1.0) * strength();
   fragColor = vec4(uF[4] * alpha, uF[5] * alpha, uF[6] * alpha, alpha);

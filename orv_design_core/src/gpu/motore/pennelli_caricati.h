@@ -59,7 +59,9 @@ class PennelliCaricati {
   RiferimentoGrana grana;
   std::optional<std::array<double, 4>> carta;
 
-  // False when the kind has no program; draws the stamps moved by the config's lay-down offset.
+  // False when the kind has no program; draws the stamps moved by the config's lay-down offset,
+  // many to an instanced draw. The smudge is refused (false): it reads its source and draws
+  // with uniforms, as the watercolour lay-down and the filtered view do, each a quad at a time.
   bool disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& config);
   void libera() {}
 
