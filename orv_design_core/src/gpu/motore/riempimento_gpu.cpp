@@ -1,10 +1,12 @@
 #include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
 
+#include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <iterator>
+#include <optional>
 
 namespace orv {
 
@@ -40,49 +42,117 @@ double cross(QPointF u, QPointF v) {
   return u.x() * v.y() - u.y() * v.x();
 }
 
-// Directed boundary edges between pixel corners, kept in the order they were added.
+// Directed boundary edges between the pixel corners of a box round the mask's pixels, kept
+// in the order they were added. A corner starts at most two boundary edges (four pixel sides
+// meet there and as many lead in as out), each towards one of its four neighbours: a byte
+// per corner holds both directions in order, instead of a map of lists.
 class BordiDellaMaschera {
  public:
-  void aggiungi(std::int64_t from, std::int64_t to) {
-    auto [it, nuovo] = uscite_.try_emplace(from);
-    if (nuovo) ordine_.push_back(from);
-    it->second.push_back(to);
+  enum Verso : std::uint8_t { nessuno, destra, giu, sinistra, su };
+
+  // Corners (x, y) with x0 <= x <= x0 + w, y0 <= y <= y0 + h.
+  BordiDellaMaschera(int x0, int y0, int w, int h)
+      : x0_(x0),
+        y0_(y0),
+        riga_(std::int64_t(w) + 1),
+        uscite_(std::size_t(riga_ * (std::int64_t(h) + 1)), 0) {}
+
+  std::int64_t angolo(int x, int y) const { return std::int64_t(y - y0_) * riga_ + (x - x0_); }
+  QPointF punto(std::int64_t n) const { return QPointF(double(n % riga_ + x0_), double(n / riga_ + y0_)); }
+
+  void aggiungi(std::int64_t from, Verso verso) {
+    std::uint8_t& u = uscite_[std::size_t(from)];
+    if (u == 0) {
+      u = verso;
+      ordine_.push_back(from);
+    } else {
+      u = std::uint8_t(u | verso << 3);
+    }
   }
   const std::vector<std::int64_t>& ordine() const { return ordine_; }
-  std::vector<std::int64_t>& uscite(std::int64_t corner) { return uscite_[corner]; }
+  int quante(std::int64_t corner) const {
+    const std::uint8_t u = uscite_[std::size_t(corner)];
+    return u == 0 ? 0 : (u >> 3 ? 2 : 1);
+  }
+  std::int64_t uscita(std::int64_t corner, int k) const {
+    const std::uint8_t u = uscite_[std::size_t(corner)];
+    return corner + passo(k == 0 ? u & 7 : u >> 3);
+  }
+  // Takes the k-th remaining edge out of the corner, keeping the other in its place in order.
+  std::int64_t prendi(std::int64_t corner, int k) {
+    const std::int64_t h = uscita(corner, k);
+    std::uint8_t& u = uscite_[std::size_t(corner)];
+    u = std::uint8_t(k == 0 ? u >> 3 : u & 7);
+    return h;
+  }
 
  private:
-  std::unordered_map<std::int64_t, std::vector<std::int64_t>> uscite_;
+  std::int64_t passo(int verso) const {
+    switch (verso) {
+      case destra:
+        return 1;
+      case giu:
+        return riga_;
+      case sinistra:
+        return -1;
+      default:
+        return -riga_;
+    }
+  }
+
+  int x0_;
+  int y0_;
+  std::int64_t riga_;
+  std::vector<std::uint8_t> uscite_;
   std::vector<std::int64_t> ordine_;
 };
 
-BordiDellaMaschera bordiDi(const MascheraRiempimento& mask, int width, int height) {
-  BordiDellaMaschera bordi;
-  const std::int64_t row = width + 1;
-  const auto inside = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < width && y < height && mask[std::size_t(y) * width + x];
-  };
-  const auto corner = [row](int x, int y) { return std::int64_t(y) * row + x; };
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      if (!inside(x, y)) continue;
-      if (!inside(x, y - 1)) bordi.aggiungi(corner(x, y), corner(x + 1, y));
-      if (!inside(x + 1, y)) bordi.aggiungi(corner(x + 1, y), corner(x + 1, y + 1));
-      if (!inside(x, y + 1)) bordi.aggiungi(corner(x + 1, y + 1), corner(x, y + 1));
-      if (!inside(x - 1, y)) bordi.aggiungi(corner(x, y + 1), corner(x, y));
+// The smallest box holding every set pixel, or none.
+std::optional<QRect> riquadroDellaMaschera(const MascheraRiempimento& mask, int width, int height) {
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* m = mask.data() + std::size_t(y) * std::size_t(width);
+    const std::uint8_t* primo = std::find_if(m, m + width, [](std::uint8_t v) { return v != 0; });
+    if (primo == m + width) continue;
+    const std::uint8_t* ultimo =
+        std::find_if(std::make_reverse_iterator(m + width), std::make_reverse_iterator(m),
+                     [](std::uint8_t v) { return v != 0; })
+            .base() -
+        1;
+    x0 = std::min(x0, int(primo - m));
+    x1 = std::max(x1, int(ultimo - m));
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return std::nullopt;
+  return QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+BordiDellaMaschera bordiDi(const MascheraRiempimento& mask, int width, const QRect& box) {
+  BordiDellaMaschera bordi(box.left(), box.top(), box.width(), box.height());
+  const std::size_t w = std::size_t(width);
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    const std::uint8_t* m = mask.data() + std::size_t(y) * w;
+    const std::uint8_t* sopra = y > box.top() ? m - w : nullptr;
+    const std::uint8_t* sotto = y < box.bottom() ? m + w : nullptr;
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (!m[x]) continue;
+      if (!sopra || !sopra[x]) bordi.aggiungi(bordi.angolo(x, y), BordiDellaMaschera::destra);
+      if (x == box.right() || !m[x + 1]) bordi.aggiungi(bordi.angolo(x + 1, y), BordiDellaMaschera::giu);
+      if (!sotto || !sotto[x]) bordi.aggiungi(bordi.angolo(x + 1, y + 1), BordiDellaMaschera::sinistra);
+      if (x == box.left() || !m[x - 1]) bordi.aggiungi(bordi.angolo(x, y + 1), BordiDellaMaschera::su);
     }
+  }
   return bordi;
 }
 
 // At a corner where two mask pixels touch diagonally, turns towards the pixel being traced.
-std::size_t sceltaAlBivio(const std::vector<std::int64_t>& uscite, std::int64_t prev, std::int64_t h,
-                          std::int64_t row) {
-  const auto punto = [row](std::int64_t n) { return QPointF(double(n % row), double(n / row)); };
-  const QPointF in = punto(h) - punto(prev);
-  std::size_t best = 0;
-  double bestCross = cross(in, punto(uscite[0]) - punto(h));
-  for (std::size_t k = 1; k < uscite.size(); ++k) {
-    const double c = cross(in, punto(uscite[k]) - punto(h));
+int sceltaAlBivio(const BordiDellaMaschera& bordi, std::int64_t prev, std::int64_t h) {
+  const QPointF in = bordi.punto(h) - bordi.punto(prev);
+  int best = 0;
+  double bestCross = cross(in, bordi.punto(bordi.uscita(h, 0)) - bordi.punto(h));
+  for (int k = 1; k < bordi.quante(h); ++k) {
+    const double c = cross(in, bordi.punto(bordi.uscita(h, k)) - bordi.punto(h));
     if (c > bestCross) {
       best = k;
       bestCross = c;
@@ -91,21 +161,19 @@ std::size_t sceltaAlBivio(const std::vector<std::int64_t>& uscite, std::int64_t 
   return best;
 }
 
-std::vector<std::int64_t> traccia(BordiDellaMaschera& bordi, std::int64_t start, std::int64_t row) {
+std::vector<std::int64_t> traccia(BordiDellaMaschera& bordi, std::int64_t start) {
   std::vector<std::int64_t> out{start};
   std::int64_t cur = start;
-  std::size_t scelta = 0;
+  int scelta = 0;
   for (;;) {
-    std::vector<std::int64_t>& uscite = bordi.uscite(cur);
-    const std::int64_t h = uscite[scelta];
-    uscite.erase(uscite.begin() + std::ptrdiff_t(scelta));
+    const std::int64_t h = bordi.prendi(cur, scelta);
     const std::int64_t prev = cur;
     cur = h;
     if (cur == start) break;
     out.push_back(cur);
-    const std::vector<std::int64_t>& dopo = bordi.uscite(cur);
-    if (dopo.empty()) break;
-    scelta = dopo.size() == 1 ? 0 : sceltaAlBivio(dopo, prev, cur, row);
+    const int dopo = bordi.quante(cur);
+    if (dopo == 0) break;
+    scelta = dopo == 1 ? 0 : sceltaAlBivio(bordi, prev, cur);
   }
   return out;
 }
@@ -213,13 +281,13 @@ std::vector<Contorno> contorniMaschera(const MascheraRiempimento& mask, int widt
                                        double semplifica) {
   std::vector<Contorno> out;
   if (areaOf(width, height) == 0 || mask.size() < areaOf(width, height)) return out;
-  BordiDellaMaschera bordi = bordiDi(mask, width, height);
-  const std::int64_t row = width + 1;
+  const std::optional<QRect> box = riquadroDellaMaschera(mask, width, height);
+  if (!box) return out;
+  BordiDellaMaschera bordi = bordiDi(mask, width, *box);
   for (const std::int64_t start : bordi.ordine()) {
-    while (!bordi.uscite(start).empty()) {
+    while (bordi.quante(start) > 0) {
       Contorno punti;
-      for (const std::int64_t n : traccia(bordi, start, row))
-        punti.emplace_back(double(n % row), double(n / row));
+      for (const std::int64_t n : traccia(bordi, start)) punti.push_back(bordi.punto(n));
       out.push_back(_semplifica(punti, semplifica));
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <string>
 
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
@@ -172,6 +173,33 @@ TEST(Riempimento, TracingPixelsIntoOutlines) {
     for (const auto& [x, y] : c.pixel) m[std::size_t(y) * c.w + x] = 1;
     EXPECT_EQ(contorniMaschera(m, c.w, c.h, c.semplifica), c.atteso) << c.nome;
   }
+}
+
+// The tracer keeps its corners for the box round the mask's pixels only: a shape (a ring
+// with a hole, a pixel touching it diagonally, a lone pixel) must trace to the same outlines,
+// moved, wherever it lies, against the image's edges too; an empty mask traces to none.
+TEST(Riempimento, AShapeTracesTheSameWhereverItLies) {
+  const std::vector<std::string> forma{
+      "#####.", "#...#.", "#.#.#.", "#...#.", "#####.", ".....#", "..#...",
+  };
+  const int fw = int(forma[0].size()), fh = int(forma.size());
+  const auto traccia = [&](int w, int h, int dx, int dy) {
+    MascheraRiempimento m(std::size_t(w) * h, 0);
+    for (int y = 0; y < fh; ++y)
+      for (int x = 0; x < fw; ++x)
+        if (forma[std::size_t(y)][std::size_t(x)] == '#') m[std::size_t(y + dy) * w + x + dx] = 1;
+    return contorniMaschera(m, w, h, 0.5);
+  };
+  const std::vector<Contorno> proprio = traccia(fw, fh, 0, 0);
+  ASSERT_EQ(proprio.size(), 5u) << "outer ring, its hole, the inner pixel, two lone pixels";
+  const struct { int w, h, dx, dy; } posti[] = {{20, 15, 7, 3}, {fw + 9, fh + 4, 9, 4}, {fw + 3, fh, 0, 0}};
+  for (const auto& p : posti) {
+    std::vector<Contorno> atteso = proprio;
+    for (Contorno& c : atteso)
+      for (QPointF& q : c) q += QPointF(p.dx, p.dy);
+    EXPECT_EQ(traccia(p.w, p.h, p.dx, p.dy), atteso) << p.w << "x" << p.h << " at " << p.dx << "," << p.dy;
+  }
+  EXPECT_TRUE(contorniMaschera(MascheraRiempimento(12, 0), 4, 3).empty());
 }
 
 TEST(Riempimento, AHoleTracesInsideTheOutlineAndStaysEmptyWhenPainted) {
