@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "platform/src/json.h"
@@ -28,6 +29,17 @@ class DesignScreenStrokeTuningHud {
   // The HUD is offered only with the host's developer tools and the GPU engine, while a
   // needle or machine ink is used or the GPU canvas shows.
   bool _strokeTuningHudAvailable() const;
+  // On: the engine's figures are asked for now and every 450 ms, and waiting lessons go
+  // quietly. Off: the poll stops and the panel shows the technique evaluation again.
+  void _strokeTuningHudSetEnabled(bool on);
+  // Edits the live tuning in place; the engine draws with the changed brush at once, and
+  // with the new stamp radius when `touchGpuStampRadius`.
+  void _hudPatchLiveTuning(const std::function<void(NeedleStrokeLiveTuning&)>& patch,
+                           bool touchGpuStampRadius = false);
+  // The needle stamp of the tab's brush turns by the tuning's angle jitter (0..1 of a half turn).
+  void _applyLiveStampBrushTuning(StrokeTuningHudTab tab);
+  // Tunings resolved from the table are made again; the engine takes the brush anew.
+  void _hudApplySettingsChanged();
   // Which drawing path strokes take now.
   QString _strokePipelinePathLabel() const;
   Json _buildStylesDebugSnapshot() const;

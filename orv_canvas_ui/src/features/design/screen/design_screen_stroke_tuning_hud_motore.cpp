@@ -1,0 +1,85 @@
+#include <cmath>
+#include <numbers>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
+#include "orv_design_core/src/brush_registry.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+
+// What the tuning HUD changes on the engine: the poll of its figures while the HUD is on,
+// and the brush the engine draws with after each change of the live tuning.
+
+namespace orv::ui {
+namespace {
+
+constexpr std::int64_t kHudPollMicros = 450'000;
+
+// Asks the engine for its figures, only while it has a canvas; the answer is not kept and
+// a failure changes nothing.
+void askEngineFigures(const metal::MetalCanvasControllerPtr& engine) {
+  if (!engine || !engine->handle()) return;
+  try {
+    (void)engine->getGpuDebugInfo();
+  } catch (const std::exception&) {
+  }
+}
+
+void bumpOverlay(DesignScreenState& s) {
+  s._overlayRepaintTick.setValue(s._overlayRepaintTick.value() + 1);
+}
+
+}  // namespace
+
+void DesignScreenStrokeTuningHud::_strokeTuningHudSetEnabled(bool on) {
+  CanvasStateAccessors(s_)._strokeTuningHudEnabled(on);
+  s_._strokeTuningHudPoll.cancel();
+  if (!on) {
+    s_._techniqueLegacyHud = false;
+    bumpOverlay(s_);
+    return;
+  }
+  askEngineFigures(s_._metalCanvas);
+  DesignScreenState* state = &s_;
+  s_._strokeTuningHudPoll = s_._timers().periodic(kHudPollMicros, [state, alive = s_._aliveToken()] {
+    if (alive.isAlive()) askEngineFigures(state->_metalCanvas);
+  });
+  // The lessons waiting to go are sent without a word to the artist.
+  DesignScreenTechniqueHud(s_)._sendTechniqueLessons(true);
+  bumpOverlay(s_);
+}
+
+void DesignScreenStrokeTuningHud::_hudPatchLiveTuning(
+    const std::function<void(NeedleStrokeLiveTuning&)>& patch, bool touchGpuStampRadius) {
+  if (patch) patch(s_._needleLiveTuning);
+  bumpOverlay(s_);
+  _applyLiveStampBrushTuning(CanvasStateAccessors(s_)._strokeTuningHudTab());
+  if (!CanvasStateAccessors(s_)._metalCanvasInputActive()) return;
+  DesignScreenMetalPointer engine(s_);
+  engine._syncMetalBrushConfig();
+  if (touchGpuStampRadius) engine._pushMetalLiveRadius();
+}
+
+void DesignScreenStrokeTuningHud::_applyLiveStampBrushTuning(StrokeTuningHudTab tab) {
+  BrushRegistry& registry = BrushRegistry::instance();
+  if (registry.size() == 0) return;
+  const bool simulation = tab == StrokeTuningHudTab::simulation && s_._machineSettings;
+  const QString id =
+      simulation ? machineBrushId(s_._machineSettings->needle) : penBrushId(s_._penNeedlePreset);
+  const StampBrushPtr brush = registry.byId(id);
+  if (!brush || !brush->tipImage) return;
+  const double jitter = s_._needleLiveTuning.stampAngleJitter;
+  auto tuned = std::make_shared<StampBrush>(*brush);
+  tuned->angleJitter = (std::isfinite(jitter) ? std::clamp(jitter, 0.0, 1.0) : 0.0) * std::numbers::pi;
+  registry.registerBrush(std::move(tuned));
+}
+
+void DesignScreenStrokeTuningHud::_hudApplySettingsChanged() {
+  s_._resolvedLiveTunings.clear();
+  if (CanvasStateAccessors(s_)._metalCanvasInputActive())
+    DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
+  if (CanvasStateAccessors(s_)._strokeTuningHudEnabled()) bumpOverlay(s_);
+}
+
+}  // namespace orv::ui
