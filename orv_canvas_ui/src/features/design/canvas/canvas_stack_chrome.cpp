@@ -2,10 +2,13 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_quick_shape_popup.h"
+#include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_tela_grande.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_zona_pannello.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_technique_hud.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -16,6 +19,9 @@ namespace {
 
 constexpr int kQuickShapeLeftPastMargin = 12;
 constexpr int kQuickShapeTop = 48;
+constexpr int kZoneBarBottom = 24;
+constexpr int kZonePanelLeft = 76;
+constexpr int kZonePanelBottom = 100;
 
 }  // namespace
 
@@ -24,11 +30,15 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
   const auto refresh = [this] {
     refreshQuickShape();
     refreshTechnique();
+    refreshZone();
   };
   overlayWatch_ = ListenerSubscription(s_._overlayRepaintTick, refresh);
   stackWatch_ = ListenerSubscription(*s_._canvasStackTick, refresh);
   lessonsWatch_ = ListenerSubscription(s_._techniqueLessonStatus, [this] { refreshTechnique(); });
   sheetCardWatch_ = ListenerSubscription(s_._sheetSizeRequest, [this] { refreshSheetCard(); });
+  zoneWatch_ = ListenerSubscription(s_._zonaDellaSelezione, [this] { refreshZone(); });
+  if (ProviderContainer* container = s_._container())
+    toolWatch_ = container->watch(toolStateProvider, [this](const ToolState&) { refreshZone(); });
   refresh();
   refreshSheetCard();
 }
@@ -38,11 +48,15 @@ CanvasStackChrome::~CanvasStackChrome() {
   stackWatch_.reset();
   lessonsWatch_.reset();
   sheetCardWatch_.reset();
+  zoneWatch_.reset();
+  toolWatch_.reset();
   // The pieces listen to the editor state: they go before it does.
   delete topAlert_.data();
   delete quickShape_.data();
   delete technique_.data();
   delete sheetCard_.data();
+  delete zoneBar_.data();
+  delete zonePanel_.data();
 }
 
 TopAlertBar* CanvasStackChrome::topAlert() const {
@@ -57,13 +71,22 @@ DesignTechniqueHud* CanvasStackChrome::techniquePanel() const {
   return technique_;
 }
 
+DesignBarraZona* CanvasStackChrome::zoneBar() const {
+  return zoneBar_;
+}
+
+DesignZonaPannello* CanvasStackChrome::zonePanel() const {
+  return zonePanel_;
+}
+
 void CanvasStackChrome::place(QSize area, double sideMargin) {
   sideMargin_ = sideMargin;
+  area_ = area;
   if (topAlert_) topAlert_->place(area, sideMargin);
   if (quickShape_)
     quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
-  area_ = area;
   placeSheetCard();
+  placeZone();
 }
 
 void CanvasStackChrome::refreshSheetCard() {
@@ -152,6 +175,48 @@ void CanvasStackChrome::refreshTechnique() {
   if (!technique_) return;
   technique_->show();
   technique_->raise();
+}
+
+void CanvasStackChrome::refreshZone() {
+  if (!s_._mounted() || CanvasStateAccessors(s_)._tool() != DrawTool::select) {
+    // A chip of the bar may have led here: the pieces go once that tap is over, and stop
+    // listening to the zone at once, since the editor may go before they do.
+    if (zoneBar_) zoneBar_->lascia();
+    if (zonePanel_) zonePanel_->lascia();
+    retireWidget(zoneBar_);
+    zoneBar_.clear();
+    retireWidget(zonePanel_);
+    zonePanel_.clear();
+    return;
+  }
+  if (!zoneBar_) {
+    zoneBar_ = DesignScreenZonaSelezione(s_)._buildBarraZona(host_);
+    zoneBar_->show();
+  }
+  if (!zonePanel_) {
+    zonePanel_ = DesignScreenZonaPannello(s_)._buildPannelloZona(host_);
+    zonePanel_->show();
+  }
+  // The active sheet and its saved zones may have changed without the zone changing.
+  zonePanel_->aggiorna();
+  placeZone();
+}
+
+void CanvasStackChrome::placeZone() {
+  const QSize area = area_.isEmpty() ? host_->size() : area_;
+  if (zoneBar_) {
+    const QSize bar = zoneBar_->sizeHint();
+    // The distances are to the card, inside the shadow around it.
+    zoneBar_->move((area.width() - bar.width()) / 2,
+                   area.height() - kZoneBarBottom - bar.height() + PillolaZona::kOmbra);
+    zoneBar_->raise();
+  }
+  if (zonePanel_) {
+    zonePanel_->move(
+        kZonePanelLeft - PillolaZona::kOmbra,
+        area.height() - kZonePanelBottom - zonePanel_->sizeHint().height() + PillolaZona::kOmbra);
+    zonePanel_->raise();
+  }
 }
 
 }  // namespace orv::ui

@@ -1,8 +1,9 @@
 #pragma once
 
 // The pieces the editor places over its canvas at fixed spots beside the canvas frame: the
-// alert bar at the top, the quick-shape popup, the sheet card while one is asked for and,
-// while the tuning layer is on, the technique panel. Each piece is a widget of the editor
+// alert bar at the top, the quick-shape popup, the sheet card while one is asked for, while
+// the tuning layer is on the technique panel, and in the select tool the zone bar and the
+// zone panel. Each piece is a widget of the editor
 // screen above the canvas area, so a pen or finger on it reaches the piece and never the
 // canvas below.
 
@@ -16,11 +17,14 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "platform/src/change_notifier.h"
+#include "platform/src/provider_container.h"
 
 namespace orv::ui {
 
+class DesignBarraZona;
 class DesignQuickShapeHoldPopup;
 class DesignTechniqueHud;
+class DesignZonaPannello;
 class TopAlertBar;
 
 class CanvasStackChrome {
@@ -35,6 +39,8 @@ class CanvasStackChrome {
   TopAlertBar* topAlert() const;
   DesignQuickShapeHoldPopup* quickShapePopup() const;
   DesignTechniqueHud* techniquePanel() const;
+  DesignBarraZona* zoneBar() const;
+  DesignZonaPannello* zonePanel() const;
 
  private:
   // What the popup's chips show; the chips are made again only when it changes.
@@ -51,6 +57,9 @@ class CanvasStackChrome {
   void refreshTechnique();
   void refreshSheetCard();
   void placeSheetCard();
+  // The zone pieces exist only in the select tool; the panel's flag outlives them.
+  void refreshZone();
+  void placeZone();
   // What the technique panel shows, as one text; the panel is built again only when it changes.
   QString techniqueLook() const;
 
@@ -61,6 +70,8 @@ class CanvasStackChrome {
   QPointer<DesignTechniqueHud> technique_;
   QPointer<QWidget> sheetCard_;
   QSize area_;
+  QPointer<DesignBarraZona> zoneBar_;
+  QPointer<DesignZonaPannello> zonePanel_;
   QString shownTechniqueLook_;
   PillLook shownLook_;
   double sideMargin_ = 0;
@@ -68,6 +79,8 @@ class CanvasStackChrome {
   ListenerSubscription stackWatch_;
   ListenerSubscription lessonsWatch_;
   ListenerSubscription sheetCardWatch_;
+  ListenerSubscription zoneWatch_;
+  ProviderSubscription toolWatch_;
 };
 
 }  // namespace orv::ui
