@@ -1,8 +1,52 @@
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/src/json.h"
 
 namespace orv {
+namespace {
+
+template <typename T>
+std::optional<T> cerca(const std::map<QString, T>& map, const std::optional<QString>& id) {
+  if (!id) return std::nullopt;
+  const auto it = map.find(*id);
+  if (it == map.end()) return std::nullopt;
+  return it->second;
+}
+
+void metti(std::map<QString, double>& map, const QString& id, std::optional<double> value, double low,
+           double high) {
+  if (value && std::isfinite(*value)) {
+    map[id] = std::clamp(*value, low, high);
+  } else {
+    map.erase(id);
+  }
+}
+
+// The object's entries with a text key, each offered to `read`; anything but an object is none.
+template <typename Read>
+void perOgniVoce(const Json& object, const char* key, Read read) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_object()) return;
+  for (const auto& [id, value] : it->items()) read(QString::fromStdString(id), value);
+}
+
+void leggiNumeri(const Json& object, const char* key, std::map<QString, double>& into, double low,
+                 double high) {
+  perOgniVoce(object, key, [&](const QString& id, const Json& value) {
+    if (!value.is_number()) return;
+    const double v = value.get<double>();
+    if (std::isfinite(v)) into[id] = std::clamp(v, low, high);
+  });
+}
+
+Json comeLista(const CurvaMano& c) {
+  return Json::array({c.x1, c.y1, c.x2, c.y2});
+}
+
+}  // namespace
 
 double pressioneConVelocitaEInclinazione(double p1, double velocitaPeso, double velocitaPxS,
                                          double inclinazionePeso, double inclinazione01) {
@@ -17,41 +61,122 @@ ImpostazioniBasePennello& ImpostazioniBasePennello::instance() {
   return settings;
 }
 
-double ImpostazioniBasePennello::pressioneDelPennello(const std::optional<QString>&, double pressure) const {
-  return curvaGenerale_ ? curvaGenerale_->valuta(pressure) : pressure;
+double ImpostazioniBasePennello::pressioneDelPennello(const std::optional<QString>& brushId,
+                                                      double pressure) const {
+  const double p = curvaGenerale_ ? curvaGenerale_->valuta(pressure) : pressure;
+  if (const std::optional<CurvaMano> own = cerca(curva_, brushId)) return own->valuta(p);
+  const ManoPennello hand = cerca(mano_, brushId).value_or(ManoPennello::normale);
+  // A normal hand leaves the pressure exactly as it came.
+  return hand == ManoPennello::normale ? p : pressioneConLaMano(hand, p);
+}
+
+void ImpostazioniBasePennello::cambiato() {
+  notifyListeners();
+  if (salva_) salva_();
 }
 
 void ImpostazioniBasePennello::impostaCurvaGenerale(std::optional<CurvaMano> curva) {
   if (curva) curva = curva->sistemata();
   if (curva && curva->eDritta()) curva.reset();
   curvaGenerale_ = curva;
-  notifyListeners();
-  if (salva_) salva_();
+  cambiato();
 }
 
 double ImpostazioniBasePennello::velocitaSpessore(const std::optional<QString>& brushId) const {
-  return brushId ? velocita_.value(*brushId, 0.0) : 0.0;
+  return cerca(velocita_, brushId).value_or(0.0);
 }
 
 double ImpostazioniBasePennello::inclinazioneSpessore(const std::optional<QString>& brushId) const {
-  return brushId ? inclinazione_.value(*brushId, 0.0) : 0.0;
+  return cerca(inclinazione_, brushId).value_or(0.0);
 }
 
 void ImpostazioniBasePennello::impostaVelocitaSpessore(const QString& brushId, std::optional<double> weight) {
-  if (weight) {
-    velocita_.insert(brushId, *weight);
-  } else {
-    velocita_.remove(brushId);
-  }
+  metti(velocita_, brushId, weight, -1.0, 1.0);
+  cambiato();
 }
 
 void ImpostazioniBasePennello::impostaInclinazioneSpessore(const QString& brushId,
                                                            std::optional<double> weight) {
-  if (weight) {
-    inclinazione_.insert(brushId, *weight);
-  } else {
-    inclinazione_.remove(brushId);
+  metti(inclinazione_, brushId, weight, 0.0, 1.0);
+  cambiato();
+}
+
+std::optional<double> ImpostazioniBasePennello::correzione(const QString& brushId) const {
+  return cerca(correzione_, brushId);
+}
+
+ManoPennello ImpostazioniBasePennello::mano(const QString& brushId) const {
+  return cerca(mano_, brushId).value_or(ManoPennello::normale);
+}
+
+std::optional<CurvaMano> ImpostazioniBasePennello::curva(const QString& brushId) const {
+  return cerca(curva_, brushId);
+}
+
+std::vector<double> ImpostazioniBasePennello::misure(const QString& brushId) const {
+  return cerca(misure_, brushId).value_or(std::vector<double>{});
+}
+
+Json ImpostazioniBasePennello::comeJson() const {
+  const auto numeri = [](const std::map<QString, double>& map) {
+    Json out = Json::object();
+    for (const auto& [id, v] : map) out[id.toStdString()] = v;
+    return out;
+  };
+  Json out = Json::object();
+  out["correzione"] = numeri(correzione_);
+  Json mani = Json::object();
+  for (const auto& [id, m] : mano_) mani[id.toStdString()] = manoPennelloName(m).toStdString();
+  out["mano"] = std::move(mani);
+  out["velocita"] = numeri(velocita_);
+  out["inclinazione"] = numeri(inclinazione_);
+  Json misure = Json::object();
+  for (const auto& [id, list] : misure_) misure[id.toStdString()] = list;
+  out["misure"] = std::move(misure);
+  Json curve = Json::object();
+  for (const auto& [id, c] : curva_) curve[id.toStdString()] = comeLista(c);
+  out["curva"] = std::move(curve);
+  if (curvaGenerale_) out["curvaGenerale"] = comeLista(*curvaGenerale_);
+  return out;
+}
+
+void ImpostazioniBasePennello::daJson(const Json& value) {
+  correzione_.clear();
+  mano_.clear();
+  velocita_.clear();
+  inclinazione_.clear();
+  misure_.clear();
+  curva_.clear();
+  curvaGenerale_.reset();
+  if (value.is_object()) {
+    if (const auto it = value.find("curvaGenerale"); it != value.end())
+      curvaGenerale_ = CurvaMano::daLista(*it);
+    perOgniVoce(value, "curva", [this](const QString& id, const Json& v) {
+      if (const std::optional<CurvaMano> c = CurvaMano::daLista(v)) curva_[id] = *c;
+    });
+    perOgniVoce(value, "misure", [this](const QString& id, const Json& v) {
+      if (!v.is_array()) return;
+      std::vector<double> sizes;
+      for (const Json& e : v) {
+        if (sizes.size() == 3) break;
+        if (!e.is_number()) continue;
+        const double mm = e.get<double>();
+        if (std::isfinite(mm) && mm > 0) sizes.push_back(mm);
+      }
+      std::sort(sizes.begin(), sizes.end());
+      if (!sizes.empty()) misure_[id] = std::move(sizes);
+    });
+    leggiNumeri(value, "correzione", correzione_, 0.0, 1.0);
+    leggiNumeri(value, "inclinazione", inclinazione_, 0.0, 1.0);
+    leggiNumeri(value, "velocita", velocita_, -1.0, 1.0);
+    perOgniVoce(value, "mano", [this](const QString& id, const Json& v) {
+      if (!v.is_string()) return;
+      if (const std::optional<ManoPennello> m =
+              manoPennelloFromName(QString::fromStdString(v.get<std::string>())))
+        mano_[id] = *m;
+    });
   }
+  notifyListeners();
 }
 
 }  // namespace orv

@@ -1,16 +1,20 @@
 #pragma once
 
-// The brush base settings every brush shares: per brush, how tip speed and tilt thicken or
-// thin its stroke, and the pressure the brush makes of the hand's pressure, after the one
-// general curve of the hand. Listeners hear of every change of the general curve.
+// The brush base settings every brush shares: per brush, its line correction, hand weight,
+// own pressure curve, how tip speed and tilt thicken or thin its stroke and its remembered
+// sizes, and the one general curve of the hand applied before all of them. Listeners hear
+// of every change; the storage layer installs what saves the whole state after it.
 
-#include <QHash>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "orv_design_core/src/curva_mano.h"
+#include "orv_design_core/src/mano_pennello.h"
 #include "platform/src/change_notifier.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 
@@ -24,8 +28,8 @@ class ImpostazioniBasePennello : public ChangeNotifier {
   // The one instance, for the life of the process.
   static ImpostazioniBasePennello& instance();
 
-  // The brush's pressure for the hand's pressure: the general curve's output when one is
-  // set, else the pressure itself (no per-brush curves are kept yet).
+  // The general curve's output when one is set, then the brush's own curve, else its hand
+  // weight.
   double pressioneDelPennello(const std::optional<QString>& brushId, double pressure) const;
 
   const std::optional<CurvaMano>& curvaGenerale() const { return curvaGenerale_; }
@@ -37,12 +41,30 @@ class ImpostazioniBasePennello : public ChangeNotifier {
   // Speed-to-width weight -1..1 and tilt-to-width weight 0..1; 0 when unset.
   double velocitaSpessore(const std::optional<QString>& brushId) const;
   double inclinazioneSpessore(const std::optional<QString>& brushId) const;
+  // Stored clamped; none removes the brush's entry.
   void impostaVelocitaSpessore(const QString& brushId, std::optional<double> weight);
   void impostaInclinazioneSpessore(const QString& brushId, std::optional<double> weight);
+  std::optional<double> correzione(const QString& brushId) const;
+  ManoPennello mano(const QString& brushId) const;
+  std::optional<CurvaMano> curva(const QString& brushId) const;
+  std::vector<double> misure(const QString& brushId) const;
+
+  // The whole state as the stored object: "correzione", "mano", "velocita", "inclinazione",
+  // "misure", "curva", then "curvaGenerale" only when set.
+  Json comeJson() const;
+  // Replaces the whole state from such an object, skipping entries it cannot read, and
+  // notifies once. Does not save.
+  void daJson(const Json& value);
 
  private:
-  QHash<QString, double> velocita_;
-  QHash<QString, double> inclinazione_;
+  void cambiato();
+
+  std::map<QString, double> correzione_;
+  std::map<QString, ManoPennello> mano_;
+  std::map<QString, double> velocita_;
+  std::map<QString, double> inclinazione_;
+  std::map<QString, std::vector<double>> misure_;
+  std::map<QString, CurvaMano> curva_;
   std::optional<CurvaMano> curvaGenerale_;
   std::function<void()> salva_;
 };

@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
@@ -82,6 +83,7 @@ void CanvasLifecycleController::initState() {
   DesignScreenBridgeZones(s_)._ensureMotherZoneSheets();
   DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
   DesignScreenPreferences(s_)._loadDesignLocalPrefs();
+  DesignScreenSettingsBrushes(s_)._caricaImpostazioniBase();
 }
 
 void CanvasLifecycleController::didChangeDependencies() {

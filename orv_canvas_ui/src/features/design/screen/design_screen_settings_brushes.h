@@ -25,6 +25,9 @@ class DesignScreenSettingsBrushes {
   // Loads the brush registry once per screen; afterwards pen needle tips go through the
   // machine sampler. A failed load is logged and the editor goes on.
   QCoro::Task<void> _loadBrushRegistryOnce();
+  // Reads the brush base settings from the library's preferences and has every later
+  // change written back there while this screen lives.
+  void _caricaImpostazioniBase();
 
  private:
   DesignScreenState& s_;
