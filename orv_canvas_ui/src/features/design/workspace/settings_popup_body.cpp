@@ -24,6 +24,15 @@ QVBoxLayout* newSettingsBody(QWidget*& body) {
   return column;
 }
 
+SettingsSection newSettingsSection(QWidget* parent, const QString& name) {
+  auto* section = new QWidget(parent);
+  section->setObjectName(name);
+  auto* column = new QVBoxLayout(section);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return {section, column};
+}
+
 void replaceSettingsBody(QScrollArea* scroll, QWidget* body) {
   const int scrolled = scroll->verticalScrollBar()->value();
   if (QWidget* old = scroll->takeWidget()) old->deleteLater();

@@ -215,11 +215,7 @@ void UnifiedEditorSettingsPopup::rebuild() {
 }
 
 QWidget* UnifiedEditorSettingsPopup::buildCoreSection(QWidget* parent) {
-  auto* section = new QWidget(parent);
-  section->setObjectName(QStringLiteral("sezione-stilo"));
-  auto* column = new QVBoxLayout(section);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  const auto [section, column] = newSettingsSection(parent, QStringLiteral("sezione-stilo"));
   column->addWidget(new SettingsSectionLabel(txt("design.tab_stylus"), section));
   column->addWidget(hint("design.stylus_devices_hint", section));
 
@@ -306,11 +302,7 @@ QWidget* UnifiedEditorSettingsPopup::buildCurveBlock(QWidget* parent) {
 }
 
 QWidget* UnifiedEditorSettingsPopup::buildGestureSection(QWidget* parent) {
-  auto* section = new QWidget(parent);
-  section->setObjectName(QStringLiteral("sezione-gesti"));
-  auto* column = new QVBoxLayout(section);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  const auto [section, column] = newSettingsSection(parent, QStringLiteral("sezione-gesti"));
   column->addWidget(new SettingsThinDivider(section));
   column->addWidget(new SettingsSectionLabel(txt("gesture.section_title"), section));
   auto* pan = new SettingsSwitchRow(

@@ -325,11 +325,7 @@ void UnifiedGeneralSettingsPopup::rebuild() {
 }
 
 QWidget* UnifiedGeneralSettingsPopup::buildStorageSection(QWidget* parent) {
-  auto* section = new QWidget(parent);
-  section->setObjectName(QStringLiteral("sezione-archivio"));
-  auto* column = new QVBoxLayout(section);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  const auto [section, column] = newSettingsSection(parent, QStringLiteral("sezione-archivio"));
   const std::vector<std::shared_ptr<CloudProvider>> providers =
       CloudProviderRegistry::instance().selezionabili();
   if (providers.size() < 2) {
@@ -372,16 +368,12 @@ QWidget* UnifiedGeneralSettingsPopup::buildStorageSection(QWidget* parent) {
 }
 
 QWidget* UnifiedGeneralSettingsPopup::buildCopiaSection(QWidget* parent) {
-  auto* section = new QWidget(parent);
-  section->setObjectName(QStringLiteral("sezione-copia"));
+  const auto [section, column] = newSettingsSection(parent, QStringLiteral("sezione-copia"));
   const std::vector<QString> offered = CopiaSicurezza::instance().offribili(providerId_);
   if (offered.empty()) {
     section->hide();
     return section;
   }
-  auto* column = new QVBoxLayout(section);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   std::vector<std::pair<QString, QString>> options{
       {QStringLiteral("none"), txt(QStringLiteral("portfolio.copia_none"))}};
   for (const QString& id : offered) options.emplace_back(id, _nomeDestinazione(id));
@@ -403,11 +395,9 @@ QWidget* UnifiedGeneralSettingsPopup::buildCopiaSection(QWidget* parent) {
 }
 
 QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
-  auto* section = new QWidget(parent);
-  section->setObjectName(QStringLiteral("sezione-pennelli"));
-  brushesColumn_ = new QVBoxLayout(section);
-  brushesColumn_->setContentsMargins(0, 0, 0, 0);
-  brushesColumn_->setSpacing(0);
+  const SettingsSection made = newSettingsSection(parent, QStringLiteral("sezione-pennelli"));
+  QWidget* section = made.widget;
+  brushesColumn_ = made.column;
   brushesColumn_->addWidget(new SettingsThinDivider(section));
   brushesColumn_->addWidget(
       new SettingsSectionLabel(txt(QStringLiteral("workspace.settings_brushes")), section));
