@@ -1,0 +1,82 @@
+#include "orv_canvas_ui/src/features/design/contour_piece.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+
+namespace orv::ui {
+namespace {
+
+bool overlaps(const QRectF& a, const QRectF& b) {
+  const QRectF both = a.intersected(b);
+  return both.width() > 0 && both.height() > 0;
+}
+
+}  // namespace
+
+double contourPieceScale(const QRectF& bounds, int maxSide) {
+  const double larger = std::max(bounds.width(), bounds.height());
+  if (!(larger > maxSide)) return 1.0;
+  return double(maxSide) / larger;
+}
+
+QSize contourPiecePixels(const QRectF& bounds, int maxSide) {
+  const double s = contourPieceScale(bounds, maxSide);
+  const auto side = [maxSide, s](double length) {
+    const double pixels = std::ceil(length * s);
+    if (!(pixels >= 1)) return 1;
+    return static_cast<int>(std::min(pixels, double(maxSide)));
+  };
+  return QSize(side(bounds.width()), side(bounds.height()));
+}
+
+void _compositeImageElementForMerge(Canvas& canvas, const ImageElement& element) {
+  if (!element.image || element.image->isNull()) return;
+  canvas.save();
+  canvas.translate(element.position.x() + element.size.width() / 2,
+                   element.position.y() + element.size.height() / 2);
+  if (element.rotation != 0) canvas.rotate(element.rotation);
+  canvas.scale(element.flipX ? -1 : 1, element.flipY ? -1 : 1);
+  CanvasPaint paint = CanvasPaint::layer(std::clamp(element.opacity, 0.0, 1.0));
+  paint.filterQuality = CanvasFilterQuality::high;
+  const QSizeF size = element.size;
+  canvas.drawImageRect(*element.image, QRectF(QPointF(0, 0), element.image->size()),
+                       QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()), paint);
+  canvas.restore();
+}
+
+QImage renderContourPiece(const QPainterPath& contour, const QImage& layerBitmap, double rasterScale,
+                          const std::vector<ImageElementPtr>& images) {
+  const QRectF b = contour.boundingRect();
+  if (!(b.width() >= 2) || !(b.height() >= 2)) return QImage();
+  const double s = contourPieceScale(b, kContourPieceMaxSide);
+  const QSize pixels = contourPiecePixels(b, kContourPieceMaxSide);
+  QImage piece(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (piece.isNull()) return QImage();
+  piece.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(piece);
+    canvas.scale(s, s);
+    canvas.translate(-b.left(), -b.top());
+    canvas.clipPath(contour, true);
+    if (!layerBitmap.isNull() && rasterScale > 0) {
+      // Only the part of the bitmap that exists is read; the rest of B stays clear.
+      const QRectF source =
+          QRectF(b.topLeft() * rasterScale, b.size() * rasterScale).intersected(QRectF(layerBitmap.rect()));
+      if (!source.isEmpty()) {
+        const QRectF target(source.topLeft() / rasterScale, source.size() / rasterScale);
+        CanvasPaint paint = CanvasPaint::layer(1);
+        paint.filterQuality = CanvasFilterQuality::high;
+        canvas.drawImageRect(layerBitmap, source, target, paint);
+      }
+    }
+    for (const ImageElementPtr& image : images) {
+      if (image && image->image && !image->image->isNull() && overlaps(image->rect(), b))
+        _compositeImageElementForMerge(canvas, *image);
+    }
+  }
+  return piece;
+}
+
+}  // namespace orv::ui
