@@ -8,6 +8,8 @@
 #include <iterator>
 #include <optional>
 
+#include "orv_design_core/src/flood_fill_runs.h"
+
 namespace orv {
 
 namespace {
@@ -200,32 +202,17 @@ MascheraRiempimento mascheraRiempimento(const std::vector<std::uint8_t>& pixels,
   for (std::size_t k = 0; k < 4; ++k)
     for (int v = 0; v < 256; ++v) vicini[k][std::size_t(v)] = std::abs(v - int(seme[k])) <= tolleranza;
   const std::uint8_t* px = pixels.data();
-  const auto open = [&](std::size_t i) {
-    const std::uint8_t* p = px + i * 4;
-    return !mask[i] && vicini[0][p[0]] && vicini[1][p[1]] && vicini[2][p[2]] && vicini[3][p[3]];
+  const auto simile = [&vicini, px, w](int row, int column) {
+    const std::uint8_t* p = px + (std::size_t(row) * w + std::size_t(column)) * 4;
+    return vicini[0][p[0]] && vicini[1][p[1]] && vicini[2][p[2]] && vicini[3][p[3]];
   };
-  std::vector<std::size_t> stack{s};
-  while (!stack.empty()) {
-    const std::size_t i = stack.back();
-    stack.pop_back();
-    if (!open(i)) continue;
-    const std::size_t rowStart = i - i % w;
-    std::size_t l = i;
-    std::size_t r = i;
-    while (l > rowStart && open(l - 1)) --l;
-    while (r + 1 < rowStart + w && open(r + 1)) ++r;
-    std::fill(mask.begin() + std::ptrdiff_t(l), mask.begin() + std::ptrdiff_t(r) + 1, 1);
-    const std::size_t row = i / w;
-    for (const std::size_t ny : {row - 1, row + 1}) {
-      if (ny >= std::size_t(height)) continue;  // row − 1 of row 0 wraps past the end
-      bool prevOpen = false;
-      for (std::size_t c = l - rowStart; c <= r - rowStart; ++c) {
-        const bool o = open(ny * w + c);
-        if (o && !prevOpen) stack.push_back(ny * w + c);
-        prevOpen = o;
-      }
-    }
-  }
+  // The connected similar pixels, run by run; a seed that is not similar to itself (a
+  // negative tolerance) fills nothing.
+  if (!simile(y, x)) return mask;
+  fillRuns(width, height, x, y, mask.data(), simile, [&](int row, int left, int right) {
+    std::fill_n(mask.begin() + std::ptrdiff_t(std::size_t(row) * w + std::size_t(left)), right - left + 1, 1);
+    return true;
+  });
   return crescita > 0 ? _cresci(std::move(mask), width, height, crescita) : mask;
 }
 
@@ -237,8 +224,19 @@ MascheraRiempimento _cresci(MascheraRiempimento mask, int width, int height, int
   const std::size_t w = std::size_t(width);
   const std::size_t h = std::size_t(height);
   std::vector<std::uint8_t> righe(mask.size());
+  // Only the rows from the first to the last holding a set pixel change, and one more on
+  // each side a pass; the row buffer stays 0 outside them.
+  const auto piena = [&](std::size_t y) {
+    const std::uint8_t* m = mask.data() + y * w;
+    return std::any_of(m, m + w, [](std::uint8_t v) { return v != 0; });
+  };
+  std::size_t da = 0;
+  while (da < h && !piena(da)) ++da;
+  if (da == h) return mask;
+  std::size_t a = h - 1;
+  while (!piena(a)) --a;
   for (int pass = 0; pass < n; ++pass) {
-    for (std::size_t y = 0; y < h; ++y) {
+    for (std::size_t y = da; y <= a; ++y) {
       const std::uint8_t* m = mask.data() + y * w;
       std::uint8_t* r = righe.data() + y * w;
       const auto uno = [&](std::size_t x) {
@@ -249,7 +247,9 @@ MascheraRiempimento _cresci(MascheraRiempimento mask, int width, int height, int
       for (; x + 9 <= w; x += 8) salva(r + x, accesi(carica(m + x - 1) | carica(m + x) | carica(m + x + 1)));
       for (; x < w; ++x) uno(x);
     }
-    for (std::size_t y = 0; y < h; ++y) {
+    da = da > 0 ? da - 1 : 0;
+    a = std::min(a + 1, h - 1);
+    for (std::size_t y = da; y <= a; ++y) {
       std::uint8_t* m = mask.data() + y * w;
       const std::uint8_t* r = righe.data() + y * w;
       const std::uint8_t* su = y > 0 ? r - w : r;
