@@ -351,4 +351,13 @@ LayerRasterCacheSnapshot DesignScreenRaster::_painterSnapshot() const {
   return snap;
 }
 
+void DesignScreenRaster::_showHud(const QString& label) {
+  s_._hudTimer.cancel();
+  CanvasStateAccessors(s_)._hudLabel(label);
+  DesignScreenState* state = &s_;
+  s_._hudTimer = s_._timers().oneShot(kHudMicros, [state, alive = s_._aliveToken()] {
+    if (alive.isAlive() && state->_mounted()) CanvasStateAccessors(*state)._hudLabel(std::nullopt);
+  });
+}
+
 }  // namespace orv::ui

@@ -29,6 +29,8 @@ struct LayerRasterCacheSnapshot {
 
 class DesignScreenRaster {
  public:
+  // How long a HUD label shows.
+  static constexpr std::int64_t kHudMicros = 1'500'000;
   // Back-off after the n-th rejected bake in a row: clamp(120 n + 200, 200, 4000) ms.
   static std::int64_t backoffMicros(int streak);
   // Past this streak the cache no longer wakes itself.
@@ -52,6 +54,9 @@ class DesignScreenRaster {
   std::int64_t _rasterCacheBytes() const;
   // The cache as the painter borrows it.
   LayerRasterCacheSnapshot _painterSnapshot() const;
+
+  // Shows a short label over the canvas for 1.5 s; a new one replaces it and its time.
+  void _showHud(const QString& label);
 
  private:
   struct PassContext;

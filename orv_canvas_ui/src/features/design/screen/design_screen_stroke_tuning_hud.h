@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
+#include <QPointF>
 #include <QString>
 #include <functional>
 
@@ -40,6 +41,9 @@ class DesignScreenStrokeTuningHud {
   void _applyLiveStampBrushTuning(StrokeTuningHudTab tab);
   // Tunings resolved from the table are made again; the engine takes the brush anew.
   void _hudApplySettingsChanged();
+  // While the HUD is on: the pen's pressure, tilt and speed (deposits more than 0.5 ms
+  // apart) for the HUD and the technique recorder.
+  void _hudUpdateLiveInput(QPointF deposit, double pressure, double tilt);
   // Which drawing path strokes take now.
   QString _strokePipelinePathLabel() const;
   Json _buildStylesDebugSnapshot() const;

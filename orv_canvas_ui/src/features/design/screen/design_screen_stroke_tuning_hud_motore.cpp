@@ -1,3 +1,4 @@
+#include <QLineF>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,8 @@ namespace orv::ui {
 namespace {
 
 constexpr std::int64_t kHudPollMicros = 450'000;
+// Deposits closer in time than this give no speed.
+constexpr std::int64_t kSpeedGapMicros = 500;
 
 // Asks the engine for its figures, only while it has a canvas; the answer is not kept and
 // a failure changes nothing.
@@ -80,6 +83,20 @@ void DesignScreenStrokeTuningHud::_hudApplySettingsChanged() {
   if (CanvasStateAccessors(s_)._metalCanvasInputActive())
     DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
   if (CanvasStateAccessors(s_)._strokeTuningHudEnabled()) bumpOverlay(s_);
+}
+
+void DesignScreenStrokeTuningHud::_hudUpdateLiveInput(QPointF deposit, double pressure, double tilt) {
+  if (!CanvasStateAccessors(s_)._strokeTuningHudEnabled()) return;
+  const std::int64_t now = s_._timers().nowMicros();
+  if (s_._hudLastPosition && s_._hudLastTimeUs && now - *s_._hudLastTimeUs > kSpeedGapMicros) {
+    const double seconds = static_cast<double>(now - *s_._hudLastTimeUs) / 1e6;
+    s_._hudSpeed = QLineF(*s_._hudLastPosition, deposit).length() / seconds;
+  }
+  s_._hudPressure = pressure;
+  s_._hudTilt = tilt;
+  s_._hudLastPosition = deposit;
+  s_._hudLastTimeUs = now;
+  DesignScreenTechniqueHud(s_)._techniqueSample();
 }
 
 }  // namespace orv::ui

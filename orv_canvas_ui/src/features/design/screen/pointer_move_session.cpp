@@ -19,11 +19,13 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 
 namespace orv::ui {
@@ -59,6 +61,12 @@ void traceMove(DesignScreenState& s, const char* key, const QVariantMap& data = 
   if (s._lastMoveTraceAt && (now - *s._lastMoveTraceAt) / 1000 <= 449) return;
   s._lastMoveTraceAt = now;
   pointerTrace(s, key, data);
+}
+
+// The blowout alarm of the move side, whose warning shows as a HUD label.
+DesignScreenAlerts blowoutAlarm(DesignScreenState& s) {
+  return DesignScreenAlerts(
+      s, [&s](const QString& key) { DesignScreenRaster(s)._showHud(S::current()->t(key)); });
 }
 
 }  // namespace
@@ -209,10 +217,11 @@ bool PointerMovePhase2::gpuInk() {
   const double pressure = mgmt._pointerPressure(e);
   const double tilt = mgmt._pointerTilt01(e);
   const QPointF deposit = stroke._inkDepositForDrawing(e);
+  DesignScreenStrokeTuningHud(s_)._hudUpdateLiveInput(deposit, pressure, tilt);
   metal._metalEnqueueMachineSampler(CanvasPointerStrokeTeardown::_pointerClock(e), deposit,
                                     a._activeSamplerSettings(), pressure, stylusAzimuthFromPointer(e), tilt);
   metal._metalAppendDocumentBundlesFromScratch(e);
-  DesignScreenAlerts(s_)._feedBlowoutAlarmFromMove();
+  blowoutAlarm(s_)._feedBlowoutAlarmFromMove();
   DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
   DesignScreenStrokeGesture(s_)._updateQuickShapeHoldFromLivePointer(*m_.scenePos);
   return true;
@@ -317,7 +326,7 @@ bool PointerMovePhase4::samplerInk() {
     return true;
   }
   s_._lastSamplerTime = time;
-  DesignScreenAlerts(s_)._feedBlowoutAlarmFromMove();
+  blowoutAlarm(s_)._feedBlowoutAlarmFromMove();
   bump(*s_._canvasRepaintTick);
   return true;
 }

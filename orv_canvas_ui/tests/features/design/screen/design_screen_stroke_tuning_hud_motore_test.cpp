@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/testing/test_support.h"
@@ -74,6 +75,40 @@ TEST(DesignScreenStrokeTuningHud, ChangedSettingsDropTheTuningsResolvedFromTheTa
   f.state._resolvedLiveTunings.insert(QStringLiteral("sim:x"), NeedleStrokeLiveTuning{});
   f.hud._hudApplySettingsChanged();
   EXPECT_TRUE(f.state._resolvedLiveTunings.isEmpty());
+}
+
+TEST(DesignScreenStrokeTuningHud, TheLiveInputIsKeptOnlyWhileTheHudIsOnWithASpeedFromDepositsApart) {
+  HudFixture f;
+  f.hud._hudUpdateLiveInput({10, 10}, 0.5, 0.25);
+  EXPECT_EQ(f.state._hudPressure, 0) << "the HUD is off";
+  EXPECT_FALSE(f.state._hudLastPosition);
+  CanvasStateAccessors(f.state)._strokeTuningHudEnabled(true);
+  f.hud._hudUpdateLiveInput({10, 10}, 0.5, 0.25);
+  EXPECT_EQ(f.state._hudPressure, 0.5);
+  EXPECT_EQ(f.state._hudTilt, 0.25);
+  EXPECT_EQ(f.state._hudSpeed, 0) << "one deposit gives no speed";
+  f.timers.advance(10'000);
+  f.hud._hudUpdateLiveInput({16, 18}, 0.7, 0.25);
+  EXPECT_DOUBLE_EQ(f.state._hudSpeed, 1000);  // 10 px in 10 ms
+  f.timers.advance(400);
+  f.hud._hudUpdateLiveInput({116, 18}, 0.8, 0.25);
+  EXPECT_DOUBLE_EQ(f.state._hudSpeed, 1000) << "deposits 0.4 ms apart keep the speed";
+  EXPECT_EQ(f.state._hudPressure, 0.8);
+  EXPECT_EQ(f.state._hudLastPosition, QPointF(116, 18));
+}
+
+TEST(DesignScreenRasterHud, ALabelShowsForOneAndAHalfSecondsAndANewOneStartsItsOwnTime) {
+  HudFixture f;
+  CanvasStateAccessors a(f.state);
+  DesignScreenRaster raster(f.state);
+  raster._showHud(QStringLiteral("A"));
+  EXPECT_EQ(a._hudLabel(), QStringLiteral("A"));
+  f.timers.advance(1'000'000);
+  raster._showHud(QStringLiteral("B"));
+  f.timers.advance(1'000'000);
+  EXPECT_EQ(a._hudLabel(), QStringLiteral("B")) << "the first label's time does not clear the second";
+  f.timers.advance(500'000);
+  EXPECT_FALSE(a._hudLabel());
 }
 
 }  // namespace
