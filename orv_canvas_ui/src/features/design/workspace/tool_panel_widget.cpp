@@ -113,6 +113,9 @@ ToolPanelWidget::ToolPanelWidget(ProviderContainer& container, QWidget* parent) 
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   card_ = new SectionToolPanel(container, QColor::fromRgba(kPanelAccent), actionsForSection(container), this);
+  // The column takes the size of what it holds: the card keeps the panel's width, or its
+  // labels would be cut to their first letters.
+  card_->setFixedWidth(kToolPanelWidth);
   column->addWidget(card_);
   // The stencil paper panel is the stencil tools' own; its place is kept under the card.
   auto* paper = new QWidget(this);
@@ -144,6 +147,7 @@ void FloatingSheetToolPanel::refresh() {
   }
   shown_ = actions.size();
   card_ = new SectionToolPanel(container_, QColor::fromRgba(kPanelAccent), std::move(actions), this);
+  card_->setFixedWidth(kToolPanelWidth);
   layout()->addWidget(card_);
   card_->show();
 }

@@ -224,6 +224,9 @@ TEST(ToolPanels, TheEditorPanelsActionsAndTheirLabels) {
   b->openShareDialog = [&](WorkspaceMegaSection) { calls << QStringLiteral("share"); };
   ToolPanelWidget panel(f.container);
   panel.show();
+  // The card keeps the panel's width, so its labels are not cut short.
+  EXPECT_EQ(panel.width(), kToolPanelWidth);
+  EXPECT_EQ(panel.card()->width(), kToolPanelWidth);
   const auto& buttons = panel.card()->buttons();
   ASSERT_EQ(buttons.size(), 3u);
   EXPECT_FALSE(buttons[1]->enabled()) << "no save without the editor's";
@@ -249,11 +252,13 @@ TEST(ToolPanels, AFloatingSheetOffersMovingItsActiveLayerOnlyWithTwoLayers) {
   FloatingSheetToolPanel panel(f.container, 2);
   panel.show();
   EXPECT_EQ(panel.card()->buttons().size(), 2u);
+  EXPECT_EQ(panel.card()->width(), kToolPanelWidth);
   LayerInfo two;
   two.id = QStringLiteral("b");
   b->floatingSheetLayers[2].push_back(two);
   panel.refresh();
   ASSERT_EQ(panel.card()->buttons().size(), 3u);
+  EXPECT_EQ(panel.card()->width(), kToolPanelWidth) << "the new card too";
   testing::ToolbarFixture::tap(panel.card()->buttons()[2]);
   testing::ToolbarFixture::tap(panel.card()->buttons()[1]);
   EXPECT_EQ(moved, (std::vector<QString>{"a", "all"}));
