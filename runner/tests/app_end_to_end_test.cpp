@@ -3,7 +3,9 @@
 // again to find the stroke on disk and on the screen.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <chrono>
@@ -72,6 +74,18 @@ class PrivateDisplay {
 class PrivateSessionBus {
  public:
   explicit PrivateSessionBus(const orv::testing::TempDir& home) {
+    // What the bus starts (the accessibility bus among them, whose socket lies in the
+    // runtime folder, or in the home's cache without one) keeps to this test's folders, so
+    // two runs at once never take each other's sockets.
+    const QString root = QString::fromStdString(home.path().string());
+    QDir().mkpath(root + "/run");
+    QFile::setPermissions(root + "/run",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment busEnv = QProcessEnvironment::systemEnvironment();
+    busEnv.insert("HOME", root);
+    busEnv.insert("XDG_RUNTIME_DIR", root + "/run");
+    busEnv.insert("XDG_DATA_HOME", root + "/data");
+    daemon_.setProcessEnvironment(busEnv);
     daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                   QStringLiteral("--print-address=1")});
     if (!daemon_.waitForStarted(5000)) return;
@@ -87,12 +101,18 @@ class PrivateSessionBus {
     env.insert("HOME", QString::fromStdString(home.path().string()));
     env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
     keyring.setProcessEnvironment(env);
-    // The daemon makes the login keyring after it answers; wait until it is there.
+    // Until the unlocked daemon owns the secret service's name, a call to the service makes
+    // the bus start a second daemon with a locked keyring, which asks for its password in a
+    // dialog: ask the bus only whether the name has an owner, which starts nothing. The
+    // daemon then makes the login keyring after it answers; wait until it is there.
     keyring.start(
         QStringLiteral("sh"),
         {QStringLiteral("-c"),
          QStringLiteral("printf test-password | gnome-keyring-daemon --unlock --components=secrets "
-                        ">/dev/null && for i in $(seq 1 100); do dbus-send --session --print-reply "
+                        ">/dev/null && for i in $(seq 1 300); do dbus-send --session --print-reply "
+                        "--dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+                        "string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break; "
+                        "sleep 0.1; done; for i in $(seq 1 100); do dbus-send --session --print-reply "
                         "--dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login "
                         "org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection "
                         "string:Locked >/dev/null 2>&1 && break; sleep 0.1; done")});
@@ -120,6 +140,8 @@ QProcessEnvironment studioEnvironment(const orv::testing::TempDir& temp,
   env.insert("XDG_CONFIG_HOME", root + "/config");
   env.insert("XDG_DATA_HOME", root + "/data");
   env.insert("XDG_CACHE_HOME", root + "/cache");
+  // The link socket lies in the runtime folder: another run's studio must not answer it.
+  env.insert("XDG_RUNTIME_DIR", root + "/run");
   env.insert("ZR_DESIGN_API_BASE_URL", QString::fromStdString(server.baseUrl()));
   env.insert("ZR_DESIGN_API_CA_FILE", root + "/standin.pem");
   env.insert("DISPLAY", qEnvironmentVariable("DISPLAY"));
