@@ -60,6 +60,8 @@ int appMain(int argc, char** argv) {
   QApplication application(argc, argv);
   // The editor starts the in-process engine when it opens.
   orv::ui::richiediAccensioneMotore();
+  // The engine's view on the canvas is still opt-in: "1" shows the document through it.
+  orv::ui::richiediVistaMotore(qEnvironmentVariable("ZR_DESIGN_VISTA_MOTORE") == QLatin1String("1"));
   QStringList userArguments = QApplication::arguments();
   if (!userArguments.isEmpty()) userArguments.removeFirst();
   const StartOptions options = parseStartOptions(userArguments);

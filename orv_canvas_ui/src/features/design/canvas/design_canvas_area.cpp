@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
 #include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_painter.h"
@@ -43,7 +44,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setTabletTracking(true);
-  const auto repaint = [this] { update(); };
+  const auto repaint = [this] { seguiIlMotore(); };
   repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, repaint);
   stackSubscription_ = ListenerSubscription(*s_._canvasStackTick, repaint);
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
@@ -60,10 +61,40 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
         },
         Qt::QueuedConnection);
   });
+  sharpInkSubscription_ = ListenerSubscription(s_._sharpInkShown, repaint);
   new SopraLaTela(s_, nullptr, this);
+  motore_ = std::make_unique<MotoreNellArea>(s_, *this);
 }
 
 DesignCanvasArea::~DesignCanvasArea() = default;
+
+void DesignCanvasArea::seguiIlMotore() {
+  motore_->segui();
+  if (motoreAVista()) {
+    presentaPresto();
+  } else {
+    update();
+  }
+}
+
+bool DesignCanvasArea::motoreAVista() const {
+  const metal::MetalCanvasView* view = motore_->vista();
+  return motore_->mostraIlMotore() && view && view->isVisible();
+}
+
+void DesignCanvasArea::presentaPresto() {
+  // Many changes in one turn of the event loop give one picture. The engine's view covers
+  // the area, so no paint event of the area would come to do it.
+  if (presentazioneInCoda_) return;
+  presentazioneInCoda_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        presentazioneInCoda_ = false;
+        if (motoreAVista()) motore_->presenta(renderScene(Strato::sotto), renderScene(Strato::sopra));
+      },
+      Qt::QueuedConnection);
+}
 
 double DesignCanvasArea::sideMargin() const {
   return std::max(0.0, (width() - s_._sheetPaintSize.width()) / 2);
@@ -96,6 +127,7 @@ void DesignCanvasArea::relayout() {
     });
   }
   s_._frames().scheduleFrame();
+  motore_->segui();
 }
 
 void DesignCanvasArea::publishCanvasView() {
@@ -118,22 +150,24 @@ void DesignCanvasArea::resizeEvent(QResizeEvent* event) {
   relayout();
 }
 
-QImage DesignCanvasArea::renderScene() const {
+QImage DesignCanvasArea::renderScene(Strato strato) const {
   const double dpr = devicePixelRatioF();
   QImage frame((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(1);
-  frame.fill(QColor::fromRgba(kSceneBackground));
+  frame.fill(strato == Strato::sopra ? QColor(Qt::transparent) : QColor::fromRgba(kSceneBackground));
   {
     QPainterCanvas canvas(frame);
     canvas.scale(dpr, dpr);
     canvas.save();
     canvas.concat(transformOf(s_._viewport().matrix()));
-    paintPassiveSheets(canvas);
-    paintActiveSheet(canvas);
-    paintGreyAreaImages(canvas);
+    if (strato != Strato::sopra) paintPassiveSheets(canvas);
+    paintActiveSheet(canvas, strato);
+    if (strato != Strato::sotto) paintGreyAreaImages(canvas);
     canvas.restore();
-    HoverCursorPainter(std::shared_ptr<HoverCursorNotifier>(std::shared_ptr<void>{}, &s_._hoverCursor))
-        .paint(canvas);
+    if (strato != Strato::sotto) {
+      HoverCursorPainter(std::shared_ptr<HoverCursorNotifier>(std::shared_ptr<void>{}, &s_._hoverCursor))
+          .paint(canvas);
+    }
     canvas.flush();
   }
   frame.setDevicePixelRatio(dpr);
@@ -151,8 +185,8 @@ void DesignCanvasArea::paintPassiveSheets(Canvas& canvas) const {
     for (int i = 0; i < static_cast<int>(sheets->length()); ++i) {
       const DesignCanvasSheetPtr& sheet = (*sheets)[static_cast<std::size_t>(i)];
       if (i == active || !sheet || !sheet->sceneOrigin || sheet->freeCanvas != free) continue;
-      // No kept ink without an engine: the sheet is painted from its vectors.
-      [[maybe_unused]] const auto ink = passive._inchiostroDelFoglioPassivo(i);
+      // Painted from its vectors: its kept ink is not asked for here, which would bake it on
+      // this thread for a picture nobody shows.
       const QRectF rect = passive._rettangoloDelFoglio(i);
       const std::vector<DesignLayerPtr> layers =
           sheet->layers ? sheet->layers->items() : std::vector<DesignLayerPtr>{};
@@ -174,7 +208,7 @@ void DesignCanvasArea::paintPassiveSheets(Canvas& canvas) const {
   }
 }
 
-void DesignCanvasArea::paintActiveSheet(Canvas& canvas) const {
+void DesignCanvasArea::paintActiveSheet(Canvas& canvas, Strato strato) const {
   const DesignScreenCanvasArea area(s_);
   const CanvasStateAccessors a(s_);
   const CanvasViewportInputs inputs = area._viewportInputs();
@@ -184,9 +218,15 @@ void DesignCanvasArea::paintActiveSheet(Canvas& canvas) const {
   canvas.save();
   canvas.translate(origin.x(), origin.y());
   if (!a._activeSheetIsFreeCanvas()) canvas.clipRect(QRectF(QPointF(), content));
-  area.makePainter(inputs, {.chromeSplit = !overlayVisible}).paint(canvas, content);
+  if (strato != Strato::sopra)
+    area.makePainter(inputs, {.chromeSplit = !overlayVisible}).paint(canvas, content);
   if (!overlayVisible) {
     area.makePainter(inputs, {.chromeOverlayOnly = true, .chromeSplit = true}).paint(canvas, content);
+  } else if (strato == Strato::sopra) {
+    // Over the engine: the sharp vector ink once the view rests, then the chrome.
+    if (s_._sharpInkShown.value())
+      area.makePainter(inputs, {.chromeSplit = true, .soloVettori = true}).paint(canvas, content);
+    area.makePainter(inputs, {.chromeOverlayOnly = true}).paint(canvas, content);
   }
   canvas.restore();
 }
@@ -214,8 +254,18 @@ void DesignCanvasArea::paintGreyAreaImages(Canvas& canvas) const {
 void DesignCanvasArea::paintEvent(QPaintEvent*) {
   // A window placed by its frame after it was shown hears of no move: each frame checks.
   storeCanvasBox();
+  if (motoreAVista()) {
+    // The engine's view covers the area and shows the CPU's pictures around the engine.
+    presentaPresto();
+    return;
+  }
   QPainter painter(this);
   painter.drawImage(QPointF(), renderScene());
+  if (motore_->mostraIlMotore()) {
+    // The engine came since the last layout: show its view after this paint.
+    QMetaObject::invokeMethod(
+        this, [this] { seguiIlMotore(); }, Qt::QueuedConnection);
+  }
 }
 
 void DesignCanvasArea::mousePressEvent(QMouseEvent* event) {

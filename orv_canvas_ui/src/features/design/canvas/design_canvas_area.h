@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
@@ -22,6 +23,8 @@ class Canvas;
 
 namespace orv::ui {
 
+class MotoreNellArea;
+
 class DesignCanvasArea : public QWidget {
   Q_OBJECT
  public:
@@ -32,8 +35,13 @@ class DesignCanvasArea : public QWidget {
 
   // The room beside the sheet on each side, where the tool sidebars sit.
   double sideMargin() const;
+  // What the CPU paints of the scene: all of it, or, while the engine shows the active
+  // sheet, what lies under the engine and what lies over it.
+  enum class Strato { tutto, sotto, sopra };
   // Draws the scene as the area shows it, at the area's size and device pixel ratio.
-  QImage renderScene() const;
+  QImage renderScene(Strato strato = Strato::tutto) const;
+  // The engine's view in this area (none until the engine view is asked for).
+  MotoreNellArea& motore() const { return *motore_; }
   // Sees every report the listener hands to the editor, before the editor does.
   void setReportTap(std::function<void(const CanvasPointerReport&)> tap) { tap_ = std::move(tap); }
 
@@ -58,7 +66,12 @@ class DesignCanvasArea : public QWidget {
   // The viewer's share of a report: a pan of the view while the pan is enabled.
   void panWith(const CanvasPointerReport& report);
   void paintPassiveSheets(Canvas& canvas) const;
-  void paintActiveSheet(Canvas& canvas) const;
+  void paintActiveSheet(Canvas& canvas, Strato strato) const;
+  // Mounts and shows or hides the engine's view, then repaints.
+  void seguiIlMotore();
+  bool motoreAVista() const;
+  // Paints the CPU's pictures around the engine once the present changes are in.
+  void presentaPresto();
   void paintGreyAreaImages(Canvas& canvas) const;
 
   DesignScreenState& s_;
@@ -73,6 +86,9 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription passiveSubscription_;
   ListenerSubscription sheetSizeSubscription_;
   QPointer<QWidget> watchedWindow_;
+  ListenerSubscription sharpInkSubscription_;
+  std::unique_ptr<MotoreNellArea> motore_;
+  bool presentazioneInCoda_ = false;
 };
 
 }  // namespace orv::ui

@@ -7,9 +7,14 @@
 namespace orv::ui {
 
 namespace {
-bool& richiesta() {
-  static bool flag = false;
-  return flag;
+// What the application's start-up asked for.
+struct Richieste {
+  bool accensione = false;
+  bool vista = false;
+};
+Richieste& richieste() {
+  static Richieste r;
+  return r;
 }
 std::shared_ptr<NativoMotoreUnico>& acceso() {
   static std::shared_ptr<NativoMotoreUnico> host;
@@ -18,11 +23,19 @@ std::shared_ptr<NativoMotoreUnico>& acceso() {
 }  // namespace
 
 void richiediAccensioneMotore(bool r) {
-  richiesta() = r;
+  richieste().accensione = r;
 }
 
 bool accensioneRichiesta() {
-  return richiesta();
+  return richieste().accensione;
+}
+
+void richiediVistaMotore(bool r) {
+  richieste().vista = r;
+}
+
+bool vistaMotoreRichiesta() {
+  return richieste().vista;
 }
 
 const std::shared_ptr<MisuraFotogrammiTratto>& _misuraRegistrata() {
@@ -45,7 +58,7 @@ std::shared_ptr<NativoMotoreUnico> accendiMotoreUnico() {
 }
 
 std::shared_ptr<NativoMotoreUnico> accendiMotoreUnicoSeRichiesto() {
-  return richiesta() ? accendiMotoreUnico() : nullptr;
+  return richieste().accensione ? accendiMotoreUnico() : nullptr;
 }
 
 const std::shared_ptr<NativoMotoreUnico>& motoreUnicoAcceso() {

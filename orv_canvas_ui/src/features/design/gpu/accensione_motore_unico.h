@@ -12,6 +12,10 @@ namespace orv::ui {
 // Set by the application start-up.
 void richiediAccensioneMotore(bool richiesta = true);
 bool accensioneRichiesta();
+// Whether the editors' canvas areas show the engine's view (and so hand it the document);
+// set by the application start-up, off until then.
+void richiediVistaMotore(bool richiesta);
+bool vistaMotoreRichiesta();
 // The process-wide host (made at the first call) routed in as the engine channel.
 std::shared_ptr<NativoMotoreUnico> accendiMotoreUnico();
 // accendiMotoreUnico when the start-up asked for it; none otherwise.

@@ -1,0 +1,86 @@
+#include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
+
+#include <QTransform>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/gpu/vista_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+
+namespace orv::ui {
+
+MotoreNellArea::MotoreNellArea(DesignScreenState& state, QWidget& area) : s_(state), area_(area) {}
+
+MotoreNellArea::~MotoreNellArea() {
+  delete view_.data();
+}
+
+VistaMotoreUnico* MotoreNellArea::superficie() const {
+  return view_ ? dynamic_cast<VistaMotoreUnico*>(view_->surface()) : nullptr;
+}
+
+void MotoreNellArea::segui() {
+  if (!view_) {
+    if (!vistaMotoreRichiesta() || !s_._metalCanvas || !s_._metalGeometry ||
+        !metal::MetalCanvasController::nativoInterno())
+      return;
+    DesignScreenState* state = &s_;
+    const AliveToken alive = s_._aliveToken();
+    metal::MetalCanvasView::Config config{s_._metalCanvas, s_._metalGeometry,
+                                          [state, alive] {
+                                            if (alive.isAlive())
+                                              DesignScreenMetalDocSync(*state)._metalDocMotoreAcceso();
+                                          },
+                                          [state, alive] {
+                                            if (alive.isAlive())
+                                              DesignScreenMetalPointer(*state)._syncMetalBrushConfig();
+                                          },
+                                          QString::fromLatin1(kSurfaceKey)};
+    view_ = new metal::MetalCanvasView(std::move(config), s_._frames(), &area_);
+    // The box is placed inside the surface at every frame, from the view's pan and zoom.
+    view_->setImpaginazione([](QWidget&, QSizeF) {});
+    view_->setGeometry(area_.rect());
+    // Under the widgets over the canvas, which were made with the area.
+    view_->lower();
+    // The canvas is made after the next frame.
+    s_._frames().scheduleFrame();
+  }
+  if (view_->geometry() != area_.rect()) view_->setGeometry(area_.rect());
+  if (view_->config().geometry != s_._metalGeometry || view_->config().controller != s_._metalCanvas) {
+    metal::MetalCanvasView::Config next = view_->config();
+    next.geometry = s_._metalGeometry;
+    next.controller = s_._metalCanvas;
+    view_->didUpdateView(std::move(next));
+  }
+  view_->setVisible(mostraIlMotore());
+}
+
+bool MotoreNellArea::mostraIlMotore() const {
+  return view_ && superficie() && DesignScreenMetalDocSync(s_)._metalDocumentMode();
+}
+
+std::array<double, 16> MotoreNellArea::trasformazioneDelRiquadro() const {
+  // The engine canvas starts at the active sheet's origin, or at its GPU window's.
+  QPointF origine = DesignScreenCanvasArea(s_)._activeSheetOrigin();
+  if (const std::shared_ptr<const FinestraGpu> finestra = DesignScreenFinestraGpu(s_)._finestraSulloSchermo())
+    origine += finestra->origine();
+  const ViewMatrix& m = s_._viewport().matrix();
+  const QTransform t =
+      QTransform::fromTranslate(origine.x(), origine.y()) * QTransform(m[0], m[1], m[4], m[5], m[12], m[13]);
+  return {t.m11(), t.m12(), 0, 0, t.m21(), t.m22(), 0, 0, 0, 0, 1, 0, t.dx(), t.dy(), 0, 1};
+}
+
+void MotoreNellArea::presenta(QImage sotto, QImage sopra) {
+  VistaMotoreUnico* surface = superficie();
+  if (!surface) return;
+  const metal::MetalCanvasGeometryPtr shown = DesignScreenFinestraGpu(s_)._geometriaSulloSchermo();
+  surface->impostaRiquadro(QSizeF(shown->logicalWidth(), shown->logicalHeight()),
+                           trasformazioneDelRiquadro());
+  surface->impostaStrati(std::move(sotto), std::move(sopra));
+}
+
+}  // namespace orv::ui
