@@ -127,7 +127,7 @@ void DesignCanvasArea::relayout() {
     });
   }
   s_._frames().scheduleFrame();
-  motore_->segui();
+  seguiIlMotore();
 }
 
 void DesignCanvasArea::publishCanvasView() {
@@ -261,8 +261,9 @@ void DesignCanvasArea::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(QPointF(), renderScene());
-  if (motore_->mostraIlMotore()) {
-    // The engine came since the last layout: show its view after this paint.
+  if (motore_->daSeguire()) {
+    // This paint placed the engine's canvas, or the engine came: mount or show its view
+    // after the paint.
     QMetaObject::invokeMethod(
         this, [this] { seguiIlMotore(); }, Qt::QueuedConnection);
   }

@@ -23,11 +23,21 @@ VistaMotoreUnico* MotoreNellArea::superficie() const {
   return view_ ? dynamic_cast<VistaMotoreUnico*>(view_->surface()) : nullptr;
 }
 
+bool MotoreNellArea::puoMontare() const {
+  // The placeholder geometry before the first layout would make a canvas of 2 x 2 pixels.
+  return vistaMotoreRichiesta() && s_._metalCanvas && s_._metalGeometry &&
+         s_._metalGeometry->logicalWidth() >= 2 && s_._metalGeometry->logicalHeight() >= 2 &&
+         metal::MetalCanvasController::nativoInterno();
+}
+
+bool MotoreNellArea::daSeguire() const {
+  if (!view_) return puoMontare();
+  return view_->isVisible() != mostraIlMotore() || view_->config().geometry != s_._metalGeometry;
+}
+
 void MotoreNellArea::segui() {
   if (!view_) {
-    if (!vistaMotoreRichiesta() || !s_._metalCanvas || !s_._metalGeometry ||
-        !metal::MetalCanvasController::nativoInterno())
-      return;
+    if (!puoMontare()) return;
     DesignScreenState* state = &s_;
     const AliveToken alive = s_._aliveToken();
     metal::MetalCanvasView::Config config{s_._metalCanvas, s_._metalGeometry,
@@ -49,14 +59,27 @@ void MotoreNellArea::segui() {
     // The canvas is made after the next frame.
     s_._frames().scheduleFrame();
   }
-  if (view_->geometry() != area_.rect()) view_->setGeometry(area_.rect());
-  if (view_->config().geometry != s_._metalGeometry || view_->config().controller != s_._metalCanvas) {
-    metal::MetalCanvasView::Config next = view_->config();
-    next.geometry = s_._metalGeometry;
-    next.controller = s_._metalCanvas;
-    view_->didUpdateView(std::move(next));
+  if (!s_._metalCanvas || !s_._metalGeometry) {
+    // The editor let its engine client go: nothing left to show.
+    view_->hide();
+    return;
   }
+  if (view_->geometry() != area_.rect()) view_->setGeometry(area_.rect());
+  seguiLaGeometria();
   view_->setVisible(mostraIlMotore());
+}
+
+void MotoreNellArea::seguiLaGeometria() {
+  if (!view_ || !s_._metalCanvas || !s_._metalGeometry) return;
+  if (view_->config().geometry == s_._metalGeometry && view_->config().controller == s_._metalCanvas) return;
+  const std::optional<std::pair<int, int>> before = s_._metalCanvas->lastSize();
+  metal::MetalCanvasView::Config next = view_->config();
+  next.geometry = s_._metalGeometry;
+  next.controller = s_._metalCanvas;
+  view_->didUpdateView(std::move(next));
+  // A resized canvas cut or grew every layer's ink at its old edges: each is replayed at
+  // the new size.
+  if (before && s_._metalCanvas->lastSize() != before) DesignScreenMetalDocSync(s_)._metalDocMarkAllDirty();
 }
 
 bool MotoreNellArea::mostraIlMotore() const {
@@ -75,6 +98,8 @@ std::array<double, 16> MotoreNellArea::trasformazioneDelRiquadro() const {
 }
 
 void MotoreNellArea::presenta(QImage sotto, QImage sopra) {
+  // The pictures were just painted, and painting placed the canvas for this view.
+  seguiLaGeometria();
   VistaMotoreUnico* surface = superficie();
   if (!surface) return;
   const metal::MetalCanvasGeometryPtr shown = DesignScreenFinestraGpu(s_)._geometriaSulloSchermo();

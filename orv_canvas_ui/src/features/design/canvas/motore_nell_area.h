@@ -30,6 +30,12 @@ class MotoreNellArea {
   // After every layout and before every paint: mounts the view when it may show, keeps its
   // geometry in step, and shows it only while the engine holds the document.
   void segui();
+  // Hands the view the geometry the last layout or paint placed, resizing the engine's
+  // canvas when it moved by a step; nothing is shown or hidden.
+  void seguiLaGeometria();
+  // Whether segui() has something to do: a view to mount, show, hide or move to a new
+  // geometry.
+  bool daSeguire() const;
   // The engine shows the active sheet: the CPU paints only what lies under and over it.
   bool mostraIlMotore() const;
   // One frame: the box placed by the view, and the pictures the CPU painted under and over
@@ -44,6 +50,8 @@ class MotoreNellArea {
  private:
   DesignScreenState& s_;
   QWidget& area_;
+  bool puoMontare() const;
+
   QPointer<metal::MetalCanvasView> view_;
 };
 

@@ -172,6 +172,10 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   s_._memBudgetTimer.cancel();
   s_._disposeSessionFields();
   QFuture<void> finalSave = startFinalSave(keepAlive);
+  // The engine canvas goes with the screen; nobody else would free it.
+  if (s_._metalCanvas) s_._metalCanvas->dispose();
+  s_._metalCanvas.reset();
+  s_._metalBatcher.reset();
   if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
     container->invalidate(linkedDesignClientIdProvider);
     container->invalidate(linkedDesignHostStudioIdProvider);

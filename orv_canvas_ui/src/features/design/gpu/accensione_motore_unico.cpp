@@ -17,8 +17,10 @@ Richieste& richieste() {
   return r;
 }
 std::shared_ptr<NativoMotoreUnico>& acceso() {
-  static std::shared_ptr<NativoMotoreUnico> host;
-  return host;
+  // Never destroyed: an engine nobody disposed must not free its GPU images after the
+  // process's OpenGL and thread storage are gone at exit.
+  static auto* host = new std::shared_ptr<NativoMotoreUnico>();
+  return *host;
 }
 }  // namespace
 

@@ -117,6 +117,26 @@ TEST_F(AreaOnTheEngine, TheEngineShowsTheActiveSheetsInkUnderTheViewBetweenTheCp
   EXPECT_TRUE(isPaper(shown().pixel(ink))) << "where the ink was, the paper now shows";
 }
 
+TEST_F(AreaOnTheEngine, AResizedCanvasReplaysEveryLayerAtItsNewSize) {
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  const std::pair<int, int> before = *state->_metalCanvas->lastSize();
+  const double edge = state->_metalGeometry->logicalWidth();
+  // A stroke that runs past the canvas's right edge: the engine holds only its part inside.
+  const DesignLayerPtr layer = CanvasStateAccessors(*state)._docLayers()->items().at(0);
+  layer->strokes.push_back(testing::tratto({edge - 100, 60}, {edge + 60, 60}, 0xFF2040C0, 8));
+  DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(onScreen({edge - 50, 60}))); }));
+
+  // The sheet grows: the canvas grows with it and the stroke's part past the old edge shows.
+  state->_sheetPaintSize = QSizeF(edge + 80, state->_sheetPaintSize.height() + 100);
+  state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state->_metalCanvas->lastSize() != before; }));
+  frames3();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(onScreen({edge + 40, 60}))); }));
+}
+
 TEST_F(AreaOnTheEngine, WithoutTheEngineViewAskedForTheCpuKeepsDrawingEverything) {
   area.reset();
   richiediVistaMotore(false);

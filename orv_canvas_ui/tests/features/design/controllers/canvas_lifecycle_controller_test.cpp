@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "orv_metal_canvas/tests/recording_messenger.h"
 
 namespace orv::ui {
 namespace {
@@ -61,8 +62,15 @@ TEST(CanvasLifecycleController, DisposeStopsTheViewListenerAndPendingTimers) {
   state._vistaFerma();
   a._transformCtrl().setValue(zoomed(4));  // arms the sharp ink
   EXPECT_EQ(timers.pendingCount(), 2) << "the sharp ink and the memory tick";
+  const auto client =
+      std::dynamic_pointer_cast<metal::testing::RecordingMessenger>(state._metalCanvas->nativo());
   CanvasLifecycleController(state).dispose();
   EXPECT_FALSE(state._mounted());
+  // The engine canvas goes with the screen: nobody else would free it.
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->methods().back(), "disposeCanvas");
+  EXPECT_FALSE(state._metalCanvas);
+  EXPECT_FALSE(state._metalBatcher);
   EXPECT_EQ(timers.pendingCount(), 0);
   EXPECT_TRUE(state._viewport().isDisposed());
   EXPECT_EQ(state._transformListener, 0u);
