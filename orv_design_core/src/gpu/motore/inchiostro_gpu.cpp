@@ -140,7 +140,8 @@ void disegnaSuInchiostro(LivelloGpu& l, int w, int h, const DisegnoGpu& disegno)
   l.posaTasselli();
   const GpuImage vecchio = l.inchiostroGrezzo();
   l.sostituisciInchiostro(immagineDa(w, h, [&](TelaGpu& t) {
-    if (vecchio) t.drawImage(vecchio, QPointF(0, 0));
+    // On the new, clear image the old ink is copied, not composited.
+    if (vecchio) t.drawImage(vecchio, QPointF(0, 0), pittura(OpGpu::source));
     disegno(t);
   }));
 }
