@@ -92,8 +92,8 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
 void CanvasStackChrome::refreshSheetCard() {
   // The card's own apply or close button may have led here: it goes once that tap is over.
   retireWidget(sheetCard_);
-  const auto notice = [host = QPointer<QWidget>(host_)](const QString& key) {
-    if (host) mostraAvviso(host, S::current()->t(key), AvvisoOpzioni::diErrore(true));
+  const auto notice = [host = QPointer<QWidget>(host_)](const QString& key, const StringParams& params) {
+    if (host) mostraAvviso(host, S::current()->t(key, params), AvvisoOpzioni::diErrore(true));
   };
   sheetCard_ = DesignScreenTelaGrande(s_, notice)._foglioSopraLaTela(host_);
   if (!sheetCard_) return;

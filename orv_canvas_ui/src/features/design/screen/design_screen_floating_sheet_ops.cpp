@@ -111,7 +111,7 @@ void DesignScreenFloatingSheetOps::addLayerTo(int index) {
   const DesignCanvasSheetPtr sheet = sheetAt(index);
   if (!sheet) return;
   const Notice notice = notice_;
-  const DesignScreenTelaGrande cap(s_, [notice](const QString& key) {
+  const DesignScreenTelaGrande cap(s_, [notice](const QString& key, const StringParams&) {
     if (notice) notice(key, false);
   });
   if (!cap._cePostoNelFoglio(index)) return;

@@ -64,7 +64,7 @@ bool DesignScreenTelaGrande::_cePostoNelFoglio(int index) const {
   const int count =
       static_cast<int>(layers ? layers->length() : (sheet->layers ? sheet->layers->length() : 0));
   if (count < cap) return true;
-  if (notice_) notice_(QStringLiteral("design.layer_cap_export_quality"));
+  if (notice_) notice_(QStringLiteral("design.layer_cap_export_quality"), {});
   return false;
 }
 
@@ -91,7 +91,10 @@ void DesignScreenTelaGrande::_applicaFoglio(int dpi, double widthMm, double heig
   DesignScreenFloatingSheets(s_)._applyMotherSheetMm(WorkspaceMegaSection::editor, w, h);
   const int cap = _livelliPossibili(dpi, w, h);
   const int count = sheet->layers ? static_cast<int>(sheet->layers->length()) : 0;
-  if (cap < count && s_._mounted() && notice_) notice_(QStringLiteral("design.foglio_troppi_livelli"));
+  if (cap < count && s_._mounted() && notice_) {
+    notice_(QStringLiteral("design.foglio_troppi_livelli"),
+            {{QStringLiteral("n"), QString::number(cap)}, {QStringLiteral("m"), QString::number(count)}});
+  }
 }
 
 QWidget* DesignScreenTelaGrande::_foglioSopraLaTela(QWidget* parent) const {

@@ -9,13 +9,15 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/string_table.h"
 
 namespace orv::ui {
 
 class DesignScreenTelaGrande {
  public:
-  // Where the refusals go (a snack with the string key); tests and headless use see none.
-  using Notice = std::function<void(const QString& key)>;
+  // Where the refusals go (a snack with the string key and its values); tests and headless
+  // use see none.
+  using Notice = std::function<void(const QString& key, const StringParams& params)>;
 
   explicit DesignScreenTelaGrande(DesignScreenState& state, Notice notice = {})
       : s_(state), notice_(std::move(notice)) {}

@@ -90,7 +90,7 @@ TEST(DesignScreenTelaGrande, LayerCapFollowsTheSheetPixelsAndTheTier) {
 TEST(DesignScreenTelaGrande, OneLayerTooManyIsRefusedAndTheCardClampsItsSizes) {
   DesignScreenState state{DesignScreenServices{}};
   QStringList notices;
-  DesignScreenTelaGrande tela(state, [&notices](const QString& key) { notices << key; });
+  DesignScreenTelaGrande tela(state, [&notices](const QString& key, const StringParams&) { notices << key; });
   const int index = CanvasStateAccessors(state)._activeCanvasSheetIdx();
   EXPECT_TRUE(tela._cePostoNelFoglio(index));
   EXPECT_TRUE(tela._cePostoNelFoglio(99));
@@ -105,6 +105,22 @@ TEST(DesignScreenTelaGrande, OneLayerTooManyIsRefusedAndTheCardClampsItsSizes) {
   CanvasStateAccessors(state)._layers(layers);
   EXPECT_FALSE(tela._cePostoNelFoglio(index));
   EXPECT_EQ(notices, QStringList{QStringLiteral("design.layer_cap_export_quality")});
+}
+
+TEST(DesignScreenTelaGrande, ASizeThatLeavesTheSheetOverItsCapKeepsItsLayersAndWarnsWithBothCounts) {
+  DesignScreenState state{DesignScreenServices{}};
+  std::vector<std::pair<QString, StringParams>> notices;
+  DesignScreenTelaGrande tela(state, [&notices](const QString& key, const StringParams& params) {
+    notices.emplace_back(key, params);
+  });
+  DesignLayerList::Lista layers = std::make_shared<std::vector<DesignLayerPtr>>();
+  for (int i = 0; i < 10; ++i) layers->push_back(std::make_shared<DesignLayer>());
+  CanvasStateAccessors(state)._layers(layers);
+  tela._applicaFoglio(1200, 2000, 2000);  // room for 4 layers
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].first, "design.foglio_troppi_livelli");
+  EXPECT_EQ(notices[0].second, (StringParams{{"n", "4"}, {"m", "10"}}));
+  EXPECT_EQ(CanvasStateAccessors(state)._layers()->length(), 10u) << "nothing is removed";
 }
 
 }  // namespace
