@@ -11,9 +11,11 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 
 namespace orv::ui {
@@ -25,6 +27,13 @@ namespace {
 // Tool names of the toolbars whose tool selects.
 bool selectsByName(const QString& name) {
   return name == QLatin1String("select") || name == QLatin1String("lasso");
+}
+
+// The floating-sheet operations, their notices shown as pills over the editor.
+DesignScreenFloatingSheetOps floatingSheetOps(DesignScreenState& s) {
+  return DesignScreenFloatingSheetOps(s, [state = &s, alive = s._aliveToken()](const QString& key, bool ok) {
+    if (alive.isAlive()) DesignScreenLayout(*state)._snack(S::current()->t(key), 3, ok);
+  });
 }
 
 }  // namespace
@@ -123,16 +132,19 @@ void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& brid
     };
   };
   bridge.addLayerToFloatingSheet =
-      bind([](DesignScreenState& s, int i) { DesignScreenFloatingSheetOps(s)._addLayerToFloatingSheet(i); });
+      bind([](DesignScreenState& s, int i) { floatingSheetOps(s)._addLayerToFloatingSheet(i); });
   // The layer panel asks the artist before a sheet with content goes; this removes it.
   bridge.deleteFloatingSheet =
-      bind([](DesignScreenState& s, int i) { DesignScreenFloatingSheetOps(s)._deleteFloatingSheet(i); });
+      bind([](DesignScreenState& s, int i) { floatingSheetOps(s)._deleteFloatingSheet(i); });
+  bridge.moveFloatingSheetToMother = bind([](DesignScreenState& s, int i, std::optional<QString> layerId) {
+    floatingSheetOps(s)._moveFloatingSheetToMother(i, std::move(layerId));
+  });
   bridge.floatingSheetHasContent = [state, alive](int i) {
     return alive.isAlive() && DesignScreenToolbarCommands(*state)._floatingSheetHasContent(i);
   };
   if (!bridge.addLayerToZone)
     bridge.addLayerToZone = bind([](DesignScreenState& s, const QString& zone) {
-      DesignScreenFloatingSheetOps(s)._addLayerToZone(DesignScreenBridgeZones::_sectionForName(zone));
+      floatingSheetOps(s)._addLayerToZone(DesignScreenBridgeZones::_sectionForName(zone));
     });
   if (!bridge.selectZoneLayer)
     bridge.selectZoneLayer = bind([](DesignScreenState& s, const QString& zone, const QString& id) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/wait_task.h"
 
@@ -89,6 +91,20 @@ TEST(DesignScreenFloatingSheetOps, MovingCentresEveryKindOfContentOnTheEditorShe
   EXPECT_EQ(layer->strokes[0]->points.front().position(), QPointF(0, 0));
   EXPECT_TRUE(t.e.state._thumbnailStale);  // saved with the next autosave
   EXPECT_EQ(t.notices.back(), std::make_pair(QStringLiteral("workspace.layer_moved_to_editor"), true));
+}
+
+// The floating sheet's panel reaches the move through the bridge the toolbar commands fill.
+TEST(DesignScreenFloatingSheetOps, TheBridgesMoveToTheEditorMovesTheSheetsLayers) {
+  Sheets t;
+  DesignLayerPtr layer = namedLayer(QStringLiteral("Ink"));
+  layer->strokes.push_back(testing::strokeThrough({QPointF(0, 0), QPointF(100, 50)}));
+  t.lay({plainSheet(QStringLiteral("editor")), floatingSheet({layer})}, 0);
+  DesignScreenBridge bridge;
+  DesignScreenToolbarCommands(t.e.state)._registerToolbarCommands(bridge);
+  ASSERT_TRUE(bridge.moveFloatingSheetToMother);
+  bridge.moveFloatingSheetToMother(1, std::nullopt);
+  ASSERT_EQ(t.count(), 1u);
+  EXPECT_EQ(t.sheet(0)->layers->items().back()->name, QStringLiteral("Ink"));
 }
 
 TEST(DesignScreenFloatingSheetOps, MovingOneLayerKeepsTheOthersAndEmptyLayersMoveUnshifted) {
