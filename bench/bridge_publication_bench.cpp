@@ -1,17 +1,29 @@
 // One publication of the editor to the workspace bridge over a heavy document (three sheets,
 // the active one of 50 layers of 500 strokes of 200 points) beside one plain pass over the
-// same points, the least any work that looked at the strokes would cost.
+// same points, the least any work that looked at the strokes would cost; and one switch of
+// the workspace from a mounted project to a new blank one.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <chrono>
+#include <filesystem>
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
@@ -98,6 +110,65 @@ void BM_OnePublicationOfAHeavyDocument(benchmark::State& state) {
   sides.report(state, "publication", "plain_pass");
 }
 BENCHMARK(BM_OnePublicationOfAHeavyDocument)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One switch from a mounted project to a new blank one, as "Nuovo progetto" on the portfolio
+// asks it: the mounted project saved, its editor taken down, a frame, the session reset, and
+// a new editor mounted and past its first frame. Frames are pumped by hand as fast as the
+// switch asks for them, so the time is the switch's own work.
+void BM_OneSwitchToABlankProject(benchmark::State& state) {
+  QTemporaryDir dir;
+  orv::ManualFrameScheduler frames;
+  orv::ManualTimerService timers{1'700'000'000'000'000};
+  ProjectBundleGc::clearRefCache();
+  PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+  orv::ProviderContainer container(
+      {orv::frameSchedulerProvider.overrideWithValue(&frames),
+       canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+       orv::preferencesProvider.overrideWithValue(
+           std::shared_ptr<orv::Preferences>(std::make_shared<orv::MemoryPreferences>())),
+       libraryDataRootProvider.overrideWithValue(std::filesystem::path(dir.path().toStdString()))});
+  auto workspace = std::make_unique<UnifiedCanvasWorkspace>(
+      container, nullptr, UnifiedCanvasWorkspaceOptions{.frames = &frames, .timers = &timers});
+  workspace->resize(1200, 800);
+  const auto settle = [&](const std::function<bool()>& done, int ms = 10'000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+      frames.pumpFrame();
+      frames.flushMicrotasks();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return done();
+  };
+  const auto newEditorMounted = [&](DesignScreen* before) {
+    return settle([&] {
+      DesignScreen* editor = workspace->mountedEditor();
+      return editor && editor != before && editor->state()._draftId.has_value();
+    });
+  };
+  const auto newProject = [&] {
+    workspace->portfolio()->findChild<QPushButton*>(QStringLiteral("portfolio-new-project"))->click();
+  };
+  settle([] { return false; }, 50);
+  newProject();
+  if (orv::bench::didWork(state, newEditorMounted(nullptr), "the first project never mounted")) {
+    for (auto _ : state) {
+      DesignScreen* before = workspace->mountedEditor();
+      timers.advance(1000);
+      WorkspaceNavController(workspace->state())._flyToSection(WorkspaceMegaSection::portfolio);
+      settle([] { return false; }, 20);
+      const auto start = Clock::now();
+      newProject();
+      const bool switched = newEditorMounted(before);
+      state.SetIterationTime(seconds(start));
+      if (!orv::bench::didWork(state, switched, "the switch never mounted a new editor")) break;
+    }
+  }
+  workspace.reset();
+  settle([] { return false; }, 200);
+  PortfolioNamespace::clear();
+}
+BENCHMARK(BM_OneSwitchToABlankProject)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
