@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
@@ -27,51 +29,13 @@
 namespace orv::ui {
 namespace {
 
-// The workspace on a library in a temporary folder with a new project mounted.
-struct MountedStudio {
-  ::orv::testing::TempDir dir;
-  ManualFrameScheduler frames;
-  ManualTimerService timers{1'700'000'000'000'000};
-  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
-  std::unique_ptr<ProviderContainer> container;
-  std::unique_ptr<UnifiedCanvasWorkspace> workspace;
-
+// The workspace on a library in a temporary folder, shown, with a new project mounted.
+struct MountedStudio : Studio {
   MountedStudio() {
-    ProjectBundleGc::clearRefCache();
-    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
-    container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
-        frameSchedulerProvider.overrideWithValue(&frames),
-        canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
-        preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
-        libraryDataRootProvider.overrideWithValue(dir.path())});
-    workspace = std::make_unique<UnifiedCanvasWorkspace>(
-        *container, nullptr, UnifiedCanvasWorkspaceOptions{.frames = &frames, .timers = &timers});
-    workspace->resize(1200, 800);
     workspace->show();
     frames.flushMicrotasks();
     frames.pumpFrame();
-    QTest::mouseClick(workspace->portfolio()->findChild<QPushButton*>("portfolio-new-project"),
-                      Qt::LeftButton);
-  }
-  ~MountedStudio() {
-    workspace.reset();
-    settle([] { return false; }, 200);
-    PortfolioNamespace::clear();
-  }
-  bool settle(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-      frames.pumpFrame();
-      frames.flushMicrotasks();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return done();
-  }
-  bool started() {
-    return settle([this] {
-      return workspace->mountedEditor() && workspace->mountedEditor()->state()._draftId.has_value();
-    });
+    clickNewProject();
   }
   ToolbarButton* side(const char* name) {
     auto* bar = static_cast<UnifiedSideToolbar*>(workspace->layer(WorkspaceStackLayer::sideToolbar));

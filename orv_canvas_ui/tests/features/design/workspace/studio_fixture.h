@@ -1,0 +1,108 @@
+#pragma once
+
+// The workspace on a real library in a temporary folder, with frames and timers by hand:
+// the fixture of the workspace's tests.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+
+struct Studio {
+  ::orv::testing::TempDir dir;
+  ManualFrameScheduler frames;
+  ManualTimerService timers{1'700'000'000'000'000};
+  std::unique_ptr<ProviderContainer> container;
+  std::unique_ptr<UnifiedCanvasWorkspace> workspace;
+
+  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+
+  // `seed` fills the preference store before the workspace starts.
+  explicit Studio(const std::function<void(Preferences&)>& seed = {}) {
+    if (seed) seed(*preferences);
+    ProjectBundleGc::clearRefCache();
+    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        frameSchedulerProvider.overrideWithValue(&frames),
+        canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+        preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
+        libraryDataRootProvider.overrideWithValue(dir.path())});
+    UnifiedCanvasWorkspaceOptions options{.frames = &frames, .timers = &timers};
+    options.editorMounted = [](DesignScreen& editor) {
+      CanvasStateAccessors(editor.state())._tool(DrawTool::pen);
+    };
+    workspace = std::make_unique<UnifiedCanvasWorkspace>(*container, nullptr, std::move(options));
+    workspace->resize(1200, 800);
+    // The start-up's frames.
+    frames.flushMicrotasks();
+    frames.pumpFrame();
+    frames.pumpFrame();
+  }
+  ~Studio() {
+    workspace.reset();
+    settle([] { return false; }, 200);
+    PortfolioNamespace::clear();
+  }
+
+  UnifiedCanvasWorkspaceState& s() { return workspace->state(); }
+  DesignScreen* editor() { return workspace->mountedEditor(); }
+  WorkspaceMegaSection section() { return container->read(workspaceSectionProvider).active; }
+  bool shown(WorkspaceStackLayer layer) { return !workspace->layer(layer)->isHidden(); }
+  bool editorHostIgnoresPointers() {
+    return workspace->layer(WorkspaceStackLayer::editor)->testAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  // Frames, timers and worker results until the condition holds or the time is up.
+  bool settle(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+      frames.pumpFrame();
+      frames.flushMicrotasks();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+  }
+  // A new editor is mounted and past its first frame.
+  bool started(DesignScreen* not_ = nullptr) {
+    return settle([&] { return editor() && editor() != not_ && editor()->state()._draftId.has_value(); });
+  }
+  void clickNewProject() {
+    QTest::mouseClick(workspace->portfolio()->findChild<QPushButton*>("portfolio-new-project"),
+                      Qt::LeftButton);
+  }
+  std::size_t strokes() { return (*CanvasStateAccessors(editor()->state())._layers())[0]->strokes.size(); }
+  void drag() {
+    DesignCanvasArea& area = editor()->canvasArea();
+    DesignScreenBridgeZones zones(editor()->state());
+    const QPoint from = zones._sceneToCanvasViewport(QPointF(80, 200)).toPoint();
+    const QPoint to = zones._sceneToCanvasViewport(QPointF(300, 260)).toPoint();
+    QTest::mousePress(&area, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 12; ++i) QTest::mouseMove(&area, from + (to - from) * i / 12, 5);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, to);
+  }
+  void openPortfolio() { WorkspaceNavController(s())._flyToSection(WorkspaceMegaSection::portfolio); }
+};
+
+}  // namespace orv::ui
