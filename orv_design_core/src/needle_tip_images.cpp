@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_tip_raster.h"
 
 namespace orv {
 namespace {
@@ -137,6 +138,26 @@ QImage punteAMisuraVera(NeedleFamily family, int n) {
   }
   cache.emplace(key, img);
   return img;
+}
+
+QImage puntaDelTratto(const QImage& brushTip, TattooNeedlePreset preset, const ImprontaAgo& impronta) {
+  // The round liner is one shape for every count, only scaled; true-size records have their
+  // own tips.
+  if (brushTip.isNull() || impronta.footprint == kFootprintRoundLiner || impronta.clusterSpread < 0.001 ||
+      impronta.footprint >= kFootprintTrueSize)
+    return brushTip;
+  ImprontaAgo forma = impronta;
+  ImprontaAgo propria = improntaAgo(preset, 1);
+  forma.radius = propria.radius = 0;
+  if (forma == propria) return brushTip;
+  const int side = brushTip.width();
+  static std::unordered_map<std::uint64_t, QImage> cache;
+  const auto key =
+      std::uint64_t(preset) << 40 | std::uint64_t(std::lround(forma.needleCount)) << 20 | std::uint64_t(side);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const QImage tip = tipImageFromRgba(pixelImprontaAgoGpu(side, forma), side);
+  cache.emplace(key, tip);
+  return tip;
 }
 
 QImage puntaAgoInvecchiata(const QImage& tip, double growth, double ink) {

@@ -10,10 +10,17 @@
 
 namespace orv {
 
+struct ImprontaAgo;
+
 inline constexpr int kTrueSizeTipSide = 192;
 
 // The 192 x 192 image of a bundle at true needle spacing; built once per family and count.
 QImage punteAMisuraVera(NeedleFamily family, int needleCount);
+
+// The drawing tip of a stroke's footprint: the brush's own tip (rastered for the preset's own
+// needle count) while the stroke's record draws the same shape, else the footprint rastered
+// with the stroke's needle count at the brush tip's side, built once per preset, count and side.
+QImage puntaDelTratto(const QImage& brushTip, TattooNeedlePreset preset, const ImprontaAgo& impronta);
 
 // The tip shrunk, spread again, blurred and faded by the ink factor; the same image for
 // growth up to 0.0025. Results are kept per source image while that image is alive.

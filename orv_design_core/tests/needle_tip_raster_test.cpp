@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include "orv_design_core/src/canvas/needle_footprint.h"
 #include "orv_design_core/src/needle_tip_images.h"
 
 namespace orv {
@@ -61,6 +62,21 @@ TEST(NeedleTipImages, TrueSizeBundleIsCachedPerFamilyAndCount) {
   EXPECT_NE(a.cacheKey(), punteAMisuraVera(NeedleFamily::rs, 7).cacheKey());
   EXPECT_GT(qAlpha(a.pixel(96, 96)), 200);
   EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
+}
+
+TEST(NeedleTipImages, AStrokesTipFollowsItsPenCountOnlyWhereTheCountChangesThePrint) {
+  const QImage rs = tipImageFromRgba(pixelImprontaAgoGpu(256, P::rs7), 256);
+  // The preset's own count, and every round liner (one shape for every count), keep the brush tip.
+  EXPECT_EQ(puntaDelTratto(rs, P::rs7, improntaAgo(P::rs7, 6)).cacheKey(), rs.cacheKey());
+  const QImage rl = tipImageFromRgba(pixelImprontaAgoGpu(256, P::rl7), 256);
+  EXPECT_EQ(puntaDelTratto(rl, P::rl7, improntaAgo(P::rl7, 6, 11)).cacheKey(), rl.cacheKey());
+  // Nine needles: a centre and a ring of eight, built once at the brush tip's side.
+  const QImage nove = puntaDelTratto(rs, P::rs7, improntaAgo(P::rs7, 6, 9));
+  EXPECT_NE(nove.cacheKey(), rs.cacheKey());
+  EXPECT_EQ(nove.size(), rs.size());
+  EXPECT_EQ(nove, tipImageFromRgba(pixelImprontaAgoGpu(256, improntaAgo(P::rs7, 1, 9)), 256));
+  EXPECT_NE(nove, rs);
+  EXPECT_EQ(puntaDelTratto(rs, P::rs7, improntaAgo(P::rs7, 3, 9)).cacheKey(), nove.cacheKey());
 }
 
 TEST(NeedleTipImages, AgedTipsQuantiseAndKeepTheirSize) {

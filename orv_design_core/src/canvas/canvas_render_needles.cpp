@@ -46,7 +46,9 @@ void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const St
   QImage punta;
   if (impronta.footprint < kFootprintTrueSize) {
     if (!brush.tipImage || brush.tipImage->isNull()) return;
-    punta = *brush.tipImage;
+    // The brush's tip holds the preset's own needles; a pen count of another size is
+    // another print, as on the engine, which draws the stroke's own record.
+    punta = preset ? puntaDelTratto(*brush.tipImage, *preset, impronta) : *brush.tipImage;
   } else {
     punta = punteAMisuraVera(famigliaDaImpronta(impronta.footprint),
                              static_cast<int>(std::round(impronta.needleCount)));

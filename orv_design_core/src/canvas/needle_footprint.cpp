@@ -194,8 +194,11 @@ double alphaAghiVeri(const ImprontaAgo& rec, double x, double y, double aa) {
 }
 
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, TattooNeedlePreset preset) {
+  return pixelImprontaAgoGpu(side, improntaAgo(preset, 1));
+}
+
+std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec) {
   if (side <= 0) return {};
-  const ImprontaAgo rec = improntaAgo(preset, 1);
   const double h = side / 2.0;
   const double aa = aaGpu(h);
   std::vector<std::uint8_t> px(static_cast<size_t>(side) * side * 4, 0);

@@ -63,6 +63,8 @@ double _smoothstep(double edge0, double edge1, double x);
 
 // RGBA bytes (straight alpha, row-major) of the GPU footprint tip of a preset.
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, TattooNeedlePreset preset);
+// The same of a footprint record; its radius plays no part.
+std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec);
 
 // The radius the ageing growth is scaled by.
 double raggioAgoImpronta(const ImprontaAgo& rec);

@@ -1,18 +1,24 @@
 // The engine's composition against the CPU paint pass over the same pixels: blend modes,
 // groups and clipping through DesignCanvasPainter, masks and a locked layer's stroke against
 // the CPU compositor by hand; the averaged view of a zoomed-out image and the smudge program
-// against their CPU twins; the engine's recolour against the CPU canvas's.
+// against their CPU twins; the engine's recolour against the CPU canvas's; needle prints
+// below the true-size codes against the CPU needle drawing.
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 
 #include <QImage>
 #include <QPainter>
 #include <map>
 #include <memory>
 
+#include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/canvas_render_needles.h"
+#include "orv_design_core/src/canvas/needle_footprint.h"
 #include "orv_design_core/src/canvas/pixel_compositor.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/design_brush_factory.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
@@ -402,6 +408,127 @@ TEST_F(GpuCpuParity, RecolourMatchesTheCpuCanvas) {
     }
     EXPECT_GT(differenzaMassima(comeRgba(cpu), comeRgba(c.ink)), 60) << c.nome;
     EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << c.nome;
+  }
+}
+
+// One needle hit as both painters get it: the CPU one hit per recorded point, the engine one
+// stamp per point (stamps handed straight to the program, past the stamper's spacing).
+struct Colpo {
+  QPointF at;
+  double pressione;
+};
+
+// Whether the crisp print of any hit changes within 1 px of the pixel's centre: there the
+// two rims differ by construction (the engine smooths over its anti-alias band at pixel
+// centres, the CPU samples a crisp raster of the same print bilinearly).
+bool sulBordo(const ImprontaAgo& forma, const std::vector<Colpo>& colpi, int px, int py) {
+  for (const Colpo& c : colpi) {
+    const double sp = std::clamp(c.pressione, 0.05, 1.0);
+    const double r = needleHitRadius(forma.radius, forma.footprint, forma.clusterSpread, sp);
+    const QPointF centro(px + 0.5, py + 0.5);
+    if (std::abs(centro.x() - c.at.x()) > r + 1.5 || std::abs(centro.y() - c.at.y()) > r + 1.5) continue;
+    std::optional<double> primo;
+    for (int i = -4; i <= 4; ++i)
+      for (int j = -4; j <= 4; ++j) {
+        const QPointF q = centro + QPointF(i / 4.0, j / 4.0) - c.at;
+        const double x = q.x() / r, y = q.y() / r;
+        const double a = std::max(std::abs(x), std::abs(y)) > 1 ? 0.0 : alphaImprontaAgo(forma, x, y, 1e-6);
+        if (!primo) primo = a;
+        if (std::abs(a - *primo) > 1e-3) return true;
+      }
+  }
+  return false;
+}
+
+TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims) {
+  PennelliCaricati pennelli;
+  pennelli.carica();
+  using P = TattooNeedlePreset;
+  struct Caso {
+    const char* nome;
+    P preset;
+    std::optional<int> aghi;
+    double larghezza;
+    quint32 colore;
+    bool unTrattoPerColpo;  // rows turn with a stroke of several points on the CPU only
+  } casi[] = {
+      {"the default pen", P::rl7, std::nullopt, 2.5, 0xFF12121A, false},
+      {"a wide round liner", P::rl7, std::nullopt, 6, 0xFF331A4D, false},
+      {"ring round its centre needle", P::rs7, std::nullopt, 6, 0xFF331A4D, false},
+      {"ring of another pen count, centre needle", P::rs7, 9, 6, 0xB0802040, false},
+      {"ring of an even pen count", P::rs7, 10, 6, 0xFF331A4D, false},
+      {"curved row", P::rm9, 11, 6, 0xFF331A4D, true},
+      {"double row", P::mg9, std::nullopt, 6, 0xFF331A4D, true},
+  };
+  const std::vector<Colpo> colpi = {{{12.0, 14.25}, 1}, {{36.3, 22.6}, 0.8}, {{60.5, 30.1}, 0.55},
+                                    {{82.77, 44.4}, 1}, {{20.5, 48.5}, 0.3}, {{50.1, 50.9}, 0.7}};
+  for (const Caso& c : casi) {
+    QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(c.preset));
+    const StampBrushPtr pennello = BrushRegistry::instance().byId(penBrushId(c.preset));
+    ASSERT_TRUE(pennello && pennello->tipImage) << c.nome;
+    const ImprontaAgo f = improntaAgo(c.preset, c.larghezza, c.aghi);
+    ASSERT_LT(f.footprint, kFootprintTrueSize);
+
+    ConfigPennello config;
+    config.kind = GpuBrushKind::roundLiner;
+    config.baseRadius = f.radius;
+    config.rgba = {qRed(c.colore) / 255.0, qGreen(c.colore) / 255.0, qBlue(c.colore) / 255.0,
+                   qAlpha(c.colore) / 255.0};
+    config.footprint = f.footprint;
+    config.needleCount = f.needleCount;
+    config.clusterSpread = f.clusterSpread;
+    config.dotMicro = f.dotMicro;
+    config.centerNeedle = f.centerNeedle;
+    config.edgeFade = f.edgeFade;
+    std::vector<Timbro> timbri;
+    for (const Colpo& k : colpi) {
+      Timbro t;
+      t.x = k.at.x();
+      t.y = k.at.y();
+      t.pressione = k.pressione;
+      timbri.push_back(t);
+    }
+    const QImage gpu = comeRgba(comeQImage(
+        immagineDa(kW, kH, [&](TelaGpu& t) { ASSERT_TRUE(pennelli.disegna(t, timbri, config)); })));
+
+    std::vector<DrawStroke> tratti(c.unTrattoPerColpo ? colpi.size() : 1);
+    for (std::size_t i = 0; i < colpi.size(); ++i) {
+      DrawStroke& s = tratti[c.unTrattoPerColpo ? i : 0];
+      s.brushId = penBrushId(c.preset);
+      s.width = c.larghezza;
+      s.aghi = c.aghi;
+      s.color = c.colore;
+      s.points.push_back(StrokePoint(colpi[i].at, colpi[i].pressione));
+    }
+    QImage cpuArgb(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    cpuArgb.fill(Qt::transparent);
+    {
+      QPainterCanvas canvas(cpuArgb);
+      for (const DrawStroke& s : tratti) _drawNeedleStrokeLikeGpu(canvas, s, *pennello, {});
+    }
+    const QImage cpu = comeRgba(cpuArgb);
+
+    int dentroMax = 0, bordoSopra = 0;
+    double inchiostroGpu = 0, inchiostroCpu = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uchar* g = gpu.constScanLine(y) + 4 * x;
+        const uchar* k = cpu.constScanLine(y) + 4 * x;
+        inchiostroGpu += g[3];
+        inchiostroCpu += k[3];
+        if (sulBordo(f, colpi, x, y)) {
+          bordoSopra = std::max(bordoSopra, int(g[3]) - int(k[3]));
+          continue;
+        }
+        for (int i = 0; i < 4; ++i) dentroMax = std::max(dentroMax, std::abs(int(g[i]) - int(k[i])));
+      }
+    ASSERT_GT(inchiostroCpu, 0) << c.nome;
+    EXPECT_LE(dentroMax, kTolleranzaComposito) << c.nome;
+    // The engine's anti-alias band lies inside the print's edge, so at the rims it lays at
+    // most what the CPU lays: 0.7 to 1 of the ink in all.
+    EXPECT_LE(bordoSopra, kTolleranzaComposito) << c.nome;
+    EXPECT_GE(inchiostroGpu / inchiostroCpu, 0.7) << c.nome;
+    EXPECT_LE(inchiostroGpu / inchiostroCpu, 1.0) << c.nome;
   }
 }
 
