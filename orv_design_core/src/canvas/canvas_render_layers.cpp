@@ -13,6 +13,7 @@
 #include "orv_design_core/src/canvas/canvas_render_sfumino.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/elements/canvas_paper_element.h"
+#include "orv_design_core/src/canvas/graphics_pipeline_optimizer.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/canvas/sfumino_come_gpu.h"
 #include "orv_design_core/src/canvas/symmetry_variants.h"
@@ -200,7 +201,20 @@ void DesignCanvasPainter::_drawLayerVectorContent(Canvas& canvas, const DesignLa
                           canvas, CanvasRenderSfumino::_trattiInFila(layer.strokes, strokeStart, end), size);
   if (!queued) {
     for (const DrawStrokePtr& s : _trattiNellOrdineDelMotore(layer, strokeStart, end)) {
-      if (s) strokes._drawStroke(canvas, *s);
+      if (!s) continue;
+      if (!restaDentroLaLinea(*s)) {
+        strokes._drawStroke(canvas, *s);
+        continue;
+      }
+      // Source-atop the layer's own ink: the layer is drawn in a layer of its own whenever
+      // one of its strokes stays inside the line.
+      const std::optional<QRectF> bounds = LayerBoundsCalculator::_strokeBounds(*s);
+      if (!bounds) continue;
+      CanvasAutoRestore restore(canvas);
+      CanvasPaint atop;
+      atop.blendMode = CanvasBlendMode::srcATop;
+      canvas.saveLayer(*bounds, atop);
+      strokes._drawStroke(canvas, *s);
     }
   }
   for (size_t m = std::max(machineStart, 0); m < layer.machineStrokes.size(); ++m) {
@@ -386,7 +400,8 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
             _testoCottoInModifica(layer, std::clamp(cursor->texts, 0, textCount));
     for (int s = std::clamp(cursor->strokes, 0, strokeCount); !stale && s < strokeCount; ++s) {
       const DrawStrokePtr& st = layer.strokes[s];
-      stale = st && (st->isEraser || isSecchielloStroke(*st) || isSfuminoStroke(*st));
+      stale =
+          st && (st->isEraser || isSecchielloStroke(*st) || isSfuminoStroke(*st) || restaDentroLaLinea(*st));
     }
   }
   const bool locked = active && (layer.alphaLock || layer.clippingMask);
@@ -431,9 +446,10 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
   own.machineStart = M;
   own.textStart = textCount;
   const QRectF bounds = computeDesignLayerRect(layer, size, own);
-  const bool hasEraser = std::any_of(layer.strokes.begin() + S, layer.strokes.end(),
-                                     [](const DrawStrokePtr& s) { return s && s->isEraser; });
-  const bool ownLayer = layer.alphaLock || layer.clippingMask || hasEraser ||
+  const bool actsOnItsInk =
+      std::any_of(layer.strokes.begin() + S, layer.strokes.end(),
+                  [](const DrawStrokePtr& s) { return s && (s->isEraser || restaDentroLaLinea(*s)); });
+  const bool ownLayer = layer.alphaLock || layer.clippingMask || actsOnItsInk ||
                         layer.blendMode != ImageBlendMode::normal || !inputs_.flatStampLayerPaint;
   if (!ownLayer) {
     _drawLayerVectorContent(canvas, layer, i, size, active, S, M, textCount);

@@ -36,6 +36,10 @@ double tenth(double sigma) {
 
 }  // namespace
 
+bool restaDentroLaLinea(const DrawStroke& s) {
+  return s.dentroLaLinea && !s.isEraser && !isSecchielloStroke(s) && !isSfuminoStroke(s);
+}
+
 CanvasPaint vectorPenPaint(quint32 argb, double width) {
   CanvasPaint paint = CanvasPaint::stroke(argb, width, Qt::RoundCap);
   paint.strokeJoin = Qt::RoundJoin;

@@ -41,6 +41,10 @@ class CanvasRenderStrokes {
   const DesignCanvasPainter& painter_;
 };
 
+// A stroke drawn on an alpha-locked layer paints only over the layer's ink beneath it; the
+// eraser, bucket and smudge strokes act on that ink themselves and are drawn as they are.
+bool restaDentroLaLinea(const DrawStroke& stroke);
+
 // The pen paint of vector strokes: anti-aliased, stroked, round caps and joins.
 CanvasPaint vectorPenPaint(quint32 argb, double width);
 

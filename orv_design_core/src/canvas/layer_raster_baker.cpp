@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/canvas/sfumino_come_gpu.h"
@@ -34,9 +35,11 @@ bool bakeIsIncremental(const DesignLayer& layer, const std::optional<LayerRaster
   if (cursor.texts != counts.texts || entry->textsFingerprint != textsFingerprint) return false;
   const auto start =
       static_cast<std::size_t>(std::clamp(cursor.strokes, 0, static_cast<int>(layer.strokes.size())));
-  return std::none_of(
-      layer.strokes.begin() + static_cast<std::ptrdiff_t>(start), layer.strokes.end(),
-      [](const DrawStrokePtr& s) { return s && (isSecchielloStroke(*s) || isSfuminoStroke(*s)); });
+  return std::none_of(layer.strokes.begin() + static_cast<std::ptrdiff_t>(start), layer.strokes.end(),
+                      [](const DrawStrokePtr& s) {
+                        // A stroke inside the line needs the ink the bitmap holds beneath it.
+                        return s && (isSecchielloStroke(*s) || isSfuminoStroke(*s) || restaDentroLaLinea(*s));
+                      });
 }
 
 DesignLayer bakeLayerOf(const DesignLayer& layer, const std::optional<LayerRasterBakeCursor>& start,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "orv_design_core/src/canvas/canvas_picture.h"
@@ -147,6 +148,56 @@ TEST(DesignCanvasPainterPass, AlphaLockedLiveInkLandsOnExistingPixels) {
   const int atop = static_cast<int>(log.indexOf(QStringLiteral("saveLayer (0,0 40x40) #FF000000 srcATop")));
   ASSERT_GE(atop, 0);
   EXPECT_TRUE(log[atop + 1].contains(QStringLiteral("#FF00FF00")));
+}
+
+// A stroke drawn with the layer's alpha lock stays on the layer's ink beneath it once it is
+// committed, as it did while live: whether the layer is still locked, drawn flat or from a
+// bitmap that holds the ink beneath it.
+TEST(DesignCanvasPainterPass, ACommittedStrokeInsideTheLinePaintsOnlyOverTheLayersInk) {
+  for (const bool locked : {true, false}) {
+    for (const bool flat : {true, false}) {
+      for (const bool cached : {false, true}) {
+        auto base = pen({0, 20}, {40, 20}, 0xFF0000FF);
+        base->width = 6;
+        auto inside = pen({20, 0}, {20, 40}, 0xFF00FF00);
+        inside->width = 4;
+        inside->dentroLaLinea = true;
+        auto layer = layerWith({base, inside});
+        layer->alphaLock = locked;
+        DesignCanvasPainterInputs inputs;
+        inputs.skipBackgroundFill = true;
+        inputs.flatStampLayerPaint = flat;
+        if (cached) {
+          // A bitmap of the base stroke alone, with a cursor before the stroke inside the line.
+          QImage bitmap(40, 40, QImage::Format_ARGB32_Premultiplied);
+          bitmap.fill(Qt::transparent);
+          {
+            QPainterCanvas c(bitmap);
+            DesignCanvasPainterInputs bake;
+            bake.skipBackgroundFill = true;
+            DesignCanvasPainter(-1, 0, {layerWith({base})}, 1, bake).paint(c, kSheet);
+          }
+          inputs.layerRasterCache =
+              std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
+          inputs.layerRasterBakeCursor = std::make_shared<std::map<QString, LayerRasterBakeCursor>>(
+              std::map<QString, LayerRasterBakeCursor>{{layer->id, {0, 1, 0}}});
+        }
+        QImage out(40, 40, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        {
+          QPainterCanvas c(out);
+          DesignCanvasPainter(-1, 0, {layer}, 1, inputs).paint(c, kSheet);
+        }
+        const std::string what = std::string(locked ? "locked" : "unlocked") + (flat ? " flat" : " layered") +
+                                 (cached ? " cached" : "");
+        // The pen's grain leaves each segment at 0.94..1 of its ink.
+        const QRgb over = out.pixel(20, 20), off = out.pixel(20, 5), elsewhere = out.pixel(5, 20);
+        EXPECT_TRUE(qAlpha(over) > 230 && qGreen(over) > 230 && qBlue(over) < 20) << what;
+        EXPECT_EQ(qAlpha(off), 0) << what;
+        EXPECT_TRUE(qAlpha(elsewhere) > 230 && qBlue(elsewhere) > 230 && qGreen(elsewhere) == 0) << what;
+      }
+    }
+  }
 }
 
 TEST(DesignCanvasPainterPass, BitmapCacheDecision) {
