@@ -95,6 +95,9 @@ struct DesignCanvasPainterInputs {
   // GPU engine ownership.
   bool metalOwnsDocument = false;
   bool metalOwnsInkDisplay = false;
+  // The engine draws the texts too, each in its layer's place: the CPU paints only what
+  // lies outside the GPU window.
+  bool testiSulMotore = false;
   std::optional<QRectF> finestraGpu;
   int finestraGpuEpoca = 0;
   bool selezioneSullaGpu = false;

@@ -1,7 +1,8 @@
 // What the CPU paints outside the GPU window while the engine owns the document: ink that
 // escapes the sheet, strokes lifted into a selection, the escaped live stroke, the live
-// eraser, layers moved live past the window and images astride its edge. For a passive
-// sheet the window is the sheet and only what reaches past its edge is painted.
+// eraser, layers moved live past the window, images astride its edge and, when the engine
+// draws the texts, what of them lies past the window. For a passive sheet the window is
+// the sheet and only what reaches past its edge is painted.
 
 #include <QPainterPath>
 #include <algorithm>
@@ -137,6 +138,19 @@ void CanvasRenderChrome::drawImagesOutside(Canvas& canvas, QSizeF size, const De
   }
 }
 
+void CanvasRenderChrome::drawTextsOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer) const {
+  const DesignCanvasPainterInputs& in = painter_.inputs();
+  CanvasAutoRestore restore(canvas);
+  canvas.save();
+  if (in.clipImagesToSheet) canvas.clipRect(QRectF(QPointF(0, 0), size));
+  _soloFuoriDalFoglio(canvas, size, [&] {
+    for (const TextElementPtr& text : layer.texts) {
+      if (text && !(in.testiInModifica && in.testiInModifica->count(text->id)))
+        text->paintOnCanvas(canvas, size);
+    }
+  });
+}
+
 void CanvasRenderChrome::drawLayerOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer, int index,
                                           const std::vector<DrawStrokePtr>& live,
                                           const std::optional<QTransform>& pose) const {
@@ -162,6 +176,7 @@ void CanvasRenderChrome::drawLayerOutside(Canvas& canvas, QSizeF size, const Des
   const std::vector<DrawStrokePtr>& liveHere = index == painter_.activeLayerIndex() ? live : none;
 
   drawImagesOutside(canvas, size, layer, q);
+  if (in.testiSulMotore && in.finestraGpu && !passive) drawTextsOutside(canvas, size, layer);
 
   auto isEraser = [](const DrawStrokePtr& s) { return s && s->isEraser; };
   const bool anyInk = !strokes.empty() || !machines.empty() || !liveHere.empty();

@@ -361,7 +361,7 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
           continue;
         images._drawImage(canvas, *img, layer.opacity, layer.blendMode);
       }
-      drawTextsFrom(0);
+      if (!inputs_.testiSulMotore) drawTextsFrom(0);
       for (const DrawStrokePtr& s : layer.strokes) {
         if (s && s->isMeasureQuote) strokes._drawStroke(canvas, *s);
       }

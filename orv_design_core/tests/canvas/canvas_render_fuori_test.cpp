@@ -79,6 +79,26 @@ TEST(PaintFuoriDallaGpu, ImagesAstrideTheWindowShowOnlyOutsideIt) {
   EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
 }
 
+TEST(PaintFuoriDallaGpu, TextsTheEngineDrawsShowOnlyOutsideTheWindow) {
+  auto text = std::make_shared<TextElement>();
+  text->text = QStringLiteral("Ab");
+  text->position = QPointF(40, 20);
+  auto layer = std::make_shared<DesignLayer>();
+  layer->texts = {text};
+  DesignCanvasPainterInputs in;
+  in.testiSulMotore = true;
+  EXPECT_TRUE(outside(in, {layer}).empty()) << "without a window the engine shows every text";
+  in.finestraGpu = QRectF(0, 0, 50, 50);
+  const auto all = outside(in, {layer});
+  EXPECT_GT(count(all, CanvasOp::Kind::drawPath), 0);
+  EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
+  in.testiInModifica = std::make_shared<const std::set<QString>>(std::set<QString>{text->id});
+  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::drawPath), 0) << "the text editor shows it";
+  in.testiInModifica.reset();
+  in.testiSulMotore = false;
+  EXPECT_TRUE(outside(in, {layer}).empty()) << "the document pass lays it whole";
+}
+
 TEST(PaintFuoriDallaGpu, AstrideMeansCrossingTheWindowGrownByHalfAUnit) {
   DesignCanvasPainterInputs in;
   const DesignCanvasPainter whole(0, 0, {}, 37.8, in);

@@ -88,6 +88,22 @@ TEST(DesignCanvasPainterPassOrder, ChromeSplitAndChromeOnlyPainters) {
   EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::clipPath), 1);
 }
 
+TEST(DesignCanvasPainterPassOrder, TextsTheEngineDrawsAreLeftOutOfTheDocumentPass) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto text = std::make_shared<TextElement>();
+  text->text = QStringLiteral("Ab");
+  text->position = QPointF(10, 10);
+  layer->texts = {text};
+  DesignCanvasPainterInputs in;
+  in.skipBackgroundFill = true;
+  in.metalOwnsInkDisplay = true;
+  in.metalOwnsDocument = true;
+  const int drawn = count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::drawPath);
+  EXPECT_GT(drawn, 0) << "the CPU lays the texts under the engine";
+  in.testiSulMotore = true;
+  EXPECT_TRUE(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)).empty());
+}
+
 TEST(DesignCanvasPainterPassOrder, OwnLayerIsBoundedByTheLayerContent) {
   auto layer = std::make_shared<DesignLayer>();
   auto s = pen({40, 40}, {50, 50});

@@ -44,11 +44,15 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setTabletTracking(true);
-  const auto repaint = [this] { seguiIlMotore(); };
+  const auto repaint = [this] {
+    sottoDaRifare_ = true;
+    seguiIlMotore();
+  };
+  const auto repaintOver = [this] { seguiIlMotore(); };
   repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, repaint);
   stackSubscription_ = ListenerSubscription(*s_._canvasStackTick, repaint);
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
-  hoverSubscription_ = ListenerSubscription(s_._hoverCursor, repaint);
+  hoverSubscription_ = ListenerSubscription(s_._hoverCursor, repaintOver);
   passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
   // The sheet card's choice changes the sheet's size, after the request is cleared: the
   // layout takes it once the apply step is over.
@@ -61,7 +65,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
         },
         Qt::QueuedConnection);
   });
-  sharpInkSubscription_ = ListenerSubscription(s_._sharpInkShown, repaint);
+  sharpInkSubscription_ = ListenerSubscription(s_._sharpInkShown, repaintOver);
   new SopraLaTela(s_, nullptr, this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
 }
@@ -91,7 +95,13 @@ void DesignCanvasArea::presentaPresto() {
       this,
       [this] {
         presentazioneInCoda_ = false;
-        if (motoreAVista()) motore_->presenta(renderScene(Strato::sotto), renderScene(Strato::sopra));
+        if (!motoreAVista()) return;
+        const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
+        if (sottoDaRifare_ || sotto_.size() != device || sotto_.devicePixelRatio() != devicePixelRatioF()) {
+          sotto_ = renderScene(Strato::sotto);
+          sottoDaRifare_ = false;
+        }
+        motore_->presenta(sotto_, renderScene(Strato::sopra));
       },
       Qt::QueuedConnection);
 }
@@ -127,6 +137,7 @@ void DesignCanvasArea::relayout() {
     });
   }
   s_._frames().scheduleFrame();
+  sottoDaRifare_ = true;
   seguiIlMotore();
 }
 
@@ -255,7 +266,9 @@ void DesignCanvasArea::paintEvent(QPaintEvent*) {
   // A window placed by its frame after it was shown hears of no move: each frame checks.
   storeCanvasBox();
   if (motoreAVista()) {
-    // The engine's view covers the area and shows the CPU's pictures around the engine.
+    // The engine's view covers the area and shows the CPU's pictures around the engine;
+    // whoever asked for this paint may have changed what lies under it.
+    sottoDaRifare_ = true;
     presentaPresto();
     return;
   }

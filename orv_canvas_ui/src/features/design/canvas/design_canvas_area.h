@@ -89,6 +89,10 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription sharpInkSubscription_;
   std::unique_ptr<MotoreNellArea> motore_;
   bool presentazioneInCoda_ = false;
+  // The picture under the engine, painted again only after a change that can reach it: the
+  // hover ring and the sharp ink lie over the engine.
+  QImage sotto_;
+  bool sottoDaRifare_ = true;
 };
 
 }  // namespace orv::ui

@@ -39,6 +39,8 @@ class VistaMotoreUnico : public QOpenGLWidget {
   // What the CPU paints under and over the engine, at this widget's device pixels
   // (premultiplied); a null image draws nothing.
   void impostaStrati(QImage sotto, QImage sopra);
+  const QImage& sotto() const { return sotto_; }
+  const QImage& sopra() const { return sopra_; }
   int dipinti() const { return dipinti_; }
 
  protected:

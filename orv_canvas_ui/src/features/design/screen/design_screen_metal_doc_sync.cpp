@@ -144,7 +144,7 @@ void DesignScreenMetalDocSync::_metalDocOnBuild() {
     const QString now = _metalDocFirmaDeiLivelli();
     const std::optional<QString>& last =
         s_._metalDocSentSignature ? s_._metalDocSentSignature : s_._metalDocRejectedSignature;
-    if (now != last) _metalDocScheduleSync();
+    if (now != last || _metalDocTextsChanged()) _metalDocScheduleSync();
   }
   if (s_._metalDocSyncDeferred && _metalDocSyncCanRunNow()) {
     _metalDocResumeDeferredSync();
@@ -300,6 +300,7 @@ void DesignScreenMetalDocSync::_metalDocRecoverFromBatch(const QSet<QString>& la
   }
   for (const DesignLayerPtr& layer : livelliDi(CanvasStateAccessors(s_)._docLayers())) {
     if (!layerIds.contains(layer->id)) continue;
+    s_._metalDocImageKeys.remove(_metalDocTextImageId(layer->id));
     for (const ImageElementPtr& image : layer->images) {
       if (!image) continue;
       s_._metalDocImageKeys.remove(image->id);
@@ -365,10 +366,13 @@ void DesignScreenMetalDocSync::_metalDocEvictHiddenLayers() {
       backend->layerClear(layer.id.toStdString());
       changed = true;
     }
-    for (const ImageElementPtr& image : layer.images) {
-      if (!image || !s_._metalDocImageKeys.remove(image->id)) continue;
-      s_._metalDocImagePixels.remove(image->id);
-      backend->imageRemove(image->id.toStdString());
+    std::vector<QString> ids{_metalDocTextImageId(layer.id)};
+    for (const ImageElementPtr& image : layer.images)
+      if (image) ids.push_back(image->id);
+    for (const QString& id : ids) {
+      if (!s_._metalDocImageKeys.remove(id)) continue;
+      s_._metalDocImagePixels.remove(id);
+      backend->imageRemove(id.toStdString());
       changed = true;
     }
   }

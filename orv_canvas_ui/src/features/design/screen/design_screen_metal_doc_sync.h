@@ -55,6 +55,14 @@ class DesignScreenMetalDocSync {
   static std::optional<std::vector<std::uint8_t>> _metalDocImageBytes(const QImage& pixels, int width,
                                                                       int height);
 
+  // The texts pass: a layer's texts go to the engine as one picture laid over its images and
+  // under its ink, as the CPU lays them; the CPU then paints none of them over the sheet.
+  static QString _metalDocTextImageId(const QString& layerId);
+  // What the layer's picture of texts depends on; empty when it has none to show.
+  QString _metalDocTextKey(const DesignLayer& layer) const;
+  // Whether some layer's texts changed since they were last sent.
+  bool _metalDocTextsChanged() const;
+
   // The engine has started: everything goes to it again.
   void _metalDocMotoreAcceso();
   // Clears the engine ink and images of hidden layers, never the active one; a layer comes
@@ -81,6 +89,7 @@ class DesignScreenMetalDocSync {
   void _metalDocUpsertImage(GpuDocBatch& batch, QSet<QString>& touched, const DesignLayer& layer,
                             ImageElement& image, int index);
   void _metalDocForgetImage(GpuDocBatch& batch, const QString& imageId);
+  void _metalDocSyncTexts(GpuDocBatch& batch, QSet<QString>& touched, const DesignLayer& layer, bool shown);
   void _metalDocCompleteEraserHandback(CanvasGpuBackend& backend);
   void _metalDocRemoveLiveImageFromGpu(CanvasGpuBackend& backend, const QString& imageId);
   void _metalDocCleanUpAfterRun(bool viewHeld, const std::shared_ptr<MotoreGpu>& engine,

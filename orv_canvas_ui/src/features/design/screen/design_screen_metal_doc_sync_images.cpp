@@ -169,6 +169,9 @@ void DesignScreenMetalDocSync::_metalDocSyncImages(GpuDocBatch& batch, QSet<QStr
         _metalDocForgetImage(batch, image.id);
       }
     }
+    _metalDocSyncTexts(batch, touched, *layer, !evicted);
+    if (!s_._mounted()) return;
+    seen.insert(_metalDocTextImageId(layer->id));
   }
   for (const QString& id : s_._metalDocImageKeys.keys())
     if (!seen.contains(id)) _metalDocForgetImage(batch, id);

@@ -117,6 +117,78 @@ TEST_F(AreaOnTheEngine, TheEngineShowsTheActiveSheetsInkUnderTheViewBetweenTheCp
   EXPECT_TRUE(isPaper(shown().pixel(ink))) << "where the ink was, the paper now shows";
 }
 
+TEST_F(AreaOnTheEngine, ATextLiesOverTheInkOfTheLayersBelowItAndUnderTheInkOfTheLayersAbove) {
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  const DesignLayerListPtr layers = CanvasStateAccessors(*state)._docLayers();
+  const DesignLayerPtr below = layers->items().at(0);
+  auto middle = std::make_shared<DesignLayer>();
+  auto above = std::make_shared<DesignLayer>();
+  layers->add(middle);
+  layers->add(above);
+  // A blue band under a row of red letters, a green band across them.
+  below->strokes.push_back(testing::tratto({40, 100}, {400, 100}, 0xFF2040C0, 40));
+  auto text = std::make_shared<TextElement>();
+  text->text = QStringLiteral("HHHHHHHH");
+  text->position = QPointF(60, 70);
+  text->fontSize = 60;
+  text->color = 0xFFE02020;
+  middle->texts.push_back(text);
+  above->strokes.push_back(testing::tratto({150, 20}, {150, 220}, 0xFF20B040, 40));
+  for (const DesignLayerPtr& l : {below, above})
+    DesignScreenRaster(*state)._invalidateLayerCache(l->id, true);
+  state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
+  frames3();
+
+  const auto isRed = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100; };
+  const auto isGreen = [](QRgb p) { return qGreen(p) > 120 && qRed(p) < 100 && qBlue(p) < 120; };
+  const auto count = [&](const QImage& frame, QRectF sheetRect, auto&& test) {
+    int n = 0;
+    const QRect r(onScreen(sheetRect.topLeft()), onScreen(sheetRect.bottomRight()));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += test(frame.pixel(x, y)) ? 1 : 0;
+    return n;
+  };
+  // Letters show over the blue band, and nowhere in the green one.
+  const QRectF blueBand(200, 88, 150, 24);
+  const QRectF greenBand(138, 40, 24, 120);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count(shown(), blueBand, isRed) > 50; }))
+      << "the text lies over the ink of the layer below it";
+  const QImage frame = shown();
+  EXPECT_EQ(count(frame, greenBand, isRed), 0) << "the ink of the layer above covers the text";
+  EXPECT_GT(count(frame, greenBand, isGreen), 1000);
+  EXPECT_EQ(count(area->renderScene(DesignCanvasArea::Strato::sotto), QRectF(60, 70, 300, 80), isRed), 0)
+      << "the CPU no longer lays the text under the engine";
+
+  // A text taken out of the layer leaves the engine's picture too.
+  middle->texts.clear();
+  state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
+  frames3();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return count(shown(), blueBand, isRed) == 0; }));
+}
+
+TEST_F(AreaOnTheEngine, AHoverMovePaintsOnlyThePictureOverTheEngine) {
+  CanvasStateAccessors(*state)._tool(DrawTool::pen);
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  VistaMotoreUnico* surface = area->motore().superficie();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->sotto().isNull(); }));
+  QTest::qWait(20);
+  const qint64 under = surface->sotto().cacheKey();
+  const qint64 over = surface->sopra().cacheKey();
+
+  // What the editor's hover handler sets as the pointer moves over the sheet.
+  HoverCursorState ring;
+  ring.position = QPointF(onScreen({120, 90}));
+  ring.radiusPx = 12;
+  state->_hoverCursor.setValue(ring);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return surface->sopra().cacheKey() != over; })) << "the ring is drawn";
+  EXPECT_EQ(surface->sotto().cacheKey(), under) << "nothing under the engine changed";
+
+  state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return surface->sotto().cacheKey() != under; }));
+}
+
 TEST_F(AreaOnTheEngine, AResizedCanvasReplaysEveryLayerAtItsNewSize) {
   frames3();
   ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));

@@ -1,0 +1,148 @@
+// The texts pass of the GPU document sync: the engine holds no lettering of its own, so each
+// layer's texts reach it as one picture in the layer's image list, after the layer's images.
+// The engine draws a layer's images under its ink inside the layer's opacity and blend, which
+// is where the CPU lays texts: over the layers below, under the layers above.
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+
+namespace orv::ui {
+namespace {
+
+// Room around a text's box for antialiased edges and glyphs that overhang their advance.
+constexpr double kMargineDeiTesti = 3;
+
+QString numero(double v) {
+  return QString::number(v, 'g', 12);
+}
+
+QString chiaveDelTesto(const TextElement& t) {
+  QStringList parts{t.id,
+                    t.text,
+                    numero(t.position.x()),
+                    numero(t.position.y()),
+                    QString::number(t.color, 16),
+                    numero(t.fontSize),
+                    t.fontFamily,
+                    numero(t.letterSpacing),
+                    QString::number(static_cast<int>(t.mode)),
+                    numero(t.circularRadius),
+                    QString::number(static_cast<int>(t.textAlign)),
+                    t.wrapWidth ? numero(*t.wrapWidth) : QStringLiteral("-"),
+                    numero(t.rotation),
+                    numero(t.lineHeight),
+                    numero(t.outlineWidth),
+                    QString::number(t.outlineColor, 16)};
+  for (const QPointF& p : t.linePoints) parts << numero(p.x()) + ',' + numero(p.y());
+  return parts.join(QChar(0x1F));
+}
+
+struct Scala {
+  double x = 1;
+  double y = 1;
+};
+
+Scala scalaNativa(const metal::MetalCanvasGeometry& g) {
+  return {g.nativeWidth() / std::clamp(g.logicalWidth(), 1.0, 8192.0),
+          g.nativeHeight() / std::clamp(g.logicalHeight(), 1.0, 8192.0)};
+}
+
+}  // namespace
+
+QString DesignScreenMetalDocSync::_metalDocTextImageId(const QString& layerId) {
+  return layerId + QChar(0x241F) + QStringLiteral("testi");
+}
+
+QString DesignScreenMetalDocSync::_metalDocTextKey(const DesignLayer& layer) const {
+  if (!s_._metalGeometry) return {};
+  const std::shared_ptr<const std::set<QString>> open = DesignScreenCanvasArea(s_)._idTestiInModifica();
+  QStringList parts;
+  for (const TextElementPtr& text : layer.texts)
+    if (text && !(open && open->count(text->id))) parts << chiaveDelTesto(*text);
+  if (parts.isEmpty()) return {};
+  const QSizeF size = DesignScreenCanvasArea(s_)._activeSheetContentSize();
+  const metal::MetalCanvasGeometry& g = *s_._metalGeometry;
+  // The index keeps the picture after the layer's images when their count changes.
+  parts.prepend(layer.id + '|' + QString::number(layer.images.size()) + '|' + numero(size.width()) + 'x' +
+                numero(size.height()) + '|' + QString::number(g.nativeWidth()) + 'x' +
+                QString::number(g.nativeHeight()) + '|' + numero(g.logicalWidth()) + 'x' +
+                numero(g.logicalHeight()));
+  return parts.join(QChar(0x1E));
+}
+
+bool DesignScreenMetalDocSync::_metalDocTextsChanged() const {
+  const DesignLayerListPtr list = CanvasStateAccessors(s_)._docLayers();
+  for (const DesignLayerPtr& layer : list ? list->items() : std::vector<DesignLayerPtr>{}) {
+    if (!layer) continue;
+    const bool evicted = !layer->visible && s_._metalDocHiddenEvicted.contains(layer->id);
+    const QString key = evicted ? QString() : _metalDocTextKey(*layer);
+    if (key != s_._metalDocImageKeys.value(_metalDocTextImageId(layer->id))) return true;
+  }
+  return false;
+}
+
+void DesignScreenMetalDocSync::_metalDocSyncTexts(GpuDocBatch& batch, QSet<QString>& touched,
+                                                  const DesignLayer& layer, bool shown) {
+  const QString id = _metalDocTextImageId(layer.id);
+  const QString key = shown ? _metalDocTextKey(layer) : QString();
+  const auto old = s_._metalDocImageKeys.constFind(id);
+  const bool sent = old != s_._metalDocImageKeys.constEnd();
+  if (sent && *old == key) return;
+  const auto forget = [&] {
+    if (!sent) return;
+    touched.insert(layer.id);
+    _metalDocForgetImage(batch, id);
+  };
+  if (key.isEmpty()) return forget();
+
+  const QSizeF size = DesignScreenCanvasArea(s_)._activeSheetContentSize();
+  const std::shared_ptr<const std::set<QString>> open = DesignScreenCanvasArea(s_)._idTestiInModifica();
+  std::vector<const TextElement*> texts;
+  QRectF bounds;
+  for (const TextElementPtr& text : layer.texts) {
+    if (!text || (open && open->count(text->id))) continue;
+    texts.push_back(text.get());
+    bounds |= text->boundsOnCanvas(size).adjusted(-kMargineDeiTesti, -kMargineDeiTesti, kMargineDeiTesti,
+                                                  kMargineDeiTesti);
+  }
+  bounds &= QRectF(QPointF(0, 0), size);
+  // On the engine's pixel grid, so the picture lands pixel for pixel.
+  const Scala k = scalaNativa(*s_._metalGeometry);
+  const int x0 = static_cast<int>(std::floor(bounds.left() * k.x));
+  const int y0 = static_cast<int>(std::floor(bounds.top() * k.y));
+  const int w = static_cast<int>(std::ceil(bounds.right() * k.x)) - x0;
+  const int h = static_cast<int>(std::ceil(bounds.bottom() * k.y)) - y0;
+  if (bounds.isEmpty() || w < 1 || h < 1) {
+    // Every text lies off the sheet: the engine has nothing of them to show.
+    forget();
+    s_._metalDocImageKeys.insert(id, key);
+    return;
+  }
+
+  QImage picture(w, h, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(picture);
+    canvas.translate(-x0, -y0);
+    canvas.scale(k.x, k.y);
+    for (const TextElement* text : texts) text->paintOnCanvas(canvas, size);
+    canvas.flush();
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = _metalDocImageBytes(picture, w, h);
+  if (!bytes) return forget();
+  ImageElement placed;
+  placed.position = QPointF(x0 / k.x, y0 / k.y);
+  placed.size = QSizeF(w / k.x, h / k.y);
+  touched.insert(layer.id);
+  batch.imageUpsert(id.toStdString(), layer.id.toStdString(), static_cast<int>(layer.images.size()), w, h,
+                    std::move(bytes), _metalDocImageAffine(placed, w, h), 1.0, "normal");
+  s_._metalDocImageKeys.insert(id, key);
+}
+
+}  // namespace orv::ui
