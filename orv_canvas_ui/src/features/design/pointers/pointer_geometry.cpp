@@ -12,13 +12,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kSnapCatch = 0.06981317007977318;
 
-double wrapToPi(double a) {
-  if (!std::isfinite(a)) return a;
-  a = std::remainder(a, 2.0 * kPi);
-  // remainder gives -π..π; keep π itself as π.
-  return a;
-}
-
 ViewMatrix rotationZ(double a) {
   ViewMatrix r = identityViewMatrix();
   r[0] = std::cos(a);
@@ -29,6 +22,11 @@ ViewMatrix rotationZ(double a) {
 }
 
 }  // namespace
+
+double wrapToPi(double a) {
+  if (!std::isfinite(a)) return a;
+  return std::remainder(a, 2.0 * kPi);
+}
 
 double snapRotationRadians(double angle) {
   if (!std::isfinite(angle)) return angle;

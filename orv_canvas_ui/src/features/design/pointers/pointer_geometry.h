@@ -14,6 +14,8 @@
 
 namespace orv::ui {
 
+// Into -π..π by whole turns.
+double wrapToPi(double a);
 double snapRotationRadians(double angle);
 double matrixRotationZ(const ViewMatrix& m);
 // Turns the scene about the focal point (scene coordinates) onto the nearest right angle

@@ -8,8 +8,10 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 
 namespace orv::ui {
@@ -41,11 +43,9 @@ void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
     s_._pendingImagePressPointer.reset();
     s_._pendingImagePressPoint.reset();
   }
-  if (s_._pendingLayerPressPointer == p) {
-    s_._pendingLayerPressPointer.reset();
-    s_._pendingLayerPressPoint.reset();
-    s_._pendingLayerPressBounds.reset();
-  }
+  if (s_._pendingLayerPressPointer == p) DesignScreenImageHelpers(s_)._clearPendingLayerBody();
+  if (s_._marqueePointer == p) DesignScreenImageHelpers(s_)._clearMarquee();
+  if (s_._symmetryDragHandle && drawing) DesignScreenSymmetryEdit(s_)._clearSymmetryEditDrag();
   s_._penPointerIds.erase(p);
   std::erase(s_._activePointerIds, p);
   s_._clusterStartPositions.erase(p);

@@ -8,13 +8,20 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/workspace/foglio_libero_grande.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
 namespace orv::ui {
 namespace {
@@ -152,9 +159,87 @@ QString DesignScreenBridgeZones::_nameOfSection(WorkspaceMegaSection section) {
   return QStringLiteral("editor");
 }
 
-bool DesignScreenBridgeZones::_handleUnifiedSelectPointerDown(const PointerEvent&, QPointF) {
-  // The rectangle, tap, contour and zone selections take the press once they are drawn.
-  return false;
+bool DesignScreenBridgeZones::_handleUnifiedSelectPointerDown(const PointerEvent& event, QPointF p) {
+  CanvasStateAccessors a(s_);
+  DesignScreenImageHelpers helpers(s_);
+  DesignScreenBridgeSelectionSync sync(s_);
+  const QPointF workspace = p + DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
+  const bool onePointer = s_._activePointerIds.size() == 1;
+  const auto rebuild = [this] { s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1); };
+  if (const ImageElementPtr selected = helpers._selectedImage(); selected && !selected->locked) {
+    const std::optional<HandleType> handle =
+        hitTestHandle(*selected, p, DesignScreenObjectSelect(s_)._misureManiglie());
+    if (handle && *handle != HandleType::body &&
+        DesignScreenImageGeom(s_)._onSelectedImageTransformPointerDown(event, p)) {
+      sync._syncUnifiedSelectionBridge();
+      return true;
+    }
+    if (handle == HandleType::body) {
+      helpers._clearSelectBodyPending();
+      startImageDrag(*selected, p);
+      s_._imageHandle = HandleType::body;
+      sync._syncUnifiedSelectionBridge();
+      return true;
+    }
+  }
+  const DesignLayerListPtr layers = a._docLayers();
+  const ImageElementPtr hit = layers ? hitTestImage(layers->items(), p) : nullptr;
+  const SelectionRasterMode mode = a._selectionRasterMode();
+  const bool contour = a._selectionWorkflow() == SelectionWorkflowMode::drawContour;
+  if (mode == SelectionRasterMode::rectangle && !hit && onePointer) {
+    DesignScreenSelezioneRettangolo(s_)._iniziaRettangolo(event, p);
+    rebuild();
+    return true;
+  }
+  if (contour && !s_._contourClosed && onePointer) {
+    DesignScreenContornoAlDito(s_)._contornoComincia(event, p);
+    s_._contourTapScene = workspace;
+    rebuild();
+    return true;
+  }
+  if (mode == SelectionRasterMode::magicWand && hit && hit->image) {
+    s_._rasterTapPointer = event.pointer;
+    s_._rasterTapPoint = p;
+    s_._rasterTapImageId = hit->id;
+    return true;
+  }
+  if (contour && mode == SelectionRasterMode::none) {
+    if (!s_._contourClosed) return true;
+    if (hit) {
+      DesignScreenContornoAlDito(s_)._contornoToccoFuoriGiu(event, workspace, p);
+      return true;
+    }
+    helpers._clearContour();
+    sync._syncUnifiedSelectionBridge();
+    rebuild();
+    return true;
+  }
+  if (!hit) {
+    a._selectedImageId(std::nullopt);
+    helpers._clearContour();
+    sync._syncUnifiedSelectionBridge();
+    rebuild();
+    return true;
+  }
+  if (a._selectedImageId() != hit->id) {
+    a._selectedImageId(hit->id);
+    sync._syncUnifiedSelectionBridge();
+  }
+  if (!hit->locked) {
+    s_._pendingImagePressPointer = event.pointer;
+    s_._pendingImagePressPoint = p;
+    startImageDrag(*hit, p);
+  }
+  rebuild();
+  return true;
+}
+
+void DesignScreenBridgeZones::startImageDrag(const ImageElement& image, QPointF p) {
+  s_._imageDragStart = p;
+  s_._imageStartPosition = image.position;
+  s_._imageStartSize = image.size;
+  s_._imageStartRotation = image.rotation;
+  s_._imageStartImageId = image.id;
 }
 
 void DesignScreenBridgeZones::_centerCameraOnEditor() {

@@ -38,7 +38,8 @@ class DesignScreenBridgeZones {
   // The section's stored name ("editor", "stencil", ...).
   static QString _nameOfSection(WorkspaceMegaSection section);
 
-  // The select tool's press outside the object-select workflow; true when a zone took it.
+  // The select tool's press outside the object-select workflow: the selected image's grips
+  // and body, a marquee, a finger contour, the magic wand's tap, or picking an image.
   bool _handleUnifiedSelectPointerDown(const PointerEvent& event, QPointF scenePos);
 
   void _centerCameraOnEditor();
@@ -52,6 +53,9 @@ class DesignScreenBridgeZones {
   void _riallineaZoneMadriDopoLoad();
 
  private:
+  // The image's pose at the press, from which its drag moves it.
+  void startImageDrag(const ImageElement& image, QPointF p);
+
   DesignScreenState& s_;
 };
 

@@ -7,7 +7,10 @@
 
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
 namespace orv::ui {
 namespace {
@@ -96,6 +99,47 @@ void DesignScreenImageGeom::_endCanvasTwoFingerNavigation() {
 void DesignScreenImageGeom::_clearRotationHud() {
   s_._rotationHudValue.reset();
   s_._rotationHudPosition.reset();
+}
+
+void DesignScreenImageGeom::_setLayerRotationHud(QPointF point, double angle) {
+  const double degrees = angle * 180.0 / std::numbers::pi;
+  if (!std::isfinite(degrees)) return;
+  const long whole = std::lround(degrees);
+  s_._rotationHudValue = static_cast<double>(((whole % 360) + 360) % 360);
+  s_._rotationHudPosition = point;
+}
+
+bool DesignScreenImageGeom::_onSelectedImageTransformPointerDown(const PointerEvent& event, QPointF p) {
+  const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage();
+  if (!image || image->locked) return false;
+  const std::optional<HandleType> handle =
+      hitTestHandle(*image, p, DesignScreenObjectSelect(s_)._misureManiglie());
+  if (!handle) return false;
+  s_._imageDragStart = p;
+  s_._imageStartPosition = image->position;
+  s_._imageStartSize = image->size;
+  s_._imageStartRotation = image->rotation;
+  s_._imageStartImageId = image->id;
+  if (*handle == HandleType::body) {
+    s_._pendingImagePressPointer = event.pointer;
+    s_._pendingImagePressPoint = p;
+    return true;
+  }
+  s_._pendingImagePressPointer.reset();
+  s_._pendingImagePressPoint.reset();
+  s_._layerDragHandle.reset();
+  s_._layerDragStart.reset();
+  s_._layerGestureStartBounds.reset();
+  s_._imageHandle = handle;
+  if (*handle == HandleType::rotate) {
+    const QPointF d = p - image->rect().center();
+    s_._imageStartPointerAngle = std::atan2(d.y(), d.x()) - std::numbers::pi / 2;
+  }
+  const bool corner = *handle == HandleType::topLeft || *handle == HandleType::topRight ||
+                      *handle == HandleType::bottomLeft || *handle == HandleType::bottomRight;
+  if (corner) s_._imageCornerResizePointer = event.pointer;
+  s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+  return true;
 }
 
 }  // namespace orv::ui

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
 
@@ -19,6 +20,11 @@ class DesignScreenImageGeom {
   void _applyCanvasTwoFingerTransform();
   void _endCanvasTwoFingerNavigation();
   void _clearRotationHud();
+  // The angle at the point in whole degrees modulo 360, followed by "°".
+  void _setLayerRotationHud(QPointF point, double angle);
+  // A press on a grip or the body of the selected unlocked image: a grip starts its drag
+  // at once, the body waits as a pending press until the pointer travels.
+  bool _onSelectedImageTransformPointerDown(const PointerEvent& event, QPointF p);
 
   // Object pinches of the select tool: none begins here.
   bool _maybeStartTwoFingerLayerPinchOnMove() { return false; }

@@ -4,6 +4,9 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
 
 namespace orv::ui {
 
@@ -37,6 +40,82 @@ void DesignScreenImageHelpers::_selectLayersMulti(const QSet<QString>& ids) {
   }
   a._layerSelectionAngle(0);
   a._selectedLayerBounds(bounds);
+}
+
+ImageElementPtr DesignScreenImageHelpers::_findImageById(const QString& imageId) const {
+  const std::optional<ImageOwner> owner = _findImageOwner(imageId);
+  if (!owner) return nullptr;
+  for (const ImageElementPtr& image : owner->layer->images) {
+    if (image && image->id == imageId) return image;
+  }
+  return nullptr;
+}
+
+ImageElementPtr DesignScreenImageHelpers::_selectedImage() const {
+  const std::optional<QString>& id = CanvasStateAccessors(s_)._selectedImageId();
+  return id ? _findImageById(*id) : nullptr;
+}
+
+void DesignScreenImageHelpers::_clearSelectBodyPending() {
+  s_._pendingImagePressPointer.reset();
+  s_._pendingImagePressPoint.reset();
+}
+
+void DesignScreenImageHelpers::_clearPendingLayerBody() {
+  s_._pendingLayerPressPointer.reset();
+  s_._pendingLayerPressPoint.reset();
+  s_._pendingLayerPressBounds.reset();
+}
+
+void DesignScreenImageHelpers::_clearRasterTapTracking() {
+  s_._rasterTapPointer.reset();
+  s_._rasterTapPoint.reset();
+  s_._rasterTapImageId.reset();
+}
+
+void DesignScreenImageHelpers::_clearContour() {
+  s_._contourPoints.clear();
+  s_._contourClosed = false;
+  s_._contourDrawing = false;
+  s_._contourPointer.reset();
+  s_._contourLeftStart = false;
+  s_._contourLastMoveUs.reset();
+  s_._contourTapPointer.reset();
+  s_._contourTapDown.reset();
+  s_._contourTapScene.reset();
+  if (s_._hasContourBlinkCtrl()) {
+    s_._contourBlinkCtrl().stop();
+    s_._contourBlinkCtrl().reset();
+  }
+}
+
+void DesignScreenImageHelpers::_clearMarquee() {
+  s_._marqueePointer.reset();
+  s_._marqueeStart.reset();
+  s_._marqueeCurrent.reset();
+  s_._marqueeTap.reset();
+}
+
+std::optional<QRectF> DesignScreenImageHelpers::_marqueeRectNormalized() const {
+  if (!s_._marqueeStart || !s_._marqueeCurrent) return std::nullopt;
+  return QRectF(*s_._marqueeStart, *s_._marqueeCurrent).normalized();
+}
+
+void DesignScreenImageHelpers::_finishMarqueeSelection(QPointF) {
+  const std::optional<QRectF> rect = _marqueeRectNormalized();
+  const std::optional<QPointF> start = s_._marqueeStart;
+  const std::optional<QPointF> tap = s_._marqueeTap;
+  _clearMarquee();
+  if (!rect) return;
+  DesignScreenSelezioneRettangolo selection(s_);
+  if (rect->width() < 4 && rect->height() < 4) {
+    DesignScreenZonaSelezione(s_)._zonaToccoAVuoto();
+    selection._selezionaColRettangolo(std::nullopt);
+    if (tap) DesignScreenSelezioneAlTocco(s_)._selezionaAlTocco(*tap, true);
+    return;
+  }
+  DesignScreenZonaSelezione(s_)._zonaDaRettangolo(*rect);
+  selection._selezionaColRettangolo(*rect, selection._sulFoglioAttivo(*start));
 }
 
 }  // namespace orv::ui

@@ -2,6 +2,8 @@
 
 // Lookups of image elements across the sheets of the open document.
 
+#include <QPointF>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -23,6 +25,20 @@ class DesignScreenImageHelpers {
 
   // The first layer, sheets and layers in order, whose images hold an element with that id.
   std::optional<ImageOwner> _findImageOwner(const QString& imageId) const;
+  // The first image with that id in the sheets' layers; the mannequin layers are not searched.
+  ImageElementPtr _findImageById(const QString& imageId) const;
+  ImageElementPtr _selectedImage() const;
+  // Forget a press that has not become a drag yet.
+  void _clearSelectBodyPending();
+  void _clearPendingLayerBody();
+  void _clearRasterTapTracking();
+  // Empties the finger contour, forgets its pointers and pending tap and stops its blinking.
+  void _clearContour();
+  void _clearMarquee();
+  std::optional<QRectF> _marqueeRectNormalized() const;
+  // Ends a marquee drag at the release: a tap under 4 x 4 clears, any other rectangle
+  // becomes a zone piece and the rectangle selection.
+  void _finishMarqueeSelection(QPointF scenePos);
   // Chooses several layers of the edited list at once for object selection: no image stays
   // selected, the top-most chosen layer becomes active and the selection bounds hold them all.
   void _selectLayersMulti(const QSet<QString>& ids);

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
@@ -66,6 +67,67 @@ std::optional<QRectF> DesignScreenObjectSelect::_computeSelectionBounds() const 
     if (const std::optional<QRectF> r = _computeBoundsForLayer(*layer)) out = out ? out->united(*r) : *r;
   }
   return out;
+}
+
+std::optional<QRectF> DesignScreenObjectSelect::_computeActiveLayerBounds() const {
+  const CanvasStateAccessors a(s_);
+  const DesignCanvasSheetPtr sheet = a._activeCanvasSheet();
+  const DesignLayerPtr layer = a._activeLayer();
+  if (!layer || (sheet && sheet->freeCanvas)) return std::nullopt;
+  std::optional<QRectF> bounds = _computeBoundsForLayer(*layer);
+  if (!bounds || (sheet && sheet->sceneOrigin) || !s_._activeCanvasSize) return bounds;
+  const QRectF clipped = bounds->intersected(QRectF(QPointF(), *s_._activeCanvasSize));
+  if (clipped.width() > 1 && clipped.height() > 1) return clipped;
+  return bounds;
+}
+
+MisureManiglie DesignScreenObjectSelect::_misureManiglie() const {
+  const double scale = s_._viewport().scale();
+  return MisureManiglie(std::isfinite(scale) && scale > 0 ? scale : 1.0);
+}
+
+bool DesignScreenObjectSelect::_scenePointInsideLayerBounds(QPointF p, const QRectF& rect, double angle) {
+  constexpr double kSlop = 10;
+  if (!(std::abs(angle) >= 0.001)) {
+    const QRectF grown = rect.adjusted(-kSlop, -kSlop, kSlop, kSlop);
+    return p.x() >= grown.left() && p.x() < grown.right() && p.y() >= grown.top() && p.y() < grown.bottom();
+  }
+  const QPointF c = rect.center();
+  const QPointF local = turned(p, c, std::cos(-angle), std::sin(-angle)) - c;
+  return std::abs(local.x()) <= rect.width() / 2 + kSlop && std::abs(local.y()) <= rect.height() / 2 + kSlop;
+}
+
+std::optional<HandleType> DesignScreenObjectSelect::_hitTestLayerBoundsHandle(const QRectF& rect, QPointF p,
+                                                                              const MisureManiglie& metrics,
+                                                                              double angle) {
+  const QPointF c = rect.center();
+  const QPointF q = std::abs(angle) > 0.001 ? turned(p, c, std::cos(-angle), std::sin(-angle)) : p;
+  const bool inside = rect.contains(q);
+  const double s = metrics.scale();
+  const double corner = inside ? 11.0 / s : std::max(11.0 / s, 22.0 / s);
+  const double edge = inside ? 8.0 / s : std::max(8.0 / s, 22.0 / s);
+  const double knob = inside ? 13.0 / s : std::max(13.0 / s, metrics.presa());
+  struct Grip {
+    HandleType type;
+    QPointF at;
+    double radius;
+  };
+  const Grip grips[] = {
+      {HandleType::topLeft, rect.topLeft(), corner},
+      {HandleType::topRight, rect.topRight(), corner},
+      {HandleType::bottomLeft, rect.bottomLeft(), corner},
+      {HandleType::bottomRight, rect.bottomRight(), corner},
+      {HandleType::topCenter, {c.x(), rect.top()}, edge},
+      {HandleType::bottomCenter, {c.x(), rect.bottom()}, edge},
+      {HandleType::middleLeft, {rect.left(), c.y()}, edge},
+      {HandleType::middleRight, {rect.right(), c.y()}, edge},
+      {HandleType::rotate, {c.x(), rect.top() - 40.0 / s}, knob},
+  };
+  for (const Grip& grip : grips) {
+    if (std::hypot(q.x() - grip.at.x(), q.y() - grip.at.y()) <= grip.radius) return grip.type;
+  }
+  if (inside) return HandleType::body;
+  return std::nullopt;
 }
 
 bool DesignScreenObjectSelect::_layerHasGpuOverlay() const {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/canvas/misure_maniglie.h"
 
 namespace orv::ui {
 
@@ -38,6 +40,16 @@ class DesignScreenObjectSelect {
   // nothing measurable is there.
   static std::optional<QRectF> _computeBoundsForLayer(const DesignLayer& layer);
   std::optional<QRectF> _computeSelectionBounds() const;
+  // The active layer's bounds, clipped to the canvas of a sheet in its zone's mother
+  // position; none on a free canvas.
+  std::optional<QRectF> _computeActiveLayerBounds() const;
+  // Handle measures for the current view scale.
+  MisureManiglie _misureManiglie() const;
+  // Inside the frame turned by the angle, with a slop of 10 sheet units.
+  static bool _scenePointInsideLayerBounds(QPointF p, const QRectF& rect, double angle);
+  // The frame's grip under the point: corners, then edges, then the rotate knob, then the body.
+  static std::optional<HandleType> _hitTestLayerBoundsHandle(const QRectF& rect, QPointF p,
+                                                             const MisureManiglie& metrics, double angle);
   // Images are drawn on the CPU above the engine's canvas.
   bool _layerHasGpuOverlay() const;
   // The engine's canvas shows, so it draws the moving object.

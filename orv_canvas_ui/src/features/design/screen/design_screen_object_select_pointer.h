@@ -6,6 +6,7 @@
 #include <QPointF>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
@@ -14,10 +15,19 @@ class DesignScreenObjectSelectPointer {
  public:
   explicit DesignScreenObjectSelectPointer(DesignScreenState& state) : s_(state) {}
 
-  // True when a handler took the press.
+  // Routes a press at a point of the active sheet, in this order: the selected image's
+  // grips and body, a marquee, the layer frame's grips and body, then nothing, which leaves
+  // a pending press beside a shown frame or switches to the pan tool. Always true.
   bool _handleObjectSelectPointerDown(const PointerEvent& event, QPointF scenePos);
 
  private:
+  bool selectedImagePress(const PointerEvent& event, QPointF p);
+  bool marqueePress(const PointerEvent& event, QPointF p, QPointF workspace);
+  bool layerFramePress(QPointF p);
+  void nothingPressed(const PointerEvent& event, QPointF p);
+  // The frame becomes the selected layer bounds and its gesture begins with the grip.
+  void takeFrame(const QRectF& frame, HandleType handle, QPointF p);
+
   DesignScreenState& s_;
 };
 

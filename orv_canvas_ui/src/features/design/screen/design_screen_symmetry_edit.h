@@ -14,10 +14,15 @@ class DesignScreenSymmetryEdit {
  public:
   explicit DesignScreenSymmetryEdit(DesignScreenState& state) : s_(state) {}
 
+  // The edit mode is on and the symmetry applies to ink.
+  bool _symmetryEditHandlesVisible() const;
   // True when the pointer grabbed a handle; with the handle it sets the drawing pointer.
   bool _onSymmetryEditPointerDown(const PointerEvent& event, QPointF scenePos);
   // True while the drawing pointer drags a handle; the symmetry follows.
   bool _onSymmetryEditPointerMove(const PointerEvent& event, QPointF scenePos);
+  void _clearSymmetryEditDrag();
+  // The middle of the sheet within 10 screen pixels of the point, else the point.
+  QPointF _calamitaDelCentro(QPointF point) const;
 
  private:
   DesignScreenState& s_;

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
@@ -224,8 +225,8 @@ void DesignScreenToolbarCommands::_enterUniversalSelect() {
   enterSelectTool();
   CanvasStateAccessors a(s_);
   a._selectedImageId(std::nullopt);
-  clearContour();
-  clearMarquee();
+  DesignScreenImageHelpers(s_)._clearContour();
+  DesignScreenImageHelpers(s_)._clearMarquee();
   a._selectedLayerBounds(std::nullopt);
   publish();
 }
@@ -240,8 +241,8 @@ void DesignScreenToolbarCommands::_clearUniversalSelection() {
   CanvasStateAccessors a(s_);
   DesignScreenCommandHost(s_).mutate([&] {
     a._selectedImageId(std::nullopt);
-    clearContour();
-    clearMarquee();
+    DesignScreenImageHelpers(s_)._clearContour();
+    DesignScreenImageHelpers(s_)._clearMarquee();
     a._selectedLayerBounds(std::nullopt);
   });
   publish();
@@ -253,13 +254,13 @@ void DesignScreenToolbarCommands::_setSelectRasterModeFromWorkspace(const QStrin
   if (mode == QLatin1String("freehand")) {
     a._selectionWorkflow(SelectionWorkflowMode::drawContour);
     a._selectionRasterMode(SelectionRasterMode::none);
-    clearMarquee();
+    DesignScreenImageHelpers(s_)._clearMarquee();
     a._selectedImageId(std::nullopt);
   } else {
     a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
     a._selectionRasterMode(mode == QLatin1String("wand") ? SelectionRasterMode::magicWand
                                                          : SelectionRasterMode::rectangle);
-    clearContour();
+    DesignScreenImageHelpers(s_)._clearContour();
   }
   publish();
 }
@@ -278,25 +279,6 @@ void DesignScreenToolbarCommands::rulerOffForToolChange() {
 void DesignScreenToolbarCommands::dropWarpForToolChange() {
   s_._imageWarpQuad.reset();
   s_._imageWarpImageId.reset();
-}
-
-void DesignScreenToolbarCommands::clearContour() {
-  s_._contourPoints.clear();
-  s_._contourClosed = false;
-  s_._contourDrawing = false;
-  s_._contourPointer.reset();
-  s_._contourLeftStart = false;
-  s_._contourLastMoveUs.reset();
-  s_._contourTapPointer.reset();
-  s_._contourTapDown.reset();
-  s_._contourTapScene.reset();
-}
-
-void DesignScreenToolbarCommands::clearMarquee() {
-  s_._marqueePointer.reset();
-  s_._marqueeStart.reset();
-  s_._marqueeCurrent.reset();
-  s_._marqueeTap.reset();
 }
 
 void DesignScreenToolbarCommands::_toggleSymmetryRadial() {

@@ -46,8 +46,6 @@ class DesignScreenToolbarCommands {
   void enterSelectTool();
   void rulerOffForToolChange();
   void dropWarpForToolChange();
-  void clearContour();
-  void clearMarquee();
   void registerSidePlaceholders(DesignScreenBridge& bridge);
   void registerSheetCommands(DesignScreenBridge& bridge);
   DesignScreenState& s_;

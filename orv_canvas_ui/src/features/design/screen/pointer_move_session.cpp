@@ -13,12 +13,16 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_misura_spostamento.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
@@ -35,6 +39,9 @@ constexpr double kFourFingerMinSpread = 8.0;
 constexpr double kFourFingerChange = 40.0;
 constexpr size_t kSegmentPoints = 4200;
 constexpr double kRotationFollow = 0.55;
+constexpr double kMinRotationStep = 1e-4;
+// A pending press becomes a drag beyond this travel in sheet units.
+constexpr double kDragThreshold = 6.0;
 
 double distance(QPointF a, QPointF b) {
   return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -42,12 +49,6 @@ double distance(QPointF a, QPointF b) {
 
 void bump(ValueNotifier<int>& tick) {
   tick.setValue(tick.value() + 1);
-}
-
-double wrapAngle(double a) {
-  while (a > std::numbers::pi) a -= 2 * std::numbers::pi;
-  while (a < -std::numbers::pi) a += 2 * std::numbers::pi;
-  return a;
 }
 
 bool isCorner(HandleType h) {
@@ -196,7 +197,26 @@ bool PointerMovePhase2::run() {
     bump(*s_._canvasRepaintTick);
     return true;
   }
+  if (a._tool() == DrawTool::select && !navigating) pendingLayerPress();
   return false;
+}
+
+// A press beside the shown frame becomes a drag of the frame's body once it travels; the
+// move goes on to phase 3, which moves the box in this same event.
+void PointerMovePhase2::pendingLayerPress() {
+  if (s_._pendingLayerPressPointer != m_.event.pointer || !s_._pendingLayerPressPoint) return;
+  const QPointF start = *s_._pendingLayerPressPoint;
+  if (!(distance(*m_.scenePos, start) > kDragThreshold)) return;
+  const std::optional<QRectF> bounds = s_._pendingLayerPressBounds
+                                           ? s_._pendingLayerPressBounds
+                                           : CanvasStateAccessors(s_)._selectedLayerBounds();
+  DesignScreenImageHelpers(s_)._clearPendingLayerBody();
+  if (!bounds) return;
+  CanvasStateAccessors(s_)._selectedLayerBounds(bounds);
+  s_._layerDragHandle = HandleType::body;
+  s_._layerDragStart = start;
+  DesignScreenMisuraSpostamento(s_)._gestoSuiLivelliInizia(*bounds);
+  bump(*s_._canvasRepaintTick);
 }
 
 bool PointerMovePhase2::gpuInk() {
@@ -230,14 +250,66 @@ bool PointerMovePhase2::gpuInk() {
 // Phase 3.
 
 bool PointerMovePhase3::run() {
-  // The layer-bounds box, the marquee and the finger contour arrive with the selection
-  // handlers; until then the select tool's moves go on to the later phases.
-  return false;
+  const CanvasStateAccessors a(s_);
+  if (a._tool() != DrawTool::select || !m_.scenePos) return false;
+  if (!a._selectedImageId() && s_._layerDragHandle && s_._layerGestureStartBounds && s_._layerDragStart) {
+    if (*s_._layerDragHandle == HandleType::rotate) {
+      rotateLayers();
+    } else {
+      // Corner distortion of a rectangle selection comes with the selection's own record.
+      resizeLayers();
+    }
+    return true;
+  }
+  if (s_._marqueePointer == m_.event.pointer) {
+    s_._marqueeCurrent = *m_.scenePos;
+    bump(*s_._canvasRepaintTick);
+    return true;
+  }
+  if (s_._contourPointer != m_.event.pointer || s_._contourPoints.empty() || s_._contourClosed) return false;
+  if (DesignScreenContornoAlDito(s_)._contornoSegue(*m_.scenePos)) bump(*s_._canvasRepaintTick);
+  return true;
+}
+
+void PointerMovePhase3::rotateLayers() {
+  CanvasStateAccessors a(s_);
+  DesignScreenObjectSelect object(s_);
+  const QPointF centre = s_._layerGestureStartBounds->center();
+  const QPointF d = *m_.scenePos - centre;
+  const double turn = wrapToPi(std::atan2(d.y(), d.x()) - std::numbers::pi / 2 - s_._rotateHandleGrabAngle);
+  const double target = snapRotationRadians(s_._rotateStartSelectionAngle + turn * kRotationFollow);
+  const double step = wrapToPi(target - a._layerSelectionAngle());
+  const bool onGpu = object._gestoOggettoSuGpu();
+  if (std::abs(step) > kMinRotationStep) {
+    s_._objectTransformChanged = true;
+    if (onGpu && s_._objectGestureActive) {
+      if (object._layerHasGpuOverlay()) {
+        object._applyLayerRotation(step, {.overlayOnly = true});
+        s_._layerGestureOverlayRotation += step;
+      }
+    } else {
+      object._applyLayerRotation(step);
+    }
+    a._layerSelectionAngle(target);
+  }
+  if (const std::optional<QRectF>& bounds = a._selectedLayerBounds())
+    DesignScreenImageGeom(s_)._setLayerRotationHud(bounds->center(), a._layerSelectionAngle());
+  if (onGpu && s_._objectGestureActive) DesignScreenMetalDocument(s_)._metalSyncObjectTransform();
+  bump(*s_._canvasRepaintTick);
+}
+
+void PointerMovePhase3::resizeLayers() {
+  const QPointF delta = *m_.scenePos - *s_._layerDragStart;
+  const std::optional<QRectF> box =
+      layerBoundsForDrag(*s_._layerGestureStartBounds, *s_._layerDragHandle, delta, s_._selectUniform);
+  if (box) DesignScreenMisuraSpostamento(s_)._gestoSuiLivelliMuove(*box);
+  bump(*s_._canvasRepaintTick);
 }
 
 // Phase 4.
 
 bool PointerMovePhase4::run() {
+  imageBodyThreshold();
   if (trialShapeHandleDrag()) return true;
   CanvasStateAccessors a(s_);
   const bool suppressed = s_._twoFingerPanEnabled && s_._twoFingerNavActive && !m_.penDraws();
@@ -284,6 +356,21 @@ bool PointerMovePhase4::penOrEraserInk() {
   if (eraser && s_._liveStroke) gesture._touchEraserImagePads(*s_._liveStroke);
   bump(*s_._canvasRepaintTick);
   return true;
+}
+
+// A press on the selected image's body becomes its drag once it travels; phase 5 then
+// moves the image in this same event.
+void PointerMovePhase4::imageBodyThreshold() {
+  if (CanvasStateAccessors(s_)._tool() != DrawTool::select ||
+      (s_._twoFingerPanEnabled && s_._twoFingerNavActive))
+    return;
+  if (s_._pendingImagePressPointer != m_.event.pointer || !s_._pendingImagePressPoint || s_._imageHandle ||
+      !m_.scenePos)
+    return;
+  if (!(distance(*m_.scenePos, *s_._pendingImagePressPoint) > kDragThreshold)) return;
+  s_._imageHandle = HandleType::body;
+  DesignScreenImageHelpers(s_)._clearSelectBodyPending();
+  bump(*s_._canvasRepaintTick);
 }
 
 bool PointerMovePhase4::trialShapeHandleDrag() {
@@ -345,9 +432,11 @@ bool PointerMovePhase5::run() {
     const QPointF centre =
         s_._imageStartPosition + QPointF(s_._imageStartSize.width() / 2, s_._imageStartSize.height() / 2);
     const QPointF d = p - centre;
-    const double a = wrapAngle(std::atan2(d.y(), d.x()) - std::numbers::pi / 2 - s_._imageStartPointerAngle);
+    const double a = wrapToPi(std::atan2(d.y(), d.x()) - std::numbers::pi / 2 - s_._imageStartPointerAngle);
     image->rotation = snapRotationRadians(s_._imageStartRotation + a * kRotationFollow);
+    DesignScreenImageGeom(s_)._setLayerRotationHud(centre, image->rotation);
   }
+  s_._layerDragHandle.reset();
   bump(*s_._canvasRepaintTick);
   return false;
 }

@@ -41,7 +41,7 @@ class PointerMovePhase1 {
   DesignScreenState& s_;
 };
 
-// GPU ink and the image corner drag.
+// GPU ink, the image corner drag and a pending press beside the layer frame.
 class PointerMovePhase2 {
  public:
   explicit PointerMovePhase2(PointerMoveSession& session) : m_(session), s_(session.s) {}
@@ -49,6 +49,7 @@ class PointerMovePhase2 {
 
  private:
   bool gpuInk();
+  void pendingLayerPress();
 
   PointerMoveSession& m_;
   DesignScreenState& s_;
@@ -57,11 +58,15 @@ class PointerMovePhase2 {
 // The layer-bounds box, marquee and contour of the select tool.
 class PointerMovePhase3 {
  public:
-  explicit PointerMovePhase3(PointerMoveSession& session) : m_(session) {}
+  explicit PointerMovePhase3(PointerMoveSession& session) : m_(session), s_(session.s) {}
   bool run();
 
  private:
+  void rotateLayers();
+  void resizeLayers();
+
   PointerMoveSession& m_;
+  DesignScreenState& s_;
 };
 
 // CPU pen, eraser and machine-sampler ink.
@@ -71,6 +76,7 @@ class PointerMovePhase4 {
   bool run();
 
  private:
+  void imageBodyThreshold();
   bool trialShapeHandleDrag();
   bool penOrEraserInk();
   bool samplerInk();

@@ -4,14 +4,23 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_coda_correzione.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_contorno_al_dito.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
 namespace orv::ui {
 namespace {
@@ -42,6 +51,12 @@ void PointerUpSession::endCluster() {
   CanvasPointerGestureHelpers(s)._finalizePointerCluster(event);
 }
 
+void PointerUpSession::tapSelection() {
+  const QPointF workspace = DesignScreenStroke(s)._sceneFromCanvasGlobal(event) +
+                            DesignScreenFloatingSheets(s)._activeSheetCraftOrigin();
+  DesignScreenSelezioneAlTocco(s)._selezionaAlTocco(workspace, true);
+}
+
 // Phase 1.
 
 bool PointerUpPhase1::run() {
@@ -62,10 +77,56 @@ bool PointerUpPhase1::run() {
   }
   s_._pointerViewportPositions.erase(p);
   if (s_._imageCornerResizePointer == p) s_._imageCornerResizePointer.reset();
+  if (selectGestures()) return true;
+  if (s_._symmetryDragHandle && s_._drawingPointerId == p) {
+    DesignScreenSymmetryEdit(s_)._clearSymmetryEditDrag();
+    CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
+    bump(*s_._canvasRepaintTick);
+    u_.endCluster();
+    return true;
+  }
   if (DesignScreenStrokeGesture(s_)._formaInProvaQui() && s_._quickShapeHandle && s_._drawingPointerId == p) {
     CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
     s_._quickShapeHandle.reset();
     bump(s_._overlayRepaintTick);
+    u_.endCluster();
+    return true;
+  }
+  return false;
+}
+
+// The select tool's layer frame and finger contour end here.
+bool PointerUpPhase1::selectGestures() {
+  CanvasStateAccessors a(s_);
+  if (a._tool() != DrawTool::select) return false;
+  const int p = u_.event.pointer;
+  if (s_._pendingLayerPressPointer == p) {
+    DesignScreenImageHelpers(s_)._clearPendingLayerBody();
+    if (!s_._layerDragHandle) {
+      // A tap beside the frame lets it go and selects what lies under the tap.
+      pointerTrace(s_, "select.layer_deselect_tap_outside", {{"ptr", p}});
+      a._selectedLayerBounds(std::nullopt);
+      a._layerSelectionAngle(0);
+      bump(*s_._canvasRepaintTick);
+      DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+      u_.tapSelection();
+      u_.endCluster();
+      return true;
+    }
+  }
+  if (s_._layerDragHandle && s_._layerGestureStartBounds && a._selectedLayerBounds()) {
+    s_._layerDragHandle.reset();
+    s_._layerDragStart.reset();
+    s_._layerGestureStartBounds.reset();
+    s_._layerGestureLastBounds.reset();
+    DesignScreenObjectSelect(s_)._commitLayerBoundsGesture();
+    DesignScreenImageGeom(s_)._clearRotationHud();
+    bump(*s_._canvasRepaintTick);
+    u_.endCluster();
+    return true;
+  }
+  if (DesignScreenContornoAlDito(s_)._contornoRilascio(u_.event)) {
+    bump(*s_._canvasRepaintTick);
     u_.endCluster();
     return true;
   }
@@ -138,26 +199,68 @@ bool PointerUpPhase3::run() {
 // Phase 4.
 
 bool PointerUpPhase4::run() {
-  // Text handles, drags and tap targets and the marquee end here once the text and
-  // selection services are in; the text tool's own press still ends with its pointer.
+  // Text handles, drags and tap targets end here once the text services are in; the text
+  // tool's own press still ends with its pointer.
   if (CanvasStateAccessors(s_)._tool() == DrawTool::text && s_._drawingPointerId == u_.event.pointer) {
     CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
     u_.endCluster();
     return true;
   }
-  return false;
+  if (s_._marqueePointer != u_.event.pointer) return false;
+  pointerTrace(s_, "select.marquee_end");
+  DesignScreenImageHelpers(s_)._finishMarqueeSelection(
+      DesignScreenStroke(s_)._sceneFromCanvasGlobal(u_.event));
+  s_._objectTransformChanged = false;
+  bump(*s_._canvasRepaintTick);
+  u_.endCluster();
+  return true;
 }
 
 // Phase 5.
 
 bool PointerUpPhase5::run() {
-  // Raster taps and the select tool's image taps and commits arrive with the selection
-  // handlers; every up that reaches here clears the object gesture.
+  // Raster taps arrive with the raster tools; every up that reaches here clears the
+  // object gesture.
+  if (imageTap()) return true;
+  commitImageTransform();
   s_._imageHandle.reset();
   DesignScreenImageGeom(s_)._clearRotationHud();
   bump(*s_._canvasRepaintTick);
   u_.endCluster();
   return false;
+}
+
+// A press on or beside the selected image that never became a drag: a tap on the image
+// keeps it, a tap elsewhere lets it go and selects what lies under the tap.
+bool PointerUpPhase5::imageTap() {
+  CanvasStateAccessors a(s_);
+  if (a._tool() != DrawTool::select || s_._pendingImagePressPointer != u_.event.pointer) return false;
+  const std::optional<QPointF> down = s_._pendingImagePressPoint;
+  DesignScreenImageHelpers helpers(s_);
+  helpers._clearSelectBodyPending();
+  if (s_._imageHandle) return false;
+  const ImageElementPtr selected = helpers._selectedImage();
+  const DesignLayerListPtr layers = a._docLayers();
+  const bool hit = selected && down && layers && hitTestImage(layers->items(), *down) == selected;
+  bump(*s_._canvasRepaintTick);
+  if (hit) {
+    s_._objectTransformChanged = false;
+    DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+  } else {
+    a._selectedImageId(std::nullopt);
+    DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+    u_.tapSelection();
+  }
+  u_.endCluster();
+  return true;
+}
+
+void PointerUpPhase5::commitImageTransform() {
+  if (CanvasStateAccessors(s_)._tool() != DrawTool::select || !s_._imageHandle) return;
+  // A warp of the image is baked by the warp tools once they are in.
+  if (s_._imageWarpQuad && s_._imageWarpImageId == CanvasStateAccessors(s_)._selectedImageId()) return;
+  if (const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage())
+    DesignScreenLayersMgmt(s_)._commitImageTransformHistory(*image);
 }
 
 }  // namespace orv::ui

@@ -15,6 +15,8 @@ struct PointerUpSession {
 
   void run();
   void endCluster();
+  // Selects what lies under the up, leaving the selection empty over nothing.
+  void tapSelection();
 };
 
 // Tool, handle and GPU gestures.
@@ -24,6 +26,8 @@ class PointerUpPhase1 {
   bool run();
 
  private:
+  bool selectGestures();
+
   PointerUpSession& u_;
   DesignScreenState& s_;
 };
@@ -68,6 +72,9 @@ class PointerUpPhase5 {
   bool run();
 
  private:
+  bool imageTap();
+  void commitImageTransform();
+
   PointerUpSession& u_;
   DesignScreenState& s_;
 };

@@ -93,6 +93,34 @@ TEST(DesignCanvasArea, AMouseDragPansWithThePanToolOnlyAndNeverScales) {
   }
 }
 
+// Real mouse drags with the select tool: a marquee over a stroke shows its layer's frame
+// and feeds the zone, then a drag of the frame moves the stroke.
+TEST(DesignCanvasArea, ASelectMarqueeOverAStrokeShowsItsFrameWhichADragThenMoves) {
+  AreaFixture f(DrawTool::select);
+  auto stroke = std::make_shared<DrawStroke>();
+  for (int x = 100; x <= 300; x += 20) stroke->points.emplace_back(QPointF(x, 200), 1, 0, 0);
+  CanvasStateAccessors(f.state)._activeLayer()->strokes.push_back(stroke);
+  const auto drag = [&](QPointF from, QPointF to) {
+    const QPoint a = f.onSheet(from);
+    const QPoint b = f.onSheet(to);
+    QTest::mousePress(&f.area, Qt::LeftButton, {}, a);
+    for (int i = 1; i <= 8; ++i) QTest::mouseMove(&f.area, a + (b - a) * i / 8);
+    QTest::mouseRelease(&f.area, Qt::LeftButton, {}, b);
+  };
+  drag({80, 180}, {320, 220});
+  const std::optional<QRectF> frame = CanvasStateAccessors(f.state)._selectedLayerBounds();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->contains(QPointF(100, 200)) && frame->contains(QPointF(300, 200)));
+  EXPECT_TRUE(f.state._zonaDellaSelezione.haZona());
+  const QPointF before = stroke->points[0].position();
+  drag(frame->center(), frame->center() + QPointF(40, 60));
+  // Whole area pixels round the sheet points by at most a pixel's worth.
+  const QPointF moved = stroke->points[0].position() - before;
+  EXPECT_NEAR(moved.x(), 40, 1.5 / f.scale());
+  EXPECT_NEAR(moved.y(), 60, 1.5 / f.scale());
+  EXPECT_TRUE(f.state._history.canUndo());
+}
+
 // The alpha of the overlay's picture at a point of the area.
 int overlayAlphaAt(QWidget& overlay, QPoint at) {
   return qAlpha(overlay.grab().toImage().pixel(at));

@@ -1,0 +1,47 @@
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
+
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
+
+namespace orv::ui {
+
+bool DesignScreenSelezioneAlTocco::_selezionaAlTocco(QPointF workspacePoint, bool lasciaSulVuoto) {
+  CanvasStateAccessors a(s_);
+  const DesignLayerListPtr list = a._docLayers();
+  if (!list) return false;
+  const std::vector<DesignLayerPtr> layers = list->items();
+  const QPointF p = workspacePoint - DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
+  const auto indexOf = [&](const auto& holds) {
+    const auto it = std::find_if(layers.begin(), layers.end(), holds);
+    return static_cast<int>(it - layers.begin());
+  };
+  bool took = false;
+  if (const ImageElementPtr image = hitTestImage(layers, p)) {
+    a._docActiveLayerIdx(indexOf([&](const DesignLayerPtr& l) {
+      return std::find(l->images.begin(), l->images.end(), image) != l->images.end();
+    }));
+    a._selectedLayerBounds(std::nullopt);
+    a._layerSelectionAngle(0);
+    a._selectedImageId(image->id);
+    took = true;
+  } else if (const std::optional<StrokeHit> hit = hitTestStroke(layers, p)) {
+    a._docActiveLayerIdx(hit->layerIdx);
+    a._selectedImageId(std::nullopt);
+    a._layerSelectionAngle(0);
+    a._selectedLayerBounds(DesignScreenObjectSelect(s_)._computeActiveLayerBounds());
+    took = true;
+  } else if (lasciaSulVuoto) {
+    a._selectedImageId(std::nullopt);
+    a._selectedLayerBounds(std::nullopt);
+    a._layerSelectionAngle(0);
+  }
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+  return took;
+}
+
+}  // namespace orv::ui

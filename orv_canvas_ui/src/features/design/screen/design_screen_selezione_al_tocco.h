@@ -1,0 +1,24 @@
+#pragma once
+
+// The select tool's tap: what lies under it becomes the selection.
+
+#include <QPointF>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+class DesignScreenSelezioneAlTocco {
+ public:
+  explicit DesignScreenSelezioneAlTocco(DesignScreenState& state) : s_(state) {}
+
+  // At a workspace point: the topmost image there is selected, else the layer of the
+  // topmost stroke there becomes active with its bounds shown; over nothing the selection
+  // is left empty when asked to. True when something was selected.
+  bool _selezionaAlTocco(QPointF workspacePoint, bool lasciaSulVuoto);
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
+#include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/selection/contorno_al_dito.h"
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using testing::Canvas;
+using testing::kMs;
+
+constexpr auto kMouse = PointerDeviceKind::mouse;
+
+// The editor on a 1000 x 1000 sheet; the view shows sheet points one to one.
+struct SelectCanvas : Canvas {
+  SelectCanvas() {
+    state._activeCanvasSize = QSizeF(1000, 1000);
+    state._canvasFrameSize = QSizeF(1000, 1000);
+  }
+  void line(QPointF from, QPointF to) {
+    a._tool(DrawTool::pen);
+    drag(1, from, to, kMouse);
+    a._tool(DrawTool::select);
+  }
+  // A press, moves in ten steps and a release, all with the mouse.
+  void mouseDrag(QPointF from, QPointF to) { drag(1, from, to, kMouse); }
+  void tap(QPointF at) {
+    down(1, at, kMouse);
+    up(1, at, kMouse);
+  }
+  std::optional<QRectF> bounds() const { return a._selectedLayerBounds(); }
+  QPointF firstPoint(size_t stroke = 0) const { return layer->strokes[stroke]->points[0].position(); }
+  // The whole layer selected, as a marquee on the sheet that takes a stroke leaves it.
+  QRectF selectLayer(QRectF over) {
+    mouseDrag(over.topLeft(), over.bottomRight());
+    EXPECT_TRUE(bounds().has_value());
+    return bounds().value_or(QRectF());
+  }
+};
+
+double distance(QPointF a, QPointF b) {
+  return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+TEST(SelectMarquee, OnTheSheetItSelectsTheWholeLayerAndBecomesAZonePiece) {
+  SelectCanvas c;
+  c.line({100, 100}, {200, 100});
+  c.line({600, 600}, {700, 600});
+  c.mouseDrag({80, 80}, {220, 120});
+  EXPECT_EQ(c.bounds(), DesignScreenObjectSelect(c.state)._computeActiveLayerBounds())
+      << "one stroke taken on the sheet selects the whole layer";
+  EXPECT_TRUE(c.bounds()->contains(QPointF(700, 600)));
+  EXPECT_FALSE(c.state._marqueePointer || c.state._marqueeStart || c.state._marqueeCurrent);
+  const ZonaScelta& zone = c.state._zonaDellaSelezione.zona();
+  ASSERT_EQ(zone.pezzi().size(), 1u);
+  EXPECT_EQ(zone.pezzi()[0].forma, FormaZona::rettangolo);
+  EXPECT_EQ(zone.pezzi()[0].punti, (std::vector<QPointF>{{80, 80}, {220, 120}}));
+}
+
+TEST(SelectMarquee, OverNothingItSelectsNothingAndATapClearsTheZone) {
+  SelectCanvas c;
+  c.line({100, 100}, {200, 100});
+  c.mouseDrag({500, 500}, {600, 650});
+  EXPECT_FALSE(c.bounds());
+  EXPECT_TRUE(c.state._zonaDellaSelezione.haZona());
+  // Under 4 x 4 the marquee is a tap on empty space.
+  c.mouseDrag({800, 800}, {803, 803});
+  EXPECT_FALSE(c.state._zonaDellaSelezione.haZona());
+  EXPECT_FALSE(c.bounds());
+}
+
+TEST(SelectMarquee, WhatARectangleTakesFromALayer) {
+  const auto stroke = [](std::vector<QPointF> at, bool eraser = false) {
+    auto s = std::make_shared<DrawStroke>();
+    for (QPointF p : at) s->points.emplace_back(p, 1, 0, 0);
+    s->isEraser = eraser;
+    return s;
+  };
+  const auto image = [](QRectF r, bool locked = false) {
+    auto e = std::make_shared<ImageElement>();
+    e->position = r.topLeft();
+    e->size = r.size();
+    e->locked = locked;
+    return e;
+  };
+  const QRectF rect(0, 0, 100, 100);
+  struct Case {
+    const char* name;
+    std::vector<DrawStrokePtr> strokes;
+    std::vector<ImageElementPtr> images;
+    size_t strokesTaken;
+    size_t imagesTaken;
+  };
+  const std::vector<Case> cases = {
+      {"60 % of the length inside", {stroke({{40, 50}, {140, 50}})}, {}, 1, 0},
+      {"59.9 % inside", {stroke({{40.1, 50}, {140.1, 50}})}, {}, 0, 0},
+      {"a single point inside", {stroke({{10, 10}})}, {}, 1, 0},
+      {"eraser strokes alone", {stroke({{10, 10}, {20, 10}}, true)}, {}, 0, 0},
+      {"an eraser beside a stroke",
+       {stroke({{10, 10}, {20, 10}}, true), stroke({{10, 30}, {20, 30}})},
+       {},
+       2,
+       0},
+      {"an image 60 % inside", {}, {image({40, 0, 100, 100})}, 0, 1},
+      {"a locked image", {}, {image({10, 10, 20, 20}, true)}, 0, 0},
+      {"an image of no width", {}, {image({10, 10, 0, 20})}, 0, 0},
+  };
+  for (const Case& k : cases) {
+    DesignLayer layer;
+    layer.strokes = k.strokes;
+    layer.images = k.images;
+    const SelezioneRettangolo pick = sceltaNelRettangolo(layer, rect);
+    EXPECT_EQ(pick.tratti.size(), k.strokesTaken) << k.name;
+    EXPECT_EQ(pick.immagini.size(), k.imagesTaken) << k.name;
+  }
+  EXPECT_DOUBLE_EQ(frazioneAreaDentro({{50, -50}, {150, 50}, {50, 150}, {-50, 50}}, rect), 0.5)
+      << "a turned square half inside";
+}
+
+TEST(SelectLayerFrame, TheGripUnderAPointFollowsTheScreenSize) {
+  const QRectF frame(100, 100, 200, 100);
+  const MisureManiglie atTwo(2);
+  const double a = 0;
+  struct Case {
+    const char* name;
+    QPointF at;
+    std::optional<HandleType> grip;
+    double angle = 0;
+  };
+  const std::vector<Case> cases = {
+      {"5 units outside a corner", {95, 100}, HandleType::topLeft},
+      {"inside, 6 along from the corner", {106, 103}, HandleType::body},
+      {"10 units above the top edge's middle", {200, 90}, HandleType::topCenter},
+      {"15 units above", {200, 85}, HandleType::rotate},
+      {"22.5 units above", {200, 77.5}, HandleType::rotate},
+      {"32.5 units above", {200, 67.5}, std::nullopt},
+      {"a tiny angle counts as upright", {95, 100}, HandleType::topLeft, 0.0005},
+      {"far outside", {600, 600}, std::nullopt},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(DesignScreenObjectSelect::_hitTestLayerBoundsHandle(frame, k.at, atTwo, a + k.angle), k.grip)
+        << k.name;
+  EXPECT_TRUE(DesignScreenObjectSelect::_scenePointInsideLayerBounds({95, 95}, frame, 0)) << "10 of slop";
+  EXPECT_FALSE(DesignScreenObjectSelect::_scenePointInsideLayerBounds({89, 150}, frame, 0));
+  EXPECT_TRUE(DesignScreenObjectSelect::_scenePointInsideLayerBounds({200, 240}, frame, std::numbers::pi / 2))
+      << "the frame turned a quarter reaches 100 below its centre";
+}
+
+TEST(SelectLayerFrame, DraggingTheBodyMovesTheLayerAndUndoPutsItBack) {
+  SelectCanvas c;
+  c.line({100, 100}, {300, 100});
+  const QRectF frame = c.selectLayer({90, 90, 220, 20});
+  const QPointF before = c.firstPoint();
+  c.mouseDrag(frame.center(), frame.center() + QPointF(30, 20));
+  EXPECT_EQ(c.firstPoint(), before + QPointF(30, 20));
+  EXPECT_EQ(c.bounds(), frame.translated(30, 20));
+  EXPECT_FALSE(c.state._layerDragHandle) << "the release ends the gesture";
+  ASSERT_TRUE(c.state._history.canUndo());
+  c.state._history.undo();
+  EXPECT_EQ(c.firstPoint(), before);
+}
+
+TEST(SelectLayerFrame, HandlesScaleTheBoxKeepingItsAspectAndNeverUnderTwenty) {
+  struct Case {
+    const char* name;
+    bool uniform;
+    HandleType grip;
+    QPointF delta;
+  };
+  const std::vector<Case> cases = {
+      {"bottom-right, uniform, wider", true, HandleType::bottomRight, {100, 10}},
+      {"top-left, far past the other corner", false, HandleType::topLeft, {5000, 5000}},
+      {"right edge pulled inside out", false, HandleType::middleRight, {-5000, 0}},
+  };
+  for (const Case& k : cases) {
+    SelectCanvas c;
+    c.line({100, 100}, {300, 160});
+    const QRectF frame = c.selectLayer({90, 90, 220, 80});
+    c.state._selectUniform = k.uniform;
+    const QPointF grip = k.grip == HandleType::bottomRight ? frame.bottomRight()
+                         : k.grip == HandleType::topLeft   ? frame.topLeft()
+                                                           : QPointF(frame.right(), frame.center().y());
+    c.mouseDrag(grip, grip + k.delta);
+    ASSERT_TRUE(c.bounds()) << k.name;
+    const QRectF box = *c.bounds();
+    EXPECT_EQ(box, layerBoundsForDrag(frame, k.grip, k.delta, k.uniform)) << k.name;
+    EXPECT_GE(box.width(), 20 - 1e-9) << k.name;
+    EXPECT_GE(box.height(), 20 - 1e-9) << k.name;
+    if (k.uniform) {
+      EXPECT_NEAR(box.width() / box.height(), frame.width() / frame.height(), 1e-9) << k.name;
+    }
+  }
+}
+
+TEST(SelectLayerFrame, TheKnobTurnsTheLayerAtAFractionOfThePointersTurn) {
+  SelectCanvas c;
+  c.line({200, 300}, {400, 300});
+  const QRectF frame = c.selectLayer({190, 290, 220, 20});
+  const QPointF centre = frame.center();
+  const QPointF knob(centre.x(), frame.top() - 40);
+  const QPointF before = c.firstPoint();
+  // A sixth of a turn of the pointer about the centre, clockwise on screen.
+  const double r = centre.y() - knob.y();
+  const double turn = std::numbers::pi / 3;
+  const auto at = [&](double t) { return centre + QPointF(std::cos(t), std::sin(t)) * r; };
+  c.down(1, knob, kMouse);
+  for (int i = 1; i <= 10; ++i) c.move(1, at(-std::numbers::pi / 2 + turn * i / 10.0), kMouse);
+  const double expected = snapRotationRadians(turn * 0.55);
+  EXPECT_NEAR(c.a._layerSelectionAngle(), expected, 1e-9);
+  ASSERT_TRUE(c.state._rotationHudValue);
+  EXPECT_EQ(*c.state._rotationHudValue, 33);
+  c.up(1, at(-std::numbers::pi / 2 + turn), kMouse);
+  EXPECT_NEAR(distance(c.firstPoint(), centre), distance(before, centre), 1e-6) << "turned about the centre";
+  const QPointF was = before - centre;
+  const QPointF now = c.firstPoint() - centre;
+  EXPECT_NEAR(
+      std::remainder(std::atan2(now.y(), now.x()) - std::atan2(was.y(), was.x()), 2 * std::numbers::pi),
+      expected, 1e-6);
+  EXPECT_FALSE(c.state._rotationHudValue) << "the release hides the angle";
+}
+
+TEST(SelectLayerFrame, APressBesideTheFrameMovesItOnlyBeyondSixAndATapThereLetsItGo) {
+  SelectCanvas c;
+  c.line({100, 100}, {300, 100});
+  const QRectF frame = c.selectLayer({90, 90, 220, 20});
+  const QPointF beside(600, 600);
+  const QPointF before = c.firstPoint();
+  c.down(1, beside, kMouse);
+  c.move(1, beside + QPointF(5, 0), kMouse);
+  EXPECT_EQ(c.firstPoint(), before);
+  c.move(1, beside + QPointF(7, 0), kMouse);
+  EXPECT_EQ(c.firstPoint(), before + QPointF(7, 0)) << "the move that crosses six already moves the box";
+  c.up(1, beside + QPointF(7, 0), kMouse);
+  EXPECT_EQ(c.bounds(), frame.translated(7, 0));
+  c.tap(beside);
+  EXPECT_FALSE(c.bounds()) << "a tap beside the frame over nothing clears it";
+  EXPECT_EQ(c.firstPoint(), before + QPointF(7, 0));
+}
+
+TEST(SelectImage, ABodyPressDragsAtOnceAPressBesideOnlyBeyondSixAndCornersResize) {
+  SelectCanvas c;
+  auto image = std::make_shared<ImageElement>();
+  image->position = QPointF(100, 100);
+  image->size = QSizeF(100, 100);
+  c.layer->images.push_back(image);
+  c.a._tool(DrawTool::select);
+  c.a._selectedImageId(image->id);
+  c.down(1, {150, 150}, kMouse);
+  c.move(1, {153, 150}, kMouse);
+  c.up(1, {153, 150}, kMouse);
+  EXPECT_EQ(image->position, QPointF(103, 100)) << "the body drags at once";
+  EXPECT_TRUE(c.state._history.canUndo()) << "the move is a step";
+  // 40 beside the left edge, beyond the grips' reach.
+  c.down(1, {63, 150}, kMouse);
+  c.move(1, {68, 150}, kMouse);
+  EXPECT_EQ(image->position, QPointF(103, 100)) << "five units beside the image are still a tap";
+  c.move(1, {70, 150}, kMouse);
+  c.up(1, {70, 150}, kMouse);
+  EXPECT_EQ(image->position, QPointF(110, 100));
+  c.mouseDrag({210, 200}, {260, 250});
+  EXPECT_EQ(image->position, QPointF(110, 100));
+  EXPECT_EQ(image->size, QSizeF(150, 150));
+  // A tap on the image keeps it; a tap beside it over nothing lets it go.
+  c.tap({150, 150});
+  EXPECT_EQ(c.a._selectedImageId(), image->id);
+  c.tap({800, 800});
+  EXPECT_FALSE(c.a._selectedImageId());
+}
+
+// A loop around (200, 100) that starts and ends at (100, 100).
+std::vector<QPointF> loop() {
+  std::vector<QPointF> out;
+  for (int i = 0; i <= 36; ++i) {
+    const double t = std::numbers::pi + 2 * std::numbers::pi * i / 36.0;
+    out.emplace_back(200 + 100 * std::cos(t), 100 + 60 * std::sin(t));
+  }
+  return out;
+}
+
+TEST(SelectContour, ALoopBackToTheStartClosesItAndBecomesAZonePiece) {
+  SelectCanvas c;
+  c.a._tool(DrawTool::select);
+  c.a._selectionWorkflow(SelectionWorkflowMode::drawContour);
+  const std::vector<QPointF> path = loop();
+  c.down(1, path.front(), kMouse);
+  for (size_t i = 1; i < path.size(); ++i) c.move(1, path[i], kMouse);
+  c.up(1, path.back(), kMouse);
+  EXPECT_TRUE(c.state._contourClosed);
+  EXPECT_EQ(c.state._contourPoints.front(), c.state._contourPoints.back());
+  const ZonaScelta& zone = c.state._zonaDellaSelezione.zona();
+  ASSERT_EQ(zone.pezzi().size(), 1u);
+  EXPECT_EQ(zone.pezzi()[0].forma, FormaZona::contorno);
+  EXPECT_TRUE(dentroIlContorno(c.state._contourPoints, {200, 100}));
+  EXPECT_FALSE(dentroIlContorno(c.state._contourPoints, {400, 100}));
+}
+
+TEST(SelectContour, JittersAddNothingATapClearsItAndALiftFarFromTheStartLeavesItOpen) {
+  SelectCanvas c;
+  c.a._tool(DrawTool::select);
+  c.a._selectionWorkflow(SelectionWorkflowMode::drawContour);
+  c.down(1, {100, 100}, kMouse);
+  c.move(1, {101, 100.9}, kMouse);
+  EXPECT_EQ(c.state._contourPoints.size(), 1u) << "1.4 units or less add no point";
+  c.move(1, {101, 101}, kMouse);
+  EXPECT_EQ(c.state._contourPoints.size(), 2u) << "1.414 adds one";
+  c.up(1, {101, 101}, kMouse);
+  EXPECT_TRUE(c.state._contourPoints.empty()) << "a finger that never left the start is a tap";
+  const std::vector<QPointF> path = loop();
+  c.down(1, path.front(), kMouse);
+  for (size_t i = 1; i < path.size() / 2; ++i) c.move(1, path[i], kMouse);
+  c.up(1, path[path.size() / 2 - 1], kMouse);
+  EXPECT_FALSE(c.state._contourClosed);
+  EXPECT_FALSE(c.state._contourPoints.empty());
+  EXPECT_FALSE(c.state._zonaDellaSelezione.haZona());
+  EXPECT_DOUBLE_EQ(raggioZonaPartenzaContorno(2), 14);
+  EXPECT_DOUBLE_EQ(raggioZonaPartenzaContorno(0.0005), 28);
+  EXPECT_FALSE(dentroIlContorno({{0, 0}, {10, 10}}, {5, 5}));
+}
+
+TEST(SymmetryHandles, TheCentreAndTheKnobFollowThePointerAndDrawNothing) {
+  SelectCanvas c;
+  c.a._symmetryVertical(true);
+  c.a._symmetryEditMode(true);
+  const QPointF middle(500, 500);
+  c.mouseDrag(middle, {600, 550});
+  EXPECT_EQ(c.state._symmetryCenter, QPointF(600, 550));
+  c.mouseDrag({600, 550}, {503, 501});
+  EXPECT_EQ(c.state._symmetryCenter, middle) << "the centre snaps to the middle within 10";
+  // The knob stands 84 along the first axis; a quarter turn of the pointer turns it.
+  c.down(1, middle + QPointF(84, 0), kMouse);
+  for (int i = 1; i <= 10; ++i) {
+    const double t = std::numbers::pi / 2 * i / 10.0;
+    c.move(1, middle + QPointF(std::cos(t), std::sin(t)) * 84, kMouse);
+  }
+  c.up(1, middle + QPointF(0, 84), kMouse);
+  EXPECT_NEAR(c.a._symmetryAngle(), std::numbers::pi / 2, 1e-9);
+  EXPECT_TRUE(c.layer->strokes.empty()) << "a handle drag draws no stroke";
+  EXPECT_FALSE(c.state._symmetryDragHandle);
+  EXPECT_FALSE(c.state._drawingPointerId);
+}
+
+}  // namespace
+}  // namespace orv::ui
