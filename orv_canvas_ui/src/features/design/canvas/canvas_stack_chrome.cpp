@@ -22,6 +22,7 @@ constexpr int kQuickShapeTop = 48;
 constexpr int kZoneBarBottom = 24;
 constexpr int kZonePanelLeft = 76;
 constexpr int kZonePanelBottom = 100;
+constexpr int kHudBottom = 28;
 
 }  // namespace
 
@@ -39,8 +40,11 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
   zoneWatch_ = ListenerSubscription(s_._zonaDellaSelezione, [this] { refreshZone(); });
   if (ProviderContainer* container = s_._container())
     toolWatch_ = container->watch(toolStateProvider, [this](const ToolState&) { refreshZone(); });
+  if (ProviderContainer* container = s_._container())
+    chromeWatch_ = container->watch(chromeStateProvider, [this](const ChromeState&) { refreshHud(); });
   refresh();
   refreshSheetCard();
+  refreshHud();
 }
 
 CanvasStackChrome::~CanvasStackChrome() {
@@ -50,6 +54,7 @@ CanvasStackChrome::~CanvasStackChrome() {
   sheetCardWatch_.reset();
   zoneWatch_.reset();
   toolWatch_.reset();
+  chromeWatch_.reset();
   // The pieces listen to the editor state: they go before it does.
   delete topAlert_.data();
   delete quickShape_.data();
@@ -57,6 +62,7 @@ CanvasStackChrome::~CanvasStackChrome() {
   delete sheetCard_.data();
   delete zoneBar_.data();
   delete zonePanel_.data();
+  delete hud_.data();
 }
 
 TopAlertBar* CanvasStackChrome::topAlert() const {
@@ -87,6 +93,7 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
     quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
   placeSheetCard();
   placeZone();
+  placeHud();
 }
 
 void CanvasStackChrome::refreshSheetCard() {
@@ -217,6 +224,33 @@ void CanvasStackChrome::placeZone() {
         area.height() - kZonePanelBottom - zonePanel_->sizeHint().height() + PillolaZona::kOmbra);
     zonePanel_->raise();
   }
+}
+
+void CanvasStackChrome::refreshHud() {
+  const std::optional<QString>& label = CanvasStateAccessors(s_)._hudLabel();
+  if (!label) {
+    if (hud_) hud_->hide();
+    return;
+  }
+  if (!hud_) {
+    hud_ = new QLabel(host_);
+    hud_->setObjectName(QStringLiteral("canvas_hud_label"));
+    hud_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hud_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-weight: 600; background: rgba(17, 24, 39, 215);"
+                       " border-radius: 14px; padding: 6px 14px; }"));
+  }
+  hud_->setText(*label);
+  hud_->adjustSize();
+  hud_->show();
+  hud_->raise();
+  placeHud();
+}
+
+void CanvasStackChrome::placeHud() {
+  if (!hud_) return;
+  const QSize area = area_.isEmpty() ? host_->size() : area_;
+  hud_->move((area.width() - hud_->width()) / 2, area.height() - kHudBottom - hud_->height());
 }
 
 }  // namespace orv::ui

@@ -2,11 +2,12 @@
 
 // The pieces the editor places over its canvas at fixed spots beside the canvas frame: the
 // alert bar at the top, the quick-shape popup, the sheet card while one is asked for, while
-// the tuning layer is on the technique panel, and in the select tool the zone bar and the
-// zone panel. Each piece is a widget of the editor
+// the tuning layer is on the technique panel, in the select tool the zone bar and the
+// zone panel, and the short HUD label at the bottom. Each piece is a widget of the editor
 // screen above the canvas area, so a pen or finger on it reaches the piece and never the
 // canvas below.
 
+#include <QLabel>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -60,6 +61,9 @@ class CanvasStackChrome {
   // The zone pieces exist only in the select tool; the panel's flag outlives them.
   void refreshZone();
   void placeZone();
+  // The chrome state's HUD label, on a dark pill centred 28 above the bottom.
+  void refreshHud();
+  void placeHud();
   // What the technique panel shows, as one text; the panel is built again only when it changes.
   QString techniqueLook() const;
 
@@ -72,6 +76,7 @@ class CanvasStackChrome {
   QSize area_;
   QPointer<DesignBarraZona> zoneBar_;
   QPointer<DesignZonaPannello> zonePanel_;
+  QPointer<QLabel> hud_;
   QString shownTechniqueLook_;
   PillLook shownLook_;
   double sideMargin_ = 0;
@@ -81,6 +86,7 @@ class CanvasStackChrome {
   ListenerSubscription sheetCardWatch_;
   ListenerSubscription zoneWatch_;
   ProviderSubscription toolWatch_;
+  ProviderSubscription chromeWatch_;
 };
 
 }  // namespace orv::ui

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 
@@ -28,6 +29,7 @@ bool CanvasPointerCoreHelpers::_clusterMovedCanvas(const std::optional<ViewMatri
 
 void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
   const int p = event.pointer;
+  if (DesignScreenProspettiva(s_)._prospettivaLascia(p)) return;
   CanvasStateAccessors a(s_);
   CanvasPointerStrokeTeardown teardown(s_);
   const bool drawing = s_._drawingPointerId == p;

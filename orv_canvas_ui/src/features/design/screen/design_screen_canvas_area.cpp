@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
@@ -239,6 +240,10 @@ void DesignScreenCanvasArea::addSelectionInputs(DesignCanvasPainterInputs& in,
                             !inputs.imageSelection && !warpGrid;
   if (objectSelect) in.selectedLayerBounds = a._selectedLayerBounds();
   in.selectedLayerRotation = a._layerSelectionAngle();
+  if (s_._rotationHudValue && s_._rotationHudPosition) {
+    in.rotationHudLabel = formatRotationDegrees(*s_._rotationHudValue);
+    in.rotationHudScenePoint = s_._rotationHudPosition;
+  }
 }
 
 void DesignScreenCanvasArea::addRasterCacheInputs(DesignCanvasPainterInputs& in,

@@ -102,10 +102,8 @@ void DesignScreenImageGeom::_clearRotationHud() {
 }
 
 void DesignScreenImageGeom::_setLayerRotationHud(QPointF point, double angle) {
-  const double degrees = angle * 180.0 / std::numbers::pi;
-  if (!std::isfinite(degrees)) return;
-  const long whole = std::lround(degrees);
-  s_._rotationHudValue = static_cast<double>(((whole % 360) + 360) % 360);
+  if (!std::isfinite(angle)) return;
+  s_._rotationHudValue = angle;
   s_._rotationHudPosition = point;
 }
 

@@ -20,7 +20,8 @@ class DesignScreenImageGeom {
   void _applyCanvasTwoFingerTransform();
   void _endCanvasTwoFingerNavigation();
   void _clearRotationHud();
-  // The angle at the point in whole degrees modulo 360, followed by "°".
+  // The angle in radians at the point; the canvas shows it as whole degrees modulo 360
+  // followed by "°".
   void _setLayerRotationHud(QPointF point, double angle);
   // A press on a grip or the body of the selected unlocked image: a grip starts its drag
   // at once, the body waits as a pending press until the pointer travels.

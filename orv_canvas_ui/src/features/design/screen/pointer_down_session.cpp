@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
@@ -63,9 +64,12 @@ void PointerDownSession::run() {
 // Phase 1.
 
 bool PointerDownPhase1::run() {
-  // Workspace chrome, a finger pinning a held quick shape and the perspective guides take
-  // their pointers before this point once their handlers are in.
+  // Workspace chrome and a finger pinning a held quick shape take their pointers before
+  // this point once their handlers are in.
   const PointerEvent& e = d_.event;
+  // A vanishing point held by this pointer; the pointer is never registered.
+  if (DesignScreenProspettiva(s_)._prospettivaPrendi(e, DesignScreenStroke(s_)._sceneFromCanvasGlobal(e)))
+    return true;
   d_.penLike = canvasPointerIsPenLike(e);
   if (d_.penLike) s_._stylusSeen = true;
   CanvasPointerStrokeTeardown teardown(s_);

@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_misura_spostamento.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
@@ -100,8 +101,9 @@ bool PointerMoveSession::penDraws() const {
 // Phase 1.
 
 bool PointerMovePhase1::run() {
-  // Perspective guides, layer frames, the smudge and photo tools take their pointers
-  // before and after the bookkeeping once their handlers are in.
+  // Layer frames, the smudge and photo tools take their pointers before and after the
+  // bookkeeping once their handlers are in.
+  if (DesignScreenProspettiva(s_)._prospettivaTira(m_.event)) return true;
   bookkeeping();
   if (s_._measureDragPointerId == m_.event.pointer) {
     DesignScreenLayersTyped(s_)._updateMeasureDrag(m_.event);

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
@@ -60,10 +61,10 @@ void PointerUpSession::tapSelection() {
 // Phase 1.
 
 bool PointerUpPhase1::run() {
-  // The quick-shape finger, perspective points, smudge, layer frames and photo tools end
-  // here once their handlers are in.
+  // The smudge, layer frames and photo tools end here once their handlers are in.
   const int p = u_.event.pointer;
   if (DesignScreenFormaVincoli(s_)._quickShapeDitoSu(p)) return true;
+  if (DesignScreenProspettiva(s_)._prospettivaLascia(p)) return true;
   if (s_._measureDragPointerId == p) {
     DesignScreenLayersTyped(s_)._commitMeasureDrag(u_.event);
     s_._pointerViewportPositions.erase(p);

@@ -7,7 +7,9 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/selection/contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
@@ -217,8 +219,11 @@ TEST(SelectLayerFrame, TheKnobTurnsTheLayerAtAFractionOfThePointersTurn) {
   for (int i = 1; i <= 10; ++i) c.move(1, at(-std::numbers::pi / 2 + turn * i / 10.0), kMouse);
   const double expected = snapRotationRadians(turn * 0.55);
   EXPECT_NEAR(c.a._layerSelectionAngle(), expected, 1e-9);
-  ASSERT_TRUE(c.state._rotationHudValue);
-  EXPECT_EQ(*c.state._rotationHudValue, 33);
+  // The canvas shows the angle in whole degrees beside the frame's centre.
+  const DesignScreenCanvasArea area(c.state);
+  const DesignCanvasPainterInputs shown = area.makePainter(area._viewportInputs()).inputs();
+  EXPECT_EQ(shown.rotationHudLabel, QStringLiteral("33°"));
+  EXPECT_EQ(shown.rotationHudScenePoint, c.bounds()->center());
   c.up(1, at(-std::numbers::pi / 2 + turn), kMouse);
   EXPECT_NEAR(distance(c.firstPoint(), centre), distance(before, centre), 1e-6) << "turned about the centre";
   const QPointF was = before - centre;
@@ -226,7 +231,8 @@ TEST(SelectLayerFrame, TheKnobTurnsTheLayerAtAFractionOfThePointersTurn) {
   EXPECT_NEAR(
       std::remainder(std::atan2(now.y(), now.x()) - std::atan2(was.y(), was.x()), 2 * std::numbers::pi),
       expected, 1e-6);
-  EXPECT_FALSE(c.state._rotationHudValue) << "the release hides the angle";
+  EXPECT_FALSE(area.makePainter(area._viewportInputs()).inputs().rotationHudLabel)
+      << "the release hides the angle";
 }
 
 TEST(SelectLayerFrame, APressBesideTheFrameMovesItOnlyBeyondSixAndATapThereLetsItGo) {
@@ -347,6 +353,31 @@ TEST(SymmetryHandles, TheCentreAndTheKnobFollowThePointerAndDrawNothing) {
   EXPECT_TRUE(c.layer->strokes.empty()) << "a handle drag draws no stroke";
   EXPECT_FALSE(c.state._symmetryDragHandle);
   EXPECT_FALSE(c.state._drawingPointerId);
+}
+
+TEST(PerspectiveGuides, AVanishingPointWithinTwentySixScreenPixelsFollowsOnePointerThatDrawsNothing) {
+  SelectCanvas c;
+  c.a._tool(DrawTool::pen);
+  c.state._guideProspettiva.setValue(
+      GuideProspettiva(ModoProspettiva::duePunti, {{300, 300}, {700, 300}}, false));
+  // At zoom 2 the grab reaches 13 sheet units: 12 away grabs, 14 away draws instead.
+  ViewMatrix view = identityViewMatrix();
+  view[0] = view[5] = 2;
+  view[12] = view[13] = -6400;
+  c.state._viewport().transformController().setValue(view);
+  const auto onScreen = [](QPointF sheet) { return sheet * 2; };
+  c.down(1, onScreen({312, 300}), kMouse);
+  EXPECT_FALSE(c.registered(1)) << "the held point's pointer stays out of the cluster";
+  c.move(1, onScreen({350, 320}), kMouse);
+  c.up(1, onScreen({350, 320}), kMouse);
+  EXPECT_EQ(c.state._guideProspettiva.value()->punti(), (std::vector<QPointF>{{350, 320}, {700, 300}}));
+  EXPECT_TRUE(c.layer->strokes.empty());
+  EXPECT_FALSE(c.state._prospettivaPuntatore);
+  c.drag(1, onScreen({686, 300}), onScreen({600, 200}), kMouse);
+  EXPECT_EQ(c.state._guideProspettiva.value()->punti()[1], QPointF(700, 300));
+  EXPECT_EQ(c.layer->strokes.size(), 1u) << "beyond the reach the pen draws";
+  EXPECT_EQ(puntoSotto(GuideProspettiva(ModoProspettiva::duePunti, {{0, 0}, {20, 0}}, false), {10, 0}, 10), 1)
+      << "a tie goes to the later point";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
@@ -234,6 +235,22 @@ TEST(DesignScreenZonaSelezione, RectanglesOvalsAndOutlinesBecomePiecesAndATapCle
   e.zona.scegliModo(ModoZona::aggiungi);
   z._zonaToccoAVuoto();
   EXPECT_FALSE(e.zona.haZona());
+}
+
+// The same chrome shows the editor's HUD label while it is set.
+TEST(CanvasStackChrome, AHudLabelShowsCentredOnAPillAtTheBottomForOneAndAHalfSeconds) {
+  ZoneEditor e;
+  DesignScreenRaster(e.state)._showHud(QStringLiteral("Ago saturo"));
+  QLabel* hud = e.find<QLabel>(QStringLiteral("canvas_hud_label"));
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->isVisibleTo(&e.host));
+  EXPECT_EQ(hud->text(), QStringLiteral("Ago saturo"));
+  EXPECT_EQ(hud->geometry().bottom() + 1, 700 - 28);
+  EXPECT_NEAR(hud->geometry().center().x(), 450, 1);
+  e.timers.advance(1'400'000);
+  EXPECT_TRUE(hud->isVisibleTo(&e.host));
+  e.timers.advance(200'000);
+  EXPECT_FALSE(hud->isVisibleTo(&e.host));
 }
 
 }  // namespace
