@@ -79,4 +79,19 @@ QImage renderContourPiece(const QPainterPath& contour, const QImage& layerBitmap
   return piece;
 }
 
+QImage renderContourMerge(const QRectF& area, const ImageElement& base, const ImageElement& piece) {
+  const double s = contourPieceScale(area, kContourMergeMaxSide);
+  QImage merged(contourPiecePixels(area, kContourMergeMaxSide), QImage::Format_ARGB32_Premultiplied);
+  if (merged.isNull()) return QImage();
+  merged.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(merged);
+    canvas.scale(s, s);
+    canvas.translate(-area.left(), -area.top());
+    _compositeImageElementForMerge(canvas, base);
+    _compositeImageElementForMerge(canvas, piece);
+  }
+  return merged;
+}
+
 }  // namespace orv::ui

@@ -34,4 +34,8 @@ void _compositeImageElementForMerge(Canvas& canvas, const ImageElement& element)
 QImage renderContourPiece(const QPainterPath& contour, const QImage& layerBitmap, double rasterScale,
                           const std::vector<ImageElementPtr>& images);
 
+// The base, then the piece, as the sheet shows them, over `area` (the union of their turned
+// bounds), at one pixel a scene unit or less so the larger side fits the merge's limit.
+QImage renderContourMerge(const QRectF& area, const ImageElement& base, const ImageElement& piece);
+
 }  // namespace orv::ui

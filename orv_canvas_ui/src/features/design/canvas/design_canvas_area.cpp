@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_immagini_del_grigio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
 
@@ -66,6 +67,8 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
         Qt::QueuedConnection);
   });
   sharpInkSubscription_ = ListenerSubscription(s_._sharpInkShown, repaintOver);
+  // The zone is drawn over the engine's picture only.
+  zoneSubscription_ = ListenerSubscription(s_._zonaDellaSelezione, repaintOver);
   new SopraLaTela(s_, nullptr, this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
 }
@@ -239,6 +242,7 @@ void DesignCanvasArea::paintActiveSheet(Canvas& canvas, Strato strato) const {
       area.makePainter(inputs, {.chromeSplit = true, .soloVettori = true}).paint(canvas, content);
     area.makePainter(inputs, {.chromeOverlayOnly = true}).paint(canvas, content);
   }
+  if (strato != Strato::sotto) DesignScreenZonaSelezione(s_)._zonaSulFoglio(content).paint(canvas);
   canvas.restore();
 }
 

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_contour_cut.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
@@ -71,6 +76,58 @@ void DesignScreenImageHelpers::_clearRasterTapTracking() {
   s_._rasterTapPointer.reset();
   s_._rasterTapPoint.reset();
   s_._rasterTapImageId.reset();
+}
+
+void DesignScreenImageHelpers::_selectImageState(const std::optional<QString>& id) {
+  if (s_._contourPieceId && id != s_._contourPieceId)
+    DesignScreenContourCut(s_)._releaseContourExtractedPiece();
+  CanvasStateAccessors a(s_);
+  DesignScreenCommandHost(s_).mutate([&] {
+    a._selectedImageId(id);
+    if (!id) return;
+    leaveLayerTransform();
+    s_._selectedLayerIds.clear();
+    const std::vector<DesignLayerPtr> layers = a._docLayers()->items();
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+      const auto& images = layers[static_cast<std::size_t>(i)]->images;
+      if (std::any_of(images.begin(), images.end(),
+                      [&](const ImageElementPtr& e) { return e && e->id == *id; })) {
+        a._docActiveLayerIdx(i);
+        break;
+      }
+    }
+  });
+  _clearSelectBodyPending();
+}
+
+void DesignScreenImageHelpers::_enterObjectSelectMode() {
+  if (DesignScreenSelectionHud(s_)._buildClosedContourPathScene() && s_._contourClosed) {
+    [[maybe_unused]] QCoro::Task<> cutting = DesignScreenContourCut(s_)._extractContourToMovableImage();
+    return;
+  }
+  CanvasStateAccessors a(s_);
+  if (a._metalCanvasInputActive()) {
+    [[maybe_unused]] QCoro::Task<> suspending = DesignScreenMetalPointer::_suspendMetalLiveStroke(s_);
+  }
+  a._tool(DrawTool::select);
+  a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+  _clearContour();
+  a._selectedImageId(std::nullopt);
+  s_._selectedLayerIds.clear();
+  a._selectionRasterMode(SelectionRasterMode::none);
+  leaveLayerTransform();
+  s_._layerGestureLastBounds.reset();
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenImageHelpers::leaveLayerTransform() {
+  CanvasStateAccessors a(s_);
+  s_._selectUniform = true;
+  s_._imageWarpQuad.reset();
+  s_._imageWarpImageId.reset();
+  a._selectedLayerBounds(std::nullopt);
+  a._layerSelectionAngle(0);
+  s_._layerDragHandle.reset();
 }
 
 void DesignScreenImageHelpers::_clearContour() {

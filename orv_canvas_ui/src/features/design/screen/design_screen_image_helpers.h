@@ -42,8 +42,17 @@ class DesignScreenImageHelpers {
   // Chooses several layers of the edited list at once for object selection: no image stays
   // selected, the top-most chosen layer becomes active and the selection bounds hold them all.
   void _selectLayersMulti(const QSet<QString>& ids);
+  // Selects an image, or none, in a rebuild; a pending contour piece is merged first when
+  // another image is chosen.
+  void _selectImageState(const std::optional<QString>& id);
+  // The select tool on objects with every selection dropped; with a closed finger contour,
+  // the contour's content is cut out into a movable image instead.
+  void _enterObjectSelectMode();
 
  private:
+  // Uniform scaling, no warp, no layer box, angle or layer handle.
+  void leaveLayerTransform();
+
   DesignScreenState& s_;
 };
 

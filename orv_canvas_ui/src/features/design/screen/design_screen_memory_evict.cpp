@@ -8,10 +8,12 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "platform/src/logger.h"
 
@@ -237,6 +239,31 @@ QCoro::Task<void> DesignScreenMemoryEvict::_memBudgetAspettaRicarico(ImageElemen
   for (int i = 0; i < 150 && alive.isAlive() && mem.reloading.count(element) > 0; ++i) {
     co_await delay(state._timers(), 20'000);
   }
+}
+
+QCoro::Task<bool> DesignScreenMemoryEvict::_memBudgetPixelPerIlContorno(QRectF rettangolo) {
+  DesignScreenState& state = s_;
+  const AliveToken alive = state._aliveToken();
+  const bool all = co_await DesignScreenMemoryEvict(state)._memBudgetEnsureLayerPixels(
+      CanvasStateAccessors(state)._activeLayer(), rettangolo);
+  if (!alive.isAlive()) co_return false;
+  if (!all)
+    DesignScreenLayout(state)._snack(
+        S::current()->t(QStringLiteral("design.estimate_canvas_image_unavailable")));
+  co_return all;
+}
+
+QCoro::Task<bool> DesignScreenMemoryEvict::_memBudgetPixelDi(ImageElementPtr element) {
+  DesignScreenState& state = s_;
+  if (!element) co_return false;
+  if (element->image) co_return true;
+  if (!unloaded(*element)) co_return false;
+  const AliveToken alive = state._aliveToken();
+  co_await DesignScreenMemoryEvict(state)._memBudgetAspettaRicarico(element);
+  if (!alive.isAlive()) co_return false;
+  if (!element->image && co_await DesignScreenMemoryEvict(state)._memBudgetReloadFromBundle(element))
+    DesignScreenMemoryEvict(state)._memBudgetRicaricataSiVede();
+  co_return alive.isAlive() && element->image.has_value();
 }
 
 }  // namespace orv::ui

@@ -37,6 +37,12 @@ class DesignScreenMemoryEvict {
   // True when every image considered (those overlapping `dentro`, when given) has pixels.
   QCoro::Task<bool> _memBudgetEnsureLayerPixels(DesignLayerPtr layer,
                                                 std::optional<QRectF> dentro = std::nullopt);
+  // The active layer's images over the rectangle have their pixels; tells the user when
+  // some cannot be read back. False once the screen has gone.
+  QCoro::Task<bool> _memBudgetPixelPerIlContorno(QRectF rettangolo);
+  // The element has its pixels, read back from the bundle when they were let go. False
+  // once the screen has gone.
+  QCoro::Task<bool> _memBudgetPixelDi(ImageElementPtr element);
   // Waits while another reload of the element runs: every 20 ms, at most 150 times.
   QCoro::Task<void> _memBudgetAspettaRicarico(ImageElementPtr element);
 

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_contour_cut.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
@@ -89,6 +90,7 @@ std::vector<metal::MetalPointerSample> campioniDeiMazzi(const metal::MetalCanvas
 }
 
 void DesignScreenMetalPointer::_applyDrawTool(DrawTool tool) {
+  DesignScreenContourCut(s_)._releaseContourExtractedPiece();
   CanvasPointerStrokeTeardown(s_)._teardownForToolChange(tool);
   CanvasStateAccessors a(s_);
   if (s_._drawingPointerId && a._metalCanvasInputActive() && !drawToolUsesMetalInk(tool)) {

@@ -1,11 +1,15 @@
 #pragma once
 
-// The selection's own actions over the canvas.
+// The selection's own actions over the canvas: closing the finger contour, and the contour
+// as a region of the active layer, its path and the cut that takes the region's pixels and
+// vector content out of the layer.
 
+#include <QPainterPath>
 #include <QPointF>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -16,6 +20,14 @@ class DesignScreenSelectionHud {
   // Closes the finger contour when it ends (at the end point, else its last point) within
   // the start zone: the outline joins the zone and blinks. Far from the start it stays open.
   void _closeContourAtStart(std::optional<QPointF> end = std::nullopt);
+  // The contour in the active sheet's coordinates, closed; none under 3 points.
+  std::optional<QPainterPath> _buildClosedContourPathScene() const;
+  // Clears the pixels of the active layer's images that lie inside the path, as each image
+  // is shown (moved, turned, flipped); the elements keep their ids and poses.
+  QCoro::Task<void> _eraseActiveLayerPixelsInsideContour(QPainterPath path);
+  // The pixels, then the vector content inside the path leave the active layer, and the
+  // display is refreshed. Records no history: the caller's step covers it.
+  QCoro::Task<void> _finalizeContourCutOnLayer(QPainterPath path);
 
  private:
   DesignScreenState& s_;

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
@@ -75,6 +76,7 @@ void DesignScreenSidebarSliders::_setBrushSidebarValue(double position) {
   if (a._tool() == DrawTool::eraser) {
     a._eraserWidth(brushWidthAt(position, true));
     if (a._metalCanvasOverlayVisible()) metal._pushMetalLiveRadius();
+    DesignScreenPreferences(s_)._saveEraserPrefs();
     return;
   }
   a._penWidth(brushWidthAt(position, false));
@@ -88,7 +90,8 @@ double DesignScreenSidebarSliders::_penNeedleSidebarValue() const {
 void DesignScreenSidebarSliders::_setPenNeedleSidebarValue(double position) {
   CanvasStateAccessors a(s_);
   a._penWidth(penNeedleWidthAt(position));
-  if (a._metalCanvasInputActive()) DesignScreenMetalPointer(s_)._pushMetalLiveRadius();
+  if (a._metalCanvasInputActive()) DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
+  DesignScreenPreferences(s_)._savePenGeometryPrefs();
 }
 
 double DesignScreenSidebarSliders::_machineSidebarValue() const {

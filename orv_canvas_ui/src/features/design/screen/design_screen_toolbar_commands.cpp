@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_contour_cut.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
@@ -63,6 +64,8 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
   bridge.selectCraftTool =
       bind([](DesignScreenState& s, const QString& name) { T(s)._selectCraftTool(name); });
   bridge.enterUniversalSelect = bind([](DesignScreenState& s) { T(s)._enterUniversalSelect(); });
+  bridge.enterObjectSelectMode =
+      bind([](DesignScreenState& s) { DesignScreenImageHelpers(s)._enterObjectSelectMode(); });
   bridge.setSelectRasterMode =
       bind([](DesignScreenState& s, const QString& mode) { T(s)._setSelectRasterModeFromWorkspace(mode); });
   bridge.toggleSymmetryVertical = bind([](DesignScreenState& s) {
@@ -188,6 +191,7 @@ void DesignScreenToolbarCommands::_selectCraftTool(const QString& name) {
   if (name == QLatin1String("eraser")) teardownFor = DrawTool::eraser;
   CanvasPointerStrokeTeardown(s_)._teardownForToolChange(teardownFor);
   if (name != QLatin1String("undo")) {
+    if (!selectsByName(name)) DesignScreenContourCut(s_)._releaseContourExtractedPiece();
     rulerOffForToolChange();
     if (!selectsByName(name)) dropWarpForToolChange();
   }

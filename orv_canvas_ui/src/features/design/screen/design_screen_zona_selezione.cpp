@@ -43,4 +43,14 @@ DesignBarraZona* DesignScreenZonaSelezione::_buildBarraZona(QWidget* parent) {
   return new DesignBarraZona(s_._zonaDellaSelezione, parent);
 }
 
+ZonaSulFoglioPainter DesignScreenZonaSelezione::_zonaSulFoglio(const QSizeF& foglio) const {
+  ZonaSulFoglioPainter painter;
+  painter.zona = &s_._zonaDellaSelezione;
+  painter.foglio = QRectF(QPointF(), foglio);
+  if (s_._marqueePointer && s_._marqueeStart && s_._marqueeCurrent && _zonaOvale())
+    painter.marquee = QRectF(*s_._marqueeStart, *s_._marqueeCurrent).normalized();
+  painter.zoom = s_._viewport().scale();
+  return painter;
+}
+
 }  // namespace orv::ui

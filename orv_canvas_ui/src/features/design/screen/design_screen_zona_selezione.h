@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/selection/zona_sul_foglio_painter.h"
 
 namespace orv::ui {
 
@@ -30,6 +31,9 @@ class DesignScreenZonaSelezione {
   void _salvaZona();
   // The add and cut mode chips and the panel chip, in the zone card.
   DesignBarraZona* _buildBarraZona(QWidget* parent);
+  // The zone over the active sheet of that size, with the live marquee's oval in the oval
+  // shape (the canvas draws the other marquees itself).
+  ZonaSulFoglioPainter _zonaSulFoglio(const QSizeF& foglio) const;
 
  private:
   DesignScreenState& s_;

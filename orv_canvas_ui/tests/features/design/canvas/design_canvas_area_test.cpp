@@ -199,6 +199,25 @@ TEST(DesignCanvasArea, APassiveFloatingSheetIsPaintedOnTheCpuBesideTheActiveOne)
   EXPECT_NE(at(10, 110), 0xFFFFFFFFu);  // below it
 }
 
+TEST(DesignCanvasArea, TheChosenZoneIsOutlinedInBlueOverTheActiveSheet) {
+  AreaFixture f(DrawTool::select);
+  const auto blueNear = [&](const QImage& frame, QPointF offset) {
+    const QPoint c = f.onSheet(offset);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QRgb p = frame.pixel(c + QPoint(dx, dy));
+        if (qBlue(p) - qRed(p) > 60) return true;
+      }
+    return false;
+  };
+  EXPECT_FALSE(blueNear(f.area.renderScene(), {52, 50}));
+  f.state._zonaDellaSelezione.aggiungiPezzo(PezzoZona{FormaZona::rettangolo, {{50, 50}, {250, 150}}, false});
+  const QImage frame = f.area.renderScene();
+  EXPECT_TRUE(blueNear(frame, {52, 50}));
+  EXPECT_TRUE(blueNear(frame, {250, 52}));
+  EXPECT_FALSE(blueNear(frame, {150, 100}));  // only the outline
+}
+
 TEST(DesignCanvasArea, LeavingTheCanvasClearsTheHoverRing) {
   AreaFixture f(DrawTool::pen);
   f.state._hoverCursor.setValue(HoverCursorState{});

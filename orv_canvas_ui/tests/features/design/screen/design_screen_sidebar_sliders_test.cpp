@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include <QSlider>
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/machine_voltage_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "platform/src/preferences.h"
 
 namespace orv::ui {
 namespace {
@@ -109,6 +113,28 @@ TEST(DesignScreenSidebarSliders, TheSidebarMovesTheToolsOwnValue) {
   EXPECT_DOUBLE_EQ(e.a._penWidth(), 0.5);
   sliders._setPenNeedleSidebarValue(0.5);
   EXPECT_NEAR(e.a._penWidth(), 6.4, 1e-12);
+}
+
+TEST(DesignScreenSidebarSliders, TheEraserAndPenNeedleSlidersKeepTheirWidthsButTheBrushSliderDoesNot) {
+  MemoryPreferences store;
+  TenantPrefs tenant{store, [] { return std::optional<QString>("ns"); }};
+  MachineEditor e;
+  e.state._tenantPrefs = &tenant;
+  const auto stored = [&store](const char* name) {
+    return store.read(QStringLiteral("orv_canvas_%1::ns").arg(QLatin1String(name)));
+  };
+  DesignScreenSidebarSliders sliders(e.state);
+  e.a._tool(DrawTool::pen);
+  sliders._setBrushSidebarValue(0.5);
+  EXPECT_FALSE(stored("pen_width"));
+  sliders._setPenNeedleSidebarValue(0.5);
+  ASSERT_TRUE(stored("pen_width"));
+  EXPECT_NEAR(std::get<double>(*stored("pen_width")), 6.4, 1e-12);
+  e.a._tool(DrawTool::eraser);
+  sliders._setBrushSidebarValue(1);
+  ASSERT_TRUE(stored("eraser_width"));
+  EXPECT_DOUBLE_EQ(std::get<double>(*stored("eraser_width")), 120);
+  EXPECT_TRUE(stored("eraser_brush_id"));
 }
 
 }  // namespace
