@@ -1,14 +1,19 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_dentro_la_linea.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_gruppi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_mirror.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -227,6 +232,7 @@ void DesignScreenBridgePublication::_bindLayerCommands(DesignScreenBridge& bridg
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
   DesignScreenGruppi(s_)._registraGruppi(bridge);
+  _bindLayerEditCommands(bridge);
   if (!bridge.azioneMaschera) {
     const auto action = DesignScreenMaschera(s_)._azioneMaschera();
     bridge.azioneMaschera = [action](const QString& id, const QString& name) {
@@ -302,6 +308,53 @@ void DesignScreenBridgePublication::_bindLayerCommands(DesignScreenBridge& bridg
                 s->_doc().markContentChanged();
                 afterLayerChange(*s, id, true);
               }));
+}
+
+void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& bridge) {
+  DesignScreenState* s = &s_;
+  const AliveToken alive = s_._aliveToken();
+  // The index of the layer in the active sheet's list now; none once the editor has gone.
+  const auto find = [s, alive](const QString& id) -> std::optional<int> {
+    if (!alive.isAlive()) return std::nullopt;
+    return indexOfLayer(s->_doc().activeSheetLayers(), id);
+  };
+  const auto publish = [s] { DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge(); };
+  setOnce(bridge.deleteLayer, DesignScreenBridge::ComandoLivello([s, find, publish](const QString& id) {
+            const std::optional<int> i = find(id);
+            if (!i || s->_doc().activeSheetLayers()->length() < 2) return;
+            DesignScreenLayersMgmt(*s)._removeLayer(*i);
+            publish();
+          }));
+  setOnce(bridge.duplicateLayer, DesignScreenBridge::ComandoLivello([s, find, publish](const QString& id) {
+            const std::optional<int> i = find(id);
+            if (!i) return;
+            DesignScreenLayerPanel(*s)._duplicateLayerAt(*i);
+            publish();
+          }));
+  if (!bridge.renameLayer) {
+    bridge.renameLayer = [s, alive, find, publish](const QString& id) -> QFuture<void> {
+      const std::optional<int> i = find(id);
+      if (!i) return QtFuture::makeReadyFuture();
+      return DesignScreenLayerPanel(*s)._renameLayerAt(*i).then(QCoreApplication::instance(),
+                                                                [alive, publish] {
+                                                                  if (alive.isAlive()) publish();
+                                                                });
+    };
+  }
+  const auto singleLayer = [s, find](std::function<void(DesignLayer&, bool)> change) {
+    return DesignScreenBridge::ComandoLivelloBool([s, find, change](const QString& id, bool on) {
+      if (find(id)) DesignScreenDentroLaLinea(*s)._cambiaLivello(id, [&](DesignLayer& l) { change(l, on); });
+    });
+  };
+  setOnce(bridge.setLayerAlphaLock, singleLayer([](DesignLayer& l, bool on) { l.alphaLock = on; }));
+  setOnce(bridge.setLayerClippingMask, singleLayer([](DesignLayer& l, bool on) { l.clippingMask = on; }));
+  setOnce(bridge.specchiaIlLivello,
+          DesignScreenBridge::ComandoLivello(DesignScreenLayerMirror(s_)._specchiaIlLivelloAzione()));
+  setOnce(bridge.unisciLivelliScelti, DesignScreenBridge::Comando([s, alive] {
+            if (!alive.isAlive()) return;
+            [[maybe_unused]] QCoro::Task<> merging =
+                DesignScreenLayerPanel(*s)._unisciLivelliScelti(QStringLiteral("active"));
+          }));
 }
 
 }  // namespace orv::ui

@@ -30,6 +30,8 @@ class DesignScreenBridgePublication {
   void _publishRail(DesignScreenBridge& bridge);
   // Writes each layer command only while its field is empty.
   void _bindLayerCommands(DesignScreenBridge& bridge);
+  // Delete, duplicate, rename, alpha lock, clipping, mirror and merge of the main list.
+  void _bindLayerEditCommands(DesignScreenBridge& bridge);
   QString _generateGroupName();
 
  private:

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/comandi_in_uso.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
+#include "orv_canvas_ui/src/features/design/workspace/scheda_gruppo_livelli.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -277,38 +278,39 @@ void UnifiedLayerPanel::buildList(const std::vector<LayerListEntry>& entries) {
 
 QWidget* UnifiedLayerPanel::groupCard(const LayerListEntry& entry) {
   const auto b = bridge();
-  auto* card = new QWidget(list_);
-  card->setObjectName(entry.key);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
   const QString group = entry.groupId;
-  const bool collapsed = std::find(b->collapsedGroupIds.begin(), b->collapsedGroupIds.end(), group) !=
-                         b->collapsedGroupIds.end();
-  auto* line = new QWidget(card);
-  auto* lineRow = new QHBoxLayout(line);
-  lineRow->setContentsMargins(4, 4, 8, 4);
-  auto* chevron =
-      new ToolbarButton(collapsed ? QStringLiteral("\u25B8") : QStringLiteral("\u25BE"), {}, line);
-  chevron->setObjectName(QStringLiteral("gruppo_freccia_") + group);
-  chevron->setFixedSize(30, 30);
-  chevron->setOnTap([this, group] {
-    haptics_.impact(HapticImpact::light);
-    call(bridge()->toggleGroupCollapsed, group);
-  });
-  lineRow->addWidget(chevron);
-  auto* titles = new QVBoxLayout;
-  titles->addWidget(settings_kit::makeLabel(QStringLiteral("%1 (%2)").arg(group).arg(entry.rows.size()), 13,
-                                            QFont::DemiBold, settings_kit::text(), line));
-  titles->addWidget(settings_kit::makeLabel(
-      S::current()->t(
-          QStringLiteral("design.gruppo_sottotitolo"),
-          {{QStringLiteral("n"), QString::number(layerPercent(entry.rows.front().groupOpacity))}}),
-      11, QFont::Normal, secondo(), line));
-  lineRow->addLayout(titles, 1);
-  column->addWidget(line);
-  if (!collapsed)
-    for (const LayerInfo& row : entry.rows) column->addWidget(cardFor(row));
+  GruppoMostrato shown;
+  shown.groupId = group;
+  shown.layerCount = static_cast<int>(entry.rows.size());
+  shown.collapsed = std::find(b->collapsedGroupIds.begin(), b->collapsedGroupIds.end(), group) !=
+                    b->collapsedGroupIds.end();
+  shown.visible =
+      std::any_of(entry.rows.begin(), entry.rows.end(), [](const LayerInfo& r) { return r.visible; });
+  shown.opacity = entry.rows.front().groupOpacity;
+  shown.blend = entry.rows.front().groupBlendMode;
+  if (scope_.kind == LayerPanelScopeKind::activeSheet && b->toggleSelectedGroup) {
+    ComandiGruppo c;
+    c.onSelect = [this, group] { call(bridge()->toggleSelectedGroup, group); };
+    c.onShow = [this, group](bool visible) { call(bridge()->mostraGruppo, group, visible); };
+    c.onOpacity = [this, group](double opacity, bool fine) {
+      call(bridge()->impostaGruppo, group, fine, std::nullopt, opacity);
+    };
+    c.onBlend = [this, group](const QString& blend) {
+      call(bridge()->impostaGruppo, group, true, blend, std::nullopt);
+    };
+    c.onSelectLayers = [this, group] { call(bridge()->selectGroupLayers, group); };
+    c.onMerge = [this, group] { call(bridge()->mergeGroup, group); };
+    c.onUngroup = [this, group] { call(bridge()->sciogliGruppo, group); };
+    shown.commands = std::move(c);
+    shown.selected = b->selectedGroupId == group;
+  }
+  std::vector<QWidget*> children;
+  if (!shown.collapsed)
+    for (const LayerInfo& row : entry.rows) children.push_back(cardFor(row));
+  auto* card = new SchedaGruppoLivelli(
+      std::move(shown), [this, group] { call(bridge()->toggleGroupCollapsed, group); }, children, haptics_,
+      list_);
+  card->setObjectName(entry.key);
   return card;
 }
 

@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/spiegazione_al_tocco_lungo.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
 
 namespace orv::ui {
@@ -215,6 +216,95 @@ TEST_F(LayerPanelTest, PickingAStencilVersionShowsOnlyIt) {
   make({.sheetIndex = 0, .zoneOff = true});
   QTest::mouseClick(find<QPushButton>("versione_v2"), Qt::LeftButton);
   EXPECT_EQ(calls, (QStringList{"v1:0", "v2:1"}));
+}
+
+// Three layers of group G1 at half opacity on the active sheet, with the group operations.
+struct GroupPanelTest : LayerPanelTest {
+  std::vector<std::pair<double, bool>> opacities;
+  const std::shared_ptr<const S> strings = S::current();
+  void TearDown() override { S::makeCurrent(strings); }
+  void SetUp() override {
+    S::makeCurrent(std::make_shared<S>(QStringLiteral("en"),
+                                       Json{{"design",
+                                             {{"gruppo_sottotitolo", "Group \u00b7 {n}%"},
+                                              {"layer_blend_multiply", "Multiply"},
+                                              {"layer_blend_normal", "Normal"}}}},
+                                       std::vector<Json>{}));
+    std::vector<LayerInfo> rows;
+    for (const char* id : {"a", "b", "c"}) {
+      LayerInfo r = row(id, QLatin1String(id) == QLatin1String("c"));
+      r.groupId = QStringLiteral("G1");
+      r.groupOpacity = 0.5;
+      r.groupBlendMode = QStringLiteral("multiply");
+      r.visible = QLatin1String(id) != QLatin1String("a");
+      rows.push_back(r);
+    }
+    const auto b = bridge();
+    b->layers = rows;
+    b->toggleSelectedGroup = [this](const QString& g) { calls << "select:" + g; };
+    b->toggleGroupCollapsed = [this](const QString& g) { calls << "fold:" + g; };
+    b->mostraGruppo = [this](const QString& g, bool on) {
+      calls << QStringLiteral("show:%1:%2").arg(g).arg(on);
+    };
+    b->impostaGruppo = [this](const QString& g, bool fine, const std::optional<QString>& blend,
+                              std::optional<double> opacity) {
+      if (blend) calls << QStringLiteral("blend:%1:%2:%3").arg(g, *blend).arg(fine);
+      if (opacity) opacities.emplace_back(*opacity, fine);
+    };
+    b->selectGroupLayers = [this](const QString& g) { calls << "move:" + g; };
+    b->mergeGroup = [this](const QString& g) { calls << "merge:" + g; };
+    b->sciogliGruppo = [this](const QString& g) { calls << "ungroup:" + g; };
+  }
+  void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+};
+
+TEST_F(GroupPanelTest, TheGroupLineShowsTitleCountAndOpacityAndCollapsingKeepsTheCount) {
+  make();
+  EXPECT_EQ(find<QLabel>("gruppo_titolo")->text(), QStringLiteral("G1 (3)"));
+  EXPECT_EQ(find<QLabel>("gruppo_sottotitolo")->text(), QStringLiteral("Group \u00b7 50%"));
+  ASSERT_NE(panel->card(QStringLiteral("c")), nullptr);
+  EXPECT_LT(panel->card(QStringLiteral("c"))->mapTo(panel.get(), QPoint()).y(),
+            panel->card(QStringLiteral("a"))->mapTo(panel.get(), QPoint()).y());
+  EXPECT_EQ(find("gruppo_riquadro_G1"), nullptr);  // closed until chosen
+  click("gruppo_nome_G1");                         // with commands the name chooses the group
+  click("gruppo_occhio_G1");                       // one layer shows, so the eye hides them all
+  tap(find("gruppo_freccia_G1"));
+  EXPECT_EQ(calls, (QStringList{"select:G1", "show:G1:0", "fold:G1"}));
+
+  bridge()->collapsedGroupIds = {QStringLiteral("G1")};
+  publish();
+  EXPECT_EQ(panel->card(QStringLiteral("a")), nullptr);
+  EXPECT_EQ(find<QLabel>("gruppo_titolo")->text(), QStringLiteral("G1 (3)"));
+}
+
+TEST_F(GroupPanelTest, TheChosenGroupsBoxSendsLiveOpacityThenOneFinalAndItsPills) {
+  bridge()->selectedGroupId = QStringLiteral("G1");
+  make();
+  auto* slider = find<QSlider>("gruppo_opacita_G1");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->value(), 500);
+  slider->setSliderDown(true);
+  for (int v = 550; v <= 700; v += 50) slider->setValue(v);
+  slider->setSliderDown(false);  // the end of the drag
+  ASSERT_EQ(opacities.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(opacities[i].second) << i;
+  EXPECT_EQ(opacities.back(), std::make_pair(0.7, true));
+  EXPECT_EQ(find<QLabel>("gruppo_opacita_valore")->text(), QStringLiteral("70%"));
+
+  EXPECT_EQ(find<QPushButton>("gruppo_fusione_G1")->text(), QStringLiteral("Multiply"));
+  for (const char* pill : {"gruppo_fusione_G1", "gruppo_sposta_G1", "gruppo_unisci_G1", "gruppo_sciogli_G1"})
+    click(pill);
+  EXPECT_EQ(calls, (QStringList{"blend:G1:normal:1", "move:G1", "merge:G1", "ungroup:G1"}));
+}
+
+TEST_F(GroupPanelTest, WithoutGroupOperationsTheNameOnlyFoldsAndThereIsNoEyeOrBox) {
+  bridge()->toggleSelectedGroup = nullptr;
+  bridge()->selectedGroupId = QStringLiteral("G1");
+  make();
+  EXPECT_EQ(find("gruppo_occhio_G1"), nullptr);
+  EXPECT_EQ(find("gruppo_riquadro_G1"), nullptr);
+  click("gruppo_nome_G1");
+  EXPECT_EQ(calls, QStringList{"fold:G1"});
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/rinomina_livello_dialog.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using testing::numberedLayers;
+using testing::StrokeEditor;
+
+// The workspace's layer panel over an editor with layers L0 and L1.
+struct PanelEditor : StrokeEditor {
+  DesignScreenBridge bridge;
+  PanelEditor() : StrokeEditor(false) {
+    a._docLayers()->clear();
+    a._docLayers()->addAll(numberedLayers(2));
+    DesignScreenBridgePublication(state)._bindLayerCommands(bridge);
+  }
+  QStringList names() const {
+    QStringList out;
+    for (const DesignLayerPtr& l : *a._docLayers()) out << l->name;
+    return out;
+  }
+  QString id(int i) const { return layer(std::size_t(i))->id; }
+};
+
+TEST(BridgeLayerCommands, DeleteDuplicateAndTheLayerSwitchesReachTheEditorsList) {
+  PanelEditor e;
+  const QString l1 = e.id(1);
+  e.bridge.setLayerAlphaLock(l1, true);
+  e.bridge.setLayerClippingMask(l1, true);
+  EXPECT_TRUE(e.layer(1)->alphaLock);
+  EXPECT_TRUE(e.layer(1)->clippingMask);
+
+  e.bridge.duplicateLayer(e.id(0));
+  EXPECT_EQ(e.a._docLayers()->length(), 3u);
+  e.bridge.deleteLayer(l1);
+  e.bridge.deleteLayer(QStringLiteral("no-such-layer"));
+  EXPECT_EQ(e.a._docLayers()->length(), 2u);
+  EXPECT_FALSE(e.names().contains(QStringLiteral("L1")));
+  DesignScreenLayersMgmt(e.state)._undoLast();  // the removal is one step
+  EXPECT_TRUE(e.names().contains(QStringLiteral("L1")));
+
+  e.bridge.deleteLayer(e.id(0));
+  e.bridge.deleteLayer(e.id(0));
+  e.bridge.deleteLayer(e.id(0));
+  EXPECT_EQ(e.a._docLayers()->length(), 1u);  // never the last one
+}
+
+TEST(BridgeLayerCommands, RenameOpensOneDialogOverTheWindowAndNamesTheLayer) {
+  PanelEditor e;
+  QWidget window;
+  window.resize(600, 400);
+  window.show();
+  e.state._screenWidget = &window;
+  QFuture<void> done = e.bridge.renameLayer(e.id(1));
+  EXPECT_EQ(window.findChildren<CanvasDialogBarrier*>().size(), 1);
+  const QList<RinominaLivelloDialog*> dialogs = window.findChildren<RinominaLivelloDialog*>();
+  ASSERT_EQ(dialogs.size(), 1);
+  dialogs[0]->field()->setText(QStringLiteral("  Contorni "));
+  QTest::mouseClick(dialogs[0]->saveButton(), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 2000));
+  EXPECT_EQ(e.names(), (QStringList{QStringLiteral("L0"), QStringLiteral("Contorni")}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.findChildren<CanvasDialogBarrier*>().isEmpty());
+
+  EXPECT_TRUE(e.bridge.renameLayer(QStringLiteral("no-such-layer")).isFinished());
+  EXPECT_TRUE(window.findChildren<CanvasDialogBarrier*>().isEmpty());
+}
+
+}  // namespace
+}  // namespace orv::ui
