@@ -17,6 +17,7 @@
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
 #include "platform/testing/wait_task.h"

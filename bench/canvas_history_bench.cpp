@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_store.h"
+#include "platform/src/json.h"
 
 namespace {
 

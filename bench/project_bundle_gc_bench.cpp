@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "platform/src/json.h"
 
 namespace {
 

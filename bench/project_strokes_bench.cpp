@@ -15,6 +15,7 @@
 #include "bench/bench_work_check.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "platform/src/json.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/json.h"
 
 namespace {
 

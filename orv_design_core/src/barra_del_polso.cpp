@@ -4,15 +4,12 @@
 #include <numbers>
 #include <numeric>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-double positiveMod(double x, double m) {
-  const double r = std::fmod(x, m);
-  return r < 0 ? r + m : r;
-}
 
 double wrapAngle(double x) {
   return positiveMod(x + kPi, 2 * kPi) - kPi;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/src/json.h"
+
 namespace orv {
 namespace {
 
@@ -71,9 +73,9 @@ BrushEngineConfig BrushEngineConfig::fromStampBrush(const StampBrush& b) {
   c.flow = b.flow;
   c.hardness = b.hardness;
   c.streamline = b.streamline;
-  c.correzione_modo = b.correzioneModo;
-  c.completa_linea = b.completaLinea;
-  c.liscia_spessore = b.lisciaSpessore;
+  c.correzioneModo = b.correzioneModo;
+  c.completaLinea = b.completaLinea;
+  c.lisciaSpessore = b.lisciaSpessore;
   c.taperIn = b.taperIn;
   c.taperOut = b.taperOut;
   c.pressureToSize = b.pressureToSize;
@@ -104,9 +106,9 @@ StampBrushPtr BrushEngineConfig::toStampBrush(const std::optional<QImage>& tipIm
   b->flow = flow;
   b->hardness = hardness;
   b->streamline = streamline;
-  b->correzioneModo = correzione_modo;
-  b->completaLinea = completa_linea;
-  b->lisciaSpessore = liscia_spessore;
+  b->correzioneModo = correzioneModo;
+  b->completaLinea = completaLinea;
+  b->lisciaSpessore = lisciaSpessore;
   b->taperIn = taperIn;
   b->taperOut = taperOut;
   b->pressureToSize = pressureToSize;
@@ -139,9 +141,9 @@ Json BrushEngineConfig::toJson() const {
   j["flow"] = flow;
   j["hardness"] = hardness;
   j["streamline"] = streamline;
-  j["correzione_modo"] = correzione_modo;
-  j["completa_linea"] = completa_linea;
-  j["liscia_spessore"] = liscia_spessore;
+  j["correzione_modo"] = correzioneModo;
+  j["completa_linea"] = completaLinea;
+  j["liscia_spessore"] = lisciaSpessore;
   j["taperIn"] = taperIn;
   j["taperOut"] = taperOut;
   j["pressureToSize"] = pressureToSize;
@@ -180,9 +182,9 @@ BrushEngineConfig BrushEngineConfig::fromJson(const Json& o) {
   c.flow = readDouble(o, "flow", d.flow);
   c.hardness = readDouble(o, "hardness", d.hardness);
   c.streamline = readDouble(o, "streamline", d.streamline);
-  c.correzione_modo = readRoundedInt(o, "correzione_modo", d.correzione_modo, 0, 2);
-  c.completa_linea = readBool(o, "completa_linea", d.completa_linea);
-  c.liscia_spessore = readBool(o, "liscia_spessore", d.liscia_spessore);
+  c.correzioneModo = readRoundedInt(o, "correzione_modo", d.correzioneModo, 0, 2);
+  c.completaLinea = readBool(o, "completa_linea", d.completaLinea);
+  c.lisciaSpessore = readBool(o, "liscia_spessore", d.lisciaSpessore);
   c.taperIn = readDouble(o, "taperIn", d.taperIn);
   c.taperOut = readDouble(o, "taperOut", d.taperOut);
   c.pressureToSize = readDouble(o, "pressureToSize", d.pressureToSize);

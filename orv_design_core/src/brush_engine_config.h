@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "orv_design_core/src/stamp_brush.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 
@@ -34,9 +34,9 @@ struct BrushEngineConfig {
   double flow = 1;
   double hardness = 0.8;
   double streamline = 0.35;
-  int correzione_modo = 0;
-  bool completa_linea = true;
-  bool liscia_spessore = false;
+  int correzioneModo = 0;
+  bool completaLinea = true;
+  bool lisciaSpessore = false;
   double taperIn = 0;
   double taperOut = 0;
   double pressureToSize = 1;

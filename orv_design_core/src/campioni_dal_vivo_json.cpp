@@ -4,6 +4,8 @@
 #include <QtEndian>
 #include <cstring>
 
+#include "platform/src/json.h"
+
 namespace orv {
 
 Json campioniDalVivoToJson(const CampioniDalVivo& campioni) {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "orv_design_core/src/campioni_dal_vivo.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

@@ -1,5 +1,7 @@
 #include "orv_design_core/src/corpo3d_json.h"
 
+#include "platform/src/json.h"
+
 namespace orv {
 
 Json corpo3dToJson(const Corpo3d& c) {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "orv_design_core/src/corpo3d.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

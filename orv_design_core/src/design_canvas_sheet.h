@@ -13,7 +13,7 @@
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/id_unico.h"
 #include "orv_design_core/src/zona_salvata.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

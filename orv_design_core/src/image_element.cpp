@@ -28,6 +28,10 @@ std::shared_ptr<ImageElement> ImageElement::copia(std::optional<QPointF> at) con
   return out;
 }
 
+FotoRegolazioni nuoveRegolazioni() {
+  return std::make_shared<std::vector<FotoRegolazione>>();
+}
+
 bool ImageElement::haRegolazioni() const {
   return fotoBase.has_value() && regolazioni && !regolazioni->empty();
 }

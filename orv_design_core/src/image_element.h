@@ -17,7 +17,6 @@
 #include "orv_design_core/src/corpo3d.h"
 #include "orv_design_core/src/id_unico.h"
 #include "orv_design_core/src/image_blend_mode.h"
-#include "orv_design_core/src/photo/foto_regolazione.h"
 #include "orv_design_core/src/pixel_su_disco.h"
 
 namespace orv {
@@ -28,7 +27,10 @@ QString imageElementRoleName(ImageElementRole role);
 // A name that matches no value reads as `content`.
 ImageElementRole imageElementRoleFromName(const QString& name);
 
+struct FotoRegolazione;
 using FotoRegolazioni = std::shared_ptr<std::vector<FotoRegolazione>>;
+// An empty adjustment list of its own.
+FotoRegolazioni nuoveRegolazioni();
 
 struct ImageElement {
   // Top-left corner of the unrotated rectangle.
@@ -56,7 +58,7 @@ struct ImageElement {
   // The photo from which `image` was rendered by the adjustment stack `regolazioni`.
   std::optional<QImage> fotoBase{};
   std::optional<QString> fotoBaseId{};
-  FotoRegolazioni regolazioni = std::make_shared<std::vector<FotoRegolazione>>();
+  FotoRegolazioni regolazioni = nuoveRegolazioni();
   std::shared_ptr<PixelSuDisco> pixelSuDisco{};
   // Render hints, never stored: drawn live by the CPU painter, kept off the GPU engine, and
   // lying mostly outside the sheet.

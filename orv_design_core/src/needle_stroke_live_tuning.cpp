@@ -1,5 +1,7 @@
 #include "orv_design_core/src/needle_stroke_live_tuning.h"
 
+#include "platform/src/json.h"
+
 namespace orv {
 
 using T = NeedleStrokeLiveTuning;

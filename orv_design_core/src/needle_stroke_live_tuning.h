@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

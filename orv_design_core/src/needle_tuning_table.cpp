@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/src/json.h"
 #include "platform/src/number_text.h"
 
 namespace orv {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/src/json.h"
+
 namespace orv {
 namespace {
 

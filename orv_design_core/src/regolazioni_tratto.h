@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "orv_design_core/src/stamp_brush.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

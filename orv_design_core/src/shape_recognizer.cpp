@@ -7,6 +7,7 @@
 
 #include "orv_design_core/src/forma_rapida/riconosci.h"
 #include "orv_design_core/src/forma_rapida/tratto_pulito.h"
+#include "orv_design_core/src/plane_math.h"
 
 namespace orv {
 namespace {
@@ -15,10 +16,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // A sampling count is kept finite whatever the step: a degenerate step must not exhaust
 // memory.
 constexpr double kMaxSamples = 1 << 20;
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 double usableStep(double step) {
   return std::isfinite(step) ? std::max(step, 1e-6) : 1e-6;

@@ -7,6 +7,7 @@
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/calcola_fuori_dal_filo.h"
 #include "orv_design_core/src/deterministic_random.h"
+#include "orv_design_core/src/plane_math.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/logger.h"
 
@@ -30,11 +31,6 @@ void setTile(StampBrush& b, std::vector<std::uint8_t> luma, bool fromImage) {
 
 std::uint8_t luminance(int r, int g, int b) {
   return static_cast<std::uint8_t>(std::clamp((54 * r + 183 * g + 19 * b) >> 8, 0, 255));
-}
-
-double positiveMod(double x, double m) {
-  const double r = std::fmod(x, m);
-  return r < 0 ? r + m : r;
 }
 
 }  // namespace

@@ -7,15 +7,12 @@
 #include <random>
 
 #include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/plane_math.h"
 
 namespace orv {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-double smoothstep(double q) {
-  return q * q * (3 - 2 * q);
-}
 
 double finiteOr(double v, double fallback) {
   return std::isfinite(v) ? v : fallback;
@@ -41,6 +38,101 @@ void TattooMachineSampler::reset(QPointF position, std::optional<std::int64_t> t
   lastDirection_ = {0, 0};
   if (!stessoTratto) wristBar_ = BarraDelPolso();
 }
+
+namespace {
+
+// Dwell: a hand that stops leaves less ink, not a blot. `e` is the tuning's edge fade, `s`
+// the clamped speed, `v` the raw one, `u` this move's direction.
+double dwellFactor(double e, double s, double v, double smoothedSpeed, QPointF u, QPointF lastDirection) {
+  const double w = std::clamp((110 - s) / 110, 0.0, 1.0);
+  double E = std::clamp(1 - 1.35 * e * w * w * w, 0.0, 1.0);
+  if (e > 0.02 && s < 32) E *= std::clamp(1 - std::clamp((32 - s) / 32, 0.0, 1.0) * e, 0.0, 1.0);
+  if (e >= 0.55 && s < 14) E = 0;
+  if (e > 1 && s < 24) E = 0;
+  if (e > 0.02) {
+    double b = 0;
+    if (smoothedSpeed > 180) b = std::clamp(1 - v / (0.55 * smoothedSpeed), 0.0, 1.0);
+    if (std::hypot(lastDirection.x(), lastDirection.y()) > 0.5 && smoothedSpeed > 120) {
+      const double c = u.x() * lastDirection.x() + u.y() * lastDirection.y();
+      if (c < 0.5) b = std::max(b, 0.75 * std::clamp((0.5 - c) / 1.5, 0.0, 1.0));
+    }
+    if (b > 0.02) E = std::clamp(E * (1 - 0.85 * b * e), 0.0, 1.0);
+  }
+  return E;
+}
+
+// What every hit of one pointer move shares.
+struct HitsOfMove {
+  double spacing = 0;
+  double sizeFixed = 0;
+  double opacityFixed = 0;
+  double jitterAmp = 0;
+  double floorOpacity = 0;
+  double saturation = 0;
+  double spread = 0;
+  QPointF blowoutOffset{0, 0};
+  bool blowout = false;
+};
+
+// The spacing, size and opacity of this move's hits from the pressure `p`, the clamped
+// speed `s`, the move's length, its dwell factor `E` (with the edge fade `e`) and the count
+// of needle tracks.
+HitsOfMove hitsOfMove(const TattooMachineSettings& settings, const NeedleStrokeLiveTuning& T, double p,
+                      double phi, double s, double dist, double E, double e, size_t n) {
+  HitsOfMove h;
+  const TattooNeedlePreset needle = settings.needle;
+  const double f = tattooMachineHzFromVoltage(settings.voltage) * std::clamp(T.hzScale, 0.15, 3.0);
+  const double rawSpacing = f > 1e-6 ? s / f : dist;
+  const std::optional<double> agoPx = settings.agoPx;
+  double dotRef = 0;
+  if (agoPx)
+    dotRef =
+        dischettoInAghi(family(needle)) * 0.7 * *agoPx * (0.55 + 0.45 * std::clamp(p, 0.05, 1.0)) / 0.865;
+  const double L =
+      std::clamp(rawSpacing * std::clamp(T.spacingScale, 0.2, 3.0), std::clamp(T.spacingMinPx, 0.05, 2.0),
+                 std::clamp(T.spacingMaxPxSim, 4.0, 80.0));
+  const bool rl = isRoundLiner(needle) || usesRlEngineParity(needle);
+  const double k = smoothstep(std::clamp(s / 900, 0.0, 1.0));
+  const double fade = T.speedFadeEnabled ? std::clamp(T.speedFadeStrength, 0.0, 2.0) : 0.0;
+  const double A = std::clamp(1 - (rl ? 0.68 : 0.5) * k * fade, 0.05, 1.0);
+  const double D = agoPx ? std::max(2 * dotRef, 0.5) : std::max(2 * baseDotRadius(needle), 0.5);
+  const double g = std::clamp((L / D - 1.15) / 1.35, 0.0, 1.0);
+  const double Rf = 1 - (rl ? 0.16 : 0.22) * k * fade;
+  const double slow = std::clamp((90 - s) / 90, 0.0, 1.0);
+  const double boost = T.slowBoostEnabled ? std::clamp(T.slowBoostStrength, 0.0, 2.0) : 0.0;
+
+  const double diameterScale = settings.diameterScale();
+  const double rho = baseDotRadius(needle) * diameterScale * std::clamp(settings.strokeMm / 3.2, 0.75, 1.35) *
+                     std::clamp(T.radiusScale, 0.25, 3.0) *
+                     (0.52 + 0.52 * p * std::clamp(T.pressureRadiusBlend, 0.0, 1.5)) * Rf *
+                     (1 + 0.14 * slow * boost);
+  const double C = std::clamp(L / std::max(1.25 * rho, 0.5), 0.34, 1.0);
+  const double Rb = barSpreadPx(needle) * diameterScale * std::clamp(T.spreadScale, 0.3, 2.5);
+  const double K = n >= 9 ? 0.52 : n >= 6 ? 0.68 : n >= 4 ? 0.82 : 1.0;
+  const double J = T.jitterEnabled ? std::clamp(T.jitterScale, 0.0, 3.0) : 0.0;
+
+  const double hitDepth = TattooMachineSettings::hitDepth(p, settings.strokeMm);
+  const double risk = TattooMachineSettings::blowoutRisk(p, settings.skinResistance, settings.strokeMm);
+  h.blowout = !settings.suppressBlowout && risk > 0.42 && hitDepth > 0.5 && p > 0.35;
+  const double P = std::clamp(T.pressureOpacityBlend, 0.0, 1.0);
+  const double m = std::clamp((std::clamp(p, 0.0, 1.0) - 0.1) / 0.7, 0.0, 1.0);
+  double base = h.blowout ? 0.95 : rl ? 0.96 : 0.9;
+  if (agoPx) base /= 0.8;
+  h.opacityFixed = base * (A + smoothstep(g) * (1 - A) * 0.85) * (1 + 0.1 * slow * boost) * E * C *
+                   settings.inkDensity * (1 - P + P * smoothstep(m)) * std::clamp(T.opacityScale, 0.15, 2.0);
+  if (h.blowout && std::abs(phi) > 0.04)
+    h.blowoutOffset = QPointF(std::cos(phi), std::sin(phi)) * (0.11 * Rb * risk);
+  h.spacing = L;
+  h.spread = Rb;
+  h.jitterAmp = (0.35 + 0.18 * Rb) * K * J * 0.85;
+  h.floorOpacity = E < 0.25 || e > 0.35 ? 0.0 : 0.06;
+  const double Z = 1 + 0.25 * (1 - settings.skinResistance);
+  h.sizeFixed = rho * (0.86 + 0.28 * hitDepth) * Z * (h.blowout ? 1.14 : 1.0);
+  h.saturation = 1800 / std::clamp(T.inkSatDecayScale, 0.25, 4.0);
+  return h;
+}
+
+}  // namespace
 
 void TattooMachineSampler::sampleTo(QPointF to, std::int64_t timeUs, std::vector<MachineDot>& dots,
                                     const TattooMachineSettings& settings, double pressure, double phi,
@@ -80,79 +172,16 @@ void TattooMachineSampler::sampleTo(QPointF to, std::int64_t timeUs, std::vector
   }
   const double s = std::clamp(std::min(v, 1.22 * smoothedSpeed_ + 420), 0.0, 3200.0);
 
-  const TattooNeedlePreset needle = settings.needle;
-  const double f = tattooMachineHzFromVoltage(settings.voltage) * std::clamp(T.hzScale, 0.15, 3.0);
-  const double rawSpacing = f > 1e-6 ? s / f : dist;
-  const std::optional<double> agoPx = settings.agoPx;
-  double dotRef = 0;
-  if (agoPx)
-    dotRef =
-        dischettoInAghi(family(needle)) * 0.7 * *agoPx * (0.55 + 0.45 * std::clamp(p, 0.05, 1.0)) / 0.865;
-  const double L =
-      std::clamp(rawSpacing * std::clamp(T.spacingScale, 0.2, 3.0), std::clamp(T.spacingMinPx, 0.05, 2.0),
-                 std::clamp(T.spacingMaxPxSim, 4.0, 80.0));
-  const bool rl = isRoundLiner(needle) || usesRlEngineParity(needle);
-  const double k = smoothstep(std::clamp(s / 900, 0.0, 1.0));
-  const double fade = T.speedFadeEnabled ? std::clamp(T.speedFadeStrength, 0.0, 2.0) : 0.0;
-  const double A = std::clamp(1 - (rl ? 0.68 : 0.5) * k * fade, 0.05, 1.0);
-  const double D = agoPx ? std::max(2 * dotRef, 0.5) : std::max(2 * baseDotRadius(needle), 0.5);
-  const double g = std::clamp((L / D - 1.15) / 1.35, 0.0, 1.0);
-  const double Rf = 1 - (rl ? 0.16 : 0.22) * k * fade;
-  const double slow = std::clamp((90 - s) / 90, 0.0, 1.0);
-  const double boost = T.slowBoostEnabled ? std::clamp(T.slowBoostStrength, 0.0, 2.0) : 0.0;
-
-  // Dwell: a hand that stops leaves less ink, not a blot.
   const double e = std::clamp(T.edgeAccumFade, 0.0, 1.5);
-  const double w = std::clamp((110 - s) / 110, 0.0, 1.0);
-  double E = std::clamp(1 - 1.35 * e * w * w * w, 0.0, 1.0);
-  if (e > 0.02 && s < 32) E *= std::clamp(1 - std::clamp((32 - s) / 32, 0.0, 1.0) * e, 0.0, 1.0);
-  if (e >= 0.55 && s < 14) E = 0;
-  if (e > 1 && s < 24) E = 0;
-  if (e > 0.02) {
-    double b = 0;
-    if (smoothedSpeed_ > 180) b = std::clamp(1 - v / (0.55 * smoothedSpeed_), 0.0, 1.0);
-    if (std::hypot(lastDirection_.x(), lastDirection_.y()) > 0.5 && smoothedSpeed_ > 120) {
-      const double c = u.x() * lastDirection_.x() + u.y() * lastDirection_.y();
-      if (c < 0.5) b = std::max(b, 0.75 * std::clamp((0.5 - c) / 1.5, 0.0, 1.0));
-    }
-    if (b > 0.02) E = std::clamp(E * (1 - 0.85 * b * e), 0.0, 1.0);
-  }
+  const double E = dwellFactor(e, s, v, smoothedSpeed_, u, lastDirection_);
   lastDirection_ = u;
 
-  const double diameterScale = settings.diameterScale();
-  const double rho = baseDotRadius(needle) * diameterScale * std::clamp(settings.strokeMm / 3.2, 0.75, 1.35) *
-                     std::clamp(T.radiusScale, 0.25, 3.0) *
-                     (0.52 + 0.52 * p * std::clamp(T.pressureRadiusBlend, 0.0, 1.5)) * Rf *
-                     (1 + 0.14 * slow * boost);
-  const double C = std::clamp(L / std::max(1.25 * rho, 0.5), 0.34, 1.0);
-  const std::vector<NeedleTrackConfig> tracks = trackConfigs(needle);
-  const size_t n = tracks.size();
-  const double Rb = barSpreadPx(needle) * diameterScale * std::clamp(T.spreadScale, 0.3, 2.5);
-  const double K = n >= 9 ? 0.52 : n >= 6 ? 0.68 : n >= 4 ? 0.82 : 1.0;
-  const double J = T.jitterEnabled ? std::clamp(T.jitterScale, 0.0, 3.0) : 0.0;
-
-  const double hitDepth = TattooMachineSettings::hitDepth(p, settings.strokeMm);
-  const double risk = TattooMachineSettings::blowoutRisk(p, settings.skinResistance, settings.strokeMm);
-  const bool blowout = !settings.suppressBlowout && risk > 0.42 && hitDepth > 0.5 && p > 0.35;
-  const double P = std::clamp(T.pressureOpacityBlend, 0.0, 1.0);
-  const double m = std::clamp((std::clamp(p, 0.0, 1.0) - 0.1) / 0.7, 0.0, 1.0);
-  double base = blowout ? 0.95 : rl ? 0.96 : 0.9;
-  if (agoPx) base /= 0.8;
-  const double Hfixed = base * (A + smoothstep(g) * (1 - A) * 0.85) * (1 + 0.1 * slow * boost) * E * C *
-                        settings.inkDensity * (1 - P + P * smoothstep(m)) *
-                        std::clamp(T.opacityScale, 0.15, 2.0);
-  const QPointF O = blowout && std::abs(phi) > 0.04
-                        ? QPointF(std::cos(phi), std::sin(phi)) * (0.11 * Rb * risk)
-                        : QPointF(0, 0);
+  const std::vector<NeedleTrackConfig> tracks = trackConfigs(settings.needle);
+  const HitsOfMove h = hitsOfMove(settings, T, p, phi, s, dist, E, e, tracks.size());
   const QPointF along(std::cos(theta), std::sin(theta));
   const QPointF across(-std::sin(theta), std::cos(theta));
-  const double jitterAmp = (0.35 + 0.18 * Rb) * K * J * 0.85;
-  const double floorO = E < 0.25 || e > 0.35 ? 0.0 : 0.06;
-  const double Z = 1 + 0.25 * (1 - settings.skinResistance);
-  const double sizeFixed = rho * (0.86 + 0.28 * hitDepth) * Z * (blowout ? 1.14 : 1.0);
-  const double saturation = 1800 / std::clamp(T.inkSatDecayScale, 0.25, 4.0);
   // A huge jump at a tiny spacing would make unbounded hits: spread them instead.
-  const double hitStep = std::max(L, dist / kMaxHitsPerMove);
+  const double hitStep = std::max(h.spacing, dist / kMaxHitsPerMove);
 
   double step = hitStep - carryPx_;
   double at = 0;
@@ -161,17 +190,18 @@ void TattooMachineSampler::sampleTo(QPointF to, std::int64_t timeUs, std::vector
     anyHit = true;
     inkTravelPx_ += step;
     at += step;
-    const double Q = std::clamp(inkTravelPx_ / saturation, 0.0, 0.5);
-    const double H = Hfixed * (1 - Q);
+    const double Q = std::clamp(inkTravelPx_ / h.saturation, 0.0, 0.5);
+    const double H = h.opacityFixed * (1 - Q);
     for (const NeedleTrackConfig& t : tracks) {
       const double r1 = random_(), r2 = random_();
-      const QPointF jitter((2 * r1 - 1) * jitterAmp, (2 * r2 - 1) * jitterAmp);
-      const QPointF centre = lastPosition_ + u * (at + t.alongOffset * L) + along * (t.depth * Rb) +
-                             across * (t.lateral * Rb) + jitter + O;
-      const double o = std::clamp(t.opacityMul * H * (0.88 + 0.12 * random_()), floorO, 1.0);
+      const QPointF jitter((2 * r1 - 1) * h.jitterAmp, (2 * r2 - 1) * h.jitterAmp);
+      const QPointF centre = lastPosition_ + u * (at + t.alongOffset * h.spacing) +
+                             along * (t.depth * h.spread) + across * (t.lateral * h.spread) + jitter +
+                             h.blowoutOffset;
+      const double o = std::clamp(t.opacityMul * H * (0.88 + 0.12 * random_()), h.floorOpacity, 1.0);
       if (o < 0.02) continue;
-      const double radius = t.sizeMul * sizeFixed * (0.92 + 0.18 * random_());
-      dots.push_back({centre, radius, o, blowout, 1 + 0.35 * tau, s, theta + 0.18 * tau});
+      const double radius = t.sizeMul * h.sizeFixed * (0.92 + 0.18 * random_());
+      dots.push_back({centre, radius, o, h.blowout, 1 + 0.35 * tau, s, theta + 0.18 * tau});
     }
     step = hitStep;
   }

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "orv_design_core/src/plane_math.h"
 #include "orv_design_core/src/shape_recognizer.h"
 
 namespace orv {
 namespace {
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 int wrapIndex(int i, int n) {
   return ((i % n) + n) % n;

@@ -1,5 +1,7 @@
 #include "orv_design_core/src/zona_salvata.h"
 
+#include "platform/src/json.h"
+
 namespace orv {
 
 Json ZonaSalvata::toJson() const {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orv_design_core/src/zona_scelta.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

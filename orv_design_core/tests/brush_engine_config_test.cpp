@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/src/json.h"
+
 namespace orv {
 namespace {
 
@@ -69,16 +71,16 @@ TEST(BrushEngineConfig, EmptyObjectReadsDefaults) {
   EXPECT_EQ(c.grainBrightness, 0.5);
   EXPECT_EQ(c.grainContrast, 0.5);
   EXPECT_EQ(c.grainScale, 1);
-  EXPECT_TRUE(c.completa_linea);
+  EXPECT_TRUE(c.completaLinea);
   EXPECT_TRUE(c.followDirection);
-  EXPECT_FALSE(c.liscia_spessore);
+  EXPECT_FALSE(c.lisciaSpessore);
   EXPECT_FALSE(c.grainEnabled);
   EXPECT_FALSE(c.grainAssetId);
   EXPECT_EQ(c.scatter + c.sizeJitter + c.angleJitter + c.taperIn + c.taperOut + c.pressureToOpacity +
                 c.tiltToAngle + c.grainRotationRad + c.wetMix + c.smudge + c.hueJitter + c.saturationJitter +
                 c.brightnessJitter,
             0);
-  EXPECT_EQ(c.correzione_modo, 0);
+  EXPECT_EQ(c.correzioneModo, 0);
   EXPECT_EQ(c.blendModeIndex, 0);
   EXPECT_EQ(c, BrushEngineConfig{});
 }
@@ -95,8 +97,8 @@ TEST(BrushEngineConfig, OddInputsReadByTheRules) {
       {R"({"blendModeIndex": 2.5})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.blendModeIndex, 3); }},
       {R"({"blendModeIndex": 1e300})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.blendModeIndex, 6); }},
       {R"({"blendModeIndex": "2"})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.blendModeIndex, 0); }},
-      {R"({"correzione_modo": 1.5})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.correzione_modo, 2); }},
-      {R"({"correzione_modo": 7})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.correzione_modo, 2); }},
+      {R"({"correzione_modo": 1.5})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.correzioneModo, 2); }},
+      {R"({"correzione_modo": 7})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.correzioneModo, 2); }},
       {R"({"schemaVersion": 1e30})", [](const BrushEngineConfig& c) { EXPECT_GT(c.schemaVersion, 1); }},
       {R"({"schemaVersion": -1.5})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.schemaVersion, -2); }},
       {R"({"spacing": "0.2"})", [](const BrushEngineConfig& c) { EXPECT_EQ(c.spacing, 0.12); }},
@@ -109,9 +111,9 @@ TEST(BrushEngineConfig, OddInputsReadByTheRules) {
          EXPECT_EQ(c.scatter, 0);
          EXPECT_EQ(c.taperIn, 0);
        }},
-      {R"({"completa_linea": 1})", [](const BrushEngineConfig& c) { EXPECT_TRUE(c.completa_linea); }},
-      {R"({"completa_linea": false})", [](const BrushEngineConfig& c) { EXPECT_FALSE(c.completa_linea); }},
-      {R"({"liscia_spessore": "true"})", [](const BrushEngineConfig& c) { EXPECT_FALSE(c.liscia_spessore); }},
+      {R"({"completa_linea": 1})", [](const BrushEngineConfig& c) { EXPECT_TRUE(c.completaLinea); }},
+      {R"({"completa_linea": false})", [](const BrushEngineConfig& c) { EXPECT_FALSE(c.completaLinea); }},
+      {R"({"liscia_spessore": "true"})", [](const BrushEngineConfig& c) { EXPECT_FALSE(c.lisciaSpessore); }},
       {R"({"grainAssetId": 5})", [](const BrushEngineConfig& c) { EXPECT_FALSE(c.grainAssetId); }},
       {R"({"grainAssetId": "paper"})",
        [](const BrushEngineConfig& c) { EXPECT_EQ(c.grainAssetId, "paper"); }},
@@ -142,12 +144,12 @@ TEST(BrushEngineConfig, JsonRoundTripKeepsEveryValue) {
   c.id = "stamp.inker";
   c.displayName = "Inchiostro";
   c.spacing = 0.05;
-  c.correzione_modo = 1;
+  c.correzioneModo = 1;
   c.blendModeIndex = 4;
   c.grainAssetId = QStringLiteral("canvas_fine");
   c.wetMix = 0.3;
   c.brightnessJitter = 0.2;
-  c.liscia_spessore = true;
+  c.lisciaSpessore = true;
   EXPECT_EQ(BrushEngineConfig::fromJson(*parseJson(dumpJson(c.toJson()))), c);
 }
 

@@ -8,6 +8,7 @@
 
 #include "orv_design_core/src/campioni_dal_vivo_json.h"
 #include "orv_design_core/src/ridisegno_come_dal_vivo.h"
+#include "platform/src/json.h"
 
 namespace orv {
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/src/json.h"
+
 namespace orv {
 namespace {
 

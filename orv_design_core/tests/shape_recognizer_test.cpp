@@ -5,14 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 namespace {
 
 using K = QuickShapeKind;
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 TEST(ShapeRecognizerSampling, LineSamples) {
   EXPECT_EQ(ShapeRecognizer::_lineSamples({0, 0}, {1, 0}, 2), (std::vector<QPointF>{{0, 0}, {1, 0}}));

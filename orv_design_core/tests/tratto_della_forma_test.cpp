@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_design_core/src/plane_math.h"
 #include "orv_design_core/src/shape_recognizer.h"
 
 namespace orv {
@@ -12,10 +13,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 using K = QuickShapeKind;
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 std::vector<StrokePoint> along(const std::vector<QPointF>& points, double pressure = 0.5) {
   std::vector<StrokePoint> out;

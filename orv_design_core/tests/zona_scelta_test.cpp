@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "orv_design_core/src/zona_salvata.h"
+#include "platform/src/json.h"
 
 namespace orv {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "orv_impronta/src/errore_impronta.h"
 #include "orv_impronta/src/firma_ed25519.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::impronta {

@@ -17,6 +17,7 @@
 #include "orv_impronta/src/chiave_impronta.h"
 #include "orv_impronta/src/porta_impronta.h"
 #include "platform/src/change_notifier.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::impronta {

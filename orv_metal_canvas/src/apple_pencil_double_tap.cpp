@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/src/json.h"
+
 namespace orv::metal {
 
 namespace {

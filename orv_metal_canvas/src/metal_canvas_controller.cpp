@@ -5,6 +5,7 @@
 
 #include "orv_metal_canvas/src/metal_canvas_error.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
+#include "platform/src/json.h"
 
 namespace orv::metal {
 

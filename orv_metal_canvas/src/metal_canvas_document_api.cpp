@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/json.h"
 
 namespace orv::metal {
 

@@ -4,6 +4,7 @@
 
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_document_api.h"
+#include "platform/src/json.h"
 
 namespace orv::metal {
 

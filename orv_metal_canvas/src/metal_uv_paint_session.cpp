@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/src/json.h"
+
 namespace orv::metal {
 
 namespace {

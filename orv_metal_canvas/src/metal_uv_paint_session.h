@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::metal {
 

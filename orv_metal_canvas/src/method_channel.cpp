@@ -1,6 +1,7 @@
 #include "orv_metal_canvas/src/method_channel.h"
 
 #include "orv_metal_canvas/src/metal_canvas_error.h"
+#include "platform/src/json.h"
 
 namespace orv::metal {
 

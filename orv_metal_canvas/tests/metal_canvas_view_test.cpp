@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_metal_canvas/tests/recording_messenger.h"
+#include "platform/src/json.h"
 
 namespace orv::metal {
 namespace {

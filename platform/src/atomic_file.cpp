@@ -14,6 +14,8 @@
 #else
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/src/path_text.h"
 #endif
 
 namespace orv {
@@ -21,10 +23,6 @@ namespace orv {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString qPath(const fs::path& path) {
-  return QString::fromStdU16String(path.u16string());
-}
 
 fs::path withSuffix(const fs::path& path, const std::string& suffix) {
   fs::path out = path;

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "platform/src/json.h"
+
 namespace orv {
 namespace {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/provider_container.h"
 
 class QWidget;

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

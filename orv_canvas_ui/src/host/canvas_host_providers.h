@@ -9,7 +9,7 @@
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/storage/canvas_tenancy.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/state_notifier.h"
 

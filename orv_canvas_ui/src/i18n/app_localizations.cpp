@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "platform/src/async.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

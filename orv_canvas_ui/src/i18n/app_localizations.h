@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/string_table.h"
 
 namespace orv::ui {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

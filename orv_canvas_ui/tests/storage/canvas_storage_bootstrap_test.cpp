@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

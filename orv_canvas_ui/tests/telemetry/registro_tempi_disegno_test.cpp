@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

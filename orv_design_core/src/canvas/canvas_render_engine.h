@@ -185,6 +185,18 @@ class DesignCanvasPainter {
 
   // One layer of the pass, from its source (preview, GPU display, cached bitmap or vectors).
   void paintLayer(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size) const;
+  // paintLayer's sources: the active layer's preview override; what the CPU draws beside
+  // the engine's ink; the CPU content from the cached bitmap, then the vectors from the
+  // given stroke and machine-stroke indices in the layer's own compositing layer.
+  void _paintLayerPreview(Canvas& canvas, const DesignLayer& layer, QSizeF size) const;
+  void _paintLayerBesideTheEngine(Canvas& canvas, const DesignLayer& layer, bool active, QSizeF size) const;
+  void _paintLayerFromCpu(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size) const;
+  void _paintLayerVectorsFrom(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size,
+                              int strokeStart, int machineStart) const;
+  // The layer's images at its effective opacity and blend; its texts from `start` on,
+  // leaving out those being edited.
+  void _drawLayerImages(Canvas& canvas, const DesignLayer& layer) const;
+  void _drawLayerTextsFrom(Canvas& canvas, const DesignLayer& layer, int start, QSizeF size) const;
 
   // Whether a stroke is the one being drawn live (by identity).
   bool isActiveStroke(const DrawStroke& stroke) const { return inputs_.activeStroke.get() == &stroke; }

@@ -320,75 +320,92 @@ void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
   }
 }
 
-void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, int i, QSizeF size) const {
-  const bool active = i == activeLayerIndex_;
-  const bool liveInk = inputs_.activeStroke || inputs_.activeMachineStroke;
+void DesignCanvasPainter::_drawLayerImages(Canvas& canvas, const DesignLayer& layer) const {
   const CanvasRenderImages images(*this);
-  const CanvasRenderStrokes strokes(*this);
   const double opacity = effectiveOpacity(layer);
   const ImageBlendMode blend = effectiveBlendMode(layer);
-  auto drawImages = [&] {
-    for (const ImageElementPtr& img : layer.images) {
-      if (img) images._drawImage(canvas, *img, opacity, blend);
-    }
-  };
-  auto drawTextsFrom = [&](int start) {
-    for (size_t t = std::max(start, 0); t < layer.texts.size(); ++t) {
-      const TextElementPtr& text = layer.texts[t];
-      if (text && !holds(inputs_.testiInModifica, text->id)) text->paintOnCanvas(canvas, size);
-    }
-  };
+  for (const ImageElementPtr& img : layer.images) {
+    if (img) images._drawImage(canvas, *img, opacity, blend);
+  }
+}
 
+void DesignCanvasPainter::_drawLayerTextsFrom(Canvas& canvas, const DesignLayer& layer, int start,
+                                              QSizeF size) const {
+  for (size_t t = std::max(start, 0); t < layer.texts.size(); ++t) {
+    const TextElementPtr& text = layer.texts[t];
+    if (text && !holds(inputs_.testiInModifica, text->id)) text->paintOnCanvas(canvas, size);
+  }
+}
+
+void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, int i, QSizeF size) const {
+  const bool active = i == activeLayerIndex_;
   // Source 1: the preview override of the active layer.
   if (!inputs_.paintOnlyLayerIndex && inputs_.activeLayerRasterPreviewOverride && active &&
       !layer.alphaLock && !layer.clippingMask) {
-    const QImage& preview = *inputs_.activeLayerRasterPreviewOverride;
-    CanvasPaint paint = CanvasPaint::layer(isolatedLayer_ != &layer && opacity < 0.9999 ? opacity : 1.0,
-                                           canvasBlendModeFor(blend));
-    const bool exact =
-        preview.width() == std::lround(size.width()) && preview.height() == std::lround(size.height());
-    paint.filterQuality = exact ? CanvasFilterQuality::none : CanvasFilterQuality::medium;
-    canvas.drawImageRect(preview, QRectF(preview.rect()), sheetRect(size), paint);
-    _paintActiveLiveInk(canvas, layer, size);
+    _paintLayerPreview(canvas, layer, size);
     return;
   }
-
   // Source 2: the GPU engine shows the ink; the CPU draws only what it does not.
   if (inputs_.metalOwnsInkDisplay && !inputs_.paintOnlyLayerIndex) {
-    if (inputs_.metalOwnsDocument) {
-      for (const ImageElementPtr& img : layer.images) {
-        if (!img || !img->offGpu || img->liveOnCpu || CanvasRenderImages::_fuoriDalFoglio(*img, size))
-          continue;
-        images._drawImage(canvas, *img, layer.opacity, layer.blendMode);
-      }
-      if (!inputs_.testiSulMotore) drawTextsFrom(0);
-      for (const DrawStrokePtr& s : layer.strokes) {
-        if (s && s->isMeasureQuote) strokes._drawStroke(canvas, *s);
-      }
-      return;
+    _paintLayerBesideTheEngine(canvas, layer, active, size);
+    return;
+  }
+  // Source 3: the CPU content, from the cached bitmap where it still holds.
+  _paintLayerFromCpu(canvas, layer, i, size);
+}
+
+void DesignCanvasPainter::_paintLayerPreview(Canvas& canvas, const DesignLayer& layer, QSizeF size) const {
+  const double opacity = effectiveOpacity(layer);
+  const QImage& preview = *inputs_.activeLayerRasterPreviewOverride;
+  CanvasPaint paint = CanvasPaint::layer(isolatedLayer_ != &layer && opacity < 0.9999 ? opacity : 1.0,
+                                         canvasBlendModeFor(effectiveBlendMode(layer)));
+  const bool exact =
+      preview.width() == std::lround(size.width()) && preview.height() == std::lround(size.height());
+  paint.filterQuality = exact ? CanvasFilterQuality::none : CanvasFilterQuality::medium;
+  canvas.drawImageRect(preview, QRectF(preview.rect()), sheetRect(size), paint);
+  _paintActiveLiveInk(canvas, layer, size);
+}
+
+void DesignCanvasPainter::_paintLayerBesideTheEngine(Canvas& canvas, const DesignLayer& layer, bool active,
+                                                     QSizeF size) const {
+  const CanvasRenderImages images(*this);
+  const CanvasRenderStrokes strokes(*this);
+  if (inputs_.metalOwnsDocument) {
+    for (const ImageElementPtr& img : layer.images) {
+      if (!img || !img->offGpu || img->liveOnCpu || CanvasRenderImages::_fuoriDalFoglio(*img, size)) continue;
+      images._drawImage(canvas, *img, layer.opacity, layer.blendMode);
     }
-    drawImages();
-    drawTextsFrom(0);
-    const bool transforming = inputs_.liveTransformLayerIds && holds(inputs_.liveTransformLayerIds, layer.id);
-    if ((active && liveInk) || transforming) {
-      for (const DrawStrokePtr& s : layer.strokes) {
-        if (s && s->escapesSheet && !s->isEraser) strokes._drawStroke(canvas, *s);
-      }
-      for (const MachineStrokePtr& m : layer.machineStrokes) {
-        if (m && m->escapesSheet) strokes._drawMachineStroke(canvas, *m);
-      }
-      return;
-    }
-    for (const DrawStrokePtr& s : ordineDelMotore(layer.strokes)) {
-      if (s && !s->isEraser) strokes._drawStroke(canvas, *s);
-    }
-    for (const MachineStrokePtr& m : layer.machineStrokes) {
-      if (m) strokes._drawMachineStroke(canvas, *m);
+    if (!inputs_.testiSulMotore) _drawLayerTextsFrom(canvas, layer, 0, size);
+    for (const DrawStrokePtr& s : layer.strokes) {
+      if (s && s->isMeasureQuote) strokes._drawStroke(canvas, *s);
     }
     return;
   }
+  _drawLayerImages(canvas, layer);
+  _drawLayerTextsFrom(canvas, layer, 0, size);
+  const bool liveInk = inputs_.activeStroke || inputs_.activeMachineStroke;
+  const bool transforming = inputs_.liveTransformLayerIds && holds(inputs_.liveTransformLayerIds, layer.id);
+  if ((active && liveInk) || transforming) {
+    for (const DrawStrokePtr& s : layer.strokes) {
+      if (s && s->escapesSheet && !s->isEraser) strokes._drawStroke(canvas, *s);
+    }
+    for (const MachineStrokePtr& m : layer.machineStrokes) {
+      if (m && m->escapesSheet) strokes._drawMachineStroke(canvas, *m);
+    }
+    return;
+  }
+  for (const DrawStrokePtr& s : ordineDelMotore(layer.strokes)) {
+    if (s && !s->isEraser) strokes._drawStroke(canvas, *s);
+  }
+  for (const MachineStrokePtr& m : layer.machineStrokes) {
+    if (m) strokes._drawMachineStroke(canvas, *m);
+  }
+}
 
-  // Source 3: the CPU content, from the cached bitmap where it still holds.
+void DesignCanvasPainter::_paintLayerFromCpu(Canvas& canvas, const DesignLayer& layer, int i,
+                                             QSizeF size) const {
+  const bool active = i == activeLayerIndex_;
+  const bool liveInk = inputs_.activeStroke || inputs_.activeMachineStroke;
   const QImage* bitmap = lookup(inputs_.layerRasterCache, layer.id);
   const LayerRasterBakeCursor* cursor = lookup(inputs_.layerRasterBakeCursor, layer.id);
   const int strokeCount = static_cast<int>(layer.strokes.size());
@@ -412,7 +429,7 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
   int S = 0, M = 0, T = 0;
   bool imagesDone = false;
   if (usable && !transforming) {
-    drawImages();
+    _drawLayerImages(canvas, layer);
     _drawCachedLayerBitmap(canvas, size, *bitmap, layer);
     if (cursor) {
       S = std::clamp(cursor->strokes, 0, strokeCount);
@@ -423,20 +440,28 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
   }
   if (usable && !pending && !live) {
     if (!active) {
-      drawTextsFrom(T);
+      _drawLayerTextsFrom(canvas, layer, T, size);
       return;
     }
     if (!layer.alphaLock && !layer.clippingMask && inputs_.freshMachineStrokes &&
         !inputs_.freshMachineStrokes->empty()) {
       _paintActiveLiveInk(canvas, layer, size);
-      drawTextsFrom(T);
+      _drawLayerTextsFrom(canvas, layer, T, size);
       return;
     }
   }
 
-  if (!imagesDone) drawImages();
-  drawTextsFrom(T);
+  if (!imagesDone) _drawLayerImages(canvas, layer);
+  _drawLayerTextsFrom(canvas, layer, T, size);
   if (S >= strokeCount && M >= machineCount && !live) return;
+  _paintLayerVectorsFrom(canvas, layer, i, size, S, M);
+}
+
+void DesignCanvasPainter::_paintLayerVectorsFrom(Canvas& canvas, const DesignLayer& layer, int i, QSizeF size,
+                                                 int S, int M) const {
+  const bool active = i == activeLayerIndex_;
+  const bool liveInk = inputs_.activeStroke || inputs_.activeMachineStroke;
+  const int textCount = static_cast<int>(layer.texts.size());
   DesignLayerRectOptions own;
   if (active) {
     own.liveStroke = inputs_.activeStroke;
@@ -455,8 +480,11 @@ void DesignCanvasPainter::paintLayer(Canvas& canvas, const DesignLayer& layer, i
     _drawLayerVectorContent(canvas, layer, i, size, active, S, M, textCount);
     return;
   }
+  const CanvasRenderImages images(*this);
+  const CanvasRenderStrokes strokes(*this);
   CanvasAutoRestore restoreOwn(canvas);
-  canvas.saveLayer(bounds, CanvasPaint::layer(std::clamp(opacity, 0.0, 1.0), canvasBlendModeFor(blend)));
+  canvas.saveLayer(bounds, CanvasPaint::layer(std::clamp(effectiveOpacity(layer), 0.0, 1.0),
+                                              canvasBlendModeFor(effectiveBlendMode(layer))));
   const bool hasContent = !layer.strokes.empty() || !layer.machineStrokes.empty() || !layer.texts.empty() ||
                           !layer.images.empty();
   if (layer.alphaLock && active && hasContent && !inputs_.paintOnlyLayerIndex && liveInk) {

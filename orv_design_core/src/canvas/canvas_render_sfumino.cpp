@@ -38,6 +38,64 @@ std::array<double, 4> rgbaOf(quint32 argb) {
           (argb >> 24) / 255.0};
 }
 
+// The off-screen image a run of strokes is drawn into: the sheet's box in device pixels,
+// cut to the canvas's clip, and the map from canvas units to its pixels.
+struct ImmagineDellaFila {
+  double left = 0;
+  double top = 0;
+  int width = 0;
+  int height = 0;
+  QTransform local;
+  double det = 0;
+};
+
+// None when the transform cannot be inverted, the box is empty or not finite, or a side
+// exceeds `maxSide`.
+std::optional<ImmagineDellaFila> immagineDellaFila(const QTransform& t, const QRectF& clip, QSizeF size,
+                                                   int maxSide) {
+  if (!t.isInvertible()) return std::nullopt;
+  const double det = t.m11() * t.m22() - t.m12() * t.m21();
+  if (!std::isfinite(det) || std::abs(det) < 0.000000001) return std::nullopt;
+  const QRectF sheet(QPointF(0, 0), size);
+  const QRectF device = t.map(QPolygonF(sheet)).boundingRect().intersected(clip);
+  if (device.isEmpty() || !std::isfinite(device.left()) || !std::isfinite(device.top()) ||
+      !std::isfinite(device.right()) || !std::isfinite(device.bottom())) {
+    return std::nullopt;
+  }
+  ImmagineDellaFila box;
+  box.left = std::floor(device.left());
+  box.top = std::floor(device.top());
+  const double w = std::ceil(device.right()) - box.left;
+  const double h = std::ceil(device.bottom()) - box.top;
+  if (!(w >= 1 && w <= maxSide && h >= 1 && h <= maxSide)) return std::nullopt;
+  box.width = static_cast<int>(w);
+  box.height = static_cast<int>(h);
+  box.local = t * QTransform::fromTranslate(-box.left, -box.top);
+  box.det = det;
+  return box;
+}
+
+// `source` with one smudge stroke drawn over it by the program; none when it drew nothing.
+std::optional<QImage> conLoSfumino(const QImage& source, const DrawStroke& stroke,
+                                   const ImmagineDellaFila& box, const SfuminoPerIlPainter& programma) {
+  std::vector<GpuPointerSample> campioni;
+  campioni.reserve(stroke.points.size());
+  for (size_t i = 0; i < stroke.points.size(); ++i) {
+    const QPointF p = box.local.map(stroke.points[i].position());
+    campioni.push_back(
+        {p.x(), p.y(), pressioneSfuminoDalPunto(stroke.points[i].pressure()), 0, 0, i / 120.0});
+  }
+  // The stroke width in device pixels, never below half a pixel.
+  const double raggio = std::max(stroke.width * stroke.widthScale * std::sqrt(std::abs(box.det)), 0.5);
+  bool disegnato = false;
+  QImage next = immagineDa(box.width, box.height, [&](Canvas& c) {
+    c.drawImage(source, QPointF(0, 0), CanvasPaint());
+    disegnato = programma.disegna(c, campioni, raggio, source);
+  });
+  if (!disegnato) return std::nullopt;
+  return next;
+}
+
 }  // namespace
 
 bool CanvasRenderSfumino::_strokeRangeInFila(const std::vector<DrawStrokePtr>& strokes, int start, int end) {
@@ -60,27 +118,12 @@ bool CanvasRenderSfumino::_drawStrokesInFila(Canvas& canvas, const std::vector<D
                                 [](const DrawStrokePtr& s) { return s && isSfuminoStroke(*s); })) {
     return false;
   }
-
   const QTransform t = canvas.transform();
-  if (!t.isInvertible()) return false;
-  const double det = t.m11() * t.m22() - t.m12() * t.m21();
-  if (!std::isfinite(det) || std::abs(det) < 0.000000001) return false;
-
-  const QRectF sheet(QPointF(0, 0), size);
-  QRectF device = t.map(QPolygonF(sheet)).boundingRect().intersected(canvas.deviceClipBounds());
-  if (device.isEmpty() || !std::isfinite(device.left()) || !std::isfinite(device.top()) ||
-      !std::isfinite(device.right()) || !std::isfinite(device.bottom())) {
-    return false;
-  }
-  const double left = std::floor(device.left());
-  const double top = std::floor(device.top());
-  const double w = std::ceil(device.right()) - left;
-  const double h = std::ceil(device.bottom()) - top;
-  if (!(w >= 1 && w <= kMaxSide && h >= 1 && h <= kMaxSide)) return false;
-  const int width = static_cast<int>(w);
-  const int height = static_cast<int>(h);
-  // Canvas units to pixels of the off-screen image.
-  const QTransform local = t * QTransform::fromTranslate(-left, -top);
+  const std::optional<ImmagineDellaFila> box =
+      immagineDellaFila(t, canvas.deviceClipBounds(), size, kMaxSide);
+  if (!box) return false;
+  const int width = box->width;
+  const int height = box->height;
 
   const CanvasRenderStrokes renderer(painter_);
   std::optional<QImage> accumulated;
@@ -92,7 +135,7 @@ bool CanvasRenderSfumino::_drawStrokesInFila(Canvas& canvas, const std::vector<D
     if (pending.empty()) return;
     QImage next = immagineDa(width, height, [&](Canvas& c) {
       if (accumulated) c.drawImage(*accumulated, QPointF(0, 0), CanvasPaint());
-      c.setTransform(local);
+      c.setTransform(box->local);
       for (const DrawStroke* s : pending) {
         if (isSecchielloStroke(*s)) {
           if (!painter_.isActiveStroke(*s)) renderer._drawSecchielloStroke(c, *s, CanvasBlendMode::dstOver);
@@ -112,7 +155,7 @@ bool CanvasRenderSfumino::_drawStrokesInFila(Canvas& canvas, const std::vector<D
       if (const auto ricolora = ricoloraDelSecchiello(stroke)) {
         posa();
         if (!accumulated || painter_.isActiveStroke(stroke)) continue;
-        QPainterPath path = local.map(pathDelSecchiello(stroke));
+        QPainterPath path = box->local.map(pathDelSecchiello(stroke));
         path.setFillRule(Qt::OddEvenFill);
         const QImage source = *accumulated;
         accumulated = immagineDa(width, height, [&](Canvas& c) {
@@ -128,22 +171,9 @@ bool CanvasRenderSfumino::_drawStrokesInFila(Canvas& canvas, const std::vector<D
     }
     posa();
     if (!accumulated || stroke.points.empty()) continue;
-    std::vector<GpuPointerSample> campioni;
-    campioni.reserve(stroke.points.size());
-    for (size_t i = 0; i < stroke.points.size(); ++i) {
-      const QPointF p = local.map(stroke.points[i].position());
-      campioni.push_back(
-          {p.x(), p.y(), pressioneSfuminoDalPunto(stroke.points[i].pressure()), 0, 0, i / 120.0});
+    if (std::optional<QImage> next = conLoSfumino(*accumulated, stroke, *box, *programma)) {
+      accumulated = std::move(*next);
     }
-    // The stroke width in device pixels, never below half a pixel.
-    const double raggio = std::max(stroke.width * stroke.widthScale * std::sqrt(std::abs(det)), 0.5);
-    const QImage source = *accumulated;
-    bool disegnato = false;
-    QImage next = immagineDa(width, height, [&](Canvas& c) {
-      c.drawImage(source, QPointF(0, 0), CanvasPaint());
-      disegnato = programma->disegna(c, campioni, raggio, source);
-    });
-    if (disegnato) accumulated = std::move(next);
   }
   posa();
   if (!accumulated) return true;
@@ -151,7 +181,7 @@ bool CanvasRenderSfumino::_drawStrokesInFila(Canvas& canvas, const std::vector<D
   CanvasAutoRestore restore(canvas);
   canvas.save();
   canvas.concat(t.inverted());
-  canvas.drawImage(*accumulated, QPointF(left, top), CanvasPaint());
+  canvas.drawImage(*accumulated, QPointF(box->left, box->top), CanvasPaint());
   return true;
 }
 

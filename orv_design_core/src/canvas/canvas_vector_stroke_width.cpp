@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 
 namespace {
-
-double smoothstep(double s) {
-  return s * s * (3.0 - 2.0 * s);
-}
 
 double segmentLength(const std::vector<StrokePoint>& points, size_t i) {
   return QLineF(points[i - 1].position(), points[i].position()).length();

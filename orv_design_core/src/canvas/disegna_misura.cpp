@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 namespace {
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 QFont labelFont() {
   QFont font;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <limits>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 namespace {
 
@@ -16,11 +18,17 @@ QPointF catmullRom(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t) {
          0.5;
 }
 
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
+}  // namespace
+
+QString gestoModellaText(GestoModella gesto) {
+  static constexpr const char* kNames[] = {"spingi", "gonfia", "stringi", "gira", "rimetti"};
+  return QStringLiteral("GestoModella.") + QLatin1String(kNames[static_cast<int>(gesto)]);
 }
 
-}  // namespace
+QString parteDelCorpoText(ParteDelCorpo parte) {
+  static constexpr const char* kNames[] = {"avambraccio", "polpaccio", "coscia"};
+  return QStringLiteral("ParteDelCorpo.") + QLatin1String(kNames[static_cast<int>(parte)]);
+}
 
 double arcoPienoDelCorpo(ParteDelCorpo parte) {
   switch (parte) {

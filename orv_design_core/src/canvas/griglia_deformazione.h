@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,10 @@ namespace orv {
 
 enum class GestoModella { spingi, gonfia, stringi, gira, rimetti };
 enum class ParteDelCorpo { avambraccio, polpaccio, coscia };
+
+// "GestoModella.spingi", "ParteDelCorpo.coscia", ...
+QString gestoModellaText(GestoModella gesto);
+QString parteDelCorpoText(ParteDelCorpo parte);
 
 // The arc, in radians, that a design as wide as the image covers round the limb at full
 // strength.

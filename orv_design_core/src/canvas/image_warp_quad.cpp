@@ -5,6 +5,7 @@
 
 #include "orv_design_core/src/canvas/cottura_mesh.h"
 #include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "platform/src/json.h"
 #include "platform/src/number_text.h"
 
 namespace orv {

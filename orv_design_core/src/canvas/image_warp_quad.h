@@ -13,7 +13,7 @@
 
 #include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/handle_type.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/src/json.h"
+
 namespace orv {
 
 namespace {

@@ -4,12 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 namespace {
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 double cross(QPointF a, QPointF b) {
   return a.x() * b.y() - a.y() * b.x();

@@ -7,6 +7,7 @@
 
 #include "orv_design_core/src/forma_rapida/misure.h"
 #include "orv_design_core/src/forma_rapida/tratto_pulito.h"
+#include "orv_design_core/src/plane_math.h"
 #include "orv_design_core/src/shape_recognizer.h"
 
 namespace orv {
@@ -16,10 +17,6 @@ using K = QuickShapeKind;
 
 constexpr double kFlatCorner = 0.3490658503988659;  // 20 degrees
 constexpr double kHalfPi = std::numbers::pi / 2.0;
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 // Every tolerance of the recogniser grows linearly with the strength.
 struct Tolerances {

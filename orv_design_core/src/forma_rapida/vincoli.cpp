@@ -3,14 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 namespace {
 
 using K = QuickShapeKind;
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 double dot(QPointF a, QPointF b) {
   return a.x() * b.x() + a.y() * b.y();

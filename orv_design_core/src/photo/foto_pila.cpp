@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include "platform/src/json.h"
+
 namespace orv {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "orv_design_core/src/photo/foto_regolazione.h"
 
+#include "platform/src/json.h"
+
 namespace orv {
 
 Json FotoRegolazione::toJson() const {

@@ -109,5 +109,12 @@ TEST(GrigliaDeformazione, ModellingBrush) {
   EXPECT_NEAR(back.punti()[7].y(), y + (10 - y) * fMoved * 0.35, 1e-12);
 }
 
+TEST(GrigliaDeformazione, TextFormsNameTheTypeAndTheValue) {
+  EXPECT_EQ(gestoModellaText(GestoModella::spingi), "GestoModella.spingi");
+  EXPECT_EQ(gestoModellaText(GestoModella::rimetti), "GestoModella.rimetti");
+  EXPECT_EQ(parteDelCorpoText(ParteDelCorpo::avambraccio), "ParteDelCorpo.avambraccio");
+  EXPECT_EQ(parteDelCorpoText(ParteDelCorpo::coscia), "ParteDelCorpo.coscia");
+}
+
 }  // namespace
 }  // namespace orv

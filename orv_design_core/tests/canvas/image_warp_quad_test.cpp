@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "platform/src/json.h"
 
 namespace orv {
 namespace {

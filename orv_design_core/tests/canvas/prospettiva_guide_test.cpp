@@ -6,12 +6,10 @@
 #include <limits>
 #include <numbers>
 
+#include "orv_design_core/src/plane_math.h"
+
 namespace orv {
 namespace {
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 TEST(ProspettivaGuide, ParallelsCoverTheCanvas) {
   const auto lines = parallele({300, 400}, 0.0, 25);

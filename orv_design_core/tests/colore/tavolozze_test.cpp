@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_design_core/src/colore/sfumature.h"
+#include "platform/src/json.h"
 
 namespace orv {
 namespace {

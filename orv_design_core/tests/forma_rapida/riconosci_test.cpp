@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "orv_design_core/src/forma_rapida/misure.h"
+#include "orv_design_core/src/plane_math.h"
 #include "orv_design_core/src/shape_recognizer.h"
 #include "orv_design_core/tests/forma_rapida/tratti_a_mano.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 using K = QuickShapeKind;
 constexpr double kPi = std::numbers::pi;
-
-double len(QPointF v) {
-  return std::hypot(v.x(), v.y());
-}
 
 QuickShapeGeometry recognise(const std::vector<QPointF>& points, double strength) {
   return riconosciFormaRapida(points, 1, strength, 3.0);

@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/ai_compose_ref.h"
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 
 namespace {

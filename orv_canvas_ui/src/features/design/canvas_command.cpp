@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 
 CanvasCommand::CanvasCommand(CanvasCommandKind kind, std::optional<QString> layerId, std::shared_ptr<Json> p)

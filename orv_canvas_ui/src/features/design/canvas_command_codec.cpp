@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
+#include "platform/src/json.h"
 
 namespace orv::ui::CanvasCommandCodec {
 

@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_design_core/src/design_layer.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/canvas_command_host.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

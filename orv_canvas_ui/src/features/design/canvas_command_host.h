@@ -10,7 +10,7 @@
 
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/image_element.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

@@ -8,6 +8,8 @@
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_design_core/src/photo/foto_regolazione.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui::CanvasCommandImageOps {

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/canvas_payload_reader.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui::CanvasCommandStructuralOps {

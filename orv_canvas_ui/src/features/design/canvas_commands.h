@@ -14,6 +14,7 @@
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/text_element.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

@@ -9,6 +9,7 @@
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui::CanvasElementForms {
 

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 
@@ -18,16 +19,12 @@ namespace {
 
 constexpr QStringView kTag = u"[history_store] ";
 
-QString pathText(const fs::path& path) {
-  return QString::fromStdU16String(path.u16string());
-}
-
 bool isBlank(const QByteArray& bytes) {
   return bytes.trimmed().isEmpty();
 }
 
 std::optional<QByteArray> readAll(const fs::path& path, QString& error) {
-  QFile file(pathText(path));
+  QFile file(qPath(path));
   if (!file.open(QIODevice::ReadOnly)) {
     error = file.errorString();
     return std::nullopt;
@@ -161,7 +158,7 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
   QFuture<Attempt> attempt = queue_.runInTurn<Attempt>(keyOf(bundleFolder), [path, lines]() -> Attempt {
     std::error_code missing;
     if (!fs::exists(path, missing)) return {Status::success(), true};
-    QFile file(pathText(path));
+    QFile file(qPath(path));
     if (!file.open(QIODevice::ReadWrite)) return {Status::failure(file.errorString()), false};
     // A file without its header or with a half line at its end is never appended to.
     if (!endsWithLineFeed(file)) return {Status::success(), true};
@@ -195,7 +192,7 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
 }
 
 QFuture<void> CanvasHistoryStore::discardCorruptLog(const fs::path& bundleFolder) {
-  if (breadcrumb_) breadcrumb_(QStringLiteral("history.discarded"), pathText(bundleFolder));
+  if (breadcrumb_) breadcrumb_(QStringLiteral("history.discarded"), qPath(bundleFolder));
   const fs::path path = _logPath(bundleFolder);
   return queue_.runInTurn<void>(keyOf(bundleFolder), [path] {
     const Status removed = removeIfPresent(path);

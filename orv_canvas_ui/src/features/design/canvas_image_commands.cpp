@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 
+#include "platform/src/json.h"
+
 namespace orv::ui::CanvasImageCommands {
 
 namespace {

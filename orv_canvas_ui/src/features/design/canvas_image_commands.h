@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

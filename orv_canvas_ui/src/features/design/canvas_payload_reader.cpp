@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/src/json.h"
+
 namespace orv::ui::payload {
 
 namespace {

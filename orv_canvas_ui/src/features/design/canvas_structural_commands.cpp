@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "platform/src/json.h"
 
 namespace orv::ui::CanvasStructuralCommands {
 

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/image_element.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/client_reference_record.h"
 
 #include "orv_canvas_ui/src/features/design/project_record_json.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "orv_design_core/src/id_unico.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/stroke_samples_text.h"
 #include "orv_design_core/src/campioni_dal_vivo_json.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

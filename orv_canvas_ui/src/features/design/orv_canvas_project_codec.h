@@ -30,6 +30,7 @@
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/photo/foto_regolazione.h"
 #include "orv_design_core/src/text_element.h"
 #include "platform/src/json.h"
 

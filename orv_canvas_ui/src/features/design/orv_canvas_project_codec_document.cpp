@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/tratti_letti_dal_testo.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

@@ -11,6 +11,7 @@
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/id_unico.h"
 #include "orv_design_core/src/photo/foto_pila.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/project_json_read.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/tratti_letti_dal_testo.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

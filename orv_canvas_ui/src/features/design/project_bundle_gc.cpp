@@ -14,6 +14,7 @@
 #include "platform/src/json.h"
 #include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 
@@ -38,10 +39,6 @@ std::map<fs::path, CachedRefs>& refCache() {
 std::map<int, std::function<QSet<QString>()>>& liveSources() {
   static std::map<int, std::function<QSet<QString>()>> sources;
   return sources;
-}
-
-QString qPath(const fs::path& path) {
-  return QString::fromStdU16String(path.u16string());
 }
 
 // Every text of every document file and history step is tested, so the prefixes are

@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "platform/src/atomic_file.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

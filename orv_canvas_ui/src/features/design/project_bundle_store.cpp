@@ -12,6 +12,7 @@
 #include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 
@@ -22,10 +23,6 @@ namespace {
 constexpr QStringView kTag = u"[bundle_store] ";
 constexpr std::chrono::milliseconds kBlobWait{15000};
 constexpr std::chrono::milliseconds kDocumentWait{30000};
-
-QString qPath(const fs::path& path) {
-  return QString::fromStdU16String(path.u16string());
-}
 
 // A failure inside a walk over the document that ends the whole pass.
 class PassFailure : public std::runtime_error {

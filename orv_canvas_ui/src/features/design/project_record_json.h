@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/project_json_read.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui::project_json {
 

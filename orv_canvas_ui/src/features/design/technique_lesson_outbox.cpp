@@ -8,6 +8,7 @@
 
 #include "platform/src/async.h"
 #include "platform/src/atomic_file_writer.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

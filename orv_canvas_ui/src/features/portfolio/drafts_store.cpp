@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 
 std::filesystem::path DraftsStore::draftsRoot() const {

@@ -13,7 +13,7 @@
 
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/features/portfolio/library_index.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 namespace {
 

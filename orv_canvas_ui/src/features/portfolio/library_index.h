@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/preferences.h"
 #include "platform/src/status.h"
 

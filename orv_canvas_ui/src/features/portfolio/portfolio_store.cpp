@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 namespace {
 

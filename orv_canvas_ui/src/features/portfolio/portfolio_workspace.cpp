@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

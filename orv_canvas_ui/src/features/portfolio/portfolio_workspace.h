@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/esito_cambio_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/richiesta_apertura_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 class QListWidget;
 class QListWidgetItem;

@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 namespace {
 

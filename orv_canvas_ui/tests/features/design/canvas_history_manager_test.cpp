@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

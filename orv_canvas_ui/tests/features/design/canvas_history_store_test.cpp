@@ -7,6 +7,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
+#include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

@@ -16,6 +16,7 @@
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 namespace {
 

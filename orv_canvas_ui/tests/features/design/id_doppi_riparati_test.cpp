@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/src/json.h"
+
 namespace orv::ui {
 namespace {
 

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/tests/features/design/metal_brush_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_design_core/src/photo/foto_pila.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

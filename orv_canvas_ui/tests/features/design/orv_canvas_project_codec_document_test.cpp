@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

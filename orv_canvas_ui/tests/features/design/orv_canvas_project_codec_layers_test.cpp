@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

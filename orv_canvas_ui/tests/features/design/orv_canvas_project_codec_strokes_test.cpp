@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_design_core/src/campioni_dal_vivo_json.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

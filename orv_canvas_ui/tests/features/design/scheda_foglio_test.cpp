@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

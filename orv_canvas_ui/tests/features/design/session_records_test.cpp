@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/features/design/project_session_record.h"
 #include "orv_canvas_ui/src/features/design/session_records_policy.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

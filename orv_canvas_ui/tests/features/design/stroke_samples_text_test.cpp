@@ -7,6 +7,7 @@
 #include <random>
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -1,5 +1,7 @@
 #include "zr_design/src/core/api/account_route_bodies.h"
 
+#include "platform/src/json.h"
+
 namespace zr::account_bodies {
 
 QString lowerTrim(const QString& text) {

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace zr::account_bodies {
 

@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "zr_design/src/core/api/api_client_keys.h"
 #include "zr_design/src/core/api/api_reply_json.h"

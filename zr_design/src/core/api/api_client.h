@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/http_session.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/preferences.h"
 #include "zr_design/src/core/auth/secure_token_storage.h"
 

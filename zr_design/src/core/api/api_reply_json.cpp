@@ -1,5 +1,7 @@
 #include "zr_design/src/core/api/api_reply_json.h"
 
+#include "platform/src/json.h"
+
 namespace zr {
 
 QByteArray jsonBodyOf(const orv::Json& value) {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace zr {
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 #ifndef ZR_APP_BUILD_NUMBER

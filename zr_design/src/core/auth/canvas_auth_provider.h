@@ -13,7 +13,7 @@
 
 #include "platform/src/alive_token.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/state_notifier.h"
 #include "zr_design/src/core/api/api_client.h"

@@ -1,6 +1,7 @@
 #include "zr_design/src/core/i18n/app_localizations.h"
 
 #include "platform/src/async.h"
+#include "platform/src/json.h"
 
 namespace zr {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/src/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/src/core/api/api_client.h"

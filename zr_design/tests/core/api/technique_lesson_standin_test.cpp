@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "platform/src/json.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
 #include "platform/testing/wait_task.h"

@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include "platform/src/json.h"
 #include "zr_design/src/features/auth/ultimo_passo_dialog.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 

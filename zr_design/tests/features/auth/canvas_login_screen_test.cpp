@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/src/json.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 
 namespace zr {

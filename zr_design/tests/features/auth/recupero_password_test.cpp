@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/src/json.h"
 #include "zr_design/src/features/auth/recupero_password_dialog.h"
 #include "zr_design/src/features/auth/reimposta_password_dialog.h"
 #include "zr_design/src/features/auth/ultimo_passo_dialog.h"

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"

@@ -62,11 +62,9 @@ class CanvasToolController {
   double _hudPressure = 0.0;
   double _hudSpeed = 0.0;
   double _hudTilt = 0.0;
-  // Sent in the tuning package; nothing else changes them.
-  double _tuningPackageValueA = 0.0;
-  double _tuningPackageValueB = 0.0;
-  double _tuningPackageValueC = 0.0;
-  double _tuningPackageValueD = 0.0;
+  // Tip calibration offsets (x, y), sent in the tuning package; nothing else changes them.
+  QPointF _stylusTipOffset{0, 0};
+  QPointF _inkTipOffset{0, 0};
   TimerHandle _strokeTuningHudPoll;
   // The last live input's deposit point and wall-clock time (microseconds since the
   // epoch), from which the HUD derives the speed.

@@ -1,7 +1,5 @@
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
 
-#include <QTimer>
-
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "platform/src/frame_scheduler_provider.h"
 
@@ -26,11 +24,14 @@ const NotifierProvider<DocumentController> documentRevisionProvider([](ProviderR
 });
 
 DocumentController::DocumentController(FrameScheduler* scheduler)
-    : StateNotifier<DocumentRevision>(DocumentRevision{}), scheduler_(scheduler) {}
+    : StateNotifier<DocumentRevision>(DocumentRevision{}),
+      publisher_(
+          scheduler, QStringLiteral("[document_controller] "), [this] { setState(current_); },
+          [this] { _scheduledPublish(); }) {}
 
 DocumentRevision DocumentController::build() {
   disposed_ = false;
-  publishScheduled_ = false;
+  publisher_.clearDeferred();
   document();
   return current_;
 }
@@ -86,43 +87,12 @@ void DocumentController::_bump(DocumentRevisionKind kind) {
 }
 
 void DocumentController::_publish() {
-  if (disposed_ || publishScheduled_) return;
-  if (_publishUnsafeNow()) {
-    _schedulePublish();
-    return;
-  }
-  try {
-    setState(current_);
-  } catch (...) {
-    _schedulePublish();
-  }
-}
-
-bool DocumentController::_publishUnsafeNow() const {
-  return scheduler_ && scheduler_->isBuilding();
-}
-
-void DocumentController::_schedulePublish() {
-  if (publishScheduled_ || disposed_) return;
-  auto run = [this, alive = alive_.token()] {
-    if (alive) _scheduledPublish();
-  };
-  if (scheduler_) {
-    publishScheduled_ = true;
-    scheduler_->addPostFrameCallback(std::move(run));
-    return;
-  }
-  QTimer::singleShot(0, std::move(run));
+  if (disposed_ || publisher_.isDeferred()) return;
+  publisher_.publish();
 }
 
 void DocumentController::_scheduledPublish() {
-  publishScheduled_ = false;
-  if (disposed_) return;
-  try {
-    setState(current_);
-  } catch (...) {
-    // Dropped: the next report publishes again.
-  }
+  if (!disposed_) setState(current_);
 }
 
 }  // namespace orv::ui

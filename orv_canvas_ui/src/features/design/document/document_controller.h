@@ -11,6 +11,7 @@
 #include "platform/src/alive_token.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/provider_container.h"
+#include "platform/src/publish_after_frame.h"
 #include "platform/src/state_notifier.h"
 
 namespace orv::ui {
@@ -45,26 +46,23 @@ class DocumentController : public StateNotifier<DocumentRevision> {
 
   // The counters as counted; state() is what was last published.
   const DocumentRevision& current() const { return current_; }
-  bool isPublishScheduled() const { return publishScheduled_; }
+  bool isPublishScheduled() const { return publisher_.isDeferred(); }
 
  private:
   std::shared_ptr<DesignDocumentModel> _newDocument();
   void _bumpFrom(std::uint64_t generation, DocumentRevisionKind kind);
   void _bump(DocumentRevisionKind kind);
   void _publish();
-  bool _publishUnsafeNow() const;
-  void _schedulePublish();
   void _scheduledPublish();
 
-  FrameScheduler* scheduler_;
   std::shared_ptr<DesignDocumentModel> document_;
   std::uint64_t generation_ = 0;
   DocumentRevision current_;
   std::weak_ptr<const void> screen_;
   bool attached_ = false;
   bool disposed_ = false;
-  bool publishScheduled_ = false;
   AliveFlag alive_;
+  PublishAfterFrame publisher_;
 };
 
 // Lives in the provider scope of the host configuration (its one dependency).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "platform/src/json.h"
 
 namespace orv::ui::canale {
 

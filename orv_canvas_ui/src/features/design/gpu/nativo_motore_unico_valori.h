@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "orv_design_core/src/gpu/motore/gpu_affine.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui::canale {
 

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

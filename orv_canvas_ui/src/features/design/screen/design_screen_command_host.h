@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_command_host.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/json.h"
 #include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
 

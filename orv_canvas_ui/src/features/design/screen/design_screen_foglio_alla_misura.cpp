@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_design_core/src/foglio_alla_misura.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

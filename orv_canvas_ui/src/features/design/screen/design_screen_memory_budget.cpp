@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/canvas_memory_ladder.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas_metrics.h"
+#include "orv_design_core/src/photo/foto_regolazione.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

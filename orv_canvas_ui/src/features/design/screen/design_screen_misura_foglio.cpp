@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -15,6 +15,7 @@
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/layer_raster_bake_guard.h"
 #include "orv_design_core/src/layer_raster_bake_metrics.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -110,8 +111,8 @@ Json DesignScreenStrokeTuningHud::_buildStrokeTuningPackage(const QDateTime& exp
   package["exportedAt"] = exportedAt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
   package["buildNote"] = "Artist tuning package \u2014 hardcode in next stable build";
   package["pipelinePath"] = _strokePipelinePathLabel().toStdString();
-  package["calibration"] = Json{{"stylusTipOffset", point(s_._tuningPackageValueA, s_._tuningPackageValueB)},
-                                {"inkTipOffset", point(s_._tuningPackageValueC, s_._tuningPackageValueD)}};
+  package["calibration"] = Json{{"stylusTipOffset", point(s_._stylusTipOffset.x(), s_._stylusTipOffset.y())},
+                                {"inkTipOffset", point(s_._inkTipOffset.x(), s_._inkTipOffset.y())}};
   package["pen"] =
       Json{{"needle", presetName(pen->needle).toStdString()},
            {"brushId", DesignScreenSettingsBrushes(s_)._penStrokeBrushId().toStdString()},

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/technique_lesson_outbox.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"
+#include "platform/src/json_fwd.h"
 
 class QWidget;
 

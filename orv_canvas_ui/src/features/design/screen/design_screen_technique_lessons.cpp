@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/src/alive_token.h"
 #include "platform/src/frame_scheduler.h"
+#include "platform/src/publish_after_frame.h"
 #include "platform/src/state_notifier.h"
 
 namespace orv::ui {
@@ -40,16 +41,22 @@ class EditorSessionNotifier : public StateNotifier<T> {
  public:
   // Without a scheduler every publish happens at once.
   EditorSessionNotifier(FrameScheduler* scheduler, T initial)
-      : StateNotifier<T>(initial), scheduler_(scheduler), initial_(std::move(initial)) {}
+      : StateNotifier<T>(initial),
+        initial_(std::move(initial)),
+        publisher_(
+            scheduler, QStringLiteral("[editor_session] "), [this] { _publishPending(); },
+            [this] {
+              if (!disposed_) _publishPending();
+            }) {}
 
   // The provider's build step: answers the session's current value.
   const T& build() {
     disposed_ = false;
-    publishScheduled_ = false;
+    publisher_.clearDeferred();
     return session()->value();
   }
   void markDisposed() { disposed_ = true; }
-  bool isPublishScheduled() const { return publishScheduled_; }
+  bool isPublishScheduled() const { return publisher_.isDeferred(); }
 
   const std::shared_ptr<EditorSession<T>>& session() {
     if (!session_) session_ = newSession();
@@ -85,52 +92,33 @@ class EditorSessionNotifier : public StateNotifier<T> {
     _publish(value);
   }
 
-  bool _publishUnsafeNow() const { return scheduler_ && scheduler_->isBuilding(); }
-
   void _publish(const T& value) {
     if (disposed_) return;
-    if (_publishUnsafeNow()) {
-      _schedulePublish(value);
-      return;
-    }
-    try {
-      this->setState(value);
-    } catch (...) {
-      _schedulePublish(value);
-    }
-  }
-
-  void _schedulePublish(const T& value) {
     pending_ = value;
-    if (publishScheduled_ || disposed_) return;
-    publishScheduled_ = true;
-    auto deliver = [this, token = alive_.token()] {
-      if (!token.isAlive()) return;
-      publishScheduled_ = false;
-      std::optional<T> value = std::exchange(pending_, std::nullopt);
-      if (disposed_ || !value) return;
-      try {
-        this->setState(std::move(*value));
-      } catch (...) {
-      }
-    };
-    if (!scheduler_) {
-      deliver();
-      return;
-    }
-    scheduler_->addPostFrameCallback(deliver);
-    if (!scheduler_->isInFrame()) scheduler_->scheduleFrame();
+    publisher_.publish();
   }
 
-  FrameScheduler* scheduler_;
+  // Sets the newest value; when that throws, the value waits for the next try unless a
+  // newer one came meanwhile.
+  void _publishPending() {
+    std::optional<T> value = std::exchange(pending_, std::nullopt);
+    if (!value) return;
+    try {
+      this->setState(*value);
+    } catch (...) {
+      if (!pending_) pending_ = std::move(value);
+      throw;
+    }
+  }
+
   T initial_;
   std::shared_ptr<EditorSession<T>> session_;
   std::weak_ptr<const void> screen_;
   bool attached_ = false;
   bool disposed_ = false;
-  bool publishScheduled_ = false;
   std::optional<T> pending_;
   AliveFlag alive_;
+  PublishAfterFrame publisher_;
 };
 
 }  // namespace orv::ui

@@ -95,11 +95,8 @@ TEST(CanvasControllersInitialValues, Tool) {
       {"debug entries", [](auto& s) { return s._debugSamplesPen.empty() && s._debugSamplesSim.empty(); }},
       {"live inputs", [](auto& s) { return s._hudPressure == 0 && s._hudSpeed == 0 && s._hudTilt == 0; }},
       {"HUD last input", [](auto& s) { return !s._hudLastPosition && !s._hudLastTimeUs; }},
-      {"tuning package values",
-       [](auto& s) {
-         return s._tuningPackageValueA == 0 && s._tuningPackageValueB == 0 && s._tuningPackageValueC == 0 &&
-                s._tuningPackageValueD == 0;
-       }},
+      {"tip calibration offsets",
+       [](auto& s) { return s._stylusTipOffset == QPointF(0, 0) && s._inkTipOffset == QPointF(0, 0); }},
       {"technique HUD",
        [](auto& s) {
          return s._technique == TattooTechnique::linea && !s._techniqueRecording && !s._techniqueLegacyHud &&

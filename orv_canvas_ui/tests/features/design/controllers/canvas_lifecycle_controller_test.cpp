@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

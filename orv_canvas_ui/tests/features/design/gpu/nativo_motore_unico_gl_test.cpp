@@ -11,6 +11,7 @@
 #include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {

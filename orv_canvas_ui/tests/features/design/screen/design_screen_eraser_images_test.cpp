@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/maschera_livello.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

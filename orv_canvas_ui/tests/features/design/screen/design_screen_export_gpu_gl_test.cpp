@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 

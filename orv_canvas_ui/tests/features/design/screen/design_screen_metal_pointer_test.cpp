@@ -11,6 +11,7 @@
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

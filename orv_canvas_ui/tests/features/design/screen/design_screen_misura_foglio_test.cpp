@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/json.h"
 #include "platform/src/timer_service.h"
 #include "platform/testing/wait_task.h"
 

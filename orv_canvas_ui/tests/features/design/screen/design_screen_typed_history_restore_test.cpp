@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

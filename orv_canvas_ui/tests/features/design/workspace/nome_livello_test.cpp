@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

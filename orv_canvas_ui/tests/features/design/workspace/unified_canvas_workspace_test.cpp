@@ -31,6 +31,7 @@
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_metal_canvas/src/apple_pencil_double_tap.h"
 #include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/testing/test_support.h"

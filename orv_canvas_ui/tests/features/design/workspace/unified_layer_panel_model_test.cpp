@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/stencil_versioni.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
