@@ -12,6 +12,7 @@
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/prefetch.h"
 
 namespace orv::ui {
 
@@ -224,8 +225,15 @@ Json OrvCanvasProjectCodec::_snapshotBrushes(const std::vector<DesignCanvasSheet
   for (const DesignCanvasSheetPtr& sheet : sheets) {
     if (!sheet->layers) continue;
     for (const DesignLayerPtr& layer : sheet->layers->items()) {
-      for (const DrawStrokePtr& stroke : layer->strokes) {
-        if (stroke->brushId && !stroke->brushId->isEmpty()) ids.insert(*stroke->brushId);
+      const std::vector<DrawStrokePtr>& strokes = layer->strokes;
+      // Strokes in a row mostly share their brush: the set is asked only when it changes.
+      const QString* last = nullptr;
+      for (size_t i = 0; i < strokes.size(); ++i) {
+        if (i + 8 < strokes.size()) prefetchBytes(&strokes[i + 8]->brushId, sizeof(std::optional<QString>));
+        const std::optional<QString>& id = strokes[i]->brushId;
+        if (!id || id->isEmpty() || (last && *last == *id)) continue;
+        ids.insert(*id);
+        last = &*id;
       }
     }
   }

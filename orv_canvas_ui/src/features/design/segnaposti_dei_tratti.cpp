@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "platform/src/prefetch.h"
 
 namespace orv::ui {
 
@@ -52,6 +53,10 @@ std::string regolazioniText(const DrawStroke& s) {
 }
 
 const std::string kEnd = "\\u0001\"";
+
+// How many strokes ahead the check asks for their memory: they lie far apart, each after
+// its samples, and a large document's check would otherwise wait on each one in turn.
+constexpr size_t kAvanti = 6;
 
 }  // namespace
 
@@ -124,6 +129,11 @@ std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes
   array.unchanged = seen && seen->strokes.size() == strokes.size();
   array.texts.reserve(strokes.size());
   for (size_t i = 0; i < strokes.size(); ++i) {
+    if (const size_t ahead = i + kAvanti; ahead < strokes.size()) {
+      prefetchBytes(strokes[ahead].get(), sizeof(DrawStroke));
+      if (seen && ahead < seen->strokes.size())
+        prefetchBytes(seen->strokes[ahead].campi.get(), sizeof(Campi));
+    }
     const DrawStrokePtr& stroke = strokes[i];
     const Tratto* before = seen && i < seen->strokes.size() ? &seen->strokes[i] : nullptr;
     // The revision is read before the samples, so a change made meanwhile is never missed.
