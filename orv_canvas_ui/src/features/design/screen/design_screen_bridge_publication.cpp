@@ -233,6 +233,7 @@ void DesignScreenBridgePublication::_bindLayerCommands(DesignScreenBridge& bridg
   const AliveToken alive = s_._aliveToken();
   DesignScreenGruppi(s_)._registraGruppi(bridge);
   _bindLayerEditCommands(bridge);
+  _bindSheetLayerCommands(bridge);
   if (!bridge.azioneMaschera) {
     const auto action = DesignScreenMaschera(s_)._azioneMaschera();
     bridge.azioneMaschera = [action](const QString& id, const QString& name) {
@@ -355,6 +356,95 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
             [[maybe_unused]] QCoro::Task<> merging =
                 DesignScreenLayerPanel(*s)._unisciLivelliScelti(QStringLiteral("active"));
           }));
+}
+
+void DesignScreenBridgePublication::_bindSheetLayerCommands(DesignScreenBridge& bridge) {
+  DesignScreenState* s = &s_;
+  const AliveToken alive = s_._aliveToken();
+  // The sheet's list and the layer's index in it; none for a sheet or layer that is not
+  // there (any more), or once the editor has gone.
+  struct Found {
+    DesignLayerListPtr layers;
+    int index = 0;
+  };
+  const auto onSheet = [s, alive](int sheet, const QString& id) -> std::optional<Found> {
+    if (!alive.isAlive() || sheet < 0 || sheet >= static_cast<int>(s->_doc().sheets()->length()))
+      return std::nullopt;
+    const DesignLayerListPtr layers = s->_doc().layersForSheet(sheet);
+    const std::optional<int> i = indexOfLayer(layers, id);
+    if (!i) return std::nullopt;
+    return Found{layers, *i};
+  };
+  const auto zoneSheet = [s](const QString& zone) -> std::optional<int> {
+    const auto& zones = s->_doc().motherZoneSheetIndices;
+    const auto it = zones.find(DesignScreenBridgeZones::_sectionForName(zone));
+    if (it == zones.end()) return std::nullopt;
+    return it->second;
+  };
+  // Deletes and duplicates run on the edited list, which the history steps name, so the
+  // sheet becomes the active one first, with the layer in use.
+  const auto activate = [s](int sheet, int index) {
+    DesignScreenBridgeZones(*s)._activateSheet(sheet);
+    s->_doc().setActiveSheetLayerIndex(index);
+  };
+  const auto publish = [s] { DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge(); };
+  const auto remove = [s, onSheet, activate, publish](int sheet, const QString& id) {
+    const std::optional<Found> f = onSheet(sheet, id);
+    if (!f || f->layers->length() < 2) return;
+    activate(sheet, f->index);
+    DesignScreenLayersMgmt(*s)._removeLayer(f->index);
+    DesignScreenDrafts(*s).scheduleDraftAutoSave();
+    publish();
+  };
+  const auto duplicate = [s, onSheet, activate, publish](int sheet, const QString& id) {
+    const std::optional<Found> f = onSheet(sheet, id);
+    if (!f) return;
+    activate(sheet, f->index);
+    DesignScreenLayerPanel(*s)._duplicateLayerAt(f->index);
+    publish();
+  };
+  setOnce(bridge.selectFloatingSheetLayer, DesignScreenBridge::ComandoFoglioLivello(
+                                               [s, onSheet, activate, publish](int sheet, const QString& id) {
+                                                 const std::optional<Found> f = onSheet(sheet, id);
+                                                 if (!f) return;
+                                                 activate(sheet, f->index);
+                                                 bumpRepaint(*s);
+                                                 publish();
+                                               }));
+  // One layer of a sheet changed in place: content changed, cache redrawn, published.
+  const auto change = [s, onSheet](int sheet, const QString& id,
+                                   const std::function<void(DesignLayer&)>& edit) {
+    const std::optional<Found> f = onSheet(sheet, id);
+    if (!f) return;
+    edit(*(*f->layers)[std::size_t(f->index)]);
+    s->_doc().markContentChanged();
+    afterLayerChange(*s, id, true);
+  };
+  setOnce(bridge.setFloatingSheetLayerVisible,
+          DesignScreenBridge::ComandoFoglioBool([change](int sheet, const QString& id, bool on) {
+            change(sheet, id, [on](DesignLayer& l) { l.visible = on; });
+          }));
+  setOnce(bridge.setFloatingSheetLayerOpacity,
+          DesignScreenBridge::ComandoFoglioNumero([change](int sheet, const QString& id, double opacity) {
+            const double value = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
+            change(sheet, id, [value](DesignLayer& l) { l.opacity = value; });
+          }));
+  setOnce(bridge.setFloatingSheetLayerBlend,
+          DesignScreenBridge::ComandoFoglioTesto([change](int sheet, const QString& id, const QString& name) {
+            if (const std::optional<ImageBlendMode> mode = blendNamed(name))
+              change(sheet, id, [mode](DesignLayer& l) { l.blendMode = *mode; });
+          }));
+  setOnce(bridge.deleteFloatingSheetLayer, DesignScreenBridge::ComandoFoglioLivello(remove));
+  setOnce(bridge.duplicateFloatingSheetLayer, DesignScreenBridge::ComandoFoglioLivello(duplicate));
+  setOnce(bridge.deleteZoneLayer,
+          DesignScreenBridge::ComandoZonaLivello([zoneSheet, remove](const QString& zone, const QString& id) {
+            if (const std::optional<int> sheet = zoneSheet(zone)) remove(*sheet, id);
+          }));
+  setOnce(bridge.duplicateZoneLayer, DesignScreenBridge::ComandoZonaLivello(
+                                         [zoneSheet, duplicate](const QString& zone, const QString& id) {
+                                           if (const std::optional<int> sheet = zoneSheet(zone))
+                                             duplicate(*sheet, id);
+                                         }));
 }
 
 }  // namespace orv::ui

@@ -32,6 +32,9 @@ class DesignScreenBridgePublication {
   void _bindLayerCommands(DesignScreenBridge& bridge);
   // Delete, duplicate, rename, alpha lock, clipping, mirror and merge of the main list.
   void _bindLayerEditCommands(DesignScreenBridge& bridge);
+  // Select, show, opacity, blend, delete and duplicate of a floating sheet's layers, and
+  // delete and duplicate of a mother zone's.
+  void _bindSheetLayerCommands(DesignScreenBridge& bridge);
   QString _generateGroupName();
 
  private:

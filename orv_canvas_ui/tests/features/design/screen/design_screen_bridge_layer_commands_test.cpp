@@ -78,5 +78,49 @@ TEST(BridgeLayerCommands, RenameOpensOneDialogOverTheWindowAndNamesTheLayer) {
   EXPECT_TRUE(window.findChildren<CanvasDialogBarrier*>().isEmpty());
 }
 
+TEST(BridgeLayerCommands, AFloatingSheetsLayersAreChangedInItsOwnListAndDeletesMakeItTheActiveSheet) {
+  PanelEditor e;
+  auto floating = std::make_shared<DesignCanvasSheet>();
+  floating->sceneOrigin = QPointF(6000, 6000);
+  floating->layers->clear();
+  floating->layers->addAll(numberedLayers(2));
+  e.a._canvasSheets()->add(floating);
+  const int sheet = static_cast<int>(e.a._canvasSheets()->length()) - 1;
+  const QString f0 = (*floating->layers)[0]->id;
+  const QString f1 = (*floating->layers)[1]->id;
+
+  e.bridge.setFloatingSheetLayerVisible(sheet, f0, false);
+  e.bridge.setFloatingSheetLayerOpacity(sheet, f0, 7);
+  e.bridge.setFloatingSheetLayerBlend(sheet, f0, QStringLiteral("multiply"));
+  e.bridge.setFloatingSheetLayerBlend(sheet, f0, QStringLiteral("no-such-blend"));
+  EXPECT_FALSE((*floating->layers)[0]->visible);
+  EXPECT_EQ((*floating->layers)[0]->opacity, 1);
+  EXPECT_EQ((*floating->layers)[0]->blendMode, ImageBlendMode::multiply);
+  EXPECT_EQ(e.state._doc().activeSheetIndex(), 0);  // changes in place leave the sheet where it is
+
+  e.bridge.selectFloatingSheetLayer(sheet, f0);
+  EXPECT_EQ(e.state._doc().activeSheetIndex(), sheet);
+  EXPECT_EQ(floating->activeLayerIndex, 0);
+  e.state._doc().setActiveSheetIndex(0);
+  e.bridge.duplicateFloatingSheetLayer(sheet, f1);
+  EXPECT_EQ(floating->layers->length(), 3u);
+  e.bridge.deleteFloatingSheetLayer(sheet, f1);
+  e.bridge.deleteFloatingSheetLayer(sheet + 1, f0);  // no such sheet
+  EXPECT_EQ(floating->layers->length(), 2u);
+  EXPECT_EQ(e.state._doc().layersForSheet(0)->length(), 2u);  // the editor's own list is untouched
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(floating->layers->length(), 3u);
+
+  // A mother zone's list is found through the document's zone table.
+  e.state._doc().motherZoneSheetIndices[WorkspaceMegaSection::editor] = 0;
+  const QString e0 = (*e.state._doc().layersForSheet(0))[0]->id;
+  e.bridge.duplicateZoneLayer(QStringLiteral("stencil"), e0);  // no such zone
+  e.bridge.duplicateZoneLayer(QStringLiteral("editor"), e0);
+  EXPECT_EQ(e.state._doc().activeSheetIndex(), 0);
+  EXPECT_EQ(e.state._doc().layersForSheet(0)->length(), 3u);
+  e.bridge.deleteZoneLayer(QStringLiteral("editor"), e0);
+  EXPECT_EQ(e.state._doc().layersForSheet(0)->length(), 2u);
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/ink_puck_faces.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
@@ -141,21 +142,10 @@ void UnifiedSideToolbar::buildColumn() {
   aiToolsKey_.attach(button(QStringLiteral("side_stima")));
   simulationKey_.attach(button(QStringLiteral("side_simulazione")));
   shapeAnalysisKey_.attach(button(QStringLiteral("side_analizza_forme")));
+  // The colour button's face is a colour puck's, ringed while pucks are out on the canvas.
   button(QStringLiteral("side_colore"))->setFacePainter([this](QPainter& painter, const QRectF& box) {
     const auto b = bridge();
-    const QRectF face(box.center() - QPointF(11, 11), QSizeF(22, 22));
-    const bool pucks = !b->colorPucks.empty();
-    if (pucks) {
-      // With pucks out the face glows in its colour: a double tap clears them.
-      QColor glow = QColor::fromRgba(b->penColor());
-      glow.setAlphaF(0.35f);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(glow);
-      painter.drawEllipse(face.adjusted(-4, -4, 4, 4));
-    }
-    painter.setPen(QPen(QColor(0x0D, 0x11, 0x17, pucks ? 230 : 90), pucks ? 2.5 : 1.2));
-    painter.setBrush(QColor::fromRgba(b->penColor()));
-    painter.drawEllipse(face);
+    paintColorPuckFace(painter, box, 22, QColor::fromRgba(b->penColor()), !b->colorPucks.empty(), 0);
   });
   wire();
 }

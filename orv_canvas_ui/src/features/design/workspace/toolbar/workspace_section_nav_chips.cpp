@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -74,6 +75,26 @@ WorkspaceSectionNavChips::WorkspaceSectionNavChips(WorkspaceMegaSection excluded
     });
     row->addWidget(chip);
   }
+}
+
+WorkspaceSectionNavExpandCard::WorkspaceSectionNavExpandCard(
+    WorkspaceMegaSection section, std::function<void(WorkspaceMegaSection)> onSelect, Haptics& haptics,
+    QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("workspace-section-nav-expand-card"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(6, 6, 6, 6);
+  row->addWidget(new WorkspaceSectionNavChips(section, std::move(onSelect), std::nullopt, haptics, this));
+}
+
+void WorkspaceSectionNavExpandCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0xD6, 0xE4, 0xF0), 1));
+  QColor fill(0xF8, 0xFA, 0xFC);
+  fill.setAlphaF(0.94f);
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 }  // namespace orv::ui
