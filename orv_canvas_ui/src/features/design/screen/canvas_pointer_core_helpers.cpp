@@ -52,8 +52,10 @@ void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
   std::erase(s_._activePointerIds, p);
   s_._clusterStartPositions.erase(p);
   const std::set<int> active(s_._activePointerIds.begin(), s_._activePointerIds.end());
-  if (navigationPointerCount(active, s_._penPointerIds) < 2)
+  if (navigationPointerCount(active, s_._penPointerIds) < 2) {
     DesignScreenImageGeom(s_)._endCanvasTwoFingerNavigation();
+    DesignScreenImageGeom(s_)._endSelectPinch();
+  }
   if (s_._penPointerIds.empty()) teardown._restoreToolAfterInvertedStylus();
   DesignScreenCronologia(s_)._fermaIndietroVeloce(s_._activePointerIds.empty());
   if (s_._activePointerIds.empty()) {

@@ -49,12 +49,7 @@ void CanvasPointerGestureHelpers::_finalizePointerCluster(const PointerEvent& ev
   if (navigationPointerCount(active, s_._penPointerIds) < 2) {
     DesignScreenImageGeom geom(s_);
     geom._endCanvasTwoFingerNavigation();
-    if (s_._objectPinchActive) {
-      // The pinch's history step belongs to the object handlers; here it only ends.
-      s_._objectPinchActive = false;
-      s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
-      geom._clearRotationHud();
-    }
+    geom._endSelectPinch();
   }
   if (!s_._activePointerIds.empty()) return;
   s_._fingerStrokeStartedAt.reset();

@@ -5,6 +5,7 @@
 // pinches and the quick edit menu are not in yet and decline.
 
 #include <QPointF>
+#include <QSizeF>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
@@ -27,13 +28,29 @@ class DesignScreenImageGeom {
   // at once, the body waits as a pending press until the pointer travels.
   bool _onSelectedImageTransformPointerDown(const PointerEvent& event, QPointF p);
 
-  // Object pinches of the select tool: none begins here.
-  bool _maybeStartTwoFingerLayerPinchOnMove() { return false; }
-  bool _maybeStartTwoFingerImagePinchOnMove() { return false; }
-  void _continueSelectPinch() {}
+  // Object pinches of the select tool: two fingers on an image scale and turn it about
+  // them, two fingers inside the layer frame scale and turn the layers' content.
+  bool _tryStartTwoFingerImagePinch();
+  bool _tryStartTwoFingerLayerBoundsPinch();
+  bool _maybeStartTwoFingerLayerPinchOnMove();
+  bool _maybeStartTwoFingerImagePinchOnMove();
+  void _continueSelectPinch();
+  // Once fewer than two fingers are left: the pinch is recorded as one step.
+  void _endSelectPinch();
   void _showThreeFingerActionsMenu() {}
 
  private:
+  // The two lowest active pointers in the active sheet's coordinates, and their distance
+  // on screen; none without both positions.
+  struct Fingers {
+    QPointF a, b;
+    double screenSpan = 0;
+  };
+  std::optional<Fingers> pinchFingers() const;
+  // Marks the pinch running and takes the fingers' start; false under 12 screen pixels.
+  bool beginPinch(QPointF centre, QSizeF size);
+  void continueLayerPinch(double scale, QPointF mid, double turn);
+  void continueImagePinch(ImageElement& image, double scale, QPointF mid, double turn);
   // The fingers that navigate: the touches alone while a pen is down.
   QPointF navigationCentre() const;
   double navigationSpan() const;

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 
 namespace orv::ui {
 namespace {
@@ -210,6 +213,38 @@ void DesignScreenObjectSelect::_applyLayerRotation(double angle, ObjectMoveFlags
       image->rotation += angle;
     }
   }
+}
+
+void DesignScreenObjectSelect::_routeSelectTwoFingerPointerDown(const PointerEvent&) {
+  const auto notBody = [](const std::optional<HandleType>& h) { return h && *h != HandleType::body; };
+  if (notBody(s_._imageHandle) || notBody(s_._layerDragHandle)) return;
+  if (s_._layerDragHandle) _freezeLayerDragForCanvasNav();
+  if (s_._imageHandle) s_._imageHandle.reset();
+  DesignScreenImageHelpers helpers(s_);
+  helpers._clearSelectBodyPending();
+  helpers._clearPendingLayerBody();
+  DesignScreenImageGeom geom(s_);
+  if (geom._tryStartTwoFingerImagePinch()) {
+    pointerTrace(s_, "ptr.down.two_finger_image_pinch");
+    return;
+  }
+  if (geom._tryStartTwoFingerLayerBoundsPinch()) {
+    pointerTrace(s_, "ptr.down.two_finger_layer_pinch");
+    return;
+  }
+  if (!s_._contourClosed) helpers._clearContour();
+  helpers._clearMarquee();
+  geom._beginCanvasTwoFingerNavigation();
+  pointerTrace(s_, "ptr.down.two_finger_canvas_nav");
+}
+
+void DesignScreenObjectSelect::_freezeLayerDragForCanvasNav() {
+  if (s_._objectGestureActive) _commitLayerBoundsGesture();
+  s_._layerDragHandle.reset();
+  s_._layerDragStart.reset();
+  s_._layerGestureStartBounds.reset();
+  s_._layerGestureLastBounds.reset();
+  s_._layerGestureOverlayRotation = 0;
 }
 
 void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& bounds) {

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/canvas/misure_maniglie.h"
+#include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
 
@@ -58,6 +59,12 @@ class DesignScreenObjectSelect {
   void _applyLayerBoundsTransform(const QRectF& from, const QRectF& to, ObjectMoveFlags flags = {});
   // About the centre of the selected layer bounds.
   void _applyLayerRotation(double angle, ObjectMoveFlags flags = {});
+
+  // A second finger in the select tool: ignored while a grip other than a body is dragged;
+  // else it pinches the image or the layer frame under the fingers, or navigates the view.
+  void _routeSelectTwoFingerPointerDown(const PointerEvent& event);
+  // Commits a running layer gesture and lets go of the frame's grip.
+  void _freezeLayerDragForCanvasNav();
 
   void _beginLayerBoundsGesture(const QRectF& bounds);
   void _applyLiveLayerBoundsTransform(const QRectF& bounds);

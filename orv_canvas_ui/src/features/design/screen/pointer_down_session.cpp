@@ -192,7 +192,7 @@ bool PointerDownPhase1::fingerGestures(bool inking, bool parked) {
   }
   const DrawTool tool = CanvasStateAccessors(s_)._tool();
   if (s_._twoFingerPanEnabled && s_._activePointerIds.size() > 1 && tool == DrawTool::select) {
-    // The select tool's second pointer goes to its object handlers once they are in.
+    DesignScreenObjectSelect(s_)._routeSelectTwoFingerPointerDown(d_.event);
     bump(*s_._canvasRepaintTick);
     return true;
   }

@@ -168,6 +168,7 @@ bool PointerMovePhase1::navigation() {
       bump(*s_._canvasStackTick);
       return true;
     }
+    DesignScreenObjectSelect(s_)._freezeLayerDragForCanvasNav();
     geom._beginCanvasTwoFingerNavigation();
   }
   if (pan && DesignScreenStroke(s_)._activeTouchPointerCount() >= 2 && tool != DrawTool::select &&

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -39,6 +40,16 @@ struct SelectCanvas : Canvas {
   void tap(QPointF at) {
     down(1, at, kMouse);
     up(1, at, kMouse);
+  }
+  // An image of the active layer, selected in the select tool.
+  ImageElementPtr selectedImage(QRectF box) {
+    auto image = std::make_shared<ImageElement>();
+    image->position = box.topLeft();
+    image->size = box.size();
+    layer->images.push_back(image);
+    a._tool(DrawTool::select);
+    a._selectedImageId(image->id);
+    return image;
   }
   std::optional<QRectF> bounds() const { return a._selectedLayerBounds(); }
   QPointF firstPoint(size_t stroke = 0) const { return layer->strokes[stroke]->points[0].position(); }
@@ -255,12 +266,7 @@ TEST(SelectLayerFrame, APressBesideTheFrameMovesItOnlyBeyondSixAndATapThereLetsI
 
 TEST(SelectImage, ABodyPressDragsAtOnceAPressBesideOnlyBeyondSixAndCornersResize) {
   SelectCanvas c;
-  auto image = std::make_shared<ImageElement>();
-  image->position = QPointF(100, 100);
-  image->size = QSizeF(100, 100);
-  c.layer->images.push_back(image);
-  c.a._tool(DrawTool::select);
-  c.a._selectedImageId(image->id);
+  const ImageElementPtr image = c.selectedImage({100, 100, 100, 100});
   c.down(1, {150, 150}, kMouse);
   c.move(1, {153, 150}, kMouse);
   c.up(1, {153, 150}, kMouse);
@@ -378,6 +384,51 @@ TEST(PerspectiveGuides, AVanishingPointWithinTwentySixScreenPixelsFollowsOnePoin
   EXPECT_EQ(c.layer->strokes.size(), 1u) << "beyond the reach the pen draws";
   EXPECT_EQ(puntoSotto(GuideProspettiva(ModoProspettiva::duePunti, {{0, 0}, {20, 0}}, false), {10, 0}, 10), 1)
       << "a tie goes to the later point";
+}
+
+TEST(SelectPinch, TwoFingersInTheFrameScaleAndTurnTheLayerInOneStep) {
+  SelectCanvas c;
+  c.line({100, 100}, {300, 100});
+  const QRectF frame = c.selectLayer({90, 90, 220, 20});
+  const QPointF centre = frame.center();
+  const QPointF before = c.firstPoint();
+  c.down(1, centre - QPointF(30, 0));
+  c.down(2, centre + QPointF(30, 0));
+  // The fingers spread to twice their distance, then turn a sixth of a turn about the centre.
+  c.move(2, centre + QPointF(90, 0));
+  ASSERT_TRUE(c.bounds());
+  EXPECT_NEAR(c.bounds()->width(), std::clamp(frame.width() * 2, 20.0, 4096.0), 1e-9);
+  EXPECT_NEAR(c.bounds()->height(), std::clamp(frame.height() * 2, 20.0, 4096.0), 1e-9);
+  const double t = std::numbers::pi / 3;
+  const QPointF mid = centre + QPointF(30, 0);
+  c.move(1, mid - QPointF(std::cos(t), std::sin(t)) * 60);
+  c.move(2, mid + QPointF(std::cos(t), std::sin(t)) * 60);
+  EXPECT_NEAR(c.a._layerSelectionAngle(), std::numbers::pi / 6, 1e-9) << "half the fingers' turn";
+  c.up(2, mid + QPointF(std::cos(t), std::sin(t)) * 60);
+  c.up(1, mid - QPointF(std::cos(t), std::sin(t)) * 60);
+  EXPECT_FALSE(c.state._objectPinchActive);
+  EXPECT_FALSE(c.state._twoFingerNavActive) << "a pinch is no navigation";
+  EXPECT_NE(c.firstPoint(), before);
+  ASSERT_TRUE(c.state._history.canUndo());
+  c.state._history.undo();
+  EXPECT_EQ(c.firstPoint(), before) << "the whole pinch is one step";
+}
+
+TEST(SelectPinch, AnImageKeepsItsShortSideAtTwentyAndFingersUnderTwelveApartNavigate) {
+  SelectCanvas c;
+  const ImageElementPtr image = c.selectedImage({100, 100, 100, 50});
+  c.down(1, {130, 125});
+  c.down(2, {170, 125});
+  c.move(1, {149.9, 125});
+  c.move(2, {150.1, 125});
+  EXPECT_EQ(image->size, QSizeF(40, 20)) << "the lowest scale is 20 / 50";
+  c.up(2, {150.1, 125});
+  c.up(1, {149.9, 125});
+  EXPECT_TRUE(c.state._history.canUndo());
+  c.down(1, {145, 125});
+  c.down(2, {155, 125});
+  EXPECT_FALSE(c.state._objectPinchActive);
+  EXPECT_TRUE(c.state._twoFingerNavActive);
 }
 
 }  // namespace
