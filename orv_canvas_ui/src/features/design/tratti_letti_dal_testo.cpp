@@ -61,7 +61,6 @@ class TrattiLettiDalTesto::Lettore {
  public:
   Lettore(std::string_view text, TrattiLettiDalTesto& out)
       : p_(text.data()), end_(text.data() + text.size()), copied_(p_), out_(&out) {}
-  explicit Lettore(std::string_view text) : p_(text.data()), end_(text.data() + text.size()), copied_(p_) {}
 
   void root() {
     space();
@@ -136,12 +135,11 @@ class TrattiLettiDalTesto::Lettore {
     space();
     while (peek() != ']') {
       const char* start = p_;
-      skip();
-      const std::string_view item(start, size_t(p_ - start));
       if (*start == '{') {
-        read.push_back(stroke(item));
-      } else if (!parseJson(item)) {
-        throw NonLetto{};  // not even JSON: the whole read says so
+        read.push_back(strokeHere());
+      } else {
+        skip();
+        if (!parseJson(std::string_view(start, size_t(p_ - start)))) throw NonLetto{};  // not even JSON
       }
       space();
       if (peek() == ']') break;
@@ -156,16 +154,30 @@ class TrattiLettiDalTesto::Lettore {
     return true;
   }
 
-  // One stroke object: the samples read here, the other fields through the JSON reader.
-  static DrawStrokePtr stroke(std::string_view text) {
+  // The stroke object the reader stands on: its samples read where they lie, in the one
+  // walk over the object, the other fields through the JSON reader.
+  DrawStrokePtr strokeHere() {
+    const char* start = p_;
     std::string_view samples;
-    int keys = 0;
-    Lettore(text).fieldsOf([&](std::string_view key, std::string_view value) {
-      if (key == "points" && keys++ == 0) samples = value;
-    });
     std::vector<StrokePoint> points;
+    int keys = 0;
+    bool read = false;
+    object([&](std::string_view key) {
+      if (key != "points" || keys++ != 0) return false;
+      const char* at = p_;
+      const char* q = p_;
+      read = readSamplesAt(q, end_, points);
+      if (read) {
+        p_ = q;
+      } else {
+        skip();
+      }
+      samples = std::string_view(at, size_t(p_ - at));
+      return true;
+    });
+    const std::string_view text(start, size_t(p_ - start));
     std::optional<Json> fields;
-    bool straight = keys == 1 && readSamples(samples, points);
+    bool straight = keys == 1 && read;
     if (straight) {
       const size_t before = size_t(samples.data() - text.data());
       std::string rest;
@@ -173,9 +185,9 @@ class TrattiLettiDalTesto::Lettore {
       rest.append(text.substr(0, before)).append("[]").append(text.substr(before + samples.size()));
       fields = parseJson(rest);
       // The samples are those of the one "points" key the JSON reader sees.
-      const Json* read =
+      const Json* got =
           fields && fields->is_object() && fields->contains("points") ? &(*fields)["points"] : nullptr;
-      straight = read && read->is_array() && read->empty();
+      straight = got && got->is_array() && got->empty();
     }
     if (!straight) fields = parseJson(text);
     if (!fields) throw NonLetto{};
@@ -188,29 +200,19 @@ class TrattiLettiDalTesto::Lettore {
     }
   }
 
-  // Calls field(key, value text) for each key of the object the reader stands on.
-  template <typename Field>
-  void fieldsOf(const Field& field) {
-    object([&](std::string_view key) {
-      const char* start = p_;
-      skip();
-      field(key, std::string_view(start, size_t(p_ - start)));
-      return true;
-    });
-  }
-
-  // [[x,y,pressure,tilt,azimuth(,replayPressure,replayTilt)],...] of plain numbers only;
-  // false for anything else, which the JSON reader then reads.
-  static bool readSamples(std::string_view text, std::vector<StrokePoint>& out) {
-    const char* p = text.data();
-    const char* end = p + text.size();
+  // [[x,y,pressure,tilt,azimuth(,replayPressure,replayTilt)],...] of plain numbers only,
+  // from p, which then stands after its closing bracket; false for anything else, which
+  // the JSON reader then reads.
+  static bool readSamplesAt(const char*& p, const char* end, std::vector<StrokePoint>& out) {
     const auto space = [&] {
       while (p < end && isSpace(*p)) ++p;
     };
     if (p == end || *p++ != '[') return false;
-    out.reserve(text.size() / 32);
+    // About one sample in 32 characters, up to where the array seems to end.
+    const size_t extent = std::string_view(p, size_t(end - p)).find("]]");
+    out.reserve((extent == std::string_view::npos ? size_t(end - p) : extent) / 32);
     space();
-    if (p < end && *p == ']') return p + 1 == end;
+    if (p < end && *p == ']') return ++p, true;
     while (true) {
       if (p == end || *p++ != '[') return false;
       double v[7];
@@ -239,7 +241,7 @@ class TrattiLettiDalTesto::Lettore {
         out.emplace_back(QPointF(v[0], v[1]), n > 2 ? v[2] : 1, n > 3 ? v[3] : 0, n > 4 ? v[4] : 0);
       }
       space();
-      if (p < end && *p == ']') return p + 1 == end;
+      if (p < end && *p == ']') return ++p, true;
       if (p == end || *p++ != ',') return false;
       space();
     }
