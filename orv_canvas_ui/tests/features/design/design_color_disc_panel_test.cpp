@@ -113,6 +113,12 @@ TEST(DesignColorDiscPanel, OkGivesTheColourCancelNothingAndCompactHasNoTitle) {
   EXPECT_EQ(closed[1], sheet.hsv().toArgb());
 
   DesignColorDiscPanel compact({.compact = true});
+  // Seven swatches, in their fixed order.
+  QStringList swatches;
+  for (const QWidget* w : compact.findChildren<QWidget*>())
+    if (w->objectName().startsWith(QLatin1String("color_swatch_"))) swatches << w->objectName().mid(13);
+  EXPECT_EQ(swatches, (QStringList{"FF111827", "FF2563EB", "FF059669", "FFD97706", "FFDC2626", "FF9333EA",
+                                   "FFE5E7EB"}));
   EXPECT_FALSE(compact.findChild<QWidget*>(QStringLiteral("color_disc_title")));
   EXPECT_FALSE(compact.findChild<QPushButton*>(QStringLiteral("color_disc_ok")));
 }
