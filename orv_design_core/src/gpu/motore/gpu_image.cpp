@@ -41,23 +41,33 @@ GpuImage immagineDaRgbaDiretto(const std::uint8_t* rgba, int w, int h) {
   return immagineDaRgbaPremoltiplicato(pre.data(), w, h);
 }
 
+namespace {
+
+// The image's rows handed over as they lie in memory, in the given GL pixel order.
+GpuImage daRighe(const QImage& image, GLenum ordine) {
+  ContestoGpu* c = ContestoGpu::instance();
+  if (!c) return nullptr;
+  const int w = image.width(), h = image.height();
+  const GLuint id = c->prendiTexture(w, h);
+  auto& gl = c->gl();
+  gl.glBindTexture(GL_TEXTURE_2D, id);
+  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, int(image.bytesPerLine() / 4));
+  gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, ordine, GL_UNSIGNED_BYTE, image.constBits());
+  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  return std::make_shared<GpuTexture>(id, w, h);
+}
+
+}  // namespace
+
 GpuImage immagineDaQImage(const QImage& image) {
+  // Premultiplied ARGB words lie in memory as B, G, R, A: handed over as they are, rows and
+  // all, instead of converted and copied first; premultiplied RGBA bytes likewise.
   if (image.format() == QImage::Format_ARGB32_Premultiplied &&
-      QSysInfo::ByteOrder == QSysInfo::LittleEndian && !image.isNull()) {
-    // Premultiplied ARGB words lie in memory as B, G, R, A: handed over as they are, rows
-    // and all, instead of converted and copied first.
-    ContestoGpu* c = ContestoGpu::instance();
-    if (!c) return nullptr;
-    const int w = image.width(), h = image.height();
-    const GLuint id = c->prendiTexture(w, h);
-    auto& gl = c->gl();
-    gl.glBindTexture(GL_TEXTURE_2D, id);
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, int(image.bytesPerLine() / 4));
-    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, image.constBits());
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    return std::make_shared<GpuTexture>(id, w, h);
-  }
+      QSysInfo::ByteOrder == QSysInfo::LittleEndian && !image.isNull())
+    return daRighe(image, GL_BGRA);
+  if (image.format() == QImage::Format_RGBA8888_Premultiplied && !image.isNull())
+    return daRighe(image, GL_RGBA);
   const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
   std::vector<std::uint8_t> bytes(std::size_t(rgba.width()) * rgba.height() * 4);
   for (int y = 0; y < rgba.height(); ++y)
@@ -85,6 +95,21 @@ QImage comeQImage(const GpuImage& image) {
   for (int y = 0; y < out.height(); ++y)
     std::memcpy(out.scanLine(y), bytes.data() + std::size_t(y) * out.width() * 4,
                 std::size_t(out.width()) * 4);
+  return out;
+}
+
+QImage comeQImageRgba(const GpuImage& image, std::optional<QRect> parte) {
+  ContestoGpu* c = ContestoGpu::instance();
+  if (!c || !image) return {};
+  const QRect r = parte.value_or(QRect(0, 0, image->width(), image->height()));
+  QImage out(r.width(), r.height(), QImage::Format_RGBA8888_Premultiplied);
+  auto& gl = c->gl();
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, c->fbo());
+  gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->id(), 0);
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.glPixelStorei(GL_PACK_ROW_LENGTH, int(out.bytesPerLine() / 4));
+  gl.glReadPixels(r.left(), r.top(), out.width(), out.height(), GL_RGBA, GL_UNSIGNED_BYTE, out.bits());
+  gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   return out;
 }
 

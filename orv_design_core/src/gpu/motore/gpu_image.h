@@ -5,6 +5,7 @@
 // pool when the last holder lets go.
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,5 +42,8 @@ GpuImage immagineDaQImage(const QImage& image);
 // The image's premultiplied RGBA bytes, rows top first.
 std::vector<std::uint8_t> leggiRgba(const GpuImage& image);
 QImage comeQImage(const GpuImage& image);
+// The pixels of a part (all by default) as a Format_RGBA8888_Premultiplied image, read and
+// handed back without reordering bytes.
+QImage comeQImageRgba(const GpuImage& image, std::optional<QRect> parte = std::nullopt);
 
 }  // namespace orv

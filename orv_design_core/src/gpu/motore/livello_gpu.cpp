@@ -109,6 +109,12 @@ void LivelloGpu::aggiungiTassello(const QRectF& r, int w, int h, const DisegnoGp
   if (tasselli_.troppi()) posaTasselli();
 }
 
+void LivelloGpu::aggiungiTasselloDallaCpu(const QRectF& r, int w, int h,
+                                          const std::function<void(QImage&)>& cambia) {
+  tasselli_.aggiungiDallaCpu(r, inchiostro_, w, h, cambia);
+  if (tasselli_.troppi()) posaTasselli();
+}
+
 void LivelloGpu::aggiungiTasselloBagnato(const QRectF& r, int w, int h, const DisegnoGpu& disegno) {
   tasselliPosata_.aggiungi(r, coperturaPosata_, w, h, disegno);
   cresciLimiti(r);

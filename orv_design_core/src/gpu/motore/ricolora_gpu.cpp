@@ -155,21 +155,20 @@ void riempiSuInchiostro(LivelloGpu& livello, int width, int height,
                         const std::vector<GpuPointerSample>& campioni, const std::array<double, 4>& rgba) {
   const std::optional<Ricolora> ricolora = ricoloraDaCampioni(campioni);
   if (!ricolora) {
-    // The engine's canvas draws no paths: the fill is drawn on the CPU over its own bounds
-    // (two pixels round them for the anti-aliased rim) and laid under the ink as one tile,
-    // so neither a canvas-sized picture nor the whole ink is drawn again.
+    // The engine's canvas draws no paths: the fill is drawn by the CPU canvas under the ink
+    // of its own bounds (two pixels round them for the anti-aliased rim), read back and
+    // handed back as one tile, so neither a canvas-sized picture nor a blend over every
+    // pixel of the bounds is drawn on the engine.
     const QRectF bounds = pathDiRiempimento(campioni).boundingRect();
     if (!(bounds.left() < bounds.right()) || !(bounds.top() < bounds.bottom())) return;
     const std::optional<QRectF> area =
         TasselliGpu::aPixelInteri(bounds.adjusted(-2, -2, 2, 2), width, height);
     if (!area) return;
-    const GpuImage fill =
-        immagineDaQImage(disegnoCpu(int(area->width()), int(area->height()), [&](Canvas& c) {
-          c.translate(-area->left(), -area->top());
-          riempiSuTela(c, campioni, rgba);
-        }));
-    livello.aggiungiTassello(*area, width, height, [&](TelaGpu& t) {
-      t.drawImage(fill, area->topLeft(), pittura(OpGpu::dstOver));
+    livello.aggiungiTasselloDallaCpu(*area, width, height, [&](QImage& sotto) {
+      QPainterCanvas c(sotto);
+      c.translate(-area->left(), -area->top());
+      riempiSuTela(c, campioni, rgba);
+      c.flush();
     });
     return;
   }

@@ -40,6 +40,8 @@ std::uint64_t accesi(std::uint64_t v) {
   return v & 0x0101010101010101ull;
 }
 
+constexpr std::uint64_t kOttoAccesi = 0x0101010101010101ull;
+
 double cross(QPointF u, QPointF v) {
   return u.x() * v.y() - u.y() * v.x();
 }
@@ -138,6 +140,16 @@ BordiDellaMaschera bordiDi(const MascheraRiempimento& mask, int width, const QRe
     const std::uint8_t* sopra = y > box.top() ? m - w : nullptr;
     const std::uint8_t* sotto = y < box.bottom() ? m + w : nullptr;
     for (int x = box.left(); x <= box.right(); ++x) {
+      // Eight pixels at once where none of them is set, or all are with every neighbour set:
+      // neither has a boundary edge, so skipping them keeps the edges and their order.
+      while (x + 8 <= box.right()) {
+        const std::uint64_t otto = accesi(carica(m + x));
+        if (otto != 0 &&
+            (otto != kOttoAccesi || x == box.left() || !m[x - 1] || !m[x + 8] || !sopra || !sotto ||
+             accesi(carica(sopra + x)) != kOttoAccesi || accesi(carica(sotto + x)) != kOttoAccesi))
+          break;
+        x += 8;
+      }
       if (!m[x]) continue;
       if (!sopra || !sopra[x]) bordi.aggiungi(bordi.angolo(x, y), BordiDellaMaschera::destra);
       if (x == box.right() || !m[x + 1]) bordi.aggiungi(bordi.angolo(x + 1, y), BordiDellaMaschera::giu);

@@ -76,6 +76,33 @@ void TasselliGpu::aggiungi(const QRectF& r, const GpuImage& base, int w, int h, 
   tasselli_.push_back(TasselloGpu{r, _copre(r, w, h), std::move(img)});
 }
 
+void TasselliGpu::aggiungiDallaCpu(const QRectF& r, const GpuImage& base, int w, int h,
+                                   const std::function<void(QImage&)>& cambia) {
+  larghezza_ = w;
+  altezza_ = h;
+  const QRect parte = r.toAlignedRect();
+  // Under no earlier tile and with nothing painted under the base, the rectangle is the
+  // base's own: read straight from it, or start clear without a base.
+  const bool soloLaBase =
+      !fondo_ && std::none_of(tasselli_.begin(), tasselli_.end(),
+                              [&](const TasselloGpu& t) { return t.rettangolo.intersects(r); });
+  QImage pixel;
+  if (soloLaBase && !base) {
+    pixel = QImage(parte.size(), QImage::Format_RGBA8888_Premultiplied);
+    pixel.fill(Qt::transparent);
+  } else if (soloLaBase && QRect(0, 0, base->width(), base->height()).contains(parte)) {
+    pixel = comeQImageRgba(base, parte);
+  } else {
+    pixel = comeQImageRgba(immagineDa(parte.width(), parte.height(), [&](TelaGpu& tela) {
+      tela.translate(-r.left(), -r.top());
+      _disegnaSotto(tela, base, r);
+    }));
+  }
+  if (pixel.isNull()) return;
+  cambia(pixel);
+  tasselli_.push_back(TasselloGpu{r, _copre(r, w, h), immagineDaQImage(pixel)});
+}
+
 GpuImage TasselliGpu::posaSu(const GpuImage& base) {
   GpuImage out = immagineDa(larghezza_, altezza_, [&](TelaGpu& tela) {
     _disegnaSotto(tela, base, QRectF(0, 0, larghezza_, altezza_));

@@ -4,8 +4,10 @@
 // (what lay under it plus the new drawing), so strokes add small tiles instead of
 // redrawing a layer image; the pile is flattened into a new base at 256 tiles.
 
+#include <QImage>
 #include <QRectF>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +37,13 @@ class TasselliGpu {
   const std::vector<TasselloGpu>& tasselli() const { return tasselli_; }
 
   void aggiungi(const QRectF& r, const GpuImage& base, int w, int h, const DisegnoGpu& disegno);
+  // A tile the CPU makes: what lies under the rectangle (whole pixels) read back, changed in
+  // place by cambia (premultiplied, the rectangle's top-left at its origin; it may leave the
+  // image in another premultiplied format) and handed back as it is. For drawings the
+  // engine's canvas cannot make, where drawing them on the engine would also mean blending
+  // every pixel of the rectangle once more.
+  void aggiungiDallaCpu(const QRectF& r, const GpuImage& base, int w, int h,
+                        const std::function<void(QImage&)>& cambia);
   // The pile laid onto the base as a new image; the tiles are gone afterwards.
   GpuImage posaSu(const GpuImage& base);
   void butta() { tasselli_.clear(); }

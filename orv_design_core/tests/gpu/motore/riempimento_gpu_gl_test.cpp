@@ -54,6 +54,35 @@ class RiempimentoGpuTest : public ::testing::Test {
   MotoreGpu m{&timers};
 };
 
+// The fill takes what lies under its bounds: the laid ink, ink still in tiles, or nothing.
+TEST_F(RiempimentoGpuTest, AFillOverInkStillInTilesOrOnAnEmptyLayerTakesWhatLiesUnderIt) {
+  tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, quadrato());
+  EXPECT_EQ(bgra(10, 10), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(bgra(2, 2)[3], 0);
+  std::vector<GpuPointerSample> linea;
+  for (int x = 0; x < kSide; x += 2) linea.push_back({double(x), 20, 1, 0, 0, 0});
+  for (const bool pending : {false, true}) {
+    m.layerClear("__base");
+    tratto(GpuBrushKind::technicalPen, {0, 0, 0, 1}, linea);
+    if (pending) {
+      // A second line that is still a tile when the fill comes.
+      ConfigPennello c;
+      c.kind = GpuBrushKind::technicalPen;
+      c.baseRadius = 3;
+      m.impostaPennello(c);
+      m.beginStroke({}, std::nullopt);
+      m.appendPointerSamples({{20, 0, 1, 0, 0, 0}, {20, 40, 1, 0, 0, 0}});
+      m.endStroke();
+      ASSERT_FALSE(m.documento.livello("__base")->tasselli().vuota());
+    }
+    tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, quadrato());
+    EXPECT_EQ(bgra(10, 10), (std::array<int, 4>{0, 0, 255, 255})) << pending;
+    EXPECT_EQ(bgra(10, 20), (std::array<int, 4>{0, 0, 0, 255})) << pending;
+    EXPECT_EQ(bgra(20, 10),
+              pending ? (std::array<int, 4>{0, 0, 0, 255}) : (std::array<int, 4>{0, 0, 255, 255}));
+  }
+}
+
 TEST_F(RiempimentoGpuTest, AFillStrokePaintsItsOutlineUnderTheLinesAlreadyThere) {
   std::vector<GpuPointerSample> linea;
   for (int x = 0; x < kSide; x += 2) linea.push_back({double(x), 20, 1, 0, 0, 0});
