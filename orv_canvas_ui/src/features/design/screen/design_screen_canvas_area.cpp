@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
@@ -10,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foglio_alla_misura.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -254,6 +256,14 @@ void DesignScreenCanvasArea::addRasterCacheInputs(DesignCanvasPainterInputs& in,
   in.layerRasterCacheRect = cache.rects;
   in.layerRasterBakeCursor = cache.cursors;
   in.layerRasterPendingIds = cache.pending;
+  // Layers moved, scaled or turned live are drawn from their strokes, never their old bitmap.
+  const DesignScreenObjectSelect object(s_);
+  if (s_._objectGestureActive &&
+      (object._gestoOggettoSuGpu() || !CanvasStateAccessors(s_)._metalCanvasOverlayVisible())) {
+    auto ids = std::make_shared<std::set<QString>>();
+    for (const DesignLayerPtr& layer : object._transformTargetLayers()) ids->insert(layer->id);
+    in.liveTransformLayerIds = ids;
+  }
 }
 
 void DesignScreenCanvasArea::addSymmetryInputs(DesignCanvasPainterInputs& in) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <set>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
@@ -233,6 +234,8 @@ TEST(SelectLayerFrame, TheKnobTurnsTheLayerAtAFractionOfThePointersTurn) {
   // The canvas shows the angle in whole degrees beside the frame's centre.
   const DesignScreenCanvasArea area(c.state);
   const DesignCanvasPainterInputs shown = area.makePainter(area._viewportInputs()).inputs();
+  ASSERT_TRUE(shown.liveTransformLayerIds) << "the turning layer is drawn from its strokes";
+  EXPECT_EQ(*shown.liveTransformLayerIds, std::set<QString>{c.layer->id});
   EXPECT_EQ(shown.rotationHudLabel, QStringLiteral("33°"));
   EXPECT_EQ(shown.rotationHudScenePoint, c.bounds()->center());
   c.up(1, at(-std::numbers::pi / 2 + turn), kMouse);
