@@ -1,7 +1,8 @@
 // A frame of the engine view: a 2600 x 1820 document of 10 or 40 inked layers drawn at
 // zoom 1 and 0.5 with the merged-layer cache on, beside the same frame composed layer by
-// layer (cache off). The cache is built before timing starts. Both sides run in every iteration; the 60 Hz
-// budget of 16.7 ms is printed beside them and the ratio last.
+// layer (cache off). The cache is built, and its frame finished, before timing starts. Both
+// sides run in every iteration; the 60 Hz budget of 16.7 ms is printed beside them and the
+// ratio last.
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,9 @@ void BM_EngineFrameCacheOnVsOff(benchmark::State& state) {
     t.scale(zoom, zoom);
     m.disegna(t, zoom, view, false);
   });
+  // OpenGL runs queued work when it must: unfinished, the first frame's drawing would be paid
+  // by whichever side is timed first (it doubled the first side's time at zoom 1).
+  if (orv::ContestoGpu* gpu = orv::ContestoGpu::instance()) gpu->gl().glFinish();
   if (!orv::bench::didWork(state, static_cast<bool>(warm), "the first frame made no picture")) return;
   orv::bench::SideBySide timing;
   for (auto _ : state) {

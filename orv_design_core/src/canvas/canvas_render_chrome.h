@@ -71,7 +71,7 @@ class CanvasRenderChrome {
   void drawLabelBox(Canvas& canvas, const QRectF& box, double radius, double border) const;
   void drawLayerOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer, int index,
                         const std::vector<DrawStrokePtr>& live, const std::optional<QTransform>& pose) const;
-  void drawTextsOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer) const;
+  void drawScritteOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer) const;
   void drawImagesOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer,
                          const std::optional<QTransform>& pose) const;
 

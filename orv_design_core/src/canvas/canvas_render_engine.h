@@ -95,9 +95,9 @@ struct DesignCanvasPainterInputs {
   // GPU engine ownership.
   bool metalOwnsDocument = false;
   bool metalOwnsInkDisplay = false;
-  // The engine draws the texts too, each in its layer's place: the CPU paints only what
-  // lies outside the GPU window.
-  bool testiSulMotore = false;
+  // The engine draws the texts and measure quotes too, each in its layer's place: the CPU
+  // paints only what of them lies outside the GPU window.
+  bool scritteSulMotore = false;
   std::optional<QRectF> finestraGpu;
   int finestraGpuEpoca = 0;
   bool selezioneSullaGpu = false;

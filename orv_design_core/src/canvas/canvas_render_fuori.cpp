@@ -1,8 +1,8 @@
 // What the CPU paints outside the GPU window while the engine owns the document: ink that
 // escapes the sheet, strokes lifted into a selection, the escaped live stroke, the live
 // eraser, layers moved live past the window, images astride its edge and, when the engine
-// draws the texts, what of them lies past the window. For a passive sheet the window is
-// the sheet and only what reaches past its edge is painted.
+// draws the texts and measure quotes, what of them lies past the window. For a passive sheet
+// the window is the sheet and only what reaches past its edge is painted.
 
 #include <QPainterPath>
 #include <algorithm>
@@ -138,7 +138,7 @@ void CanvasRenderChrome::drawImagesOutside(Canvas& canvas, QSizeF size, const De
   }
 }
 
-void CanvasRenderChrome::drawTextsOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer) const {
+void CanvasRenderChrome::drawScritteOutside(Canvas& canvas, QSizeF size, const DesignLayer& layer) const {
   const DesignCanvasPainterInputs& in = painter_.inputs();
   CanvasAutoRestore restore(canvas);
   canvas.save();
@@ -147,6 +147,10 @@ void CanvasRenderChrome::drawTextsOutside(Canvas& canvas, QSizeF size, const Des
     for (const TextElementPtr& text : layer.texts) {
       if (text && !(in.testiInModifica && in.testiInModifica->count(text->id)))
         text->paintOnCanvas(canvas, size);
+    }
+    const CanvasRenderStrokes renderer(painter_);
+    for (const DrawStrokePtr& s : layer.strokes) {
+      if (s && s->isMeasureQuote) renderer._drawStroke(canvas, *s);
     }
   });
 }
@@ -176,7 +180,7 @@ void CanvasRenderChrome::drawLayerOutside(Canvas& canvas, QSizeF size, const Des
   const std::vector<DrawStrokePtr>& liveHere = index == painter_.activeLayerIndex() ? live : none;
 
   drawImagesOutside(canvas, size, layer, q);
-  if (in.testiSulMotore && in.finestraGpu && !passive) drawTextsOutside(canvas, size, layer);
+  if (in.scritteSulMotore && in.finestraGpu && !passive) drawScritteOutside(canvas, size, layer);
 
   auto isEraser = [](const DrawStrokePtr& s) { return s && s->isEraser; };
   const bool anyInk = !strokes.empty() || !machines.empty() || !liveHere.empty();

@@ -375,7 +375,8 @@ void DesignCanvasPainter::_paintLayerBesideTheEngine(Canvas& canvas, const Desig
       if (!img || !img->offGpu || img->liveOnCpu || CanvasRenderImages::_fuoriDalFoglio(*img, size)) continue;
       images._drawImage(canvas, *img, layer.opacity, layer.blendMode);
     }
-    if (!inputs_.testiSulMotore) _drawLayerTextsFrom(canvas, layer, 0, size);
+    if (inputs_.scritteSulMotore) return;
+    _drawLayerTextsFrom(canvas, layer, 0, size);
     for (const DrawStrokePtr& s : layer.strokes) {
       if (s && s->isMeasureQuote) strokes._drawStroke(canvas, *s);
     }

@@ -126,7 +126,7 @@ bool documentLayersDiffer(const std::vector<DesignLayerPtr>& n, const std::vecto
 bool DesignCanvasPainter::_ridipingiComune(const DesignCanvasPainter& old) const {
   const DesignCanvasPainterInputs &n = inputs_, &o = old.inputs_;
   if (n.metalOwnsInkDisplay != o.metalOwnsInkDisplay || n.metalOwnsDocument != o.metalOwnsDocument ||
-      n.testiSulMotore != o.testiSulMotore)
+      n.scritteSulMotore != o.scritteSulMotore)
     return true;
   if (n.finestraGpu != o.finestraGpu || n.finestraGpuEpoca != o.finestraGpuEpoca) return true;
   if (n.selezioneSullaGpu != o.selezioneSullaGpu || n.soloFuoriDalFoglio != o.soloFuoriDalFoglio) return true;

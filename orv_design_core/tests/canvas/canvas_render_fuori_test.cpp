@@ -79,23 +79,31 @@ TEST(PaintFuoriDallaGpu, ImagesAstrideTheWindowShowOnlyOutsideIt) {
   EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
 }
 
-TEST(PaintFuoriDallaGpu, TextsTheEngineDrawsShowOnlyOutsideTheWindow) {
+TEST(PaintFuoriDallaGpu, TextsAndQuotesTheEngineDrawsShowOnlyOutsideTheWindow) {
   auto text = std::make_shared<TextElement>();
   text->text = QStringLiteral("Ab");
   text->position = QPointF(40, 20);
+  auto quote = stroke({{10, 80}, {90, 80}});
+  quote->isMeasureQuote = true;
   auto layer = std::make_shared<DesignLayer>();
   layer->texts = {text};
+  layer->strokes = {quote};
   DesignCanvasPainterInputs in;
-  in.testiSulMotore = true;
+  in.scritteSulMotore = true;
   EXPECT_TRUE(outside(in, {layer}).empty()) << "without a window the engine shows every text";
   in.finestraGpu = QRectF(0, 0, 50, 50);
   const auto all = outside(in, {layer});
   EXPECT_GT(count(all, CanvasOp::Kind::drawPath), 0);
   EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
+  const int withQuote = count(all, CanvasOp::Kind::drawPath) + count(all, CanvasOp::Kind::drawLine);
+  layer->strokes.clear();
+  const auto textOnly = outside(in, {layer});
+  EXPECT_LT(count(textOnly, CanvasOp::Kind::drawPath) + count(textOnly, CanvasOp::Kind::drawLine), withQuote)
+      << "the quote past the window is drawn too";
   in.testiInModifica = std::make_shared<const std::set<QString>>(std::set<QString>{text->id});
   EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::drawPath), 0) << "the text editor shows it";
   in.testiInModifica.reset();
-  in.testiSulMotore = false;
+  in.scritteSulMotore = false;
   EXPECT_TRUE(outside(in, {layer}).empty()) << "the document pass lays it whole";
 }
 

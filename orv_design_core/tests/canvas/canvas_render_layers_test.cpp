@@ -88,19 +88,22 @@ TEST(DesignCanvasPainterPassOrder, ChromeSplitAndChromeOnlyPainters) {
   EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::clipPath), 1);
 }
 
-TEST(DesignCanvasPainterPassOrder, TextsTheEngineDrawsAreLeftOutOfTheDocumentPass) {
+TEST(DesignCanvasPainterPassOrder, TextsAndQuotesTheEngineDrawsAreLeftOutOfTheDocumentPass) {
   auto layer = std::make_shared<DesignLayer>();
   auto text = std::make_shared<TextElement>();
   text->text = QStringLiteral("Ab");
   text->position = QPointF(10, 10);
   layer->texts = {text};
+  auto quote = pen({10, 60}, {80, 60});
+  quote->isMeasureQuote = true;
+  layer->strokes = {quote};
   DesignCanvasPainterInputs in;
   in.skipBackgroundFill = true;
   in.metalOwnsInkDisplay = true;
   in.metalOwnsDocument = true;
   const int drawn = count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::drawPath);
-  EXPECT_GT(drawn, 0) << "the CPU lays the texts under the engine";
-  in.testiSulMotore = true;
+  EXPECT_GT(drawn, 0) << "the CPU lays the texts and quotes under the engine";
+  in.scritteSulMotore = true;
   EXPECT_TRUE(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)).empty());
 }
 

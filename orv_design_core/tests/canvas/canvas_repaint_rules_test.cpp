@@ -107,7 +107,7 @@ std::vector<Case> ruleCases() {
       // Shared rules.
       {"metalOwnsInkDisplay", onInputs([](In& in) { in.metalOwnsInkDisplay = true; }), Side::shared},
       {"metalOwnsDocument", onInputs([](In& in) { in.metalOwnsDocument = true; }), Side::shared},
-      {"testiSulMotore", onInputs([](In& in) { in.testiSulMotore = true; }), Side::shared},
+      {"scritteSulMotore", onInputs([](In& in) { in.scritteSulMotore = true; }), Side::shared},
       {"finestraGpu", onInputs([](In& in) { in.finestraGpu = QRectF(0, 0, 9, 9); }), Side::shared},
       {"finestraGpuEpoca", onInputs([](In& in) { in.finestraGpuEpoca = 1; }), Side::shared},
       {"selezioneSullaGpu", onInputs([](In& in) { in.selezioneSullaGpu = true; }), Side::shared},

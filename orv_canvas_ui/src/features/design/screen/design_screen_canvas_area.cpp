@@ -192,8 +192,8 @@ DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasView
   in.chromeSplit = switches.chromeSplit;
   in.metalOwnsDocument = documentMode && !switches.soloVettori;
   in.metalOwnsInkDisplay = overlayVisible && !switches.soloVettori;
-  // The mirror hands the engine each layer's texts.
-  in.testiSulMotore = in.metalOwnsDocument && in.metalOwnsInkDisplay;
+  // The mirror hands the engine each layer's texts and measure quotes.
+  in.scritteSulMotore = in.metalOwnsDocument && in.metalOwnsInkDisplay;
   if (const std::shared_ptr<const FinestraGpu> finestra = DesignScreenFinestraGpu(s_)._finestraSulloSchermo())
     in.finestraGpu = finestra->rettangolo();
   in.activeStroke = gpuInput ? nullptr : s_._liveStroke;

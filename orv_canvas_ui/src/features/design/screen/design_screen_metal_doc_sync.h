@@ -55,12 +55,13 @@ class DesignScreenMetalDocSync {
   static std::optional<std::vector<std::uint8_t>> _metalDocImageBytes(const QImage& pixels, int width,
                                                                       int height);
 
-  // The texts pass: a layer's texts go to the engine as one picture laid over its images and
-  // under its ink, as the CPU lays them; the CPU then paints none of them over the sheet.
+  // The lettering pass: a layer's texts and measure quotes go to the engine as one picture
+  // laid over its images and under its ink, as the CPU lays texts; the CPU then paints none of
+  // them over the sheet.
   static QString _metalDocTextImageId(const QString& layerId);
-  // What the layer's picture of texts depends on; empty when it has none to show.
+  // What the layer's lettering picture depends on; empty when it has nothing to show.
   QString _metalDocTextKey(const DesignLayer& layer) const;
-  // Whether some layer's texts changed since they were last sent.
+  // Whether some layer's lettering changed since it was last sent.
   bool _metalDocTextsChanged() const;
 
   // The engine has started: everything goes to it again.

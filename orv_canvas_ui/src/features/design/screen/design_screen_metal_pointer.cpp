@@ -145,6 +145,23 @@ void DesignScreenMetalPointer::_syncMetalBrushConfig() {
       s_._metalGeometry->nativeScale(), in);
 }
 
+void DesignScreenMetalPointer::_metalResetGpuDocumentDisplay() {
+  DesignScreenMetalDocSync sync(s_);
+  if (sync._metalDocumentMode()) {
+    // Layers of the new document may carry the ids, and so the signature, of the old one's.
+    sync._metalApriCambioDiFoglio();
+    sync._metalDocMarkAllDirty();
+  } else {
+    if (!CanvasStateAccessors(s_)._metalCanvasOverlayVisible())
+      DesignScreenRaster(s_)._invalidateAllLayerCaches();
+    if (s_._metalCanvas && s_._metalCanvas->handle()) {
+      s_._metalCanvas->clear();
+      s_._metalCanvas->present();
+    }
+  }
+  if (s_._mounted()) s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+}
+
 void DesignScreenMetalPointer::_pushMetalLiveRadius() {
   const CanvasStateAccessors a(s_);
   if (a._tool() == DrawTool::eraser) {

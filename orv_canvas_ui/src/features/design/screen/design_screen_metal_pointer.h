@@ -45,6 +45,10 @@ class DesignScreenMetalPointer {
   // A changed width: only the radius on a plain brush; the whole brush in machine mode,
   // where the radius follows the needle settings; the eraser with the eraser tool.
   void _pushMetalLiveRadius();
+  // After the document or the active sheet changed: in GPU document mode every layer goes to
+  // the engine again behind a sheet change; otherwise the engine canvas is cleared and the
+  // CPU's layer caches are dropped.
+  void _metalResetGpuDocumentDisplay();
 
   // Pen down: the live document stroke of a pen or machine stroke.
   void _metalBeginDocumentStroke(const PointerEvent& event);

@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/session_records_policy.h"
 
 namespace orv::ui {
@@ -43,6 +44,7 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   _restoreAiResults(load.aiResults);
   _restoreCaptureGallery(load.captures);
   s_._everHadContent = true;
+  DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
 }
 
 void DesignScreenSheets::_restoreSessionRecord(const std::optional<ProjectSessionRecord>& record) {

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_sheets.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -225,6 +226,28 @@ TEST_F(GpuDocumentMirror, EngineLayersEqualAnOffscreenBakeAfterEverySortOfEdit) 
     frame();
     EXPECT_LE(worstDifference(), 2) << step.what;
   }
+}
+
+TEST_F(GpuDocumentMirror, ALoadedProjectReplacesTheInkOfLayersThatKeepTheirIds) {
+  DesignLayerPtr before = layer(0);
+  before->strokes = {tratto({2, 2}, {30, 20})};
+  sync()._metalDocMarkAllDirty();
+  frame();
+  ASSERT_LE(worstDifference(), 2);
+
+  // The same draft opened again after other edits: its layer has the id, visibility and
+  // opacity, so the signature, of the one on the engine, and other ink.
+  auto loaded = std::make_shared<DesignLayer>();
+  loaded->id = before->id;
+  loaded->strokes = {tratto({5, 25}, {35, 3}, 0xFFC02020)};
+  auto sheet = std::make_shared<DesignCanvasSheet>();
+  sheet->layers = DesignLayerList::plain({loaded});
+  OrvCanvasProjectLoad load;
+  load.sheets = {sheet};
+  DesignScreenSheets(state)._applyLoadedProject(load, std::nullopt, std::nullopt);
+  ASSERT_EQ(layer(0)->strokes.front(), loaded->strokes.front());
+  frame();
+  EXPECT_LE(worstDifference(), 2) << "the engine shows the loaded ink, not the old";
 }
 
 TEST_F(GpuDocumentMirror, ManyMarksInOneFrameGiveOneRunAndALiveStrokeDefersIt) {
