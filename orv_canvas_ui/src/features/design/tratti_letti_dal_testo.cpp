@@ -208,9 +208,6 @@ class TrattiLettiDalTesto::Lettore {
       while (p < end && isSpace(*p)) ++p;
     };
     if (p == end || *p++ != '[') return false;
-    // About one sample in 32 characters, up to where the array seems to end.
-    const size_t extent = std::string_view(p, size_t(end - p)).find("]]");
-    out.reserve((extent == std::string_view::npos ? size_t(end - p) : extent) / 32);
     space();
     if (p < end && *p == ']') return ++p, true;
     while (true) {
