@@ -19,7 +19,6 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
 #include "orv_canvas_ui/src/features/design/document/document_controller.h"
-#include "orv_canvas_ui/src/features/design/metal/inchiostro_vivo_allineato.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
@@ -101,9 +100,6 @@ class DesignScreenState : public CanvasWorkspaceController,
   // Until the dispose step.
   bool _mounted() const { return alive_.isAlive(); }
   AliveToken _aliveToken() const { return alive_.token(); }
-
-  // The engine side of the GPU document mirror; none while no engine runs here.
-  std::shared_ptr<FonteInchiostroVivo> _fonteInchiostroVivo;
 
   // Set by the first layout of the canvas area; callers use tablet until then.
   std::optional<DeviceExportTier> _deviceExportTier;

@@ -30,6 +30,7 @@
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/quick_shape_hold.h"
 #include "orv_design_core/src/stylus_input_profile.h"
+#include "orv_design_core/src/text_element.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
 #include "platform/src/widget_key.h"
@@ -110,6 +111,8 @@ class CanvasChromeController {
   // Select modes.
   bool _selectUniform = true;
   bool _freeSelect = false;
+  // Corner drags of the selected image deform its corners instead of scaling it.
+  bool _meshDeformEnabled = false;
 
   // Image warp: the deformation grid, none while no image is warped.
   ValueNotifier<std::shared_ptr<const GrigliaDeformazione>> _imageWarpGrigliaNotifier{nullptr};
@@ -121,6 +124,14 @@ class CanvasChromeController {
   // Modelling: size later kept within 8..400, strength within 0..1.
   double _modellingSize = 60.0;
   double _modellingStrength = 0.3;
+  // The shaping gesture (none: plain point dragging), the grid as shaping began on this
+  // image, and the previous shaping position of the touch.
+  std::optional<GestoModella> _gestoModella;
+  std::shared_ptr<const GrigliaDeformazione> _grigliaDiPartenza;
+  std::optional<QPointF> _modellaUltimoPunto;
+  // The pointer holding the grid and the index of the grid point it drags.
+  std::optional<int> _grigliaPuntatore;
+  std::optional<int> _grigliaIndice;
   ValueNotifier<std::optional<ModellingBrushCircle>> _modellingBrushCircle{std::nullopt};
 
   // Two-finger navigation.
@@ -158,6 +169,10 @@ class CanvasChromeController {
   bool _textEditMoved = false;
   bool _textEditResizing = false;
   bool _textAddModeArmed = false;
+  // The text open in the on-canvas editor, the document's own element; none when none is.
+  TextElementPtr _editedText;
+  // Raised whenever the edited text moves.
+  int _textLayoutTick = 0;
   QuadernoTransazioniTesto _quadernoTransazioniTesto;
 
   // Anchors of the popups: the brush, eraser and colour popups, the client reference panel

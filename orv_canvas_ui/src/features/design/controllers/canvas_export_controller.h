@@ -16,12 +16,14 @@
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_session.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/ritocco_session.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/stencil_mano_session.h"
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/stato_cronologia.h"
 #include "orv_canvas_ui/src/features/design/stato_filtri.h"
 #include "orv_canvas_ui/src/features/design/stato_riferimento.h"
 #include "orv_canvas_ui/src/features/design/stato_secchiello.h"
 #include "orv_canvas_ui/src/features/design/stato_sfumature.h"
 #include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/photo/image_pixel_preview.h"
 #include "orv_design_core/src/text_element.h"
@@ -32,6 +34,8 @@
 namespace orv::ui {
 
 // A sheet size the user asked for.
+struct DistorsioneSelezione;
+
 struct SheetSizeRequest {
   double altezzaMm = 0;
   int dpi = 0;
@@ -138,6 +142,41 @@ class CanvasExportController {
   std::optional<int> _rasterTapPointer;
   std::optional<QPointF> _rasterTapPoint;
   std::optional<QString> _rasterTapImageId;
+
+  // The current rectangle selection; whether the marquee that made it began on a touchable
+  // sheet; whether a layer gesture runs as a content transform of the whole layer on the
+  // engine (nothing lifted); the texts a gesture carries, as they were before it.
+  std::optional<SelezioneRettangolo> _selezioneRett;
+  bool _rettSulFoglio = false;
+  bool _livelloInteroSuGpu = false;
+  std::optional<QHash<QString, TestoPresoPrima>> _testiPresiPrima;
+  // The running distortion of the selection and its current quad.
+  std::shared_ptr<DistorsioneSelezione> _distorsioneSelezione;
+  std::optional<ImageWarpQuad> _quadDistorsione;
+
+  // Magic wand: the region's mask over the image's pixels (1 inside), the size it was made
+  // for and its image; set while a wand runs.
+  std::vector<std::uint8_t> _floodPreviewMask;
+  int _floodPreviewWidth = 0;
+  int _floodPreviewHeight = 0;
+  std::optional<QString> _floodPreviewImageId;
+  bool _bacchettaInCorso = false;
+
+  // Clone stamp: the source pixel once tapped; the stroke's begin step started and its
+  // working copy loaded (RGBA, width x height x 4) with the pixel it began at; scene points
+  // that came while the copy loaded and the point the last stamped segment ended at.
+  bool _cloneSourceSet = false;
+  int _cloneSourceX = 0;
+  int _cloneSourceY = 0;
+  bool _cloneStrokeStarted = false;
+  bool _cloneStrokeReady = false;
+  std::vector<std::uint8_t> _cloneWorkingRgba;
+  int _cloneWorkingWidth = 0;
+  int _cloneWorkingHeight = 0;
+  int _cloneAnchorX = 0;
+  int _cloneAnchorY = 0;
+  std::vector<QPointF> _clonePendingPoints;
+  std::optional<QPointF> _cloneLastScene;
 
   // Panel states.
   StatoSecchiello _statoSecchiello;

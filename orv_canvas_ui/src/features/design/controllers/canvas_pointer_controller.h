@@ -85,6 +85,20 @@ class CanvasPointerController {
   // The view when the running two-finger navigation began.
   std::optional<ViewMatrix> _twoFingerStartView;
 
+  // Text gestures: a press that may become a tap (its pointer, scene point and the text it
+  // would select), a press outside the edited text, the drag of the edited text (its
+  // pointer, the scene point it began at and the text's position then) and the pointer that
+  // holds one of its handles.
+  std::optional<int> _tapPointer;
+  std::optional<QPointF> _tapDownScene;
+  std::optional<QString> _tapTarget;
+  std::optional<int> _textTapOutsidePointer;
+  std::optional<QPointF> _textTapOutsideStart;
+  std::optional<int> _textDragPointer;
+  std::optional<QPointF> _textDragStart;
+  std::optional<QPointF> _textDragOrigin;
+  std::optional<int> _textHandlePointer;
+
   // Pointer times of the last stabiliser step and of the last move the CPU sampler took;
   // the wall-clock time of the last move trace point.
   std::optional<std::int64_t> _lastStabilizerTime;

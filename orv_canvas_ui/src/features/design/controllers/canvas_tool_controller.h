@@ -141,6 +141,13 @@ class CanvasToolController {
   QHash<QString, qint64> _metalDocImagePixels;
   QSet<QString> _metalDocLiveEditImages;
   QSet<QString> _metalDocHandbackImages;
+  // What the last build check saw of the selected image and of the curve cover, so a change
+  // of either schedules a sync.
+  std::optional<QString> _metalDocRememberedSelectedImageId;
+  std::optional<QString> _metalDocRememberedCurveCover;
+  // The live image-transform hook: installed once, and a drag tick waiting for its frame.
+  bool _metalDocLiveTransformHookInstalled = false;
+  bool _metalDocDragTickPending = false;
   // Layer checkpoints and their refresh; the backend made on the present client.
   MetalLayerCheckpoints _metalCheckpoints;
   bool _metalCheckpointQueued = false;

@@ -63,6 +63,7 @@ class CanvasWorkspaceController {
   double _ageingYearsAfter = 1.0;
   std::optional<BodyPart> _agingBodyPart;
   std::optional<QString> _lastAgingResultUrl;
+  std::optional<QString> _lastInstagramResultUrl;
   ValueNotifier<double> _anniPelleNotifier{0.0};
 
   // Mannequin workshop, saved in its workshop record.
@@ -75,6 +76,8 @@ class CanvasWorkspaceController {
   bool _mannequinShowsProjectDesign = false;
   std::vector<Scan3dResultRecord> _mannequinScan3dResults;
   std::optional<QImage> _mannequinProjectPreview;
+  // The photo a body scan starts from, none until one is taken or restored.
+  std::optional<QImage> _mannequinScanPhoto;
 
   // Measure ruler.
   bool _rulerMode = false;

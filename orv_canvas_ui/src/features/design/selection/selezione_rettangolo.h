@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "orv_design_core/src/design_layer.h"
@@ -22,6 +23,14 @@ struct SelezioneRettangolo {
   bool sullaGpu = false;
 
   bool vuota() const { return tratti.empty() && trattiMacchina.empty() && immagini.empty() && testi.empty(); }
+};
+
+// A text a gesture carries, as it was before the gesture: its index in its layer, its
+// layer and a copy of it (none when it was not there).
+struct TestoPresoPrima {
+  int indice = 0;
+  QString layerId;
+  std::optional<TextElement> scatto;
 };
 
 // The share of the polyline's length inside the rectangle; a polyline of no length counts
