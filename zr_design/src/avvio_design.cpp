@@ -1,7 +1,12 @@
 #include "zr_design/src/avvio_design.h"
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
+#include "orv_canvas_ui/src/storage/namespace_possession.h"
+#include "orv_canvas_ui/src/telemetry/design_remote_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences_provider.h"
@@ -42,11 +47,35 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
     tappa(QStringLiteral("api.init"));
     const std::shared_ptr<ApiClient> api = container.read(apiClientProvider);
     co_await api->init();
+    const std::shared_ptr<orv::HttpSession> session(api, &api->mainSession());
+    tappa(QStringLiteral("trace"));
+    orv::ui::DesignRemoteTrace::setSession(session);
+    orv::ui::DesignRemoteTrace::setEnabled(true);
     // Reports of a run that ended badly go to the back end's tombstone route.
-    orv::ui::SessionSentinel::configureUpload(api->resolve(QStringLiteral("/telemetry/tombstone")),
-                                              std::shared_ptr<orv::HttpSession>(api, &api->mainSession()));
+    orv::ui::SessionSentinel::configureUpload(api->resolve(QStringLiteral("/telemetry/tombstone")), session);
     tappa(QStringLiteral("auth.init"));
     co_await container.notifier(canvasAuthProvider)->init();
+    // A cloud switched on later gets the owner's fonts and brush settings.
+    tappa(QStringLiteral("cloud"));
+    orv::ProviderContainer* const owner = &container;
+    orv::ui::CloudProviderRegistry::instance().setAfterCloudEnabled(
+        [owner](orv::ui::CloudProvider& provider) -> QCoro::Task<void> {
+          std::shared_ptr<orv::ui::LibraryStores> stores;
+          try {
+            stores = owner->read(orv::ui::libraryStoresProvider);
+          } catch (const std::exception& error) {
+            orv::logLine(u"CloudSettingsSync: ",
+                         QStringLiteral("onCloudEnabled failed: ") + QString::fromUtf8(error.what()));
+          }
+          if (stores) co_await orv::ui::CloudSettingsSync::onCloudEnabled(provider, stores->tenant());
+        });
+    // Development namespaces are offered for migration only when this device owns them.
+    tappa(QStringLiteral("possesso"));
+    const std::shared_ptr<orv::Preferences> prefs = container.read(orv::preferencesProvider);
+    orv::ui::NamespaceMigration::setPossessionProof([owner, prefs](QString ns) -> QCoro::Task<bool> {
+      const bool device = owner->read(apiClientProvider)->hasDeviceToken();
+      co_return co_await orv::ui::provaPossessoDispositivo(device, std::move(ns), *prefs);
+    });
   } catch (const std::exception& error) {
     orv::logLine(u"ZR Design: ", QStringLiteral("API init failed (avvia orv-canvas-api?): ") +
                                      QString::fromUtf8(error.what()));

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/telemetry/error_hooks.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
@@ -19,8 +20,17 @@ CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory c
   orv::ui::installErrorHooks();
   _initSessionSentinel();
   orv::ui::AppLocalizationsScope::install(this, orv::ui::S::current());
+  // Every host configuration hands its Drive authorisation to the cloud registry first.
+  const auto collegaCloud = [](const orv::ui::CanvasHostConfig& config) {
+    orv::ui::CloudProviderRegistry::instance().collegaAutorizzazioneCloud(
+        config.callbacks.driveAuthorizer, config.callbacks.driveOAuthClientId);
+  };
+  collegaCloud(_container.read(orv::ui::canvasHostConfigProvider));
   configWatch_ = _container.watch(orv::ui::canvasHostConfigProvider,
-                                  [this](const orv::ui::CanvasHostConfig&) { _assicuraLingua(); });
+                                  [this, collegaCloud](const orv::ui::CanvasHostConfig& config) {
+                                    collegaCloud(config);
+                                    _assicuraLingua();
+                                  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   content_ = content ? content(this) : new QWidget(this);

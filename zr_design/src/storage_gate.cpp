@@ -9,7 +9,9 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "platform/src/logger.h"
+#include "platform/src/preferences_provider.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
@@ -77,7 +79,10 @@ QCoro::Task<> StorageGate::_risolvi(bool forza) {
   if (!alive.isAlive()) co_return;
   auto tenancy = container_.notifier(orv::ui::canvasTenancyProvider);
   tenancy->setState(std::nullopt);
-  if (result.stage == CanvasStorageStage::pronto) tenancy->setState(result.tenancy);
+  if (result.stage == CanvasStorageStage::pronto) {
+    tenancy->setState(result.tenancy);
+    orv::ui::Cloud::autoEnableIfAvailable(*container_.read(orv::preferencesProvider));
+  }
   _stato = result;
   build();
 }

@@ -8,6 +8,7 @@
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/core/legal/legal_gate.h"
+#include "zr_design/src/core/update/guardia_versione_design.h"
 #include "zr_design/src/core/update/update_service.h"
 #include "zr_design/src/features/auth/conferma_email_striscia.h"
 #include "zr_design/src/features/impronta/allinea_impronta_accesso_design.h"
@@ -38,10 +39,12 @@ ZrDesignApp::~ZrDesignApp() {
 }
 
 // The text-scale cap, the biometric proposal and key alignment, the update banner, the
-// app-too-old screen and the AI-provider notice wrap every route in this order; of them
-// only the biometric pair does anything in this build.
+// app-too-old screen and the AI-provider notice wrap every route in this order. This build
+// publishes no updates and covers no AI route yet, and the desktop has no system text
+// scale, so the biometric pair and the app-too-old screen are the ones that act.
 QWidget* ZrDesignApp::avvolgiRotta(orv::ProviderContainer& container, QWidget* content) {
-  return new BloccoImprontaDesign(container, new AllineaImprontaAccessoDesign(container, content));
+  return new BloccoImprontaDesign(
+      container, new AllineaImprontaAccessoDesign(container, new GuardiaVersioneDesign(content)));
 }
 
 void ZrDesignApp::build() {

@@ -18,8 +18,9 @@ using AvvioDesignTest = testing::StudioTest;
 TEST_F(AvvioDesignTest, AFirstStartRunsEveryStepInOrderInItalian) {
   orv::ui::richiediAccensioneMotore(false);
   start();
-  EXPECT_EQ(steps, QStringList({"preferenze", "lingua:it", "CanvasI18n", "versione", "canvas_i18n",
-                                "container", "api.init", "auth.init", "motore", "impronta"}));
+  EXPECT_EQ(steps,
+            QStringList({"preferenze", "lingua:it", "CanvasI18n", "versione", "canvas_i18n", "container",
+                         "api.init", "trace", "auth.init", "cloud", "possesso", "motore", "impronta"}));
   EXPECT_EQ(S::current()->lang(), "it");
   EXPECT_EQ(orv::ui::S::current()->lang(), "it");
   EXPECT_EQ(orv::ui::CanvasI18n::instance().t(QStringLiteral("tenancy.retry")), "Riprova");

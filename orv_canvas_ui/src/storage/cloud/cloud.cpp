@@ -1,6 +1,11 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 
+#include <exception>
 #include <system_error>
+
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 
@@ -22,6 +27,19 @@ QFuture<Status> Cloud::track(QFuture<Status> action) {
 Cloud& Cloud::local() {
   static Cloud cloud;
   return cloud;
+}
+
+QCoro::Task<void> Cloud::autoEnableIfAvailable(const Preferences& store) {
+  CloudProviderRegistry& registry = CloudProviderRegistry::instance();
+  try {
+    const std::shared_ptr<CloudProvider> provider = registry.resolve(store);
+    if (!provider || !provider->replica()) co_return;
+    if (co_await provider->isEnabled()) co_return;
+    if (!co_await provider->isAvailable()) co_return;
+    co_await registry.accendiSolo(provider);
+  } catch (const std::exception& e) {
+    logLine(u"[Cloud] ", QStringLiteral("accensione automatica fallita: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace orv::ui

@@ -6,12 +6,18 @@
 // the local provider, which only looks at the local disk. Its calls may come from a
 // background worker that runs a project folder's writes.
 
+#include <qcoro/qcorotask.h>
+
 #include <QFuture>
 #include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include "platform/src/status.h"
+
+namespace orv {
+class Preferences;
+}
 
 namespace orv::ui {
 
@@ -30,6 +36,10 @@ class Cloud {
 
   // The local provider.
   static Cloud& local();
+
+  // Switches the installed provider on when it replicates, is off and can be reached now.
+  // Never fails: a provider that refuses is logged.
+  static QCoro::Task<void> autoEnableIfAvailable(const Preferences& store);
 };
 
 }  // namespace orv::ui

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QString>
 
 namespace orv::ui {
@@ -21,6 +22,9 @@ class CloudProvider {
   virtual QCoro::Task<void> setEnabled(bool on) = 0;
   virtual bool conservaCronologia() const = 0;
   virtual bool replica() const { return true; }
+  // Writes one settings file into the provider's settings folder; a provider without one
+  // throws.
+  virtual QCoro::Task<void> scriviImpostazioni(const QString& name, QByteArray content);
 };
 
 // The library on this computer only: never switched on, always there, nothing copied.

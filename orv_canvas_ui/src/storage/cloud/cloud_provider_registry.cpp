@@ -22,6 +22,9 @@ CloudProviderRegistry::CloudProviderRegistry() {
 void CloudProviderRegistry::_azzera() {
   providers_ = {std::make_shared<LocalCloudProvider>()};
   installed_.reset();
+  driveAuthorizer_ = {};
+  driveOAuthClientId_.clear();
+  afterCloudEnabled_ = {};
 }
 
 void CloudProviderRegistry::registra(std::shared_ptr<CloudProvider> provider) {
@@ -84,11 +87,34 @@ QCoro::Task<std::vector<QString>> CloudProviderRegistry::accendiSolo(
     spenti.push_back(other->id());
   }
   co_await provider->setEnabled(true);
+  if (provider->replica()) co_await eseguiAfterCloudEnabled(*provider);
   co_return spenti;
+}
+
+void CloudProviderRegistry::collegaAutorizzazioneCloud(DriveAuthorizerHook hook, QString oauthClientId) {
+  driveAuthorizer_ = std::move(hook);
+  driveOAuthClientId_ = std::move(oauthClientId);
+}
+
+void CloudProviderRegistry::setAfterCloudEnabled(AfterCloudEnabled hook) {
+  afterCloudEnabled_ = std::move(hook);
+}
+
+QCoro::Task<void> CloudProviderRegistry::eseguiAfterCloudEnabled(CloudProvider& provider) {
+  if (!afterCloudEnabled_) co_return;
+  // A copy: the hook may be replaced while it runs.
+  const AfterCloudEnabled hook = afterCloudEnabled_;
+  co_await hook(provider);
 }
 
 QCoro::Task<bool> CloudProviderRegistry::preparaCopia(const QString& id) {
   co_return CopiaSicurezza::supportata(id);
+}
+
+QCoro::Task<void> CloudProvider::scriviImpostazioni(const QString& name, QByteArray) {
+  throw std::runtime_error("il provider " + id().toStdString() +
+                           " non ha una cartella delle impostazioni per " + name.toStdString());
+  co_return;
 }
 
 }  // namespace orv::ui

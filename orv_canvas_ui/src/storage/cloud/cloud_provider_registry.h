@@ -7,8 +7,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 class Preferences;
@@ -44,9 +48,25 @@ class CloudProviderRegistry {
   // Whether a backup destination with that id is ready; none exists on this platform.
   QCoro::Task<bool> preparaCopia(const QString& id);
 
+  // One step of the Drive authorisation and its result, as the host answers it.
+  using DriveAuthorizerHook = std::function<QCoro::Task<std::optional<Json>>(Json request)>;
+  // The host's Drive authorisation and OAuth client id, kept for a Drive provider.
+  void collegaAutorizzazioneCloud(DriveAuthorizerHook hook, QString oauthClientId);
+  const DriveAuthorizerHook& driveAuthorizer() const { return driveAuthorizer_; }
+  const QString& driveOAuthClientId() const { return driveOAuthClientId_; }
+
+  // What runs once a replicating provider was switched on, when the host installed it.
+  using AfterCloudEnabled = std::function<QCoro::Task<void>(CloudProvider& provider)>;
+  void setAfterCloudEnabled(AfterCloudEnabled hook);
+  bool hasAfterCloudEnabled() const { return static_cast<bool>(afterCloudEnabled_); }
+  QCoro::Task<void> eseguiAfterCloudEnabled(CloudProvider& provider);
+
  private:
   std::vector<std::shared_ptr<CloudProvider>> providers_;
   std::shared_ptr<CloudProvider> installed_;
+  DriveAuthorizerHook driveAuthorizer_;
+  QString driveOAuthClientId_;
+  AfterCloudEnabled afterCloudEnabled_;
 };
 
 }  // namespace orv::ui
