@@ -113,13 +113,18 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   for (int i = 1; i <= 24; ++i) QTest::mouseMove(&studio.area(), from + (to - from) * i / 24, 5);
   QTest::mouseRelease(&studio.area(), Qt::LeftButton, {}, to);
   ASSERT_EQ(studio.strokes(), 1u);
-  QApplication::processEvents();
-  const QImage frame = studio.window.grab().toImage();
   const QPoint middle = studio.area().mapTo(&studio.window, (from + to) / 2);
   int ink = 0;
-  for (int dx = -3; dx <= 3; ++dx) {
-    for (int dy = -3; dy <= 3; ++dy) ink += qGray(frame.pixel(middle + QPoint(dx, dy))) < 100;
-  }
+  // The committed stroke's layer is baked after a frame; on a loaded machine that can take
+  // more than one turn of the event loop.
+  waitUntil([&] {
+    const QImage frame = studio.window.grab().toImage();
+    ink = 0;
+    for (int dx = -3; dx <= 3; ++dx) {
+      for (int dy = -3; dy <= 3; ++dy) ink += qGray(frame.pixel(middle + QPoint(dx, dy))) < 100;
+    }
+    return ink > 3;
+  });
   EXPECT_GT(ink, 3) << "the stroke shows where the mouse went";
 
   QPointingDevice* touch = QTest::createTouchDevice();
