@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
 #include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
@@ -174,7 +175,7 @@ QImage DesignCanvasArea::renderScene(Strato strato) const {
     canvas.scale(dpr, dpr);
     canvas.save();
     canvas.concat(transformOf(s_._viewport().matrix()));
-    if (strato != Strato::sopra) paintPassiveSheets(canvas);
+    if (strato != Strato::sopra) paintPassiveSheets(canvas, strato == Strato::sotto);
     paintActiveSheet(canvas, strato);
     if (strato != Strato::sotto) paintGreyAreaImages(canvas);
     canvas.restore();
@@ -188,7 +189,7 @@ QImage DesignCanvasArea::renderScene(Strato strato) const {
   return frame;
 }
 
-void DesignCanvasArea::paintPassiveSheets(Canvas& canvas) const {
+void DesignCanvasArea::paintPassiveSheets(Canvas& canvas, bool fromKeptInk) const {
   const auto& sheets = s_._doc().sheets();
   if (!sheets) return;
   const int active = s_._doc().activeSheetIndex();
@@ -199,24 +200,31 @@ void DesignCanvasArea::paintPassiveSheets(Canvas& canvas) const {
     for (int i = 0; i < static_cast<int>(sheets->length()); ++i) {
       const DesignCanvasSheetPtr& sheet = (*sheets)[static_cast<std::size_t>(i)];
       if (i == active || !sheet || !sheet->sceneOrigin || sheet->freeCanvas != free) continue;
-      // Painted from its vectors: its kept ink is not asked for here, which would bake it on
-      // this thread for a picture nobody shows.
       const QRectF rect = passive._rettangoloDelFoglio(i);
       const std::vector<DesignLayerPtr> layers =
           sheet->layers ? sheet->layers->items() : std::vector<DesignLayerPtr>{};
-      DesignCanvasPainterInputs in;
-      in.skipBackgroundFill = free;
-      in.isLightBackground = true;
-      in.hideImageSelectionHandles = true;
-      in.layerCacheVersion = s_._passiveSheetRepaintTick.value();
-      in.anniPelle = s_._anniPelleNotifier.value();
       const int layerIndex = std::clamp(sheet->activeLayerIndex, 0, std::max(0, int(layers.size()) - 1));
-      const DesignCanvasPainter painter(layerIndex, free ? 0x00000000u : 0xFFFFFFFFu, layers, pxPerCm,
-                                        std::move(in));
+      const PittoreDelFoglio pittore = [&](const InchiostroDelFoglio* ink, std::vector<DesignLayerPtr> list) {
+        DesignCanvasPainterInputs in;
+        in.skipBackgroundFill = free;
+        in.isLightBackground = true;
+        in.hideImageSelectionHandles = true;
+        in.layerCacheVersion = s_._passiveSheetRepaintTick.value();
+        in.anniPelle = s_._anniPelleNotifier.value();
+        if (ink) conInchiostroDelFoglio(in, *ink);
+        return DesignCanvasPainter(layerIndex, free ? 0x00000000u : 0xFFFFFFFFu, std::move(list), pxPerCm,
+                                   std::move(in));
+      };
       canvas.save();
       canvas.translate(rect.left(), rect.top());
       if (!free) canvas.clipRect(QRectF(QPointF(), rect.size()));
-      painter.paint(canvas, rect.size());
+      if (fromKeptInk) {
+        passive._foglioPassivoAdesso(canvas, layers, pittore, i, rect.size());
+      } else {
+        // Painted from its vectors: asking for its kept ink would bake it on this thread
+        // for a picture nobody shows.
+        pittore(nullptr, layers).paint(canvas, rect.size());
+      }
       canvas.restore();
     }
   }

@@ -65,7 +65,9 @@ class DesignCanvasArea : public QWidget {
   void deliver(const CanvasPointerReport& report);
   // The viewer's share of a report: a pan of the view while the pan is enabled.
   void panWith(const CanvasPointerReport& report);
-  void paintPassiveSheets(Canvas& canvas) const;
+  // From their kept ink only under the engine's view, the one picture that shows it; else
+  // from their vectors.
+  void paintPassiveSheets(Canvas& canvas, bool fromKeptInk) const;
   void paintActiveSheet(Canvas& canvas, Strato strato) const;
   // Mounts and shows or hides the engine's view, then repaints.
   void seguiIlMotore();

@@ -4,11 +4,15 @@
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_export_gpu.h"
 
+#include <QPainterPath>
 #include <QSet>
 #include <QTransform>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/canvas/solo_fuori_dalla_gpu.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
+#include "orv_canvas_ui/src/features/design/gpu/schermo_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_foglio_alla_misura.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
@@ -160,6 +164,40 @@ std::shared_ptr<InchiostroDelFoglio> DesignScreenFogliPassivi::_inchiostroDelFog
     _chiediCotturaDeiFogli();
   }
   return usable ? ink : nullptr;
+}
+
+void DesignScreenFogliPassivi::_foglioPassivoAdesso(Canvas& canvas, const std::vector<DesignLayerPtr>& layers,
+                                                    const PittoreDelFoglio& pittore, int index, QSizeF size) {
+  const std::shared_ptr<InchiostroDelFoglio> ink = _inchiostroDelFoglioPassivo(index);
+  if (!ink) {
+    pittore(nullptr, layers).paint(canvas, size);
+    return;
+  }
+  const auto paintInk = [&] {
+    const DesignCanvasPainter painter = pittore(ink.get(), layers);
+    SchermoDelFoglio(ink->scalaDelloSchermo).paint(canvas, [&] { painter.paint(canvas, size); });
+  };
+  if (!ink->finestra) {
+    paintInk();
+    return;
+  }
+  const QRectF window = *ink->finestra;
+  CanvasAutoRestore restore(canvas);
+  {
+    // Everything the canvas may show but the window: a free canvas is not clipped to its box.
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    outside.addRect(canvas.localClipBounds().united(QRectF(QPointF(), size)));
+    outside.addRect(window);
+    canvas.save();
+    canvas.clipPath(outside);
+    SoloFuoriDallaGpu(pittore(nullptr, fuoriDallaFinestra(*ink, layers))).paint(canvas, size);
+    canvas.restore();
+  }
+  canvas.save();
+  canvas.clipRect(window);
+  paintInk();
+  canvas.restore();
 }
 
 bool DesignScreenFogliPassivi::_inchiostroCheSiVede(int index) const {

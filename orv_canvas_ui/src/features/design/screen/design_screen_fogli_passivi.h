@@ -4,7 +4,9 @@
 // when the editor left them.
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,7 +14,17 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "platform/src/async.h"
 
+namespace orv {
+class Canvas;
+class DesignCanvasPainter;
+}  // namespace orv
+
 namespace orv::ui {
+
+// Makes the painter of a passive sheet: over the kept ink when one is given (else from the
+// vectors alone), for the layers given.
+using PittoreDelFoglio =
+    std::function<DesignCanvasPainter(const InchiostroDelFoglio* ink, std::vector<DesignLayerPtr> layers)>;
 
 class DesignScreenFogliPassivi {
  public:
@@ -45,6 +57,11 @@ class DesignScreenFogliPassivi {
 
   // The kept ink a passive sheet may show (a bake is asked for when it is stale or missing).
   std::shared_ptr<InchiostroDelFoglio> _inchiostroDelFoglioPassivo(int index);
+  // Paints a passive sheet as it shows now: its kept ink when usable, inside the ink's
+  // window when it has one and with the strokes reaching past the window painted outside
+  // it; else its vectors. Asks for a bake when the ink no longer fits the view.
+  void _foglioPassivoAdesso(Canvas& canvas, const std::vector<DesignLayerPtr>& layers,
+                            const PittoreDelFoglio& pittore, int index, QSizeF size);
   bool _inchiostroCheSiVede(int index) const;
   // Releases kept ink (but the ink on screen, with tieniQuelliAVista) and answers its bytes;
   // the images are freed after the next frame unless subito.

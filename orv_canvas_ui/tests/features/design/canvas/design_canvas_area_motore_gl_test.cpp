@@ -209,6 +209,50 @@ TEST_F(AreaOnTheEngine, AResizedCanvasReplaysEveryLayerAtItsNewSize) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(onScreen({edge + 40, 60}))); }));
 }
 
+TEST_F(AreaOnTheEngine, APassiveSheetShowsTheInkTheEngineBakedForItOnlyUnderTheEngineView) {
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  // A floating sheet over the grey scene in the area's top-left corner, with a blue line.
+  const ViewMatrix& m = state->_viewport().matrix();
+  const QTransform view(m[0], m[1], m[4], m[5], m[12], m[13]);
+  const double zoom = state->_viewport().scale();
+  auto floating = std::make_shared<DesignCanvasSheet>();
+  floating->sceneOrigin = view.inverted().map(QPointF(10, 10));
+  floating->frameSize = QSizeF(80, 60) / zoom;
+  const DesignLayerPtr ink = floating->layers->items().at(0);
+  ink->strokes.push_back(
+      testing::tratto(QPointF(4, 30) / zoom, QPointF(76, 30) / zoom, 0xFF2040C0, 6 / zoom));
+  CanvasStateAccessors(*state)._canvasSheets()->add(floating);
+  const QPoint onLine = view.map(*floating->sceneOrigin + QPointF(40, 30) / zoom).toPoint();
+
+  // The CPU road paints it from its vectors and never asks the engine for its ink.
+  // The CPU's default pen is translucent where the engine's is solid.
+  const auto inked = [](QRgb p) { return qBlue(p) > qRed(p) + 60; };
+  EXPECT_TRUE(inked(area->renderScene().pixel(onLine)));
+  EXPECT_FALSE(state->_passiveBakeQueued);
+
+  // Under the engine's view it asks for a bake, which keeps the engine's ink for the sheet.
+  area->renderScene(DesignCanvasArea::Strato::sotto);
+  EXPECT_TRUE(state->_passiveBakeQueued);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    frames.pumpFrame();
+    return state->_inchiostroDeiFogli.contains(floating->id);
+  }));
+  const std::shared_ptr<InchiostroDelFoglio> kept = state->_inchiostroDeiFogli.value(floating->id);
+  ASSERT_TRUE(kept->cache.contains(ink->id));
+  const QImage under = area->renderScene(DesignCanvasArea::Strato::sotto);
+  EXPECT_TRUE(inked(under.pixel(onLine))) << "the kept ink shows where the line lies";
+  ASSERT_TRUE(kept->scalaDelloSchermo->value()) << "painted from the kept ink, through the sheet's screen";
+  EXPECT_NEAR(*kept->scalaDelloSchermo->value(), zoom * area->devicePixelRatioF(), 1e-9);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return inked(shown().pixel(onLine)); })) << "and on screen";
+
+  // A stroke added to it: the CPU paints its vectors again until a new bake lands.
+  ink->strokes.push_back(
+      testing::tratto(QPointF(40, 4) / zoom, QPointF(40, 56) / zoom, 0xFF20B040, 6 / zoom));
+  const QPoint onNewLine = view.map(*floating->sceneOrigin + QPointF(40, 10) / zoom).toPoint();
+  EXPECT_GT(qGreen(area->renderScene(DesignCanvasArea::Strato::sotto).pixel(onNewLine)), 120);
+}
+
 TEST_F(AreaOnTheEngine, WithoutTheEngineViewAskedForTheCpuKeepsDrawingEverything) {
   area.reset();
   richiediVistaMotore(false);
