@@ -147,6 +147,17 @@ void DesignScreenMetalDocSync::_metalDocOnBuild() {
         s_._metalDocSentSignature ? s_._metalDocSentSignature : s_._metalDocRejectedSignature;
     if (now != last || _metalDocTextsChanged()) _metalDocScheduleSync();
   }
+  _metalDocInstallLiveTransformHook();
+  const std::optional<QString>& selected = CanvasStateAccessors(s_)._selectedImageId();
+  if (selected != s_._metalDocRememberedSelectedImageId) {
+    s_._metalDocRememberedSelectedImageId = selected;
+    _metalDocScheduleSync();
+  }
+  const std::optional<QString> cover = _curvaCopreLivelloGpu();
+  if (cover != s_._metalDocRememberedCurveCover) {
+    s_._metalDocRememberedCurveCover = cover;
+    _metalDocScheduleSync();
+  }
   if (s_._metalDocSyncDeferred && _metalDocSyncCanRunNow()) {
     _metalDocResumeDeferredSync();
   } else {

@@ -64,6 +64,19 @@ class DesignScreenMetalDocSync {
   // Whether some layer's lettering changed since it was last sent.
   bool _metalDocTextsChanged() const;
 
+  // The selected image's live placement: a handle drag or an image history step moves it,
+  // and one push per frame follows, sending only its transform when nothing else changed.
+  void _metalDocInstallLiveTransformHook();
+  void _metalDocOnHandleDragTick();
+  void _metalDocPushLiveImageTransform();
+  struct ImmagineTrovata {
+    ImageElementPtr image;
+    int index = 0;
+    DesignLayerPtr layer;
+  };
+  // The first image with the id in the edited layers, bottom first.
+  std::optional<ImmagineTrovata> _metalDocFindImage(const QString& imageId) const;
+
   // The engine has started: everything goes to it again.
   void _metalDocMotoreAcceso();
   // Clears the engine ink and images of hidden layers, never the active one; a layer comes

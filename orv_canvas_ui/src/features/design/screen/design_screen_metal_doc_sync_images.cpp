@@ -7,6 +7,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/metal_incremental_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
@@ -46,8 +47,12 @@ QSize DesignScreenMetalDocSync::_metalDocUploadDims(const QImage& pixels) const 
 GpuAffine DesignScreenMetalDocSync::_metalDocImageAffine(const ImageElement& image, int w, int h) const {
   if (w < 1 || h < 1) return GpuAffine{};
   const metal::MetalCanvasGeometry& g = *s_._metalGeometry;
-  const double sx = g.nativeWidth() / std::clamp(g.logicalWidth(), 1.0, 8192.0);
-  const double sy = g.nativeHeight() / std::clamp(g.logicalHeight(), 1.0, 8192.0);
+  // A GPU window covers part of the sheet from its origin, at its own unclamped size.
+  const auto* window = dynamic_cast<const FinestraGpu*>(&g);
+  const auto side = [window](double logical) { return window ? logical : std::clamp(logical, 1.0, 8192.0); };
+  const double sx = g.nativeWidth() / side(g.logicalWidth());
+  const double sy = g.nativeHeight() / side(g.logicalHeight());
+  const QPointF o = window ? window->origine() : QPointF();
   const double W = image.size.width();
   const double H = image.size.height();
   const double kx = W / w * (image.flipX ? -1 : 1);
@@ -60,8 +65,8 @@ GpuAffine DesignScreenMetalDocSync::_metalDocImageAffine(const ImageElement& ima
                    sy * sn * kx,
                    -sx * sn * ky,
                    sy * cs * ky,
-                   sx * (X + W / 2 - cs * kx * w / 2 + sn * ky * h / 2),
-                   sy * (Y + H / 2 - sn * kx * w / 2 - cs * ky * h / 2)};
+                   sx * (X + W / 2 - o.x() - cs * kx * w / 2 + sn * ky * h / 2),
+                   sy * (Y + H / 2 - o.y() - sn * kx * w / 2 - cs * ky * h / 2)};
 }
 
 std::optional<std::vector<std::uint8_t>> DesignScreenMetalDocSync::_metalDocImageBytes(const QImage& pixels,
@@ -132,6 +137,89 @@ void DesignScreenMetalDocSync::_metalDocUpsertImage(GpuDocBatch& batch, QSet<QSt
                     image.opacity, blend);
   s_._metalDocImageKeys.insert(image.id, key);
   s_._metalDocImagePixels.insert(image.id, pixelId);
+}
+
+void DesignScreenMetalDocSync::_metalDocInstallLiveTransformHook() {
+  if (s_._metalDocLiveTransformHookInstalled) return;
+  s_._metalDocLiveTransformHookInstalled = true;
+  DesignScreenState* state = &s_;
+  const auto onTick = [state, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenMetalDocSync(*state)._metalDocOnHandleDragTick();
+  };
+  // Image history steps raise the overlay counter; a handle drag moves the image through the
+  // canvas repaint counter. Both live as long as the state, so the listeners stay.
+  s_._overlayRepaintTick.addListener(onTick);
+  s_._canvasRepaintTick->addListener(onTick);
+}
+
+void DesignScreenMetalDocSync::_metalDocOnHandleDragTick() {
+  if (!_metalDocumentMode() || !s_._mounted() || s_._metalDocDragTickPending ||
+      !CanvasStateAccessors(s_)._selectedImageId())
+    return;
+  s_._metalDocDragTickPending = true;
+  DesignScreenState* state = &s_;
+  dopoIlProssimoFotogramma(s_._frames(), [state, alive = s_._aliveToken()] {
+    if (!alive.isAlive()) return;
+    state->_metalDocDragTickPending = false;
+    if (state->_mounted()) DesignScreenMetalDocSync(*state)._metalDocPushLiveImageTransform();
+  });
+}
+
+std::optional<DesignScreenMetalDocSync::ImmagineTrovata> DesignScreenMetalDocSync::_metalDocFindImage(
+    const QString& imageId) const {
+  const DesignLayerListPtr list = CanvasStateAccessors(s_)._docLayers();
+  for (const DesignLayerPtr& layer : list ? list->items() : std::vector<DesignLayerPtr>{}) {
+    if (!layer) continue;
+    for (int j = 0; j < static_cast<int>(layer->images.size()); ++j) {
+      if (layer->images[j] && layer->images[j]->id == imageId)
+        return ImmagineTrovata{layer->images[j], j, layer};
+    }
+  }
+  return std::nullopt;
+}
+
+void DesignScreenMetalDocSync::_metalDocPushLiveImageTransform() {
+  if (!_metalDocumentMode()) return;
+  const std::shared_ptr<MetalGpuBackend> backend = DesignScreenMetalCheckpoint(s_)._gpuBackend();
+  if (!backend || !s_._metalCanvas || !s_._metalCanvas->handle()) return;
+  // The running sync may have read the old pose.
+  if (s_._metalDocSyncRunning) {
+    _metalDocScheduleSync();
+    return;
+  }
+  const std::optional<QString>& selected = CanvasStateAccessors(s_)._selectedImageId();
+  const std::optional<ImmagineTrovata> found = selected ? _metalDocFindImage(*selected) : std::nullopt;
+  if (!found) return;
+  const ImageElement& image = *found->image;
+  const DesignLayer& layer = *found->layer;
+  if (image.liveOnCpu || s_._metalDocLiveEditImages.contains(image.id) || !image.image ||
+      !s_._metalDocImageKeys.contains(image.id))
+    return;
+  const qint64 pixelId = image.image->cacheKey();
+  const QSize dims = _metalDocUploadDims(*image.image);
+  const GpuAffine affine = _metalDocImageAffine(image, dims.width(), dims.height());
+  const QString key =
+      _metalDocImageVersionKey(layer, found->index, image, pixelId, dims.width(), dims.height(), affine);
+  const bool samePixels = s_._metalDocImagePixels.value(image.id, -1) == pixelId;
+  const MetalImageSyncAction action =
+      metalImageSyncAction(found->index, layer.id, samePixels, s_._metalDocImageKeys.value(image.id), key);
+  if (action == MetalImageSyncAction::none) return;
+  if (action != MetalImageSyncAction::transformOnly) {
+    _metalDocScheduleSync();
+    return;
+  }
+  const QString id = image.id;
+  const bool sent = backend->imageTransform(id.toStdString(), layer.id.toStdString(), found->index, affine,
+                                            image.opacity, _fusionePerIlMotore(image.blendMode));
+  if (!s_._mounted()) return;
+  if (sent) {
+    s_._metalDocImageKeys.insert(id, key);
+    return;
+  }
+  // Refused: what the engine holds of the image is unknown, so the next sync sends it whole.
+  s_._metalDocImageKeys.remove(id);
+  s_._metalDocImagePixels.remove(id);
+  _metalDocScheduleSync();
 }
 
 void DesignScreenMetalDocSync::_metalDocForgetImage(GpuDocBatch& batch, const QString& imageId) {

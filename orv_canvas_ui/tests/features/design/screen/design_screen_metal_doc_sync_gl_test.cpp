@@ -416,6 +416,79 @@ TEST_F(GpuDocumentMirror, EachBuildOfTheLayerStackSyncsWhatTheEngineListDependsO
   EXPECT_EQ(host->conta("layerSync") + host->conta("docBatch"), 1);
 }
 
+TEST_F(GpuDocumentMirror, ANewSelectedImageOrCurveCoverIsSyncedOnceByTheBuild) {
+  ImageElementPtr photo = immagine({10, 10}, Qt::green);
+  layer(0)->images.push_back(photo);
+  sync()._metalDocOnBuild();
+  frame();
+  sync()._metalDocOnBuild();
+  ASSERT_FALSE(state._metalDocSyncQueued) << "in step";
+  a()._selectedImageId(photo->id);
+  sync()._metalDocOnBuild();
+  EXPECT_TRUE(state._metalDocSyncQueued) << "the engine hears of the selection";
+  EXPECT_EQ(state._metalDocRememberedSelectedImageId, photo->id);
+  frame();
+  sync()._metalDocOnBuild();
+  EXPECT_FALSE(state._metalDocSyncQueued) << "remembered: no second sync";
+  // A remembered cover that no preview holds any more is a change too.
+  state._metalDocRememberedCurveCover = layer(0)->id;
+  sync()._metalDocOnBuild();
+  EXPECT_TRUE(state._metalDocSyncQueued);
+  EXPECT_FALSE(state._metalDocRememberedCurveCover);
+}
+
+TEST_F(GpuDocumentMirror, DraggingTheSelectedImageSendsOneTransformAFrameAndNothingElse) {
+  ImageElementPtr photo = immagine({10, 10}, Qt::green);
+  layer(0)->images.push_back(photo);
+  a()._selectedImageId(photo->id);
+  sync()._metalDocOnBuild();
+  frame();
+  ASSERT_TRUE(state._metalDocImageKeys.contains(photo->id));
+  const auto bump = [&] { state._canvasRepaintTick->setValue(state._canvasRepaintTick->value() + 1); };
+  host->metodi.clear();
+
+  // Ten moves of a handle drag within one frame; syncs wait while a handle is held.
+  state._imageHandle = HandleType::body;
+  for (int i = 1; i <= 10; ++i) {
+    photo->position = QPointF(10 + i, 10 + i / 2.0);
+    bump();
+  }
+  frame();
+  EXPECT_EQ(host->conta("imageTransform"), 1);
+  EXPECT_EQ(host->conta("docBatch") + host->conta("imageUpsert"), 0);
+  state._imageHandle.reset();
+  EXPECT_LE(worstDifference(), 2) << "the engine shows the image where it was dragged";
+
+  // A step of the image's history moves it back: the overlay counter drives the push too.
+  host->metodi.clear();
+  photo->position = QPointF(10, 10);
+  state._overlayRepaintTick.setValue(state._overlayRepaintTick.value() + 1);
+  frame();
+  EXPECT_EQ(host->conta("imageTransform"), 1);
+
+  // New pixels, or a sync under way, need more than a transform: a sync follows instead.
+  host->metodi.clear();
+  QImage red = *photo->image;
+  red.fill(Qt::red);
+  photo->image = red;
+  bump();
+  frames.pumpFrame();
+  EXPECT_EQ(host->conta("imageTransform"), 0);
+  EXPECT_TRUE(state._metalDocSyncQueued);
+  frame();
+  EXPECT_LE(worstDifference(), 2);
+  host->metodi.clear();
+  photo->position = QPointF(14, 12);
+  state._metalDocSyncRunning = true;
+  bump();
+  frames.pumpFrame();
+  state._metalDocSyncRunning = false;
+  EXPECT_EQ(host->conta("imageTransform"), 0) << "the running sync may have read the old pose";
+  EXPECT_TRUE(state._metalDocSyncQueued || state._metalDocSyncDeferred);
+  frame();
+  EXPECT_LE(worstDifference(), 2);
+}
+
 TEST_F(GpuDocumentMirror, AnImageUnderTheEraserLeavesTheEngineUntilTheGestureHandsItBack) {
   DesignLayerPtr l = layer(0);
   l->strokes = {tratto({2, 2}, {30, 20})};

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
@@ -64,6 +65,22 @@ TEST(DesignScreenMetalDocSync, TheImageAffineCentresScalesAndTurnsTheTextureOnto
   EXPECT_NEAR(turned.b * 20 + turned.d * 10 + turned.ty, 20, 1e-9);
   EXPECT_NEAR(turned.b, -1, 1e-9) << "flipped, then turned a quarter";
   EXPECT_EQ(f.sync()._metalDocImageAffine(image, 0, 20), GpuAffine{});
+}
+
+// Zoomed in, the engine canvas covers a window of the sheet: an image must land where it lies
+// in that window, not where it lies on the whole sheet.
+TEST(DesignScreenMetalDocSync, InAGpuWindowTheImageAffineCountsFromTheWindowsOrigin) {
+  MirrorFixture f;
+  // A window from (50, 30), 40 x 20 units at zoom 1.5: 3 native pixels a unit.
+  f.state._metalGeometry = FinestraGpu::make(QRectF(50, 30, 40, 20), 1.5, 1);
+  ImageElement image;
+  image.position = QPointF(60, 35);
+  image.size = QSizeF(20, 10);
+  const GpuAffine a = f.sync()._metalDocImageAffine(image, 20, 10);
+  EXPECT_DOUBLE_EQ(a.a, 3);
+  EXPECT_DOUBLE_EQ(a.d, 3);
+  EXPECT_NEAR(a.tx, (60 - 50) * 3, 1e-9) << "the texture's left edge at the image's, in the window";
+  EXPECT_NEAR(a.ty, (35 - 30) * 3, 1e-9);
 }
 
 TEST(DesignScreenMetalDocument, StrokesLeaveTheSheetAtItsHalfOpenEdges) {
