@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
@@ -118,8 +119,12 @@ void DesignScreenBridgeZones::_activateSheet(int index) {
   if (index < 0 || index >= static_cast<int>(sheets->length())) return;
   const DesignCanvasSheetPtr sheet = (*sheets)[static_cast<std::size_t>(index)];
   const int count = static_cast<int>(sheet->layers->length());
-  doc.setActiveSheetIndex(index);
+  const bool switched = index != doc.activeSheetIndex();
+  // Through the accessor, so the sheet being left keeps the ink the engine drew for it.
+  CanvasStateAccessors(s_)._activeCanvasSheetIdx(index);
   doc.setActiveSheetLayerIndex(count == 0 ? 0 : std::clamp(sheet->activeLayerIndex, 0, count - 1));
+  // The engine still holds the sheet left: a stroke begun now waits for the new sheet's rebuild.
+  if (switched) DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
 }
 
 void DesignScreenBridgeZones::_focusMotherZoneSheet(WorkspaceMegaSection section) {

@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 
 namespace orv::ui {
 
@@ -50,6 +51,7 @@ void DesignScreenFreeCanvas::_focusFreeWorkspaceCanvas() {
   a._selectedLayerBounds(std::nullopt);
   s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
   DesignScreenFinestraGpu(s_)._posaFinestraGpuSeServe();
+  DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
 }
 

@@ -6,7 +6,9 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
@@ -107,6 +109,31 @@ TEST_F(GpuKeptSheetInk, InkDrawnInAWindowKeepsTheWindowAndReplacesTheOldRecord) 
   EXPECT_FALSE(second->misuraTela);
   EXPECT_DOUBLE_EQ(second->scale.value(layer->id), 4.0);
   EXPECT_EQ(second->cursor.value(layer->id), (LayerRasterBakeCursor{0, 2, 0}));
+}
+
+TEST_F(GpuKeptSheetInk, SwitchingSheetsKeepsTheInkLeftAndRebuildsTheEngineBeforeTheNextStroke) {
+  TwoSheetsOnTheEngine e;
+  const DesignLayerPtr left = e.drawAndSync();
+  const DesignLayerPtr next = e.a._sheetLayers(1)->items().at(0);
+  next->strokes.push_back(tratto({20, 5}, {20, 25}, 0xFF20B040, 3));
+
+  DesignScreenBridgeZones(e.state)._activateSheet(1);
+  const auto kept = e.state._inchiostroDeiFogli.value(e.sheetId(0));
+  ASSERT_TRUE(kept) << "the sheet left shows the engine's ink without a bake";
+  EXPECT_GT(qAlpha(kept->cache.value(left->id).pixel(32, 22)), 0);
+  EXPECT_TRUE(e.state._metalDocSheetChange) << "a stroke begun now waits for the new sheet";
+  EXPECT_TRUE(e.state._metalDocAllDirty);
+  e.frames.pumpFrame();
+  e.frames.pumpFrame();
+  EXPECT_FALSE(e.state._metalDocSheetChange);
+  const auto ink = MetalGpuBackend(e.state._metalCanvas).layerPixels(next->id.toStdString());
+  ASSERT_TRUE(ink);
+  EXPECT_GT(ink->bgra[(std::size_t(30) * 80 + 40) * 4 + 3], 0) << "the engine holds the new sheet's ink";
+
+  // Activating the sheet already active rebuilds nothing.
+  DesignScreenBridgeZones(e.state)._activateSheet(1);
+  EXPECT_FALSE(e.state._metalDocSheetChange);
+  EXPECT_FALSE(e.state._metalDocAllDirty);
 }
 
 TEST_F(GpuKeptSheetInk, NothingIsKeptOnTheMannequinWhileTheMirrorIsBehindOrWithoutAnEngine) {
