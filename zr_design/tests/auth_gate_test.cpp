@@ -132,6 +132,20 @@ TEST_F(AuthGateTest, StorageFailuresOfferTheWayOutTheyAllow) {
   EXPECT_TRUE(waitUntil([&] { return appShown(); }));
 }
 
+TEST_F(AuthGateTest, SigningOutOfAnExpiredDeviceSessionResolvesStorageAgainUnderTheSameKey) {
+  // The device session's token is refused: the only way out is to sign out, which keeps the
+  // device key, so the gate must resolve again by itself rather than wait for a new key.
+  server.setReply("GET", "/canvas/v1/identity", {401, R"({"error": "unauthorized"})"});
+  openGate();
+  ASSERT_TRUE(waitUntil([&] { return button("storage_gate_esci") != nullptr; }));
+  EXPECT_EQ(shownKey(), "dispositivo");
+  server.clearReplies();
+  QTest::mouseClick(button("storage_gate_esci"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return appShown(); }));
+  EXPECT_EQ(shownKey(), "dispositivo");
+  EXPECT_EQ(hostsBuilt, 1);
+}
+
 TEST_F(AuthGateTest, AFirstStartOfflineCanRetryOnceTheBackEndIsThere) {
   // No device token was ever issued: the start-up could not reach the back end.
   api->deviceToken.reset();

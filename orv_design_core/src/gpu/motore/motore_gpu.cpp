@@ -81,7 +81,7 @@ void MotoreGpu::clear() {
   }
   istantanee.liberaTutte();
   timbratore.reset();
-  sfuminoDelTratto.reset();
+  _lasciaLoSfumino();
   livelloDalVivo.reset();
   livelloInZona.reset();
 }
@@ -121,7 +121,7 @@ void MotoreGpu::appendPointerSamples(const std::vector<GpuPointerSample>& campio
   const std::vector<Timbro> t = timbratore->timbra(campioni);
   if (t.empty() && specchi.affini().empty()) return;
   if (config.kind == GpuBrushKind::sfumino) {
-    _sfuma(*l, t);
+    _sfuma(l, t);
     return;
   }
   if (!t.empty() && timbraDalVivo(*l, larghezza, altezza, t, config, pennelli)) livelloDalVivo = l;
@@ -137,7 +137,7 @@ void MotoreGpu::endStroke() {
     if (l && haMisura()) riempiSuInchiostro(*l, larghezza, altezza, *campioniDiRiempimento, config.rgba);
   }
   campioniDiRiempimento.reset();
-  sfuminoDelTratto.reset();
+  _lasciaLoSfumino();
   if (LivelloGpuPtr l = std::move(livelloDalVivo)) fondiCopertura(*l, larghezza, altezza);
   livelloDalVivo.reset();
   if (LivelloGpuPtr l = std::move(livelloInZona)) chiudiZonaDelTratto(*l, larghezza, altezza);
@@ -164,17 +164,25 @@ void MotoreGpu::impostaPennello(const ConfigPennello& c) {
   timbratore.reset();
   specchi.riparti();
   campioniDiRiempimento.reset();
-  sfuminoDelTratto.reset();
+  _lasciaLoSfumino();
 }
 
-void MotoreGpu::_sfuma(LivelloGpu& l, const std::vector<Timbro>& timbri) {
+void MotoreGpu::_sfuma(const LivelloGpuPtr& l, const std::vector<Timbro>& timbri) {
+  // A stroke moved to another layer smears that layer's ink, not the first one's.
+  if (sfuminoDelTratto && livelloDelloSfumino != l) _lasciaLoSfumino();
   // The source is frozen at the first batch, so the stroke never picks up ink it moved.
   if (!sfuminoDelTratto) {
-    l.posaTasselli();
+    l->posaTasselli();
     sfuminoDelTratto.emplace();
-    sfuminoDelTratto->sorgente = l.inchiostroGrezzo();
+    sfuminoDelTratto->sorgente = l->inchiostroGrezzo();
+    livelloDelloSfumino = l;
   }
-  sfumaDalVivo(l, larghezza, altezza, timbri, config, pennelli, *sfuminoDelTratto);
+  sfumaDalVivo(*l, larghezza, altezza, timbri, config, pennelli, *sfuminoDelTratto);
+}
+
+void MotoreGpu::_lasciaLoSfumino() {
+  sfuminoDelTratto.reset();
+  livelloDelloSfumino.reset();
 }
 
 bool MotoreGpu::setBrushTexture(const QString& slot, const std::vector<std::uint8_t>& rgba, long long w,
@@ -260,7 +268,7 @@ void MotoreGpu::disegna(TelaGpu& tela, std::optional<double> scala, std::optiona
 
 void MotoreGpu::dispose() {
   timerDiPosa_.cancel();
-  sfuminoDelTratto.reset();
+  _lasciaLoSfumino();
   istantanee.liberaTutte();
   uniti.butta();
   for (const LivelloGpuPtr& l : documento.livelli) l->libera();

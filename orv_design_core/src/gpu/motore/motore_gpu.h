@@ -101,13 +101,16 @@ class MotoreGpu : public ChangeNotifier {
   std::optional<std::vector<GpuPointerSample>> campioniDiRiempimento;
   // From the stroke's first smudge batch to its end, a brush change or a clear.
   std::optional<SfuminoDelTratto> sfuminoDelTratto;
+  // The layer whose ink the smudge source froze.
+  LivelloGpuPtr livelloDelloSfumino;
 
   bool haMisura() const { return larghezza > 0 && altezza > 0; }
   bool posaArmata() const { return timerDiPosa_.isActive(); }
 
  private:
   void _posaQuandoFermo();
-  void _sfuma(LivelloGpu& livello, const std::vector<Timbro>& timbri);
+  void _sfuma(const LivelloGpuPtr& livello, const std::vector<Timbro>& timbri);
+  void _lasciaLoSfumino();
   void chiudiIlTrattoSu(const LivelloGpuPtr& attivo);
 
   TimerService* timers_;

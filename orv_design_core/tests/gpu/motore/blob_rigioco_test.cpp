@@ -105,6 +105,13 @@ TEST(BlobRigioco, RejectedBlobsGiveNothing) {
     g.b.resize(g.b.size() - 1);
     casi.push_back({"samples past the end", g.b});
   }
+  {
+    // A count whose bytes overflow 32 bits must not wrap to a size the blob holds.
+    Grezzo g(23, 1);
+    g.tratto(23, {}, 1);
+    for (int i = 0; i < 4; ++i) g.b[8 + std::size_t(i)] = 0xff;
+    casi.push_back({"sample count past 32 bits", g.b});
+  }
   for (double kind : {23.0, -1.0}) {
     Grezzo g(23, 1);
     g.tratto(23, {{0, kind}});

@@ -339,6 +339,33 @@ TEST_F(MotoreGpuTest, ALayerChangeInsideAStrokeMergesTheFirstLayer) {
   EXPECT_GT(inchiostro(m->layerPixels("b")->bgra), 0);
 }
 
+TEST_F(MotoreGpuTest, AZonedStrokeMovedToAnotherLayerClosesTheZoneOnTheFirst) {
+  auto m = motore(100, 50);
+  m->layerSync("a", {GpuLayerEntry{"a"}, GpuLayerEntry{"b"}});
+  ConfigPennello c;
+  c.baseRadius = 8;
+  c.rgba = {1, 0, 0, 1};
+  m->impostaPennello(c);
+  const ZonaScelta zona({PezzoZona{FormaZona::rettangolo, {QPointF(0, 0), QPointF(50, 50)}, false}});
+  m->beginStroke({}, zona);
+  std::vector<GpuPointerSample> s;
+  for (int x = 5; x < 95; x += 2) s.push_back(GpuPointerSample{double(x), 25, 1, 0, 0, 0});
+  m->appendPointerSamples(s);
+  EXPECT_TRUE(m->documento.livello("a")->zona);
+  m->setActiveLayer("b");
+  m->appendPointerSamples(s);
+  // The first layer's zone is closed at the switch: its ink is cut to the zone then.
+  EXPECT_FALSE(m->documento.livello("a")->zona);
+  EXPECT_TRUE(m->documento.livello("b")->zona);
+  m->endStroke();
+  EXPECT_FALSE(m->documento.livello("b")->zona);
+  for (const char* id : {"a", "b"}) {
+    const auto px = m->layerPixels(id)->bgra;
+    EXPECT_EQ(px[std::size_t(25 * 100 + 20) * 4 + 2], 255) << id << " red inside";
+    EXPECT_EQ(px[std::size_t(25 * 100 + 80) * 4 + 3], 0) << id << " nothing outside";
+  }
+}
+
 TEST_F(MotoreGpuTest, ZonedStrokeKeepsOldInkOutsideTheZone) {
   auto m = motore(100, 50);
   std::vector<std::uint8_t> blu(100 * 50 * 4);

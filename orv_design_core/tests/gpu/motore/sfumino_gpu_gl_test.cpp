@@ -6,6 +6,7 @@
 #include <random>
 
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/gpu_layer_entry.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "platform/src/asset_store.h"
@@ -151,6 +152,34 @@ TEST_F(SfuminoGpu, EachStrokeClonesTheInkAfreshAndOffCanvasBatchesStillCount) {
   const GpuLayerPixels due = *m->layerPixels("__base");
   const GpuLayerPixels uno = dalVivo(ink, s, 1);
   EXPECT_GT(alfa(due, 60, 30), alfa(uno, 60, 30));
+}
+
+TEST_F(SfuminoGpu, AStrokeMovedToAnotherLayerSmearsThatLayersInkNotTheFirstOnes) {
+  auto m = motore(std::nullopt);
+  m->layerSync("a", {GpuLayerEntry{"a"}, GpuLayerEntry{"b"}});
+  m->documento.livello("a")->sostituisciInchiostro(immagineDaQImage(barra(20, 40)));
+  QImage blu(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  blu.fill(Qt::transparent);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 70; x < 90; ++x) blu.setPixel(x, y, qRgba(0, 0, 220, 255));
+  m->documento.livello("b")->sostituisciInchiostro(immagineDaQImage(blu));
+  m->impostaPennello(sfumino());
+  m->beginStroke({}, std::nullopt);
+  m->appendPointerSamples(orizzontale(30, 60, 30));
+  m->setActiveLayer("b");
+  m->appendPointerSamples(orizzontale(80, 112, 30));
+  m->endStroke();
+  timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  const GpuLayerPixels a = *m->layerPixels("a");
+  const GpuLayerPixels b = *m->layerPixels("b");
+  // The red carried on the first layer stays there; the second carries its own blue on.
+  EXPECT_GT(alfa(a, 44, 30), 50);
+  EXPECT_GT(alfa(b, 94, 30), 50);
+  EXPECT_GT(b.bgra[(std::size_t(30) * kW + 94) * 4], 50);
+  int rossoSuB = 0;
+  for (std::size_t i = 0; i < b.bgra.size(); i += 4) rossoSuB = std::max<int>(rossoSuB, b.bgra[i + 2]);
+  EXPECT_EQ(rossoSuB, 0);
+  EXPECT_EQ(alfa(b, 80, 5), 255);
 }
 
 TEST_F(SfuminoGpu, TheEngineSetsThePaintersTwinWhenItLoadsTheProgram) {

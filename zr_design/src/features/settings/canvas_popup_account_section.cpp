@@ -195,7 +195,9 @@ QCoro::Task<> CanvasPopupAccountSection::_confirmDeleteAccount() {
   const bool linked = client->isVelmoraLinked();
   const QString studioId = client->studioId.value_or(QString());
   if (!co_await _askDeletion(linked) || !alive.isAlive()) co_return;
-  if (!co_await chiediImprontaDesign() || !alive.isAlive()) co_return;
+  if (!co_await chiediImprontaDesign(container_.read(improntaAccessoDesignControllerProvider)) ||
+      !alive.isAlive())
+    co_return;
 
   ConfermaEliminaCollegato confirmation;
   if (linked && !container_.read(canvasAuthProvider).senzaEmail()) {

@@ -14,7 +14,9 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/json.h"
+#include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
+#include "platform/src/timer_service.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/src/core/api/api_client_provider.h"
@@ -106,7 +108,15 @@ class PopupSectionsTest : public ::testing::Test, public testing::StandinClient 
   int deletions(const char* path) const { return static_cast<int>(server.requestsTo("DELETE", path).size()); }
 
   std::shared_ptr<ApiClient> api{makeClient()};
+  // The application lock, switched off until a test turns it on.
+  std::shared_ptr<orv::impronta::AutenticazioneDiProva> prompt =
+      std::make_shared<orv::impronta::AutenticazioneDiProva>();
+  orv::ManualTimerService lockTimers;
+  std::shared_ptr<orv::impronta::ImprontaController> lock =
+      std::make_shared<orv::impronta::ImprontaController>(
+          std::make_unique<orv::impronta::SbloccoDiSistema>(prompt, lockTimers), lockTimers.clock());
   orv::ProviderContainer container{{
+      improntaAccessoDesignControllerProvider.overrideWithValue(lock),
       apiClientProvider.overrideWithValue(api),
       orv::preferencesProvider.overrideWithValue(std::shared_ptr<orv::Preferences>(prefs)),
       orv::secureStoreProvider.overrideWithValue(std::shared_ptr<orv::SecureStore>(secure)),
@@ -196,6 +206,25 @@ TEST_F(PopupSectionsTest, AFailedDeletionSaysWhyAndLeavesTheButtonUsable) {
   EXPECT_TRUE(host.testo().startsWith(S::current()->t(QStringLiteral("common.error")) + ": "));
   ASSERT_TRUE(waitUntil([&] { return !section->deleting() && section->deleteButton()->isEnabled(); }));
   EXPECT_TRUE(api->hasDeviceToken()) << "nothing is wiped when the server refused";
+  EXPECT_EQ(quits, 0);
+}
+
+TEST_F(PopupSectionsTest, WithTheLockOnARefusedDeviceCheckDeletesNothing) {
+  waitTask(lock->carica(std::make_shared<orv::MemoryPreferences>()));
+  ASSERT_TRUE(waitTask(lock->accendi(QStringLiteral("accendi"))));
+  lockTimers.advance(orv::impronta::kGraziaMicros);
+  prompt->setRisposta(false);
+  CanvasPopupAccountSection* section = openAccount();
+  QTest::mouseClick(section->deleteButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return dialogButton("elimina_account_conferma") != nullptr; }));
+  QTest::mouseClick(dialogButton("elimina_account_conferma"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return prompt->motivi().size() == 2; }));
+  QTest::qWait(50);
+  EXPECT_EQ(prompt->motivi().last(), CanvasI18n::instance().t(QStringLiteral("impronta.motivo_azione")));
+  EXPECT_EQ(deletions("/canvas/v1/me"), 0);
+  EXPECT_TRUE(api->hasDeviceToken());
+  EXPECT_FALSE(section->deleting());
+  EXPECT_TRUE(section->deleteButton()->isEnabled());
   EXPECT_EQ(quits, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "orv_design_core/src/gpu/motore/blob_rigioco.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/json.h"
@@ -178,7 +179,9 @@ TEST_F(NativoMotoreUnicoTest, BrushTextureChecksItsBytes) {
                 {"width", 2},  {"height", 2},     {"cells", 0}};
   ASSERT_TRUE(call("setBrushTexture", ok).isSuccess());
   const GpuImage tenuta = host.motore(h)->texture.at("shape");
-  for (auto [w, hh, n] : {std::tuple{0, 2, 16}, {3, 2, 16}, {1 << 20, 1, 16}}) {
+  // The last case has all its bytes but is wider than the GPU takes.
+  const int largo = ContestoGpu::instance()->maxTextureSize() + 1;
+  for (auto [w, hh, n] : {std::tuple{0, 2, 16}, {3, 2, 16}, {1 << 20, 1, 16}, {largo, 1, largo * 4}}) {
     Json bad = ok;
     bad["width"] = w;
     bad["height"] = hh;
