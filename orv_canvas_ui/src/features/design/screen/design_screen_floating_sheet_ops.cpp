@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_tela_grande.h"
@@ -182,6 +183,8 @@ void DesignScreenFloatingSheetOps::_moveFloatingSheetToMother(int index, std::op
     _deleteFloatingSheet(index);
   } else {
     DesignScreenBridgeZones(s_)._focusMotherZoneSheet(WorkspaceMegaSection::editor);
+    // Also when the mother sheet was the active one already: the moved layers are new to it.
+    DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
     DesignScreenDrafts(s_).scheduleDraftAutoSave();
     republish();
   }
@@ -222,6 +225,7 @@ void DesignScreenFloatingSheetOps::_deleteFloatingSheet(int index) {
   a._docActiveLayerIdx(0);
   a._selectedImageId(std::nullopt);
   s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
+  DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
   republish();
 }

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
@@ -226,6 +227,8 @@ void DesignScreenFloatingSheets::_applyMotherSheetMm(WorkspaceMegaSection sectio
     const auto epoch = c->notifier(unifiedSelectionEpochProvider);
     epoch->setState(epoch->state() + 1);
   }
+  // The sheet takes its shape from its millimetres: the engine builds its copy again.
+  DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }

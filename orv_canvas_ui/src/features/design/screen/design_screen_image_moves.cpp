@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_design_core/src/canvas/ancora_fuori.h"
@@ -137,6 +138,8 @@ void DesignScreenImageMoves::finish(const std::vector<QString>& layerIds) {
   DesignScreenRaster raster(s_);
   for (const QString& id : layerIds) raster._invalidateLayerCache(id);
   s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
+  // The image's sheet is the active one now; the engine still holds the sheet it left.
+  DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }

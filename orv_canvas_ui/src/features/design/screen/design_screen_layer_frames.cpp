@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 
@@ -70,6 +71,7 @@ int DesignScreenLayerFrames::_createLayerFrameAtCraftRect(const QRectF& rect) {
   a._tool(DrawTool::pan);
   s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
   _absorbLooseContentIntoFrame(rect, index);
+  DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   return index;

@@ -9,6 +9,10 @@
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheet_ops.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_moves.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_frames.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
@@ -161,6 +165,68 @@ TEST_F(GpuKeptSheetInk, NothingIsKeptOnTheMannequinWhileTheMirrorIsBehindOrWitho
     e.a._activeCanvasSheetIdx(c.target);
     EXPECT_TRUE(e.state._inchiostroDeiFogli.isEmpty()) << c.what;
     EXPECT_EQ(e.state._passiveSheetRepaintTick.value(), 0) << c.what;
+  }
+}
+
+TEST_F(GpuKeptSheetInk, EveryOperationThatMovesContentBetweenSheetsRebuildsTheEngine) {
+  // A floating sheet made and synced first, for the operations that need one.
+  const auto withFrame = [](TwoSheetsOnTheEngine& e) {
+    const int index = DesignScreenLayerFrames(e.state)._createLayerFrameAtCraftRect(QRectF(200, 200, 60, 60));
+    e.frames.pumpFrame();
+    e.frames.pumpFrame();
+    return index;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TwoSheetsOnTheEngine&)> act;
+  };
+  const std::vector<Case> cases = {
+      {"a new layer frame",
+       [](TwoSheetsOnTheEngine& e) {
+         DesignScreenLayerFrames(e.state)._createLayerFrameAtCraftRect(QRectF(200, 200, 60, 60));
+       }},
+      {"a floating sheet deleted",
+       [withFrame](TwoSheetsOnTheEngine& e) {
+         const int index = withFrame(e);
+         ASSERT_FALSE(e.state._metalDocSheetChange);
+         DesignScreenFloatingSheetOps(e.state)._deleteFloatingSheet(index);
+       }},
+      {"a floating sheet's layers moved to the mother sheet",
+       [withFrame](TwoSheetsOnTheEngine& e) {
+         const int index = withFrame(e);
+         e.a._sheetLayers(index)->items().at(0)->strokes.push_back(tratto({210, 210}, {240, 230}));
+         // The mother sheet active already: focusing it again changes nothing by itself.
+         DesignScreenBridgeZones(e.state)._focusMotherZoneSheet(WorkspaceMegaSection::editor);
+         e.frames.pumpFrame();
+         e.frames.pumpFrame();
+         ASSERT_FALSE(e.state._metalDocSheetChange);
+         DesignScreenFloatingSheetOps(e.state)._moveFloatingSheetToMother(index);
+       }},
+      {"an image taken into another sheet",
+       [](TwoSheetsOnTheEngine& e) {
+         auto image = std::make_shared<ImageElement>();
+         QImage pixels(4, 4, QImage::Format_ARGB32_Premultiplied);
+         pixels.fill(Qt::red);
+         image->image = pixels;
+         image->size = QSizeF(4, 4);
+         e.a._docLayers()->items().at(0)->images.push_back(image);
+         DesignScreenImageMoves(e.state)._adoptSelectedImageIntoSheet(image, 0, 1);
+       }},
+      {"the mother sheet's millimetres",
+       [](TwoSheetsOnTheEngine& e) {
+         DesignScreenFloatingSheets(e.state)._applyMotherSheetMm(WorkspaceMegaSection::editor, 200, 300);
+       }},
+  };
+  for (const Case& c : cases) {
+    TwoSheetsOnTheEngine e;
+    e.drawAndSync();
+    ASSERT_FALSE(e.state._metalDocSheetChange) << c.what;
+    c.act(e);
+    EXPECT_TRUE(e.state._metalDocSheetChange) << c.what << ": a stroke begun now waits for the rebuild";
+    EXPECT_TRUE(e.state._metalDocAllDirty) << c.what;
+    e.frames.pumpFrame();
+    e.frames.pumpFrame();
+    EXPECT_FALSE(e.state._metalDocSheetChange) << c.what;
   }
 }
 
