@@ -30,11 +30,15 @@ inline ContestoGpu* contestoPerBenchmark() {
   return ContestoGpu::instance();
 }
 
-// Seconds of a run that waits for the GPU to finish the work it started.
+// Seconds of a run that waits for the GPU to finish the work it started. Work queued
+// before it (set-up, an earlier side, a picture dropped since) is finished first, so the
+// driver cannot make this run pay for it.
 inline double glSecondsOf(const auto& run) {
+  ContestoGpu* gpu = ContestoGpu::instance();
+  if (gpu) gpu->gl().glFinish();
   const auto start = std::chrono::steady_clock::now();
   run();
-  if (ContestoGpu* gpu = ContestoGpu::instance()) gpu->gl().glFinish();
+  if (gpu) gpu->gl().glFinish();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
