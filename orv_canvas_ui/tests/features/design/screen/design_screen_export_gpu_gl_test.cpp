@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/gpu/cottura_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
@@ -126,6 +127,28 @@ TEST_F(GpuExportBake, OneLayerOverARectangleIsBakedAtItsExportScale) {
   EXPECT_DOUBLE_EQ(ink->scale.value(layer->id), 3.0);
   EXPECT_EQ(ink->cache.value(layer->id).size(), QSize(60, 45));
   EXPECT_GT(qAlpha(ink->cache.value(layer->id).pixel(48, 33)), 0);
+}
+
+TEST_F(GpuExportBake, ARectangleBakedThroughAWindowDrawsTheInkAsWideAsTheWholeSheetBake) {
+  auto line = std::make_shared<DesignLayer>();
+  line->strokes = {tratto({2, 7.5}, {18, 7.5}, 0xFF000000, 6)};
+  // Rows of ink in the column at x = 10 units.
+  const auto inkRows = [&line](const std::optional<InchiostroCotto>& ink, double scale) {
+    const QImage im = ink ? ink->cache.value(line->id) : QImage();
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y) n += qAlpha(im.pixel(int(10 * scale), y)) > 8;
+    return n;
+  };
+  for (const double scale : {1.0, 2.5, 3.0, 4.0}) {
+    const int window = inkRows(orv::testing::waitTask(DesignScreenExportGpu(state)._inchiostroSulGrigio(
+                                   line, QRectF(0, 0, 20, 15), scale)),
+                               scale);
+    const int whole = inkRows(orv::testing::waitTask(cuociInchiostroColMotoreUnico(QSizeF(20, 15), {line}, {},
+                                                                                   0, scale, QString())),
+                              scale);
+    EXPECT_GT(whole, 0) << scale;
+    EXPECT_EQ(window, whole) << scale;
+  }
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ class HostRegistrato : public NativoMotoreUnico {
  public:
   metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
     metodi.push_back(call.method);
+    if (call.method == "strokeReplayBatch" && rifiutaLotti)
+      return metal::ChannelReply::success({{"ok", false}});
     metal::ChannelReply reply = NativoMotoreUnico::send(channel, call);
     if (call.method == "docBatch" && tagliaUno && reply.isSuccess())
       reply.value["applied"] = reply.value["count"].get<int>() - 1;
@@ -44,6 +46,7 @@ class HostRegistrato : public NativoMotoreUnico {
 
   Names metodi;
   bool tagliaUno = false;
+  bool rifiutaLotti = false;
 };
 
 ImageElementPtr immagine(QPointF at, QColor colour) {
@@ -356,6 +359,19 @@ TEST_F(GpuDocumentMirror, AStrokeWithoutReplayBrushSendsTheTailThroughTheLiveCal
   EXPECT_EQ(host->conta("strokeReplayBatch"), 0);
   EXPECT_EQ(host->conta("beginStroke"), 3) << "the whole layer from its first stroke, in order";
   EXPECT_EQ(host->conta("endStroke"), 3);
+}
+
+TEST_F(GpuDocumentMirror, ARefusedBlobSendsTheStrokesThroughTheLiveCallsInstead) {
+  DesignLayerPtr l = layer(0);
+  l->strokes = {tratto({2, 2}, {30, 20}), tratto({0, 15}, {39, 15}, 0xFFFF8000),
+                tratto({5, 28}, {35, 5}, 0xFF20B040)};
+  host->rifiutaLotti = true;
+  sync()._metalDocMarkAllDirty();
+  frame();
+  EXPECT_EQ(host->conta("strokeReplayBatch"), 1);
+  EXPECT_EQ(host->conta("beginStroke"), 3) << "every stroke, in order";
+  EXPECT_EQ(host->conta("endStroke"), 3);
+  EXPECT_LE(worstDifference(), 2);
 }
 
 TEST_F(GpuDocumentMirror, HiddenLayersLeaveTheEngineUnderMemoryPressureButNeverTheActiveOne) {
