@@ -6,6 +6,7 @@
 #include <set>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
@@ -212,6 +213,8 @@ QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetOnOsPressure() {
                      "0MB, uniti 0MB; fogli fermi %2MB")
           .arg(std::lround(budget._memBudgetGpuMegabytes()))
           .arg(std::lround(parkedMb)));
+  // The undo steps hold pixels and strokes of their own: keep the fewest the editor allows.
+  DesignScreenCronologia(state)._passiAlMinimoPerLaMemoria();
   QPixmapCache::clear();
   co_await budget._memBudgetRefreshGpu(true);
   if (!alive.isAlive()) co_return;

@@ -88,7 +88,10 @@ TEST(DesignScreenMemoryBudget, TabletBudgetUntilTheTierIsKnown) {
 
 TEST(DesignScreenMemoryBudget, OsPressureAlwaysRunsTheThreeCacheSteps) {
   MemoryFixture f;
+  f.state._history.impostaLimite(200);
   awaitVoid(f.budget()._memBudgetOnOsPressure());
+  // The undo history keeps its fewest steps too.
+  EXPECT_EQ(f.state._history.limite(), 48);
   const auto& run = f.budget()._mem().lastRun;
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->steps, (std::vector<Step>{Step::rasterCaches, Step::hiddenLayerInk, Step::gpuSnapshots}));

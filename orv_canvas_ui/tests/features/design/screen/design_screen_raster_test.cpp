@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
+#include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/canvas/sfumino_come_gpu.h"
 
@@ -182,6 +184,59 @@ TEST(DesignScreenRaster, FreeingTheCachesMarksEveryLayerDirtyAndBakesAgain) {
   EXPECT_TRUE(f.state._layerRasterDirtyIds.contains(f.layer->id));
   f.runPass();
   EXPECT_TRUE(f.state._layerCache.contains(f.layer->id));
+}
+
+TEST(DesignScreenRaster, WetInkWithNothingUnderItMixesWithTheSheetsOwnBackground) {
+  // A round tip of full ink: a wet stroke over an empty layer picks up only the fallback.
+  const QString id = QStringLiteral("stamp.bake_wet_probe");
+  auto brush = std::make_shared<StampBrush>();
+  brush->id = id;
+  QImage tip(16, 16, QImage::Format_ARGB32_Premultiplied);
+  tip.fill(0xFFFFFFFFu);
+  brush->tipImage = tip;
+  brush->spacing = 0.25;
+  BrushRegistry::instance().registerBrush(brush);
+  const struct {
+    const char* name;
+    bool freeCanvas;
+    bool opaque;
+  } cases[] = {
+      // The sheet is white paper: blue ink drawn wet comes out pale and opaque.
+      {"editor sheet", false, true},
+      // The free canvas has no paper: the ink thins towards nothing.
+      {"free canvas", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterFixture f;
+    if (c.freeCanvas) {
+      DesignScreenFreeCanvas(f.state)._focusFreeWorkspaceCanvas();
+      ASSERT_TRUE(CanvasStateAccessors(f.state)._activeSheetIsFreeCanvas());
+      f.layer = CanvasStateAccessors(f.state)._activeLayer();
+      ASSERT_TRUE(f.layer);
+    }
+    DrawStrokePtr wet = f.addStroke(id);
+    wet->color = 0xFF0000FFu;
+    wet->wetMix = 1;
+    wet->width = 12;
+    f.bake();
+    ASSERT_TRUE(f.state._layerCache.contains(f.layer->id));
+    const QImage& baked = f.state._layerCache.value(f.layer->id);
+    const QRectF rect =
+        f.state._layerCacheRect.value(f.layer->id, QRectF(QPointF(), f.state._sheetPaintSize));
+    const double scale = f.state._layerRasterBakeScale.value(f.layer->id);
+    const QPoint at(((QPointF(50, 45) - rect.topLeft()) * scale).toPoint());
+    ASSERT_TRUE(baked.rect().contains(at));
+    const QRgb px = baked.pixel(at);
+    if (c.opaque) {
+      EXPECT_GT(qAlpha(px), 200);
+      EXPECT_GT(qRed(px), 150) << "mixed with white, not drawn as plain blue";
+    } else {
+      EXPECT_GT(qAlpha(px), 0);
+      EXPECT_LT(qAlpha(px), 80);
+    }
+  }
+  BrushRegistry::instance().removeById(id);
 }
 
 }  // namespace
