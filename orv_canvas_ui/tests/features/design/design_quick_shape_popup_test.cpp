@@ -1,9 +1,12 @@
 #include "orv_canvas_ui/src/features/design/design_quick_shape_popup.h"
+#include "orv_canvas_ui/src/features/design/forma_rapida/barra_forma_in_prova.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -171,6 +174,75 @@ TEST(CanvasStackChrome, TheQuickShapePopupFollowsTheHoldThenTheTrialAndSetsTheHo
   flushDeletes();
   EXPECT_FALSE(chrome.quickShapePopup());
   EXPECT_EQ(c.committed(), 1u);
+}
+
+TEST(CanvasStackChrome, AShapeOnTrialShowsItsBarWhoseSliderApplyAndCancelReachTheEditor) {
+  const struct {
+    const char* name;
+    DrawTool tool;
+    bool apply;
+    size_t committed;
+  } cases[] = {
+      {"pen, apply", DrawTool::pen, true, 1},
+      {"pen, cancel", DrawTool::pen, false, 0},
+      {"eraser, cancel", DrawTool::eraser, false, 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    testing::Canvas c;
+    c.a._tool(t.tool);
+    QWidget host;
+    host.resize(900, 700);
+    CanvasStackChrome chrome(c.state, &host);
+    chrome.place(host.size(), 100);
+    host.show();
+    c.down(1, {0, 0}, kPen);
+    for (int i = 1; i <= 10; ++i) c.move(1, QPointF(12.0 * i, 0), kPen);
+    c.timers.advance(1600 * testing::kMs);
+    // Held, not yet on trial: no bar.
+    EXPECT_FALSE(chrome.trialBar());
+    c.up(1, {120, 0}, kPen);
+    ASSERT_TRUE(c.state._quickShapeTrial);
+    BarraFormaInProva* bar = chrome.trialBar();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pos(), QPoint(112, 700 - 12 - bar->height()));
+
+    auto* slider = bar->findChild<QSlider*>(QStringLiteral("forma-fluidita"));
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->value(), slider->maximum());
+    slider->setValue(400);
+    EXPECT_DOUBLE_EQ(c.state._quickShapeFluidity, 0.4);
+    EXPECT_EQ(chrome.trialBar(), bar) << "moving the slider keeps the bar";
+
+    if (t.apply) {
+      tap(bar->findChild<QPushButton*>(QStringLiteral("forma-applica")));
+    } else {
+      tap(bar->findChild<QToolButton*>(QStringLiteral("forma-annulla")));
+    }
+    EXPECT_FALSE(c.state._quickShapeTrial);
+    EXPECT_EQ(c.committed(), t.committed);
+    flushDeletes();
+    EXPECT_FALSE(chrome.trialBar());
+  }
+}
+
+TEST(CanvasStackChrome, TheTrialBarGoesWithATrialShapeWhenTheToolIsNeitherPenNorEraser) {
+  testing::Canvas c;
+  QWidget host;
+  host.resize(900, 700);
+  CanvasStackChrome chrome(c.state, &host);
+  chrome.place(host.size(), 40);
+  c.state._quickShapeTrial = QuickShapeGeometry{K::line, {{0, 0}, {100, 0}}, 3, false};
+  c.state._quickShapeFluidity = 0.25;
+  c.state._overlayRepaintTick.setValue(c.state._overlayRepaintTick.value() + 1);
+  ASSERT_TRUE(chrome.trialBar());
+  EXPECT_EQ(chrome.trialBar()->findChild<QSlider*>(QStringLiteral("forma-fluidita"))->value(), 250);
+  EXPECT_EQ(chrome.trialBar()->x(), 52);
+  c.a._tool(DrawTool::select);
+  c.state._overlayRepaintTick.setValue(c.state._overlayRepaintTick.value() + 1);
+  flushDeletes();
+  EXPECT_FALSE(chrome.trialBar());
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_quick_shape_popup.h"
+#include "orv_canvas_ui/src/features/design/forma_rapida/barra_forma_in_prova.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
@@ -19,6 +24,8 @@ namespace {
 
 constexpr int kQuickShapeLeftPastMargin = 12;
 constexpr int kQuickShapeTop = 48;
+constexpr int kTrialBarLeftPastMargin = 12;
+constexpr int kTrialBarBottom = 12;
 constexpr int kZoneBarBottom = 24;
 constexpr int kZonePanelLeft = 76;
 constexpr int kZonePanelBottom = 100;
@@ -27,9 +34,14 @@ constexpr int kHudBottom = 28;
 }  // namespace
 
 CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
-    : s_(state), host_(host), topAlert_(DesignScreenAlerts(s_)._buildTopAlert(host, 0)) {
+    : s_(state),
+      host_(host),
+      topAlert_(DesignScreenAlerts(s_)._buildTopAlert(host, 0)),
+      sidebars_(std::make_unique<CanvasToolSidebars>(state, host)) {
   const auto refresh = [this] {
+    sidebars_->refresh();
     refreshQuickShape();
+    refreshTrialBar();
     refreshTechnique();
     refreshZone();
   };
@@ -39,7 +51,10 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
   sheetCardWatch_ = ListenerSubscription(s_._sheetSizeRequest, [this] { refreshSheetCard(); });
   zoneWatch_ = ListenerSubscription(s_._zonaDellaSelezione, [this] { refreshZone(); });
   if (ProviderContainer* container = s_._container())
-    toolWatch_ = container->watch(toolStateProvider, [this](const ToolState&) { refreshZone(); });
+    toolWatch_ = container->watch(toolStateProvider, [this](const ToolState&) {
+      sidebars_->refresh();
+      refreshZone();
+    });
   if (ProviderContainer* container = s_._container())
     chromeWatch_ = container->watch(chromeStateProvider, [this](const ChromeState&) { refreshHud(); });
   refresh();
@@ -58,11 +73,13 @@ CanvasStackChrome::~CanvasStackChrome() {
   // The pieces listen to the editor state: they go before it does.
   delete topAlert_.data();
   delete quickShape_.data();
+  delete trialBar_.data();
   delete technique_.data();
   delete sheetCard_.data();
   delete zoneBar_.data();
   delete zonePanel_.data();
   delete hud_.data();
+  sidebars_.reset();
 }
 
 TopAlertBar* CanvasStackChrome::topAlert() const {
@@ -71,6 +88,10 @@ TopAlertBar* CanvasStackChrome::topAlert() const {
 
 DesignQuickShapeHoldPopup* CanvasStackChrome::quickShapePopup() const {
   return quickShape_;
+}
+
+BarraFormaInProva* CanvasStackChrome::trialBar() const {
+  return trialBar_;
 }
 
 DesignTechniqueHud* CanvasStackChrome::techniquePanel() const {
@@ -91,6 +112,8 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
   if (topAlert_) topAlert_->place(area, sideMargin);
   if (quickShape_)
     quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
+  placeTrialBar();
+  sidebars_->place(area, sideMargin);
   placeSheetCard();
   placeZone();
   placeHud();
@@ -140,6 +163,48 @@ void CanvasStackChrome::refreshQuickShape() {
   shownLook_ = look;
   quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
   quickShape_->raise();
+}
+
+void CanvasStackChrome::refreshTrialBar() {
+  if (!s_._quickShapeTrial || !DesignScreenStrokeGesture(s_)._formaInProvaQui()) {
+    // The bar's own apply or cancel may have ended the trial: it goes once that tap is over.
+    retireWidget(trialBar_);
+    trialBar_.clear();
+    return;
+  }
+  if (!trialBar_) {
+    DesignScreenState* state = &s_;
+    const AliveToken alive = s_._aliveToken();
+    trialBar_ = new BarraFormaInProva(
+        s_._quickShapeFluidity,
+        [state, alive](double fluidity) {
+          if (!alive.isAlive()) return;
+          state->_quickShapeFluidity = fluidity;
+          state->_overlayRepaintTick.setValue(state->_overlayRepaintTick.value() + 1);
+        },
+        [state, alive] {
+          if (alive.isAlive()) DesignScreenStrokeGesture(*state)._commitQuickShapeToLayer();
+        },
+        [state, alive] {
+          if (alive.isAlive()) DesignScreenStrokeGesture(*state)._annullaFormaInProva();
+        },
+        [](const QString& key) { return S::current()->t(key); }, host_);
+    trialBar_->adjustSize();
+    trialBar_->show();
+  } else if (auto* slider = trialBar_->findChild<QSlider*>(QStringLiteral("forma-fluidita"))) {
+    // A new trial starts again from the exact shape.
+    const QSignalBlocker quiet(slider);
+    slider->setValue(BarraFormaInProva::sliderValue(s_._quickShapeFluidity));
+  }
+  trialBar_->raise();
+  placeTrialBar();
+}
+
+void CanvasStackChrome::placeTrialBar() {
+  if (!trialBar_) return;
+  const QSize area = area_.isEmpty() ? host_->size() : area_;
+  trialBar_->move(static_cast<int>(sideMargin_) + kTrialBarLeftPastMargin,
+                  area.height() - kTrialBarBottom - trialBar_->height());
 }
 
 QString CanvasStackChrome::techniqueLook() const {

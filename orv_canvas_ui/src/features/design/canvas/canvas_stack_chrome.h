@@ -1,7 +1,8 @@
 #pragma once
 
 // The pieces the editor places over its canvas at fixed spots beside the canvas frame: the
-// alert bar at the top, the quick-shape popup, the sheet card while one is asked for, while
+// alert bar at the top, the quick-shape popup and the bar of a shape on trial, the tool
+// sidebars beside the sheet, the sheet card while one is asked for, while
 // the tuning layer is on the technique panel, in the select tool the zone bar and the
 // zone panel, and the short HUD label at the bottom. Each piece is a widget of the editor
 // screen above the canvas area, so a pen or finger on it reaches the piece and never the
@@ -12,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,8 @@
 
 namespace orv::ui {
 
+class BarraFormaInProva;
+class CanvasToolSidebars;
 class DesignBarraZona;
 class DesignQuickShapeHoldPopup;
 class DesignTechniqueHud;
@@ -39,6 +43,8 @@ class CanvasStackChrome {
   void place(QSize area, double sideMargin);
   TopAlertBar* topAlert() const;
   DesignQuickShapeHoldPopup* quickShapePopup() const;
+  BarraFormaInProva* trialBar() const;
+  const CanvasToolSidebars& toolSidebars() const { return *sidebars_; }
   DesignTechniqueHud* techniquePanel() const;
   DesignBarraZona* zoneBar() const;
   DesignZonaPannello* zonePanel() const;
@@ -55,6 +61,10 @@ class CanvasStackChrome {
     bool operator==(const PillLook&) const = default;
   };
   void refreshQuickShape();
+  // The trial bar shows while a pen or eraser shape is on trial, 12 past the margin and 12
+  // above the bottom; its slider follows the fluidity the editor keeps.
+  void refreshTrialBar();
+  void placeTrialBar();
   void refreshTechnique();
   void refreshSheetCard();
   void placeSheetCard();
@@ -71,6 +81,8 @@ class CanvasStackChrome {
   QWidget* host_;
   QPointer<TopAlertBar> topAlert_;
   QPointer<DesignQuickShapeHoldPopup> quickShape_;
+  QPointer<BarraFormaInProva> trialBar_;
+  std::unique_ptr<CanvasToolSidebars> sidebars_;
   QPointer<DesignTechniqueHud> technique_;
   QPointer<QWidget> sheetCard_;
   QSize area_;
