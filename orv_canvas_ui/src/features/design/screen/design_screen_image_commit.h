@@ -1,13 +1,16 @@
 #pragma once
 
-// The history step of a change to one image's pixels.
+// The history step of a change to one image's pixels, and the commands of an image added
+// to a layer or taken out of one.
 
 #include <QImage>
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "platform/src/async.h"
@@ -40,6 +43,21 @@ class DesignScreenImageCommit {
                                  const QString& imageId, std::function<void()> redo,
                                  std::function<void()> undo);
 
+  // "image.add" of an image just put into `layer`, whose pixels go to the bundle's "images";
+  // none without pixels, typed history or a bundle folder. `prunesLayer`: the layer was made
+  // for the image and goes when it does.
+  CanvasCommandPtr _imageAddCommand(const ImageElementPtr& image, const DesignLayer& layer, bool prunesLayer,
+                                    const DesignLayerList& layers);
+  // "image.remove" of an image taken out of `layer` at `imageIndex` (and of the layer out of
+  // its list at `layerIndex` when `prunesLayer`). The element lets go of its pixels, which
+  // stay in memory only until their blob is written.
+  CanvasCommandPtr _imageRemoveCommand(int imageIndex, const ImageElementPtr& image, const DesignLayer& layer,
+                                       int layerIndex, bool prunesLayer);
+  // The image's history record, without pixels, naming the blob of `dir` they are stored as;
+  // none when they cannot be encoded. A record of an image without pixels names no blob.
+  static std::optional<Json> _imageCmdMeta(const ImageElement& image, const QString& dir,
+                                           std::optional<OrvCanvasProjectCodec::HistoryBlob>& blob);
+
   // Writes the blobs into the bundle folder in its turn; undo and redo find their pixels in
   // memory until then.
   static QCoro::Task<void> _writeHistoryBlobs(DesignScreenState& s, std::filesystem::path folder,
@@ -50,6 +68,8 @@ class DesignScreenImageCommit {
   bool commitTyped(const QImage& afterImage, const ImageRasterPose& afterPose, const QImage& beforeImage,
                    const ImageRasterPose& beforePose, const QString& imageId, std::function<void()>& redo,
                    std::function<void()>& undo);
+  CanvasCommandPtr imageCommand(bool add, const ImageElementPtr& image, const DesignLayer& layer,
+                                int imageIndex, int layerIndex, bool prunesLayer);
 
   DesignScreenState& s_;
 };

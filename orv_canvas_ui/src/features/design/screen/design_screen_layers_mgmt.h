@@ -4,13 +4,16 @@
 // of layer and image changes, layer moves and removals with their own steps, the layer
 // cap, and the pressure and tilt it reads from a pointer.
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/pointer_event.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
@@ -33,6 +36,14 @@ class DesignScreenLayersMgmt {
   // Image additions, removals and raster changes refresh their layer as images only.
   void _applyHistoryCacheScope(const CanvasHistEntry& entry);
 
+  // After `image` was appended to `layer`; `createdLayer`: the layer was made for it and
+  // appended to `layers`, so undoing takes the layer away too while it holds nothing else.
+  void _commitImageAddHistory(const ImageElementPtr& image, const DesignLayerPtr& layer, bool createdLayer,
+                              const DesignLayerListPtr& layers);
+  // After `image` was taken out of `layer` at `imageIndex` and, when `layerRemoved`, the
+  // emptied layer out of `layers` at `layerIndex`.
+  void _commitImageRemovalHistory(int imageIndex, const ImageElementPtr& image, const DesignLayerPtr& layer,
+                                  int layerIndex, bool layerRemoved, const DesignLayerListPtr& layers);
   // At the end of an image move, scale or rotation; nothing for a negligible change or
   // when no gesture of this image recorded where it started.
   void _commitImageTransformHistory(const ImageElement& image);
@@ -44,8 +55,18 @@ class DesignScreenLayersMgmt {
                                const std::vector<DesignLayerPtr>& before, const DesignLayerListPtr& live);
 
   // Takes the layer copies made at the start of an object gesture and records one step of
-  // their content then and now; nothing when the gesture changed nothing.
-  void _commitObjectTransformHistory();
+  // their content then and now; nothing when the gesture changed nothing. The step is a
+  // command when one can be built and `soloCallbacks` is not set, else two callbacks.
+  void _commitObjectTransformHistory(bool soloCallbacks = false);
+  // The command that turns the layers as they are now back into the copies of `before`
+  // (layer id to copy) and forward again; none when it cannot be typed or a layer is gone
+  // or holds another number of images.
+  CanvasCommandPtr _objectTransformCommand(const QHash<QString, DesignLayerPtr>& before);
+  // {"removed": every element before, "added": every element after}, each {"i", "v"}; none
+  // when both lists are empty or encode the same.
+  template <typename T>
+  static std::optional<Json> _fullReplaceDiff(const std::vector<T>& before, const std::vector<T>& after,
+                                              const std::function<Json(const T&)>& encode);
 
   // `newIndex` is a drop position counted with the layer still in place.
   void _reorderLayer(int oldIndex, int newIndex);

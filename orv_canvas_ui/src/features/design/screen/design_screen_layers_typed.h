@@ -1,11 +1,13 @@
 #pragma once
 
 // The layers new content lands on: draft layers made for drawing when the active layer
-// cannot take ink, the add-a-layer action, the layer an image goes to, the base layer a
-// list never lacks, and the content tests of a layer.
+// cannot take ink, the add-a-layer action, the layer an image goes to and the placing of
+// an image on a sheet, the base layer a list never lacks, and the content tests of a layer.
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -14,9 +16,26 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/arto_cono_cm.h"
 #include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
+
+// How an image is placed on a sheet: its layer's name, blend mode and opacity, where its
+// pixels came from, and a place, size, turn, mirror and limb fit the caller already knows.
+struct ImagePlacement {
+  std::optional<QString> name{};
+  std::optional<QString> url{};
+  ImageBlendMode blendMode = ImageBlendMode::normal;
+  double layerOpacity = 1.0;
+  std::optional<QPointF> explicitPosition{};
+  std::optional<QSizeF> explicitSize{};
+  double rotation = 0;
+  bool flipX = false;
+  bool flipY = false;
+  std::optional<QSizeF> artoStesoCm{};
+  std::optional<ArtoConoCm> artoCono{};
+};
 
 class DesignScreenLayersTyped {
  public:
@@ -56,6 +75,20 @@ class DesignScreenLayersTyped {
   static void _ensureEmptyBaseLayer(DesignLayerList& layers);
   // Removes the layer when it is empty and not the last one.
   static bool _pruneEmptyContentLayer(DesignLayerList& layers, const DesignLayerPtr& layer);
+
+  // On the active floating sheet, else on the mother sheet (the editor's when the free
+  // canvas is active). Only the name, URL, blend mode and layer opacity are read.
+  void _addDraftLayerWithImage(const QImage& image, const ImagePlacement& placement = {});
+  // On the mother sheet of the active section: fitted and centred unless told otherwise, on
+  // the empty active draft or a new layer on top, as one undo step. Nothing at the layer cap.
+  void _addImageToMotherZoneLayer(const QImage& image, const ImagePlacement& placement = {});
+  // The same on the active floating sheet, with no place, turn, mirror or limb of its own.
+  void _addImageToActiveFloatingSheet(const QImage& image, const ImagePlacement& placement = {});
+  // A motif of a known size in millimetres, on the editor's mother sheet at the document's
+  // scale; `artoSteso`: it is a flattened limb of that size.
+  void _importExtractedTattooMm(const QImage& image, std::optional<QString> name, double widthMm,
+                                double heightMm, bool artoSteso = false,
+                                std::optional<ArtoConoCm> artoCono = std::nullopt);
 
   // The measure ruler.
   static constexpr std::uint32_t kMeasureColor = 0xFF7C7C86;
@@ -98,6 +131,10 @@ class DesignScreenLayersTyped {
   QWidget* _buildMeasureDragPreview(QWidget* parent, QPointF viewerOrigin = {});
 
  private:
+  // Steps shared by the mother and floating sheets; `fallbackPosition` where a sheet with
+  // no paint size yet puts the image.
+  void placeImage(const QImage& image, const ImagePlacement& placement, QPointF fallbackPosition);
+
   DesignScreenState& s_;
 };
 

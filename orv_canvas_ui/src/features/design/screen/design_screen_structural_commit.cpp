@@ -37,12 +37,11 @@ class Gathering {
 
   // An image's history record; with pixels it names the blob of "images" it is stored as.
   std::optional<Json> meta(const ImageElement& image) {
-    Json record = OrvCanvasProjectCodec::encodeImageForHistory(image);
-    record.erase("pngBase64");
-    if (!image.image || image.image->isNull()) return record;
-    if (!bind(record, image.id, *image.image,
-              QString::fromLatin1(DesignScreenStructuralCommit::kImagesFolder), false))
-      return std::nullopt;
+    const QString dir = QString::fromLatin1(DesignScreenStructuralCommit::kImagesFolder);
+    std::optional<OrvCanvasProjectCodec::HistoryBlob> blob;
+    std::optional<Json> record = DesignScreenImageCommit::_imageCmdMeta(image, dir, blob);
+    if (record && blob)
+      blobs.push_back(ImageBlobRequest{dir, image.id, *image.image, false, std::move(*blob)});
     return record;
   }
 
