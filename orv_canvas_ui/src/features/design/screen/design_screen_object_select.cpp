@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 
 namespace orv::ui {
@@ -255,7 +256,7 @@ void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& bounds) {
   s_._objectTransformChanged = false;
   s_._livelliPrimaDelGesto.clear();
   for (const DesignLayerPtr& layer : _transformTargetLayers())
-    s_._livelliPrimaDelGesto.insert(layer->id, layer->copyStructure());
+    s_._livelliPrimaDelGesto.insert(layer->id, copiaPerLaStoria(*layer));
   if (_gestoOggettoSuGpu()) DesignScreenMetalDocument(s_)._metalBeginObjectGesture();
 }
 

@@ -127,7 +127,7 @@ void DesignScreenLayersMgmt::_commitObjectTransformHistory(bool soloCallbacks) {
   LayerCopies after;
   for (auto it = before.begin(); it != before.end(); ++it) {
     if (const DesignLayerPtr layer = host.findLayerById(it.key()))
-      after.insert(it.key(), layer->copyStructure());
+      after.insert(it.key(), copiaPerLaStoria(*layer));
   }
   if (after.isEmpty()) return;
   DesignScreenState* state = &s_;

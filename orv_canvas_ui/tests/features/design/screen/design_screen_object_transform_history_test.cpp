@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/src/json.h"
 #include "platform/testing/test_support.h"
@@ -133,7 +134,7 @@ struct CarriedText : GestureEditor {
   explicit CarriedText(bool typed) : GestureEditor(typed) {
     text->position = QPointF(5, 5);
     layer()->texts.push_back(text);
-    state._livelliPrimaDelGesto.insert(layer()->id, layer()->copyStructure());
+    state._livelliPrimaDelGesto.insert(layer()->id, copiaPerLaStoria(*layer()));
     state._testiPresiPrima = QHash<QString, TestoPresoPrima>{{text->id, {0, layer()->id, *text}}};
     for (StrokePoint& p : layer()->strokes[0]->points.modifica())
       p = p.spostato(p.position() + QPointF(7, 0));
