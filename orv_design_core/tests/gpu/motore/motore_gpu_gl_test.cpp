@@ -339,17 +339,23 @@ TEST_F(MotoreGpuTest, ALayerChangeInsideAStrokeMergesTheFirstLayer) {
   EXPECT_GT(inchiostro(m->layerPixels("b")->bgra), 0);
 }
 
-TEST_F(MotoreGpuTest, AZonedStrokeMovedToAnotherLayerClosesTheZoneOnTheFirst) {
-  auto m = motore(100, 50);
-  m->layerSync("a", {GpuLayerEntry{"a"}, GpuLayerEntry{"b"}});
+// Begins a red stroke zoned to the left half of a 100 x 50 sheet and gives its samples,
+// a row across the whole sheet.
+std::vector<GpuPointerSample> trattoRossoInZonaSinistra(MotoreGpu& m) {
   ConfigPennello c;
   c.baseRadius = 8;
   c.rgba = {1, 0, 0, 1};
-  m->impostaPennello(c);
-  const ZonaScelta zona({PezzoZona{FormaZona::rettangolo, {QPointF(0, 0), QPointF(50, 50)}, false}});
-  m->beginStroke({}, zona);
+  m.impostaPennello(c);
+  m.beginStroke({}, ZonaScelta({PezzoZona{FormaZona::rettangolo, {QPointF(0, 0), QPointF(50, 50)}, false}}));
   std::vector<GpuPointerSample> s;
   for (int x = 5; x < 95; x += 2) s.push_back(GpuPointerSample{double(x), 25, 1, 0, 0, 0});
+  return s;
+}
+
+TEST_F(MotoreGpuTest, AZonedStrokeMovedToAnotherLayerClosesTheZoneOnTheFirst) {
+  auto m = motore(100, 50);
+  m->layerSync("a", {GpuLayerEntry{"a"}, GpuLayerEntry{"b"}});
+  const std::vector<GpuPointerSample> s = trattoRossoInZonaSinistra(*m);
   m->appendPointerSamples(s);
   EXPECT_TRUE(m->documento.livello("a")->zona);
   m->setActiveLayer("b");
@@ -371,14 +377,7 @@ TEST_F(MotoreGpuTest, ZonedStrokeKeepsOldInkOutsideTheZone) {
   std::vector<std::uint8_t> blu(100 * 50 * 4);
   for (std::size_t i = 0; i < blu.size(); i += 4) blu[i + 2] = blu[i + 3] = 255;
   m->documento.livello("__base")->sostituisciInchiostro(immagineDaRgbaDiretto(blu.data(), 100, 50));
-  ConfigPennello c;
-  c.baseRadius = 8;
-  c.rgba = {1, 0, 0, 1};
-  m->impostaPennello(c);
-  const ZonaScelta zona({PezzoZona{FormaZona::rettangolo, {QPointF(0, 0), QPointF(50, 50)}, false}});
-  m->beginStroke({}, zona);
-  std::vector<GpuPointerSample> s;
-  for (int x = 5; x < 95; x += 2) s.push_back(GpuPointerSample{double(x), 25, 1, 0, 0, 0});
+  const std::vector<GpuPointerSample> s = trattoRossoInZonaSinistra(*m);
   m->appendPointerSamples(s);
   m->endStroke();
   const auto px = m->layerPixels("__base")->bgra;
