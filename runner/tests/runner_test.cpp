@@ -62,4 +62,18 @@ TEST(Runner, MissingApplicationLibraryIsNamed) {
   EXPECT_NE(err.find((temp.path() / "data").string()), std::string::npos) << err;
 }
 
+TEST(Runner, TheApplicationLibraryExportsTheViewControllersEntryPoints) {
+  QProcess nm;
+  nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                  QString::fromStdString((bundleDir() / "data" / "app.so").string())});
+  if (!nm.waitForStarted(10000)) GTEST_SKIP() << "no nm on this machine";
+  ASSERT_TRUE(nm.waitForFinished(30000));
+  const QString symbols = QString::fromLatin1(nm.readAllStandardOutput());
+  for (const char* name :
+       {"zr_design_app_main", "zr_engine_create", "zr_engine_view_window", "zr_engine_register_plugin",
+        "zr_engine_on_next_frame", "zr_engine_force_redraw", "zr_engine_handle_message",
+        "zr_engine_reload_system_fonts", "zr_engine_dpi_for_monitor", "zr_engine_destroy"})
+    EXPECT_TRUE(symbols.contains(QStringLiteral(" T ") + QLatin1String(name) + QLatin1Char('\n'))) << name;
+}
+
 }  // namespace

@@ -54,23 +54,20 @@ StartOptions parseStartOptions(const QStringList& arguments) {
   return options;
 }
 
-int appMain(int argc, char** argv) {
-  // Engine images are drawn straight into the views that show them.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication application(argc, argv);
+std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   // The editor starts the in-process engine when it opens.
   orv::ui::richiediAccensioneMotore();
   // The engine's view on the canvas is still opt-in: "1" shows the document through it.
   orv::ui::richiediVistaMotore(qEnvironmentVariable("ZR_DESIGN_VISTA_MOTORE") == QLatin1String("1"));
-  QStringList userArguments = QApplication::arguments();
-  if (!userArguments.isEmpty()) userArguments.removeFirst();
-  const StartOptions options = parseStartOptions(userArguments);
+  AvvioStudio avvio;
+  avvio.options = parseStartOptions(userArguments);
 
   // A link given to a second start belongs to the studio already running.
   const QString linkSocket = orv::DeepLinkSource::standardName();
-  if (options.link && orv::DeepLinkSource::forward(linkSocket, *options.link)) return 0;
-  auto links = std::make_shared<orv::DeepLinkSource>(options.link);
-  links->serve(linkSocket);
+  if (avvio.options.link && orv::DeepLinkSource::forward(linkSocket, *avvio.options.link))
+    return std::nullopt;
+  avvio.links = std::make_shared<orv::DeepLinkSource>(avvio.options.link);
+  avvio.links->serve(linkSocket);
   // The browser brings the Google sign-in back as a "zrdesign:" link to this program.
   if (const orv::Status registered =
           orv::registerUrlScheme({QStringLiteral("zrdesign"), QCoreApplication::applicationFilePath(),
@@ -81,12 +78,23 @@ int appMain(int argc, char** argv) {
   }
 
   OpzioniAvvio opzioni;
-  opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(links));
+  opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));
   opzioni.api = apiDallAmbiente(QProcessEnvironment::systemEnvironment());
-  const std::unique_ptr<orv::ProviderContainer> container = QCoro::waitFor(avviaDesign(std::move(opzioni)));
-  MainWindow window(*container);
+  avvio.container = QCoro::waitFor(avviaDesign(std::move(opzioni)));
+  return avvio;
+}
+
+int appMain(int argc, char** argv) {
+  // Engine images are drawn straight into the views that show them.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  QStringList userArguments = QApplication::arguments();
+  if (!userArguments.isEmpty()) userArguments.removeFirst();
+  std::optional<AvvioStudio> avvio = avviaLoStudio(userArguments);
+  if (!avvio) return 0;
+  MainWindow window(*avvio->container);
   window.show();
-  if (!options.screenshotPath.isEmpty()) grabWhenSettled(window, options.screenshotPath);
+  if (!avvio->options.screenshotPath.isEmpty()) grabWhenSettled(window, avvio->options.screenshotPath);
   return application.exec();
 }
 

@@ -2,7 +2,13 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <optional>
+
+namespace orv {
+class DeepLinkSource;
+class ProviderContainer;
+}  // namespace orv
 
 namespace zr {
 
@@ -19,5 +25,16 @@ struct StartOptions {
 };
 
 StartOptions parseStartOptions(const QStringList& arguments);
+
+// What a start-up hands the window that shows the studio.
+struct AvvioStudio {
+  StartOptions options;
+  std::shared_ptr<orv::DeepLinkSource> links;
+  std::unique_ptr<orv::ProviderContainer> container;
+};
+
+// Runs the studio's start-up inside a running Qt application, without its event loop.
+// None when the arguments' link went to a studio already running.
+std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments);
 
 }  // namespace zr
