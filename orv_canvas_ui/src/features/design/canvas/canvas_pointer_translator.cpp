@@ -54,7 +54,7 @@ std::optional<CanvasPointerReport> CanvasPointerTranslator::fromMouse(const QMou
   switch (event.type()) {
     case QEvent::MouseButtonPress:
       if (mousePointer_) return std::nullopt;  // a second button of the same press
-      mousePointer_ = nextPointer_++;
+      mousePointer_ = ids_.down(event, event.points().front());
       report.phase = CanvasPointerPhase::down;
       break;
     case QEvent::MouseMove:
@@ -69,7 +69,10 @@ std::optional<CanvasPointerReport> CanvasPointerTranslator::fromMouse(const QMou
   }
   e.pointer = mousePointer_.value_or(hoverPointer_);
   e.pressure = mousePointer_ ? 1.0 : 0.0;
-  if (report.phase == CanvasPointerPhase::up) mousePointer_.reset();
+  if (report.phase == CanvasPointerPhase::up) {
+    ids_.up(event, event.points().front());
+    mousePointer_.reset();
+  }
   return report;
 }
 
@@ -87,7 +90,7 @@ std::optional<CanvasPointerReport> CanvasPointerTranslator::fromTablet(const QTa
   switch (event.type()) {
     case QEvent::TabletPress:
       if (penPointer_) return std::nullopt;
-      penPointer_ = nextPointer_++;
+      penPointer_ = ids_.down(event, event.points().front());
       report.phase = CanvasPointerPhase::down;
       break;
     case QEvent::TabletMove:
@@ -101,7 +104,10 @@ std::optional<CanvasPointerReport> CanvasPointerTranslator::fromTablet(const QTa
       return std::nullopt;
   }
   e.pointer = penPointer_.value_or(hoverPointer_);
-  if (report.phase == CanvasPointerPhase::up) penPointer_.reset();
+  if (report.phase == CanvasPointerPhase::up) {
+    ids_.up(event, event.points().front());
+    penPointer_.reset();
+  }
   return report;
 }
 
@@ -123,7 +129,7 @@ std::vector<CanvasPointerReport> CanvasPointerTranslator::fromTouch(const QTouch
       report.phase = CanvasPointerPhase::cancel;
     } else if (point.state() == QEventPoint::Pressed) {
       if (known != touchPointers_.cend()) continue;
-      touchPointers_.insert(point.id(), nextPointer_++);
+      touchPointers_.insert(point.id(), ids_.down(event, point));
       report.phase = CanvasPointerPhase::down;
     } else if (known == touchPointers_.cend() || point.state() == QEventPoint::Stationary) {
       continue;
@@ -133,6 +139,7 @@ std::vector<CanvasPointerReport> CanvasPointerTranslator::fromTouch(const QTouch
     }
     e.pointer = touchPointers_.value(point.id());
     if (report.phase == CanvasPointerPhase::up || report.phase == CanvasPointerPhase::cancel) {
+      ids_.up(event, point);
       touchPointers_.remove(point.id());
     }
     reports.push_back(report);

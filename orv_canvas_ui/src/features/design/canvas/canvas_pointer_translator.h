@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_ids.h"
 #include "orv_design_core/src/pointer_event.h"
 
 class QMouseEvent;
@@ -29,6 +30,9 @@ double penAzimuthFromAxes(double xTiltDegrees, double yTiltDegrees);
 
 class CanvasPointerTranslator {
  public:
+  // Pointers are numbered as every other widget of the program numbers them.
+  explicit CanvasPointerTranslator(CanvasPointerIds& ids = CanvasPointerIds::shared()) : ids_(ids) {}
+
   // None for a mouse event made up from another device or one the canvas does not use.
   std::optional<CanvasPointerReport> fromMouse(const QMouseEvent& event);
   std::optional<CanvasPointerReport> fromTablet(const QTabletEvent& event);
@@ -36,7 +40,7 @@ class CanvasPointerTranslator {
   std::vector<CanvasPointerReport> fromTouch(const QTouchEvent& event);
 
  private:
-  int nextPointer_ = 1;
+  CanvasPointerIds& ids_;
   std::optional<int> mousePointer_;
   std::optional<int> penPointer_;
   // Qt's touch point id -> the canvas's pointer id.

@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
 
@@ -385,6 +386,7 @@ void DesignCanvasArea::panWith(const CanvasPointerReport& report) {
   if (report.phase == CanvasPointerPhase::down) {
     const bool portfolio = s_._workspaceSection() == WorkspaceMegaSection::portfolio;
     if (panPointer_ || !DesignScreenCanvasArea(s_)._viewerPanEnabled(portfolio)) return;
+    if (isChromePointer(s_._container(), id)) return;
     panPointer_ = id;
     panLast_ = report.event.position;
     s_._vistaFerma().inizia(GestoDiVista::viewer);

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_gruppi.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_mirror.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
@@ -163,27 +164,45 @@ void DesignScreenBridgePublication::_publishPaperTiers(DesignScreenBridge& bridg
 
 void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
   DesignDocumentModel& doc = s_._doc();
-  const QPointF origin = DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
+  const DesignScreenFloatingSheets sheets(s_);
+  const QPointF origin = sheets._activeSheetCraftOrigin();
+  // Whether a craft-scene point lies on a sheet the pen can reach.
+  const auto outsideSheets = [&](QPointF point) {
+    for (int i = int(doc.sheets()->length()) - 1; i >= 0; --i) {
+      const std::optional<QRectF> rect = sheets._sheetCraftRectToccabile(i);
+      if (rect && rect->adjusted(0, 0, 1e-9, 1e-9).contains(point)) return false;
+    }
+    return true;
+  };
+  // The image the selection refers to, on the sheet that owns it.
+  const DesignScreenImageHelpers images(s_);
+  const ImageElementPtr image =
+      doc.selectedImageId() ? images._findImageById(*doc.selectedImageId()) : nullptr;
+  QPointF imageOrigin = origin;
+  if (image) {
+    if (const std::optional<ImageOwner> owner = images._findImageOwner(image->id))
+      imageOrigin = sheets._sheetCraftOrigin(owner->sheet);
+  }
+  bridge.selectionImageId = image ? std::optional<QString>(image->id) : std::nullopt;
   bridge.railOutsideSheets = true;
-  if (const std::optional<QRectF>& bounds = doc.selectedLayerBounds(); bounds && !doc.selectedImageId()) {
+  if (doc.selectedImageId()) {
+    bridge.selectionKind = UnifiedSelectionBridgeKind::image;
+    // An image that is gone leaves the rail where it was.
+    if (!image) return;
+    const RailAnchor rail = railForImage(image->position, image->size, image->rotation, imageOrigin);
+    bridge.railSceneAnchor = rail.sceneAnchor;
+    bridge.railAngle = rail.angle;
+    bridge.railHeight = rail.height;
+    bridge.railOutsideSheets = outsideSheets(QRectF(image->position, image->size).center() + imageOrigin);
+    return;
+  }
+  if (const std::optional<QRectF>& bounds = doc.selectedLayerBounds()) {
     const RailAnchor rail = railForLayerBounds(*bounds, doc.layerSelectionAngle(), origin);
     bridge.selectionKind = UnifiedSelectionBridgeKind::layer;
     bridge.railSceneAnchor = rail.sceneAnchor;
     bridge.railAngle = rail.angle;
     bridge.railHeight = rail.height;
-    const QPointF centre = bounds->center() + origin;
-    bool onSheet = false;
-    const DesignScreenFloatingSheets sheets(s_);
-    for (int i = int(doc.sheets()->length()) - 1; i >= 0 && !onSheet; --i) {
-      const std::optional<QRectF> rect = sheets._sheetCraftRectToccabile(i);
-      onSheet = rect && rect->adjusted(0, 0, 1e-9, 1e-9).contains(centre);
-    }
-    bridge.railOutsideSheets = !onSheet;
-    return;
-  }
-  if (doc.selectedImageId()) {
-    // Image rails follow the image gestures' own publication.
-    bridge.selectionKind = UnifiedSelectionBridgeKind::image;
+    bridge.railOutsideSheets = outsideSheets(bounds->center() + origin);
     return;
   }
   if (const auto contour = railForContour(s_._contourPoints, origin); contour && s_._contourClosed) {

@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sampler_live_stroke.h"
+#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
@@ -64,9 +65,12 @@ void PointerDownSession::run() {
 // Phase 1.
 
 bool PointerDownPhase1::run() {
-  // Workspace chrome and a finger pinning a held quick shape take their pointers before
-  // this point once their handlers are in.
   const PointerEvent& e = d_.event;
+  // A pointer that went down on workspace chrome is the chrome's: it never draws.
+  if (isChromePointer(s_._container(), e.pointer)) {
+    pointerTrace(s_, "ptr.down.chrome_overlay", {{"ptr", e.pointer}});
+    return true;
+  }
   // A vanishing point held by this pointer; the pointer is never registered.
   if (DesignScreenProspettiva(s_)._prospettivaPrendi(e, DesignScreenStroke(s_)._sceneFromCanvasGlobal(e)))
     return true;

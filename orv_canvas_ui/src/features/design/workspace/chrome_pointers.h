@@ -1,9 +1,14 @@
 #pragma once
 
 // How workspace chrome tells the canvas which pointers are its own: every pointer that goes
-// down on a control is the chrome's until it is let go there.
+// down on a control is the chrome's until it is let go there. Pointers are named as the
+// canvas names them, so the canvas can tell them apart.
 
 class QEvent;
+
+namespace orv {
+class ProviderContainer;
+}
 
 namespace orv::ui {
 
@@ -11,5 +16,8 @@ struct DesignScreenBridge;
 
 // Reports the event's pointers as going down or being let go, for the events that do so.
 void reportChromePointers(DesignScreenBridge& bridge, const QEvent& event);
+
+// Whether the pointer went down on workspace chrome; never without a live container.
+bool isChromePointer(ProviderContainer* container, int pointerId);
 
 }  // namespace orv::ui

@@ -6,6 +6,7 @@
 #include <QTouchEvent>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_ids.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/ink_puck_faces.h"
@@ -108,25 +109,32 @@ void InkPuckOnCanvas::pointerUp(int pointer, bool touch) {
 }
 
 bool InkPuckOnCanvas::event(QEvent* event) {
+  // Pointers are named as the canvas names them, so it knows them for the chrome's.
+  CanvasPointerIds& ids = CanvasPointerIds::shared();
+  const auto released = [&ids](const QPointerEvent& e, const QEventPoint& p) {
+    const int id = ids.current(e, p);
+    ids.up(e, p);
+    return id;
+  };
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::TabletPress: {
       auto* e = static_cast<QSinglePointEvent*>(event);
-      pointerDown(e->point(0).id(), e->globalPosition(), kindOf(*e), e->buttons());
+      pointerDown(ids.down(*e, e->point(0)), e->globalPosition(), kindOf(*e), e->buttons());
       event->accept();
       return true;
     }
     case QEvent::MouseMove:
     case QEvent::TabletMove: {
       auto* e = static_cast<QSinglePointEvent*>(event);
-      move(e->point(0).id(), e->globalPosition());
+      move(ids.current(*e, e->point(0)), e->globalPosition());
       event->accept();
       return true;
     }
     case QEvent::MouseButtonRelease:
     case QEvent::TabletRelease: {
       auto* e = static_cast<QSinglePointEvent*>(event);
-      pointerUp(e->point(0).id(), false);
+      pointerUp(released(*e, e->point(0)), false);
       event->accept();
       return true;
     }
@@ -138,11 +146,11 @@ bool InkPuckOnCanvas::event(QEvent* event) {
       const bool cancel = event->type() == QEvent::TouchCancel;
       for (const QEventPoint& p : e->points()) {
         if (cancel || p.state() == QEventPoint::Released) {
-          pointerUp(p.id(), true);
+          pointerUp(released(*e, p), true);
         } else if (p.state() == QEventPoint::Pressed) {
-          pointerDown(p.id(), p.globalPosition(), PuckPointer::touch, Qt::NoButton);
+          pointerDown(ids.down(*e, p), p.globalPosition(), PuckPointer::touch, Qt::NoButton);
         } else if (p.state() == QEventPoint::Updated) {
-          move(p.id(), p.globalPosition());
+          move(ids.current(*e, p), p.globalPosition());
         }
       }
       event->accept();

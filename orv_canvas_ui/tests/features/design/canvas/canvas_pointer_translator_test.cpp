@@ -5,9 +5,13 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <QTouchEvent>
 #include <cmath>
 #include <memory>
 #include <numbers>
+
+#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {
 namespace {
@@ -109,6 +113,85 @@ TEST(CanvasPointerTranslator, MouseEventsMadeUpFromAPenOrAFingerAreDropped) {
   ASSERT_TRUE(up);
   EXPECT_EQ(up->phase, CanvasPointerPhase::up);
   EXPECT_EQ(up->event.pointer, down->event.pointer);
+}
+
+const QPointingDevice& touchScreen() {
+  static const auto* touch =
+      new QPointingDevice(QStringLiteral("test touch screen"), 4003, QInputDevice::DeviceType::TouchScreen,
+                          QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+  return *touch;
+}
+
+std::unique_ptr<QTouchEvent> touch(QEvent::Type type, quint64 at, const QList<QEventPoint>& points) {
+  auto e = std::make_unique<QTouchEvent>(type, &touchScreen(), Qt::NoModifier, points);
+  e->setTimestamp(at);
+  return e;
+}
+
+QEventPoint finger(int id, QEventPoint::State state, QPointF at) {
+  return QEventPoint(id, state, at, at);
+}
+
+std::unique_ptr<QMouseEvent> mouse(QEvent::Type type, quint64 at) {
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  auto e = std::make_unique<QMouseEvent>(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, held,
+                                         Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+  e->setTimestamp(at);
+  return e;
+}
+
+// The chrome that takes a pointer and the canvas that sees the same pointer name it alike,
+// so the canvas knows it for the chrome's.
+TEST(ChromePointers, TheChromeAndTheCanvasNameAPointerAlike) {
+  DesignScreenBridge bridge;
+  CanvasPointerTranslator canvas;
+  const auto begin = touch(QEvent::TouchBegin, 100, {finger(1, QEventPoint::Pressed, {10, 10})});
+  reportChromePointers(bridge, *begin);
+  ASSERT_EQ(bridge.chromePointers.size(), 1u);
+  const int chromeFinger = *bridge.chromePointers.begin();
+  const auto down = canvas.fromTouch(*begin);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0].event.pointer, chromeFinger);
+
+  // A second finger that goes down on the canvas alone is not the chrome's; one that goes
+  // down on the chrome inside the same touch sequence is.
+  const auto second =
+      touch(QEvent::TouchUpdate, 120,
+            {finger(1, QEventPoint::Stationary, {10, 10}), finger(2, QEventPoint::Pressed, {90, 90})});
+  const auto canvasSecond = canvas.fromTouch(*second);
+  ASSERT_EQ(canvasSecond.size(), 1u);
+  EXPECT_EQ(bridge.chromePointers.count(canvasSecond[0].event.pointer), 0u);
+  const auto third =
+      touch(QEvent::TouchUpdate, 130,
+            {finger(1, QEventPoint::Stationary, {10, 10}), finger(3, QEventPoint::Pressed, {5, 5})});
+  reportChromePointers(bridge, *third);
+  EXPECT_EQ(bridge.chromePointers.size(), 2u);
+  const auto canvasThird = canvas.fromTouch(*third);
+  ASSERT_EQ(canvasThird.size(), 1u);
+  EXPECT_EQ(bridge.chromePointers.count(canvasThird[0].event.pointer), 1u);
+
+  // Each finger leaves the chrome's set when it is let go there, whichever event lifts it.
+  const auto lift =
+      touch(QEvent::TouchUpdate, 140,
+            {finger(1, QEventPoint::Released, {10, 10}), finger(3, QEventPoint::Stationary, {5, 5})});
+  reportChromePointers(bridge, *lift);
+  EXPECT_EQ(bridge.chromePointers.count(chromeFinger), 0u);
+  const auto cancel = touch(QEvent::TouchCancel, 150, {finger(3, QEventPoint::Released, {5, 5})});
+  reportChromePointers(bridge, *cancel);
+  EXPECT_TRUE(bridge.chromePointers.empty());
+}
+
+TEST(ChromePointers, APressAfterAReleaseThatNeverCameIsANewPointer) {
+  DesignScreenBridge bridge;
+  // The chrome took the mouse and was gone before the button came up.
+  reportChromePointers(bridge, *mouse(QEvent::MouseButtonPress, 500));
+  ASSERT_EQ(bridge.chromePointers.size(), 1u);
+  CanvasPointerTranslator canvas;
+  const auto down = canvas.fromMouse(*mouse(QEvent::MouseButtonPress, 900));
+  ASSERT_TRUE(down);
+  EXPECT_EQ(bridge.chromePointers.count(down->event.pointer), 0u) << "the canvas draws with the next press";
+  EXPECT_FALSE(isChromePointer(nullptr, down->event.pointer));
+  EXPECT_TRUE(canvas.fromMouse(*mouse(QEvent::MouseButtonRelease, 950)));
 }
 
 }  // namespace

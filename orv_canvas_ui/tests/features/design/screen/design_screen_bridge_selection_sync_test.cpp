@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 
@@ -42,6 +46,51 @@ TEST(DesignScreenBridgeSelectionSync, WritesTheSnapshotInPlaceAndRaisesTheEpoch)
   DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
   EXPECT_FALSE(bridge->symmetryRadial);
   EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), 2);
+}
+
+// A selected image on a floating sheet: the rail attaches to the middle of its turned right
+// edge, on the sheet that owns it.
+TEST(DesignScreenBridgeSelectionSync, ASelectedImageIsPublishedWhereItStandsOnItsOwnSheet) {
+  AppContainer app;
+  DesignScreenState state(designScreenServicesOf(app.container));
+  CanvasStateAccessors a(state);
+  auto editor = std::make_shared<DesignCanvasSheet>();
+  editor->frameSize = QSizeF(1000, 1000);
+  auto floating = std::make_shared<DesignCanvasSheet>();
+  floating->sceneOrigin = QPointF(5000, 200);
+  floating->frameSize = QSizeF(300, 300);
+  a._canvasSheets(std::make_shared<std::vector<DesignCanvasSheetPtr>>(std::vector{editor, floating}));
+  state._doc().motherZoneSheetIndices = {{WorkspaceMegaSection::editor, 0}};
+  auto image = std::make_shared<ImageElement>();
+  image->position = QPointF(40, 60);
+  image->size = QSizeF(100, 50);
+  image->rotation = std::numbers::pi / 2;
+  (*floating->layers)[0]->images.push_back(image);
+  a._selectedImageId(image->id);
+
+  DesignScreenBridge bridge;
+  DesignScreenBridgePublication(state)._publishRail(bridge);
+  EXPECT_EQ(bridge.selectionKind, UnifiedSelectionBridgeKind::image);
+  EXPECT_EQ(bridge.selectionImageId, image->id);
+  // The right edge's middle (140, 85) turned a quarter about the centre (90, 85).
+  ASSERT_TRUE(bridge.railSceneAnchor);
+  EXPECT_NEAR(bridge.railSceneAnchor->x(), 5090, 1e-9);
+  EXPECT_NEAR(bridge.railSceneAnchor->y(), 335, 1e-9);
+  EXPECT_DOUBLE_EQ(bridge.railAngle, std::numbers::pi / 2);
+  EXPECT_EQ(bridge.railHeight, 50);
+  EXPECT_FALSE(bridge.railOutsideSheets);
+
+  // An image that is gone keeps the rail where it was and refers to no image.
+  (*floating->layers)[0]->images.clear();
+  DesignScreenBridgePublication(state)._publishRail(bridge);
+  EXPECT_EQ(bridge.selectionKind, UnifiedSelectionBridgeKind::image);
+  EXPECT_FALSE(bridge.selectionImageId);
+  EXPECT_NEAR(bridge.railSceneAnchor->x(), 5090, 1e-9);
+
+  a._selectedImageId(std::nullopt);
+  DesignScreenBridgePublication(state)._publishRail(bridge);
+  EXPECT_EQ(bridge.selectionKind, UnifiedSelectionBridgeKind::none);
+  EXPECT_FALSE(bridge.railSceneAnchor);
 }
 
 TEST(DesignScreenBridgeSelectionSync, AHeadlessScreenPublishesNothing) {

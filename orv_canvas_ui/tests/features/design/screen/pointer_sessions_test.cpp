@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_up_session.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
@@ -33,6 +34,23 @@ TEST(PointerDown, PalmRejectionByContactRadius) {
     // Its up finds no state.
     canvas.up(1, {10, 10});
     EXPECT_EQ(canvas.committed(), c.inks ? 1u : 0u);
+  }
+}
+
+TEST(PointerDown, APointerPressedOnWorkspaceChromeNeverDrawsAndIsNeverRegistered) {
+  for (const PointerDeviceKind kind :
+       {PointerDeviceKind::touch, PointerDeviceKind::stylus, PointerDeviceKind::mouse}) {
+    Canvas canvas;
+    const auto bridge = canvas.app.container.read(designScreenBridgeProvider);
+    bridge->notifyChromePointerDown(7);
+    canvas.drag(7, {10, 10}, {80, 10}, kind);
+    EXPECT_FALSE(canvas.state._liveStroke);
+    EXPECT_FALSE(canvas.registered(7));
+    EXPECT_EQ(canvas.committed(), 0u);
+    // Once the chrome lets it go, a pointer is the canvas's like any other.
+    bridge->clearChromePointer(7);
+    canvas.drag(8, {10, 20}, {80, 20}, kind);
+    EXPECT_EQ(canvas.committed(), 1u);
   }
 }
 

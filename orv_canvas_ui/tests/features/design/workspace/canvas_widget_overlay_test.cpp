@@ -106,6 +106,18 @@ TEST_F(OverlayTest, FloatingSheetPanelsFollowPanZoomAndRotationWithoutNewWidgets
   EXPECT_EQ(overlay->placed(QStringLiteral("lp_float_1")), nullptr);
 }
 
+TEST_F(OverlayTest, APressOnAFloatingSheetsLayerPanelIsTheChromesUntilItIsLetGo) {
+  floatingSheet(0, {400, 100}, {300, 300});
+  make();
+  QGraphicsProxyWidget* proxy = overlay->placed(QStringLiteral("lp_float_0"));
+  ASSERT_NE(proxy, nullptr);
+  const QPoint where = proxy->mapToScene(proxy->boundingRect().center()).toPoint();
+  QTest::mousePress(overlay->viewport(), Qt::LeftButton, {}, where);
+  EXPECT_EQ(bridge()->chromePointers.size(), 1u) << "the overlay and the panel name the press alike";
+  QTest::mouseRelease(overlay->viewport(), Qt::LeftButton, {}, where);
+  EXPECT_TRUE(bridge()->chromePointers.empty());
+}
+
 TEST_F(OverlayTest, TheEditorPanelStandsBesideTheEditorZoneUnlessTheLayoutIsCompact) {
   bridge()->activeCanvasSize = {400, 560};
   make();

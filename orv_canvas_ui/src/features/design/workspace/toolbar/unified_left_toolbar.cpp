@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -22,6 +23,9 @@
 
 namespace orv::ui {
 namespace {
+
+// The expand card slides open and shut in this time.
+constexpr std::int64_t kExpandMicros = 220'000;
 
 struct Row {
   const char* name;
@@ -69,8 +73,11 @@ UnifiedLeftToolbar::UnifiedLeftToolbar(ToolbarServices services, Callbacks callb
       _brushHint(kBrushHintKeys, services.prefs, services.timers),
       _eraserHint(kEraserHintKeys, services.prefs, services.timers),
       _selectHint(kSelectHintKeys, services.prefs, services.timers),
-      _doubleTap(services.timers) {
+      _doubleTap(services.timers),
+      _ctrl(services.timers, kExpandMicros, [this] { layoutChrome(); }) {
   buildColumn();
+  expandClip_ = new QWidget(this);
+  expandClip_->hide();
   stripSubscription_ = ListenerSubscription(_showLayerStrip, [this] {
     buildLayerStrip();
     refresh();
@@ -179,9 +186,15 @@ void UnifiedLeftToolbar::layoutChrome() {
     expandCard_->setMaximumWidth(maxWidth);
     expandCard_->adjustSize();
     const int w = std::min(maxWidth, expandCard_->sizeHint().width());
-    expandCard_->setGeometry(kToolbarButtonSize + 6, t + slotTop(_expanded), w,
-                             expandCard_->sizeHint().height());
-    right = expandCard_->geometry().right() + 1;
+    const int h = expandCard_->sizeHint().height();
+    expandCard_->setGeometry(0, 0, w, h);
+    // The card slides open from the toolbar: only the share the animation reached shows.
+    const int shown = int(std::lround(w * _widthFactor()));
+    expandClip_->setGeometry(kToolbarButtonSize + 6, t + slotTop(_expanded), shown, h);
+    expandClip_->setVisible(shown > 0);
+    if (shown > 0) right = expandClip_->geometry().right() + 1;
+  } else {
+    expandClip_->hide();
   }
   if (layerStrip_) {
     const int stripMax = std::max(160, available - 246);
@@ -198,8 +211,18 @@ void UnifiedLeftToolbar::_onDrag(double dy) {
   layoutChrome();
 }
 
+QRect UnifiedLeftToolbar::expandCardShown() const {
+  return expandClip_->isVisible() ? expandClip_->geometry() : QRect();
+}
+
 void UnifiedLeftToolbar::_toggle(_LeftExpandSlot slot) {
   _expanded = _expanded == slot ? _LeftExpandSlot::none : slot;
+  // Going from one slot to another goes on from where the card stands.
+  if (_expanded == _LeftExpandSlot::none) {
+    _ctrl.shut();
+  } else {
+    _ctrl.open();
+  }
   bridge()->aiPanelOpen->setValue(_expanded == _LeftExpandSlot::ai);
   buildExpandCard();
   refresh();
@@ -208,6 +231,7 @@ void UnifiedLeftToolbar::_toggle(_LeftExpandSlot slot) {
 void UnifiedLeftToolbar::_collapse() {
   if (_expanded == _LeftExpandSlot::none) return;
   _expanded = _LeftExpandSlot::none;
+  _ctrl.shut();
   bridge()->aiPanelOpen->setValue(false);
   buildExpandCard();
   refresh();

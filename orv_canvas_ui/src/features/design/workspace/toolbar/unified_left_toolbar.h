@@ -12,6 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/brush_second_tap_hint.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_services.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
@@ -51,6 +52,10 @@ class UnifiedLeftToolbar : public WorkspaceChromeLayer {
   double top() const;
   ToolbarButton* button(const QString& objectName) const;
   QWidget* expandCard() const { return expandCard_.data(); }
+  // The share of the expand card's width shown while it slides open or shut.
+  double _widthFactor() const { return _ctrl.factor(); }
+  // The part of the expand card shown now, in the toolbar.
+  QRect expandCardShown() const;
   QWidget* layerStrip() const { return layerStrip_.data(); }
   BrushSecondTapHint& brushHint() { return _brushHint; }
   BrushSecondTapHint& eraserHint() { return _eraserHint; }
@@ -106,9 +111,12 @@ class UnifiedLeftToolbar : public WorkspaceChromeLayer {
   DoppioTocco _doubleTap;
   ValueNotifier<bool> _showLayerStrip{false};
   ListenerSubscription stripSubscription_;
+  PanelSlide _ctrl;
 
   QWidget* panel_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  // Clips the expand card to the width it has slid open to.
+  QWidget* expandClip_ = nullptr;
   std::vector<ToolbarButton*> buttons_;
   QPointer<QWidget> expandCard_;
   QPointer<QWidget> layerStrip_;

@@ -76,7 +76,7 @@ void UnifiedLeftToolbar::buildExpandCard() {
     layoutChrome();
     return;
   }
-  auto* card = new ToolbarCard(this);
+  auto* card = new ToolbarCard(expandClip_);
   card->setObjectName(QStringLiteral("barra_sinistra_pannello"));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(8, 6, 8, 6);

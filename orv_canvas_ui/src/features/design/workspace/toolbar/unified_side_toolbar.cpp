@@ -5,10 +5,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/ink_puck_faces.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/side_color_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
@@ -46,6 +49,9 @@ constexpr SideRow kSideRows[] = {
     {"side_impostazioni", "\u2699", "workspace.settings_title", nullptr},
 };
 
+// The measure panel slides open and shut in this time.
+constexpr std::int64_t kMeasurePanelMicros = 220'000;
+
 struct MeasureShape {
   MeasureShapeMode mode;
   const char* name;
@@ -81,9 +87,10 @@ UnifiedSideToolbar::UnifiedSideToolbar(ToolbarServices services, Callbacks callb
     : WorkspaceChromeLayer(parent),
       services_(services),
       callbacks_(std::move(callbacks)),
-      _doubleTap(services.timers),
-      colorTap_(services.timers) {
+      _doubleTap(services.timers) {
   buildColumn();
+  measureClip_ = new QWidget(this);
+  measureClip_->hide();
   ProviderContainer& c = services_.container;
   const auto again = [this](const auto&) { refresh(); };
   watches_.push_back(c.watch(designScreenBridgeProvider, again));
@@ -98,7 +105,7 @@ UnifiedSideToolbar::~UnifiedSideToolbar() {
   popupsSubscription_.reset();
   _chiudiStrumenti();
   _doubleTap.dispose();
-  colorTap_.dispose();
+  _measureCtrl.reset();
 }
 
 void UnifiedSideToolbar::_chiudiStrumenti() {
@@ -131,7 +138,9 @@ void UnifiedSideToolbar::buildColumn() {
   scroll_ = column.scroll;
   QVBoxLayout* rows = column.rows;
   for (const SideRow& row : kSideRows) {
-    auto* b = new ToolbarButton(QString::fromUtf8(row.glyph), tooltipOf(row));
+    const bool colour = row.name == std::string_view("side_colore");
+    auto* b = colour ? new _SideColorButton(services_.timers, tooltipOf(row))
+                     : new ToolbarButton(QString::fromUtf8(row.glyph), tooltipOf(row));
     b->setObjectName(QString::fromLatin1(row.name));
     buttons_.push_back(b);
     rows->addWidget(b);
@@ -142,21 +151,10 @@ void UnifiedSideToolbar::buildColumn() {
   aiToolsKey_.attach(button(QStringLiteral("side_stima")));
   simulationKey_.attach(button(QStringLiteral("side_simulazione")));
   shapeAnalysisKey_.attach(button(QStringLiteral("side_analizza_forme")));
-  // The colour button's face is a colour puck's, ringed while pucks are out on the canvas.
-  button(QStringLiteral("side_colore"))->setFacePainter([this](QPainter& painter, const QRectF& box) {
-    const auto b = bridge();
-    paintColorPuckFace(painter, box, 22, QColor::fromRgba(b->penColor()), !b->colorPucks.empty(), 0);
-  });
   wire();
 }
 
 void UnifiedSideToolbar::wire() {
-  button(QStringLiteral("side_colore"))->setOnTap([this] { onColorTap(); });
-  button(QStringLiteral("side_colore"))->setDrag(&services_.timers, [this](QPoint face, double) {
-    const auto b = bridge();
-    // The dragged face is 36 px: its centre is where the puck goes.
-    if (b->placeColorPuckAtScreen) b->placeColorPuckAtScreen(QPointF(face + QPoint(18, 18)), b->penColor());
-  });
   button(QStringLiteral("side_testo"))->setOnTap([this] { onTextTap(); });
   button(QStringLiteral("side_stima"))->setOnTap([this] {
     apriChiudiStrumento(QStringLiteral("stima"), QStringLiteral("workspace.side_stima"), aiToolsKey_);
@@ -180,13 +178,19 @@ void UnifiedSideToolbar::layoutChrome() {
   const int available = std::max(0, height() - t - 8);
   const int columnHeight = std::min(kRows * kToolbarRowPitch - 1, available);
   panel_->setGeometry(width() - kToolbarButtonSize, t, kToolbarButtonSize, columnHeight);
-  if (!measurePanel_) return updateHitRegion();
+  if (!measurePanel_) {
+    measureClip_->hide();
+    return updateHitRegion();
+  }
   const double p = measurePanelTop(scroll_->verticalScrollBar()->value(), available);
   const QSize size = measurePanel_->sizeHint();
   // Less than the panel's height left below: it scrolls inside what remains.
   const int h =
       available - p < 166 ? std::min(size.height(), std::max(0, int(available - p))) : size.height();
-  measurePanel_->setGeometry(width() - kToolbarButtonSize - 6 - size.width(), t + int(p), size.width(), h);
+  const int shown = int(std::lround(size.width() * _measureWidthFactor()));
+  measureClip_->setGeometry(width() - kToolbarButtonSize - 6 - shown, t + int(p), shown, h);
+  measurePanel_->setGeometry(shown - size.width(), 0, size.width(), h);
+  measureClip_->setVisible(shown > 0);
   updateHitRegion();
 }
 
@@ -200,17 +204,6 @@ void UnifiedSideToolbar::openPopup(const std::function<void()>& command) {
   services_.haptics.impact(HapticImpact::medium);
   ManicoPopupSpostabile::chiudiTutti();
   command();
-}
-
-void UnifiedSideToolbar::onColorTap() {
-  const auto b = bridge();
-  colorTap_.tocca(
-      QStringLiteral("colore"), false,
-      [this] {
-        const auto now = bridge();
-        if (!now->colorPucks.empty()) call(now->clearColorPucks);
-      },
-      [b] { call(b->openColorDisc); });
 }
 
 void UnifiedSideToolbar::onTextTap() {
@@ -264,9 +257,34 @@ void UnifiedSideToolbar::apriChiudiAnalizzaForme() {
   b->openShapeAnalysis();
 }
 
+QRect UnifiedSideToolbar::measurePanelShown() const {
+  return measureClip_->isVisible() ? measureClip_->geometry() : QRect();
+}
+
+void UnifiedSideToolbar::runMeasurePanel(bool on, bool firstBuild) {
+  if (!_measureCtrl) {
+    _measureCtrl = std::make_unique<PanelSlide>(services_.timers, kMeasurePanelMicros, [this] {
+      updateMeasurePanel();
+      layoutChrome();
+    });
+  }
+  // The first build with the ruler already on shows the panel open at once.
+  if (firstBuild) {
+    _measureCtrl->openNow();
+  } else if (on) {
+    _measureCtrl->open();
+  } else {
+    _measureCtrl->shut();
+  }
+}
+
 void UnifiedSideToolbar::updateMeasurePanel() {
   const auto b = bridge();
-  if (!b->measuresRulerActive) {
+  const bool on = b->measuresRulerActive;
+  const std::optional<bool> was = std::exchange(measureWasOn_, on);
+  if (was != on && (on || was)) runMeasurePanel(on, !was);
+  // Once the ruler is off the panel stays while it slides shut.
+  if (!on && _measureWidthFactor() <= 0) {
     if (measurePanel_) {
       measurePanel_->hide();
       measurePanel_->deleteLater();
@@ -275,7 +293,7 @@ void UnifiedSideToolbar::updateMeasurePanel() {
     return;
   }
   if (!measurePanel_) {
-    auto* card = new ToolbarCard(this);
+    auto* card = new ToolbarCard(measureClip_);
     card->setObjectName(QStringLiteral("pannello_misura"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(6, 6, 6, 6);
@@ -300,9 +318,19 @@ void UnifiedSideToolbar::updateMeasurePanel() {
 
 void UnifiedSideToolbar::refresh() {
   const auto b = bridge();
-  ToolbarButton* colour = button(QStringLiteral("side_colore"));
+  auto* colour = static_cast<_SideColorButton*>(button(QStringLiteral("side_colore")));
   if (b->colorButtonKey) b->colorButtonKey->attach(colour);
-  colour->update();
+  // The bridge's operations are read when they run, so the button calls what the editor
+  // holds then.
+  colour->setInputs({.color = b->penColor(),
+                     .hasPucks = !b->colorPucks.empty(),
+                     .onTap = [this] { call(bridge()->openColorDisc); },
+                     .onDrop =
+                         [this](QPointF at, quint32 color) {
+                           if (const auto now = bridge(); now->placeColorPuckAtScreen)
+                             now->placeColorPuckAtScreen(at, color);
+                         },
+                     .onDoubleTap = [this] { call(bridge()->clearColorPucks); }});
   ToolbarButton* text = button(QStringLiteral("side_testo"));
   text->setHighlighted(b->currentTool() == DrawTool::text || b->textAddArmed);
   if (b->textButtonKey) b->textButtonKey->attach(text);

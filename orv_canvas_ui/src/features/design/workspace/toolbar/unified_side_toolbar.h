@@ -6,10 +6,14 @@
 // Like the left toolbar it acts only through the bridge and the callbacks it is given.
 
 #include <QPointer>
+#include <QRect>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_services.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
 #include "platform/src/change_notifier.h"
@@ -50,6 +54,10 @@ class UnifiedSideToolbar : public WorkspaceChromeLayer {
   double dragOffset() const { return _dragOffset; }
   ToolbarButton* button(const QString& objectName) const;
   QWidget* measurePanel() const { return measurePanel_.data(); }
+  // The part of the measure panel shown now, in the toolbar, while it slides open or shut.
+  QRect measurePanelShown() const;
+  // The share of the measure panel's width shown; 0 before the ruler was ever on.
+  double _measureWidthFactor() const { return _measureCtrl ? _measureCtrl->factor() : 0; }
   QScrollArea* buttonScroll() const { return scroll_; }
 
   void _onDrag(double dy);
@@ -64,17 +72,16 @@ class UnifiedSideToolbar : public WorkspaceChromeLayer {
   void layoutChrome();
   void openPopup(const std::function<void()>& command);
   void onTextTap();
-  void onColorTap();
   void apriChiudiStrumento(const QString& id, const QString& titleKey, const WidgetKey& anchor);
   void apriChiudiAnalizzaForme();
   void updateMeasurePanel();
+  void runMeasurePanel(bool on, bool firstBuild);
   void wire();
 
   ToolbarServices services_;
   Callbacks callbacks_;
   double _dragOffset = 0;
   DoppioTocco _doubleTap;
-  DoppioTocco colorTap_;
   WidgetKey aiToolsKey_;
   WidgetKey simulationKey_;
   WidgetKey shapeAnalysisKey_;
@@ -82,6 +89,12 @@ class UnifiedSideToolbar : public WorkspaceChromeLayer {
   QScrollArea* scroll_ = nullptr;
   std::vector<ToolbarButton*> buttons_;
   QPointer<QWidget> measurePanel_;
+  // Clips the measure panel to the width it has slid open to, from the toolbar leftwards.
+  QWidget* measureClip_ = nullptr;
+  // Made the first time the ruler is on; at 1 when the toolbar comes with the ruler on.
+  std::unique_ptr<PanelSlide> _measureCtrl;
+  // Whether the ruler was on at the last build.
+  std::optional<bool> measureWasOn_;
   std::vector<ProviderSubscription> watches_;
   ListenerSubscription popupsSubscription_;
 };

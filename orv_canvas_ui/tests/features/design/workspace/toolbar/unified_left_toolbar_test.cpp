@@ -166,6 +166,36 @@ TEST_F(LeftToolbarTest, TheAxisStepperShowsOnlyWithRadialSymmetryBeingEdited) {
   EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"stepSymmetryAxes:1", "stepSymmetryAxes:-1"}));
 }
 
+// The card slides open from the toolbar over 220 ms; another slot goes on from where the
+// card stands, and a collapse takes the card away while the width runs back.
+TEST_F(LeftToolbarTest, TheExpandCardSlidesOpenAndASwitchGoesOnFromWhereItStands) {
+  bar->_toggle(_LeftExpandSlot::select);
+  ASSERT_NE(bar->expandCard(), nullptr);
+  EXPECT_TRUE(bar->expandCardShown().isEmpty());
+  timers.advance(110'000);
+  const int full = bar->expandCard()->width();
+  const QRect half = bar->expandCardShown();
+  EXPECT_EQ(half.topLeft(), QPoint(40 + 6, 48 + 164));
+  EXPECT_GT(half.width(), full / 2) << "it slows towards the end";
+  EXPECT_LT(half.width(), full);
+  EXPECT_FALSE(bar->hitRegion().contains(QPoint(46 + full - 2, half.center().y())));
+  const double before = bar->_widthFactor();
+  bar->_toggle(_LeftExpandSlot::symmetry);
+  EXPECT_DOUBLE_EQ(bar->_widthFactor(), before);
+  EXPECT_EQ(bar->expandCardShown().top(), 48 + 205);
+  timers.advance(220'000);
+  EXPECT_EQ(bar->_widthFactor(), 1);
+  EXPECT_EQ(bar->expandCardShown().width(), bar->expandCard()->width());
+
+  bar->_collapse();
+  EXPECT_EQ(bar->expandCard(), nullptr);
+  EXPECT_TRUE(bar->expandCardShown().isEmpty());
+  timers.advance(110'000);
+  EXPECT_GT(bar->_widthFactor(), 0);
+  timers.advance(130'000);
+  EXPECT_EQ(bar->_widthFactor(), 0);
+}
+
 TEST_F(LeftToolbarTest, TheAiSlotTellsTheBridgeWhileItIsOpen) {
   tapButton("barra_ai");
   EXPECT_TRUE(bridge()->aiPanelOpen->value());

@@ -120,14 +120,28 @@ TEST_F(SideToolbarTest, ShapeAnalysisWithoutAnEditorAsksForAnImage) {
 TEST_F(SideToolbarTest, TheColourButtonClearsPucksOnADoubleTapOnlyWhileThereAreSome) {
   bridge()->openColorDisc = [this] { calls << QStringLiteral("disc"); };
   bridge()->clearColorPucks = [this] { calls << QStringLiteral("clear"); };
+  // Without pucks every tap opens the colour at once.
   tap(b("side_colore"));
   tap(b("side_colore"));
-  EXPECT_EQ(calls, QStringList{"disc"});
+  EXPECT_EQ(calls, (QStringList{"disc", "disc"}));
+  calls.clear();
   bridge()->colorPucks.push_back(InkColorPuckItem{});
-  timers.advance(400'000);
-  tap(b("side_colore"));
-  tap(b("side_colore"));
-  EXPECT_EQ(calls, (QStringList{"disc", "disc", "clear"}));
+  publish();
+  // With pucks a second tap inside 300 ms makes a double tap, which only clears them; a lone
+  // tap opens the colour once the window is over.
+  struct Case {
+    std::int64_t gapMicros;
+    QStringList calls;
+  } const cases[] = {{299'000, {"clear"}}, {301'000, {"disc", "disc"}}};
+  for (const Case& c : cases) {
+    calls.clear();
+    tap(b("side_colore"));
+    EXPECT_TRUE(calls.isEmpty()) << "a first tap waits for a second";
+    timers.advance(c.gapMicros);
+    tap(b("side_colore"));
+    timers.advance(400'000);
+    EXPECT_EQ(calls, c.calls) << c.gapMicros;
+  }
 }
 
 TEST_F(SideToolbarTest, TheMeasurePanelFollowsTheRulerAndSticksToTheTopWhenScrolledAway) {
@@ -141,14 +155,50 @@ TEST_F(SideToolbarTest, TheMeasurePanelFollowsTheRulerAndSticksToTheTopWhenScrol
   bridge()->measureShapeMode = MeasureShapeMode::curve;
   publish();
   ASSERT_NE(bar->measurePanel(), nullptr);
-  EXPECT_EQ(bar->measurePanel()->y(), 54 + 287);
-  EXPECT_EQ(bar->measurePanel()->geometry().right() + 1, 1000 - 40 - 6);
+  timers.advance(220'000);
+  EXPECT_EQ(bar->measurePanelShown().y(), 54 + 287);
+  EXPECT_EQ(bar->measurePanelShown().right() + 1, 1000 - 40 - 6);
   EXPECT_TRUE(bar->measurePanel()->findChild<ToolbarButton*>("misura-curva")->highlighted());
   tap(bar->measurePanel()->findChild<ToolbarButton*>("misura-arco"));
   EXPECT_EQ(chosen, MeasureShapeMode::arc);
   bridge()->measuresRulerActive = false;
   publish();
+  timers.advance(220'000);
   EXPECT_EQ(bar->measurePanel(), nullptr);
+}
+
+// The panel slides out from the toolbar over 220 ms as the ruler goes on, and back in as it
+// goes off; a toolbar that comes while the ruler is on shows it open at once.
+TEST_F(SideToolbarTest, TheMeasurePanelSlidesOpenAndShutWithTheRuler) {
+  bridge()->measuresRulerActive = true;
+  publish();
+  ASSERT_NE(bar->measurePanel(), nullptr);
+  const int full = bar->measurePanel()->width();
+  EXPECT_TRUE(bar->measurePanelShown().isEmpty());
+  timers.advance(110'000);
+  const QRect half = bar->measurePanelShown();
+  EXPECT_GT(half.width(), full / 2) << "it slows towards the end";
+  EXPECT_LT(half.width(), full);
+  EXPECT_EQ(half.right() + 1, 1000 - 40 - 6) << "it grows from the toolbar leftwards";
+  EXPECT_FALSE(bar->hitRegion().contains(QPoint(1000 - 46 - full + 2, half.center().y())));
+  timers.advance(110'000);
+  EXPECT_EQ(bar->measurePanelShown().width(), full);
+
+  bridge()->measuresRulerActive = false;
+  publish();
+  ASSERT_NE(bar->measurePanel(), nullptr) << "it slides shut before it goes";
+  timers.advance(110'000);
+  EXPECT_GT(bar->measurePanelShown().width(), 0);
+  EXPECT_LT(bar->measurePanelShown().width(), full);
+  timers.advance(130'000);
+  EXPECT_EQ(bar->measurePanel(), nullptr);
+  EXPECT_FALSE(bar->hitRegion().contains(QPoint(1000 - 46 - 5, 54 + 287 + 5)));
+
+  bridge()->measuresRulerActive = true;
+  publish();
+  delete bar;
+  build();
+  EXPECT_EQ(bar->measurePanelShown().width(), full);
 }
 
 TEST_F(SideToolbarTest, TheSettingsButtonsRunTheWorkspaceTogglesAndShowItsState) {
