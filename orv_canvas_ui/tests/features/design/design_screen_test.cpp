@@ -29,6 +29,8 @@
 namespace orv::ui {
 namespace {
 
+using testing::waitDone;
+
 // The darkest channel of a pixel: ink is dark, paper and scene are light.
 int darkness(QRgb pixel) {
   return 255 - std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
@@ -136,13 +138,6 @@ TEST(DesignScreen, AMouseDragOnTheSheetDrawsOneStrokeThatStaysInk) {
   const QImage frame = f.area().grab().toImage();
   EXPECT_GT(inkPixelsAlong(frame, from + QPoint(10, 0), to - QPoint(10, 0)), 150);
   EXPECT_EQ(inkPixelsAlong(frame, from + QPoint(10, 80), to + QPoint(-10, 80)), 0) << "ink only on its line";
-}
-
-void waitDone(const QFuture<void>& future) {
-  QDeadlineTimer deadline(30000);
-  while (!future.isFinished() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  QCoreApplication::processEvents();
 }
 
 // The stores of one storage namespace, with the stroke count a test reads back.

@@ -2,6 +2,10 @@
 
 // The stores of one storage namespace in a temporary data root, attached to an editor.
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFuture>
+#include <QThread>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -18,6 +22,25 @@
 #include "platform/testing/test_support.h"
 
 namespace orv::ui::testing {
+
+// Turns the event loop until the future ends (30 s at most), then once more.
+inline void waitDone(const QFuture<void>& future) {
+  QDeadlineTimer deadline(30000);
+  while (!future.isFinished() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QCoreApplication::processEvents();
+}
+
+// Turns the event loop until `done` holds (30 s at most); whether it came to hold.
+template <typename Done>
+bool waitUntil(Done done, int ms = 30000) {
+  QDeadlineTimer deadline(ms);
+  while (!done() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(2);
+  }
+  return done();
+}
 
 struct EditorStores {
   orv::testing::TempDir dir;

@@ -82,7 +82,7 @@ void CanvasLifecycleController::initState() {
   a._penWidth(kStartingPenWidth);
   DesignScreenBridgeZones(s_)._ensureMotherZoneSheets();
   DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
-  DesignScreenPreferences(s_)._loadDesignLocalPrefs();
+  DesignScreenPreferences(s_)._loadEditorPrefsAtStart();
   DesignScreenSettingsBrushes(s_)._caricaImpostazioniBase();
 }
 

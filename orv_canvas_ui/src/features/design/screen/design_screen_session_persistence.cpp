@@ -1,34 +1,31 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_mannequin.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stencil_layers.h"
+#include "orv_canvas_ui/src/features/design/workshop_inline_image.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
-namespace {
-
-constexpr qint64 kInlineImageLimit = 2097152;
-
-qint64 base64DecodedSize(const QString& text) {
-  const qint64 padding = text.endsWith(QStringLiteral("==")) ? 2 : text.endsWith('=') ? 1 : 0;
-  return text.size() / 4 * 3 - padding;
-}
-
-}  // namespace
-
 EncodedProject encodeProjectSnapshot(OrvCanvasProjectLoad document, const BlobWriter* writeBlob,
                                      ProjectCodecStats* stats) {
   if (!writeBlob) {
     for (ClientReferenceRecord& r : document.clientReferences) {
-      if (r.pngBase64 && base64DecodedSize(*r.pngBase64) > kInlineImageLimit) r.pngBase64.reset();
+      if (r.pngBase64 && isOverWorkshopInlineLimit(*r.pngBase64)) r.pngBase64.reset();
     }
   }
   const std::optional<QString> format =
@@ -78,23 +75,6 @@ std::vector<AiResultRecord> DesignScreenSessionPersistence::_encodeAiResultRecor
                                                s_._aiResultsShown);
 }
 
-MannequinWorkshopRecord DesignScreenSessionPersistence::_encodeMannequinWorkshopRecord() {
-  MannequinWorkshopRecord r;
-  r.activeLayerIndex = s_._doc().mannequinActiveLayerIndex();
-  r.displayMode = s_._mannequinDisplayMode == MannequinDisplayMode::statue ? QStringLiteral("statue")
-                                                                           : QStringLiteral("human");
-  r.skinToneId = s_._mannequinBodyId;
-  r.viewMode =
-      s_._mannequinViewMode == MannequinViewMode::hdReference ? QStringLiteral("hd") : QStringLiteral("rig");
-  r.projectDesign = s_._mannequinShowsProjectDesign;
-  r.scan3dResults = s_._mannequinScan3dResults;
-  const auto& layers = s_._doc().mannequinLayers()->items();
-  if (!layers.empty()) {
-    for (const Json& layer : OrvCanvasProjectCodec::encodeLayers(layers)) r.layers.push_back(layer);
-  }
-  return r;
-}
-
 OrvCanvasProjectLoad DesignScreenSessionPersistence::_projectDocument() {
   OrvCanvasProjectLoad d;
   DesignScreenFloatingSheets geometry(s_);
@@ -115,11 +95,14 @@ OrvCanvasProjectLoad DesignScreenSessionPersistence::_projectDocument() {
   d.captures = _encodeCaptureRecords();
   d.clientReferences = s_._clientReferences;
   d.pendingJobs = s_._pendingJobs;
-  d.stencilWorkshop = s_._stencilWorkshop;
-  d.stencilReadyItems = s_._stencilReadyItems;
-  d.coverVariants = s_._coverVariants;
-  d.mannequinWorkshop = _encodeMannequinWorkshopRecord();
-  d.sectionUi = s_._sectionUi;
+  std::vector<ImageLeftOut> leftOut;
+  DesignScreenStencilLayers stencil(s_);
+  d.stencilWorkshop = stencil._encodeStencilWorkshopRecord(&leftOut);
+  d.stencilReadyItems = stencil._encodeStencilReadyItems();
+  d.coverVariants = DesignScreenCover(s_)._encodeCoverVariants();
+  d.mannequinWorkshop = DesignScreenMannequin(s_)._encodeMannequinWorkshopRecord(&leftOut);
+  d.sectionUi = DesignScreenSheets(s_)._encodeSectionUiRecord();
+  _noticeImagesLeftOut(leftOut);
   return d;
 }
 
@@ -175,6 +158,25 @@ QFuture<Status> DesignScreenSessionPersistence::_writeCaptureBlobs(CaptureToPers
         DesignScreenDrafts(*state).scheduleDraftAutoSave();
         return Status::success();
       });
+}
+
+void DesignScreenSessionPersistence::_noticeImagesLeftOut(const std::vector<ImageLeftOut>& leftOut) {
+  // Keyed by the image itself (id and pixels), so a new image is told again; the keys are
+  // unique in the process, so one set serves every editor.
+  static QSet<QString> noticed;
+  QStringList names;
+  for (const ImageLeftOut& image : leftOut) {
+    Logger::instance().print(QStringLiteral("[design_autosave] immagine oltre 2 MB non salvata: ") +
+                             image.name);
+    if (noticed.contains(image.key)) continue;
+    noticed.insert(image.key);
+    names.append(image.name);
+  }
+  if (names.isEmpty() || s_._disposing || !s_._mounted()) return;
+  DesignScreenLayout(s_)._snack(
+      S::current()->t(QStringLiteral("design.images_not_saved_too_large"),
+                      {{QStringLiteral("names"), names.join(QStringLiteral(", "))}}),
+      6);
 }
 
 void DesignScreenSessionPersistence::_onGalleryItemRemoved(const QString& itemId) {

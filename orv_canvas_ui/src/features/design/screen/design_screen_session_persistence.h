@@ -13,6 +13,7 @@
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stencil_layers.h"
 
 namespace orv::ui {
 
@@ -43,7 +44,6 @@ class DesignScreenSessionPersistence {
   ProjectSessionRecord _encodeSessionRecord();
   std::vector<CaptureRecord> _encodeCaptureRecords() const;
   std::vector<AiResultRecord> _encodeAiResultRecords() const;
-  MannequinWorkshopRecord _encodeMannequinWorkshopRecord();
 
   // The portfolio project's folder, else the draft's; none without either id or store.
   std::optional<std::filesystem::path> _projectSessionDirIfAny() const;
@@ -52,6 +52,8 @@ class DesignScreenSessionPersistence {
   // Writes the capture's blobs, then records it and asks for a save; a capture whose blobs
   // cannot be written is never recorded, so no save names a missing file.
   QFuture<Status> _writeCaptureBlobs(CaptureToPersist capture);
+  // Tells the user once of each image a save left out for its size; every save logs them.
+  void _noticeImagesLeftOut(const std::vector<ImageLeftOut>& leftOut);
   // Forgets the capture's record; its blobs go with the next garbage collection.
   void _onGalleryItemRemoved(const QString& itemId);
 

@@ -5,7 +5,10 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_cover.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/features/design/session_records_policy.h"
 
 namespace orv::ui {
@@ -34,15 +37,18 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   CanvasStateAccessors(s_)._selectedImageId(std::nullopt);
   s_._pendingJobs = load.pendingJobs;
   s_._clientReferences = load.clientReferences;
-  s_._stencilWorkshop = load.stencilWorkshop;
-  s_._stencilReadyItems = load.stencilReadyItems;
-  s_._coverVariants = load.coverVariants;
-  if (load.mannequinWorkshop) s_._mannequinScan3dResults = load.mannequinWorkshop->scan3dResults;
-  s_._sectionUi = load.sectionUi;
   s_._loadedBrushes = load.brushes;
   _restoreSessionRecord(load.session);
   _restoreAiResults(load.aiResults);
   _restoreCaptureGallery(load.captures);
+  // The queues come back at once: a save while the workshop's placements are still being
+  // fetched must not write them empty.
+  [[maybe_unused]] QCoro::Task<void> stencil =
+      DesignScreenStencilLayers(s_)._restoreStencilWorkshop(load.stencilWorkshop);
+  DesignScreenStencilLayers(s_)._restoreStencilReadyItems(load.stencilReadyItems);
+  DesignScreenCover(s_)._restoreCoverVariants(load.coverVariants);
+  DesignScreenMannequin(s_)._restoreMannequinWorkshop(load.mannequinWorkshop);
+  _restoreSectionUi(load.sectionUi);
   s_._everHadContent = true;
   DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
 }

@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/design_section_ui_record.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 
 namespace orv::ui {
@@ -22,6 +23,12 @@ class DesignScreenSheets {
   void _restoreSessionRecord(const std::optional<ProjectSessionRecord>& record);
   void _restoreCaptureGallery(const std::vector<CaptureRecord>& records);
   void _restoreAiResults(const std::vector<AiResultRecord>& records);
+
+  // None while the social-photo and ageing settings are all at their defaults.
+  std::optional<DesignSectionUiRecord> _encodeSectionUiRecord();
+  // Nothing without a record; values out of range are clamped, an unknown body part is
+  // left as it was.
+  void _restoreSectionUi(const std::optional<DesignSectionUiRecord>& record);
 
  private:
   DesignScreenState& s_;

@@ -14,17 +14,12 @@
 namespace orv::ui {
 namespace {
 
+using testing::waitDone;
+
 namespace fs = std::filesystem;
 
 constexpr const char* kRootVariable = "ORV_AUTOSAVE_CRASH_ROOT";
 const QString kDraft = QStringLiteral("1765000000000000");
-
-void waitDone(const QFuture<void>& future) {
-  QDeadlineTimer deadline(30000);
-  while (!future.isFinished() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  QCoreApplication::processEvents();
-}
 
 // An editor on the draft of one data root, opened as the studio opens it.
 struct DraftEditor {

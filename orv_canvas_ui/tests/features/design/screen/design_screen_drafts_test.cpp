@@ -24,17 +24,11 @@
 namespace orv::ui {
 namespace {
 
+using testing::waitDone;
+
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kSecond = 1'000'000;
-
-void waitDone(const QFuture<void>& future) {
-  QDeadlineTimer deadline(30000);
-  while (!future.isFinished() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  QCoreApplication::processEvents();
-}
 
 QByteArray pngOfSide(int side) {
   QImage image(side, side, QImage::Format_ARGB32);

@@ -22,14 +22,9 @@
 namespace orv::ui {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::waitDone;
 
-void waitDone(const QFuture<void>& future) {
-  QDeadlineTimer deadline(30000);
-  while (!future.isFinished() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  QCoreApplication::processEvents();
-}
+namespace fs = std::filesystem;
 
 // Editors opened one after another on the same draft of a temporary data root.
 class ProjectLoadTest : public ::testing::Test, public testing::EditorStores {

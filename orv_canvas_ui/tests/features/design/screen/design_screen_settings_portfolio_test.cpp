@@ -19,12 +19,7 @@
 namespace orv::ui {
 namespace {
 
-void waitDone(const QFuture<void>& future) {
-  QDeadlineTimer deadline(30000);
-  while (!future.isFinished() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  QCoreApplication::processEvents();
-}
+using testing::waitDone;
 
 QString t(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
