@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
@@ -22,12 +23,14 @@ bool DesignScreenSelezioneAlTocco::_selezionaAlTocco(QPointF workspacePoint, boo
   };
   bool took = false;
   if (const ImageElementPtr image = hitTestImage(layers, p)) {
+    // First, while the layer in use is still the one a pending contour piece lies on, so
+    // that a tap on another image merges the piece there.
+    DesignScreenImageHelpers(s_)._selectImageState(image->id);
     a._docActiveLayerIdx(indexOf([&](const DesignLayerPtr& l) {
       return std::find(l->images.begin(), l->images.end(), image) != l->images.end();
     }));
     a._selectedLayerBounds(std::nullopt);
     a._layerSelectionAngle(0);
-    a._selectedImageId(image->id);
     took = true;
   } else if (const std::optional<StrokeHit> hit = hitTestStroke(layers, p)) {
     a._docActiveLayerIdx(hit->layerIdx);

@@ -15,6 +15,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/floating_sheet_delete_dialog.h"
+#include "orv_canvas_ui/src/features/design/screen/floating_sheet_resize_dialog.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -137,9 +139,21 @@ void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& brid
   };
   bridge.addLayerToFloatingSheet =
       bind([](DesignScreenState& s, int i) { floatingSheetOps(s)._addLayerToFloatingSheet(i); });
-  // The layer panel asks the artist before a sheet with content goes; this removes it.
-  bridge.deleteFloatingSheet =
-      bind([](DesignScreenState& s, int i) { floatingSheetOps(s)._deleteFloatingSheet(i); });
+  // A sheet's deletion has no undo: one with content goes only after the artist says so.
+  bridge.deleteFloatingSheet = bind([](DesignScreenState& s, int i) {
+    DesignScreenFloatingSheetOps::Confirm ask;
+    if (DesignScreenToolbarCommands(s)._floatingSheetHasContent(i))
+      ask = [context = QPointer<QWidget>(s._screenWidget)](QString name) {
+        return askDeleteFloatingSheet(context, std::move(name));
+      };
+    [[maybe_unused]] QCoro::Task<bool> deleting =
+        floatingSheetOps(s)._confirmDeleteFloatingSheet(i, std::move(ask));
+  });
+  bridge.beginResizeFloatingSheet = bind([](DesignScreenState& s, int i) {
+    const QPointer<QWidget> context = s._screenWidget;
+    [[maybe_unused]] QCoro::Task<> resizing = floatingSheetOps(s)._beginResizeFloatingSheet(
+        i, [context](QSizeF current) { return askFloatingSheetSize(context, current); });
+  });
   bridge.moveFloatingSheetToMother = bind([](DesignScreenState& s, int i, std::optional<QString> layerId) {
     floatingSheetOps(s)._moveFloatingSheetToMother(i, std::move(layerId));
   });

@@ -102,7 +102,8 @@ void UnifiedLayerPanel::buildHeader() {
   ToolbarButton* resize = tondo("livelli_ridimensiona", "\u2922", "design.layer_resize", header_);
   resize->setOnTap([this] { call(bridge()->beginResizeFloatingSheet, scope_.sheetIndex); });
   ToolbarButton* remove = tondo("livelli_elimina_foglio", "\u2716", "common.delete", header_);
-  remove->setOnTap([this] { askDeleteSheet(); });
+  // The editor asks before the sheet goes: its deletion has no undo.
+  remove->setOnTap([this] { call(bridge()->deleteFloatingSheet, scope_.sheetIndex); });
   for (ToolbarButton* b : {group, merge, add, resize, remove}) row->addWidget(b);
   column_->addWidget(header_);
 }
@@ -143,49 +144,6 @@ void UnifiedLayerPanel::accendi(const LayerInfo& row, bool visible) {
     case LayerPanelScopeKind::floatingSheet:
       return call(b->setFloatingSheetLayerVisible, scope_.sheetIndex, row.id, visible);
   }
-}
-
-void UnifiedLayerPanel::askDeleteSheet() {
-  const auto b = bridge();
-  const int sheet = scope_.sheetIndex;
-  // A sheet goes for good: one with content is only deleted after the artist says so.
-  const bool content = !b->floatingSheetHasContent || b->floatingSheetHasContent(sheet);
-  if (!content) return call(b->deleteFloatingSheet, sheet);
-  if (confirm_) return;
-  confirm_ = new QWidget(this);
-  confirm_->setObjectName(QStringLiteral("foglio_elimina_domanda"));
-  auto* row = new QVBoxLayout(confirm_);
-  row->setContentsMargins(12, 4, 12, 8);
-  const std::shared_ptr<const S> strings = S::current();
-  QLabel* question = settings_kit::makeLabel(strings->t(QStringLiteral("design.delete_sheet_confirm")), 12,
-                                             QFont::Normal, settings_kit::text(), confirm_);
-  question->setWordWrap(true);
-  row->addWidget(question);
-  auto* buttons = new QHBoxLayout;
-  auto* cancel = new QPushButton(strings->t(QStringLiteral("common.cancel")), confirm_);
-  cancel->setObjectName(QStringLiteral("foglio_elimina_annulla"));
-  auto* yes = new QPushButton(strings->t(QStringLiteral("common.delete")), confirm_);
-  yes->setObjectName(QStringLiteral("foglio_elimina_conferma"));
-  yes->setStyleSheet(QStringLiteral("color:#D92D20; font-weight:600;"));
-  const auto close = [this] {
-    if (!confirm_) return;
-    confirm_->hide();
-    confirm_->deleteLater();
-    confirm_ = nullptr;
-  };
-  connect(cancel, &QPushButton::clicked, this, close);
-  connect(yes, &QPushButton::clicked, this, [this, close, sheet] {
-    close();
-    haptics_.impact(HapticImpact::light);
-    call(bridge()->deleteFloatingSheet, sheet);
-  });
-  buttons->addWidget(cancel);
-  buttons->addWidget(yes);
-  row->addLayout(buttons);
-  column_->insertWidget(1, confirm_);
-  confirm_->show();
-  watchPointers(confirm_);
-  adjustSize();
 }
 
 LayerCard* UnifiedLayerPanel::cardFor(const LayerInfo& row) {

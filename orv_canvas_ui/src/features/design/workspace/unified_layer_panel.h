@@ -65,7 +65,6 @@ class UnifiedLayerPanel : public QWidget {
   void updateCommands(const std::vector<LayerInfo>& rows);
   void accendi(const LayerInfo& row, bool visible);
   void aggiungi();
-  void askDeleteSheet();
   void watchPointers(QObject* object);
 
   ProviderContainer& container_;
@@ -76,7 +75,6 @@ class UnifiedLayerPanel : public QWidget {
   QVBoxLayout* column_;
   QWidget* header_;
   QLabel* title_;
-  QWidget* confirm_ = nullptr;
   QWidget* list_;
   QVBoxLayout* listRows_;
   std::vector<QString> listKeys_;

@@ -4,9 +4,11 @@
 
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 
 namespace orv::ui {
@@ -194,6 +196,30 @@ TEST(DesignScreenContourCut, TheLaterOfTwoImagesIsTheBaseAndAPieceOverNothingSta
   ASSERT_EQ(bare.layer()->images.size(), 1u);
   EXPECT_EQ(bare.layer()->images[0]->id, pieceId);
   EXPECT_FALSE(bare.state._contourPieceId);
+}
+
+TEST(DesignScreenContourCut, ASelectTapOnAnotherImageMergesThePieceATapOnThePieceKeepsIt) {
+  const ImageElementPtr lower = imageAt(QRectF(0, 0, 100, 100), Qt::red);
+  const ImageElementPtr upper = imageAt(QRectF(50, 0, 100, 100), Qt::blue);
+  ContourEditor e({lower, upper}, QRectF(60, 20, 20, 20));
+  ASSERT_TRUE(e.cut());
+  const QString pieceId = *e.state._contourPieceId;
+  const QPointF origin = DesignScreenFloatingSheets(e.state)._activeSheetCraftOrigin();
+  DesignScreenSelezioneAlTocco tap(e.state);
+  EXPECT_EQ(pixel(upper, 20, 30).alpha(), 0);  // the hole the piece left
+
+  EXPECT_TRUE(tap._selezionaAlTocco(origin + QPointF(70, 30), true));
+  e.timers.advance(10'000);
+  EXPECT_EQ(e.state._contourPieceId, pieceId);
+  EXPECT_EQ(e.a._selectedImageId(), pieceId);
+  EXPECT_EQ(e.layer()->images.size(), 3u);
+
+  EXPECT_TRUE(tap._selezionaAlTocco(origin + QPointF(20, 50), true));
+  ASSERT_TRUE(e.settle([&] { return e.layer()->images.size() == 2; }));
+  EXPECT_FALSE(e.state._contourPieceId);
+  EXPECT_EQ(e.a._selectedImageId(), lower->id);
+  EXPECT_EQ(e.layer()->images[1]->id, upper->id);
+  EXPECT_EQ(pixel(e.layer()->images[1], 20, 30), QColor(Qt::blue));  // the piece is back in its base
 }
 
 TEST(DesignScreenContourCut, ObjectSelectWithoutAContourOnlySwitchesToObjects) {

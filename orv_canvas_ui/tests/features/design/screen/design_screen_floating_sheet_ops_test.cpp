@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
+#include "orv_canvas_ui/src/features/design/screen/floating_sheet_delete_dialog.h"
+#include "orv_canvas_ui/src/features/design/screen/floating_sheet_resize_dialog.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/wait_task.h"
@@ -49,6 +56,34 @@ struct Sheets {
   }
   DesignCanvasSheetPtr sheet(int i) { return (*e.a._canvasSheets())[static_cast<size_t>(i)]; }
   size_t count() { return e.a._canvasSheets()->length(); }
+};
+
+// The editor's bridge as the workspace holds it, its dialogs opening over a shown window.
+struct BridgeOverWindow {
+  QWidget window;
+  DesignScreenBridge bridge;
+  explicit BridgeOverWindow(Sheets& t) {
+    window.resize(600, 400);
+    window.show();
+    t.e.state._screenWidget = &window;
+    DesignScreenToolbarCommands(t.e.state)._registerToolbarCommands(bridge);
+  }
+  qsizetype barriers() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.findChildren<CanvasDialogBarrier*>().size();
+  }
+  // The one open dialog of that kind.
+  template <typename Dialog>
+  Dialog* dialog() {
+    const QList<Dialog*> open = window.findChildren<Dialog*>();
+    return open.size() == 1 ? open[0] : nullptr;
+  }
+  template <typename Dialog>
+  void click(const char* button) {
+    Dialog* open = dialog<Dialog>();
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open->template findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+  }
 };
 
 TEST(DesignScreenFloatingSheetOps, MovingCentresEveryKindOfContentOnTheEditorSheet) {
@@ -150,6 +185,44 @@ TEST(DesignScreenFloatingSheetOps, DeletingRenumbersTheMotherSheetAndAsksFirst) 
   EXPECT_EQ(t.sheet(2)->name, QStringLiteral("editor"));
 }
 
+// The layer panel's delete button reaches the editor through the bridge; whoever calls it,
+// a sheet with content (a floating sheet or the free canvas) goes only after one question.
+TEST(DesignScreenFloatingSheetOps, TheBridgesDeleteAsksInOneDialogBeforeASheetWithContentGoes) {
+  Sheets t;
+  DesignLayerPtr ink = namedLayer(QStringLiteral("Ink"));
+  ink->strokes.push_back(testing::strokeThrough({QPointF(0, 0), QPointF(10, 10)}));
+  DesignCanvasSheetPtr free = floatingSheet({ink}, QSizeF(25600, 25600));
+  free->freeCanvas = true;
+  const DesignCanvasSheetPtr inked = floatingSheet({ink});
+  const DesignCanvasSheetPtr empty = floatingSheet({namedLayer(QStringLiteral("Layer 1"))});
+  t.lay({plainSheet(QStringLiteral("editor")), free, inked, empty}, 0);
+  BridgeOverWindow w(t);
+  using Dialog = FloatingSheetDeleteDialog;
+
+  w.bridge.deleteFloatingSheet(3);  // nothing to lose: no question
+  EXPECT_EQ(w.barriers(), 0);
+  ASSERT_EQ(t.count(), 3u);
+
+  w.bridge.deleteFloatingSheet(2);
+  EXPECT_EQ(w.barriers(), 1);
+  EXPECT_EQ(t.count(), 3u);
+  w.click<Dialog>("foglio_elimina_annulla");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.barriers() == 0; }, 2000));
+  EXPECT_EQ(t.count(), 3u);
+  w.bridge.deleteFloatingSheet(2);
+  w.click<Dialog>("foglio_elimina_conferma");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return t.count() == 2u; }, 2000));
+  EXPECT_EQ(t.sheet(1), free);
+
+  w.bridge.deleteFloatingSheet(1);
+  EXPECT_EQ(w.barriers(), 1);
+  EXPECT_EQ(t.count(), 2u);
+  w.click<Dialog>("foglio_elimina_conferma");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return t.count() == 1u; }, 2000));
+  EXPECT_EQ(t.e.a._activeCanvasSheetIdx(), 0);
+  EXPECT_EQ(w.barriers(), 0);
+}
+
 TEST(DesignScreenFloatingSheetOps, ResizeKeepsSidesWithin48And4000AndSaves) {
   Sheets t;
   t.lay({plainSheet(QStringLiteral("editor")), floatingSheet({namedLayer("x")})}, 0);
@@ -179,6 +252,46 @@ TEST(DesignScreenFloatingSheetOps, ResizeKeepsSidesWithin48And4000AndSaves) {
   t.e.state._canvasFrameSize.reset();
   waitTask(t.ops._beginResizeFloatingSheet(1, answer(std::nullopt)));
   EXPECT_EQ(shown, QSizeF(794, 1123));
+}
+
+// The layer panel's resize button reaches the editor through the bridge: one dialog over
+// the window, prefilled with the frame in whole pixels.
+TEST(DesignScreenFloatingSheetOps, TheBridgesResizeAsksInOneDialogOverTheWindow) {
+  Sheets t;
+  t.lay({plainSheet(QStringLiteral("editor")), floatingSheet({namedLayer("x")}, QSizeF(300.4, 199.6))}, 0);
+  BridgeOverWindow w(t);
+  using Dialog = FloatingSheetResizeDialog;
+  ASSERT_TRUE(w.bridge.beginResizeFloatingSheet);
+  const auto answer = [&w](const QString& width, const QString& height, const char* button) {
+    Dialog* open = w.dialog<Dialog>();
+    ASSERT_TRUE(open);
+    open->widthField()->setText(width);
+    open->heightField()->setText(height);
+    w.click<Dialog>(button);
+  };
+
+  w.bridge.beginResizeFloatingSheet(1);
+  EXPECT_EQ(w.barriers(), 1);
+  ASSERT_TRUE(w.dialog<Dialog>());
+  EXPECT_EQ(w.dialog<Dialog>()->widthField()->text(), QStringLiteral("300"));
+  EXPECT_EQ(w.dialog<Dialog>()->heightField()->text(), QStringLiteral("200"));
+  answer(QStringLiteral("10"), QStringLiteral("10000"), "ridimensiona_applica");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return t.sheet(1)->frameSize == QSizeF(48, 4000); }, 2000));
+  EXPECT_EQ(w.barriers(), 0);
+
+  w.bridge.beginResizeFloatingSheet(1);
+  answer(QStringLiteral("500"), QStringLiteral("alto"), "ridimensiona_applica");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return t.sheet(1)->frameSize == QSizeF(500, 4000); }, 2000));
+
+  w.bridge.beginResizeFloatingSheet(1);
+  answer(QStringLiteral("60"), QStringLiteral("60"), "ridimensiona_annulla");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.barriers() == 0; }, 2000));
+  EXPECT_EQ(t.sheet(1)->frameSize, QSizeF(500, 4000));
+
+  // The mother sheet and a sheet that is not there get no dialog.
+  w.bridge.beginResizeFloatingSheet(0);
+  w.bridge.beginResizeFloatingSheet(7);
+  EXPECT_EQ(w.barriers(), 0);
 }
 
 TEST(DesignScreenFloatingSheetOps, AddedLayersTakeTheFirstFreeNumberAndSave) {

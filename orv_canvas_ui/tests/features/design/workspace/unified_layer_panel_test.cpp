@@ -173,23 +173,16 @@ TEST_F(LayerPanelTest, ALongPressRenamesExceptOnAFloatingSheet) {
   EXPECT_EQ(calls, QStringList{"rename:a"});
 }
 
-TEST_F(LayerPanelTest, DeletingASheetWithContentAsksFirst) {
+// The question before a sheet with content goes is the editor's (it asks whoever calls),
+// so the panel hands the sheet over at once and asks nothing itself.
+TEST_F(LayerPanelTest, TheSheetsDeleteButtonHandsTheSheetToTheEditor) {
   const auto b = bridge();
   b->floatingSheetLayers[1] = {row("f", true)};
-  bool content = true;
-  b->floatingSheetHasContent = [&](int) { return content; };
   b->deleteFloatingSheet = [this](int i) { calls << QStringLiteral("delete:%1").arg(i); };
   make({.sheetIndex = 1, .zoneOff = true});
   tap(panel->headerButton(QStringLiteral("livelli_elimina_foglio")));
-  EXPECT_TRUE(calls.isEmpty()) << "a sheet with content is not deleted at once";
-  QTest::mouseClick(find<QPushButton>("foglio_elimina_annulla"), Qt::LeftButton);
-  EXPECT_TRUE(calls.isEmpty());
-  tap(panel->headerButton(QStringLiteral("livelli_elimina_foglio")));
-  QTest::mouseClick(find<QPushButton>("foglio_elimina_conferma"), Qt::LeftButton);
   EXPECT_EQ(calls, QStringList{"delete:1"});
-  content = false;
-  tap(panel->headerButton(QStringLiteral("livelli_elimina_foglio")));
-  EXPECT_EQ(calls, (QStringList{"delete:1", "delete:1"}));
+  EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("foglio_elimina_domanda")), nullptr);
 }
 
 TEST_F(LayerPanelTest, APressOnThePanelIsTheChromesUntilItIsLetGo) {
