@@ -3,6 +3,7 @@
 #include <QHash>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "platform/src/json.h"
@@ -23,11 +24,21 @@ struct Registro {
   QHash<int, int> ripieghi;
   QHash<int, std::int64_t> ripieghiConsegnati;
   std::function<std::int64_t()> orologio;
+  // When the open move measurement's gesture was released.
+  std::optional<std::int64_t> rilascioDa;
 };
 
 Registro& registro() {
   static Registro r;
   return r;
+}
+
+std::int64_t adesso() {
+  const Registro& r = registro();
+  return r.orologio ? r.orologio()
+                    : std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
 }
 
 bool apertaDi(const char* tipo) {
@@ -57,6 +68,7 @@ void massimo(Json& valori, const char* chiave, double valore) {
 Json* apriConLeChiavi(const char* tipo) {
   Registro& r = registro();
   r.aperta.reset();
+  r.rilascioDa.reset();
   if (!r.allowed) return nullptr;
   MisuraDiTempi m;
   m.nome = QString::fromLatin1(tipo);
@@ -90,6 +102,24 @@ void RegistroTempiDisegno::spostamentoMossa(std::int64_t micros) {
   somma(v, "mosse", 1);
   somma(v, "mosse_ms", ms);
   massimo(v, "mossa_peggiore_ms", ms);
+}
+
+void RegistroTempiDisegno::spostamentoRilasciato() {
+  Registro& r = registro();
+  if (apertaDi(kMisuraSpostamento) && !r.rilascioDa) r.rilascioDa = adesso();
+}
+
+void RegistroTempiDisegno::spostamentoFinisce() {
+  Registro& r = registro();
+  if (!apertaDi(kMisuraSpostamento) || !r.rilascioDa) return;
+  Json& v = r.aperta->valori;
+  v["rilascio_ms"] = msDaMicro(adesso() - *std::exchange(r.rilascioDa, std::nullopt));
+  const bool mosso = v.value("mosse", 0) != 0;
+  if (!mosso && v.value("maniglia", 0) != 2) {
+    lascia();
+  } else {
+    _chiudi();
+  }
 }
 
 void RegistroTempiDisegno::comando(const std::string& metodo, std::int64_t micros, int campioni) {
@@ -161,6 +191,7 @@ void RegistroTempiDisegno::_chiudi() {
 
 void RegistroTempiDisegno::lascia() {
   registro().aperta.reset();
+  registro().rilascioDa.reset();
 }
 
 void RegistroTempiDisegno::setUscita(Uscita uscita) {
@@ -197,10 +228,7 @@ void RegistroDelRipiego::segna(int posto) {
   Registro& r = registro();
   if (!r.allowed) return;
   const int volte = r.ripieghi.value(posto) + 1;
-  const std::int64_t now = r.orologio ? r.orologio()
-                                      : std::chrono::duration_cast<std::chrono::microseconds>(
-                                            std::chrono::steady_clock::now().time_since_epoch())
-                                            .count();
+  const std::int64_t now = adesso();
   const auto last = r.ripieghiConsegnati.constFind(posto);
   if (last != r.ripieghiConsegnati.constEnd() && now - *last < kIntervalloMicros) {
     r.ripieghi.insert(posto, volte);

@@ -49,6 +49,11 @@ class RegistroTempiDisegno {
                                 int tratti);
   // Counts one move of the open move measurement, its time and the worst one.
   static void spostamentoMossa(std::int64_t micros);
+  // Starts the release stopwatch of the open move measurement unless it runs.
+  static void spostamentoRilasciato();
+  // Closes the open move measurement with its release time; a gesture that never moved and
+  // was no turn is dropped instead. Nothing before the release.
+  static void spostamentoFinisce();
 
   // The open measurement, or none.
   static std::optional<MisuraDiTempi>& aperta();

@@ -140,6 +140,43 @@ TEST(RegistroTempiDisegno, CommandsGoOnlyToAnOpenMeasurementOfTheirKind) {
   EXPECT_FALSE(RegistroTempiDisegno::aperta());
 }
 
+TEST(RegistroTempiDisegno, AMoveClosesWithItsReleaseTimeAndAStillGestureIsDroppedUnlessATurn) {
+  RecordingTimer timer;
+  std::int64_t now = 1'000'000;
+  RegistroDelRipiego::setOrologio([&now] { return now; });
+  struct Case {
+    const char* name;
+    int handle;
+    int moves;
+    bool delivered;
+  };
+  const std::vector<Case> cases = {
+      {"a body drag that moved", 0, 3, true},
+      {"a tap on the body", 0, 0, false},
+      {"a corner held still", 1, 0, false},
+      {"a turn held still", 2, 0, true},
+  };
+  for (const Case& k : cases) {
+    timer.recorded.clear();
+    RegistroTempiDisegno::spostamentoInizia(0, 500, false, k.handle, 4);
+    for (int i = 0; i < k.moves; ++i) RegistroTempiDisegno::spostamentoMossa(1000);
+    RegistroTempiDisegno::spostamentoFinisce();
+    EXPECT_TRUE(RegistroTempiDisegno::aperta()) << k.name << ": nothing closes before the release";
+    RegistroTempiDisegno::spostamentoRilasciato();
+    now += 2500;
+    RegistroTempiDisegno::spostamentoRilasciato();
+    now += 1500;
+    RegistroTempiDisegno::spostamentoFinisce();
+    EXPECT_FALSE(RegistroTempiDisegno::aperta()) << k.name;
+    ASSERT_EQ(timer.recorded.size(), k.delivered ? 1u : 0u) << k.name;
+    if (k.delivered) {
+      EXPECT_EQ(timer.recorded[0].nome, QStringLiteral("misura.spostamento"));
+      EXPECT_EQ(timer.recorded[0].valori["rilascio_ms"], 4.0) << k.name << ": from the first release on";
+      EXPECT_EQ(timer.recorded[0].valori["mosse"], k.moves);
+    }
+  }
+}
+
 TEST(RegistroTempiChiavi, MillisecondsKeepTwoDecimalsRoundingHalvesUp) {
   EXPECT_EQ(msDaMicro(12345), 12.35);
   EXPECT_EQ(msDaMicro(12344), 12.34);

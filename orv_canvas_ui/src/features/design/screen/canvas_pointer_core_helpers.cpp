@@ -7,12 +7,15 @@
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 
 namespace orv::ui {
@@ -47,6 +50,18 @@ void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
   }
   if (s_._pendingLayerPressPointer == p) DesignScreenImageHelpers(s_)._clearPendingLayerBody();
   if (s_._marqueePointer == p) DesignScreenImageHelpers(s_)._clearMarquee();
+  DesignScreenGrigliaDeformazione(s_)._grigliaSu(event);
+  if (s_._rasterTapPointer == p) {
+    if (a._selectionRasterMode() == SelectionRasterMode::clone)
+      DesignScreenImageRasterEdit(s_)._abortCloneStroke();
+    DesignScreenImageHelpers(s_)._clearRasterTapTracking();
+  }
+  DesignScreenTextTransform text(s_);
+  if (s_._textHandlePointer == p) text._cancelTextGesture();
+  if (s_._textDragPointer == p) {
+    text._annullaTransazioneTesto();
+    text._clearTextDragFields();
+  }
   if (s_._symmetryDragHandle && drawing) DesignScreenSymmetryEdit(s_)._clearSymmetryEditDrag();
   s_._penPointerIds.erase(p);
   std::erase(s_._activePointerIds, p);

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
+#include "orv_canvas_ui/src/features/design/pointers/hover_cursor_state.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 
@@ -120,6 +124,28 @@ void CanvasPointerStrokeTeardown::_restoreToolAfterInvertedStylus() {
   if (a._tool() != DrawTool::eraser) return;
   a._tool(*saved);
   DesignScreenMetalPointer(s_)._resyncMetalToolConfig();
+}
+
+void CanvasPointerStrokeTeardown::_onPointerHover(const PointerEvent& event) {
+  if (canvasPointerIsPenLike(event)) s_._stylusSeen = true;
+  const CanvasStateAccessors a(s_);
+  const DrawTool tool = a._tool();
+  const bool eraser = tool == DrawTool::eraser;
+  const bool penInk = tool == DrawTool::pen || tool == DrawTool::symmetry;
+  if ((!penInk && !eraser) || s_._drawingPointerId || !a._onDrawableCanvas() ||
+      event.kind == PointerDeviceKind::touch) {
+    _clearHoverCursor();
+    return;
+  }
+  const ToolState& state = a._toolState();
+  const double width = eraser ? state.eraserWidth : state.penWidth;
+  const bool anteprima = s_._matitaPreferenze && s_._matitaPreferenze->anteprima.value();
+  s_._hoverCursor.setValue(HoverCursorState{
+      .position = DesignScreenStroke(s_)._viewportFromCanvasPointer(event),
+      .radiusPx = hoverCursorRadiusPx(eraser, width, s_._viewport().scale()),
+      .isEraser = eraser,
+      .fillColor = hoverCursorFillColor(state.penColor, a._penOpacity(), eraser, anteprima),
+  });
 }
 
 void CanvasPointerStrokeTeardown::_clearHoverCursor() {

@@ -32,6 +32,9 @@ class CanvasPointerStrokeTeardown {
   void _beginInvertedStylusErase();
   void _restoreToolAfterInvertedStylus();
   void _clearHoverCursor();
+  // A hovering pen or mouse over a drawable sheet shows the pen's or eraser's ring under it;
+  // anything else hides it.
+  void _onPointerHover(const PointerEvent& event);
   // Drops the live drawing gesture without a step (the stroke, its dots, its pointer and
   // quick-shape hold), then every pointer the canvas knew of.
   void _resetLiveDrawingGesture();

@@ -202,7 +202,7 @@ bool DesignScreenBridgeZones::_handleUnifiedSelectPointerDown(const PointerEvent
     rebuild();
     return true;
   }
-  if (mode == SelectionRasterMode::magicWand && hit && hit->image) {
+  if ((mode == SelectionRasterMode::magicWand || mode == SelectionRasterMode::clone) && hit && hit->image) {
     s_._rasterTapPointer = event.pointer;
     s_._rasterTapPoint = p;
     s_._rasterTapImageId = hit->id;

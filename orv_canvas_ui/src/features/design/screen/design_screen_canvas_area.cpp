@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -164,8 +165,9 @@ quint32 DesignScreenCanvasArea::_activeSheetBackground() const {
 
 DesignCanvasPainter DesignScreenCanvasArea::makePainter(const CanvasViewportInputs& inputs,
                                                         MakePainterSwitches switches) const {
-  // Every build of the layer stack first fits the GPU canvas to the view, then checks that
-  // the engine's copy is in step.
+  // Every build of the layer stack first lets go of a rectangle selection that no longer
+  // applies, fits the GPU canvas to the view, then checks that the engine's copy is in step.
+  DesignScreenSelezioneRettangolo(s_)._riconciliaSelezioneRettangolo();
   DesignScreenFinestraGpu(s_)._seguiLaVistaConLaFinestra(s_._sheetPaintSize,
                                                          DesignScreenFoglioAllaMisura(s_)._schermoVero(),
                                                          DesignScreenExportGpu(s_)._dprDellExport());

@@ -1,8 +1,10 @@
 #pragma once
 
-// What the editor does after the pixels of an image changed in place.
+// What the editor does after the pixels of an image changed in place, and the clone stamp
+// that paints an image with pixels copied from a tapped source.
 
 #include <QImage>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -22,6 +24,18 @@ class DesignScreenImageRasterEdit {
   // The layer as the engine holds it, at the engine's resolution over `size` logical
   // units; none outside the GPU document mode or when the read-back fails.
   std::optional<QImage> _curvaLivelloDallaGpu(const DesignLayer& layer, QSizeF size) const;
+
+  // The clone radius in the image's bitmap pixels, 2..220; 12 without pixels.
+  double _cloneRadiusBmp(const ImageElement& image) const;
+  // Takes a working copy of the image's pixels; the stroke is ready once it holds them,
+  // anchored at the bitmap pixel the stroke began at. Points queued meanwhile are stamped.
+  void _cloneBeginStrokeAsync(const ImageElementPtr& image, int anchorX, int anchorY);
+  // Stamps from the last point to the scene point into the working copy.
+  void _cloneStampTo(const ImageElement& image, QPointF scene);
+  // The image takes the working copy's pixels as one history step; the stroke ends.
+  void _finalizeCloneStroke(const ImageElementPtr& image);
+  // The stroke ends with the image as it was.
+  void _abortCloneStroke();
 
  private:
   DesignScreenState& s_;

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
 namespace orv::ui {
 namespace {
@@ -253,6 +254,7 @@ void DesignScreenMetalDocument::_metalCommitObjectGesture() {
   }
   s_._objectTransformChanged = false;
   DesignScreenMetalDocSync(s_)._metalDocResumeDeferredSync();
+  RegistroTempiDisegno::spostamentoFinisce();
 }
 
 std::optional<std::array<double, 16>> DesignScreenMetalDocument::_posaDalVivoPerLaChrome() const {

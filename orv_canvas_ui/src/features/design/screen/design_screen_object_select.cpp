@@ -10,14 +10,32 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
 namespace orv::ui {
 namespace {
 
 QRectF squareAround(QPointF c, double half) {
   return {c.x() - half, c.y() - half, half * 2, half * 2};
+}
+
+// Without a rectangle selection the whole layer moves; with one, only its members.
+bool holdsStroke(const SelezioneRettangolo* sel, const DrawStrokePtr& stroke) {
+  return !sel || std::find(sel->tratti.begin(), sel->tratti.end(), stroke) != sel->tratti.end();
+}
+
+bool holdsMachine(const SelezioneRettangolo* sel, const MachineStrokePtr& stroke) {
+  return !sel || std::find(sel->trattiMacchina.begin(), sel->trattiMacchina.end(), stroke) !=
+                     sel->trattiMacchina.end();
+}
+
+bool holdsId(const std::vector<QString>* ids, const QString& id) {
+  return !ids || std::find(ids->begin(), ids->end(), id) != ids->end();
 }
 
 QPointF turned(QPointF p, QPointF c, double cs, double sn) {
@@ -160,28 +178,38 @@ void DesignScreenObjectSelect::_applyLayerBoundsTransform(const QRectF& from, co
     return QPointF(p.x() * sx + to.left() - from.left() * sx, p.y() * sy + to.top() - from.top() * sy);
   };
   const double k = std::sqrt(sx * sy);
+  DesignScreenSelezioneRettangolo selection(s_);
   for (const DesignLayerPtr& layer : _transformTargetLayers()) {
-    // Without a rectangle selection no layer holds one.
-    if (flags.soloTratti) continue;
+    const SelezioneRettangolo* sel = selection._selezioneRettPer(*layer);
+    if (flags.soloTratti && !sel) continue;
     if (!flags.senzaTratti) {
       for (const DrawStrokePtr& stroke : layer->strokes) {
-        if (!strokePasses(stroke->escapesSheet, flags)) continue;
+        if (!strokePasses(stroke->escapesSheet, flags) || !holdsStroke(sel, stroke)) continue;
         for (StrokePoint& p : stroke->points.modifica()) p = p.spostato(map(p.position()));
         stroke->widthScale = std::clamp(stroke->widthScale * k, 0.1, 20.0);
         if (stroke->zona) stroke->zona = stroke->zona->mappata(map, k, true);
       }
       for (const MachineStrokePtr& stroke : layer->machineStrokes) {
-        if (!strokePasses(stroke->escapesSheet, flags)) continue;
+        if (!strokePasses(stroke->escapesSheet, flags) || !holdsMachine(sel, stroke)) continue;
         for (MachineDot& dot : stroke->dots) {
           dot.position = map(dot.position);
           dot.r *= (sx + sy) / 2;
         }
       }
     }
-    if (flags.strokesOnly || flags.soloGpu) continue;
-    for (const ImageElementPtr& image : layer->images) {
-      image->position = map(image->position);
-      image->size = QSizeF(image->size.width() * sx, image->size.height() * sy);
+    if (flags.soloTratti) continue;
+    if (!flags.strokesOnly && !flags.soloGpu) {
+      for (const ImageElementPtr& image : layer->images) {
+        if (!holdsId(sel ? &sel->immagini : nullptr, image->id)) continue;
+        image->position = map(image->position);
+        image->size = QSizeF(image->size.width() * sx, image->size.height() * sy);
+      }
+    }
+    if (movesTexts(sel, flags)) {
+      const QSizeF size = DesignScreenUtils(s_)._textLayoutCanvasSize();
+      for (const TextElementPtr& text : layer->texts) {
+        if (holdsId(&sel->testi, text->id)) scalaTestoPreso(*text, size, map, std::sqrt(std::abs(sx * sy)));
+      }
     }
   }
 }
@@ -193,27 +221,44 @@ void DesignScreenObjectSelect::_applyLayerRotation(double angle, ObjectMoveFlags
   const double cs = std::cos(angle);
   const double sn = std::sin(angle);
   const auto turn = [&](const QPointF& p) { return turned(p, c, cs, sn); };
+  DesignScreenSelezioneRettangolo selection(s_);
   for (const DesignLayerPtr& layer : _transformTargetLayers()) {
+    const SelezioneRettangolo* sel = selection._selezioneRettPer(*layer);
     for (const DrawStrokePtr& stroke : layer->strokes) {
-      if (!strokePasses(stroke->escapesSheet, flags)) continue;
+      if (!strokePasses(stroke->escapesSheet, flags) || !holdsStroke(sel, stroke)) continue;
       for (StrokePoint& p : stroke->points.modifica())
         p = p.spostato(turn(p.position()), p.azimuth() + angle);
       if (stroke->zona) stroke->zona = stroke->zona->mappata(turn);
     }
     for (const MachineStrokePtr& stroke : layer->machineStrokes) {
-      if (!strokePasses(stroke->escapesSheet, flags)) continue;
+      if (!strokePasses(stroke->escapesSheet, flags) || !holdsMachine(sel, stroke)) continue;
       for (MachineDot& dot : stroke->dots) {
         dot.position = turn(dot.position);
         dot.da += angle;
       }
     }
-    if (flags.strokesOnly || flags.soloGpu) continue;
-    for (const ImageElementPtr& image : layer->images) {
-      const QPointF centre = turn(image->rect().center());
-      image->position = centre - QPointF(image->size.width() / 2, image->size.height() / 2);
-      image->rotation += angle;
+    if (!flags.strokesOnly && !flags.soloGpu) {
+      for (const ImageElementPtr& image : layer->images) {
+        if (!holdsId(sel ? &sel->immagini : nullptr, image->id)) continue;
+        const QPointF centre = turn(image->rect().center());
+        image->position = centre - QPointF(image->size.width() / 2, image->size.height() / 2);
+        image->rotation += angle;
+      }
+    }
+    if (movesTexts(sel, flags)) {
+      const QSizeF size = DesignScreenUtils(s_)._textLayoutCanvasSize();
+      for (const TextElementPtr& text : layer->texts) {
+        if (holdsId(&sel->testi, text->id)) giraTestoPreso(*text, size, turn, angle);
+      }
     }
   }
+}
+
+// Texts move only as members of a rectangle selection, never with the engine's own pass.
+bool DesignScreenObjectSelect::movesTexts(const SelezioneRettangolo* sel,
+                                          const ObjectMoveFlags& flags) const {
+  return sel && !sel->testi.empty() && !flags.soloGpu &&
+         (!flags.overlayOnly || DesignScreenMetalDocSync(s_)._metalDocumentMode());
 }
 
 void DesignScreenObjectSelect::_routeSelectTwoFingerPointerDown(const PointerEvent&) {
@@ -257,6 +302,7 @@ void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& bounds) {
   s_._livelliPrimaDelGesto.clear();
   for (const DesignLayerPtr& layer : _transformTargetLayers())
     s_._livelliPrimaDelGesto.insert(layer->id, copiaPerLaStoria(*layer));
+  s_._testiPresiPrima = DesignScreenSelezioneRettangolo(s_)._fotografaTestiPresi();
   if (_gestoOggettoSuGpu()) DesignScreenMetalDocument(s_)._metalBeginObjectGesture();
 }
 
@@ -284,6 +330,14 @@ void DesignScreenObjectSelect::_applyLiveLayerBoundsTransform(const QRectF& boun
 void DesignScreenObjectSelect::_commitLayerBoundsGesture() {
   if (!s_._objectGestureActive) return;
   s_._objectGestureActive = false;
+  RegistroTempiDisegno::spostamentoRilasciato();
+  if (s_._distorsioneSelezione) {
+    RegistroTempiDisegno::lascia();
+    // The bakes run on by themselves; they check the editor after each wait.
+    [[maybe_unused]] QCoro::Task<void> ending =
+        DesignScreenSelezioneRettangolo(s_)._chiudiDistorsioneSelezione();
+    return;
+  }
   if (_gestoOggettoSuGpu()) {
     DesignScreenMetalDocument(s_)._metalCommitObjectGesture();
     return;
@@ -292,6 +346,7 @@ void DesignScreenObjectSelect::_commitLayerBoundsGesture() {
   for (const DesignLayerPtr& layer : _transformTargetLayers())
     DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
   DesignScreenLayersMgmt(s_)._commitObjectTransformHistory();
+  RegistroTempiDisegno::spostamentoFinisce();
 }
 
 }  // namespace orv::ui

@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/canvas/misure_maniglie.h"
 #include "orv_design_core/src/pointer_event.h"
 
@@ -70,8 +71,22 @@ class DesignScreenObjectSelect {
   void _applyLiveLayerBoundsTransform(const QRectF& bounds);
   void _commitLayerBoundsGesture();
 
+  // Distort mode: corner drags warp the selected image (or distort a rectangle selection)
+  // instead of scaling; off goes back to uniform and drops the warp.
+  void _setMeshDeformEnabled(bool on);
+  void _clearImageWarpQuad();
+  // Moves one corner of the image's warp quad, begun from the image's turned corners.
+  void _applyImageWarpCornerDrag(const ImageElement& image, HandleType handle, QPointF point);
+  static ImageWarpQuad _warpQuadForImage(const ImageElement& image);
+  // Renders the selected image through its warp quad into new pixels, one raster step;
+  // a quad that changed nothing or lost its area is dropped without a bake.
+  QCoro::Task<void> _commitImageWarpBake();
+  // The image takes the baked pixels at the bake's bounds, unturned, as one raster step.
+  void _applicaImmagineCotta(const ImageElementPtr& image, const QImage& before, const ImageWarpCotto& cotto);
+
  private:
   bool strokePasses(bool escapes, const ObjectMoveFlags& flags) const;
+  bool movesTexts(const SelezioneRettangolo* sel, const ObjectMoveFlags& flags) const;
 
   DesignScreenState& s_;
 };

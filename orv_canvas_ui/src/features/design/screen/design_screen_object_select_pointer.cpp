@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_misura_spostamento.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
@@ -28,7 +29,9 @@ void bump(ValueNotifier<int>& tick) {
 bool DesignScreenObjectSelectPointer::_handleObjectSelectPointerDown(const PointerEvent& event, QPointF p) {
   const QPointF workspace = p + DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
   if (selectedImagePress(event, p)) return true;
+  if (clonePress(event, p)) return true;
   if (marqueePress(event, p, workspace)) return true;
+  if (textPress(event, p)) return true;
   DesignScreenImageHelpers(s_)._clearRasterTapTracking();
   if (layerFramePress(p)) return true;
   nothingPressed(event, p);
@@ -63,6 +66,35 @@ bool DesignScreenObjectSelectPointer::selectedImagePress(const PointerEvent& eve
   s_._layerGestureStartBounds.reset();
   s_._imageHandle = HandleType::body;
   pointerTrace(s_, "select.image_body_down", {{"immediate", true}});
+  return true;
+}
+
+// In the clone mode a press on an image with pixels is the clone stamp's: a tap sets the
+// source, a drag stamps.
+bool DesignScreenObjectSelectPointer::clonePress(const PointerEvent& event, QPointF p) {
+  const CanvasStateAccessors a(s_);
+  if (a._selectionRasterMode() != SelectionRasterMode::clone) return false;
+  const DesignLayerListPtr layers = a._docLayers();
+  const ImageElementPtr hit = layers ? hitTestImage(layers->items(), p) : nullptr;
+  if (!hit || !hit->image) return false;
+  s_._rasterTapPointer = event.pointer;
+  s_._rasterTapPoint = p;
+  s_._rasterTapImageId = hit->id;
+  return true;
+}
+
+// A press on a text, outside a shown frame, may become a tap that opens it.
+bool DesignScreenObjectSelectPointer::textPress(const PointerEvent& event, QPointF p) {
+  const CanvasStateAccessors a(s_);
+  const std::optional<QRectF>& frame = a._selectedLayerBounds();
+  if (s_._selezioneRett && frame &&
+      DesignScreenObjectSelect::_scenePointInsideLayerBounds(p, *frame, a._layerSelectionAngle()))
+    return false;
+  const TextElementPtr text = DesignScreenUtils(s_)._hitTestTextTopmost(p);
+  if (!text) return false;
+  s_._tapDownScene = p;
+  s_._tapTarget = text->id;
+  s_._tapPointer = event.pointer;
   return true;
 }
 

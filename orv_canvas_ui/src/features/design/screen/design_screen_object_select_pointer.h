@@ -22,7 +22,9 @@ class DesignScreenObjectSelectPointer {
 
  private:
   bool selectedImagePress(const PointerEvent& event, QPointF p);
+  bool clonePress(const PointerEvent& event, QPointF p);
   bool marqueePress(const PointerEvent& event, QPointF p, QPointF workspace);
+  bool textPress(const PointerEvent& event, QPointF p);
   bool layerFramePress(QPointF p);
   void nothingPressed(const PointerEvent& event, QPointF p);
   // The frame becomes the selected layer bounds and its gesture begins with the grip.

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pointer.h"
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
@@ -21,7 +22,9 @@ void DesignScreenPointer::_onPointerUp(const PointerEvent& event) {
   if (s_._activePointerIds.empty()) DesignScreenInchiostroNitido(s_)._armaInchiostroNitido();
 }
 
-void DesignScreenPointer::_onPointerHover(const PointerEvent&) {}
+void DesignScreenPointer::_onPointerHover(const PointerEvent& event) {
+  CanvasPointerStrokeTeardown(s_)._onPointerHover(event);
+}
 
 void DesignScreenPointer::_onPointerCancel(const PointerEvent& event) {
   CanvasPointerCoreHelpers(s_)._onPointerCancel(event);

@@ -7,11 +7,13 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
 namespace orv::ui {
 
 bool DesignScreenSelezioneAlTocco::_selezionaAlTocco(QPointF workspacePoint, bool lasciaSulVuoto) {
+  DesignScreenSelezioneRettangolo(s_)._lasciaSelezioneRettangolo();
   CanvasStateAccessors a(s_);
   const DesignLayerListPtr list = a._docLayers();
   if (!list) return false;

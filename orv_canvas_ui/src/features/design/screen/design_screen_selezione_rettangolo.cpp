@@ -1,11 +1,22 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_distorc.h"
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 
 namespace orv::ui {
 
@@ -30,40 +41,138 @@ bool DesignScreenSelezioneRettangolo::_sulFoglioAttivo(QPointF sheetPoint) const
 
 void DesignScreenSelezioneRettangolo::_selezionaColRettangolo(const std::optional<QRectF>& rect,
                                                               bool sulFoglio) {
+  _lasciaSelezioneRettangolo();
+  s_._rettSulFoglio = false;
   CanvasStateAccessors a(s_);
   const DesignLayerPtr layer = a._activeLayer();
   std::optional<SelezioneRettangolo> pick;
-  if (layer && layer->visible && rect) pick = sceltaNelRettangolo(*layer, *rect);
-  const bool wholeLayer = sulFoglio && pick && !pick->vuota();
-  if (wholeLayer) pick = tuttoIlLayer(*layer);
+  if (layer && layer->visible && rect) {
+    const std::shared_ptr<const std::set<QString>> editing = DesignScreenCanvasArea(s_)._idTestiInModifica();
+    pick = sceltaNelRettangolo(DesignScreenUtils(s_)._textLayoutCanvasSize(), *layer, *rect, editing.get());
+  }
+  if (sulFoglio && pick && !pick->vuota()) pick = tuttoIlLayer(*layer);
   s_._selectedLayerIds.clear();
   a._layerSelectionAngle(0);
   if (!pick || pick->vuota()) {
     a._selectedLayerBounds(std::nullopt);
   } else {
-    _prendiSelezione(*pick, *layer, wholeLayer);
+    _prendiSelezione(*pick, *layer);
   }
   a._selectedImageId(std::nullopt);
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }
 
 void DesignScreenSelezioneRettangolo::_prendiSelezione(const SelezioneRettangolo& pick,
-                                                       const DesignLayer& layer, bool wholeLayer) {
+                                                       const DesignLayer& layer) {
   CanvasStateAccessors a(s_);
+  s_._selezioneRett = pick;
   a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
-  DesignScreenObjectSelect object(s_);
-  if (wholeLayer) {
-    a._selectedLayerBounds(object._computeActiveLayerBounds());
+  s_._selectedLayerIds.clear();
+  a._layerSelectionAngle(0);
+  a._selectedLayerBounds(limitiSelezione(pick, layer, DesignScreenUtils(s_)._textLayoutCanvasSize()));
+}
+
+void DesignScreenSelezioneRettangolo::_lasciaSelezioneRettangolo() {
+  s_._selezioneRett.reset();
+}
+
+void DesignScreenSelezioneRettangolo::_riconciliaSelezioneRettangolo() {
+  if (!s_._selezioneRett) return;
+  const CanvasStateAccessors a(s_);
+  const DesignLayerPtr layer = a._activeLayer();
+  const bool stays = a._tool() == DrawTool::select && !a._selectedImageId() && a._selectedLayerBounds() &&
+                     s_._selectedLayerIds.size() < 2 && layer && layer->id == s_._selezioneRett->layerId &&
+                     selezioneAncoraValidaIn(*s_._selezioneRett, *layer);
+  if (!stays) _lasciaSelezioneRettangolo();
+}
+
+const SelezioneRettangolo* DesignScreenSelezioneRettangolo::_selezioneRettPer(
+    const DesignLayer& layer) const {
+  return s_._selezioneRett && s_._selezioneRett->layerId == layer.id ? &*s_._selezioneRett : nullptr;
+}
+
+std::optional<QHash<QString, TestoPresoPrima>> DesignScreenSelezioneRettangolo::_fotografaTestiPresi() const {
+  if (!s_._selezioneRett || s_._selezioneRett->testi.empty()) return std::nullopt;
+  const DesignLayerPtr layer = DesignScreenCommandHost(s_).findLayerById(s_._selezioneRett->layerId);
+  if (!layer) return std::nullopt;
+  QHash<QString, TestoPresoPrima> out;
+  const std::vector<QString>& ids = s_._selezioneRett->testi;
+  for (size_t i = 0; i < layer->texts.size(); ++i) {
+    const TextElementPtr& text = layer->texts[i];
+    if (std::find(ids.begin(), ids.end(), text->id) == ids.end()) continue;
+    out.insert(text->id, TestoPresoPrima{
+                             .indice = static_cast<int>(i), .layerId = layer->id, .scatto = *text->copia()});
+  }
+  return out;
+}
+
+void DesignScreenSelezioneRettangolo::_distorciSelezioneVerso(HandleType corner, QPointF point) {
+  s_._livelloInteroSuGpu = false;
+  const CanvasStateAccessors a(s_);
+  const DesignLayerPtr layer = a._activeLayer();
+  if (!s_._selezioneRett || !s_._layerGestureStartBounds || !layer || layer->id != s_._selezioneRett->layerId)
     return;
+  const QSizeF size = DesignScreenUtils(s_)._textLayoutCanvasSize();
+  if (!s_._distorsioneSelezione) {
+    SessionSentinel::breadcrumb(QStringLiteral("distorci.selezione.inizio"), layer->id);
+    s_._distorsioneSelezione = std::make_shared<DistorsioneSelezione>(
+        DistorsioneSelezione::da(*s_._selezioneRett, *layer, *s_._layerGestureStartBounds, size));
   }
-  DesignLayer taken;
-  taken.strokes = pick.tratti;
-  taken.machineStrokes = pick.trattiMacchina;
-  for (const ImageElementPtr& image : layer.images) {
-    if (std::find(pick.immagini.begin(), pick.immagini.end(), image->id) != pick.immagini.end())
-      taken.images.push_back(image);
+  const ImageWarpQuad quad =
+      s_._quadDistorsione.value_or(ImageWarpQuad::fromRect(*s_._layerGestureStartBounds))
+          .withCornerMoved(corner, point);
+  s_._quadDistorsione = quad;
+  const DistorsioneSelezione& d = *s_._distorsioneSelezione;
+  d.applica(*layer, quad, size);
+  const std::vector<QString>& images = s_._selezioneRett->immagini;
+  const std::optional<QString> first = images.empty() ? std::nullopt : std::optional<QString>(images.front());
+  s_._imageWarpImageId = first;
+  s_._imageWarpQuad = first ? d.quadImmagine(*first, quad) : std::nullopt;
+  s_._objectTransformChanged = true;
+  CanvasStateAccessors(s_)._selectedLayerBounds(quad.bounds());
+}
+
+QCoro::Task<void> DesignScreenSelezioneRettangolo::_chiudiDistorsioneSelezione() {
+  const std::shared_ptr<DistorsioneSelezione> d = std::exchange(s_._distorsioneSelezione, nullptr);
+  const std::optional<ImageWarpQuad> quad = std::exchange(s_._quadDistorsione, std::nullopt);
+  DesignScreenState& s = s_;
+  const DesignLayerPtr layer =
+      s._selezioneRett ? DesignScreenCommandHost(s).findLayerById(s._selezioneRett->layerId) : nullptr;
+  SessionSentinel::breadcrumb(QStringLiteral("distorci.selezione.cuoci"),
+                              QStringLiteral("%1 immagini, %2 tratti")
+                                  .arg(d ? static_cast<int>(d->angoliImmagini.size()) : 0)
+                                  .arg(d ? static_cast<int>(d->puntiOriginali.size()) : 0));
+  const AliveToken alive = s._aliveToken();
+  if (d && quad && layer) {
+    const std::vector<ImageElementPtr> images = layer->images;
+    for (const ImageElementPtr& image : images) {
+      const std::optional<ImageWarpQuad> own = d->quadImmagine(image->id, *quad);
+      if (!own || !own->isUsable() || !image->image) continue;
+      const std::optional<ImageWarpCotto> cotto = co_await bakeImageWarpQuad(*own, *image->image);
+      if (!alive.isAlive()) co_return;
+      if (!cotto) continue;
+      image->image = cotto->image;
+      image->position = cotto->bounds.topLeft();
+      image->size = cotto->bounds.size();
+      image->rotation = 0;
+      image->flipX = false;
+      image->flipY = false;
+    }
   }
-  a._selectedLayerBounds(DesignScreenObjectSelect::_computeBoundsForLayer(taken));
+  DesignScreenObjectSelect object(s);
+  object._clearImageWarpQuad();
+  if (layer) DesignScreenRaster(s)._invalidateLayerCache(layer->id, true);
+  DesignScreenLayersMgmt(s)._commitObjectTransformHistory(true);
+  SessionSentinel::breadcrumb(QStringLiteral("distorci.selezione.fine"));
+  CanvasStateAccessors a(s);
+  a._layerSelectionAngle(0);
+  a._selectedLayerBounds(
+      s._selezioneRett && layer
+          ? limitiSelezione(*s._selezioneRett, *layer, DesignScreenUtils(s)._textLayoutCanvasSize())
+          : object._computeSelectionBounds());
+  a._selectedImageId(std::nullopt);
+  DesignScreenDrafts(s).scheduleDraftAutoSave();
+  DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
 }
 
 }  // namespace orv::ui

@@ -1,8 +1,9 @@
 #pragma once
 
-// The marquee of the select tool: the press that starts it and what the finished
-// rectangle takes from the active layer, shown as the selected layer bounds; the texts a
-// gesture carries, as history sees them.
+// The marquee of the select tool: the press that starts it, what the finished rectangle
+// takes from the active layer (kept as the current rectangle selection and shown as the
+// selected layer bounds), its distortion, and the texts a gesture carries, as history sees
+// them.
 
 #include <QHash>
 #include <QPointF>
@@ -14,7 +15,9 @@
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
+#include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/pointer_event.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -34,6 +37,23 @@ class DesignScreenSelezioneRettangolo {
   // The point lies on the active sheet's canvas, which a marquee can begin on.
   bool _sulFoglioAttivo(QPointF sheetPoint) const;
 
+  // Makes the pick the current selection, its bounds the selected layer bounds.
+  void _prendiSelezione(const SelezioneRettangolo& pick, const DesignLayer& layer);
+  void _lasciaSelezioneRettangolo();
+  // Keeps the selection only while the select tool holds it on the active layer, with no
+  // image selected, and every member is still there.
+  void _riconciliaSelezioneRettangolo();
+  // The current selection when it belongs to the layer.
+  const SelezioneRettangolo* _selezioneRettPer(const DesignLayer& layer) const;
+
+  // Pulls the dragged corner of the selection's start box to the point and bends what the
+  // selection holds through the quad; images show warped until the release.
+  void _distorciSelezioneVerso(HandleType corner, QPointF point);
+  // Bakes the held images through their quads, then records the distortion as one step.
+  QCoro::Task<void> _chiudiDistorsioneSelezione();
+
+  // The texts the selection holds as they are now, or none.
+  std::optional<QHash<QString, TestoPresoPrima>> _fotografaTestiPresi() const;
   // The texts of `prima` as they are now, each looked up in its layer on any sheet.
   TestiDopoIlGesto _testiDopoIlGesto(const QHash<QString, TestoPresoPrima>& prima) const;
   // One "text.replace" for each carried text whose position, turn, font size or wrap width
@@ -45,9 +65,6 @@ class DesignScreenSelezioneRettangolo {
                              bool comeEranoPrima);
 
  private:
-  // Shows the pick as the selected layer bounds of the object-select workflow.
-  void _prendiSelezione(const SelezioneRettangolo& pick, const DesignLayer& layer, bool wholeLayer);
-
   DesignScreenState& s_;
 };
 

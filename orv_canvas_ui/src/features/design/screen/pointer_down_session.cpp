@@ -27,8 +27,11 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sampler_live_stroke.h"
+#include "orv_canvas_ui/src/features/design/text/text_pointer_intent.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/stylus_input_profile.h"
@@ -50,6 +53,18 @@ bool contains(const std::vector<int>& ids, int id) {
 
 void bump(ValueNotifier<int>& tick) {
   tick.setValue(tick.value() + 1);
+}
+
+// A drag of the edited text's body begins at the press.
+void startTextDrag(DesignScreenState& s, int pointer, QPointF scene) {
+  s._textDragPointer = pointer;
+  s._textDragStart = scene;
+  s._textDragOrigin = s._editedText->position;
+  DesignScreenTextTransform(s)._apriTransazioneTesto(s._editedText, MotivoTransazione::trasformazione);
+}
+
+std::optional<QString> idOf(const TextElementPtr& text) {
+  return text ? std::optional<QString>(text->id) : std::nullopt;
 }
 
 }  // namespace
@@ -126,6 +141,7 @@ void PointerDownPhase1::registerPointer() {
     s_._clusterStartView = s_._viewport().matrix();
   }
   if (!contains(s_._activePointerIds, e.pointer)) s_._activePointerIds.push_back(e.pointer);
+  if (s_._activePointerIds.size() > 1) DesignScreenTextTransform(s_)._annullaGestoTestoPerSecondoDito();
   const int fingers = fingerCount(s_);
   s_._clusterMaxFingers = std::max(s_._clusterMaxFingers, fingers);
   DesignScreenCronologia cronologia(s_);
@@ -214,6 +230,11 @@ bool PointerDownPhase2::run() {
   d_.scenePos = stroke._sceneFromCanvasGlobal(d_.event);
   CanvasStateAccessors a(s_);
   const PointerEvent& e = d_.event;
+  // A short tap away from the edited text is checked at the release.
+  if (s_._editedText && a._onDrawableCanvas() && s_._activePointerIds.size() <= 1) {
+    s_._textTapOutsidePointer = e.pointer;
+    s_._textTapOutsideStart = d_.scenePos;
+  }
   if (trialShapeHandles()) return true;
   if (a._metalCanvasPenActive()) {
     s_._drawingPointerId = e.pointer;
@@ -322,13 +343,38 @@ bool PointerDownPhase3::run() {
   const bool penInk = DesignScreenStrokeGesture(s_)._toolUsesPenInk();
   if (!penInk && a._tool() != DrawTool::eraser) {
     if (a._tool() != DrawTool::text) return false;
-    // The text tool's gestures arrive with the text services; the press is still its own.
-    pointerTrace(s_, "text.down", {{"ptr", d_.event.pointer}});
-    s_._drawingPointerId = d_.event.pointer;
+    textPress();
     return true;
   }
   startStroke();
   return true;
+}
+
+// The press of the text tool is always its own: a tap candidate on the text under it, a
+// drag of the edited text, or a switch of the edit to another text at the release.
+void PointerDownPhase3::textPress() {
+  const PointerEvent& e = d_.event;
+  const QPointF scene = *d_.scenePos;
+  pointerTrace(s_, "text.down", {{"ptr", e.pointer}, {"armed", s_._textAddModeArmed}});
+  DesignScreenTextTransform transform(s_);
+  transform._riallineaTestoInModificaDopoStoria();
+  s_._drawingPointerId = e.pointer;
+  const DesignScreenUtils utils(s_);
+  const std::optional<QString> hit = idOf(utils._hitTestTextTopmost(scene));
+  s_._tapDownScene = scene;
+  s_._tapTarget = hit;
+  if (transform._tryBeginTextGesture(e, scene)) return;
+  const bool inside = s_._editedText && utils._dentroScatolaTestoInModifica(scene);
+  switch (textPointerDownIntent(idOf(s_._editedText), hit, inside)) {
+    case TextPointerDownIntent::switchEditTarget:
+      s_._tapPointer = e.pointer;
+      break;
+    case TextPointerDownIntent::dragCurrentText:
+      startTextDrag(s_, e.pointer, scene);
+      break;
+    case TextPointerDownIntent::none:
+      break;
+  }
 }
 
 void PointerDownPhase3::startStroke() {
@@ -416,8 +462,25 @@ bool PointerDownPhase4::run() {
 }
 
 bool PointerDownPhase5::run() {
-  if (CanvasStateAccessors(d_.s)._tool() != DrawTool::pan) return false;
-  pointerTrace(d_.s, "ptr.down.pan_tool", {{"ptr", d_.event.pointer}});
+  DesignScreenState& s = d_.s;
+  if (CanvasStateAccessors(s)._tool() != DrawTool::pan) return false;
+  const PointerEvent& e = d_.event;
+  pointerTrace(s, "ptr.down.pan_tool", {{"ptr", e.pointer}});
+  if (s._activePointerIds.size() > 1) return false;
+  const QPointF scene = d_.scenePos.value_or(DesignScreenStroke(s)._sceneFromCanvasGlobal(e));
+  DesignScreenTextTransform transform(s);
+  transform._riallineaTestoInModificaDopoStoria();
+  if (transform._tryBeginTextGesture(e, scene)) return true;
+  const DesignScreenUtils utils(s);
+  // A press on a text only ever opens it; the edited text moves by a press beside others.
+  if (const TextElementPtr hit = utils._hitTestTextTopmost(scene)) {
+    s._tapDownScene = scene;
+    s._tapTarget = hit->id;
+  } else if (s._editedText) {
+    s._tapDownScene = scene;
+    s._tapTarget.reset();
+    if (utils._dentroScatolaTestoInModifica(scene)) startTextDrag(s, e.pointer, scene);
+  }
   return false;
 }
 

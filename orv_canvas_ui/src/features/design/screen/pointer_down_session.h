@@ -62,6 +62,7 @@ class PointerDownPhase3 {
   bool run();
 
  private:
+  void textPress();
   void startStroke();
 
   PointerDownSession& d_;

@@ -15,22 +15,28 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_misura_spostamento.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 
 namespace orv::ui {
@@ -43,6 +49,10 @@ constexpr double kRotationFollow = 0.55;
 constexpr double kMinRotationStep = 1e-4;
 // A pending press becomes a drag beyond this travel in sheet units.
 constexpr double kDragThreshold = 6.0;
+// A text tap candidate is forgotten once its pointer travels farther than this.
+constexpr double kTextTapTravel = 10.0;
+// A clone press becomes a stroke, or a stroke without a source, beyond this travel.
+constexpr double kCloneDragTravel = 8.0;
 
 double distance(QPointF a, QPointF b) {
   return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -105,6 +115,7 @@ bool PointerMovePhase1::run() {
   // bookkeeping once their handlers are in.
   if (DesignScreenProspettiva(s_)._prospettivaTira(m_.event)) return true;
   bookkeeping();
+  if (DesignScreenGrigliaDeformazione(s_)._grigliaMuovi(m_.event)) return true;
   if (s_._measureDragPointerId == m_.event.pointer) {
     DesignScreenLayersTyped(s_)._updateMeasureDrag(m_.event);
     return true;
@@ -113,7 +124,33 @@ bool PointerMovePhase1::run() {
     multiFingerTracking();
     return true;
   }
+  if (textGestures()) return true;
   return navigation();
+}
+
+bool PointerMovePhase1::textGestures() {
+  const int p = m_.event.pointer;
+  DesignScreenTextTransform transform(s_);
+  if (s_._textHandlePointer == p && s_._editedText) {
+    transform._updateTextGesture(DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event));
+    return true;
+  }
+  if (s_._textDragPointer == p && s_._textDragStart && s_._textDragOrigin && s_._editedText) {
+    m_.scenePos = DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event);
+    s_._editedText->position = *s_._textDragOrigin + (*m_.scenePos - *s_._textDragStart);
+    if (const std::optional<SedeDelTesto> sede = transform._sedeDelTesto(s_._editedText))
+      DesignScreenRaster(s_)._flushLayerRasterCacheForLiveEdit(sede->layerId);
+    ++s_._textLayoutTick;
+    bump(*s_._canvasRepaintTick);
+    return true;
+  }
+  const auto forgetFarTap = [&] {
+    m_.scenePos = DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event);
+    if (distance(*m_.scenePos, *s_._tapDownScene) > kTextTapTravel) s_._tapTarget.reset();
+  };
+  if (s_._tapPointer == p && s_._tapDownScene && s_._tapTarget) forgetFarTap();
+  if (CanvasStateAccessors(s_)._tool() == DrawTool::pan && s_._tapDownScene && s_._tapTarget) forgetFarTap();
+  return false;
 }
 
 void PointerMovePhase1::bookkeeping() {
@@ -193,10 +230,13 @@ bool PointerMovePhase2::run() {
   const ImageElementPtr image = m_.selectedImage();
   if (a._tool() == DrawTool::select && !navigating && s_._imageHandle && isCorner(*s_._imageHandle) &&
       image && (!s_._imageCornerResizePointer || s_._imageCornerResizePointer == m_.event.pointer)) {
-    // Corner warps arrive with the deformation tools; until then a corner resizes.
-    DesignScreenStroke(s_)._applyImageCornerResizeScene(
-        *image, *s_._imageHandle, *m_.scenePos,
-        s_._selectUniform && DesignScreenStroke::_imageResizeAspectLock());
+    if (s_._meshDeformEnabled) {
+      DesignScreenObjectSelect(s_)._applyImageWarpCornerDrag(*image, *s_._imageHandle, *m_.scenePos);
+    } else {
+      DesignScreenStroke(s_)._applyImageCornerResizeScene(
+          *image, *s_._imageHandle, *m_.scenePos,
+          s_._selectUniform && DesignScreenStroke::_imageResizeAspectLock());
+    }
     bump(*s_._canvasRepaintTick);
     return true;
   }
@@ -258,8 +298,10 @@ bool PointerMovePhase3::run() {
   if (!a._selectedImageId() && s_._layerDragHandle && s_._layerGestureStartBounds && s_._layerDragStart) {
     if (*s_._layerDragHandle == HandleType::rotate) {
       rotateLayers();
+    } else if (isCorner(*s_._layerDragHandle) && s_._meshDeformEnabled && s_._selezioneRett) {
+      DesignScreenSelezioneRettangolo(s_)._distorciSelezioneVerso(*s_._layerDragHandle, *m_.scenePos);
+      bump(*s_._canvasRepaintTick);
     } else {
-      // Corner distortion of a rectangle selection comes with the selection's own record.
       resizeLayers();
     }
     return true;
@@ -312,6 +354,7 @@ void PointerMovePhase3::resizeLayers() {
 // Phase 4.
 
 bool PointerMovePhase4::run() {
+  if (cloneStamp()) return true;
   imageBodyThreshold();
   if (trialShapeHandleDrag()) return true;
   CanvasStateAccessors a(s_);
@@ -357,6 +400,42 @@ bool PointerMovePhase4::penOrEraserInk() {
   }
   feedHold();
   if (eraser && s_._liveStroke) gesture._touchEraserImagePads(*s_._liveStroke);
+  bump(*s_._canvasRepaintTick);
+  return true;
+}
+
+// The clone stamp's pointer: without a source a drag says so and ends; with one, the
+// stroke begins past 8 units from the press and stamps along the pointer's path.
+bool PointerMovePhase4::cloneStamp() {
+  CanvasStateAccessors a(s_);
+  if (a._tool() != DrawTool::select || a._selectionRasterMode() != SelectionRasterMode::clone ||
+      s_._rasterTapPointer != m_.event.pointer || !s_._rasterTapPoint || !s_._rasterTapImageId ||
+      !m_.scenePos)
+    return false;
+  const ImageElementPtr image = DesignScreenImageHelpers(s_)._findImageById(*s_._rasterTapImageId);
+  if (!image || !image->image) return true;
+  const QPointF scene = *m_.scenePos;
+  const bool far = distance(*s_._rasterTapPoint, scene) > kCloneDragTravel;
+  DesignScreenImageRasterEdit edit(s_);
+  if (!s_._cloneSourceSet) {
+    if (!far) return true;
+    DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.clone_need_source")));
+    DesignScreenImageHelpers(s_)._clearRasterTapTracking();
+    edit._abortCloneStroke();
+    return true;
+  }
+  if (!far) return true;
+  const std::optional<QPoint> start = scenePointToImageBitmapPixel(*image, *s_._rasterTapPoint);
+  if (!start) return true;
+  if (!s_._cloneStrokeStarted && !s_._cloneStrokeReady) {
+    s_._cloneStrokeStarted = true;
+    s_._clonePendingPoints.push_back(scene);
+    edit._cloneBeginStrokeAsync(image, start->x(), start->y());
+  } else if (!s_._cloneStrokeReady) {
+    s_._clonePendingPoints.push_back(scene);
+  } else if (!s_._cloneWorkingRgba.empty() && s_._cloneLastScene) {
+    edit._cloneStampTo(*image, scene);
+  }
   bump(*s_._canvasRepaintTick);
   return true;
 }

@@ -35,6 +35,8 @@ class PointerMovePhase1 {
  private:
   void bookkeeping();
   void multiFingerTracking();
+  // The edited text's handle and body drags, and the text tap candidate.
+  bool textGestures();
   bool navigation();
 
   PointerMoveSession& m_;
@@ -76,6 +78,7 @@ class PointerMovePhase4 {
   bool run();
 
  private:
+  bool cloneStamp();
   void imageBodyThreshold();
   bool trialShapeHandleDrag();
   bool penOrEraserInk();

@@ -61,6 +61,10 @@ class PointerUpPhase4 {
   bool run();
 
  private:
+  bool textGestureEnds();
+  bool textTaps();
+  void releaseTextToolPointer();
+
   PointerUpSession& u_;
   DesignScreenState& s_;
 };
@@ -72,6 +76,7 @@ class PointerUpPhase5 {
   bool run();
 
  private:
+  bool rasterTap();
   bool imageTap();
   void commitImageTransform();
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
+
 namespace orv::ui {
 namespace {
 
@@ -66,6 +68,28 @@ bool presoIlTrattoMacchina(const MachineStroke& stroke, const QRectF& rect) {
   return static_cast<double>(dentro) / static_cast<double>(stroke.dots.size()) >= kSoglia;
 }
 
+// The rectangle's corners from the top-left on, turned by the angle about its centre.
+std::vector<QPointF> angoliGirati(const QRectF& r, double rotation) {
+  const QPointF c = r.center();
+  const double cs = std::cos(rotation);
+  const double sn = std::sin(rotation);
+  std::vector<QPointF> out;
+  for (const QPointF& p : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}) {
+    const QPointF d = p - c;
+    out.emplace_back(c.x() + d.x() * cs - d.y() * sn, c.y() + d.x() * sn + d.y() * cs);
+  }
+  return out;
+}
+
+std::vector<QPointF> angoliTesto(const TextElement& text, QSizeF canvasSize) {
+  return angoliGirati(text.scatolaNonRuotata(canvasSize), text.rotation);
+}
+
+template <typename T>
+bool holds(const std::vector<T>& list, const T& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
 bool immagineSelezionabile(const ImageElement& image) {
   return !image.locked && image.size.width() > 0 && image.size.height() > 0;
 }
@@ -92,19 +116,15 @@ double frazioneAreaDentro(const std::vector<QPointF>& angoli, const QRectF& rect
 }
 
 std::vector<QPointF> angoliImmagine(const ImageElement& image) {
-  const QRectF r = image.rect();
-  const QPointF c = r.center();
-  const double cs = std::cos(image.rotation);
-  const double sn = std::sin(image.rotation);
-  std::vector<QPointF> out;
-  for (const QPointF& p : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}) {
-    const QPointF d = p - c;
-    out.emplace_back(c.x() + d.x() * cs - d.y() * sn, c.y() + d.x() * sn + d.y() * cs);
-  }
-  return out;
+  return angoliGirati(image.rect(), image.rotation);
 }
 
 SelezioneRettangolo sceltaNelRettangolo(const DesignLayer& layer, const QRectF& rect) {
+  return sceltaNelRettangolo(std::nullopt, layer, rect, nullptr);
+}
+
+SelezioneRettangolo sceltaNelRettangolo(std::optional<QSizeF> canvasSize, const DesignLayer& layer,
+                                        const QRectF& rect, const std::set<QString>* inModifica) {
   SelezioneRettangolo out;
   out.layerId = layer.id;
   for (const DrawStrokePtr& stroke : layer.strokes) {
@@ -116,6 +136,12 @@ SelezioneRettangolo sceltaNelRettangolo(const DesignLayer& layer, const QRectF& 
   for (const ImageElementPtr& image : layer.images) {
     if (image && immagineSelezionabile(*image) && frazioneAreaDentro(angoliImmagine(*image), rect) >= kSoglia)
       out.immagini.push_back(image->id);
+  }
+  if (canvasSize) {
+    for (const TextElementPtr& text : layer.texts) {
+      if (!text || (inModifica && inModifica->count(text->id))) continue;
+      if (frazioneAreaDentro(angoliTesto(*text, *canvasSize), rect) >= kSoglia) out.testi.push_back(text->id);
+    }
   }
   const bool soloGomme =
       std::all_of(out.tratti.begin(), out.tratti.end(), [](const DrawStrokePtr& s) { return s->isEraser; });
@@ -140,6 +166,81 @@ SelezioneRettangolo tuttoIlLayer(const DesignLayer& layer) {
     if (text) out.testi.push_back(text->id);
   }
   return out;
+}
+
+std::optional<QRectF> limitiSelezione(const SelezioneRettangolo& selezione, const DesignLayer& layer,
+                                      std::optional<QSizeF> canvasSize) {
+  QRectF united;
+  bool any = false;
+  const auto add = [&](const QRectF& r) {
+    united = any ? united.united(r) : r;
+    any = true;
+  };
+  const auto square = [](QPointF c, double half) {
+    return QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half);
+  };
+  for (const DrawStrokePtr& stroke : layer.strokes) {
+    if (!holds(selezione.tratti, stroke) || stroke->isEraser) continue;
+    const double half = stroke->width * stroke->widthScale + 8;
+    for (const StrokePoint& p : stroke->points) add(square(p.position(), half));
+  }
+  for (const MachineStrokePtr& stroke : layer.machineStrokes) {
+    if (!holds(selezione.trattiMacchina, stroke)) continue;
+    for (const MachineDot& dot : stroke->dots) add(square(dot.position, dot.r + 4));
+  }
+  for (const ImageElementPtr& image : layer.images) {
+    if (!holds(selezione.immagini, image->id)) continue;
+    for (const QPointF& corner : angoliImmagine(*image)) add(square(corner, 0.5));
+  }
+  if (canvasSize) {
+    for (const TextElementPtr& text : layer.texts) {
+      if (!holds(selezione.testi, text->id)) continue;
+      const std::vector<QPointF> corners = angoliTesto(*text, *canvasSize);
+      add(QPolygonF(QList<QPointF>(corners.begin(), corners.end())).boundingRect());
+    }
+  }
+  if (!any) return std::nullopt;
+  return united.adjusted(-2, -2, 2, 2);
+}
+
+bool selezioneAncoraValidaIn(const SelezioneRettangolo& selezione, const DesignLayer& layer) {
+  if (selezione.layerId != layer.id) return false;
+  for (const DrawStrokePtr& stroke : selezione.tratti) {
+    if (!holds(layer.strokes, stroke)) return false;
+  }
+  for (const MachineStrokePtr& stroke : selezione.trattiMacchina) {
+    if (!holds(layer.machineStrokes, stroke)) return false;
+  }
+  const auto hasId = [](const auto& list, const QString& id) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e->id == id; });
+  };
+  for (const QString& id : selezione.immagini) {
+    if (!hasId(layer.images, id)) return false;
+  }
+  for (const QString& id : selezione.testi) {
+    if (!hasId(layer.texts, id)) return false;
+  }
+  return true;
+}
+
+void scalaTestoPreso(TextElement& text, QSizeF canvasSize, const std::function<QPointF(QPointF)>& mappa,
+                     double k) {
+  const QPointF target = mappa(text.scatolaNonRuotata(canvasSize).center());
+  text.wrapWidth = text.wrapWidthForCanvas(canvasSize) * k;
+  text.fontSize = std::clamp(text.fontSize * k, 4.0, 800.0);
+  if (text.mode == TextElementMode::circular)
+    text.circularRadius = std::clamp(text.circularRadius * k, 24.0, 800.0);
+  text.outlineWidth *= k;
+  for (QPointF& p : text.linePoints) p *= k;
+  text.position += target - text.scatolaNonRuotata(canvasSize).center();
+}
+
+void giraTestoPreso(TextElement& text, QSizeF canvasSize, const std::function<QPointF(QPointF)>& mappa,
+                    double angolo) {
+  const QPointF c = text.scatolaNonRuotata(canvasSize).center();
+  text.wrapWidth = text.wrapWidthForCanvas(canvasSize);
+  text.position += mappa(c) - c;
+  text.rotation += angolo;
 }
 
 }  // namespace orv::ui

@@ -9,13 +9,16 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/selection/contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_distorc.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
+#include "orv_design_core/src/canvas/griglia_deformazione.h"
 
 namespace orv::ui {
 namespace {
@@ -91,6 +94,49 @@ TEST(SelectMarquee, OverNothingItSelectsNothingAndATapClearsTheZone) {
   c.mouseDrag({800, 800}, {803, 803});
   EXPECT_FALSE(c.state._zonaDellaSelezione.haZona());
   EXPECT_FALSE(c.bounds());
+}
+
+TEST(SelectMarquee, OffTheSheetItKeepsWhatItTookTextsTooAndAMoveCarriesOnlyThat) {
+  SelectCanvas c;
+  c.line({100, 100}, {200, 100});
+  c.line({600, 600}, {700, 600});
+  auto text = std::make_shared<TextElement>();
+  text->position = {250, 80};
+  text->text = QStringLiteral("Rosa");
+  text->fontSize = 20;
+  c.layer->texts.push_back(text);
+  const QRectF box = text->scatolaNonRuotata(c.state._sheetPaintSize);
+  // Begun left of the sheet, the marquee keeps exactly what lies inside it.
+  c.mouseDrag({-50, 40}, {box.right() + 20, 160});
+  ASSERT_TRUE(c.state._selezioneRett);
+  EXPECT_EQ(c.state._selezioneRett->tratti, std::vector<DrawStrokePtr>{c.layer->strokes[0]});
+  EXPECT_EQ(c.state._selezioneRett->testi, std::vector<QString>{text->id});
+  ASSERT_TRUE(c.bounds());
+  EXPECT_TRUE(c.bounds()->contains(box)) << "the frame holds the text's box";
+  EXPECT_FALSE(c.bounds()->contains(QPointF(600, 600)));
+
+  const QRectF frame = *c.bounds();
+  const QPointF textAt = text->position;
+  const QPointF other = c.firstPoint(1);
+  c.mouseDrag(frame.center(), frame.center() + QPointF(30, 20));
+  EXPECT_EQ(c.firstPoint(), QPointF(130, 120));
+  EXPECT_EQ(c.firstPoint(1), other) << "a stroke the marquee did not take stays";
+  EXPECT_NEAR(text->position.x(), textAt.x() + 30, 1e-9);
+  EXPECT_NEAR(text->position.y(), textAt.y() + 20, 1e-9);
+  ASSERT_TRUE(c.state._history.canUndo());
+  c.state._history.undo();
+  EXPECT_EQ(c.firstPoint(), QPointF(100, 100));
+  ASSERT_EQ(c.layer->texts.size(), 1u);
+  EXPECT_EQ(c.layer->texts[0]->position, textAt) << "undo puts the carried text back";
+  c.state._history.redo();
+  EXPECT_NEAR(c.layer->texts[0]->position.x(), textAt.x() + 30, 1e-9);
+
+  // After the undo replaced the strokes, the next build of the canvas lets the selection go.
+  c.state._history.undo();
+  c.a._selectedLayerBounds(frame);
+  const DesignScreenCanvasArea area(c.state);
+  [[maybe_unused]] const auto painter = area.makePainter(area._viewportInputs());
+  EXPECT_FALSE(c.state._selezioneRett);
 }
 
 TEST(SelectMarquee, WhatARectangleTakesFromALayer) {
@@ -432,6 +478,158 @@ TEST(SelectPinch, AnImageKeepsItsShortSideAtTwentyAndFingersUnderTwelveApartNavi
   c.down(2, {155, 125});
   EXPECT_FALSE(c.state._objectPinchActive);
   EXPECT_TRUE(c.state._twoFingerNavActive);
+}
+
+TEST(SelectImageWarp, InDistortModeACornerDragBakesTheImageThroughItsQuadAsOneStep) {
+  SelectCanvas c;
+  const ImageElementPtr image = c.selectedImage({100, 100, 100, 100});
+  QImage pixels(100, 100, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::red);
+  image->image = pixels;
+  image->rotation = 0.3;
+  DesignScreenObjectSelect(c.state)._setMeshDeformEnabled(true);
+  EXPECT_FALSE(c.state._selectUniform);
+  const ImageWarpQuad start = DesignScreenObjectSelect::_warpQuadForImage(*image);
+
+  // Half a unit of travel bakes nothing and drops the quad.
+  c.mouseDrag(start.bottomRight(), start.bottomRight() + QPointF(0.3, 0));
+  EXPECT_FALSE(c.state._imageWarpQuad);
+  EXPECT_FALSE(c.state._history.canUndo());
+  EXPECT_EQ(image->size, QSizeF(100, 100));
+
+  const QPointF to = start.bottomRight() + QPointF(60, 30);
+  c.down(1, start.bottomRight(), kMouse);
+  c.move(1, to, kMouse);
+  ASSERT_TRUE(c.state._imageWarpQuad) << "the drag shapes the quad from the turned corners";
+  const ImageWarpQuad pulled = start.withCornerMoved(HandleType::bottomRight, to);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(c.state._imageWarpQuad->corners()[i].x(), pulled.corners()[i].x(), 1e-9) << i;
+    EXPECT_NEAR(c.state._imageWarpQuad->corners()[i].y(), pulled.corners()[i].y(), 1e-9) << i;
+  }
+  EXPECT_EQ(image->size, QSizeF(100, 100)) << "until the release only the quad changes";
+  c.up(1, to, kMouse);
+  const QRectF baked = pulled.bounds();
+  EXPECT_FALSE(c.state._imageWarpQuad);
+  EXPECT_NEAR(image->rect().right(), baked.right(), 1e-9);
+  EXPECT_NEAR(image->rect().bottom(), baked.bottom(), 1e-9);
+  EXPECT_NEAR(image->rect().left(), baked.left(), 1e-9);
+  EXPECT_EQ(image->rotation, 0) << "the turn now lives in the pixels";
+  EXPECT_EQ(image->image->pixelColor(image->image->width() / 2, image->image->height() / 2), QColor(Qt::red));
+  ASSERT_TRUE(c.state._history.canUndo());
+  c.state._history.undo();
+  EXPECT_EQ(image->rect(), QRectF(100, 100, 100, 100));
+  EXPECT_EQ(image->rotation, 0.3);
+  EXPECT_EQ(image->image->size(), QSize(100, 100));
+  c.state._history.redo();
+  EXPECT_NEAR(image->rect().right(), baked.right(), 1e-9);
+
+  DesignScreenObjectSelect(c.state)._setMeshDeformEnabled(false);
+  EXPECT_TRUE(c.state._selectUniform);
+}
+
+TEST(SelectDistortion, TheMapIsBilinearOverTheStartBoxAndAZeroSideCountsAsOne) {
+  DistorsioneSelezione d;
+  d.rettangolo = QRectF(10, 20, 100, 50);
+  const ImageWarpQuad same = ImageWarpQuad::fromRect(d.rettangolo);
+  for (const QPointF p : {QPointF(10, 20), QPointF(60, 45), QPointF(-30, 200)})
+    EXPECT_EQ(d.mappa(p, same), p) << "the start box onto itself leaves every point";
+  const ImageWarpQuad pulled = same.withCornerMoved(HandleType::bottomRight, QPointF(150, 70));
+  EXPECT_EQ(d.mappa({110, 70}, pulled), QPointF(150, 70));
+  EXPECT_EQ(d.mappa({60, 45}, pulled), QPointF(70, 45)) << "the centre moves by a quarter of the pull";
+  EXPECT_EQ(d.mappa({10, 70}, pulled), QPointF(10, 70));
+  d.rettangolo = QRectF(10, 20, 0, 0);
+  const QPointF mapped = d.mappa({11, 21}, ImageWarpQuad::fromRect(QRectF(10, 20, 1, 1)));
+  EXPECT_EQ(mapped, QPointF(11, 21));
+}
+
+TEST(SelectDistortion, ACornerPulledInDistortModeBendsTheSelectionAsOneStep) {
+  SelectCanvas c;
+  c.line({100, 100}, {200, 100});
+  c.line({600, 600}, {700, 600});
+  auto text = std::make_shared<TextElement>();
+  text->position = {120, 120};
+  text->text = QStringLiteral("Rosa");
+  text->fontSize = 20;
+  c.layer->texts.push_back(text);
+  c.mouseDrag({-50, 40}, {300, 200});
+  ASSERT_TRUE(c.state._selezioneRett);
+  DesignScreenObjectSelect(c.state)._setMeshDeformEnabled(true);
+  const QRectF frame = *c.bounds();
+  const std::vector<StrokePoint> before(c.layer->strokes[0]->points.begin(),
+                                        c.layer->strokes[0]->points.end());
+  const QPointF textAt = text->position;
+  const QPointF other = c.firstPoint(1);
+
+  c.down(1, frame.bottomRight(), kMouse);
+  for (int i = 1; i <= 4; ++i) c.move(1, frame.bottomRight() + QPointF(10 * i, 0), kMouse);
+  ASSERT_TRUE(c.state._distorsioneSelezione);
+  c.up(1, frame.bottomRight() + QPointF(40, 0), kMouse);
+  EXPECT_FALSE(c.state._distorsioneSelezione || c.state._quadDistorsione);
+  const auto pulled = [&](QPointF p) {
+    const double u = (p.x() - frame.left()) / frame.width();
+    const double v = (p.y() - frame.top()) / frame.height();
+    return p + QPointF(40 * u * v, 0);
+  };
+  const auto& now = c.layer->strokes[0]->points;
+  ASSERT_EQ(now.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(now[i].position().x(), pulled(before[i].position()).x(), 1e-9) << i;
+    EXPECT_NEAR(now[i].position().y(), before[i].position().y(), 1e-9) << i;
+  }
+  EXPECT_EQ(c.firstPoint(1), other) << "what the marquee did not take stays";
+  EXPECT_GT(text->position.x(), textAt.x()) << "the text goes with the map";
+  EXPECT_NEAR(text->position.y(), textAt.y(), 1e-9);
+  ASSERT_TRUE(c.state._history.canUndo());
+  c.state._history.undo();
+  EXPECT_EQ(c.firstPoint(), before[0].position());
+  EXPECT_EQ(c.layer->strokes[0]->points.back().position(), before.back().position());
+  EXPECT_EQ(c.layer->texts[0]->position, textAt);
+  c.state._history.redo();
+  EXPECT_NEAR(c.layer->strokes[0]->points.back().position().x(), pulled(before.back().position()).x(), 1e-9)
+      << "the distortion was one step";
+}
+
+TEST(SelectDeformationGrid, ATouchDragsTheNearestPointAndTheGridIsHeldByOnePointer) {
+  SelectCanvas c;
+  c.selectedImage({100, 100, 100, 100});
+  const GrigliaDeformazione even = GrigliaDeformazione::dalRettangolo({100, 100, 100, 100});
+  c.state._imageWarpGrigliaNotifier.setValue(std::make_shared<const GrigliaDeformazione>(even));
+  const auto grid = [&] { return *c.state._imageWarpGrigliaNotifier.value(); };
+
+  c.down(1, {128, 121}, kMouse);
+  EXPECT_EQ(c.state._grigliaIndice, even.puntoVicino({125, 125}, 1)) << "the nearest point is grabbed";
+  c.down(2, {180, 180});
+  EXPECT_EQ(c.state._grigliaPuntatore, 1) << "a second pointer does not take the grid";
+  c.up(2, {180, 180});
+  c.move(1, {140, 130}, kMouse);
+  EXPECT_EQ(grid().conPuntoSpostato(*c.state._grigliaIndice, {140, 130}).punti(), grid().punti());
+  EXPECT_NE(grid().punti(), even.punti());
+  c.up(1, {140, 130}, kMouse);
+  EXPECT_FALSE(c.state._grigliaPuntatore || c.state._grigliaIndice);
+
+  // Away from every point the touch is still the grid's, and its moves change nothing.
+  const GrigliaDeformazione bent = grid();
+  c.down(1, {300, 300}, kMouse);
+  EXPECT_EQ(c.state._grigliaPuntatore, 1);
+  EXPECT_FALSE(c.state._grigliaIndice);
+  c.move(1, {320, 320}, kMouse);
+  EXPECT_EQ(grid().punti(), bent.punti());
+  EXPECT_FALSE(c.state._marqueePointer) << "the select tool never saw the press";
+  // A cancelled touch lets the grid go, so the next touch can take it.
+  CanvasPointerCoreHelpers(c.state)._onPointerCancel(c.event(1, {320, 320}, kMouse));
+  EXPECT_FALSE(c.state._grigliaPuntatore);
+
+  // Sculpting with no strength leaves the grid as it is.
+  c.state._gestoModella = GestoModella::gonfia;
+  c.state._grigliaDiPartenza = std::make_shared<const GrigliaDeformazione>(bent);
+  c.state._modellingStrength = 0;
+  c.down(1, {150, 150}, kMouse);
+  c.move(1, {160, 150}, kMouse);
+  EXPECT_EQ(grid().punti(), bent.punti());
+  ASSERT_TRUE(c.state._modellingBrushCircle.value());
+  EXPECT_EQ(c.state._modellingBrushCircle.value()->center, QPointF(160, 150));
+  c.up(1, {160, 150}, kMouse);
+  EXPECT_FALSE(c.state._modellingBrushCircle.value());
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+// One text at a time: finishing the selected text lets it go before anything else is taken.
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+class DesignScreenTestoUnoAllaVolta {
+ public:
+  explicit DesignScreenTestoUnoAllaVolta(DesignScreenState& state) : s_(state) {}
+
+  // With a text selected: it is no longer edited, a pending tap on it is dropped and the
+  // selection is published.
+  void _concludiTestoSelezionato();
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui
