@@ -3,6 +3,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
 
@@ -88,6 +89,28 @@ std::vector<QPointF> angoliTesto(const TextElement& text, QSizeF canvasSize) {
 template <typename T>
 bool holds(const std::vector<T>& list, const T& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// A marquee can take thousands of a layer's strokes, and both checks below run at every
+// build of the layer stack: members are looked up in a set, not by a search each.
+template <typename P>
+class Membri {
+ public:
+  explicit Membri(const std::vector<P>& list) {
+    set_.reserve(list.size());
+    for (const P& item : list) set_.insert(item.get());
+  }
+  bool tiene(const P& item) const { return set_.count(item.get()) > 0; }
+
+ private:
+  std::unordered_set<const typename P::element_type*> set_;
+};
+
+template <typename P>
+bool tuttiIn(const std::vector<P>& parte, const std::vector<P>& tutti) {
+  if (parte.empty()) return true;
+  const Membri<P> membri(tutti);
+  return std::all_of(parte.begin(), parte.end(), [&](const P& item) { return membri.tiene(item); });
 }
 
 bool immagineSelezionabile(const ImageElement& image) {
@@ -179,13 +202,15 @@ std::optional<QRectF> limitiSelezione(const SelezioneRettangolo& selezione, cons
   const auto square = [](QPointF c, double half) {
     return QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half);
   };
+  const Membri<DrawStrokePtr> tratti(selezione.tratti);
   for (const DrawStrokePtr& stroke : layer.strokes) {
-    if (!holds(selezione.tratti, stroke) || stroke->isEraser) continue;
+    if (!tratti.tiene(stroke) || stroke->isEraser) continue;
     const double half = stroke->width * stroke->widthScale + 8;
     for (const StrokePoint& p : stroke->points) add(square(p.position(), half));
   }
+  const Membri<MachineStrokePtr> trattiMacchina(selezione.trattiMacchina);
   for (const MachineStrokePtr& stroke : layer.machineStrokes) {
-    if (!holds(selezione.trattiMacchina, stroke)) continue;
+    if (!trattiMacchina.tiene(stroke)) continue;
     for (const MachineDot& dot : stroke->dots) add(square(dot.position, dot.r + 4));
   }
   for (const ImageElementPtr& image : layer.images) {
@@ -205,12 +230,8 @@ std::optional<QRectF> limitiSelezione(const SelezioneRettangolo& selezione, cons
 
 bool selezioneAncoraValidaIn(const SelezioneRettangolo& selezione, const DesignLayer& layer) {
   if (selezione.layerId != layer.id) return false;
-  for (const DrawStrokePtr& stroke : selezione.tratti) {
-    if (!holds(layer.strokes, stroke)) return false;
-  }
-  for (const MachineStrokePtr& stroke : selezione.trattiMacchina) {
-    if (!holds(layer.machineStrokes, stroke)) return false;
-  }
+  if (!tuttiIn(selezione.tratti, layer.strokes) || !tuttiIn(selezione.trattiMacchina, layer.machineStrokes))
+    return false;
   const auto hasId = [](const auto& list, const QString& id) {
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e->id == id; });
   };
