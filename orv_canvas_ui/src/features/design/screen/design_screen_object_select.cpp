@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
@@ -14,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
@@ -25,14 +27,20 @@ QRectF squareAround(QPointF c, double half) {
 }
 
 // Without a rectangle selection the whole layer moves; with one, only its members.
-bool holdsStroke(const SelezioneRettangolo* sel, const DrawStrokePtr& stroke) {
-  return !sel || std::find(sel->tratti.begin(), sel->tratti.end(), stroke) != sel->tratti.end();
-}
+class Presi {
+ public:
+  explicit Presi(const SelezioneRettangolo* sel) {
+    if (!sel) return;
+    tratti_.emplace(sel->tratti);
+    macchina_.emplace(sel->trattiMacchina);
+  }
+  bool tiene(const DrawStrokePtr& stroke) const { return !tratti_ || tratti_->tiene(stroke); }
+  bool tiene(const MachineStrokePtr& stroke) const { return !macchina_ || macchina_->tiene(stroke); }
 
-bool holdsMachine(const SelezioneRettangolo* sel, const MachineStrokePtr& stroke) {
-  return !sel || std::find(sel->trattiMacchina.begin(), sel->trattiMacchina.end(), stroke) !=
-                     sel->trattiMacchina.end();
-}
+ private:
+  std::optional<Membri<DrawStrokePtr>> tratti_;
+  std::optional<Membri<MachineStrokePtr>> macchina_;
+};
 
 bool holdsId(const std::vector<QString>* ids, const QString& id) {
   return !ids || std::find(ids->begin(), ids->end(), id) != ids->end();
@@ -181,16 +189,17 @@ void DesignScreenObjectSelect::_applyLayerBoundsTransform(const QRectF& from, co
   DesignScreenSelezioneRettangolo selection(s_);
   for (const DesignLayerPtr& layer : _transformTargetLayers()) {
     const SelezioneRettangolo* sel = selection._selezioneRettPer(*layer);
+    const Presi presi(sel);
     if (flags.soloTratti && !sel) continue;
     if (!flags.senzaTratti) {
       for (const DrawStrokePtr& stroke : layer->strokes) {
-        if (!strokePasses(stroke->escapesSheet, flags) || !holdsStroke(sel, stroke)) continue;
+        if (!strokePasses(stroke->escapesSheet, flags) || !presi.tiene(stroke)) continue;
         for (StrokePoint& p : stroke->points.modifica()) p = p.spostato(map(p.position()));
         stroke->widthScale = std::clamp(stroke->widthScale * k, 0.1, 20.0);
         if (stroke->zona) stroke->zona = stroke->zona->mappata(map, k, true);
       }
       for (const MachineStrokePtr& stroke : layer->machineStrokes) {
-        if (!strokePasses(stroke->escapesSheet, flags) || !holdsMachine(sel, stroke)) continue;
+        if (!strokePasses(stroke->escapesSheet, flags) || !presi.tiene(stroke)) continue;
         for (MachineDot& dot : stroke->dots) {
           dot.position = map(dot.position);
           dot.r *= (sx + sy) / 2;
@@ -224,14 +233,15 @@ void DesignScreenObjectSelect::_applyLayerRotation(double angle, ObjectMoveFlags
   DesignScreenSelezioneRettangolo selection(s_);
   for (const DesignLayerPtr& layer : _transformTargetLayers()) {
     const SelezioneRettangolo* sel = selection._selezioneRettPer(*layer);
+    const Presi presi(sel);
     for (const DrawStrokePtr& stroke : layer->strokes) {
-      if (!strokePasses(stroke->escapesSheet, flags) || !holdsStroke(sel, stroke)) continue;
+      if (!strokePasses(stroke->escapesSheet, flags) || !presi.tiene(stroke)) continue;
       for (StrokePoint& p : stroke->points.modifica())
         p = p.spostato(turn(p.position()), p.azimuth() + angle);
       if (stroke->zona) stroke->zona = stroke->zona->mappata(turn);
     }
     for (const MachineStrokePtr& stroke : layer->machineStrokes) {
-      if (!strokePasses(stroke->escapesSheet, flags) || !holdsMachine(sel, stroke)) continue;
+      if (!strokePasses(stroke->escapesSheet, flags) || !presi.tiene(stroke)) continue;
       for (MachineDot& dot : stroke->dots) {
         dot.position = turn(dot.position);
         dot.da += angle;

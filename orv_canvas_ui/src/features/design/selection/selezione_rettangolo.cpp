@@ -3,8 +3,8 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
+#include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
 
 namespace orv::ui {
@@ -90,21 +90,6 @@ template <typename T>
 bool holds(const std::vector<T>& list, const T& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
-
-// A marquee can take thousands of a layer's strokes, and both checks below run at every
-// build of the layer stack: members are looked up in a set, not by a search each.
-template <typename P>
-class Membri {
- public:
-  explicit Membri(const std::vector<P>& list) {
-    set_.reserve(list.size());
-    for (const P& item : list) set_.insert(item.get());
-  }
-  bool tiene(const P& item) const { return set_.count(item.get()) > 0; }
-
- private:
-  std::unordered_set<const typename P::element_type*> set_;
-};
 
 template <typename P>
 bool tuttiIn(const std::vector<P>& parte, const std::vector<P>& tutti) {
