@@ -11,18 +11,21 @@
 namespace orv::ui {
 
 bool apriChiudiPopupSegnaposto(const QString& id, const QString& titleKey, const WidgetKey* anchor,
-                               QWidget* fallbackHost) {
-  return apriChiudiPopupConCorpo(id, titleKey, anchor, fallbackHost, [] {
-    auto* body = new QLabel(S::current()->t(QStringLiteral("workspace.section_not_available")));
-    body->setObjectName(QStringLiteral("popup-segnaposto-testo"));
-    body->setWordWrap(true);
-    body->setContentsMargins(14, 10, 14, 14);
-    return body;
-  });
+                               QWidget* fallbackHost, int width) {
+  return apriChiudiPopupConCorpo(
+      id, titleKey, anchor, fallbackHost,
+      [] {
+        auto* body = new QLabel(S::current()->t(QStringLiteral("workspace.section_not_available")));
+        body->setObjectName(QStringLiteral("popup-segnaposto-testo"));
+        body->setWordWrap(true);
+        body->setContentsMargins(14, 10, 14, 14);
+        return body;
+      },
+      width);
 }
 
 bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const WidgetKey* anchor,
-                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody) {
+                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody, int width) {
   if (const auto open = ManicoPopupSpostabile::apertoPer(id)) {
     open->chiudi();
     return false;
@@ -37,7 +40,7 @@ bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const W
   options.onClose = [id] {
     if (auto handle = ManicoPopupSpostabile::apertoPer(id)) handle->chiudi();
   };
-  options.width = 280;
+  options.width = width;
   auto* card = new CartaPopup(body, std::move(options), host);
   card->setObjectName(QStringLiteral("popup-segnaposto-") + id);
   card->adjustSize();

@@ -15,10 +15,11 @@ namespace orv::ui {
 // Opens the placeholder under `id` in the anchor's window, or closes it when open; true when
 // it is open afterwards. Without a laid-out anchor it opens in `fallbackHost`, centred.
 bool apriChiudiPopupSegnaposto(const QString& id, const QString& titleKey, const WidgetKey* anchor,
-                               QWidget* fallbackHost = nullptr);
+                               QWidget* fallbackHost = nullptr, int width = 280);
 
-// The same for a popup whose body `makeBody` builds when it opens.
+// The same for a popup whose body `makeBody` builds when it opens, `width` wide.
 bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const WidgetKey* anchor,
-                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody);
+                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody,
+                             int width = 280);
 
 }  // namespace orv::ui

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
@@ -29,6 +30,9 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   DesignScreenBridgePublication publication(s_);
   publication._publishLayerRows(bridge);
   publication._publishPaperTiers(bridge);
+  DesignScreenBridgeJobs jobs(s_);
+  jobs._publishJobLists(bridge);
+  jobs._bindJobCommands(bridge);
   publication._bindLayerCommands(bridge);
   publication._publishRail(bridge);
   bridge.zoneCanvasSize = s_._sheetPaintSize;

@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_portfolio.h"
@@ -74,6 +75,9 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   };
   bridge->syncEditorSettings = [state, alive] {
     if (alive.isAlive()) DesignScreenWorkspaceBridge(*state)._syncEditorSettingsToBridge();
+  };
+  bridge->activeSheetCraftOrigin = [state, alive](QSizeF viewSize) {
+    return alive.isAlive() ? DesignScreenFloatingSheets(*state)._activeSheetCraftOrigin(viewSize) : QPointF();
   };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);

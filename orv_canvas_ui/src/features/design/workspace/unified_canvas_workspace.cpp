@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_cambio_progetto_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_lifecycle_controller.h"
@@ -33,6 +34,10 @@ UnifiedCanvasWorkspace::UnifiedCanvasWorkspace(ProviderContainer& container, QWi
   state_->setState = [this] { applyStack(); };
   settingsPopups_ = std::make_unique<WorkspaceSettingsPopups>(*state_, this);
   buildStack();
+  // The swipe in from an edge goes back as the back button does, without yielding to typing.
+  edgeBack_ = new CanvasEdgeBackGesture(
+      this, [c = &state_->container] { c->read(canvasBackControllerProvider)->handleBackOrExit(); },
+      state_->haptics());
   WorkspaceLifecycleController(*state_).initState();
   listenToProviders();
   buildEditorLayer();
@@ -62,6 +67,10 @@ void UnifiedCanvasWorkspace::buildStack() {
   auto* fill = new QVBoxLayout(editorHost_);
   fill->setContentsMargins(0, 0, 0, 0);
   addLayer(WorkspaceStackLayer::editor, editorHost_);
+  addLayer(WorkspaceStackLayer::toolHud,
+           new UnifiedToolHud(
+               s->container, [s] { WorkspaceNavController(*s)._flyToSection(WorkspaceMegaSection::genera); },
+               this));
   addLayer(WorkspaceStackLayer::manichinoOverlay,
            new WorkspaceSectionPanel(QStringLiteral("workspace.zone_manichino"), close, this));
   addLayer(WorkspaceStackLayer::scuolaOverlay,
@@ -187,6 +196,14 @@ void UnifiedCanvasWorkspace::buildEditorLayer() {
   if (s->options.editorMounted) s->options.editorMounted(*editor);
 }
 
+void UnifiedCanvasWorkspace::installBridgeCommands() {
+  UnifiedCanvasWorkspaceState* s = state_.get();
+  const auto bridge = s->container.read(designScreenBridgeProvider);
+  bridge->apriStrumentoStencil = [s, alive = s->_aliveToken()](const std::shared_ptr<WidgetKey>& anchor) {
+    if (alive.isAlive()) WorkspaceSelectController(*s)._apriStrumentoStencil(anchor);
+  };
+}
+
 DesignScreen* UnifiedCanvasWorkspace::mountedEditor() const {
   return state_->_subtreeMemo.held();
 }
@@ -202,6 +219,7 @@ PortfolioWorkspace* UnifiedCanvasWorkspace::portfolio() const {
 
 void UnifiedCanvasWorkspace::applyStack() {
   if (!state_->_mounted()) return;
+  installBridgeCommands();
   if (auto* side = static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar))) side->refresh();
   settingsPopups_->sync(layers_);
   const WorkspaceStackFlags flags = state_->stackFlags();

@@ -15,6 +15,7 @@
 
 namespace orv::ui {
 
+class CanvasEdgeBackGesture;
 class PortfolioWorkspace;
 class WorkspaceSettingsPopups;
 
@@ -34,6 +35,7 @@ class UnifiedCanvasWorkspace : public QWidget {
   // The widget of a stack layer; none for layers not in the studio yet.
   QWidget* layer(WorkspaceStackLayer layer) const;
   PortfolioWorkspace* portfolio() const;
+  const CanvasEdgeBackGesture& edgeBackGesture() const { return *edgeBack_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -48,11 +50,14 @@ class UnifiedCanvasWorkspace : public QWidget {
   // The editor layer follows the mounted record alone.
   void buildEditorLayer();
   void listenToProviders();
+  // The workspace's own commands on the bridge, again on every rebuild: a new bridge has none.
+  void installBridgeCommands();
 
   std::unique_ptr<UnifiedCanvasWorkspaceState> state_;
   QWidget* editorHost_ = nullptr;
   std::map<WorkspaceStackLayer, QWidget*> layers_;
   std::unique_ptr<WorkspaceSettingsPopups> settingsPopups_;
+  CanvasEdgeBackGesture* edgeBack_ = nullptr;
   ListenerSubscription mountSubscription_;
   std::vector<ProviderSubscription> watches_;
 };

@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_workspace.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/haptics.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/testing/test_support.h"
@@ -33,6 +34,7 @@ struct Studio {
   ::orv::testing::TempDir dir;
   ManualFrameScheduler frames;
   ManualTimerService timers{1'700'000'000'000'000};
+  RecordingHaptics haptics;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<UnifiedCanvasWorkspace> workspace;
 
@@ -48,7 +50,7 @@ struct Studio {
         canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
         preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
         libraryDataRootProvider.overrideWithValue(dir.path())});
-    UnifiedCanvasWorkspaceOptions options{.frames = &frames, .timers = &timers};
+    UnifiedCanvasWorkspaceOptions options{.frames = &frames, .timers = &timers, .haptics = &haptics};
     options.editorMounted = [](DesignScreen& editor) {
       CanvasStateAccessors(editor.state())._tool(DrawTool::pen);
     };

@@ -294,10 +294,15 @@ TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoOutsideTextFieldsOnly) {
   studio.drag();
   ASSERT_EQ(studio.strokes(), 1u);
   QWidget* target = studio.editor();
+  const auto mediums = [&] {
+    return std::count(studio.haptics.impacts.begin(), studio.haptics.impacts.end(), HapticImpact::medium);
+  };
   QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(studio.strokes(), 1u) << "nothing to redo";
+  EXPECT_EQ(mediums(), 0) << "redo gives no haptic";
   QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(studio.strokes(), 0u);
+  EXPECT_EQ(mediums(), 1) << "undo gives a medium impact";
   QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(studio.strokes(), 1u);
   QTest::keyClick(target, Qt::Key_Z, Qt::MetaModifier);

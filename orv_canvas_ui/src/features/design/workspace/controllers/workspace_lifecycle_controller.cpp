@@ -98,6 +98,7 @@ bool WorkspaceLifecycleController::_handleKeyboardKey(const QKeyEvent& event) {
 void WorkspaceLifecycleController::_performUndo() {
   const std::shared_ptr<DesignScreenBridge> bridge = s_.container.read(designScreenBridgeProvider);
   if (bridge->undoLast) bridge->undoLast();
+  s_.haptics().impact(HapticImpact::medium);
 }
 
 }  // namespace orv::ui

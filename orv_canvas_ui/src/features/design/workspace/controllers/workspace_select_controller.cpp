@@ -2,6 +2,8 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 
 namespace orv::ui {
 namespace {
@@ -39,6 +41,15 @@ void WorkspaceSelectController::_applySelectMode(const QString& mode) {
   }
   s_.container.notifier(unifiedHudProvider)->hideHalfMoon();
   s_.haptics().impact(HapticImpact::light);
+}
+
+void WorkspaceSelectController::_apriStrumentoStencil(const std::shared_ptr<WidgetKey>& anchor, bool) {
+  static const QString kId = QStringLiteral("stencil");
+  if (const auto open = ManicoPopupSpostabile::apertoPer(kId)) {
+    open->chiudi();
+    if (anchor) return;
+  }
+  apriChiudiPopupSegnaposto(kId, QStringLiteral("workspace.side_stencil"), anchor.get(), s_.widget, 400);
 }
 
 }  // namespace orv::ui

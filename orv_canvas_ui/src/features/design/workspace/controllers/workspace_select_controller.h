@@ -4,6 +4,9 @@
 // becomes the bridge commands the editor registered for it.
 
 #include <QString>
+#include <memory>
+
+#include "platform/src/widget_key.h"
 
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace_state.h"
 
@@ -16,6 +19,10 @@ class WorkspaceSelectController {
   // "rectangle", "oval", "freehand", "wand" or a symmetry mode "sym_…"; other modes call
   // nothing. Each command only when the editor registered it.
   void _applySelectMode(const QString& mode);
+  // Shows the movable stencil tool popup beside `anchor`; a second call with an anchor
+  // closes it, a call without one (the on-body command) always opens it afresh. The stencil
+  // tools are not in the studio yet, so the popup says so.
+  void _apriStrumentoStencil(const std::shared_ptr<WidgetKey>& anchor, bool sulCorpo = false);
 
  private:
   UnifiedCanvasWorkspaceState& s_;
