@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/text_element_mode.h"
 #include "orv_design_core/src/text_paragraph.h"
 
 namespace orv {
-
-enum class TextElementMode { normal, vertical, circular, mirrored, line };
 
 // Why the text tools opened an edit transaction on a text.
 enum class MotivoTransazione { proprieta, trasformazione };

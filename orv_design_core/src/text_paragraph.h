@@ -12,10 +12,9 @@
 
 #include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/canvas_paint.h"
+#include "orv_design_core/src/text_align.h"
 
 namespace orv {
-
-enum class TextAlign { left, right, center, justify, start, end };
 
 struct TextStyle {
   QString fontFamily{};

@@ -12,6 +12,10 @@ void AnimationController::forward() {
   start(Mode::forward);
 }
 
+void AnimationController::reverse() {
+  start(Mode::reverse);
+}
+
 void AnimationController::repeat(bool reverse) {
   start(reverse ? Mode::repeatReverse : Mode::repeat);
 }
@@ -27,6 +31,14 @@ void AnimationController::reset() {
   notifyListeners();
 }
 
+void AnimationController::setValue(double value) {
+  stop();
+  const double next = std::clamp(value, 0.0, 1.0);
+  if (next == value_) return;
+  value_ = next;
+  notifyListeners();
+}
+
 void AnimationController::dispose() {
   stop();
   ChangeNotifier::dispose();
@@ -38,14 +50,18 @@ void AnimationController::start(Mode mode) {
   mode_ = mode;
   if (durationMicros_ == 0) {
     // Nothing to run through: a pass ends where it starts.
-    if (mode == Mode::forward && value_ != 1.0) {
-      value_ = 1.0;
+    const double end = mode == Mode::reverse ? 0.0 : 1.0;
+    if ((mode == Mode::forward || mode == Mode::reverse) && value_ != end) {
+      value_ = end;
       notifyListeners();
     }
     return;
   }
   if (mode == Mode::forward && value_ >= 1.0) return;
-  originMicros_ = timers_.nowMicros() - static_cast<std::int64_t>(std::llround(value_ * durationMicros_));
+  if (mode == Mode::reverse && value_ <= 0.0) return;
+  // A reverse pass counts its time from the top.
+  const double done = mode == Mode::reverse ? 1.0 - value_ : value_;
+  originMicros_ = timers_.nowMicros() - static_cast<std::int64_t>(std::llround(done * durationMicros_));
   ticker_ = timers_.periodic(kTickMicros, [this] { tick(); });
 }
 
@@ -57,6 +73,10 @@ void AnimationController::tick() {
     case Mode::forward:
       next = std::min(1.0, t / d);
       if (next >= 1.0) stop();
+      break;
+    case Mode::reverse:
+      next = std::max(0.0, 1.0 - t / d);
+      if (next <= 0.0) stop();
       break;
     case Mode::repeat:
       next = std::fmod(t, d) / d;

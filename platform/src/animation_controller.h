@@ -25,6 +25,8 @@ class AnimationController : public ChangeNotifier {
 
   // From the current value up to 1, then stops.
   void forward();
+  // From the current value down to 0, then stops.
+  void reverse();
   // From the current value up to 1 and on, back down to 0 when `reverse`, or from 0
   // again otherwise, until stopped.
   void repeat(bool reverse);
@@ -32,11 +34,13 @@ class AnimationController : public ChangeNotifier {
   void stop();
   // Stops and goes back to 0.
   void reset();
+  // Stops at the value given, kept between 0 and 1.
+  void setValue(double value);
   // Stops; later starts do nothing and listeners are dropped.
   void dispose();
 
  private:
-  enum class Mode { forward, repeat, repeatReverse };
+  enum class Mode { forward, reverse, repeat, repeatReverse };
 
   void start(Mode mode);
   void tick();

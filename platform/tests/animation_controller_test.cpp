@@ -34,6 +34,25 @@ TEST(AnimationController, ForwardRunsToOneThenStops) {
   EXPECT_EQ(ticks, after);
 }
 
+TEST(AnimationController, ReverseRunsDownFromWhereItStandsThenStops) {
+  ManualTimerService timers;
+  AnimationController c(timers, 800 * kMs);
+  c.reverse();
+  EXPECT_FALSE(c.isAnimating()) << "nothing to run down from 0";
+  c.forward();
+  timers.advance(400 * kMs);
+  // Turned back half way, it takes half the time to get down again.
+  c.reverse();
+  timers.advance(200 * kMs);
+  EXPECT_NEAR(c.value(), 0.25, 0.03);
+  timers.advance(300 * kMs);
+  EXPECT_EQ(c.value(), 0.0);
+  EXPECT_FALSE(c.isAnimating());
+  c.setValue(1.5);
+  EXPECT_EQ(c.value(), 1.0);
+  EXPECT_FALSE(c.isAnimating());
+}
+
 TEST(AnimationController, RepeatWithReverseGoesBackAndForth) {
   ManualTimerService timers;
   AnimationController c(timers, 800 * kMs);

@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/features/design/text/quaderno_transazioni_testo.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/draw_stroke.h"
@@ -174,6 +175,28 @@ class CanvasChromeController {
   // Raised whenever the edited text moves.
   int _textLayoutTick = 0;
   QuadernoTransazioniTesto _quadernoTransazioniTesto;
+  // The edited text is not yet recorded as born.
+  bool _testoNuovo = false;
+  // Where the edited text sits: its index among its layer's texts and the layer's id.
+  std::optional<int> _indiceTestoInModifica;
+  std::optional<QString> _layerTestoInModifica;
+  // The edited text as last committed, the before side of its next history entry.
+  TextElementPtr _scattoTestoInModifica;
+  // Edits are being committed while the editor unmounts.
+  bool _testoAlloSmontaggio = false;
+  // The key of the open property burst.
+  std::optional<QString> _chiaveRafficaTesto;
+  // The pointer whose press closed the caret.
+  std::optional<int> _textCaretClosedPointer;
+  // The handle gesture on the edited text: the grip taken and what the text was at its start.
+  std::optional<HandleType> _textGestureHandle;
+  std::optional<QRectF> _textGestureBox;
+  std::optional<QPointF> _textGestureStartScene;
+  std::optional<double> _textGestureStartFontSize;
+  std::optional<QPointF> _textGestureStartPosition;
+  std::optional<double> _textGestureStartRotation;
+  std::optional<double> _textGestureStartWrapWidth;
+  std::optional<double> _textGestureStartAngle;
 
   // Anchors of the popups: the brush, eraser and colour popups, the client reference panel
   // and two more.

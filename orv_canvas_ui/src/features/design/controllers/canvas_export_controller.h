@@ -121,11 +121,12 @@ class CanvasExportController {
   // "before" side of its history step.
   QHash<QString, std::shared_ptr<DesignLayer>> _livelliPrimaDelGesto;
 
-  // Text defaults.
-  QString _textFontFamily = QStringLiteral("Inter");
-  double _textFontSize = 24.0;
-  double _textLetterSpacing = 0.0;
-  TextElementMode _textMode = TextElementMode::normal;
+  // Defaults for new texts.
+  QString _textDefaultFontFamily = QStringLiteral("Inter");
+  double _textDefaultFontSize = 24.0;
+  double _textDefaultLetterSpacing = 0.0;
+  TextElementMode _textDefaultMode = TextElementMode::normal;
+  double _textDefaultCircularRadius = 120.0;
   double _textBoxWidth = 120.0;
 
   // Rectangle selection.

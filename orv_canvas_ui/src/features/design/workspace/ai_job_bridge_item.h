@@ -1,7 +1,8 @@
 #pragma once
 
 // The tiles of the editor's background jobs as the workspace shows them: a running or
-// ready AI job, a running AI stencil and a ready stencil; made fresh at every publication.
+// ready AI job, a running AI stencil and a ready stencil, and the plain record of each AI
+// job; made fresh at every publication.
 
 #include <QString>
 #include <cstdint>
@@ -24,6 +25,17 @@ struct AiJobBridgeItem {
   std::optional<QString> error;
   std::optional<int> expectedSeconds;
   friend bool operator==(const AiJobBridgeItem&, const AiJobBridgeItem&) = default;
+};
+
+// One AI job of the editor: its result URL, whether it still runs, and progress 0..100.
+struct AiJobRecord {
+  std::optional<QString> imageUrl;
+  bool isRunning = false;
+  QString jobId;
+  QString kind;
+  QString label;
+  int progress = 0;
+  friend bool operator==(const AiJobRecord&, const AiJobRecord&) = default;
 };
 
 struct StencilJobBridgeItem {

@@ -27,14 +27,28 @@
 #include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_design_core/src/arto_cono_cm.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_design_core/src/text_align.h"
+#include "orv_design_core/src/text_element_mode.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/state_notifier.h"
 #include "platform/src/status.h"
 #include "platform/src/widget_key.h"
 
+class QWidget;
+
+namespace orv {
+enum class GestoModella;
+enum class ParteDelCorpo;
+struct StampBrush;
+struct TextElement;
+}  // namespace orv
+
 namespace orv::ui {
+
+enum class ImageGenTier;
 
 // The images the generate section last produced.
 struct RisultatiGenera {
@@ -92,17 +106,47 @@ struct DesignScreenBridge {
   ComandoTesto openStencilReadyItem;
   ComandoTesto dismissStencilReadyItem;
   ComandoUrl addDraftLayerFromUrl;
+  // PNG bytes placed as a draft layer measured to the sheet, or imported as an extracted
+  // tattoo image at a size in millimetres.
+  std::function<QFuture<void>(const QByteArray& png, const std::optional<QString>& name,
+                              const std::optional<QString>& url)>
+      addDraftLayerFromPngBytes;
+  std::function<QFuture<void>(const QByteArray& png, const std::optional<QString>& name, double widthMm,
+                              double heightMm, bool artoSteso, const std::optional<ArtoConoCm>& artoCono)>
+      addImageAtSizeMmFromPngBytes;
+  // Downloads a finished AI job's result and adds it as a new draft layer.
+  std::function<QFuture<void>(const QString& url, const std::optional<QString>& name)> addAiJobResultAsLayer;
   // Photo, stencil and body tools.
   Comando stencilManoApri;
-  Comando stencilManoSemplice;
+  std::function<void(const QString& preset, double detail)> stencilManoSemplice;
   Comando exportStencilTilesPdf;
   Comando scomponiInTreLivelli;
-  Comando corpoColTatuaggio;
-  Comando fotoFinaleDalCorpo;
+  // Whether a body with the tattoo is there for the final photo, and that photo at a tier.
+  std::function<bool()> corpoColTatuaggio;
+  std::function<void(ImageGenTier tier, const QString& prompt)> fotoFinaleDalCorpo;
   Comando stencilSuMisuraSorgente;
   Comando stencilSuMisuraGiriDalCorpo;
   ComandoTesto stencilSuMisuraSorgenteVersione;
   Comando stencilSuMisuraNelFoglio;
+  // The AI tools at a quality tier and with their parameters, or with the panel's defaults.
+  std::function<void(ImageGenTier tier)> applyReferenceWithQuality;
+  std::function<void(ImageGenTier tier, const QString& prompt, double strength)> applyVariantWithParams;
+  std::function<void(double thickness, double shadows, ImageGenTier tier)> applyStencilWithParams;
+  Comando applyVariant;
+  Comando applyReferenceFromWorkspace;
+  Comando applyStencil;
+  // The last stencil line thickness and shadows, written back by the stencil panel.
+  double stencilLineThickness = 0.5;
+  double stencilShadows = 0.35;
+  // Opens the movable stencil tool on the body, without an anchor; the workspace installs it.
+  Comando openStencilToolOnBody;
+  // Panels the editor builds for the workspace's chrome, under the parent given.
+  using CostruisciPannello = std::function<QWidget*(QWidget* parent)>;
+  CostruisciPannello buildAnalizzaFormeChromePanel;
+  CostruisciPannello buildGeneraChromePanel;
+  CostruisciPannello buildEstimateChromePanel;
+  CostruisciPannello buildComponiChromePanel;
+  CostruisciPannello buildModificaChromePanel;
   std::function<std::vector<QString>()> brushCatalogSections;
   Comando apriPannelloModifica;
   Comando apriAnalizzaForme;
@@ -159,6 +203,9 @@ struct DesignScreenBridge {
   QSizeF zoneCanvasSize;
   std::function<void(QPointF scenePoint, std::optional<double> scala)> panViewportToScenePoint;
   std::function<void(WorkspaceMegaSection section)> activateMotherZoneSheet;
+  std::function<void(QPointF screenDelta)> panViewportByScreenDelta;
+  // Clears image, contour, marquee and layer-box selection.
+  Comando clearUniversalSelection;
   // Layer rows of the active sheet, of each mother-zone sheet (by section name) and of each
   // floating sheet (by sheet index), with the floating sheets' origins and frame sizes.
   std::vector<LayerInfo> layers;
@@ -174,6 +221,7 @@ struct DesignScreenBridge {
   int stencilZonePages = 1;
   QString editorZonePaper = QStringLiteral("A4");
   int editorZonePages = 1;
+  std::function<void(WorkspaceMegaSection section, const QString& tier)> applyMotherPaperTier;
 
   // The selection rail.
   UnifiedSelectionBridgeKind selectionKind = UnifiedSelectionBridgeKind::none;
@@ -184,7 +232,28 @@ struct DesignScreenBridge {
   // The selection is a cut of pixels that is not an image element.
   bool pixelCutSelection = false;
   bool photoPanelOpen = false;
+  // The AI job the selection's image came from; the selection refers to an image that is
+  // not selected.
+  std::optional<QString> selectionAiJobId;
   std::optional<QString> selectionImageId;
+  bool selectionOverImage = false;
+  // The image the selection refers to: its rectangle in the canvas scene and its rotation.
+  std::optional<QRectF> selectionImageRect;
+  double selectionImageRotation = 0;
+  // A view another tool draws over the selection image, made for the image's size, and
+  // whether it takes pointers; the overlay owns the view it is given.
+  using VistaSopraSelezione = std::function<QWidget*(QSizeF size)>;
+  std::shared_ptr<ValueNotifier<std::shared_ptr<const VistaSopraSelezione>>> vistaSopraSelezione =
+      std::make_shared<ValueNotifier<std::shared_ptr<const VistaSopraSelezione>>>();
+  std::shared_ptr<ValueNotifier<bool>> vistaSopraSelezioneAttiva =
+      std::make_shared<ValueNotifier<bool>>(false);
+  // The zone-painting view laid over the sheet, made for the sheet's size, and whether zone
+  // painting is on while it is placed; where the AI wait pill stands over the canvas.
+  std::shared_ptr<ValueNotifier<std::shared_ptr<const VistaSopraSelezione>>> zonePaintLayer =
+      std::make_shared<ValueNotifier<std::shared_ptr<const VistaSopraSelezione>>>();
+  std::shared_ptr<ValueNotifier<bool>> zonePaintActive = std::make_shared<ValueNotifier<bool>>(false);
+  std::shared_ptr<ValueNotifier<std::optional<QPointF>>> aiWaitPillPosition =
+      std::make_shared<ValueNotifier<std::optional<QPointF>>>(std::nullopt);
   bool meshDeformEnabled = false;
   Comando cutSelectedToClipboard;
   Comando copySelectedToClipboard;
@@ -194,8 +263,13 @@ struct DesignScreenBridge {
   Comando deleteCurrentSelection;
   Comando flipSelectedX;
   Comando flipSelectedY;
+  // An image or a rectangle selection is on the editor clipboard.
+  bool clipboardHasContent = false;
   std::function<void(bool on)> setSelectUniformEnabled;
   std::function<void(bool on)> setMeshDeformEnabled;
+  // Neither uniform select nor mesh deformation is on; setting it free turns uniform select off.
+  bool freeSelection = false;
+  std::function<void(bool free)> setFreeSelection;
   // Opens the stencil tool anchored at the given button.
   std::function<void(const std::shared_ptr<WidgetKey>& anchor)> apriStrumentoStencil;
   // The AI edit card's rectangle in global coordinates, none while it has no size; set by
@@ -233,6 +307,18 @@ struct DesignScreenBridge {
   bool deformationGridActive = false;
   double modellaSize = 60.0;
   double modellaStrength = 0.3;
+  // The deformation grid, the body wrap and the shaping of the selected image; each
+  // republishes when done. The brush size is kept within 8..400, its strength within 0..1.
+  Comando startDeformGrid;
+  std::function<void(ParteDelCorpo part, double amount)> startBodyWrap;
+  Comando confirmDeformGrid;
+  Comando clearImageWarp;
+  std::optional<GestoModella> modellaGesture;
+  std::function<void(GestoModella gesture)> startModella;
+  std::function<void(std::optional<double> dimensione, std::optional<double> forza)> setModellaBrush;
+  // The rectangle selection holds texts, which textIntoImage turns into the image.
+  bool selectionHasTexts = false;
+  std::function<QFuture<int>()> textIntoImage;
 
   // Measures.
   bool measuresRulerActive = false;
@@ -250,7 +336,7 @@ struct DesignScreenBridge {
   // Machine simulation, practice sessions and the last stroke's analysis; the revision
   // goes up by one with every simulation publication.
   bool simulationMode = false;
-  bool blowoutSimulation = false;
+  bool blowoutSimulation = true;
   bool sessionRecording = false;
   int sessionStrokeCount = 0;
   std::optional<MachineStrokeAnalysis> lastStrokeAnalysis;
@@ -285,8 +371,10 @@ struct DesignScreenBridge {
   std::optional<QString> currentBrushLabel() const;
   bool isSelectToolActive() const { return currentTool() == DrawTool::select; }
 
-  // Background jobs and their results, as tiles; whether any AI job has succeeded.
+  // Background jobs and their results, as tiles; whether any AI job has succeeded; every AI
+  // job of the editor in job order.
   bool hasSucceededAiJob = false;
+  std::vector<AiJobRecord> aiJobRecords;
   std::vector<AiJobBridgeItem> personalRunningJobs;
   std::vector<AiJobBridgeItem> personalReadyItems;
   std::vector<AiJobBridgeItem> projectRunningJobs;
@@ -297,6 +385,8 @@ struct DesignScreenBridge {
   std::shared_ptr<ValueNotifier<bool>> aiPanelOpen = std::make_shared<ValueNotifier<bool>>(false);
   // Zone canvas size of each canvas section.
   std::map<WorkspaceMegaSection, QSizeF> zoneCanvasSizes;
+  // Goes up by one after a layout in which a zone canvas size is new or changed.
+  std::shared_ptr<ValueNotifier<int>> zoneSizeRevision = std::make_shared<ValueNotifier<int>>(0);
 
   // Side toolbar commands and values.
   Comando openColorDisc;
@@ -310,9 +400,58 @@ struct DesignScreenBridge {
   std::function<void(const QString& id, QPointF scene)> moveBrushPuckToScene;
   ComandoTesto applyBrushFromPuck;
   ComandoTesto removeBrushPuck;
+  Comando clearBrushPucks;
+  ComandoTesto applyBrushById;
+  std::function<void(const StampBrush& brush)> onBrushSettingChanged;
   std::function<void(QPointF screenPoint, const QString& brushId, quint32 color, const QString& label)>
       placeBrushPuckAtScreen;
   bool textAddArmed = false;
+  // The text tool: tap-to-add, the text edited in the canvas (null for none) and the
+  // values for new texts. Each setter changes the edited text, else the new texts' value.
+  Comando armTextAddMode;
+  Comando disarmTextAddMode;
+  Comando finishSelectedText;
+  Comando deleteSelectedText;
+  std::shared_ptr<TextElement> editingText;
+  QString textFontFamily = QStringLiteral("Roboto");
+  double textFontSize = 24.0;
+  double textLetterSpacing = 0.0;
+  TextAlign textAlign = TextAlign::start;
+  TextElementMode textMode = TextElementMode::normal;
+  double textCircularRadius = 80.0;
+  std::vector<QString> fontFamilies;
+  ComandoTesto setTextFontFamily;
+  std::function<void(double size)> setTextFontSize;
+  std::function<void(TextAlign align)> setTextAlign;
+  std::function<void(quint32 color)> setTextColor;
+  std::function<void(double spacing)> setTextLetterSpacing;
+  std::function<void(TextElementMode mode)> setTextMode;
+  ComandoTesto setTextContent;
+  std::function<void(double radius)> setTextCircularRadius;
+  std::function<void(double lineHeight)> setTextLineHeight;
+  std::function<void(double width)> setTextOutlineWidth;
+  // Points relative to the text's position.
+  std::function<void(const std::vector<QPointF>& points)> setTextLinePoints;
+  std::optional<double> pxPerMmOfSheet;
+  // True while the artist is to draw the line of the edited text.
+  std::shared_ptr<ValueNotifier<bool>> drawingTextLine = std::make_shared<ValueNotifier<bool>>(false);
+  // The in-canvas text editor is open.
+  bool textEditorOpen = false;
+  Comando closeInCanvasTextEdit;
+  // AI lettering and fonts.
+  std::vector<AiJobBridgeItem> textAiJobs;
+  std::vector<AiJobBridgeItem> textAiResults;
+  bool hasTextAiReference = false;
+  std::optional<QByteArray> textAiReferenceBytes;
+  Comando pickTextAiReference;
+  std::function<void(const QByteArray& bytes)> setTextAiReferenceBytes;
+  Comando clearTextAiReference;
+  std::function<void(const QString& prompt, ImageGenTier tier)> generateTextAiLettering;
+  Comando dismissTextAiResult;
+  Comando importAiFontFromGallery;
+  ComandoTesto applyTextFontFamily;
+  Comando dismissTextFontReady;
+  Comando importFontForTextEditor;
   Comando openTextTool;
   Comando closeTextTool;
   Comando openTextSettingsPopup;
@@ -322,6 +461,8 @@ struct DesignScreenBridge {
   Comando openStencilLiveCamera;
   Comando toggleMeasuresRulerMode;
   std::function<void(MeasureShapeMode mode)> setMeasureShapeMode;
+  // The measuring line's stroke width for t in 0..1.
+  std::function<void(double t)> setMeasureLineWidth;
   Comando openShapeAnalysis;
   // Has the editor copy its input settings into editorSettings again.
   Comando syncEditorSettings;
@@ -382,19 +523,22 @@ template <typename F>
 void DesignScreenBridge::forEachSessionCallback(F&& visit) {
   for (auto* f : {&addAiResultLayer, &dismissPersonalAiResult, &addAiResultAsNewLayer, &addDraftLayerFromUrl})
     visit(*f);
+  visit(addAiJobResultAsLayer);
   for (auto* f : {&dismissAiJobResult, &openStencilReadyItem, &dismissStencilReadyItem,
                   &stencilSuMisuraSorgenteVersione, &toggleGroupCollapsed, &toggleSelectedGroup,
                   &selectGroupLayers, &mergeGroup, &sciogliGruppo})
     visit(*f);
   visit(mostraGruppo);
   visit(impostaGruppo);
-  for (auto* f :
-       {&openSelectionCurves, &stencilManoApri, &stencilManoSemplice, &exportStencilTilesPdf,
-        &scomponiInTreLivelli, &corpoColTatuaggio, &fotoFinaleDalCorpo, &stencilSuMisuraSorgente,
-        &stencilSuMisuraGiriDalCorpo, &stencilSuMisuraNelFoglio, &apriPannelloModifica, &apriAnalizzaForme,
-        &editSelection, &unisciLivelliScelti, &addLayer, &exportSelectedLayersToStencil, &raggruppaScelti})
+  for (auto* f : {&openSelectionCurves, &stencilManoApri, &exportStencilTilesPdf, &scomponiInTreLivelli,
+                  &stencilSuMisuraSorgente, &stencilSuMisuraGiriDalCorpo, &stencilSuMisuraNelFoglio,
+                  &apriPannelloModifica, &apriAnalizzaForme, &editSelection, &unisciLivelliScelti, &addLayer,
+                  &exportSelectedLayersToStencil, &raggruppaScelti})
     visit(*f);
   visit(addAiResultAtScreenPos);
+  visit(stencilManoSemplice);
+  visit(corpoColTatuaggio);
+  visit(fotoFinaleDalCorpo);
   visit(brushCatalogSections);
   for (auto* f : {&selectLayer, &deleteLayer, &apriFiltriLivello, &duplicateLayer, &specchiaIlLivello,
                   &toggleLayerStencilSelection, &showOnlyGroupLayer})

@@ -341,7 +341,15 @@ TEST(CanvasControllersInitialValues, Chrome) {
       {"text in canvas",
        [](auto& s) {
          return !s._textEditActive && !s._textEditMoved && !s._textEditResizing && !s._textAddModeArmed &&
-                !s._quadernoTransazioniTesto.aperta();
+                !s._quadernoTransazioniTesto.aperta() && !s._testoNuovo && !s._indiceTestoInModifica &&
+                !s._layerTestoInModifica && !s._scattoTestoInModifica && !s._testoAlloSmontaggio &&
+                !s._chiaveRafficaTesto && !s._textCaretClosedPointer;
+       }},
+      {"text handle gesture",
+       [](auto& s) {
+         return !s._textGestureHandle && !s._textGestureBox && !s._textGestureStartScene &&
+                !s._textGestureStartFontSize && !s._textGestureStartPosition &&
+                !s._textGestureStartRotation && !s._textGestureStartWrapWidth && !s._textGestureStartAngle;
        }},
       {"widget keys attach nothing yet",
        [](auto& s) {
@@ -431,9 +439,9 @@ TEST(CanvasControllersInitialValues, Export) {
        }},
       {"text defaults",
        [](auto& s) {
-         return s._textFontFamily == QStringLiteral("Inter") && s._textFontSize == 24.0 &&
-                s._textLetterSpacing == 0.0 && s._textMode == TextElementMode::normal &&
-                s._textBoxWidth == 120.0;
+         return s._textDefaultFontFamily == QStringLiteral("Inter") && s._textDefaultFontSize == 24.0 &&
+                s._textDefaultLetterSpacing == 0.0 && s._textDefaultMode == TextElementMode::normal &&
+                s._textDefaultCircularRadius == 120.0 && s._textBoxWidth == 120.0;
        }},
       {"rectangle selection", [](auto& s) { return !s._rectSelectionPending && !s._selectionAlreadyLifted; }},
       {"layer frame gesture",

@@ -33,10 +33,10 @@ TEST(DesignScreenBridgeOwnership, TheSameEditorTwiceKeepsEverythingAnotherClears
   bridge.undoLast = [] {};
   bridge.aiStripSelectedId.setValue(QStringLiteral("job"));
   bridge.risultatiGenera = {{QStringLiteral("u")}, true};
-  EXPECT_EQ(countFilled(bridge), 61);
+  EXPECT_EQ(countFilled(bridge), 62);
 
   EXPECT_FALSE(bridge.prendiPossesso(first));
-  EXPECT_EQ(countFilled(bridge), 61);
+  EXPECT_EQ(countFilled(bridge), 62);
 
   const auto second = std::make_shared<const int>(2);
   EXPECT_TRUE(bridge.prendiPossesso(second));
