@@ -11,7 +11,9 @@ double easeOutCubic(double t) {
 
 PanelSlide::PanelSlide(TimerService& timers, std::int64_t durationMicros, std::function<void()> moved)
     : clock_(timers, durationMicros), moved_(std::move(moved)) {
-  subscription_ = ListenerSubscription(clock_, [this] { step(); });
+  subscription_ = ListenerSubscription(clock_, [this] {
+    if (moved_) moved_();
+  });
 }
 
 PanelSlide::~PanelSlide() {
@@ -20,34 +22,18 @@ PanelSlide::~PanelSlide() {
 }
 
 void PanelSlide::open() {
-  run(1);
-}
-
-void PanelSlide::shut() {
-  run(-1);
-}
-
-void PanelSlide::openNow() {
-  clock_.stop();
-  direction_ = 0;
-  from_ = value_ = 1;
-  if (moved_) moved_();
-}
-
-void PanelSlide::run(int direction) {
-  if (direction == direction_ && clock_.isAnimating()) return;
-  if ((direction > 0 && value_ >= 1) || (direction < 0 && value_ <= 0)) return;
-  direction_ = direction;
-  from_ = value_;
-  // The clock runs from 0 again; its way back to 0 leaves the value where it stands.
-  clock_.reset();
   clock_.forward();
 }
 
-void PanelSlide::step() {
-  value_ = std::clamp(from_ + direction_ * clock_.value(), 0.0, 1.0);
-  if (value_ <= 0 || value_ >= 1) clock_.stop();
-  if (moved_) moved_();
+void PanelSlide::shut() {
+  clock_.reverse();
+}
+
+void PanelSlide::openNow() {
+  const bool alreadyOpen = clock_.value() >= 1;
+  clock_.setValue(1);
+  // Callers lay the panel out at every call, also when it stood open already.
+  if (alreadyOpen && moved_) moved_();
 }
 
 }  // namespace orv::ui

@@ -29,22 +29,15 @@ class PanelSlide {
   // Open at once, without sliding.
   void openNow();
   // 0 shut, 1 open, in time.
-  double value() const { return value_; }
+  double value() const { return clock_.value(); }
   // The share of the panel shown now.
-  double factor() const { return easeOutCubic(value_); }
+  double factor() const { return easeOutCubic(clock_.value()); }
   bool moving() const { return clock_.isAnimating(); }
 
  private:
-  void run(int direction);
-  void step();
-
-  // Runs from 0 for each move; the slide's value is where the move began plus or minus it.
   AnimationController clock_;
   std::function<void()> moved_;
   ListenerSubscription subscription_;
-  double from_ = 0;
-  int direction_ = 0;
-  double value_ = 0;
 };
 
 }  // namespace orv::ui
