@@ -10,7 +10,8 @@ namespace {
 
 constexpr double kFace = 22;
 // The dragged face is 36 px: its centre is where the puck goes.
-constexpr QPointF kDraggedFaceCentre(18, 18);
+constexpr int kDraggedFace = 36;
+constexpr QPointF kDraggedFaceCentre(kDraggedFace / 2, kDraggedFace / 2);
 
 }  // namespace
 
@@ -22,6 +23,10 @@ _SideColorButton::_SideColorButton(TimerService& timers, QString tooltip, QWidge
   setOnTap([this] { tapped(); });
   setDrag(&timers_, [this](QPoint faceTopLeft, double) {
     if (in_.onDrop) in_.onDrop(QPointF(faceTopLeft) + kDraggedFaceCentre, in_.color);
+  });
+  // The dragged face is always drawn raised.
+  setDragFace(kDraggedFace, [this](QPainter& painter, const QRectF& box) {
+    paintColorPuckFace(painter, box, kDraggedFace, QColor::fromRgba(in_.color), true, 0);
   });
 }
 

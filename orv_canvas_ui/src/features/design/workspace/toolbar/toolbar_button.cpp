@@ -7,6 +7,31 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 
 namespace orv::ui {
+namespace {
+
+// The face a drag carries: drawn only, so pointers pass through it to what lies under.
+class DraggedFace : public QWidget {
+ public:
+  DraggedFace(QWidget* window, int size, std::function<void(QPainter&, const QRectF&)> paint)
+      : QWidget(window), paint_(std::move(paint)) {
+    setObjectName(QStringLiteral("faccia_trascinata"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(size, size);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint_(painter, QRectF(rect()));
+  }
+
+ private:
+  std::function<void(QPainter&, const QRectF&)> paint_;
+};
+
+}  // namespace
 
 QString toolbarBadgeText(int count) {
   if (count <= 0) return {};
@@ -18,6 +43,10 @@ ToolbarButton::ToolbarButton(QString glyph, QString tooltip, QWidget* parent)
     : QWidget(parent), glyph_(std::move(glyph)) {
   setFixedSize(kToolbarButtonSize, kToolbarButtonSize);
   setToolTip(tooltip);
+}
+
+ToolbarButton::~ToolbarButton() {
+  delete dragFace_.data();
 }
 
 void ToolbarButton::setOnTap(std::function<void()> onTap) {
@@ -53,6 +82,11 @@ void ToolbarButton::setDrag(TimerService* timers, DropAction onDrop) {
   dragTimers_ = timers;
   onDrop_ = std::move(onDrop);
   if (!onDrop_) dragDelay_.cancel();
+}
+
+void ToolbarButton::setDragFace(int size, std::function<void(QPainter&, const QRectF&)> paint) {
+  dragFaceSize_ = size;
+  dragFacePainter_ = std::move(paint);
 }
 
 void ToolbarButton::setFacePainter(std::function<void(QPainter&, const QRectF&)> paint) {
@@ -108,6 +142,12 @@ void ToolbarButton::mousePressEvent(QMouseEvent* event) {
   if (onDrop_ && dragTimers_) {
     dragDelay_ = dragTimers_->oneShot(kToolbarDragDelayMicros, [this] {
       dragging_ = true;
+      if (dragFacePainter_ && dragFaceSize_ > 0) {
+        dragFace_ = new DraggedFace(window(), dragFaceSize_, dragFacePainter_);
+        dragFace_->move(mapTo(window(), mapFromGlobal(lastGlobal_)) - grab_);
+        dragFace_->show();
+        dragFace_->raise();
+      }
       update();
     });
   }
@@ -119,6 +159,7 @@ void ToolbarButton::mouseMoveEvent(QMouseEvent* event) {
   if (dragging_) {
     const QPoint step = global - lastGlobal_;
     pathLength_ += std::hypot(double(step.x()), double(step.y()));
+    if (dragFace_) dragFace_->move(mapTo(window(), event->position().toPoint()) - grab_);
   }
   lastGlobal_ = global;
 }
@@ -127,6 +168,7 @@ void ToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
   dragDelay_.cancel();
   const bool wasPressed = std::exchange(pressed_, false);
   if (std::exchange(dragging_, false)) {
+    delete dragFace_.data();
     update();
     const QPoint pointer = mapTo(window(), event->position().toPoint());
     if (onDrop_) onDrop_(pointer - grab_, pathLength_);

@@ -3,9 +3,11 @@
 // One 40 px square button of the workspace toolbars: a glyph or a letter in the accent
 // colour while highlighted, faded while it has no action (then it ignores taps), a red
 // badge or a small progress ring at its top right, and a tooltip. A press released over
-// the button is a tap. With a drag set, a press held 220 ms drags instead of tapping.
+// the button is a tap. With a drag set, a press held 220 ms drags instead of tapping,
+// carrying a face of its own under the pointer when one is given.
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -30,6 +32,7 @@ class ToolbarButton : public QWidget {
   using DropAction = std::function<void(QPoint faceTopLeftInWindow, double pathLength)>;
 
   ToolbarButton(QString glyph, QString tooltip, QWidget* parent = nullptr);
+  ~ToolbarButton() override;
 
   void setOnTap(std::function<void()> onTap);
   bool hasAction() const { return static_cast<bool>(onTap_); }
@@ -43,6 +46,11 @@ class ToolbarButton : public QWidget {
   bool busyRing() const { return busyRing_; }
   void setDrag(TimerService* timers, DropAction onDrop);
   bool dragging() const { return dragging_; }
+  // The face a drag carries, `size` px square, with its top-left where the button's own
+  // would stand under the pointer.
+  void setDragFace(int size, std::function<void(QPainter&, const QRectF&)> paint);
+  // The carried face while a drag runs, in the window; none otherwise.
+  QWidget* dragFace() const { return dragFace_.data(); }
   // A custom face painted instead of the glyph, inside the button's rectangle.
   void setFacePainter(std::function<void(QPainter&, const QRectF&)> paint);
 
@@ -67,6 +75,9 @@ class ToolbarButton : public QWidget {
   TimerHandle dragDelay_;
   bool dragging_ = false;
   QPoint grab_;
+  int dragFaceSize_ = 0;
+  std::function<void(QPainter&, const QRectF&)> dragFacePainter_;
+  QPointer<QWidget> dragFace_;
   QPoint lastGlobal_;
   double pathLength_ = 0;
 };

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
@@ -142,6 +144,37 @@ TEST_F(SideToolbarTest, TheColourButtonClearsPucksOnADoubleTapOnlyWhileThereAreS
     timers.advance(400'000);
     EXPECT_EQ(calls, c.calls) << c.gapMicros;
   }
+}
+
+// Held 220 ms the colour button drags a 36 px face under the pointer; the puck goes where
+// the face's centre is let go, in the pen colour.
+TEST_F(SideToolbarTest, TheColourButtonDragsAFaceOutAndDropsAPuckAtItsCentre) {
+  std::optional<std::pair<QPointF, quint32>> dropped;
+  bridge()->placeColorPuckAtScreen = [&](QPointF at, quint32 color) { dropped = {at, color}; };
+  publish();
+  ToolbarButton* button = b("side_colore");
+  const QPoint grab(10, 12);
+  QTest::mousePress(button, Qt::LeftButton, {}, grab);
+  EXPECT_EQ(button->dragFace(), nullptr) << "no drag before the hold";
+  timers.advance(220'000);
+  ASSERT_TRUE(button->dragging());
+  QWidget* face = button->dragFace();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->size(), QSize(36, 36));
+  EXPECT_EQ(face->parentWidget(), button->window());
+  EXPECT_EQ(face->pos(), button->mapTo(button->window(), QPoint(0, 0)));
+  const QPoint to(-300, 150);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), button->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &move);
+  const QPoint topLeft = button->mapTo(button->window(), to) - grab;
+  EXPECT_EQ(face->pos(), topLeft);
+  QTest::mouseRelease(button, Qt::LeftButton, {}, to);
+  EXPECT_EQ(button->dragFace(), nullptr);
+  EXPECT_FALSE(button->dragging());
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(dropped->first, QPointF(topLeft) + QPointF(18, 18));
+  EXPECT_EQ(dropped->second, bridge()->penColor());
 }
 
 TEST_F(SideToolbarTest, TheMeasurePanelFollowsTheRulerAndSticksToTheTopWhenScrolledAway) {
