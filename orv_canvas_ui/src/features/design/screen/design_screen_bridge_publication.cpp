@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {
@@ -176,19 +177,23 @@ void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
   };
   // The image the selection refers to, on the sheet that owns it.
   const DesignScreenImageHelpers images(s_);
-  const ImageElementPtr image =
-      doc.selectedImageId() ? images._findImageById(*doc.selectedImageId()) : nullptr;
+  const ImageElementPtr image = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
   QPointF imageOrigin = origin;
   if (image) {
     if (const std::optional<ImageOwner> owner = images._findImageOwner(image->id))
       imageOrigin = sheets._sheetCraftOrigin(owner->sheet);
   }
   bridge.selectionImageId = image ? std::optional<QString>(image->id) : std::nullopt;
+  bridge.selectionImageRect =
+      image ? std::optional<QRectF>(QRectF(image->position + imageOrigin, image->size)) : std::nullopt;
+  bridge.selectionImageRotation = image ? image->rotation : 0;
+  bridge.selectionOverImage = image && !doc.selectedImageId();
+  bridge.selectionAiJobId = image ? image->aiJobId : std::nullopt;
   bridge.railOutsideSheets = true;
   if (doc.selectedImageId()) {
     bridge.selectionKind = UnifiedSelectionBridgeKind::image;
     // An image that is gone leaves the rail where it was.
-    if (!image) return;
+    if (!image || doc.selectedImageId() != image->id) return;
     const RailAnchor rail = railForImage(image->position, image->size, image->rotation, imageOrigin);
     bridge.railSceneAnchor = rail.sceneAnchor;
     bridge.railAngle = rail.angle;

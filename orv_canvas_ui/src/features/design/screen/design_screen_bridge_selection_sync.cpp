@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
@@ -11,6 +12,7 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   if (!container || container->isDisposed()) return;
   DesignScreenBridge& bridge = *container->read(designScreenBridgeProvider);
 
+  DesignScreenBridgeObjectSelect(s_)._publishObjectSelect(bridge);
   bridge.selectUniformEnabled = s_._selectUniform;
   bridge.deformationGridActive = s_._imageWarpGrigliaNotifier.value() != nullptr;
   bridge.modellaSize = s_._modellingSize;

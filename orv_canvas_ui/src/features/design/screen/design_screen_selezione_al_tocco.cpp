@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/selection/immagine_della_selezione.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
 namespace orv::ui {
@@ -47,6 +48,26 @@ bool DesignScreenSelezioneAlTocco::_selezionaAlTocco(QPointF workspacePoint, boo
   }
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   return took;
+}
+
+ImageElementPtr DesignScreenSelezioneAlTocco::_immagineDellaSelezione() const {
+  const DesignScreenImageHelpers images(s_);
+  if (const std::optional<QString>& id = s_._doc().selectedImageId()) {
+    if (ImageElementPtr image = images._findImageById(*id)) return image;
+  }
+  const CanvasStateAccessors a(s_);
+  const DesignLayerListPtr list = a._docLayers();
+  if (!s_._selezioneRett || !list || list->items().empty()) return nullptr;
+  const std::vector<DesignLayerPtr> layers = list->items();
+  const int active = a._docActiveLayerIdx();
+  if (active < 0 || active >= int(layers.size())) return nullptr;
+  const DesignLayer& layer = *layers[active];
+  // No tapped image is kept apart from the selection, so none is preferred.
+  const std::optional<QString> id = immagineDellaSelezioneALayer(*s_._selezioneRett, layer, std::nullopt);
+  if (!id) return nullptr;
+  const auto it = std::find_if(layer.images.begin(), layer.images.end(),
+                               [&](const ImageElementPtr& image) { return image->id == *id; });
+  return it == layer.images.end() ? nullptr : *it;
 }
 
 }  // namespace orv::ui

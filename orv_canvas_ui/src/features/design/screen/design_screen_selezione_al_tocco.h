@@ -1,6 +1,7 @@
 #pragma once
 
-// The select tool's tap: what lies under it becomes the selection.
+// The select tool's tap: what lies under it becomes the selection; and the image a
+// selection stands for, which the image tools act on.
 
 #include <QPointF>
 
@@ -16,6 +17,9 @@ class DesignScreenSelezioneAlTocco {
   // topmost stroke there becomes active with its bounds shown; over nothing the selection
   // is left empty when asked to. True when something was selected.
   bool _selezionaAlTocco(QPointF workspacePoint, bool lasciaSulVuoto);
+  // The selected image, else the image of the active layer a rectangle selection on that
+  // layer stands for; none otherwise.
+  ImageElementPtr _immagineDellaSelezione() const;
 
  private:
   DesignScreenState& s_;

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_geometry.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
@@ -23,6 +24,10 @@ constexpr double kSheetPanelGap = 14;
 constexpr double kLayerPanelLead = 196;
 const QString kRailKey = QStringLiteral("rail");
 const QString kEditorPanelKey = QStringLiteral("tp_editor");
+const QString kVistaKey = QStringLiteral("sopra-selezione");
+// Stacked as the overlay lists them: panels, then the rail, then the view over the selection.
+constexpr double kRailZ = 1;
+constexpr double kVistaZ = 2;
 
 UnifiedSelectionKind kindOf(UnifiedSelectionBridgeKind kind) {
   switch (kind) {
@@ -94,6 +99,8 @@ CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
 CanvasWidgetOverlay::~CanvasWidgetOverlay() {
   alive_.kill();
   viewportWatch_.reset();
+  vistaWatch_.reset();
+  vistaAttivaWatch_.reset();
   watches_.clear();
 }
 
@@ -154,6 +161,48 @@ void CanvasWidgetOverlay::watchViewport() {
   if (now) viewportWatch_ = ListenerSubscription(*now, [this] { relayout(); });
 }
 
+void CanvasWidgetOverlay::watchVista() {
+  const auto b = bridge();
+  if (b->vistaSopraSelezione != watchedVista_) {
+    watchedVista_ = b->vistaSopraSelezione;
+    vistaWatch_.reset();
+    if (watchedVista_) vistaWatch_ = ListenerSubscription(*watchedVista_, [this] { updateVista(); });
+  }
+  if (b->vistaSopraSelezioneAttiva != watchedVistaAttiva_) {
+    watchedVistaAttiva_ = b->vistaSopraSelezioneAttiva;
+    vistaAttivaWatch_.reset();
+    if (watchedVistaAttiva_)
+      vistaAttivaWatch_ = ListenerSubscription(*watchedVistaAttiva_, [this] { updateVista(); });
+  }
+}
+
+void CanvasWidgetOverlay::updateVista() {
+  const auto b = bridge();
+  const auto builder = b->vistaSopraSelezione ? b->vistaSopraSelezione->value() : nullptr;
+  const std::optional<QRectF> rect = b->selectionImageRect;
+  const bool same = builder && rect && builder == builtVista_ && rect->size() == builtVistaSize_ &&
+                    proxies_.count(kVistaKey);
+  if (!same) {
+    drop(kVistaKey);
+    builtVista_.reset();
+    QWidget* view = builder && rect && *builder ? (*builder)(rect->size()) : nullptr;
+    if (view) {
+      view->setFixedSize(rect->size().toSize());
+      embed(kVistaKey, view)->setZValue(kVistaZ);
+      builtVista_ = builder;
+      builtVistaSize_ = rect->size();
+    }
+  }
+  // Until it is switched on the view is only drawn: pointers reach the canvas under it.
+  vistaTakesPointers_ = b->vistaSopraSelezioneAttiva && b->vistaSopraSelezioneAttiva->value();
+  if (const auto it = proxies_.find(kVistaKey); it != proxies_.end()) {
+    it->second->setAcceptedMouseButtons(vistaTakesPointers_ ? Qt::AllButtons : Qt::NoButton);
+    it->second->setAcceptTouchEvents(vistaTakesPointers_);
+    it->second->widget()->setAttribute(Qt::WA_TransparentForMouseEvents, !vistaTakesPointers_);
+  }
+  relayout();
+}
+
 void CanvasWidgetOverlay::reconcileSheets() {
   const auto b = bridge();
   ProviderContainer& c = services_.container;
@@ -184,13 +233,14 @@ void CanvasWidgetOverlay::reconcileSheets() {
 
 void CanvasWidgetOverlay::rebuild() {
   watchViewport();
+  watchVista();
   const bool compact = services_.compactLayout && services_.compactLayout();
   if (!compact && !proxies_.count(kEditorPanelKey))
     embed(kEditorPanelKey, new ToolPanelWidget(services_.container));
   if (compact) drop(kEditorPanelKey);
   reconcileSheets();
   updateRail();
-  relayout();
+  updateVista();
 }
 
 void CanvasWidgetOverlay::relayout() {
@@ -219,6 +269,13 @@ void CanvasWidgetOverlay::relayout() {
     place(sheetKey("lp_float_", index), sceneToScreen(origin - QPointF(kLayerPanelLead, 0)), canvas);
     place(sheetKey("tp_float_", index), sceneToScreen(origin + QPointF(size.width() + kSheetPanelGap, 0)),
           canvas);
+  }
+  if (const std::optional<QRectF>& image = b->selectionImageRect) {
+    const double turn = b->selectionImageRotation;
+    const QPointF corner = ruotaAttorno(image->topLeft(), image->center(), turn);
+    place(kVistaKey, sceneToScreen(corner), canvasTransformOf(viewZoom(m), viewAngle(m) + turn));
+  } else {
+    place(kVistaKey, std::nullopt, {});
   }
   if (rail_) {
     const std::optional<QPointF> anchor =
@@ -314,7 +371,7 @@ void CanvasWidgetOverlay::updateRail() {
     rail_->setInputs(railInputs(height));
   } else {
     rail_ = new UnifiedSelectionRail(railInputs(height), services_.frames, services_.haptics);
-    embed(kRailKey, rail_);
+    embed(kRailKey, rail_)->setZValue(kRailZ);
   }
   relayout();
 }
@@ -322,7 +379,7 @@ void CanvasWidgetOverlay::updateRail() {
 QRegion CanvasWidgetOverlay::hitRegion() const {
   QRegion region;
   for (const auto& [key, proxy] : proxies_) {
-    if (!proxy->isVisible()) continue;
+    if (!proxy->isVisible() || (key == kVistaKey && !vistaTakesPointers_)) continue;
     region += QRegion(proxy->mapToScene(proxy->boundingRect()).toPolygon());
   }
   return region;

@@ -2,7 +2,8 @@
 
 // The layer of the workspace that keeps controls glued to the canvas while the artist pans,
 // zooms and rotates it: the tool panel beside the editor zone, a layer panel and a tool
-// panel beside each floating sheet, and the selection rail beside the selection. Controls
+// panel beside each floating sheet, the selection rail beside the selection and the view
+// another tool lays over the selection image. Controls
 // are drawn through their canvas transform, so taps land where they are drawn; pointers
 // that go down on them are the chrome's and never reach the canvas. A view change only
 // moves what is already built.
@@ -61,8 +62,8 @@ class CanvasWidgetOverlay : public QGraphicsView {
   std::optional<QPointF> sceneToScreen(QPointF scenePoint) const;
   std::optional<QPointF> screenToScene(QPointF overlayPoint) const;
 
-  // A placed control by its key ("tp_editor", "lp_float_0", "tp_float_0", "rail"); none
-  // when it is not shown.
+  // A placed control by its key ("tp_editor", "lp_float_0", "tp_float_0", "rail",
+  // "sopra-selezione"); none when it is not shown.
   QGraphicsProxyWidget* placed(const QString& key) const;
   UnifiedSelectionRail* rail() const { return rail_; }
   // Widgets made for controls since the overlay was built.
@@ -75,6 +76,8 @@ class CanvasWidgetOverlay : public QGraphicsView {
   // Places the built controls for the current view.
   void relayout();
   void updateRail();
+  // Makes the view over the selection again when its builder or the image's size changed.
+  void updateVista();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +93,7 @@ class CanvasWidgetOverlay : public QGraphicsView {
   UnifiedSelectionRailInputs railInputs(double height) const;
   void updateMask();
   void watchViewport();
+  void watchVista();
 
   Services services_;
   std::map<QString, QGraphicsProxyWidget*> proxies_;
@@ -98,6 +102,14 @@ class CanvasWidgetOverlay : public QGraphicsView {
   int controlsBuilt_ = 0;
   std::shared_ptr<ValueNotifier<ViewMatrix>> watchedViewport_;
   ListenerSubscription viewportWatch_;
+  // The view over the selection: the builder and the image size it was made for.
+  std::shared_ptr<const void> builtVista_;
+  QSizeF builtVistaSize_;
+  bool vistaTakesPointers_ = false;
+  std::shared_ptr<ChangeNotifier> watchedVista_;
+  std::shared_ptr<ChangeNotifier> watchedVistaAttiva_;
+  ListenerSubscription vistaWatch_;
+  ListenerSubscription vistaAttivaWatch_;
   std::vector<ProviderSubscription> watches_;
   AliveFlag alive_;
 };

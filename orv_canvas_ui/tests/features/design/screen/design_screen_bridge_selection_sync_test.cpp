@@ -65,6 +65,7 @@ TEST(DesignScreenBridgeSelectionSync, ASelectedImageIsPublishedWhereItStandsOnIt
   image->position = QPointF(40, 60);
   image->size = QSizeF(100, 50);
   image->rotation = std::numbers::pi / 2;
+  image->aiJobId = QStringLiteral("job-7");
   (*floating->layers)[0]->images.push_back(image);
   a._selectedImageId(image->id);
 
@@ -72,6 +73,10 @@ TEST(DesignScreenBridgeSelectionSync, ASelectedImageIsPublishedWhereItStandsOnIt
   DesignScreenBridgePublication(state)._publishRail(bridge);
   EXPECT_EQ(bridge.selectionKind, UnifiedSelectionBridgeKind::image);
   EXPECT_EQ(bridge.selectionImageId, image->id);
+  EXPECT_EQ(bridge.selectionImageRect, QRectF(5040, 260, 100, 50));
+  EXPECT_DOUBLE_EQ(bridge.selectionImageRotation, std::numbers::pi / 2);
+  EXPECT_EQ(bridge.selectionAiJobId, QStringLiteral("job-7"));
+  EXPECT_FALSE(bridge.selectionOverImage) << "the image itself is selected";
   // The right edge's middle (140, 85) turned a quarter about the centre (90, 85).
   ASSERT_TRUE(bridge.railSceneAnchor);
   EXPECT_NEAR(bridge.railSceneAnchor->x(), 5090, 1e-9);
@@ -85,12 +90,111 @@ TEST(DesignScreenBridgeSelectionSync, ASelectedImageIsPublishedWhereItStandsOnIt
   DesignScreenBridgePublication(state)._publishRail(bridge);
   EXPECT_EQ(bridge.selectionKind, UnifiedSelectionBridgeKind::image);
   EXPECT_FALSE(bridge.selectionImageId);
+  EXPECT_FALSE(bridge.selectionImageRect);
+  EXPECT_EQ(bridge.selectionImageRotation, 0);
+  EXPECT_FALSE(bridge.selectionAiJobId);
   EXPECT_NEAR(bridge.railSceneAnchor->x(), 5090, 1e-9);
 
   a._selectedImageId(std::nullopt);
   DesignScreenBridgePublication(state)._publishRail(bridge);
   EXPECT_EQ(bridge.selectionKind, UnifiedSelectionBridgeKind::none);
   EXPECT_FALSE(bridge.railSceneAnchor);
+}
+
+// A marquee on the active layer that took one image: the selection refers to that image
+// though no image is selected, and the kind comes from the layer bounds.
+TEST(DesignScreenBridgeSelectionSync, AMarqueeOverOneImageRefersToItWithoutSelectingIt) {
+  AppContainer app;
+  DesignScreenState state(designScreenServicesOf(app.container));
+  CanvasStateAccessors a(state);
+  auto sheet = std::make_shared<DesignCanvasSheet>();
+  sheet->frameSize = QSizeF(1000, 1000);
+  a._canvasSheets(std::make_shared<std::vector<DesignCanvasSheetPtr>>(std::vector{sheet}));
+  state._doc().motherZoneSheetIndices = {{WorkspaceMegaSection::editor, 0}};
+  const DesignLayerPtr layer = (*sheet->layers)[0];
+  auto image = std::make_shared<ImageElement>();
+  image->position = QPointF(10, 20);
+  image->size = QSizeF(30, 40);
+  auto other = std::make_shared<ImageElement>();
+  layer->images = {other, image};
+  a._docActiveLayerIdx(0);
+  a._selectedLayerBounds(QRectF(0, 0, 100, 100));
+  const auto marquee = [](const QString& layerId, std::vector<QString> images) {
+    SelezioneRettangolo selection;
+    selection.layerId = layerId;
+    selection.immagini = std::move(images);
+    return selection;
+  };
+  state._selezioneRett = marquee(layer->id, {image->id});
+
+  DesignScreenBridge bridge;
+  DesignScreenBridgePublication(state)._publishRail(bridge);
+  EXPECT_EQ(bridge.selectionKind, UnifiedSelectionBridgeKind::layer);
+  EXPECT_TRUE(bridge.selectionOverImage);
+  EXPECT_EQ(bridge.selectionImageId, image->id);
+  EXPECT_FALSE(bridge.selectionAiJobId);
+
+  // A marquee that took two images, or one of another layer, stands for none.
+  state._selezioneRett = marquee(layer->id, {image->id, other->id});
+  DesignScreenBridgePublication(state)._publishRail(bridge);
+  EXPECT_FALSE(bridge.selectionOverImage);
+  EXPECT_FALSE(bridge.selectionImageId);
+  state._selezioneRett = marquee(QStringLiteral("elsewhere"), {image->id});
+  DesignScreenBridgePublication(state)._publishRail(bridge);
+  EXPECT_FALSE(bridge.selectionOverImage);
+}
+
+TEST(DesignScreenBridgeSelectionSync, TransformModesAndShapingReachTheBridgeWithTheirCommands) {
+  AppContainer app;
+  DesignScreenState state(designScreenServicesOf(app.container));
+  const auto bridge = app.container.read(designScreenBridgeProvider);
+  struct Case {
+    bool uniform, distort, free;
+  } const cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+  for (const Case& c : cases) {
+    state._selectUniform = c.uniform;
+    state._meshDeformEnabled = c.distort;
+    DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+    EXPECT_EQ(bridge->selectUniformEnabled, c.uniform);
+    EXPECT_EQ(bridge->meshDeformEnabled, c.distort);
+    EXPECT_EQ(bridge->freeSelection, c.free) << c.uniform << c.distort;
+  }
+
+  ASSERT_TRUE(bridge->setMeshDeformEnabled);
+  bridge->setMeshDeformEnabled(true);
+  EXPECT_TRUE(bridge->meshDeformEnabled) << "the switch publishes";
+  EXPECT_FALSE(bridge->selectUniformEnabled);
+
+  // Shaping: the brush is kept within its bounds and each given part alone changes.
+  state._gestoModella = GestoModella::gonfia;
+  state._imageWarpGrigliaNotifier.setValue(
+      std::make_shared<const GrigliaDeformazione>(GrigliaDeformazione::dalRettangolo(QRectF(0, 0, 10, 10))));
+  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+  EXPECT_EQ(bridge->modellaGesture, GestoModella::gonfia);
+  EXPECT_TRUE(bridge->deformationGridActive);
+  struct Brush {
+    std::optional<double> size, strength;
+    double wantSize, wantStrength;
+  } const brushes[] = {{2.0, std::nullopt, 8, 0.3},
+                       {900.0, 1.5, 400, 1},
+                       {std::nullopt, -1.0, 400, 0},
+                       {120.0, 0.5, 120, 0.5}};
+  for (const Brush& b : brushes) {
+    bridge->setModellaBrush(b.size, b.strength);
+    EXPECT_EQ(bridge->modellaSize, b.wantSize);
+    EXPECT_EQ(bridge->modellaStrength, b.wantStrength);
+  }
+  // Clearing the warp drops the grid and the gesture and publishes.
+  bridge->clearImageWarp();
+  EXPECT_FALSE(bridge->deformationGridActive);
+  EXPECT_FALSE(bridge->modellaGesture);
+
+  EXPECT_FALSE(bridge->selectionHasTexts);
+  SelezioneRettangolo marquee;
+  marquee.testi = {QStringLiteral("t1")};
+  state._selezioneRett = marquee;
+  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+  EXPECT_TRUE(bridge->selectionHasTexts);
 }
 
 TEST(DesignScreenBridgeSelectionSync, AHeadlessScreenPublishesNothing) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsProxyWidget>
+#include <QPushButton>
 #include <QTest>
 #include <cmath>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
@@ -152,6 +154,59 @@ TEST_F(OverlayTest, NoViewOrNoCanvasBoxShowsNothingAndLetsPointersThrough) {
   ASSERT_TRUE(back);
   EXPECT_NEAR(back->x(), 10, 1e-9);
   EXPECT_NEAR(back->y(), 10, 1e-9);
+}
+
+// Another tool's view laid over the selection image: it stands on the turned image, turns
+// with canvas and image, is made once for a size, and takes taps only while switched on.
+TEST_F(OverlayTest, TheViewOverTheSelectionTurnsWithTheImageAndTakesTapsOnlyWhenSwitchedOn) {
+  make();
+  view(2, kPi / 6, {300, 40});
+  const auto b = bridge();
+  b->selectionImageRect = QRectF(100, 100, 60, 40);
+  b->selectionImageRotation = kPi / 12;
+  publish();
+  int made = 0;
+  int taps = 0;
+  std::vector<QSizeF> sizes;
+  b->vistaSopraSelezione->setValue(
+      std::make_shared<const DesignScreenBridge::VistaSopraSelezione>([&](QSizeF size) -> QWidget* {
+        ++made;
+        sizes.push_back(size);
+        auto* button = new QPushButton;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++taps; });
+        return button;
+      }));
+  QGraphicsProxyWidget* proxy = overlay->placed(QStringLiteral("sopra-selezione"));
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_EQ(sizes, std::vector<QSizeF>{QSizeF(60, 40)});
+  const ViewMatrix m = b->viewportTransform->value();
+  const QPointF corner = ruotaAttorno({100, 100}, {130, 120}, kPi / 12);
+  const QPointF screen = boxAt + QPointF(m[0] * corner.x() + m[4] * corner.y() + m[12],
+                                         m[1] * corner.x() + m[5] * corner.y() + m[13]);
+  EXPECT_NEAR(proxy->pos().x(), screen.x(), 1e-6);
+  EXPECT_NEAR(proxy->pos().y(), screen.y(), 1e-6);
+  EXPECT_NEAR(angleOf(proxy->transform()), kPi / 6 + kPi / 12, 1e-9);
+  EXPECT_NEAR(scaleOf(proxy->transform()), 2, 1e-9);
+
+  const QPoint centre = proxy->mapToScene(proxy->boundingRect().center()).toPoint();
+  EXPECT_FALSE(overlay->hitRegion().contains(centre)) << "the canvas under it takes the pointer";
+  QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, centre);
+  EXPECT_EQ(taps, 0);
+  b->vistaSopraSelezioneAttiva->setValue(true);
+  EXPECT_TRUE(overlay->hitRegion().contains(centre));
+  QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, centre);
+  EXPECT_EQ(taps, 1);
+
+  // Pans and publications move it; only a new size makes it again.
+  view(1, 0, {10, 10});
+  publish();
+  EXPECT_EQ(made, 1);
+  b->selectionImageRect = QRectF(100, 100, 80, 40);
+  publish();
+  EXPECT_EQ(made, 2);
+  b->selectionImageRect.reset();
+  publish();
+  EXPECT_EQ(overlay->placed(QStringLiteral("sopra-selezione")), nullptr);
 }
 
 struct OverlayRailTest : OverlayTest {
