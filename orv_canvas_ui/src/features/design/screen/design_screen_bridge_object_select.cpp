@@ -20,6 +20,12 @@ void DesignScreenBridgeObjectSelect::_publishObjectSelect(DesignScreenBridge& br
   const AliveToken alive = s_._aliveToken();
   bridge.meshDeformEnabled = s_._meshDeformEnabled;
   bridge.freeSelection = !s_._selectUniform && !s_._meshDeformEnabled;
+  bridge.setSelectUniformEnabled = [s, alive](bool on) {
+    if (alive.isAlive()) DesignScreenObjectSelect(*s)._setSelectUniformEnabled(on);
+  };
+  bridge.setFreeSelection = [s, alive](bool free) {
+    if (alive.isAlive()) DesignScreenObjectSelect(*s)._setSelectUniformEnabled(!free, free);
+  };
   bridge.setMeshDeformEnabled = [s, alive](bool on) {
     if (alive.isAlive()) DesignScreenObjectSelect(*s)._setMeshDeformEnabled(on);
   };

@@ -49,6 +49,28 @@ void DesignScreenObjectSelect::_setMeshDeformEnabled(bool on) {
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }
 
+void DesignScreenObjectSelect::_setSelectUniformEnabled(bool on, bool libera) {
+  QString modo = QStringLiteral("no_uniforme");
+  if (on) {
+    modo = QStringLiteral("uniforme");
+  } else if (libera) {
+    modo = QStringLiteral("libera");
+  }
+  SessionSentinel::breadcrumb(QStringLiteral("trasforma.modo"), modo);
+  if (libera && !on) _clearImageWarpQuad();
+  if (on) {
+    s_._selectUniform = true;
+    s_._meshDeformEnabled = false;
+  } else if (libera) {
+    s_._selectUniform = false;
+    s_._meshDeformEnabled = false;
+  } else {
+    s_._selectUniform = !s_._meshDeformEnabled;
+  }
+  s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
 void DesignScreenObjectSelect::_clearImageWarpQuad() {
   s_._imageWarpQuad.reset();
   s_._imageWarpImageId.reset();

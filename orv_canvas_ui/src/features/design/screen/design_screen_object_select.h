@@ -74,6 +74,9 @@ class DesignScreenObjectSelect {
   // Distort mode: corner drags warp the selected image (or distort a rectangle selection)
   // instead of scaling; off goes back to uniform and drops the warp.
   void _setMeshDeformEnabled(bool on);
+  // Uniform on turns distort off; off with `libera` leaves both off (free scaling) and drops
+  // the warp; off alone leaves uniform on unless distort mode is on.
+  void _setSelectUniformEnabled(bool on, bool libera = false);
   void _clearImageWarpQuad();
   // Moves one corner of the image's warp quad, begun from the image's turned corners.
   void _applyImageWarpCornerDrag(const ImageElement& image, HandleType handle, QPointF point);

@@ -197,6 +197,52 @@ TEST(DesignScreenBridgeSelectionSync, TransformModesAndShapingReachTheBridgeWith
   EXPECT_TRUE(bridge->selectionHasTexts);
 }
 
+// Uniform, free and distort are switched from the bridge; uniform and distort are never on
+// together, and going free drops a warp in progress.
+TEST(DesignScreenBridgeSelectionSync, TheUniformAndFreeSwitchesOfTheBridgeKeepTheModesApart) {
+  AppContainer app;
+  DesignScreenState state(designScreenServicesOf(app.container));
+  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+  const auto bridge = app.container.read(designScreenBridgeProvider);
+  enum class Call { uniformOn, uniformOff, freeOn, freeOff };
+  struct Case {
+    const char* name;
+    bool uniform, distort;
+    Call call;
+    bool wantUniform, wantDistort;
+  } const cases[] = {
+      {"uniform on ends distort", false, true, Call::uniformOn, true, false},
+      {"uniform off alone keeps uniform without distort", true, false, Call::uniformOff, true, false},
+      {"uniform off alone under distort", false, true, Call::uniformOff, false, true},
+      {"free leaves both off", true, false, Call::freeOn, false, false},
+      {"free ends distort too", false, true, Call::freeOn, false, false},
+      {"not free is uniform", false, false, Call::freeOff, true, false},
+  };
+  for (const Case& c : cases) {
+    state._selectUniform = c.uniform;
+    state._meshDeformEnabled = c.distort;
+    state._imageWarpQuad = ImageWarpQuad::fromRect(QRectF(0, 0, 10, 10), 0);
+    switch (c.call) {
+      case Call::uniformOn:
+        bridge->setSelectUniformEnabled(true);
+        break;
+      case Call::uniformOff:
+        bridge->setSelectUniformEnabled(false);
+        break;
+      case Call::freeOn:
+        bridge->setFreeSelection(true);
+        break;
+      case Call::freeOff:
+        bridge->setFreeSelection(false);
+        break;
+    }
+    EXPECT_EQ(bridge->selectUniformEnabled, c.wantUniform) << c.name;
+    EXPECT_EQ(bridge->meshDeformEnabled, c.wantDistort) << c.name;
+    EXPECT_EQ(bridge->freeSelection, !c.wantUniform && !c.wantDistort) << c.name;
+    EXPECT_EQ(state._imageWarpQuad.has_value(), c.call != Call::freeOn) << c.name;
+  }
+}
+
 TEST(DesignScreenBridgeSelectionSync, AHeadlessScreenPublishesNothing) {
   DesignScreenState state{DesignScreenServices{}};
   DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();  // must not throw
