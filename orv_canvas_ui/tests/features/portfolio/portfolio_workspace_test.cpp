@@ -35,6 +35,10 @@ struct Portfolio {
     host.setChild(portfolio);
     host.resize(800, 600);
   }
+  // An open still waiting is answered before the portfolio goes, as the workspace does.
+  ~Portfolio() {
+    if (pending && !pending->future().isFinished()) answer(EsitoCambioProgetto::smontato);
+  }
   void clickNewProject() {
     QTest::mouseClick(portfolio->findChild<QPushButton*>("portfolio-new-project"), Qt::LeftButton);
   }

@@ -15,7 +15,8 @@ class DesignScreenBridgeJobs {
 
   // The finished stencils of the project, in the order it keeps them.
   void _publishJobLists(DesignScreenBridge& bridge);
-  // Written only while each field is empty.
+  // Written only while each field is empty: dismissing a finished stencil, and placing a
+  // finished AI job's result as a new draft layer.
   void _bindJobCommands(DesignScreenBridge& bridge);
 
  private:

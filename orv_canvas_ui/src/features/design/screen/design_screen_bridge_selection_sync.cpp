@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_text.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {
@@ -17,6 +18,8 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   bridge.deformationGridActive = s_._imageWarpGrigliaNotifier.value() != nullptr;
   bridge.modellaSize = s_._modellingSize;
   bridge.modellaStrength = s_._modellingStrength;
+
+  DesignScreenBridgeText(s_)._publishTextState(bridge);
 
   bridge.measuresRulerActive = s_._rulerMode;
   bridge.measureShapeMode = s_._measureShapeMode;

@@ -1,18 +1,22 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPromise>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_portfolio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -30,6 +34,18 @@ QFuture<Status> flushAndTell(DesignScreenState* state, AliveToken alive) {
                                                           promise->finish();
                                                         });
   return promise->future();
+}
+
+// Decodes the picture off the user-interface thread and places it, measured to the sheet, on
+// a new draft layer; an editor gone meanwhile places nothing.
+QCoro::Task<> addDraftLayerFromPng(DesignScreenState* state, AliveToken alive, QByteArray png,
+                                   std::optional<QString> name, std::optional<QString> url,
+                                   std::shared_ptr<QPromise<void>> done) {
+  auto decode = [png] { return QImage::fromData(png); };
+  const QImage image = co_await runOnWorker(std::move(decode));
+  if (alive.isAlive() && !image.isNull())
+    DesignScreenLayersTyped(*state)._addDraftLayerWithImage(image, {.name = name, .url = url});
+  done->finish();
 }
 
 }  // namespace
@@ -78,6 +94,30 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   };
   bridge->activeSheetCraftOrigin = [state, alive](QSizeF viewSize) {
     return alive.isAlive() ? DesignScreenFloatingSheets(*state)._activeSheetCraftOrigin(viewSize) : QPointF();
+  };
+  bridge->panViewportByScreenDelta = [state, alive](QPointF delta) {
+    if (alive.isAlive()) DesignScreenBridgeZones(*state)._traslaViewportDiSchermo(delta);
+  };
+  bridge->applyMotherPaperTier = [state, alive](WorkspaceMegaSection section, const QString& tier) {
+    if (alive.isAlive()) DesignScreenFloatingSheets(*state)._applyMotherPaperTier(section, tier);
+  };
+  // New measuring lines are 1 to 16 wide.
+  bridge->setMeasureLineWidth = [state, alive](double t) {
+    if (!alive.isAlive()) return;
+    state->_measureLineWidth = 1 + 15 * std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0);
+    state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
+  };
+  bridge->addDraftLayerFromPngBytes = [state, alive](QByteArray png, std::optional<QString> name,
+                                                     std::optional<QString> url) {
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    QFuture<void> future = done->future();
+    if (alive.isAlive()) {
+      addDraftLayerFromPng(state, alive, std::move(png), std::move(name), std::move(url), done);
+    } else {
+      done->finish();
+    }
+    return future;
   };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);

@@ -121,13 +121,14 @@ void UnifiedCanvasWorkspace::buildChrome() {
       s->setState();
     };
   };
-  auto* side = new UnifiedSideToolbar(services,
-                                      {.onAddImage = {},
-                                       .onEditorSettings = settingsToggle(true),
-                                       .onGeneralSettings = settingsToggle(false),
-                                       .editorSettingsOpen = [s] { return s->_editorSettingsOpen; },
-                                       .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
-                                      this);
+  auto* side =
+      new UnifiedSideToolbar(services,
+                             {.onAddImage = [s] { WorkspaceSelectController(*s)._pickReferenceImage(); },
+                              .onEditorSettings = settingsToggle(true),
+                              .onGeneralSettings = settingsToggle(false),
+                              .editorSettingsOpen = [s] { return s->_editorSettingsOpen; },
+                              .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
+                             this);
   addLayer(WorkspaceStackLayer::sideToolbar, side);
   addLayer(WorkspaceStackLayer::canvasToolOverlay,
            new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this));
@@ -199,8 +200,16 @@ void UnifiedCanvasWorkspace::buildEditorLayer() {
 void UnifiedCanvasWorkspace::installBridgeCommands() {
   UnifiedCanvasWorkspaceState* s = state_.get();
   const auto bridge = s->container.read(designScreenBridgeProvider);
-  bridge->apriStrumentoStencil = [s, alive = s->_aliveToken()](const std::shared_ptr<WidgetKey>& anchor) {
+  const AliveToken alive = s->_aliveToken();
+  bridge->apriStrumentoStencil = [s, alive](const std::shared_ptr<WidgetKey>& anchor) {
     if (alive.isAlive()) WorkspaceSelectController(*s)._apriStrumentoStencil(anchor);
+  };
+  // On the body the popup opens after the frame, without an anchor.
+  bridge->openStencilToolOnBody = [s, alive] {
+    s->frames().addPostFrameCallback([s, alive] {
+      if (alive.isAlive()) WorkspaceSelectController(*s)._apriStrumentoStencil(nullptr, true);
+    });
+    s->frames().scheduleFrame();
   };
 }
 

@@ -26,6 +26,7 @@
 #include "platform/src/haptics.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
+#include "platform/testing/fake_file_picker.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
@@ -35,6 +36,7 @@ struct Studio {
   ManualFrameScheduler frames;
   ManualTimerService timers{1'700'000'000'000'000};
   RecordingHaptics haptics;
+  ::orv::testing::FakeFilePicker picker;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<UnifiedCanvasWorkspace> workspace;
 
@@ -49,7 +51,8 @@ struct Studio {
         frameSchedulerProvider.overrideWithValue(&frames),
         canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
         preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
-        libraryDataRootProvider.overrideWithValue(dir.path())});
+        libraryDataRootProvider.overrideWithValue(dir.path()),
+        filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))});
     UnifiedCanvasWorkspaceOptions options{.frames = &frames, .timers = &timers, .haptics = &haptics};
     options.editorMounted = [](DesignScreen& editor) {
       CanvasStateAccessors(editor.state())._tool(DrawTool::pen);

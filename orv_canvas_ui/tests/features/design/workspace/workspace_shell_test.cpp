@@ -5,9 +5,13 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 
 namespace orv::ui {
@@ -159,6 +163,56 @@ TEST(UnifiedCanvasWorkspaceShell, TheStencilAnchorOpensAndClosesItsPopupAndTheOn
   EXPECT_TRUE(open());
   bridge->apriStrumentoStencil(nullptr);
   EXPECT_TRUE(open()) << "without an anchor it opens afresh";
+  ManicoPopupSpostabile::chiudiTutti();
+}
+
+TEST(UnifiedCanvasWorkspaceShell, APictureFromTheAddImageButtonBecomesAReferenceAndADraftLayer) {
+  Studio studio;
+  studio.workspace->show();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.frames.pumpFrame();
+  auto* side = static_cast<UnifiedSideToolbar*>(studio.workspace->layer(WorkspaceStackLayer::sideToolbar));
+  const auto images = [&] {
+    std::size_t n = 0;
+    for (const DesignLayerPtr& layer : *CanvasStateAccessors(studio.editor()->state())._layers())
+      n += layer->images.size();
+    return n;
+  };
+  const std::size_t before = images();
+
+  QTest::mouseClick(side->button(QStringLiteral("side_aggiungi_immagine")), Qt::LeftButton);
+  studio.settle([] { return false; }, 100);
+  EXPECT_EQ(studio.picker.requests.size(), 1u);
+  EXPECT_TRUE(studio.container->read(unifiedReferenceProvider).items.empty()) << "cancelled: nothing";
+  EXPECT_EQ(images(), before);
+
+  const QByteArray png = testing::pngOf(testing::filled(30, 30, Qt::blue));
+  studio.picker.answers.push_back(
+      PickedFile{.name = QStringLiteral("C:\\foto\\tigre.png"), .path = {}, .bytes = png});
+  QTest::mouseClick(side->button(QStringLiteral("side_aggiungi_immagine")), Qt::LeftButton);
+  ASSERT_TRUE(studio.settle([&] { return images() == before + 1; }));
+  const auto items = studio.container->read(unifiedReferenceProvider).items;
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].fileName, QStringLiteral("tigre.png"));
+  EXPECT_TRUE(items[0].id.startsWith(QStringLiteral("ref_")));
+}
+
+TEST(UnifiedCanvasWorkspaceShell, TheOnBodyStencilCommandOpensThePopupAfterTheFrame) {
+  Studio studio;
+  studio.workspace->show();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  const auto bridge = studio.container->read(designScreenBridgeProvider);
+  ASSERT_TRUE(bridge->openStencilToolOnBody);
+  const auto open = [] { return ManicoPopupSpostabile::apertoPer(QStringLiteral("stencil")) != nullptr; };
+  bridge->openStencilToolOnBody();
+  EXPECT_FALSE(open()) << "not before the frame";
+  studio.frames.pumpFrame();
+  EXPECT_TRUE(open());
+  bridge->openStencilToolOnBody();
+  studio.frames.pumpFrame();
+  EXPECT_TRUE(open()) << "it always opens";
   ManicoPopupSpostabile::chiudiTutti();
 }
 

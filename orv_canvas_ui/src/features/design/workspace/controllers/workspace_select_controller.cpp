@@ -1,9 +1,16 @@
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_select_controller.h"
 
+#include <qcoro/qcorofuture.h>
+
+#include <QFile>
+
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "platform/src/file_picker.h"
 
 namespace orv::ui {
 namespace {
@@ -50,6 +57,32 @@ void WorkspaceSelectController::_apriStrumentoStencil(const std::shared_ptr<Widg
     if (anchor) return;
   }
   apriChiudiPopupSegnaposto(kId, QStringLiteral("workspace.side_stencil"), anchor.get(), s_.widget, 400);
+}
+
+QCoro::Task<> WorkspaceSelectController::_pickReferenceImage() {
+  UnifiedCanvasWorkspaceState* s = &s_;
+  const AliveToken alive = s_._aliveToken();
+  FilePicker* picker = s_.container.read(filePickerProvider);
+  auto pick = picker->pickFile({.withData = true});
+  const std::optional<PickedFile> picked = co_await std::move(pick);
+  if (!picked || !alive.isAlive()) co_return;
+  QByteArray bytes = picked->bytes.value_or(QByteArray());
+  if (bytes.isEmpty() && picked->path) {
+    QFile file(QString::fromStdString(picked->path->string()));
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  }
+  if (bytes.isEmpty()) co_return;
+  // The last segment of the name, whichever separator the platform wrote.
+  QString fileName =
+      picked->name.isEmpty() && picked->path ? QString::fromStdString(picked->path->string()) : picked->name;
+  fileName = fileName.mid(
+      std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))) + 1);
+  s->container.notifier(unifiedReferenceProvider)
+      ->add({.id = QStringLiteral("ref_") + QString::number(s->timers().nowMicros()), .fileName = fileName});
+  const auto bridge = s->container.read(designScreenBridgeProvider);
+  if (!bridge->addDraftLayerFromPngBytes) co_return;
+  QFuture<void> placed = bridge->addDraftLayerFromPngBytes(bytes, nomeLivelloDaFoto(fileName), std::nullopt);
+  co_await placed;
 }
 
 }  // namespace orv::ui

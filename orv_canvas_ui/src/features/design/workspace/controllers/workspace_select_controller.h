@@ -3,6 +3,8 @@
 // The workspace's side of the left toolbar's mode chips: each selection or symmetry mode
 // becomes the bridge commands the editor registered for it.
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <memory>
 
@@ -23,6 +25,9 @@ class WorkspaceSelectController {
   // closes it, a call without one (the on-body command) always opens it afresh. The stencil
   // tools are not in the studio yet, so the popup says so.
   void _apriStrumentoStencil(const std::shared_ptr<WidgetKey>& anchor, bool sulCorpo = false);
+  // A picture chosen with the platform's file dialog becomes a reference item and a new
+  // draft layer of the mounted editor; nothing when none was chosen or the workspace went.
+  QCoro::Task<> _pickReferenceImage();
 
  private:
   UnifiedCanvasWorkspaceState& s_;

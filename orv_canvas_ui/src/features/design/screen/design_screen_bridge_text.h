@@ -1,0 +1,32 @@
+#pragma once
+
+// The text tool's state on the workspace's bridge: the text being edited, the settings the
+// next new text takes, and one setter per property, rewritten at every publication.
+
+#include <functional>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_design_core/src/text_element.h"
+
+namespace orv::ui {
+
+struct DesignScreenBridge;
+
+class DesignScreenBridgeText {
+ public:
+  explicit DesignScreenBridgeText(DesignScreenState& state) : s_(state) {}
+
+  void _publishTextState(DesignScreenBridge& bridge);
+  // Redraws the edited text from the document, rebuilds the editor and publishes: the
+  // selection epoch rises by one here and by one more in the publication.
+  void _flushLiveText();
+
+ private:
+  // The edited text takes the change as one undo step; a change that leaves it as it was
+  // records nothing.
+  void voceSubito(const TextElementPtr& text, const std::function<void(TextElement&)>& change);
+
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

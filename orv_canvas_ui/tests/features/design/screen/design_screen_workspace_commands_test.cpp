@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+
+namespace orv::ui {
+namespace {
+
+std::size_t imagesOnSheet(DesignScreen& editor) {
+  std::size_t n = 0;
+  for (const DesignLayerPtr& layer : *CanvasStateAccessors(editor.state())._layers())
+    n += layer->images.size();
+  return n;
+}
+
+struct Mounted : Studio {
+  std::shared_ptr<DesignScreenBridge> bridge;
+  Mounted() {
+    workspace->show();
+    clickNewProject();
+    started();
+    frames.pumpFrame();
+    bridge = container->read(designScreenBridgeProvider);
+  }
+};
+
+TEST(EditorCommandsForTheWorkspace, TheMeasuringLineWidthRunsFromOneToSixteen) {
+  Mounted m;
+  ASSERT_NE(m.editor(), nullptr);
+  ASSERT_TRUE(m.bridge->setMeasureLineWidth);
+  const std::pair<double, double> cases[] = {{-1, 1}, {0, 1}, {0.5, 8.5}, {1, 16}, {2, 16}};
+  for (const auto& [t, width] : cases) {
+    m.bridge->setMeasureLineWidth(t);
+    EXPECT_DOUBLE_EQ(m.editor()->state()._measureLineWidth, width) << t;
+  }
+}
+
+TEST(EditorCommandsForTheWorkspace, TheViewMovesByAScreenOffsetAndAZeroOffsetLeavesIt) {
+  Mounted m;
+  ASSERT_TRUE(m.bridge->panViewportByScreenDelta);
+  const ViewMatrix before = m.editor()->state()._viewport().matrix();
+  m.bridge->panViewportByScreenDelta(QPointF(30, -20));
+  const ViewMatrix after = m.editor()->state()._viewport().matrix();
+  EXPECT_DOUBLE_EQ(after[12], before[12] + 30);
+  EXPECT_DOUBLE_EQ(after[13], before[13] - 20);
+  EXPECT_DOUBLE_EQ(after[0], before[0]) << "the scale stays";
+  m.bridge->panViewportByScreenDelta(QPointF());
+  EXPECT_EQ(m.editor()->state()._viewport().matrix(), after);
+}
+
+TEST(EditorCommandsForTheWorkspace, APaperTierGivesTheSectionsMotherSheetItsSize) {
+  Mounted m;
+  ASSERT_TRUE(m.bridge->applyMotherPaperTier);
+  m.bridge->applyMotherPaperTier(WorkspaceMegaSection::editor, QStringLiteral("A3"));
+  m.settle([&] { return m.bridge->editorZonePaper == QStringLiteral("A3"); }, 1000);
+  EXPECT_EQ(m.bridge->editorZonePaper, QStringLiteral("A3"));
+  EXPECT_EQ(m.bridge->editorZonePages, 2);
+}
+
+TEST(EditorCommandsForTheWorkspace, PngBytesBecomeADraftLayerAndUnreadableBytesAddNothing) {
+  Mounted m;
+  ASSERT_TRUE(m.bridge->addDraftLayerFromPngBytes);
+  const std::size_t before = imagesOnSheet(*m.editor());
+  QFuture<void> bad =
+      m.bridge->addDraftLayerFromPngBytes(QByteArray("not a picture"), QStringLiteral("X"), {});
+  ASSERT_TRUE(m.settle([&] { return bad.isFinished(); }));
+  EXPECT_EQ(imagesOnSheet(*m.editor()), before);
+
+  // The project's empty layer takes the first picture; the next one gets a layer of its own.
+  for (const char* name : {"Foto", "Tigre"}) {
+    QFuture<void> good =
+        m.bridge->addDraftLayerFromPngBytes(testing::pngOf(testing::filled(40, 20, Qt::red)),
+                                            QString::fromLatin1(name), QStringLiteral("file:///tmp/") + name);
+    ASSERT_TRUE(m.settle([&] { return good.isFinished(); }));
+  }
+  EXPECT_EQ(imagesOnSheet(*m.editor()), before + 2);
+  const DesignLayerPtr last = CanvasStateAccessors(m.editor()->state())._layers()->items().back();
+  EXPECT_EQ(last->name, QStringLiteral("Tigre"));
+  ASSERT_EQ(last->images.size(), 1u);
+  EXPECT_EQ(last->images[0]->url, QStringLiteral("file:///tmp/Tigre")) << "the image keeps its address";
+}
+
+TEST(EditorCommandsForTheWorkspace, AnAiResultThatCannotBeFetchedAddsNothingAndSaysNothing) {
+  Mounted m;
+  ASSERT_TRUE(m.bridge->addAiJobResultAsLayer) << "bound by the first publication";
+  const std::size_t before = imagesOnSheet(*m.editor());
+  // Outside the application's folders a file address is never read.
+  QFuture<void> done = m.bridge->addAiJobResultAsLayer(QStringLiteral("file:///etc/hostname"), std::nullopt);
+  ASSERT_TRUE(m.settle([&] { return done.isFinished(); }));
+  EXPECT_EQ(imagesOnSheet(*m.editor()), before);
+}
+
+}  // namespace
+}  // namespace orv::ui
