@@ -36,16 +36,26 @@ QFuture<Status> flushAndTell(DesignScreenState* state, AliveToken alive) {
   return promise->future();
 }
 
-// Decodes the picture off the user-interface thread and places it, measured to the sheet, on
-// a new draft layer; an editor gone meanwhile places nothing.
-QCoro::Task<> addDraftLayerFromPng(DesignScreenState* state, AliveToken alive, QByteArray png,
-                                   std::optional<QString> name, std::optional<QString> url,
-                                   std::shared_ptr<QPromise<void>> done) {
+// Decodes the picture off the user-interface thread, then hands it to `place`; an editor gone
+// meanwhile, or bytes that are no picture, place nothing. The future ends either way.
+QCoro::Task<> decodeAndPlace(AliveToken alive, QByteArray png, std::function<void(const QImage&)> place,
+                             std::shared_ptr<QPromise<void>> done) {
   auto decode = [png] { return QImage::fromData(png); };
   const QImage image = co_await runOnWorker(std::move(decode));
-  if (alive.isAlive() && !image.isNull())
-    DesignScreenLayersTyped(*state)._addDraftLayerWithImage(image, {.name = name, .url = url});
+  if (alive.isAlive() && !image.isNull()) place(image);
   done->finish();
+}
+
+QFuture<void> placePng(const AliveToken& alive, QByteArray png, std::function<void(const QImage&)> place) {
+  auto done = std::make_shared<QPromise<void>>();
+  done->start();
+  QFuture<void> future = done->future();
+  if (alive.isAlive()) {
+    decodeAndPlace(alive, std::move(png), std::move(place), done);
+  } else {
+    done->finish();
+  }
+  return future;
 }
 
 }  // namespace
@@ -107,18 +117,21 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
     state->_measureLineWidth = 1 + 15 * std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0);
     state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
   };
-  bridge->addDraftLayerFromPngBytes = [state, alive](QByteArray png, std::optional<QString> name,
-                                                     std::optional<QString> url) {
-    auto done = std::make_shared<QPromise<void>>();
-    done->start();
-    QFuture<void> future = done->future();
-    if (alive.isAlive()) {
-      addDraftLayerFromPng(state, alive, std::move(png), std::move(name), std::move(url), done);
-    } else {
-      done->finish();
-    }
-    return future;
+  bridge->addDraftLayerFromPngBytes = [state, alive](const QByteArray& png,
+                                                     const std::optional<QString>& name,
+                                                     const std::optional<QString>& url) {
+    return placePng(alive, png, [state, name, url](const QImage& image) {
+      DesignScreenLayersTyped(*state)._addDraftLayerWithImage(image, {.name = name, .url = url});
+    });
   };
+  bridge->addImageAtSizeMmFromPngBytes =
+      [state, alive](const QByteArray& png, const std::optional<QString>& name, double widthMm,
+                     double heightMm, bool artoSteso, const std::optional<ArtoConoCm>& artoCono) {
+        return placePng(alive, png, [=](const QImage& image) {
+          DesignScreenLayersTyped(*state)._importExtractedTattooMm(image, name, widthMm, heightMm, artoSteso,
+                                                                   artoCono);
+        });
+      };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   _syncEditorSettingsToBridge(bridge);

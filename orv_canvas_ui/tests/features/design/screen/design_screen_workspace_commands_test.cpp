@@ -85,6 +85,27 @@ TEST(EditorCommandsForTheWorkspace, PngBytesBecomeADraftLayerAndUnreadableBytesA
   EXPECT_EQ(last->images[0]->url, QStringLiteral("file:///tmp/Tigre")) << "the image keeps its address";
 }
 
+TEST(EditorCommandsForTheWorkspace, APictureOfAKnownSizeComesInAtThatSizeInMillimetres) {
+  Mounted m;
+  ASSERT_TRUE(m.bridge->addImageAtSizeMmFromPngBytes);
+  const std::size_t before = imagesOnSheet(*m.editor());
+  QFuture<void> bad = m.bridge->addImageAtSizeMmFromPngBytes(QByteArray("??"), QStringLiteral("X"), 50, 30,
+                                                             false, std::nullopt);
+  ASSERT_TRUE(m.settle([&] { return bad.isFinished(); }));
+  EXPECT_EQ(imagesOnSheet(*m.editor()), before);
+  QFuture<void> done =
+      m.bridge->addImageAtSizeMmFromPngBytes(testing::pngOf(testing::filled(60, 60, Qt::black)),
+                                             QStringLiteral("Rosa"), 50, 30, false, std::nullopt);
+  ASSERT_TRUE(m.settle([&] { return done.isFinished(); }));
+  ASSERT_EQ(imagesOnSheet(*m.editor()), before + 1);
+  std::shared_ptr<ImageElement> placed;
+  for (const DesignLayerPtr& layer : *CanvasStateAccessors(m.editor()->state())._layers())
+    for (const auto& image : layer->images) placed = image;
+  ASSERT_TRUE(placed);
+  EXPECT_NEAR(placed->size.width() / placed->size.height(), 50.0 / 30.0, 1e-6)
+      << "a square picture takes the size's shape";
+}
+
 TEST(EditorCommandsForTheWorkspace, AnAiResultThatCannotBeFetchedAddsNothingAndSaysNothing) {
   Mounted m;
   ASSERT_TRUE(m.bridge->addAiJobResultAsLayer) << "bound by the first publication";
