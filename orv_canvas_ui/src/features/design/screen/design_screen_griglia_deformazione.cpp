@@ -1,10 +1,16 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/canvas/griglia_deformazione_disegno.h"
 
 namespace orv::ui {
 namespace {
@@ -15,6 +21,15 @@ constexpr double kGrabPx = 48.0;
 void publish(DesignScreenState& s, GrigliaDeformazione grid) {
   s._imageWarpGrigliaNotifier.setValue(std::make_shared<const GrigliaDeformazione>(std::move(grid)));
   DesignScreenCommandHost(s).bumpImageHandles();
+}
+
+// A fresh grid on the image: any shaping and the warp quad end, the image is remembered.
+void startPlain(DesignScreenState& s, const ImageElement& image, GrigliaDeformazione grid) {
+  s._gestoModella.reset();
+  s._grigliaDiPartenza.reset();
+  DesignScreenObjectSelect(s)._clearImageWarpQuad();
+  s._imageWarpImageId = image.id;
+  publish(s, std::move(grid));
 }
 
 }  // namespace
@@ -68,6 +83,99 @@ void DesignScreenGrigliaDeformazione::_modellaPasso(QPointF p) {
   const QPointF centre = *s_._gestoModella == GestoModella::spingi ? prev : p;
   publish(s_, modellaGriglia(*grid, centre, *s_._grigliaDiPartenza, *s_._gestoModella, p - prev,
                              s_._modellingStrength, radius));
+}
+
+GrigliaDeformazione DesignScreenGrigliaDeformazione::_grigliaGirata(
+    const ImageElement& image, const std::function<GrigliaDeformazione(const QRectF&)>& maker) {
+  const QRectF rect = image.rect();
+  GrigliaDeformazione grid = maker(rect);
+  if (image.rotation == 0) return grid;
+  const QPointF c = rect.center();
+  const double cs = std::cos(image.rotation);
+  const double sn = std::sin(image.rotation);
+  std::vector<QPointF> points;
+  points.reserve(grid.punti().size());
+  for (const QPointF& p : grid.punti()) {
+    const QPointF d = p - c;
+    points.push_back(c + QPointF(d.x() * cs - d.y() * sn, d.x() * sn + d.y() * cs));
+  }
+  return GrigliaDeformazione(grid.colonne(), grid.righe(), std::move(points));
+}
+
+void DesignScreenGrigliaDeformazione::_avviaGrigliaDeformazione() {
+  const ImageElementPtr image = _immagineDellaSelezione();
+  if (!image) return;
+  startPlain(s_, *image,
+             _grigliaGirata(*image, [](const QRectF& r) { return GrigliaDeformazione::dalRettangolo(r); }));
+}
+
+void DesignScreenGrigliaDeformazione::_avviaAvvolgi(ParteDelCorpo parte, double forza) {
+  const ImageElementPtr image = _immagineDellaSelezione();
+  if (!image) return;
+  startPlain(s_, *image,
+             _grigliaGirata(*image, [&](const QRectF& r) { return avvolgiSulCorpo(r, parte, forza); }));
+}
+
+void DesignScreenGrigliaDeformazione::_avviaModella(GestoModella gesto) {
+  const ImageElementPtr image = _immagineDellaSelezione();
+  if (!image) return;
+  if (s_._grigliaDiPartenza && s_._imageWarpImageId == image->id && s_._imageWarpGrigliaNotifier.value()) {
+    s_._gestoModella = gesto;
+    return;
+  }
+  GrigliaDeformazione grid = _grigliaGirata(*image, [](const QRectF& r) { return grigliaPerModellare(r); });
+  s_._imageWarpQuad.reset();
+  s_._imageWarpImageId = image->id;
+  s_._gestoModella = gesto;
+  s_._grigliaDiPartenza = std::make_shared<const GrigliaDeformazione>(grid);
+  publish(s_, std::move(grid));
+}
+
+QCoro::Task<void> DesignScreenGrigliaDeformazione::_confermaGriglia() {
+  DesignScreenState& s = s_;
+  const std::shared_ptr<const GrigliaDeformazione> grid = s._imageWarpGrigliaNotifier.value();
+  const ImageElementPtr image =
+      s._imageWarpImageId ? DesignScreenImageHelpers(s)._findImageById(*s._imageWarpImageId) : nullptr;
+  DesignScreenObjectSelect select(s);
+  if (!grid || !image || !image->image) {
+    select._clearImageWarpQuad();
+    co_return;
+  }
+  const int columns = grid->colonne();
+  const int rows = grid->righe();
+  const GrigliaDeformazione rest = _grigliaGirata(
+      *image, [&](const QRectF& r) { return GrigliaDeformazione::dalRettangolo(r, columns, rows); });
+  if (*grid == rest) {
+    select._clearImageWarpQuad();
+    co_return;
+  }
+  const GrigliaDeformazione baked =
+      image->flipX || image->flipY ? grigliaConRibaltamento(*grid, image->flipX, image->flipY) : *grid;
+  const QImage before = *image->image;
+  const AliveToken alive = s._aliveToken();
+  std::optional<GrigliaCotta> cotta = co_await cuociGrigliaDeformazione(baked, before);
+  if (!alive.isAlive()) co_return;
+  DesignScreenObjectSelect after(s);
+  if (!cotta) {
+    after._clearImageWarpQuad();
+    co_return;
+  }
+  after._applicaImmagineCotta(image, before,
+                              ImageWarpCotto{.bounds = cotta->bounds, .image = std::move(cotta->image)});
+  CanvasStateAccessors a(s);
+  if (s._selezioneRett && !a._selectedImageId()) a._selectedLayerBounds(after._computeSelectionBounds());
+}
+
+ImageElementPtr DesignScreenGrigliaDeformazione::_immagineDellaSelezione() const {
+  DesignScreenImageHelpers helpers(s_);
+  if (ImageElementPtr selected = helpers._selectedImage()) return selected;
+  const std::optional<SelezioneRettangolo>& rect = s_._selezioneRett;
+  const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer();
+  if (!rect || rect->immagini.size() != 1 || !active || rect->layerId != active->id) return nullptr;
+  for (const ImageElementPtr& image : active->images) {
+    if (image->id == rect->immagini.front()) return image;
+  }
+  return nullptr;
 }
 
 }  // namespace orv::ui

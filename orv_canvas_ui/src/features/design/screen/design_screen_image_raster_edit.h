@@ -1,7 +1,10 @@
 #pragma once
 
-// What the editor does after the pixels of an image changed in place, and the clone stamp
-// that paints an image with pixels copied from a tapped source.
+// What the editor does after the pixels of an image changed in place, the clone stamp
+// that paints an image with pixels copied from a tapped source, and the image magic wand
+// with the mask it leaves.
+
+#include <qcoro/qcorotask.h>
 
 #include <QImage>
 #include <QPointF>
@@ -36,6 +39,13 @@ class DesignScreenImageRasterEdit {
   void _finalizeCloneStroke(const ImageElementPtr& image);
   // The stroke ends with the image as it was.
   void _abortCloneStroke();
+
+  // The region of similar colour around the point becomes the closed contour and a piece
+  // of the chosen zone, and its mask is kept for the mask mode; pixels stay as they are.
+  // A tap while a wand runs is ignored.
+  QCoro::Task<void> _runMagicWand(ImageElementPtr image, QPointF scene);
+  // Pixels outside the image's wand region become transparent, as one history step.
+  QCoro::Task<void> _tryApplyMaskToImage(ImageElementPtr image);
 
  private:
   DesignScreenState& s_;

@@ -29,7 +29,7 @@ void bump(ValueNotifier<int>& tick) {
 bool DesignScreenObjectSelectPointer::_handleObjectSelectPointerDown(const PointerEvent& event, QPointF p) {
   const QPointF workspace = p + DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
   if (selectedImagePress(event, p)) return true;
-  if (clonePress(event, p)) return true;
+  if (rasterTapPress(event, p)) return true;
   if (marqueePress(event, p, workspace)) return true;
   if (textPress(event, p)) return true;
   DesignScreenImageHelpers(s_)._clearRasterTapTracking();
@@ -69,11 +69,21 @@ bool DesignScreenObjectSelectPointer::selectedImagePress(const PointerEvent& eve
   return true;
 }
 
-// In the clone mode a press on an image with pixels is the clone stamp's: a tap sets the
-// source, a drag stamps.
-bool DesignScreenObjectSelectPointer::clonePress(const PointerEvent& event, QPointF p) {
+// In the clone, magic wand and mask modes a press on an image with pixels is the raster
+// edit's: the clone stamp's tap sets the source and its drag stamps; a tap of the wand runs
+// it (a new wand first drops the last one's contour and region), a tap of the mask applies
+// the region.
+bool DesignScreenObjectSelectPointer::rasterTapPress(const PointerEvent& event, QPointF p) {
   const CanvasStateAccessors a(s_);
-  if (a._selectionRasterMode() != SelectionRasterMode::clone) return false;
+  const SelectionRasterMode mode = a._selectionRasterMode();
+  if (mode != SelectionRasterMode::clone && mode != SelectionRasterMode::magicWand &&
+      mode != SelectionRasterMode::mask)
+    return false;
+  if (mode == SelectionRasterMode::magicWand) {
+    if (s_._contourClosed) DesignScreenImageHelpers(s_)._clearContour();
+    s_._floodPreviewMask.clear();
+    s_._floodPreviewImageId.reset();
+  }
   const DesignLayerListPtr layers = a._docLayers();
   const ImageElementPtr hit = layers ? hitTestImage(layers->items(), p) : nullptr;
   if (!hit || !hit->image) return false;

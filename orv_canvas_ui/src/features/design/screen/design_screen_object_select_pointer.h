@@ -22,7 +22,7 @@ class DesignScreenObjectSelectPointer {
 
  private:
   bool selectedImagePress(const PointerEvent& event, QPointF p);
-  bool clonePress(const PointerEvent& event, QPointF p);
+  bool rasterTapPress(const PointerEvent& event, QPointF p);
   bool marqueePress(const PointerEvent& event, QPointF p, QPointF workspace);
   bool textPress(const PointerEvent& event, QPointF p);
   bool layerFramePress(QPointF p);

@@ -382,6 +382,11 @@ bool PointerUpPhase5::rasterTap() {
         DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.clone_need_source")));
       }
     }
+  } else if (down && image && tap) {
+    // The wand runs at the down point: where the finger landed, not where it lifted.
+    const SelectionRasterMode mode = CanvasStateAccessors(s_)._selectionRasterMode();
+    if (mode == SelectionRasterMode::magicWand) DesignScreenImageRasterEdit(s_)._runMagicWand(image, *down);
+    if (mode == SelectionRasterMode::mask) DesignScreenImageRasterEdit(s_)._tryApplyMaskToImage(image);
   }
   bump(*s_._canvasRepaintTick);
   u_.endCluster();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/craft_radial_menu_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -78,7 +79,7 @@ std::vector<CanvasTeardownVoce> makeLista() {
       voce("manichinoSessionProvider", true),
       voce("portfolioSubSectionProvider", true),
       voce("regiaFogliPannelloProvider", true, invalida(regiaFogliPannelloProvider)),
-      voce("editorTestoInCanvasProvider", true),
+      voce("editorTestoInCanvasProvider", true, invalida(editorTestoInCanvasProvider)),
       voce("designScreenBridgeProvider", true, invalida(designScreenBridgeProvider)),
       voce("canvasBackControllerProvider", false, &resetBackController),
   };

@@ -1,0 +1,54 @@
+#pragma once
+
+// The image magic wand's pure work: the region of similar colour around a pixel of an
+// image, the border of a region mask, and that border as an outline on the sheet, following
+// the image's place, turn and flips. The region and border run on a background worker.
+
+#include <QPoint>
+#include <QPointF>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "orv_design_core/src/image_element.h"
+
+namespace orv::ui {
+
+struct RichiestaBacchettaImmagine {
+  // A region covering more than this share of the pixels is refused.
+  double frazioneMassima = 0.88;
+  int h = 0;
+  std::vector<std::uint8_t> rgba;
+  int tolleranza = 22;
+  int w = 0;
+  int x = 0;
+  int y = 0;
+};
+
+struct EsitoBacchettaImmagine {
+  // Border pixels in trace order.
+  std::vector<QPoint> bordo;
+  // w x h bytes, 1 inside.
+  std::vector<std::uint8_t> maschera;
+};
+
+// The flood region around the seed with its border; none when the fill gives up or the
+// region is too large.
+std::optional<EsitoBacchettaImmagine> bacchettaInFondo(const RichiestaBacchettaImmagine& richiesta);
+
+// The outer border of the region holding the first pixel of the mask in row order (Moore
+// neighbour tracing, bounded by w x 4 x h + 8 steps); empty for an empty mask.
+std::vector<QPoint> bordoDellaMaschera(const std::vector<std::uint8_t>& maschera, int w, int h);
+
+// The border as a closed outline of sheet points, simplified to three quarters of an image
+// pixel; empty when fewer than 4 points remain.
+std::vector<QPointF> contornoDellaBacchetta(const ImageElement& image, const std::vector<QPoint>& bordo,
+                                            int pixelW, int pixelH);
+
+// Where a position in the image's pixels lies on the sheet.
+QPointF pixelImmagineNelFoglio(const ImageElement& image, double pixelW, double pixelH, double px, double py);
+
+// Douglas-Peucker with an explicit stack, so long borders cannot exhaust the call stack.
+std::vector<QPointF> semplifica(const std::vector<QPointF>& punti, double tolleranza);
+
+}  // namespace orv::ui

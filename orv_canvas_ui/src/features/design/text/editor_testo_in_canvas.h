@@ -1,0 +1,33 @@
+#pragma once
+
+// Which text the in-canvas caret editor is open on, shared application-wide: none while no
+// caret is open. The canvas leaves that text out of its own painting while the editor
+// shows it.
+
+#include <QSizeF>
+#include <optional>
+
+#include "orv_design_core/src/text_element.h"
+#include "platform/src/provider_container.h"
+#include "platform/src/state_notifier.h"
+
+namespace orv::ui {
+
+struct EditorTestoAperto {
+  // The document's own text element, by reference.
+  TextElementPtr testo;
+  // The layout size of the canvas the text is laid out for.
+  QSizeF dimensioneTela;
+
+  // The same text object (not an equal copy) at the same size.
+  bool operator==(const EditorTestoAperto& other) const {
+    return testo == other.testo && dimensioneTela == other.dimensioneTela;
+  }
+};
+
+using EditorTestoInCanvasNotifier = StateNotifier<std::optional<EditorTestoAperto>>;
+
+// Made again for every new host configuration.
+extern const NotifierProvider<EditorTestoInCanvasNotifier> editorTestoInCanvasProvider;
+
+}  // namespace orv::ui
