@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
@@ -165,6 +166,8 @@ void CanvasLifecycleController::_ascoltaStringi(std::optional<QPointF> point) {
 
 QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenState> keepAlive) {
   s_._disposing = true;
+  // The text being edited is recorded before the document is captured for the last save.
+  DesignScreenUtils(s_)._committaTestoAlloSmontaggio();
   metal::ApplePencilDoubleTap::removeListener(std::exchange(s_._pencilTapListener, 0));
   metal::ApplePencilDoubleTap::removeSqueezeListener(std::exchange(s_._pencilSqueezeListener, 0));
   s_._finalCapture = _catturaPerFlushFinale();

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/canvas/griglia_deformazione_disegno.h"
 
@@ -30,6 +32,13 @@ void startPlain(DesignScreenState& s, const ImageElement& image, GrigliaDeformaz
   DesignScreenObjectSelect(s)._clearImageWarpQuad();
   s._imageWarpImageId = image.id;
   publish(s, std::move(grid));
+}
+
+// The confirm runs to its end, then the editor is published again.
+QCoro::Task<void> confirmThenPublish(DesignScreenState& s) {
+  const AliveToken alive = s._aliveToken();
+  co_await DesignScreenGrigliaDeformazione(s)._confermaGriglia();
+  if (alive.isAlive()) DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
 }
 
 }  // namespace
@@ -176,6 +185,33 @@ ImageElementPtr DesignScreenGrigliaDeformazione::_immagineDellaSelezione() const
     if (image->id == rect->immagini.front()) return image;
   }
   return nullptr;
+}
+
+void DesignScreenGrigliaDeformazione::_registerGridCommands(DesignScreenBridge& bridge) {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const auto then = [state, alive](const auto& step) {
+    if (!alive.isAlive()) return;
+    step(DesignScreenGrigliaDeformazione(*state));
+    DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
+  };
+  bridge.startDeformGrid = [then] {
+    then([](DesignScreenGrigliaDeformazione g) { g._avviaGrigliaDeformazione(); });
+  };
+  bridge.startBodyWrap = [then](ParteDelCorpo parte, double curvatura) {
+    then([&](DesignScreenGrigliaDeformazione g) { g._avviaAvvolgi(parte, curvatura); });
+  };
+  bridge.startModella = [then](GestoModella gesto) {
+    then([&](DesignScreenGrigliaDeformazione g) { g._avviaModella(gesto); });
+  };
+  bridge.confirmDeformGrid = [state, alive] {
+    if (alive.isAlive()) confirmThenPublish(*state);
+  };
+  bridge.clearImageWarp = [state, alive] {
+    if (!alive.isAlive()) return;
+    DesignScreenObjectSelect(*state)._clearImageWarpQuad();
+    DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
+  };
 }
 
 }  // namespace orv::ui

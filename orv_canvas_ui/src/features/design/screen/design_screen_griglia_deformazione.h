@@ -16,6 +16,8 @@
 
 namespace orv::ui {
 
+struct DesignScreenBridge;
+
 class DesignScreenGrigliaDeformazione {
  public:
   explicit DesignScreenGrigliaDeformazione(DesignScreenState& state) : s_(state) {}
@@ -36,6 +38,9 @@ class DesignScreenGrigliaDeformazione {
   // The image of the selection: the selected image, or the only image a marquee took on
   // the active layer.
   ImageElementPtr _immagineDellaSelezione() const;
+  // The workspace's grid, wrap, shaping, confirm and cancel commands; each publishes the
+  // editor again when done.
+  void _registerGridCommands(DesignScreenBridge& bridge);
 
   // While a grid is shown and no pointer holds it, the pointer takes it: it grabs the
   // nearest point within 48 screen pixels, or makes a sculpt step. True when taken.

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/brush_registry.h"
@@ -58,9 +59,12 @@ bool DesignScreenLayersMgmt::_puoRipristinare() const {
 
 void DesignScreenLayersMgmt::step(bool undo) {
   if (const std::function<bool()> external = externalHandler(s_, undo); external && external()) return;
+  DesignScreenTextTransform text(s_);
+  text._annullaGestoTestoPerStoria();
   const std::optional<CanvasHistEntry> entry = undo ? s_._history.undo() : s_._history.redo();
   if (!entry) return;
   DesignScreenTypedHistory(s_)._runTypedEntry(*entry, undo);
+  text._riallineaTestoInModificaDopoStoria();
   _applyHistoryCacheScope(*entry);
   rebuild([] {});
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();

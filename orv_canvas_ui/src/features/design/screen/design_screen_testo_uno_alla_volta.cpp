@@ -1,12 +1,15 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_testo_uno_alla_volta.h"
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 
 namespace orv::ui {
 
 void DesignScreenTestoUnoAllaVolta::_concludiTestoSelezionato() {
   if (!s_._editedText) return;
-  s_._editedText = nullptr;
+  DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
+  DesignScreenImageHelpers(s_)._clearSelectBodyPending();
   s_._tapPointer.reset();
   s_._tapDownScene.reset();
   s_._tapTarget.reset();

@@ -10,8 +10,8 @@ class DesignScreenTestoUnoAllaVolta {
  public:
   explicit DesignScreenTestoUnoAllaVolta(DesignScreenState& state) : s_(state) {}
 
-  // With a text selected: it is no longer edited, a pending tap on it is dropped and the
-  // selection is published.
+  // With a text selected: its edit is closed and committed, a pending tap on it is dropped
+  // and the selection is published.
   void _concludiTestoSelezionato();
 
  private:

@@ -3,8 +3,6 @@
 #include <QTransform>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 
 namespace orv::ui {
 namespace {
@@ -62,19 +60,6 @@ bool DesignScreenUtils::_dentroScatolaTestoInModifica(QPointF scene) const {
 void DesignScreenUtils::_deselectTextEditIfTapOutside(QPointF scene) {
   [[maybe_unused]] const TextElementPtr hit = _hitTestTextTopmost(scene);
 }
-
-void DesignScreenUtils::_openTextEditorAtScene(QPointF scene, const TextElementPtr& editing) {
-  if (!editing) {
-    pointerTrace(s_, "text.editor_unavailable",
-                 {{"scene", QStringLiteral("%1,%2").arg(scene.x(), 0, 'f', 1).arg(scene.y(), 0, 'f', 1)}});
-    return;
-  }
-  s_._editedText = editing;
-  ++s_._textLayoutTick;
-  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
-}
-
-void DesignScreenUtils::_riapriCursoreSulTestoSelezionato(const TextElementPtr&) {}
 
 TextElementPtr DesignScreenUtils::_findTextFromTop(const QString& id) const {
   const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();

@@ -1,11 +1,14 @@
 #pragma once
 
-// The canvas's reading of texts: which text a scene point touches, the box of the text
-// being edited, and opening a text for editing on the canvas.
+// The canvas's reading of texts (which text a scene point touches, the box of the text
+// being edited) and the in-canvas text edit: opening a new or an existing text, the caret
+// editor, and committing the edit as one history entry when it closes.
 
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
+#include <functional>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
@@ -29,11 +32,42 @@ class DesignScreenUtils {
   bool _dentroScatolaTestoInModifica(QPointF scene) const;
   // A tap outside the edited text leaves it as it is: the release of the text tool decides.
   void _deselectTextEditIfTapOutside(QPointF scene);
-  // With a text, that text becomes the edited one; a new text needs the text editor's
-  // caret and is not made here.
+  // Without `editing`, a new empty text with the defaults for new texts at the point, in a
+  // new text layer; with it, the document's text of that id, its layer made active.
   void _openTextEditorAtScene(QPointF scene, const TextElementPtr& editing = nullptr);
-  // The caret belongs to the text editor; with none on the canvas there is nothing to reopen.
+  // Begins the edit of the text (a text already edited is committed first) and opens the
+  // caret editor on it; `index` is its place in the active layer.
+  void _runTextEditorDialog(const TextElementPtr& text, bool isNew, std::optional<int> index);
+  void _apriEditorTestoInCanvas(const TextElementPtr& text);
+  // Closes the caret editor only; the text stays edited.
+  void _chiudiEditorTestoInCanvas();
+  // Closes the caret editor, then commits the edited text.
+  void _chiudiModificaTestoInCanvas();
+  // Records the edit and lets the text go: a new text's birth, an existing text's
+  // replacement, nothing when it did not change. A new text left empty is dropped, with its
+  // layer when that is left empty and is not the only one.
+  void _commitUnifiedTextEdit();
+  // The commit while the editor goes away: the document changes, nothing is rebuilt.
+  void _committaTestoAlloSmontaggio();
+  // A press outside the open caret editor commits the edit and keeps the text selected
+  // without caret; true when a caret was closed.
+  bool _chiudiCursoreTestoPerToccoFuori();
+  void _riprendiSelezioneTestoSenzaCursore(const TextElementPtr& text);
+  // Opens the caret again on the selected text when it is that text and the caret is closed.
   void _riapriCursoreSulTestoSelezionato(const TextElementPtr& text);
+  // The caret editor is open.
+  bool _editorTestoAperto() const;
+  // The first layer of the edited list with the id.
+  DesignLayerPtr _layerConId(const QString& layerId) const;
+  // New texts take the text's family, size, letter spacing, mode and circular radius.
+  void _applyDefaultsFromTextElement(const TextElement& text);
+  // Records the birth of the text in the layer as one history entry.
+  void _depositaNascitaTesto(const TextElement& text, const QString& layerId);
+  // While the editor unmounts these change the document without rebuilding, invalidating
+  // caches or publishing.
+  void _ridisegnaAlConfineTesto(const std::function<void()>& change);
+  void _invalidaLayerAlConfineTesto(const QString& layerId, bool vivo = false);
+  void _sincronizzaSelezioneAlConfine();
   // The first text with the id, searched from the top edited layer down.
   TextElementPtr _findTextFromTop(const QString& id) const;
 

@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -134,6 +135,7 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
       };
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
+  DesignScreenGrigliaDeformazione(s_)._registerGridCommands(*bridge);
   _syncEditorSettingsToBridge(bridge);
   DesignScreenSimulation(s_)._syncSimulationBridgeFields(*bridge);
   _pubblicaWorkspaceBridge();

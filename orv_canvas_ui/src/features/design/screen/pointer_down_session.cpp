@@ -98,11 +98,27 @@ bool PointerDownPhase1::run() {
   if (palmRejects(inking, parked)) return true;
   if (e.kind == PointerDeviceKind::invertedStylus && s_._activePointerIds.empty())
     teardown._beginInvertedStylusErase();
-  if (CanvasStateAccessors(s_)._onDrawableCanvas()) s_._editorFocus.requestFocus();
+  closeTextCaretOutside();
   registerPointer();
   if (DesignScreenLayersTyped(s_)._tryBeginMeasureDrag(e)) return true;
   if (singlePointerTools()) return true;
   return fingerGestures(DesignScreenStrokeGesture(s_)._inkingTool(), parked);
+}
+
+// A press on the canvas outside the open caret editor takes the keyboard focus and closes
+// the caret; its release may then finish the text. While the edited text is being dragged
+// or turned the press is a second finger, which takes the gesture back instead: closing the
+// caret here would commit the gesture first.
+void PointerDownPhase1::closeTextCaretOutside() {
+  s_._textCaretClosedPointer.reset();
+  if (!CanvasStateAccessors(s_)._onDrawableCanvas()) return;
+  if (s_._textDragPointer || s_._textHandlePointer) return;
+  DesignScreenUtils utils(s_);
+  if (utils._editorTestoAperto() &&
+      utils._dentroScatolaTestoInModifica(DesignScreenStroke(s_)._sceneFromCanvasGlobal(d_.event)))
+    return;
+  s_._editorFocus.requestFocus();
+  if (utils._chiudiCursoreTestoPerToccoFuori()) s_._textCaretClosedPointer = d_.event.pointer;
 }
 
 bool PointerDownPhase1::palmRejects(bool inking, bool& parked) {

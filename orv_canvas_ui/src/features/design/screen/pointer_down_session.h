@@ -32,6 +32,7 @@ class PointerDownPhase1 {
  private:
   // True when the palm rules turned the pointer away.
   bool palmRejects(bool inking, bool& parked);
+  void closeTextCaretOutside();
   void registerPointer();
   bool singlePointerTools();
   bool fingerGestures(bool inking, bool parked);

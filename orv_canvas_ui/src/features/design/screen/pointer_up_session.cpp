@@ -324,8 +324,8 @@ bool PointerUpPhase4::textTaps() {
   CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
   const bool tap = withinTap(std::exchange(s_._tapDownScene, std::nullopt), at);
   const std::optional<QString> id = std::exchange(s_._tapTarget, std::nullopt);
-  // Only the text editor's caret can be closed by a press, and none is open on the canvas.
-  const bool closing = false;
+  const bool closing = s_._textCaretClosedPointer == p;
+  s_._textCaretClosedPointer.reset();
   const bool armed = s_._textAddModeArmed;
   u_.endCluster();
   if (tap && id) {

@@ -172,8 +172,9 @@ TEST(PanToolTextTaps, ATapOpensATextAndADragFromTheEditedBoxMovesIt) {
   c.tap(on);
   ASSERT_EQ(c.state._editedText, rosa);
   EXPECT_EQ(rosa->position, QPointF(100, 100));
-  // Inside the edited box, 6 beside the text, the pan tool drags it.
-  const QPointF beside(c.box(rosa).left() - 4, on.y());
+  // Inside the edited box, beside the text and away from the box's handles, the pan tool
+  // drags it.
+  const QPointF beside(c.box(rosa).left() - 4, c.box(rosa).top() + c.box(rosa).height() / 4);
   c.mouseDrag(beside, beside + QPointF(0, 50));
   EXPECT_EQ(rosa->position, QPointF(100, 150));
   c.tap({700, 500});
