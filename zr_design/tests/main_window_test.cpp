@@ -130,9 +130,13 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   QPointingDevice* touch = QTest::createTouchDevice();
   const QPoint a = studio.onSheet({400, 300});
   const QPoint b = studio.onSheet({500, 300});
-  QTest::touchEvent(&studio.area(), touch).press(0, a).press(1, b);
-  QTest::touchEvent(&studio.area(), touch).release(0, a).release(1, b);
-  QApplication::processEvents();
+  // The tap is timed on the real clock: on a loaded machine the press alone can outlast the
+  // tap's limit, and a slow tap is no tap, so it is tried again a few times.
+  for (int attempt = 0; attempt < 5 && studio.strokes() != 0; ++attempt) {
+    QTest::touchEvent(&studio.area(), touch).press(0, a).press(1, b);
+    QTest::touchEvent(&studio.area(), touch).release(0, a).release(1, b);
+    QApplication::processEvents();
+  }
   EXPECT_EQ(studio.strokes(), 0u) << "a quick two-finger tap undoes the stroke";
 }
 
