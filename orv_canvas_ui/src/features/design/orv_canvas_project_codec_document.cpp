@@ -171,6 +171,19 @@ std::optional<OrvCanvasProjectLoad> decodeRoot(Json& root, const BlobReader* rea
   return load;
 }
 
+// The brush table entry of each id: the project's own, else the registered brush's.
+Json brushTableOf(const std::set<QString>& ids, const ProjectBrushTable& table) {
+  Json out = Json::object();
+  for (const QString& id : ids) {
+    if (const auto known = table.find(id); known != table.end()) {
+      out[id.toStdString()] = known->second.toJson();
+    } else if (const StampBrushPtr registered = BrushRegistry::instance().byId(id)) {
+      out[id.toStdString()] = BrushEngineConfig::fromStampBrush(*registered).toJson();
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 EncodedProject OrvCanvasProjectCodec::encodeDocument(const OrvCanvasProjectLoad& document,
@@ -188,7 +201,8 @@ EncodedProject OrvCanvasProjectCodec::encodeDocument(const OrvCanvasProjectLoad&
     out["docHeightMm"] = document.docHeightMm;
     out["activeSheetIndex"] = clampIndex(document.activeSheetIndex, document.sheets.size());
     out["sheets"] = std::move(sheets);
-    Json brushes = _snapshotBrushes(document.sheets, document.brushes);
+    // The layers' brush ids were gathered while their strokes were checked.
+    Json brushes = brushTableOf(segnaposti.brushIds(), document.brushes);
     if (!brushes.empty()) out["brushes"] = std::move(brushes);
     putSideRecords(out, document, writeBlob);
     // Throws on a number that is not finite instead of writing null.
@@ -237,15 +251,7 @@ Json OrvCanvasProjectCodec::_snapshotBrushes(const std::vector<DesignCanvasSheet
       }
     }
   }
-  Json out = Json::object();
-  for (const QString& id : ids) {
-    if (const auto known = table.find(id); known != table.end()) {
-      out[id.toStdString()] = known->second.toJson();
-    } else if (const StampBrushPtr registered = BrushRegistry::instance().byId(id)) {
-      out[id.toStdString()] = BrushEngineConfig::fromStampBrush(*registered).toJson();
-    }
-  }
-  return out;
+  return brushTableOf(ids, table);
 }
 
 ProjectBrushTable OrvCanvasProjectCodec::_decodeBrushTable(const Json* value) {

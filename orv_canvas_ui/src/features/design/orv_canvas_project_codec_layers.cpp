@@ -84,7 +84,8 @@ Json OrvCanvasProjectCodec::_encodeLayer(const DesignLayer& layer, ProjectCodecS
   if (layer.parentLayerId && !layer.parentLayerId->isEmpty())
     out["parentLayerId"] = layer.parentLayerId->toStdString();
   const std::string name = layer.id.toStdString();
-  out["strokes"] = segnaposti ? Json(segnaposti->metti(layer.strokes, name)) : strokeList(layer.strokes);
+  out["strokes"] =
+      segnaposti ? Json(segnaposti->mettiDelLivello(layer.strokes, name)) : strokeList(layer.strokes);
   Json machine = Json::array();
   for (const MachineStrokePtr& m : layer.machineStrokes) machine.push_back(_encodeMachineStroke(*m));
   out["machineStrokes"] = std::move(machine);

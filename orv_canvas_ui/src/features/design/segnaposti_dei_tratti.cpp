@@ -110,7 +110,8 @@ void SegnapostiDeiTratti::dimenticaTutto() {
   m.spare = QByteArray();
 }
 
-std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name) {
+std::string SegnapostiDeiTratti::_metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name,
+                                        std::set<QString>* brushIds) {
   Array array;
   if (!name.empty()) {
     // A name met twice in one document keeps each array apart.
@@ -128,6 +129,7 @@ std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes
   const Ricordato* seen = array.seen.get();
   array.unchanged = seen && seen->strokes.size() == strokes.size();
   array.texts.reserve(strokes.size());
+  const QString* lastBrush = nullptr;
   for (size_t i = 0; i < strokes.size(); ++i) {
     if (const size_t ahead = i + kAvanti; ahead < strokes.size()) {
       prefetchBytes(strokes[ahead].get(), sizeof(DrawStroke));
@@ -135,6 +137,12 @@ std::string SegnapostiDeiTratti::metti(const std::vector<DrawStrokePtr>& strokes
         prefetchBytes(seen->strokes[ahead].campi.get(), sizeof(Campi));
     }
     const DrawStrokePtr& stroke = strokes[i];
+    // Strokes in a row mostly share their brush: the set is asked only when it changes.
+    if (const std::optional<QString>& id = stroke->brushId;
+        brushIds && id && !id->isEmpty() && !(lastBrush && *lastBrush == *id)) {
+      brushIds->insert(*id);
+      lastBrush = &*id;
+    }
     const Tratto* before = seen && i < seen->strokes.size() ? &seen->strokes[i] : nullptr;
     // The revision is read before the samples, so a change made meanwhile is never missed.
     const std::uint64_t revisione = stroke->points.revisione();

@@ -29,7 +29,15 @@ class SegnapostiDeiTratti {
 
   // The placeholder text that stands for the array of `strokes`. With a `name`, strokes
   // unchanged since the array last saved under that name are copied, not encoded.
-  std::string metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name = {});
+  std::string metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name = {}) {
+    return _metti(strokes, name, nullptr);
+  }
+  // The same for a layer's own strokes, whose non-empty brush ids are gathered on the same
+  // walk into brushIds().
+  std::string mettiDelLivello(const std::vector<DrawStrokePtr>& strokes, const std::string& name) {
+    return _metti(strokes, name, &brushIds_);
+  }
+  const std::set<QString>& brushIds() const { return brushIds_; }
   // The serialised text with every placeholder replaced by its array; throws
   // ProjectEncodeError when a placeholder was lost, repeated or damaged.
   std::string incolla(const std::string& text) const;
@@ -97,9 +105,13 @@ class SegnapostiDeiTratti {
   template <typename Piece, typename Stroke>
   void splice(const std::string& text, const Piece& piece, const Stroke& stroke) const;
 
+  std::string _metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name,
+                     std::set<QString>* brushIds);
+
   int id_;
   std::vector<Array> arrays_;
   std::set<std::string> names_;
+  std::set<QString> brushIds_;
 };
 
 }  // namespace orv::ui

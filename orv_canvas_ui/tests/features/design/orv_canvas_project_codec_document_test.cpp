@@ -182,6 +182,25 @@ TEST(ProjectDocumentJson, BrushSnapshotTakesTheRegistryWhenTheTableLacksAnId) {
   EXPECT_TRUE(Codec::_snapshotBrushes({sheet}, {}).empty());
 }
 
+// The encode gathers the brush ids while it checks the layers' strokes; the table it writes
+// is the snapshot of every layer's strokes, mask strokes left out, on a first save and on a
+// save that reuses the remembered strokes.
+TEST(ProjectDocumentJson, TheWrittenBrushTableIsTheLayersSnapshot) {
+  OrvCanvasProjectLoad d = goldenDocument();
+  d.brushes[QStringLiteral("b.mask")] = brushConfig("b.mask", "Mask");
+  d.sheets[1]->layers->items()[0]->strokes = {stroke(QStringLiteral("b.unused"), 0xff000000u, 12),
+                                              stroke(QStringLiteral("b.unused"), 0xff000000u, 13),
+                                              stroke(QStringLiteral("b.zeta"), 0xff000000u, 14)};
+  const Json snapshot = Codec::_snapshotBrushes(d.sheets, d.brushes);
+  ASSERT_EQ(snapshot.size(), 3u);
+  EXPECT_FALSE(snapshot.contains("b.mask"));
+  for (int save = 0; save < 2; ++save) {
+    const EncodedProject encoded = Codec::encodeDocument(d);
+    ASSERT_TRUE(encoded.status.ok());
+    EXPECT_EQ(parse(encoded.json.toStdString())["brushes"], snapshot) << "save " << save;
+  }
+}
+
 TEST(ProjectDocumentJson, BrushTableReading) {
   const Json table = parse(R"({"b":{"displayName":"B"},"":{},"c":3,"d":null})");
   const ProjectBrushTable read = Codec::_decodeBrushTable(&table);
