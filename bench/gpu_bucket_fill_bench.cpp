@@ -4,6 +4,11 @@
 // picture and seed alone. Every iteration checks that the fill reached the layer. The ratio
 // (engine tap over CPU fill) prints last; the aim is 3 or less. Run under a display
 // (xvfb-run).
+//
+// Each iteration starts from the same line layer. With argument 0 it is the same ink image
+// each time (as after an undo of the last fill), which the engine read back before and
+// kept; with 1 a new image of the same lines each time (as after any other edit), read back
+// in the tap.
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +68,8 @@ void BM_BucketTapToInk(benchmark::State& state) {
   MotoreGpu motore(&timers);
   motore.ensureCapabilities();
   motore.resize(kW, kH);
-  const GpuImage linee = immagineDaQImage(lineArt());
+  const QImage arte = lineArt();
+  const GpuImage linee = immagineDaQImage(arte);
   ConfigPennello secchio;
   secchio.kind = GpuBrushKind::riempimento;
   secchio.rgba = {0.9, 0.3, 0.1, 1};
@@ -73,7 +79,7 @@ void BM_BucketTapToInk(benchmark::State& state) {
   if (!bench::didWork(state, picture.has_value(), "the line layer did not read back")) return;
   // One tap on the line layer: the number of outlines it traced.
   const auto tap = [&] {
-    const std::optional<GpuLayerPixels> px = motore.layerPixels("__base");
+    const std::shared_ptr<const GpuLayerPixels> px = motore.pixelLetti("__base");
     if (!px) return std::size_t(0);
     const MascheraRiempimento mask = mascheraRiempimento(px->bgra, kW, kH, kSemeX, kSemeY, 1, 0);
     const std::vector<Contorno> outline = contorniMaschera(mask, kW, kH);
@@ -87,8 +93,10 @@ void BM_BucketTapToInk(benchmark::State& state) {
   // any drawing does long before a studio's first fill.
   tap();
   bench::SideBySide times;
+  const bool nuovaOgniVolta = state.range(0) == 1;
   for (auto _ : state) {
-    motore.documento.risolvi(std::nullopt)->sostituisciInchiostro(linee);
+    motore.documento.risolvi(std::nullopt)
+        ->sostituisciInchiostro(nuovaOgniVolta ? immagineDaQImage(arte) : linee);
     std::size_t contorni = 0;
     const double gpu = bench::glSecondsOf([&] { contorni = tap(); });
     const std::optional<GpuLayerPixels> after = motore.layerPixels("__base");
@@ -109,6 +117,6 @@ void BM_BucketTapToInk(benchmark::State& state) {
   }
   times.report(state, "engine_tap", "cpu_flood_fill");
 }
-BENCHMARK(BM_BucketTapToInk)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketTapToInk)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "orv_design_core/src/canvas/blur_sprites.h"
 #include "orv_design_core/src/canvas/pixel_compositor.h"
@@ -71,11 +73,38 @@ void filterPixels(QImage& image, const CanvasColorFilter& filter) {
   }
 }
 
+// R and B of every pixel swapped in place: premultiplied RGBA bytes become the memory of
+// premultiplied ARGB words on a little-endian machine. Two pixels a step in one 64-bit word,
+// several times faster than QImage's own conversion on a canvas-sized image.
+void scambiaRossoEBlu(QImage& image) {
+  constexpr std::uint64_t kVerdeEAlfa = 0xff00ff00ff00ff00ull;
+  constexpr std::uint64_t kBasso = 0x000000ff000000ffull;
+  const std::size_t riga = std::size_t(image.bytesPerLine());
+  const std::size_t pixel = std::size_t(image.width());
+  std::uint8_t* bits = image.bits();
+  for (int y = 0; y < image.height(); ++y) {
+    std::uint8_t* p = bits + std::size_t(y) * riga;
+    std::size_t x = 0;
+    for (; x + 2 <= pixel; x += 2, p += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, p, 8);
+      v = (v & kVerdeEAlfa) | ((v >> 16) & kBasso) | ((v & kBasso) << 16);
+      std::memcpy(p, &v, 8);
+    }
+    if (x < pixel) std::swap(p[0], p[2]);
+  }
+}
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(QImage& target) : Canvas(QRectF(target.rect())) {
-  if (target.format() != QImage::Format_ARGB32_Premultiplied)
+  if (target.format() == QImage::Format_RGBA8888_Premultiplied &&
+      QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    scambiaRossoEBlu(target);
+    target.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  } else if (target.format() != QImage::Format_ARGB32_Premultiplied) {
     target.convertTo(QImage::Format_ARGB32_Premultiplied);
+  }
   Layer root;
   root.image = &target;
   if (!target.isNull()) root.painter = std::make_unique<QPainter>(&target);

@@ -24,6 +24,41 @@ int distance(uint32_t x, uint32_t y) {
   return worst;
 }
 
+// A premultiplied RGBA target is taken over as ARGB words with R and B swapped in place:
+// the same pixels as QImage's own conversion, on widths with and without a last odd pixel,
+// and the same drawing over it as over an ARGB target.
+TEST(QPainterCanvas, ARgbaTargetGivesTheSamePixelsAsQImagesConversion) {
+  for (const int w : {1, 2, 5, 8, 33}) {
+    QImage rgba(w, 6, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < rgba.height(); ++y)
+      for (int x = 0; x < w; ++x) {
+        const int a = (x * 37 + y * 91) % 256;
+        rgba.setPixelColor(
+            x, y, QColor::fromRgb(qPremultiply(qRgba(x * 50 % 256, y * 40 % 256, (x + y) * 30 % 256, a))));
+      }
+    const QImage expected = rgba.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage direct = expected;
+    QImage taken = rgba;
+    {
+      QPainterCanvas over(direct);
+      over.drawRect(QRectF(0.5, 1.25, w / 2.0 + 0.3, 3),
+                    CanvasPaint::fill(0x80336699u, CanvasBlendMode::dstOver));
+      over.flush();
+    }
+    {
+      QPainterCanvas canvas(taken);
+      ASSERT_EQ(taken.format(), QImage::Format_ARGB32_Premultiplied);
+      for (int y = 0; y < taken.height(); ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(taken.pixel(x, y), expected.pixel(x, y)) << w << " " << x << "," << y;
+      canvas.drawRect(QRectF(0.5, 1.25, w / 2.0 + 0.3, 3),
+                      CanvasPaint::fill(0x80336699u, CanvasBlendMode::dstOver));
+      canvas.flush();
+    }
+    EXPECT_EQ(taken, direct) << w;
+  }
+}
+
 TEST(QPainterCanvas, SaveCountsAndUnmatchedRestores) {
   QImage image = blank(4, 4);
   QPainterCanvas canvas(image);

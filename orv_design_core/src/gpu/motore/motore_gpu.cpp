@@ -67,6 +67,7 @@ void MotoreGpu::resize(long long w, long long h) {
   larghezza = W;
   altezza = H;
   istantanee.liberaTutte();
+  letti.libera();
   if (!avevaMisura) return;
   for (const LivelloGpuPtr& l : documento.livelli) ridimensionaInchiostro(*l, W, H);
 }
@@ -235,7 +236,16 @@ bool MotoreGpu::layerRestore(const std::string& layerId, const std::string& snap
 std::optional<GpuLayerPixels> MotoreGpu::layerPixels(const std::string& layerId) {
   const LivelloGpuPtr l = documento.livello(layerId);
   if (!l || !haMisura()) return std::nullopt;
+  // A copy of the kept pixels costs less than reading the engine back; a fresh read is not
+  // kept, so it costs no copy.
+  if (const std::shared_ptr<const GpuLayerPixels> kept = letti.tenuti(*l, larghezza, altezza)) return *kept;
   return leggiPixelLivello(*l, larghezza, altezza);
+}
+
+std::shared_ptr<const GpuLayerPixels> MotoreGpu::pixelLetti(const std::string& layerId) {
+  const LivelloGpuPtr l = documento.livello(layerId);
+  if (!l || !haMisura()) return nullptr;
+  return letti.leggi(*l, larghezza, altezza);
 }
 
 bool MotoreGpu::strokeReplayBatch(const std::vector<TrattoDaRigiocare>& tratti, const std::string& layerId,
@@ -270,6 +280,7 @@ void MotoreGpu::dispose() {
   timerDiPosa_.cancel();
   _lasciaLoSfumino();
   istantanee.liberaTutte();
+  letti.libera();
   uniti.butta();
   for (const LivelloGpuPtr& l : documento.livelli) l->libera();
   texture.clear();

@@ -19,6 +19,7 @@
 #include "orv_design_core/src/gpu/motore/istantanee_gpu.h"
 #include "orv_design_core/src/gpu/motore/livelli_uniti.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
+#include "orv_design_core/src/gpu/motore/pixel_letti_gpu.h"
 #include "orv_design_core/src/gpu/motore/riflessi_dal_vivo.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
@@ -68,6 +69,8 @@ class MotoreGpu : public ChangeNotifier {
   bool layerRestore(const std::string& layerId, const std::string& snapshotId);
   void layerSnapshotRelease(const std::string& snapshotId) { istantanee.libera(snapshotId); }
   std::optional<GpuLayerPixels> layerPixels(const std::string& layerId);
+  // The same pixels shared, and kept for the next read of a layer that did not change since.
+  std::shared_ptr<const GpuLayerPixels> pixelLetti(const std::string& layerId);
   bool strokeReplayBatch(const std::vector<TrattoDaRigiocare>& tratti, const std::string& layerId,
                          double anni);
   MemoriaDelMotore memoria() const;
@@ -103,6 +106,7 @@ class MotoreGpu : public ChangeNotifier {
   std::optional<SfuminoDelTratto> sfuminoDelTratto;
   // The layer whose ink the smudge source froze.
   LivelloGpuPtr livelloDelloSfumino;
+  PixelLettiGpu letti;
 
   bool haMisura() const { return larghezza > 0 && altezza > 0; }
   bool posaArmata() const { return timerDiPosa_.isActive(); }

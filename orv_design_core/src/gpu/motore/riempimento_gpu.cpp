@@ -111,20 +111,21 @@ class BordiDellaMaschera {
   std::vector<std::int64_t> ordine_;
 };
 
-// The smallest box holding every set pixel, or none.
+// The smallest box holding every set pixel, or none. Rows are searched eight bytes a step
+// from each end.
 std::optional<QRect> riquadroDellaMaschera(const MascheraRiempimento& mask, int width, int height) {
   int x0 = width, y0 = height, x1 = -1, y1 = -1;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* m = mask.data() + std::size_t(y) * std::size_t(width);
-    const std::uint8_t* primo = std::find_if(m, m + width, [](std::uint8_t v) { return v != 0; });
-    if (primo == m + width) continue;
-    const std::uint8_t* ultimo =
-        std::find_if(std::make_reverse_iterator(m + width), std::make_reverse_iterator(m),
-                     [](std::uint8_t v) { return v != 0; })
-            .base() -
-        1;
-    x0 = std::min(x0, int(primo - m));
-    x1 = std::max(x1, int(ultimo - m));
+    int primo = 0;
+    while (primo + 8 <= width && carica(m + primo) == 0) primo += 8;
+    while (primo < width && !m[primo]) ++primo;
+    if (primo == width) continue;
+    int fine = width;
+    while (fine - 8 >= primo && carica(m + fine - 8) == 0) fine -= 8;
+    while (!m[fine - 1]) --fine;
+    x0 = std::min(x0, primo);
+    x1 = std::max(x1, fine - 1);
     y0 = std::min(y0, y);
     y1 = y;
   }
@@ -209,23 +210,47 @@ MascheraRiempimento mascheraRiempimento(const std::vector<std::uint8_t>& pixels,
   const std::size_t s = std::size_t(y) * w + std::size_t(x);
   const std::array<std::uint8_t, 4> seme{pixels[s * 4], pixels[s * 4 + 1], pixels[s * 4 + 2],
                                          pixels[s * 4 + 3]};
-  // Per byte position, which values lie within the tolerance of the seed's.
-  std::array<std::array<bool, 256>, 4> vicini{};
-  for (std::size_t k = 0; k < 4; ++k)
-    for (int v = 0; v < 256; ++v) vicini[k][std::size_t(v)] = std::abs(v - int(seme[k])) <= tolleranza;
+  // A seed that is not similar to itself (a negative tolerance) fills nothing.
+  if (tolleranza < 0) return mask;
+  // |v - s| <= t as one unsigned comparison a byte (v - s + t wraps to a large value below 0),
+  // and no early exit, so the walk's loops over a row stay branch-light.
+  const unsigned ampiezza = unsigned(tolleranza) * 2;
+  const std::array<int, 4> basso{tolleranza - seme[0], tolleranza - seme[1], tolleranza - seme[2],
+                                 tolleranza - seme[3]};
   const std::uint8_t* px = pixels.data();
-  const auto simile = [&vicini, px, w](int row, int column) {
+  const auto simile = [basso, ampiezza, px, w](int row, int column) {
     const std::uint8_t* p = px + (std::size_t(row) * w + std::size_t(column)) * 4;
-    return vicini[0][p[0]] && vicini[1][p[1]] && vicini[2][p[2]] && vicini[3][p[3]];
+    return (unsigned(p[0] + basso[0]) <= ampiezza) & (unsigned(p[1] + basso[1]) <= ampiezza) &
+           (unsigned(p[2] + basso[2]) <= ampiezza) & (unsigned(p[3] + basso[3]) <= ampiezza);
   };
-  // The connected similar pixels, run by run; a seed that is not similar to itself (a
-  // negative tolerance) fills nothing.
-  if (!simile(y, x)) return mask;
+  // The connected similar pixels, run by run.
+  const auto segna = [w](MascheraRiempimento& m, int row, int left, int right) {
+    std::memset(m.data() + std::size_t(row) * w + std::size_t(left), 1, std::size_t(right - left + 1));
+  };
+  if (crescita <= 0) {
+    fillRuns(width, height, x, y, mask.data(), simile, [&](int row, int left, int right) {
+      segna(mask, row, left, right);
+      return true;
+    });
+    return mask;
+  }
+  // The first pass of growth is made from the flood's runs, once the flood is done: the
+  // pixels within the 3 x 3 squares round a run are the run one pixel longer at each end, on
+  // its row and on the rows above and below.
+  struct Corsa {
+    int riga, da, a;
+  };
+  std::vector<Corsa> corse;
   fillRuns(width, height, x, y, mask.data(), simile, [&](int row, int left, int right) {
-    std::fill_n(mask.begin() + std::ptrdiff_t(std::size_t(row) * w + std::size_t(left)), right - left + 1, 1);
+    segna(mask, row, left, right);
+    corse.push_back({row, left, right});
     return true;
   });
-  return crescita > 0 ? _cresci(std::move(mask), width, height, crescita) : mask;
+  for (const Corsa& c : corse) {
+    const int da = std::max(c.da - 1, 0), a = std::min(c.a + 1, width - 1);
+    for (int r = std::max(c.riga - 1, 0); r <= std::min(c.riga + 1, height - 1); ++r) segna(mask, r, da, a);
+  }
+  return crescita > 1 ? _cresci(std::move(mask), width, height, crescita - 1) : mask;
 }
 
 MascheraRiempimento _cresci(MascheraRiempimento mask, int width, int height, int n) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
@@ -23,7 +24,8 @@ class RiempimentoGpuTest : public ::testing::Test {
     m.resize(kSide, kSide);
   }
 
-  void tratto(GpuBrushKind kind, const std::array<double, 4>& rgba, const std::vector<GpuPointerSample>& s) {
+  // A stroke begun and given its samples, not ended.
+  void avvia(GpuBrushKind kind, const std::array<double, 4>& rgba, const std::vector<GpuPointerSample>& s) {
     ConfigPennello c;
     c.kind = kind;
     c.baseRadius = 3;
@@ -31,6 +33,9 @@ class RiempimentoGpuTest : public ::testing::Test {
     m.impostaPennello(c);
     m.beginStroke({}, std::nullopt);
     m.appendPointerSamples(s);
+  }
+  void tratto(GpuBrushKind kind, const std::array<double, 4>& rgba, const std::vector<GpuPointerSample>& s) {
+    avvia(kind, rgba, s);
     m.endStroke();
     timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
   }
@@ -66,12 +71,7 @@ TEST_F(RiempimentoGpuTest, AFillOverInkStillInTilesOrOnAnEmptyLayerTakesWhatLies
     tratto(GpuBrushKind::technicalPen, {0, 0, 0, 1}, linea);
     if (pending) {
       // A second line that is still a tile when the fill comes.
-      ConfigPennello c;
-      c.kind = GpuBrushKind::technicalPen;
-      c.baseRadius = 3;
-      m.impostaPennello(c);
-      m.beginStroke({}, std::nullopt);
-      m.appendPointerSamples({{20, 0, 1, 0, 0, 0}, {20, 40, 1, 0, 0, 0}});
+      avvia(GpuBrushKind::technicalPen, {0, 0, 0, 1}, {{20, 0, 1, 0, 0, 0}, {20, 40, 1, 0, 0, 0}});
       m.endStroke();
       ASSERT_FALSE(m.documento.livello("__base")->tasselli().vuota());
     }
@@ -81,6 +81,41 @@ TEST_F(RiempimentoGpuTest, AFillOverInkStillInTilesOrOnAnEmptyLayerTakesWhatLies
     EXPECT_EQ(bgra(20, 10),
               pending ? (std::array<int, 4>{0, 0, 0, 255}) : (std::array<int, 4>{0, 0, 255, 255}));
   }
+}
+
+// The bucket's read of a layer is kept while the layer holds the same textures, also once
+// they are put back as an undo does, and read afresh after any change or during a stroke;
+// every answer holds what a fresh read gives.
+TEST_F(RiempimentoGpuTest, AKeptReadComesBackOnlyWhileTheLayerHoldsTheSameInk) {
+  const auto fresca = [&] { return leggiPixelLivello(*m.documento.livello("__base"), kSide, kSide)->bgra; };
+  tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, quadrato());
+  const GpuImage prima = m.documento.livello("__base")->inchiostro();
+  const std::shared_ptr<const GpuLayerPixels> letti = m.pixelLetti("__base");
+  ASSERT_TRUE(letti);
+  EXPECT_EQ(letti->bgra, fresca());
+  EXPECT_EQ(m.pixelLetti("__base"), letti);
+  EXPECT_EQ(m.layerPixels("__base")->bgra, letti->bgra);
+
+  std::vector<GpuPointerSample> linea;
+  for (int x = 0; x < kSide; x += 2) linea.push_back({double(x), 20, 1, 0, 0, 0});
+  tratto(GpuBrushKind::technicalPen, {0, 0, 0, 1}, linea);  // a tile over the same ink image
+  const std::shared_ptr<const GpuLayerPixels> dopo = m.pixelLetti("__base");
+  ASSERT_TRUE(dopo);
+  EXPECT_NE(dopo, letti);
+  EXPECT_EQ(dopo->bgra, fresca());
+  EXPECT_NE(dopo->bgra, letti->bgra);
+
+  m.documento.livello("__base")->sostituisciInchiostro(prima);
+  const std::shared_ptr<const GpuLayerPixels> ancora = m.pixelLetti("__base");
+  EXPECT_EQ(ancora->bgra, letti->bgra);
+  EXPECT_EQ(m.pixelLetti("__base"), ancora);
+
+  avvia(GpuBrushKind::pencil, {0, 0, 0, 1}, {{20, 0, 1, 0, 0, 0}, {20, 40, 1, 0, 0, 0}});
+  ASSERT_TRUE(m.documento.livello("__base")->haTrattoInCorso());
+  const std::shared_ptr<const GpuLayerPixels> durante = m.pixelLetti("__base");
+  EXPECT_NE(m.pixelLetti("__base"), durante);
+  EXPECT_NE(durante->bgra, letti->bgra);
+  m.endStroke();
 }
 
 TEST_F(RiempimentoGpuTest, AFillStrokePaintsItsOutlineUnderTheLinesAlreadyThere) {

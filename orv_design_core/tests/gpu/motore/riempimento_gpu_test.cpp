@@ -149,6 +149,52 @@ TEST(Riempimento, GrowingMatchesEightNeighboursPixelByPixel) {
   }
 }
 
+// The fill on random pictures of few colours, with seeds on the borders and inside: its
+// region is the pixels a plain 4-neighbour search reaches through pixels simileAlSeme takes,
+// and its growth, made while it floods, is the region grown after.
+TEST(Riempimento, TheFillIsTheSimilarRegionGrownAsAfterTheFlood) {
+  std::uint32_t s = 11;
+  const auto caso = [&s] {
+    s = s * 1664525u + 1013904223u;
+    return s >> 8;
+  };
+  const auto cercata = [](const std::vector<std::uint8_t>& pixels, int w, int h, int x, int y, int t) {
+    MascheraRiempimento m(std::size_t(w) * h, 0);
+    const std::size_t semeAt = std::size_t(y) * w + x;
+    const std::array<std::uint8_t, 4> seme{pixels[semeAt * 4], pixels[semeAt * 4 + 1], pixels[semeAt * 4 + 2],
+                                           pixels[semeAt * 4 + 3]};
+    std::vector<std::pair<int, int>> pila{{x, y}};
+    while (!pila.empty()) {
+      const auto [px, py] = pila.back();
+      pila.pop_back();
+      const std::size_t i = std::size_t(py) * w + px;
+      if (px < 0 || py < 0 || px >= w || py >= h || m[i] || !simileAlSeme(pixels, i, seme, t)) continue;
+      m[i] = 1;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        pila.push_back({px + dx, py + dy});
+    }
+    return m;
+  };
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {1, 9}, {9, 1}, {13, 7}, {31, 17}}) {
+    std::vector<std::uint8_t> pixels(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = i % 4 == 3 ? std::uint8_t(255 - caso() % 2 * 20) : std::uint8_t(caso() % 4 * 20);
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{0, 0}, {w - 1, h - 1}, {w / 2, h / 2}, {0, h - 1}})
+      for (const int tolleranza : {0, 20, 45, 255}) {
+        const MascheraRiempimento piana = mascheraRiempimento(pixels, w, h, x, y, 0, tolleranza);
+        ASSERT_EQ(piana, cercata(pixels, w, h, x, y, tolleranza))
+            << w << "x" << h << " at " << x << "," << y << " tolerance " << tolleranza;
+        for (const int crescita : {1, 2, 3})
+          EXPECT_EQ(mascheraRiempimento(pixels, w, h, x, y, crescita, tolleranza),
+                    _cresci(piana, w, h, crescita))
+              << w << "x" << h << " at " << x << "," << y << " tolerance " << tolleranza << " growth "
+              << crescita;
+      }
+    EXPECT_EQ(mascheraRiempimento(pixels, w, h, 0, 0, 1, -1), MascheraRiempimento(std::size_t(w) * h, 0));
+  }
+}
+
 TEST(Riempimento, TracingPixelsIntoOutlines) {
   struct Caso {
     const char* nome;
