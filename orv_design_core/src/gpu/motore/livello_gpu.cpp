@@ -110,8 +110,9 @@ void LivelloGpu::aggiungiTassello(const QRectF& r, int w, int h, const DisegnoGp
 }
 
 void LivelloGpu::aggiungiTasselloDallaCpu(const QRectF& r, int w, int h,
-                                          const std::function<void(QImage&)>& cambia) {
-  tasselli_.aggiungiDallaCpu(r, inchiostro_, w, h, cambia);
+                                          const std::function<void(QImage&)>& cambia,
+                                          const GpuLayerPixels* ora) {
+  tasselli_.aggiungiDallaCpu(r, inchiostro_, w, h, cambia, ora);
   if (tasselli_.troppi()) posaTasselli();
 }
 

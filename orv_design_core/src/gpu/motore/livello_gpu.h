@@ -73,8 +73,10 @@ class LivelloGpu {
   void disegnaCopertura(TelaGpu& tela, double scala = 1) const;
 
   void aggiungiTassello(const QRectF& r, int w, int h, const DisegnoGpu& disegno, bool suCopertura = false);
-  // An ink tile whose pixels the CPU makes from the ink under it (TasselliGpu::aggiungiDallaCpu).
-  void aggiungiTasselloDallaCpu(const QRectF& r, int w, int h, const std::function<void(QImage&)>& cambia);
+  // An ink tile whose pixels the CPU makes from the ink under it (TasselliGpu::aggiungiDallaCpu);
+  // `ora`: the layer's ink as it stands, when the CPU holds it.
+  void aggiungiTasselloDallaCpu(const QRectF& r, int w, int h, const std::function<void(QImage&)>& cambia,
+                                const GpuLayerPixels* ora = nullptr);
   void aggiungiTasselloBagnato(const QRectF& r, int w, int h, const DisegnoGpu& disegno);
   // Refreshes the laid coverage from the live coverage inside u through the lay-down program.
   void posaATasselli(const QRectF& u, int w, int h, const std::array<double, 4>& rgba,

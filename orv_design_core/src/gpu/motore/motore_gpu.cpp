@@ -135,7 +135,11 @@ void MotoreGpu::endStroke() {
   specchi.imposta({});
   if (campioniDiRiempimento) {
     const LivelloGpuPtr l = documento.risolvi(std::nullopt);
-    if (l && haMisura()) riempiSuInchiostro(*l, larghezza, altezza, *campioniDiRiempimento, config.rgba);
+    if (l && haMisura()) {
+      // A tap's read of the layer, kept while the layer is as it was read, is what lies under the fill.
+      const std::shared_ptr<const GpuLayerPixels> ora = letti.tenuti(*l, larghezza, altezza);
+      riempiSuInchiostro(*l, larghezza, altezza, *campioniDiRiempimento, config.rgba, ora.get());
+    }
   }
   campioniDiRiempimento.reset();
   _lasciaLoSfumino();

@@ -152,7 +152,8 @@ void ricoloraSuTela(Canvas& canvas, const QImage& ink, const QPainterPath& path,
 }
 
 void riempiSuInchiostro(LivelloGpu& livello, int width, int height,
-                        const std::vector<GpuPointerSample>& campioni, const std::array<double, 4>& rgba) {
+                        const std::vector<GpuPointerSample>& campioni, const std::array<double, 4>& rgba,
+                        const GpuLayerPixels* ora) {
   const std::optional<Ricolora> ricolora = ricoloraDaCampioni(campioni);
   if (!ricolora) {
     // The engine's canvas draws no paths: the fill is drawn by the CPU canvas under the ink
@@ -164,12 +165,15 @@ void riempiSuInchiostro(LivelloGpu& livello, int width, int height,
     const std::optional<QRectF> area =
         TasselliGpu::aPixelInteri(bounds.adjusted(-2, -2, 2, 2), width, height);
     if (!area) return;
-    livello.aggiungiTasselloDallaCpu(*area, width, height, [&](QImage& sotto) {
-      QPainterCanvas c(sotto);
-      c.translate(-area->left(), -area->top());
-      riempiSuTela(c, campioni, rgba);
-      c.flush();
-    });
+    livello.aggiungiTasselloDallaCpu(
+        *area, width, height,
+        [&](QImage& sotto) {
+          QPainterCanvas c(sotto);
+          c.translate(-area->left(), -area->top());
+          riempiSuTela(c, campioni, rgba);
+          c.flush();
+        },
+        ora);
     return;
   }
   livello.posaTasselli();

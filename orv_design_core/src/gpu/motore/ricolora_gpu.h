@@ -15,6 +15,7 @@
 
 #include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 #include "orv_design_core/src/gpu/motore/ricolora.h"
 #include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
 
@@ -45,8 +46,10 @@ void ricoloraSuTelaGpu(TelaGpu& tela, const GpuImage& ink, const QPainterPath& p
                        const std::array<double, 4>& rgba);
 
 // Recolours the layer's ink inside the fill when the stroke carries recolour data, else
-// paints the fill under the layer's lines.
+// paints the fill under the layer's lines; `ora`: the layer's ink as it stands, when the CPU
+// holds it (the fill then reads nothing back).
 void riempiSuInchiostro(LivelloGpu& livello, int width, int height,
-                        const std::vector<GpuPointerSample>& campioni, const std::array<double, 4>& rgba);
+                        const std::vector<GpuPointerSample>& campioni, const std::array<double, 4>& rgba,
+                        const GpuLayerPixels* ora = nullptr);
 
 }  // namespace orv

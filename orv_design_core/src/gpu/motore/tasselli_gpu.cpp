@@ -1,5 +1,7 @@
 #include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,10 +79,24 @@ void TasselliGpu::aggiungi(const QRectF& r, const GpuImage& base, int w, int h, 
 }
 
 void TasselliGpu::aggiungiDallaCpu(const QRectF& r, const GpuImage& base, int w, int h,
-                                   const std::function<void(QImage&)>& cambia) {
+                                   const std::function<void(QImage&)>& cambia, const GpuLayerPixels* ora) {
   larghezza_ = w;
   altezza_ = h;
   const QRect parte = r.toAlignedRect();
+  if (ora && ora->width == w && ora->height == h && !fondo_ &&
+      QSysInfo::ByteOrder == QSysInfo::LittleEndian && QRect(0, 0, w, h).contains(parte) &&
+      ora->bgra.size() >= std::size_t(w) * std::size_t(h) * 4) {
+    // Premultiplied BGRA bytes are the memory of premultiplied ARGB words.
+    QImage pixel(parte.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < parte.height(); ++y)
+      std::memcpy(
+          pixel.scanLine(y),
+          ora->bgra.data() + (std::size_t(parte.top() + y) * std::size_t(w) + std::size_t(parte.left())) * 4,
+          std::size_t(parte.width()) * 4);
+    cambia(pixel);
+    tasselli_.push_back(TasselloGpu{r, _copre(r, w, h), immagineDaQImage(pixel)});
+    return;
+  }
   // Under no earlier tile and with nothing painted under the base, the rectangle is the
   // base's own: read straight from it, or start clear without a base.
   const bool soloLaBase =

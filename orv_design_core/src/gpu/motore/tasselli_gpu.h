@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
+#include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 
 namespace orv {
@@ -42,8 +43,10 @@ class TasselliGpu {
   // image in another premultiplied format) and handed back as it is. For drawings the
   // engine's canvas cannot make, where drawing them on the engine would also mean blending
   // every pixel of the rectangle once more.
+  // With `ora`, the whole layer as it stands (the base and every tile) already on the CPU, what
+  // lies under the rectangle is copied from it instead.
   void aggiungiDallaCpu(const QRectF& r, const GpuImage& base, int w, int h,
-                        const std::function<void(QImage&)>& cambia);
+                        const std::function<void(QImage&)>& cambia, const GpuLayerPixels* ora = nullptr);
   // The pile laid onto the base as a new image; the tiles are gone afterwards.
   GpuImage posaSu(const GpuImage& base);
   void butta() { tasselli_.clear(); }

@@ -48,6 +48,21 @@ class RiempimentoGpuTest : public ::testing::Test {
       s.push_back({x, y, 1, 0, 0, 0});
     return s;
   }
+  // The layer cleared, a laid line across it at y 20 and, when `pending`, a second line down
+  // x 20 in `seconda` that is still a tile.
+  void linee(bool pending, const std::array<double, 4>& seconda = {0, 0, 0, 1}) {
+    std::vector<GpuPointerSample> linea;
+    for (int x = 0; x < kSide; x += 2) linea.push_back({double(x), 20, 1, 0, 0, 0});
+    m.layerClear("__base");
+    tratto(GpuBrushKind::technicalPen, {0, 0, 0, 1}, linea);
+    if (!pending) return;
+    avvia(GpuBrushKind::technicalPen, seconda, {{20, 0, 1, 0, 0, 0}, {20, 40, 1, 0, 0, 0}});
+    m.endStroke();
+  }
+  // The base layer read back from the engine, never from a kept read.
+  std::vector<std::uint8_t> fresca() {
+    return leggiPixelLivello(*m.documento.livello("__base"), kSide, kSide)->bgra;
+  }
   // Blue, green, red, alpha of the base layer's pixel.
   std::array<int, 4> bgra(int x, int y) {
     const std::vector<std::uint8_t> p = m.layerPixels("__base")->bgra;
@@ -64,17 +79,9 @@ TEST_F(RiempimentoGpuTest, AFillOverInkStillInTilesOrOnAnEmptyLayerTakesWhatLies
   tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, quadrato());
   EXPECT_EQ(bgra(10, 10), (std::array<int, 4>{0, 0, 255, 255}));
   EXPECT_EQ(bgra(2, 2)[3], 0);
-  std::vector<GpuPointerSample> linea;
-  for (int x = 0; x < kSide; x += 2) linea.push_back({double(x), 20, 1, 0, 0, 0});
   for (const bool pending : {false, true}) {
-    m.layerClear("__base");
-    tratto(GpuBrushKind::technicalPen, {0, 0, 0, 1}, linea);
-    if (pending) {
-      // A second line that is still a tile when the fill comes.
-      avvia(GpuBrushKind::technicalPen, {0, 0, 0, 1}, {{20, 0, 1, 0, 0, 0}, {20, 40, 1, 0, 0, 0}});
-      m.endStroke();
-      ASSERT_FALSE(m.documento.livello("__base")->tasselli().vuota());
-    }
+    linee(pending);
+    ASSERT_EQ(m.documento.livello("__base")->tasselli().vuota(), !pending);
     tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, quadrato());
     EXPECT_EQ(bgra(10, 10), (std::array<int, 4>{0, 0, 255, 255})) << pending;
     EXPECT_EQ(bgra(10, 20), (std::array<int, 4>{0, 0, 0, 255})) << pending;
@@ -87,7 +94,6 @@ TEST_F(RiempimentoGpuTest, AFillOverInkStillInTilesOrOnAnEmptyLayerTakesWhatLies
 // they are put back as an undo does, and read afresh after any change or during a stroke;
 // every answer holds what a fresh read gives.
 TEST_F(RiempimentoGpuTest, AKeptReadComesBackOnlyWhileTheLayerHoldsTheSameInk) {
-  const auto fresca = [&] { return leggiPixelLivello(*m.documento.livello("__base"), kSide, kSide)->bgra; };
   tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, quadrato());
   const GpuImage prima = m.documento.livello("__base")->inchiostro();
   const std::shared_ptr<const GpuLayerPixels> letti = m.pixelLetti("__base");
@@ -116,6 +122,25 @@ TEST_F(RiempimentoGpuTest, AKeptReadComesBackOnlyWhileTheLayerHoldsTheSameInk) {
   EXPECT_NE(m.pixelLetti("__base"), durante);
   EXPECT_NE(durante->bgra, letti->bgra);
   m.endStroke();
+}
+
+// A fill after the bucket's read takes what lies under it from that read instead of the
+// engine: the same pixels as a fill with nothing read, over laid ink and over ink in tiles.
+TEST_F(RiempimentoGpuTest, AFillOverAKeptReadLaysTheSamePixels) {
+  for (const bool pending : {false, true}) {
+    std::vector<std::vector<std::uint8_t>> esiti;
+    for (const bool letto : {false, true}) {
+      linee(pending, {0, 0, 1, 0.5});
+      ASSERT_EQ(m.documento.livello("__base")->tasselli().vuota(), !pending);
+      if (letto) {
+        ASSERT_TRUE(m.pixelLetti("__base"));
+      }
+      tratto(GpuBrushKind::riempimento, {1, 0, 0, 0.75}, quadrato());
+      esiti.push_back(fresca());
+    }
+    EXPECT_EQ(esiti[0], esiti[1]) << pending;
+    EXPECT_EQ(bgra(10, 10)[2], 191) << pending;
+  }
 }
 
 TEST_F(RiempimentoGpuTest, AFillStrokePaintsItsOutlineUnderTheLinesAlreadyThere) {
