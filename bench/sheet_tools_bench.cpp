@@ -86,6 +86,9 @@ void BM_ContourCut4096PeakBeside64MiB(benchmark::State& state) {
   QPainterPath contour;
   contour.addEllipse(QRectF(0, 0, kSide, kSide));
   const double bound = double(kSide) * kSide * 4;
+  // The first cut of a process also pays once for what then stays (the painter's code and
+  // tables, the allocator's arenas): the cuts measured come after it.
+  if (orv::ui::renderContourPiece(contour, layer, 1, {}).isNull()) state.SkipWithError("no warm-up piece");
   double peakSum = 0;
   for (auto _ : state) {
     if (!orv::bench::didWork(state, resetResidentPeak(), "resident peak cannot be reset")) break;

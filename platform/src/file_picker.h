@@ -19,6 +19,8 @@ namespace orv {
 struct FilePickRequest {
   // Ask for the contents as well as the path; a platform may honour it or not.
   bool withData = false;
+  // Without the dot; the dialog offers only such files. Empty offers every file.
+  QString extension;
 };
 
 // What the picker delivered: a path, the contents, or both.

@@ -23,7 +23,7 @@ TEST(QtFilePicker, DeliversThePathOfTheChosenFile) {
   testing::TempDir dir;
   testing::writeFileBytes(dir / "tavola.psd", "8BPS");
   QtFilePicker picker;
-  QCoro::Task<std::optional<PickedFile>> picking = picker.pickFile({.withData = true});
+  QCoro::Task<std::optional<PickedFile>> picking = picker.pickFile({.withData = true, .extension = {}});
   QFileDialog* dialog = openDialog();
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);

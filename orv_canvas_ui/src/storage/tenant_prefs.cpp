@@ -47,6 +47,12 @@ Status TenantPrefs::write(const QString& key, const T& value) {
   return store_.write(*scoped, Preferences::Value(value));
 }
 
+Status TenantPrefs::remove(const QString& key) {
+  const std::optional<QString> scoped = scopedKey(key);
+  if (!scoped) return Status::failure(kNoTenancy);
+  return store_.remove(*scoped);
+}
+
 TenantRead<bool> TenantPrefs::getBool(const QString& key) {
   return read<bool>(key);
 }

@@ -43,6 +43,8 @@ class TenantPrefs {
   Status setDouble(const QString& key, double value);
   Status setString(const QString& key, const QString& value);
   Status setStringList(const QString& key, const QStringList& value);
+  // Removes the scoped value; a missing one is no failure.
+  Status remove(const QString& key);
 
   // Fails while no tenancy is installed.
   std::optional<QString> scopedKey(const QString& key) const;

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/contour_piece.h"
 
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +8,10 @@
 
 namespace orv::ui {
 namespace {
+
+// Rows drawn at a time. The painter keeps an antialiased clip as spans for every row of
+// its device; over a whole 4096 x 4096 piece that list alone passes half a megabyte.
+constexpr int kContourBandRows = 64;
 
 bool overlaps(const QRectF& a, const QRectF& b) {
   const QRectF both = a.intersected(b);
@@ -55,11 +60,24 @@ QImage renderContourPiece(const QPainterPath& contour, const QImage& layerBitmap
   QImage piece(pixels, QImage::Format_ARGB32_Premultiplied);
   if (piece.isNull()) return QImage();
   piece.fill(Qt::transparent);
-  {
-    QPainterCanvas canvas(piece);
+  QTransform toPiece;
+  toPiece.scale(s, s);
+  toPiece.translate(-b.left(), -b.top());
+  // The contour's outline on the piece, flattened and cut to it once; each band clips by
+  // this same outline. Only antialiased edge pixels may come out a few steps off a single
+  // pass over the whole piece.
+  QPainterPath whole;
+  whole.addRect(QRectF(QPointF(0, 0), QSizeF(piece.size())));
+  const QPainterPath outline = whole.intersected(toPiece.map(contour));
+  for (int top = 0; top < piece.height(); top += kContourBandRows) {
+    // Rows of the piece itself, written in place.
+    QImage band(piece.scanLine(top), piece.width(), std::min(kContourBandRows, piece.height() - top),
+                piece.bytesPerLine(), piece.format());
+    QPainterCanvas canvas(band);
+    canvas.clipPath(outline.translated(0, -top), true);
+    canvas.translate(0, -top);
     canvas.scale(s, s);
     canvas.translate(-b.left(), -b.top());
-    canvas.clipPath(contour, true);
     if (!layerBitmap.isNull() && rasterScale > 0) {
       // Only the part of the bitmap that exists is read; the rest of B stays clear.
       const QRectF source =

@@ -33,7 +33,7 @@ PickedRead readPickedFile(const std::filesystem::path& path) {
 }  // namespace
 
 QCoro::Task<std::optional<QByteArray>> scegliFileALivelli(FilePicker& picker) {
-  const std::optional<PickedFile> picked = co_await picker.pickFile({.withData = true});
+  const std::optional<PickedFile> picked = co_await picker.pickFile({.withData = true, .extension = {}});
   if (!picked) co_return std::nullopt;
   if (picked->bytes) co_return picked->bytes;
   if (!picked->path) co_return std::nullopt;

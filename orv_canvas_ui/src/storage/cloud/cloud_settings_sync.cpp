@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -40,6 +41,18 @@ QCoro::Task<void> CloudSettingsSync::onCloudEnabled(CloudProvider& provider, Ten
     }
   } catch (const std::exception& e) {
     logLine(u"CloudSettingsSync: ", QStringLiteral("onCloudEnabled failed: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+QCoro::Task<void> CloudSettingsSync::saveBrushesToCloud(QByteArray text, const Preferences& store) {
+  try {
+    const std::shared_ptr<CloudProvider> provider = CloudProviderRegistry::instance().resolve(store);
+    if (!provider) co_return;
+    const bool enabled = co_await provider->isEnabled();
+    if (!enabled) co_return;
+    co_await provider->scriviImpostazioni(QString::fromLatin1(kBrushesFile), std::move(text));
+  } catch (const std::exception& e) {
+    logLine(u"CloudSettingsSync: ", QStringLiteral("brush save failed: ") + QString::fromUtf8(e.what()));
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "orv_design_core/src/canvas/qpainter_canvas.h"
+
 namespace orv::ui {
 namespace {
 
@@ -100,6 +102,81 @@ TEST(ContourPiece, ImagesAreDrawnFlippedRotatedAndAtTheirOpacityAsTheSheetShowsT
   // A quarter turn about the centre (10, 5): the red half goes to the top.
   EXPECT_EQ(QColor(rotated.pixel(10, 10 - 3)), QColor(Qt::red));
   EXPECT_EQ(QColor(rotated.pixel(10, 10 + 13)), QColor(Qt::blue));
+}
+
+// The same content drawn over the whole picture at once, as one clipped pass.
+QImage onePass(const QPainterPath& contour, const QImage& layer, double rasterScale,
+               const ImageElement& image) {
+  const QRectF b = contour.boundingRect();
+  const double s = contourPieceScale(b, kContourPieceMaxSide);
+  QImage whole(contourPiecePixels(b, kContourPieceMaxSide), QImage::Format_ARGB32_Premultiplied);
+  whole.fill(Qt::transparent);
+  QPainterCanvas canvas(whole);
+  canvas.scale(s, s);
+  canvas.translate(-b.left(), -b.top());
+  canvas.clipPath(contour, true);
+  const QRectF source =
+      QRectF(b.topLeft() * rasterScale, b.size() * rasterScale).intersected(QRectF(layer.rect()));
+  CanvasPaint paint = CanvasPaint::layer(1);
+  paint.filterQuality = CanvasFilterQuality::high;
+  canvas.drawImageRect(layer, source, QRectF(source.topLeft() / rasterScale, source.size() / rasterScale),
+                       paint);
+  _compositeImageElementForMerge(canvas, image);
+  return whole;
+}
+
+QImage gradient(QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x)
+      image.setPixel(x, y, qPremultiply(qRgba(x % 256, y % 256, (x * 7 + y * 3) % 256, 60 + (x + y) % 196)));
+  return image;
+}
+
+TEST(ContourPiece, APieceDrawnInRowBandsMatchesOneDrawnInOnePassUpToItsAntialiasedEdge) {
+  struct Case {
+    const char* what;
+    QRectF ellipse;
+    double rasterScale;
+  };
+  const std::vector<Case> cases{
+      {"one pixel a unit, off the pixel grid", QRectF(7.3, 11.6, 301.5, 333.25), 1},
+      {"scaled down to 4096 wide", QRectF(-40.5, 3.2, 5200, 420), 0.5},
+  };
+  for (const Case& c : cases) {
+    QPainterPath contour;
+    contour.addEllipse(c.ellipse);
+    const QRectF b = c.ellipse;
+    const QImage layer = gradient(QSize(int(std::ceil((b.right() + 1) * c.rasterScale)),
+                                        int(std::ceil((b.bottom() + 1) * c.rasterScale))));
+    ImageElement image;
+    image.position = b.center() - QPointF(60, 45);
+    image.size = QSizeF(120, 90);
+    image.rotation = 0.6;
+    image.flipX = true;
+    image.opacity = 0.7;
+    image.image = gradient(QSize(48, 36));
+    const QImage piece =
+        renderContourPiece(contour, layer, c.rasterScale, {std::make_shared<ImageElement>(image)});
+    const QImage whole = onePass(contour, layer, c.rasterScale, image);
+    ASSERT_EQ(piece.size(), whole.size()) << c.what;
+    // The painter clips each band by the same outline, but its antialiased edge comes out
+    // a little differently on a band than on the whole picture: edge pixels may differ by
+    // a few steps, nothing else may (a band drawn twice, left out or shifted would).
+    int worst = 0;
+    int insideSame = 0;
+    for (int y = 0; y < piece.height(); ++y) {
+      for (int x = 0; x < piece.width(); ++x) {
+        const QRgb a = piece.pixel(x, y);
+        const QRgb w = whole.pixel(x, y);
+        worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(w)), std::abs(qRed(a) - qRed(w)),
+                          std::abs(qGreen(a) - qGreen(w)), std::abs(qBlue(a) - qBlue(w))});
+        insideSame += qAlpha(w) > 0 && a == w;
+      }
+    }
+    EXPECT_LE(worst, 40) << c.what;
+    EXPECT_GT(insideSame, piece.width() * piece.height() / 2) << c.what;
+  }
 }
 
 }  // namespace

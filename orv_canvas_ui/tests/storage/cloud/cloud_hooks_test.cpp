@@ -108,6 +108,21 @@ TEST_F(CloudHooksTest, ACloudSwitchedOnGetsTheFontListAndBrushSettingsThatAreNot
   EXPECT_TRUE(!logged.lines.filter(QStringLiteral("onCloudEnabled failed: cartella piena")).isEmpty());
 }
 
+TEST_F(CloudHooksTest, SavedBrushSettingsAreWrittenAsBrushesJsonOnlyWhileTheCloudIsOn) {
+  const auto drive = installDrive();
+  testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[1]", store));
+  EXPECT_TRUE(drive->written.empty()) << "switched off";
+  drive->on = true;
+  testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[2]", store));
+  ASSERT_EQ(drive->written.size(), 1u);
+  EXPECT_EQ(drive->written.at(QStringLiteral("brushes.json")), QByteArray("[2]"));
+
+  drive->failWrites = true;
+  testing::LogCapture logged;
+  testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[3]", store));
+  EXPECT_TRUE(!logged.lines.filter(QStringLiteral("brush save failed: cartella piena")).isEmpty());
+}
+
 TEST_F(CloudHooksTest, WithoutTheHookNothingIsCopiedAndTheLocalLibraryNeverRunsIt) {
   int runs = 0;
   const auto drive = installDrive();

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "orv_canvas_ui/src/features/design/brush_pack_io.h"
+#include "orv_canvas_ui/src/features/design/user_brush_prefs.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_action_btn.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_chip_row.h"
@@ -288,7 +290,10 @@ void UnifiedGeneralSettingsPopup::askResetBrushes() {
 
 QCoro::Task<> UnifiedGeneralSettingsPopup::_resetBrushes() {
   const AliveToken alive = alive_.token();
+  const std::shared_ptr<Preferences> store = container_.read(preferencesProvider);
+  co_await UserBrushPrefs::clearSaved(*store);
   co_await DesignBrushFactory::reloadBuiltInDefaults();
+  co_await UserBrushPrefs::saveFromRegistry(*store);
   if (!alive.isAlive()) co_return;
   notice(txt(QStringLiteral("design.brush_studio_reset_done")), false);
 }
@@ -401,8 +406,38 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
   brushesColumn_->addWidget(new SettingsThinDivider(section));
   brushesColumn_->addWidget(
       new SettingsSectionLabel(txt(QStringLiteral("workspace.settings_brushes")), section));
-  auto* row = new QHBoxLayout();
-  row->setContentsMargins(14, 4, 14, 4);
+  QLabel* hint = testoSotto(txt(QStringLiteral("design.brush_studio_import_export_hint")), section);
+  hint->setObjectName(QStringLiteral("pennelli-suggerimento"));
+  brushesColumn_->addWidget(hint);
+  const auto tileRow = [] {
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(14, 4, 14, 4);
+    return row;
+  };
+  const AliveToken alive = alive_.token();
+  QHBoxLayout* packs = tileRow();
+  // Both actions report over the popup: a rebuild of the section does not drop their
+  // notices, a closed popup does.
+  auto* exportTile = new SettingsActionBtn(
+      {}, txt(QStringLiteral("design.brush_studio_export_json")),
+      [this, alive] {
+        if (!alive.isAlive()) return;
+        [[maybe_unused]] QCoro::Task<> done = BrushPackIo::exportJsonPack(this, container_);
+      },
+      false, section);
+  exportTile->setObjectName(QStringLiteral("pennelli-esporta"));
+  auto* importTile = new SettingsActionBtn(
+      {}, txt(QStringLiteral("design.brush_studio_import_json")),
+      [this, alive] {
+        if (!alive.isAlive()) return;
+        [[maybe_unused]] QCoro::Task<std::optional<int>> done = BrushPackIo::importJsonPack(this, container_);
+      },
+      false, section);
+  importTile->setObjectName(QStringLiteral("pennelli-importa"));
+  packs->addWidget(exportTile, 1);
+  packs->addWidget(importTile, 1);
+  brushesColumn_->addLayout(packs);
+  QHBoxLayout* row = tileRow();
   row->addStretch(1);
   auto* reset = new SettingsActionBtn(
       {}, txt(QStringLiteral("design.brush_studio_reset")), [this] { askResetBrushes(); }, true, section);

@@ -19,11 +19,17 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
+#include "platform/src/url_launcher.h"
+#include "platform/testing/fake_file_picker.h"
+#include "platform/testing/fake_file_save_dialog.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
@@ -55,6 +61,7 @@ class GeneralSettingsPopupTest : public ::testing::Test {
   }
   ~GeneralSettingsPopupTest() override {
     host.reset();
+    UrlLauncher::setOpenerForTest({});
     CloudProviderRegistry::instance()._azzera();
     CopiaSicurezza::instance().dimenticaScelta();
     PortfolioNamespace::clear();
@@ -92,14 +99,33 @@ class GeneralSettingsPopupTest : public ::testing::Test {
     return drive;
   }
 
+  // The saved brush settings as a JSON list, or none.
+  std::optional<Json> savedBrushes() {
+    const TenantRead<QString> text = tenant().getString(QStringLiteral("orv_canvas_brush_engine_configs_v1"));
+    if (!text.value) return std::nullopt;
+    return parseJson(text.value->toStdString());
+  }
+  static void setInkerFlow(double flow) {
+    BrushRegistry& registry = BrushRegistry::instance();
+    StampBrush::Changes edit;
+    edit.flow = flow;
+    registry.registerBrush(registry.byId(QStringLiteral("stamp.inker"))->copyWith(edit));
+  }
+  static double inkerFlow() { return BrushRegistry::instance().byId(QStringLiteral("stamp.inker"))->flow; }
+
+  BrushRegistryRestore restore;
   ::orv::testing::TempDir dir;
   ManualFrameScheduler frames;
+  ::orv::testing::FakeFilePicker picker;
+  ::orv::testing::FakeFileSaveDialog saver;
   std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
   ProviderContainer container{
       {frameSchedulerProvider.overrideWithValue(&frames),
        canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
        preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
-       libraryDataRootProvider.overrideWithValue(dir.path())}};
+       libraryDataRootProvider.overrideWithValue(dir.path()),
+       filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker)),
+       fileSaveDialogProvider.overrideWithValue(static_cast<FileSaveDialog*>(&saver))}};
   std::shared_ptr<DesignScreenBridge> bridge = container.read(designScreenBridgeProvider);
   std::unique_ptr<PortaAvvisi> host;
   UnifiedGeneralSettingsPopup* popup = nullptr;
@@ -218,9 +244,8 @@ TEST_F(GeneralSettingsPopupTest, AProviderChangeWithoutATenancyDisablesTheChipsU
 TEST_F(GeneralSettingsPopupTest, TheBrushResetAsksFirstAndOnlyAYesResets) {
   QCoro::waitFor(DesignBrushFactory::ensureDefaultsLoaded());
   BrushRegistry& registry = BrushRegistry::instance();
-  StampBrush::Changes edit;
-  edit.flow = 0.3;
-  registry.registerBrush(registry.byId(QStringLiteral("stamp.inker"))->copyWith(edit));
+  setInkerFlow(0.3);
+  ASSERT_TRUE(tenant().setString(QStringLiteral("orv_canvas_brush_engine_configs_v1"), QStringLiteral("[]")));
   open();
   // A dismissed question is hidden at once and deleted later.
   const auto question = [this]() -> QWidget* {
@@ -240,6 +265,90 @@ TEST_F(GeneralSettingsPopupTest, TheBrushResetAsksFirstAndOnlyAYesResets) {
   QTest::mouseClick(question()->findChild<QPushButton*>("pennelli-ripristina-conferma"), Qt::LeftButton);
   ASSERT_TRUE(settle([this] { return notice() == QLatin1String("design.brush_studio_reset_done"); }));
   EXPECT_EQ(registry.byId(QStringLiteral("stamp.inker"))->flow, 1);
+  // The old saved settings are gone and the factory ones saved in their place.
+  const std::optional<Json> saved = savedBrushes();
+  ASSERT_TRUE(saved && saved->is_array());
+  ASSERT_EQ(saved->size(), static_cast<std::size_t>(registry.size()));
+  for (const Json& config : *saved) {
+    if (config["id"] != "stamp.inker") continue;
+    EXPECT_EQ(config["flow"], 1);
+  }
+}
+
+TEST_F(GeneralSettingsPopupTest, AnExportedBrushPackIsWrittenOpenedAndImportsBack) {
+  QCoro::waitFor(DesignBrushFactory::reloadBuiltInDefaults());
+  setInkerFlow(0.3);
+  std::vector<QUrl> opened;
+  UrlLauncher::setOpenerForTest([&opened](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  open();
+  const std::filesystem::path written = dir.path() / "mine.json";
+  saver.answers.push_back(dir.path() / "mine");
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-esporta"), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return notice() == QLatin1String("design.exported"); }));
+  ASSERT_EQ(saver.requests.size(), 1u);
+  EXPECT_EQ(saver.requests[0].title, QStringLiteral("design.brush_studio_export_json"));
+  EXPECT_EQ(saver.requests[0].suggestedName, QStringLiteral("orv_brush_pack.json"));
+  EXPECT_EQ(saver.requests[0].extension, QStringLiteral("json"));
+  ASSERT_TRUE(std::filesystem::exists(written)) << "\".json\" is added to a name without it";
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdU16String(written.u16string())));
+  // The export saved the settings first, so the pack and the saved settings agree.
+  ASSERT_TRUE(savedBrushes());
+  EXPECT_EQ(savedBrushes()->size(), static_cast<std::size_t>(BrushRegistry::instance().size()));
+
+  // A name already ending in ".json", in any case, is kept.
+  saver.answers.push_back(dir.path() / "Pack.JSON");
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-esporta"), Qt::LeftButton);
+  ASSERT_TRUE(settle([&opened] { return opened.size() == 2; }));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Pack.JSON"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Pack.JSON.json"));
+
+  setInkerFlow(0.8);
+  ASSERT_TRUE(tenant().setString(QStringLiteral("orv_canvas_brush_engine_configs_v1"), QStringLiteral("[]")));
+  picker.answers.push_back(PickedFile{QStringLiteral("mine.json"), written, std::nullopt});
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-importa"), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return notice() == QLatin1String("design.brush_studio_import_ok"); }));
+  ASSERT_EQ(picker.requests.size(), 1u);
+  EXPECT_EQ(picker.requests[0].extension, QStringLiteral("json"));
+  EXPECT_EQ(inkerFlow(), 0.3);
+  EXPECT_FALSE(host->errore());
+  EXPECT_EQ(savedBrushes()->size(), static_cast<std::size_t>(BrushRegistry::instance().size()))
+      << "the imported settings are saved";
+}
+
+TEST_F(GeneralSettingsPopupTest, ABrushPackThatCannotBeUsedShowsOneErrorAndChangesNothing) {
+  QCoro::waitFor(DesignBrushFactory::reloadBuiltInDefaults());
+  setInkerFlow(0.4);
+  open();
+  struct Case {
+    QByteArray bytes;
+    const char* notice;
+  };
+  const std::vector<Case> cases{
+      {QByteArray(), "design.brush_studio_import_err_parse"},
+      {QByteArray("[1, 2]"), "design.brush_studio_import_err_empty"},
+      {QByteArray("{\"format\": \"orv_canvas_brush_pack\", \"version\": 2, \"brushes\": []}"),
+       "design.brush_studio_import_err_version"},
+      {QByteArray("[{\"id\": \"stamp.inker\", \"displayName\": \"\xff\"}]"), "common.error: "},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path file = dir.path() / "pack.json";
+    ASSERT_TRUE(writeFileAtomic(file, c.bytes));
+    picker.answers.push_back(PickedFile{QStringLiteral("pack.json"), file, c.bytes});
+    QTest::mouseClick(popup->findChild<QWidget*>("pennelli-importa"), Qt::LeftButton);
+    EXPECT_TRUE(settle([this, &c] { return notice().startsWith(QLatin1String(c.notice)); })) << c.notice;
+    EXPECT_TRUE(host->errore()) << c.notice;
+    EXPECT_EQ(inkerFlow(), 0.4) << c.notice;
+    EXPECT_FALSE(savedBrushes()) << c.notice;
+    host->nascondi();
+  }
+  // A cancelled pick shows nothing.
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-importa"), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(notice(), QString());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ QCoro::Task<> WorkspaceSelectController::_pickReferenceImage() {
   UnifiedCanvasWorkspaceState* s = &s_;
   const AliveToken alive = s_._aliveToken();
   FilePicker* picker = s_.container.read(filePickerProvider);
-  auto pick = picker->pickFile({.withData = true});
+  auto pick = picker->pickFile({.withData = true, .extension = {}});
   const std::optional<PickedFile> picked = co_await std::move(pick);
   if (!picked || !alive.isAlive()) co_return;
   QByteArray bytes = picked->bytes.value_or(QByteArray());

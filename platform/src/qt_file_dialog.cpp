@@ -1,0 +1,29 @@
+#include "platform/src/qt_file_dialog.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
+namespace orv {
+
+QCoro::Task<std::optional<QString>> askQtFileDialog(std::function<void(QFileDialog&)> configure,
+                                                    QPointer<QWidget> parent) {
+  // Owned by this call alone, so a parent that closes while the dialog is up cannot
+  // delete it under the waiting coroutine; deleted later, as this call may resume inside
+  // the dialog's own signal.
+  const auto deleteLater = [](QObject* object) { object->deleteLater(); };
+  std::unique_ptr<QFileDialog, decltype(deleteLater)> dialog(new QFileDialog(), deleteLater);
+  configure(*dialog);
+  dialog->setWindowModality(Qt::ApplicationModal);
+  if (parent) dialog->move(parent->window()->geometry().center() - dialog->rect().center());
+  dialog->open();
+  // Named: g++ 12 may destroy a temporary of a co_await expression twice.
+  auto finished = qCoro(dialog.get(), &QDialog::finished);
+  const int result = co_await finished;
+  if (result != QDialog::Accepted) co_return std::nullopt;
+  const QStringList files = dialog->selectedFiles();
+  if (files.isEmpty() || files.front().isEmpty()) co_return std::nullopt;
+  co_return files.front();
+}
+
+}  // namespace orv
