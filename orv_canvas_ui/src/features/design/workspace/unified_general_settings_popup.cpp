@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/features/design/brush_pack_io.h"
+#include "orv_canvas_ui/src/features/design/pennelli_nell_archivio.h"
 #include "orv_canvas_ui/src/features/design/user_brush_prefs.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_action_btn.h"
@@ -288,6 +289,18 @@ void UnifiedGeneralSettingsPopup::askResetBrushes() {
   resetQuestion_->show();
 }
 
+QCoro::Task<> UnifiedGeneralSettingsPopup::_importBrushArchive() {
+  const AliveToken alive = alive_.token();
+  const std::shared_ptr<Preferences> store = container_.read(preferencesProvider);
+  const std::vector<QString> ids = co_await importBrushArchiveFormat(this, container_);
+  if (!alive.isAlive() || ids.empty()) co_return;
+  co_await UserBrushPrefs::saveFromRegistry(*store);
+  if (!alive.isAlive()) co_return;
+  notice(
+      txt(QStringLiteral("design.brush_imported_ok"), {{QStringLiteral("n"), QString::number(ids.size())}}),
+      false);
+}
+
 QCoro::Task<> UnifiedGeneralSettingsPopup::_resetBrushes() {
   const AliveToken alive = alive_.token();
   const std::shared_ptr<Preferences> store = container_.read(preferencesProvider);
@@ -438,7 +451,15 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
   packs->addWidget(importTile, 1);
   brushesColumn_->addLayout(packs);
   QHBoxLayout* row = tileRow();
-  row->addStretch(1);
+  auto* archive = new SettingsActionBtn(
+      {}, txt(QStringLiteral("design.brush_import_set")),
+      [this, alive] {
+        if (!alive.isAlive()) return;
+        [[maybe_unused]] QCoro::Task<> done = _importBrushArchive();
+      },
+      false, section);
+  archive->setObjectName(QStringLiteral("pennelli-archivio"));
+  row->addWidget(archive, 1);
   auto* reset = new SettingsActionBtn(
       {}, txt(QStringLiteral("design.brush_studio_reset")), [this] { askResetBrushes(); }, true, section);
   reset->setObjectName(QStringLiteral("pennelli-ripristina"));

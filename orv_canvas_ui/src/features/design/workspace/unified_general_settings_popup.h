@@ -47,6 +47,8 @@ class UnifiedGeneralSettingsPopup final : public QWidget {
   QCoro::Task<> _loadICloudState();
   QCoro::Task<> _scegliProvider(QString id);
   QCoro::Task<> _scegliCopia(QString id);
+  // Registers the brushes of a picked brush archive, saves them and says how many came in.
+  QCoro::Task<> _importBrushArchive();
   // Asks first; `_resetBrushes` is what the confirmation runs.
   void askResetBrushes();
   QCoro::Task<> _resetBrushes();

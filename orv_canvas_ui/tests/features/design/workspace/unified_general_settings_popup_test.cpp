@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "orv_canvas_ui/src/features/design/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_chip_row.h"
@@ -30,6 +32,7 @@
 #include "platform/src/url_launcher.h"
 #include "platform/testing/fake_file_picker.h"
 #include "platform/testing/fake_file_save_dialog.h"
+#include "platform/testing/stored_zip.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
@@ -349,6 +352,55 @@ TEST_F(GeneralSettingsPopupTest, ABrushPackThatCannotBeUsedShowsOneErrorAndChang
   QTest::mouseClick(popup->findChild<QWidget*>("pennelli-importa"), Qt::LeftButton);
   settle();
   EXPECT_EQ(notice(), QString());
+}
+
+TEST_F(GeneralSettingsPopupTest, TheArchiveTileRegistersKeepsAndSavesEveryBrushAndSaysHowMany) {
+  QImage tip(4, 4, QImage::Format_ARGB32);
+  tip.fill(Qt::white);
+  QByteArray shape;
+  QBuffer buffer(&shape);
+  buffer.open(QIODevice::WriteOnly);
+  tip.save(&buffer, "PNG");
+  const QByteArray one = testing::storedZip({{QStringLiteral("shape.png"), shape}});
+  const QByteArray set =
+      testing::storedZip({{QStringLiteral("Liner.brush"), one}, {QStringLiteral("Air.brush"), one}});
+  open();
+  const int before = BrushRegistry::instance().size();
+  picker.answers.push_back(PickedFile{QStringLiteral("Mine.brushset"), std::nullopt, set});
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-archivio"), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return notice() == QLatin1String("design.brush_imported_ok"); }));
+  ASSERT_EQ(BrushRegistry::instance().size(), before + 2);
+  EXPECT_TRUE(picker.requests[0].withData);
+  EXPECT_TRUE(picker.requests[0].extension.isEmpty()) << "any file may be picked";
+  const std::optional<Json> saved = savedBrushes();
+  ASSERT_TRUE(saved);
+  int imported = 0;
+  for (const Json& config : *saved) {
+    const QString id = QString::fromStdString(config["id"].get<std::string>());
+    if (!ePennelloImportato(id)) continue;
+    ++imported;
+    // Kept for the next start under the namespace, with the name from the archive.
+    const std::filesystem::path folder = dir.path() / "zr_pennelli_importati" / "namespaces" /
+                                         PortfolioNamespace::current().toStdU16String() / id.toStdU16String();
+    EXPECT_EQ(readWholeFile(folder / "forma.png"), shape);
+    EXPECT_FALSE(std::filesystem::exists(folder / "grana.png"));
+    const QString name = QString::fromUtf8(readWholeFile(folder / "nome.txt").value_or(""));
+    EXPECT_TRUE(name == QLatin1String("Liner") || name == QLatin1String("Air")) << name.toStdString();
+  }
+  EXPECT_EQ(imported, 2);
+
+  // A file with no brush says so and saves nothing; a cancelled pick says nothing.
+  host->nascondi();
+  ASSERT_TRUE(tenant().setString(QStringLiteral("orv_canvas_brush_engine_configs_v1"), QStringLiteral("[]")));
+  picker.answers.push_back(PickedFile{QStringLiteral("notes.txt"), std::nullopt, QByteArray("hello")});
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-archivio"), Qt::LeftButton);
+  ASSERT_TRUE(settle([this] { return notice() == QLatin1String("design.brush_archive_no_shape"); }));
+  EXPECT_EQ(savedBrushes(), Json::array());
+  host->nascondi();
+  QTest::mouseClick(popup->findChild<QWidget*>("pennelli-archivio"), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(notice(), QString());
+  EXPECT_EQ(BrushRegistry::instance().size(), before + 2);
 }
 
 }  // namespace
