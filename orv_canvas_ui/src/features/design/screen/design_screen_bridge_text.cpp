@@ -1,46 +1,14 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_text.h"
 
-#include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_text_properties.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
-#include "orv_canvas_ui/src/features/design/testo_identico.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 
 namespace orv::ui {
-
-void DesignScreenBridgeText::voceSubito(const TextElementPtr& text,
-                                        const std::function<void(TextElement&)>& change) {
-  const TextElement before = *text;
-  change(*text);
-  if (testoIdentico(before, *text)) return;
-  const std::optional<SedeDelTesto> sede = DesignScreenTextTransform(s_)._sedeDelTesto(text);
-  if (!sede) return;
-  const TextElement after = *text;
-  const QString layerId = sede->layerId;
-  DesignScreenState* state = &s_;
-  // Undo and redo find the text again by its id in its layer.
-  const auto apply = [state, layerId](const TextElement& value) {
-    const DesignLayerListPtr layers = CanvasStateAccessors(*state)._docLayers();
-    if (!layers) return;
-    for (const DesignLayerPtr& layer : *layers) {
-      if (layer->id != layerId) continue;
-      for (const TextElementPtr& t : layer->texts) {
-        if (t->id == value.id) t->assegnaDa(value);
-      }
-    }
-    DesignScreenRaster(*state)._invalidateLayerCache(layerId);
-    DesignScreenBridgeText(*state)._flushLiveText();
-  };
-  DesignScreenRaster(s_)._invalidateLayerCache(layerId);
-  DesignScreenTypedHistory history(s_);
-  history._commitTyped(
-      CanvasCommands::textReplace(history._historySheetIndex(), layerId, sede->indice, before, after),
-      [apply, after] { apply(after); }, [apply, before] { apply(before); }, layerId);
-}
 
 void DesignScreenBridgeText::_flushLiveText() {
   if (!s_._aliveToken().isAlive()) return;
@@ -70,30 +38,37 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
 
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
-  // Runs the change on the edited text, or the default when none is edited, then flushes.
-  const auto setter = [s, alive](auto onText, auto onDefault) {
-    return [s, alive, onText, onDefault](auto value) {
+  // Runs the change on the edited text (one entry at once, or as a burst of the property
+  // `burst` names), or on the default when none is edited, then flushes.
+  const auto setter = [s, alive](auto onText, auto onDefault, const char* burst = nullptr) {
+    return [s, alive, onText, onDefault, burst](auto value) {
       if (!alive.isAlive()) return;
-      DesignScreenBridgeText text(*s);
       if (const TextElementPtr edited = s->_editedText) {
-        text.voceSubito(edited, [&](TextElement& t) { onText(t, value); });
+        const auto change = [&](TextElement& t) { onText(t, value); };
+        DesignScreenTextProperties properties(*s);
+        if (burst) {
+          properties._rafficaProprietaTesto(edited, QString::fromLatin1(burst), change);
+        } else {
+          properties._voceProprietaTestoSubito(edited, change);
+        }
       } else {
         onDefault(*s, value);
       }
-      text._flushLiveText();
+      DesignScreenBridgeText(*s)._flushLiveText();
     };
   };
   bridge.setTextFontFamily =
       setter([](TextElement& t, const QString& v) { t.fontFamily = v; },
              [](DesignScreenState& st, const QString& v) { st._textDefaultFontFamily = v; });
-  bridge.setTextFontSize = setter([](TextElement& t, double v) { t.fontSize = v; },
-                                  [](DesignScreenState& st, double v) { st._textDefaultFontSize = v; });
+  bridge.setTextFontSize =
+      setter([](TextElement& t, double v) { t.fontSize = v; },
+             [](DesignScreenState& st, double v) { st._textDefaultFontSize = v; }, "fontSize");
   bridge.setTextLetterSpacing =
       setter([](TextElement& t, double v) { t.letterSpacing = v; },
-             [](DesignScreenState& st, double v) { st._textDefaultLetterSpacing = v; });
+             [](DesignScreenState& st, double v) { st._textDefaultLetterSpacing = v; }, "letterSpacing");
   bridge.setTextCircularRadius =
       setter([](TextElement& t, double v) { t.circularRadius = v; },
-             [](DesignScreenState& st, double v) { st._textDefaultCircularRadius = v; });
+             [](DesignScreenState& st, double v) { st._textDefaultCircularRadius = v; }, "circularRadius");
   bridge.setTextMode = setter([](TextElement& t, TextElementMode v) { t.mode = v; },
                               [](DesignScreenState& st, TextElementMode v) { st._textDefaultMode = v; });
   bridge.setTextColor =

@@ -3,8 +3,6 @@
 // The text tool's state on the workspace's bridge: the text being edited, the settings the
 // next new text takes, and one setter per property, rewritten at every publication.
 
-#include <functional>
-
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/text_element.h"
 
@@ -22,10 +20,6 @@ class DesignScreenBridgeText {
   void _flushLiveText();
 
  private:
-  // The edited text takes the change as one undo step; a change that leaves it as it was
-  // records nothing.
-  void voceSubito(const TextElementPtr& text, const std::function<void(TextElement&)>& change);
-
   DesignScreenState& s_;
 };
 

@@ -105,5 +105,25 @@ TEST(TextStateOnTheBridge, TheEditedTextTakesEachChangeAsOneUndoStepAndTypingAsN
   EXPECT_EQ(e.layer->texts.front()->fontSize, 30);
 }
 
+TEST(TextStateOnTheBridge, ARunOfSizeChangesUnder400msApartIsOneUndoStepAndAPauseStartsAnother) {
+  TextOnTheBridge e;
+  e.state._editedText = e.text;
+  for (const double size : {34.0, 38.0, 42.0}) {
+    e.bridge->setTextFontSize(size);
+    e.timers.advance(100 * testing::kMs);
+  }
+  EXPECT_EQ(e.text->fontSize, 42);
+  e.timers.advance(500 * testing::kMs);
+  e.bridge->setTextFontSize(60);
+  e.bridge->setTextLetterSpacing(2);
+  EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 2u) << "the size bursts; spacing is still open";
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.layer->texts.front()->letterSpacing, 0) << "the open burst is recorded, then undone";
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.layer->texts.front()->fontSize, 42);
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.layer->texts.front()->fontSize, 30) << "three quick changes, one step";
+}
+
 }  // namespace
 }  // namespace orv::ui
