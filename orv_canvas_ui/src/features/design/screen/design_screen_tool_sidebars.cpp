@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pennello_scheda.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_sidebar_sliders.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
@@ -101,10 +102,13 @@ DesignToolSidebarParams DesignScreenToolSidebars::measureSidebar() const {
   DesignToolSidebarParams p;
   const double width = s_._measureLineWidth;
   p.value = std::isfinite(width) ? std::clamp((width - kMeasureWidthMin) / kMeasureWidthSpan, 0.0, 1.0) : 0.0;
+  // The width is the workspace bridge's to set; without the editor's command nothing changes.
   p.onChanged = [state, alive](double v) {
     if (!alive.isAlive()) return;
-    state->_measureLineWidth = kMeasureWidthMin + kMeasureWidthSpan * std::clamp(v, 0.0, 1.0);
-    state->_overlayRepaintTick.setValue(state->_overlayRepaintTick.value() + 1);
+    ProviderContainer* container = state->_container();
+    if (!container || container->isDisposed()) return;
+    const auto bridge = container->read(designScreenBridgeProvider);
+    if (bridge->setMeasureLineWidth) bridge->setMeasureLineWidth(v);
   };
   // A set square; tapping it does nothing.
   p.dotIcon = QStringLiteral("\U0001F4D0");

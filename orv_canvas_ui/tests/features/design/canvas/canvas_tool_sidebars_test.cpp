@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pennello_scheda.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_sidebar_sliders.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_tool_sidebars.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
 namespace orv::ui {
@@ -120,8 +121,16 @@ TEST(CanvasToolSidebars, TheSlidersAndTheSwitchSetTheToolAndAHeldSliderIsNotRebu
   f.c.state._rulerMode = true;
   f.refresh();
   ASSERT_TRUE(mainSlider(f.sidebars.measure()));
+  // The measure slider hands its share to the editor's command on the bridge, and does
+  // nothing while none is there.
+  mainSlider(f.sidebars.measure())->setValue(300);
+  EXPECT_DOUBLE_EQ(f.c.state._measureLineWidth, 1.2);
+  std::vector<double> shares;
+  f.c.app.container.read(designScreenBridgeProvider)->setMeasureLineWidth = [&](double t) {
+    shares.push_back(t);
+  };
   mainSlider(f.sidebars.measure())->setValue(500);
-  EXPECT_DOUBLE_EQ(f.c.state._measureLineWidth, 8.5);
+  EXPECT_EQ(shares, std::vector<double>{0.5});
 }
 
 TEST(DesignScreenToolSidebars, ThePenSidebarNamesItsWidthInMillimetresAndItsOpacity) {
