@@ -207,11 +207,6 @@ void DesignScreenGrigliaDeformazione::_registerGridCommands(DesignScreenBridge& 
   bridge.confirmDeformGrid = [state, alive] {
     if (alive.isAlive()) confirmThenPublish(*state);
   };
-  bridge.clearImageWarp = [state, alive] {
-    if (!alive.isAlive()) return;
-    DesignScreenObjectSelect(*state)._clearImageWarpQuad();
-    DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
-  };
 }
 
 }  // namespace orv::ui

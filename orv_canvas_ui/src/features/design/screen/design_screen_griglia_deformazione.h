@@ -38,8 +38,8 @@ class DesignScreenGrigliaDeformazione {
   // The image of the selection: the selected image, or the only image a marquee took on
   // the active layer.
   ImageElementPtr _immagineDellaSelezione() const;
-  // The workspace's grid, wrap, shaping, confirm and cancel commands; each publishes the
-  // editor again when done.
+  // The workspace's grid, wrap, shaping and confirm commands; each publishes the editor
+  // again when done.
   void _registerGridCommands(DesignScreenBridge& bridge);
 
   // While a grid is shown and no pointer holds it, the pointer takes it: it grabs the

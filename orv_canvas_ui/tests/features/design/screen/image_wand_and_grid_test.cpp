@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
@@ -149,18 +150,18 @@ TEST(DeformationGridStart, ShapingKeepsItsShapeAcrossGesturesUntilAPlainGridOrAW
       << "a wrap of no strength is the even grid";
 }
 
-TEST(DeformationGridStart, TheWorkspaceStartsConfirmsAndCancelsTheGridThroughTheBridge) {
+TEST(DeformationGridStart, TheWorkspaceStartsAndConfirmsTheGridThroughTheBridge) {
   WandCanvas c;
   c.a._selectedImageId(c.image->id);
   DesignScreenBridge bridge;
   DesignScreenGrigliaDeformazione(c.state)._registerGridCommands(bridge);
   ASSERT_TRUE(bridge.startDeformGrid && bridge.startBodyWrap && bridge.confirmDeformGrid &&
-              bridge.startModella && bridge.clearImageWarp);
+              bridge.startModella);
   bridge.startBodyWrap(ParteDelCorpo::avambraccio, 0.8);
   const std::shared_ptr<const GrigliaDeformazione> wrap = c.state._imageWarpGrigliaNotifier.value();
   ASSERT_TRUE(wrap);
   EXPECT_NE(*wrap, GrigliaDeformazione::dalRettangolo(c.image->rect())) << "a wrap bends the grid";
-  bridge.clearImageWarp();
+  DesignScreenObjectSelect(c.state)._clearImageWarpQuad();
   EXPECT_FALSE(c.state._imageWarpGrigliaNotifier.value());
   const qint64 key = c.image->image->cacheKey();
   bridge.startBodyWrap(ParteDelCorpo::avambraccio, 0.8);

@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_text_properties.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
@@ -154,6 +155,27 @@ TEST(TextEditExisting, OnlyAChangedTextRecordsOneReplacementAndAnEmptiedOneStays
   EXPECT_EQ(c.layer->texts.size(), 1u) << "an existing text emptied stays";
   EXPECT_EQ(c.kinds().size(), 1u);
   EXPECT_EQ(c.layerCount(), 1u);
+}
+
+TEST(TextEditExisting, APropertyPickAfterTypingRecordsTheTypingFirstSoTwoUndosGiveTheTextBack) {
+  TextEdit c;
+  const TextElementPtr rosa = c.rosa();
+  c.tap(c.centreOf(rosa));
+  ASSERT_EQ(c.state._editedText, rosa);
+  rosa->text = QStringLiteral("Rosa rossa");
+  DesignScreenTextProperties(c.state)._voceProprietaTestoSubito(
+      rosa, [](TextElement& t) { t.fontFamily = "Lora"; });
+  EXPECT_EQ(c.kinds(), c.expect({"text.replace", "text.replace"}));
+  DesignScreenTextProperties(c.state)._voceProprietaTestoSubito(
+      rosa, [](TextElement& t) { t.fontFamily = "Lora"; });
+  EXPECT_EQ(c.kinds().size(), 2u) << "a pick that changes nothing records nothing";
+  c.tap({600, 500});
+  EXPECT_EQ(c.kinds().size(), 2u) << "nothing is left for the commit";
+  c.undo();
+  EXPECT_EQ(c.layer->texts.front()->fontFamily, QString());
+  EXPECT_EQ(c.layer->texts.front()->text, QStringLiteral("Rosa rossa"));
+  c.undo();
+  EXPECT_EQ(c.layer->texts.front()->text, QStringLiteral("Rosa"));
 }
 
 TEST(TextHandleGestures, ScaleTurnAndWrapEachRecordOneStepAndUndoTakesItBack) {
