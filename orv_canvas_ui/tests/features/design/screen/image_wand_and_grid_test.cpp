@@ -24,20 +24,14 @@ constexpr auto kMouse = PointerDeviceKind::mouse;
 // An image of 100 x 100 pixels over the sheet's (100, 100)..(200, 200): white with a red
 // 30 x 30 square at its top-left; the select tool in a raster mode.
 struct WandCanvas : Canvas {
-  ImageElementPtr image = std::make_shared<ImageElement>();
+  ImageElementPtr image;
 
   WandCanvas() {
     QImage pixels(100, 100, QImage::Format_ARGB32_Premultiplied);
     pixels.fill(Qt::white);
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 30; ++x) pixels.setPixelColor(x, y, Qt::red);
-    image->image = pixels;
-    image->position = {100, 100};
-    image->size = {100, 100};
-    layer->images.push_back(image);
-    a._tool(DrawTool::select);
-    a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
-    a._selectionRasterMode(SelectionRasterMode::magicWand);
+    image = imageInRasterMode(std::move(pixels), SelectionRasterMode::magicWand);
   }
   void pressRelease(QPointF down, QPointF up) {
     Canvas::down(1, down, kMouse);

@@ -3,6 +3,7 @@
 // The editor with one empty layer, the pen tool and hand-driven time, driven by pointer
 // sessions as the canvas area delivers them.
 
+#include <QImage>
 #include <algorithm>
 #include <memory>
 
@@ -32,6 +33,20 @@ struct Canvas {
     ViewMatrix view = identityViewMatrix();
     view[12] = view[13] = -3200;
     state._viewport().transformController().setValue(view);
+  }
+
+  // An image of 100 x 100 pixels over the sheet's (100, 100)..(200, 200) on the layer, and the
+  // select tool in the given raster mode.
+  ImageElementPtr imageInRasterMode(QImage pixels, SelectionRasterMode mode) {
+    auto image = std::make_shared<ImageElement>();
+    image->image = std::move(pixels);
+    image->position = {100, 100};
+    image->size = {100, 100};
+    layer->images.push_back(image);
+    a._tool(DrawTool::select);
+    a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+    a._selectionRasterMode(mode);
+    return image;
   }
 
   PointerEvent event(int id, QPointF p, PointerDeviceKind kind, double radius = 0) const {

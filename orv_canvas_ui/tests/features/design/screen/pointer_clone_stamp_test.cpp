@@ -17,20 +17,14 @@ constexpr auto kMouse = PointerDeviceKind::mouse;
 // An image of 100 x 100 pixels over the sheet's (100, 100)..(200, 200), red on its left
 // half and blue on its right; the select tool in the clone mode.
 struct CloneCanvas : Canvas {
-  ImageElementPtr image = std::make_shared<ImageElement>();
+  ImageElementPtr image;
 
   CloneCanvas() {
     QImage pixels(100, 100, QImage::Format_ARGB32_Premultiplied);
     pixels.fill(Qt::blue);
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 50; ++x) pixels.setPixelColor(x, y, Qt::red);
-    image->image = pixels;
-    image->position = {100, 100};
-    image->size = {100, 100};
-    layer->images.push_back(image);
-    a._tool(DrawTool::select);
-    a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
-    a._selectionRasterMode(SelectionRasterMode::clone);
+    image = imageInRasterMode(std::move(pixels), SelectionRasterMode::clone);
   }
   QColor pixel(int x, int y) const { return image->image->pixelColor(x, y); }
   void mouseDrag(QPointF from, QPointF to) { drag(1, from, to, kMouse); }
