@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/tests/api/local_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_design_core/src/device_export_tier.h"
 #include "platform/src/json.h"
@@ -16,15 +16,11 @@ namespace orv::ui {
 namespace {
 
 // The canvas API over the stand-in, as a signed-in device: only `get` is used here.
-class StandinCanvasApi final : public CanvasApi {
+class StandinCanvasApi final : public testing::LocalCanvasApi {
  public:
   explicit StandinCanvasApi(const standin::BackendStandin& backend)
-      : base_(QString::fromStdString(backend.baseUrl()) + QStringLiteral("/canvas/v1")) {}
+      : LocalCanvasApi(QString::fromStdString(backend.baseUrl()) + QStringLiteral("/canvas/v1")) {}
 
-  QString apiBase() const override { return base_; }
-  QString resolve(const QString& path) const override {
-    return path.startsWith("http") ? path : base_ + path;
-  }
   QCoro::Task<Json> get(QString path, HttpQuery) override {
     if (token_.isEmpty()) {
       const HttpReply device = co_await session_.send(httpRequest("POST", resolve("/auth/device"), "{}"));
@@ -34,22 +30,9 @@ class StandinCanvasApi final : public CanvasApi {
     const HttpReply reply = co_await session_.send(httpRequest("GET", resolve(path)));
     co_return reply.json().value_or(Json());
   }
-  QCoro::Task<Json> post(QString, Json) override { co_return Json::object(); }
-  QCoro::Task<CanvasApiRawResponse> sendRaw(QByteArray, QString, CanvasApiRawOptions) override {
-    co_return CanvasApiRawResponse{};
-  }
-  QCoro::Task<> ensureCanvasApiAuth() override { co_return; }
-  bool hasAuth() const override { return true; }
-  std::optional<QString> authCredential() const override { return std::nullopt; }
-  std::optional<QString> claimSourceToken() const override { return std::nullopt; }
-  bool hasDeviceToken() const override { return true; }
-  bool isVelmoraLinked() const override { return false; }
-  HttpSession& mainSession() override { return session_; }
 
  private:
-  QString base_;
   QString token_;
-  HttpSession session_;
 };
 
 // Stored model, size and quality, and what the editor should hold after loading them.

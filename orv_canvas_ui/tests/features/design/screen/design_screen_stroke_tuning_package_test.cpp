@@ -6,9 +6,9 @@
 #include <atomic>
 #include <thread>
 
-#include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/tests/api/local_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
@@ -19,17 +19,13 @@
 namespace orv::ui {
 namespace {
 
-// The canvas API over a plain session to a local server.
-class LocalCanvasApi final : public CanvasApi {
+// The canvas API over a plain session to a local server, answering raw calls and counting
+// sign-in checks.
+class TuningCanvasApi final : public testing::LocalCanvasApi {
  public:
-  explicit LocalCanvasApi(int port) : base_(QStringLiteral("http://127.0.0.1:%1/canvas/v1").arg(port)) {}
+  explicit TuningCanvasApi(int port)
+      : LocalCanvasApi(QStringLiteral("http://127.0.0.1:%1/canvas/v1").arg(port)) {}
 
-  QString apiBase() const override { return base_; }
-  QString resolve(const QString& path) const override {
-    return path.startsWith("http") ? path : base_ + path;
-  }
-  QCoro::Task<Json> get(QString, HttpQuery) override { co_return Json::object(); }
-  QCoro::Task<Json> post(QString, Json) override { co_return Json::object(); }
   QCoro::Task<CanvasApiRawResponse> sendRaw(QByteArray method, QString path,
                                             CanvasApiRawOptions options) override {
     HttpRequest request;
@@ -49,18 +45,8 @@ class LocalCanvasApi final : public CanvasApi {
     ++authCalls;
     co_return;
   }
-  bool hasAuth() const override { return true; }
-  std::optional<QString> authCredential() const override { return std::nullopt; }
-  std::optional<QString> claimSourceToken() const override { return std::nullopt; }
-  bool hasDeviceToken() const override { return true; }
-  bool isVelmoraLinked() const override { return false; }
-  HttpSession& mainSession() override { return session_; }
 
   int authCalls = 0;
-
- private:
-  QString base_;
-  HttpSession session_;
 };
 
 // A back end on 127.0.0.1 whose tuning route answers from a script of replies.
@@ -93,11 +79,11 @@ struct TuningServer {
 struct TuningEditor {
   ManualFrameScheduler frames;
   ManualTimerService timers;
-  std::shared_ptr<LocalCanvasApi> api;
+  std::shared_ptr<TuningCanvasApi> api;
   std::unique_ptr<ProviderContainer> container;
   std::unique_ptr<DesignScreenState> state;
 
-  explicit TuningEditor(int port, bool devTools = false) : api(std::make_shared<LocalCanvasApi>(port)) {
+  explicit TuningEditor(int port, bool devTools = false) : api(std::make_shared<TuningCanvasApi>(port)) {
     CanvasHostConfig config;
     config.api = api;
     config.chrome.devTools = devTools;
