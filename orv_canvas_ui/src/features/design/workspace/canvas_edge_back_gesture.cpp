@@ -82,10 +82,24 @@ bool CanvasEdgeBackGesture::seen(const QEvent& event) {
 }
 
 bool CanvasEdgeBackGesture::eventFilter(QObject* watched, QEvent* event) {
+  // Every event of the application passes here: anything but a touch or a mouse button or
+  // move leaves at once, before the widget checks.
+  const QEvent::Type type = event->type();
+  switch (type) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+      break;
+    default:
+      return false;
+  }
   if (!area_ || !area_->isVisible() || !watched->isWidgetType()) return false;
   auto* target = static_cast<QWidget*>(watched);
   if (target->window() != area_->window() || (target != area_ && !area_->isAncestorOf(target))) return false;
-  const QEvent::Type type = event->type();
   const double width = area_->width();
   switch (type) {
     case QEvent::TouchBegin:
