@@ -126,12 +126,23 @@ QuickShapeGeometry openShape(const std::vector<QPointF>& p, const Tolerances& to
   }
   const std::optional<CandidatoForma> polyline = _spezzata(p, tol.corner, tol.straight, d);
   const std::optional<CandidatoForma> arc = _arco(p, length, tol.arcError);
-  if (arc && (!polyline || arc->error <= polyline->error)) return shape(K::arc, arc->points, width, false);
-  if (!polyline) return shape(K::curve, _guida(p, 16, tol.corner / 2.0), width, false);
-  return shape(K::polyline, polyline->points, width, false);
+  switch (_arcoOSpezzata(arc, polyline)) {
+    case K::arc:
+      return shape(K::arc, arc->points, width, false);
+    case K::polyline:
+      return shape(K::polyline, polyline->points, width, false);
+    default:
+      return shape(K::curve, _guida(p, 16, tol.corner / 2.0), width, false);
+  }
 }
 
 }  // namespace
+
+QuickShapeKind _arcoOSpezzata(const std::optional<CandidatoForma>& arc,
+                              const std::optional<CandidatoForma>& polyline) {
+  if (arc && (!polyline || arc->error <= polyline->error)) return K::arc;
+  return polyline ? K::polyline : K::curve;
+}
 
 std::vector<int> _spigoliVeri(const std::vector<QPointF>& p, bool closed, double tolerance,
                               double shortestSide) {

@@ -30,6 +30,10 @@ std::vector<QPointF> _angoliPrecisi(const std::vector<QPointF>& points, const st
 std::vector<QPointF> _dalLatoOrizzontale(const std::vector<QPointF>& corners);
 std::optional<CandidatoForma> _arco(const std::vector<QPointF>& points, double length, double tolerance);
 std::optional<CandidatoForma> _spezzata(const std::vector<QPointF>& points, double e, double f, double d);
+// What an open stroke that is no line becomes: the arc when it fits at least as well as
+// the polyline (so a tie goes to the arc), else the polyline, else a curve.
+QuickShapeKind _arcoOSpezzata(const std::optional<CandidatoForma>& arc,
+                              const std::optional<CandidatoForma>& polyline);
 std::vector<QPointF> _guida(const std::vector<QPointF>& points, int most, double tolerance);
 
 }  // namespace orv

@@ -100,6 +100,27 @@ TEST(RiconosciFormaRapida, OpenStrokes) {
   EXPECT_LE(curve.controlPoints.size(), 16u);
 }
 
+TEST(RiconosciFormaRapida, AnOpenStrokeIsTheArcUnlessThePolylineFitsBetter) {
+  const auto candidate = [](double error) {
+    return std::optional<CandidatoForma>(CandidatoForma{{}, error});
+  };
+  const std::optional<CandidatoForma> none;
+  struct Case {
+    const char* name;
+    std::optional<CandidatoForma> arc, polyline;
+    K kind;
+  };
+  const Case cases[] = {
+      {"tie", candidate(0.5), candidate(0.5), K::arc},
+      {"arc closer", candidate(0.4), candidate(0.5), K::arc},
+      {"polyline closer", candidate(0.5), candidate(0.4), K::polyline},
+      {"arc only", candidate(9), none, K::arc},
+      {"polyline only", none, candidate(0.1), K::polyline},
+      {"neither", none, none, K::curve},
+  };
+  for (const Case& c : cases) EXPECT_EQ(_arcoOSpezzata(c.arc, c.polyline), c.kind) << c.name;
+}
+
 TEST(RiconosciMisure, ArcSweepLimits) {
   const double degree = kPi / 180;
   const auto points = [&](double sweep) { return tratti::ovale({0, 0}, 50, 50, 0, sweep, 127); };
