@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -211,7 +212,7 @@ DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasView
   in.flatStampLayerPaint = true;
   in.clipImagesToSheet = !a._activeSheetIsFreeCanvas();
   in.testiInModifica = _idTestiInModifica();
-  in.selezioneSullaGpu = s_._selectionOnGpu;
+  in.selezioneSullaGpu = DesignScreenSelezioneSullaGpu(s_)._selezioneMostrataSullaGpu();
   if (switches.chromeOverlayOnly) in.trattoVivoFuori = s_._trattoVivoFuori();
   addSelectionInputs(in, inputs);
   addRasterCacheInputs(in, switches);

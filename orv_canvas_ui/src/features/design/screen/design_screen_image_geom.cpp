@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_misura_spostamento.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
@@ -295,7 +296,11 @@ void DesignScreenImageGeom::continueLayerPinch(double scale, QPointF mid, double
   }
   a._layerSelectionAngle(target);
   _setLayerRotationHud(frame.center(), target);
-  if (onGpu) DesignScreenMetalDocument(s_)._metalSyncObjectTransform();
+  if (onGpu) {
+    DesignScreenMetalDocument(s_)._metalSyncObjectTransform();
+  } else if (s_._selectionAlreadyLifted) {
+    DesignScreenSelezioneSullaGpu(s_)._spostaSelezioneSullaGpu();
+  }
 }
 
 void DesignScreenImageGeom::continueImagePinch(ImageElement& image, double scale, QPointF mid, double turn) {

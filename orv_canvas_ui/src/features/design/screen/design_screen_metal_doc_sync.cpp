@@ -6,11 +6,14 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/selezione_sulla_gpu_record.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/json.h"
@@ -89,7 +92,8 @@ QString DesignScreenMetalDocSync::_metalDocFirmaDeiLivelli() const {
     items << item;
   }
   items << QStringLiteral("active:") + DesignScreenMaschera(s_)._idAttivoSulMotore();
-  items << QStringLiteral("selezione:null");
+  const std::optional<QString>& selezione = SelezioneSullaGpuRecord::of(s_)->_selezioneSullaGpuId;
+  items << QStringLiteral("selezione:") + (selezione ? *selezione : QStringLiteral("null"));
   return items.join('|');
 }
 
@@ -196,6 +200,10 @@ void DesignScreenMetalDocSync::_metalDocCleanUpAfterRun(bool viewHeld,
   if (viewHeld) engine->lasciaLaVista();
   s_._metalDocSyncRunning = false;
   s_._metalDocRejectedRuns = s_._metalDocBatchRejected ? s_._metalDocRejectedRuns + 1 : 0;
+  if (s_._mounted() && SelezioneSullaGpuRecord::of(s_)->_selezioneDaRidisegnare && s_._selezioneRett) {
+    if (const DesignLayerPtr source = DesignScreenCommandHost(s_).findLayerById(s_._selezioneRett->layerId))
+      DesignScreenSelezioneSullaGpu(s_)._ridisegnaSelezioneSullaGpu(source);
+  }
   if (sheetChange && !s_._metalDocAllDirty) _metalChiudiCambioDiFoglio(sheetChange);
   if (s_._mounted() && s_._metalDocSyncDeferred) _metalDocResumeDeferredSync();
 }
@@ -211,6 +219,10 @@ void DesignScreenMetalDocSync::_metalDocRunSyncBody(CanvasGpuBackend& backend) {
 
   std::unique_ptr<GpuDocBatch> batch = backend.docBatch();
   QSet<QString> touched;
+  // A selection lifted while this run is under way is not in the layer list it sends; the
+  // redraw at the end of the run draws it.
+  const std::shared_ptr<SelezioneSullaGpuRecord> lifted = SelezioneSullaGpuRecord::of(s_);
+  const std::optional<QString> selection = lifted->_selezioneSullaGpuId;
   _metalDocSyncLayerMetadata(backend, batch.get(), touched);
   // The sheet this run shows; the mannequin's canvas is no sheet.
   const CanvasStateAccessors a(s_);
@@ -229,6 +241,12 @@ void DesignScreenMetalDocSync::_metalDocRunSyncBody(CanvasGpuBackend& backend) {
     _metalDocReplayLayerInk(backend, layer);
     if (!s_._mounted()) return;
     DesignScreenMaschera(s_)._rigiocaMaschera(backend, *layer);
+    if (!s_._mounted()) return;
+  }
+  if (selection && lifted->_selezioneSullaGpuId == selection && s_._selezioneRett &&
+      (lifted->_selezioneDaRidisegnare || rebuild.contains(s_._selezioneRett->layerId))) {
+    _metalDocFlushBatch(*batch, touched);
+    DesignScreenSelezioneSullaGpu(s_)._rigiocaLivelloSelezione(backend);
     if (!s_._mounted()) return;
   }
   _metalDocSyncImages(*batch, touched);
@@ -262,7 +280,8 @@ std::vector<GpuLayerEntry> DesignScreenMetalDocSync::_metalDocLayerEntries() con
     e.groupBlend = _fusionePerIlMotore(layer->fusioneGruppo);
     entries.push_back(std::move(e));
   }
-  return DesignScreenMaschera(s_)._conLivelliMaschera(std::move(entries));
+  return DesignScreenSelezioneSullaGpu(s_)._conLivelloSelezione(
+      DesignScreenMaschera(s_)._conLivelliMaschera(std::move(entries)));
 }
 
 void DesignScreenMetalDocSync::_metalDocSyncLayerMetadata(CanvasGpuBackend& backend, GpuDocBatch* batch,

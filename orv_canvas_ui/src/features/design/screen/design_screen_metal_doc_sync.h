@@ -40,6 +40,9 @@ class DesignScreenMetalDocSync {
   bool _metalDocSyncCanRunNow() const;
   void _metalDocResumeDeferredSync();
   void _metalDocRunSync();
+  // The layer list with masks and the lifted selection, queued in the batch when one is
+  // given, else sent at once; nothing when its signature was already sent.
+  void _metalDocSyncLayerMetadata(CanvasGpuBackend& backend, GpuDocBatch* batch, QSet<QString>& touched);
   // The screen's build: a first or rejected sync rebuilds everything; a changed layer list
   // is synced.
   void _metalDocOnBuild();
@@ -95,7 +98,6 @@ class DesignScreenMetalDocSync {
 
  private:
   void _metalDocRunSyncBody(CanvasGpuBackend& backend);
-  void _metalDocSyncLayerMetadata(CanvasGpuBackend& backend, GpuDocBatch* batch, QSet<QString>& touched);
   std::vector<GpuLayerEntry> _metalDocLayerEntries() const;
   void _metalDocFlushBatch(GpuDocBatch& batch, QSet<QString>& touched);
   void _metalDocRecoverFromBatch(const QSet<QString>& layerIds);

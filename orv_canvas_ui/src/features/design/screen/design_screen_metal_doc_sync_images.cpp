@@ -30,7 +30,11 @@ QString numeri(const GpuAffine& t) {
 }  // namespace
 
 bool DesignScreenMetalDocSync::_metalDocImageNeedsCpuLive(const ImageElement& image) const {
-  return s_._metalDocLiveEditImages.contains(image.id);
+  if (s_._metalDocLiveEditImages.contains(image.id)) return true;
+  // A lifted selection's images move with it above the engine.
+  if (!s_._selectionAlreadyLifted || !s_._selezioneRett) return false;
+  const std::vector<QString>& held = s_._selezioneRett->immagini;
+  return std::find(held.begin(), held.end(), image.id) != held.end();
 }
 
 QSize DesignScreenMetalDocSync::_metalDocUploadDims(const QImage& pixels) const {

@@ -12,9 +12,11 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/selezione_sulla_gpu_record.h"
 #include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
@@ -168,7 +170,9 @@ bool DesignScreenObjectSelect::_layerHasGpuOverlay() const {
 }
 
 bool DesignScreenObjectSelect::_gestoOggettoSuGpu() const {
-  return CanvasStateAccessors(s_)._metalCanvasOverlayVisible();
+  // The engine moves whole layers: a selection of part of one moves on its own layer.
+  if (!CanvasStateAccessors(s_)._metalCanvasOverlayVisible()) return false;
+  return !s_._selezioneRett || s_._livelloInteroSuGpu;
 }
 
 bool DesignScreenObjectSelect::strokePasses(bool escapes, const ObjectMoveFlags& flags) const {
@@ -180,13 +184,14 @@ bool DesignScreenObjectSelect::strokePasses(bool escapes, const ObjectMoveFlags&
 void DesignScreenObjectSelect::_applyLayerBoundsTransform(const QRectF& from, const QRectF& to,
                                                           ObjectMoveFlags flags) {
   if (from.width() < 1 || from.height() < 1) return;
+  DesignScreenSelezioneRettangolo selection(s_);
+  selection._sollevaSelezioneSeServe();
   const double sx = to.width() / from.width();
   const double sy = to.height() / from.height();
   const auto map = [&](const QPointF& p) {
     return QPointF(p.x() * sx + to.left() - from.left() * sx, p.y() * sy + to.top() - from.top() * sy);
   };
   const double k = std::sqrt(sx * sy);
-  DesignScreenSelezioneRettangolo selection(s_);
   for (const DesignLayerPtr& layer : _transformTargetLayers()) {
     const SelezioneRettangolo* sel = selection._selezioneRettPer(*layer);
     const Presi presi(sel);
@@ -226,11 +231,13 @@ void DesignScreenObjectSelect::_applyLayerBoundsTransform(const QRectF& from, co
 void DesignScreenObjectSelect::_applyLayerRotation(double angle, ObjectMoveFlags flags) {
   const std::optional<QRectF>& bounds = CanvasStateAccessors(s_)._selectedLayerBounds();
   if (!(std::abs(angle) >= 0.001) || !bounds) return;
+  DesignScreenSelezioneSullaGpu(s_)._raggiungiLaPosa();
+  DesignScreenSelezioneRettangolo selection(s_);
+  selection._sollevaSelezioneSeServe();
   const QPointF c = bounds->center();
   const double cs = std::cos(angle);
   const double sn = std::sin(angle);
   const auto turn = [&](const QPointF& p) { return turned(p, c, cs, sn); };
-  DesignScreenSelezioneRettangolo selection(s_);
   for (const DesignLayerPtr& layer : _transformTargetLayers()) {
     const SelezioneRettangolo* sel = selection._selezioneRettPer(*layer);
     const Presi presi(sel);
@@ -295,6 +302,7 @@ void DesignScreenObjectSelect::_routeSelectTwoFingerPointerDown(const PointerEve
 }
 
 void DesignScreenObjectSelect::_freezeLayerDragForCanvasNav() {
+  DesignScreenSelezioneSullaGpu(s_)._raggiungiLaPosa();
   if (s_._objectGestureActive) _commitLayerBoundsGesture();
   s_._layerDragHandle.reset();
   s_._layerDragStart.reset();
@@ -304,6 +312,13 @@ void DesignScreenObjectSelect::_freezeLayerDragForCanvasNav() {
 }
 
 void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& bounds) {
+  DesignScreenSelezioneSullaGpu(s_)._raggiungiLaPosa();
+  // A selection of the whole layer moves as the layer's own content transform, lifting nothing.
+  const CanvasStateAccessors a(s_);
+  const DesignLayerPtr active = a._activeLayer();
+  s_._livelloInteroSuGpu = DesignScreenMetalDocSync(s_)._metalDocumentMode() &&
+                           s_._selectedLayerIds.size() < 2 && !s_._selectionAlreadyLifted &&
+                           s_._selezioneRett && active && selezioneCopreTutto(*s_._selezioneRett, *active);
   s_._layerGestureStartBounds = bounds;
   s_._layerGestureLastBounds = bounds;
   s_._layerGestureOverlayRotation = 0;
@@ -332,12 +347,29 @@ void DesignScreenObjectSelect::_applyLiveLayerBoundsTransform(const QRectF& boun
   }
   if (!last || *last == bounds) return;
   s_._objectTransformChanged = true;
-  _applyLayerBoundsTransform(*last, bounds);
+  DesignScreenSelezioneSullaGpu gpu(s_);
+  // While the engine shows the lifted strokes, a pure move leaves them where they are: they
+  // take the whole move once, when it stops being pure or the gesture ends.
+  const bool pure =
+      std::abs(bounds.width() - last->width()) < 1e-6 && std::abs(bounds.height() - last->height()) < 1e-6;
+  DesignScreenSelezioneRettangolo selection(s_);
+  const std::vector<DesignLayerPtr> targets = _transformTargetLayers();
+  const bool defer = gpu._selezioneMostrataSullaGpu() && pure &&
+                     std::all_of(targets.begin(), targets.end(), [&](const DesignLayerPtr& layer) {
+                       return selection._selezioneRettPer(*layer) != nullptr;
+                     });
+  std::optional<QRectF>& owed = SelezioneSullaGpuRecord::of(s_)->_selezionePosaSospesa;
+  if (defer && !owed) owed = *last;
+  if (!defer) gpu._raggiungiLaPosa(*last);
+  _applyLayerBoundsTransform(*last, bounds, {.senzaTratti = defer});
   s_._layerGestureLastBounds = bounds;
   a._selectedLayerBounds(bounds);
+  if (gpu._selezioneMostrataSullaGpu()) gpu._spostaSelezioneSullaGpu();
 }
 
 void DesignScreenObjectSelect::_commitLayerBoundsGesture() {
+  DesignScreenSelezioneSullaGpu gpu(s_);
+  gpu._raggiungiLaPosa();
   if (!s_._objectGestureActive) return;
   s_._objectGestureActive = false;
   RegistroTempiDisegno::spostamentoRilasciato();
@@ -353,8 +385,17 @@ void DesignScreenObjectSelect::_commitLayerBoundsGesture() {
     return;
   }
   s_._layerGestureOverlayRotation = 0;
-  for (const DesignLayerPtr& layer : _transformTargetLayers())
-    DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
+  const bool documentMode = DesignScreenMetalDocSync(s_)._metalDocumentMode();
+  DesignScreenSelezioneRettangolo selection(s_);
+  for (const DesignLayerPtr& layer : _transformTargetLayers()) {
+    // The lifted strokes are not in the layer's engine ink: only the selection layer changed.
+    if (documentMode && selection._selezioneRettPer(*layer)) {
+      DesignScreenRaster(s_)._invalidateLayerCache(layer->id, false);
+      if (SelezioneSullaGpuRecord::of(s_)->_selezioneSullaGpuId) gpu._ridisegnaSelezioneSullaGpu();
+    } else {
+      DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
+    }
+  }
   DesignScreenLayersMgmt(s_)._commitObjectTransformHistory();
   RegistroTempiDisegno::spostamentoFinisce();
 }

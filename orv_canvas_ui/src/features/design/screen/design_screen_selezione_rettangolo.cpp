@@ -11,9 +11,13 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_distorc.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
@@ -66,6 +70,7 @@ void DesignScreenSelezioneRettangolo::_prendiSelezione(const SelezioneRettangolo
                                                        const DesignLayer& layer) {
   CanvasStateAccessors a(s_);
   s_._selezioneRett = pick;
+  s_._selectionAlreadyLifted = false;
   a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
   s_._selectedLayerIds.clear();
   a._layerSelectionAngle(0);
@@ -73,7 +78,56 @@ void DesignScreenSelezioneRettangolo::_prendiSelezione(const SelezioneRettangolo
 }
 
 void DesignScreenSelezioneRettangolo::_lasciaSelezioneRettangolo() {
+  if (!s_._selezioneRett) return;
+  DesignScreenSelezioneSullaGpu gpu(s_);
+  gpu._raggiungiLaPosa();
+  const QString layerId = s_._selezioneRett->layerId;
+  const bool wasLifted = std::exchange(s_._selectionAlreadyLifted, false);
   s_._selezioneRett.reset();
+  gpu._lasciaSelezioneSullaGpu();
+  const auto putBack = [&](const DesignLayerListPtr& layers) {
+    if (!layers) return;
+    for (const DesignLayerPtr& layer : *layers) {
+      if (layer->id != layerId) continue;
+      for (const DrawStrokePtr& stroke : layer->strokes) stroke->liftedBySelection = false;
+      for (const MachineStrokePtr& stroke : layer->machineStrokes) stroke->liftedBySelection = false;
+    }
+  };
+  for (const DesignCanvasSheetPtr& sheet : *s_._doc().sheets()) putBack(s_._doc().layersOf(sheet));
+  putBack(s_._doc().mannequinLayers());
+  DesignScreenMetalDocSync sync(s_);
+  if (!wasLifted || !sync._metalDocumentMode()) return;
+  const DesignLayerListPtr shown = CanvasStateAccessors(s_)._docLayers();
+  if (!shown || std::none_of(shown->begin(), shown->end(),
+                             [&](const DesignLayerPtr& layer) { return layer->id == layerId; }))
+    return;
+  DesignScreenMetalCheckpoint(s_)._metalCheckpointInvalidateLayer(layerId);
+  sync._metalDocMarkLayerDirty(layerId);
+}
+
+void DesignScreenSelezioneRettangolo::_sollevaSelezioneSeServe() {
+  if (!s_._selezioneRett || s_._selectionAlreadyLifted || s_._livelloInteroSuGpu) return;
+  if (const DesignLayerPtr layer = DesignScreenCommandHost(s_).findLayerById(s_._selezioneRett->layerId))
+    _sollevaSelezioneDallaGpu(*s_._selezioneRett, layer);
+}
+
+void DesignScreenSelezioneRettangolo::_sollevaSelezioneDallaGpu(const SelezioneRettangolo& selezione,
+                                                                const DesignLayerPtr& layer) {
+  DesignScreenMetalDocSync sync(s_);
+  if (!sync._metalDocumentMode()) return;
+  s_._selectionAlreadyLifted = true;
+  const Membri<DrawStrokePtr> strokes(selezione.tratti);
+  const Membri<MachineStrokePtr> machines(selezione.trattiMacchina);
+  for (const DrawStrokePtr& stroke : layer->strokes)
+    if (strokes.tiene(stroke)) stroke->liftedBySelection = true;
+  for (const MachineStrokePtr& stroke : layer->machineStrokes)
+    if (machines.tiene(stroke)) stroke->liftedBySelection = true;
+  const std::vector<QString>& images = selezione.immagini;
+  for (const ImageElementPtr& image : layer->images)
+    if (std::find(images.begin(), images.end(), image->id) != images.end()) image->liveOnCpu = true;
+  DesignScreenMetalCheckpoint(s_)._metalCheckpointInvalidateLayer(layer->id);
+  sync._metalDocMarkLayerDirty(layer->id);
+  DesignScreenSelezioneSullaGpu(s_)._sollevaSullaGpu(layer);
 }
 
 void DesignScreenSelezioneRettangolo::_riconciliaSelezioneRettangolo() {

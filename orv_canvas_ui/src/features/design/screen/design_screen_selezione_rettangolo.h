@@ -39,12 +39,18 @@ class DesignScreenSelezioneRettangolo {
 
   // Makes the pick the current selection, its bounds the selected layer bounds.
   void _prendiSelezione(const SelezioneRettangolo& pick, const DesignLayer& layer);
+  // A move the engine showed alone is given to the strokes first; a lifted selection's
+  // layer is drawn again with its content back in place.
   void _lasciaSelezioneRettangolo();
   // Keeps the selection only while the select tool holds it on the active layer, with no
   // image selected, and every member is still there.
   void _riconciliaSelezioneRettangolo();
   // The current selection when it belongs to the layer.
   const SelezioneRettangolo* _selezioneRettPer(const DesignLayer& layer) const;
+  // Before the first change of what the selection holds, in GPU document mode: its content
+  // leaves its layer's engine ink for the selection layer.
+  void _sollevaSelezioneSeServe();
+  void _sollevaSelezioneDallaGpu(const SelezioneRettangolo& selezione, const DesignLayerPtr& layer);
 
   // Pulls the dragged corner of the selection's start box to the point and bends what the
   // selection holds through the quad; images show warped until the release.

@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
@@ -339,7 +340,11 @@ void PointerMovePhase3::rotateLayers() {
   }
   if (const std::optional<QRectF>& bounds = a._selectedLayerBounds())
     DesignScreenImageGeom(s_)._setLayerRotationHud(bounds->center(), a._layerSelectionAngle());
-  if (onGpu && s_._objectGestureActive) DesignScreenMetalDocument(s_)._metalSyncObjectTransform();
+  if (onGpu && s_._objectGestureActive) {
+    DesignScreenMetalDocument(s_)._metalSyncObjectTransform();
+  } else if (s_._selectionAlreadyLifted) {
+    DesignScreenSelezioneSullaGpu(s_)._spostaSelezioneSullaGpu();
+  }
   bump(*s_._canvasRepaintTick);
 }
 

@@ -229,6 +229,23 @@ bool selezioneAncoraValidaIn(const SelezioneRettangolo& selezione, const DesignL
   return true;
 }
 
+bool selezioneCopreTutto(const SelezioneRettangolo& selezione, const DesignLayer& layer) {
+  if (selezione.layerId != layer.id) return false;
+  if (selezione.tratti.size() != layer.strokes.size() ||
+      selezione.trattiMacchina.size() != layer.machineStrokes.size() ||
+      selezione.immagini.size() != layer.images.size() || selezione.testi.size() != layer.texts.size())
+    return false;
+  if (!tuttiIn(layer.strokes, selezione.tratti) || !tuttiIn(layer.machineStrokes, selezione.trattiMacchina))
+    return false;
+  const auto heldId = [](const std::vector<QString>& ids, const QString& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  return std::all_of(layer.images.begin(), layer.images.end(),
+                     [&](const ImageElementPtr& image) { return heldId(selezione.immagini, image->id); }) &&
+         std::all_of(layer.texts.begin(), layer.texts.end(),
+                     [&](const TextElementPtr& text) { return heldId(selezione.testi, text->id); });
+}
+
 void scalaTestoPreso(TextElement& text, QSizeF canvasSize, const std::function<QPointF(QPointF)>& mappa,
                      double k) {
   const QPointF target = mappa(text.scatolaNonRuotata(canvasSize).center());

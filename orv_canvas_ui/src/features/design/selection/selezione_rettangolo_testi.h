@@ -29,6 +29,9 @@ std::optional<QRectF> limitiSelezione(const SelezioneRettangolo& selezione, cons
 
 // Every member is still in the layer: strokes by identity, images and texts by id.
 bool selezioneAncoraValidaIn(const SelezioneRettangolo& selezione, const DesignLayer& layer);
+// The selection holds every stroke, machine stroke, image and text of the layer, and
+// nothing else.
+bool selezioneCopreTutto(const SelezioneRettangolo& selezione, const DesignLayer& layer);
 
 // Scales a carried text by k about its box centre's image under the map.
 void scalaTestoPreso(TextElement& text, QSizeF canvasSize, const std::function<QPointF(QPointF)>& mappa,
