@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
@@ -18,19 +19,14 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
+#include "orv_canvas_ui/src/features/design/screen/layer_picture.h"
 #include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
 #include "orv_canvas_ui/src/features/design/workspace/rinomina_livello_dialog.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
-#include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {
-
-// Pixels per centimetre for the merged picture's brush textures; the sheet's own is not
-// known here.
-constexpr double kMergePxPerCm = 40;
 
 void appendContent(DesignLayer& lower, const DesignLayer& upper) {
   for (const DrawStrokePtr& stroke : upper.strokes)
@@ -85,24 +81,6 @@ int indexOfLayer(const CanvasStateAccessors& a, const QString& id) {
 DesignLayerPtr layerWithId(const CanvasStateAccessors& a, const QString& id) {
   const int index = indexOfLayer(a, id);
   return index < 0 ? nullptr : (*a._docLayers())[static_cast<std::size_t>(index)];
-}
-
-// The layers as the sheet shows them, on a transparent ground, `scale` pixels per unit.
-std::optional<QImage> mergedPicture(const std::vector<DesignLayerPtr>& layers, QSizeF sheet, int scale) {
-  const QSize pixels(static_cast<int>(std::ceil(sheet.width() * scale)),
-                     static_cast<int>(std::ceil(sheet.height() * scale)));
-  if (pixels.width() < 1 || pixels.height() < 1) return std::nullopt;
-  QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
-  out.fill(Qt::transparent);
-  {
-    QPainterCanvas canvas(out);
-    canvas.scale(scale, scale);
-    DesignCanvasPainterInputs inputs;
-    inputs.skipBackgroundFill = true;
-    inputs.rasterBakeUsesRealStamps = true;
-    DesignCanvasPainter(0, 0x00000000, layers, kMergePxPerCm, inputs).paint(canvas, sheet);
-  }
-  return out;
 }
 
 }  // namespace
@@ -233,10 +211,10 @@ void DesignScreenLayerPanel::_runLayerContextAction(int value, const QString& la
     case kLayerDelete:
       DesignScreenLayersMgmt(s_)._removeLayer(index);
       break;
-    case kLayerFlatten:
-      // Turning a layer into one picture needs the layer export, which this editor lacks.
-      DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.layer_flatten_failed")));
+    case kLayerFlatten: {
+      [[maybe_unused]] QCoro::Task<void> flattening = DesignScreenExport(s_)._flattenLayerAtAsync(index);
       break;
+    }
     default:
       break;
   }

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/measure_line_preview_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -81,6 +82,8 @@ void DesignScreenLayersTyped::_toggleMeasuresRulerMode() {
     host.mutate([&] { s_._rulerMode = false; });
     return;
   }
+  DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
+  s_._textAddModeArmed = false;
   s_._pendingImagePressPointer.reset();
   s_._pendingImagePressPoint.reset();
   a._selectedImageId(std::nullopt);

@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
+#include "orv_canvas_ui/src/features/design/screen/layer_picture.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
@@ -54,24 +55,6 @@ QImage conLaMaschera(const QImage& layer, const QImage& mask, bool inverted) {
   painter.setCompositionMode(inverted ? QPainter::CompositionMode_DestinationIn
                                       : QPainter::CompositionMode_DestinationOut);
   painter.drawImage(QRectF(QPointF(0, 0), QSizeF(out.size())), mask);
-  return out;
-}
-
-// A sheet-sized layer of one picture at the origin, with the source layer's name,
-// visibility, opacity, blend, group and id.
-DesignLayerPtr livelloDellaFoto(const DesignLayer& from, const QImage& picture, QSizeF size) {
-  auto out = std::make_shared<DesignLayer>();
-  out->id = from.id;
-  out->name = from.name;
-  out->visible = from.visible;
-  out->opacity = from.opacity;
-  out->blendMode = from.blendMode;
-  out->groupId = from.groupId;
-  auto image = std::make_shared<ImageElement>();
-  image->image = picture;
-  image->position = QPointF(0, 0);
-  image->size = size;
-  out->images.push_back(image);
   return out;
 }
 

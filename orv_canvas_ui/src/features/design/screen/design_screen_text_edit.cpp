@@ -8,6 +8,9 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_export.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
@@ -244,6 +247,42 @@ void DesignScreenUtils::_riapriCursoreSulTestoSelezionato(const TextElementPtr& 
   if (!s_._mounted() || !s_._editedText || !text || s_._editedText->id != text->id || _editorTestoAperto())
     return;
   _apriEditorTestoInCanvas(s_._editedText);
+}
+
+void DesignScreenUtils::_armTextAddMode() {
+  _commitUnifiedTextEdit();
+  DesignScreenLayersTyped(s_)._spegniRighelloPerCambioStrumento();
+  CanvasStateAccessors a(s_);
+  s_._textAddModeArmed = true;
+  a._tool(DrawTool::text);
+  DesignScreenImageHelpers(s_)._selectImageState(std::nullopt);
+  a._selectedLayerBounds(std::nullopt);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenUtils::_disarmTextAddMode() {
+  if (!s_._textAddModeArmed) return;
+  DesignScreenCommandHost(s_).mutate([&] {
+    s_._textAddModeArmed = false;
+    CanvasStateAccessors a(s_);
+    if (a._tool() == DrawTool::text) a._tool(DrawTool::pan);
+  });
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenUtils::_rasterizeTextLayerById(const QString& layerId) {
+  CanvasStateAccessors a(s_);
+  if (!_layerConId(layerId)) return;
+  const DesignLayerPtr active = a._activeLayer();
+  if (s_._editedText && active && active->id == layerId) _commitUnifiedTextEdit();
+  // The commit may drop a new text left empty with its layer: the index is taken after it.
+  const DesignLayerListPtr layers = a._docLayers();
+  const auto& items = layers->items();
+  const auto at = std::find_if(items.begin(), items.end(),
+                               [&](const DesignLayerPtr& layer) { return layer->id == layerId; });
+  if (at == items.end()) return;
+  [[maybe_unused]] QCoro::Task<void> flattening =
+      DesignScreenExport(s_)._flattenLayerAtAsync(static_cast<int>(at - items.begin()));
 }
 
 DesignLayerPtr DesignScreenUtils::_layerConId(const QString& layerId) const {

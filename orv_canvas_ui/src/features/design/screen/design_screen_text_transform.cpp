@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/testo_identico.h"
 #include "orv_canvas_ui/src/features/design/text/text_handle_gesture.h"
 #include "orv_design_core/src/canvas_metrics.h"
 
@@ -198,6 +199,13 @@ void DesignScreenTextTransform::_committaModificaPendentePrimaDelGesto(const Tex
   const TextElementPtr& snapshot = s_._scattoTestoInModifica;
   if (sameId(snapshot, text) && (!snapshot->geometriaIdenticaA(*text) || snapshot->text != text->text))
     depositPending(text);
+}
+
+void DesignScreenTextTransform::_committaTestoPendenteAlConfine() {
+  _committaTransazioneTesto();
+  const TextElementPtr text = s_._editedText;
+  const TextElementPtr& snapshot = s_._scattoTestoInModifica;
+  if (sameId(snapshot, text) && !testoIdentico(*text, *snapshot)) depositPending(text);
 }
 
 // What changed since the last committed copy becomes its own entry, and the copy follows.

@@ -50,6 +50,9 @@ class DesignScreenTextTransform {
   void _committaContenutoPendentePrimaDellaProprieta(const TextElementPtr& text);
   void _committaModificaPendentePrimaDelGesto(const TextElementPtr& text);
   void _committaNascitaTestoPrimaDelGesto(const TextElementPtr& text);
+  // A tool change with the caret closed: the open transaction and whatever changed since the
+  // last committed copy are recorded, and the text stays selected.
+  void _committaTestoPendenteAlConfine();
   // Lets the edited text go when it is the text of the id (or none is edited).
   void _rilasciaTestoFantasma(const QString& id);
 

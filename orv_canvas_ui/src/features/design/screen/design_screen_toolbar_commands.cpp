@@ -15,6 +15,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/floating_sheet_delete_dialog.h"
 #include "orv_canvas_ui/src/features/design/screen/floating_sheet_resize_dialog.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -200,6 +202,14 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
 }
 
 void DesignScreenToolbarCommands::_selectCraftTool(const QString& name) {
+  if (name != QLatin1String("text")) {
+    DesignScreenUtils utils(s_);
+    if (utils._editorTestoAperto()) {
+      utils._chiudiModificaTestoInCanvas();
+    } else {
+      DesignScreenTextTransform(s_)._committaTestoPendenteAlConfine();
+    }
+  }
   std::optional<DrawTool> teardownFor;
   if (name == QLatin1String("brush")) teardownFor = DrawTool::pen;
   if (name == QLatin1String("eraser")) teardownFor = DrawTool::eraser;
@@ -223,7 +233,13 @@ void DesignScreenToolbarCommands::applyCraftTool(const QString& name) {
   } else if (selectsByName(name)) {
     _enterUniversalSelect();
   } else if (name == QLatin1String("text")) {
-    a._tool(a._tool() == DrawTool::text ? DrawTool::pan : DrawTool::text);
+    if (a._tool() == DrawTool::text) {
+      DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
+      s_._textAddModeArmed = false;
+      a._tool(DrawTool::pan);
+    } else {
+      a._tool(DrawTool::text);
+    }
   } else if (name == QLatin1String("color")) {
     a._tool(DrawTool::eyedropper);
     a._eyedropperActive(true);

@@ -1,8 +1,10 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 
 #include <QTransform>
+#include <atomic>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -26,6 +28,13 @@ bool textBoxHolds(const TextElement& text, const QRectF& box, QPointF point) {
 QSizeF DesignScreenUtils::_textLayoutCanvasSize() const {
   const QSizeF size = s_._sheetPaintSize;
   if (size.width() > kMinLayoutSide && size.height() > kMinLayoutSide) return size;
+  static std::atomic_bool told{false};
+  if (!told.exchange(true)) {
+    const auto text = [](QSizeF v) { return QStringLiteral("%1x%2").arg(v.width()).arg(v.height()); };
+    Logger::instance().print(QStringLiteral("design_text_layout_size_fallback a4CanvasSize=") +
+                             (size.isValid() ? text(size) : QStringLiteral("null")) +
+                             QStringLiteral(" fallback=") + text(kA4Points));
+  }
   return kA4Points;
 }
 

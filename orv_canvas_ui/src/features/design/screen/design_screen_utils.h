@@ -21,7 +21,7 @@ class DesignScreenUtils {
   explicit DesignScreenUtils(DesignScreenState& state) : s_(state) {}
 
   // The size texts are laid out for: the canvas paint size once both sides pass 8, else
-  // an A4 page in points.
+  // an A4 page in points, said once per run on the debug print.
   QSizeF _textLayoutCanvasSize() const;
   // The topmost text of a visible edited layer whose turned box holds the point; a higher
   // layer wins, and in one layer the text drawn later.
@@ -57,6 +57,13 @@ class DesignScreenUtils {
   void _riapriCursoreSulTestoSelezionato(const TextElementPtr& text);
   // The caret editor is open.
   bool _editorTestoAperto() const;
+  // Tap-to-add: the edited text is committed and the text tool taken with nothing selected.
+  void _armTextAddMode();
+  // Only while armed: the text tool, if still taken, gives way to pan.
+  void _disarmTextAddMode();
+  // The layer with the id becomes one picture; a text edited on it, when it is the active
+  // layer, is committed first.
+  void _rasterizeTextLayerById(const QString& layerId);
   // The first layer of the edited list with the id.
   DesignLayerPtr _layerConId(const QString& layerId) const;
   // New texts take the text's family, size, letter spacing, mode and circular radius.

@@ -14,7 +14,9 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_portfolio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_testo_uno_alla_volta.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/async.h"
@@ -133,12 +135,32 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
                                                                    artoCono);
         });
       };
+  registerTextCommands(*bridge);
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   DesignScreenGrigliaDeformazione(s_)._registerGridCommands(*bridge);
   _syncEditorSettingsToBridge(bridge);
   DesignScreenSimulation(s_)._syncSimulationBridgeFields(*bridge);
   _pubblicaWorkspaceBridge();
+}
+
+void DesignScreenWorkspaceBridge::registerTextCommands(DesignScreenBridge& bridge) {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const auto text = [state, alive](void (DesignScreenUtils::*step)()) {
+    return [state, alive, step] {
+      if (alive.isAlive()) (DesignScreenUtils(*state).*step)();
+    };
+  };
+  bridge.armTextAddMode = text(&DesignScreenUtils::_armTextAddMode);
+  bridge.disarmTextAddMode = text(&DesignScreenUtils::_disarmTextAddMode);
+  bridge.closeInCanvasTextEdit = text(&DesignScreenUtils::_chiudiModificaTestoInCanvas);
+  bridge.finishSelectedText = [state, alive] {
+    if (alive.isAlive()) DesignScreenTestoUnoAllaVolta(*state)._concludiTestoSelezionato();
+  };
+  bridge.rasterizeTextLayerById = [state, alive](const QString& layerId) {
+    if (alive.isAlive()) DesignScreenUtils(*state)._rasterizeTextLayerById(layerId);
+  };
 }
 
 void DesignScreenWorkspaceBridge::_pubblicaWorkspaceBridge() {

@@ -27,6 +27,8 @@ class DesignScreenWorkspaceBridge {
   void _clearWorkspaceBridge();
 
  private:
+  // Tap-to-add, closing and finishing the edited text, and a text layer made a picture.
+  void registerTextCommands(DesignScreenBridge& bridge);
   DesignScreenState& s_;
 };
 

@@ -4,11 +4,16 @@
 #include <memory>
 #include <numbers>
 
+#include <QTest>
+
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_properties.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
 namespace orv::ui {
@@ -65,6 +70,19 @@ struct TextEdit : Canvas {
   }
   void undo() { DesignScreenLayersMgmt(state)._undoLast(); }
   void redo() { DesignScreenLayersMgmt(state)._redoLast(); }
+  // The editor's commands on the workspace's bridge, as at mount.
+  std::shared_ptr<DesignScreenBridge> bridge() {
+    if (!registered) DesignScreenWorkspaceBridge(state)._registerWorkspaceBridge();
+    registered = true;
+    return app.container.read(designScreenBridgeProvider);
+  }
+  // A new text typed at the point with its caret left open.
+  TextElementPtr typed(QPointF at, const char* words) {
+    tap(at);
+    state._editedText->text = QString::fromLatin1(words);
+    return state._editedText;
+  }
+  bool registered = false;
 };
 
 TEST(TextEditNew, ATapPlacesAnEmptyTextInANewTextLayerAndATapOutsideWithoutTypingLeavesNothing) {
@@ -261,6 +279,131 @@ TEST(TextHandleGestures, ScalingANewTextWithWordsRecordsItsBirthFirst) {
   EXPECT_TRUE(c.top()->texts.empty());
   EXPECT_EQ(c.state._editedText, nullptr) << "undoing the birth releases the edit";
   EXPECT_FALSE(c.caretOpen());
+}
+
+TEST(TextAddMode, ArmingCommitsTheEditAndTakesTheTextToolAndATapPlacesTextsWhileNoneIsSelected) {
+  TextEdit c;
+  const auto bridge = c.bridge();
+  c.typed({200, 150}, "Rosa");
+  c.a._selectedLayerBounds(QRectF(0, 0, 10, 10));
+  c.state._rulerMode = true;
+  c.a._tool(DrawTool::pan);
+  bridge->armTextAddMode();
+  EXPECT_EQ(c.kinds(), std::vector<std::string>{"text.add"});
+  EXPECT_FALSE(c.caretOpen());
+  EXPECT_EQ(c.state._editedText, nullptr);
+  EXPECT_TRUE(c.state._textAddModeArmed);
+  EXPECT_TRUE(c.bridge()->textAddArmed);
+  EXPECT_EQ(c.a._tool(), DrawTool::text);
+  EXPECT_FALSE(c.a._selectedLayerBounds());
+  EXPECT_FALSE(c.state._rulerMode);
+
+  // Armed, the tap outside a caret only closes it: the text stays selected, and the tap
+  // after finishing it places the next one.
+  const TextElementPtr giglio = c.typed({300, 300}, "Giglio");
+  c.tap({400, 400});
+  EXPECT_FALSE(c.caretOpen());
+  EXPECT_EQ(c.state._editedText, giglio);
+  EXPECT_EQ(c.kinds(), (std::vector<std::string>{"text.add", "text.add"}));
+  bridge->finishSelectedText();
+  EXPECT_EQ(c.state._editedText, nullptr);
+  c.tap({500, 500});
+  ASSERT_TRUE(c.state._editedText);
+  EXPECT_EQ(c.state._editedText->position, QPointF(500, 500));
+
+  bridge->disarmTextAddMode();
+  EXPECT_FALSE(c.state._textAddModeArmed);
+  EXPECT_EQ(c.a._tool(), DrawTool::pan);
+  c.a._tool(DrawTool::text);
+  bridge->disarmTextAddMode();
+  EXPECT_EQ(c.a._tool(), DrawTool::text) << "disarming an unarmed mode leaves the tool";
+}
+
+TEST(TextAddMode, ToolChangesAndTheRulerCommitTheEditAndASelectedTextKeepsItsSelection) {
+  TextEdit c;
+  const auto bridge = c.bridge();
+  DesignScreenToolbarCommands tools(c.state);
+
+  c.typed({200, 150}, "Rosa");
+  tools._selectCraftTool(QStringLiteral("brush"));
+  EXPECT_FALSE(c.caretOpen());
+  EXPECT_EQ(c.state._editedText, nullptr);
+  EXPECT_EQ(c.kinds(), std::vector<std::string>{"text.add"});
+  EXPECT_EQ(c.a._tool(), DrawTool::pen);
+
+  // Selected without caret, with a change not yet recorded: one entry, still selected.
+  const TextElementPtr rosa = c.top()->texts.front();
+  DesignScreenUtils(c.state)._riprendiSelezioneTestoSenzaCursore(rosa);
+  rosa->fontSize = 60;
+  tools._selectCraftTool(QStringLiteral("eraser"));
+  EXPECT_EQ(c.kinds(), (std::vector<std::string>{"text.add", "text.replace"}));
+  EXPECT_EQ(c.state._editedText, rosa);
+  tools._selectCraftTool(QStringLiteral("pan"));
+  EXPECT_EQ(c.kinds().size(), 2u) << "nothing left to record";
+
+  // "text" while the text tool is on ends the edit, the armed mode and the tool.
+  bridge->armTextAddMode();
+  c.typed({300, 300}, "Lino");
+  tools._selectCraftTool(QStringLiteral("text"));
+  EXPECT_EQ(c.state._editedText, nullptr);
+  EXPECT_FALSE(c.state._textAddModeArmed);
+  EXPECT_EQ(c.a._tool(), DrawTool::pan);
+  EXPECT_EQ(c.kinds().size(), 3u);
+
+  // Switching the ruler on does the same.
+  bridge->armTextAddMode();
+  c.typed({400, 400}, "Iris");
+  bridge->toggleMeasuresRulerMode();
+  EXPECT_TRUE(c.state._rulerMode);
+  EXPECT_FALSE(c.caretOpen());
+  EXPECT_EQ(c.state._editedText, nullptr);
+  EXPECT_FALSE(c.state._textAddModeArmed);
+  EXPECT_EQ(c.a._tool(), DrawTool::pan);
+  EXPECT_EQ(c.kinds().size(), 4u);
+}
+
+TEST(TextLayerToPicture, TheEditOnTheLayerIsCommittedFirstAndTheLayerBecomesOnePictureAsOneStep) {
+  TextEdit c;
+  c.typed({200, 150}, "Rosa");
+  const DesignLayerPtr before = c.top();
+  c.bridge()->rasterizeTextLayerById(before->id);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !c.top()->images.empty(); }, 5000));
+  const DesignLayerPtr flat = c.top();
+  EXPECT_EQ(flat->id, before->id);
+  EXPECT_EQ(flat->name, QStringLiteral("Rosa"));
+  EXPECT_TRUE(flat->texts.empty());
+  ASSERT_EQ(flat->images.size(), 1u);
+  const QImage& picture = *flat->images.front()->image;
+  bool inked = false;
+  for (int y = 0; y < picture.height() && !inked; ++y)
+    for (int x = 0; x < picture.width() && !inked; ++x) inked = qAlpha(picture.pixel(x, y)) > 0;
+  EXPECT_TRUE(inked) << "the text's letters are in the picture";
+  ASSERT_EQ(c.kinds().size(), 2u) << "the birth, then the flattening";
+  EXPECT_EQ(c.kinds().front(), "text.add");
+
+  c.undo();
+  ASSERT_EQ(c.top()->texts.size(), 1u);
+  EXPECT_EQ(c.top()->texts.front()->text, QStringLiteral("Rosa"));
+  EXPECT_TRUE(c.top()->images.empty());
+}
+
+TEST(TextLayerToPicture, ANewEmptyTextDroppedWithItsLayerFlattensNoOtherLayer) {
+  TextEdit c;
+  c.tap({200, 150});
+  const QString emptied = c.top()->id;
+  // A layer laid above while the text was still open.
+  auto above = std::make_shared<DesignLayer>();
+  auto lino = std::make_shared<TextElement>();
+  lino->text = QStringLiteral("Lino");
+  above->texts.push_back(lino);
+  c.a._docLayers()->add(above);
+  DesignScreenUtils(c.state)._rasterizeTextLayerById(emptied);
+  QTest::qWait(50);
+  ASSERT_EQ(c.layerCount(), 2u) << "the empty text went with its layer";
+  EXPECT_EQ(c.top(), above);
+  EXPECT_EQ(above->texts.size(), 1u) << "the layer that took its place is not flattened";
+  EXPECT_TRUE(above->images.empty());
+  EXPECT_TRUE(c.kinds().empty());
 }
 
 }  // namespace
