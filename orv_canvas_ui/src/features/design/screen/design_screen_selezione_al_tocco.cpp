@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bacchetta_inchiostro.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
@@ -14,12 +15,15 @@
 namespace orv::ui {
 
 bool DesignScreenSelezioneAlTocco::_selezionaAlTocco(QPointF workspacePoint, bool lasciaSulVuoto) {
-  DesignScreenSelezioneRettangolo(s_)._lasciaSelezioneRettangolo();
+  const QPointF p = workspacePoint - DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
+  DesignScreenSelezioneRettangolo rectangle(s_);
+  if (rectangle._sulFoglioAttivo(p) && DesignScreenBacchettaInchiostro(s_)._bacchettaSulLivelloAlTocco(p))
+    return true;
+  rectangle._lasciaSelezioneRettangolo();
   CanvasStateAccessors a(s_);
   const DesignLayerListPtr list = a._docLayers();
   if (!list) return false;
   const std::vector<DesignLayerPtr> layers = list->items();
-  const QPointF p = workspacePoint - DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
   const auto indexOf = [&](const auto& holds) {
     const auto it = std::find_if(layers.begin(), layers.end(), holds);
     return static_cast<int>(it - layers.begin());

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "orv_design_core/src/flood_fill_mask.h"
+#include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
 
 namespace orv::ui {
 namespace {
@@ -28,7 +29,38 @@ double distanza2DalSegmento(QPointF p, QPointF a, QPointF b) {
   return QPointF::dotProduct(d, d);
 }
 
+// Twice the enclosed area, signed by the outline's turn.
+double shoelace(const std::vector<QPointF>& outline) {
+  double sum = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const QPointF& a = outline[i];
+    const QPointF& b = outline[(i + 1) % outline.size()];
+    sum += a.x() * b.y() - b.x() * a.y();
+  }
+  return sum;
+}
+
 }  // namespace
+
+std::optional<std::vector<QPointF>> bacchettaSulLivello(const RichiestaBacchettaLivello& r) {
+  if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x >= r.w || r.y >= r.h) return std::vector<QPointF>{};
+  const MascheraRiempimento mask = mascheraIntelligente(r.bgra, r.w, r.h, r.x, r.y, r.tolleranza, 0, 0);
+  const auto n = mask.size() - static_cast<std::size_t>(std::count(mask.begin(), mask.end(), 0));
+  if (n == 0) return std::vector<QPointF>{};
+  if (static_cast<double>(n) > std::round(static_cast<double>(r.w) * r.h * r.frazioneMassima))
+    return std::nullopt;
+  std::vector<QPointF> best;
+  double bestArea = 0;
+  for (Contorno& outline : contorniMaschera(mask, r.w, r.h)) {
+    if (outline.size() < 3) continue;
+    const double area = std::abs(shoelace(outline));
+    if (area > bestArea) {
+      bestArea = area;
+      best = std::move(outline);
+    }
+  }
+  return best;
+}
 
 std::optional<EsitoBacchettaImmagine> bacchettaInFondo(const RichiestaBacchettaImmagine& r) {
   std::optional<std::vector<std::uint8_t>> mask = floodFillMask(r.rgba, r.w, r.h, r.x, r.y);

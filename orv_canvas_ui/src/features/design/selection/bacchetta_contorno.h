@@ -1,8 +1,9 @@
 #pragma once
 
-// The image magic wand's pure work: the region of similar colour around a pixel of an
-// image, the border of a region mask, and that border as an outline on the sheet, following
-// the image's place, turn and flips. The region and border run on a background worker.
+// The magic wands' pure work: the region of similar colour around a pixel of an image or of
+// a layer's engine pixels, the border of a region mask, and that border as an outline on the
+// sheet, following the image's place, turn and flips. Regions and borders run on a
+// background worker.
 
 #include <QPoint>
 #include <QPointF>
@@ -31,6 +32,22 @@ struct EsitoBacchettaImmagine {
   // w x h bytes, 1 inside.
   std::vector<std::uint8_t> maschera;
 };
+
+struct RichiestaBacchettaLivello {
+  // The layer's pixels as the engine holds them, 4 bytes each, rows top to bottom.
+  std::vector<std::uint8_t> bgra;
+  double frazioneMassima = 0.88;
+  int h = 0;
+  int tolleranza = 22;
+  int w = 0;
+  int x = 0;
+  int y = 0;
+};
+
+// The outline, in engine canvas pixels, enclosing the largest area of the region of pixels
+// similar to the seed's; empty when there is no usable outline, none when the region is too
+// large.
+std::optional<std::vector<QPointF>> bacchettaSulLivello(const RichiestaBacchettaLivello& richiesta);
 
 // The flood region around the seed with its border; none when the fill gives up or the
 // region is too large.

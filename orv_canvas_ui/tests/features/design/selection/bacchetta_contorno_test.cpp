@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include <QPolygonF>
+
 namespace orv::ui {
 namespace {
 
@@ -32,6 +34,48 @@ TEST(BordoDellaMaschera, TracesTheOuterBorderOfTheFirstRegionOnce) {
   EXPECT_EQ(diagonal[0], QPoint(0, 0));
   EXPECT_EQ(diagonal[1], QPoint(1, 1));
   EXPECT_EQ(diagonal[2], QPoint(2, 2));
+}
+
+// Transparent BGRA pixels, opaque black where a row says '#'.
+std::vector<std::uint8_t> bgraOf(const std::vector<const char*>& rows) {
+  std::vector<std::uint8_t> bgra;
+  for (const std::uint8_t inside : maskOf(rows))
+    bgra.insert(bgra.end(), {0, 0, 0, inside ? std::uint8_t(255) : std::uint8_t(0)});
+  return bgra;
+}
+
+QRectF boundsOf(const std::vector<QPointF>& points) {
+  return QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect();
+}
+
+TEST(BacchettaSulLivello, TakesTheOutlineEnclosingTheLargestAreaAndRefusesARegionOverMostOfTheLayer) {
+  // A black ring round a 2 x 2 hole, on a transparent 10 x 10 layer.
+  const std::vector<std::uint8_t> ring =
+      bgraOf({"..........", ".######...", ".######...", ".##..##...", ".##..##...", ".######...",
+              ".######...", "..........", "..........", ".........."});
+  const RichiestaBacchettaLivello onRing{.bgra = ring, .h = 10, .w = 10, .x = 1, .y = 1};
+  const std::optional<std::vector<QPointF>> outer = bacchettaSulLivello(onRing);
+  ASSERT_TRUE(outer);
+  ASSERT_GE(outer->size(), 3u);
+  EXPECT_EQ(boundsOf(*outer), QRectF(1, 1, 6, 6)) << "the ring's outside, not its hole";
+  // The ground (68 of 100 pixels) holds the ring as a hole: the layer's edge encloses more.
+  RichiestaBacchettaLivello onGround = onRing;
+  onGround.x = onGround.y = 9;
+  const std::optional<std::vector<QPointF>> ground = bacchettaSulLivello(onGround);
+  ASSERT_TRUE(ground);
+  ASSERT_GE(ground->size(), 3u);
+  EXPECT_EQ(boundsOf(*ground), QRectF(0, 0, 10, 10));
+  onGround.frazioneMassima = 0.6;
+  EXPECT_FALSE(bacchettaSulLivello(onGround)) << "68 % is too much at 0.6";
+  for (const QPoint seed : {QPoint(10, 0), QPoint(0, -1)}) {
+    RichiestaBacchettaLivello outside = onRing;
+    outside.x = seed.x();
+    outside.y = seed.y();
+    const std::optional<std::vector<QPointF>> none = bacchettaSulLivello(outside);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+  }
+  EXPECT_TRUE(bacchettaSulLivello(RichiestaBacchettaLivello{})->empty()) << "no pixels";
 }
 
 TEST(BacchettaInFondo, GivesTheRegionAndItsBorderUnlessItCoversTooMuch) {
