@@ -29,6 +29,18 @@ const QString kVistaKey = QStringLiteral("sopra-selezione");
 constexpr double kRailZ = 1;
 constexpr double kVistaZ = 2;
 
+// The bridge's operation as it is when called, so the rail calls what the editor holds then;
+// none when the bridge has none now.
+template <typename... Args>
+std::function<void(Args...)> readAtCall(ProviderContainer* c, const DesignScreenBridge& b,
+                                        std::function<void(Args...)> DesignScreenBridge::*field) {
+  if (!(b.*field)) return {};
+  return [c, field](Args... args) {
+    const auto now = c->read(designScreenBridgeProvider);
+    if ((*now).*field) ((*now).*field)(args...);
+  };
+}
+
 UnifiedSelectionKind kindOf(UnifiedSelectionBridgeKind kind) {
   switch (kind) {
     case UnifiedSelectionBridgeKind::image:
@@ -353,6 +365,15 @@ UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const 
   in.onMeshDeform = flag(&DesignScreenBridge::setMeshDeformEnabled);
   in.onFlipX = held(&DesignScreenBridge::flipSelectedX);
   in.onFlipY = held(&DesignScreenBridge::flipSelectedY);
+  in.onGrid = readAtCall(c, *b, &DesignScreenBridge::startDeformGrid);
+  in.onWrap = readAtCall(c, *b, &DesignScreenBridge::startBodyWrap);
+  in.onModella = readAtCall(c, *b, &DesignScreenBridge::startModella);
+  in.onModellaBrush = readAtCall(c, *b, &DesignScreenBridge::setModellaBrush);
+  in.onConfirmGrid = readAtCall(c, *b, &DesignScreenBridge::confirmDeformGrid);
+  in.onCancelGrid = readAtCall(c, *b, &DesignScreenBridge::clearImageWarp);
+  in.gestoModella = b->modellaGesture;
+  in.modellaSize = b->modellaSize;
+  in.modellaStrength = b->modellaStrength;
   return in;
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 
-// The transform card of a selection: its mode chips (uniform, distort, and mirror when a
-// flip is offered) with the mirror buttons under the mirror mode, and a close button.
+// The transform card of a selection: its mode chips (uniform, distort, the grid, wrap and
+// shaping of an image, and mirror when a flip is offered) with the controls of the lit
+// mode under them, a cancel and done row while a deformation is pending, and a close
+// button that never leaves one pending.
 
 #include <QColor>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+#include "orv_design_core/src/canvas/griglia_deformazione.h"
+
 class QVBoxLayout;
 
 namespace orv::ui {
 
-enum class ModoTrasforma { uniforme, distorci, specchia };
+enum class ModoTrasforma { uniforme, distorci, griglia, avvolgi, modella, specchia };
 
 class TrasformaScheda : public QWidget {
   Q_OBJECT
@@ -26,19 +30,46 @@ class TrasformaScheda : public QWidget {
     std::function<void(bool)> onDistort{};
     std::function<void()> onFlipX{};
     std::function<void()> onFlipY{};
+    // A grid, wrap or shaping of the selected image is pending; each operation may be absent.
+    bool piegaInCorso = false;
+    std::function<void()> onGrid{};
+    std::function<void(ParteDelCorpo part, double curvature)> onWrap{};
+    std::function<void(GestoModella gesture)> onModella{};
+    std::function<void(std::optional<double> size, std::optional<double> strength)> onModellaBrush{};
+    // Set while the shaping tool is on.
+    std::optional<GestoModella> gestoModella{};
+    double modellaSize = 60;
+    double modellaStrength = 0.3;
+    // Bakes the pending deformation into the image, or drops it.
+    std::function<void()> onConfirmGrid{};
+    std::function<void()> onCancelGrid{};
   };
 
   explicit TrasformaScheda(Inputs inputs, QWidget* parent = nullptr);
 
-  // The chip shown lit: the chosen one, else the editor's scaling mode.
+  // The editor's state anew: the chosen mode and the wrap's settings are kept, and the card
+  // is rebuilt only when the chips, controls or end row it shows change.
+  void setInputs(Inputs inputs);
+  // The chip shown lit: shaping while its tool is on, the wrap or the grid while one is
+  // pending, else the chosen scaling or mirror, else the editor's scaling mode.
   ModoTrasforma highlighted() const;
+  ParteDelCorpo bodyPart() const { return parte_; }
+  double curvature() const { return curvatura_; }
 
  private:
   void rebuild();
   void scegli(ModoTrasforma mode);
+  // Ends the pending deformation, baked or dropped.
+  void fine(bool apply);
+  void chiudi();
+  void wrapNow();
+  void addControls(QVBoxLayout* rows);
+  void addEndRow(QVBoxLayout* rows);
 
   Inputs inputs_;
   std::optional<ModoTrasforma> chosen_;
+  ParteDelCorpo parte_ = ParteDelCorpo::avambraccio;
+  double curvatura_ = 0.5;
   QWidget* body_ = nullptr;
   QVBoxLayout* column_;
 };

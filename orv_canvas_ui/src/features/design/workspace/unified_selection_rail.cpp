@@ -184,17 +184,10 @@ void UnifiedSelectionRail::syncSideCard() {
     editCard_.clear();
   }
   const bool transform = !editCard_ && state_.card == RailCard::transform;
-  if (transform && !transformBox_) {
-    TrasformaScheda::Inputs card{
-        .accent = QColor::fromRgba(kAccent),
-        .imageModes = inputs_.kind == UnifiedSelectionKind::image || inputs_.pixelCut,
-        .distortOn = inputs_.meshDeformOn,
-        .onClose = [this] { chiudiScheda(); },
-        .onUniform = inputs_.onUniform,
-        .onDistort = inputs_.onMeshDeform,
-        .onFlipX = inputs_.onFlipX,
-        .onFlipY = inputs_.onFlipY};
-    transformCard_ = new TrasformaScheda(std::move(card));
+  if (transform && transformCard_) {
+    transformCard_->setInputs(cardInputs());
+  } else if (transform && !transformBox_) {
+    transformCard_ = new TrasformaScheda(cardInputs());
     CartaPopupOptions frame;
     frame.width = kTransformCardWidth;
     transformBox_ = new CartaPopup(transformCard_, std::move(frame), this);
@@ -207,6 +200,27 @@ void UnifiedSelectionRail::syncSideCard() {
     transformBox_ = nullptr;
     transformCard_.clear();
   }
+}
+
+TrasformaScheda::Inputs UnifiedSelectionRail::cardInputs() {
+  return {.accent = QColor::fromRgba(kAccent),
+          .imageModes = inputs_.kind == UnifiedSelectionKind::image || inputs_.pixelCut,
+          .distortOn = inputs_.meshDeformOn,
+          .onClose = [this] { chiudiScheda(); },
+          .onUniform = inputs_.onUniform,
+          .onDistort = inputs_.onMeshDeform,
+          .onFlipX = inputs_.onFlipX,
+          .onFlipY = inputs_.onFlipY,
+          .piegaInCorso = inputs_.piegaInCorso,
+          .onGrid = inputs_.onGrid,
+          .onWrap = inputs_.onWrap,
+          .onModella = inputs_.onModella,
+          .onModellaBrush = inputs_.onModellaBrush,
+          .gestoModella = inputs_.gestoModella,
+          .modellaSize = inputs_.modellaSize,
+          .modellaStrength = inputs_.modellaStrength,
+          .onConfirmGrid = inputs_.onConfirmGrid,
+          .onCancelGrid = inputs_.onCancelGrid};
 }
 
 void UnifiedSelectionRail::refreshLit() {

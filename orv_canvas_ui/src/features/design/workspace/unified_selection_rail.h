@@ -50,6 +50,16 @@ struct UnifiedSelectionRailInputs {
   bool meshDeformOn = false;
   // A grid or wrap deformation is in progress: the transform card stays open.
   bool piegaInCorso = false;
+  // The transform card's grid, wrap and shaping of the selected image.
+  Comando onGrid;
+  std::function<void(ParteDelCorpo, double)> onWrap;
+  std::function<void(GestoModella)> onModella;
+  std::function<void(std::optional<double>, std::optional<double>)> onModellaBrush;
+  std::optional<GestoModella> gestoModella;
+  double modellaSize = 60;
+  double modellaStrength = 0.3;
+  Comando onConfirmGrid;
+  Comando onCancelGrid;
   std::function<void(bool)> onUniform;
   std::function<void(bool)> onMeshDeform;
   Comando onFlipX;
@@ -88,6 +98,7 @@ class UnifiedSelectionRail : public QWidget {
   void trasformaContorno();
   void chiudiScheda();
   void syncSideCard();
+  TrasformaScheda::Inputs cardInputs();
   void refreshLit();
   void report();
   void tell(std::optional<double>& last, double value, const std::function<void(double)>& to);

@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/spia_scheda_modifica.h"
 #include "orv_canvas_ui/src/features/design/workspace/trasforma_scheda.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
@@ -249,6 +250,131 @@ TEST(TrasformaScheda, ChipsSwitchTheScalingAndMirrorShowsTheFlips) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("trasforma-specchia-y")), nullptr);
   EXPECT_EQ(calls, (QStringList{"distort:1", "flipX"}));
+}
+
+// The card with every image operation recording its call, for an image selection.
+struct ImageCard {
+  QStringList calls;
+  std::unique_ptr<TrasformaScheda> card;
+  TrasformaScheda::Inputs in;
+
+  ImageCard() {
+    const auto record = [this](const char* name) {
+      return [this, name] { calls << QString::fromLatin1(name); };
+    };
+    in = {.imageModes = true,
+          .onClose = record("close"),
+          .onUniform = [this](bool on) { calls << QStringLiteral("uniform:%1").arg(on); },
+          .onDistort = [this](bool on) { calls << QStringLiteral("distort:%1").arg(on); },
+          .onGrid = record("grid"),
+          .onWrap = [this](ParteDelCorpo p,
+                           double v) { calls << QStringLiteral("wrap:%1:%2").arg(int(p)).arg(v); },
+          .onModella = [this](GestoModella g) { calls << QStringLiteral("modella:%1").arg(int(g)); },
+          .onModellaBrush =
+              [this](std::optional<double> size, std::optional<double> strength) {
+                calls << QStringLiteral("brush:%1:%2").arg(size.value_or(-1)).arg(strength.value_or(-1));
+              },
+          .onConfirmGrid = record("confirm"),
+          .onCancelGrid = record("cancel")};
+    card = std::make_unique<TrasformaScheda>(in);
+    card->show();
+  }
+  // The editor reporting a deformation pending, or not, and its shaping gesture.
+  void editor(bool pending, std::optional<GestoModella> gesture = std::nullopt, double size = 60) {
+    in.piegaInCorso = pending;
+    in.gestoModella = gesture;
+    in.modellaSize = size;
+    card->setInputs(in);
+  }
+  template <typename W = QWidget>
+  W* find(const char* name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return card->findChild<W*>(QString::fromLatin1(name));
+  }
+  void click(const char* name) {
+    QWidget* widget = find(name);
+    ASSERT_NE(widget, nullptr) << name;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+  }
+  QStringList take() { return std::exchange(calls, {}); }
+};
+
+TEST(TrasformaScheda, GridWrapAndShapingStartOnTheEditorAndAnotherModeBakesWhatIsPending) {
+  ImageCard c;
+  c.click("trasforma-modo-griglia");
+  EXPECT_EQ(c.take(), QStringList{"grid"});
+  c.editor(true);
+  EXPECT_EQ(c.card->highlighted(), ModoTrasforma::griglia);
+  EXPECT_NE(c.find("trasforma-fatto"), nullptr);
+
+  // Wrap and shaping take the pending grid's place without baking it.
+  c.click("trasforma-modo-avvolgi");
+  EXPECT_EQ(c.take(), QStringList{"wrap:0:0.5"});
+  EXPECT_EQ(c.card->highlighted(), ModoTrasforma::avvolgi);
+  c.click("trasforma-parte-coscia");
+  auto* curvature = c.find<SettingsSliderRow>("trasforma-curvatura");
+  ASSERT_NE(curvature, nullptr);
+  curvature->slider()->setValue(80);
+  curvature->slider()->setValue(90);
+  EXPECT_EQ(c.take(), (QStringList{"wrap:2:0.5", "wrap:2:0.8", "wrap:2:0.9"}))
+      << "the wrap follows the slider at every step with the part chosen";
+  c.editor(true);
+  EXPECT_EQ(c.find<SettingsSliderRow>("trasforma-curvatura"), curvature)
+      << "a republication that changes nothing shown keeps the slider being dragged";
+
+  c.click("trasforma-modo-uniforme");
+  EXPECT_EQ(c.take(), (QStringList{"confirm", "uniform:1"}));
+  c.editor(false);
+  EXPECT_EQ(c.card->highlighted(), ModoTrasforma::uniforme);
+  EXPECT_EQ(c.find("trasforma-fatto"), nullptr);
+
+  // The shaping tool: its gesture lit, its size shown clamped without being changed.
+  c.click("trasforma-modo-modella");
+  EXPECT_EQ(c.take(), QStringList{"modella:0"});
+  c.editor(true, GestoModella::spingi, 300);
+  EXPECT_EQ(c.card->highlighted(), ModoTrasforma::modella);
+  auto* size = c.find<SettingsSliderRow>("trasforma-dimensione");
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->shownValue(), 200);
+  EXPECT_TRUE(c.take().isEmpty());
+  c.click("trasforma-gesto-gira");
+  EXPECT_EQ(c.take(), QStringList{"modella:3"});
+}
+
+TEST(TrasformaScheda, CancelDropsThePendingDeformationAndClosingBakesIt) {
+  ImageCard c;
+  c.click("trasforma-modo-avvolgi");
+  c.editor(true);
+  c.click("trasforma-annulla");
+  EXPECT_EQ(c.take(), (QStringList{"wrap:0:0.5", "cancel"}));
+  c.editor(true);
+  EXPECT_EQ(c.card->highlighted(), ModoTrasforma::griglia)
+      << "with no mode chosen a pending wrap shows as the grid";
+  c.click("popup_spostabile_chiudi");
+  EXPECT_EQ(c.take(), (QStringList{"confirm", "close"}));
+
+  // A layer or contour selection offers none of the image modes.
+  c.in.imageModes = false;
+  c.editor(false);
+  for (const char* mode : {"trasforma-modo-griglia", "trasforma-modo-avvolgi", "trasforma-modo-modella"})
+    EXPECT_EQ(c.find(mode), nullptr) << mode;
+  EXPECT_NE(c.find("trasforma-modo-distorci"), nullptr);
+}
+
+TEST_F(RailTest, TheOpenTransformCardFollowsTheEditorsPendingDeformation) {
+  UnifiedSelectionRailInputs in = inputs(K::image);
+  in.onGrid = [this] { calls << QStringLiteral("grid"); };
+  make(in);
+  tap("rail-trasforma");
+  TrasformaScheda* card = rail->transformCard();
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("trasforma-modo-griglia")), nullptr);
+  in.piegaInCorso = true;
+  rail->setInputs(in);
+  ASSERT_EQ(rail->transformCard(), card);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(card->highlighted(), ModoTrasforma::griglia);
+  EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("trasforma-fatto")), nullptr);
 }
 
 }  // namespace
