@@ -40,8 +40,9 @@ CanvasCommandPtr DesignScreenImageCommit::imageCommand(bool add, const ImageElem
                                      std::move(*record))
           : CanvasImageCommands::remove(sheet, layer.id, prunesLayer, std::move(header), imageIndex,
                                         layerIndex, std::move(*record));
-  const QImage pixels = *image->image;
-  [[maybe_unused]] auto writing = _writeHistoryBlobs(s_, *folder, {*blob}, {pixels});
+  const QString dir = QString::fromLatin1(DesignScreenStructuralCommit::kImagesFolder);
+  [[maybe_unused]] auto writing = _writeHistoryBlobs(
+      s_, *folder, command, {ImageBlobRequest{dir, image->id, *image->image, !add, *blob}});
   return command;
 }
 

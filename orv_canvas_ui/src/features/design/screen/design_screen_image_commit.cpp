@@ -1,7 +1,9 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
 
 #include <qcoro/qcorofuture.h>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
@@ -10,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/atomic_file_writer.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -28,29 +31,84 @@ Json sideOf(const ImageRasterPose& pose, const HistoryBlob& blob) {
 }  // namespace
 
 // The blobs go in the bundle folder's turn, so no save or collection of that folder sees a
-// half-written one; until then undo and redo read the pixels from memory.
+// half-written one; until then undo and redo read the pixels from memory. The chain's
+// future finishes only after the outcome is recorded, so whoever waits for it sees a
+// failure already marked.
 QCoro::Task<void> DesignScreenImageCommit::_writeHistoryBlobs(DesignScreenState& s,
                                                               std::filesystem::path folder,
-                                                              std::vector<HistoryBlob> blobs,
-                                                              std::vector<QImage> images) {
-  for (size_t i = 0; i < blobs.size(); ++i) s._historyBlobsInFlight.insert(blobs[i].ref, images[i]);
+                                                              CanvasCommandPtr command,
+                                                              std::vector<ImageBlobRequest> blobs) {
+  std::vector<HistoryBlob> toWrite;
+  toWrite.reserve(blobs.size());
+  for (const ImageBlobRequest& request : blobs) {
+    s._historyBlobsInFlight.insert(request.blob.ref, request.pixels);
+    toWrite.push_back(request.blob);
+  }
+  const std::shared_ptr<ImageCmdState> record = _icmd(s);
+  QPromise<void> settled;
+  settled.start();
+  record->writeChain = settled.future();
+  ++record->writesQueued;
   DesignScreenState* state = &s;
   const AliveToken alive = s._aliveToken();
-  std::function<QFuture<Status>()> start = [folder, blobs] {
-    return QtConcurrent::run([folder, blobs] {
+  std::function<QFuture<BlobWrite>()> start = [folder, toWrite] {
+    return QtConcurrent::run([folder, toWrite] {
       BundleBlobSink sink(folder);
-      for (const HistoryBlob& blob : blobs) {
-        const BlobWrite w = sink.write(blob.ref, blob.bytes);
-        if (!w.status.ok()) return w.status;
+      for (const HistoryBlob& blob : toWrite) {
+        BlobWrite w = sink.write(blob.ref, blob.bytes);
+        if (!w.status.ok()) {
+          w.ref = blob.ref;
+          return w;
+        }
       }
-      return Status::success();
+      return BlobWrite{};
     });
   };
-  QFuture<Status> writing = AtomicFileWriter::synchronized<Status>(AtomicFileWriter::keyFor(folder), start);
-  const Status status = co_await writing;
-  if (!status.ok()) logLine(u"[image_history] ", QStringLiteral("blob non scritto: ") + status.error());
-  if (!alive.isAlive() || !status.ok()) co_return;
-  for (const HistoryBlob& blob : blobs) state->_historyBlobsInFlight.remove(blob.ref);
+  QFuture<BlobWrite> writing =
+      AtomicFileWriter::synchronized<BlobWrite>(AtomicFileWriter::keyFor(folder), start);
+  const BlobWrite written = co_await writing;
+  if (!written.status.ok()) {
+    const auto failing = std::find_if(blobs.begin(), blobs.end(),
+                                      [&](const ImageBlobRequest& r) { return r.blob.ref == written.ref; });
+    const QString imageId = failing == blobs.end() ? QString() : failing->elementId;
+    _imageCmdFail(*record, command, imageId, written.status.error());
+  } else if (alive.isAlive()) {
+    for (const HistoryBlob& blob : toWrite) state->_historyBlobsInFlight.remove(blob.ref);
+  }
+  settled.finish();
+}
+
+void DesignScreenImageCommit::_imageCmdFail(ImageCmdState& record, const CanvasCommandPtr& command,
+                                            const QString& imageId, const QString& reason) {
+  if (command && !record.failed(command.get())) record.failedCommands.push_back(command);
+  const QString kind =
+      command ? QString::fromLatin1(command->t().data(), static_cast<qsizetype>(command->t().size()))
+              : QString();
+  SessionSentinel::breadcrumb(QStringLiteral("history.blob_failed"), kind + QLatin1Char(' ') + imageId);
+  logLine(
+      u"[image_cmd] ",
+      QStringLiteral("blob non scritto per %1 (%2): il log si tronca a questo comando").arg(imageId, reason));
+}
+
+std::vector<CanvasCommandPtr> DesignScreenImageCommit::_imageCmdPersistableTail(
+    const DesignScreenState& s, const std::vector<CanvasCommandPtr>& tail) {
+  return _icmd(s)->persistableTail(tail);
+}
+
+QCoro::Task<void> DesignScreenImageCommit::_imageCmdBlobsSettled(std::shared_ptr<ImageCmdState> record) {
+  for (int round = 0; round < 4 && record->writeChain; ++round) {
+    const int queued = record->writesQueued;
+    QFuture<void> chain = *record->writeChain;
+    try {
+      co_await chain;
+    } catch (const std::exception& error) {
+      logLine(u"[image_cmd] ",
+              QStringLiteral("catena scritture in errore (non fatale): ") + QString::fromUtf8(error.what()));
+      record->writeChain.reset();
+      co_return;
+    }
+    if (record->writesQueued == queued) co_return;
+  }
 }
 
 Json ImageRasterPose::toJson() const {
@@ -84,8 +142,11 @@ bool DesignScreenImageCommit::commitTyped(const QImage& afterImage, const ImageR
   if (!before || !after) return false;
   CanvasCommandPtr command = CanvasImageCommands::raster(
       imageId, owner->layer->id, sideOf(beforePose, *before), sideOf(afterPose, *after));
+  const QString dir = QString::fromLatin1(kHistoryBlobFolder);
   [[maybe_unused]] auto writing =
-      _writeHistoryBlobs(s_, *s_._bundleFolder, {*before, *after}, {beforeImage, afterImage});
+      _writeHistoryBlobs(s_, *s_._bundleFolder, command,
+                         {ImageBlobRequest{dir, imageId, beforeImage, true, *before},
+                          ImageBlobRequest{dir, imageId, afterImage, false, *after}});
   DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo),
                                             owner->layer->id);
   return true;

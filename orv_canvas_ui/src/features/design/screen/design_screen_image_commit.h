@@ -13,6 +13,8 @@
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/image_cmd_state.h"
 #include "platform/src/async.h"
 #include "platform/src/json_fwd.h"
 
@@ -58,11 +60,22 @@ class DesignScreenImageCommit {
   static std::optional<Json> _imageCmdMeta(const ImageElement& image, const QString& dir,
                                            std::optional<OrvCanvasProjectCodec::HistoryBlob>& blob);
 
-  // Writes the blobs into the bundle folder in its turn; undo and redo find their pixels in
-  // memory until then.
+  // Writes the blobs of `command` into the bundle folder in its turn; undo and redo find
+  // their pixels in memory until then, and for the rest of the session when the write
+  // fails. A failed write marks the command, so the command log stops short of it.
   static QCoro::Task<void> _writeHistoryBlobs(DesignScreenState& s, std::filesystem::path folder,
-                                              std::vector<OrvCanvasProjectCodec::HistoryBlob> blobs,
-                                              std::vector<QImage> images);
+                                              CanvasCommandPtr command, std::vector<ImageBlobRequest> blobs);
+  // Marks `command`: its blob for image `imageId` is not in the bundle.
+  static void _imageCmdFail(ImageCmdState& record, const CanvasCommandPtr& command, const QString& imageId,
+                            const QString& reason);
+  // The part of the typed tail (oldest first) that the command log may hold: whatever is
+  // newer than the newest command whose blob failed.
+  static std::vector<CanvasCommandPtr> _imageCmdPersistableTail(const DesignScreenState& s,
+                                                                const std::vector<CanvasCommandPtr>& tail);
+  // Ends once the blob writes queued so far have ended, following writes queued meanwhile
+  // for at most 4 rounds. Takes the state's record, not the editor: it may outlive it.
+  static QCoro::Task<void> _imageCmdBlobsSettled(std::shared_ptr<ImageCmdState> state);
+  static std::shared_ptr<ImageCmdState> _icmd(const DesignScreenState& s) { return ImageCmdState::of(s); }
 
  private:
   bool commitTyped(const QImage& afterImage, const ImageRasterPose& afterPose, const QImage& beforeImage,

@@ -227,13 +227,7 @@ CanvasCommandPtr DesignScreenStructuralCommit::_structuralCommandFor(
   }
   CanvasCommandPtr answer = SC::collapse(diff.commands);
   if (!answer || diff.g.blobs.empty()) return answer;
-  std::vector<OrvCanvasProjectCodec::HistoryBlob> blobs;
-  std::vector<QImage> pixels;
-  for (const ImageBlobRequest& request : diff.g.blobs) {
-    blobs.push_back(request.blob);
-    pixels.push_back(request.pixels);
-  }
-  DesignScreenImageCommit::_writeHistoryBlobs(s_, *folder, std::move(blobs), std::move(pixels));
+  DesignScreenImageCommit::_writeHistoryBlobs(s_, *folder, answer, std::move(diff.g.blobs));
   return answer;
 }
 

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
@@ -55,18 +56,32 @@ QCoro::Task<void> DesignScreenTypedHistory::_flushHistoryLog() {
   s_._historyLogFlushing = true;
   DesignScreenState& s = s_;
   // A write started by the dispose step finishes on its own: past a wait that outlived
-  // the screen nothing of it is touched.
+  // the screen nothing of it is touched, and the log gets what was known before the wait.
   const AliveToken alive = s._aliveToken();
+  const std::shared_ptr<ImageCmdState> images = DesignScreenImageCommit::_icmd(s);
   while (s._historyLogWritePending) {
     s._historyLogWritePending = false;
     const std::optional<std::filesystem::path> bundle = DesignScreenTypedHistory(s)._historyBundleFolder();
     if (!bundle) break;
     const std::filesystem::path folder = *bundle;
-    const std::vector<CanvasCommandPtr> tail = s._history.typedTailForPersistence();
-    const std::optional<int> append =
-        CanvasHistoryStore::daAccodare(s._historyLogCommands, tail, s._history.limite(), s._historyLogCount);
+    std::vector<CanvasCommandPtr> tail = s._history.typedTailForPersistence();
+    std::vector<CanvasCommandPtr> logged = s._historyLogCommands;
+    int limit = s._history.limite();
+    int lines = s._historyLogCount;
+    // The log never names pixels that are not in the bundle: it waits for the blob writes
+    // and stops short of a command whose blob failed.
+    co_await DesignScreenImageCommit::_imageCmdBlobsSettled(images);
+    if (alive.isAlive()) {
+      tail = s._history.typedTailForPersistence();
+      logged = s._historyLogCommands;
+      limit = s._history.limite();
+      lines = s._historyLogCount;
+    }
+    tail = images->persistableTail(tail);
+    const std::optional<int> append = CanvasHistoryStore::daAccodare(logged, tail, limit, lines);
     CanvasHistoryStore store(AtomicWriteQueue::instance());
     if (append && *append == 0) {
+      if (!alive.isAlive()) co_return;
       s._historyLogCommands = tail;
       continue;
     }

@@ -4,14 +4,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/maschera_livello.h"
 #include "platform/src/json.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -130,6 +133,40 @@ TEST(EraserOnImages, TypedImageStepsKeepTheirPixelsAsHistoryBlobs) {
   // Undo now reads the pixels back from the bundle.
   c.undoAll();
   EXPECT_TRUE(c.untouched());
+}
+
+// A blob that cannot be written keeps its step out of the project's command log, and
+// everything older with it: after a reopen, undo stops before the change whose pixels are
+// missing. In this session the pixels stay in memory and undo still restores them.
+TEST(EraserOnImages, AFailedBlobWriteKeepsItsCommandAndEverythingOlderOutOfTheLog) {
+  ErasingCanvas c(true);
+  QTemporaryDir bundle;
+  c.state._bundleFolder = std::filesystem::path(bundle.path().toStdString());
+  ASSERT_TRUE(QDir(bundle.path()).mkpath(QStringLiteral("history")));
+  QFile blocker(bundle.filePath(QStringLiteral("history/blobs")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)) << "a file where the blob folder would go";
+  blocker.close();
+  const auto tap = [&c](QPointF at) {
+    c.down(1, at, PointerDeviceKind::mouse);
+    c.up(1, at, PointerDeviceKind::mouse);
+  };
+  tap({300, 300});
+  tap({50, 50});
+  tap({300, 320});
+  const std::vector<CanvasHistEntry> entries = c.state._history.undoEntriesForAudit();
+  ASSERT_EQ(entries.size(), 4u) << "a stroke, the image step and its stroke, a stroke";
+  for (const CanvasHistEntry& entry : entries) ASSERT_TRUE(entry.command);
+  ASSERT_EQ(entries[1].command->t(), "image.raster");
+  c.state._historyLogTimer.cancel();
+  orv::testing::waitTask(DesignScreenTypedHistory(c.state)._flushHistoryLog());
+  QFile log(bundle.filePath(QStringLiteral("history/log.jsonl")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+  EXPECT_EQ(lines.size(), 3) << "the header and the two strokes after the failed step";
+  for (const QByteArray& line : lines) EXPECT_FALSE(line.contains("image.raster")) << line.toStdString();
+  EXPECT_FALSE(c.untouched());
+  c.undoAll();
+  EXPECT_TRUE(c.untouched()) << "the pixels kept in memory";
 }
 
 TEST(EraserOnImages, ADiscardedGestureRestoresEveryImageAndRecordsNothing) {
