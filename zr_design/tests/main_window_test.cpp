@@ -128,8 +128,10 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   EXPECT_GT(ink, 3) << "the stroke shows where the mouse went";
 
   QPointingDevice* touch = QTest::createTouchDevice();
-  const QPoint a = studio.onSheet({400, 300});
-  const QPoint b = studio.onSheet({500, 300});
+  // Both fingers stay within the offscreen screen (800 x 600): a touch point beyond it finds
+  // no window and is dropped.
+  const QPoint a = studio.onSheet({100, 320});
+  const QPoint b = studio.onSheet({200, 320});
   // The tap is timed on the real clock: on a loaded machine the press alone can outlast the
   // tap's limit, and a slow tap is no tap, so it is tried again a few times.
   for (int attempt = 0; attempt < 5 && studio.strokes() != 0; ++attempt) {
