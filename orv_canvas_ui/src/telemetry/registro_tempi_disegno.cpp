@@ -1,12 +1,18 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
+#include <QFile>
 #include <QHash>
+#include <QList>
 #include <chrono>
 #include <cmath>
 #include <utility>
 
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "platform/src/json.h"
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 namespace orv::ui {
 
@@ -222,6 +228,38 @@ void RegistroTempiFoglio::vistaFinisce(int zoomX100) {
   }
   r.aperta->valori["zoom_fine_x100"] = zoomX100;
   RegistroTempiDisegno::_chiudi();
+}
+
+void RegistroTempiFoglio::memoria(int gradini, std::int64_t durataMicros, bool pressioneDelSistema,
+                                  bool sottoIlBersaglio, double liberatiMb, double motoreMb) {
+  Registro& r = registro();
+  if (!r.allowed) return;
+  Json v = Json::object();
+  v["pressione_del_sistema"] = pressioneDelSistema ? 1 : 0;
+  v["gradini"] = gradini;
+  v["liberati_mb"] = std::isfinite(liberatiMb) ? std::llround(liberatiMb) : 0;
+  v["sotto_il_bersaglio"] = sottoIlBersaglio ? 1 : 0;
+  v["durata_ms"] = msDaMicro(durataMicros);
+  v["a_gesto_aperto"] = r.aperta ? 1 : 0;
+  v["memoria_app_mb"] = std::round(memoriaDellApp() * 100) / 100;
+  v["motore_mb"] = motoreMb;
+  if (r.uscita) r.uscita(MisuraDiTempi{QString::fromLatin1(kMemoria), std::move(v)});
+}
+
+double RegistroTempiFoglio::memoriaDellApp() {
+#ifdef Q_OS_LINUX
+  // The second figure is the resident set, in pages.
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> figures = statm.readAll().simplified().split(' ');
+  bool ok = false;
+  const double pages = figures.size() > 1 ? figures[1].toDouble(&ok) : 0;
+  const long pageBytes = sysconf(_SC_PAGESIZE);
+  if (!ok || pageBytes <= 0) return 0;
+  return pages * double(pageBytes) / 1048576.0;
+#else
+  return 0;
+#endif
 }
 
 void RegistroDelRipiego::segna(int posto) {

@@ -76,6 +76,15 @@ class RegistroTempiFoglio {
   static void vistaCambia(double fingerprint);
   // A gesture that never changed the view is dropped, not recorded.
   static void vistaFinisce(int zoomX100);
+
+  static constexpr const char* kMemoria = "misura.memoria";
+  // One run of the memory ladder, delivered at once while recording is allowed: the mask of
+  // its steps, how long it took, whether the system asked for it, whether it reached its
+  // target, what it freed and what the GPU engine holds, both in MiB.
+  static void memoria(int gradini, std::int64_t durataMicros, bool pressioneDelSistema, bool sottoIlBersaglio,
+                      double liberatiMb, double motoreMb);
+  // The process's resident memory in MiB; 0 where it cannot be read.
+  static double memoriaDellApp();
 };
 
 // The fallback counter: each time the editor leaves the engine for the CPU at a numbered

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "platform/src/json.h"
@@ -175,6 +178,39 @@ TEST(RegistroTempiDisegno, AMoveClosesWithItsReleaseTimeAndAStillGestureIsDroppe
       EXPECT_EQ(timer.recorded[0].valori["mosse"], k.moves);
     }
   }
+}
+
+TEST(RegistroTempiFoglio, AMemoryRunIsDeliveredAtOnceWithItsKeysInOrderOnlyWhileAllowed) {
+  {
+    RecordingTimer denied(false);
+    RegistroTempiFoglio::memoria(7, 1000, true, true, 40, 0);
+    EXPECT_TRUE(denied.recorded.empty());
+  }
+  RecordingTimer timer;
+  RegistroTempiFoglio::memoria(1 | 8, 12345, false, true, 41.6, 2.5);
+  RegistroTempiFoglio::vistaInizia(100);  // a gesture measurement stays open meanwhile
+  RegistroTempiFoglio::memoria(7, 0, true, false, 0.2, 0);
+  ASSERT_EQ(timer.recorded.size(), 2u);
+  const MisuraDiTempi& first = timer.recorded[0];
+  EXPECT_EQ(first.nome, QStringLiteral("misura.memoria"));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : first.valori.items()) keys.push_back(key);
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"pressione_del_sistema", "gradini", "liberati_mb", "sotto_il_bersaglio",
+                                      "durata_ms", "a_gesto_aperto", "memoria_app_mb", "motore_mb"}));
+  EXPECT_EQ(first.valori["pressione_del_sistema"], 0);
+  EXPECT_EQ(first.valori["gradini"], 9);
+  EXPECT_EQ(first.valori["liberati_mb"], 42);
+  EXPECT_EQ(first.valori["sotto_il_bersaglio"], 1);
+  EXPECT_EQ(first.valori["durata_ms"], 12.35);
+  EXPECT_EQ(first.valori["a_gesto_aperto"], 0);
+  EXPECT_GE(first.valori["memoria_app_mb"].get<double>(), 0);
+  EXPECT_EQ(first.valori["motore_mb"], 2.5);
+  const Json& second = timer.recorded[1].valori;
+  EXPECT_EQ(second["pressione_del_sistema"], 1);
+  EXPECT_EQ(second["sotto_il_bersaglio"], 0);
+  EXPECT_EQ(second["a_gesto_aperto"], 1);
+  EXPECT_TRUE(RegistroTempiDisegno::aperta()) << "the open measurement is left as it was";
 }
 
 TEST(RegistroTempiChiavi, MillisecondsKeepTwoDecimalsRoundingHalvesUp) {

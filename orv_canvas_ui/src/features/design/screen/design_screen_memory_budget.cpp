@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_checkpoint.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_misura_foglio.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/canvas_memory_ladder.h"
@@ -161,7 +162,7 @@ QCoro::Task<std::optional<CanvasMemoryLadderRun>> DesignScreenMemoryBudget::_mem
   } else {
     auto caches = CanvasMemoryLadder::run(gradino, before, cacheSteps, -1);
     run = co_await std::move(caches);
-    if (alive.isAlive() && !state._drawingPointerId && !state._objectGestureActive) {
+    if (alive.isAlive() && DesignScreenMetalCheckpoint(state)._metalCheckpointGestureIdle()) {
       auto images = CanvasMemoryLadder::run(gradino, run.bytesAfter, imageSteps, target);
       const CanvasMemoryLadderRun rest = co_await std::move(images);
       run.steps.insert(run.steps.end(), rest.steps.begin(), rest.steps.end());
@@ -179,13 +180,15 @@ QCoro::Task<std::optional<CanvasMemoryLadderRun>> DesignScreenMemoryBudget::_mem
              {"freedMb",
               std::lround(double(std::max<std::int64_t>(0, run.bytesBefore - run.bytesAfter)) / kMiB)},
              {"underTarget", run.targetBytes >= run.bytesAfter}});
+    DesignScreenMisuraFoglio(state)._memoriaMisurata(reason, run, stopwatch.nsecsElapsed() / 1000,
+                                                     *freedTotal);
   }
   co_return run;
 }
 
 QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetTick() {
   DesignScreenState& state = s_;
-  if (state._drawingPointerId || state._objectGestureActive || state._twoFingerNavActive) co_return;
+  if (!DesignScreenMetalCheckpoint(state)._metalCheckpointGestureIdle()) co_return;
   const AliveToken alive = state._aliveToken();
   co_await DesignScreenMemoryBudget(state)._memBudgetRefreshGpu();
   if (!alive.isAlive()) co_return;
@@ -197,7 +200,7 @@ QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetTick() {
     co_return;
   }
   budget._mem().importsRefused = false;
-  if (footprint.totalBytes() < budget._memBudget().evictionTargetBytes() &&
+  if (footprint.totalBytes() <= budget._memBudget().evictionTargetBytes() &&
       state._metalCheckpoints.clearSuppression())
     DesignScreenMetalCheckpoint(state)._metalCheckpointScheduleRefresh();
 }

@@ -18,6 +18,7 @@ std::shared_ptr<MetalGpuBackend> DesignScreenMetalCheckpoint::_gpuBackend() {
 
 bool DesignScreenMetalCheckpoint::_metalCheckpointGestureIdle() const {
   if (s_._drawingPointerId || s_._imageHandle || s_._layerDragHandle) return false;
+  if (s_._objectGestureActive || s_._metalGestureCommitting) return false;
   return !(s_._twoFingerPanEnabled && s_._twoFingerNavActive);
 }
 

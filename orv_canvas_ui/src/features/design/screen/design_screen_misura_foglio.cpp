@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "orv_design_core/src/canvas_memory_budget.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -104,6 +105,15 @@ int DesignScreenMisuraFoglio::_zoomPerCento() const {
 
 MemoriaDelMotore DesignScreenMisuraFoglio::_memoriaDelMotore() const {
   return {};
+}
+
+void DesignScreenMisuraFoglio::_memoriaMisurata(const QString& reason, const CanvasMemoryLadderRun& run,
+                                                std::int64_t durataMicros, std::int64_t freedBytes) const {
+  int gradini = 0;
+  for (const CanvasMemoryEvictionStep step : run.steps) gradini |= 1 << static_cast<int>(step);
+  RegistroTempiFoglio::memoria(gradini, durataMicros, reason == QLatin1String("os_pressure"),
+                               run.targetBytes >= run.bytesAfter, double(freedBytes) / 1048576.0,
+                               _mbColDecimo(_memoriaDelMotore().totale));
 }
 
 }  // namespace orv::ui

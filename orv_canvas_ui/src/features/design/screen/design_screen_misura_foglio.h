@@ -3,11 +3,16 @@
 // The editor's side of the drawing timing recorder: whether it may measure, and the sheet
 // figures it sends with every measurement.
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "platform/src/json_fwd.h"
+
+namespace orv {
+struct CanvasMemoryLadderRun;
+}
 
 namespace orv::ui {
 
@@ -33,6 +38,10 @@ class DesignScreenMisuraFoglio {
   static double _mbColDecimo(std::int64_t bytes);
   int _zoomPerCento() const;
   MemoriaDelMotore _memoriaDelMotore() const;
+  // Hands the recorder one run of the memory ladder: its steps as a mask, how long it took
+  // and the bytes its steps reported freed.
+  void _memoriaMisurata(const QString& reason, const CanvasMemoryLadderRun& run, std::int64_t durataMicros,
+                        std::int64_t freedBytes) const;
 
  private:
   DesignScreenState& s_;

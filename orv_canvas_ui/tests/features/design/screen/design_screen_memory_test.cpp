@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/metal_layer_checkpoints.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
+#include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -72,6 +74,112 @@ struct MemoryFixture {
   }
 };
 
+// Sizes on a phone, whose budget is 335,544,320 bytes and whose eviction target is 285,212,672.
+constexpr int kWide = 8192;
+constexpr int kBudgetRows = 10240;  // kWide x kBudgetRows x 4 is the budget
+constexpr int kTargetRows = 8704;   // ... and this the target
+
+// A phone editor whose active layer holds one image of that many rows: its pixels are never
+// written, so the test holds next to no memory.
+struct PhoneFixture : MemoryFixture {
+  explicit PhoneFixture(int rows) {
+    state._deviceExportTier = DeviceExportTier::phone;
+    auto element = std::make_shared<ImageElement>();
+    element->image = QImage(kWide, rows, QImage::Format_ARGB32_Premultiplied);
+    element->size = QSizeF(100, 100);
+    CanvasStateAccessors(state)._activeLayer()->images.push_back(element);
+  }
+};
+
+TEST(DesignScreenMemoryBudget, TheTickRunsTheLadderOnlyOverTheWholeBudgetAndNeverDuringAGesture) {
+  using Setup = void (*)(DesignScreenState&);
+  const Setup idle = [](DesignScreenState&) {};
+  const struct {
+    const char* name;
+    int rows;
+    Setup setup;
+    bool runs;
+    bool refusesAfter;
+    bool suppressionLifted;
+  } cases[] = {
+      {"over the budget", kBudgetRows + 1, idle, true, true, false},
+      {"exactly the budget is not over it", kBudgetRows, idle, false, false, false},
+      {"exactly the target lifts the suppression", kTargetRows, idle, false, false, true},
+      {"under the target", kTargetRows - 1, idle, false, false, true},
+      {"over, while drawing", kBudgetRows + 1, [](DesignScreenState& s) { s._drawingPointerId = 3; }, false,
+       true, false},
+      {"over, while an image handle is dragged", kBudgetRows + 1,
+       [](DesignScreenState& s) { s._imageHandle = HandleType::bottomRight; }, false, true, false},
+      {"over, while a layer-bounds gesture is live", kBudgetRows + 1,
+       [](DesignScreenState& s) { s._objectGestureActive = true; }, false, true, false},
+      {"over, during a two-finger pan", kBudgetRows + 1,
+       [](DesignScreenState& s) { s._twoFingerNavActive = true; }, false, true, false},
+  };
+  for (const auto& c : cases) {
+    RecordingTimer timer;
+    PhoneFixture f(c.rows);
+    c.setup(f.state);
+    // A refusal and a suppression left by an earlier run.
+    f.budget()._mem().importsRefused = true;
+    f.state._metalCheckpoints.suppress(MetalLayerCheckpoints::Clock::now());
+    awaitVoid(f.budget()._memBudgetTick());
+    const MemBudgetState& mem = f.budget()._mem();
+    EXPECT_EQ(mem.lastRun.has_value(), c.runs) << c.name;
+    EXPECT_EQ(mem.importsRefused, c.refusesAfter) << c.name;
+    EXPECT_EQ(!f.state._metalCheckpoints.suppressedAt, c.suppressionLifted) << c.name;
+    EXPECT_FALSE(mem.ladderRunning) << c.name;
+    ASSERT_EQ(timer.recorded.size(), c.runs ? 1u : 0u) << c.name;
+    if (!c.runs || !mem.lastRun) continue;
+    EXPECT_EQ(timer.recorded[0].valori["gradini"], 31) << c.name;
+    EXPECT_EQ(timer.recorded[0].valori["pressione_del_sistema"], 0) << c.name;
+    EXPECT_EQ(timer.recorded[0].valori["sotto_il_bersaglio"], 0) << c.name;
+    // Nothing here can be freed: the run walks every step and ends refusing imports.
+    EXPECT_EQ(mem.lastRun->steps,
+              (std::vector<Step>{Step::rasterCaches, Step::hiddenLayerInk, Step::gpuSnapshots,
+                                 Step::cpuImageUnload, Step::importRefusal}))
+        << c.name;
+    EXPECT_EQ(mem.lastRun->bytesBefore, std::int64_t(kWide) * (kBudgetRows + 1) * 4);
+    EXPECT_EQ(mem.lastRun->targetBytes, 285'212'672);
+  }
+}
+
+TEST(DesignScreenMemoryBudget, OsPressureUnloadsImagesOnlyWhenIdleAndStillOverTheTarget) {
+  const std::vector<Step> caches{Step::rasterCaches, Step::hiddenLayerInk, Step::gpuSnapshots};
+  std::vector<Step> all = caches;
+  all.push_back(Step::cpuImageUnload);
+  all.push_back(Step::importRefusal);
+  const struct {
+    const char* name;
+    int rows;
+    bool drawing;
+    std::vector<Step> steps;
+    std::int64_t target;
+  } cases[] = {
+      {"idle, under the target", kTargetRows - 1, false, caches, 285'212'672},
+      {"idle, over the target", kTargetRows + 1, false, all, 285'212'672},
+      {"drawing, over the target", kTargetRows + 1, true, caches, -1},
+  };
+  for (const auto& c : cases) {
+    RecordingTimer timer;
+    PhoneFixture f(c.rows);
+    if (c.drawing) f.state._drawingPointerId = 1;
+    awaitVoid(f.budget()._memBudgetOnOsPressure());
+    const auto& run = f.budget()._mem().lastRun;
+    ASSERT_TRUE(run.has_value()) << c.name;
+    EXPECT_EQ(run->steps, c.steps) << c.name;
+    EXPECT_EQ(run->targetBytes, c.target) << c.name;
+    EXPECT_EQ(f.budget()._mem().importsRefused, c.steps.size() == 5) << c.name;
+    // The run reaches the timing recorder: its steps as bits, asked for by the system.
+    ASSERT_EQ(timer.recorded.size(), 1u) << c.name;
+    const MisuraDiTempi& m = timer.recorded[0];
+    EXPECT_EQ(m.nome, QStringLiteral("misura.memoria")) << c.name;
+    EXPECT_EQ(m.valori["gradini"], c.steps.size() == 5 ? 31 : 7) << c.name;
+    EXPECT_EQ(m.valori["pressione_del_sistema"], 1) << c.name;
+    EXPECT_EQ(m.valori["sotto_il_bersaglio"], c.target >= run->bytesAfter ? 1 : 0) << c.name;
+    EXPECT_EQ(m.valori["liberati_mb"], 0) << c.name;
+  }
+}
+
 TEST(DesignScreenMemoryBudget, TabletBudgetUntilTheTierIsKnown) {
   MemoryFixture f;
   EXPECT_EQ(f.budget()._memBudget().bytes, 671'088'640);
@@ -102,7 +210,12 @@ TEST(DesignScreenMemoryBudget, OsPressureAlwaysRunsTheThreeCacheSteps) {
 TEST(DesignScreenMemoryBudget, ARunAskedForDuringARunGivesNothing) {
   MemoryFixture f;
   f.budget()._mem().ladderRunning = true;
+  f.budget()._mem().importsRefused = true;
   EXPECT_FALSE(await(f.budget()._memBudgetRunLadder(QStringLiteral("over_limit"))).has_value());
+  // Nothing changed: no last run, the refusal stands, the running run keeps its flag.
+  EXPECT_FALSE(f.budget()._mem().lastRun.has_value());
+  EXPECT_TRUE(f.budget()._mem().importsRefused);
+  EXPECT_TRUE(f.budget()._mem().ladderRunning);
   f.budget()._mem().ladderRunning = false;
   // Under the target nothing is taken; the run still stands as the last one.
   const auto run = await(f.budget()._memBudgetRunLadder(QStringLiteral("over_limit")));
