@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 
 namespace orv::ui {
@@ -69,6 +70,39 @@ TEST(DesignScreenMisuraSpostamento, WithoutTheAllowanceTheGestureRunsAndNothingI
   EXPECT_TRUE(f.state._objectGestureActive);
   EXPECT_EQ(f.state._layerGestureLastBounds, QRectF(10, 0, 100, 100));
   EXPECT_EQ(layer->images[0]->position, QPointF(15, 5)) << "the move reached the layer";
+}
+
+// The commit starts the release stopwatch and closes the measurement: a gesture that moved,
+// or a turn, is delivered with its release time; a handle held still is forgotten.
+TEST(DesignScreenMisuraSpostamento, TheCommitClosesTheMeasurementOrForgetsAStillGesture) {
+  const struct {
+    const char* name;
+    std::optional<HandleType> handle;
+    int moves;
+    bool delivered;
+  } cases[] = {
+      {"a body drag that moved", HandleType::body, 2, true},
+      {"a corner dragged", HandleType::bottomRight, 1, true},
+      {"a corner held still", HandleType::bottomRight, 0, false},
+      {"a turn held still", HandleType::rotate, 0, true},
+  };
+  for (const auto& c : cases) {
+    RecordingTimer timer;
+    MoveFixture f;
+    f.state._layerDragHandle = c.handle;
+    DesignScreenMisuraSpostamento move(f.state);
+    move._gestoSuiLivelliInizia(QRectF(0, 0, 100, 100));
+    for (int i = 1; i <= c.moves; ++i) move._gestoSuiLivelliMuove(QRectF(10 * i, 0, 100, 100));
+    DesignScreenObjectSelect(f.state)._commitLayerBoundsGesture();
+    EXPECT_FALSE(f.state._objectGestureActive) << c.name;
+    EXPECT_FALSE(RegistroTempiDisegno::aperta()) << c.name << ": nothing stays open";
+    ASSERT_EQ(timer.recorded.size(), c.delivered ? 1u : 0u) << c.name;
+    if (!c.delivered) continue;
+    const MisuraDiTempi& closed = timer.recorded[0];
+    EXPECT_EQ(closed.nome, QStringLiteral("misura.spostamento")) << c.name;
+    EXPECT_TRUE(closed.valori["rilascio_ms"].is_number()) << c.name;
+    EXPECT_EQ(closed.valori["mosse"], c.moves) << c.name;
+  }
 }
 
 }  // namespace
