@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_rail.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_dentro_la_linea.h"
@@ -176,13 +177,9 @@ void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
     return true;
   };
   // The image the selection refers to, on the sheet that owns it.
-  const DesignScreenImageHelpers images(s_);
+  const DesignScreenBridgeRail rail(s_);
   const ImageElementPtr image = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
-  QPointF imageOrigin = origin;
-  if (image) {
-    if (const std::optional<ImageOwner> owner = images._findImageOwner(image->id))
-      imageOrigin = sheets._sheetCraftOrigin(owner->sheet);
-  }
+  const QPointF imageOrigin = image ? rail._craftOriginOfImage(image->id) : origin;
   bridge.selectionImageId = image ? std::optional<QString>(image->id) : std::nullopt;
   bridge.selectionImageRect =
       image ? std::optional<QRectF>(QRectF(image->position + imageOrigin, image->size)) : std::nullopt;
@@ -194,19 +191,15 @@ void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
     bridge.selectionKind = UnifiedSelectionBridgeKind::image;
     // An image that is gone leaves the rail where it was.
     if (!image || doc.selectedImageId() != image->id) return;
-    const RailAnchor rail = railForImage(image->position, image->size, image->rotation, imageOrigin);
-    bridge.railSceneAnchor = rail.sceneAnchor;
-    bridge.railAngle = rail.angle;
-    bridge.railHeight = rail.height;
+    DesignScreenBridgeRail::_writeRail(
+        bridge, railForImage(image->position, image->size, image->rotation, imageOrigin));
     bridge.railOutsideSheets = outsideSheets(QRectF(image->position, image->size).center() + imageOrigin);
     return;
   }
   if (const std::optional<QRectF>& bounds = doc.selectedLayerBounds()) {
-    const RailAnchor rail = railForLayerBounds(*bounds, doc.layerSelectionAngle(), origin);
     bridge.selectionKind = UnifiedSelectionBridgeKind::layer;
-    bridge.railSceneAnchor = rail.sceneAnchor;
-    bridge.railAngle = rail.angle;
-    bridge.railHeight = rail.height;
+    DesignScreenBridgeRail::_writeRail(bridge,
+                                       railForLayerBounds(*bounds, doc.layerSelectionAngle(), origin));
     bridge.railOutsideSheets = outsideSheets(bounds->center() + origin);
     return;
   }

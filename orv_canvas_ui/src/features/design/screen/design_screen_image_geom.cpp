@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_rail.h"
 
 #include <QTransform>
 #include <algorithm>
@@ -271,6 +272,7 @@ void DesignScreenImageGeom::_continueSelectPinch() {
   } else {
     continueLayerPinch(scale, mid, turn);
   }
+  DesignScreenBridgeRail(s_)._updateSelectionRailAnchor();
 }
 
 void DesignScreenImageGeom::continueLayerPinch(double scale, QPointF mid, double turn) {

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_rail.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_griglia_deformazione.h"
@@ -305,6 +306,8 @@ bool PointerMovePhase3::run() {
     } else {
       resizeLayers();
     }
+    // The rail follows the frame on every move; the rest of the selection's publication waits.
+    DesignScreenBridgeRail(s_)._updateSelectionRailAnchor();
     return true;
   }
   if (s_._marqueePointer == m_.event.pointer) {
@@ -525,6 +528,7 @@ bool PointerMovePhase5::run() {
   }
   s_._layerDragHandle.reset();
   bump(*s_._canvasRepaintTick);
+  DesignScreenBridgeRail(s_)._updateSelectionRailAnchor();
   return false;
 }
 
