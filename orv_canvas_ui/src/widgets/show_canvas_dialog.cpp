@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv::ui {
 
@@ -51,8 +54,37 @@ void CanvasDialogBarrier::resizeEvent(QResizeEvent*) {
 void CanvasDialogBarrier::place() {
   if (!content_) return;
   content_->adjustSize();
+  if (options_.atBottom) {
+    const int h = std::min(content_->sizeHint().height(), height());
+    content_->setGeometry(QRect(0, height() - h, width(), h));
+    return;
+  }
   const QSize size = content_->size().boundedTo(this->size());
   content_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+CanvasSheetCard::CanvasSheetCard(QWidget* content, QColor background, double topRadius)
+    : background_(background), topRadius_(topRadius) {
+  setObjectName(QStringLiteral("canvas_sheet"));
+  auto* layout = new QVBoxLayout(this);
+  const int pad = static_cast<int>(topRadius_ / 2);
+  layout->setContentsMargins(0, pad, 0, pad);
+  if (content) layout->addWidget(content);
+}
+
+void CanvasSheetCard::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double r = topRadius_;
+  QPainterPath card;
+  card.moveTo(0, height());
+  card.lineTo(0, r);
+  card.quadTo(0, 0, r, 0);
+  card.lineTo(width() - r, 0);
+  card.quadTo(width(), 0, width(), r);
+  card.lineTo(width(), height());
+  card.closeSubpath();
+  painter.fillPath(card, background_);
 }
 
 CanvasDialogBarrier* openCanvasDialogBarrier(QWidget* context, const CanvasDialogOptions& options,

@@ -17,6 +17,8 @@ namespace orv::ui {
 struct CanvasDialogOptions {
   QColor barrierColor = QColor(0, 0, 0, 0x8A);
   bool barrierDismissible = true;
+  // A bottom sheet: the content across the window's width, on its bottom edge.
+  bool atBottom = false;
 };
 
 // The dimmed layer that holds one dialog's content centred in the window; named
@@ -79,6 +81,34 @@ QFuture<std::optional<T>> showCanvasDialog(QWidget* context,
   });
   barrier->setContent(build(close));
   return future;
+}
+
+// A bottom sheet's card: the background with rounded top corners behind the content.
+class CanvasSheetCard final : public QWidget {
+ public:
+  CanvasSheetCard(QWidget* content, QColor background, double topRadius);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor background_;
+  double topRadius_;
+};
+
+// A bottom sheet over the canvas, named "canvas_sheet"; answers as a dialog does.
+template <typename T>
+QFuture<std::optional<T>> showCanvasSheet(QWidget* context,
+                                          const std::function<QWidget*(CanvasDialogClose<T>)>& build,
+                                          QColor background, double topRadius) {
+  CanvasDialogOptions options;
+  options.atBottom = true;
+  return showCanvasDialog<T>(
+      context,
+      [&](CanvasDialogClose<T> close) -> QWidget* {
+        return new CanvasSheetCard(build(std::move(close)), background, topRadius);
+      },
+      options);
 }
 
 }  // namespace orv::ui

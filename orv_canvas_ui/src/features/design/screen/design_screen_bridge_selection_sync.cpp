@@ -1,9 +1,11 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 
+#include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_text.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {
@@ -44,6 +46,13 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
 
   const auto epoch = container->notifier(unifiedSelectionEpochProvider);
   epoch->setState(epoch->state() + 1);
+
+  // A finished bake publishes through the container, so none is started once it is gone.
+  DesignScreenState* state = &s_;
+  dopoIlProssimoFotogramma(s_._frames(), [state, container, alive = s_._aliveToken()] {
+    if (alive.isAlive() && !container->isDisposed())
+      DesignScreenLayerThumb(*state)._scheduleAllLayerThumbnails();
+  });
 }
 
 }  // namespace orv::ui

@@ -1,16 +1,21 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_export.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/layer_picture.h"
+#include "orv_canvas_ui/src/features/design/workspace/rinomina_livello_dialog.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
 namespace orv::ui {
 namespace {
@@ -41,9 +46,23 @@ bool DesignScreenExport::_layerHasPreviewContent(int index) const {
                    !layer->images.empty());
 }
 
+bool DesignScreenExport::_layerHasTextPendingRasterization(int index) const {
+  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(s_)._docLayers(), index);
+  if (!layer || layer->texts.empty()) return false;
+  return static_cast<int>(layer->texts.size()) > s_._layerRasterBakeCursor.value(layer->id).texts;
+}
+
+void DesignScreenExport::_flattenLayerAt(int index) {
+  _flattenLayerAtAsync(index);
+}
+
 QCoro::Task<void> DesignScreenExport::_flattenLayerAtAsync(int index) {
   DesignScreenState& state = s_;
-  if (!_layerHasPreviewContent(index)) co_return;
+  if (!_layerHasPreviewContent(index)) {
+    if (layerAt(CanvasStateAccessors(state)._docLayers(), index))
+      DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.layer_flatten_empty")));
+    co_return;
+  }
   const AliveToken alive = state._aliveToken();
   const DesignLayerPtr layer = layerAt(CanvasStateAccessors(state)._docLayers(), index);
   const bool present = co_await DesignScreenMemoryEvict(state)._memBudgetEnsureLayerPixels(layer);
@@ -83,6 +102,46 @@ QCoro::Task<void> DesignScreenExport::_flattenLayerAtAsync(int index) {
                                                         layers);
   DesignScreenRaster(state)._invalidateAllLayerCaches();
   DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+}
+
+QFuture<void> DesignScreenExport::_promptLayerGroup(int index) {
+  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(s_)._docLayers(), index);
+  if (!layer) return QtFuture::makeReadyFuture();
+  const std::shared_ptr<const S> strings = S::current();
+  const QString title = strings->t(QStringLiteral("design.layer_group_dialog_title"));
+  const QString hint = strings->t(QStringLiteral("design.layer_group_hint"));
+  const QString field = strings->t(QStringLiteral("design.layer_group_field"));
+  QFuture<std::optional<QString>> answer = showCanvasDialog<QString>(
+      s_._screenWidget, [&, current = layer->groupId.value_or(QString())](CanvasDialogClose<QString> close) {
+        auto* dialog = new RinominaLivelloDialog(current, title);
+        dialog->setObjectName(QStringLiteral("gruppo-livello"));
+        dialog->setWindowFlags(Qt::Widget);
+        dialog->field()->setPlaceholderText(hint);
+        dialog->field()->setAccessibleName(field);
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [dialog, close] { close(dialog->nomeSalvato()); });
+        return static_cast<QWidget*>(dialog);
+      });
+  DesignScreenState* state = &s_;
+  return answer.then(QCoreApplication::instance(),
+                     [state, alive = s_._aliveToken(), id = layer->id](const std::optional<QString>& text) {
+                       if (alive.isAlive() && text) DesignScreenExport(*state)._applyLayerGroup(id, *text);
+                     });
+}
+
+void DesignScreenExport::_applyLayerGroup(const QString& layerId, const QString& answer) {
+  DesignScreenCommandHost host(s_);
+  const DesignLayerPtr layer = host.findLayerById(layerId);
+  if (!layer) return;
+  const QString group = answer.trimmed();
+  host.mutate([&] {
+    if (group.isEmpty()) {
+      layer->groupId.reset();
+    } else {
+      layer->groupId = group;
+    }
+  });
+  DesignScreenDrafts(s_).scheduleDraftAutoSave();
 }
 
 }  // namespace orv::ui

@@ -4,6 +4,8 @@
 // sheet's size replaces the strokes, texts and images it held, as one undoable step.
 
 #include <qcoro/qcorotask.h>
+#include <QFuture>
+#include <QString>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
@@ -15,10 +17,19 @@ class DesignScreenExport {
 
   // The layer at that index of the edited list holds a stroke, machine stroke, text or image.
   bool _layerHasPreviewContent(int index) const;
+  // The layer holds more texts than its raster holds.
+  bool _layerHasTextPendingRasterization(int index) const;
+  // Starts flattening without waiting for it.
+  void _flattenLayerAt(int index);
   // Nothing for an index outside the list or a layer without content. Images whose pixels
   // cannot be read back, or a picture that cannot be drawn, leave the layer as it was and
   // say so.
   QCoro::Task<void> _flattenLayerAtAsync(int index);
+
+  // Asks for the layer's group id; an empty answer takes the layer out of its group. No
+  // step is recorded. The answer goes to the layer asked for, wherever it is by then.
+  QFuture<void> _promptLayerGroup(int index);
+  void _applyLayerGroup(const QString& layerId, const QString& answer);
 
  private:
   DesignScreenState& s_;

@@ -61,6 +61,12 @@ ImageElementPtr DesignScreenImageHelpers::_selectedImage() const {
   return id ? _findImageById(*id) : nullptr;
 }
 
+bool DesignScreenImageHelpers::_layerContainsSelected(const DesignLayer& layer) const {
+  const std::optional<QString>& id = CanvasStateAccessors(s_)._selectedImageId();
+  return id && std::any_of(layer.images.begin(), layer.images.end(),
+                           [&](const ImageElementPtr& image) { return image && image->id == *id; });
+}
+
 void DesignScreenImageHelpers::_clearSelectBodyPending() {
   s_._pendingImagePressPointer.reset();
   s_._pendingImagePressPoint.reset();

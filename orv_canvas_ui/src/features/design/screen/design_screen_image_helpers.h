@@ -28,6 +28,8 @@ class DesignScreenImageHelpers {
   // The first image with that id in the sheets' layers; the mannequin layers are not searched.
   ImageElementPtr _findImageById(const QString& imageId) const;
   ImageElementPtr _selectedImage() const;
+  // The layer holds the selected image.
+  bool _layerContainsSelected(const DesignLayer& layer) const;
   // Forget a press that has not become a drag yet.
   void _clearSelectBodyPending();
   void _clearPendingLayerBody();

@@ -85,19 +85,6 @@ DesignLayerPtr layerWithId(const CanvasStateAccessors& a, const QString& id) {
 
 }  // namespace
 
-QString layerBlendLabel(ImageBlendMode mode) {
-  static const std::array<QString, kImageBlendModeCount> labels = {
-      QStringLiteral("Normal"),       QStringLiteral("Darken"),     QStringLiteral("Multiply"),
-      QStringLiteral("Color Burn"),   QStringLiteral("Lighten"),    QStringLiteral("Screen"),
-      QStringLiteral("Color Dodge"),  QStringLiteral("Add"),        QStringLiteral("Overlay"),
-      QStringLiteral("Soft Light"),   QStringLiteral("Hard Light"), QStringLiteral("Vivid Light"),
-      QStringLiteral("Linear Light"), QStringLiteral("Pin Light"),  QStringLiteral("Difference"),
-      QStringLiteral("Exclusion"),    QStringLiteral("Hue"),        QStringLiteral("Saturation"),
-      QStringLiteral("Color"),        QStringLiteral("Luminosity")};
-  const auto i = static_cast<std::size_t>(mode);
-  return i < labels.size() ? labels[i] : labels[0];
-}
-
 std::vector<LayerMenuEntry> layerMenuEntries(int layerCount) {
   std::vector<LayerMenuEntry> out = {{QStringLiteral("design.layer_duplicate"), kLayerDuplicate},
                                      {QStringLiteral("design.layer_menu_rename"), kLayerRename},
@@ -211,10 +198,12 @@ void DesignScreenLayerPanel::_runLayerContextAction(int value, const QString& la
     case kLayerDelete:
       DesignScreenLayersMgmt(s_)._removeLayer(index);
       break;
-    case kLayerFlatten: {
-      [[maybe_unused]] QCoro::Task<void> flattening = DesignScreenExport(s_)._flattenLayerAtAsync(index);
+    case kLayerFlatten:
+      DesignScreenExport(s_)._flattenLayerAt(index);
       break;
-    }
+    case kLayerGroup:
+      DesignScreenExport(s_)._promptLayerGroup(index);
+      break;
     default:
       break;
   }
@@ -229,9 +218,9 @@ void DesignScreenLayerPanel::_mergeDown() {
     return;
   }
   // Erasing strokes of the upper layer would erase the lower layer's ink once merged;
-  // such a layer is first flattened into a picture, which this editor cannot do yet.
+  // such a layer is first flattened into a picture, and merged only once that is done.
   if (hasEraser(*(*layers)[static_cast<std::size_t>(upper)])) {
-    DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.layer_flatten_failed")));
+    _flattenThenMergeDown(upper);
     return;
   }
   DesignScreenStructuralCommit structural(s_);
@@ -257,6 +246,17 @@ void DesignScreenLayerPanel::_mergeDown() {
     DesignScreenLayersMgmt(s_)._commitHistory(std::move(undo), std::move(redo));
   }
   DesignScreenRaster(s_)._invalidateAllLayerCaches();
+}
+
+QCoro::Task<void> DesignScreenLayerPanel::_flattenThenMergeDown(int index) {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  co_await DesignScreenExport(s)._flattenLayerAtAsync(index);
+  if (!alive.isAlive()) co_return;
+  CanvasStateAccessors a(s);
+  const DesignLayerListPtr layers = a._docLayers();
+  if (a._docActiveLayerIdx() != index || index >= static_cast<int>(layers->length())) co_return;
+  if (!hasEraser(*(*layers)[static_cast<std::size_t>(index)])) DesignScreenLayerPanel(s)._mergeDown();
 }
 
 QCoro::Task<void> DesignScreenLayerPanel::_unisciLivelliScelti(QString key) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Layer actions of the layer panel and the keyboard: duplicating a layer, merging the
-// active layer into the one below, and merging the chosen layers of a panel group.
+// The editor's layer rows and their actions, and the layer commands of the panel and the
+// keyboard: renaming and duplicating a layer, merging all layers, merging the active layer
+// into the one below, and merging the chosen layers of a panel group.
 
 #include <QFuture>
 #include <QPoint>
@@ -9,13 +10,11 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
 #include "orv_design_core/src/image_blend_mode.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {
-
-// The label of each blend mode in the layer row's list, in the enum's order.
-QString layerBlendLabel(ImageBlendMode mode);
 
 // An entry of a layer row's context menu: its text key and the value it closes with.
 struct LayerMenuEntry {
@@ -39,7 +38,19 @@ class DesignScreenLayerPanel {
   static constexpr std::int64_t kMergePollMicros = 16'000;
   static constexpr int kMergePollTries = 250;
 
+  static constexpr int kWideScreen = 800;
+  static constexpr double kSheetCornerRadius = 16;
+
   explicit DesignScreenLayerPanel(DesignScreenState& state) : s_(state) {}
+
+  // The row of the layer (the one at `index` when none is given); it follows the layer by
+  // its id and is marked while that layer is the active one.
+  DesignLayerTile* _buildLayerTile(int index, const DesignLayerPtr& layer, QWidget* parent = nullptr);
+  // The selected image's blend chips and opacity; an empty box without a selected image.
+  QWidget* _buildLayerImageBlendSection(QWidget* parent = nullptr);
+  // The row's actions as a bottom sheet; an entry closes it, then acts on the layer the
+  // row showed.
+  QFuture<void> _showLayerContextSheet(int index);
 
   // A copy of the layer just above it with strokes of its own, made active, as one step.
   void _duplicateLayerAt(int index);
@@ -65,6 +76,10 @@ class DesignScreenLayerPanel {
   QCoro::Task<void> _unisciLivelliScelti(QString key);
 
  private:
+  // Flattens the layer at that index, then merges it down when it is still the active
+  // layer and holds no erasing stroke any more.
+  QCoro::Task<void> _flattenThenMergeDown(int index);
+
   DesignScreenState& s_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
@@ -13,8 +14,10 @@
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/layer_thumb_signature.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
@@ -219,6 +222,64 @@ std::optional<QImage> DesignScreenLayerThumb::_bitmapInteraDelFoglioPerId(const 
   const auto it = s_._layerCache.constFind(layerId);
   if (it == s_._layerCache.constEnd()) return std::nullopt;
   return *it;
+}
+
+std::optional<QImage> DesignScreenLayerThumb::_bitmapInteraDelFoglio(const DesignLayer& layer) const {
+  return _bitmapInteraDelFoglioPerId(layer.id);
+}
+
+std::optional<QImage> DesignScreenLayerThumb::_layerPreviewUiImage(const DesignLayer& layer) const {
+  if (std::optional<QImage> whole = _bitmapInteraDelFoglio(layer)) return whole;
+  const auto thumb = s_._layerThumbs.constFind(layer.id);
+  if (thumb != s_._layerThumbs.constEnd()) return *thumb;
+  for (const ImageElementPtr& element : layer.images)
+    if (element && element->image && !element->image->isNull()) return *element->image;
+  return std::nullopt;
+}
+
+void DesignScreenLayerThumb::_scheduleLayerThumbRefresh(const QString& layerId) {
+  s_._layerThumbRefreshQueue.insert(layerId);
+  DesignScreenState* state = &s_;
+  s_._layerThumbTimer = s_._timers().oneShot(kThumbRefreshMicros, [state, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenLayerThumb(*state).refreshWaitingThumbnails();
+  });
+}
+
+void DesignScreenLayerThumb::refreshWaitingThumbnails() {
+  s_._layerThumbTimer = TimerHandle{};
+  const QSet<QString> waiting = std::exchange(s_._layerThumbRefreshQueue, {});
+  for (const QString& id : waiting) {
+    const std::optional<int> index = indexOfLayer(CanvasStateAccessors(s_)._docLayers(), id);
+    if (!index) continue;
+    _retireLayerPreviewImage(s_._layerThumbs.take(id));
+    s_._layerThumbRevision.remove(id);
+    s_._layerThumbsPending.remove(id);
+    _scheduleLayerThumbnail(*index, true);
+  }
+}
+
+void DesignScreenLayerThumb::_scheduleAllLayerThumbnails() {
+  // A bake may change the list while it runs, so its length is read again at every step.
+  for (int i = 0;; ++i) {
+    const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+    if (!layers || i >= static_cast<int>(layers->length())) break;
+    _scheduleLayerThumbnail(i);
+  }
+}
+
+QWidget* DesignScreenLayerThumb::_buildLayerThumbnail(const DesignLayerPtr& layer, bool selected,
+                                                      QWidget* parent) {
+  const std::optional<int> index =
+      indexOfLayer(CanvasStateAccessors(s_)._docLayers(), layer ? layer->id : QString());
+  std::optional<QImage> picture = layer ? _layerPreviewUiImage(*layer) : std::nullopt;
+  if (!picture && index) {
+    DesignScreenState* state = &s_;
+    dopoIlProssimoFotogramma(s_._frames(), [state, alive = s_._aliveToken(), at = *index] {
+      if (alive.isAlive()) DesignScreenLayerThumb(*state)._scheduleLayerThumbnail(at);
+    });
+  }
+  const bool hasContent = index && DesignScreenExport(s_)._layerHasPreviewContent(*index);
+  return new DesignLayerThumbnail(std::move(picture), hasContent, selected, parent);
 }
 
 void DesignScreenLayerThumb::_retireLayerPreviewImage(std::optional<QImage> image) {

@@ -8,12 +8,15 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "platform/src/async.h"
+
+class QWidget;
 
 namespace orv::ui {
 
@@ -39,12 +42,27 @@ class DesignScreenLayerThumb {
       DesignLayerPtr layer);
   // The layer's whole-sheet raster from the raster cache; none when partial or absent.
   std::optional<QImage> _bitmapInteraDelFoglioPerId(const QString& layerId) const;
+  std::optional<QImage> _bitmapInteraDelFoglio(const DesignLayer& layer) const;
+  // What a layer row shows for the layer: its whole-sheet raster, else its thumbnail, else
+  // the pixels of its first image that has them.
+  std::optional<QImage> _layerPreviewUiImage(const DesignLayer& layer) const;
+  // Rebakes the layer's thumbnail, forced, 250 ms after the last such request; requests
+  // within that time are served by one pass.
+  void _scheduleLayerThumbRefresh(const QString& layerId);
+  // An unforced bake of every layer of the current canvas.
+  void _scheduleAllLayerThumbnails();
+  // A layer row's 36 x 36 picture; without a picture it asks for a bake after the frame.
+  QWidget* _buildLayerThumbnail(const DesignLayerPtr& layer, bool selected, QWidget* parent = nullptr);
   // Lets the image go two frames later, when no frame built with it can still show it.
   void _retireLayerPreviewImage(std::optional<QImage> image);
   void _invalidateLayerThumb(const QString& layerId);
   void _invalidateAllLayerThumbs();
 
+  static constexpr std::int64_t kThumbRefreshMicros = 250'000;
+
  private:
+  void refreshWaitingThumbnails();
+
   DesignScreenState& s_;
 };
 

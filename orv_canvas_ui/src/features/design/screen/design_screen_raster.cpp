@@ -309,7 +309,7 @@ std::int64_t DesignScreenRaster::_dropAllRasterCaches() {
 void DesignScreenRaster::_invalidateImageOnlyLayer(const QString& layerId) {
   DesignScreenTrace(s_)._zrTrace(QStringLiteral("raster.invalidate_image_only"),
                                  Json{{"layerId", layerId.toStdString()}});
-  s_._layerThumbRefreshQueue.insert(layerId);
+  DesignScreenLayerThumb(s_)._scheduleLayerThumbRefresh(layerId);
   if (DesignScreenMetalDocSync(s_)._metalDocumentMode()) {
     DesignScreenMetalDocSync(s_)._metalDocScheduleSync();
     return;

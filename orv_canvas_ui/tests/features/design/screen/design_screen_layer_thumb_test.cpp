@@ -153,5 +153,62 @@ TEST_F(LayerThumbnails, ARetiredPictureIsReleasedAfterTheSecondFrameAndRasterEdi
   EXPECT_TRUE(thumb.isDetached());
 }
 
+TEST_F(LayerThumbnails, RefreshRequestsWithin250MsBakeEachLayerOnceAndSkipLayersGoneMeanwhile) {
+  layer->strokes = {tratto({100, 500}, {900, 500}, 0xFF2040C0, 30)};
+  auto second = std::make_shared<DesignLayer>();
+  second->strokes = {tratto({500, 100}, {500, 900}, 0xFF2040C0, 30)};
+  auto gone = std::make_shared<DesignLayer>();
+  gone->strokes = second->strokes;
+  const DesignLayerListPtr layers = CanvasStateAccessors(state)._docLayers();
+  layers->add(second);
+  layers->add(gone);
+  state._layerThumbs.insert(layer->id, QImage(2, 2, QImage::Format_ARGB32_Premultiplied));
+  state._layerThumbRevision.insert(layer->id, DesignScreenLayerThumb::_firmaMiniatura(*layer));
+
+  const int ticks = state._canvasRepaintTick->value();
+  for (const QString& id : {layer->id, second->id, gone->id, layer->id, second->id}) {
+    thumbs()._scheduleLayerThumbRefresh(id);
+    timers.advance(100'000);
+  }
+  layers->removeAt(2);
+  EXPECT_EQ(state._canvasRepaintTick->value(), ticks) << "still within 250 ms of the last request";
+  timers.advance(150'000);
+  waitForBakes();
+  EXPECT_EQ(state._canvasRepaintTick->value(), ticks + 2) << "one bake for each layer still there";
+  EXPECT_EQ(state._layerThumbs.value(layer->id).size(), QSize(160, 160)) << "forced past its signature";
+  EXPECT_TRUE(state._layerThumbs.contains(second->id));
+  EXPECT_FALSE(state._layerThumbs.contains(gone->id));
+  EXPECT_TRUE(state._layerThumbRefreshQueue.isEmpty());
+  timers.advance(1'000'000);
+  EXPECT_EQ(state._canvasRepaintTick->value(), ticks + 2) << "one timer at most";
+}
+
+TEST_F(LayerThumbnails, AllLayersAreBakedUnforcedAndARowShowsTheBestPictureAtHand) {
+  layer->strokes = {tratto({100, 500}, {900, 500}, 0xFF2040C0, 30)};
+  auto empty = std::make_shared<DesignLayer>();
+  auto pictured = std::make_shared<DesignLayer>();
+  auto image = std::make_shared<ImageElement>();
+  image->size = QSizeF(100, 100);
+  pictured->images = {std::make_shared<ImageElement>(), image};
+  CanvasStateAccessors(state)._docLayers()->addAll({empty, pictured});
+  EXPECT_FALSE(thumbs()._layerPreviewUiImage(*pictured)) << "no image has pixels";
+  image->image = QImage(3, 3, QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(thumbs()._layerPreviewUiImage(*pictured)->size(), QSize(3, 3)) << "the first image with pixels";
+
+  const int ticks = state._canvasRepaintTick->value();
+  thumbs()._scheduleAllLayerThumbnails();
+  waitForBakes();
+  EXPECT_EQ(state._canvasRepaintTick->value(), ticks + 2) << "the empty layer is not baked";
+  thumbs()._scheduleAllLayerThumbnails();
+  waitForBakes();
+  EXPECT_EQ(state._canvasRepaintTick->value(), ticks + 2) << "unchanged layers are not baked again";
+  EXPECT_EQ(thumbs()._layerPreviewUiImage(*pictured)->size(), QSize(160, 160)) << "its thumbnail";
+
+  state._layerCache.insert(pictured->id, QImage(7, 7, QImage::Format_ARGB32_Premultiplied));
+  EXPECT_EQ(thumbs()._layerPreviewUiImage(*pictured)->size(), QSize(7, 7)) << "the whole-sheet raster";
+  state._layerCacheRect.insert(pictured->id, QRectF(0, 0, 10, 10));
+  EXPECT_EQ(thumbs()._layerPreviewUiImage(*pictured)->size(), QSize(160, 160)) << "a partial raster is not";
+}
+
 }  // namespace
 }  // namespace orv::ui
