@@ -2,11 +2,14 @@
 
 // The stores of one storage namespace in a temporary data root, attached to an editor.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QThread>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
@@ -63,6 +67,32 @@ struct EditorStores {
     s._draftsStore = &drafts;
     s._portfolioStore = &portfolio;
     s._bundleStore = &bundles;
+  }
+
+  // An editor on these stores that saves into draft `saveAs`; `mountedAs` is the draft id it
+  // was mounted with, none for a new project.
+  std::unique_ptr<DesignScreenState> draftEditor(DesignScreenServices services, const QString& saveAs,
+                                                 std::optional<QString> mountedAs = std::nullopt) {
+    auto s = std::make_unique<DesignScreenState>(std::move(services));
+    attach(*s);
+    s->draftId = std::move(mountedAs);
+    s->_draftId = saveAs;
+    return s;
+  }
+  // The draft mounted again and loaded as the first frame does.
+  std::unique_ptr<DesignScreenState> reopenedDraft(DesignScreenServices services, const QString& draft) {
+    auto s = draftEditor(std::move(services), draft, draft);
+    s->_loadPending = true;
+    EXPECT_TRUE(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded());
+    return s;
+  }
+  // Flushes the autosave and waits for every save it started or queued.
+  static void saveNow(DesignScreenState& s) {
+    waitDone(DesignScreenDrafts(s)._flushDraftAutoSave());
+    for (int i = 0; i < 50 && (s._runningSave || s._queuedSave); ++i) {
+      if (s._runningSave) waitDone(*s._runningSave);
+      if (s._queuedSave) waitDone(*s._queuedSave);
+    }
   }
 
   // The stored draft decoded as a reopening would; none when it cannot be read.

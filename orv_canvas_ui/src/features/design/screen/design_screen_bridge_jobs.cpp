@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_ai_thumbs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_network_image.h"
@@ -12,6 +16,12 @@
 
 namespace orv::ui {
 namespace {
+
+AiBarStatoTessera tileStateOf(AiJobStatus status) {
+  if (isFailedAiJobStatus(status)) return AiBarStatoTessera::fallito;
+  if (status == AiJobStatus::sospeso) return AiBarStatoTessera::sospeso;
+  return AiBarStatoTessera::inCorso;
+}
 
 // The result comes over the back end's own session, never with its credential to another
 // host; a failure adds nothing and says nothing.
@@ -32,16 +42,110 @@ QCoro::Task<> addJobResultAsLayer(DesignScreenState* s, AliveToken alive, QStrin
 
 }  // namespace
 
+AiJobBridgeItem DesignScreenBridgeJobs::_tileOf(const AiJobState& job) const {
+  AiJobBridgeItem tile;
+  tile.jobId = job.jobId;
+  tile.label = job.label;
+  tile.progress = job.progress;
+  if (job.status == AiJobStatus::succeeded) tile.imageUrl = job.resultUrl();
+  tile.startedAt = job.startedAt;
+  if (tile.imageUrl) tile.thumbnailUrl = DesignScreenAiThumbs(s_)._anteprimaAiDi(tile.imageUrl);
+  tile.kind = DesignScreenAiJobs(s_)._aiBarKindOf(job);
+  tile.tile = tileStateOf(job.status);
+  tile.error = job.error;
+  if (job.tier) tile.expectedSeconds = *job.tier == ImageGenTier::finalDrawing ? 90 : 24;
+  return tile;
+}
+
 void DesignScreenBridgeJobs::_publishJobLists(DesignScreenBridge& bridge) {
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s_);
+  const DesignScreenAiJobs jobs(s_);
+  bridge.hasSucceededAiJob = std::any_of(ai->_aiJobs.begin(), ai->_aiJobs.end(), [](const AiJobState& j) {
+    return j.status == AiJobStatus::succeeded;
+  });
+  bridge.personalRunningJobs.clear();
+  bridge.projectRunningJobs.clear();
+  bridge.projectReadyItems.clear();
+  bridge.stencilRunningJobs.clear();
+  for (const AiJobState& job : ai->_aiJobs) {
+    const bool done = job.status == AiJobStatus::succeeded;
+    if (job.kind == AiJobKind::stencil) {
+      if (!done)
+        bridge.stencilRunningJobs.push_back({.jobId = job.jobId,
+                                             .label = job.label,
+                                             .progress = job.progress,
+                                             .startedAt = job.startedAt,
+                                             .tile = tileStateOf(job.status),
+                                             .error = job.error});
+      continue;
+    }
+    // A finished personal job reaches the tiles only as a personal ready item.
+    if (DesignScreenAiJobs::isPersonalTag(jobs._tagOf(job.jobId))) {
+      if (!done) bridge.personalRunningJobs.push_back(_tileOf(job));
+    } else {
+      (done ? bridge.projectReadyItems : bridge.projectRunningJobs).push_back(_tileOf(job));
+    }
+  }
+  bridge.personalReadyItems.clear();
+  DesignScreenAiThumbs thumbs(s_);
+  for (const PersonalReadyItem& item : ai->_personalReadyItems) {
+    AiJobBridgeItem tile;
+    tile.jobId = item.id;
+    tile.label = item.label;
+    tile.progress = 100;
+    tile.imageUrl = item.imageUrl;
+    tile.thumbnailUrl = thumbs._anteprimaAiDi(item.imageUrl);
+    tile.kind = DesignScreenAiJobs::_personalReadyKindOf(item.id);
+    bridge.personalReadyItems.push_back(std::move(tile));
+  }
   bridge.stencilReadyItems.clear();
   bridge.stencilReadyItems.reserve(s_._stencilReadyItems.size());
   for (const StencilReadyItemRecord& item : s_._stencilReadyItems)
     bridge.stencilReadyItems.push_back({.id = item.id, .label = item.label, .imageUrl = item.imageUrl});
+  bridge.aiJobRecords.clear();
+  for (const AiJobState& job : ai->_aiJobs) {
+    bridge.aiJobRecords.push_back(
+        {.imageUrl = job.resultUrl(),
+         .isRunning = !isFailedAiJobStatus(job.status) && job.status != AiJobStatus::succeeded,
+         .jobId = job.jobId,
+         .kind = jobs._aiBarKindOf(job),
+         .label = job.label,
+         .progress = job.progress});
+  }
+}
+
+void DesignScreenBridgeJobs::_dismissAiJobFromWorkspace(const QString& jobId) {
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s_);
+  const std::optional<QString> url = DesignScreenAiThumbs(s_)._urlRisultatoAiDiJob(jobId);
+  std::erase_if(ai->_aiJobs, [&](const AiJobState& j) { return j.jobId == jobId; });
+  s_._aiJobTags.erase(jobId);
+  DesignScreenAiJobs(s_)._rememberShownResults();
+  DesignScreenAiThumbs(s_)._rimuoviRisultatoAiPersistito(url);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenBridgeJobs::_dismissPersonalReady(const QString& id) {
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s_);
+  const std::optional<QString> url = DesignScreenAiThumbs(s_)._urlRisultatoAiDiItemPersonale(id);
+  std::erase_if(ai->_personalReadyItems, [&](const PersonalReadyItem& item) { return item.id == id; });
+  DesignScreenAiJobs(s_)._rememberShownResults();
+  DesignScreenAiThumbs(s_)._rimuoviRisultatoAiPersistito(url);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }
 
 void DesignScreenBridgeJobs::_bindJobCommands(DesignScreenBridge& bridge) {
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
+  if (!bridge.dismissAiJobResult) {
+    bridge.dismissAiJobResult = [s, alive](const QString& jobId) {
+      if (alive.isAlive()) DesignScreenBridgeJobs(*s)._dismissAiJobFromWorkspace(jobId);
+    };
+  }
+  if (!bridge.dismissPersonalAiResult) {
+    bridge.dismissPersonalAiResult = [s, alive](const QString& id) {
+      if (alive.isAlive()) DesignScreenBridgeJobs(*s)._dismissPersonalReady(id);
+    };
+  }
   if (!bridge.dismissStencilReadyItem) {
     // The first stencil with that id goes; an id no longer there changes nothing.
     bridge.dismissStencilReadyItem = [s, alive](const QString& id) {

@@ -4,6 +4,8 @@
 // and the commands that act on them, bound once per owner.
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
+#include "orv_canvas_ui/src/services/ai_job_state.h"
 
 namespace orv::ui {
 
@@ -13,11 +15,19 @@ class DesignScreenBridgeJobs {
  public:
   explicit DesignScreenBridgeJobs(DesignScreenState& state) : s_(state) {}
 
-  // The finished stencils of the project, in the order it keeps them.
+  // Whether an AI job has succeeded; the running and ready tiles of the AI jobs (personal,
+  // project, stencil) and the personal ready items; the finished stencils in the order the
+  // project keeps them; one record per AI job in job order.
   void _publishJobLists(DesignScreenBridge& bridge);
-  // Written only while each field is empty: dismissing a finished stencil, and placing a
-  // finished AI job's result as a new draft layer.
+  // Written only while each field is empty: dismissing an AI job, a personal ready item or
+  // a finished stencil, and placing a finished AI job's result as a new draft layer.
   void _bindJobCommands(DesignScreenBridge& bridge);
+
+  // The tile of an AI job: a result only once it succeeded, with its stored thumbnail.
+  AiJobBridgeItem _tileOf(const AiJobState& job) const;
+  // Takes the job's result URL, drops the job, its tag and its stored result; publishes.
+  void _dismissAiJobFromWorkspace(const QString& jobId);
+  void _dismissPersonalReady(const QString& id);
 
  private:
   DesignScreenState& s_;

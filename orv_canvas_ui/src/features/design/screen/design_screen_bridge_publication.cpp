@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_rail.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_dentro_la_linea.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
@@ -186,6 +187,11 @@ void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
   bridge.selectionImageRotation = image ? image->rotation : 0;
   bridge.selectionOverImage = image && !doc.selectedImageId();
   bridge.selectionAiJobId = image ? image->aiJobId : std::nullopt;
+  // An image placed from a result without its own id is known by the origin of its address.
+  if (image && (!image->aiJobId || image->aiJobId->isEmpty())) {
+    if (const std::optional<AiOrigineRisultato> origin = DesignScreenComponi(s_)._origineAi(image->url))
+      bridge.selectionAiJobId = origin->jobId;
+  }
   bridge.railOutsideSheets = true;
   if (doc.selectedImageId()) {
     bridge.selectionKind = UnifiedSelectionBridgeKind::image;

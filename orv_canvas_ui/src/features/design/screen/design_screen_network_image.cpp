@@ -10,8 +10,7 @@
 
 namespace orv::ui {
 
-QCoro::Task<std::optional<QImage>> _loadNetworkImage(DesignScreenState& state, QString url) {
-  if (url.isEmpty()) co_return std::nullopt;
+QCoro::Task<QByteArray> _downloadNetworkBytes(DesignScreenState& state, QString url) {
   ProviderContainer* container = state._container();
   std::shared_ptr<CanvasApi> api;
   try {
@@ -22,8 +21,16 @@ QCoro::Task<std::optional<QImage>> _loadNetworkImage(DesignScreenState& state, Q
   // Without the back end nothing may carry a credential: a plain session serves the rest.
   std::unique_ptr<HttpSession> plain = api ? nullptr : std::make_unique<HttpSession>(HttpSessionOptions{});
   HttpSession& session = api ? api->mainSession() : *plain;
+  auto download = downloadCanvasAuthenticatedBytes(session, url);
+  QByteArray bytes = co_await std::move(download);
+  co_return bytes;
+}
+
+QCoro::Task<std::optional<QImage>> _loadNetworkImage(DesignScreenState& state, QString url) {
+  if (url.isEmpty()) co_return std::nullopt;
   try {
-    const QByteArray bytes = co_await downloadCanvasAuthenticatedBytes(session, url);
+    auto download = _downloadNetworkBytes(state, url);
+    const QByteArray bytes = co_await std::move(download);
     QImage image;
     if (image.loadFromData(bytes)) co_return image;
     Logger::instance().print(QStringLiteral("[design_images] immagine non decodificabile: ") + url);

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <optional>
@@ -14,6 +15,8 @@
 
 namespace orv::ui {
 
+// The bytes at the address; an empty answer and every failure reach the caller.
+QCoro::Task<QByteArray> _downloadNetworkBytes(DesignScreenState& state, QString url);
 // None when it cannot be fetched or decoded; the failure is logged.
 QCoro::Task<std::optional<QImage>> _loadNetworkImage(DesignScreenState& state, QString url);
 

@@ -1,16 +1,25 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <QCoreApplication>
 #include <QSet>
 #include <algorithm>
+#include <stdexcept>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_ai_thumbs.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_mannequin.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/features/design/workshop_inline_image.h"
@@ -21,6 +30,57 @@
 #include "platform/src/logger.h"
 
 namespace orv::ui {
+namespace {
+
+AiResultRecord aiResultRecordFor(const DesignScreenState& s, const AiJobState& job, const QString& url) {
+  AiResultRecord r;
+  r.id = job.jobId;
+  r.jobId = job.jobId;
+  const auto tag = s._aiJobTags.find(job.jobId);
+  r.tag = tag == s._aiJobTags.end() || tag->second.isEmpty() ? QStringLiteral("genera") : tag->second;
+  r.kind = QStringLiteral("image");
+  r.label = job.label;
+  r.createdAt = s._timers().nowMicros() / 1000;
+  r.file = QStringLiteral("ai/") + _blobSafeId(job.jobId) + QStringLiteral(".png");
+  std::optional<ImageGenTier> tier = job.tier;
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s);
+  if (const auto invio = ai->_aiComposeSubmissions.find(job.jobId);
+      invio != ai->_aiComposeSubmissions.end()) {
+    r.prompt = invio->second.prompt;
+    r.mode = invio->second.modo;
+    tier = invio->second.tier;
+  }
+  if (tier) r.tier = imageGenTierName(*tier);
+  r.sessionId = job.sessionId;
+  r.refs = job.refs;
+  r.responseId = job.responseId;
+  r.resultUrl = url;
+  r.remoteUrl = url;
+  return r;
+}
+
+QCoro::Task<> persistAiResult(DesignScreenState* s, AliveToken alive, std::filesystem::path folder,
+                              QString url, AiResultRecord record) {
+  try {
+    auto download = _downloadNetworkBytes(*s, url);
+    QByteArray bytes = co_await std::move(download);
+    if (!alive.isAlive()) co_return;
+    if (bytes.isEmpty()) throw std::runtime_error("empty_image");
+    auto write =
+        DesignScreenAiThumbs(*s)._scriviBlobRisultatoAi(folder, record.file, record.id, std::move(bytes));
+    const std::optional<QString> thumb = co_await std::move(write);
+    if (!alive.isAlive()) co_return;
+    DesignScreenAiThumbs(*s)._annotaMiniaturaAi(folder, url, thumb);
+    DesignScreenDrafts(*s).scheduleDraftAutoSave();
+  } catch (const std::exception& e) {
+    if (alive.isAlive()) s->_aiResultRecords.erase(url);
+    Logger::instance().print(QStringLiteral("[design_ai] persistenza risultato AI fallita (%1): %2")
+                                 .arg(url, QString::fromUtf8(e.what())));
+  }
+}
+
+}  // namespace
+
 EncodedProject encodeProjectSnapshot(OrvCanvasProjectLoad document, const BlobWriter* writeBlob,
                                      ProjectCodecStats* stats) {
   if (!writeBlob) {
@@ -31,13 +91,6 @@ EncodedProject encodeProjectSnapshot(OrvCanvasProjectLoad document, const BlobWr
   const std::optional<QString> format =
       writeBlob ? std::optional<QString>(QStringLiteral("bundle")) : std::nullopt;
   return OrvCanvasProjectCodec::encodeDocument(document, format, stats, writeBlob);
-}
-
-QString _blobSafeId(const QString& id) {
-  QString out = ProjectBundleStore::safeId(id);
-  // A ".." anywhere would make every name built on it fail the blob-name check on load.
-  while (out.contains(QStringLiteral(".."))) out.replace(QStringLiteral(".."), QStringLiteral("._"));
-  return out;
 }
 
 QString captureBlobName(const QString& itemId, int shot) {
@@ -71,8 +124,11 @@ std::vector<CaptureRecord> DesignScreenSessionPersistence::_encodeCaptureRecords
 }
 
 std::vector<AiResultRecord> DesignScreenSessionPersistence::_encodeAiResultRecords() const {
-  return SessionRecordsPolicy::encodeAiRecords(s_._aiResultRecords, s_._aiRecordsNotShown,
-                                               s_._aiResultsShown);
+  // The editor's last save may run after it is gone, and its job list with it: the results it
+  // showed at its last change serve then.
+  const std::vector<QString> shown =
+      s_._mounted() ? DesignScreenAiJobs(s_)._shownResultUrls() : s_._aiResultsShown;
+  return SessionRecordsPolicy::encodeAiRecords(s_._aiResultRecords, s_._aiRecordsNotShown, shown);
 }
 
 OrvCanvasProjectLoad DesignScreenSessionPersistence::_projectDocument() {
@@ -177,6 +233,43 @@ void DesignScreenSessionPersistence::_noticeImagesLeftOut(const std::vector<Imag
       S::current()->t(QStringLiteral("design.images_not_saved_too_large"),
                       {{QStringLiteral("names"), names.join(QStringLiteral(", "))}}),
       6);
+}
+
+QCoro::Task<> DesignScreenSessionPersistence::_persistAiResultForJob(const AiJobState& job) {
+  const std::optional<QString>& url = job.imageUrl;
+  if (job.kind != AiJobKind::image || !url || url->isEmpty() || url->startsWith(QStringLiteral("file://")))
+    return []() -> QCoro::Task<> { co_return; }();
+  if (s_._aiResultRecords.find(*url)) return []() -> QCoro::Task<> { co_return; }();
+  const std::optional<std::filesystem::path> folder = _projectSessionDirIfAny();
+  if (!folder || !s_._mounted()) return []() -> QCoro::Task<> { co_return; }();
+  AiResultRecord record = aiResultRecordFor(s_, job, *url);
+  s_._aiResultRecords.put(*url, record);
+  return persistAiResult(&s_, s_._aliveToken(), *folder, *url, std::move(record));
+}
+
+void DesignScreenSessionPersistence::_restoreAiResults(const std::vector<AiResultRecord>& records,
+                                                       const std::optional<std::filesystem::path>& folder,
+                                                       const std::optional<BlobReader>& readBlob) {
+  if (records.empty()) return;
+  std::function<QString(const QString&)> keyOf;
+  if (folder) keyOf = [dir = *folder](const QString& file) { return _localBlobFileUrl(dir, file); };
+  const auto registered =
+      SessionRecordsPolicy::registerAiRecords(s_._aiResultRecords, s_._aiRecordsNotShown, keyOf, records);
+  const std::optional<std::filesystem::path> dir = folder ? folder : _projectSessionDirIfAny();
+  if (!s_._mounted()) return;
+  DesignScreenAiThumbs thumbs(s_);
+  DesignScreenComponi origins(s_);
+  bool shown = false;
+  for (const auto& [key, record] : registered) {
+    const std::optional<VistaRisultatoAi> view = thumbs._vistaRisultatoAi(record, dir, readBlob);
+    if (!view) continue;
+    s_._aiJobTags[record.jobId.value_or(record.id)] = record.tag;
+    origins._registraOrigineAiDaRecord(view->url, record);
+    if (key != view->url) origins._registraOrigineAiDaRecord(key, record);
+    thumbs._registraVistaRisultatoAi(key, record, *view);
+    shown = true;
+  }
+  if (shown) DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }
 
 void DesignScreenSessionPersistence::_onGalleryItemRemoved(const QString& itemId) {

@@ -4,6 +4,8 @@
 // paint sizes, the session record, captures, AI results and the side records; the blob
 // names of the session inside the project folder, and the folder itself.
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
@@ -11,15 +13,15 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/blob_safe_id.h"
+#include "orv_canvas_ui/src/features/design/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stencil_layers.h"
+#include "orv_canvas_ui/src/services/ai_job_state.h"
 
 namespace orv::ui {
 
-// An A–Z, a–z, 0–9, "_", "." and "-" form of an id, with no ".." left in it, fit for a
-// blob name.
-QString _blobSafeId(const QString& id);
 // "captures/<safe>.jpg"; shot n >= 1 of a scan: "captures/<safe>_<n>.jpg".
 QString captureBlobName(const QString& itemId, int shot = 0);
 
@@ -56,6 +58,16 @@ class DesignScreenSessionPersistence {
   void _noticeImagesLeftOut(const std::vector<ImageLeftOut>& leftOut);
   // Forgets the capture's record; its blobs go with the next garbage collection.
   void _onGalleryItemRemoved(const QString& itemId);
+
+  // Keeps a finished image job's result with the project, once per URL: the record at once,
+  // so a save meanwhile lists it; then the image through the host-bound download and its
+  // blobs. A failure forgets the record again.
+  QCoro::Task<> _persistAiResultForJob(const AiJobState& job);
+  // The saved results come back as finished jobs and personal ready items; one that cannot
+  // be shown yet stays listed and is saved again unchanged.
+  void _restoreAiResults(const std::vector<AiResultRecord>& records,
+                         const std::optional<std::filesystem::path>& folder,
+                         const std::optional<BlobReader>& readBlob);
 
  private:
   DesignScreenState& s_;

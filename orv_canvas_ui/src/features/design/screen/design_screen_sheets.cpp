@@ -8,14 +8,15 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/features/design/session_records_policy.h"
 
 namespace orv::ui {
 
 void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
-                                             const std::optional<std::filesystem::path>&,
-                                             const std::optional<BlobReader>&) {
+                                             const std::optional<std::filesystem::path>& folder,
+                                             const std::optional<BlobReader>& readBlob) {
   DesignDocumentModel& doc = s_._doc();
   std::vector<DesignCanvasSheetPtr> sheets;
   for (const DesignCanvasSheetPtr& sheet : load.sheets) sheets.push_back(sheet->copyWith());
@@ -39,7 +40,7 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   s_._clientReferences = load.clientReferences;
   s_._loadedBrushes = load.brushes;
   _restoreSessionRecord(load.session);
-  _restoreAiResults(load.aiResults);
+  DesignScreenSessionPersistence(s_)._restoreAiResults(load.aiResults, folder, readBlob);
   _restoreCaptureGallery(load.captures);
   // The queues come back at once: a save while the workshop's placements are still being
   // fetched must not write them empty.
@@ -88,11 +89,6 @@ void DesignScreenSheets::_restoreSessionRecord(const std::optional<ProjectSessio
 void DesignScreenSheets::_restoreCaptureGallery(const std::vector<CaptureRecord>& records) {
   if (records.empty()) return;
   SessionRecordsPolicy::registerCaptureRecords(s_._captureRecords, records);
-}
-
-void DesignScreenSheets::_restoreAiResults(const std::vector<AiResultRecord>& records) {
-  // Until the results are shown again, each restored record is kept by its blob name.
-  SessionRecordsPolicy::registerAiRecords(s_._aiResultRecords, s_._aiRecordsNotShown, {}, records);
 }
 
 }  // namespace orv::ui

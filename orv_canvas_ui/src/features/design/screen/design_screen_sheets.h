@@ -22,7 +22,6 @@ class DesignScreenSheets {
                            const std::optional<BlobReader>& readBlob);
   void _restoreSessionRecord(const std::optional<ProjectSessionRecord>& record);
   void _restoreCaptureGallery(const std::vector<CaptureRecord>& records);
-  void _restoreAiResults(const std::vector<AiResultRecord>& records);
 
   // None while the social-photo and ageing settings are all at their defaults.
   std::optional<DesignSectionUiRecord> _encodeSectionUiRecord();

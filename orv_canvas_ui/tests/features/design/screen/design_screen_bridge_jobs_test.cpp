@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "orv_canvas_ui/src/features/design/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
@@ -51,6 +56,191 @@ TEST(DesignScreenBridgeJobs, FinishedStencilsAreListedInOrderAndADismissalTakesT
   bridge->dismissStencilReadyItem(QStringLiteral("c"));
   EXPECT_TRUE(other._stencilReadyItems.empty());
   EXPECT_EQ(state._stencilReadyItems.size(), 2u);
+}
+
+AiJobState aiJob(const char* id, AiJobStatus status, QStringList urls = {}) {
+  AiJobState job;
+  job.jobId = QString::fromLatin1(id);
+  job.label = QStringLiteral("L ") + job.jobId;
+  job.status = status;
+  job.progress = status == AiJobStatus::succeeded ? 100 : 40;
+  job.imageUrls = urls;
+  job.startedAt = 5'000'000;
+  return job;
+}
+
+// Ids of the tiles of a list, in order.
+QStringList idsOf(const std::vector<AiJobBridgeItem>& tiles) {
+  QStringList ids;
+  for (const AiJobBridgeItem& t : tiles) ids << t.jobId;
+  return ids;
+}
+
+struct JobsOnTheBridge : ::testing::Test {
+  AppContainer app;
+  DesignScreenState state{designScreenServicesOf(app.container)};
+  std::shared_ptr<DesignScreenBridge> bridge = app.container.read(designScreenBridgeProvider);
+  void publish() { DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge(); }
+  const AiJobBridgeItem& tile(const std::vector<AiJobBridgeItem>& tiles, const char* id) {
+    for (const AiJobBridgeItem& t : tiles)
+      if (t.jobId == QString::fromLatin1(id)) return t;
+    throw std::runtime_error(id);
+  }
+};
+
+TEST_F(JobsOnTheBridge, EachJobIsATileOfTheListItsTagAndStatusChooseAndEveryJobHasARecord) {
+  using S = AiJobStatus;
+  AiJobState variante = aiJob("v", S::running);
+  AiJobState personalDone = aiJob("pd", S::succeeded, {"https://r/pd.png"});
+  AiJobState suspended = aiJob("sus", S::sospeso);
+  AiJobState failed = aiJob("f", S::failed, {"https://r/f.png"});
+  failed.error = QStringLiteral("boom");
+  AiJobState draft = aiJob("d", S::queued);
+  draft.tier = ImageGenTier::draft;
+  AiJobState finalTier = aiJob("fin", S::running);
+  finalTier.tier = ImageGenTier::finalDrawing;
+  AiJobState done = aiJob("ok", S::succeeded, {"https://r/ok.png", "https://r/ok2.png"});
+  AiJobState componi = aiJob("c", S::succeeded, {"https://r/c.png"});
+  AiJobState stencil = aiJob("st", S::perso);
+  stencil.kind = AiJobKind::stencil;
+  AiJobState stencilDone = aiJob("st2", S::succeeded, {"https://r/st2.png"});
+  stencilDone.kind = AiJobKind::stencil;
+  AiJobsRecord::of(state)->_aiJobs = {variante,  personalDone, suspended, failed,  draft,
+                                      finalTier, done,         componi,   stencil, stencilDone};
+  state._aiJobTags = {{QStringLiteral("v"), QStringLiteral("personal:variante")},
+                      {QStringLiteral("pd"), QStringLiteral("personal:reference")},
+                      {QStringLiteral("c"), QStringLiteral("componi:s1")}};
+  AiJobsRecord::of(state)->_aiPreviews[QStringLiteral("https://r/ok.png")] =
+      QStringLiteral("file:///p/ai/ok.thumb.png");
+  AiJobsRecord::of(state)->_personalReadyItems = {
+      {QStringLiteral("stencil_a"), QStringLiteral("A"), QStringLiteral("https://r/a")},
+      {QStringLiteral("var_b"), QStringLiteral("B"), QStringLiteral("https://r/b")},
+      {QStringLiteral("ref_c"), QStringLiteral("C"), QStringLiteral("https://r/c")},
+      {QStringLiteral("other"), QStringLiteral("D"), QStringLiteral("https://r/d")}};
+  publish();
+
+  EXPECT_TRUE(bridge->hasSucceededAiJob);
+  EXPECT_EQ(idsOf(bridge->personalRunningJobs), QStringList{"v"})
+      << "a finished personal job leaves the tiles";
+  EXPECT_EQ(tile(bridge->personalRunningJobs, "v").kind, QStringLiteral("variante"));
+  EXPECT_EQ(idsOf(bridge->projectRunningJobs), (QStringList{"sus", "f", "d", "fin"}));
+  EXPECT_EQ(idsOf(bridge->projectReadyItems), (QStringList{"ok", "c"}));
+  ASSERT_EQ(bridge->stencilRunningJobs.size(), 1u);
+  EXPECT_EQ(bridge->stencilRunningJobs[0].tile, AiBarStatoTessera::fallito);
+
+  EXPECT_EQ(tile(bridge->projectRunningJobs, "sus").tile, AiBarStatoTessera::sospeso);
+  const AiJobBridgeItem& broken = tile(bridge->projectRunningJobs, "f");
+  EXPECT_EQ(broken.tile, AiBarStatoTessera::fallito);
+  EXPECT_EQ(broken.error, QStringLiteral("boom"));
+  EXPECT_FALSE(broken.imageUrl) << "only a finished job offers its result";
+  EXPECT_EQ(tile(bridge->projectRunningJobs, "d").expectedSeconds, 24);
+  EXPECT_EQ(tile(bridge->projectRunningJobs, "fin").expectedSeconds, 90);
+  EXPECT_FALSE(tile(bridge->projectRunningJobs, "sus").expectedSeconds);
+  const AiJobBridgeItem& ready = tile(bridge->projectReadyItems, "ok");
+  EXPECT_EQ(ready.imageUrl, QStringLiteral("https://r/ok.png"));
+  EXPECT_EQ(ready.thumbnailUrl, QStringLiteral("file:///p/ai/ok.thumb.png"));
+  EXPECT_EQ(ready.kind, QStringLiteral("genera"));
+  EXPECT_EQ(ready.startedAt, 5'000'000);
+  EXPECT_EQ(tile(bridge->projectReadyItems, "c").kind, QStringLiteral("componi"));
+
+  QStringList kinds;
+  for (const AiJobBridgeItem& t : bridge->personalReadyItems) {
+    kinds << t.kind;
+    EXPECT_EQ(t.progress, 100);
+    EXPECT_EQ(t.tile, AiBarStatoTessera::inCorso);
+  }
+  EXPECT_EQ(kinds, (QStringList{"stencil", "variante", "reference", "reference"}));
+
+  ASSERT_EQ(bridge->aiJobRecords.size(), AiJobsRecord::of(state)->_aiJobs.size());
+  const auto record = [&](const char* id) {
+    for (const AiJobRecord& r : bridge->aiJobRecords)
+      if (r.jobId == QString::fromLatin1(id)) return r;
+    throw std::runtime_error(id);
+  };
+  EXPECT_FALSE(record("pd").isRunning);
+  EXPECT_EQ(record("pd").kind, QStringLiteral("reference")) << "a finished personal job keeps its record";
+  EXPECT_TRUE(record("sus").isRunning) << "a suspended job counts as running";
+  EXPECT_FALSE(record("f").isRunning);
+  EXPECT_EQ(record("f").imageUrl, QStringLiteral("https://r/f.png")) << "whatever its status";
+  EXPECT_EQ(record("st").kind, QStringLiteral("stencil"));
+  EXPECT_EQ(bridge->aiJobRecords.front().jobId, QStringLiteral("v")) << "in job order";
+
+  // Without a finished job the flag goes down again.
+  AiJobsRecord::of(state)->_aiJobs = {variante, suspended};
+  publish();
+  EXPECT_FALSE(bridge->hasSucceededAiJob);
+  EXPECT_TRUE(bridge->projectReadyItems.empty());
+}
+
+TEST_F(JobsOnTheBridge, DismissalsTakeTheJobOrItemAndItsTagAndStillPublishForAGoneId) {
+  AiJobsRecord::of(state)->_aiJobs = {aiJob("a", AiJobStatus::succeeded, {"https://r/a.png"}),
+                                      aiJob("b", AiJobStatus::running),
+                                      aiJob("a", AiJobStatus::succeeded, {"https://r/a2.png"})};
+  state._aiJobTags[QStringLiteral("a")] = QStringLiteral("genera");
+  AiJobsRecord::of(state)->_personalReadyItems = {
+      {QStringLiteral("var_x"), QStringLiteral("X"), QStringLiteral("https://r/x")}};
+  AiResultRecord kept;
+  kept.id = QStringLiteral("a");
+  kept.file = QStringLiteral("ai/a.png");
+  state._aiResultRecords.put(QStringLiteral("https://r/a.png"), kept);
+  publish();
+  ASSERT_TRUE(bridge->dismissAiJobResult);
+  ASSERT_TRUE(bridge->dismissPersonalAiResult);
+
+  const int epoch = app.container.read(unifiedSelectionEpochProvider);
+  bridge->dismissAiJobResult(QStringLiteral("a"));
+  ASSERT_EQ(AiJobsRecord::of(state)->_aiJobs.size(), 1u) << "every job of that id";
+  EXPECT_EQ(AiJobsRecord::of(state)->_aiJobs[0].jobId, QStringLiteral("b"));
+  EXPECT_FALSE(state._aiJobTags.count(QStringLiteral("a")));
+  EXPECT_TRUE(state._aiResultRecords.empty()) << "the stored result goes with it";
+  EXPECT_EQ(idsOf(bridge->projectRunningJobs), QStringList{"b"});
+  EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), epoch + 1);
+
+  bridge->dismissPersonalAiResult(QStringLiteral("var_x"));
+  EXPECT_TRUE(AiJobsRecord::of(state)->_personalReadyItems.empty());
+  EXPECT_TRUE(bridge->personalReadyItems.empty());
+  bridge->dismissAiJobResult(QStringLiteral("gone"));
+  bridge->dismissPersonalAiResult(QStringLiteral("gone"));
+  EXPECT_EQ(AiJobsRecord::of(state)->_aiJobs.size(), 1u);
+  EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), epoch + 4);
+}
+
+TEST(DesignScreenAiJobs, TheBarKindComesFromTheJobsKindThenItsTag) {
+  const struct {
+    AiJobKind kind;
+    const char* tag;
+    const char* want;
+  } table[] = {
+      {AiJobKind::stencil, "personal:variante", "stencil"},
+      {AiJobKind::image, "personal:variante", "variante"},
+      {AiJobKind::image, "personal:stencil", "stencil"},
+      {AiJobKind::image, "personal:foto_finale", "reference"},
+      {AiJobKind::image, "componi:s1", "componi"},
+      {AiJobKind::image, "modifica:nuova", "modifica"},
+      {AiJobKind::image, "", "genera"},
+      {AiJobKind::image, "variante", "genera"},
+  };
+  for (const auto& row : table)
+    EXPECT_EQ(DesignScreenAiJobs::aiBarKindOf(row.kind, QString::fromLatin1(row.tag)),
+              QString::fromLatin1(row.want))
+        << row.tag;
+}
+
+TEST_F(JobsOnTheBridge, AStoredJobIsReplacedOnlyByAReportThatDoesNotGoBackOnIt) {
+  AiJobState running = aiJob("j", AiJobStatus::running);
+  running.progress = 50;
+  DesignScreenAiJobs jobs(state);
+  jobs._upsertAiJob(running);
+  AiJobState late = running;
+  late.progress = 30;
+  jobs._upsertAiJob(late);
+  EXPECT_EQ(AiJobsRecord::of(state)->_aiJobs.at(0).progress, 50);
+  EXPECT_EQ(idsOf(bridge->projectRunningJobs), QStringList{"j"}) << "every store publishes";
+  jobs._upsertAiJob(aiJob("j", AiJobStatus::succeeded, {"https://r/j.png"}));
+  jobs._upsertAiJob(aiJob("k", AiJobStatus::queued));
+  ASSERT_EQ(AiJobsRecord::of(state)->_aiJobs.size(), 2u);
+  EXPECT_EQ(AiJobsRecord::of(state)->_aiJobs[0].status, AiJobStatus::succeeded);
+  EXPECT_EQ(idsOf(bridge->projectReadyItems), QStringList{"j"});
 }
 
 }  // namespace

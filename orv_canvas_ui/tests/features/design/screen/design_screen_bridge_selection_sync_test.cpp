@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
@@ -84,6 +85,14 @@ TEST(DesignScreenBridgeSelectionSync, ASelectedImageIsPublishedWhereItStandsOnIt
   EXPECT_DOUBLE_EQ(bridge.railAngle, std::numbers::pi / 2);
   EXPECT_EQ(bridge.railHeight, 50);
   EXPECT_FALSE(bridge.railOutsideSheets);
+
+  // Without an id of its own, the image is known by the recorded origin of its address.
+  image->aiJobId.reset();
+  image->url = QStringLiteral("https://r/x.png");
+  AiJobsRecord::of(state)->_aiOrigins.put(
+      *image->url, AiOrigineRisultato{.jobId = QStringLiteral("job-9"), .imageUrl = *image->url});
+  DesignScreenBridgePublication(state)._publishRail(bridge);
+  EXPECT_EQ(bridge.selectionAiJobId, QStringLiteral("job-9"));
 
   // An image that is gone keeps the rail where it was and refers to no image.
   (*floating->layers)[0]->images.clear();

@@ -23,7 +23,6 @@
 namespace orv::ui {
 namespace {
 
-using testing::waitDone;
 using testing::waitUntil;
 
 QImage solid(int w, int h, QRgb colour) {
@@ -71,29 +70,17 @@ StencilWorkshopRecord workshopOf(std::vector<StencilPlacementRecord> placements)
 
 class WorkshopRecordsTest : public ::testing::Test, public testing::EditorStores {
  protected:
-  std::unique_ptr<DesignScreenState> editor(std::optional<QString> draft = std::nullopt) {
+  DesignScreenServices services() {
     DesignScreenServices services;
     services.timers = &timers;
     services.container = &container;
-    auto s = std::make_unique<DesignScreenState>(std::move(services));
-    attach(*s);
-    s->draftId = draft;
-    s->_draftId = kDraft;
-    return s;
+    return services;
   }
-  void save(DesignScreenState& s) {
-    waitDone(DesignScreenDrafts(s)._flushDraftAutoSave());
-    for (int i = 0; i < 50 && (s._runningSave || s._queuedSave); ++i) {
-      if (s._runningSave) waitDone(*s._runningSave);
-      if (s._queuedSave) waitDone(*s._queuedSave);
-    }
+  std::unique_ptr<DesignScreenState> editor(std::optional<QString> draft = std::nullopt) {
+    return draftEditor(services(), kDraft, std::move(draft));
   }
-  std::unique_ptr<DesignScreenState> reopened() {
-    auto s = editor(kDraft);
-    s->_loadPending = true;
-    EXPECT_TRUE(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded());
-    return s;
-  }
+  void save(DesignScreenState& s) { saveNow(s); }
+  std::unique_ptr<DesignScreenState> reopened() { return reopenedDraft(services(), kDraft); }
   static Json projectJson(DesignScreenState& s) {
     return Json::parse(DesignScreenSessionPersistence(s)._encodeProjectJson(nullptr).json.toStdString());
   }
