@@ -57,13 +57,16 @@ QCoro::Task<std::optional<QString>> writeThumbnail(ProjectBundleStore* store, st
   co_return name;
 }
 
-QCoro::Task<std::optional<QString>> writeResultBlobs(ProjectBundleStore* store, std::filesystem::path folder,
-                                                     QString blobName, QString jobId, QByteArray bytes) {
+// The store is the editor's: once the editor is gone nothing more is written through it.
+QCoro::Task<std::optional<QString>> writeResultBlobs(ProjectBundleStore* store, AliveToken alive,
+                                                     std::filesystem::path folder, QString blobName,
+                                                     QString jobId, QByteArray bytes) {
   const PianoPersistenzaAi plan = AiResultThumbs::pianoPer(store && store->bundleModeEnabled());
   if (plan.blobPieno) {
     QFuture<BlobWrite> write = ProjectBundleSessionIo(*store).writeAcquisitionBlob(folder, blobName, bytes);
     const BlobWrite written = co_await write;
     if (!written.status.ok()) throw std::runtime_error(written.status.error().toStdString());
+    if (!alive.isAlive()) co_return std::nullopt;
   }
   auto thumb = writeThumbnail(store, folder, jobId, bytes);
   std::optional<QString> name = co_await std::move(thumb);
@@ -89,8 +92,8 @@ QCoro::Task<std::optional<QString>> DesignScreenAiThumbs::_scriviBlobRisultatoAi
                                                                                  QString blobName,
                                                                                  QString jobId,
                                                                                  QByteArray bytes) {
-  return writeResultBlobs(s_._bundleStore, std::move(folder), std::move(blobName), std::move(jobId),
-                          std::move(bytes));
+  return writeResultBlobs(s_._bundleStore, s_._aliveToken(), std::move(folder), std::move(blobName),
+                          std::move(jobId), std::move(bytes));
 }
 
 QCoro::Task<std::optional<QString>> DesignScreenAiThumbs::_scriviMiniaturaAi(std::filesystem::path folder,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "orv_canvas_ui/src/features/design/image_gen_choices.h"
@@ -230,11 +231,15 @@ TEST_F(AiResultsTest, AJobWithFourImagesAddsThreeSistersEachKeptAsItsOwnResult) 
     EXPECT_EQ(s->_aiJobTags.at(id), QStringLiteral("genera:fineline"));
     EXPECT_TRUE(DesignScreenComponi(*s)._origineAi(urls[n - 1])) << n;
   }
+  // Each sister's result is stored to its end: its record names its thumbnail.
   ASSERT_TRUE(waitUntil([&] {
-    return inFolder("ai/multi_2.thumb.png") && inFolder("ai/multi_3.thumb.png") &&
-           inFolder("ai/multi_4.thumb.png");
+    return std::all_of(urls.begin(), urls.end(), [&](const QString& url) {
+      const AiResultRecord* record = s->_aiResultRecords.find(url);
+      return record && record->thumbFile;
+    });
   }));
-  ASSERT_TRUE(waitUntil([&] { return aiResultsSaved(*s).size() == 4u; }));
+  EXPECT_TRUE(inFolder("ai/multi_4.thumb.png"));
+  EXPECT_EQ(aiResultsSaved(*s).size(), 4u);
 
   // Twice changes nothing; a personal job's images never become sisters.
   DesignScreenAiThumbs(*s)._aggiungiSorelleRisultato(job);
