@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_coda_correzione.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_design_core/src/brush_registry.h"
@@ -70,6 +71,15 @@ void DesignScreenStroke::_ensureInkToolForSymmetry() {
   CanvasStateAccessors a(s_);
   if (_toolUsesPenInk() || a._tool() == DrawTool::machine || a._activeMachineSamplerInk()) return;
   a._tool(DrawTool::symmetry);
+}
+
+void DesignScreenStroke::_ensureSymmetryCenter() {
+  if (!s_._canvasFrameSize || s_._symmetryCenter) return;
+  s_._symmetryCenter = QPointF(s_._canvasFrameSize->width() / 2.0, s_._canvasFrameSize->height() / 2.0);
+}
+
+void DesignScreenStroke::_persistSymmetryState() {
+  DesignScreenPreferences(s_)._saveSymmetryPrefs();
 }
 
 DrawStrokePtr DesignScreenStroke::_cloneStroke(const DrawStroke& s) {

@@ -40,6 +40,10 @@ class DesignScreenStroke {
   std::vector<DrawStrokePtr> _strokeCommitVariants(const DrawStrokePtr& stroke) const;
   // Unless the tool already lays pen or machine ink, the symmetry tool takes over.
   void _ensureInkToolForSymmetry();
+  // Once the canvas has a size, an unset centre becomes its middle; a placed one stays.
+  void _ensureSymmetryCenter();
+  // The six symmetry switches of the tool state go to the preferences (not the centre).
+  void _persistSymmetryState();
 
   // The same points (in a new list) and drawing settings; measure fields and run-time flags
   // are not carried.

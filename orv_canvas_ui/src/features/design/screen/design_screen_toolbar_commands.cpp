@@ -15,6 +15,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/floating_sheet_delete_dialog.h"
@@ -72,18 +74,9 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
       bind([](DesignScreenState& s) { DesignScreenImageHelpers(s)._enterObjectSelectMode(); });
   bridge.setSelectRasterMode =
       bind([](DesignScreenState& s, const QString& mode) { T(s)._setSelectRasterModeFromWorkspace(mode); });
-  bridge.toggleSymmetryVertical = bind([](DesignScreenState& s) {
-    CanvasStateAccessors(s)._symmetryVertical(!CanvasStateAccessors(s)._symmetryVertical());
-    T(s).publish();
-  });
-  bridge.toggleSymmetryHorizontal = bind([](DesignScreenState& s) {
-    CanvasStateAccessors(s)._symmetryHorizontal(!CanvasStateAccessors(s)._symmetryHorizontal());
-    T(s).publish();
-  });
-  bridge.toggleSymmetryEdit = bind([](DesignScreenState& s) {
-    CanvasStateAccessors(s)._symmetryEditMode(!CanvasStateAccessors(s)._symmetryEditMode());
-    T(s).publish();
-  });
+  bridge.toggleSymmetryVertical = bind([](DesignScreenState& s) { T(s)._toggleSymmetryMirror(true); });
+  bridge.toggleSymmetryHorizontal = bind([](DesignScreenState& s) { T(s)._toggleSymmetryMirror(false); });
+  bridge.toggleSymmetryEdit = bind([](DesignScreenState& s) { T(s)._toggleSymmetryEdit(); });
   bridge.toggleSymmetryRadial = bind([](DesignScreenState& s) { T(s)._toggleSymmetryRadial(); });
   bridge.stepSymmetryAxes = bind([](DesignScreenState& s, int step) { T(s)._stepSymmetryAxes(step); });
   bridge.clearSymmetry = bind([](DesignScreenState& s) { T(s)._clearSymmetry(); });
@@ -315,23 +308,53 @@ void DesignScreenToolbarCommands::dropWarpForToolChange() {
   s_._imageWarpImageId.reset();
 }
 
+void DesignScreenToolbarCommands::_toggleSymmetryMirror(bool vertical) {
+  CanvasStateAccessors a(s_);
+  DesignScreenStroke stroke(s_);
+  stroke._ensureSymmetryCenter();
+  const bool on = !(vertical ? a._symmetryVertical() : a._symmetryHorizontal());
+  if (vertical) {
+    a._symmetryVertical(on);
+  } else {
+    a._symmetryHorizontal(on);
+  }
+  // A mirror replaces the radial copies.
+  if (on) {
+    a._symmetryMandala(false);
+    a._symmetryAxes(0);
+    stroke._ensureInkToolForSymmetry();
+  }
+  stroke._persistSymmetryState();
+  publish();
+}
+
 void DesignScreenToolbarCommands::_toggleSymmetryRadial() {
   CanvasStateAccessors a(s_);
+  DesignScreenStroke stroke(s_);
+  stroke._ensureSymmetryCenter();
   if (a._symmetryAxes() > 1) {
     a._symmetryAxes(0);
   } else {
+    a._symmetryVertical(false);
+    a._symmetryHorizontal(false);
     a._symmetryAxes(std::max<std::int64_t>(2, a._symmetryLastRadialAxes()));
+    stroke._ensureInkToolForSymmetry();
   }
+  stroke._persistSymmetryState();
   publish();
 }
 
 void DesignScreenToolbarCommands::_stepSymmetryAxes(int step) {
   CanvasStateAccessors a(s_);
+  DesignScreenStroke stroke(s_);
+  stroke._ensureSymmetryCenter();
   a._symmetryVertical(false);
   a._symmetryHorizontal(false);
   const std::int64_t axes = steppedSymmetryAxes(a._symmetryAxes(), a._symmetryLastRadialAxes(), step);
   a._symmetryAxes(axes);
   a._symmetryLastRadialAxes(axes);
+  stroke._ensureInkToolForSymmetry();
+  stroke._persistSymmetryState();
   publish();
 }
 
@@ -342,6 +365,33 @@ void DesignScreenToolbarCommands::_clearSymmetry() {
   a._symmetryMandala(false);
   a._symmetryEditMode(false);
   a._symmetryAxes(0);
+  // A centre left in the middle is the default one: it goes, so a resized canvas centres it anew.
+  if (s_._canvasFrameSize && s_._symmetryCenter &&
+      *s_._symmetryCenter ==
+          QPointF(s_._canvasFrameSize->width() / 2.0, s_._canvasFrameSize->height() / 2.0)) {
+    s_._symmetryCenter.reset();
+  }
+  DesignScreenSymmetryEdit(s_)._clearSymmetryEditDrag();
+  DesignScreenStroke(s_)._persistSymmetryState();
+  publish();
+}
+
+void DesignScreenToolbarCommands::_toggleSymmetryEdit() {
+  CanvasStateAccessors a(s_);
+  DesignScreenStroke stroke(s_);
+  if (!stroke._symmetryInkEnabled()) {
+    stroke._ensureSymmetryCenter();
+    a._symmetryVertical(true);
+    a._symmetryEditMode(true);
+  } else {
+    const bool on = !a._symmetryEditMode();
+    a._symmetryEditMode(on);
+    if (on) {
+      stroke._ensureSymmetryCenter();
+    } else {
+      DesignScreenSymmetryEdit(s_)._clearSymmetryEditDrag();
+    }
+  }
   publish();
 }
 

@@ -33,9 +33,16 @@ class DesignScreenToolbarCommands {
   // "rectangle", "oval", "freehand" or "wand"; any other name falls back to the rectangle
   // and leaves the zone's shape as it was.
   void _setSelectRasterModeFromWorkspace(const QString& mode);
+  // Symmetry switches: each but the edit mode is saved to the preferences, and each that
+  // turns copies on gives the centre its default and an ink tool.
+  // A mirror switched on ends the radial copies.
+  void _toggleSymmetryMirror(bool vertical);
   void _toggleSymmetryRadial();
   void _stepSymmetryAxes(int step);
+  // Everything off; a centre still in the middle of the canvas is forgotten.
   void _clearSymmetry();
+  // Without symmetry it starts the vertical mirror with its handles.
+  void _toggleSymmetryEdit();
   void _enterLayerFrameDrawMode();
   // Any stroke, machine stroke, text or image on any of the sheet's layers.
   bool _floatingSheetHasContent(int index);

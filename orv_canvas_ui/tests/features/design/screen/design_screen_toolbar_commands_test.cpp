@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"
+#include "platform/src/preferences.h"
 
 namespace orv::ui {
 namespace {
@@ -151,6 +155,98 @@ TEST(DesignScreenToolbarCommands, SelectionKindsAndUniversalSelect) {
   EXPECT_FALSE(cleared.a._selectedImageId());
   EXPECT_FALSE(cleared.a._selectedLayerBounds());
   EXPECT_TRUE(cleared.state._contourPoints.empty());
+}
+
+// A 400 x 400 canvas in the eraser, with six mandala axes, the last radial count 5 and its
+// preferences in memory.
+struct SymmetryEditor : testing::StrokeEditor {
+  MemoryPreferences store;
+  TenantPrefs tenant{store, [] { return std::optional<QString>("ns"); }};
+  SymmetryEditor() {
+    state._tenantPrefs = &tenant;
+    a._tool(DrawTool::eraser);
+    testing::setSymmetry(*this, false, false, 6, true);
+    a._symmetryLastRadialAxes(5);
+  }
+  std::optional<Preferences::Value> stored(const char* name) const {
+    return store.read(QStringLiteral("orv_canvas_symmetry_%1::ns").arg(QLatin1String(name)));
+  }
+  DesignScreenToolbarCommands tools() { return DesignScreenToolbarCommands(state); }
+};
+
+TEST(DesignScreenToolbarCommands, SymmetrySwitchesAreSavedAndGiveTheCentreAndAnInkTool) {
+  using Step = std::function<void(DesignScreenToolbarCommands&)>;
+  struct Case {
+    const char* name;
+    Step step;
+    bool vertical, horizontal;
+    std::int64_t axes;
+    bool mandala;
+    DrawTool tool;
+  } const cases[] = {
+      {"vertical on", [](auto& t) { t._toggleSymmetryMirror(true); }, true, false, 0, false,
+       DrawTool::symmetry},
+      {"horizontal on", [](auto& t) { t._toggleSymmetryMirror(false); }, false, true, 0, false,
+       DrawTool::symmetry},
+      {"radial off", [](auto& t) { t._toggleSymmetryRadial(); }, false, false, 0, true, DrawTool::eraser},
+      {"step", [](auto& t) { t._stepSymmetryAxes(-1); }, false, false, 5, true, DrawTool::symmetry},
+      {"clear", [](auto& t) { t._clearSymmetry(); }, false, false, 0, false, DrawTool::eraser},
+  };
+  for (const Case& c : cases) {
+    SymmetryEditor e;
+    auto tools = e.tools();
+    c.step(tools);
+    EXPECT_EQ(e.a._symmetryVertical(), c.vertical) << c.name;
+    EXPECT_EQ(e.a._symmetryHorizontal(), c.horizontal) << c.name;
+    EXPECT_EQ(e.a._symmetryAxes(), c.axes) << c.name;
+    EXPECT_EQ(e.a._symmetryMandala(), c.mandala) << c.name;
+    EXPECT_EQ(e.a._tool(), c.tool) << c.name;
+    // What the switches show now is what the next start reads.
+    EXPECT_EQ(e.stored("vertical"), Preferences::Value(c.vertical)) << c.name;
+    EXPECT_EQ(e.stored("horizontal"), Preferences::Value(c.horizontal)) << c.name;
+    EXPECT_EQ(e.stored("axes"), Preferences::Value(qint64(c.axes))) << c.name;
+    EXPECT_EQ(e.stored("mandala"), Preferences::Value(c.mandala)) << c.name;
+    EXPECT_TRUE(e.stored("last_radial_axes")) << c.name;
+    EXPECT_TRUE(e.stored("angle")) << c.name;
+  }
+
+  // A mirror switched off leaves the tool; radial on takes the last count.
+  SymmetryEditor mirror;
+  testing::setSymmetry(mirror, true, false, 0);
+  mirror.tools()._toggleSymmetryMirror(true);
+  EXPECT_FALSE(mirror.a._symmetryVertical());
+  EXPECT_EQ(mirror.a._tool(), DrawTool::eraser);
+  mirror.tools()._toggleSymmetryRadial();
+  EXPECT_EQ(mirror.a._symmetryAxes(), 5);
+  EXPECT_EQ(mirror.a._tool(), DrawTool::symmetry);
+  EXPECT_EQ(mirror.state._symmetryCenter, QPointF(200, 200));
+
+  // A placed centre is never moved, and survives clearing; the default one does not.
+  SymmetryEditor placed;
+  placed.state._symmetryCenter = QPointF(50, 60);
+  placed.tools()._stepSymmetryAxes(1);
+  placed.tools()._clearSymmetry();
+  EXPECT_EQ(placed.state._symmetryCenter, QPointF(50, 60));
+  SymmetryEditor middle;
+  middle.tools()._stepSymmetryAxes(1);
+  EXPECT_EQ(middle.state._symmetryCenter, QPointF(200, 200));
+  middle.tools()._clearSymmetry();
+  EXPECT_FALSE(middle.state._symmetryCenter);
+}
+
+TEST(DesignScreenToolbarCommands, SymmetryEditModeStartsTheVerticalMirrorAndIsNotSaved) {
+  SymmetryEditor e;
+  testing::setSymmetry(e, false, false, 0);
+  e.tools()._toggleSymmetryEdit();
+  EXPECT_TRUE(e.a._symmetryVertical());
+  EXPECT_TRUE(e.a._symmetryEditMode());
+  EXPECT_EQ(e.state._symmetryCenter, QPointF(200, 200));
+  e.state._symmetryDragHandle = SymmetryHandleType::center;
+  e.tools()._toggleSymmetryEdit();
+  EXPECT_FALSE(e.a._symmetryEditMode());
+  EXPECT_TRUE(e.a._symmetryVertical()) << "only the handles go";
+  EXPECT_FALSE(e.state._symmetryDragHandle);
+  EXPECT_TRUE(e.store.keys().isEmpty());
 }
 
 }  // namespace
