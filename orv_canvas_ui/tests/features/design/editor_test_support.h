@@ -36,12 +36,14 @@ inline void giveGpuClient(DesignScreenState& state) {
 // An application container of the editor's and the workspace's providers, its preference
 // store in memory.
 struct AppContainer {
+  explicit AppContainer(CanvasHostConfig host = {})
+      : container{{frameSchedulerProvider.overrideWithValue(&frames),
+                   canvasHostConfigProvider.overrideWithValue(std::move(host)),
+                   preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences))}} {}
+
   ManualFrameScheduler frames;
   std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
-  ProviderContainer container{
-      {frameSchedulerProvider.overrideWithValue(&frames),
-       canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
-       preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences))}};
+  ProviderContainer container;
 };
 
 }  // namespace orv::ui

@@ -10,10 +10,12 @@
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_tela_grande.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_pannello.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_technique_hud.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -30,6 +32,9 @@ constexpr int kZoneBarBottom = 24;
 constexpr int kZonePanelLeft = 76;
 constexpr int kZonePanelBottom = 100;
 constexpr int kHudBottom = 28;
+constexpr int kTuningToggleTop = 8;
+constexpr int kTuningToggleRight = 12;
+constexpr int kTuningNoticeMs = 4000;
 
 }  // namespace
 
@@ -43,6 +48,7 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
     refreshQuickShape();
     refreshTrialBar();
     refreshTechnique();
+    refreshTuningToggle();
     refreshZone();
   };
   overlayWatch_ = ListenerSubscription(s_._overlayRepaintTick, refresh);
@@ -75,6 +81,8 @@ CanvasStackChrome::~CanvasStackChrome() {
   delete quickShape_.data();
   delete trialBar_.data();
   delete technique_.data();
+  delete tuning_.data();
+  delete tuningToggle_.data();
   delete sheetCard_.data();
   delete zoneBar_.data();
   delete zonePanel_.data();
@@ -98,6 +106,10 @@ DesignTechniqueHud* CanvasStackChrome::techniquePanel() const {
   return technique_;
 }
 
+DesignStrokeTuningHud* CanvasStackChrome::tuningPanel() const {
+  return tuning_;
+}
+
 DesignBarraZona* CanvasStackChrome::zoneBar() const {
   return zoneBar_;
 }
@@ -117,6 +129,7 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
   placeSheetCard();
   placeZone();
   placeHud();
+  placeTuningToggle();
 }
 
 void CanvasStackChrome::refreshSheetCard() {
@@ -226,13 +239,20 @@ QString CanvasStackChrome::techniqueLook() const {
 }
 
 void CanvasStackChrome::refreshTechnique() {
-  if (!CanvasStateAccessors(s_)._strokeTuningHudEnabled()) {
+  const bool layerOn = CanvasStateAccessors(s_)._strokeTuningHudEnabled() &&
+                       DesignScreenStrokeTuningHud(s_)._strokeTuningHudAvailable();
+  if (!layerOn || !s_._techniqueLegacyHud) {
     // The panel's own close button may have led here: it goes once that tap is over.
+    retireWidget(tuning_);
+    tuning_.clear();
+  }
+  if (!layerOn) {
     retireWidget(technique_);
     technique_.clear();
     shownTechniqueLook_.clear();
     return;
   }
+  if (s_._techniqueLegacyHud) refreshTuningPanel();
   const QString look = techniqueLook();
   if (technique_ && look == shownTechniqueLook_) return;
   retireWidget(technique_);
@@ -247,6 +267,47 @@ void CanvasStackChrome::refreshTechnique() {
   if (!technique_) return;
   technique_->show();
   technique_->raise();
+}
+
+void CanvasStackChrome::refreshTuningPanel() {
+  const auto notice = [host = QPointer<QWidget>(host_)](const QString& text) {
+    if (!host) return;
+    AvvisoOpzioni options;
+    options.durataMs = kTuningNoticeMs;
+    mostraAvviso(host, text, std::move(options));
+  };
+  DesignScreenStrokeTuningHud hud(s_);
+  const StrokeTuningHudTab tab = CanvasStateAccessors(s_)._strokeTuningHudTab();
+  // The styles body is made anew instead: it has no slider to keep.
+  if (tuning_ && tuning_->tab() == tab && tab != StrokeTuningHudTab::styles) {
+    tuning_->present(hud._legacyTuningHudParams(notice));
+  } else {
+    retireWidget(tuning_);
+    tuning_ = hud._buildLegacyTuningHud(host_, notice);
+    tuning_->show();
+  }
+  tuning_->raise();
+}
+
+void CanvasStackChrome::refreshTuningToggle() {
+  const bool on = CanvasStateAccessors(s_)._strokeTuningHudEnabled();
+  const bool available = DesignScreenStrokeTuningHud(s_)._strokeTuningHudAvailable();
+  if (tuningToggle_ && available && tuningToggle_->property("on").toBool() == on) return;
+  // The toggle's own tap may have led here: it goes once that tap is over.
+  retireWidget(tuningToggle_);
+  tuningToggle_.clear();
+  if (!available) return;
+  tuningToggle_ = DesignScreenStrokeTuningHud(s_)._buildStrokeTuningHudToggle(host_);
+  if (!tuningToggle_) return;
+  tuningToggle_->show();
+  tuningToggle_->raise();
+  placeTuningToggle();
+}
+
+void CanvasStackChrome::placeTuningToggle() {
+  if (!tuningToggle_) return;
+  const QSize area = area_.isEmpty() ? host_->size() : area_;
+  tuningToggle_->move(area.width() - kTuningToggleRight - tuningToggle_->width(), kTuningToggleTop);
 }
 
 void CanvasStackChrome::refreshZone() {

@@ -2,8 +2,9 @@
 
 // The pieces the editor places over its canvas at fixed spots beside the canvas frame: the
 // alert bar at the top, the quick-shape popup and the bar of a shape on trial, the tool
-// sidebars beside the sheet, the sheet card while one is asked for, while
-// the tuning layer is on the technique panel, in the select tool the zone bar and the
+// sidebars beside the sheet, the sheet card while one is asked for, with developer tools
+// the tuning toggle and, while the tuning layer is on, the technique panel or the stroke
+// tuning panel in its place, in the select tool the zone bar and the
 // zone panel, and the short HUD label at the bottom. Each piece is a widget of the editor
 // screen above the canvas area, so a pen or finger on it reaches the piece and never the
 // canvas below.
@@ -28,6 +29,7 @@ class BarraFormaInProva;
 class CanvasToolSidebars;
 class DesignBarraZona;
 class DesignQuickShapeHoldPopup;
+class DesignStrokeTuningHud;
 class DesignTechniqueHud;
 class DesignZonaPannello;
 class TopAlertBar;
@@ -46,6 +48,8 @@ class CanvasStackChrome {
   BarraFormaInProva* trialBar() const;
   const CanvasToolSidebars& toolSidebars() const { return *sidebars_; }
   DesignTechniqueHud* techniquePanel() const;
+  DesignStrokeTuningHud* tuningPanel() const;
+  QWidget* tuningToggle() const { return tuningToggle_; }
   DesignBarraZona* zoneBar() const;
   DesignZonaPannello* zonePanel() const;
 
@@ -66,6 +70,11 @@ class CanvasStackChrome {
   void refreshTrialBar();
   void placeTrialBar();
   void refreshTechnique();
+  // The same tab is shown again in place, so a slider being dragged keeps its thumb.
+  void refreshTuningPanel();
+  // 8 from the top and 12 from the right of the area.
+  void refreshTuningToggle();
+  void placeTuningToggle();
   void refreshSheetCard();
   void placeSheetCard();
   // The zone pieces exist only in the select tool; the panel's flag outlives them.
@@ -84,6 +93,8 @@ class CanvasStackChrome {
   QPointer<BarraFormaInProva> trialBar_;
   std::unique_ptr<CanvasToolSidebars> sidebars_;
   QPointer<DesignTechniqueHud> technique_;
+  QPointer<DesignStrokeTuningHud> tuning_;
+  QPointer<QWidget> tuningToggle_;
   QPointer<QWidget> sheetCard_;
   QSize area_;
   QPointer<DesignBarraZona> zoneBar_;

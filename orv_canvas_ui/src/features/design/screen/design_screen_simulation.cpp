@@ -69,6 +69,8 @@ void DesignScreenSimulation::_syncSimulationBridge() {
 
 void DesignScreenSimulation::switchOff() {
   s_._machineSimulationOn = false;
+  // The tuning package reports the advanced simulation; it ends with the simulation.
+  s_._advancedSimulation = false;
   resetLiveGesture();
   s_._blowoutAlertArmed = false;
   s_._blowoutStreak = 0;

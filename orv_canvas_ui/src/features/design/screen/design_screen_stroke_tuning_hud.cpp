@@ -11,6 +11,7 @@
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/share_sheet.h"
 
 namespace orv::ui {
 
@@ -88,19 +89,6 @@ QString DesignScreenStrokeTuningHud::_strokePipelinePathLabel() const {
   return QStringLiteral("metal+idle (a reload falls back to the CPU painter)");
 }
 
-// The editor's style list and its references belong to the AI styles; until they are
-// there the snapshot names no style.
-Json DesignScreenStrokeTuningHud::_buildStylesDebugSnapshot() const {
-  return Json{{"selectedStyle", ""},
-              {"editingStyle", ""},
-              {"prompts", Json::object()},
-              {"visionCounts", Json::object()},
-              {"visionPathsSample", Json::object()},
-              {"accuracyByStyle", Json::object()},
-              {"catalogStyles", Json::array({"fineline", "microrealism", "blackwork", "geometric",
-                                             "ornamental", "abstract", "lettering"})}};
-}
-
 Json DesignScreenStrokeTuningHud::_buildStrokeTuningPackage(const QDateTime& exportedAt) const {
   const CanvasStateAccessors a(s_);
   const TattooMachineSettingsPtr pen = a._penNeedleMachineSettings();
@@ -153,8 +141,14 @@ QCoro::Task<QString> DesignScreenStrokeTuningHud::_submitStrokeTuningPackage() {
         QStringLiteral("Upload fallito (") + what + QStringLiteral(") \u2014 JSON in appunti / share sheet");
   }
   if (!sent) {
-    // Nothing is lost: the package stays on the clipboard.
+    // Nothing is lost: the package stays on the clipboard and is offered to the share sheet.
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+    const QString subject =
+        QStringLiteral("Velmora Design stroke tuning ") + QDateTime::currentDateTime().toString(Qt::ISODate);
+    try {
+      (void)ShareSheet::shareText(text, subject);
+    } catch (const std::exception&) {
+    }
     if (!message.startsWith(QLatin1String("Upload fallito"))) {
       message = QStringLiteral("Upload fallito \u2014 JSON in appunti / share sheet");
     }

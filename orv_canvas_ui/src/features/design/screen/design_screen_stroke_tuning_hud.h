@@ -13,7 +13,12 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "platform/src/json_fwd.h"
 
+class QWidget;
+
 namespace orv::ui {
+
+class DesignStrokeTuningHud;
+struct DesignStrokeTuningHudParams;
 
 class DesignScreenStrokeTuningHud {
  public:
@@ -41,6 +46,14 @@ class DesignScreenStrokeTuningHud {
   void _applyLiveStampBrushTuning(StrokeTuningHudTab tab);
   // Tunings resolved from the table are made again; the engine takes the brush anew.
   void _hudApplySettingsChanged();
+  // Edits the simulation's machine in place; its needle diameter becomes the editor's.
+  void _hudPatchSimSettings(const std::function<void(TattooMachineSettings&)>& patch);
+  // The pen's needle (and on the simulation tab the simulation's too), then its tip brushes.
+  QCoro::Task<void> _hudApplyNeedle(TattooNeedlePreset preset);
+  // On goes through the simulation's own start; off ends the simulation and the stroke being
+  // drawn. `notice` shows the start's message.
+  QCoro::Task<void> _hudSetMachineAdvancedSimulation(bool on,
+                                                     std::function<void(const QString&)> notice = {});
   // While the HUD is on: the pen's pressure, tilt and speed (deposits more than 0.5 ms
   // apart) for the HUD and the technique recorder.
   void _hudUpdateLiveInput(QPointF deposit, double pressure, double tilt);
@@ -52,6 +65,14 @@ class DesignScreenStrokeTuningHud {
   // Sends the package; when that does not succeed it goes to the clipboard. Answers the
   // message for the notice pill.
   QCoro::Task<QString> _submitStrokeTuningPackage();
+
+  // The HUD's round toggle: offered, like the panel, only while `_strokeTuningHudAvailable`.
+  QWidget* _buildStrokeTuningHudToggle(QWidget* parent);
+  // What the panel shows and where its controls go; `notice` shows a message as a pill.
+  DesignStrokeTuningHudParams _legacyTuningHudParams(std::function<void(const QString&)> notice);
+  DesignStrokeTuningHud* _buildLegacyTuningHud(QWidget* parent, std::function<void(const QString&)> notice);
+  // The styles tab's body over the editor's style list.
+  QWidget* _buildStylesDebugHudPanel();
 
  private:
   DesignScreenState& s_;

@@ -3,10 +3,15 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/design_brush_factory.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 
 // What the tuning HUD changes on the engine: the poll of its figures while the HUD is on,
@@ -83,6 +88,60 @@ void DesignScreenStrokeTuningHud::_hudApplySettingsChanged() {
   if (CanvasStateAccessors(s_)._metalCanvasInputActive())
     DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
   if (CanvasStateAccessors(s_)._strokeTuningHudEnabled()) bumpOverlay(s_);
+}
+
+void DesignScreenStrokeTuningHud::_hudPatchSimSettings(
+    const std::function<void(TattooMachineSettings&)>& patch) {
+  if (!s_._machineSettings) s_._machineSettings = std::make_shared<TattooMachineSettings>();
+  if (patch) patch(*s_._machineSettings);
+  s_._penNeedleDiameterMm = s_._machineSettings->needleDiameterMm;
+  bumpOverlay(s_);
+  _hudApplySettingsChanged();
+}
+
+QCoro::Task<void> DesignScreenStrokeTuningHud::_hudApplyNeedle(TattooNeedlePreset preset) {
+  DesignScreenState& state = s_;
+  const AliveToken alive = state._aliveToken();
+  const StrokeTuningHudTab tab = CanvasStateAccessors(state)._strokeTuningHudTab();
+  const bool simulation = tab == StrokeTuningHudTab::simulation;
+  state._penNeedlePreset = preset;
+  CanvasStateAccessors(state)._brushId(penBrushId(preset));
+  if (simulation) {
+    if (!state._machineSettings) state._machineSettings = std::make_shared<TattooMachineSettings>();
+    state._machineSettings->needle = preset;
+  }
+  bumpOverlay(state);
+  // A tip the factory cannot make is its own business: the needle is switched all the same.
+  co_await DesignBrushFactory::ensurePenTipBrush(preset);
+  if (!alive.isAlive()) co_return;
+  if (simulation) {
+    co_await DesignBrushFactory::ensureMachineTipBrush(preset);
+    if (!alive.isAlive()) co_return;
+  }
+  DesignScreenStrokeTuningHud hud(state);
+  hud._applyLiveStampBrushTuning(tab);
+  hud._hudApplySettingsChanged();
+}
+
+QCoro::Task<void> DesignScreenStrokeTuningHud::_hudSetMachineAdvancedSimulation(
+    bool on, std::function<void(const QString&)> notice) {
+  DesignScreenState& state = s_;
+  const AliveToken alive = state._aliveToken();
+  if (on) {
+    co_await DesignScreenSimulation(state)._enableSimulationModeInZone();
+    if (!alive.isAlive()) co_return;
+    if (state._machineSimulationOn && notice)
+      notice(S::current()->t(QStringLiteral("design.machine_sim_on")));
+  } else {
+    state._advancedSimulation = false;
+    state._machineSimulationOn = false;
+    CanvasPointerStrokeTeardown(state)._resetLiveDrawingGesture();
+    state._quickShapeHeld.reset();
+    state._quickShapePoints.clear();
+    DesignScreenAlerts(state)._clearBlowoutAlert();
+    DesignScreenSimulation(state)._syncSimulationBridge();
+  }
+  DesignScreenStrokeTuningHud(state)._hudApplySettingsChanged();
 }
 
 void DesignScreenStrokeTuningHud::_hudUpdateLiveInput(QPointF deposit, double pressure, double tilt) {

@@ -3,37 +3,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
-#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/features/design/widgets/hud_panel_kit.h"
 
 namespace orv::ui {
 namespace {
 
-const QColor kGrey(0x88, 0x88, 0x99);
+using namespace hud_kit;
+
 const QColor kGreen(0x64, 0xE8, 0x9E);
 const QColor kCyan(0x56, 0xC8, 0xE8);
 const QColor kOrange(0xFF, 0xB3, 0x47);
 const QColor kSalmon(0xFF, 0x8A, 0x65);
 const QColor kRed(0xEF, 0x53, 0x50);
-const QColor kCard(0x1E, 0x1E, 0x2A);
-const QColor kPanel(0x12, 0x12, 0x1C);
-
-QColor faded(QColor colour, double opacity) {
-  colour.setAlphaF(float(opacity));
-  return colour;
-}
-
-QString cssOf(const QColor& c) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
-}
 
 struct TechniqueText {
   TattooTechnique technique;
@@ -54,24 +41,9 @@ constexpr std::array<TechniqueText, kTattooTechniqueCount> kTechniques{{
      "Cerchietti sovrapposti a velocità costante, saturazione piena (7–9V)."},
 }};
 
-QLabel* text(const QString& s, double size, int weight, const QColor& colour, QWidget* parent) {
-  QLabel* label = settings_kit::makeLabel(s, size, weight, colour, parent);
-  label->setWordWrap(true);
-  return label;
-}
-
 // A titled dark card; its body column is returned.
 QVBoxLayout* card(const QString& title, QWidget* parent, QVBoxLayout* into) {
-  auto* box = new QWidget(parent);
-  box->setAttribute(Qt::WA_StyledBackground);
-  box->setObjectName(QStringLiteral("technique_card"));
-  box->setStyleSheet(QStringLiteral("#technique_card{background:%1;border-radius:12px;}").arg(cssOf(kCard)));
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(10, 8, 10, 10);
-  column->setSpacing(6);
-  column->addWidget(text(title, 10, QFont::Bold, kGrey, box));
-  into->addWidget(box);
-  return column;
+  return hud_kit::card(title, kGrey, QStringLiteral("technique_card"), parent, into);
 }
 
 // A full-width box that calls its action on a tap.
@@ -150,27 +122,17 @@ DesignTechniqueHud::DesignTechniqueHud(DesignTechniqueHudParams params, int scre
   header->addWidget(text(QStringLiteral("\U0001F393"), 14, QFont::Normal, Qt::white, this));
   header->addWidget(text(QStringLiteral("TECNICHE · insegna e registra"), 12, QFont::Bold, Qt::white, this),
                     1);
-  auto* close = new QToolButton(this);
-  close->setObjectName(QStringLiteral("technique-close"));
-  close->setText(QStringLiteral("\u2715"));
-  close->setAutoRaise(true);
-  close->setToolTip(S::current()->t(QStringLiteral("common.close")));
-  connect(close, &QToolButton::clicked, this, [this] {
-    if (params_.onClose) params_.onClose();
-  });
+  QToolButton* close = hud_kit::closeButton(
+      QStringLiteral("technique-close"),
+      [this] {
+        if (params_.onClose) params_.onClose();
+      },
+      this);
   header->addWidget(close);
   outer->addLayout(header);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-  auto* body = new QWidget(scroll);
-  body->setAutoFillBackground(false);
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(12, 4, 12, 12);
-  column->setSpacing(8);
+  QWidget* body = nullptr;
+  QVBoxLayout* column = hud_kit::scrollingBody(this, outer, &body);
 
   QVBoxLayout* memory = card(QStringLiteral("MEMORIA DEL PROGETTO"), body, column);
   if (params_.memoryLine) {
@@ -286,16 +248,10 @@ DesignTechniqueHud::DesignTechniqueHud(DesignTechniqueHudParams params, int scre
   });
   column->addWidget(tuning);
   column->addStretch(1);
-  scroll->setWidget(body);
-  outer->addWidget(scroll, 1);
 }
 
 void DesignTechniqueHud::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(faded(kPanel, 0.96));
-  painter.drawRoundedRect(QRectF(rect()), 16, 16);
+  hud_kit::paintPanel(this);
 }
 
 }  // namespace orv::ui

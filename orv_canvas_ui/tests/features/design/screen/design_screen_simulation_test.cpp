@@ -174,6 +174,7 @@ TEST(DesignScreenSimulation, ToggleFromAnotherSectionMovesToTheEditorThenSwitche
   e.section(WorkspaceMegaSection::stencil);
   e.sim._onSimZoneSectionChange(WorkspaceMegaSection::stencil);
   EXPECT_FALSE(e.state._machineSimulationOn);
+  EXPECT_FALSE(e.state._advancedSimulation) << "the tuning package must not report it on";
   EXPECT_FALSE(e.state._blowoutAlertArmed);
   EXPECT_FALSE(e.bridge().simulationMode);
 }

@@ -13,6 +13,7 @@
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/json.h"
+#include "platform/src/share_sheet.h"
 #include "platform/src/timer_service.h"
 #include "platform/testing/wait_task.h"
 
@@ -150,9 +151,15 @@ TEST(DesignScreenStrokeTuningPackage, UploadAndFallbackToTheClipboard) {
        QStringLiteral("Upload fallito (status 500) \u2014 JSON in appunti / share sheet"),
        true},
   };
+  QStringList shared;
+  ShareSheet::setSharerForTest([&shared](const QString& text, const QString& subject) {
+    shared = {text, subject};
+    return false;
+  });
   for (const Case& c : cases) {
     TuningServer server(c.replies);
     TuningEditor e(server.port);
+    shared.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const QString message =
         orv::testing::waitTask(DesignScreenStrokeTuningHud(*e.state)._submitStrokeTuningPackage());
@@ -166,7 +173,15 @@ TEST(DesignScreenStrokeTuningPackage, UploadAndFallbackToTheClipboard) {
     if (c.onClipboard) {
       EXPECT_EQ(parseJson(clip.toStdString()), sent) << c.name;
     }
+    // The share sheet is offered the same text whenever the upload did not succeed.
+    ASSERT_EQ(shared.size(), c.onClipboard ? 2 : 0) << c.name;
+    if (c.onClipboard) {
+      EXPECT_EQ(shared[0], clip) << c.name;
+      EXPECT_TRUE(shared[1].startsWith(QStringLiteral("Velmora Design stroke tuning 20")))
+          << shared[1].toStdString();
+    }
   }
+  ShareSheet::setSharerForTest({});
 }
 
 }  // namespace

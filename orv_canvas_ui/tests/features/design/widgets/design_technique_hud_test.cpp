@@ -91,9 +91,14 @@ TEST(DesignTechniqueHud, SaveNeedsARecordedStrokeAndTheStateLineIsOptional) {
 }
 
 TEST(CanvasStackChrome, TheTechniquePanelShowsWhileTheTuningLayerIsOnAndItsCloseEndsIt) {
-  AppContainer app;
+  // The layer is there for developer tools over the engine's canvas.
+  InProcessEngine engine;
+  CanvasHostConfig devTools;
+  devTools.chrome.devTools = true;
+  AppContainer app(devTools);
   ManualTimerService timers{1'000'000};
   DesignScreenState state{DesignScreenServices{.container = &app.container, .timers = &timers}};
+  giveGpuClient(state);
   QWidget host;
   host.resize(900, 700);
   CanvasStackChrome chrome(state, &host);
