@@ -195,6 +195,10 @@ TEST(UnifiedCanvasWorkspace, TheToolbarsDriveTheMountedEditorAndLetTheCanvasTake
   QTest::mouseClick(left->button(QStringLiteral("barra_simmetria_tasto")), Qt::LeftButton);
   EXPECT_TRUE(tools._symmetryVertical());
   EXPECT_TRUE(left->button(QStringLiteral("barra_simmetria_tasto"))->highlighted());
+  // A mirror switched on takes an ink tool: the symmetry tool, since the eraser lays none.
+  EXPECT_EQ(tools._tool(), DrawTool::symmetry);
+  QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
+  EXPECT_EQ(tools._tool(), DrawTool::eraser);
   // The second tap on the eraser opens its popup beside the button.
   studio.timers.advance(400'000);
   QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
