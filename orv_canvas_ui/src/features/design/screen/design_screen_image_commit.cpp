@@ -90,11 +90,6 @@ void DesignScreenImageCommit::_imageCmdFail(ImageCmdState& record, const CanvasC
       QStringLiteral("blob non scritto per %1 (%2): il log si tronca a questo comando").arg(imageId, reason));
 }
 
-std::vector<CanvasCommandPtr> DesignScreenImageCommit::_imageCmdPersistableTail(
-    const DesignScreenState& s, const std::vector<CanvasCommandPtr>& tail) {
-  return _icmd(s)->persistableTail(tail);
-}
-
 QCoro::Task<void> DesignScreenImageCommit::_imageCmdBlobsSettled(std::shared_ptr<ImageCmdState> record) {
   for (int round = 0; round < 4 && record->writeChain; ++round) {
     const int queued = record->writesQueued;

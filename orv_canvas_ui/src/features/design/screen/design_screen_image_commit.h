@@ -68,10 +68,6 @@ class DesignScreenImageCommit {
   // Marks `command`: its blob for image `imageId` is not in the bundle.
   static void _imageCmdFail(ImageCmdState& record, const CanvasCommandPtr& command, const QString& imageId,
                             const QString& reason);
-  // The part of the typed tail (oldest first) that the command log may hold: whatever is
-  // newer than the newest command whose blob failed.
-  static std::vector<CanvasCommandPtr> _imageCmdPersistableTail(const DesignScreenState& s,
-                                                                const std::vector<CanvasCommandPtr>& tail);
   // Ends once the blob writes queued so far have ended, following writes queued meanwhile
   // for at most 4 rounds. Takes the state's record, not the editor: it may outlive it.
   static QCoro::Task<void> _imageCmdBlobsSettled(std::shared_ptr<ImageCmdState> state);
