@@ -114,6 +114,16 @@ TEST(AutosaveCrash, ADraftKilledTwentyTimesMidSaveAlwaysReopensLosingAtMostTheLa
       output += child.readAllStandardOutput();
     }
     ASSERT_TRUE(output.contains("opened")) << "round " << round << ": the child never opened the draft";
+    // Every other round the delay starts at the child's first save, so kills land among saves
+    // however slowly a loaded machine lets the child draw.
+    if (round % 2 == 1) {
+      QDeadlineTimer firstSave(30000);
+      while (!output.contains("saved ") && !firstSave.hasExpired()) {
+        child.waitForReadyRead(100);
+        output += child.readAllStandardOutput();
+      }
+      ASSERT_TRUE(output.contains("saved ")) << "round " << round << ": the child never saved";
+    }
     const int wait = delayMs(random);
     QDeadlineTimer running(wait);
     while (!running.hasExpired()) {
