@@ -11,6 +11,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_network_image.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -86,6 +88,7 @@ void DesignScreenBridgeJobs::_publishJobLists(DesignScreenBridge& bridge) {
       (done ? bridge.projectReadyItems : bridge.projectRunningJobs).push_back(_tileOf(job));
     }
   }
+  _publishTextJobLists(bridge);
   bridge.personalReadyItems.clear();
   DesignScreenAiThumbs thumbs(s_);
   for (const PersonalReadyItem& item : ai->_personalReadyItems) {
@@ -114,11 +117,50 @@ void DesignScreenBridgeJobs::_publishJobLists(DesignScreenBridge& bridge) {
   }
 }
 
+void DesignScreenBridgeJobs::_publishTextJobLists(DesignScreenBridge& bridge) {
+  const std::shared_ptr<TextAiJobsRecord> text = TextAiJobsRecord::of(s_);
+  for (const AiJobBridgeItem& running : text->_textAiJobs) {
+    AiJobBridgeItem tile;
+    tile.jobId = running.jobId;
+    tile.label = running.label;
+    tile.progress = running.progress;
+    tile.imageUrl = running.imageUrl;
+    tile.startedAt = running.startedAt;
+    tile.kind = QStringLiteral("testo");
+    bridge.projectRunningJobs.push_back(std::move(tile));
+  }
+  for (const TextFontJobBridgeItem& font : text->_textFontJobs) {
+    AiJobBridgeItem tile;
+    tile.jobId = font.jobId;
+    tile.label = font.label;
+    tile.progress = font.progress;
+    tile.kind = QStringLiteral("font");
+    bridge.projectRunningJobs.push_back(std::move(tile));
+  }
+  const DesignScreenAiThumbs thumbs(s_);
+  for (AiJobBridgeItem result : text->_textAiResults) {
+    result.progress = 100;
+    result.kind = QStringLiteral("testo");
+    result.tile = AiBarStatoTessera::inCorso;
+    result.thumbnailUrl = thumbs._anteprimaAiDi(result.imageUrl);
+    bridge.projectReadyItems.push_back(std::move(result));
+  }
+  bridge.textAiJobs = text->_textAiJobs;
+  bridge.textAiResults = text->_textAiResults;
+  bridge.hasTextAiReference = text->_textAiReferenceBytes && !text->_textAiReferenceBytes->isEmpty();
+  bridge.textAiReferenceBytes = text->_textAiReferenceBytes;
+}
+
 void DesignScreenBridgeJobs::_dismissAiJobFromWorkspace(const QString& jobId) {
   const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s_);
   const std::optional<QString> url = DesignScreenAiThumbs(s_)._urlRisultatoAiDiJob(jobId);
   std::erase_if(ai->_aiJobs, [&](const AiJobState& j) { return j.jobId == jobId; });
   s_._aiJobTags.erase(jobId);
+  const std::shared_ptr<TextAiJobsRecord> text = TextAiJobsRecord::of(s_);
+  const auto sameId = [&](const auto& item) { return item.jobId == jobId; };
+  std::erase_if(text->_textAiResults, sameId);
+  std::erase_if(text->_textAiJobs, sameId);
+  std::erase_if(text->_textFontJobs, sameId);
   DesignScreenAiJobs(s_)._rememberShownResults();
   DesignScreenAiThumbs(s_)._rimuoviRisultatoAiPersistito(url);
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
@@ -157,6 +199,30 @@ void DesignScreenBridgeJobs::_bindJobCommands(DesignScreenBridge& bridge) {
       items.erase(it);
       s->_canvasRepaintTick->setValue(s->_canvasRepaintTick->value() + 1);
       DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
+    };
+  }
+  // The workspace names a result by its URL alone: its label and kind come from the tile that
+  // offers it.
+  if (!bridge.addAiResultLayer) {
+    bridge.addAiResultLayer = [s, alive](const QString& url) {
+      if (!alive.isAlive()) return;
+      DesignScreenSettingsAiApply apply(*s);
+      apply._addAiResultLayer(url, apply._tileOfResult(url).label);
+    };
+  }
+  if (!bridge.addAiResultAsNewLayer) {
+    bridge.addAiResultAsNewLayer = [s, alive](const QString& url) {
+      if (!alive.isAlive()) return;
+      DesignScreenSettingsAiApply apply(*s);
+      apply._addAiResultLayer(url, apply._tileOfResult(url).label, /*livelloNuovo=*/true);
+    };
+  }
+  if (!bridge.addAiResultAtScreenPos) {
+    bridge.addAiResultAtScreenPos = [s, alive](const QString& url, QPointF screenPos) {
+      if (!alive.isAlive()) return;
+      DesignScreenSettingsAiApply apply(*s);
+      const DesignScreenSettingsAiApply::TileOfResult tile = apply._tileOfResult(url);
+      apply._addAiResultAtScreenPos(url, screenPos, tile.stencil, tile.label);
     };
   }
   if (!bridge.addAiJobResultAsLayer) {

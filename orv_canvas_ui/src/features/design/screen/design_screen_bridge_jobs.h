@@ -20,12 +20,17 @@ class DesignScreenBridgeJobs {
   // project keeps them; one record per AI job in job order.
   void _publishJobLists(DesignScreenBridge& bridge);
   // Written only while each field is empty: dismissing an AI job, a personal ready item or
-  // a finished stencil, and placing a finished AI job's result as a new draft layer.
+  // a finished stencil; placing a result centred, on a new layer or where it was dropped;
+  // and placing a finished AI job's result as a new draft layer.
   void _bindJobCommands(DesignScreenBridge& bridge);
 
+  // The text tool's lettering and font tiles after the image jobs' tiles, and copies of its
+  // lists and lettering reference.
+  void _publishTextJobLists(DesignScreenBridge& bridge);
   // The tile of an AI job: a result only once it succeeded, with its stored thumbnail.
   AiJobBridgeItem _tileOf(const AiJobState& job) const;
-  // Takes the job's result URL, drops the job, its tag and its stored result; publishes.
+  // Takes the job's result URL, drops the job, its tag, the lettering and font tiles of its id
+  // and its stored result; publishes.
   void _dismissAiJobFromWorkspace(const QString& jobId);
   void _dismissPersonalReady(const QString& id);
 

@@ -52,11 +52,6 @@ DesignCanvasSheetPtr namedSheet(const QString& name) {
   return sheet;
 }
 
-QPointF applyInverse(const ViewMatrix& m, QPointF p) {
-  const QTransform t(m[0], m[1], m[4], m[5], m[12], m[13]);
-  return t.inverted().map(p);
-}
-
 // The move that brings [lo, hi] inside [vlo, vhi], aligning the start when it is too long.
 double moveInto(double lo, double hi, double vlo, double vhi) {
   if (hi - lo >= vhi - vlo) return vlo - lo;
@@ -289,7 +284,7 @@ void DesignScreenBridgeZones::_mostraRiquadroNelViewport(QRectF rect) {
   }
   if (std::abs(zoom - 1) > 0.000001) {
     const ViewMatrix m = s_._viewport().matrix();
-    const QPointF corner = applyInverse(m, rect.topLeft() - box.topLeft());
+    const QPointF corner = unmapByViewMatrix(m, rect.topLeft() - box.topLeft());
     const ViewMatrix about = multiplyViewMatrix(
         viewTranslation(corner.x(), corner.y()),
         multiplyViewMatrix(viewUniformScale(zoom), viewTranslation(-corner.x(), -corner.y())));

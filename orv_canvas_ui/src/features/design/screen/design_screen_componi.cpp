@@ -53,4 +53,11 @@ std::optional<AiOrigineRisultato> DesignScreenComponi::_origineAi(const std::opt
   return std::nullopt;
 }
 
+void DesignScreenComponi::_applyAiOriginTo(ImageElement& image) const {
+  const std::optional<AiOrigineRisultato> origin = _origineAi(image.url);
+  if (!origin) return;
+  image.aiJobId = origin->jobId;
+  image.aiSessionId = origin->sessionId;
+}
+
 }  // namespace orv::ui

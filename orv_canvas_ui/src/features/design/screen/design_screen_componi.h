@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/services/ai_job_state.h"
+#include "orv_design_core/src/image_element.h"
 
 namespace orv::ui {
 
@@ -25,6 +26,8 @@ class DesignScreenComponi {
   // The origin of a restored result under `key`; nothing when the record names no job.
   void _registraOrigineAiDaRecord(const QString& key, const AiResultRecord& record);
   std::optional<AiOrigineRisultato> _origineAi(const std::optional<QString>& url) const;
+  // The job and session of the image's URL onto the image, when the URL is an AI result.
+  void _applyAiOriginTo(ImageElement& image) const;
 
  private:
   DesignScreenState& s_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
@@ -60,6 +61,7 @@ bool DesignScreenLayersTyped::_ensureActiveDraftForDrawing(bool forEraser) {
   DesignScreenCommandHost(s_).mutate([&] {
     layers->add(draft);
     a._docActiveLayerIdx(static_cast<int>(layers->length()) - 1);
+    _syncImageGenTierToActiveLayer();
   });
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   return true;
@@ -94,6 +96,15 @@ bool DesignScreenLayersTyped::_activeLayerIsDraft() const {
   const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer();
   return active &&
          (active->layerKind == DesignLayerKind::draft || active->layerKind == DesignLayerKind::variant);
+}
+
+void DesignScreenLayersTyped::_syncImageGenTierToActiveLayer() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  EditorImageGenController& gen = *container->notifier(editorImageGenProvider);
+  EditorImageGenState next = gen.state();
+  next.imageGen.tier = _activeLayerIsDraft() ? ImageGenTier::draft : ImageGenTier::finalDrawing;
+  gen.setState(std::move(next));
 }
 
 bool DesignScreenLayersTyped::_layerIntersectsRect(const DesignLayer& layer, const QRectF& rect) {

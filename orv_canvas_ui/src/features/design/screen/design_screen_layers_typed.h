@@ -56,6 +56,9 @@ class DesignScreenLayersTyped {
   // as one layer-list step so older steps keep their indices.
   void _insertTypedLayer(const DesignLayerPtr& layer, std::optional<int> at = std::nullopt);
   bool _activeLayerIsDraft() const;
+  // The editor's AI image tier follows the active layer: draft on a draft or variant layer,
+  // the final drawing on any other.
+  void _syncImageGenTierToActiveLayer();
 
   // Images by their unrotated box, stroke points and needle hits by position; any text.
   static bool _layerIntersectsRect(const DesignLayer& layer, const QRectF& rect);
@@ -132,8 +135,10 @@ class DesignScreenLayersTyped {
 
  private:
   // Steps shared by the mother and floating sheets; `fallbackPosition` where a sheet with
-  // no paint size yet puts the image.
-  void placeImage(const QImage& image, const ImagePlacement& placement, QPointF fallbackPosition);
+  // no paint size yet puts the image; `syncTier`: the AI image tier follows the new active
+  // layer. An AI result keeps the job and session it came from.
+  void placeImage(const QImage& image, const ImagePlacement& placement, QPointF fallbackPosition,
+                  bool syncTier = false);
 
   DesignScreenState& s_;
 };

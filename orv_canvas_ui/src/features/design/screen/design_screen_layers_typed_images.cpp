@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
@@ -60,11 +61,11 @@ void DesignScreenLayersTyped::_addImageToActiveFloatingSheet(const QImage& image
                             .url = placement.url,
                             .blendMode = placement.blendMode,
                             .layerOpacity = placement.layerOpacity},
-             QPointF(20, 20));
+             QPointF(20, 20), /*syncTier=*/true);
 }
 
 void DesignScreenLayersTyped::placeImage(const QImage& image, const ImagePlacement& placement,
-                                         QPointF fallbackPosition) {
+                                         QPointF fallbackPosition, bool syncTier) {
   const QSizeF paint = DesignScreenFloatingSheets(s_)._sheetContentPaintSize(s_._doc().activeSheetIndex());
   const bool sized = paint.width() >= kMinPaintWidth;
   const QSizeF pixels(image.width(), image.height());
@@ -87,6 +88,7 @@ void DesignScreenLayersTyped::placeImage(const QImage& image, const ImagePlaceme
   element->rotation = placement.rotation;
   element->flipX = placement.flipX;
   element->flipY = placement.flipY;
+  DesignScreenComponi(s_)._applyAiOriginTo(*element);
   CanvasStateAccessors a(s_);
   const DesignLayerListPtr layers = a._docLayers();
   ImageTarget target;
@@ -95,6 +97,7 @@ void DesignScreenLayersTyped::placeImage(const QImage& image, const ImagePlaceme
     target.layer->images.push_back(element);
     const auto at = std::find(layers->begin(), layers->end(), target.layer);
     a._docActiveLayerIdx(static_cast<int>(at - layers->begin()));
+    if (syncTier) _syncImageGenTierToActiveLayer();
   });
   mgmt._commitImageAddHistory(element, target.layer, target.created, layers);
   DesignScreenRaster(s_)._invalidateImageOnlyLayer(target.layer->id);

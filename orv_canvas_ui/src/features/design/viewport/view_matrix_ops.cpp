@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 
+#include <QTransform>
+
 namespace orv::ui {
 
 ViewMatrix multiplyViewMatrix(const ViewMatrix& a, const ViewMatrix& b) {
@@ -31,6 +33,12 @@ ViewMatrix viewUniformScale(double s) {
 
 QPointF mapByViewMatrix(const ViewMatrix& m, QPointF p) {
   return {m[0] * p.x() + m[4] * p.y() + m[12], m[1] * p.x() + m[5] * p.y() + m[13]};
+}
+
+QPointF unmapByViewMatrix(const ViewMatrix& m, QPointF p) {
+  bool invertible = false;
+  const QTransform inverse = QTransform(m[0], m[1], m[4], m[5], m[12], m[13]).inverted(&invertible);
+  return invertible ? inverse.map(p) : p;
 }
 
 }  // namespace orv::ui

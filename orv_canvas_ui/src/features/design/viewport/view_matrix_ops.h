@@ -14,5 +14,7 @@ ViewMatrix viewTranslation(double x, double y);
 ViewMatrix viewUniformScale(double s);
 // Where the matrix puts a point of the plane.
 QPointF mapByViewMatrix(const ViewMatrix& m, QPointF p);
+// The point of the plane the matrix puts at `p`; `p` itself when the matrix cannot be undone.
+QPointF unmapByViewMatrix(const ViewMatrix& m, QPointF p);
 
 }  // namespace orv::ui

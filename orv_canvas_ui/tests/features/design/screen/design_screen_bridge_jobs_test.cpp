@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
@@ -203,6 +204,75 @@ TEST_F(JobsOnTheBridge, DismissalsTakeTheJobOrItemAndItsTagAndStillPublishForAGo
   bridge->dismissPersonalAiResult(QStringLiteral("gone"));
   EXPECT_EQ(AiJobsRecord::of(state)->_aiJobs.size(), 1u);
   EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), epoch + 4);
+}
+
+TEST_F(JobsOnTheBridge, LetteringAndFontTilesFollowTheImageJobsAndADismissalTakesEveryTwin) {
+  AiJobsRecord::of(state)->_aiJobs = {aiJob("img", AiJobStatus::running),
+                                      aiJob("done", AiJobStatus::succeeded, {"https://r/done.png"})};
+  const std::shared_ptr<TextAiJobsRecord> text = TextAiJobsRecord::of(state);
+  AiJobBridgeItem lettering;
+  lettering.jobId = QStringLiteral("t1");
+  lettering.label = QStringLiteral("Ciao");
+  lettering.progress = 30;
+  lettering.startedAt = 7;
+  lettering.thumbnailUrl = QStringLiteral("file:///old.png");
+  lettering.kind = QStringLiteral("genera");
+  lettering.tile = AiBarStatoTessera::fallito;
+  lettering.error = QStringLiteral("e");
+  lettering.expectedSeconds = 24;
+  text->_textAiJobs = {lettering};
+  AiJobBridgeItem done;
+  done.jobId = QStringLiteral("t0");
+  done.label = QStringLiteral("Hey");
+  done.progress = 10;
+  done.imageUrl = QStringLiteral("https://r/t0.png");
+  done.kind = QStringLiteral("x");
+  done.tile = AiBarStatoTessera::sospeso;
+  text->_textAiResults = {done};
+  text->_textFontJobs = {{QStringLiteral("f1"), QStringLiteral("Gotica"), 40},
+                         {QStringLiteral("t1"), QStringLiteral("Twin"), 5}};
+  text->_textAiReferenceBytes = QByteArray();
+  AiJobsRecord::of(state)->_aiPreviews[QStringLiteral("https://r/t0.png")] =
+      QStringLiteral("file:///t0.thumb.png");
+  publish();
+
+  EXPECT_EQ(idsOf(bridge->projectRunningJobs), (QStringList{"img", "t1", "f1", "t1"}))
+      << "image jobs, then lettering, then fonts";
+  AiJobBridgeItem runningTile;
+  runningTile.jobId = QStringLiteral("t1");
+  runningTile.label = QStringLiteral("Ciao");
+  runningTile.progress = 30;
+  runningTile.startedAt = 7;
+  runningTile.kind = QStringLiteral("testo");
+  EXPECT_EQ(bridge->projectRunningJobs[1], runningTile)
+      << "only its id, label, progress, result and start are kept";
+  AiJobBridgeItem fontTile;
+  fontTile.jobId = QStringLiteral("f1");
+  fontTile.label = QStringLiteral("Gotica");
+  fontTile.progress = 40;
+  fontTile.kind = QStringLiteral("font");
+  EXPECT_EQ(bridge->projectRunningJobs[2], fontTile);
+  EXPECT_EQ(idsOf(bridge->projectReadyItems), (QStringList{"done", "t0"}));
+  const AiJobBridgeItem& result = bridge->projectReadyItems[1];
+  EXPECT_EQ(result.progress, 100);
+  EXPECT_EQ(result.kind, QStringLiteral("testo"));
+  EXPECT_EQ(result.tile, AiBarStatoTessera::inCorso);
+  EXPECT_EQ(result.thumbnailUrl, QStringLiteral("file:///t0.thumb.png"));
+  EXPECT_EQ(bridge->textAiJobs, text->_textAiJobs) << "plain copies";
+  EXPECT_EQ(bridge->textAiResults, text->_textAiResults);
+  EXPECT_FALSE(bridge->hasTextAiReference) << "empty bytes are no reference";
+  EXPECT_EQ(bridge->textAiReferenceBytes, QByteArray());
+  text->_textAiReferenceBytes = QByteArray("png");
+  publish();
+  EXPECT_TRUE(bridge->hasTextAiReference);
+
+  bridge->dismissAiJobResult(QStringLiteral("t1"));
+  EXPECT_TRUE(text->_textAiJobs.empty());
+  ASSERT_EQ(text->_textFontJobs.size(), 1u) << "the font job of that id goes too";
+  EXPECT_EQ(idsOf(bridge->projectRunningJobs), (QStringList{"img", "f1"}));
+  bridge->dismissAiJobResult(QStringLiteral("t0"));
+  EXPECT_TRUE(text->_textAiResults.empty());
+  EXPECT_TRUE(bridge->textAiResults.empty());
 }
 
 TEST(DesignScreenAiJobs, TheBarKindComesFromTheJobsKindThenItsTag) {

@@ -1,0 +1,41 @@
+#pragma once
+
+// Finished AI results onto the canvas: centred on the active layer, on a new draft layer, or
+// where a ready tile was dropped on a sheet, a zone or the free canvas. Each placed image
+// keeps the job and session it came from.
+
+#include <qcoro/qcorotask.h>
+
+#include <QPointF>
+#include <QString>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+class DesignScreenSettingsAiApply {
+ public:
+  explicit DesignScreenSettingsAiApply(DesignScreenState& state) : s_(state) {}
+
+  // Fetches the result and places it fitted and centred on the active layer, or with
+  // `livelloNuovo` on a new draft layer named after the label. A result that cannot be had
+  // tells the user why; an editor gone meanwhile places nothing.
+  QCoro::Task<> _addAiResultLayer(QString url, QString label, bool livelloNuovo = false);
+  // The result centred where it was dropped (global screen coordinates): onto the stencil
+  // sheet, else onto the floating sheet, zone or free canvas under the point, on a layer of
+  // its own named after the label.
+  QCoro::Task<> _addAiResultAtScreenPos(QString url, QPointF globalPos, bool ontoStencil, QString label);
+
+  // The tile that offers a result URL: its job, personal item, finished stencil or lettering
+  // result, with its label and whether its kind is a stencil; an empty label when none does.
+  struct TileOfResult {
+    QString label;
+    bool stencil = false;
+  };
+  TileOfResult _tileOfResult(const QString& url) const;
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui
