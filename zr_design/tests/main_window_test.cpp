@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
@@ -61,6 +62,11 @@ struct Studio {
   std::size_t strokes() {
     return (*CanvasStateAccessors(window.designScreen()->state())._layers())[0]->strokes.size();
   }
+  QString strokeBrush() {
+    const auto& strokes = (*CanvasStateAccessors(window.designScreen()->state())._layers())[0]->strokes;
+    return strokes.empty() ? QString() : strokes.back()->brushId.value_or(QString());
+  }
+  bool veiled() { return window.designScreen()->canvasStackChrome().loadingVeil() != nullptr; }
   QPoint onSheet(QPointF offset) {
     return orv::ui::DesignScreenBridgeZones(window.designScreen()->state())
         ._sceneToCanvasViewport(offset)
@@ -106,6 +112,9 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   studio.window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio.window));
   ASSERT_TRUE(openNewProject());
+  // The canvas is veiled until the editor's brushes are there, and the artist draws after;
+  // on a loaded machine making the needle tips takes a while.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !studio.veiled(); }, 30000));
   QTest::qWait(50);
   const QPoint from = studio.onSheet({80, 200});
   const QPoint to = studio.onSheet({320, 260});
@@ -113,6 +122,7 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   for (int i = 1; i <= 24; ++i) QTest::mouseMove(&studio.area(), from + (to - from) * i / 24, 5);
   QTest::mouseRelease(&studio.area(), Qt::LeftButton, {}, to);
   ASSERT_EQ(studio.strokes(), 1u);
+  EXPECT_EQ(studio.strokeBrush(), QStringLiteral("pen.tip.rl3")) << "the studio draws with its needle pen";
   const QPoint middle = studio.area().mapTo(&studio.window, (from + to) / 2);
   int ink = 0;
   // The committed stroke's layer is baked after a frame; on a loaded machine that can take

@@ -3,11 +3,13 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "orv_canvas_ui/src/features/design/canvas/canvas_loading_veil.h"
 #include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_quick_shape_popup.h"
 #include "orv_canvas_ui/src/features/design/forma_rapida/barra_forma_in_prova.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+#include "orv_canvas_ui/src/features/design/screen/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
@@ -44,6 +46,7 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
       topAlert_(DesignScreenAlerts(s_)._buildTopAlert(host, 0)),
       sidebars_(std::make_unique<CanvasToolSidebars>(state, host)) {
   const auto refresh = [this] {
+    refreshVeil();
     sidebars_->refresh();
     refreshQuickShape();
     refreshTrialBar();
@@ -56,13 +59,18 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
   lessonsWatch_ = ListenerSubscription(s_._techniqueLessonStatus, [this] { refreshTechnique(); });
   sheetCardWatch_ = ListenerSubscription(s_._sheetSizeRequest, [this] { refreshSheetCard(); });
   zoneWatch_ = ListenerSubscription(s_._zonaDellaSelezione, [this] { refreshZone(); });
+  registry_ = BrushRegistryLoad::of(s_);
+  registryWatch_ = ListenerSubscription(registry_->ready, [this] { refreshVeil(); });
   if (ProviderContainer* container = s_._container())
     toolWatch_ = container->watch(toolStateProvider, [this](const ToolState&) {
       sidebars_->refresh();
       refreshZone();
     });
   if (ProviderContainer* container = s_._container())
-    chromeWatch_ = container->watch(chromeStateProvider, [this](const ChromeState&) { refreshHud(); });
+    chromeWatch_ = container->watch(chromeStateProvider, [this](const ChromeState&) {
+      refreshVeil();
+      refreshHud();
+    });
   refresh();
   refreshSheetCard();
   refreshHud();
@@ -74,10 +82,12 @@ CanvasStackChrome::~CanvasStackChrome() {
   lessonsWatch_.reset();
   sheetCardWatch_.reset();
   zoneWatch_.reset();
+  registryWatch_.reset();
   toolWatch_.reset();
   chromeWatch_.reset();
   // The pieces listen to the editor state: they go before it does.
   delete topAlert_.data();
+  delete veil_.data();
   delete quickShape_.data();
   delete trialBar_.data();
   delete technique_.data();
@@ -92,6 +102,10 @@ CanvasStackChrome::~CanvasStackChrome() {
 
 TopAlertBar* CanvasStackChrome::topAlert() const {
   return topAlert_;
+}
+
+CanvasLoadingVeil* CanvasStackChrome::loadingVeil() const {
+  return veil_;
 }
 
 DesignQuickShapeHoldPopup* CanvasStackChrome::quickShapePopup() const {
@@ -121,6 +135,7 @@ DesignZonaPannello* CanvasStackChrome::zonePanel() const {
 void CanvasStackChrome::place(QSize area, double sideMargin) {
   sideMargin_ = sideMargin;
   area_ = area;
+  if (veil_) veil_->setGeometry(QRect(QPoint(0, 0), area));
   if (topAlert_) topAlert_->place(area, sideMargin);
   if (quickShape_)
     quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
@@ -130,6 +145,20 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
   placeZone();
   placeHud();
   placeTuningToggle();
+}
+
+void CanvasStackChrome::refreshVeil() {
+  if (registry_->ready.value() || !CanvasStateAccessors(s_)._onDrawableCanvas()) {
+    delete veil_.data();
+    veil_.clear();
+    return;
+  }
+  if (veil_) return;
+  veil_ = new CanvasLoadingVeil(S::current()->t(QStringLiteral("common.loading")), host_);
+  veil_->setGeometry(QRect(QPoint(0, 0), area_.isEmpty() ? host_->size() : area_));
+  // Over the canvas, under every other piece: the alert bar is the only one made before it.
+  if (topAlert_) veil_->stackUnder(topAlert_);
+  veil_->show();
 }
 
 void CanvasStackChrome::refreshSheetCard() {

@@ -1,6 +1,7 @@
 #pragma once
 
 // The pieces the editor places over its canvas at fixed spots beside the canvas frame: the
+// loading veil over the whole canvas while the brushes load (under every other piece), the
 // alert bar at the top, the quick-shape popup and the bar of a shape on trial, the tool
 // sidebars beside the sheet, the sheet card while one is asked for, with developer tools
 // the tuning toggle and, while the tuning layer is on, the technique panel or the stroke
@@ -26,6 +27,8 @@
 namespace orv::ui {
 
 class BarraFormaInProva;
+class CanvasLoadingVeil;
+struct BrushRegistryLoad;
 class CanvasToolSidebars;
 class DesignBarraZona;
 class DesignQuickShapeHoldPopup;
@@ -44,6 +47,8 @@ class CanvasStackChrome {
   // `sideMargin` is half the free width beside the canvas frame.
   void place(QSize area, double sideMargin);
   TopAlertBar* topAlert() const;
+  // None once the brushes are there, and off the drawable canvas.
+  CanvasLoadingVeil* loadingVeil() const;
   DesignQuickShapeHoldPopup* quickShapePopup() const;
   BarraFormaInProva* trialBar() const;
   const CanvasToolSidebars& toolSidebars() const { return *sidebars_; }
@@ -64,6 +69,9 @@ class CanvasStackChrome {
     DrawStrokePtr handStroke;
     bool operator==(const PillLook&) const = default;
   };
+  // The veil shows while the brushes load on a drawable canvas; once they are there it goes
+  // for good.
+  void refreshVeil();
   void refreshQuickShape();
   // The trial bar shows while a pen or eraser shape is on trial, 12 past the margin and 12
   // above the bottom; its slider follows the fluidity the editor keeps.
@@ -89,6 +97,7 @@ class CanvasStackChrome {
   DesignScreenState& s_;
   QWidget* host_;
   QPointer<TopAlertBar> topAlert_;
+  QPointer<CanvasLoadingVeil> veil_;
   QPointer<DesignQuickShapeHoldPopup> quickShape_;
   QPointer<BarraFormaInProva> trialBar_;
   std::unique_ptr<CanvasToolSidebars> sidebars_;
@@ -108,6 +117,9 @@ class CanvasStackChrome {
   ListenerSubscription lessonsWatch_;
   ListenerSubscription sheetCardWatch_;
   ListenerSubscription zoneWatch_;
+  // Kept here: the record goes with the editor, which may go before this chrome.
+  std::shared_ptr<BrushRegistryLoad> registry_;
+  ListenerSubscription registryWatch_;
   ProviderSubscription toolWatch_;
   ProviderSubscription chromeWatch_;
 };

@@ -85,6 +85,9 @@ void CanvasLifecycleController::initState() {
   DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
   DesignScreenPreferences(s_)._loadEditorPrefsAtStart();
   DesignScreenSettingsBrushes(s_)._caricaImpostazioniBase();
+  // Started once the starting pen is set: a load that ends at once (the brushes already in
+  // the process) then finds the pen it may change. The canvas is veiled until it ends.
+  [[maybe_unused]] QCoro::Task<void> registry = DesignScreenSettingsBrushes(s_)._initBrushRegistry();
 }
 
 void CanvasLifecycleController::didChangeDependencies() {

@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_design_core/src/tattoo_needle_preset.h"
 
 namespace orv::ui {
 
@@ -22,9 +23,20 @@ class DesignScreenSettingsBrushes {
     return id;
   }
 
-  // Loads the brush registry once per screen; afterwards pen needle tips go through the
-  // machine sampler. A failed load is logged and the editor goes on.
+  // Whether this screen's first brush registry load has ended (failed or not).
+  bool _brushRegistryReady() const;
+  // Waits for this screen's brush registry load, starting it when nobody has yet; every
+  // caller during the load waits on the same one. Returns at once once it has ended.
+  QCoro::Task<void> _initBrushRegistry();
+  // The load itself, one attempt per screen: the factory brushes and the tips of the
+  // machine's and the pen's needles. A failed step is logged and the editor goes on.
   QCoro::Task<void> _loadBrushRegistryOnce();
+  // What the end of the load changes, on a screen still there: pen needle tips go through
+  // the machine sampler and, when the host prefers it, the classic or needle pen becomes the
+  // pen needle's brush with that needle's geometry; the canvas drops its loading veil.
+  void _brushRegistryLoaded();
+  // Stabilisation, minimum point distance and pen width for a needle's tip.
+  void _applyPenNeedleGeometryDefaults(TattooNeedlePreset preset);
   // Reads the brush base settings from the library's preferences and has every later
   // change written back there while this screen lives.
   void _caricaImpostazioniBase();

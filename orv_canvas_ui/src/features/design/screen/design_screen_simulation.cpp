@@ -101,7 +101,7 @@ QCoro::Task<void> DesignScreenSimulation::_enableSimulationModeInZone() {
   DesignScreenState& state = s_;
   const SimulationSheets sheets = sheets_;
   const AliveToken alive = state._aliveToken();
-  co_await DesignScreenSettingsBrushes(state)._loadBrushRegistryOnce();
+  co_await DesignScreenSettingsBrushes(state)._initBrushRegistry();
   if (!alive) co_return;
   const TattooNeedlePreset preset = state._penNeedlePreset;
   co_await DesignBrushFactory::ensureMachineTipBrush(preset);

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/json.h"
 
@@ -27,7 +28,7 @@ Json DesignScreenTrace::_zrTraceRecord(const Json& fields) const {
 
 Json DesignScreenTrace::_zrTraceSnapshot() const {
   const CanvasStateAccessors a(s_);
-  const bool registry = BrushRegistry::instance().size() > 0;
+  const bool registry = DesignScreenSettingsBrushes(s_)._brushRegistryReady();
   const DesignLayerPtr layer = a._activeLayer();
   const QString layerId = layer ? layer->id : QString();
   const auto cursor = s_._layerRasterBakeCursor.constFind(layerId);

@@ -145,6 +145,14 @@ bool PointerDownPhase1::palmRejects(bool inking, bool& parked) {
 
 void PointerDownPhase1::registerPointer() {
   const PointerEvent& e = d_.event;
+  // A pen or machine stroke may begin before the brushes are there; the load is asked for
+  // (or joined) and the press goes on.
+  DesignScreenSettingsBrushes brushes(s_);
+  if ((DesignScreenStrokeGesture(s_)._toolUsesPenInk() || CanvasStateAccessors(s_)._useMachineInk()) &&
+      !brushes._brushRegistryReady()) {
+    pointerTrace(s_, "ptr.down.registry_loading", {{"ptr", e.pointer}});
+    [[maybe_unused]] QCoro::Task<void> registry = brushes._initBrushRegistry();
+  }
   if (d_.penLike) s_._penPointerIds.insert(e.pointer);
   if (s_._activePointerIds.empty()) {
     s_._clusterViewScale = s_._viewport().scale();
