@@ -181,6 +181,35 @@ TEST(DesignCanvasArea, APenStrokeIsTakenAsAPenAndItsMouseCopyIsDropped) {
   EXPECT_DOUBLE_EQ(f.reports[0].event.pressure, 0.7);
 }
 
+TEST(DesignCanvasArea, ACancelHidesTheSharpInkToArmItAgainOnlyOnceNoPointerIsLeft) {
+  AreaFixture f(DrawTool::pan);
+  QPointingDevice* touch = QTest::createTouchDevice();
+  const QPoint at = f.onSheet({60, 60});
+  const auto touchThenCancel = [&] {
+    QTest::touchEvent(&f.area, touch).press(0, at);
+    QTouchEvent cancel(QEvent::TouchCancel, touch, Qt::NoModifier,
+                       {QEventPoint(0, QEventPoint::Released, at, at)});
+    QApplication::sendEvent(&f.area, &cancel);
+  };
+  QPointingDevice pen(QStringLiteral("area pen"), 4102, QInputDevice::DeviceType::Stylus,
+                      QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
+  QTabletEvent press(QEvent::TabletPress, &pen, {50, 60}, {50, 60}, 0.7, 0, 0, 0, 0, 0, Qt::NoModifier,
+                     Qt::LeftButton, Qt::LeftButton);
+  QApplication::sendEvent(&f.area, &press);
+  f.state._sharpInkShown.setValue(true);
+  touchThenCancel();
+  ASSERT_EQ(f.phases().back(), P::cancel);
+  EXPECT_TRUE(f.state._sharpInkShown.value()) << "the pen is still down";
+
+  QTabletEvent release(QEvent::TabletRelease, &pen, {50, 60}, {50, 60}, 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                       Qt::LeftButton, Qt::NoButton);
+  QApplication::sendEvent(&f.area, &release);
+  f.state._sharpInkShown.setValue(true);
+  touchThenCancel();
+  ASSERT_EQ(f.phases().back(), P::cancel);
+  EXPECT_FALSE(f.state._sharpInkShown.value()) << "the last pointer's cancel arms the sharp ink afresh";
+}
+
 TEST(DesignCanvasArea, APassiveFloatingSheetIsPaintedOnTheCpuBesideTheActiveOne) {
   AreaFixture f(DrawTool::pan);
   CanvasStateAccessors a(f.state);
