@@ -4,6 +4,8 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_livelli_scelti.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 
 namespace orv::ui {
 namespace {
@@ -27,6 +29,9 @@ SopraLaTela::SopraLaTela(DesignScreenState& state, std::function<QPointF()> view
     parent->installEventFilter(this);
     setGeometry(parent->rect());
   }
+  calibration_ = DesignScreenStrokeTuningHud(s_)._buildTipCalibrationOverlay(this);
+  calibration_->setGeometry(rect());
+  calibration_->show();
   overlaySubscription_ = ListenerSubscription(s_._overlayRepaintTick, [this] { rebuild(); });
   repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, [this] { rebuild(); });
   rebuild();
@@ -36,12 +41,15 @@ void SopraLaTela::rebuild() {
   const QPointF origin = viewerOrigin_ ? viewerOrigin_() : QPointF();
   replace(measure_, DesignScreenLayersTyped(s_)._buildMeasureDragPreview(this, origin), rect());
   replace(chosen_, DesignScreenLivelliScelti(s_)._sceltiSopraLaTela(this, origin), rect());
+  // The pieces just made came on top; the calibration overlay stays the last.
+  if (calibration_) calibration_->raise();
   raise();
 }
 
 bool SopraLaTela::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parent() && event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
+    if (calibration_) calibration_->setGeometry(rect());
     rebuild();
   }
   return QWidget::eventFilter(watched, event);

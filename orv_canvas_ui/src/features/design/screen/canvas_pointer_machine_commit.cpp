@@ -7,10 +7,9 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
-#include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_canvas_ui/src/features/design/screen/needle_stroke_end.h"
 #include "orv_design_core/src/machine_stroke_compact.h"
 
 namespace orv::ui {
@@ -86,11 +85,7 @@ void CanvasPointerStrokeCommit::_commitSamplerStrokeFromGesture(const DrawStroke
     const StrokePoint& last = copy->points.back();
     _commitReleaseBlowout(layer, last.position(), releaseUs, last.azimuth(), last.tilt(), *releasePressure);
   }
-  if (!machineInk) {
-    if (a._activeMachineSamplerInk()) s_._lastMachineAnalysis = analyzeStrokeWithDebugBaseline(*copy, {});
-    return;
-  }
-  DesignScreenSimulation(s_)._machineStrokeCommitted(*copy, s_._liveSamplerDots);
+  needleStrokeEnd(s_, *copy, s_._liveSamplerDots);
 }
 
 void CanvasPointerStrokeCommit::_commitReleaseBlowout(const DesignLayerPtr& layer, QPointF position,

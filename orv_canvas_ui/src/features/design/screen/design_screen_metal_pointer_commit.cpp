@@ -11,26 +11,15 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
-#include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_canvas_ui/src/features/design/screen/needle_stroke_end.h"
 #include "orv_design_core/src/machine_stroke_compact.h"
 
 namespace orv::ui {
 namespace {
-
-// The machine-practice feedback of a committed stroke; a session record carries the
-// stroke's own blowout ratio, from the hits of its last sampling step.
-void machineFeedback(DesignScreenState& s, const DrawStroke& main) {
-  const CanvasStateAccessors a(s);
-  if (!a._useMachineInk()) {
-    if (a._activeMachineSamplerInk()) s._lastMachineAnalysis = analyzeStrokeWithDebugBaseline(main, {});
-    return;
-  }
-  DesignScreenSimulation(s)._machineStrokeCommitted(main, s._liveMachineDots);
-}
 
 void removeStrokes(DesignLayer& layer, const std::vector<DrawStrokePtr>& strokes) {
   std::erase_if(layer.strokes, [&](const DrawStrokePtr& s) {
@@ -152,7 +141,9 @@ void DesignScreenMetalPointer::_metalCommitDocumentStroke() {
   if (replay || escapes || (documentMode && (copiesNotLive || earlier > 0)))
     DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
   commit._recordStrokeAdd(layer, all, created);
-  machineFeedback(s_, *main);
+  // The coach closes a pen stroke too, without an analysis.
+  if (!needleStrokeEnd(s_, *main, s_._liveMachineDots))
+    DesignScreenTechniqueHud(s_)._techniqueOnStrokeEnd(std::nullopt);
 }
 
 }  // namespace orv::ui

@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/screen/needle_stroke_end.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_design_core/src/design_brush_factory.h"
 
@@ -177,7 +178,8 @@ void DesignScreenSimulation::_stopAnalysisSession() {
 void DesignScreenSimulation::_machineStrokeCommitted(const DrawStroke& main,
                                                      const std::vector<MachineDot>& hits) {
   CanvasStateAccessors a(s_);
-  const MachineStrokeAnalysis analysis = analyzeStrokeWithDebugBaseline(main, {});
+  const MachineStrokeAnalysis analysis =
+      analyzeStrokeWithDebugBaseline(main, debugBaselineOf(s_._debugSamplesSim));
   s_._analysisTimer.cancel();
   s_._lastMachineAnalysis = analysis;
   a._showInfoButton(true);

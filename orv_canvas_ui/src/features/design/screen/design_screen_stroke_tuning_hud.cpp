@@ -120,6 +120,16 @@ Json DesignScreenStrokeTuningHud::_buildStrokeTuningPackage(const QDateTime& exp
   return package;
 }
 
+const std::vector<MachineDebugEntry>* DesignScreenStrokeTuningHud::_captureStrokeDebugEntryIfNeeded(
+    bool machineInkUsed) const {
+  const CanvasStateAccessors a(s_);
+  if (!a._strokeTuningHudEnabled()) return nullptr;
+  if (!machineInkUsed && !a._activeMachineSamplerInk()) return nullptr;
+  // The entry would go to its ink's list; no entry is made, so each stroke's analysis
+  // stays the plain one and the package reports no samples.
+  return machineInkUsed ? &s_._debugSamplesSim : &s_._debugSamplesPen;
+}
+
 QCoro::Task<QString> DesignScreenStrokeTuningHud::_submitStrokeTuningPackage() {
   const Json package = _buildStrokeTuningPackage(QDateTime::currentDateTime());
   const QString text = QString::fromStdString(package.dump(2));

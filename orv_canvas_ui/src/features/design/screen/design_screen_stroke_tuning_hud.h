@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "platform/src/json_fwd.h"
@@ -18,6 +19,7 @@ class QWidget;
 namespace orv::ui {
 
 class DesignStrokeTuningHud;
+class DesignTipCalibrationOverlay;
 struct DesignStrokeTuningHudParams;
 
 class DesignScreenStrokeTuningHud {
@@ -62,6 +64,10 @@ class DesignScreenStrokeTuningHud {
   Json _buildStylesDebugSnapshot() const;
   // exportedAt: the local time of the package.
   Json _buildStrokeTuningPackage(const QDateTime& exportedAt) const;
+  // After a needle stroke's commit, with the HUD on and a needle ink in use: the debug list
+  // of the stroke's ink (the simulation's for machine ink, else the pen's). Nothing is added
+  // to it, so both lists stay empty; none when the capture returns at once.
+  const std::vector<MachineDebugEntry>* _captureStrokeDebugEntryIfNeeded(bool machineInkUsed) const;
   // Sends the package; when that does not succeed it goes to the clipboard. Answers the
   // message for the notice pill.
   QCoro::Task<QString> _submitStrokeTuningPackage();
@@ -73,6 +79,8 @@ class DesignScreenStrokeTuningHud {
   DesignStrokeTuningHud* _buildLegacyTuningHud(QWidget* parent, std::function<void(const QString&)> notice);
   // The styles tab's body over the editor's style list.
   QWidget* _buildStylesDebugHudPanel();
+  // The tip calibration overlay over the canvas, always switched off.
+  DesignTipCalibrationOverlay* _buildTipCalibrationOverlay(QWidget* parent) const;
 
  private:
   DesignScreenState& s_;

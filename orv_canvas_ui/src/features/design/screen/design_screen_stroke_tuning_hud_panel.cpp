@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/json.h"
@@ -204,6 +205,11 @@ QWidget* DesignScreenStrokeTuningHud::_buildStylesDebugHudPanel() {
   generate->setEnabled(false);
   column->addWidget(generate);
   return panel;
+}
+
+DesignTipCalibrationOverlay* DesignScreenStrokeTuningHud::_buildTipCalibrationOverlay(QWidget* parent) const {
+  // The tip offsets the package reports stay 0: nothing calibrates them.
+  return new DesignTipCalibrationOverlay(false, parent);
 }
 
 }  // namespace orv::ui

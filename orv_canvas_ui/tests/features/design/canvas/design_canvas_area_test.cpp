@@ -10,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 
 namespace orv::ui {
 namespace {
@@ -253,6 +254,36 @@ TEST(DesignCanvasArea, LeavingTheCanvasClearsTheHoverRing) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&f.area, &leave);
   EXPECT_FALSE(f.state._hoverCursor.value().has_value());
+}
+
+// The tip calibration overlay lies over everything in the area, switched off: the area
+// looks the same with it as without, and a pen pressed through the window reaches the canvas.
+TEST(DesignCanvasArea, TheTipCalibrationOverlayLiesLastSwitchedOffAndLetsThePenThrough) {
+  AreaFixture f(DrawTool::pen);
+  const QList<DesignTipCalibrationOverlay*> overlays = f.area.findChildren<DesignTipCalibrationOverlay*>();
+  ASSERT_EQ(overlays.size(), 1);
+  DesignTipCalibrationOverlay* overlay = overlays[0];
+  EXPECT_FALSE(overlay->enabled());
+  // The overlays above the canvas are made again; this one stays the last over the area.
+  f.state._overlayRepaintTick.setValue(f.state._overlayRepaintTick.value() + 1);
+  QWidget* over = overlay->parentWidget();
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->children().last(), overlay);
+  EXPECT_EQ(f.area.children().last(), over);
+  EXPECT_EQ(overlay->mapTo(&f.area, QPoint()), QPoint());
+  EXPECT_EQ(overlay->size(), f.area.size());
+  f.area.resize(700, 500);
+  EXPECT_EQ(overlay->size(), QSize(700, 500));
+
+  const QImage shown = f.area.grab().toImage();
+  overlay->hide();
+  EXPECT_EQ(f.area.grab().toImage(), shown);
+  overlay->show();
+
+  const QPoint at = f.onSheet({40, 40});
+  QTest::mousePress(f.area.windowHandle(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(f.area.windowHandle(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(f.phases(), (std::vector<P>{P::down, P::up}));
 }
 
 }  // namespace

@@ -171,5 +171,29 @@ TEST(DesignScreenMetalPointer, EachMachineStrokeIsRecordedWithItsOwnBlowout) {
     EXPECT_EQ(e.state._sessionRecords[i].blowoutRatio, blowoutRatioFromDots(strokes[i])) << i;
 }
 
+// On the engine's path the coach closes every committed stroke: a pen stroke without an
+// analysis, a machine stroke graded from its own.
+TEST(DesignScreenMetalPointer, TheCoachClosesEveryCommittedStrokeAndGradesANeedleOne) {
+  for (const bool machine : {false, true}) {
+    SCOPED_TRACE(machine);
+    LiveEditor e;
+    e.state._machineSimulationOn = machine;
+    if (machine) e.a._tool(DrawTool::machine);
+    e.a._strokeTuningHudEnabled(true);
+    TechniqueRecorder& r = e.state._techniqueRecorder;
+    r.recording = true;
+    for (int i = 0; i < 3; ++i) r.sample(e.timers.nowMicros() + i * 10'000, i, 0, 0.5, 0.1, 300, 0.2);
+    auto live = std::make_shared<DrawStroke>();
+    for (int i = 0; i < 12; ++i) live->points.emplace_back(QPointF(2 + i, 2 + (i % 2)), 0.5);
+    e.state._liveStroke = live;
+    DesignScreenMetalPointer(e.state)._metalCommitDocumentStroke();
+    EXPECT_EQ(r.pressureCount, 0);
+    EXPECT_TRUE(e.state._techniqueLastEval);
+    ASSERT_EQ(r.strokes.size(), 1u);
+    EXPECT_EQ(r.strokes[0].contains("grade"), machine);
+    if (machine) EXPECT_EQ(r.strokes[0]["overallScore"], analyzeStroke(*live).overallScore);
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui
