@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 
 namespace orv::ui {
@@ -56,6 +57,41 @@ TEST(CanvasPointerMachineCommit, LongStrokesSplitAt4200PointsAndUndoAsOne) {
   EXPECT_EQ(e.layersJson(), before);
 }
 
+// Through the pointer sessions: the move that takes a pen needle's live stroke to 4200
+// points leaves it on the layer as a segment, the stroke goes on from its end, and the
+// lift makes the segment and the rest one step.
+TEST(CanvasPointerMachineCommit, AMoveReaching4200PointsLeavesASegmentThatUndoesWithTheStroke) {
+  testing::Canvas c;
+  c.state._penUsesMachineSamplerFlag = true;
+  c.a._brushId(QStringLiteral("pen.tip.rl3"));
+  ASSERT_TRUE(c.a._activeMachineSamplerInk());
+  const auto pen = PointerDeviceKind::stylus;
+  c.down(1, {100, 100}, pen);
+  c.move(1, {110, 100}, pen);
+  ASSERT_TRUE(c.state._liveStroke);
+  DrawStroke& live = *c.state._liveStroke;
+  ASSERT_GT(live.points.size(), 1u);
+  ASSERT_LT(live.points.size(), 4200u);
+  EXPECT_EQ(c.committed(), 0u);
+  // Short of 4200 by one: the next needle hit reaches it.
+  while (live.points.size() < 4199) live.points.push_back(live.points.back());
+  c.move(1, {130, 100}, pen);
+  ASSERT_EQ(c.committed(), 1u);
+  const DrawStrokePtr segment = c.layer->strokes[0];
+  EXPECT_GE(segment->points.size(), 4200u);
+  ASSERT_TRUE(c.state._liveStroke);
+  EXPECT_EQ(c.state._liveStroke->points.front().position(), segment->points.back().position());
+  EXPECT_NE(c.state._liveStroke->seed, segment->seed);
+  EXPECT_FALSE(c.state._history.canUndo());
+
+  c.move(1, {140, 100}, pen);
+  c.up(1, {140, 100}, pen);
+  EXPECT_EQ(c.committed(), 2u);
+  EXPECT_EQ(c.state._history.undoEntriesForAudit().size(), 1u);
+  DesignScreenLayersMgmt(c.state)._undoLast();
+  EXPECT_EQ(c.committed(), 0u);
+}
+
 TEST(CanvasPointerMachineCommit, MachineBrushStrokesKeepAtMost7200Points) {
   StrokeEditor e;
   e.a._tool(DrawTool::pen);
@@ -102,6 +138,35 @@ TEST(CanvasPointerMachineCommit, CancelledChunkKeepsItsDotsWithoutAStep) {
   EXPECT_EQ(e.layer()->machineStrokes.size(), 2u);
   EXPECT_TRUE(e.state._liveMachineDots.empty());
   EXPECT_FALSE(e.state._history.canUndo());
+}
+
+// The blowout's undo takes its own dots away by identity: the dots of a chunk cancelled
+// after it, which have no step of their own, stay, and so do the strokes before it.
+TEST(CanvasPointerMachineCommit, TheBlowoutsUndoTakesItsOwnDotsAndLeavesLaterOnes) {
+  for (bool typed : {true, false}) {
+    StrokeEditor e(typed);
+    machineInk(e);
+    const auto earlier =
+        std::make_shared<MachineStroke>(std::vector{MachineDot{{90, 90}, 1, 1, false}}, 0xFF000000);
+    e.layer()->machineStrokes.push_back(earlier);
+    CanvasPointerStrokeCommit commit(e.state);
+    commit._commitSamplerStrokeFromGesture(samplerStroke(50), 1'000'000, 1.0);
+    ASSERT_EQ(e.layer()->machineStrokes.size(), 2u) << typed;
+    const MachineStrokePtr blowout = e.layer()->machineStrokes[1];
+    e.state._liveMachineDots = {MachineDot{{5, 5}, 1, 1, false}, MachineDot{{6, 5}, 1, 1, false}};
+    commit._autoCommitMachineChunk();
+    ASSERT_EQ(e.layer()->machineStrokes.size(), 3u);
+    const MachineStrokePtr chunk = e.layer()->machineStrokes[2];
+
+    DesignScreenLayersMgmt(e.state)._undoLast();
+    EXPECT_EQ(e.layer()->machineStrokes, (std::vector<MachineStrokePtr>{earlier, chunk})) << typed;
+    // Redo lays the blowout again, and the next undo takes that copy.
+    DesignScreenLayersMgmt(e.state)._redoLast();
+    ASSERT_EQ(e.layer()->machineStrokes.size(), 3u);
+    EXPECT_EQ(e.layer()->machineStrokes[2]->dots.size(), blowout->dots.size());
+    DesignScreenLayersMgmt(e.state)._undoLast();
+    EXPECT_EQ(e.layer()->machineStrokes, (std::vector<MachineStrokePtr>{earlier, chunk})) << typed;
+  }
 }
 
 }  // namespace

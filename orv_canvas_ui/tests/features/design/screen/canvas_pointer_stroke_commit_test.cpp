@@ -71,6 +71,8 @@ TEST(CanvasPointerStrokeCommit, UndoRestoresTheLayerExactlyAndRedoPutsItBack) {
     StrokeEditor e(typed);
     e.a._tool(DrawTool::pen);
     setSymmetry(e, true, false, 0);
+    // A stroke already on the layer stays through undo and redo.
+    e.layer()->strokes.push_back(strokeThrough({{70, 70}, {80, 90}}));
     const std::string before = e.layersJson();
     // Two segments the long stroke already left in the layer, then the final part.
     for (int i = 0; i < 2; ++i) {
@@ -80,7 +82,7 @@ TEST(CanvasPointerStrokeCommit, UndoRestoresTheLayerExactlyAndRedoPutsItBack) {
     }
     CanvasPointerStrokeCommit(e.state)._commitPenStrokeFromGesture(strokeThrough({{10, 10}, {50, 60}}),
                                                                    false);
-    EXPECT_EQ(e.layer()->strokes.size(), 4u) << typed;  // two segments, the stroke and its mirror
+    EXPECT_EQ(e.layer()->strokes.size(), 5u) << typed;  // two segments, the stroke and its mirror
     EXPECT_TRUE(e.state._gestureStrokeSegments.empty());
     const std::string after = e.layersJson();
     ASSERT_TRUE(e.state._history.canUndo());

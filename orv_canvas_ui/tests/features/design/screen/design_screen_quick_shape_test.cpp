@@ -147,6 +147,8 @@ TEST(DesignScreenQuickShapeCommit, ChoosingCancellingAndByHand) {
 TEST(DesignScreenQuickShapeCommit, EraserShapeCommitsAsAnEraserStroke) {
   StrokeEditor e;
   e.a._tool(DrawTool::eraser);
+  // As the pen's shapes, the eraser's takes its mirror copies in the one step.
+  e.a._symmetryVertical(true);
   putOnTrial(e, {K::line, {{0, 0}, {100, 0}}, 3, false});
   auto drawn = std::make_shared<DrawStroke>();
   drawn->isEraser = true;
@@ -155,10 +157,12 @@ TEST(DesignScreenQuickShapeCommit, EraserShapeCommitsAsAnEraserStroke) {
   e.state._quickShapeMatch = TrattoDellaForma::da(*e.state._quickShapeTrial, drawn->points);
   ASSERT_TRUE(e.state._quickShapeMatch);
   DesignScreenStrokeGesture(e.state)._commitQuickShapeToLayer();
-  ASSERT_EQ(e.layer()->strokes.size(), 1u);
-  EXPECT_TRUE(e.layer()->strokes.front()->isEraser);
+  ASSERT_EQ(e.layer()->strokes.size(), 2u);
+  EXPECT_TRUE(e.layer()->strokes[0]->isEraser && e.layer()->strokes[1]->isEraser);
   EXPECT_FALSE(e.state._quickShapeTrial);
-  EXPECT_TRUE(e.state._history.canUndo());
+  EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_TRUE(e.layer()->strokes.empty());
 }
 
 TEST(DesignScreenFormaVincoli, FingerAndSymmetrySnaps) {
