@@ -46,8 +46,11 @@ bool strokeAddRevert(CanvasCommandExecutor& executor, const Json& p) {
   const Json& strokes = payload::at(p, "strokes");
   const Json& machine = payload::at(p, "machine");
   const bool createdLayer = payload::boolOr(p, "createdLayer", false);
-  if (!CanvasElementForms::endsWithStrokes(layer->strokes, strokes) ||
-      !CanvasElementForms::endsWithMachineStrokes(layer->machineStrokes, machine)) {
+  // Machine strokes without a step of their own (a cancelled chunk's dots) may lie over the
+  // command's: its own run goes, wherever it is, and theirs stay.
+  const std::optional<size_t> hitsAt =
+      CanvasElementForms::lastRunOfMachineStrokes(layer->machineStrokes, machine);
+  if (!CanvasElementForms::endsWithStrokes(layer->strokes, strokes) || !hitsAt) {
     logLine(kTag, QStringLiteral("tratti del comando non in cima al livello ") + layerId);
     return false;
   }
@@ -55,7 +58,8 @@ bool strokeAddRevert(CanvasCommandExecutor& executor, const Json& p) {
     const size_t drawn = strokes.is_array() ? strokes.size() : 0;
     for (size_t i = 0; i < drawn && !layer->strokes.empty(); ++i) layer->strokes.pop_back();
     const size_t hits = machine.is_array() ? machine.size() : 0;
-    for (size_t i = 0; i < hits && !layer->machineStrokes.empty(); ++i) layer->machineStrokes.pop_back();
+    const auto first = layer->machineStrokes.begin() + static_cast<std::ptrdiff_t>(*hitsAt);
+    layer->machineStrokes.erase(first, first + static_cast<std::ptrdiff_t>(hits));
     if (createdLayer && CanvasElementForms::layerIsEmpty(*layer) && owner.length() > 1) {
       owner.remove(layer);
       host.clampActiveLayerIndex();

@@ -90,6 +90,19 @@ bool machineStrokeMatches(const MachineStroke& stroke, const Json& recorded) {
                         OrvCanvasProjectCodec::encodeMachineStrokeForHistory(stroke);
 }
 
+std::optional<size_t> lastRunOfMachineStrokes(const std::vector<MachineStrokePtr>& strokes,
+                                              const Json& recorded) {
+  if (!recorded.is_array() || recorded.empty()) return strokes.size();
+  if (recorded.size() > strokes.size()) return std::nullopt;
+  for (size_t start = strokes.size() - recorded.size() + 1; start-- > 0;) {
+    bool all = true;
+    for (size_t i = 0; i < recorded.size() && all; ++i)
+      all = machineStrokeMatches(*strokes[start + i], recorded[i]);
+    if (all) return start;
+  }
+  return std::nullopt;
+}
+
 bool endsWithStrokes(const std::vector<DrawStrokePtr>& strokes, const Json& recorded) {
   return endsWith(strokes, recorded, strokeMatches);
 }

@@ -3,6 +3,7 @@
 // The element lists of command payloads in their project forms: decoding them for the
 // executor, and telling whether a live element is the one a payload entry recorded.
 
+#include <optional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
@@ -32,6 +33,10 @@ bool machineStrokeMatches(const MachineStroke& stroke, const Json& recorded);
 // The layer's list ends with the recorded objects, in order.
 bool endsWithStrokes(const std::vector<DrawStrokePtr>& strokes, const Json& recorded);
 bool endsWithMachineStrokes(const std::vector<MachineStrokePtr>& strokes, const Json& recorded);
+// Where the latest run of the recorded machine strokes starts in the layer's list; none
+// when the list does not hold them in order. An empty record starts at the list's end.
+std::optional<size_t> lastRunOfMachineStrokes(const std::vector<MachineStrokePtr>& strokes,
+                                              const Json& recorded);
 
 // No image, stroke, machine stroke or text: a layer made for an element may go with it.
 bool layerIsEmpty(const DesignLayer& layer);

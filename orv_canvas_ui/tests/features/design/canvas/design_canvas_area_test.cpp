@@ -260,9 +260,11 @@ TEST(DesignCanvasArea, LeavingTheCanvasClearsTheHoverRing) {
 // looks the same with it as without, and a pen pressed through the window reaches the canvas.
 TEST(DesignCanvasArea, TheTipCalibrationOverlayLiesLastSwitchedOffAndLetsThePenThrough) {
   AreaFixture f(DrawTool::pen);
-  const QList<DesignTipCalibrationOverlay*> overlays = f.area.findChildren<DesignTipCalibrationOverlay*>();
+  const QList<QWidget*> overlays =
+      f.area.findChildren<QWidget*>(QString::fromLatin1(DesignTipCalibrationOverlay::kObjectName));
   ASSERT_EQ(overlays.size(), 1);
-  DesignTipCalibrationOverlay* overlay = overlays[0];
+  auto* overlay = dynamic_cast<DesignTipCalibrationOverlay*>(overlays[0]);
+  ASSERT_TRUE(overlay);
   EXPECT_FALSE(overlay->enabled());
   // The overlays above the canvas are made again; this one stays the last over the area.
   f.state._overlayRepaintTick.setValue(f.state._overlayRepaintTick.value() + 1);
@@ -283,7 +285,10 @@ TEST(DesignCanvasArea, TheTipCalibrationOverlayLiesLastSwitchedOffAndLetsThePenT
   const QPoint at = f.onSheet({40, 40});
   QTest::mousePress(f.area.windowHandle(), Qt::LeftButton, {}, at);
   QTest::mouseRelease(f.area.windowHandle(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(f.phases(), (std::vector<P>{P::down, P::up}));
+  // The window first moves the pointer there; the press and the release follow.
+  std::vector<P> phases = f.phases();
+  ASSERT_GE(phases.size(), 2u);
+  EXPECT_EQ(std::vector<P>(phases.end() - 2, phases.end()), (std::vector<P>{P::down, P::up}));
 }
 
 }  // namespace

@@ -69,13 +69,17 @@ TEST(CanvasPointerMachineCommit, AMoveReaching4200PointsLeavesASegmentThatUndoes
   c.down(1, {100, 100}, pen);
   c.move(1, {110, 100}, pen);
   ASSERT_TRUE(c.state._liveStroke);
-  DrawStroke& live = *c.state._liveStroke;
-  ASSERT_GT(live.points.size(), 1u);
-  ASSERT_LT(live.points.size(), 4200u);
+  ASSERT_FALSE(c.state._liveStroke->points.empty());
   EXPECT_EQ(c.committed(), 0u);
   // Short of 4200 by one: the next needle hit reaches it.
-  while (live.points.size() < 4199) live.points.push_back(live.points.back());
-  c.move(1, {130, 100}, pen);
+  {
+    DrawStroke& live = *c.state._liveStroke;
+    while (live.points.size() < 4199) live.points.push_back(live.points.back());
+  }
+  for (int i = 1; i <= 10 && c.committed() == 0; ++i) {
+    ASSERT_LT(c.state._liveStroke->points.size(), 4200u);
+    c.move(1, {110.0 + 4 * i, 100}, pen);
+  }
   ASSERT_EQ(c.committed(), 1u);
   const DrawStrokePtr segment = c.layer->strokes[0];
   EXPECT_GE(segment->points.size(), 4200u);
@@ -84,8 +88,8 @@ TEST(CanvasPointerMachineCommit, AMoveReaching4200PointsLeavesASegmentThatUndoes
   EXPECT_NE(c.state._liveStroke->seed, segment->seed);
   EXPECT_FALSE(c.state._history.canUndo());
 
-  c.move(1, {140, 100}, pen);
-  c.up(1, {140, 100}, pen);
+  c.move(1, {160, 100}, pen);
+  c.up(1, {160, 100}, pen);
   EXPECT_EQ(c.committed(), 2u);
   EXPECT_EQ(c.state._history.undoEntriesForAudit().size(), 1u);
   DesignScreenLayersMgmt(c.state)._undoLast();

@@ -191,7 +191,9 @@ TEST(DesignScreenMetalPointer, TheCoachClosesEveryCommittedStrokeAndGradesANeedl
     EXPECT_TRUE(e.state._techniqueLastEval);
     ASSERT_EQ(r.strokes.size(), 1u);
     EXPECT_EQ(r.strokes[0].contains("grade"), machine);
-    if (machine) EXPECT_EQ(r.strokes[0]["overallScore"], analyzeStroke(*live).overallScore);
+    if (machine) {
+      EXPECT_EQ(r.strokes[0]["overallScore"], analyzeStroke(*live).overallScore);
+    }
   }
 }
 
