@@ -28,6 +28,12 @@ std::uint64_t carica(const std::uint8_t* p) {
   return v;
 }
 
+std::uint32_t parola(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 void salva(std::uint8_t* p, std::uint64_t v) {
   std::memcpy(p, &v, sizeof v);
 }
@@ -227,30 +233,38 @@ MascheraRiempimento mascheraRiempimento(const std::vector<std::uint8_t>& pixels,
   const auto segna = [w](MascheraRiempimento& m, int row, int left, int right) {
     std::memset(m.data() + std::size_t(row) * w + std::size_t(left), 1, std::size_t(right - left + 1));
   };
-  if (crescita <= 0) {
-    fillRuns(width, height, x, y, mask.data(), simile, [&](int row, int left, int right) {
+  const auto riempi = [&](const auto& giunge) {
+    if (crescita <= 0) {
+      fillRuns(width, height, x, y, mask.data(), giunge, [&](int row, int left, int right) {
+        segna(mask, row, left, right);
+        return true;
+      });
+      return std::move(mask);
+    }
+    // The first pass of growth is made from the flood's runs, once the flood is done: the
+    // pixels within the 3 x 3 squares round a run are the run one pixel longer at each end, on
+    // its row and on the rows above and below.
+    struct Corsa {
+      int riga, da, a;
+    };
+    std::vector<Corsa> corse;
+    fillRuns(width, height, x, y, mask.data(), giunge, [&](int row, int left, int right) {
       segna(mask, row, left, right);
+      corse.push_back({row, left, right});
       return true;
     });
-    return mask;
-  }
-  // The first pass of growth is made from the flood's runs, once the flood is done: the
-  // pixels within the 3 x 3 squares round a run are the run one pixel longer at each end, on
-  // its row and on the rows above and below.
-  struct Corsa {
-    int riga, da, a;
+    for (const Corsa& c : corse) {
+      const int da = std::max(c.da - 1, 0), a = std::min(c.a + 1, width - 1);
+      for (int r = std::max(c.riga - 1, 0); r <= std::min(c.riga + 1, height - 1); ++r) segna(mask, r, da, a);
+    }
+    return crescita > 1 ? _cresci(std::move(mask), width, height, crescita - 1) : std::move(mask);
   };
-  std::vector<Corsa> corse;
-  fillRuns(width, height, x, y, mask.data(), simile, [&](int row, int left, int right) {
-    segna(mask, row, left, right);
-    corse.push_back({row, left, right});
-    return true;
+  if (tolleranza > 0) return riempi(simile);
+  // At tolerance 0 only the seed's own four bytes join: one comparison of a 32-bit word.
+  const std::uint32_t parolaDelSeme = parola(px + s * 4);
+  return riempi([parolaDelSeme, px, w](int row, int column) {
+    return parola(px + (std::size_t(row) * w + std::size_t(column)) * 4) == parolaDelSeme;
   });
-  for (const Corsa& c : corse) {
-    const int da = std::max(c.da - 1, 0), a = std::min(c.a + 1, width - 1);
-    for (int r = std::max(c.riga - 1, 0); r <= std::min(c.riga + 1, height - 1); ++r) segna(mask, r, da, a);
-  }
-  return crescita > 1 ? _cresci(std::move(mask), width, height, crescita - 1) : mask;
 }
 
 MascheraRiempimento _cresci(MascheraRiempimento mask, int width, int height, int n) {
