@@ -90,7 +90,8 @@ void leggiBgraIn(ContestoGpu& c, const GpuTexture& img, const QRect& da, QPoint 
 
 // The layer's ink read straight from its textures, or none when the layer holds more than
 // ink and has to be drawn to be read.
-std::optional<GpuLayerPixels> leggiInchiostroDiretto(const LivelloGpu& l, int w, int h) {
+std::optional<GpuLayerPixels> leggiInchiostroDiretto(const LivelloGpu& l, int w, int h,
+                                                     std::vector<std::uint8_t>& riuso) {
   // Ink alone (no placed image, no stroke in progress) is its image with the tiles over it,
   // each replacing what it covers: read those textures as they are instead of drawing them.
   ContestoGpu* c = ContestoGpu::instance();
@@ -102,7 +103,11 @@ std::optional<GpuLayerPixels> leggiInchiostroDiretto(const LivelloGpu& l, int w,
     if (!t.immagine || !interi(t.rettangolo) || !interi(t.coperto) || !tutto.contains(t.coperto) ||
         !t.rettangolo.contains(t.coperto))
       return std::nullopt;
-  std::vector<std::uint8_t> bytes(std::size_t(w) * std::size_t(h) * 4, 0);
+  // A base as large as the layer is read over every byte, so a reused buffer of that size
+  // needs no clearing first.
+  std::vector<std::uint8_t> bytes = std::move(riuso);
+  const std::size_t n = std::size_t(w) * std::size_t(h) * 4;
+  if (!base || bytes.size() != n) bytes.assign(n, 0);
   if (base) leggiBgraIn(*c, *base, QRect(0, 0, w, h), QPoint(0, 0), w, bytes.data());
   for (const TasselloGpu& t : l.tasselli().tasselli()) {
     const QRect coperto = t.coperto.toRect();
@@ -128,8 +133,9 @@ GpuImage immagineDa(int w, int h, const DisegnoGpu& disegno) {
   return out;
 }
 
-std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& l, int w, int h) {
-  if (std::optional<GpuLayerPixels> diretti = leggiInchiostroDiretto(l, w, h)) return diretti;
+std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& l, int w, int h,
+                                                std::vector<std::uint8_t> riuso) {
+  if (std::optional<GpuLayerPixels> diretti = leggiInchiostroDiretto(l, w, h, riuso)) return diretti;
   const GpuImage img = immagineDa(w, h, [&](TelaGpu& t) { disegnaContenutoLivello(t, l, 1); });
   if (!img) return std::nullopt;
   std::vector<std::uint8_t> bytes = leggiRgba(img);

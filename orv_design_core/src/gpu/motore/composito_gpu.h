@@ -22,7 +22,10 @@ struct ImmagineGpu;
 // A new w × h image holding what the drawing painted on a transparent start; none without
 // OpenGL or for a size below 1.
 GpuImage immagineDa(int w, int h, const DisegnoGpu& disegno);
-std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& livello, int w, int h);
+// riuso: the bytes of an earlier read no longer wanted; a read of the same size is written
+// into them instead of a new, cleared buffer.
+std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& livello, int w, int h,
+                                                std::vector<std::uint8_t> riuso = {});
 
 void disegnaDocumento(TelaGpu& tela, const DocumentoGpu& documento, QSizeF size, std::optional<double> scala);
 std::optional<std::string> passaAlGruppo(TelaGpu& tela, const std::optional<std::string>& gruppo,

@@ -28,10 +28,18 @@ std::shared_ptr<const GpuLayerPixels> PixelLettiGpu::tenuti(const LivelloGpu& l,
 
 std::shared_ptr<const GpuLayerPixels> PixelLettiGpu::leggi(const LivelloGpu& l, int w, int h) {
   if (std::shared_ptr<const GpuLayerPixels> kept = tenuti(l, w, h)) return kept;
-  std::optional<GpuLayerPixels> letti = leggiPixelLivello(l, w, h);
+  std::optional<Fatto> f = fattoDi(l, w, h);
+  // A read that will be kept in place of one no one else holds any more is written into its
+  // bytes.
+  std::vector<std::uint8_t> riuso;
+  if (f && pixel_ && pixel_.use_count() == 1) {
+    riuso = std::move(pixel_->bgra);
+    libera();
+  }
+  std::optional<GpuLayerPixels> letti = leggiPixelLivello(l, w, h, std::move(riuso));
   if (!letti) return nullptr;
-  auto out = std::make_shared<const GpuLayerPixels>(std::move(*letti));
-  if (std::optional<Fatto> f = fattoDi(l, w, h)) {
+  auto out = std::make_shared<GpuLayerPixels>(std::move(*letti));
+  if (f) {
     fatto_ = std::move(f);
     pixel_ = out;
   }

@@ -40,7 +40,8 @@ class PixelLettiGpu {
   static std::optional<Fatto> fattoDi(const LivelloGpu& livello, int w, int h);
 
   std::optional<Fatto> fatto_;
-  std::shared_ptr<const GpuLayerPixels> pixel_;
+  // Held writable so that, once no one else holds it, its bytes take the next read.
+  std::shared_ptr<GpuLayerPixels> pixel_;
 };
 
 }  // namespace orv

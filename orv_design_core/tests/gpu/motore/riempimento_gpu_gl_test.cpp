@@ -124,6 +124,28 @@ TEST_F(RiempimentoGpuTest, AKeptReadComesBackOnlyWhileTheLayerHoldsTheSameInk) {
   m.endStroke();
 }
 
+// A read that will be kept takes over the bytes of a kept read no one holds any more, and
+// still gives what a fresh read gives: over laid ink, and over a layer of tiles alone, where
+// the old bytes must not show through.
+TEST_F(RiempimentoGpuTest, AReadWrittenIntoTheBytesOfADroppedReadIsAFreshRead) {
+  const std::vector<GpuPointerSample> tutto{
+      {0, 0, 1, 0, 0, 0}, {40, 0, 1, 0, 0, 0}, {40, 40, 1, 0, 0, 0}, {0, 40, 1, 0, 0, 0}};
+  for (const bool soloTasselli : {false, true}) {
+    m.layerClear("__base");
+    tratto(GpuBrushKind::riempimento, {1, 0, 0, 1}, tutto);
+    ASSERT_TRUE(m.pixelLetti("__base"));  // kept, and held by no one else
+    m.layerClear("__base");
+    if (!soloTasselli) tratto(GpuBrushKind::riempimento, {0, 1, 0, 0.5}, tutto);
+    avvia(GpuBrushKind::riempimento, {0, 0, 1, 1}, quadrato());
+    m.endStroke();
+    ASSERT_EQ(m.documento.livello("__base")->inchiostroGrezzo() == nullptr, soloTasselli);
+    ASSERT_FALSE(m.documento.livello("__base")->tasselli().vuota());
+    const std::shared_ptr<const GpuLayerPixels> letti = m.pixelLetti("__base");
+    ASSERT_TRUE(letti);
+    EXPECT_EQ(letti->bgra, fresca()) << soloTasselli;
+  }
+}
+
 // A fill after the bucket's read takes what lies under it from that read instead of the
 // engine: the same pixels as a fill with nothing read, over laid ink and over ink in tiles.
 TEST_F(RiempimentoGpuTest, AFillOverAKeptReadLaysTheSamePixels) {
