@@ -154,7 +154,10 @@ GLuint ContestoGpu::prendiTexture(int w, int h) {
   GLuint id = 0;
   gl_->glGenTextures(1, &id);
   gl_->glBindTexture(GL_TEXTURE_2D, id);
-  gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Eight bits a channel, stored as the driver likes pixels handed over in B, G, R, A order:
+  // the layer reads and the CPU canvas's tiles move that way, and a driver that can keep its
+  // texels so copies them instead of swapping channels one by one.
+  gl_->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   gl_->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   return id;
 }
