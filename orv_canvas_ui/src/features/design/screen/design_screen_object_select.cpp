@@ -313,11 +313,17 @@ void DesignScreenObjectSelect::_freezeLayerDragForCanvasNav() {
 
 void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& bounds) {
   DesignScreenSelezioneSullaGpu(s_)._raggiungiLaPosa();
-  // A selection of the whole layer moves as the layer's own content transform, lifting nothing.
   const CanvasStateAccessors a(s_);
   const DesignLayerPtr active = a._activeLayer();
-  s_._livelloInteroSuGpu = DesignScreenMetalDocSync(s_)._metalDocumentMode() &&
-                           s_._selectedLayerIds.size() < 2 && !s_._selectionAlreadyLifted &&
+  const bool documentMode = DesignScreenMetalDocSync(s_)._metalDocumentMode();
+  // On the engine a layer gesture always holds a selection: without one it takes the whole
+  // active layer, so the layer's texts and images travel with its ink.
+  if (documentMode && !s_._selezioneRett && s_._selectedLayerIds.size() < 2 && active) {
+    s_._selezioneRett = tuttoIlLayer(*active);
+    s_._selectionAlreadyLifted = false;
+  }
+  // A selection of the whole layer moves as the layer's own content transform, lifting nothing.
+  s_._livelloInteroSuGpu = documentMode && s_._selectedLayerIds.size() < 2 && !s_._selectionAlreadyLifted &&
                            s_._selezioneRett && active && selezioneCopreTutto(*s_._selezioneRett, *active);
   s_._layerGestureStartBounds = bounds;
   s_._layerGestureLastBounds = bounds;

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -160,6 +161,9 @@ TEST_F(GpuObjectGestures, WhatForbidsTheWholePixelPath) {
        QRectF(9, 8, 20, 12)},
   };
   for (const Case& c : cases) {
+    // The whole-layer selection the last gesture took no longer holds the new stroke; the
+    // next canvas build would let it go.
+    DesignScreenSelezioneRettangolo(state)._lasciaSelezioneRettangolo();
     layer()->strokes = {tratto({10, 10}, {25, 18})};
     c.prepare(*layer());
     state._metalDocDirtyIds.clear();
@@ -197,6 +201,84 @@ TEST_F(GpuObjectGestures, AGestureShownByTheEngineIsOneUndoStep) {
   EXPECT_DOUBLE_EQ(layer()->strokes[0]->points[0].position().x(), 10);
   DesignScreenLayersMgmt(state)._redoLast();
   EXPECT_DOUBLE_EQ(layer()->strokes[0]->points[0].position().x(), moved);
+}
+
+TEST_F(GpuObjectGestures, AGestureWithoutASelectionTakesTheWholeLayerAndItsTextTravelsWithTheInk) {
+  auto text = std::make_shared<TextElement>();
+  text->text = QStringLiteral("Rosa");
+  text->position = QPointF(12, 12);
+  layer()->texts.push_back(text);
+  const QPointF before = text->position;
+
+  gesture(start, start.translated(5, 0));
+
+  ASSERT_TRUE(state._selezioneRett);
+  EXPECT_EQ(state._selezioneRett->layerId, layer()->id);
+  EXPECT_EQ(state._selezioneRett->testi, std::vector<QString>{text->id});
+  EXPECT_EQ(state._selezioneRett->tratti.size(), 1u);
+  EXPECT_TRUE(state._livelloInteroSuGpu) << "nothing lifted: the layer moves as its own transform";
+  EXPECT_FALSE(state._selectionAlreadyLifted);
+  EXPECT_EQ(host->methods("bakeContentTransform").size(), 1u);
+  EXPECT_DOUBLE_EQ(text->position.x(), before.x() + 5);
+  EXPECT_DOUBLE_EQ(layer()->strokes[0]->points[0].position().x(), 15);
+
+  DesignScreenLayersMgmt(state)._undoLast();
+  EXPECT_DOUBLE_EQ(layer()->texts.at(0)->position.x(), before.x()) << "one step brings ink and text back";
+  EXPECT_DOUBLE_EQ(layer()->strokes[0]->points[0].position().x(), 10);
+}
+
+TEST_F(GpuObjectGestures, WhenTheGestureBeginsWithoutAWholeLayerSelection) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    bool selection;
+    bool engineMovesTheLayer;
+  };
+  auto locked = std::make_shared<ImageElement>();
+  locked->position = QPointF(30, 20);
+  locked->size = QSizeF(4, 4);
+  locked->locked = true;
+  const std::vector<Case> cases = {
+      {"two chosen layers take no selection",
+       [&] {
+         state._selectedLayerIds = {layer()->id, QStringLiteral("another")};
+       },
+       false, true},
+      {"a selection already there is kept",
+       [&] {
+         SelezioneRettangolo part;
+         part.layerId = layer()->id;
+         part.tratti = {layer()->strokes[0]};
+         layer()->strokes.push_back(tratto({12, 20}, {20, 22}));
+         state._selezioneRett = part;
+       },
+       true, false},
+      // A locked image stays behind, so the rest is lifted and moves on its own layer.
+      {"a locked image", [&] { layer()->images = {locked}; }, true, false},
+  };
+  for (const Case& c : cases) {
+    DesignScreenSelezioneRettangolo(state)._lasciaSelezioneRettangolo();
+    state._selectedLayerIds.clear();
+    layer()->strokes = {tratto({10, 10}, {25, 18})};
+    layer()->images.clear();
+    c.prepare();
+    a()._selectedLayerBounds(start);
+    DesignScreenObjectSelect object(state);
+    object._beginLayerBoundsGesture(start);
+    EXPECT_EQ(state._selezioneRett.has_value(), c.selection) << c.what;
+    EXPECT_EQ(object._gestoOggettoSuGpu(), c.engineMovesTheLayer) << c.what;
+    if (c.selection && !c.engineMovesTheLayer) {
+      EXPECT_EQ(state._selezioneRett->tratti.size(), 1u) << c.what;
+      EXPECT_TRUE(std::find(state._selezioneRett->immagini.begin(), state._selezioneRett->immagini.end(),
+                            locked->id) == state._selezioneRett->immagini.end())
+          << c.what;
+    }
+    object._applyLiveLayerBoundsTransform(start.translated(2, 0));
+    object._commitLayerBoundsGesture();
+    if (!c.engineMovesTheLayer) {
+      EXPECT_DOUBLE_EQ(locked->position.x(), 30) << c.what;
+    }
+  }
 }
 
 }  // namespace
