@@ -120,8 +120,10 @@ DesignLayerTile::DesignLayerTile(QString layerId, std::function<std::optional<De
       layerId_(std::move(layerId)),
       read_(std::move(read)),
       callbacks_(std::move(callbacks)),
-      timers_(timers) {
+      timers_(timers),
+      tint_(std::make_unique<AnimationController>(timers, kTintChangeMicros)) {
   setObjectName(QStringLiteral("layer_tile_") + layerId_);
+  tint_->addListener([this] { update(); });
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(8, 6, 8, 6);
   column_->setSpacing(4);
@@ -210,12 +212,26 @@ DesignLayerTile::DesignLayerTile(QString layerId, std::function<std::optional<De
   present();
 }
 
+DesignLayerTile::~DesignLayerTile() {
+  tint_->dispose();
+}
+
 void DesignLayerTile::present() {
   const std::optional<DesignLayerTileView> view = read_ ? read_() : std::nullopt;
   if (!view) {
     hide();
     gone_ = true;
     return;
+  }
+  // A new row starts with its tint; afterwards the tint follows a change of selection.
+  if (!std::exchange(presented_, true)) {
+    tint_->setValue(view->selected ? 1 : 0);
+  } else if (view->selected != view_.selected) {
+    if (view->selected) {
+      tint_->forward();
+    } else {
+      tint_->reverse();
+    }
   }
   view_ = *view;
   const QColor primary = OrvColors::orvTextPrimary(this);
@@ -281,9 +297,10 @@ void DesignLayerTile::act(const std::function<void()>& action) {
 }
 
 void DesignLayerTile::paintEvent(QPaintEvent*) {
-  if (!view_.selected) return;
+  const double tint = selectionTint();
+  if (tint <= 0) return;
   QPainter painter(this);
-  painter.fillRect(rect(), withOpacity(OrvColors::orvTextPrimary(this), kSelectedTint));
+  painter.fillRect(rect(), withOpacity(OrvColors::orvTextPrimary(this), tint));
 }
 
 void DesignLayerTile::mousePressEvent(QMouseEvent* event) {

@@ -9,9 +9,11 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "orv_design_core/src/image_blend_mode.h"
+#include "platform/src/animation_controller.h"
 #include "platform/src/timer_service.h"
 
 class QComboBox;
@@ -88,14 +90,20 @@ class DesignLayerTile final : public QWidget {
  public:
   static constexpr double kSelectedTint = 0.08;
   static constexpr int kOpacitySteps = 100;
+  // How long the row's tint takes to follow a change of the active layer.
+  static constexpr std::int64_t kTintChangeMicros = 200'000;
 
   // `read` answers what to show, or none once the layer is gone.
   DesignLayerTile(QString layerId, std::function<std::optional<DesignLayerTileView>()> read,
                   DesignLayerTileCallbacks callbacks, TimerService& timers, QWidget* parent = nullptr);
+  ~DesignLayerTile() override;
 
   const QString& layerId() const { return layerId_; }
   // Shows what the reader answers now.
   void present();
+  // The opacity of the primary text colour behind the row now: 0 when not selected, up to
+  // kSelectedTint when selected, in between while it changes.
+  double selectionTint() const { return tint_->value() * kSelectedTint; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -111,6 +119,8 @@ class DesignLayerTile final : public QWidget {
   DesignLayerTileCallbacks callbacks_;
   TimerService& timers_;
   TimerHandle longPress_;
+  std::unique_ptr<AnimationController> tint_;
+  bool presented_ = false;
   bool longPressed_ = false;
   bool gone_ = false;
   DesignLayerTileView view_;
