@@ -60,6 +60,12 @@ void CanvasDialogBarrier::place() {
     return;
   }
   const QSize size = content_->size().boundedTo(this->size());
+  if (options_.at) {
+    const int x = std::clamp(options_.at->x(), 0, width() - size.width());
+    const int y = std::clamp(options_.at->y(), 0, height() - size.height());
+    content_->setGeometry(QRect(QPoint(x, y), size));
+    return;
+  }
   content_->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }
 

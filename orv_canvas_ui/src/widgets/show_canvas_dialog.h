@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFuture>
+#include <QPoint>
 #include <QPromise>
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,9 @@ struct CanvasDialogOptions {
   bool barrierDismissible = true;
   // A bottom sheet: the content across the window's width, on its bottom edge.
   bool atBottom = false;
+  // The content's top left in the window, moved inside it where it would stick out; the
+  // window's middle when none.
+  std::optional<QPoint> at;
 };
 
 // The dimmed layer that holds one dialog's content centred in the window; named

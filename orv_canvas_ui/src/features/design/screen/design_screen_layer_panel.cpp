@@ -1,8 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -163,25 +161,6 @@ void DesignScreenLayerPanel::_applyLayerRename(const QString& layerId, const QSt
   if (name.isEmpty() || !layer || name == nomeLivelloMostrato(layer->name)) return;
   DesignScreenCommandHost(s_).mutate([&] { layer->name = name; });
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
-}
-
-void DesignScreenLayerPanel::_showLayerContextMenu(QPoint globalPosition, int index) {
-  const CanvasStateAccessors a(s_);
-  const DesignLayerListPtr layers = a._docLayers();
-  if (index < 0 || index >= static_cast<int>(layers->length())) return;
-  auto* menu = new QMenu(s_._screenWidget);
-  menu->setObjectName(QStringLiteral("layer_context_menu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  DesignScreenState* state = &s_;
-  const QString id = (*layers)[static_cast<std::size_t>(index)]->id;
-  for (const LayerMenuEntry& entry : layerMenuEntries(static_cast<int>(layers->length()))) {
-    QAction* action = menu->addAction(S::current()->t(entry.labelKey));
-    QObject::connect(action, &QAction::triggered, menu,
-                     [state, alive = s_._aliveToken(), id, value = entry.value] {
-                       if (alive.isAlive()) DesignScreenLayerPanel(*state)._runLayerContextAction(value, id);
-                     });
-  }
-  menu->popup(globalPosition);
 }
 
 void DesignScreenLayerPanel::_runLayerContextAction(int value, const QString& layerId) {

@@ -64,7 +64,7 @@ class DesignScreenLayerPanel {
   // the name shown already, or the layer is gone.
   void _applyLayerRename(const QString& layerId, const QString& answer);
   // The row's menu at a global position; its choice acts on the layer the row showed.
-  void _showLayerContextMenu(QPoint globalPosition, int index);
+  QFuture<void> _showLayerContextMenu(QPoint globalPosition, int index);
   // One action of the row's sheet or menu, by its value, on the layer with that id.
   void _runLayerContextAction(int value, const QString& layerId);
   // The active layer's content goes into the layer below it, as one step; the upper

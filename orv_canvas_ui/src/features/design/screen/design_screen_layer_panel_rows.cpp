@@ -20,12 +20,14 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_menu.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
 
 const QColor kDanger(0xEF, 0x44, 0x44);
+constexpr int kDeleteEntryHeight = 48;
 
 // A row's layer as it is now: its index in the edited list and its record, found by id,
 // or nothing once the layer or the editor is gone.
@@ -186,6 +188,17 @@ QWidget* layerSheetEntries(const std::vector<LayerMenuEntry>& entries, const Can
   return column;
 }
 
+// The action a sheet or menu closed with, on the layer with that id, once it answers;
+// nothing when it was dismissed or the editor is gone.
+QFuture<void> actOnChoice(QFuture<std::optional<int>> chosen, DesignScreenState& s, const QString& id) {
+  DesignScreenState* state = &s;
+  return chosen.then(QCoreApplication::instance(),
+                     [state, alive = s._aliveToken(), id](const std::optional<int>& value) {
+                       if (alive.isAlive() && value)
+                         DesignScreenLayerPanel(*state)._runLayerContextAction(*value, id);
+                     });
+}
+
 }  // namespace
 
 DesignLayerTile* DesignScreenLayerPanel::_buildLayerTile(int index, const DesignLayerPtr& layer,
@@ -226,12 +239,26 @@ QFuture<void> DesignScreenLayerPanel::_showLayerContextSheet(int index) {
   QFuture<std::optional<int>> chosen = showCanvasSheet<int>(
       s_._screenWidget, [&](CanvasDialogClose<int> close) { return layerSheetEntries(entries, close); },
       OrvColors::orvCard(s_._screenWidget), kSheetCornerRadius);
-  DesignScreenState* state = &s_;
-  return chosen.then(QCoreApplication::instance(),
-                     [state, alive = s_._aliveToken(), id](const std::optional<int>& value) {
-                       if (alive.isAlive() && value)
-                         DesignScreenLayerPanel(*state)._runLayerContextAction(*value, id);
-                     });
+  return actOnChoice(chosen, s_, id);
+}
+
+QFuture<void> DesignScreenLayerPanel::_showLayerContextMenu(QPoint globalPosition, int index) {
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  QWidget* window = s_._screenWidget ? s_._screenWidget->window() : nullptr;
+  if (!window || index < 0 || index >= static_cast<int>(layers->length())) return QtFuture::makeReadyFuture();
+  const QString id = (*layers)[static_cast<std::size_t>(index)]->id;
+  std::vector<CanvasMenuEntry<int>> entries;
+  for (const LayerMenuEntry& entry : layerMenuEntries(static_cast<int>(layers->length()))) {
+    const bool danger = entry.value == kLayerDelete;
+    entries.push_back({.value = entry.value,
+                       .label = S::current()->t(entry.labelKey),
+                       .textColor = danger ? std::optional<QColor>(kDanger) : std::nullopt,
+                       .height = danger ? kDeleteEntryHeight : 0});
+  }
+  const QPoint at = window->mapFromGlobal(globalPosition);
+  QFuture<std::optional<int>> chosen =
+      showCanvasMenu<int>(s_._screenWidget, entries, QRect(at, at), OrvColors::orvSurface(s_._screenWidget));
+  return actOnChoice(chosen, s_, id);
 }
 
 }  // namespace orv::ui

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
-#include <QMenu>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -221,16 +220,69 @@ TEST(LayerRows, ASecondaryClickOpensTheMenuOnAWideScreenOnly) {
     RowsEditor e(2, width);
     DesignLayerTile* row = e.tile(1);
     QTest::mouseClick(row, Qt::RightButton, {}, QPoint(2, 2));
-    QMenu* menu = e.screen->findChild<QMenu*>(QStringLiteral("layer_context_menu"));
+    QWidget* menu = e.window.findChild<QWidget*>(QStringLiteral("canvas_menu"));
     EXPECT_EQ(menu != nullptr, width >= 800) << width;
     if (menu) {
-      EXPECT_EQ(menu->actions().size(), 5);
-      menu->close();
+      EXPECT_EQ(menu->findChildren<QToolButton*>().size(), 5);
+      EXPECT_EQ(menu->pos(), row->mapTo(&e.window, QPoint(2, 2))) << "at the pointer";
+      QTest::mouseClick(e.window.findChild<CanvasDialogBarrier*>(), Qt::LeftButton, {}, QPoint(590, 490));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_FALSE(e.window.findChild<CanvasDialogBarrier*>()) << "a tap outside dismisses it";
+      EXPECT_EQ(e.a._docLayers()->length(), 2u) << "and does nothing";
     }
     e.timers.advance(500'000);
     EXPECT_FALSE(e.window.findChild<QWidget*>(QStringLiteral("layer_context_sheet")))
         << "a click is no long press";
   }
+}
+
+TEST(LayerRows, TheMenuListsItsEntriesInOrderAndItsChoiceActsOnTheRowsLayer) {
+  for (const int layers : {1, 2}) {
+    RowsEditor e(layers, 900);
+    e.panel()._showLayerContextMenu(e.window.mapToGlobal(QPoint(40, 40)), 0);
+    QWidget* menu = e.window.findChild<QWidget*>(QStringLiteral("canvas_menu"));
+    ASSERT_TRUE(menu);
+    std::vector<QString> labels;
+    for (int i = 0;; ++i) {
+      auto* entry = menu->findChild<QToolButton*>(QStringLiteral("canvas_menu_entry_%1").arg(i));
+      if (!entry) break;
+      labels.push_back(entry->text());
+    }
+    std::vector<QString> expected = {e.t("design.layer_duplicate"), e.t("design.layer_menu_rename"),
+                                     e.t("design.layer_flatten"), e.t("design.layer_group_menu")};
+    if (layers >= 2) expected.push_back(e.t("common.delete"));
+    EXPECT_EQ(labels, expected) << layers << " layers";
+    if (layers < 2) continue;
+    auto* remove = menu->findChild<QToolButton*>(QStringLiteral("canvas_menu_entry_4"));
+    EXPECT_EQ(remove->height(), 48);
+    EXPECT_TRUE(remove->styleSheet().contains(QStringLiteral("#ef4444"))) << "red text";
+
+    const QString id = e.layer(0)->id;
+    DesignScreenLayersMgmt(e.state)._reorderLayer(0, 2);
+    QTest::mouseClick(menu->findChild<QToolButton*>(QStringLiteral("canvas_menu_entry_0")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.a._docLayers()->length() == 3; }, 2000));
+    EXPECT_EQ(e.layer(2)->name, QStringLiteral("L0 copy")) << "a copy of the row's layer, moved meanwhile";
+    EXPECT_EQ(e.layer(1)->id, id);
+  }
+}
+
+TEST(LayerRows, TheTintFollowsTheActiveLayerOverTwoHundredMilliseconds) {
+  RowsEditor e(2);
+  e.a._docActiveLayerIdx(1);
+  DesignLayerTile* bottom = e.tile(0);
+  DesignLayerTile* top = e.tile(1);
+  EXPECT_DOUBLE_EQ(bottom->selectionTint(), 0) << "a new row starts at its tint";
+  EXPECT_DOUBLE_EQ(top->selectionTint(), DesignLayerTile::kSelectedTint);
+
+  QTest::mouseClick(bottom, Qt::LeftButton, {}, QPoint(2, 2));
+  top->present();
+  EXPECT_NEAR(bottom->selectionTint(), 0, 1e-9);
+  e.timers.advance(100'000);
+  EXPECT_NEAR(bottom->selectionTint(), DesignLayerTile::kSelectedTint / 2, 0.01);
+  EXPECT_NEAR(top->selectionTint(), DesignLayerTile::kSelectedTint / 2, 0.01);
+  e.timers.advance(120'000);
+  EXPECT_DOUBLE_EQ(bottom->selectionTint(), DesignLayerTile::kSelectedTint);
+  EXPECT_DOUBLE_EQ(top->selectionTint(), 0);
 }
 
 }  // namespace
