@@ -6,6 +6,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_tela_grande.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
@@ -261,9 +263,16 @@ TEST(DesignScreenLayerPanel, DuplicateAtTheLayerCapInsertsNothing) {
   for (int i = 0; i < cap; ++i) full.push_back(std::make_shared<DesignLayer>());
   e.a._docLayers()->clear();
   e.a._docLayers()->addAll(full);
+  PortaAvvisi host;
+  auto* screen = new QWidget;
+  host.setChild(screen);
+  host.show();
+  e.state._screenWidget = screen;
   DesignScreenLayerPanel(e.state)._duplicateLayerAt(0);
   EXPECT_EQ(static_cast<int>(e.a._docLayers()->length()), cap);
   EXPECT_FALSE(e.state._history.canUndo());
+  EXPECT_EQ(host.testo(), S::current()->t(QStringLiteral("design.layer_cap_export_quality")));
+  e.state._screenWidget = nullptr;
 }
 
 TEST(DesignScreenLayerPanel, MergeAllIsOneStepAndTheMergedImageCoversTheSheet) {
