@@ -162,6 +162,11 @@ GLuint ContestoGpu::prendiTexture(int w, int h) {
   return id;
 }
 
+std::uint8_t* ContestoGpu::memoriaCpu(std::size_t bytes) {
+  if (memoriaCpu_.size() < bytes) memoriaCpu_.resize(bytes);
+  return memoriaCpu_.data();
+}
+
 void ContestoGpu::rendiTexture(GLuint id, int w, int h) {
   const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
   if (bytes > kSpareBudget / 4) {

@@ -11,9 +11,11 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -45,6 +47,10 @@ class ContestoGpu {
   // An RGBA8 texture of this size, from the pool when one is spare.
   GLuint prendiTexture(int w, int h);
   void rendiTexture(GLuint id, int w, int h);
+  // At least `bytes` bytes of CPU memory, kept from one caller to the next: a picture made on
+  // the CPU and handed over at once is drawn in memory already mapped, not in a fresh block
+  // the system maps page by page. Valid until the next call.
+  std::uint8_t* memoriaCpu(std::size_t bytes);
 
  private:
   ContestoGpu() = default;
@@ -65,6 +71,7 @@ class ContestoGpu {
   std::map<QString, std::unique_ptr<QOpenGLShaderProgram>> programmiDeiTimbri_;
   std::multimap<std::pair<int, int>, GLuint> spare_;
   std::size_t spareBytes_ = 0;
+  std::vector<std::uint8_t> memoriaCpu_;
 };
 
 // The vertex stage every engine program shares: it hands the fragment stage vUnit (0..1

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 
 namespace orv {
@@ -86,8 +87,13 @@ void TasselliGpu::aggiungiDallaCpu(const QRectF& r, const GpuImage& base, int w,
   if (ora && ora->width == w && ora->height == h && !fondo_ &&
       QSysInfo::ByteOrder == QSysInfo::LittleEndian && QRect(0, 0, w, h).contains(parte) &&
       ora->bgra.size() >= std::size_t(w) * std::size_t(h) * 4) {
-    // Premultiplied BGRA bytes are the memory of premultiplied ARGB words.
-    QImage pixel(parte.size(), QImage::Format_ARGB32_Premultiplied);
+    // Premultiplied BGRA bytes are the memory of premultiplied ARGB words. The tile is made in
+    // the engine's kept CPU memory: it is handed over before anything else asks for it.
+    ContestoGpu* c = ContestoGpu::instance();
+    const std::size_t riga = std::size_t(parte.width()) * 4;
+    QImage pixel = c ? QImage(c->memoriaCpu(riga * std::size_t(parte.height())), parte.width(),
+                              parte.height(), qsizetype(riga), QImage::Format_ARGB32_Premultiplied)
+                     : QImage(parte.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < parte.height(); ++y)
       std::memcpy(
           pixel.scanLine(y),
