@@ -31,6 +31,13 @@ QString txt(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
 }
 
+// Long item texts: the box takes its share of the row and elides, instead of widening the
+// popup's body past its scroll area, which never scrolls sideways.
+void fitToRow(QComboBox* box) {
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(6);
+}
+
 QLabel* hint(const char* key, QWidget* parent) {
   QLabel* label = settings_kit::makeLabel(txt(key), 10.5, QFont::Normal, settings_kit::text(0.45), parent);
   label->setWordWrap(true);
@@ -228,6 +235,7 @@ QWidget* UnifiedEditorSettingsPopup::buildCoreSection(QWidget* parent) {
   profileLine->addWidget(profileLabel, 2);
   auto* profiles = new QComboBox(profileRow);
   profiles->setObjectName(QStringLiteral("stylus-profile"));
+  fitToRow(profiles);
   for (const char* key : kProfileKeys) profiles->addItem(txt(key));
   for (int i = 0; i < 5; ++i)
     if (kProfiles[i] == es_.stylusProfile) profiles->setCurrentIndex(i);
@@ -332,6 +340,7 @@ QWidget* UnifiedEditorSettingsPopup::buildGestureSection(QWidget* parent) {
     if (r > 0) column->addWidget(hairline(section));
     auto* triggers = new QComboBox();
     triggers->setObjectName(QString::fromLatin1(remaps[r].name));
+    fitToRow(triggers);
     for (const WorkspaceGestureTrigger t : kTriggers) triggers->addItem(_triggerLabel(t));
     const WorkspaceGestureTrigger current = bindings.triggerOf(remaps[r].action);
     for (int i = 0; i < 3; ++i)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -62,6 +63,17 @@ TEST_F(EditorSettingsPopupTest, WithNoEditorItShowsTheDefaultsAndItsChangesStayI
   EXPECT_TRUE(popup->_es().showGrid);
   EXPECT_TRUE(switchOn("canvas-grid")) << "rebuilt from the copy";
   EXPECT_FALSE(bridge->editorSettings.showGrid) << "no editor heard of it";
+}
+
+// The popup's scroll area never scrolls sideways: a row wider than it is cut off, so every
+// section must fit the popup's width.
+TEST_F(EditorSettingsPopupTest, EveryRowFitsThePopupsWidth) {
+  open();
+  settle();
+  const auto* scroll = popup->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll && scroll->widget());
+  EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
+  EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
 }
 
 TEST_F(EditorSettingsPopupTest, OpeningRefreshesTheRecordAndEachChangeGoesToTheEditorsSetter) {
