@@ -52,6 +52,7 @@ void CanvasPointerStrokeTeardown::_teardownLiveStroke(StrokeTeardownReason reaso
   const bool bucket = a._secchielloAttivo();
   const StrokeTeardownOutcome outcome =
       bucket ? StrokeTeardownOutcome::discard : strokeTeardownOutcomeFor(reason);
+  if (bucket) s_._statoSecchiello.finisci();
   pointerTrace(s_, "stroke.teardown",
                {{"reason", strokeTeardownReasonName(reason)},
                 {"outcome", outcome == StrokeTeardownOutcome::commit ? "commit" : "discard"},

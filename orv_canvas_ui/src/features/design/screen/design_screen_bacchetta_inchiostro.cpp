@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/selection/bacchetta_contorno.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -31,17 +32,6 @@ QFuture<std::optional<std::vector<QPointF>>> startWand(GpuLayerPixels pixels, QP
   request->x = seed.x();
   request->y = seed.y();
   return QtConcurrent::run([request] { return bacchettaSulLivello(*request); });
-}
-
-// A pending GPU stroke end is waited for, so the engine's pixels hold that stroke.
-QCoro::Task<void> afterPendingStrokeEnd(DesignScreenState& state) {
-  if (!state._metalPendingStrokeEnd) co_return;
-  QFuture<void> pending = *state._metalPendingStrokeEnd;
-  try {
-    co_await pending;
-  } catch (...) {
-    // The stroke's failure was its own caller's to handle.
-  }
 }
 
 void takeOutline(DesignScreenState& s, const std::vector<QPointF>& outline) {
@@ -76,7 +66,7 @@ QCoro::Task<void> DesignScreenBacchettaInchiostro::_bacchettaSulLivello(std::sha
   const AliveToken alive = state._aliveToken();
   state._bacchettaInCorso = true;
   try {
-    co_await afterPendingStrokeEnd(state);
+    co_await DesignScreenMetalPointer::_afterPendingStrokeEnd(state);
     const DesignLayerPtr layer = alive.isAlive() ? CanvasStateAccessors(state)._activeLayer() : nullptr;
     std::optional<GpuLayerPixels> pixels =
         layer ? engine->layerPixels(layer->id.toStdString()) : std::nullopt;

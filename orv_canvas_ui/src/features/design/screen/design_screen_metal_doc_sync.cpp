@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/selezione_sulla_gpu_record.h"
+#include "orv_canvas_ui/src/features/design/screen/sheet_change_wait.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/json.h"
@@ -426,6 +427,7 @@ void DesignScreenMetalDocSync::_metalChiudiCambioDiFoglio(const std::shared_ptr<
   if (!s_._metalDocSheetChange || (cambio && cambio != s_._metalDocSheetChange)) return;
   s_._metalDocSheetChange.reset();
   s_._metalDocSheetChangeStrokes.clear();
+  SheetChangeWait::of(s_)->closed();
 }
 
 }  // namespace orv::ui

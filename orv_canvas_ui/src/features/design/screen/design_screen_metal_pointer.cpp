@@ -22,12 +22,14 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_secchiello_intelligente.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_simmetria_dal_vivo.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/sampler_live_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/sheet_change_wait.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -43,12 +45,13 @@ bool hasHandle(const DesignScreenState& s) {
 // The steps that open a GPU stroke, in order; each wait checks the editor is still there.
 QCoro::Task<> beginSteps(DesignScreenState& s, AliveToken alive) {
   if (s._metalPendingStrokeEnd) {
-    QFuture<void> previous = *s._metalPendingStrokeEnd;
-    try {
-      co_await previous;
-    } catch (...) {
-      // The previous stroke's failure was its own caller's to handle.
-    }
+    co_await DesignScreenMetalPointer::_afterPendingStrokeEnd(s);
+    if (!alive.isAlive()) co_return;
+  }
+  // Samples drawn meanwhile stay in the batcher until the new sheet is on the engine.
+  if (s._metalDocSheetChange) {
+    QFuture<void> change = SheetChangeWait::of(s)->until(s._metalDocSheetChange);
+    co_await change;
     if (!alive.isAlive()) co_return;
   }
   if (DesignScreenMetalDocSync(s)._metalDocumentMode()) {
@@ -256,8 +259,12 @@ QPointF DesignScreenMetalPointer::_metalLogicalFromScene(QPointF scene) const {
 
 void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, MetalEnqueueOptions options) {
   CanvasStateAccessors a(s_);
-  // The bucket's fill follows its own moves once it is in; its strokes send no samples.
-  if (a._secchielloAttivo()) return;
+  // The bucket's moves widen its area; its fill stroke is sent at pen up.
+  if (a._secchielloAttivo()) {
+    if (!options.endStroke)
+      DesignScreenSecchielloIntelligente(s_)._secchielloMossa(event, options.beginStroke);
+    return;
+  }
   if (!a._metalCanvasPenActive() && !a._metalCanvasEraserActive() && !options.endStroke) return;
   if (!s_._metalBatcher || !hasHandle(s_)) return;
   if (options.beginStroke) {
@@ -400,6 +407,16 @@ QCoro::Task<> DesignScreenMetalPointer::_suspendMetalLiveStroke(DesignScreenStat
     // The stroke is over either way; its samples are what the engine already has.
   }
   if (alive.isAlive()) state._drawingPointerId.reset();
+}
+
+QCoro::Task<> DesignScreenMetalPointer::_afterPendingStrokeEnd(DesignScreenState& state) {
+  if (!state._metalPendingStrokeEnd) co_return;
+  QFuture<void> pending = *state._metalPendingStrokeEnd;
+  try {
+    co_await pending;
+  } catch (...) {
+    // The stroke's failure was its own caller's to handle.
+  }
 }
 
 QCoro::Task<> DesignScreenMetalPointer::_metalCloseLiveGpuStroke(DesignScreenState& state, bool discard,

@@ -74,6 +74,9 @@ class DesignScreenMetalPointer {
   // Ends the GPU stroke, kept as the pending end the next begin waits for; a discarded
   // stroke's layer is redrawn from the document.
   static QCoro::Task<> _metalCloseLiveGpuStroke(DesignScreenState& state, bool discard, QString layerId);
+  // Waits for the previous stroke's pending end, whatever its outcome (its failure was its
+  // own caller's to handle); the engine's pixels hold that stroke afterwards.
+  static QCoro::Task<> _afterPendingStrokeEnd(DesignScreenState& state);
 
   // Pen up of a GPU stroke.
   void _metalFinishPointerUp(const PointerEvent& event);

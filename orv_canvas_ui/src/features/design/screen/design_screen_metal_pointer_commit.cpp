@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_secchiello.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
@@ -31,7 +32,9 @@ void removeStrokes(DesignLayer& layer, const std::vector<DrawStrokePtr>& strokes
 
 void DesignScreenMetalPointer::_metalFinishPointerUp(const PointerEvent& event) {
   const CanvasStateAccessors a(s_);
-  if (a._quickShapeEnabled() && s_._quickShapeArmed && s_._liveStroke) {
+  if (a._secchielloAttivo() && s_._liveStroke) {
+    [[maybe_unused]] QCoro::Task<> filling = DesignScreenSecchiello(s_)._secchielloAlTocco(event);
+  } else if (a._quickShapeEnabled() && s_._quickShapeArmed && s_._liveStroke) {
     _metalAbortStrokeForQuickShape(event);
   } else {
     _metalChiudiTrattoAlRilascio(event);

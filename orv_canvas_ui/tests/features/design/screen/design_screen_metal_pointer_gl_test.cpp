@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPolygonF>
+#include <QTest>
 #include <fstream>
 
 #include "orv_canvas_ui/src/features/design/canvas_history_store.h"
@@ -12,10 +14,13 @@
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_secchiello_intelligente.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_simmetria_dal_vivo.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_up_session.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -211,6 +216,224 @@ TEST_F(GpuStrokeRoad, AHeldPenStrokeOnTheEngineArmsAQuickShape) {
   PointerUpSession{state, penAt({35, 23}, 2'700'000, 0)}.run();
   frame();
   EXPECT_TRUE(state._quickShapeTrial) << "the held stroke goes on trial";
+}
+
+// The engine mirrors pen ink live; the eraser, the bucket and the smudge are mirrored by
+// their copies at the commit.
+TEST_F(GpuStrokeRoad, OnlyPenInkOpensWithLiveMirrors) {
+  CanvasStateAccessors a(state);
+  a._symmetryVertical(true);
+  struct Case {
+    const char* what;
+    DrawTool tool;
+    const char* brush;
+    bool mirrors;
+  };
+  const Case cases[] = {{"a pen", DrawTool::pen, "vector.classic", true},
+                        {"the eraser", DrawTool::eraser, "vector.classic", false},
+                        {"the bucket", DrawTool::pen, "stamp.secchiello", false},
+                        {"the smudge", DrawTool::pen, "stamp.sfumino", false}};
+  for (const Case& c : cases) {
+    a._tool(c.tool);
+    a._brushId(QString::fromLatin1(c.brush));
+    DesignScreenSimmetriaDalVivo(state)._metalIniziaTrattoConSpecchi(*state._metalCanvas);
+    EXPECT_EQ(state._metalLiveMirrors, c.mirrors) << c.what;
+    state._metalCanvas->endStroke();
+  }
+}
+
+// A stroke begun while the engine rebuilds a new sheet: its samples would be stamped into
+// layers the rebuild is about to clear, so the engine hears of the stroke only afterwards.
+TEST_F(GpuStrokeRoad, AStrokeBegunDuringASheetChangeReachesTheEngineOnlyAfterTheRebuild) {
+  CanvasStateAccessors(state)._activeLayer()->strokes = {testing::tratto({4, 20}, {36, 20})};
+  DesignScreenMetalDocSync sync(state);
+  sync._metalApriCambioDiFoglio();
+  sync._metalDocMarkAllDirty();
+  ASSERT_TRUE(state._metalDocSheetChange);
+  const std::size_t before = host->methods.size();
+  down({5, 5}, 1'000'000);
+  move({15, 12}, 1'016'000);
+  QCoreApplication::processEvents();
+  const auto sinceDown = [&](const std::string& method) {
+    return std::find(host->methods.begin() + static_cast<std::ptrdiff_t>(before), host->methods.end(),
+                     method) -
+           host->methods.begin();
+  };
+  EXPECT_EQ(sinceDown("beginStroke"), static_cast<std::ptrdiff_t>(host->methods.size()))
+      << "no begin while the sheet is rebuilt";
+  frame();
+  frame();
+  EXPECT_FALSE(state._metalDocSheetChange);
+  const std::ptrdiff_t begin = sinceDown("beginStroke");
+  ASSERT_LT(begin, static_cast<std::ptrdiff_t>(host->methods.size()));
+  EXPECT_LT(begin, sinceDown("appendPointerSamples"));
+  DesignScreenMetalPointer(state)._metalFinishPointerUp(penAt({20, 14}, 1'030'000, 0));
+  frame();
+  EXPECT_EQ(CanvasStateAccessors(state)._activeLayer()->strokes.size(), 2u);
+  EXPECT_EQ(state._history.undoEntriesForAudit().size(), 1u);
+}
+
+// The bucket on a layer holding a closed ring of lines from (10, 8) to (30, 22).
+class GpuBucketRoad : public GpuStrokeRoad {
+ protected:
+  void SetUp() override {
+    GpuStrokeRoad::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ring = ringStrokes();
+    CanvasStateAccessors(state)._activeLayer()->strokes = ring;
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+    CanvasStateAccessors(state)._brushId(QString::fromLatin1(kSecchielloBrushId));
+    ASSERT_TRUE(CanvasStateAccessors(state)._secchielloAttivo());
+  }
+  static std::vector<DrawStrokePtr> ringStrokes() {
+    const QPointF corners[] = {{10, 8}, {30, 8}, {30, 22}, {10, 22}};
+    std::vector<DrawStrokePtr> out;
+    for (int i = 0; i < 4; ++i)
+      out.push_back(testing::tratto(corners[i], corners[(i + 1) % 4], 0xFF000000, 2));
+    return out;
+  }
+  void press(QPointF p, std::int64_t us) { PointerDownSession{state, penAt(p, us)}.run(); }
+  void drag(QPointF p, std::int64_t us) { PointerMoveSession{state, penAt(p, us)}.run(); }
+  // Pen up, then until the fill is committed and its engine stroke has ended.
+  void lift(QPointF p, std::int64_t us, const DesignLayerPtr& target) {
+    const std::size_t strokes = target->strokes.size();
+    const int ends = host->count("endStroke");
+    PointerUpSession{state, penAt(p, us, 0)}.run();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          frame();
+          return target->strokes.size() > strokes && host->count("endStroke") > ends;
+        },
+        5000));
+  }
+  DesignLayerPtr active() { return CanvasStateAccessors(state)._activeLayer(); }
+  static QRectF outlineBounds(const DrawStroke& stroke) {
+    QPolygonF all;
+    for (const std::vector<QPointF>& outline : contorniDelSecchiello(stroke.points))
+      for (const QPointF& p : outline) all << p;
+    return all.boundingRect();
+  }
+
+  std::vector<DrawStrokePtr> ring;
+};
+
+TEST_F(GpuBucketRoad, ATapInsideTheRingFillsItLiveAsOneStrokeAddThatReplaysAndUndoes) {
+  const int lines = inkOnEngine();
+  const std::size_t before = host->methods.size();
+  press({20, 15}, 1'000'000);
+  EXPECT_TRUE(state._statoSecchiello.allargamentoMostrato.value()) << "the widen pill shows";
+  lift({20, 15}, 1'050'000, active());
+  ASSERT_EQ(active()->strokes.size(), 5u);
+  const DrawStrokePtr fill = active()->strokes.back();
+  EXPECT_TRUE(isSecchielloStroke(*fill));
+  EXPECT_FALSE(fill->pressureWidth);
+  EXPECT_FALSE(fill->penSpeedOpacity);
+  const QRectF bounds = outlineBounds(*fill);
+  EXPECT_TRUE(bounds.contains(QPointF(20, 15)));
+  EXPECT_GT(bounds.left(), 8);
+  EXPECT_LT(bounds.right(), 32);
+  EXPECT_GT(bounds.top(), 6) << "the ring's inside, not the sheet";
+  EXPECT_LT(bounds.bottom(), 24);
+  const std::vector<CanvasHistEntry> steps = state._history.undoEntriesForAudit();
+  ASSERT_EQ(steps.size(), 1u);
+  ASSERT_TRUE(steps[0].command);
+  EXPECT_EQ(steps[0].command->t(), "stroke.add");
+  // The fill's samples went to the engine inside a stroke of their own.
+  const auto from = host->methods.begin() + static_cast<std::ptrdiff_t>(before);
+  const auto begin = std::find(from, host->methods.end(), std::string("beginStroke"));
+  ASSERT_NE(begin, host->methods.end());
+  EXPECT_NE(std::find(begin, host->methods.end(), std::string("appendPointerSamples")), host->methods.end());
+  EXPECT_FALSE(state._statoSecchiello.inizioGesto);
+  EXPECT_FALSE(state._statoSecchiello.allargamentoMostrato.value());
+  const int filled = inkOnEngine();
+  EXPECT_GT(filled, lines + 200) << "the inside is inked on the engine";
+
+  DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+  frame();
+  EXPECT_NEAR(inkOnEngine(), filled, filled / 20 + 2) << "replayed from the document";
+
+  DesignScreenLayersMgmt(state)._undoLast();
+  frame();
+  EXPECT_EQ(active()->strokes.size(), 4u);
+  EXPECT_NEAR(inkOnEngine(), lines, lines / 20 + 2);
+}
+
+TEST_F(GpuBucketRoad, ASidewaysDragWidensFromThePressAndTheLiftKeepsWhatItReached) {
+  StatoSecchiello& bucket = state._statoSecchiello;
+  const double start = bucket.allargamento;
+  press({20, 15}, 1'000'000);
+  struct Step {
+    double x;
+    double amount;
+  };
+  const Step steps[] = {{170, start + 50}, {20, start}, {-1000, 0}, {-900, 0}};
+  std::int64_t us = 1'000'000;
+  for (const Step& step : steps) {
+    drag({step.x, 15}, us += 16'000);
+    EXPECT_NEAR(bucket.allargamento, step.amount, 1e-9) << step.x;
+    EXPECT_NEAR(bucket.allargamentoMostrato.value().value_or(-1), step.amount, 1e-9) << step.x;
+  }
+  lift({-900, 15}, us + 16'000, active());
+  EXPECT_EQ(bucket.allargamento, 0);
+  press({20, 15}, 2'000'000);
+  EXPECT_EQ(bucket.allargamentoInizio, 0) << "the next press starts from it";
+  drag({50, 15}, 2'016'000);
+  EXPECT_NEAR(bucket.allargamento, 10, 1e-9);
+}
+
+// The preview follows the widening 120 ms after the last change of at least 0.5 since the
+// last preview asked for, so a slow drag reaches one too.
+TEST_F(GpuBucketRoad, ThePreviewOutlinesTheAreaAndFollowsTheWideningAfter120Ms) {
+  StatoSecchiello& bucket = state._statoSecchiello;
+  press({20, 15}, 1'000'000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bucket.anteprimaContorni.value().has_value(); }, 5000));
+  ASSERT_FALSE(bucket.anteprimaContorni.value()->empty());
+  bucket.anteprimaContorni.setValue(std::nullopt);
+  // 0.9 px is 0.3 of widening.
+  drag({20.9, 15}, 1'016'000);
+  timers.advance(200'000);
+  EXPECT_FALSE(bucket.anteprimaContorni.value()) << "0.3 asks for nothing";
+  drag({21.8, 15}, 1'032'000);
+  timers.advance(119'000);
+  EXPECT_FALSE(bucket.anteprimaContorni.value());
+  timers.advance(1'000);
+  EXPECT_TRUE(bucket.anteprimaContorni.value()) << "0.6 since the last preview";
+  lift({21.8, 15}, 1'400'000, active());
+  EXPECT_FALSE(bucket.anteprimaContorni.value());
+}
+
+TEST_F(GpuBucketRoad, TheAreaFollowsTheLinesLayerChosenWhileTheFillGoesToTheActiveLayer) {
+  const DesignLayerPtr lines = active();
+  lines->id = QStringLiteral("linee");
+  auto colour = std::make_shared<DesignLayer>();
+  colour->id = QStringLiteral("colore");
+  colour->name = QStringLiteral("Layer 2");
+  CanvasStateAccessors(state)._docLayers()->add(colour);
+  CanvasStateAccessors(state)._docActiveLayerIdx(1);
+  ASSERT_EQ(active(), colour);
+  DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+  frame();
+  const DesignScreenSecchielloIntelligente smart(state);
+  struct Case {
+    std::optional<QString> chosen;
+    QString lines;
+  };
+  const Case cases[] = {
+      {std::nullopt, "colore"}, {"colore", "colore"}, {"gone", "colore"}, {"linee", "linee"}};
+  for (const Case& c : cases) {
+    state._statoSecchiello.livelloLineeId = c.chosen;
+    EXPECT_EQ(smart._livelloLineeSecchiello(), c.lines) << c.chosen.value_or("none").toStdString();
+  }
+
+  press({20, 15}, 1'000'000);
+  lift({20, 15}, 1'050'000, colour);
+  ASSERT_EQ(colour->strokes.size(), 1u);
+  EXPECT_EQ(lines->strokes.size(), 4u);
+  const QRectF bounds = outlineBounds(*colour->strokes[0]);
+  EXPECT_GT(bounds.left(), 8) << "bounded by the other layer's ring";
+  EXPECT_LT(bounds.right(), 32);
+  EXPECT_FALSE(ricoloraDelSecchiello(*colour->strokes[0]));
 }
 
 }  // namespace
