@@ -186,8 +186,11 @@ TEST(DesignScreenLayerPanel, ChosenLayersMergeIntoTheLowestByMovesAndMerges) {
   const std::string merged = e.layersJson();
   for (int i = 0; i < 4; ++i) e.mgmt()._undoLast();
   EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2", "L3", "L4", "L5"}));
+  const std::string unmerged = e.layersJson();
   for (int i = 0; i < 4; ++i) e.mgmt()._redoLast();
   EXPECT_EQ(e.layersJson(), merged);
+  for (int i = 0; i < 4; ++i) e.mgmt()._undoLast();
+  EXPECT_EQ(e.layersJson(), unmerged) << "a second undo gives the same layers";
 }
 
 TEST(DesignScreenLayerPanel, OneChosenLayerOrAnotherSheetDoesNothing) {

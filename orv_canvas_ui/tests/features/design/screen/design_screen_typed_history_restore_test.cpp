@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <fstream>
 
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
@@ -9,9 +10,11 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 
@@ -47,21 +50,23 @@ void flushNow(StrokeEditor& e) {
 }
 
 TEST(DesignScreenTypedHistoryRestore, LogBecomesTheTypedUndoListAndTheNextWriteAppends) {
-  struct Case {
-    int logged;
-    int steps;
-  };
-  for (const Case c : {Case{30, 30}}) {
+  // More commands than the most steps ever kept: the newest ones.
+  const int many = CanvasHistoryManager::kMaxLimit + 20;
+  for (const int logged : {30, many}) {
     orv::testing::TempDir bundle;
-    writeLog(bundle.path(), moves(c.logged));
+    writeLog(bundle.path(), moves(logged));
     StrokeEditor e(false);
     e.state._bundleFolder = bundle.path();
     orv::testing::waitTask(DesignScreenTypedHistory(e.state)._restorePersistedHistory());
     EXPECT_TRUE(e.state._typedHistoryOn);
-    EXPECT_EQ(static_cast<int>(e.state._history.undoEntriesForAudit().size()), c.steps) << c.logged;
-    EXPECT_EQ(e.state._historyLogCount, c.logged);
-    EXPECT_EQ(static_cast<int>(e.state._historyLogCommands.size()), c.steps);
-    if (c.logged != 30) continue;
+    const std::vector<CanvasHistEntry> steps = e.state._history.undoEntriesForAudit();
+    const int kept = std::min(logged, e.state._history.limite());
+    ASSERT_EQ(static_cast<int>(steps.size()), kept) << logged;
+    EXPECT_EQ(steps.front().command->p().at("from"), logged - kept) << "the oldest kept";
+    EXPECT_EQ(steps.back().command->p().at("from"), logged - 1);
+    EXPECT_EQ(e.state._historyLogCount, logged);
+    EXPECT_EQ(static_cast<int>(e.state._historyLogCommands.size()), kept);
+    if (logged != 30) continue;
     DesignScreenTypedHistory(e.state)._commitTyped(
         CanvasCommands::layerMove(0, 3, 4), [] {}, [] {});
     flushNow(e);
@@ -113,6 +118,27 @@ TEST(DesignScreenTypedHistoryRestore, EmptyUnreadableAndStaleLogs) {
     EXPECT_FALSE(e.state._history.canUndo());
     EXPECT_FALSE(e.state._loadChangedSheets);
   }
+}
+
+TEST(DesignScreenTypedHistoryRestore, WithTheSwitchOffALoadLeavesTypedHistoryOffAndTheLogAlone) {
+  orv::testing::TempDir bundle;
+  writeLog(bundle.path(), moves(3));
+  const std::string logged = orv::testing::readFileBytes(CanvasHistoryStore::_logPath(bundle.path()));
+  auto store = std::make_shared<MemoryPreferences>();
+  PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+  TenantPrefs prefs(*store);
+  ASSERT_TRUE(prefs.setBool(QStringLiteral("zr_typed_history"), false).ok());
+  ProviderContainer container{{preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(store))}};
+  ManualTimerService timers{1'000'000'000};
+  DesignScreenState state{DesignScreenServices{.container = &container, .timers = &timers}};
+  state._bundleFolder = bundle.path();
+  state._loadChangedSheets = true;  // would discard the log were the switch on
+  orv::testing::waitTask(DesignScreenTypedHistory(state)._restorePersistedHistory());
+  EXPECT_FALSE(state._typedHistoryOn);
+  EXPECT_FALSE(state._history.canUndo());
+  EXPECT_EQ(state._historyLogCount, 0);
+  EXPECT_EQ(orv::testing::readFileBytes(CanvasHistoryStore::_logPath(bundle.path())), logged);
+  PortfolioNamespace::clear();
 }
 
 TEST(DesignScreenTypedHistoryRestore, SwitchReadsTheNamespacedPreferenceAndIsOnWhenAbsent) {

@@ -60,6 +60,29 @@ TEST(DesignScreenTypedHistory, BurstOfCommitsGivesOneLogWrite700msAfterTheLast) 
   EXPECT_EQ(e.state._historyLogCount, 2);
 }
 
+// The log brings back only the typed steps above the newest callback-only one: with such a
+// step on top nothing can come back, so the log goes.
+TEST(DesignScreenTypedHistory, ACallbackOnlyStepOnTopDeletesTheLog) {
+  orv::testing::TempDir bundle;
+  StrokeEditor e;
+  e.state._bundleFolder = bundle.path();
+  commitStroke(e, 1);
+  commitStroke(e, 2);
+  e.timers.advance(700 * kMs);
+  ASSERT_EQ(logLines(e, bundle.path()), 3);
+  DesignScreenTypedHistory(e.state)._commitTyped(
+      CanvasCommandPtr{}, [] {}, [] {});
+  e.timers.advance(700 * kMs);
+  logLines(e, bundle.path());
+  EXPECT_FALSE(std::filesystem::exists(CanvasHistoryStore::_logPath(bundle.path())));
+  EXPECT_EQ(e.state._historyLogCount, 0);
+
+  // Once it is undone the two typed steps are the tail again.
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  e.timers.advance(700 * kMs);
+  EXPECT_EQ(logLines(e, bundle.path()), 3);
+}
+
 TEST(DesignScreenTypedHistory, TypedHistoryOffRunsTheCallbacksAndWritesNoLog) {
   orv::testing::TempDir bundle;
   StrokeEditor e(false);
