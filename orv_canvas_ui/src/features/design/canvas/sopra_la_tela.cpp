@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_livelli_scelti.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_secchiello_intelligente.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 
@@ -41,6 +42,7 @@ void SopraLaTela::rebuild() {
   const QPointF origin = viewerOrigin_ ? viewerOrigin_() : QPointF();
   replace(measure_, DesignScreenLayersTyped(s_)._buildMeasureDragPreview(this, origin), rect());
   replace(chosen_, DesignScreenLivelliScelti(s_)._sceltiSopraLaTela(this, origin), rect());
+  replace(bucket_, DesignScreenSecchielloIntelligente(s_)._secchielloSopraLaTela(this, origin), rect());
   // The pieces just made came on top; the calibration overlay stays the last.
   if (calibration_) calibration_->raise();
   raise();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The screen-space layer over the canvas area: the measure being dragged and the frames of
-// the chosen layers, made again whenever the overlays or the canvas change, and over them
-// last the tip calibration overlay. It lets every pointer through to the area below.
+// The screen-space layer over the canvas area: the measure being dragged, the frames of
+// the chosen layers and the bucket's preview, made again whenever the overlays or the
+// canvas change, and over them last the tip calibration overlay. It lets every pointer
+// through to the area below.
 
 #include <QPointF>
 #include <QPointer>
@@ -30,6 +31,7 @@ class SopraLaTela : public QWidget {
   std::function<QPointF()> viewerOrigin_;
   QPointer<QWidget> measure_;
   QPointer<QWidget> chosen_;
+  QPointer<QWidget> bucket_;
   QPointer<QWidget> calibration_;
   ListenerSubscription overlaySubscription_;
   ListenerSubscription repaintSubscription_;

@@ -14,9 +14,7 @@ class SceltiSopraLaTela : public QWidget {
  public:
   SceltiSopraLaTela(DesignScreenState& state, QPointF viewerOrigin, QWidget* parent)
       : QWidget(parent), s_(state), viewerOrigin_(viewerOrigin) {
-    setObjectName(QStringLiteral("scelti_tratteggi"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
+    keyAsCanvasOverlay(*this, QStringLiteral("scelti_tratteggi"));
     painter_ = DesignScreenLivelliScelti(s_)._tratteggi(viewerOrigin_);
     view_ = ListenerSubscription(s_._viewport().transformController(), [this] { follow(); });
   }

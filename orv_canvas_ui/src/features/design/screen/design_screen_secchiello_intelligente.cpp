@@ -2,21 +2,31 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QPointer>
+#include <QWidget>
 #include <cmath>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/anteprima_secchiello_painter.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_secchiello.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
+#include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
+#include "orv_canvas_ui/src/features/design/widgets/pillola_allarga.h"
+#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
 
 namespace orv::ui {
 namespace {
+
+constexpr int kPillolaDalBordo = 16;
 
 // The editor's one preview timer, and the widening the last preview was asked for.
 struct AnteprimaSecchiello {
@@ -27,6 +37,69 @@ struct AnteprimaSecchiello {
 std::shared_ptr<AnteprimaSecchiello> anteprimaDi(const DesignScreenState& state) {
   return editorSideRecord<AnteprimaSecchiello>(state);
 }
+
+AnteprimaSecchielloPainter painterOf(DesignScreenState& state, QPointF viewerOrigin) {
+  AnteprimaSecchielloPainter out;
+  if (const std::optional<std::vector<ContornoScena>>& outlines =
+          state._statoSecchiello.anteprimaContorni.value())
+    out.contorni = *outlines;
+  const QPointF origin = DesignScreenFloatingSheets(state)._activeSheetCraftOrigin();
+  out.foglioASchermo = multiplyViewMatrix(
+      viewTranslation(viewerOrigin.x(), viewerOrigin.y()),
+      multiplyViewMatrix(state._viewport().matrix(), viewTranslation(origin.x(), origin.y())));
+  out.colore = CanvasStateAccessors(state)._toolState().penColor;
+  return out;
+}
+
+class SecchielloSopraLaTela : public QWidget {
+ public:
+  SecchielloSopraLaTela(DesignScreenState& state, QPointF viewerOrigin, QWidget* parent)
+      : QWidget(parent), s_(state), viewerOrigin_(viewerOrigin) {
+    keyAsCanvasOverlay(*this, QStringLiteral("secchiello_anteprima"));
+    painter_ = painterOf(s_, viewerOrigin_);
+    StatoSecchiello& bucket = s_._statoSecchiello;
+    view_ = ListenerSubscription(s_._viewport().transformController(), [this] { follow(); });
+    preview_ = ListenerSubscription(bucket.anteprimaContorni, [this] { follow(); });
+    amount_ = ListenerSubscription(bucket.allargamentoMostrato, [this] { showPill(); });
+    showPill();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (painter_.contorni.empty()) return;
+    paintThroughCanvas(*this, [this](Canvas& canvas) { painter_.paint(canvas); });
+  }
+  void resizeEvent(QResizeEvent*) override { placePill(); }
+
+ private:
+  void follow() {
+    AnteprimaSecchielloPainter next = painterOf(s_, viewerOrigin_);
+    if (!next.shouldRepaint(painter_)) return;
+    painter_ = std::move(next);
+    update();
+  }
+  void showPill() {
+    delete pill_.data();
+    const std::optional<double> amount = s_._statoSecchiello.allargamentoMostrato.value();
+    if (!amount) return;
+    pill_ = new PillolaAllarga(*amount, this);
+    placePill();
+    pill_->show();
+  }
+  void placePill() {
+    if (!pill_) return;
+    const QSize size = pill_->sizeHint();
+    pill_->setGeometry((width() - size.width()) / 2, kPillolaDalBordo, size.width(), size.height());
+  }
+
+  DesignScreenState& s_;
+  QPointF viewerOrigin_;
+  AnteprimaSecchielloPainter painter_;
+  QPointer<PillolaAllarga> pill_;
+  ListenerSubscription view_;
+  ListenerSubscription preview_;
+  ListenerSubscription amount_;
+};
 
 }  // namespace
 
@@ -104,6 +177,10 @@ MascheraRiempimento DesignScreenSecchielloIntelligente::_mascheraDelSecchiello(c
 std::vector<Contorno> DesignScreenSecchielloIntelligente::_contorniDelSecchiello(const GpuLayerPixels& pixels,
                                                                                  int semeX, int semeY) const {
   return contorniMaschera(_mascheraDelSecchiello(pixels, semeX, semeY), pixels.width, pixels.height);
+}
+
+QWidget* DesignScreenSecchielloIntelligente::_secchielloSopraLaTela(QWidget* parent, QPointF viewerOrigin) {
+  return new SecchielloSopraLaTela(s_, viewerOrigin, parent);
 }
 
 QString DesignScreenSecchielloIntelligente::_livelloLineeSecchiello() const {

@@ -8,11 +8,14 @@
 
 #include <QPointF>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
 #include "orv_design_core/src/pointer_event.h"
+
+class QWidget;
 
 namespace orv::ui {
 
@@ -34,6 +37,10 @@ class DesignScreenSecchielloIntelligente {
   // The layer chosen in the bucket panel when it is another layer of the active sheet,
   // else the active layer.
   QString _livelloLineeSecchiello() const;
+  // Over the whole canvas, always there and letting every pointer through: the preview, and
+  // the widen pill 16 px below the top while the gesture runs. `viewerOrigin` tells where
+  // the view starts in the parent.
+  QWidget* _secchielloSopraLaTela(QWidget* parent, QPointF viewerOrigin = {});
 
  private:
   DesignScreenState& s_;

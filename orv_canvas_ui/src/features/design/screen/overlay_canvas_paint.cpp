@@ -21,4 +21,10 @@ void paintThroughCanvas(QWidget& widget, const std::function<void(Canvas&)>& pai
   QPainter(&widget).drawImage(QPointF(0, 0), frame);
 }
 
+void keyAsCanvasOverlay(QWidget& widget, const QString& key) {
+  widget.setObjectName(key);
+  widget.setAttribute(Qt::WA_TransparentForMouseEvents);
+  widget.setAttribute(Qt::WA_NoSystemBackground);
+}
+
 }  // namespace orv::ui

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QPolygonF>
 #include <QTest>
+#include <QWidget>
 #include <fstream>
 
 #include "orv_canvas_ui/src/features/design/canvas_history_store.h"
@@ -386,9 +387,18 @@ TEST_F(GpuBucketRoad, ASidewaysDragWidensFromThePressAndTheLiftKeepsWhatItReache
 // last preview asked for, so a slow drag reaches one too.
 TEST_F(GpuBucketRoad, ThePreviewOutlinesTheAreaAndFollowsTheWideningAfter120Ms) {
   StatoSecchiello& bucket = state._statoSecchiello;
+  QWidget canvas;
+  canvas.resize(400, 300);
+  QWidget* overlay = DesignScreenSecchielloIntelligente(state)._secchielloSopraLaTela(&canvas);
+  overlay->setGeometry(canvas.rect());
+  const auto pill = [&] { return overlay->findChild<QWidget*>(QStringLiteral("secchiello_allarga")); };
+  EXPECT_FALSE(pill());
   press({20, 15}, 1'000'000);
   ASSERT_TRUE(QTest::qWaitFor([&] { return bucket.anteprimaContorni.value().has_value(); }, 5000));
   ASSERT_FALSE(bucket.anteprimaContorni.value()->empty());
+  ASSERT_TRUE(pill());
+  EXPECT_EQ(pill()->y(), 16);
+  EXPECT_NEAR(pill()->x() + pill()->width() / 2.0, 200, 1) << "centred";
   bucket.anteprimaContorni.setValue(std::nullopt);
   // 0.9 px is 0.3 of widening.
   drag({20.9, 15}, 1'016'000);
@@ -401,6 +411,7 @@ TEST_F(GpuBucketRoad, ThePreviewOutlinesTheAreaAndFollowsTheWideningAfter120Ms) 
   EXPECT_TRUE(bucket.anteprimaContorni.value()) << "0.6 since the last preview";
   lift({21.8, 15}, 1'400'000, active());
   EXPECT_FALSE(bucket.anteprimaContorni.value());
+  EXPECT_FALSE(pill()) << "the gesture has ended";
 }
 
 TEST_F(GpuBucketRoad, TheAreaFollowsTheLinesLayerChosenWhileTheFillGoesToTheActiveLayer) {
