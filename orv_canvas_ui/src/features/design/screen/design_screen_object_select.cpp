@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include <QPolygonF>
+
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
@@ -311,9 +313,30 @@ void DesignScreenObjectSelect::_freezeLayerDragForCanvasNav() {
   s_._layerGestureOverlayRotation = 0;
 }
 
-void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& bounds) {
+QRectF DesignScreenObjectSelect::_axisAlignedBoundsForRotatedRect(const QRectF& rect, double angle) {
+  if (!(std::abs(angle) >= 1e-6)) return rect;
+  const QPointF c = rect.center();
+  const double cs = std::cos(angle);
+  const double sn = std::sin(angle);
+  QPolygonF corners;
+  for (const QPointF corner : {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()})
+    corners << turned(corner, c, cs, sn);
+  return corners.boundingRect();
+}
+
+void DesignScreenObjectSelect::_beginLayerBoundsGesture(const QRectF& given) {
   DesignScreenSelezioneSullaGpu(s_)._raggiungiLaPosa();
-  const CanvasStateAccessors a(s_);
+  CanvasStateAccessors a(s_);
+  QRectF bounds = given;
+  // A scale grip scales an upright frame: a turned frame first becomes the upright box around
+  // it. The content keeps its turn; only the frame changes.
+  const std::optional<HandleType>& handle = s_._layerDragHandle;
+  const bool scaleGrip = handle && *handle != HandleType::rotate && *handle != HandleType::body;
+  if (scaleGrip && std::abs(a._layerSelectionAngle()) > 1e-4) {
+    bounds = _axisAlignedBoundsForRotatedRect(bounds, a._layerSelectionAngle());
+    a._selectedLayerBounds(bounds);
+    a._layerSelectionAngle(0);
+  }
   const DesignLayerPtr active = a._activeLayer();
   const bool documentMode = DesignScreenMetalDocSync(s_)._metalDocumentMode();
   // On the engine a layer gesture always holds a selection: without one it takes the whole

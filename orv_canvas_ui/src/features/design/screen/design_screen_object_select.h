@@ -47,6 +47,8 @@ class DesignScreenObjectSelect {
   std::optional<QRectF> _computeActiveLayerBounds() const;
   // Handle measures for the current view scale.
   MisureManiglie _misureManiglie() const;
+  // The upright box around the rectangle turned by the angle about its centre.
+  static QRectF _axisAlignedBoundsForRotatedRect(const QRectF& rect, double angle);
   // Inside the frame turned by the angle, with a slop of 10 sheet units.
   static bool _scenePointInsideLayerBounds(QPointF p, const QRectF& rect, double angle);
   // The frame's grip under the point: corners, then edges, then the rotate knob, then the body.
@@ -67,7 +69,8 @@ class DesignScreenObjectSelect {
   // Commits a running layer gesture and lets go of the frame's grip.
   void _freezeLayerDragForCanvasNav();
 
-  void _beginLayerBoundsGesture(const QRectF& bounds);
+  // A scale grip on a turned frame first makes the frame upright around it.
+  void _beginLayerBoundsGesture(const QRectF& given);
   void _applyLiveLayerBoundsTransform(const QRectF& bounds);
   void _commitLayerBoundsGesture();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
@@ -191,6 +192,39 @@ TEST_F(GpuObjectGestures, TheLiveAffineIsReBasedToAGpuWindow) {
   const double ox = window->origine().x();
   EXPECT_NEAR(sent.arguments["tx"].get<double>(), (-10 + 2 * ox - ox) * window->axisScaleX(), 1e-9);
   EXPECT_EQ(sent.arguments["layerId"], layer()->id.toStdString());
+}
+
+TEST_F(GpuObjectGestures, AScaleGripOnATurnedFrameScalesTheUprightBoxOnTheEngine) {
+  const double turn = std::numbers::pi / 6;
+  a()._selectedLayerBounds(start);
+  a()._layerSelectionAngle(turn);
+  const QRectF upright = DesignScreenObjectSelect::_axisAlignedBoundsForRotatedRect(start, turn);
+  const QPointF first = layer()->strokes[0]->points[0].position();
+  state._layerDragHandle = HandleType::bottomRight;
+  DesignScreenObjectSelect object(state);
+  object._beginLayerBoundsGesture(start);
+  EXPECT_EQ(a()._selectedLayerBounds(), upright);
+  EXPECT_EQ(a()._layerSelectionAngle(), 0);
+  EXPECT_EQ(state._layerGestureStartBounds, upright);
+  EXPECT_EQ(layer()->strokes[0]->points[0].position(), first) << "the content keeps its turn";
+
+  const QRectF box(upright.left(), upright.top(), upright.width() * 1.5, upright.height() * 2);
+  host->calls.clear();
+  object._applyLiveLayerBoundsTransform(box);
+  const std::optional<metal::MethodCall> live = host->lastBefore("setContentTransform", "");
+  ASSERT_TRUE(live);
+  EXPECT_NEAR(live->arguments["a"].get<double>(), 1.5, 1e-9) << "a plain scale, no turn";
+  EXPECT_NEAR(live->arguments["b"].get<double>(), 0, 1e-9);
+  EXPECT_NEAR(live->arguments["c"].get<double>(), 0, 1e-9);
+  EXPECT_NEAR(live->arguments["d"].get<double>(), 2, 1e-9);
+  object._commitLayerBoundsGesture();
+  state._layerDragHandle.reset();
+
+  EXPECT_EQ(host->methods("bakeContentTransform").size(), 1u);
+  EXPECT_NEAR(layer()->strokes[0]->points[0].position().x(),
+              upright.left() + (first.x() - upright.left()) * 1.5, 1e-9);
+  EXPECT_NEAR(layer()->strokes[0]->points[0].position().y(), upright.top() + (first.y() - upright.top()) * 2,
+              1e-9);
 }
 
 TEST_F(GpuObjectGestures, AGestureShownByTheEngineIsOneUndoStep) {

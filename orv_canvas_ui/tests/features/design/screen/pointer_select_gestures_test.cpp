@@ -295,6 +295,71 @@ TEST(SelectLayerFrame, TheKnobTurnsTheLayerAtAFractionOfThePointersTurn) {
       << "the release hides the angle";
 }
 
+TEST(SelectLayerFrame, AScaleGripOnATurnedFrameFirstMakesItUprightAndTheContentFollowsTheDrag) {
+  SelectCanvas c;
+  c.line({200, 300}, {400, 300});
+  const QRectF frame = c.selectLayer({190, 290, 220, 20});
+  // The frame and its content turned a twelfth of a turn, as the knob leaves them.
+  const double turn = std::numbers::pi / 6;
+  DesignScreenObjectSelect(c.state)._applyLayerRotation(turn);
+  c.a._layerSelectionAngle(turn);
+  std::vector<QPointF> turned;
+  for (const StrokePoint& p : c.layer->strokes[0]->points) turned.push_back(p.position());
+  const QRectF upright = DesignScreenObjectSelect::_axisAlignedBoundsForRotatedRect(frame, turn);
+  // The bottom-right grip where the turned frame shows it.
+  const QPointF d = frame.bottomRight() - frame.center();
+  const QPointF grip = frame.center() + QPointF(d.x() * std::cos(turn) - d.y() * std::sin(turn),
+                                                d.x() * std::sin(turn) + d.y() * std::cos(turn));
+  c.state._selectUniform = false;
+
+  c.down(1, grip, kMouse);
+  EXPECT_EQ(c.state._layerDragHandle, HandleType::bottomRight);
+  EXPECT_EQ(c.bounds(), upright) << "the frame becomes the upright box around the turned one";
+  EXPECT_EQ(c.a._layerSelectionAngle(), 0);
+  EXPECT_EQ(c.state._layerGestureStartBounds, upright);
+  EXPECT_EQ(c.layer->strokes[0]->points[0].position(), turned[0]) << "the content keeps its turn";
+
+  const QPointF delta(60, 40);
+  for (int i = 1; i <= 10; ++i) c.move(1, grip + delta * (i / 10.0), kMouse);
+  c.up(1, grip + delta, kMouse);
+  const QRectF box = layerBoundsForDrag(upright, HandleType::bottomRight, delta, false).value();
+  EXPECT_EQ(c.bounds(), box);
+  EXPECT_EQ(c.a._layerSelectionAngle(), 0);
+  const double sx = box.width() / upright.width();
+  const double sy = box.height() / upright.height();
+  const StrokePoints& now = c.layer->strokes[0]->points;
+  ASSERT_EQ(now.size(), turned.size());
+  for (size_t i = 0; i < now.size(); ++i) {
+    EXPECT_NEAR(now[i].position().x(), box.left() + (turned[i].x() - upright.left()) * sx, 1e-9) << i;
+    EXPECT_NEAR(now[i].position().y(), box.top() + (turned[i].y() - upright.top()) * sy, 1e-9) << i;
+  }
+}
+
+TEST(SelectLayerFrame, TheUprightBoxOfATurnedRectangle) {
+  const QRectF r(0, 0, 40, 20);
+  struct Case {
+    const char* name;
+    double angle;
+    QRectF box;
+  };
+  const std::vector<Case> cases = {
+      {"upright", 0, r},
+      {"under a millionth counts as upright", 5e-7, r},
+      {"a quarter turn swaps the sides about the centre", std::numbers::pi / 2, QRectF(10, -10, 20, 40)},
+      {"a half turn", std::numbers::pi, r},
+  };
+  for (const Case& k : cases) {
+    const QRectF got = DesignScreenObjectSelect::_axisAlignedBoundsForRotatedRect(r, k.angle);
+    EXPECT_NEAR(got.left(), k.box.left(), 1e-9) << k.name;
+    EXPECT_NEAR(got.top(), k.box.top(), 1e-9) << k.name;
+    EXPECT_NEAR(got.width(), k.box.width(), 1e-9) << k.name;
+    EXPECT_NEAR(got.height(), k.box.height(), 1e-9) << k.name;
+  }
+  const QRectF eighth = DesignScreenObjectSelect::_axisAlignedBoundsForRotatedRect(r, std::numbers::pi / 4);
+  EXPECT_NEAR(eighth.width(), 60 / std::sqrt(2.0), 1e-9);
+  EXPECT_EQ(eighth.center(), r.center());
+}
+
 TEST(SelectLayerFrame, APressBesideTheFrameMovesItOnlyBeyondSixAndATapThereLetsItGo) {
   SelectCanvas c;
   c.line({100, 100}, {300, 100});
