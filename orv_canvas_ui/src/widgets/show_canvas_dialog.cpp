@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace orv::ui {
 
@@ -17,6 +18,24 @@ CanvasDialogBarrier::CanvasDialogBarrier(QWidget* window, const CanvasDialogOpti
   setGeometry(window->rect());
   raise();
   show();
+}
+
+CanvasDialogBarrier::~CanvasDialogBarrier() {
+  if (route_) std::exchange(route_, nullptr)();
+}
+
+void CanvasDialogBarrier::holdRoute(CanvasPopupScope::Release release) {
+  route_ = std::move(release);
+}
+
+void CanvasDialogBarrier::dismiss() {
+  if (onDismiss_) onDismiss_();
+}
+
+void CanvasDialogBarrier::finish() {
+  if (route_) std::exchange(route_, nullptr)();
+  hide();
+  deleteLater();
 }
 
 void CanvasDialogBarrier::setContent(QWidget* content) {
@@ -31,8 +50,10 @@ void CanvasDialogBarrier::setContent(QWidget* content) {
 bool CanvasDialogBarrier::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget()) {
     if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    // Popups added to the window while the dialog is up start below it.
-    if (event->type() == QEvent::ChildAdded) raise();
+    // Popups added to the window while the dialog is up start below it; other children
+    // (the popup scope) have no place in the stack.
+    if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+      raise();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -97,7 +118,19 @@ CanvasDialogBarrier* openCanvasDialogBarrier(QWidget* context, const CanvasDialo
                                              std::function<void()> onDismiss) {
   QWidget* window = context ? context->window() : nullptr;
   if (!window) return nullptr;
-  return new CanvasDialogBarrier(window, options, std::move(onDismiss));
+  auto* barrier = new CanvasDialogBarrier(window, options, std::move(onDismiss));
+  barrier->holdRoute(CanvasPopupScope::retainFor(context));
+  return barrier;
+}
+
+CanvasDialogBarrier* topCanvasDialogBarrier(QWidget* window) {
+  if (!window) return nullptr;
+  const QObjectList& children = window->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto* barrier = qobject_cast<CanvasDialogBarrier*>(*it);
+    if (barrier && !barrier->isHidden()) return barrier;
+  }
+  return nullptr;
 }
 
 }  // namespace orv::ui

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
+
 namespace orv::ui {
 
 struct CanvasDialogOptions {
@@ -26,14 +28,21 @@ struct CanvasDialogOptions {
 };
 
 // The dimmed layer that holds one dialog's content centred in the window; named
-// "canvas_dialog_barrier".
+// "canvas_dialog_barrier". While it is open it holds a canvas route on the popup scope
+// of the context that opened it.
 class CanvasDialogBarrier final : public QWidget {
   Q_OBJECT
 
  public:
   CanvasDialogBarrier(QWidget* window, const CanvasDialogOptions& options, std::function<void()> onDismiss);
+  ~CanvasDialogBarrier() override;
   void setContent(QWidget* content);
   QWidget* content() const { return content_; }
+  void holdRoute(CanvasPopupScope::Release release);
+  // Back or Escape: closes with none, whether or not a tap on the barrier may.
+  void dismiss();
+  // The dialog closed: the route goes back at once, the barrier when control returns.
+  void finish();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,14 +55,19 @@ class CanvasDialogBarrier final : public QWidget {
   CanvasDialogOptions options_;
   std::function<void()> onDismiss_;
   QWidget* content_ = nullptr;
+  CanvasPopupScope::Release route_;
 };
+
+// The open canvas dialog drawn over the others in the window, or none.
+CanvasDialogBarrier* topCanvasDialogBarrier(QWidget* window);
 
 // Closes the dialog with a value, or with none; later calls do nothing.
 template <typename T>
 using CanvasDialogClose = std::function<void(std::optional<T>)>;
 
-// The barrier over the context's window (none without a window); a tap on it outside the
-// content runs `onDismiss` when the options allow.
+// The barrier over the context's window (none without a window), holding a route on the
+// context's popup scope; a tap on it outside the content runs `onDismiss` when the options
+// allow.
 CanvasDialogBarrier* openCanvasDialogBarrier(QWidget* context, const CanvasDialogOptions& options,
                                              std::function<void()> onDismiss);
 
@@ -65,13 +79,13 @@ QFuture<std::optional<T>> showCanvasDialog(QWidget* context,
   promise->start();
   QFuture<std::optional<T>> future = promise->future();
   auto done = std::make_shared<bool>(false);
-  auto barrierHolder = std::make_shared<QWidget*>(nullptr);
+  auto barrierHolder = std::make_shared<CanvasDialogBarrier*>(nullptr);
   CanvasDialogClose<T> close = [promise, done, barrierHolder](std::optional<T> value) {
     if (*done) return;
     *done = true;
     promise->addResult(std::move(value));
     promise->finish();
-    if (*barrierHolder) (*barrierHolder)->deleteLater();
+    if (*barrierHolder) (*barrierHolder)->finish();
   };
   CanvasDialogBarrier* barrier = openCanvasDialogBarrier(context, options, [close] { close(std::nullopt); });
   if (!barrier) {

@@ -6,8 +6,18 @@
 
 #include "orv_canvas_ui/src/features/design/pointers/text_entry_focus.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
 namespace orv::ui {
+namespace {
+
+// The bound widget carries the popup scope; it goes with the binding.
+void dropScopeOf(QWidget* element) {
+  if (element) delete element->findChild<CanvasPopupScope*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
 
 CanvasBackController::Step CanvasBackController::registerOverlay(Step onBack) {
   const std::uint64_t id = nextId_++;
@@ -28,12 +38,23 @@ bool CanvasBackController::_closeTopOverlay() {
 
 void CanvasBackController::bind(Handler handler, QWidget* element) {
   _backHandler = std::move(handler);
+  dropScopeOf(_element);
   _element = element;
+  if (!element) return;
+  dropScopeOf(element);
+  // The scope may outlive the controller: both steps check it is still there.
+  const std::weak_ptr<bool> alive = alive_;
+  new CanvasPopupScope(
+      element, [this, alive] { return alive.expired() ? 0 : retainCanvasRoute(); },
+      [this, alive](int token) {
+        if (!alive.expired()) releaseCanvasRoute(token);
+      });
 }
 
 void CanvasBackController::unbind(const Handler& handler) {
   if (!handler || handler != _backHandler) return;
   _backHandler.reset();
+  dropScopeOf(_element);
   _element = nullptr;
   overlays_.clear();
   _retainedCanvasRoutes = 0;
@@ -86,13 +107,18 @@ bool CanvasBackController::ownsTopRoute() const {
 }
 
 bool CanvasBackController::_popCanvasRoute() {
-  QWidget* modal = canvasModal();
-  if (!modal) return false;
-  if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-    dialog->reject();
-  } else {
-    modal->close();
+  if (QWidget* modal = canvasModal()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+    return true;
   }
+  if (!_element) return false;
+  CanvasDialogBarrier* top = topCanvasDialogBarrier(_element->window());
+  if (!top) return false;
+  top->dismiss();
   return true;
 }
 

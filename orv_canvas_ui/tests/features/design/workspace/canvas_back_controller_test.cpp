@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
+
+#include "orv_canvas_ui/src/widgets/show_canvas_menu.h"
 
 namespace orv::ui {
 namespace {
@@ -58,6 +62,90 @@ TEST(CanvasBackControllerOrder, ARetainedPopupTakesBackUntilReleasedAndOldTokens
   b.back.retainCanvasRoute();
   b.back.releaseCanvasRoute(stale);
   EXPECT_EQ(b.back.retainedCanvasRoutes(), 1);
+}
+
+using Opener = std::function<QFuture<std::optional<int>>(QWidget*)>;
+
+QFuture<std::optional<int>> openMenu(QWidget* on) {
+  std::vector<CanvasMenuEntry<int>> entries;
+  for (const int value : {0, 2}) entries.push_back({value, QString::number(value), std::nullopt, 0});
+  return showCanvasMenu<int>(on, entries, QRect(10, 10, 0, 0));
+}
+
+QFuture<std::optional<int>> openSheet(QWidget* on) {
+  return showCanvasSheet<int>(
+      on, [](CanvasDialogClose<int>) { return new QWidget; }, Qt::white, 16);
+}
+
+QFuture<std::optional<int>> openFixedDialog(QWidget* on) {
+  CanvasDialogOptions options;
+  options.barrierDismissible = false;
+  return showCanvasDialog<int>(
+      on, [](CanvasDialogClose<int>) { return new QWidget; }, options);
+}
+
+TEST(CanvasBackControllerOrder, ACanvasPopupHoldsBackAndBackOrEscapeClosesItWithNothing) {
+  struct Case {
+    const char* name;
+    Opener open;
+    bool escape;
+  };
+  const std::vector<Case> cases = {
+      {"a menu, back", openMenu, false},
+      {"a menu, Escape", openMenu, true},
+      {"a sheet, back", openSheet, false},
+      {"a dialog the barrier cannot close, back", openFixedDialog, false},
+  };
+  for (const Case& c : cases) {
+    Bound b;
+    auto* editor = new QWidget(&b.window);
+    QFuture<std::optional<int>> shown = c.open(editor);
+    EXPECT_EQ(b.back.retainedCanvasRoutes(), 1) << c.name;
+    EXPECT_TRUE(c.escape ? b.back.handleEscape() : b.back.handleBack()) << c.name;
+    ASSERT_TRUE(shown.isFinished()) << c.name;
+    EXPECT_FALSE(shown.result()) << c.name;
+    EXPECT_EQ(b.back.retainedCanvasRoutes(), 0) << c.name;
+    EXPECT_EQ(b.handled, 0) << c.name;
+    EXPECT_TRUE(b.back.handleBack()) << c.name;
+    EXPECT_EQ(b.handled, 1) << c.name << ": then back reaches the workspace";
+  }
+}
+
+TEST(CanvasBackControllerOrder, TheNewestCanvasPopupClosesFirstAndAChoiceHandsTheRouteBack) {
+  Bound b;
+  auto* editor = new QWidget(&b.window);
+  QFuture<std::optional<int>> sheet = openSheet(editor);
+  QFuture<std::optional<int>> menu = openMenu(editor);
+  EXPECT_EQ(b.back.retainedCanvasRoutes(), 2);
+  EXPECT_TRUE(b.back.handleBack());
+  EXPECT_TRUE(menu.isFinished());
+  EXPECT_FALSE(sheet.isFinished()) << "the sheet under the menu stays";
+  EXPECT_TRUE(b.back.handleBack());
+  EXPECT_TRUE(sheet.isFinished());
+
+  QFuture<std::optional<int>> chosen = openMenu(editor);
+  CanvasDialogBarrier* top = topCanvasDialogBarrier(&b.window);
+  ASSERT_TRUE(top);
+  auto* entry = top->findChild<QToolButton*>(QStringLiteral("canvas_menu_entry_1"));
+  ASSERT_TRUE(entry);
+  entry->click();
+  ASSERT_TRUE(chosen.isFinished());
+  EXPECT_EQ(chosen.result(), 2);
+  EXPECT_EQ(b.back.retainedCanvasRoutes(), 0);
+  EXPECT_TRUE(b.back.handleBack());
+  EXPECT_EQ(b.handled, 1);
+
+  QFuture<std::optional<int>> left = openMenu(editor);
+  b.back.unbind(b.handler);
+  EXPECT_FALSE(b.window.findChild<CanvasPopupScope*>()) << "the scope goes with the binding";
+  QFuture<std::optional<int>> unbound = openMenu(editor);
+  EXPECT_EQ(b.back.retainedCanvasRoutes(), 0) << "no scope, nothing retained";
+  b.back.bind(b.handler, &b.window);
+  EXPECT_TRUE(b.back.handleBack());
+  EXPECT_TRUE(unbound.isFinished());
+  EXPECT_TRUE(b.back.handleBack());
+  EXPECT_TRUE(left.isFinished());
+  EXPECT_EQ(b.back.retainedCanvasRoutes(), 0) << "a release from before the unbind is ignored";
 }
 
 TEST(CanvasBackControllerOrder, OnlyTheBoundHandlerUnbinds) {

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -339,6 +340,40 @@ TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeav
   EXPECT_FALSE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio))
       << "started from the portfolio: back returns to it";
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, EscapeAndBackCloseTheCanvasMenuOrSheetFirstAndChooseNothing) {
+  Studio studio;
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  auto back = studio.container->read(canvasBackControllerProvider);
+  DesignScreen* editor = studio.editor();
+  DesignScreenLayerPanel panel(editor->state());
+  const std::size_t layers = CanvasStateAccessors(editor->state())._docLayers()->length();
+  const auto open = [&](const char* name) {
+    return studio.workspace->window()->findChild<QWidget*>(QString::fromLatin1(name));
+  };
+
+  QFuture<void> menu = panel._showLayerContextMenu(editor->mapToGlobal(QPoint(300, 300)), 0);
+  ASSERT_TRUE(open("canvas_menu"));
+  EXPECT_EQ(back->retainedCanvasRoutes(), 1);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(back->retainedCanvasRoutes(), 0);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(open("canvas_menu")) << "Escape closed the menu";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isFinished(); }, 2000));
+  EXPECT_EQ(CanvasStateAccessors(editor->state())._docLayers()->length(), layers) << "nothing was chosen";
+
+  QFuture<void> sheet = panel._showLayerContextSheet(0);
+  ASSERT_TRUE(open("canvas_sheet"));
+  EXPECT_TRUE(back->handleBack());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(open("canvas_sheet")) << "back closed the sheet";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isFinished(); }, 2000));
+  EXPECT_EQ(studio.editor(), editor) << "and left the editor where it was";
+  EXPECT_EQ(back->retainedCanvasRoutes(), 0);
 }
 
 }  // namespace
