@@ -37,4 +37,14 @@ class BrushRegistryRestore {
   QHash<QString, int> tips_;
 };
 
+// The factory brushes are made again, their tips off the user-interface thread: a load
+// ends only after the event loop has turned.
+struct FreshBrushFactory {
+  BrushRegistryRestore restore;
+  FreshBrushFactory() {
+    DesignBrushFactory::loadedDefaultsVersion() = 0;
+    DesignBrushFactory::_tipRasterVersions().clear();
+  }
+};
+
 }  // namespace orv::ui

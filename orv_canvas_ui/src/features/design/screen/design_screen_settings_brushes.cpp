@@ -14,6 +14,7 @@
 #include "orv_design_core/src/design_brush_factory.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"
+#include "platform/src/frame_scheduler.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/provider_container.h"
@@ -27,6 +28,40 @@ bool hostPrefersNeedlePen(DesignScreenState& s) {
   if (ProviderContainer* container = s._container(); container && !container->isDisposed())
     return container->read(canvasHostConfigProvider).chrome.preferNeedlePen;
   return CanvasHostConfig{}.chrome.preferNeedlePen;
+}
+
+// A pointer is down drawing on the canvas.
+bool strokeInProgress(const DesignScreenState& s) {
+  return s._drawingPointerId.has_value();
+}
+
+// The loaded brushes switch the pen's ink to the needle sampler. A stroke begun before
+// keeps the ink it began with to its end: pointer moves, release and teardown choose their
+// road from this state, and a stroke switched halfway would be filled in by the sampler from
+// a last dab it never made. So the switch waits for the frame after that stroke has ended.
+void takeUpLoadedBrushes(DesignScreenState& s) {
+  if (strokeInProgress(s)) {
+    FrameScheduler& frames = s._frames();
+    frames.addPostFrameCallback([state = &s, alive = s._aliveToken()] {
+      if (!alive.isAlive()) return;
+      takeUpLoadedBrushes(*state);
+      if (strokeInProgress(*state)) return;
+      state->_canvasStackTick->setValue(state->_canvasStackTick->value() + 1);
+      state->_overlayRepaintTick.setValue(state->_overlayRepaintTick.value() + 1);
+    });
+    frames.scheduleFrame();
+    return;
+  }
+  CanvasStateAccessors a(s);
+  s._penUsesMachineSamplerFlag = true;
+  const QString& brush = a._brushId();
+  if (hostPrefersNeedlePen(s) &&
+      (brush == QLatin1String("vector.classic") || brush.startsWith(QLatin1String("pen.tip.")))) {
+    a._brushId(penBrushId(s._penNeedlePreset));
+    s._pressureOn = false;
+    s._penSpeedOpacity = false;
+    DesignScreenSettingsBrushes(s)._applyPenNeedleGeometryDefaults(s._penNeedlePreset);
+  }
 }
 
 }  // namespace
@@ -73,16 +108,7 @@ QCoro::Task<void> DesignScreenSettingsBrushes::_loadBrushRegistryOnce() {
 }
 
 void DesignScreenSettingsBrushes::_brushRegistryLoaded() {
-  CanvasStateAccessors a(s_);
-  s_._penUsesMachineSamplerFlag = true;
-  const QString& brush = a._brushId();
-  if (hostPrefersNeedlePen(s_) &&
-      (brush == QLatin1String("vector.classic") || brush.startsWith(QLatin1String("pen.tip.")))) {
-    a._brushId(penBrushId(s_._penNeedlePreset));
-    s_._pressureOn = false;
-    s_._penSpeedOpacity = false;
-    _applyPenNeedleGeometryDefaults(s_._penNeedlePreset);
-  }
+  takeUpLoadedBrushes(s_);
   BrushRegistryLoad::of(s_)->ready.setValue(true);
   s_._canvasStackTick->setValue(s_._canvasStackTick->value() + 1);
   s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);

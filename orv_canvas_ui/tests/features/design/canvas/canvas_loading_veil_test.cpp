@@ -14,22 +14,19 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
-#include "orv_design_core/src/design_brush_factory.h"
 
 namespace orv::ui {
 namespace {
 
 // A mounted editor whose brushes are made afresh, so its start-up load runs on for a while.
 struct Mounted {
-  BrushRegistryRestore restore;
+  FreshBrushFactory fresh;
   AppContainer app;
   ManualTimerService timers;
   PortaAvvisi host;
   DesignScreen* screen = nullptr;
   int reports = 0;
   Mounted() {
-    DesignBrushFactory::loadedDefaultsVersion() = 0;
-    DesignBrushFactory::_tipRasterVersions().clear();
     DesignScreenServices services = designScreenServicesOf(app.container);
     services.timers = &timers;
     screen = new DesignScreen(std::move(services), DesignScreen::Ids{});

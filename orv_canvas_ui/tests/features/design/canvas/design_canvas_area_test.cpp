@@ -6,11 +6,14 @@
 #include <QTabletEvent>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
+#include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 
 namespace orv::ui {
 namespace {
@@ -180,6 +183,65 @@ TEST(DesignCanvasArea, APenStrokeIsTakenAsAPenAndItsMouseCopyIsDropped) {
   ASSERT_FALSE(f.reports.empty());
   EXPECT_EQ(f.reports[0].event.kind, PointerDeviceKind::stylus);
   EXPECT_DOUBLE_EQ(f.reports[0].event.pressure, 0.7);
+}
+
+// The veil keeps the artist's pointer off the canvas while the brushes load, but an event
+// sent to the canvas itself (a program, a tablet driver) can start a stroke then. When the
+// load ends under it and turns the pen into the needle pen, the stroke goes on and is kept
+// whole, with the brush and width it began with, and its ink shows along all of it.
+TEST(DesignCanvasArea, AStrokeTheBrushLoadEndsUnderIsKeptWholeWithTheInkItBeganWith) {
+  enum class Device { mouse, tablet };
+  for (const Device device : {Device::mouse, Device::tablet}) {
+    SCOPED_TRACE(device == Device::mouse ? "mouse" : "tablet");
+    FreshBrushFactory fresh;
+    AreaFixture f(DrawTool::pen);
+    CanvasStateAccessors a(f.state);
+    a._brushId(QStringLiteral("vector.classic"));
+    a._penWidth(6);
+    QPointingDevice pen(QStringLiteral("area pen"), 4103, QInputDevice::DeviceType::Stylus,
+                        QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
+    const auto send = [&](QEvent::Type mouse, QEvent::Type tablet, QPoint at) {
+      if (device == Device::mouse) {
+        if (mouse == QEvent::MouseButtonPress) QTest::mousePress(&f.area, Qt::LeftButton, {}, at);
+        if (mouse == QEvent::MouseMove) QTest::mouseMove(&f.area, at);
+        if (mouse == QEvent::MouseButtonRelease) QTest::mouseRelease(&f.area, Qt::LeftButton, {}, at);
+        return;
+      }
+      const bool up = tablet == QEvent::TabletRelease;
+      QTabletEvent e(tablet, &pen, at, f.area.mapToGlobal(QPointF(at)), up ? 0 : 0.6, 0, 0, 0, 0, 0,
+                     Qt::NoModifier, Qt::LeftButton, up ? Qt::NoButton : Qt::LeftButton);
+      QApplication::sendEvent(&f.area, &e);
+    };
+    const auto along = [&](double x) { return f.onSheet({x, 120}); };
+    send(QEvent::MouseButtonPress, QEvent::TabletPress, along(60));
+    for (int x = 70; x <= 160; x += 10) send(QEvent::MouseMove, QEvent::TabletMove, along(x));
+    const std::shared_ptr<BrushRegistryLoad> load = BrushRegistryLoad::of(f.state);
+    ASSERT_TRUE(load->load) << "the pen press asked for the brushes";
+    ASSERT_FALSE(load->ready.value()) << "the needle tips are still being made";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load->ready.value(); }, 30000));
+    for (int x = 170; x <= 260; x += 10) send(QEvent::MouseMove, QEvent::TabletMove, along(x));
+    EXPECT_FALSE(a._penUsesMachineSampler()) << "the stroke keeps its ink to its end";
+    send(QEvent::MouseButtonRelease, QEvent::TabletRelease, along(260));
+
+    const std::vector<DrawStrokePtr>& strokes = a._activeLayer()->strokes;
+    ASSERT_EQ(strokes.size(), 1u);
+    const DrawStroke& stroke = *strokes[0];
+    EXPECT_EQ(stroke.brushId.value_or(QString()), QStringLiteral("vector.classic"));
+    EXPECT_DOUBLE_EQ(stroke.width, 6);
+    ASSERT_FALSE(stroke.points.empty());
+    EXPECT_NEAR(stroke.points.front().position().x(), 60, 2);
+    EXPECT_GT(stroke.points.back().position().x(), 240) << "the moves after the load's end are in it";
+    double offTheLine = 0;
+    for (const StrokePoint& p : stroke.points)
+      offTheLine = std::max(offTheLine, std::abs(p.position().y() - 120));
+    EXPECT_LT(offTheLine, 1.5) << "every point lies where the pointer went";
+    // Dark ink at a point of the sheet, once the layer is baked.
+    const auto inked = [&](double x) { return qGray(f.area.renderScene().pixel(along(x))) < 100; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inked(80) && inked(160) && inked(240); }, 5000));
+    // The next stroke draws with the needle pen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a._penUsesMachineSampler(); }, 5000));
+    EXPECT_EQ(a._brushId(), QStringLiteral("pen.tip.rl3"));
+  }
 }
 
 TEST(DesignCanvasArea, ACancelHidesTheSharpInkToArmItAgainOnlyOnceNoPointerIsLeft) {

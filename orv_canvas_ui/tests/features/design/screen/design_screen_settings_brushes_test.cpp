@@ -18,16 +18,6 @@
 namespace orv::ui {
 namespace {
 
-// The factory brushes are made again, their tips off the user-interface thread: the load
-// ends only after the event loop has turned.
-struct FreshFactory {
-  BrushRegistryRestore restore;
-  FreshFactory() {
-    DesignBrushFactory::loadedDefaultsVersion() = 0;
-    DesignBrushFactory::_tipRasterVersions().clear();
-  }
-};
-
 // A caller that notes what it saw once its wait ended.
 QCoro::Task<void> waitAndNote(DesignScreenState& state, std::vector<bool>& sawReady) {
   co_await DesignScreenSettingsBrushes(state)._initBrushRegistry();
@@ -35,7 +25,7 @@ QCoro::Task<void> waitAndNote(DesignScreenState& state, std::vector<bool>& sawRe
 }
 
 TEST(DesignScreenSettingsBrushes, EveryCallerWaitsOnTheOneLoadAndALaterCallReturnsAtOnce) {
-  FreshFactory fresh;
+  FreshBrushFactory fresh;
   AppContainer app;
   DesignScreenState state{DesignScreenServices{.container = &app.container}};
   DesignScreenSettingsBrushes brushes(state);
@@ -107,7 +97,7 @@ TEST(DesignScreenSettingsBrushes, TheEndOfTheLoadGivesTheClassicOrNeedlePenTheNe
 }
 
 TEST(DesignScreenSettingsBrushes, AnEditorGoneDuringTheLoadIsNeverMarkedReadyNorChanged) {
-  FreshFactory fresh;
+  FreshBrushFactory fresh;
   AppContainer app;
   DesignScreenState state{DesignScreenServices{.container = &app.container}};
   CanvasStateAccessors(state)._brushId(QStringLiteral("vector.classic"));
