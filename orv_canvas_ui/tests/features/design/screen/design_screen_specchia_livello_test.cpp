@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_mirror.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_specchia_livello.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ void fill(StrokeEditor& e, int strokes) {
     e.layer()->strokes.push_back(strokeThrough({{10.0 + i, 10}, {20.0 + i, 30}}));
 }
 
-TEST(DesignScreenLayerMirror, CopiesFollowTheSymmetry) {
+TEST(DesignScreenSpecchiaLivello, CopiesFollowTheSymmetry) {
   struct Case {
     const char* what;
     bool vertical, horizontal;
@@ -31,18 +31,18 @@ TEST(DesignScreenLayerMirror, CopiesFollowTheSymmetry) {
     StrokeEditor e;
     fill(e, 2);
     setSymmetry(e, c.vertical, c.horizontal, c.axes, c.mandala);
-    DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
+    DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
     EXPECT_EQ(e.layer()->strokes.size(), 2 + 2 * c.copiesPerStroke) << c.what;
   }
 }
 
-TEST(DesignScreenLayerMirror, OneStrokeAddStepThatUndoesExactlyTheCopies) {
+TEST(DesignScreenSpecchiaLivello, OneStrokeAddStepThatUndoesExactlyTheCopies) {
   StrokeEditor e;
   fill(e, 3);
   e.layer()->machineStrokes.push_back(
       std::make_shared<MachineStroke>(std::vector<MachineDot>{{QPointF(5, 5)}}, 0xFF000000));
   setSymmetry(e, true, false, 0);
-  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
   ASSERT_EQ(e.layer()->strokes.size(), 6u);
   EXPECT_EQ(e.layer()->machineStrokes.size(), 2u);
   const std::vector<CanvasHistEntry> steps = e.state._history.undoEntriesForAudit();
@@ -59,19 +59,19 @@ TEST(DesignScreenLayerMirror, OneStrokeAddStepThatUndoesExactlyTheCopies) {
   EXPECT_EQ(e.layer()->strokes[5]->points[0].position(), copyStart);
 
   // The copies are mirrored too the second time.
-  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
   EXPECT_EQ(e.layer()->strokes.size(), 12u);
 }
 
-TEST(DesignScreenLayerMirror, NothingToMirrorRecordsNoStep) {
+TEST(DesignScreenSpecchiaLivello, NothingToMirrorRecordsNoStep) {
   StrokeEditor e;
   e.layer()->images.push_back(std::make_shared<ImageElement>());
   setSymmetry(e, true, false, 0);
-  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
-  DesignScreenLayerMirror(e.state)._specchiaIlLivello(QStringLiteral("no such layer"));
+  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(QStringLiteral("no such layer"));
   fill(e, 1);
   setSymmetry(e, false, false, 1);
-  DesignScreenLayerMirror(e.state)._specchiaIlLivello(e.layer()->id);
+  DesignScreenSpecchiaLivello(e.state)._specchiaIlLivello(e.layer()->id);
   EXPECT_EQ(e.layer()->strokes.size(), 1u);
   EXPECT_FALSE(e.state._history.canUndo());
 }

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_mirror.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_specchia_livello.h"
 
 #include <algorithm>
 
@@ -30,14 +30,14 @@ void dropTail(std::vector<T>& list, std::size_t count) {
 
 }  // namespace
 
-std::function<void(const QString&)> DesignScreenLayerMirror::_specchiaIlLivelloAzione() {
+std::function<void(const QString&)> DesignScreenSpecchiaLivello::_specchiaIlLivelloAzione() {
   DesignScreenState* state = &s_;
   return [state, alive = s_._aliveToken()](const QString& layerId) {
-    if (alive.isAlive()) DesignScreenLayerMirror(*state)._specchiaIlLivello(layerId);
+    if (alive.isAlive()) DesignScreenSpecchiaLivello(*state)._specchiaIlLivello(layerId);
   };
 }
 
-void DesignScreenLayerMirror::_specchiaIlLivello(const QString& layerId) {
+void DesignScreenSpecchiaLivello::_specchiaIlLivello(const QString& layerId) {
   const std::optional<CanvasSymmetryConfig> config = DesignScreenStroke(s_)._symmetryConfig();
   if (!config || (config->axes < 2 && !config->vertical && !config->horizontal)) return;
   const DesignLayerPtr layer = layerWithId(CanvasStateAccessors(s_), layerId);
@@ -67,14 +67,14 @@ void DesignScreenLayerMirror::_specchiaIlLivello(const QString& layerId) {
   DesignScreenState* state = &s_;
   auto redo = [state, append, layerId] {
     DesignScreenCommandHost(*state).mutate(append);
-    DesignScreenLayerMirror(*state)._ridisegnaIlLivello(layerId);
+    DesignScreenSpecchiaLivello(*state)._ridisegnaIlLivello(layerId);
   };
   auto undo = [state, layer, layerId, added = strokes.size(), needles = machine.size()] {
     DesignScreenCommandHost(*state).mutate([&] {
       dropTail(layer->strokes, added);
       dropTail(layer->machineStrokes, needles);
     });
-    DesignScreenLayerMirror(*state)._ridisegnaIlLivello(layerId);
+    DesignScreenSpecchiaLivello(*state)._ridisegnaIlLivello(layerId);
   };
   DesignScreenTypedHistory history(s_);
   history._commitTyped(
@@ -82,7 +82,7 @@ void DesignScreenLayerMirror::_specchiaIlLivello(const QString& layerId) {
       std::move(redo), std::move(undo), layerId);
 }
 
-void DesignScreenLayerMirror::_ridisegnaIlLivello(const QString& layerId) {
+void DesignScreenSpecchiaLivello::_ridisegnaIlLivello(const QString& layerId) {
   s_._layerRasterDirtyIds.insert(layerId);
   DesignScreenRaster(s_)._invalidateLayerCache(layerId, true);
   DesignScreenMetalDocSync(s_)._metalDocScheduleSync();

@@ -10,9 +10,9 @@
 
 namespace orv::ui {
 
-class DesignScreenLayerMirror {
+class DesignScreenSpecchiaLivello {
  public:
-  explicit DesignScreenLayerMirror(DesignScreenState& state) : s_(state) {}
+  explicit DesignScreenSpecchiaLivello(DesignScreenState& state) : s_(state) {}
 
   // What the bridge publishes: mirrors the layer with the id it is given.
   std::function<void(const QString&)> _specchiaIlLivelloAzione();
