@@ -305,7 +305,15 @@ void DesignScreenObjectSelect::_routeSelectTwoFingerPointerDown(const PointerEve
 
 void DesignScreenObjectSelect::_freezeLayerDragForCanvasNav() {
   DesignScreenSelezioneSullaGpu(s_)._raggiungiLaPosa();
-  if (s_._objectGestureActive) _commitLayerBoundsGesture();
+  if (s_._objectGestureActive) {
+    // A drag cut short on the CPU leaves the frame where the finger was: it goes back round
+    // what the content now covers.
+    CanvasStateAccessors a(s_);
+    const std::optional<HandleType>& handle = s_._layerDragHandle;
+    if (!_gestoOggettoSuGpu() && handle && *handle != HandleType::rotate && a._selectedLayerBounds())
+      a._selectedLayerBounds(_computeSelectionBounds());
+    _commitLayerBoundsGesture();
+  }
   s_._layerDragHandle.reset();
   s_._layerDragStart.reset();
   s_._layerGestureStartBounds.reset();

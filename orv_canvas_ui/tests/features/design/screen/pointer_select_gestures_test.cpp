@@ -528,6 +528,29 @@ TEST(SelectPinch, TwoFingersInTheFrameScaleAndTurnTheLayerInOneStep) {
   EXPECT_EQ(c.firstPoint(), before) << "the whole pinch is one step";
 }
 
+TEST(SelectPinch, ASecondFingerDuringAScaleDragCommitsItAndTheFrameGoesRoundTheContent) {
+  SelectCanvas c;
+  c.line({100, 100}, {300, 100});
+  const QRectF frame = c.selectLayer({90, 90, 220, 20});
+  c.state._selectUniform = false;
+  const QPointF before = c.firstPoint();
+  c.down(1, frame.bottomRight());
+  c.move(1, frame.bottomRight() + QPointF(40, 60));
+  ASSERT_EQ(c.state._layerDragHandle, HandleType::bottomRight);
+  ASSERT_TRUE(c.state._objectGestureActive);
+  const QRectF dragged = c.bounds().value();
+  c.down(2, {700, 700});
+  c.move(2, {720, 700});
+  EXPECT_TRUE(c.state._twoFingerNavActive);
+  EXPECT_FALSE(c.state._layerDragHandle);
+  EXPECT_FALSE(c.state._objectGestureActive) << "the drag was committed";
+  EXPECT_EQ(c.bounds(), DesignScreenObjectSelect(c.state)._computeSelectionBounds());
+  EXPECT_NE(c.bounds(), dragged);
+  ASSERT_TRUE(c.state._history.canUndo());
+  c.state._history.undo();
+  EXPECT_EQ(c.firstPoint(), before) << "the cut drag is one step";
+}
+
 TEST(SelectPinch, AnImageKeepsItsShortSideAtTwentyAndFingersUnderTwelveApartNavigate) {
   SelectCanvas c;
   const ImageElementPtr image = c.selectedImage({100, 100, 100, 50});
