@@ -73,9 +73,26 @@ class MeasurePreview : public QWidget {
   QTransform sheetToScreen_;
 };
 
+// The chrome beside the sheet shows the measure sidebar while the ruler is on; it draws
+// again when a call has switched the ruler, whichever way the call left.
+class RulerSwitchNotice {
+ public:
+  explicit RulerSwitchNotice(DesignScreenState& state) : s_(state), was_(state._rulerMode) {}
+  ~RulerSwitchNotice() {
+    if (s_._rulerMode != was_) s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
+  }
+  RulerSwitchNotice(const RulerSwitchNotice&) = delete;
+  RulerSwitchNotice& operator=(const RulerSwitchNotice&) = delete;
+
+ private:
+  DesignScreenState& s_;
+  const bool was_;
+};
+
 }  // namespace
 
 void DesignScreenLayersTyped::_toggleMeasuresRulerMode() {
+  const RulerSwitchNotice notice(s_);
   CanvasStateAccessors a(s_);
   DesignScreenCommandHost host(s_);
   if (s_._rulerMode) {
@@ -105,6 +122,7 @@ void DesignScreenLayersTyped::_toggleMeasuresRulerMode() {
 }
 
 void DesignScreenLayersTyped::_spegniRighelloPerCambioStrumento() {
+  const RulerSwitchNotice notice(s_);
   s_._rulerMode = false;
 }
 
@@ -121,6 +139,7 @@ int DesignScreenLayersTyped::_nextMeasuresNumber() const {
 }
 
 void DesignScreenLayersTyped::_promoteActiveLayerToMeasures() {
+  const RulerSwitchNotice notice(s_);
   CanvasStateAccessors a(s_);
   const DesignLayerListPtr layers = a._docLayers();
   const int index = a._docActiveLayerIdx();

@@ -114,11 +114,12 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->applyMotherPaperTier = [state, alive](WorkspaceMegaSection section, const QString& tier) {
     if (alive.isAlive()) DesignScreenFloatingSheets(*state)._applyMotherPaperTier(section, tier);
   };
-  // New measuring lines are 1 to 16 wide.
+  // New measuring lines are 1 to 16 wide; the measure sidebar shows the width.
   bridge->setMeasureLineWidth = [state, alive](double t) {
     if (!alive.isAlive()) return;
     state->_measureLineWidth = 1 + 15 * std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0);
     state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
+    state->_overlayRepaintTick.setValue(state->_overlayRepaintTick.value() + 1);
   };
   bridge->addDraftLayerFromPngBytes = [state, alive](const QByteArray& png,
                                                      const std::optional<QString>& name,

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSlider>
 #include <QTest>
+#include <tuple>
 
+#include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
+#include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/design_tool_sidebar.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
@@ -29,15 +37,27 @@ struct Mounted : Studio {
   }
 };
 
-TEST(EditorCommandsForTheWorkspace, TheMeasuringLineWidthRunsFromOneToSixteen) {
+TEST(EditorCommandsForTheWorkspace, TheMeasuringLineWidthRunsFromOneToSixteenAndTheRulersSidebarShowsIt) {
   Mounted m;
   ASSERT_NE(m.editor(), nullptr);
   ASSERT_TRUE(m.bridge->setMeasureLineWidth);
-  const std::pair<double, double> cases[] = {{-1, 1}, {0, 1}, {0.5, 8.5}, {1, 16}, {2, 16}};
-  for (const auto& [t, width] : cases) {
+  // The measure sidebar stands beside the sheet while the ruler is on, and shows each new width.
+  DesignScreenLayersTyped(m.editor()->state())._toggleMeasuresRulerMode();
+  const auto slider = [&]() -> QSlider* {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DesignToolSidebar* measure = m.editor()->canvasStackChrome().toolSidebars().measure();
+    return measure ? measure->findChild<QSlider*>(QStringLiteral("cursore-dimensione")) : nullptr;
+  };
+  const std::tuple<double, double, int> cases[] = {
+      {-1, 1, 0}, {0, 1, 0}, {0.5, 8.5, 500}, {1, 16, 1000}, {2, 16, 1000}};
+  for (const auto& [t, width, position] : cases) {
     m.bridge->setMeasureLineWidth(t);
     EXPECT_DOUBLE_EQ(m.editor()->state()._measureLineWidth, width) << t;
+    ASSERT_TRUE(slider()) << t;
+    EXPECT_EQ(slider()->value(), position) << t;
   }
+  DesignScreenLayersTyped(m.editor()->state())._toggleMeasuresRulerMode();
+  EXPECT_FALSE(slider()) << "the ruler switched off takes its sidebar away";
 }
 
 TEST(EditorCommandsForTheWorkspace, TheViewMovesByAScreenOffsetAndAZeroOffsetLeavesIt) {
