@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
 
-#include <QPointer>
 #include <memory>
 
 namespace orv::ui {
@@ -26,12 +25,12 @@ CanvasPopupScope::Release CanvasPopupScope::retainFor(const QWidget* context) {
 CanvasPopupScope::Release CanvasPopupScope::retain() {
   if (!retain_) return [] {};
   const int token = retain_();
-  // The scope may be gone (the workspace unbound) by the time the popup closes.
+  // The route goes back even when the scope went first (the workspace bound another widget).
   auto held = std::make_shared<bool>(true);
-  return [scope = QPointer<CanvasPopupScope>(this), token, held] {
+  return [release = release_, token, held] {
     if (!*held) return;
     *held = false;
-    if (scope && scope->release_) scope->release_(token);
+    if (release) release(token);
   };
 }
 

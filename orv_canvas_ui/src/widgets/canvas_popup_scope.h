@@ -18,7 +18,7 @@ class CanvasPopupScope final : public QObject {
   using Release = std::function<void()>;
 
   // A child of `owner`, named "canvas_popup_scope"; `retain` answers a token that `release`
-  // takes back.
+  // takes back. Both may outlive whoever made them, and must check that themselves.
   CanvasPopupScope(QWidget* owner, std::function<int()> retain, std::function<void(int)> release);
 
   // The scope on the context or the nearest widget above it; none when nothing installed one.

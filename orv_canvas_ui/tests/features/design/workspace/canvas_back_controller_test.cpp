@@ -146,6 +146,14 @@ TEST(CanvasBackControllerOrder, TheNewestCanvasPopupClosesFirstAndAChoiceHandsTh
   EXPECT_TRUE(b.back.handleBack());
   EXPECT_TRUE(left.isFinished());
   EXPECT_EQ(b.back.retainedCanvasRoutes(), 0) << "a release from before the unbind is ignored";
+
+  QFuture<std::optional<int>> moved = openMenu(editor);
+  QWidget other;
+  b.back.bind(b.handler, &other);
+  EXPECT_FALSE(b.window.findChild<CanvasPopupScope*>()) << "the scope follows the bound widget";
+  topCanvasDialogBarrier(&b.window)->dismiss();
+  EXPECT_TRUE(moved.isFinished());
+  EXPECT_EQ(b.back.retainedCanvasRoutes(), 0) << "the route still goes back";
 }
 
 TEST(CanvasBackControllerOrder, OnlyTheBoundHandlerUnbinds) {
