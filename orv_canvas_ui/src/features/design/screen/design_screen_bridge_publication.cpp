@@ -169,17 +169,11 @@ void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
   DesignDocumentModel& doc = s_._doc();
   const DesignScreenFloatingSheets sheets(s_);
   const QPointF origin = sheets._activeSheetCraftOrigin();
-  // Whether a craft-scene point lies on a sheet the pen can reach.
-  const auto outsideSheets = [&](QPointF point) {
-    for (int i = int(doc.sheets()->length()) - 1; i >= 0; --i) {
-      const std::optional<QRectF> rect = sheets._sheetCraftRectToccabile(i);
-      if (rect && rect->adjusted(0, 0, 1e-9, 1e-9).contains(point)) return false;
-    }
-    return true;
-  };
+  DesignScreenSelezioneAlTocco tap(s_);
+  const auto outsideSheets = [&](QPointF point) { return tap._fuoriDaiFogliCraft(point); };
   // The image the selection refers to, on the sheet that owns it.
   const DesignScreenBridgeRail rail(s_);
-  const ImageElementPtr image = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
+  const ImageElementPtr image = tap._immagineDellaSelezione();
   const QPointF imageOrigin = image ? rail._craftOriginOfImage(image->id) : origin;
   bridge.selectionImageId = image ? std::optional<QString>(image->id) : std::nullopt;
   bridge.selectionImageRect =

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_clipboard.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
@@ -16,6 +17,7 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   DesignScreenBridge& bridge = *container->read(designScreenBridgeProvider);
 
   DesignScreenBridgeObjectSelect(s_)._publishObjectSelect(bridge);
+  DesignScreenBridgeClipboard(s_)._publishClipboard(bridge);
   bridge.selectUniformEnabled = s_._selectUniform;
   bridge.deformationGridActive = s_._imageWarpGrigliaNotifier.value() != nullptr;
   bridge.modellaSize = s_._modellingSize;

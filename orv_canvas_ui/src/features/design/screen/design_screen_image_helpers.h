@@ -19,6 +19,14 @@ struct ImageOwner {
   int sheet = 0;
 };
 
+// An image under a point: the image, the index of its layer in its sheet (0 when the layer
+// is not found) and the sheet's index.
+struct ImageHit {
+  ImageElementPtr image{};
+  int layerIndex = 0;
+  int sheet = 0;
+};
+
 class DesignScreenImageHelpers {
  public:
   explicit DesignScreenImageHelpers(DesignScreenState& state) : s_(state) {}
@@ -28,6 +36,12 @@ class DesignScreenImageHelpers {
   // The first image with that id in the sheets' layers; the mannequin layers are not searched.
   ImageElementPtr _findImageById(const QString& imageId) const;
   ImageElementPtr _selectedImage() const;
+  // The topmost sheet whose touchable rectangle holds the scene point; the free canvas is
+  // never one.
+  std::optional<int> _sheetIdxUnderCraft(QPointF scenePoint) const;
+  // The image under the scene point on any touchable sheet, also where it sticks out of its
+  // sheet: the active sheet first, then the others from the last to the first.
+  std::optional<ImageHit> _hitTestAnySheetImageAtCraft(QPointF scenePoint) const;
   // The layer holds the selected image.
   bool _layerContainsSelected(const DesignLayer& layer) const;
   // Forget a press that has not become a drag yet.

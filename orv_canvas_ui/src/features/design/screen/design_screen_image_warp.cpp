@@ -82,6 +82,12 @@ void DesignScreenObjectSelect::_clearImageWarpQuad() {
   s_._modellaUltimoPunto.reset();
 }
 
+void DesignScreenObjectSelect::_entraInUniforme() {
+  s_._selectUniform = true;
+  s_._meshDeformEnabled = false;
+  _clearImageWarpQuad();
+}
+
 ImageWarpQuad DesignScreenObjectSelect::_warpQuadForImage(const ImageElement& image) {
   return ImageWarpQuad::fromRect(image.rect(), image.rotation);
 }

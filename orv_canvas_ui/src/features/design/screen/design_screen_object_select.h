@@ -81,6 +81,8 @@ class DesignScreenObjectSelect {
   // the warp; off alone leaves uniform on unless distort mode is on.
   void _setSelectUniformEnabled(bool on, bool libera = false);
   void _clearImageWarpQuad();
+  // Uniform scaling on, distortion off, no warp quad: how a paste leaves the selection.
+  void _entraInUniforme();
   // Moves one corner of the image's warp quad, begun from the image's turned corners.
   void _applyImageWarpCornerDrag(const ImageElement& image, HandleType handle, QPointF point);
   static ImageWarpQuad _warpQuadForImage(const ImageElement& image);

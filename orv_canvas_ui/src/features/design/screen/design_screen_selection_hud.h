@@ -20,6 +20,16 @@ class DesignScreenSelectionHud {
   // Closes the finger contour when it ends (at the end point, else its last point) within
   // the start zone: the outline joins the zone and blinks. Far from the start it stays open.
   void _closeContourAtStart(std::optional<QPointF> end = std::nullopt);
+  // The editor's copy, cut and paste: the rectangle selection first, then a chosen layer
+  // (copied as a duplicate layer), then the selected image. A paste with both clipboards
+  // empty says so and records nothing.
+  void _copySelectedToClipboard();
+  void _cutSelectedToClipboard();
+  void _pasteFromClipboard();
+  // The document's clipboard layer, when it holds one and a layer fits, as a new active
+  // layer; no step is recorded.
+  void _pasteLayerFromClipboard();
+
   // The contour in the active sheet's coordinates, closed; none under 3 points.
   std::optional<QPainterPath> _buildClosedContourPathScene() const;
   // Clears the pixels of the active layer's images that lie inside the path, as each image

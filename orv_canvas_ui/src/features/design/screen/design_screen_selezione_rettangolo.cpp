@@ -17,6 +17,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/immagine_toccata.h"
 #include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_distorc.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
@@ -69,6 +71,7 @@ void DesignScreenSelezioneRettangolo::_selezionaColRettangolo(const std::optiona
 void DesignScreenSelezioneRettangolo::_prendiSelezione(const SelezioneRettangolo& pick,
                                                        const DesignLayer& layer) {
   CanvasStateAccessors a(s_);
+  editorSideRecord<ImmagineToccata>(s_)->_immagineToccata.reset();
   s_._selezioneRett = pick;
   s_._selectionAlreadyLifted = false;
   a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
@@ -78,6 +81,7 @@ void DesignScreenSelezioneRettangolo::_prendiSelezione(const SelezioneRettangolo
 }
 
 void DesignScreenSelezioneRettangolo::_lasciaSelezioneRettangolo() {
+  editorSideRecord<ImmagineToccata>(s_)->_immagineToccata.reset();
   if (!s_._selezioneRett) return;
   DesignScreenSelezioneSullaGpu gpu(s_);
   gpu._raggiungiLaPosa();

@@ -14,6 +14,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/selection/appunti_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/pointer_event.h"
@@ -51,6 +52,19 @@ class DesignScreenSelezioneRettangolo {
   // leaves its layer's engine ink for the selection layer.
   void _sollevaSelezioneSeServe();
   void _sollevaSelezioneDallaGpu(const SelezioneRettangolo& selezione, const DesignLayerPtr& layer);
+
+  // The editor's clipboard of the selection, each edit one undo step. Copy and cut need a
+  // selection and layers; delete, paste and mirror act on the active layer, and delete and
+  // mirror only while it is the selection's layer. A paste becomes the selection.
+  void _copiaSelezioneRett();
+  void _tagliaSelezioneRett();
+  void _eliminaSelezioneRettangolo();
+  void _incollaSelezioneRett();
+  // Left to right about the selection's centre (`orizzontale`), else top to bottom.
+  void _specchiaSelezioneRett(bool orizzontale);
+  // Pastes the clipboard into the layer as one undo step, and the pasted elements become
+  // the selection.
+  void _incollaComePasso(const AppuntiRettangolo& appunti, const DesignLayerPtr& target);
 
   // Pulls the dragged corner of the selection's start box to the point and bends what the
   // selection holds through the quad; images show warped until the release.

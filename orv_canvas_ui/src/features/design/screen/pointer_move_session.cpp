@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
@@ -175,13 +176,17 @@ void PointerMovePhase1::multiFingerTracking() {
       *s_._fourFingerStartSpread <= kFourFingerMinSpread)
     return;
   const double change = stroke._spreadOfActivePointers() - *s_._fourFingerStartSpread;
-  // The selection's clipboard arrives with the selection HUD; the gesture fires once.
+  // Fingers drawn together copy, spread apart paste; the gesture fires once.
   if (change < -kFourFingerChange) {
     s_._fourFingerFired = true;
     pointerTrace(s_, "gesture.four_finger_copy");
+    s_._haptics().impact(HapticImpact::light);
+    DesignScreenSelectionHud(s_)._copySelectedToClipboard();
   } else if (change > kFourFingerChange) {
     s_._fourFingerFired = true;
     pointerTrace(s_, "gesture.four_finger_paste");
+    s_._haptics().impact(HapticImpact::light);
+    DesignScreenSelectionHud(s_)._pasteFromClipboard();
   }
 }
 

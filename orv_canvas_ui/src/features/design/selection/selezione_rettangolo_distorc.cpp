@@ -10,15 +10,14 @@ bool holds(const std::vector<T>& list, const T& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// The box a text is distorted by: without its outline, grown by the outline's width.
+}  // namespace
+
 QPointF centroDelTesto(const TextElement& text, QSizeF canvasSize) {
   QRectF box = text._scatolaSenzaContorno(canvasSize);
   if (text.outlineWidth > 0)
     box.adjust(-text.outlineWidth, -text.outlineWidth, text.outlineWidth, text.outlineWidth);
   return box.center();
 }
-
-}  // namespace
 
 std::array<QPointF, 4> angoliDelBitmap(const ImageElement& image) {
   const std::vector<QPointF> c = angoliImmagine(image);

@@ -42,6 +42,10 @@ struct DistorsioneSelezione {
   std::optional<ImageWarpQuad> quadImmagine(const QString& imageId, const ImageWarpQuad& quad) const;
 };
 
+// The centre of the box a carried text is moved by: without its outline, grown by the
+// outline's width.
+QPointF centroDelTesto(const TextElement& text, QSizeF canvasSize);
+
 // Where the image's bitmap corners are drawn (top-left, top-right, bottom-right,
 // bottom-left of the bitmap), flips and turn applied.
 std::array<QPointF, 4> angoliDelBitmap(const ImageElement& image);

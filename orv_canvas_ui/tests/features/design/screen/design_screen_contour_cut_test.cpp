@@ -198,28 +198,26 @@ TEST(DesignScreenContourCut, TheLaterOfTwoImagesIsTheBaseAndAPieceOverNothingSta
   EXPECT_FALSE(bare.state._contourPieceId);
 }
 
-TEST(DesignScreenContourCut, ASelectTapOnAnotherImageMergesThePieceATapOnThePieceKeepsIt) {
-  const ImageElementPtr lower = imageAt(QRectF(0, 0, 100, 100), Qt::red);
-  const ImageElementPtr upper = imageAt(QRectF(50, 0, 100, 100), Qt::blue);
-  ContourEditor e({lower, upper}, QRectF(60, 20, 20, 20));
-  ASSERT_TRUE(e.cut());
-  const QString pieceId = *e.state._contourPieceId;
-  const QPointF origin = DesignScreenFloatingSheets(e.state)._activeSheetCraftOrigin();
-  DesignScreenSelezioneAlTocco tap(e.state);
-  EXPECT_EQ(pixel(upper, 20, 30).alpha(), 0);  // the hole the piece left
+// A select tap on a sheet takes the whole layer in use and deselects the image, so a piece
+// waiting to go back into its base goes back, even when the tap lands on the piece itself.
+// (A tap off the sheets selects the image under it; selecting the piece keeps it waiting.)
+TEST(DesignScreenContourCut, ASelectTapOnTheSheetTakesTheLayerAndMergesThePieceBack) {
+  for (const QPointF at : {QPointF(70, 30), QPointF(20, 50)}) {
+    const ImageElementPtr lower = imageAt(QRectF(0, 0, 100, 100), Qt::red);
+    const ImageElementPtr upper = imageAt(QRectF(50, 0, 100, 100), Qt::blue);
+    ContourEditor e({lower, upper}, QRectF(60, 20, 20, 20));
+    e.state._doc().motherZoneSheetIndices = {{WorkspaceMegaSection::editor, 0}};
+    ASSERT_TRUE(e.cut());
+    const QPointF origin = DesignScreenFloatingSheets(e.state)._activeSheetCraftOrigin();
+    EXPECT_EQ(pixel(upper, 20, 30).alpha(), 0);  // the hole the piece left
 
-  EXPECT_TRUE(tap._selezionaAlTocco(origin + QPointF(70, 30), true));
-  e.timers.advance(10'000);
-  EXPECT_EQ(e.state._contourPieceId, pieceId);
-  EXPECT_EQ(e.a._selectedImageId(), pieceId);
-  EXPECT_EQ(e.layer()->images.size(), 3u);
-
-  EXPECT_TRUE(tap._selezionaAlTocco(origin + QPointF(20, 50), true));
-  ASSERT_TRUE(e.settle([&] { return e.layer()->images.size() == 2; }));
-  EXPECT_FALSE(e.state._contourPieceId);
-  EXPECT_EQ(e.a._selectedImageId(), lower->id);
-  EXPECT_EQ(e.layer()->images[1]->id, upper->id);
-  EXPECT_EQ(pixel(e.layer()->images[1], 20, 30), QColor(Qt::blue));  // the piece is back in its base
+    DesignScreenSelezioneAlTocco(e.state)._selezionaAlTocco(origin + at, true);
+    ASSERT_TRUE(e.settle([&] { return e.layer()->images.size() == 2; })) << at.x();
+    EXPECT_FALSE(e.state._contourPieceId);
+    EXPECT_FALSE(e.a._selectedImageId()) << "the piece is not selected any more";
+    EXPECT_EQ(e.layer()->images[1]->id, upper->id);
+    EXPECT_EQ(pixel(e.layer()->images[1], 20, 30), QColor(Qt::blue));  // the piece is back in its base
+  }
 }
 
 TEST(DesignScreenContourCut, ObjectSelectWithoutAContourOnlySwitchesToObjects) {

@@ -1,0 +1,282 @@
+// The editor's clipboard: copying, cutting, deleting, pasting and mirroring what a
+// rectangle selection holds, and the copy, cut and paste commands that pick what they act
+// on.
+
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/appunti_dell_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_delete_ops.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selection_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/layer_list_side.h"
+#include "orv_canvas_ui/src/features/design/selection/membri.h"
+#include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_azioni.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+
+namespace orv::ui {
+namespace {
+
+bool hasLayers(DesignScreenState& s) {
+  const DesignLayerListPtr layers = CanvasStateAccessors(s)._docLayers();
+  return layers && layers->length() > 0;
+}
+
+// The active layer while it is the one the current selection belongs to.
+DesignLayerPtr selectionLayer(DesignScreenState& s) {
+  const DesignLayerPtr layer = CanvasStateAccessors(s)._activeLayer();
+  if (!s._selezioneRett || !layer || layer->id != s._selezioneRett->layerId) return nullptr;
+  return layer;
+}
+
+void copied(DesignScreenState& s) {
+  DesignScreenLayout(s)._snack(S::current()->t(QStringLiteral("design.clipboard_copied")), 3, true);
+}
+
+// What every edit of the selection's content ends with.
+void afterEdit(DesignScreenState& s) {
+  CanvasStateAccessors(s)._selectedImageId(std::nullopt);
+  DesignScreenMetalPointer(s)._metalResetGpuDocumentDisplay();
+  DesignScreenDrafts(s).scheduleDraftAutoSave();
+  DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
+}
+
+// The layer as it is, with the texts the selection holds, for the history step of an edit.
+void noteBefore(DesignScreenState& s, const DesignLayer& layer) {
+  s._livelliPrimaDelGesto.clear();
+  s._livelliPrimaDelGesto.insert(layer.id, copiaPerLaStoria(layer));
+  s._testiPresiPrima = DesignScreenSelezioneRettangolo(s)._fotografaTestiPresi();
+}
+
+template <typename T, typename Test>
+void eraseIf(std::vector<T>& items, Test test) {
+  items.erase(std::remove_if(items.begin(), items.end(), test), items.end());
+}
+
+template <typename T>
+bool holds(const std::vector<T>& list, const T& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::vector<DesignLayerPtr> copiesOf(const std::vector<DesignLayerPtr>& layers) {
+  std::vector<DesignLayerPtr> out;
+  out.reserve(layers.size());
+  for (const DesignLayerPtr& layer : layers) out.push_back(copiaPerLaStoria(*layer));
+  return out;
+}
+
+}  // namespace
+
+void DesignScreenSelezioneRettangolo::_copiaSelezioneRett() {
+  const DesignLayerPtr layer = CanvasStateAccessors(s_)._activeLayer();
+  if (!s_._selezioneRett || !hasLayers(s_) || !layer) return;
+  AppuntiDellEditor& clipboard = *editorSideRecord<AppuntiDellEditor>(s_);
+  clipboard._appuntiRett = copiaSelezione(*s_._selezioneRett, *layer);
+  clipboard._immagineCopiata.reset();
+  copied(s_);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenSelezioneRettangolo::_tagliaSelezioneRett() {
+  const DesignLayerPtr layer = CanvasStateAccessors(s_)._activeLayer();
+  if (!s_._selezioneRett || !hasLayers(s_) || !layer) return;
+  AppuntiDellEditor& clipboard = *editorSideRecord<AppuntiDellEditor>(s_);
+  clipboard._appuntiRett = copiaSelezione(*s_._selezioneRett, *layer);
+  clipboard._immagineCopiata.reset();
+  _eliminaSelezioneRettangolo();
+}
+
+void DesignScreenSelezioneRettangolo::_eliminaSelezioneRettangolo() {
+  const DesignLayerPtr layer = selectionLayer(s_);
+  if (!layer || !hasLayers(s_)) return;
+  noteBefore(s_, *layer);
+  const SelezioneRettangolo selection = *s_._selezioneRett;
+  _lasciaSelezioneRettangolo();
+  const Membri<DrawStrokePtr> strokes(selection.tratti);
+  const Membri<MachineStrokePtr> machines(selection.trattiMacchina);
+  eraseIf(layer->strokes, [&](const DrawStrokePtr& s) { return strokes.tiene(s); });
+  eraseIf(layer->machineStrokes, [&](const MachineStrokePtr& s) { return machines.tiene(s); });
+  eraseIf(layer->images, [&](const ImageElementPtr& e) { return holds(selection.immagini, e->id); });
+  eraseIf(layer->texts, [&](const TextElementPtr& t) { return holds(selection.testi, t->id); });
+  s_._objectTransformChanged = true;
+  CanvasStateAccessors a(s_);
+  a._selectedLayerBounds(std::nullopt);
+  a._layerSelectionAngle(0);
+  DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
+  DesignScreenLayersMgmt(s_)._commitObjectTransformHistory();
+  afterEdit(s_);
+}
+
+void DesignScreenSelezioneRettangolo::_incollaSelezioneRett() {
+  const std::optional<AppuntiRettangolo> clipboard = editorSideRecord<AppuntiDellEditor>(s_)->_appuntiRett;
+  const DesignLayerPtr target = CanvasStateAccessors(s_)._activeLayer();
+  if (!clipboard || clipboard->vuoti() || !hasLayers(s_) || !target) return;
+  _lasciaSelezioneRettangolo();
+  DesignScreenObjectSelect(s_)._entraInUniforme();
+  _incollaComePasso(*clipboard, target);
+}
+
+void DesignScreenSelezioneRettangolo::_incollaComePasso(const AppuntiRettangolo& appunti,
+                                                        const DesignLayerPtr& target) {
+  s_._livelliPrimaDelGesto.clear();
+  s_._livelliPrimaDelGesto.insert(target->id, copiaPerLaStoria(*target));
+  const std::size_t textsBefore = target->texts.size();
+  const SelezioneRettangolo pasted = incollaNelLayer(appunti, *target);
+  // These texts were not there before: undo takes them away, redo puts them back.
+  QHash<QString, TestoPresoPrima> inserted;
+  for (std::size_t i = textsBefore; i < target->texts.size(); ++i)
+    inserted.insert(target->texts[i]->id, TestoPresoPrima{static_cast<int>(i), target->id, std::nullopt});
+  s_._testiPresiPrima = inserted;
+  s_._objectTransformChanged = true;
+  CanvasStateAccessors(s_)._selectedImageId(std::nullopt);
+  DesignScreenRaster(s_)._invalidateLayerCache(target->id, true);
+  DesignScreenLayersMgmt(s_)._commitObjectTransformHistory();
+  _prendiSelezione(pasted, *target);
+  afterEdit(s_);
+}
+
+void DesignScreenSelezioneRettangolo::_specchiaSelezioneRett(bool orizzontale) {
+  CanvasStateAccessors a(s_);
+  const std::optional<QRectF> bounds = a._selectedLayerBounds();
+  const DesignLayerPtr layer = selectionLayer(s_);
+  if (!layer || !bounds || !hasLayers(s_)) return;
+  _sollevaSelezioneSeServe();
+  noteBefore(s_, *layer);
+  specchiaSelezione(*s_._selezioneRett, *layer, DesignScreenUtils(s_)._textLayoutCanvasSize(), orizzontale,
+                    bounds->center());
+  s_._objectTransformChanged = true;
+  if (DesignScreenMetalDocSync(s_)._metalDocumentMode()) {
+    DesignScreenLayerThumb(s_)._invalidateLayerThumb(layer->id);
+  } else {
+    DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
+  }
+  DesignScreenLayersMgmt(s_)._commitObjectTransformHistory();
+  a._layerSelectionAngle(0);
+  a._selectedLayerBounds(DesignScreenObjectSelect(s_)._computeSelectionBounds());
+  a._selectedImageId(std::nullopt);
+  DesignScreenDrafts(s_).scheduleDraftAutoSave();
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenSelectionHud::_copySelectedToClipboard() {
+  CanvasStateAccessors a(s_);
+  if (s_._selezioneRett) {
+    DesignScreenSelezioneRettangolo(s_)._copiaSelezioneRett();
+    return;
+  }
+  if (a._selectionWorkflow() == SelectionWorkflowMode::objectSelect && a._selectedLayerBounds()) {
+    DesignScreenLayerPanel(s_)._duplicateLayerAt(a._docActiveLayerIdx());
+    return;
+  }
+  // A closed contour's region is what a copy takes; copying its pixels is not offered yet.
+  if (s_._contourClosed && s_._contourPoints.size() >= 3) return;
+  const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage();
+  if (!image) return;
+  AppuntiDellEditor& clipboard = *editorSideRecord<AppuntiDellEditor>(s_);
+  clipboard._appuntiRett.reset();
+  clipboard._immagineCopiata = image->copia();
+  DesignScreenCommandHost(s_).mutate([] {});
+  copied(s_);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenSelectionHud::_cutSelectedToClipboard() {
+  if (s_._selezioneRett) {
+    DesignScreenSelezioneRettangolo(s_)._tagliaSelezioneRett();
+    return;
+  }
+  if (s_._contourClosed && s_._contourPoints.size() >= 3) return;
+  _copySelectedToClipboard();
+  DesignScreenImageDeleteOps(s_)._deleteSelectedImage();
+}
+
+void DesignScreenSelectionHud::_pasteFromClipboard() {
+  const std::shared_ptr<AppuntiDellEditor> clipboard = editorSideRecord<AppuntiDellEditor>(s_);
+  if (clipboard->_appuntiRett) {
+    DesignScreenSelezioneRettangolo(s_)._incollaSelezioneRett();
+    return;
+  }
+  CanvasStateAccessors a(s_);
+  const DesignLayerListPtr live = a._docLayers();
+  const DesignLayerPtr target = a._activeLayer();
+  if (!clipboard->_immagineCopiata || !live || !target) {
+    DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.clipboard_empty")));
+    return;
+  }
+  const ImageElementPtr pasted = clipboard->_immagineCopiata->duplicate();
+  const std::vector<DesignLayerPtr> before = copiesOf(live->items());
+  const int active = a._docActiveLayerIdx();
+  const std::optional<QString> selectedBefore = a._selectedImageId();
+  const std::vector<DesignLayerPtr> snapshotBefore =
+      DesignScreenStructuralCommit::_structSnapshot(live->items());
+  target->images.push_back(pasted);
+  DesignScreenImageHelpers(s_)._clearContour();
+  // A piece cut out by the contour is no longer waited on to go back into its image.
+  s_._contourPieceId.reset();
+  s_._contourPieceBaseId.reset();
+  a._tool(DrawTool::select);
+  a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+  a._selectionRasterMode(SelectionRasterMode::none);
+  a._selectedImageId(pasted->id);
+  a._selectedLayerBounds(std::nullopt);
+  DesignScreenObjectSelect(s_)._entraInUniforme();
+  DesignScreenRaster(s_)._invalidateLayerCache(target->id);
+  const std::vector<DesignLayerPtr> after = copiesOf(live->items());
+
+  DesignScreenState* state = &s_;
+  const auto restore = [state, active](const std::vector<DesignLayerPtr>& layers,
+                                       const std::optional<QString>& selected) {
+    CanvasStateAccessors sa(*state);
+    DesignScreenCommandHost(*state).mutate([&] {
+      const DesignLayerListPtr list = sa._docLayers();
+      list->clear();
+      list->addAll(copiesOf(layers));
+      sa._docActiveLayerIdx(active);
+      sa._selectedImageId(selected);
+    });
+    DesignScreenRaster(*state)._invalidateAllLayerCaches();
+    DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
+  };
+  auto undo = [restore, before, selectedBefore] { restore(before, selectedBefore); };
+  auto redo = [restore, after, id = pasted->id] { restore(after, id); };
+  CanvasCommandPtr command = DesignScreenStructuralCommit(s_)._structuralCommandFor(
+      DesignScreenStructuralCommit::_structSnapshot(live->items()), snapshotBefore, active, active,
+      selectedBefore, pasted->id);
+  if (command) {
+    DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo));
+  } else {
+    DesignScreenLayersMgmt(s_)._commitHistory(std::move(undo), std::move(redo));
+  }
+  DesignScreenCommandHost(s_).mutate([] {});
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenSelectionHud::_pasteLayerFromClipboard() {
+  CanvasStateAccessors a(s_);
+  const DesignLayerPtr source = a._clipboardLayer();
+  const DesignLayerListPtr live = a._docLayers();
+  if (!source || !live || !DesignScreenLayersMgmt(s_)._ensureRoomForOneMoreLayer()) return;
+  DesignScreenCommandHost(s_).mutate([&] {
+    live->add(source->copyStructure(source->name + QStringLiteral(" (paste)")));
+    a._docActiveLayerIdx(static_cast<int>(live->length()) - 1);
+  });
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+}  // namespace orv::ui
