@@ -13,14 +13,16 @@
 namespace orv::ui {
 namespace {
 
-// The sheet's only layer holds a line from (10, 15) to (30, 15); the select tool is in
-// the wand mode.
+// The editor sheet's only layer holds a line from (10, 15) to (30, 15); the select tool is
+// in the wand mode.
 class LayerWand : public testing::EngineEditorTest {
  protected:
   void SetUp() override {
     EngineEditorTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     state._activeCanvasSize = QSizeF(40, 30);
+    // The editor's own sheet, which a select tap can land on.
+    state._doc().motherZoneSheetIndices = {{WorkspaceMegaSection::editor, 0}};
     layer()->strokes = {testing::trattoPieno({10, 15}, {30, 15}, 4, 0xFF000000)};
     resync();
     a()._tool(DrawTool::select);
