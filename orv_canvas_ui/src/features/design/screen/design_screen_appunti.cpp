@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/contour_piece.h"
 #include "orv_canvas_ui/src/features/design/screen/appunti_dell_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
@@ -15,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
@@ -79,6 +81,54 @@ std::vector<DesignLayerPtr> copiesOf(const std::vector<DesignLayerPtr>& layers) 
   out.reserve(layers.size());
   for (const DesignLayerPtr& layer : layers) out.push_back(copiaPerLaStoria(*layer));
   return out;
+}
+
+// The edited layer list as it was before a change: copies, the history snapshot, the active
+// layer and the selected image.
+struct ListBefore {
+  std::vector<DesignLayerPtr> copies;
+  std::vector<DesignLayerPtr> snapshot;
+  int active = 0;
+  std::optional<QString> selected;
+};
+
+ListBefore listBefore(DesignScreenState& s) {
+  CanvasStateAccessors a(s);
+  const std::vector<DesignLayerPtr> layers = a._docLayers()->items();
+  return {copiesOf(layers), DesignScreenStructuralCommit::_structSnapshot(layers), a._docActiveLayerIdx(),
+          a._selectedImageId()};
+}
+
+// One step from the list before to the list as it is now (`after`, copies), typed when it
+// can be; the active layer stays, the selected image goes to `selectedAfter`.
+void commitLayerListStep(DesignScreenState& s, const ListBefore& before,
+                         const std::vector<DesignLayerPtr>& after,
+                         const std::optional<QString>& selectedAfter) {
+  DesignScreenState* state = &s;
+  const int active = before.active;
+  const auto restore = [state, active](const std::vector<DesignLayerPtr>& layers,
+                                       const std::optional<QString>& selected) {
+    CanvasStateAccessors sa(*state);
+    DesignScreenCommandHost(*state).mutate([&] {
+      const DesignLayerListPtr list = sa._docLayers();
+      list->clear();
+      list->addAll(copiesOf(layers));
+      sa._docActiveLayerIdx(active);
+      sa._selectedImageId(selected);
+    });
+    DesignScreenRaster(*state)._invalidateAllLayerCaches();
+    DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
+  };
+  auto undo = [restore, copies = before.copies, selected = before.selected] { restore(copies, selected); };
+  auto redo = [restore, after, selectedAfter] { restore(after, selectedAfter); };
+  CanvasCommandPtr command = DesignScreenStructuralCommit(s)._structuralCommandFor(
+      DesignScreenStructuralCommit::_structSnapshot(CanvasStateAccessors(s)._docLayers()->items()),
+      before.snapshot, active, active, before.selected, selectedAfter);
+  if (command) {
+    DesignScreenTypedHistory(s)._commitTyped(std::move(command), std::move(redo), std::move(undo));
+  } else {
+    DesignScreenLayersMgmt(s)._commitHistory(std::move(undo), std::move(redo));
+  }
 }
 
 }  // namespace
@@ -184,8 +234,10 @@ void DesignScreenSelectionHud::_copySelectedToClipboard() {
     DesignScreenLayerPanel(s_)._duplicateLayerAt(a._docActiveLayerIdx());
     return;
   }
-  // A closed contour's region is what a copy takes; copying its pixels is not offered yet.
-  if (s_._contourClosed && s_._contourPoints.size() >= 3) return;
+  if (s_._contourClosed && s_._contourPoints.size() >= 3) {
+    [[maybe_unused]] QCoro::Task<> copying = _copyContourRegionToClipboard(false);
+    return;
+  }
   const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage();
   if (!image) return;
   AppuntiDellEditor& clipboard = *editorSideRecord<AppuntiDellEditor>(s_);
@@ -201,7 +253,10 @@ void DesignScreenSelectionHud::_cutSelectedToClipboard() {
     DesignScreenSelezioneRettangolo(s_)._tagliaSelezioneRett();
     return;
   }
-  if (s_._contourClosed && s_._contourPoints.size() >= 3) return;
+  if (s_._contourClosed && s_._contourPoints.size() >= 3) {
+    [[maybe_unused]] QCoro::Task<> cutting = _copyContourRegionToClipboard(true);
+    return;
+  }
   _copySelectedToClipboard();
   DesignScreenImageDeleteOps(s_)._deleteSelectedImage();
 }
@@ -220,11 +275,7 @@ void DesignScreenSelectionHud::_pasteFromClipboard() {
     return;
   }
   const ImageElementPtr pasted = clipboard->_immagineCopiata->duplicate();
-  const std::vector<DesignLayerPtr> before = copiesOf(live->items());
-  const int active = a._docActiveLayerIdx();
-  const std::optional<QString> selectedBefore = a._selectedImageId();
-  const std::vector<DesignLayerPtr> snapshotBefore =
-      DesignScreenStructuralCommit::_structSnapshot(live->items());
+  const ListBefore before = listBefore(s_);
   target->images.push_back(pasted);
   DesignScreenImageHelpers(s_)._clearContour();
   // A piece cut out by the contour is no longer waited on to go back into its image.
@@ -239,30 +290,7 @@ void DesignScreenSelectionHud::_pasteFromClipboard() {
   DesignScreenRaster(s_)._invalidateLayerCache(target->id);
   const std::vector<DesignLayerPtr> after = copiesOf(live->items());
 
-  DesignScreenState* state = &s_;
-  const auto restore = [state, active](const std::vector<DesignLayerPtr>& layers,
-                                       const std::optional<QString>& selected) {
-    CanvasStateAccessors sa(*state);
-    DesignScreenCommandHost(*state).mutate([&] {
-      const DesignLayerListPtr list = sa._docLayers();
-      list->clear();
-      list->addAll(copiesOf(layers));
-      sa._docActiveLayerIdx(active);
-      sa._selectedImageId(selected);
-    });
-    DesignScreenRaster(*state)._invalidateAllLayerCaches();
-    DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
-  };
-  auto undo = [restore, before, selectedBefore] { restore(before, selectedBefore); };
-  auto redo = [restore, after, id = pasted->id] { restore(after, id); };
-  CanvasCommandPtr command = DesignScreenStructuralCommit(s_)._structuralCommandFor(
-      DesignScreenStructuralCommit::_structSnapshot(live->items()), snapshotBefore, active, active,
-      selectedBefore, pasted->id);
-  if (command) {
-    DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo));
-  } else {
-    DesignScreenLayersMgmt(s_)._commitHistory(std::move(undo), std::move(redo));
-  }
+  commitLayerListStep(s_, before, after, pasted->id);
   DesignScreenCommandHost(s_).mutate([] {});
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }
@@ -277,6 +305,62 @@ void DesignScreenSelectionHud::_pasteLayerFromClipboard() {
     a._docActiveLayerIdx(static_cast<int>(live->length()) - 1);
   });
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+QCoro::Task<std::optional<QImage>> DesignScreenSelectionHud::_rasterizeActiveLayerClippedToContour(
+    QPainterPath path) {
+  DesignScreenState& state = s_;
+  CanvasStateAccessors a(state);
+  DesignLayerPtr layer = a._activeLayer();
+  const QRectF bounds = path.boundingRect();
+  if (!state._activeCanvasSize || !layer || !(bounds.left() < bounds.right()) ||
+      !(bounds.top() < bounds.bottom()))
+    co_return std::nullopt;
+  const AliveToken alive = state._aliveToken();
+  state._layerRasterDirtyIds.insert(layer->id);
+  co_await DesignScreenRaster(state)._rasterizeDirty();
+  if (!alive.isAlive()) co_return std::nullopt;
+  if (!co_await DesignScreenMemoryEvict(state)._memBudgetPixelPerIlContorno(bounds)) co_return std::nullopt;
+  if (!alive.isAlive() || !(layer = a._activeLayer())) co_return std::nullopt;
+  const std::optional<QImage> bitmap = DesignScreenLayerThumb(state)._bitmapInteraDelFoglioPerId(layer->id);
+  QImage pixels = renderContourPiece(path, bitmap.value_or(QImage()),
+                                     state._layerRasterBakeScale.value(layer->id, 1.0), layer->images);
+  if (pixels.isNull()) co_return std::nullopt;
+  co_return pixels;
+}
+
+QCoro::Task<void> DesignScreenSelectionHud::_copyContourRegionToClipboard(bool cut) {
+  DesignScreenState& state = s_;
+  const std::optional<QPainterPath> path = _buildClosedContourPathScene();
+  if (!path || !state._activeCanvasSize) co_return;
+  const AliveToken alive = state._aliveToken();
+  std::optional<QImage> pixels =
+      co_await DesignScreenSelectionHud(state)._rasterizeActiveLayerClippedToContour(*path);
+  if (!alive.isAlive() || !pixels) co_return;
+  const ListBefore before = listBefore(state);
+  if (cut) {
+    co_await DesignScreenSelectionHud(state)._finalizeContourCutOnLayer(*path);
+    if (!alive.isAlive()) co_return;
+  }
+  CanvasStateAccessors a(state);
+  const std::shared_ptr<AppuntiDellEditor> clipboard = editorSideRecord<AppuntiDellEditor>(state);
+  clipboard->_appuntiRett.reset();
+  DesignScreenCommandHost(state).mutate([&] {
+    auto copy = std::make_shared<ImageElement>();
+    const QRectF bounds = path->boundingRect();
+    copy->position = bounds.topLeft();
+    copy->size = bounds.size();
+    copy->image = std::move(*pixels);
+    clipboard->_immagineCopiata = copy;
+    DesignScreenImageHelpers(state)._clearContour();
+    a._selectedImageId(std::nullopt);
+    a._selectedLayerBounds(std::nullopt);
+  });
+  if (cut) commitLayerListStep(state, before, copiesOf(a._docLayers()->items()), std::nullopt);
+  DesignScreenLayout(state)._snack(S::current()->t(cut ? QStringLiteral("design.clipboard_cut")
+                                                       : QStringLiteral("design.clipboard_copied")),
+                                   3, true);
+  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
 }
 
 }  // namespace orv::ui

@@ -97,18 +97,12 @@ QCoro::Task<void> DesignScreenContourCut::_extractContourToMovableImage() {
   const QRectF b = path->boundingRect();
   if (!(b.width() >= 2) || !(b.height() >= 2)) co_return;
   const AliveToken alive = state._aliveToken();
-  DesignLayerPtr layer = a._activeLayer();
+  std::optional<QImage> rendered =
+      co_await DesignScreenSelectionHud(state)._rasterizeActiveLayerClippedToContour(*path);
+  if (!alive.isAlive() || !rendered) co_return;
+  QImage pixels = std::move(*rendered);
+  const DesignLayerPtr layer = a._activeLayer();
   if (!layer) co_return;
-  state._layerRasterDirtyIds.insert(layer->id);
-  co_await DesignScreenRaster(state)._rasterizeDirty();
-  if (!alive.isAlive()) co_return;
-  if (!co_await DesignScreenMemoryEvict(state)._memBudgetPixelPerIlContorno(b)) co_return;
-  layer = a._activeLayer();
-  if (!layer) co_return;
-  const std::optional<QImage> bitmap = DesignScreenLayerThumb(state)._bitmapInteraDelFoglioPerId(layer->id);
-  QImage pixels = renderContourPiece(*path, bitmap.value_or(QImage()),
-                                     state._layerRasterBakeScale.value(layer->id, 1.0), layer->images);
-  if (pixels.isNull()) co_return;
 
   PieceStep step;
   step.before = DesignScreenStructuralCommit::_structSnapshot(a._docLayers()->items());

@@ -4,6 +4,7 @@
 // as a region of the active layer, its path and the cut that takes the region's pixels and
 // vector content out of the layer.
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <optional>
@@ -30,8 +31,17 @@ class DesignScreenSelectionHud {
   // layer; no step is recorded.
   void _pasteLayerFromClipboard();
 
+  // The region inside a closed contour becomes the copied image (a new image at the
+  // region's bounds), emptying the rectangle clipboard, and the contour goes; a cut also
+  // takes the region out of the active layer as one undo step.
+  QCoro::Task<void> _copyContourRegionToClipboard(bool cut);
+
   // The contour in the active sheet's coordinates, closed; none under 3 points.
   std::optional<QPainterPath> _buildClosedContourPathScene() const;
+  // The active layer as the sheet shows it, clipped to the path, one pixel a unit from the
+  // path's bounds; none before the canvas is laid out, for a region under 2 units either
+  // way, or when the pixels it needs cannot be had.
+  QCoro::Task<std::optional<QImage>> _rasterizeActiveLayerClippedToContour(QPainterPath path);
   // Clears the pixels of the active layer's images that lie inside the path, as each image
   // is shown (moved, turned, flipped); the elements keep their ids and poses.
   QCoro::Task<void> _eraseActiveLayerPixelsInsideContour(QPainterPath path);

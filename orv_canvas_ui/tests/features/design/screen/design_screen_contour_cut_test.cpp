@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 
@@ -218,6 +219,39 @@ TEST(DesignScreenContourCut, ASelectTapOnTheSheetTakesTheLayerAndMergesThePieceB
     EXPECT_EQ(e.layer()->images[1]->id, upper->id);
     EXPECT_EQ(pixel(e.layer()->images[1], 20, 30), QColor(Qt::blue));  // the piece is back in its base
   }
+}
+
+TEST(DesignScreenContourCut, TheRegionCopiedOrCutIsWhatTheNextPastePuts) {
+  for (const bool cut : {false, true}) {
+    const ImageElementPtr base = imageAt(QRectF(0, 0, 100, 100), Qt::red);
+    ContourEditor e({base});
+    const std::string before = e.layersJson();
+    DesignScreenSelectionHud hud(e.state);
+    cut ? hud._cutSelectedToClipboard() : hud._copySelectedToClipboard();
+    ASSERT_TRUE(e.settle([&] { return e.state._contourPoints.empty(); })) << cut;
+    EXPECT_EQ(pixel(base, 40, 40).alpha(), cut ? 0 : 255) << cut;
+    EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), cut ? 1u : 0u) << "a copy records nothing";
+
+    hud._pasteFromClipboard();
+    ASSERT_EQ(e.layer()->images.size(), 2u) << cut;
+    const ImageElementPtr pasted = e.layer()->images[1];
+    EXPECT_EQ(pasted->rect(), QRectF(40, 40, 40, 40)) << "the region, 20 right and down";
+    EXPECT_EQ(pixel(pasted, 20, 20), QColor(Qt::red)) << cut;
+    if (!cut) continue;
+    DesignScreenLayersMgmt(e.state)._undoLast();
+    DesignScreenLayersMgmt(e.state)._undoLast();
+    EXPECT_EQ(e.layersJson(), before) << "undoing the paste and the cut gives the layer back";
+    EXPECT_EQ(pixel(e.layer()->images[0], 40, 40), QColor(Qt::red));
+    DesignScreenLayersMgmt(e.state)._redoLast();
+    EXPECT_EQ(pixel(e.layer()->images[0], 40, 40).alpha(), 0) << "redo cuts the region again";
+  }
+
+  ContourEditor flat({imageAt(QRectF(0, 0, 100, 100), Qt::red)});
+  flat.state._contourPoints = {{30, 10}, {30, 50}, {30, 80}};  // no width
+  DesignScreenSelectionHud(flat.state)._copySelectedToClipboard();
+  flat.settle([] { return false; });
+  DesignScreenSelectionHud(flat.state)._pasteFromClipboard();
+  EXPECT_EQ(flat.layer()->images.size(), 1u) << "nothing was copied";
 }
 
 TEST(DesignScreenContourCut, ObjectSelectWithoutAContourOnlySwitchesToObjects) {
