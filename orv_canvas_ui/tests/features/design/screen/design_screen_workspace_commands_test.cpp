@@ -56,6 +56,11 @@ TEST(EditorCommandsForTheWorkspace, TheMeasuringLineWidthRunsFromOneToSixteenAnd
     ASSERT_TRUE(slider()) << t;
     EXPECT_EQ(slider()->value(), position) << t;
   }
+  // The sidebar's own slider goes through the same command.
+  slider()->setValue(250);
+  EXPECT_DOUBLE_EQ(m.editor()->state()._measureLineWidth, 4.75);
+  ASSERT_TRUE(slider());
+  EXPECT_EQ(slider()->value(), 250);
   DesignScreenLayersTyped(m.editor()->state())._toggleMeasuresRulerMode();
   EXPECT_FALSE(slider()) << "the ruler switched off takes its sidebar away";
 }
