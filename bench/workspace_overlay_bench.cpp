@@ -90,10 +90,10 @@ void BM_OverlayAfterOneViewChange(benchmark::State& state) {
   window.resize(1600, 1000);
   auto* canvasBox = new QWidget(&window);
   canvasBox->setGeometry(100, 50, 1400, 900);
-  bridge->viewportTransform =
+  bridge->viewportController =
       std::make_shared<orv::ValueNotifier<orv::ui::ViewMatrix>>(orv::ui::identityViewMatrix());
-  bridge->canvasViewKey = std::make_shared<orv::WidgetKey>();
-  bridge->canvasViewKey->attach(canvasBox);
+  bridge->canvasKey = std::make_shared<orv::WidgetKey>();
+  bridge->canvasKey->attach(canvasBox);
   bridge->activeCanvasSize = {400, 560};
   for (int i = 0; i < 10; ++i) {
     bridge->floatingSheetOrigins[i] = QPointF(500.0 * i, 800);
@@ -127,7 +127,7 @@ void BM_OverlayAfterOneViewChange(benchmark::State& state) {
     const int before = overlay.controlsBuilt() + pucks.pucksBuilt();
     const QPointF was = overlay.placed(QStringLiteral("lp_float_3"))->pos();
     const auto start = Clock::now();
-    bridge->viewportTransform->setValue(m);
+    bridge->viewportController->setValue(m);
     const double took = seconds(start);
     widgetsMade += overlay.controlsBuilt() + pucks.pucksBuilt() - before;
     const bool moved = overlay.placed(QStringLiteral("lp_float_3"))->pos() != was &&

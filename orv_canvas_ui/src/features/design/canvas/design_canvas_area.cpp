@@ -151,10 +151,10 @@ void DesignCanvasArea::publishCanvasView() {
   if (!container || container->isDisposed()) return;
   const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
   const std::shared_ptr<ViewportSession> session = s_._viewportShared();
-  bridge->viewportTransform =
+  bridge->viewportController =
       std::shared_ptr<ValueNotifier<ViewMatrix>>(session, &session->transformController());
-  if (!bridge->canvasViewKey) bridge->canvasViewKey = std::make_shared<WidgetKey>();
-  bridge->canvasViewKey->attach(this);
+  if (!bridge->canvasKey) bridge->canvasKey = std::make_shared<WidgetKey>();
+  bridge->canvasKey->attach(this);
   bridge->canvasViewBox = [area = QPointer<DesignCanvasArea>(this)] {
     return area ? QRectF(area->rect()) : QRectF();
   };

@@ -187,12 +187,6 @@ class CanvasExportController {
   StatoSfumature _statoSfumature;
   ValueNotifier<std::optional<SheetSizeRequest>> _sheetSizeRequest{std::nullopt};
 
-  // Selection on the GPU.
-  bool _selectionOnGpu = false;
-  double _gpuSelectionReplayAngle = 0.0;
-  bool _gpuSelectionReplayPending = false;
-  bool _gpuSelectionReplayRunning = false;
-
  protected:
   // The screen's timers, which drive the late animation.
   virtual TimerService& _timers() const = 0;

@@ -42,6 +42,15 @@ QCoro::Task<> addJobResultAsLayer(DesignScreenState* s, AliveToken alive, QStrin
   done->finish();
 }
 
+// Finishes the promise once the placement has ended, whatever its outcome.
+QCoro::Task<> finishAfter(QCoro::Task<> work, std::shared_ptr<QPromise<void>> done) {
+  try {
+    co_await std::move(work);
+  } catch (const std::exception&) {
+  }
+  done->finish();
+}
+
 }  // namespace
 
 AiJobBridgeItem DesignScreenBridgeJobs::_tileOf(const AiJobState& job) const {
@@ -178,19 +187,19 @@ void DesignScreenBridgeJobs::_dismissPersonalReady(const QString& id) {
 void DesignScreenBridgeJobs::_bindJobCommands(DesignScreenBridge& bridge) {
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
-  if (!bridge.dismissAiJobResult) {
-    bridge.dismissAiJobResult = [s, alive](const QString& jobId) {
+  if (!bridge.dismissAiJob) {
+    bridge.dismissAiJob = [s, alive](const QString& jobId) {
       if (alive.isAlive()) DesignScreenBridgeJobs(*s)._dismissAiJobFromWorkspace(jobId);
     };
   }
-  if (!bridge.dismissPersonalAiResult) {
-    bridge.dismissPersonalAiResult = [s, alive](const QString& id) {
+  if (!bridge.dismissPersonalReady) {
+    bridge.dismissPersonalReady = [s, alive](const QString& id) {
       if (alive.isAlive()) DesignScreenBridgeJobs(*s)._dismissPersonalReady(id);
     };
   }
-  if (!bridge.dismissStencilReadyItem) {
+  if (!bridge.dismissStencilReady) {
     // The first stencil with that id goes; an id no longer there changes nothing.
-    bridge.dismissStencilReadyItem = [s, alive](const QString& id) {
+    bridge.dismissStencilReady = [s, alive](const QString& id) {
       if (!alive.isAlive()) return;
       auto& items = s->_stencilReadyItems;
       const auto it = std::find_if(items.begin(), items.end(),
@@ -201,28 +210,31 @@ void DesignScreenBridgeJobs::_bindJobCommands(DesignScreenBridge& bridge) {
       DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
     };
   }
-  // The workspace names a result by its URL alone: its label and kind come from the tile that
-  // offers it.
-  if (!bridge.addAiResultLayer) {
-    bridge.addAiResultLayer = [s, alive](const QString& url) {
+  if (!bridge.useAiResult) {
+    bridge.useAiResult = [s, alive](const QString& url, const QString& label) {
       if (!alive.isAlive()) return;
-      DesignScreenSettingsAiApply apply(*s);
-      apply._addAiResultLayer(url, apply._tileOfResult(url).label);
+      DesignScreenSettingsAiApply(*s)._addAiResultLayer(url, label);
     };
   }
-  if (!bridge.addAiResultAsNewLayer) {
-    bridge.addAiResultAsNewLayer = [s, alive](const QString& url) {
-      if (!alive.isAlive()) return;
-      DesignScreenSettingsAiApply apply(*s);
-      apply._addAiResultLayer(url, apply._tileOfResult(url).label, /*livelloNuovo=*/true);
+  if (!bridge.useAiResultAsNewLayer) {
+    bridge.useAiResultAsNewLayer = [s, alive](const QString& url, const QString& label) {
+      auto done = std::make_shared<QPromise<void>>();
+      done->start();
+      QFuture<void> future = done->future();
+      if (alive.isAlive()) {
+        finishAfter(DesignScreenSettingsAiApply(*s)._addAiResultLayer(url, label, /*livelloNuovo=*/true),
+                    done);
+      } else {
+        done->finish();
+      }
+      return future;
     };
   }
-  if (!bridge.addAiResultAtScreenPos) {
-    bridge.addAiResultAtScreenPos = [s, alive](const QString& url, QPointF screenPos) {
+  if (!bridge.placeAiResultAtScreen) {
+    bridge.placeAiResultAtScreen = [s, alive](const QString& url, const QString& label, QPointF screenPos,
+                                              bool isStencil) {
       if (!alive.isAlive()) return;
-      DesignScreenSettingsAiApply apply(*s);
-      const DesignScreenSettingsAiApply::TileOfResult tile = apply._tileOfResult(url);
-      apply._addAiResultAtScreenPos(url, screenPos, tile.stencil, tile.label);
+      DesignScreenSettingsAiApply(*s)._addAiResultAtScreenPos(url, screenPos, isStencil, label);
     };
   }
   if (!bridge.addAiJobResultAsLayer) {

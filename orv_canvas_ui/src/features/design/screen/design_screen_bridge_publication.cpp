@@ -251,9 +251,9 @@ void DesignScreenBridgePublication::_bindLayerCommands(DesignScreenBridge& bridg
   DesignScreenGruppi(s_)._registraGruppi(bridge);
   _bindLayerEditCommands(bridge);
   _bindSheetLayerCommands(bridge);
-  if (!bridge.azioneMaschera) {
+  if (!bridge.maskAction) {
     const auto action = DesignScreenMaschera(s_)._azioneMaschera();
-    bridge.azioneMaschera = [action](const QString& id, const QString& name) {
+    bridge.maskAction = [action](const QString& id, const QString& name) {
       if (const std::optional<AzioneMaschera> azione = azioneMascheraDalNome(name)) action(id, *azione);
     };
   }
@@ -365,10 +365,10 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
     });
   };
   setOnce(bridge.setLayerAlphaLock, singleLayer([](DesignLayer& l, bool on) { l.alphaLock = on; }));
-  setOnce(bridge.setLayerClippingMask, singleLayer([](DesignLayer& l, bool on) { l.clippingMask = on; }));
-  setOnce(bridge.specchiaIlLivello,
+  setOnce(bridge.setLayerClipping, singleLayer([](DesignLayer& l, bool on) { l.clippingMask = on; }));
+  setOnce(bridge.mirrorLayer,
           DesignScreenBridge::ComandoLivello(DesignScreenSpecchiaLivello(s_)._specchiaIlLivelloAzione()));
-  setOnce(bridge.unisciLivelliScelti, DesignScreenBridge::Comando([s, alive] {
+  setOnce(bridge.mergeChosenLayers, DesignScreenBridge::Comando([s, alive] {
             if (!alive.isAlive()) return;
             [[maybe_unused]] QCoro::Task<> merging =
                 DesignScreenLayerPanel(*s)._unisciLivelliScelti(QStringLiteral("active"));
@@ -420,14 +420,14 @@ void DesignScreenBridgePublication::_bindSheetLayerCommands(DesignScreenBridge& 
     DesignScreenLayerPanel(*s)._duplicateLayerAt(f->index);
     publish();
   };
-  setOnce(bridge.selectFloatingSheetLayer, DesignScreenBridge::ComandoFoglioLivello(
-                                               [s, onSheet, activate, publish](int sheet, const QString& id) {
-                                                 const std::optional<Found> f = onSheet(sheet, id);
-                                                 if (!f) return;
-                                                 activate(sheet, f->index);
-                                                 bumpRepaint(*s);
-                                                 publish();
-                                               }));
+  setOnce(bridge.selectSheetLayer, DesignScreenBridge::ComandoFoglioLivello(
+                                       [s, onSheet, activate, publish](int sheet, const QString& id) {
+                                         const std::optional<Found> f = onSheet(sheet, id);
+                                         if (!f) return;
+                                         activate(sheet, f->index);
+                                         bumpRepaint(*s);
+                                         publish();
+                                       }));
   // One layer of a sheet changed in place: content changed, cache redrawn, published.
   const auto change = [s, onSheet](int sheet, const QString& id,
                                    const std::function<void(DesignLayer&)>& edit) {
@@ -437,22 +437,22 @@ void DesignScreenBridgePublication::_bindSheetLayerCommands(DesignScreenBridge& 
     s->_doc().markContentChanged();
     afterLayerChange(*s, id, true);
   };
-  setOnce(bridge.setFloatingSheetLayerVisible,
+  setOnce(bridge.setSheetLayerVisible,
           DesignScreenBridge::ComandoFoglioBool([change](int sheet, const QString& id, bool on) {
             change(sheet, id, [on](DesignLayer& l) { l.visible = on; });
           }));
-  setOnce(bridge.setFloatingSheetLayerOpacity,
+  setOnce(bridge.setSheetLayerOpacity,
           DesignScreenBridge::ComandoFoglioNumero([change](int sheet, const QString& id, double opacity) {
             const double value = std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0;
             change(sheet, id, [value](DesignLayer& l) { l.opacity = value; });
           }));
-  setOnce(bridge.setFloatingSheetLayerBlend,
+  setOnce(bridge.setSheetLayerBlend,
           DesignScreenBridge::ComandoFoglioTesto([change](int sheet, const QString& id, const QString& name) {
             if (const std::optional<ImageBlendMode> mode = blendNamed(name))
               change(sheet, id, [mode](DesignLayer& l) { l.blendMode = *mode; });
           }));
-  setOnce(bridge.deleteFloatingSheetLayer, DesignScreenBridge::ComandoFoglioLivello(remove));
-  setOnce(bridge.duplicateFloatingSheetLayer, DesignScreenBridge::ComandoFoglioLivello(duplicate));
+  setOnce(bridge.deleteSheetLayer, DesignScreenBridge::ComandoFoglioLivello(remove));
+  setOnce(bridge.duplicateSheetLayer, DesignScreenBridge::ComandoFoglioLivello(duplicate));
   setOnce(bridge.deleteZoneLayer,
           DesignScreenBridge::ComandoZonaLivello([zoneSheet, remove](const QString& zone, const QString& id) {
             if (const std::optional<int> sheet = zoneSheet(zone)) remove(*sheet, id);

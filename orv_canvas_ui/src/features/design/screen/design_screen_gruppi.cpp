@@ -208,18 +208,18 @@ void DesignScreenGruppi::_registraGruppi(DesignScreenBridge& bridge) {
   });
   bind(bridge.toggleSelectedGroup,
        [](DesignScreenGruppi g, const QString& id) { g._metteInFuocoGruppo(id); });
-  bind(bridge.mostraGruppo,
+  bind(bridge.setGroupVisible,
        [](DesignScreenGruppi g, const QString& id, bool visible) { g._mostraGruppo(id, visible); });
-  bind(bridge.impostaGruppo,
+  bind(bridge.setGroupBlendAndOpacity,
        [](DesignScreenGruppi g, const QString& id, bool fine, const std::optional<QString>& fusione,
           std::optional<double> opacita) { g._impostaGruppo(id, fine, fusione, opacita); });
   bind(bridge.selectGroupLayers,
        [](DesignScreenGruppi g, const QString& id) { g._selezionaLivelliDelGruppo(id); });
   bind(bridge.mergeGroup, [](DesignScreenGruppi g, const QString& id) { g._unisciGruppo(id); });
-  bind(bridge.sciogliGruppo, [](DesignScreenGruppi g, const QString& id) { g._sciogliGruppo(id); });
-  if (!bridge.raggruppaScelti) {
+  bind(bridge.dissolveGroup, [](DesignScreenGruppi g, const QString& id) { g._sciogliGruppo(id); });
+  if (!bridge.groupChosenLayers) {
     const std::function<void(const QString&)> group = _raggruppaSceltiAzione();
-    bridge.raggruppaScelti = [group] { group(QStringLiteral("active")); };
+    bridge.groupChosenLayers = [group] { group(QStringLiteral("active")); };
   }
 }
 

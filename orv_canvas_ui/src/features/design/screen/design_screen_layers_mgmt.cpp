@@ -23,7 +23,7 @@ std::function<bool()> externalHandler(const DesignScreenState& s, bool undo) {
   ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) return {};
   const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
-  return undo ? bridge->externalUndo : bridge->externalRedo;
+  return undo ? bridge->mannequinUndo : bridge->mannequinRedo;
 }
 
 bool isImageOnlyKind(CanvasCommandKind kind) {

@@ -215,25 +215,4 @@ QCoro::Task<> DesignScreenSettingsAiApply::_addAiResultAtScreenPos(QString url, 
                                 std::move(label));
 }
 
-DesignScreenSettingsAiApply::TileOfResult DesignScreenSettingsAiApply::_tileOfResult(
-    const QString& url) const {
-  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s_);
-  const QString stencil = QStringLiteral("stencil");
-  for (const AiJobState& job : ai->_aiJobs) {
-    if (job.imageUrl == url || job.imageUrls.contains(url))
-      return {job.label, DesignScreenAiJobs(s_)._aiBarKindOf(job) == stencil};
-  }
-  for (const PersonalReadyItem& item : ai->_personalReadyItems) {
-    if (item.imageUrl == url)
-      return {item.label, DesignScreenAiJobs::_personalReadyKindOf(item.id) == stencil};
-  }
-  for (const StencilReadyItemRecord& item : s_._stencilReadyItems) {
-    if (item.imageUrl == url) return {item.label, true};
-  }
-  for (const AiJobBridgeItem& result : TextAiJobsRecord::of(s_)->_textAiResults) {
-    if (result.imageUrl == url) return {result.label, false};
-  }
-  return {};
-}
-
 }  // namespace orv::ui

@@ -26,14 +26,6 @@ class DesignScreenSettingsAiApply {
   // its own named after the label.
   QCoro::Task<> _addAiResultAtScreenPos(QString url, QPointF globalPos, bool ontoStencil, QString label);
 
-  // The tile that offers a result URL: its job, personal item, finished stencil or lettering
-  // result, with its label and whether its kind is a stencil; an empty label when none does.
-  struct TileOfResult {
-    QString label;
-    bool stencil = false;
-  };
-  TileOfResult _tileOfResult(const QString& url) const;
-
  private:
   DesignScreenState& s_;
 };

@@ -132,7 +132,7 @@ void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& brid
       if (alive.isAlive()) step(*state, args...);
     };
   };
-  bridge.addLayerToFloatingSheet =
+  bridge.addFloatingSheetLayer =
       bind([](DesignScreenState& s, int i) { floatingSheetOps(s)._addLayerToFloatingSheet(i); });
   // A sheet's deletion has no undo: one with content goes only after the artist says so.
   bridge.deleteFloatingSheet = bind([](DesignScreenState& s, int i) {

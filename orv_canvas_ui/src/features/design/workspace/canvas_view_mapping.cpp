@@ -10,12 +10,12 @@ namespace orv::ui {
 namespace {
 
 QWidget* shownBox(const DesignScreenBridge& bridge) {
-  QWidget* box = bridge.canvasViewKey ? bridge.canvasViewKey->widget() : nullptr;
-  return box && bridge.viewportTransform && box->isVisible() ? box : nullptr;
+  QWidget* box = bridge.canvasKey ? bridge.canvasKey->widget() : nullptr;
+  return box && bridge.viewportController && box->isVisible() ? box : nullptr;
 }
 
 QTransform matrixOf(const DesignScreenBridge& bridge) {
-  const ViewMatrix& m = bridge.viewportTransform->value();
+  const ViewMatrix& m = bridge.viewportController->value();
   return QTransform(m[0], m[1], m[4], m[5], m[12], m[13]);
 }
 
@@ -49,8 +49,8 @@ std::optional<QPointF> canvasViewGlobalOrigin(const DesignScreenBridge& bridge) 
 }
 
 double canvasZoom(const DesignScreenBridge& bridge) {
-  if (!bridge.viewportTransform) return 1;
-  const ViewMatrix& m = bridge.viewportTransform->value();
+  if (!bridge.viewportController) return 1;
+  const ViewMatrix& m = bridge.viewportController->value();
   return std::max(std::hypot(m[0], m[1]), std::hypot(m[4], m[5]));
 }
 

@@ -166,7 +166,7 @@ void CanvasWidgetOverlay::place(const QString& key, std::optional<QPointF> at, c
 }
 
 void CanvasWidgetOverlay::watchViewport() {
-  const auto now = bridge()->viewportTransform;
+  const auto now = bridge()->viewportController;
   if (now == watchedViewport_) return;
   watchedViewport_ = now;
   viewportWatch_.reset();
@@ -257,13 +257,13 @@ void CanvasWidgetOverlay::rebuild() {
 
 void CanvasWidgetOverlay::relayout() {
   const auto b = bridge();
-  const bool shown = b->viewportTransform && b->canvasViewKey && b->canvasViewKey->widget();
+  const bool shown = b->viewportController && b->canvasKey && b->canvasKey->widget();
   if (!shown) {
     for (const auto& [key, proxy] : proxies_) proxy->setVisible(false);
     updateMask();
     return;
   }
-  const ViewMatrix& m = b->viewportTransform->value();
+  const ViewMatrix& m = b->viewportController->value();
   const QTransform canvas = canvasTransformOf(viewZoom(m), viewAngle(m));
   const QPointF editorOrigin = WorkspaceSectionNotifier::zoneOrigin(WorkspaceMegaSection::editor);
   const auto zone = b->zoneCanvasSizes.find(WorkspaceMegaSection::editor);
@@ -350,10 +350,10 @@ UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const 
   in.onCopy = call(&DesignScreenBridge::copySelectedToClipboard);
   in.onDuplicate = call(&DesignScreenBridge::duplicateSelection);
   in.onObject = call(&DesignScreenBridge::enterObjectSelectMode);
-  if (b->apriStrumentoStencil) {
+  if (b->openStencilTool) {
     in.onStencil = [c](const std::shared_ptr<WidgetKey>& key) {
       const auto now = c->read(designScreenBridgeProvider);
-      if (now->apriStrumentoStencil) now->apriStrumentoStencil(key);
+      if (now->openStencilTool) now->openStencilTool(key);
     };
   }
   in.onAddLayer = call(&DesignScreenBridge::createLayerFrameFromSelectionBounds);

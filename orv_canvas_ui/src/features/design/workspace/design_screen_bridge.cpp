@@ -8,14 +8,14 @@ bool DesignScreenBridge::prendiPossesso(const std::shared_ptr<const void>& owner
   // An owner that has gone still held the bridge: its callbacks must go too.
   const bool heldByAnother = haPossessore() && !possedutoDa(owner);
   if (heldByAnother) dimenticaSessione();
-  possessore = owner;
+  bridgeOwner = owner;
   return heldByAnother;
 }
 
 void DesignScreenBridge::dimenticaSessione() {
-  possessore.reset();
-  aiStripSelectedId.setValue(std::nullopt);
-  risultatiGenera = {};
+  bridgeOwner.reset();
+  highlightedResultId.setValue(std::nullopt);
+  generaRisultati.setValue({});
   forEachSessionCallback([](auto& callback) { callback = nullptr; });
 }
 

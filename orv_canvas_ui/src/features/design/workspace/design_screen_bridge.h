@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -17,9 +18,13 @@
 #include <set>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/genera_opzioni.h"
 #include "orv_canvas_ui/src/features/design/ink_brush_puck_item.h"
 #include "orv_canvas_ui/src/features/design/ink_color_puck_item.h"
 #include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
+#include "orv_canvas_ui/src/features/design/selection/misure_selezione.h"
+#include "orv_canvas_ui/src/features/design/text/scatola_editor_testo.h"
+#include "orv_canvas_ui/src/features/design/text/text_font_bridge_items.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
@@ -50,10 +55,10 @@ namespace orv::ui {
 
 enum class ImageGenTier;
 
-// The images the generate section last produced.
-struct RisultatiGenera {
-  std::vector<QString> imageUrls;
-  bool flag = false;
+// A source for the stencil-to-size tools: the image and its size in centimetres.
+struct StencilToSizeSource {
+  QSizeF cm;
+  QImage immagine;
 };
 
 struct DesignScreenBridge {
@@ -77,7 +82,7 @@ struct DesignScreenBridge {
   using ComandoTesto = std::function<void(const QString& value)>;
 
   // The editor state that owns the bridge, by its identity; none before any editor.
-  std::weak_ptr<const void> possessore;
+  std::weak_ptr<const void> bridgeOwner;
   // When another editor held the bridge, forgets its session; then records the owner.
   // True exactly when a different editor held it.
   bool prendiPossesso(const std::shared_ptr<const void>& owner);
@@ -86,25 +91,31 @@ struct DesignScreenBridge {
   void dimenticaSessione();
   // Whether the owner is this identity; whether any editor, gone or not, holds the bridge.
   bool possedutoDa(const std::shared_ptr<const void>& owner) const {
-    return !possessore.owner_before(owner) && !owner.owner_before(possessore);
+    return !bridgeOwner.owner_before(owner) && !owner.owner_before(bridgeOwner);
   }
   bool haPossessore() const { return !possedutoDa(nullptr); }
   // Visits every callback field dimenticaSessione empties.
   template <typename F>
   void forEachSessionCallback(F&& visit);
 
-  ValueNotifier<std::optional<QString>> aiStripSelectedId;
-  RisultatiGenera risultatiGenera;
+  // The highlighted item of the AI results strip; the generate panel's results and options.
+  ValueNotifier<std::optional<QString>> highlightedResultId;
+  ValueNotifier<RisultatiGenera> generaRisultati;
+  ValueNotifier<GeneraOpzioni> generaOpzioni;
 
-  // AI results and ready items.
-  ComandoUrl addAiResultLayer;
-  ComandoUrl dismissPersonalAiResult;
-  Comando openSelectionCurves;
-  ComandoUrl addAiResultAsNewLayer;
-  ComandoTesto dismissAiJobResult;
-  std::function<void(const QString& url, QPointF screenPos)> addAiResultAtScreenPos;
-  ComandoTesto openStencilReadyItem;
-  ComandoTesto dismissStencilReadyItem;
+  // AI results and ready items: a result named by its URL and label goes on the canvas,
+  // as a new layer, or where it was dropped on screen.
+  using ComandoRisultato = std::function<void(const QString& url, const QString& label)>;
+  ComandoRisultato useAiResult;
+  ComandoRisultato usePersonalResult;
+  ComandoTesto dismissPersonalReady;
+  Comando editSelectionCurves;
+  std::function<QFuture<void>(const QString& url, const QString& label)> useAiResultAsNewLayer;
+  ComandoTesto dismissAiJob;
+  std::function<void(const QString& url, const QString& label, QPointF screenPoint, bool isStencil)>
+      placeAiResultAtScreen;
+  ComandoTesto openStencilReady;
+  ComandoTesto dismissStencilReady;
   ComandoUrl addDraftLayerFromUrl;
   // PNG bytes placed as a draft layer measured to the sheet, or imported as an extracted
   // tattoo image at a size in millimetres.
@@ -117,17 +128,18 @@ struct DesignScreenBridge {
   // Downloads a finished AI job's result and adds it as a new draft layer.
   std::function<QFuture<void>(const QString& url, const std::optional<QString>& name)> addAiJobResultAsLayer;
   // Photo, stencil and body tools.
-  Comando stencilManoApri;
-  std::function<void(const QString& preset, double detail)> stencilManoSemplice;
-  Comando exportStencilTilesPdf;
-  Comando scomponiInTreLivelli;
+  Comando openHandStencil;
+  std::function<void(const QString& preset, double detail)> simpleHandStencil;
+  // The stencil tiles of the active section as PDF, mirrored before tiling when asked.
+  std::function<void(bool mirrored)> exportStencilPdf;
+  Comando splitIntoThreeLayers;
   // Whether a body with the tattoo is there for the final photo, and that photo at a tier.
-  std::function<bool()> corpoColTatuaggio;
-  std::function<void(ImageGenTier tier, const QString& prompt)> fotoFinaleDalCorpo;
-  Comando stencilSuMisuraSorgente;
-  Comando stencilSuMisuraGiriDalCorpo;
-  ComandoTesto stencilSuMisuraSorgenteVersione;
-  Comando stencilSuMisuraNelFoglio;
+  std::function<bool()> hasBodyWithTattoo;
+  std::function<void(ImageGenTier tier, const QString& prompt)> finalPhotoFromBody;
+  std::function<QFuture<std::optional<StencilToSizeSource>>(bool dallaFoto)> stencilToSizeSource;
+  std::function<QFuture<void>()> stencilToSizeBodyGirths;
+  std::function<QFuture<std::optional<StencilToSizeSource>>()> stencilToSizeSourceFromPhoto;
+  std::function<void(const QImage& image, QSizeF sizeCm)> stencilToSizeInSheet;
   // The AI tools at a quality tier and with their parameters, or with the panel's defaults.
   std::function<void(ImageGenTier tier)> applyReferenceWithQuality;
   std::function<void(ImageGenTier tier, const QString& prompt, double strength)> applyVariantWithParams;
@@ -148,7 +160,7 @@ struct DesignScreenBridge {
   CostruisciPannello buildComponiChromePanel;
   CostruisciPannello buildModificaChromePanel;
   std::function<std::vector<QString>()> brushCatalogSections;
-  Comando apriPannelloModifica;
+  Comando openAiEditPanel;
   Comando apriAnalizzaForme;
   Comando editSelection;
   // Layer commands of the edited list.
@@ -158,30 +170,31 @@ struct DesignScreenBridge {
   ComandoLivelloNumero setLayerOpacity;
   ComandoLivelloTesto setLayerBlend;
   ComandoLivelloBool setLayerAlphaLock;
-  ComandoLivelloBool setLayerClippingMask;
-  ComandoLivelloTesto azioneMaschera;
-  ComandoLivello apriFiltriLivello;
+  ComandoLivelloBool setLayerClipping;
+  ComandoLivelloTesto maskAction;
+  ComandoLivello openLayerFilters;
   ComandoLivello duplicateLayer;
-  ComandoLivello specchiaIlLivello;
+  ComandoLivello mirrorLayer;
   std::function<QFuture<void>(const QString& layerId)> renameLayer;
-  Comando unisciLivelliScelti;
+  Comando mergeChosenLayers;
   Comando addLayer;
-  ComandoLivello toggleLayerStencilSelection;
-  Comando exportSelectedLayersToStencil;
+  // Ticks or unticks a layer in the pick box of a list, named by its choice key.
+  std::function<void(const QString& listKey, const QString& layerId, bool picked)> setLayerPicked;
+  ComandoTesto exportPickedLayersToStencil;
   // Layer groups.
-  Comando raggruppaScelti;
+  Comando groupChosenLayers;
   ComandoTesto toggleGroupCollapsed;
   ComandoTesto toggleSelectedGroup;
   ComandoLivello showOnlyGroupLayer;
-  std::function<void(const QString& groupId, bool visible)> mostraGruppo;
+  std::function<void(const QString& groupId, bool visible)> setGroupVisible;
   // An edit with `fine` false is held open until the one with `fine` true, so a whole
   // slider drag becomes one undo step.
   std::function<void(const QString& groupId, bool fine, const std::optional<QString>& fusione,
                      std::optional<double> opacita)>
-      impostaGruppo;
+      setGroupBlendAndOpacity;
   ComandoTesto selectGroupLayers;
   ComandoTesto mergeGroup;
-  ComandoTesto sciogliGruppo;
+  ComandoTesto dissolveGroup;
   // Mother-zone layers.
   ComandoZonaLivello selectZoneLayer;
   ComandoZonaBool setZoneLayerVisible;
@@ -191,12 +204,12 @@ struct DesignScreenBridge {
   ComandoZonaTesto setZoneLayerBlend;
   ComandoZonaLivello duplicateZoneLayer;
   // Floating-sheet layers.
-  ComandoFoglioLivello selectFloatingSheetLayer;
-  ComandoFoglioBool setFloatingSheetLayerVisible;
-  ComandoFoglioLivello deleteFloatingSheetLayer;
-  ComandoFoglioNumero setFloatingSheetLayerOpacity;
-  ComandoFoglioTesto setFloatingSheetLayerBlend;
-  ComandoFoglioLivello duplicateFloatingSheetLayer;
+  ComandoFoglioLivello selectSheetLayer;
+  ComandoFoglioBool setSheetLayerVisible;
+  ComandoFoglioLivello deleteSheetLayer;
+  ComandoFoglioNumero setSheetLayerOpacity;
+  ComandoFoglioTesto setSheetLayerBlend;
+  ComandoFoglioLivello duplicateSheetLayer;
 
   // Camera and zones, registered by the editor at mount.
   // The editor zone's canvas size of the last layout; empty before it.
@@ -270,8 +283,13 @@ struct DesignScreenBridge {
   // Neither uniform select nor mesh deformation is on; setting it free turns uniform select off.
   bool freeSelection = false;
   std::function<void(bool free)> setFreeSelection;
+  // The selection's measures, and typed measures applied to it (true when something changed).
+  std::function<std::optional<MisureSelezione>()> selectionMeasures;
+  std::function<bool(std::optional<double> larghezzaCm, std::optional<double> altezzaCm,
+                     std::optional<double> gradi, bool proporzioni)>
+      setSelectionMeasures;
   // Opens the stencil tool anchored at the given button.
-  std::function<void(const std::shared_ptr<WidgetKey>& anchor)> apriStrumentoStencil;
+  std::function<void(const std::shared_ptr<WidgetKey>& anchor)> openStencilTool;
   // The AI edit card's rectangle in global coordinates, none while it has no size; set by
   // the card's watcher.
   std::function<std::optional<QRectF>()> misuraSchedaModifica;
@@ -285,8 +303,8 @@ struct DesignScreenBridge {
   Comando redoLast;
   // A full-screen section that keeps its own history takes undo and redo first; each
   // answers true when it took the step.
-  std::function<bool()> externalUndo;
-  std::function<bool()> externalRedo;
+  std::function<bool()> mannequinUndo;
+  std::function<bool()> mannequinRedo;
   // A forced save of the mounted project; answers how the last save ended.
   std::function<QFuture<Status>()> flushDraftAutoSave;
   // Saves the mounted project to the portfolio (a dialog for a draft never published).
@@ -437,10 +455,14 @@ struct DesignScreenBridge {
   std::shared_ptr<ValueNotifier<bool>> drawingTextLine = std::make_shared<ValueNotifier<bool>>(false);
   // The in-canvas text editor is open.
   bool textEditorOpen = false;
+  // Its screen box while open: a pointer that goes down inside it is not canvas input.
+  std::optional<ScatolaEditorTesto> textEditorBox;
   Comando closeInCanvasTextEdit;
   // AI lettering and fonts.
   std::vector<AiJobBridgeItem> textAiJobs;
   std::vector<AiJobBridgeItem> textAiResults;
+  std::vector<TextFontJobBridgeItem> fontJobs;
+  std::vector<TextFontReadyBridgeItem> fontsReady;
   bool hasTextAiReference = false;
   std::optional<QByteArray> textAiReferenceBytes;
   Comando pickTextAiReference;
@@ -479,7 +501,7 @@ struct DesignScreenBridge {
 
   // Floating sheets as the layer panel acts on them; whether a sheet holds any content, so
   // its deletion can be asked first.
-  std::function<void(int sheetIndex)> addLayerToFloatingSheet;
+  std::function<void(int sheetIndex)> addFloatingSheetLayer;
   std::function<void(int sheetIndex)> beginResizeFloatingSheet;
   std::function<void(int sheetIndex)> deleteFloatingSheet;
   std::function<bool(int sheetIndex)> floatingSheetHasContent;
@@ -489,8 +511,8 @@ struct DesignScreenBridge {
   // box, the widget showing the view and the box inside that widget (its whole rectangle
   // when not set), the active canvas size and the active sheet's scene origin for a view
   // size.
-  std::shared_ptr<ValueNotifier<ViewMatrix>> viewportTransform;
-  std::shared_ptr<WidgetKey> canvasViewKey;
+  std::shared_ptr<ValueNotifier<ViewMatrix>> viewportController;
+  std::shared_ptr<WidgetKey> canvasKey;
   std::function<QRectF()> canvasViewBox;
   QSizeF activeCanvasSize;
   std::function<QPointF(QSizeF viewSize)> activeSheetCraftOrigin;
@@ -499,10 +521,10 @@ struct DesignScreenBridge {
       std::make_shared<ValueNotifier<std::optional<QPointF>>>(std::nullopt);
 
   // Exports and shares of the sections' tool panels.
-  std::function<void(const QString& section)> openA4ShareDialog;
+  std::function<void(const QString& section)> openShareDialogForSectionName;
   std::function<void(WorkspaceMegaSection section)> openShareDialog;
   // Where the system share sheet is anchored, in global coordinates.
-  std::optional<QRectF> shareAnchor;
+  std::optional<QRectF> shareAnchorRect;
   int editorSheetTiles = 1;
   std::function<void(int sheetIndex)> shareFloatingSheet;
   // All the sheet's layers, or only the one given, go to the editor zone.
@@ -521,42 +543,47 @@ struct DesignScreenBridge {
 
 template <typename F>
 void DesignScreenBridge::forEachSessionCallback(F&& visit) {
-  for (auto* f : {&addAiResultLayer, &dismissPersonalAiResult, &addAiResultAsNewLayer, &addDraftLayerFromUrl})
-    visit(*f);
+  visit(useAiResult);
+  visit(usePersonalResult);
+  visit(addDraftLayerFromUrl);
+  visit(useAiResultAsNewLayer);
   visit(addAiJobResultAsLayer);
-  for (auto* f : {&dismissAiJobResult, &openStencilReadyItem, &dismissStencilReadyItem,
-                  &stencilSuMisuraSorgenteVersione, &toggleGroupCollapsed, &toggleSelectedGroup,
-                  &selectGroupLayers, &mergeGroup, &sciogliGruppo})
+  for (auto* f :
+       {&dismissPersonalReady, &dismissAiJob, &openStencilReady, &dismissStencilReady, &toggleGroupCollapsed,
+        &toggleSelectedGroup, &selectGroupLayers, &mergeGroup, &dissolveGroup, &exportPickedLayersToStencil})
     visit(*f);
-  visit(mostraGruppo);
-  visit(impostaGruppo);
-  for (auto* f : {&openSelectionCurves, &stencilManoApri, &exportStencilTilesPdf, &scomponiInTreLivelli,
-                  &stencilSuMisuraSorgente, &stencilSuMisuraGiriDalCorpo, &stencilSuMisuraNelFoglio,
-                  &apriPannelloModifica, &apriAnalizzaForme, &editSelection, &unisciLivelliScelti, &addLayer,
-                  &exportSelectedLayersToStencil, &raggruppaScelti})
+  visit(stencilToSizeSourceFromPhoto);
+  visit(setGroupVisible);
+  visit(setGroupBlendAndOpacity);
+  for (auto* f : {&editSelectionCurves, &openHandStencil, &splitIntoThreeLayers, &openAiEditPanel,
+                  &apriAnalizzaForme, &editSelection, &mergeChosenLayers, &addLayer, &groupChosenLayers})
     visit(*f);
-  visit(addAiResultAtScreenPos);
-  visit(stencilManoSemplice);
-  visit(corpoColTatuaggio);
-  visit(fotoFinaleDalCorpo);
+  visit(exportStencilPdf);
+  visit(stencilToSizeSource);
+  visit(stencilToSizeBodyGirths);
+  visit(stencilToSizeInSheet);
+  visit(placeAiResultAtScreen);
+  visit(simpleHandStencil);
+  visit(hasBodyWithTattoo);
+  visit(finalPhotoFromBody);
   visit(brushCatalogSections);
-  for (auto* f : {&selectLayer, &deleteLayer, &apriFiltriLivello, &duplicateLayer, &specchiaIlLivello,
-                  &toggleLayerStencilSelection, &showOnlyGroupLayer})
+  for (auto* f :
+       {&selectLayer, &deleteLayer, &openLayerFilters, &duplicateLayer, &mirrorLayer, &showOnlyGroupLayer})
     visit(*f);
-  for (auto* f : {&setLayerVisible, &setLayerAlphaLock, &setLayerClippingMask}) visit(*f);
+  for (auto* f : {&setLayerVisible, &setLayerAlphaLock, &setLayerClipping}) visit(*f);
   visit(setLayerOpacity);
-  for (auto* f : {&setLayerBlend, &azioneMaschera}) visit(*f);
+  for (auto* f : {&setLayerBlend, &maskAction}) visit(*f);
   visit(renameLayer);
+  visit(setLayerPicked);
   for (auto* f : {&selectZoneLayer, &deleteZoneLayer, &duplicateZoneLayer}) visit(*f);
   visit(setZoneLayerVisible);
   visit(addLayerToZone);
   visit(setZoneLayerOpacity);
   visit(setZoneLayerBlend);
-  for (auto* f : {&selectFloatingSheetLayer, &deleteFloatingSheetLayer, &duplicateFloatingSheetLayer})
-    visit(*f);
-  visit(setFloatingSheetLayerVisible);
-  visit(setFloatingSheetLayerOpacity);
-  visit(setFloatingSheetLayerBlend);
+  for (auto* f : {&selectSheetLayer, &deleteSheetLayer, &duplicateSheetLayer}) visit(*f);
+  visit(setSheetLayerVisible);
+  visit(setSheetLayerOpacity);
+  visit(setSheetLayerBlend);
 }
 
 // Holds the one bridge object; publications write into it in place.

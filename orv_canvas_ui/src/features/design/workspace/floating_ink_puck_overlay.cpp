@@ -29,8 +29,8 @@ InkPuckOnCanvas* FloatingInkPuckOverlay::puck(const QString& id) const {
 
 void FloatingInkPuckOverlay::rebuild() {
   const auto b = container_.read(designScreenBridgeProvider);
-  if (b->viewportTransform != watchedViewport_) {
-    watchedViewport_ = b->viewportTransform;
+  if (b->viewportController != watchedViewport_) {
+    watchedViewport_ = b->viewportController;
     viewportWatch_.reset();
     if (watchedViewport_) viewportWatch_ = ListenerSubscription(*watchedViewport_, [this] { relayout(); });
   }

@@ -96,7 +96,7 @@ ScomponiTreLivelli::ScomponiTreLivelli(std::shared_ptr<DesignScreenBridge> bridg
   go_ = new QPushButton(strings->t(QStringLiteral("scomponi_tre.vai")), this);
   go_->setObjectName(QStringLiteral("scomponi-vai"));
   go_->setFixedHeight(40);
-  go_->setEnabled(static_cast<bool>(bridge_->scomponiInTreLivelli));
+  go_->setEnabled(static_cast<bool>(bridge_->splitIntoThreeLayers));
   connect(go_, &QPushButton::clicked, this, [this] { _vai(); });
   column->addWidget(go_);
   column->addSpacing(10);
@@ -108,7 +108,7 @@ ScomponiTreLivelli::ScomponiTreLivelli(std::shared_ptr<DesignScreenBridge> bridg
 void ScomponiTreLivelli::_vai() {
   haptics_.impact(HapticImpact::light);
   if (onGo_) onGo_();
-  if (bridge_->scomponiInTreLivelli) bridge_->scomponiInTreLivelli();
+  if (bridge_->splitIntoThreeLayers) bridge_->splitIntoThreeLayers();
 }
 
 }  // namespace orv::ui

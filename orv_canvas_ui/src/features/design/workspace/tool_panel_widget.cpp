@@ -34,7 +34,7 @@ QString sheetTilesLabel(int tiles) {
 
 void captureShareAnchorAndExport(DesignScreenBridge& bridge, const QWidget* control) {
   if (control && control->width() > 0 && control->height() > 0)
-    bridge.shareAnchor = QRectF(control->mapToGlobal(QPointF(0, 0)), QSizeF(control->size()));
+    bridge.shareAnchorRect = QRectF(control->mapToGlobal(QPointF(0, 0)), QSizeF(control->size()));
   if (bridge.openShareDialog) bridge.openShareDialog(WorkspaceMegaSection::editor);
 }
 
@@ -47,7 +47,8 @@ std::vector<SectionAction> actionsForSection(ProviderContainer& container) {
        .onTap =
            [c] {
              const auto bridge = bridgeOf(*c);
-             if (bridge->openA4ShareDialog) bridge->openA4ShareDialog(QStringLiteral("editor"));
+             if (bridge->openShareDialogForSectionName)
+               bridge->openShareDialogForSectionName(QStringLiteral("editor"));
            },
        .labelBuilder = [c] { return std::optional(sheetTilesLabel(bridgeOf(*c)->editorSheetTiles)); },
        .key = QStringLiteral("tp_esporta_fogli")});

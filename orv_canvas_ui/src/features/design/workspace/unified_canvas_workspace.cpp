@@ -201,7 +201,7 @@ void UnifiedCanvasWorkspace::installBridgeCommands() {
   UnifiedCanvasWorkspaceState* s = state_.get();
   const auto bridge = s->container.read(designScreenBridgeProvider);
   const AliveToken alive = s->_aliveToken();
-  bridge->apriStrumentoStencil = [s, alive](const std::shared_ptr<WidgetKey>& anchor) {
+  bridge->openStencilTool = [s, alive](const std::shared_ptr<WidgetKey>& anchor) {
     if (alive.isAlive()) WorkspaceSelectController(*s)._apriStrumentoStencil(anchor);
   };
   // On the body the popup opens after the frame, without an anchor.

@@ -90,12 +90,12 @@ void UnifiedLayerPanel::buildHeader() {
   ToolbarButton* group = tondo("livelli_gruppo", "\u229E", "design.layer_group_menu", header_);
   group->setOnTap([this] {
     haptics_.impact(HapticImpact::light);
-    call(bridge()->raggruppaScelti);
+    call(bridge()->groupChosenLayers);
   });
   ToolbarButton* merge = tondo("livelli_unisci", "\u29C9", "design.layer_merge_selected", header_);
   merge->setOnTap([this] {
     haptics_.impact(HapticImpact::medium);
-    call(bridge()->unisciLivelliScelti);
+    call(bridge()->mergeChosenLayers);
   });
   ToolbarButton* add = tondo("livelli_aggiungi", "+", "design.layer_add", header_);
   add->setOnTap([this] { aggiungi(); });
@@ -110,7 +110,7 @@ void UnifiedLayerPanel::buildHeader() {
 
 void UnifiedLayerPanel::updateHeader(const std::vector<LayerInfo>& rows) {
   const LayerPanelHeader header =
-      layerPanelHeader(scope_, rows, static_cast<bool>(bridge()->unisciLivelliScelti));
+      layerPanelHeader(scope_, rows, static_cast<bool>(bridge()->mergeChosenLayers));
   ToolbarButton* group = headerButton(QStringLiteral("livelli_gruppo"));
   group->setVisible(header.groupShown);
   group->setEnabled(header.groupEnabled);
@@ -130,7 +130,7 @@ void UnifiedLayerPanel::aggiungi() {
     case LayerPanelScopeKind::editorZone:
       return call(b->addLayerToZone, kZone);
     case LayerPanelScopeKind::floatingSheet:
-      return call(b->addLayerToFloatingSheet, scope_.sheetIndex);
+      return call(b->addFloatingSheetLayer, scope_.sheetIndex);
   }
 }
 
@@ -142,7 +142,7 @@ void UnifiedLayerPanel::accendi(const LayerInfo& row, bool visible) {
     case LayerPanelScopeKind::editorZone:
       return call(b->setZoneLayerVisible, kZone, row.id, visible);
     case LayerPanelScopeKind::floatingSheet:
-      return call(b->setFloatingSheetLayerVisible, scope_.sheetIndex, row.id, visible);
+      return call(b->setSheetLayerVisible, scope_.sheetIndex, row.id, visible);
   }
 }
 
@@ -165,7 +165,7 @@ LayerCard* UnifiedLayerPanel::cardFor(const LayerInfo& row) {
       case LayerPanelScopeKind::editorZone:
         return call(now->selectZoneLayer, kZone, id);
       case LayerPanelScopeKind::floatingSheet:
-        return call(now->selectFloatingSheetLayer, scope.sheetIndex, id);
+        return call(now->selectSheetLayer, scope.sheetIndex, id);
     }
   };
   callbacks.onToggleVisible = [this, row](bool visible) { accendi(row, visible); };
@@ -173,7 +173,9 @@ LayerCard* UnifiedLayerPanel::cardFor(const LayerInfo& row) {
     callbacks.onRename = [this, id] {
       if (const auto now = bridge(); now->renameLayer) now->renameLayer(id);
     };
-  callbacks.onChoose = [this, id](bool) { call(bridge()->toggleLayerStencilSelection, id); };
+  callbacks.onChoose = [this, key = scope.choiceKey, id](bool chosen) {
+    call(bridge()->setLayerPicked, key, id, chosen);
+  };
   const bool mark = row.isActive && (b->symmetryVertical || b->symmetryHorizontal || b->symmetryRadial);
   card->present(row, mark, std::move(callbacks));
   return card;
@@ -249,16 +251,16 @@ QWidget* UnifiedLayerPanel::groupCard(const LayerListEntry& entry) {
   if (scope_.kind == LayerPanelScopeKind::activeSheet && b->toggleSelectedGroup) {
     ComandiGruppo c;
     c.onSelect = [this, group] { call(bridge()->toggleSelectedGroup, group); };
-    c.onShow = [this, group](bool visible) { call(bridge()->mostraGruppo, group, visible); };
+    c.onShow = [this, group](bool visible) { call(bridge()->setGroupVisible, group, visible); };
     c.onOpacity = [this, group](double opacity, bool fine) {
-      call(bridge()->impostaGruppo, group, fine, std::nullopt, opacity);
+      call(bridge()->setGroupBlendAndOpacity, group, fine, std::nullopt, opacity);
     };
     c.onBlend = [this, group](const QString& blend) {
-      call(bridge()->impostaGruppo, group, true, blend, std::nullopt);
+      call(bridge()->setGroupBlendAndOpacity, group, true, blend, std::nullopt);
     };
     c.onSelectLayers = [this, group] { call(bridge()->selectGroupLayers, group); };
     c.onMerge = [this, group] { call(bridge()->mergeGroup, group); };
-    c.onUngroup = [this, group] { call(bridge()->sciogliGruppo, group); };
+    c.onUngroup = [this, group] { call(bridge()->dissolveGroup, group); };
     shown.commands = std::move(c);
     shown.selected = b->selectedGroupId == group;
   }
@@ -319,35 +321,35 @@ void UnifiedLayerPanel::updateCommands(const std::vector<LayerInfo>& rows) {
     if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->setLayerOpacity, id, value);
     if (scope.kind == LayerPanelScopeKind::editorZone)
       return call(now->setZoneLayerOpacity, kZone, id, value);
-    call(now->setFloatingSheetLayerOpacity, scope.sheetIndex, id, value);
+    call(now->setSheetLayerOpacity, scope.sheetIndex, id, value);
   };
   c.onBlend = [this, scope, id](const QString& blend) {
     const auto now = bridge();
     if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->setLayerBlend, id, blend);
     if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->setZoneLayerBlend, kZone, id, blend);
-    call(now->setFloatingSheetLayerBlend, scope.sheetIndex, id, blend);
+    call(now->setSheetLayerBlend, scope.sheetIndex, id, blend);
   };
   c.onDuplicate = [this, scope, id] {
     const auto now = bridge();
     if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->duplicateLayer, id);
     if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->duplicateZoneLayer, kZone, id);
-    call(now->duplicateFloatingSheetLayer, scope.sheetIndex, id);
+    call(now->duplicateSheetLayer, scope.sheetIndex, id);
   };
   if (offered.remove)
     c.onDelete = [this, scope, id] {
       const auto now = bridge();
       if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->deleteLayer, id);
       if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->deleteZoneLayer, kZone, id);
-      call(now->deleteFloatingSheetLayer, scope.sheetIndex, id);
+      call(now->deleteSheetLayer, scope.sheetIndex, id);
     };
-  if (offered.mirror) c.onMirror = [this, id] { call(bridge()->specchiaIlLivello, id); };
+  if (offered.mirror) c.onMirror = [this, id] { call(bridge()->mirrorLayer, id); };
   if (offered.toImage) c.onToImage = [this, id] { call(bridge()->rasterizeTextLayerById, id); };
   if (offered.alphaLock) c.onAlphaLock = [this, id](bool on) { call(bridge()->setLayerAlphaLock, id, on); };
-  if (offered.clipping) c.onClipping = [this, id](bool on) { call(bridge()->setLayerClippingMask, id, on); };
-  if (offered.filters) c.onFilters = [this, id] { call(bridge()->apriFiltriLivello, id); };
+  if (offered.clipping) c.onClipping = [this, id](bool on) { call(bridge()->setLayerClipping, id, on); };
+  if (offered.filters) c.onFilters = [this, id] { call(bridge()->openLayerFilters, id); };
   if (offered.mask)
     c.onMask = [this, id](AzioneMaschera action) {
-      call(bridge()->azioneMaschera, id, azioneMascheraName(action));
+      call(bridge()->maskAction, id, azioneMascheraName(action));
     };
   commands_ = new ComandiInUso(*active, std::move(c), haptics_, this);
   column_->addWidget(commands_);

@@ -111,8 +111,8 @@ LayerCommandsOffered layerCommandsOffered(const DesignScreenBridge& bridge, cons
           .toImage = row.hasText,
           .alphaLock = active,
           .clipping = active && !rows.empty() && rows.front().id != row.id,
-          .mask = active && static_cast<bool>(bridge.azioneMaschera),
-          .filters = active && static_cast<bool>(bridge.apriFiltriLivello)};
+          .mask = active && static_cast<bool>(bridge.maskAction),
+          .filters = active && static_cast<bool>(bridge.openLayerFilters)};
 }
 
 }  // namespace orv::ui

@@ -461,11 +461,6 @@ TEST(CanvasControllersInitialValues, Export) {
                 s._statoCronologia.valore() == 0 && s._statoSfumature.valore() == 0;
        }},
       {"sheet size request", [](auto& s) { return !s._sheetSizeRequest.value(); }},
-      {"selection on the GPU",
-       [](auto& s) {
-         return !s._selectionOnGpu && s._gpuSelectionReplayAngle == 0.0 && !s._gpuSelectionReplayPending &&
-                !s._gpuSelectionReplayRunning;
-       }},
   });
 }
 

@@ -302,8 +302,8 @@ TEST_F(AiResultsTest, DismissingAResultKeptUnderItsLocalAndRemoteUrlForgetsBothA
   const auto bridge = container->read(designScreenBridgeProvider);
   bridge->dimenticaSessione();
   DesignScreenBridgeSelectionSync(*again)._syncUnifiedSelectionBridge();
-  ASSERT_TRUE(bridge->dismissAiJobResult);
-  bridge->dismissAiJobResult(QStringLiteral("d"));
+  ASSERT_TRUE(bridge->dismissAiJob);
+  bridge->dismissAiJob(QStringLiteral("d"));
   EXPECT_FALSE(again->_aiResultRecords.find(local));
   EXPECT_FALSE(AiJobsRecord::of(*again)->_aiPreviews.count(local));
   EXPECT_FALSE(inFolder("ai/d.thumb.png"));

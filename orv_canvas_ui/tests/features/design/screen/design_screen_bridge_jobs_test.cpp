@@ -35,16 +35,16 @@ TEST(DesignScreenBridgeJobs, FinishedStencilsAreListedInOrderAndADismissalTakesT
   EXPECT_EQ(bridge->stencilReadyItems[1],
             (StencilReadyBridgeItem{QStringLiteral("b"), QStringLiteral("Skull"),
                                     QStringLiteral("file:///stencils/b.png")}));
-  ASSERT_TRUE(bridge->dismissStencilReadyItem);
+  ASSERT_TRUE(bridge->dismissStencilReady);
 
   const int epoch = app.container.read(unifiedSelectionEpochProvider);
-  bridge->dismissStencilReadyItem(QStringLiteral("b"));
+  bridge->dismissStencilReady(QStringLiteral("b"));
   ASSERT_EQ(bridge->stencilReadyItems.size(), 2u) << "published again";
   EXPECT_EQ(bridge->stencilReadyItems[1].label, QStringLiteral("Skull again"));
   EXPECT_EQ(state._stencilReadyItems.size(), 2u);
   EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), epoch + 1);
 
-  bridge->dismissStencilReadyItem(QStringLiteral("gone"));
+  bridge->dismissStencilReady(QStringLiteral("gone"));
   EXPECT_EQ(state._stencilReadyItems.size(), 2u);
   EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), epoch + 1) << "a missing id changes nothing";
 
@@ -52,9 +52,9 @@ TEST(DesignScreenBridgeJobs, FinishedStencilsAreListedInOrderAndADismissalTakesT
   DesignScreenState other(designScreenServicesOf(app.container));
   other._stencilReadyItems = {ready("c", "Koi")};
   bridge->prendiPossesso(std::make_shared<const int>(2));
-  EXPECT_FALSE(bridge->dismissStencilReadyItem);
+  EXPECT_FALSE(bridge->dismissStencilReady);
   DesignScreenBridgeSelectionSync(other)._syncUnifiedSelectionBridge();
-  bridge->dismissStencilReadyItem(QStringLiteral("c"));
+  bridge->dismissStencilReady(QStringLiteral("c"));
   EXPECT_TRUE(other._stencilReadyItems.empty());
   EXPECT_EQ(state._stencilReadyItems.size(), 2u);
 }
@@ -185,11 +185,11 @@ TEST_F(JobsOnTheBridge, DismissalsTakeTheJobOrItemAndItsTagAndStillPublishForAGo
   kept.file = QStringLiteral("ai/a.png");
   state._aiResultRecords.put(QStringLiteral("https://r/a.png"), kept);
   publish();
-  ASSERT_TRUE(bridge->dismissAiJobResult);
-  ASSERT_TRUE(bridge->dismissPersonalAiResult);
+  ASSERT_TRUE(bridge->dismissAiJob);
+  ASSERT_TRUE(bridge->dismissPersonalReady);
 
   const int epoch = app.container.read(unifiedSelectionEpochProvider);
-  bridge->dismissAiJobResult(QStringLiteral("a"));
+  bridge->dismissAiJob(QStringLiteral("a"));
   ASSERT_EQ(AiJobsRecord::of(state)->_aiJobs.size(), 1u) << "every job of that id";
   EXPECT_EQ(AiJobsRecord::of(state)->_aiJobs[0].jobId, QStringLiteral("b"));
   EXPECT_FALSE(state._aiJobTags.count(QStringLiteral("a")));
@@ -197,11 +197,11 @@ TEST_F(JobsOnTheBridge, DismissalsTakeTheJobOrItemAndItsTagAndStillPublishForAGo
   EXPECT_EQ(idsOf(bridge->projectRunningJobs), QStringList{"b"});
   EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), epoch + 1);
 
-  bridge->dismissPersonalAiResult(QStringLiteral("var_x"));
+  bridge->dismissPersonalReady(QStringLiteral("var_x"));
   EXPECT_TRUE(AiJobsRecord::of(state)->_personalReadyItems.empty());
   EXPECT_TRUE(bridge->personalReadyItems.empty());
-  bridge->dismissAiJobResult(QStringLiteral("gone"));
-  bridge->dismissPersonalAiResult(QStringLiteral("gone"));
+  bridge->dismissAiJob(QStringLiteral("gone"));
+  bridge->dismissPersonalReady(QStringLiteral("gone"));
   EXPECT_EQ(AiJobsRecord::of(state)->_aiJobs.size(), 1u);
   EXPECT_EQ(app.container.read(unifiedSelectionEpochProvider), epoch + 4);
 }
@@ -266,11 +266,11 @@ TEST_F(JobsOnTheBridge, LetteringAndFontTilesFollowTheImageJobsAndADismissalTake
   publish();
   EXPECT_TRUE(bridge->hasTextAiReference);
 
-  bridge->dismissAiJobResult(QStringLiteral("t1"));
+  bridge->dismissAiJob(QStringLiteral("t1"));
   EXPECT_TRUE(text->_textAiJobs.empty());
   ASSERT_EQ(text->_textFontJobs.size(), 1u) << "the font job of that id goes too";
   EXPECT_EQ(idsOf(bridge->projectRunningJobs), (QStringList{"img", "f1"}));
-  bridge->dismissAiJobResult(QStringLiteral("t0"));
+  bridge->dismissAiJob(QStringLiteral("t0"));
   EXPECT_TRUE(text->_textAiResults.empty());
   EXPECT_TRUE(bridge->textAiResults.empty());
 }

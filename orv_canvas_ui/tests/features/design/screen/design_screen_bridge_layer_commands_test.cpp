@@ -38,7 +38,7 @@ TEST(BridgeLayerCommands, DeleteDuplicateAndTheLayerSwitchesReachTheEditorsList)
   PanelEditor e;
   const QString l1 = e.id(1);
   e.bridge.setLayerAlphaLock(l1, true);
-  e.bridge.setLayerClippingMask(l1, true);
+  e.bridge.setLayerClipping(l1, true);
   EXPECT_TRUE(e.layer(1)->alphaLock);
   EXPECT_TRUE(e.layer(1)->clippingMask);
 
@@ -89,23 +89,23 @@ TEST(BridgeLayerCommands, AFloatingSheetsLayersAreChangedInItsOwnListAndDeletesM
   const QString f0 = (*floating->layers)[0]->id;
   const QString f1 = (*floating->layers)[1]->id;
 
-  e.bridge.setFloatingSheetLayerVisible(sheet, f0, false);
-  e.bridge.setFloatingSheetLayerOpacity(sheet, f0, 7);
-  e.bridge.setFloatingSheetLayerBlend(sheet, f0, QStringLiteral("multiply"));
-  e.bridge.setFloatingSheetLayerBlend(sheet, f0, QStringLiteral("no-such-blend"));
+  e.bridge.setSheetLayerVisible(sheet, f0, false);
+  e.bridge.setSheetLayerOpacity(sheet, f0, 7);
+  e.bridge.setSheetLayerBlend(sheet, f0, QStringLiteral("multiply"));
+  e.bridge.setSheetLayerBlend(sheet, f0, QStringLiteral("no-such-blend"));
   EXPECT_FALSE((*floating->layers)[0]->visible);
   EXPECT_EQ((*floating->layers)[0]->opacity, 1);
   EXPECT_EQ((*floating->layers)[0]->blendMode, ImageBlendMode::multiply);
   EXPECT_EQ(e.state._doc().activeSheetIndex(), 0);  // changes in place leave the sheet where it is
 
-  e.bridge.selectFloatingSheetLayer(sheet, f0);
+  e.bridge.selectSheetLayer(sheet, f0);
   EXPECT_EQ(e.state._doc().activeSheetIndex(), sheet);
   EXPECT_EQ(floating->activeLayerIndex, 0);
   e.state._doc().setActiveSheetIndex(0);
-  e.bridge.duplicateFloatingSheetLayer(sheet, f1);
+  e.bridge.duplicateSheetLayer(sheet, f1);
   EXPECT_EQ(floating->layers->length(), 3u);
-  e.bridge.deleteFloatingSheetLayer(sheet, f1);
-  e.bridge.deleteFloatingSheetLayer(sheet + 1, f0);  // no such sheet
+  e.bridge.deleteSheetLayer(sheet, f1);
+  e.bridge.deleteSheetLayer(sheet + 1, f0);  // no such sheet
   EXPECT_EQ(floating->layers->length(), 2u);
   EXPECT_EQ(e.state._doc().layersForSheet(0)->length(), 2u);  // the editor's own list is untouched
   DesignScreenLayersMgmt(e.state)._undoLast();

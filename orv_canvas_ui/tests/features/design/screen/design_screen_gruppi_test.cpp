@@ -169,9 +169,9 @@ TEST(DesignScreenGruppi, TheBridgeCommandsActOnTheGroupOfTheIdTheyAreGiven) {
   bool ownMerge = false;
   bridge.mergeGroup = [&](const QString&) { ownMerge = true; };
   e.groups()._registraGruppi(bridge);
-  ASSERT_TRUE(bridge.showOnlyGroupLayer && bridge.toggleSelectedGroup && bridge.mostraGruppo &&
-              bridge.impostaGruppo && bridge.selectGroupLayers && bridge.sciogliGruppo &&
-              bridge.raggruppaScelti);
+  ASSERT_TRUE(bridge.showOnlyGroupLayer && bridge.toggleSelectedGroup && bridge.setGroupVisible &&
+              bridge.setGroupBlendAndOpacity && bridge.selectGroupLayers && bridge.dissolveGroup &&
+              bridge.groupChosenLayers);
   bridge.mergeGroup(QStringLiteral("G1"));
   EXPECT_TRUE(ownMerge) << "a slot already filled is kept";
 
@@ -180,10 +180,10 @@ TEST(DesignScreenGruppi, TheBridgeCommandsActOnTheGroupOfTheIdTheyAreGiven) {
   EXPECT_TRUE(e.layer(2)->visible);
   EXPECT_TRUE(e.layer(0)->visible) << "layers outside the group are left alone";
   bridge.showOnlyGroupLayer(e.layer(0)->id);  // in no group
-  bridge.mostraGruppo(QStringLiteral("G1"), true);
+  bridge.setGroupVisible(QStringLiteral("G1"), true);
   EXPECT_TRUE(e.layer(1)->visible);
-  bridge.impostaGruppo(QStringLiteral("G1"), false, std::nullopt, 0.6);
-  bridge.impostaGruppo(QStringLiteral("G1"), true, QStringLiteral("multiply"), 0.3);
+  bridge.setGroupBlendAndOpacity(QStringLiteral("G1"), false, std::nullopt, 0.6);
+  bridge.setGroupBlendAndOpacity(QStringLiteral("G1"), true, QStringLiteral("multiply"), 0.3);
   EXPECT_EQ(e.layer(2)->opacitaGruppo, 0.3);
   EXPECT_EQ(e.layer(2)->fusioneGruppo, ImageBlendMode::multiply);
   EXPECT_EQ(e.steps(), 3);
@@ -198,7 +198,7 @@ TEST(DesignScreenGruppi, TheBridgeCommandsActOnTheGroupOfTheIdTheyAreGiven) {
   EXPECT_EQ(e.state._selectedLayerIds.size(), 2);
 
   e.state._selectedLayerIdsByKey[QStringLiteral("active")] = {e.layer(0)->id, e.layer(3)->id};
-  bridge.raggruppaScelti();
+  bridge.groupChosenLayers();
   EXPECT_EQ(e.layer(3)->groupId, QStringLiteral("G2"));
 }
 

@@ -154,9 +154,9 @@ TEST(DesignScreenMaschera, TheBridgeSendsActionsByNameAndTheRowsCarryTheEditingS
   MaskEditor e;
   DesignScreenBridge bridge;
   DesignScreenBridgePublication(e.state)._bindLayerCommands(bridge);
-  ASSERT_TRUE(bridge.azioneMaschera);
-  bridge.azioneMaschera(e.layer(1)->id, QStringLiteral("aggiungi"));
-  bridge.azioneMaschera(e.layer(1)->id, QStringLiteral("no such action"));
+  ASSERT_TRUE(bridge.maskAction);
+  bridge.maskAction(e.layer(1)->id, QStringLiteral("aggiungi"));
+  bridge.maskAction(e.layer(1)->id, QStringLiteral("no such action"));
   ASSERT_TRUE(e.layer(1)->maschera);
   EXPECT_EQ(e.steps(), 1);
   DesignScreenBridgePublication(e.state)._publishLayerRows(bridge);

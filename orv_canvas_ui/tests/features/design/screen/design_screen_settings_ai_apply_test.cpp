@@ -274,19 +274,20 @@ TEST_F(AiResultPlacement, TheAiTierFollowsTheActiveLayer) {
   EXPECT_EQ(tier(), ImageGenTier::draft);
 }
 
-TEST_F(AiResultPlacement, TheWorkspacePlacesAResultByItsUrlWithTheLabelOfItsTile) {
+TEST_F(AiResultPlacement, TheWorkspacePlacesAResultByItsUrlAndLabel) {
   const QString url = served("/r/bridge.png");
   finishedJob("job-b", url, "Drago");
   const std::shared_ptr<DesignScreenBridge> bridge = app.container.read(designScreenBridgeProvider);
   DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
-  ASSERT_TRUE(bridge->addAiResultLayer);
-  ASSERT_TRUE(bridge->addAiResultAsNewLayer);
-  ASSERT_TRUE(bridge->addAiResultAtScreenPos);
+  ASSERT_TRUE(bridge->useAiResult);
+  ASSERT_TRUE(bridge->useAiResultAsNewLayer);
+  ASSERT_TRUE(bridge->placeAiResultAtScreen);
 
-  bridge->addAiResultAsNewLayer(url);
-  ASSERT_TRUE(testing::waitUntil([&] { return layers() == 2; }));
+  const QFuture<void> placed = bridge->useAiResultAsNewLayer(url, QStringLiteral("Drago"));
+  ASSERT_TRUE(testing::waitUntil([&] { return placed.isFinished(); }));
+  ASSERT_EQ(layers(), 2);
   EXPECT_EQ(layer(1)->name, QStringLiteral("Drago"));
-  bridge->addAiResultLayer(url);
+  bridge->useAiResult(url, QStringLiteral("Drago"));
   ASSERT_TRUE(testing::waitUntil([&] { return layer(1)->images.size() == 2; }));
 
   // A finished stencil dropped anywhere goes onto the stencil's sheet, not onto what lies under it.
@@ -296,14 +297,12 @@ TEST_F(AiResultPlacement, TheWorkspacePlacesAResultByItsUrlWithTheLabelOfItsTile
   stencil.imageUrl = served("/r/stencil.png");
   s->_stencilReadyItems.push_back(stencil);
   s->_canvasBox = QRectF(0, 0, 800, 600);
-  bridge->addAiResultAtScreenPos(stencil.imageUrl, QPointF(20, 20));
+  bridge->placeAiResultAtScreen(stencil.imageUrl, stencil.label, QPointF(20, 20), /*isStencil=*/true);
   ASSERT_TRUE(testing::waitUntil([&] {
     const DesignLayerPtr active = CanvasStateAccessors(*s)._activeLayer();
     return active && active->name == QStringLiteral("Rosa stencil");
   }));
   EXPECT_FALSE(s->_doc().activeSheet()->freeCanvas) << "not what lies under the point";
-  EXPECT_EQ(DesignScreenSettingsAiApply(*s)._tileOfResult(QStringLiteral("https://elsewhere")).label,
-            QString());
 }
 
 }  // namespace

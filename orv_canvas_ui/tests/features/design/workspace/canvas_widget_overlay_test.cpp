@@ -50,9 +50,9 @@ struct OverlayTest : ::testing::Test, testing::ToolbarFixture {
   OverlayTest() {
     canvasBox->setGeometry(QRect(boxAt.toPoint(), QSize(800, 600)));
     const auto b = bridge();
-    b->viewportTransform = std::make_shared<ValueNotifier<ViewMatrix>>(identityViewMatrix());
-    b->canvasViewKey = std::make_shared<WidgetKey>();
-    b->canvasViewKey->attach(canvasBox);
+    b->viewportController = std::make_shared<ValueNotifier<ViewMatrix>>(identityViewMatrix());
+    b->canvasKey = std::make_shared<WidgetKey>();
+    b->canvasKey->attach(canvasBox);
   }
   void make() {
     overlay = std::make_unique<CanvasWidgetOverlay>(
@@ -63,7 +63,7 @@ struct OverlayTest : ::testing::Test, testing::ToolbarFixture {
     overlay->rebuild();
   }
   void view(double zoom, double angle = 0, QPointF shift = {}) {
-    bridge()->viewportTransform->setValue(viewOf(zoom, angle, shift));
+    bridge()->viewportController->setValue(viewOf(zoom, angle, shift));
   }
   void floatingSheet(int index, QPointF origin, QSizeF size) {
     bridge()->floatingSheetOrigins[index] = origin;
@@ -88,7 +88,7 @@ TEST_F(OverlayTest, FloatingSheetPanelsFollowPanZoomAndRotationWithoutNewWidgets
   const int built = overlay->controlsBuilt();
 
   view(2, kPi / 6, {-1500, 40});
-  const ViewMatrix m = bridge()->viewportTransform->value();
+  const ViewMatrix m = bridge()->viewportController->value();
   const auto screen = [&](QPointF p) {
     return boxAt + QPointF(m[0] * p.x() + m[4] * p.y() + m[12], m[1] * p.x() + m[5] * p.y() + m[13]);
   };
@@ -139,15 +139,15 @@ TEST_F(OverlayTest, TheEditorPanelStandsBesideTheEditorZoneUnlessTheLayoutIsComp
 
 TEST_F(OverlayTest, NoViewOrNoCanvasBoxShowsNothingAndLetsPointersThrough) {
   floatingSheet(0, {0, 0}, {100, 100});
-  bridge()->canvasViewKey->attach(nullptr);
+  bridge()->canvasKey->attach(nullptr);
   make();
   EXPECT_EQ(overlay->placed(QStringLiteral("lp_float_0")), nullptr);
   EXPECT_TRUE(overlay->hitRegion().isEmpty());
   EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
   EXPECT_FALSE(overlay->sceneToScreen({0, 0}));
 
-  bridge()->canvasViewKey->attach(canvasBox);
-  bridge()->viewportTransform->setValue(viewOf(0, 0, {}));
+  bridge()->canvasKey->attach(canvasBox);
+  bridge()->viewportController->setValue(viewOf(0, 0, {}));
   EXPECT_FALSE(overlay->screenToScene({10, 10}));
   view(2, 0, {30, 0});
   const std::optional<QPointF> back = overlay->screenToScene(boxAt + QPointF(50, 20));
@@ -179,7 +179,7 @@ TEST_F(OverlayTest, TheViewOverTheSelectionTurnsWithTheImageAndTakesTapsOnlyWhen
   QGraphicsProxyWidget* proxy = overlay->placed(QStringLiteral("sopra-selezione"));
   ASSERT_NE(proxy, nullptr);
   EXPECT_EQ(sizes, std::vector<QSizeF>{QSizeF(60, 40)});
-  const ViewMatrix m = b->viewportTransform->value();
+  const ViewMatrix m = b->viewportController->value();
   const QPointF corner = ruotaAttorno({100, 100}, {130, 120}, kPi / 12);
   const QPointF screen = boxAt + QPointF(m[0] * corner.x() + m[4] * corner.y() + m[12],
                                          m[1] * corner.x() + m[5] * corner.y() + m[13]);
@@ -300,8 +300,8 @@ TEST(ToolPanels, TheEditorPanelsActionsAndTheirLabels) {
   EXPECT_FALSE(buttons[1]->enabled()) << "no save without the editor's";
   testing::ToolbarFixture::tap(buttons[2]);
   EXPECT_EQ(calls, QStringList{"share"});
-  ASSERT_TRUE(b->shareAnchor);
-  EXPECT_EQ(b->shareAnchor->size(), QSizeF(buttons[2]->size()));
+  ASSERT_TRUE(b->shareAnchorRect);
+  EXPECT_EQ(b->shareAnchorRect->size(), QSizeF(buttons[2]->size()));
 
   b->setEsportaInA4(WorkspaceMegaSection::stencil, true);
   b->setEsportaInA4(WorkspaceMegaSection::portfolio, false);

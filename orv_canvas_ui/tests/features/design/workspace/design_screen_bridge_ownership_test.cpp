@@ -31,19 +31,19 @@ TEST(DesignScreenBridgeOwnership, TheSameEditorTwiceKeepsEverythingAnotherClears
   EXPECT_FALSE(bridge.prendiPossesso(first)) << "no editor held the bridge";
   fillSession(bridge);
   bridge.undoLast = [] {};
-  bridge.aiStripSelectedId.setValue(QStringLiteral("job"));
-  bridge.risultatiGenera = {{QStringLiteral("u")}, true};
-  EXPECT_EQ(countFilled(bridge), 62);
+  bridge.highlightedResultId.setValue(QStringLiteral("job"));
+  bridge.generaRisultati.setValue({{QStringLiteral("u")}, true});
+  EXPECT_EQ(countFilled(bridge), 63);
 
   EXPECT_FALSE(bridge.prendiPossesso(first));
-  EXPECT_EQ(countFilled(bridge), 62);
+  EXPECT_EQ(countFilled(bridge), 63);
 
   const auto second = std::make_shared<const int>(2);
   EXPECT_TRUE(bridge.prendiPossesso(second));
   EXPECT_EQ(countFilled(bridge), 0);
   EXPECT_TRUE(bridge.possedutoDa(second));
-  EXPECT_FALSE(bridge.aiStripSelectedId.value());
-  EXPECT_TRUE(bridge.risultatiGenera.imageUrls.empty());
+  EXPECT_FALSE(bridge.highlightedResultId.value());
+  EXPECT_TRUE(bridge.generaRisultati.value().imageUrls.empty());
   EXPECT_TRUE(bridge.undoLast) << "commands outside the session list stay";
 }
 

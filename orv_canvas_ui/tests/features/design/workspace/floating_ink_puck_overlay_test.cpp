@@ -33,9 +33,9 @@ struct PuckTest : ::testing::Test, testing::ToolbarFixture {
   PuckTest() {
     canvasBox->setGeometry(50, 20, 800, 600);
     const auto b = bridge();
-    b->viewportTransform = std::make_shared<ValueNotifier<ViewMatrix>>(identityViewMatrix());
-    b->canvasViewKey = std::make_shared<WidgetKey>();
-    b->canvasViewKey->attach(canvasBox);
+    b->viewportController = std::make_shared<ValueNotifier<ViewMatrix>>(identityViewMatrix());
+    b->canvasKey = std::make_shared<WidgetKey>();
+    b->canvasKey->attach(canvasBox);
     b->brushPucks = {{QStringLiteral("brushpuck_1"),
                       QStringLiteral("pen.tip.rl3"),
                       0xFF000000,
@@ -82,7 +82,7 @@ TEST_F(PuckTest, PucksFollowTheViewAtAClampedSize) {
     double zoom, brush, colour;
   };
   for (const Case c : {Case{1, 44, 40}, Case{0.1, 18, 16}, Case{10, 220, 220}}) {
-    bridge()->viewportTransform->setValue(zoomed(c.zoom, {30, 0}));
+    bridge()->viewportController->setValue(zoomed(c.zoom, {30, 0}));
     EXPECT_DOUBLE_EQ(brush()->diameter(), c.brush) << c.zoom;
     EXPECT_DOUBLE_EQ(colour()->diameter(), c.colour) << c.zoom;
     EXPECT_EQ(brush()->width(), int(c.brush + 12)) << c.zoom;
@@ -91,7 +91,7 @@ TEST_F(PuckTest, PucksFollowTheViewAtAClampedSize) {
     EXPECT_NEAR(brush()->geometry().center().y(), expected.y(), 1) << c.zoom;
   }
   // Without the canvas view no puck is shown.
-  bridge()->canvasViewKey->attach(nullptr);
+  bridge()->canvasKey->attach(nullptr);
   brushes->relayout();
   EXPECT_FALSE(brush()->isVisible());
   EXPECT_TRUE(brushes->testAttribute(Qt::WA_TransparentForMouseEvents));

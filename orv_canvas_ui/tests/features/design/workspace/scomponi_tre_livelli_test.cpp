@@ -21,7 +21,7 @@ TEST(ScomponiTreLivelli, GoRunsThePanelsActionThenTheSplitAndNeedsTheEditor) {
     for (int i = 0; i < 3; ++i)
       EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("scomponi-livello-%1").arg(i)), nullptr) << i;
   }
-  bridge->scomponiInTreLivelli = [&] { calls << QStringLiteral("split"); };
+  bridge->splitIntoThreeLayers = [&] { calls << QStringLiteral("split"); };
   ScomponiTreLivelli card(
       bridge, [&] { calls << QStringLiteral("go"); }, haptics);
   card.show();

@@ -134,7 +134,7 @@ TEST(LayerPanelModel, CommandsOfTheLayerInUseByScope) {
   DesignScreenBridge bridge;
   const std::vector<LayerInfo> two{row("bottom"), row("top")};
   const std::vector<LayerInfo> one{row("only")};
-  bridge.azioneMaschera = [](const QString&, const QString&) {};
+  bridge.maskAction = [](const QString&, const QString&) {};
   struct Case {
     const char* what;
     LayerPanelScopeKind kind;

@@ -80,7 +80,7 @@ TEST_F(LayerPanelTest, AHiddenLayersThumbnailIsFaded) {
 TEST_F(LayerPanelTest, TheLayerInUseOffersItsMaskBoxOnTheActiveSheet) {
   const auto b = bridge();
   b->layers = {row("a"), row("b", true)};
-  b->azioneMaschera = [this](const QString& id, const QString& action) { calls << id + ":" + action; };
+  b->maskAction = [this](const QString& id, const QString& action) { calls << id + ":" + action; };
   make();
   QWidget* add = find("maschera-aggiungi");
   ASSERT_NE(add, nullptr);
@@ -203,7 +203,7 @@ TEST_F(LayerPanelTest, PickingAStencilVersionShowsOnlyIt) {
   one.groupId = two.groupId = v;
   two.visible = false;
   bridge()->floatingSheetLayers[0] = {two, one};
-  bridge()->setFloatingSheetLayerVisible = [this](int, const QString& id, bool on) {
+  bridge()->setSheetLayerVisible = [this](int, const QString& id, bool on) {
     calls << QStringLiteral("%1:%2").arg(id).arg(on);
   };
   make({.sheetIndex = 0, .zoneOff = true});
@@ -236,17 +236,17 @@ struct GroupPanelTest : LayerPanelTest {
     b->layers = rows;
     b->toggleSelectedGroup = [this](const QString& g) { calls << "select:" + g; };
     b->toggleGroupCollapsed = [this](const QString& g) { calls << "fold:" + g; };
-    b->mostraGruppo = [this](const QString& g, bool on) {
+    b->setGroupVisible = [this](const QString& g, bool on) {
       calls << QStringLiteral("show:%1:%2").arg(g).arg(on);
     };
-    b->impostaGruppo = [this](const QString& g, bool fine, const std::optional<QString>& blend,
-                              std::optional<double> opacity) {
+    b->setGroupBlendAndOpacity = [this](const QString& g, bool fine, const std::optional<QString>& blend,
+                                        std::optional<double> opacity) {
       if (blend) calls << QStringLiteral("blend:%1:%2:%3").arg(g, *blend).arg(fine);
       if (opacity) opacities.emplace_back(*opacity, fine);
     };
     b->selectGroupLayers = [this](const QString& g) { calls << "move:" + g; };
     b->mergeGroup = [this](const QString& g) { calls << "merge:" + g; };
-    b->sciogliGruppo = [this](const QString& g) { calls << "ungroup:" + g; };
+    b->dissolveGroup = [this](const QString& g) { calls << "ungroup:" + g; };
   }
   void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
 };

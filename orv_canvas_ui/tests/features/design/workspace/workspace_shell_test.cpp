@@ -147,7 +147,7 @@ TEST(UnifiedCanvasWorkspaceShell, TheStencilAnchorOpensAndClosesItsPopupAndTheOn
   ASSERT_TRUE(studio.started());
   studio.frames.pumpFrame();
   const auto bridge = studio.container->read(designScreenBridgeProvider);
-  ASSERT_TRUE(bridge->apriStrumentoStencil) << "the workspace installs it";
+  ASSERT_TRUE(bridge->openStencilTool) << "the workspace installs it";
   auto anchor = std::make_shared<WidgetKey>();
   auto* button = new QWidget(studio.workspace.get());
   button->setGeometry(900, 300, 40, 40);
@@ -155,13 +155,13 @@ TEST(UnifiedCanvasWorkspaceShell, TheStencilAnchorOpensAndClosesItsPopupAndTheOn
   anchor->attach(button);
   const auto open = [] { return ManicoPopupSpostabile::apertoPer(QStringLiteral("stencil")) != nullptr; };
 
-  bridge->apriStrumentoStencil(anchor);
+  bridge->openStencilTool(anchor);
   EXPECT_TRUE(open());
-  bridge->apriStrumentoStencil(anchor);
+  bridge->openStencilTool(anchor);
   EXPECT_FALSE(open()) << "a second tap on the anchor closes";
-  bridge->apriStrumentoStencil(nullptr);
+  bridge->openStencilTool(nullptr);
   EXPECT_TRUE(open());
-  bridge->apriStrumentoStencil(nullptr);
+  bridge->openStencilTool(nullptr);
   EXPECT_TRUE(open()) << "without an anchor it opens afresh";
   ManicoPopupSpostabile::chiudiTutti();
 }
