@@ -10,7 +10,9 @@ Json GeneraOpzioni::campi() const {
   Json fields = Json::object();
   fields["n"] = 4;
   fields["image_n"] = 4;
-  if (std::abs(fantasia - 0.5) > 0.01) fields["genera_fantasia"] = QString::number(fantasia, 'f', 2).toDouble();
+  // 0.49 and 0.51 are within 0.01 of neutral, though their difference in binary is not.
+  if (std::abs(fantasia - 0.5) > 0.01 + 1e-9)
+    fields["genera_fantasia"] = QString::number(fantasia, 'f', 2).toDouble();
   return fields;
 }
 
