@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_delete_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
@@ -360,6 +361,26 @@ QCoro::Task<void> DesignScreenSelectionHud::_copyContourRegionToClipboard(bool c
   DesignScreenLayout(state)._snack(S::current()->t(cut ? QStringLiteral("design.clipboard_cut")
                                                        : QStringLiteral("design.clipboard_copied")),
                                    3, true);
+  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+}
+
+QCoro::Task<void> DesignScreenImageRasterEdit::_deleteContourRegionNoClipboard() {
+  DesignScreenState& state = s_;
+  const std::optional<QPainterPath> path = DesignScreenSelectionHud(state)._buildClosedContourPathScene();
+  if (!path) co_return;
+  const AliveToken alive = state._aliveToken();
+  if (!co_await DesignScreenMemoryEvict(state)._memBudgetPixelPerIlContorno(path->boundingRect())) co_return;
+  if (!alive.isAlive()) co_return;
+  const ListBefore before = listBefore(state);
+  co_await DesignScreenSelectionHud(state)._finalizeContourCutOnLayer(*path);
+  if (!alive.isAlive()) co_return;
+  CanvasStateAccessors a(state);
+  DesignScreenCommandHost(state).mutate([&] {
+    DesignScreenImageHelpers(state)._clearContour();
+    a._selectedImageId(std::nullopt);
+    a._selectedLayerBounds(std::nullopt);
+  });
+  commitLayerListStep(state, before, copiesOf(a._docLayers()->items()), std::nullopt);
   DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
 }
 

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
@@ -38,6 +39,9 @@ void DesignScreenImageDeleteOps::_deleteCurrentSelection() {
     DesignScreenSelezioneRettangolo(s_)._eliminaSelezioneRettangolo();
   } else if (a._selectedLayerBounds() && a._docLayers() && a._docLayers()->length() > 0) {
     _deleteSelectedLayers();
+  } else if (s_._contourClosed && s_._contourPoints.size() >= 3) {
+    [[maybe_unused]] QCoro::Task<> erasing =
+        DesignScreenImageRasterEdit(s_)._deleteContourRegionNoClipboard();
   }
 }
 

@@ -12,7 +12,8 @@ class DesignScreenImageDeleteOps {
  public:
   explicit DesignScreenImageDeleteOps(DesignScreenState& state) : s_(state) {}
 
-  // The selected image, else the rectangle selection, else the chosen layers.
+  // The selected image, else the rectangle selection, else the chosen layers, else the
+  // region inside a closed finger contour.
   void _deleteCurrentSelection();
   // Nothing without a selected image. On a sheet other than the free canvas, a content
   // layer the image leaves empty goes with it.

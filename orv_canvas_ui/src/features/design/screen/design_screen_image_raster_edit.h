@@ -21,6 +21,10 @@ class DesignScreenImageRasterEdit {
  public:
   explicit DesignScreenImageRasterEdit(DesignScreenState& state) : s_(state) {}
 
+  // Erases the active layer inside the closed contour as one undo step, without touching
+  // the clipboard; the contour goes. Nothing when the pixels it needs cannot be had.
+  QCoro::Task<void> _deleteContourRegionNoClipboard();
+
   // The layer's thumbnail is made again and the canvas repaints; images are never baked
   // into the layer's raster, so its bitmap stays.
   void _refreshLayerAfterImagePixelEdit(const QString& layerId);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_image_delete_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
@@ -252,6 +253,21 @@ TEST(DesignScreenContourCut, TheRegionCopiedOrCutIsWhatTheNextPastePuts) {
   flat.settle([] { return false; });
   DesignScreenSelectionHud(flat.state)._pasteFromClipboard();
   EXPECT_EQ(flat.layer()->images.size(), 1u) << "nothing was copied";
+}
+
+TEST(DesignScreenContourCut, DeleteWithOnlyAContourErasesItsRegionAsOneStepAndCopiesNothing) {
+  const ImageElementPtr base = imageAt(QRectF(0, 0, 100, 100), Qt::red);
+  ContourEditor e({base});
+  const std::string before = e.layersJson();
+  DesignScreenImageDeleteOps(e.state)._deleteCurrentSelection();
+  ASSERT_TRUE(e.settle([&] { return e.state._contourPoints.empty(); }));
+  EXPECT_EQ(pixel(base, 40, 40).alpha(), 0);
+  EXPECT_EQ(pixel(base, 10, 10), QColor(Qt::red));
+  EXPECT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  DesignScreenSelectionHud(e.state)._pasteFromClipboard();
+  EXPECT_EQ(e.layer()->images.size(), 1u) << "the clipboard stays empty";
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.layersJson(), before);
 }
 
 TEST(DesignScreenContourCut, ObjectSelectWithoutAContourOnlySwitchesToObjects) {
