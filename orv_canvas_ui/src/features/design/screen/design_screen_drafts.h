@@ -44,7 +44,10 @@ class DesignScreenDrafts {
   // false when there is none or it could not be read (autosave then stays suspended).
   bool _loadDraftProjectIfNeeded();
   bool _loadPortfolioProjectIfNeeded();
+  // Suspends the autosave, then after the next frame asks whether to go on with an empty sheet.
   void _onProjectLoadFailed();
+  // The answer "Continua con foglio vuoto" lets saves write over the unreadable project.
+  void _showProjectLoadFailedDialog();
   // The open-portfolio counter changed.
   void _onPortfolioASchermo(int aperti);
 

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/project_load_failed_dialog.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
@@ -91,14 +93,21 @@ void DesignScreenDrafts::_onProjectLoadFailed() {
       QStringLiteral("[design_load] progetto non leggibile (draft=%1, portfolio=%2): autosave sospeso")
           .arg(s_.draftId.value_or(QStringLiteral("null")),
                s_.portfolioProjectId.value_or(QStringLiteral("null"))));
-  if (!s_._askContinueWithEmptySheet) return;
   DesignScreenState* state = &s_;
-  s_._askContinueWithEmptySheet().then(QCoreApplication::instance(),
-                                       [state, alive = s_._aliveToken()](bool continua) {
-                                         if (!continua || !alive.isAlive()) return;
-                                         state->_autosaveSuspended = false;
-                                         if (!state->_draftId) state->_draftId = state->draftId;
-                                       });
+  dopoIlProssimoFotogramma(s_._frames(), [state, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenDrafts(*state)._showProjectLoadFailedDialog();
+  });
+}
+
+void DesignScreenDrafts::_showProjectLoadFailedDialog() {
+  DesignScreenState* state = &s_;
+  QFuture<bool> answer = s_._askContinueWithEmptySheet ? s_._askContinueWithEmptySheet()
+                                                       : askContinueWithEmptySheet(s_._screenWidget);
+  answer.then(QCoreApplication::instance(), [state, alive = s_._aliveToken()](bool continua) {
+    if (!continua || !alive.isAlive()) return;
+    state->_autosaveSuspended = false;
+    if (!state->_draftId) state->_draftId = state->draftId;
+  });
 }
 
 }  // namespace orv::ui

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QPromise>
+#include <QPushButton>
+#include <QTest>
 #include <cmath>
 #include <limits>
 
@@ -150,7 +153,9 @@ TEST_F(ProjectLoadTest, AnUnreadableDraftSuspendsSavesUntilTheUserContinues) {
       return QtFuture::makeReadyFuture(continua);
     };
     EXPECT_FALSE(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded());
-    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 0) << "asked after the next frame";
+    const QDeadlineTimer deadline(5000);
+    while (asked == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(leftBreadcrumb(QStringLiteral("load.failed")));
     draw(*s);
@@ -164,6 +169,52 @@ TEST_F(ProjectLoadTest, AnUnreadableDraftSuspendsSavesUntilTheUserContinues) {
       auto reopened = editor();
       EXPECT_TRUE(DesignScreenDrafts(*reopened)._loadDraftProjectIfNeeded());
       EXPECT_EQ(strokes(*reopened), 1);
+    }
+  }
+}
+
+TEST_F(ProjectLoadTest, TheUnreadableProjectDialogClosesLeavingFilesAloneOrContinuesOnAnEmptySheet) {
+  fs::create_directories(folder());
+  orv::testing::writeFileBytes(folder() / "manifest.json", "{ broken");
+  orv::testing::writeFileBytes(folder() / "manifest.json.bak", "also broken");
+  for (const char* button : {"progetto_non_leggibile_chiudi", "progetto_non_leggibile_continua"}) {
+    const bool continua = std::string(button).ends_with("continua");
+    QWidget window;
+    window.resize(800, 600);
+    auto* screen = new QWidget(&window);
+    window.show();
+    auto s = editor();
+    s->_screenWidget = screen;
+    EXPECT_FALSE(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded());
+    QWidget* dialog = nullptr;
+    const QDeadlineTimer deadline(5000);
+    while (!dialog && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      dialog = window.findChild<QWidget*>(QStringLiteral("progetto_non_leggibile_dialog"));
+    }
+    ASSERT_NE(dialog, nullptr) << button;
+    const auto* text = dialog->findChild<QLabel*>(QStringLiteral("progetto_non_leggibile_testo"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("Progetto non leggibile. Il salvataggio automatico")));
+    auto* barrier = window.findChild<QWidget*>(QStringLiteral("canvas_dialog_barrier"));
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("progetto_non_leggibile_dialog")), nullptr)
+        << "a tap beside it does not close it";
+    auto* pressed = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(pressed, nullptr);
+    pressed->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s->_autosaveSuspended, !continua) << button;
+    draw(*s);
+    timers.advance(5'000'000);
+    save(*s);
+    if (continua) {
+      auto reopened = editor();
+      EXPECT_TRUE(DesignScreenDrafts(*reopened)._loadDraftProjectIfNeeded()) << "the same id saved over it";
+      EXPECT_EQ(strokes(*reopened), 1);
+    } else {
+      EXPECT_EQ(orv::testing::readFileBytes(folder() / "manifest.json"), "{ broken");
     }
   }
 }
