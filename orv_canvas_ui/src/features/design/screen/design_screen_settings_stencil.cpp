@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/appunti_dell_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
@@ -11,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stencil_layers.h"
+#include "orv_canvas_ui/src/features/design/screen/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/workshop_inline_image.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -31,6 +33,9 @@ StencilWorkshopRecord& workshopOf(DesignScreenState& s) {
 
 // The size on the canvas a new stencil takes after, when there is one.
 std::optional<QSizeF> sizeOnCanvas(DesignScreenState& s) {
+  if (const ImageElementPtr copied = editorSideRecord<AppuntiDellEditor>(s)->_immagineCopiata;
+      copied && copied->image && !copied->image->isNull())
+    return copied->size;
   if (const ImageElementPtr image = DesignScreenImageHelpers(s)._selectedImage();
       image && image->image && !image->image->isNull())
     return image->size;

@@ -19,9 +19,10 @@ class DesignScreenSettingsStencil {
  public:
   explicit DesignScreenSettingsStencil(DesignScreenState& state) : s_(state) {}
 
-  // Width and height in cm a new stencil of `image` prints at: the selected image's size,
-  // else the chosen layers' frame, else the active layer's content, on the canvas's scale;
-  // without any, 11.55 cm wide in the image's shape. At most 12 A4 sheets a side.
+  // Width and height in cm a new stencil of `image` prints at: the copied image's size,
+  // else the selected image's, else the chosen layers' frame, else the active layer's
+  // content, on the canvas's scale; without any, 11.55 cm wide in the image's shape. At
+  // most 12 A4 sheets a side.
   QSizeF _estimateStencilArtworkSizeCm(const QImage& image) const;
   // Sizes the grid to the stencil, adds the placement centred on the first print sheet,
   // selects it and saves soon.

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/appunti_dell_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -107,6 +109,12 @@ TEST_F(StencilPlacing, TheEstimateTakesTheSelectionElseTheLayerElseTheImageShape
   const QSizeF selected = stencil()._estimateStencilArtworkSizeCm(wide);
   EXPECT_DOUBLE_EQ(selected.width(), 200) << "the selected image, 8000 px at 40 px/cm";
   EXPECT_DOUBLE_EQ(selected.height(), 356.4) << "at most 12 A4 sheets high";
+
+  auto copied = std::make_shared<ImageElement>();
+  copied->size = QSizeF(400, 80);
+  copied->image = QImage(2, 2, QImage::Format_ARGB32_Premultiplied);
+  editorSideRecord<AppuntiDellEditor>(*s)->_immagineCopiata = copied;
+  EXPECT_EQ(stencil()._estimateStencilArtworkSizeCm(wide), QSizeF(10, 2)) << "the copied image comes first";
 
   s->_activeCanvasSize.reset();
   EXPECT_EQ(stencil()._estimateStencilArtworkSizeCm(wide), QSizeF(10.5, 14.85)) << "before the first layout";
