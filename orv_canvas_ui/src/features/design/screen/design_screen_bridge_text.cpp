@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_scatola_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_properties.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -35,6 +36,7 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
   bridge.textAlign = TextAlign::start;
   bridge.textMode = s_._textDefaultMode;
   bridge.textCircularRadius = s_._textDefaultCircularRadius;
+  DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor(bridge);
 
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_scatola_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
@@ -125,12 +126,14 @@ void DesignScreenUtils::_apriEditorTestoInCanvas(const TextElementPtr& text) {
   if (!s_._mounted()) return;
   if (EditorTestoInCanvasNotifier* editor = editorNotifier(s_))
     editor->setState(EditorTestoAperto{.testo = text, .dimensioneTela = _textLayoutCanvasSize()});
+  DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor();
 }
 
 void DesignScreenUtils::_chiudiEditorTestoInCanvas() {
   if (!s_._mounted()) return;
   EditorTestoInCanvasNotifier* editor = editorNotifier(s_);
   if (editor && (s_._testoAlloSmontaggio || editor->state())) editor->setState(std::nullopt);
+  DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor();
 }
 
 bool DesignScreenUtils::_editorTestoAperto() const {

@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
+#include "orv_canvas_ui/src/features/design/pointers/text_entry_focus.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
@@ -22,6 +23,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_ritocco.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_scatola_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
@@ -33,6 +35,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sampler_live_stroke.h"
 #include "orv_canvas_ui/src/features/design/text/text_pointer_intent.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
@@ -113,12 +116,19 @@ void PointerDownPhase1::closeTextCaretOutside() {
   s_._textCaretClosedPointer.reset();
   if (!CanvasStateAccessors(s_)._onDrawableCanvas()) return;
   if (s_._textDragPointer || s_._textHandlePointer) return;
+  if (editorTakesThePress()) return;
   DesignScreenUtils utils(s_);
-  if (utils._editorTestoAperto() &&
-      utils._dentroScatolaTestoInModifica(DesignScreenStroke(s_)._sceneFromCanvasGlobal(d_.event)))
-    return;
   s_._editorFocus.requestFocus();
   if (utils._chiudiCursoreTestoPerToccoFuori()) s_._textCaretClosedPointer = d_.event.pointer;
+}
+
+bool PointerDownPhase1::editorTakesThePress() const {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return false;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  return bridge->textEditorOpen &&
+         puntatoreDentroEditor(bridge->textEditorBox,
+                               DesignScreenScatolaEditor(s_)._globaleDelPuntatore(d_.event));
 }
 
 bool PointerDownPhase1::palmRejects(bool inking, bool& parked) {

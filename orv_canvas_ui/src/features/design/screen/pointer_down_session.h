@@ -33,6 +33,8 @@ class PointerDownPhase1 {
   // True when the palm rules turned the pointer away.
   bool palmRejects(bool inking, bool& parked);
   void closeTextCaretOutside();
+  // The pointer went down inside the open caret editor's box, as the bridge reports it.
+  bool editorTakesThePress() const;
   void registerPointer();
   bool singlePointerTools();
   bool fingerGestures(bool inking, bool parked);

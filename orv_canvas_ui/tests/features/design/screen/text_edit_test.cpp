@@ -406,5 +406,42 @@ TEST(TextLayerToPicture, ANewEmptyTextDroppedWithItsLayerFlattensNoOtherLayer) {
   EXPECT_TRUE(c.kinds().empty());
 }
 
+TEST(TextEditorBox, TheOpenCaretPublishesItsTurnedScreenBoxAndClosingClearsIt) {
+  TextEdit c;
+  // The canvas area at (300, 40) on screen, the view at twice the sheet's size.
+  c.state._canvasBox = QRectF(300, 40, 800, 600);
+  ViewMatrix view = identityViewMatrix();
+  view[0] = view[5] = 2;
+  view[12] = view[13] = -6400;
+  c.state._viewport().transformController().setValue(view);
+  const TextElementPtr rosa = c.rosa();
+  rosa->rotation = std::numbers::pi / 2;
+  const std::shared_ptr<DesignScreenBridge> bridge = c.app.container.read(designScreenBridgeProvider);
+  EXPECT_FALSE(bridge->textEditorOpen);
+
+  const QPointF on = c.centreOf(rosa);
+  c.tap(on * 2);
+  ASSERT_EQ(c.state._editedText, rosa);
+  ASSERT_TRUE(bridge->textEditorOpen);
+  ASSERT_TRUE(bridge->textEditorBox);
+  const QRectF box = c.box();
+  ASSERT_GT(box.width(), box.height() + 8) << "a box longer than high, so its turn shows";
+  const QPointF screenCentre = on * 2 + QPointF(300, 40);
+  const double along = box.width() - 4;  // twice the half width, less a margin, on screen
+  EXPECT_TRUE(bridge->textEditorBox->contiene(screenCentre));
+  EXPECT_TRUE(bridge->textEditorBox->contiene(screenCentre + QPointF(0, along))) << "turned a quarter";
+  EXPECT_FALSE(bridge->textEditorBox->contiene(screenCentre + QPointF(along, 0)));
+
+  // A press inside the turned box keeps the caret; a tap well outside closes it.
+  c.down(2, on * 2 + QPointF(0, along), kMouse);
+  EXPECT_TRUE(c.caretOpen());
+  EXPECT_FALSE(c.state._textCaretClosedPointer);
+  c.up(2, on * 2 + QPointF(0, along), kMouse);
+  c.tap({1500, 1100});
+  EXPECT_FALSE(c.caretOpen());
+  EXPECT_FALSE(bridge->textEditorOpen);
+  EXPECT_FALSE(bridge->textEditorBox);
+}
+
 }  // namespace
 }  // namespace orv::ui
