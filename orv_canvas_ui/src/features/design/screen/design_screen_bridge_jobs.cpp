@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_stencil.h"
 #include "orv_canvas_ui/src/features/design/screen/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -154,6 +155,8 @@ void DesignScreenBridgeJobs::_publishTextJobLists(DesignScreenBridge& bridge) {
     result.thumbnailUrl = thumbs._anteprimaAiDi(result.imageUrl);
     bridge.projectReadyItems.push_back(std::move(result));
   }
+  bridge.fontJobs = text->_textFontJobs;
+  bridge.fontsReady = text->_textFontReady;
   bridge.textAiJobs = text->_textAiJobs;
   bridge.textAiResults = text->_textAiResults;
   bridge.hasTextAiReference = text->_textAiReferenceBytes && !text->_textAiReferenceBytes->isEmpty();
@@ -214,6 +217,22 @@ void DesignScreenBridgeJobs::_bindJobCommands(DesignScreenBridge& bridge) {
     bridge.useAiResult = [s, alive](const QString& url, const QString& label) {
       if (!alive.isAlive()) return;
       DesignScreenSettingsAiApply(*s)._addAiResultLayer(url, label);
+    };
+  }
+  if (!bridge.usePersonalResult) {
+    bridge.usePersonalResult = [s, alive](const QString& url, const QString& label) {
+      if (alive.isAlive()) DesignScreenSettingsAiApply(*s)._addAiResultLayer(url, label);
+    };
+  }
+  if (!bridge.openStencilReady) {
+    // The first stencil with that id opens; an id no longer there changes nothing.
+    bridge.openStencilReady = [s, alive](const QString& id) {
+      if (!alive.isAlive()) return;
+      const auto& items = s->_stencilReadyItems;
+      const auto it = std::find_if(items.begin(), items.end(),
+                                   [&](const StencilReadyItemRecord& r) { return r.id == id; });
+      if (it == items.end()) return;
+      DesignScreenSettingsStencil(*s)._openStencilReadyItem(static_cast<int>(it - items.begin()));
     };
   }
   if (!bridge.useAiResultAsNewLayer) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_misure_selezione.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
@@ -25,6 +26,15 @@ void DesignScreenBridgeObjectSelect::_publishObjectSelect(DesignScreenBridge& br
   };
   bridge.setFreeSelection = [s, alive](bool free) {
     if (alive.isAlive()) DesignScreenObjectSelect(*s)._setSelectUniformEnabled(!free, free);
+  };
+  bridge.selectionMeasures = [s, alive]() -> std::optional<MisureSelezione> {
+    if (!alive.isAlive()) return std::nullopt;
+    return DesignScreenMisureSelezione(*s)._misureSelezione();
+  };
+  bridge.setSelectionMeasures = [s, alive](std::optional<double> larghezzaCm, std::optional<double> altezzaCm,
+                                           std::optional<double> gradi, bool proporzioni) {
+    return alive.isAlive() && DesignScreenMisureSelezione(*s)._impostaMisureSelezione(larghezzaCm, altezzaCm,
+                                                                                      gradi, proporzioni);
   };
   bridge.setMeshDeformEnabled = [s, alive](bool on) {
     if (alive.isAlive()) DesignScreenObjectSelect(*s)._setMeshDeformEnabled(on);

@@ -8,10 +8,14 @@
 
 #include <QPointF>
 #include <QString>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
+
+struct DesignScreenBridge;
 
 class DesignScreenSettingsAiApply {
  public:
@@ -25,6 +29,12 @@ class DesignScreenSettingsAiApply {
   // sheet, else onto the floating sheet, zone or free canvas under the point, on a layer of
   // its own named after the label.
   QCoro::Task<> _addAiResultAtScreenPos(QString url, QPointF globalPos, bool ontoStencil, QString label);
+
+  // The generate action: the run's options read from the bridge, its waiting published
+  // there. Stops with a hint when there is nothing to generate; answers the payload sent.
+  std::optional<Json> _applyCanvasAiGenerate(const QString& freeText, const QString& style);
+  // Ends the generate panel's wait; results not awaited stay.
+  void _generaNonInAttesa(DesignScreenBridge& bridge);
 
  private:
   DesignScreenState& s_;
