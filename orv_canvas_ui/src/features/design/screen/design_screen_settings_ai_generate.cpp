@@ -26,7 +26,8 @@ std::optional<Json> DesignScreenSettingsAiApply::_applyCanvasAiGenerate(const QS
   std::optional<QString> stylePrompt;
   if (const auto it = gen.stylePrompts.find(style); it != gen.stylePrompts.end()) stylePrompt = it->second;
   Json extra = imageGenFieldsForTier(gen.imageGen, gen.imageGen.tier);
-  for (const auto& [key, value] : opzioni.campi().items()) extra[key] = value;
+  const Json campi = opzioni.campi();
+  for (const auto& [key, value] : campi.items()) extra[key] = value;
   // The selection is not captured as a reference image in this build: the run goes without.
   Json payload =
       payloadGenera(_tattooPromptFields(style, freeText), extra, freeText, stylePrompt, std::nullopt, style);
