@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/screen/design_screen_specchia_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_mirror.h"
 
 #include <algorithm>
 
