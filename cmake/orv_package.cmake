@@ -6,6 +6,7 @@
 # _gl_test.cpp need a display with OpenGL and go into <package>_gl_tests, labelled "gl".
 # The test environment carries one variable only (a list would be cut at its first
 # separator); fixtures find the source folder compiled into the test main.
+# Every target compiles its sources in batches per folder (orv_unity.cmake).
 # PRIVATE_DEPS are linked but not handed on: a package above names them itself when its
 # own code uses them, so a lower package cannot reach them by accident.
 function(orv_add_package NAME)
@@ -18,6 +19,7 @@ function(orv_add_package NAME)
   add_library(${NAME} STATIC ${pkg_sources})
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${NAME} PUBLIC ${PKG_DEPS} PRIVATE ${PKG_PRIVATE_DEPS})
+  orv_unity_batches(${NAME})
 
   file(GLOB_RECURSE test_all CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
@@ -36,6 +38,7 @@ function(orv_add_package NAME)
   if(test_plain)
     add_executable(${NAME}_tests ${test_plain} ${test_support})
     target_link_libraries(${NAME}_tests PRIVATE ${NAME} ${PKG_TEST_DEPS} orv_test_main)
+    orv_unity_batches(${NAME}_tests)
     gtest_discover_tests(${NAME}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                  LABELS unit)
@@ -43,6 +46,7 @@ function(orv_add_package NAME)
   if(test_gl)
     add_executable(${NAME}_gl_tests ${test_gl} ${test_support})
     target_link_libraries(${NAME}_gl_tests PRIVATE ${NAME} ${PKG_TEST_DEPS} orv_test_main)
+    orv_unity_batches(${NAME}_gl_tests)
     # The software rasteriser's worker threads can deadlock while the display closes at
     # exit when many GL tests run at once; it draws on the calling thread instead.
     gtest_discover_tests(${NAME}_gl_tests DISCOVERY_MODE PRE_TEST
