@@ -368,10 +368,9 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
   setOnce(bridge.setLayerClipping, singleLayer([](DesignLayer& l, bool on) { l.clippingMask = on; }));
   setOnce(bridge.mirrorLayer,
           DesignScreenBridge::ComandoLivello(DesignScreenSpecchiaLivello(s_)._specchiaIlLivelloAzione()));
-  setOnce(bridge.mergeChosenLayers, DesignScreenBridge::Comando([s, alive] {
+  setOnce(bridge.mergeChosenLayers, DesignScreenBridge::ComandoTesto([s, alive](const QString& key) {
             if (!alive.isAlive()) return;
-            [[maybe_unused]] QCoro::Task<> merging =
-                DesignScreenLayerPanel(*s)._unisciLivelliScelti(QStringLiteral("active"));
+            [[maybe_unused]] QCoro::Task<> merging = DesignScreenLayerPanel(*s)._unisciLivelliScelti(key);
           }));
 }
 

@@ -217,10 +217,7 @@ void DesignScreenGruppi::_registraGruppi(DesignScreenBridge& bridge) {
        [](DesignScreenGruppi g, const QString& id) { g._selezionaLivelliDelGruppo(id); });
   bind(bridge.mergeGroup, [](DesignScreenGruppi g, const QString& id) { g._unisciGruppo(id); });
   bind(bridge.dissolveGroup, [](DesignScreenGruppi g, const QString& id) { g._sciogliGruppo(id); });
-  if (!bridge.groupChosenLayers) {
-    const std::function<void(const QString&)> group = _raggruppaSceltiAzione();
-    bridge.groupChosenLayers = [group] { group(QStringLiteral("active")); };
-  }
+  if (!bridge.groupChosenLayers) bridge.groupChosenLayers = _raggruppaSceltiAzione();
 }
 
 void DesignScreenGruppi::_sciogliGruppo(const QString& groupId) {

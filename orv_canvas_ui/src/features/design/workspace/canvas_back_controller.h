@@ -54,7 +54,8 @@ class CanvasBackController {
   int retainedCanvasRoutes() const { return _retainedCanvasRoutes; }
 
  private:
-  // Closes the modal popup the canvas opened over the workspace; false when none is open.
+  // Closes what the canvas opened over the workspace, topmost first: a modal window, else
+  // the newest canvas menu, sheet or dialog, choosing nothing; false when none is open.
   bool _popCanvasRoute();
   QWidget* canvasModal() const;
 

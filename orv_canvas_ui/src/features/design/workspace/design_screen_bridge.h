@@ -176,13 +176,14 @@ struct DesignScreenBridge {
   ComandoLivello duplicateLayer;
   ComandoLivello mirrorLayer;
   std::function<QFuture<void>(const QString& layerId)> renameLayer;
-  Comando mergeChosenLayers;
+  // Merges the layers chosen under a choice key.
+  ComandoTesto mergeChosenLayers;
   Comando addLayer;
   // Ticks or unticks a layer in the pick box of a list, named by its choice key.
   std::function<void(const QString& listKey, const QString& layerId, bool picked)> setLayerPicked;
   ComandoTesto exportPickedLayersToStencil;
-  // Layer groups.
-  Comando groupChosenLayers;
+  // Layer groups. Groups the layers chosen under a choice key.
+  ComandoTesto groupChosenLayers;
   ComandoTesto toggleGroupCollapsed;
   ComandoTesto toggleSelectedGroup;
   ComandoLivello showOnlyGroupLayer;
@@ -212,8 +213,8 @@ struct DesignScreenBridge {
   ComandoFoglioLivello duplicateSheetLayer;
 
   // Camera and zones, registered by the editor at mount.
-  // The editor zone's canvas size of the last layout; empty before it.
-  QSizeF zoneCanvasSize;
+  // The editor zone's canvas size of the last layout; zero before it.
+  QSizeF zoneCanvasSize{0, 0};
   std::function<void(QPointF scenePoint, std::optional<double> scala)> panViewportToScenePoint;
   std::function<void(WorkspaceMegaSection section)> activateMotherZoneSheet;
   std::function<void(QPointF screenDelta)> panViewportByScreenDelta;
@@ -548,15 +549,15 @@ void DesignScreenBridge::forEachSessionCallback(F&& visit) {
   visit(addDraftLayerFromUrl);
   visit(useAiResultAsNewLayer);
   visit(addAiJobResultAsLayer);
-  for (auto* f :
-       {&dismissPersonalReady, &dismissAiJob, &openStencilReady, &dismissStencilReady, &toggleGroupCollapsed,
-        &toggleSelectedGroup, &selectGroupLayers, &mergeGroup, &dissolveGroup, &exportPickedLayersToStencil})
+  for (auto* f : {&dismissPersonalReady, &dismissAiJob, &openStencilReady, &dismissStencilReady,
+                  &toggleGroupCollapsed, &toggleSelectedGroup, &selectGroupLayers, &mergeGroup,
+                  &dissolveGroup, &exportPickedLayersToStencil, &mergeChosenLayers, &groupChosenLayers})
     visit(*f);
   visit(stencilToSizeSourceFromPhoto);
   visit(setGroupVisible);
   visit(setGroupBlendAndOpacity);
   for (auto* f : {&editSelectionCurves, &openHandStencil, &splitIntoThreeLayers, &openAiEditPanel,
-                  &apriAnalizzaForme, &editSelection, &mergeChosenLayers, &addLayer, &groupChosenLayers})
+                  &apriAnalizzaForme, &editSelection, &addLayer})
     visit(*f);
   visit(exportStencilPdf);
   visit(stencilToSizeSource);

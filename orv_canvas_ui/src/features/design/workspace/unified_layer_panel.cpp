@@ -90,12 +90,12 @@ void UnifiedLayerPanel::buildHeader() {
   ToolbarButton* group = tondo("livelli_gruppo", "\u229E", "design.layer_group_menu", header_);
   group->setOnTap([this] {
     haptics_.impact(HapticImpact::light);
-    call(bridge()->groupChosenLayers);
+    call(bridge()->groupChosenLayers, scope_.choiceKey);
   });
   ToolbarButton* merge = tondo("livelli_unisci", "\u29C9", "design.layer_merge_selected", header_);
   merge->setOnTap([this] {
     haptics_.impact(HapticImpact::medium);
-    call(bridge()->mergeChosenLayers);
+    call(bridge()->mergeChosenLayers, scope_.choiceKey);
   });
   ToolbarButton* add = tondo("livelli_aggiungi", "+", "design.layer_add", header_);
   add->setOnTap([this] { aggiungi(); });

@@ -198,7 +198,9 @@ TEST(DesignScreenGruppi, TheBridgeCommandsActOnTheGroupOfTheIdTheyAreGiven) {
   EXPECT_EQ(e.state._selectedLayerIds.size(), 2);
 
   e.state._selectedLayerIdsByKey[QStringLiteral("active")] = {e.layer(0)->id, e.layer(3)->id};
-  bridge.groupChosenLayers();
+  bridge.groupChosenLayers(QStringLiteral("absent"));
+  EXPECT_FALSE(e.layer(3)->inUnGruppo()) << "nothing is chosen under another key";
+  bridge.groupChosenLayers(QStringLiteral("active"));
   EXPECT_EQ(e.layer(3)->groupId, QStringLiteral("G2"));
 }
 

@@ -351,7 +351,7 @@ TEST(DesignScreenBridgeDefaults, EveryFieldStartsAtItsInitialValue) {
       {"textAlign", [](const DesignScreenBridge& b) { return b.textAlign == TextAlign::start; }},
       {"textMode", [](const DesignScreenBridge& b) { return b.textMode == TextElementMode::normal; }},
       {"measureShapeMode", [](const DesignScreenBridge& b) { return b.measureShapeMode == MeasureShapeMode::line; }},
-      {"zoneCanvasSize", [](const DesignScreenBridge& b) { return b.zoneCanvasSize.isEmpty(); }},
+      {"zoneCanvasSize", [](const DesignScreenBridge& b) { return b.zoneCanvasSize == QSizeF(0, 0); }},
   };
   const DesignScreenBridge bridge;
   for (const auto& row : table) EXPECT_TRUE(row.holds(bridge)) << row.field;

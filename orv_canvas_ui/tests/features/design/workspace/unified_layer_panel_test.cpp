@@ -173,6 +173,22 @@ TEST_F(LayerPanelTest, ALongPressRenamesExceptOnAFloatingSheet) {
   EXPECT_EQ(calls, QStringList{"rename:a"});
 }
 
+// Grouping and merging act on the layers chosen in this panel's own list, so they name its
+// choice key (the editor zone's here, not the active sheet's).
+TEST_F(LayerPanelTest, GroupAndMergeNameThePanelsChoiceKey) {
+  const auto b = bridge();
+  LayerInfo a = row("a");
+  LayerInfo c = row("c", true);
+  a.picked = c.picked = true;
+  b->zoneLayers[QStringLiteral("editor")] = {a, c};
+  b->groupChosenLayers = [this](const QString& key) { calls << "group:" + key; };
+  b->mergeChosenLayers = [this](const QString& key) { calls << "merge:" + key; };
+  make();
+  tap(panel->headerButton(QStringLiteral("livelli_gruppo")));
+  tap(panel->headerButton(QStringLiteral("livelli_unisci")));
+  EXPECT_EQ(calls, (QStringList{"group:zone:editor", "merge:zone:editor"}));
+}
+
 // The question before a sheet with content goes is the editor's (it asks whoever calls),
 // so the panel hands the sheet over at once and asks nothing itself.
 TEST_F(LayerPanelTest, TheSheetsDeleteButtonHandsTheSheetToTheEditor) {
