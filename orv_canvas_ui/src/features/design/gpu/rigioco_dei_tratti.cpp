@@ -20,13 +20,13 @@ int byteOf(double unit) {
   return static_cast<int>(std::round(std::clamp(unit, 0.0, 1.0) * 255));
 }
 
-const FinestraGpu* finestraDi(const metal::MetalCanvasGeometry& g) {
+const FinestraGpu* finestraGpuDi(const metal::MetalCanvasGeometry& g) {
   return dynamic_cast<const FinestraGpu*>(&g);
 }
 
 // Logical sides as the native factors use them: a window's as they are, else within 1..8192.
 double latoPerIlFattore(const metal::MetalCanvasGeometry& g, double side) {
-  return finestraDi(g) ? side : std::clamp(side, 1.0, double(metal::MetalCanvasGeometry::kMaxNativeSide));
+  return finestraGpuDi(g) ? side : std::clamp(side, 1.0, double(metal::MetalCanvasGeometry::kMaxNativeSide));
 }
 
 std::optional<double> agoPxDi(const DrawStroke& stroke) {
@@ -48,7 +48,7 @@ void penInputsOf(const RigiocoDeiTratti& replay, const DrawStroke& stroke, const
 }  // namespace
 
 QPointF logicoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF sheetPoint) {
-  if (const FinestraGpu* f = finestraDi(geometria)) return f->daFoglio(sheetPoint);
+  if (const FinestraGpu* f = finestraGpuDi(geometria)) return f->daFoglio(sheetPoint);
   return geometria.limitaLogico(sheetPoint);
 }
 
@@ -61,7 +61,7 @@ QPointF nativoDellaTela(const metal::MetalCanvasGeometry& geometria, QPointF she
 std::optional<ZonaScelta> zonaNativa(const metal::MetalCanvasGeometry& g,
                                      const std::optional<ZonaScelta>& zona) {
   if (!zona) return std::nullopt;
-  const QPointF origine = finestraDi(g) ? finestraDi(g)->origine() : QPointF();
+  const QPointF origine = finestraGpuDi(g) ? finestraGpuDi(g)->origine() : QPointF();
   const double fx = g.nativeWidth() / latoPerIlFattore(g, g.logicalWidth());
   const double fy = g.nativeHeight() / latoPerIlFattore(g, g.logicalHeight());
   return zona->mappata(
@@ -125,7 +125,7 @@ std::optional<std::vector<QPointF>> RigiocoDeiTratti::_riferimentoDiAdesso(const
 }
 
 std::optional<QSizeF> RigiocoDeiTratti::_foglioDeiColpi() const {
-  if (finestraDi(*geometria)) return std::nullopt;
+  if (finestraGpuDi(*geometria)) return std::nullopt;
   const auto lato = [&](double logical, int native) {
     return logical * native / latoPerIlFattore(*geometria, logical);
   };
