@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/selection/list_holds.h"
 #include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"
 
@@ -84,11 +85,6 @@ std::vector<QPointF> angoliGirati(const QRectF& r, double rotation) {
 
 std::vector<QPointF> angoliTesto(const TextElement& text, QSizeF canvasSize) {
   return angoliGirati(text.scatolaNonRuotata(canvasSize), text.rotation);
-}
-
-template <typename T>
-bool holds(const std::vector<T>& list, const T& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 template <typename P>
@@ -199,12 +195,12 @@ std::optional<QRectF> limitiSelezione(const SelezioneRettangolo& selezione, cons
     for (const MachineDot& dot : stroke->dots) add(square(dot.position, dot.r + 4));
   }
   for (const ImageElementPtr& image : layer.images) {
-    if (!holds(selezione.immagini, image->id)) continue;
+    if (!listHolds(selezione.immagini, image->id)) continue;
     for (const QPointF& corner : angoliImmagine(*image)) add(square(corner, 0.5));
   }
   if (canvasSize) {
     for (const TextElementPtr& text : layer.texts) {
-      if (!holds(selezione.testi, text->id)) continue;
+      if (!listHolds(selezione.testi, text->id)) continue;
       const std::vector<QPointF> corners = angoliTesto(*text, *canvasSize);
       add(QPolygonF(QList<QPointF>(corners.begin(), corners.end())).boundingRect());
     }

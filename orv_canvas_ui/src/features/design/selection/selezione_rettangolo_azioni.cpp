@@ -3,6 +3,7 @@
 #include <atomic>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/selection/list_holds.h"
 #include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_distorc.h"
 #include "orv_design_core/src/id_unico.h"
@@ -36,11 +37,6 @@ QString idTestoIncollato() {
   return idUnico(QStringLiteral("txt")) + QStringLiteral("_") + QString::number(contatore++);
 }
 
-template <typename T>
-bool holds(const std::vector<T>& list, const T& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 }  // namespace
 
 AppuntiRettangolo copiaSelezione(const SelezioneRettangolo& selezione, const DesignLayer& layer) {
@@ -52,9 +48,9 @@ AppuntiRettangolo copiaSelezione(const SelezioneRettangolo& selezione, const Des
   for (const MachineStrokePtr& stroke : layer.machineStrokes)
     if (stroke && aghi.tiene(stroke)) out.aghi.push_back(copiaAgo(*stroke, {}));
   for (const ImageElementPtr& image : layer.images)
-    if (image && holds(selezione.immagini, image->id)) out.immagini.push_back(image->copia());
+    if (image && listHolds(selezione.immagini, image->id)) out.immagini.push_back(image->copia());
   for (const TextElementPtr& text : layer.texts)
-    if (text && holds(selezione.testi, text->id)) out.testi.push_back(text->copia());
+    if (text && listHolds(selezione.testi, text->id)) out.testi.push_back(text->copia());
   return out;
 }
 
@@ -103,7 +99,7 @@ void specchiaSelezione(const SelezioneRettangolo& selezione, DesignLayer& layer,
     }
   }
   for (const ImageElementPtr& image : layer.images) {
-    if (!image || !holds(selezione.immagini, image->id)) continue;
+    if (!image || !listHolds(selezione.immagini, image->id)) continue;
     const QPointF half(image->size.width() / 2, image->size.height() / 2);
     image->position = sp(image->position + half) - half;
     image->rotation = -image->rotation;
@@ -111,7 +107,7 @@ void specchiaSelezione(const SelezioneRettangolo& selezione, DesignLayer& layer,
   }
   if (!canvasSize) return;
   for (const TextElementPtr& text : layer.texts) {
-    if (!text || !holds(selezione.testi, text->id)) continue;
+    if (!text || !listHolds(selezione.testi, text->id)) continue;
     text->wrapWidth = text->wrapWidthForCanvas(*canvasSize);
     const QPointF centre = centroDelTesto(*text, *canvasSize);
     text->position += sp(centre) - centre;

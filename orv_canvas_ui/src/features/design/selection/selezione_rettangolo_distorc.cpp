@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/selection/list_holds.h"
+
 namespace orv::ui {
-namespace {
-
-template <typename T>
-bool holds(const std::vector<T>& list, const T& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-}  // namespace
-
 QPointF centroDelTesto(const TextElement& text, QSizeF canvasSize) {
   QRectF box = text._scatolaSenzaContorno(canvasSize);
   if (text.outlineWidth > 0)
@@ -35,20 +28,21 @@ DistorsioneSelezione DistorsioneSelezione::da(const SelezioneRettangolo& selezio
   DistorsioneSelezione out;
   out.rettangolo = rettangolo;
   for (const DrawStrokePtr& stroke : layer.strokes) {
-    if (!holds(selezione.tratti, stroke)) continue;
+    if (!listHolds(selezione.tratti, stroke)) continue;
     out.puntiOriginali.emplace_back(stroke,
                                     std::vector<StrokePoint>(stroke->points.begin(), stroke->points.end()));
     if (stroke->zona) out.zoneOriginali.emplace_back(stroke, *stroke->zona);
   }
   for (const MachineStrokePtr& stroke : layer.machineStrokes) {
-    if (holds(selezione.trattiMacchina, stroke)) out.puntiAgo.emplace_back(stroke, stroke->dots);
+    if (listHolds(selezione.trattiMacchina, stroke)) out.puntiAgo.emplace_back(stroke, stroke->dots);
   }
   for (const ImageElementPtr& image : layer.images) {
-    if (holds(selezione.immagini, image->id)) out.angoliImmagini.insert(image->id, angoliDelBitmap(*image));
+    if (listHolds(selezione.immagini, image->id))
+      out.angoliImmagini.insert(image->id, angoliDelBitmap(*image));
   }
   if (canvasSize) {
     for (const TextElementPtr& text : layer.texts) {
-      if (holds(selezione.testi, text->id))
+      if (listHolds(selezione.testi, text->id))
         out.centriTesti.insert(text->id, centroDelTesto(*text, *canvasSize));
     }
   }
