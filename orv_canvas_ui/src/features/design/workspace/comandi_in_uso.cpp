@@ -13,17 +13,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_layer_panel_model.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
 namespace {
-
-QPushButton* pill(const QString& name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
 
 QCheckBox* interruttore(const QString& name, const QString& labelKey, bool value,
                         std::function<void(bool)> onChanged, Haptics& haptics, QWidget* parent) {
@@ -73,7 +67,7 @@ ComandiInUso::ComandiInUso(const LayerInfo& row, ComandiInUsoCallbacks callbacks
   });
   column->addWidget(slider_);
   auto* commands = new QHBoxLayout;
-  auto* blend = pill(QStringLiteral("livello_fusione"), {}, this);
+  auto* blend = pillButton(QStringLiteral("livello_fusione"), {}, this);
   blendPill_ = blend;
   connect(blend, &QPushButton::clicked, this, [this] {
     haptics_.impact(HapticImpact::light);
@@ -83,7 +77,7 @@ ComandiInUso::ComandiInUso(const LayerInfo& row, ComandiInUsoCallbacks callbacks
   const auto round = [&](const char* name, const char* glyph, const char* labelKey, HapticImpact impact,
                          const std::function<void()>& action) {
     if (!action) return;
-    auto* button = pill(QString::fromLatin1(name), QString::fromUtf8(glyph), this);
+    auto* button = pillButton(QString::fromLatin1(name), QString::fromUtf8(glyph), this);
     button->setToolTip(strings->t(QString::fromLatin1(labelKey)));
     button->setFixedSize(30, 30);
     connect(button, &QPushButton::clicked, this, [this, impact, action] {
@@ -111,7 +105,7 @@ ComandiInUso::ComandiInUso(const LayerInfo& row, ComandiInUsoCallbacks callbacks
                                    callbacks_.onClipping, haptics_, this));
   const auto wide = [&](const char* name, const char* labelKey, const std::function<void()>& action) {
     if (!action) return;
-    auto* button = pill(QString::fromLatin1(name), strings->t(QString::fromLatin1(labelKey)), this);
+    auto* button = pillButton(QString::fromLatin1(name), strings->t(QString::fromLatin1(labelKey)), this);
     connect(button, &QPushButton::clicked, this, [this, action] {
       haptics_.impact(HapticImpact::light);
       action();
@@ -135,7 +129,7 @@ void ComandiInUso::buildChooser() {
   const std::shared_ptr<const S> strings = S::current();
   for (const char* name : {"normal", "multiply"}) {
     const QString blend = QString::fromLatin1(name);
-    auto* choice = pill(QStringLiteral("fusione_") + blend, nomeFusione(blend, *strings), chooser_);
+    auto* choice = pillButton(QStringLiteral("fusione_") + blend, nomeFusione(blend, *strings), chooser_);
     connect(choice, &QPushButton::clicked, this, [this, blend] {
       const bool same = blend == blend_;
       setChooserOpen(false);

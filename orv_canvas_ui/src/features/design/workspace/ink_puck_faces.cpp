@@ -14,7 +14,7 @@ double luminanceOf(const QColor& c) {
   return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
 }
 
-QColor withAlpha(QColor c, double alpha) {
+QColor withClampedAlpha(QColor c, double alpha) {
   c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
   return c;
 }
@@ -32,7 +32,7 @@ void glow(QPainter& painter, QPointF centre, double radius, const QColor& colour
   for (int i = rings; i >= 1; --i) {
     const double r = radius + spread + blur * i / rings;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(colour, colour.alphaF() / rings));
+    painter.setBrush(withClampedAlpha(colour, colour.alphaF() / rings));
     painter.drawEllipse(centre, r, r);
   }
 }
@@ -52,7 +52,7 @@ double colorPuckDiameter(double zoom) {
 }
 
 QColor brushPuckContentColor(const QColor& colour) {
-  return luminanceOf(colour) > 0.55 ? withAlpha(Qt::black, 0.82) : QColor(Qt::white);
+  return luminanceOf(colour) > 0.55 ? withClampedAlpha(Qt::black, 0.82) : QColor(Qt::white);
 }
 
 void paintBrushPuckFace(QPainter& painter, const QRectF& box, double d, const QColor& colour,
@@ -60,10 +60,10 @@ void paintBrushPuckFace(QPainter& painter, const QRectF& box, double d, const QC
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF face = faceRect(box, d);
-  glow(painter, face.center() + QPointF(0, 2), d / 2, withAlpha(Qt::black, 0.28), 0, 10);
-  glow(painter, face.center(), d / 2, withAlpha(colour, 0.35), -2, 14);
+  glow(painter, face.center() + QPointF(0, 2), d / 2, withClampedAlpha(Qt::black, 0.28), 0, 10);
+  glow(painter, face.center(), d / 2, withClampedAlpha(colour, 0.35), -2, 14);
   painter.setBrush(colour);
-  painter.setPen(QPen(withAlpha(Qt::black, 0.75), 2.4));
+  painter.setPen(QPen(withClampedAlpha(Qt::black, 0.75), 2.4));
   painter.drawEllipse(face.adjusted(1.2, 1.2, -1.2, -1.2));
   painter.setPen(brushPuckContentColor(colour));
   QFont font = painter.font();
@@ -89,11 +89,12 @@ void paintColorPuckFace(QPainter& painter, const QRectF& box, double d, const QC
   painter.setRenderHint(QPainter::Antialiasing);
   const double s = flash > 0 ? std::sin(flash * std::numbers::pi) : 0;
   const QRectF face = faceRect(box, d);
-  glow(painter, face.center() + QPointF(0, 2), d / 2, withAlpha(Qt::black, selected ? 0.28 : 0.18), 0,
+  glow(painter, face.center() + QPointF(0, 2), d / 2, withClampedAlpha(Qt::black, selected ? 0.28 : 0.18), 0,
        selected ? 10 : 6);
-  if (selected) glow(painter, face.center(), d / 2, withAlpha(colour, 0.35), -2, 14);
-  if (s > 0.01) glow(painter, face.center(), d / 2, withAlpha(Qt::white, 0.55 * s), 3 * s + 1, 12 * s + 10);
-  const QColor ring = lerp(withAlpha(Qt::black, 0.72), QColor(Qt::white), 0.9 * s);
+  if (selected) glow(painter, face.center(), d / 2, withClampedAlpha(colour, 0.35), -2, 14);
+  if (s > 0.01)
+    glow(painter, face.center(), d / 2, withClampedAlpha(Qt::white, 0.55 * s), 3 * s + 1, 12 * s + 10);
+  const QColor ring = lerp(withClampedAlpha(Qt::black, 0.72), QColor(Qt::white), 0.9 * s);
   const double width = (selected ? 2.4 : 2.0) + 1.6 * s;
   painter.setBrush(colour);
   painter.setPen(QPen(ring, width));

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/ink_puck_faces.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_widget_kit.h"
 
 namespace orv::ui {
 namespace {
@@ -27,11 +28,6 @@ PuckPointer kindOf(const QPointerEvent& event) {
     default:
       return PuckPointer::other;
   }
-}
-
-template <typename F>
-void call(const F& operation, auto&&... args) {
-  if (operation) operation(std::forward<decltype(args)>(args)...);
 }
 
 }  // namespace
@@ -186,7 +182,7 @@ void InkBrushPuckOnCanvas::down(int pointer, QPointF global, PuckPointer, Qt::Mo
   hold_ = timers_.oneShot(kRemoveHoldMicros, [this, pointer] {
     if (moved_ || tracked_ != pointer) return;
     longPressed_ = true;
-    call(bridge()->removeBrushPuck, record_.id);
+    callIfSet(bridge()->removeBrushPuck, record_.id);
   });
 }
 
@@ -195,9 +191,9 @@ void InkBrushPuckOnCanvas::up(int pointer, bool) {
   if (tracked_ != pointer) return;
   if (!longPressed_) {
     if (!dragScene_ || !moved_) {
-      call(bridge()->applyBrushFromPuck, record_.id);
+      callIfSet(bridge()->applyBrushFromPuck, record_.id);
     } else {
-      call(bridge()->moveBrushPuckToScene, record_.id, *dragScene_);
+      callIfSet(bridge()->moveBrushPuckToScene, record_.id, *dragScene_);
     }
   }
   forget();
@@ -226,7 +222,7 @@ void InkColorPuckOnCanvas::paintFace(QPainter& painter, const QRectF& box, doubl
 void InkColorPuckOnCanvas::down(int pointer, QPointF global, PuckPointer kind, Qt::MouseButtons buttons) {
   const bool pick = kind == PuckPointer::pen || (kind == PuckPointer::mouse && buttons == Qt::LeftButton);
   if (pick) {
-    call(bridge()->pickInkColorFromPuck, record_.id);
+    callIfSet(bridge()->pickInkColorFromPuck, record_.id);
   } else if (kind == PuckPointer::touch) {
     track(pointer, global);
   }
@@ -235,9 +231,9 @@ void InkColorPuckOnCanvas::down(int pointer, QPointF global, PuckPointer kind, Q
 void InkColorPuckOnCanvas::up(int pointer, bool touch) {
   if (tracked_ != pointer) return;
   if (dragScene_) {
-    call(bridge()->moveColorPuckToScene, record_.id, *dragScene_);
+    callIfSet(bridge()->moveColorPuckToScene, record_.id, *dragScene_);
   } else if (!moved_ && touch) {
-    call(bridge()->openColorDiscForPuck, record_.id);
+    callIfSet(bridge()->openColorDiscForPuck, record_.id);
   }
   forget();
   place();

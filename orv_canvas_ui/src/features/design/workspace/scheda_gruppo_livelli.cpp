@@ -14,14 +14,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_layer_panel_model.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
 namespace {
-
-QColor secondo() {
-  return settings_kit::text(0.62);
-}
 
 // An area that answers a tap.
 class Tocco final : public QWidget {
@@ -58,13 +55,6 @@ class Fascia final : public QWidget {
   QColor fill_;
   int line_;
 };
-
-QPushButton* pill(const QString& name, const QString& text, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
 
 }  // namespace
 
@@ -119,7 +109,7 @@ QWidget* SchedaGruppoLivelli::buildLine(const std::function<void()>& onToggleCol
   QLabel* subtitle = settings_kit::makeLabel(
       S::current()->t(QStringLiteral("design.gruppo_sottotitolo"),
                       {{QStringLiteral("n"), QString::number(layerPercent(group_.opacity))}}),
-      11, QFont::Normal, secondo(), name);
+      11, QFont::Normal, testoSecondario(), name);
   subtitle->setObjectName(QStringLiteral("gruppo_sottotitolo"));
   titles->addWidget(subtitle);
   nameRow->addLayout(titles, 1);
@@ -174,7 +164,7 @@ QWidget* SchedaGruppoLivelli::buildBox() {
   pills->setSpacing(6);
   const bool multiply = group_.blend == QLatin1String("multiply");
   const auto add = [&](const char* name, const QString& text, std::function<void()> action) {
-    QPushButton* button = pill(QString::fromLatin1(name) + id, text, box);
+    QPushButton* button = pillButton(QString::fromLatin1(name) + id, text, box);
     connect(button, &QPushButton::clicked, box, [this, action = std::move(action)] {
       haptics_.impact(HapticImpact::light);
       if (action) action();

@@ -8,16 +8,12 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/with_opacity.h"
 
 namespace orv::ui {
 namespace {
 
 constexpr QRgb kInk = 0xFF0D1117;
-
-QColor withAlpha(QColor colour, double alpha) {
-  colour.setAlphaF(float(colour.alphaF() * alpha));
-  return colour;
-}
 
 // The thin line between two rows.
 class RowDivider final : public QWidget {
@@ -52,7 +48,7 @@ void ChromeButton::present(const QString& label, bool active, std::function<void
   onTap_ = std::move(onTap);
   onTapWithContext_ = std::move(onTapWithContext);
   active_ = active;
-  const QColor ink = active ? accent_ : withAlpha(QColor::fromRgba(kInk), enabled() ? 1.0 : 0.35);
+  const QColor ink = active ? accent_ : withOpacity(QColor::fromRgba(kInk), enabled() ? 1.0 : 0.35);
   label_->setText(label_->fontMetrics().elidedText(label, Qt::ElideRight, 208 - 10 - 17 - 8 - 10 - 8));
   label_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name(QColor::HexArgb)));
   update();
@@ -67,10 +63,10 @@ void ChromeButton::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   if (active_) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(accent_, 0.14));
+    painter.setBrush(withOpacity(accent_, 0.14));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
   }
-  QColor ink = active_ ? accent_ : withAlpha(QColor::fromRgba(kInk), enabled() ? 0.78 : 0.35);
+  QColor ink = active_ ? accent_ : withOpacity(QColor::fromRgba(kInk), enabled() ? 0.78 : 0.35);
   QFont font = painter.font();
   font.setPixelSize(17);
   painter.setFont(font);

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/scheda_gruppo_livelli.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
@@ -22,21 +23,12 @@ namespace {
 
 const QString kZone = QStringLiteral("editor");
 
-QColor secondo() {
-  return settings_kit::text(0.62);
-}
-
 ToolbarButton* tondo(const char* name, const char* glyph, const char* labelKey, QWidget* parent) {
   auto* button =
       new ToolbarButton(QString::fromUtf8(glyph), S::current()->t(QString::fromLatin1(labelKey)), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setFixedSize(30, 30);
   return button;
-}
-
-template <typename F, typename... A>
-void call(const F& f, A&&... args) {
-  if (f) f(std::forward<A>(args)...);
 }
 
 }  // namespace
@@ -90,20 +82,20 @@ void UnifiedLayerPanel::buildHeader() {
   ToolbarButton* group = tondo("livelli_gruppo", "\u229E", "design.layer_group_menu", header_);
   group->setOnTap([this] {
     haptics_.impact(HapticImpact::light);
-    call(bridge()->groupChosenLayers, scope_.choiceKey);
+    callIfSet(bridge()->groupChosenLayers, scope_.choiceKey);
   });
   ToolbarButton* merge = tondo("livelli_unisci", "\u29C9", "design.layer_merge_selected", header_);
   merge->setOnTap([this] {
     haptics_.impact(HapticImpact::medium);
-    call(bridge()->mergeChosenLayers, scope_.choiceKey);
+    callIfSet(bridge()->mergeChosenLayers, scope_.choiceKey);
   });
   ToolbarButton* add = tondo("livelli_aggiungi", "+", "design.layer_add", header_);
   add->setOnTap([this] { aggiungi(); });
   ToolbarButton* resize = tondo("livelli_ridimensiona", "\u2922", "design.layer_resize", header_);
-  resize->setOnTap([this] { call(bridge()->beginResizeFloatingSheet, scope_.sheetIndex); });
+  resize->setOnTap([this] { callIfSet(bridge()->beginResizeFloatingSheet, scope_.sheetIndex); });
   ToolbarButton* remove = tondo("livelli_elimina_foglio", "\u2716", "common.delete", header_);
   // The editor asks before the sheet goes: its deletion has no undo.
-  remove->setOnTap([this] { call(bridge()->deleteFloatingSheet, scope_.sheetIndex); });
+  remove->setOnTap([this] { callIfSet(bridge()->deleteFloatingSheet, scope_.sheetIndex); });
   for (ToolbarButton* b : {group, merge, add, resize, remove}) row->addWidget(b);
   column_->addWidget(header_);
 }
@@ -126,11 +118,11 @@ void UnifiedLayerPanel::aggiungi() {
   const auto b = bridge();
   switch (scope_.kind) {
     case LayerPanelScopeKind::activeSheet:
-      return call(b->addLayer);
+      return callIfSet(b->addLayer);
     case LayerPanelScopeKind::editorZone:
-      return call(b->addLayerToZone, kZone);
+      return callIfSet(b->addLayerToZone, kZone);
     case LayerPanelScopeKind::floatingSheet:
-      return call(b->addFloatingSheetLayer, scope_.sheetIndex);
+      return callIfSet(b->addFloatingSheetLayer, scope_.sheetIndex);
   }
 }
 
@@ -138,11 +130,11 @@ void UnifiedLayerPanel::accendi(const LayerInfo& row, bool visible) {
   const auto b = bridge();
   switch (scope_.kind) {
     case LayerPanelScopeKind::activeSheet:
-      return call(b->setLayerVisible, row.id, visible);
+      return callIfSet(b->setLayerVisible, row.id, visible);
     case LayerPanelScopeKind::editorZone:
-      return call(b->setZoneLayerVisible, kZone, row.id, visible);
+      return callIfSet(b->setZoneLayerVisible, kZone, row.id, visible);
     case LayerPanelScopeKind::floatingSheet:
-      return call(b->setSheetLayerVisible, scope_.sheetIndex, row.id, visible);
+      return callIfSet(b->setSheetLayerVisible, scope_.sheetIndex, row.id, visible);
   }
 }
 
@@ -161,11 +153,11 @@ LayerCard* UnifiedLayerPanel::cardFor(const LayerInfo& row) {
     const auto now = bridge();
     switch (scope.kind) {
       case LayerPanelScopeKind::activeSheet:
-        return call(now->selectLayer, id);
+        return callIfSet(now->selectLayer, id);
       case LayerPanelScopeKind::editorZone:
-        return call(now->selectZoneLayer, kZone, id);
+        return callIfSet(now->selectZoneLayer, kZone, id);
       case LayerPanelScopeKind::floatingSheet:
-        return call(now->selectSheetLayer, scope.sheetIndex, id);
+        return callIfSet(now->selectSheetLayer, scope.sheetIndex, id);
     }
   };
   callbacks.onToggleVisible = [this, row](bool visible) { accendi(row, visible); };
@@ -174,7 +166,7 @@ LayerCard* UnifiedLayerPanel::cardFor(const LayerInfo& row) {
       if (const auto now = bridge(); now->renameLayer) now->renameLayer(id);
     };
   callbacks.onChoose = [this, key = scope.choiceKey, id](bool chosen) {
-    call(bridge()->setLayerPicked, key, id, chosen);
+    callIfSet(bridge()->setLayerPicked, key, id, chosen);
   };
   const bool mark = row.isActive && (b->symmetryVertical || b->symmetryHorizontal || b->symmetryRadial);
   card->present(row, mark, std::move(callbacks));
@@ -215,7 +207,7 @@ void UnifiedLayerPanel::buildList(const std::vector<LayerListEntry>& entries) {
   cards_.clear();
   if (entries.empty()) {
     QLabel* empty = settings_kit::makeLabel(S::current()->t(QStringLiteral("design.layers")), 12,
-                                            QFont::Normal, secondo(), list_);
+                                            QFont::Normal, testoSecondario(), list_);
     empty->setObjectName(QStringLiteral("livelli_vuoto"));
     empty->setContentsMargins(12, 6, 12, 6);
     listRows_->addWidget(empty);
@@ -250,17 +242,17 @@ QWidget* UnifiedLayerPanel::groupCard(const LayerListEntry& entry) {
   shown.blend = entry.rows.front().groupBlendMode;
   if (scope_.kind == LayerPanelScopeKind::activeSheet && b->toggleSelectedGroup) {
     ComandiGruppo c;
-    c.onSelect = [this, group] { call(bridge()->toggleSelectedGroup, group); };
-    c.onShow = [this, group](bool visible) { call(bridge()->setGroupVisible, group, visible); };
+    c.onSelect = [this, group] { callIfSet(bridge()->toggleSelectedGroup, group); };
+    c.onShow = [this, group](bool visible) { callIfSet(bridge()->setGroupVisible, group, visible); };
     c.onOpacity = [this, group](double opacity, bool fine) {
-      call(bridge()->setGroupBlendAndOpacity, group, fine, std::nullopt, opacity);
+      callIfSet(bridge()->setGroupBlendAndOpacity, group, fine, std::nullopt, opacity);
     };
     c.onBlend = [this, group](const QString& blend) {
-      call(bridge()->setGroupBlendAndOpacity, group, true, blend, std::nullopt);
+      callIfSet(bridge()->setGroupBlendAndOpacity, group, true, blend, std::nullopt);
     };
-    c.onSelectLayers = [this, group] { call(bridge()->selectGroupLayers, group); };
-    c.onMerge = [this, group] { call(bridge()->mergeGroup, group); };
-    c.onUngroup = [this, group] { call(bridge()->dissolveGroup, group); };
+    c.onSelectLayers = [this, group] { callIfSet(bridge()->selectGroupLayers, group); };
+    c.onMerge = [this, group] { callIfSet(bridge()->mergeGroup, group); };
+    c.onUngroup = [this, group] { callIfSet(bridge()->dissolveGroup, group); };
     shown.commands = std::move(c);
     shown.selected = b->selectedGroupId == group;
   }
@@ -268,8 +260,8 @@ QWidget* UnifiedLayerPanel::groupCard(const LayerListEntry& entry) {
   if (!shown.collapsed)
     for (const LayerInfo& row : entry.rows) children.push_back(cardFor(row));
   auto* card = new SchedaGruppoLivelli(
-      std::move(shown), [this, group] { call(bridge()->toggleGroupCollapsed, group); }, children, haptics_,
-      list_);
+      std::move(shown), [this, group] { callIfSet(bridge()->toggleGroupCollapsed, group); }, children,
+      haptics_, list_);
   card->setObjectName(entry.key);
   return card;
 }
@@ -318,38 +310,40 @@ void UnifiedLayerPanel::updateCommands(const std::vector<LayerInfo>& rows) {
   ComandiInUsoCallbacks c;
   c.onOpacity = [this, scope, id](double value) {
     const auto now = bridge();
-    if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->setLayerOpacity, id, value);
+    if (scope.kind == LayerPanelScopeKind::activeSheet) return callIfSet(now->setLayerOpacity, id, value);
     if (scope.kind == LayerPanelScopeKind::editorZone)
-      return call(now->setZoneLayerOpacity, kZone, id, value);
-    call(now->setSheetLayerOpacity, scope.sheetIndex, id, value);
+      return callIfSet(now->setZoneLayerOpacity, kZone, id, value);
+    callIfSet(now->setSheetLayerOpacity, scope.sheetIndex, id, value);
   };
   c.onBlend = [this, scope, id](const QString& blend) {
     const auto now = bridge();
-    if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->setLayerBlend, id, blend);
-    if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->setZoneLayerBlend, kZone, id, blend);
-    call(now->setSheetLayerBlend, scope.sheetIndex, id, blend);
+    if (scope.kind == LayerPanelScopeKind::activeSheet) return callIfSet(now->setLayerBlend, id, blend);
+    if (scope.kind == LayerPanelScopeKind::editorZone)
+      return callIfSet(now->setZoneLayerBlend, kZone, id, blend);
+    callIfSet(now->setSheetLayerBlend, scope.sheetIndex, id, blend);
   };
   c.onDuplicate = [this, scope, id] {
     const auto now = bridge();
-    if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->duplicateLayer, id);
-    if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->duplicateZoneLayer, kZone, id);
-    call(now->duplicateSheetLayer, scope.sheetIndex, id);
+    if (scope.kind == LayerPanelScopeKind::activeSheet) return callIfSet(now->duplicateLayer, id);
+    if (scope.kind == LayerPanelScopeKind::editorZone) return callIfSet(now->duplicateZoneLayer, kZone, id);
+    callIfSet(now->duplicateSheetLayer, scope.sheetIndex, id);
   };
   if (offered.remove)
     c.onDelete = [this, scope, id] {
       const auto now = bridge();
-      if (scope.kind == LayerPanelScopeKind::activeSheet) return call(now->deleteLayer, id);
-      if (scope.kind == LayerPanelScopeKind::editorZone) return call(now->deleteZoneLayer, kZone, id);
-      call(now->deleteSheetLayer, scope.sheetIndex, id);
+      if (scope.kind == LayerPanelScopeKind::activeSheet) return callIfSet(now->deleteLayer, id);
+      if (scope.kind == LayerPanelScopeKind::editorZone) return callIfSet(now->deleteZoneLayer, kZone, id);
+      callIfSet(now->deleteSheetLayer, scope.sheetIndex, id);
     };
-  if (offered.mirror) c.onMirror = [this, id] { call(bridge()->mirrorLayer, id); };
-  if (offered.toImage) c.onToImage = [this, id] { call(bridge()->rasterizeTextLayerById, id); };
-  if (offered.alphaLock) c.onAlphaLock = [this, id](bool on) { call(bridge()->setLayerAlphaLock, id, on); };
-  if (offered.clipping) c.onClipping = [this, id](bool on) { call(bridge()->setLayerClipping, id, on); };
-  if (offered.filters) c.onFilters = [this, id] { call(bridge()->openLayerFilters, id); };
+  if (offered.mirror) c.onMirror = [this, id] { callIfSet(bridge()->mirrorLayer, id); };
+  if (offered.toImage) c.onToImage = [this, id] { callIfSet(bridge()->rasterizeTextLayerById, id); };
+  if (offered.alphaLock)
+    c.onAlphaLock = [this, id](bool on) { callIfSet(bridge()->setLayerAlphaLock, id, on); };
+  if (offered.clipping) c.onClipping = [this, id](bool on) { callIfSet(bridge()->setLayerClipping, id, on); };
+  if (offered.filters) c.onFilters = [this, id] { callIfSet(bridge()->openLayerFilters, id); };
   if (offered.mask)
     c.onMask = [this, id](AzioneMaschera action) {
-      call(bridge()->maskAction, id, azioneMascheraName(action));
+      callIfSet(bridge()->maskAction, id, azioneMascheraName(action));
     };
   commands_ = new ComandiInUso(*active, std::move(c), haptics_, this);
   column_->addWidget(commands_);

@@ -13,7 +13,7 @@ namespace {
 using T = WorkspaceGestureTrigger;
 using A = WorkspaceGestureAction;
 
-constexpr std::array<std::pair<T, const char*>, 3> kTriggers{
+constexpr std::array<std::pair<T, const char*>, 3> kTriggerNames{
     {{T::twoFingerTap, "twoFingerTap"},
      {T::threeFingerTap, "threeFingerTap"},
      {T::threeFingerSwipeDown, "threeFingerSwipeDown"}}};
@@ -23,7 +23,7 @@ constexpr std::array<std::pair<T, const char*>, 3> kStored{{{T::twoFingerTap, "t
 constexpr std::array<A, 3> kActions{A::undo, A::redo, A::quickEdit};
 
 template <std::size_t N>
-const char* textOf(const std::array<std::pair<T, const char*>, N>& table, T trigger) {
+const char* gestureTextOf(const std::array<std::pair<T, const char*>, N>& table, T trigger) {
   for (const auto& [t, text] : table) {
     if (t == trigger) return text;
   }
@@ -47,7 +47,7 @@ auto& slot(B& b, A action) {
 }  // namespace
 
 QString workspaceGestureTriggerName(T trigger) {
-  return QStringLiteral("WorkspaceGestureTrigger.") + QLatin1String(textOf(kTriggers, trigger));
+  return QStringLiteral("WorkspaceGestureTrigger.") + QLatin1String(gestureTextOf(kTriggerNames, trigger));
 }
 
 QString workspaceGestureActionName(A action) {
@@ -56,7 +56,7 @@ QString workspaceGestureActionName(A action) {
 }
 
 QString storedWorkspaceGestureTrigger(T trigger) {
-  return QLatin1String(textOf(kStored, trigger));
+  return QLatin1String(gestureTextOf(kStored, trigger));
 }
 
 std::optional<T> workspaceGestureTriggerFromStored(const QString& text) {
