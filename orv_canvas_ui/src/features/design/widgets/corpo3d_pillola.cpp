@@ -11,10 +11,10 @@
 namespace orv::ui {
 namespace {
 
-constexpr int kPadX = 12;
-constexpr int kHeight = 32;
+constexpr int kBodyPadX = 12;
+constexpr int kBodyHeight = 32;
 constexpr int kIcon = 16;
-constexpr int kGap = 6;
+constexpr int kBodyGap = 6;
 
 QFont labelFont() {
   // 12.5 px: pixel sizes are whole, so the half goes through the point size at 96 dpi.
@@ -35,7 +35,8 @@ Corpo3dPillola::Corpo3dPillola(std::function<void()> onTap, const QString& key, 
 }
 
 QSize Corpo3dPillola::sizeHint() const {
-  return {kPadX * 2 + kIcon + kGap + QFontMetrics(labelFont()).horizontalAdvance(label_), kHeight};
+  return {kBodyPadX * 2 + kIcon + kBodyGap + QFontMetrics(labelFont()).horizontalAdvance(label_),
+          kBodyHeight};
 }
 
 void Corpo3dPillola::paintEvent(QPaintEvent*) {
@@ -44,7 +45,7 @@ void Corpo3dPillola::paintEvent(QPaintEvent*) {
   const OrvPalette& palette = orvPalette(ThemeBrightness::light);
   const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   disegnaPillola(p, pill, palette.surface, palette.border);
-  const QRect icon(kPadX, (height() - kIcon) / 2, kIcon, kIcon);
+  const QRect icon(kBodyPadX, (height() - kIcon) / 2, kIcon, kIcon);
   if (!icon_.isNull()) {
     icon_.paint(&p, icon);
   } else {
@@ -54,7 +55,7 @@ void Corpo3dPillola::paintEvent(QPaintEvent*) {
   }
   p.setPen(palette.textPrimary);
   p.setFont(labelFont());
-  p.drawText(QRect(icon.right() + 1 + kGap, 0, width(), height()), Qt::AlignVCenter, label_);
+  p.drawText(QRect(icon.right() + 1 + kBodyGap, 0, width(), height()), Qt::AlignVCenter, label_);
 }
 
 void Corpo3dPillola::mouseReleaseEvent(QMouseEvent* event) {

@@ -21,21 +21,14 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/i18n/key_text.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
+#include "orv_canvas_ui/src/widgets/with_opacity.h"
 
 namespace orv::ui {
 namespace {
 
 const QColor kDanger(0xEF, 0x44, 0x44);
-
-QString t(const char* key) {
-  return S::current()->t(QString::fromLatin1(key));
-}
-
-QColor withOpacity(QColor c, double opacity) {
-  c.setAlphaF(static_cast<float>(c.alphaF() * opacity));
-  return c;
-}
 
 QToolButton* iconButton(const char* key, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -150,21 +143,21 @@ DesignLayerTile::DesignLayerTile(QString layerId, std::function<std::optional<De
   top->addLayout(names, 1);
   rasterize_ = iconButton("layer_tile_rasterize", this);
   rasterize_->setText(QStringLiteral("T"));
-  rasterize_->setToolTip(t("design.text_rasterize"));
+  rasterize_->setToolTip(keyText("design.text_rasterize"));
   connect(rasterize_, &QToolButton::clicked, this, [this] { act(callbacks_.onRasterize); });
   top->addWidget(rasterize_);
   visibility_ = iconButton("layer_tile_visibility", this);
   connect(visibility_, &QToolButton::clicked, this, [this] { act(callbacks_.onToggleVisible); });
   top->addWidget(visibility_);
   delete_ = iconButton("layer_tile_delete", this);
-  delete_->setToolTip(t("common.delete"));
+  delete_->setToolTip(keyText("common.delete"));
   tintGlyph(delete_, QStringLiteral("\u2716"), kDanger);
   connect(delete_, &QToolButton::clicked, this, [this] { act(callbacks_.onDelete); });
   top->addWidget(delete_);
   column_->addLayout(top);
 
   auto* opacityLine = new QHBoxLayout;
-  opacityLine->addWidget(caption(t("design.layer_opacity"), 10, this));
+  opacityLine->addWidget(caption(keyText("design.layer_opacity"), 10, this));
   opacity_ = new QSlider(Qt::Horizontal, this);
   opacity_->setObjectName(QStringLiteral("layer_tile_opacity"));
   opacity_->setRange(opacityStep(0.05, 0.05), kOpacitySteps);
@@ -181,7 +174,7 @@ DesignLayerTile::DesignLayerTile(QString layerId, std::function<std::optional<De
   column_->addLayout(opacityLine);
 
   auto* blendLine = new QHBoxLayout;
-  blendLine->addWidget(caption(t("design.layer_blend_mode"), 10, this));
+  blendLine->addWidget(caption(keyText("design.layer_blend_mode"), 10, this));
   blend_ = new QComboBox(this);
   blend_->setObjectName(QStringLiteral("layer_tile_blend"));
   for (const ImageBlendMode mode : allImageBlendModes()) blend_->addItem(layerBlendLabel(mode));
@@ -197,13 +190,13 @@ DesignLayerTile::DesignLayerTile(QString layerId, std::function<std::optional<De
 
   auto* flags = new QHBoxLayout;
   alphaLock_ = iconButton("layer_tile_alpha_lock", this);
-  alphaLock_->setToolTip(t("design.layer_alpha_lock_hint"));
+  alphaLock_->setToolTip(keyText("design.layer_alpha_lock_hint"));
   connect(alphaLock_, &QToolButton::clicked, this, [this] { act(callbacks_.onToggleAlphaLock); });
   flags->addWidget(alphaLock_);
   clipping_ = iconButton("layer_tile_clipping", this);
   connect(clipping_, &QToolButton::clicked, this, [this] { act(callbacks_.onToggleClipping); });
   flags->addWidget(clipping_);
-  auto* legend = caption(t("design.layer_mask_legend"), 9, this);
+  auto* legend = caption(keyText("design.layer_mask_legend"), 9, this);
   legend->setObjectName(QStringLiteral("layer_tile_mask_legend"));
   legend->setWordWrap(true);
   legend->setMaximumHeight(legend->fontMetrics().lineSpacing() * 2);
@@ -248,7 +241,7 @@ void DesignLayerTile::present() {
   info_->setText(info);
   rasterize_->setVisible(view_.textPendingRaster);
   tintGlyph(visibility_, view_.visible ? QStringLiteral("\u25C9") : QStringLiteral("\u25CC"), primary);
-  visibility_->setToolTip(t(view_.visible ? "design.layer_hide" : "design.layer_show"));
+  visibility_->setToolTip(keyText(view_.visible ? "design.layer_hide" : "design.layer_show"));
   delete_->setVisible(view_.canDelete);
   {
     const QSignalBlocker quiet(opacity_);
@@ -262,7 +255,7 @@ void DesignLayerTile::present() {
   tintGlyph(alphaLock_, QStringLiteral("\u26BF"), view_.alphaLock ? primary : muted);
   const bool bottom = view_.index == 0;
   clipping_->setEnabled(!bottom);
-  clipping_->setToolTip(t(bottom ? "design.layer_clipping_disabled" : "design.layer_clipping_hint"));
+  clipping_->setToolTip(keyText(bottom ? "design.layer_clipping_disabled" : "design.layer_clipping_hint"));
   QColor clip = view_.clippingMask ? primary : muted;
   if (bottom && view_.clippingMask) clip = withOpacity(muted, 0.35);
   tintGlyph(clipping_, QStringLiteral("\u26D3"), clip);
@@ -357,12 +350,12 @@ DesignLayerImageBlendSection::DesignLayerImageBlendSection(
   setObjectName(QStringLiteral("layer_image_blend_section"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 4, 0, 0);
-  column->addWidget(settings_kit::makeLabel(t("design.layer_image_selected"), 11, QFont::DemiBold,
+  column->addWidget(settings_kit::makeLabel(keyText("design.layer_image_selected"), 11, QFont::DemiBold,
                                             settings_kit::text(), this));
   auto* strip = new QWidget;
   auto* chips = new QHBoxLayout(strip);
   chips->setContentsMargins(0, 0, 0, 0);
-  chips->addWidget(caption(t("design.blend"), 10, strip));
+  chips->addWidget(caption(keyText("design.blend"), 10, strip));
   struct Offered {
     const char* label;
     ImageBlendMode mode;
@@ -390,7 +383,7 @@ DesignLayerImageBlendSection::DesignLayerImageBlendSection(
   column->addWidget(scroll);
 
   auto* opacityLine = new QHBoxLayout;
-  opacityLine->addWidget(caption(t("design.image_opacity"), 10, this));
+  opacityLine->addWidget(caption(keyText("design.image_opacity"), 10, this));
   auto* slider = new QSlider(Qt::Horizontal, this);
   slider->setObjectName(QStringLiteral("layer_image_opacity"));
   slider->setRange(0, DesignLayerTile::kOpacitySteps);

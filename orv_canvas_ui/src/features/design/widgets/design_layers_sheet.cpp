@@ -13,13 +13,10 @@
 #include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/i18n/key_text.h"
 
 namespace orv::ui {
 namespace {
-
-QString t(const char* key) {
-  return S::current()->t(QString::fromLatin1(key));
-}
 
 QToolButton* headerButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -39,15 +36,16 @@ DesignLayersSheet::DesignLayersSheet(DesignLayersSheetCallbacks callbacks, QWidg
   column->setContentsMargins(12, 0, 12, 0);
   column->setSpacing(6);
   auto* header = new QHBoxLayout;
-  auto* title = settings_kit::makeLabel(t("design.layers"), 16, QFont::Bold, settings_kit::text(), this);
+  auto* title =
+      settings_kit::makeLabel(keyText("design.layers"), 16, QFont::Bold, settings_kit::text(), this);
   title->setObjectName(QStringLiteral("layers_sheet_title"));
   header->addWidget(title, 1);
-  merge_ = headerButton("layers_sheet_merge", t("design.merge_layers"), this);
+  merge_ = headerButton("layers_sheet_merge", keyText("design.merge_layers"), this);
   connect(merge_, &QToolButton::clicked, this, [this] {
     if (callbacks_.onMerge) callbacks_.onMerge();
   });
   header->addWidget(merge_);
-  auto* add = headerButton("layers_sheet_add", QStringLiteral("+  ") + t("design.layer_add"), this);
+  auto* add = headerButton("layers_sheet_add", QStringLiteral("+  ") + keyText("design.layer_add"), this);
   connect(add, &QToolButton::clicked, this, [this] {
     if (callbacks_.onAdd) callbacks_.onAdd();
   });

@@ -13,19 +13,12 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/i18n/key_text.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
+#include "orv_canvas_ui/src/widgets/with_opacity.h"
 
 namespace orv::ui {
 namespace {
-
-QString t(const char* key) {
-  return S::current()->t(QString::fromLatin1(key));
-}
-
-QColor withOpacity(QColor c, double opacity) {
-  c.setAlphaF(float(c.alphaF() * opacity));
-  return c;
-}
 
 // The chip look: filled blue, tinted blue, or plain.
 enum class Evidenza { nessuna, piena, tinta };
@@ -110,11 +103,12 @@ DesignZonaPannello::DesignZonaPannello(ZonaDellaSelezione& zona, DesignZonaPanne
   auto* titleRow = new QHBoxLayout;
   titleRow->setContentsMargins(0, 0, 0, 0);
   titleRow->addWidget(
-      settings_kit::makeLabel(t("design.zona_titolo"), 14, QFont::Bold, settings_kit::text(), column), 1);
+      settings_kit::makeLabel(keyText("design.zona_titolo"), 14, QFont::Bold, settings_kit::text(), column),
+      1);
   pulisci_ = new QToolButton(column);
   pulisci_->setObjectName(QStringLiteral("zona_pulisci"));
   pulisci_->setText(QStringLiteral("\u2715"));
-  pulisci_->setToolTip(t("design.zona_pulisci"));
+  pulisci_->setToolTip(keyText("design.zona_pulisci"));
   pulisci_->setAutoRaise(true);
   connect(pulisci_, &QToolButton::clicked, this, [this] { zona_.pulisci(); });
   titleRow->addWidget(pulisci_);
@@ -123,7 +117,8 @@ DesignZonaPannello::DesignZonaPannello(ZonaDellaSelezione& zona, DesignZonaPanne
   auto* edgeRow = new QHBoxLayout;
   edgeRow->setContentsMargins(0, 0, 0, 0);
   edgeRow->addWidget(
-      settings_kit::makeLabel(t("design.zona_bordo"), 12, QFont::Normal, settings_kit::text(), column), 1);
+      settings_kit::makeLabel(keyText("design.zona_bordo"), 12, QFont::Normal, settings_kit::text(), column),
+      1);
   valoreBordo_ = settings_kit::makeLabel(QString(), 12, QFont::DemiBold, settings_kit::text(), column);
   valoreBordo_->setObjectName(QStringLiteral("zona_bordo_valore"));
   edgeRow->addWidget(valoreBordo_);
@@ -136,12 +131,12 @@ DesignZonaPannello::DesignZonaPannello(ZonaDellaSelezione& zona, DesignZonaPanne
   rows->addWidget(bordo_);
   rows->addSpacing(2);
 
-  inverti_ = bottoneLargo(QStringLiteral("zona_inverti"), QStringLiteral("\u21C4"), t("design.zona_inverti"),
-                          column);
+  inverti_ = bottoneLargo(QStringLiteral("zona_inverti"), QStringLiteral("\u21C4"),
+                          keyText("design.zona_inverti"), column);
   connect(inverti_, &QToolButton::clicked, this, [this] { zona_.inverti(); });
   rows->addWidget(inverti_);
-  salva_ =
-      bottoneLargo(QStringLiteral("zona_salva"), QStringLiteral("\u2606"), t("design.zona_salva"), column);
+  salva_ = bottoneLargo(QStringLiteral("zona_salva"), QStringLiteral("\u2606"), keyText("design.zona_salva"),
+                        column);
   connect(salva_, &QToolButton::clicked, this, [this] {
     if (params_.onSalva) params_.onSalva();
   });
@@ -151,7 +146,7 @@ DesignZonaPannello::DesignZonaPannello(ZonaDellaSelezione& zona, DesignZonaPanne
   auto* savedColumn = new QVBoxLayout(salvate_);
   savedColumn->setContentsMargins(0, 2, 0, 0);
   savedColumn->setSpacing(4);
-  savedColumn->addWidget(settings_kit::makeLabel(t("design.zona_salvate"), 11, QFont::Normal,
+  savedColumn->addWidget(settings_kit::makeLabel(keyText("design.zona_salvate"), 11, QFont::Normal,
                                                  settings_kit::text(0.55), salvate_));
   righeSalvate_ = new QVBoxLayout;
   righeSalvate_->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +154,7 @@ DesignZonaPannello::DesignZonaPannello(ZonaDellaSelezione& zona, DesignZonaPanne
   savedColumn->addLayout(righeSalvate_);
   rows->addWidget(salvate_);
 
-  restaDentro_ = new QCheckBox(t("design.zona_resta_dentro"), column);
+  restaDentro_ = new QCheckBox(keyText("design.zona_resta_dentro"), column);
   restaDentro_->setObjectName(QStringLiteral("zona_resta_dentro"));
   restaDentro_->setLayoutDirection(Qt::RightToLeft);
   connect(restaDentro_, &QCheckBox::toggled, this, [this](bool on) { zona_.impostaRestaDentro(on); });
@@ -248,16 +243,18 @@ DesignBarraZona::DesignBarraZona(ZonaDellaSelezione& zona, QWidget* parent) : QW
   auto* chips = new QHBoxLayout(row);
   chips->setContentsMargins(0, 0, 0, 0);
   chips->setSpacing(4);
-  aggiungi_ = chipDi(QStringLiteral("zona_aggiungi"), QStringLiteral("+  ") + t("design.zona_aggiungi"), row);
+  aggiungi_ =
+      chipDi(QStringLiteral("zona_aggiungi"), QStringLiteral("+  ") + keyText("design.zona_aggiungi"), row);
   connect(aggiungi_, &QToolButton::clicked, this, [this] { zona_.scegliModo(ModoZona::aggiungi); });
-  togli_ = chipDi(QStringLiteral("zona_togli"), QStringLiteral("\u2212  ") + t("design.zona_togli"), row);
+  togli_ =
+      chipDi(QStringLiteral("zona_togli"), QStringLiteral("\u2212  ") + keyText("design.zona_togli"), row);
   connect(togli_, &QToolButton::clicked, this, [this] { zona_.scegliModo(ModoZona::togli); });
   auto* divider = new QFrame(row);
   divider->setFrameShape(QFrame::VLine);
   divider->setFixedWidth(1);
   divider->setStyleSheet(QStringLiteral("color: %1;").arg(settings_kit::line().name()));
-  pannello_ =
-      chipDi(QStringLiteral("zona_pannello"), QStringLiteral("\u2630  ") + t("design.zona_titolo"), row);
+  pannello_ = chipDi(QStringLiteral("zona_pannello"),
+                     QStringLiteral("\u2630  ") + keyText("design.zona_titolo"), row);
   connect(pannello_, &QToolButton::clicked, this, [this] { zona_.apriChiudiPannello(); });
   chips->addWidget(aggiungi_);
   chips->addWidget(togli_);

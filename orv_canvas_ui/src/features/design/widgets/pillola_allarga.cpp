@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kBarWidth = 110;
 constexpr int kBarHeight = 5;
-constexpr int kGap = 10;
-constexpr int kPadX = 14;
-constexpr int kHeight = 34;
-constexpr int kShadow = 9;
+constexpr int kWidenGap = 10;
+constexpr int kWidenPadX = 14;
+constexpr int kWidenHeight = 34;
+constexpr int kWidenShadow = 9;
 
 QFont fontOf(int pixels, QFont::Weight weight) {
   QFont font;
@@ -49,29 +49,31 @@ QString PillolaAllarga::amountText() const {
 QSize PillolaAllarga::sizeHint() const {
   const int label = QFontMetrics(fontOf(13, QFont::DemiBold)).horizontalAdvance(label_);
   const int amount = QFontMetrics(fontOf(13, QFont::Bold)).horizontalAdvance(amountText());
-  return {kPadX * 2 + label + kGap + kBarWidth + kGap + amount + kShadow * 2, kHeight + kShadow * 2};
+  return {kWidenPadX * 2 + label + kWidenGap + kBarWidth + kWidenGap + amount + kWidenShadow * 2,
+          kWidenHeight + kWidenShadow * 2};
 }
 
 void PillolaAllarga::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF pill = QRectF(rect()).adjusted(kShadow, kShadow - 3, -kShadow, -kShadow - 3);
+  const QRectF pill =
+      QRectF(rect()).adjusted(kWidenShadow, kWidenShadow - 3, -kWidenShadow, -kWidenShadow - 3);
   disegnaOmbraPillola(p, pill);
   disegnaPillola(p, pill, Qt::white, QColor());
   const OrvPalette& palette = orvPalette(ThemeBrightness::light);
-  double x = pill.left() + kPadX;
+  double x = pill.left() + kWidenPadX;
   p.setPen(palette.textPrimary);
   p.setFont(fontOf(13, QFont::DemiBold));
   const int labelWidth = p.fontMetrics().horizontalAdvance(label_);
   p.drawText(QRectF(x, pill.top(), labelWidth, pill.height()), Qt::AlignVCenter, label_);
-  x += labelWidth + kGap;
+  x += labelWidth + kWidenGap;
   const QRectF track(x, pill.center().y() - kBarHeight / 2.0, kBarWidth, kBarHeight);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(128, 128, 128, static_cast<int>(255 * 0.18)));
   p.drawRoundedRect(track, 3, 3);
   p.setBrush(palette.accent);
   p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * barFraction(), track.height())), 3, 3);
-  x += kBarWidth + kGap;
+  x += kBarWidth + kWidenGap;
   p.setPen(palette.textPrimary);
   p.setFont(fontOf(13, QFont::Bold));
   p.drawText(QRectF(x, pill.top(), pill.right() - x, pill.height()), Qt::AlignVCenter, amountText());
