@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 
-QString textOf(const Json& row, const char* key) {
+QString stringFieldOf(const Json& row, const char* key) {
   const auto it = row.find(key);
   return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
@@ -28,7 +28,7 @@ QString textOf(const Json& row, const char* key) {
 std::vector<Json> PortfolioWorkspace::newestFirst(std::vector<Json> rows) {
   // ISO stamps of one form order as text.
   std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-    return textOf(a, "updatedAt") > textOf(b, "updatedAt");
+    return stringFieldOf(a, "updatedAt") > stringFieldOf(b, "updatedAt");
   });
   return rows;
 }
@@ -73,9 +73,9 @@ void PortfolioWorkspace::reload() {
   list_->clear();
   if (!stores_) return;
   for (const Json& row : newestFirst(stores_->drafts().loadEntries())) {
-    const QString id = textOf(row, "id");
+    const QString id = stringFieldOf(row, "id");
     if (id.isEmpty()) continue;
-    const QString title = textOf(row, "title");
+    const QString title = stringFieldOf(row, "title");
     auto* item = new QListWidgetItem(title.isEmpty() ? id : title, list_);
     item->setData(kIdRole, id);
   }
