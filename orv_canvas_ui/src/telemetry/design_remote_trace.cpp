@@ -14,15 +14,15 @@
 namespace orv::ui {
 namespace {
 
-struct State {
+struct TraceState {
   std::shared_ptr<HttpSession> session;
   bool enabled = false;
   std::deque<QString> queue;
   QPointer<QTimer> timer;
 };
 
-State& state() {
-  static State s;
+TraceState& traceState() {
+  static TraceState s;
   return s;
 }
 
@@ -44,7 +44,7 @@ QCoro::Task<> post(std::shared_ptr<HttpSession> session, std::vector<QString> li
 }
 
 void armTimer() {
-  State& s = state();
+  TraceState& s = traceState();
   if (!s.timer) {
     s.timer = new QTimer();
     s.timer->setSingleShot(true);
@@ -56,30 +56,30 @@ void armTimer() {
 }  // namespace
 
 void DesignRemoteTrace::setSession(std::shared_ptr<HttpSession> session) {
-  state().session = std::move(session);
-  if (!active()) state().queue.clear();
+  traceState().session = std::move(session);
+  if (!active()) traceState().queue.clear();
 }
 
 void DesignRemoteTrace::setEnabled(bool on) {
-  state().enabled = on;
-  if (!active()) state().queue.clear();
+  traceState().enabled = on;
+  if (!active()) traceState().queue.clear();
 }
 
 bool DesignRemoteTrace::active() {
-  const State& s = state();
+  const TraceState& s = traceState();
   return s.enabled && s.session;
 }
 
 void DesignRemoteTrace::add(const QString& line) {
   if (!active()) return;
-  State& s = state();
+  TraceState& s = traceState();
   s.queue.push_back(line);
   while (s.queue.size() > kMaxQueued) s.queue.pop_front();
   armTimer();
 }
 
 void DesignRemoteTrace::flush() {
-  State& s = state();
+  TraceState& s = traceState();
   if (s.timer) s.timer->stop();
   if (!active()) {
     s.queue.clear();
@@ -96,14 +96,14 @@ void DesignRemoteTrace::flush() {
 }
 
 std::vector<QString> DesignRemoteTrace::_queued() {
-  const State& s = state();
+  const TraceState& s = traceState();
   return {s.queue.begin(), s.queue.end()};
 }
 
 void DesignRemoteTrace::_resetForTests() {
-  State& s = state();
+  TraceState& s = traceState();
   delete s.timer.data();
-  s = State{};
+  s = TraceState{};
 }
 
 }  // namespace orv::ui
