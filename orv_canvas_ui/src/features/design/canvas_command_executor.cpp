@@ -11,7 +11,7 @@ namespace orv::ui {
 
 namespace {
 
-constexpr QStringView kTag = u"[command_executor] ";
+constexpr QStringView kExecutorTag = u"[command_executor] ";
 
 }  // namespace
 
@@ -148,9 +148,9 @@ std::vector<CanvasCommandPtr> CanvasCommandExecutor::tailShownByDocument(
   size_t begin = end;
   while (begin > 0 && showsEffect(*commands[begin - 1])) --begin;
   if (end < commands.size() || begin > 0) {
-    logLine(kTag, QStringLiteral("log e documento non combaciano: tenuti %1 comandi su %2")
-                      .arg(end - begin)
-                      .arg(commands.size()));
+    logLine(kExecutorTag, QStringLiteral("log e documento non combaciano: tenuti %1 comandi su %2")
+                              .arg(end - begin)
+                              .arg(commands.size()));
   }
   return {commands.begin() + std::ptrdiff_t(begin), commands.begin() + std::ptrdiff_t(end)};
 }

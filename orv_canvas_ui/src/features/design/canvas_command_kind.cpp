@@ -14,7 +14,7 @@ using K = CanvasCommandKind;
 using T = TipoPasso;
 namespace E = CanvasCommandElementOps;
 namespace I = CanvasCommandImageOps;
-namespace S = CanvasCommandStructuralOps;
+namespace SO = CanvasCommandStructuralOps;
 
 constexpr CanvasCommandKindRow kRows[] = {
     {K::strokeAdd, "stroke.add", "design.cronologia_tratto", T::tratto, E::strokeAdd},
@@ -27,12 +27,12 @@ constexpr CanvasCommandKindRow kRows[] = {
     {K::imageAdd, "image.add", "design.cronologia_immagine_aggiunta", T::immagine, I::imageAdd},
     {K::imageRemove, "image.remove", "design.cronologia_immagine_tolta", T::immagine, I::imageRemove},
     {K::imageRaster, "image.raster", "design.cronologia_immagine_cambiata", T::immagine, I::imageRaster},
-    {K::layerList, "layer.list", "design.cronologia_livelli", T::livello, S::layerList},
-    {K::layerContent, "layer.content", "design.cronologia_livello_disegno", T::livello, S::layerContent},
-    {K::layerProps, "layer.props", "design.cronologia_livello_cambiato", T::livello, S::layerProps},
-    {K::imageGeom, "image.geom", "design.cronologia_immagine_spostata", T::immagine, S::imageGeom},
-    {K::docActive, "doc.active", "design.cronologia_livello_scelto", T::livello, S::docActive},
-    {K::layerBatch, "layer.batch", "design.cronologia_livello_disegno", T::livello, S::layerBatch},
+    {K::layerList, "layer.list", "design.cronologia_livelli", T::livello, SO::layerList},
+    {K::layerContent, "layer.content", "design.cronologia_livello_disegno", T::livello, SO::layerContent},
+    {K::layerProps, "layer.props", "design.cronologia_livello_cambiato", T::livello, SO::layerProps},
+    {K::imageGeom, "image.geom", "design.cronologia_immagine_spostata", T::immagine, SO::imageGeom},
+    {K::docActive, "doc.active", "design.cronologia_livello_scelto", T::livello, SO::docActive},
+    {K::layerBatch, "layer.batch", "design.cronologia_livello_disegno", T::livello, SO::layerBatch},
 };
 
 constexpr bool rowsInEnumOrder() {

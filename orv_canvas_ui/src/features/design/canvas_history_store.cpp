@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QStringView kTag = u"[history_store] ";
+constexpr QStringView kHistoryStoreTag = u"[history_store] ";
 
 bool isBlank(const QByteArray& bytes) {
   return bytes.trimmed().isEmpty();
@@ -79,7 +79,7 @@ QFuture<CanvasHistoryStore::Loaded> CanvasHistoryStore::loadLog(const fs::path& 
       QString error;
       const std::optional<QByteArray> text = readAll(path, error);
       if (!text) {
-        logLine(kTag, QStringLiteral("log non leggibile: ") + error);
+        logLine(kHistoryStoreTag, QStringLiteral("log non leggibile: ") + error);
         return std::nullopt;
       }
       if (isBlank(*text)) return std::vector<CanvasCommandPtr>{};
@@ -90,11 +90,12 @@ QFuture<CanvasHistoryStore::Loaded> CanvasHistoryStore::loadLog(const fs::path& 
         // Cut the half line off, so the next append does not glue a line onto it.
         const qsizetype keep = text->lastIndexOf('\n') + 1;
         const Status cut = writeWhole(path, text->left(keep));
-        if (!cut) logLine(kTag, QStringLiteral("riga finale troncata non rimossa: ") + cut.error());
+        if (!cut)
+          logLine(kHistoryStoreTag, QStringLiteral("riga finale troncata non rimossa: ") + cut.error());
       }
       return std::move(decoded->commands);
     } catch (const std::exception& e) {
-      logLine(kTag, QStringLiteral("log non leggibile: ") + QString::fromUtf8(e.what()));
+      logLine(kHistoryStoreTag, QStringLiteral("log non leggibile: ") + QString::fromUtf8(e.what()));
       return std::nullopt;
     }
   });
@@ -196,7 +197,8 @@ QFuture<void> CanvasHistoryStore::discardCorruptLog(const fs::path& bundleFolder
   const fs::path path = _logPath(bundleFolder);
   return queue_.runInTurn<void>(keyOf(bundleFolder), [path] {
     const Status removed = removeIfPresent(path);
-    if (!removed) logLine(kTag, QStringLiteral("discard log fallito (non fatale): ") + removed.error());
+    if (!removed)
+      logLine(kHistoryStoreTag, QStringLiteral("discard log fallito (non fatale): ") + removed.error());
   });
 }
 

@@ -13,7 +13,7 @@ namespace {
 // its device; over a whole 4096 x 4096 piece that list alone passes half a megabyte.
 constexpr int kContourBandRows = 64;
 
-bool overlaps(const QRectF& a, const QRectF& b) {
+bool sharesArea(const QRectF& a, const QRectF& b) {
   const QRectF both = a.intersected(b);
   return both.width() > 0 && both.height() > 0;
 }
@@ -90,7 +90,7 @@ QImage renderContourPiece(const QPainterPath& contour, const QImage& layerBitmap
       }
     }
     for (const ImageElementPtr& image : images) {
-      if (image && image->image && !image->image->isNull() && overlaps(image->rect(), b))
+      if (image && image->image && !image->image->isNull() && sharesArea(image->rect(), b))
         _compositeImageElementForMerge(canvas, *image);
     }
   }

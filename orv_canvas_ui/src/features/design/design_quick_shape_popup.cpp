@@ -11,6 +11,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/i18n/key_text.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"
 
 namespace orv::ui {
@@ -22,10 +23,6 @@ const char* kindName(QuickShapeKind kind) {
   static const char* const names[] = {"line",     "circle",  "ellipse",  "rect", "square",
                                       "triangle", "polygon", "polyline", "arc",  "curve"};
   return names[static_cast<int>(kind)];
-}
-
-QString t(const char* key) {
-  return S::current()->t(QString::fromLatin1(key));
 }
 
 // A rounded white card with a hairline border.
@@ -195,8 +192,8 @@ void DesignQuickShapeHoldPopup::buildPill() {
     row->addWidget(note);
   }
   if (params_.onByHand) {
-    auto* byHand =
-        new Gettone(QStringLiteral("\u270B"), t("design.quick_shape_by_hand"), false, params_.onByHand, pill);
+    auto* byHand = new Gettone(QStringLiteral("\u270B"), keyText("design.quick_shape_by_hand"), false,
+                               params_.onByHand, pill);
     byHand->setObjectName(QStringLiteral("forma_rapida_a_mano"));
     row->addWidget(byHand);
   }
@@ -204,7 +201,7 @@ void DesignQuickShapeHoldPopup::buildPill() {
   settings->setObjectName(QStringLiteral("forma_rapida_regola"));
   settings->setText(QStringLiteral("\u2699"));
   settings->setAutoRaise(true);
-  settings->setToolTip(t("design.quick_shape_title"));
+  settings->setToolTip(keyText("design.quick_shape_title"));
   connect(settings, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
   row->addWidget(settings);
   column_->insertWidget(0, pill);
@@ -227,26 +224,27 @@ void DesignQuickShapeHoldPopup::buildPanel() {
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(6);
-  column->addWidget(
-      settings_kit::makeLabel(t("design.quick_shape_title"), 13, QFont::Bold, settings_kit::text(), panel));
-  column->addWidget(settings_kit::makeLabel(t("design.quick_shape_wait"), 11, QFont::Normal,
+  column->addWidget(settings_kit::makeLabel(keyText("design.quick_shape_title"), 13, QFont::Bold,
+                                            settings_kit::text(), panel));
+  column->addWidget(settings_kit::makeLabel(keyText("design.quick_shape_wait"), 11, QFont::Normal,
                                             settings_kit::text(0.6), panel));
   column->addWidget(new TreParole(
       QStringLiteral("attesa"),
-      {t("design.quick_shape_wait_short"), t("design.quick_shape_wait_medium"),
-       t("design.quick_shape_wait_long")},
+      {keyText("design.quick_shape_wait_short"), keyText("design.quick_shape_wait_medium"),
+       keyText("design.quick_shape_wait_long")},
       _vicino(attesa_, kHoldTimes), [this](int i) { _metti(kHoldTimes[static_cast<size_t>(i)]); }, panel));
-  column->addWidget(settings_kit::makeLabel(t("design.quick_shape_force"), 11, QFont::Normal,
+  column->addWidget(settings_kit::makeLabel(keyText("design.quick_shape_force"), 11, QFont::Normal,
                                             settings_kit::text(0.6), panel));
   column->addWidget(new TreParole(
       QStringLiteral("forza"),
-      {t("design.quick_shape_force_soft"), t("design.quick_shape_force_normal"),
-       t("design.quick_shape_force_strong")},
+      {keyText("design.quick_shape_force_soft"), keyText("design.quick_shape_force_normal"),
+       keyText("design.quick_shape_force_strong")},
       forza_ > 0 ? std::optional<int>(_vicino(forza_, kStrengths)) : std::nullopt,
       [this](int i) { _metForza(kStrengths[static_cast<size_t>(i)]); }, panel));
   auto* onRow = new QHBoxLayout;
-  onRow->addWidget(
-      settings_kit::makeLabel(t("design.quick_shape_on"), 12, QFont::Medium, settings_kit::text(), panel), 1);
+  onRow->addWidget(settings_kit::makeLabel(keyText("design.quick_shape_on"), 12, QFont::Medium,
+                                           settings_kit::text(), panel),
+                   1);
   auto* on = new QCheckBox(panel);
   on->setObjectName(QStringLiteral("forma_rapida_accesa"));
   on->setChecked(forza_ > 0);

@@ -20,7 +20,7 @@ namespace {
 
 using metal::MetalBrushKind;
 using P = DesignBrushPreset;
-using K = MetalBrushKind;
+using MK = MetalBrushKind;
 
 struct StyleRow {
   const char* id;
@@ -29,26 +29,26 @@ struct StyleRow {
 };
 
 constexpr std::array<StyleRow, 12> kStyleTable{{
-    {"stamp.lavaggio", P::lavaggio, K::lavaggio},
-    {"stamp.pennarello", P::pennarello, K::pennarello},
-    {"stamp.pennarello_pelle", P::pennarelloPelle, K::pennarelloPelle},
-    {"stamp.pennino", P::pennino, K::pennino},
-    {"stamp.puntini", P::puntini, K::puntini},
-    {"stamp.frusta", P::frusta, K::frusta},
-    {"stamp.schizzi", P::schizzi, K::schizzi},
-    {"stamp.graffio", P::graffio, K::graffio},
-    {"stamp.sumi", P::sumi, K::sumi},
-    {"stamp.motivo", P::motivo, K::motivo},
-    {"stamp.secchiello", P::secchiello, K::riempimento},
-    {"stamp.sfumino", P::sfumino, K::sfumino},
+    {"stamp.lavaggio", P::lavaggio, MK::lavaggio},
+    {"stamp.pennarello", P::pennarello, MK::pennarello},
+    {"stamp.pennarello_pelle", P::pennarelloPelle, MK::pennarelloPelle},
+    {"stamp.pennino", P::pennino, MK::pennino},
+    {"stamp.puntini", P::puntini, MK::puntini},
+    {"stamp.frusta", P::frusta, MK::frusta},
+    {"stamp.schizzi", P::schizzi, MK::schizzi},
+    {"stamp.graffio", P::graffio, MK::graffio},
+    {"stamp.sumi", P::sumi, MK::sumi},
+    {"stamp.motivo", P::motivo, MK::motivo},
+    {"stamp.secchiello", P::secchiello, MK::riempimento},
+    {"stamp.sfumino", P::sfumino, MK::sfumino},
 }};
 
 constexpr std::array<std::pair<const char*, MetalBrushKind>, 5> kProceduralTable{{
-    {"stamp.watercolor", K::acquerello},
-    {"stamp.charcoal", K::carboncino},
-    {"stamp.dryink", K::inchiostroSecco},
-    {"stamp.inker", K::inchiostratore},
-    {"stamp.wetbrush", K::bagnato},
+    {"stamp.watercolor", MK::acquerello},
+    {"stamp.charcoal", MK::carboncino},
+    {"stamp.dryink", MK::inchiostroSecco},
+    {"stamp.inker", MK::inchiostratore},
+    {"stamp.wetbrush", MK::bagnato},
 }};
 
 // By DesignBrushPreset in its declared order.
@@ -67,18 +67,18 @@ const StyleRow* styleRow(const QString& id) {
 
 double kindFlow(MetalBrushKind kind) {
   switch (kind) {
-    case K::pencil:
+    case MK::pencil:
       return 0.85;
-    case K::airbrush:
+    case MK::airbrush:
       return 1.0;
-    case K::acquerello:
+    case MK::acquerello:
       return 0.7;
-    case K::carboncino:
+    case MK::carboncino:
       return 0.92;
-    case K::inchiostroSecco:
+    case MK::inchiostroSecco:
       return 0.9;
-    case K::inchiostratore:
-    case K::bagnato:
+    case MK::inchiostratore:
+    case MK::bagnato:
       return 1.0;
     default:
       return 0.0;
@@ -107,7 +107,7 @@ metal::MetalStampParams plainStamp(double flow, double spacingFrac = 0.15) {
 // The needle footprint of a round-liner id with a known preset.
 std::optional<ImprontaAgo> footprintFor(MetalBrushKind kind, const QString& id, double radius,
                                         std::optional<int> penNeedleCount, std::optional<double> agoPx) {
-  if (kind != K::roundLiner) return std::nullopt;
+  if (kind != MK::roundLiner) return std::nullopt;
   const std::optional<TattooNeedlePreset> preset = MetalCanvasBrushBridge::_needlePresetFromBrushId(id);
   if (!preset) return std::nullopt;
   return improntaAgo(preset, radius, penNeedleCount, agoPx);
@@ -178,20 +178,20 @@ QString MetalCanvasBrushBridge::brushIdForPreset(DesignBrushPreset preset) {
 
 MetalBrushKind MetalCanvasBrushBridge::kindForBrushId(const QString& brushId, bool eraser,
                                                       std::optional<bool> suMetal) {
-  if (eraser) return K::eraser;
-  if (_isNeedleTipBrushId(brushId)) return K::roundLiner;
+  if (eraser) return MK::eraser;
+  if (_isNeedleTipBrushId(brushId)) return MK::roundLiner;
   if (const StyleRow* row = styleRow(brushId)) {
     const bool motoreUnico = suMetal ? !*suMetal : motoreUnicoInFunzione();
-    return motoreUnico ? row->kind : K::technicalPen;
+    return motoreUnico ? row->kind : MK::technicalPen;
   }
   if (const std::optional<MetalBrushKind> kind = proceduraleSulMotoreUnico(brushId)) return *kind;
   switch (presetForBrushId(brushId)) {
     case P::pencil6B:
-      return K::pencil;
+      return MK::pencil;
     case P::airbrush:
-      return K::airbrush;
+      return MK::airbrush;
     default:
-      return K::technicalPen;
+      return MK::technicalPen;
   }
 }
 
@@ -292,7 +292,7 @@ void MetalCanvasBrushBridge::applyEraser(metal::MetalCanvasController& controlle
   s.edgeFade = soft ? 1.0 : 0.0;
   s.shapeMask = spacing.has_value();
   s.stamp = plainStamp(eraserFlowFor(s.shapeMask, nativeRadius, strength, spacingFrac), spacingFrac);
-  controller.setBrushConfig(Qt::white, K::eraser, nativeRadius, s);
+  controller.setBrushConfig(Qt::white, MK::eraser, nativeRadius, s);
 }
 
 std::optional<metal::MetalReplayBrushConfig> MetalCanvasBrushBridge::replayConfigFor(
@@ -303,7 +303,7 @@ std::optional<metal::MetalReplayBrushConfig> MetalCanvasBrushBridge::replayConfi
   config.baseRadius = radius * factor;
   if (in.eraser) {
     if (isEraserShapeBrushId(in.eraserShapeBrushId)) return std::nullopt;
-    config.kind = K::eraser;
+    config.kind = MK::eraser;
     config.r = config.g = config.b = config.a = 255;
     config.edgeFade = in.eraserSoft ? 1.0 : 0.0;
     config.stamp = plainStamp(eraserFlowFor(false, config.baseRadius, in.eraserStrength));

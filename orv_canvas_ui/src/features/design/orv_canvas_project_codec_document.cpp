@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/id_doppi_riparati.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec_log.h"
 #include "orv_canvas_ui/src/features/design/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/tratti_letti_dal_testo.h"
@@ -20,7 +21,6 @@ using namespace project_json;
 
 namespace {
 
-constexpr QStringView kTag = u"[project_codec] ";
 constexpr int kVersion = 3;
 
 int clampIndex(qint64 index, size_t count) {
@@ -113,7 +113,7 @@ std::vector<DesignCanvasSheetPtr> decodeSheets(Json& sheets, const BlobReader* r
   if (out.empty()) return out;
   idUnicoDopoIlCaricamento(out);
   riparaIdDoppi(layerLists, &esito);
-  if (esito.totale() > 0) logLine(kTag, QStringLiteral("id doppi riparati: ") + esito.toString());
+  if (esito.totale() > 0) logLine(kProjectCodecTag, QStringLiteral("id doppi riparati: ") + esito.toString());
   return out;
 }
 
@@ -228,7 +228,7 @@ std::optional<OrvCanvasProjectLoad> OrvCanvasProjectCodec::decodeDocument(std::s
     if (!root) throw ProjectDecodeError("JSON non valido");
     return decodeRoot(*root, readBlob, stats);
   } catch (const std::exception& error) {
-    logLine(kTag, QStringLiteral("decodeDocument fallita: ") + QString::fromUtf8(error.what()));
+    logLine(kProjectCodecTag, QStringLiteral("decodeDocument fallita: ") + QString::fromUtf8(error.what()));
     return std::nullopt;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/image_png_cache.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec_log.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/project_json_read.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -19,8 +20,6 @@ namespace orv::ui {
 using namespace project_json;
 
 namespace {
-
-constexpr QStringView kTag = u"[project_codec] ";
 
 const char* roleName(ImageElementRole role) {
   return role == ImageElementRole::reference ? "reference" : "content";
@@ -116,7 +115,7 @@ Json imageObject(const ImageElementPtr& element, ProjectCodecStats* stats, const
     const QByteArray& png = pngBytesOf(element, *e.image);
     if (png.isEmpty()) {
       if (stats) ++stats->skippedImages;
-      logLine(kTag, QStringLiteral("immagine saltata: PNG nullo o vuoto"));
+      logLine(kProjectCodecTag, QStringLiteral("immagine saltata: PNG nullo o vuoto"));
       return Codec::_encodeImage(e, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     }
     if (!writeBlob || !*writeBlob) {
@@ -130,7 +129,8 @@ Json imageObject(const ImageElementPtr& element, ProjectCodecStats* stats, const
         QStringLiteral("images/") + ProjectBundleStore::safeId(e.id) + '-' + *info.hash + ".png";
     const BlobWrite written = callWriter(*writeBlob, ref, png);
     if (!written.status.ok()) {
-      logLine(kTag, QStringLiteral("writeBlob fallita, fallback inline: ") + written.status.error());
+      logLine(kProjectCodecTag,
+              QStringLiteral("writeBlob fallita, fallback inline: ") + written.status.error());
       return Codec::_encodeImage(e, std::nullopt, std::nullopt, std::nullopt,
                                  QString::fromLatin1(png.toBase64()));
     }
@@ -229,7 +229,7 @@ ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobRea
   std::optional<QImage> pixels;
   const auto skipped = [&](const QString& why) {
     if (stats) ++stats->skippedImages;
-    logLine(kTag, why);
+    logLine(kProjectCodecTag, why);
   };
   const bool namesBlob = file && !file->isEmpty();
   if (namesBlob) {
@@ -303,7 +303,8 @@ std::optional<Json> OrvCanvasProjectCodec::_encodeFoto(const ImageElementPtr& el
     out["file"] = written.ref.toStdString();
     return out;
   } catch (const std::exception& error) {
-    logLine(kTag, QStringLiteral("foto di partenza non salvata: ") + QString::fromUtf8(error.what()));
+    logLine(kProjectCodecTag,
+            QStringLiteral("foto di partenza non salvata: ") + QString::fromUtf8(error.what()));
     return std::nullopt;
   }
 }
@@ -340,7 +341,8 @@ void OrvCanvasProjectCodec::_decodeFoto(const ImageElementPtr& element, const Js
     element->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(std::move(stack));
     FotoPila::segnaRisultato(*element->image);
   } catch (const std::exception& error) {
-    logLine(kTag, QStringLiteral("foto di partenza non riletta: ") + QString::fromUtf8(error.what()));
+    logLine(kProjectCodecTag,
+            QStringLiteral("foto di partenza non riletta: ") + QString::fromUtf8(error.what()));
   }
 }
 

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QStringView kTag = u"[bundle_gc] ";
+constexpr QStringView kBundleGcTag = u"[bundle_gc] ";
 
 struct CachedRefs {
   QSet<QString> refs;
@@ -112,7 +112,7 @@ bool collectJsonRefs(const fs::path& file, QSet<QString>& live, bool useCache) {
     }
     return true;
   } catch (const std::exception& e) {
-    logLine(kTag,
+    logLine(kBundleGcTag,
             QStringLiteral("ref non raccoglibili da %1: %2").arg(qPath(file), QString::fromUtf8(e.what())));
     return false;
   }
@@ -140,7 +140,8 @@ bool collectHistoryRefs(const fs::path& file, QSet<QString>& live) {
     }
     return true;
   } catch (const std::exception& e) {
-    logLine(kTag, QStringLiteral("history non leggibile, GC annullato: ") + QString::fromUtf8(e.what()));
+    logLine(kBundleGcTag,
+            QStringLiteral("history non leggibile, GC annullato: ") + QString::fromUtf8(e.what()));
     return false;
   }
 }
@@ -187,7 +188,7 @@ int ProjectBundleGc::collect(const fs::path& folder, const QSet<QString>& heldIn
     }
     return deleted;
   } catch (const std::exception& e) {
-    logLine(kTag, QStringLiteral("GC saltato: ") + QString::fromUtf8(e.what()));
+    logLine(kBundleGcTag, QStringLiteral("GC saltato: ") + QString::fromUtf8(e.what()));
     return 0;
   }
 }

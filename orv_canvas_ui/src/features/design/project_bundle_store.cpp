@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QStringView kTag = u"[bundle_store] ";
+constexpr QStringView kBundleStoreTag = u"[bundle_store] ";
 constexpr std::chrono::milliseconds kBlobWait{15000};
 constexpr std::chrono::milliseconds kDocumentWait{30000};
 
@@ -74,7 +74,7 @@ void externalizeAt(Json& list, size_t index, const QString& folderName, BundleBl
   const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
       QByteArray::fromStdString(*inline64), QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) {
-    logLine(kTag, QStringLiteral("blob lasciato inline (%1): base64 non valido").arg(folderName));
+    logLine(kBundleStoreTag, QStringLiteral("blob lasciato inline (%1): base64 non valido").arg(folderName));
     return;
   }
   QString id;
@@ -85,7 +85,8 @@ void externalizeAt(Json& list, size_t index, const QString& folderName, BundleBl
   const QString ref = folderName + '/' + safe + '-' + OrvCanvasProjectCodec::contentHash12(*decoded) + ".png";
   const BlobWrite written = sink.write(ref, *decoded);
   if (!written.status.ok()) {
-    logLine(kTag, QStringLiteral("blob lasciato inline (%1): %2").arg(folderName, written.status.error()));
+    logLine(kBundleStoreTag,
+            QStringLiteral("blob lasciato inline (%1): %2").arg(folderName, written.status.error()));
     return;
   }
   Json changed = entry;
@@ -272,7 +273,7 @@ Status ProjectBundleStore::_writeAsBundle(const fs::path& folder, const QByteArr
       text = dumpBytes(*document);
     }
   } catch (const std::exception& e) {
-    logLine(kTag,
+    logLine(kBundleStoreTag,
             QStringLiteral("esternalizzazione fallita, manifest inline: ") + QString::fromUtf8(e.what()));
     text = json;
   }
@@ -308,7 +309,7 @@ Status ProjectBundleStore::_writeAsV1(const fs::path& folder, const QByteArray& 
       text = dumpBytes(*document);
     }
   } catch (const std::exception& e) {
-    logLine(kTag,
+    logLine(kBundleStoreTag,
             QStringLiteral("inline rollback fallito, salvo il JSON com'è: ") + QString::fromUtf8(e.what()));
     text = json;
   }
@@ -337,8 +338,8 @@ Status ProjectBundleStore::_writeAsV1(const fs::path& folder, const QByteArray& 
   if (fs::exists(log, error)) {
     fs::remove(log, error);
     if (error) {
-      logLine(kTag, QStringLiteral("rollback: delete history/log.jsonl fallita: ") +
-                        QString::fromStdString(error.message()));
+      logLine(kBundleStoreTag, QStringLiteral("rollback: delete history/log.jsonl fallita: ") +
+                                   QString::fromStdString(error.message()));
     }
   }
   return Status::success();
@@ -353,7 +354,8 @@ void ProjectBundleStore::_prefetchBlobRefs(const fs::path& folder, const std::ve
     cloud_.prefetchFiles(files);
     for (const fs::path& file : files) cloud_.ensureLocalAndWait(file, kBlobWait);
   } catch (const std::exception& e) {
-    logLine(kTag, QStringLiteral("prefetch blob fallito (non fatale): ") + QString::fromUtf8(e.what()));
+    logLine(kBundleStoreTag,
+            QStringLiteral("prefetch blob fallito (non fatale): ") + QString::fromUtf8(e.what()));
   }
 }
 
@@ -372,7 +374,8 @@ BlobReader ProjectBundleStore::blobReaderFor(const fs::path& folder) {
       if (in.error() != QFileDevice::NoError) throw std::runtime_error(in.errorString().toStdString());
       return bytes;
     } catch (const std::exception& e) {
-      logLine(kTag, QStringLiteral("readBlob fallita per %1: %2").arg(ref, QString::fromUtf8(e.what())));
+      logLine(kBundleStoreTag,
+              QStringLiteral("readBlob fallita per %1: %2").arg(ref, QString::fromUtf8(e.what())));
       return std::nullopt;
     }
   };
@@ -421,7 +424,7 @@ std::optional<QByteArray> ProjectBundleStore::_inlineForLegacyReaders(const fs::
     }
     return dumpBytes(*document);
   } catch (const std::exception& e) {
-    logLine(kTag, QStringLiteral("reidratazione blob fallita: ") + QString::fromUtf8(e.what()));
+    logLine(kBundleStoreTag, QStringLiteral("reidratazione blob fallita: ") + QString::fromUtf8(e.what()));
     return text;
   }
 }
@@ -487,14 +490,14 @@ std::vector<QString> ProjectBundleStore::collectBlobRefs(const Json& document) {
 void ProjectBundleStore::_segnalaSalvataggio(const fs::path& folder) {
   if (!gancioSalvataggio) return;
   if (Status s = gancioSalvataggio(folder); !s.ok()) {
-    logLine(kTag, QStringLiteral("gancio post-salvataggio fallito: ") + s.error());
+    logLine(kBundleStoreTag, QStringLiteral("gancio post-salvataggio fallito: ") + s.error());
   }
 }
 
 void ProjectBundleStore::segnalaCancellazione(const fs::path& folder) {
   if (!gancioCancellazione) return;
   if (Status s = gancioCancellazione(folder); !s.ok()) {
-    logLine(kTag, QStringLiteral("gancio post-cancellazione fallito: ") + s.error());
+    logLine(kBundleStoreTag, QStringLiteral("gancio post-cancellazione fallito: ") + s.error());
   }
 }
 
