@@ -10,6 +10,10 @@
 
 namespace orv::ui {
 
+// A release at most this far from its press is a text tap; a text tap candidate whose
+// pointer travels farther is forgotten.
+inline constexpr double kTextTapTravel = 10.0;
+
 class CanvasPointerCoreHelpers {
  public:
   explicit CanvasPointerCoreHelpers(DesignScreenState& state) : s_(state) {}

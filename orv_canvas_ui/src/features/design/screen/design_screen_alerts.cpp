@@ -6,15 +6,13 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_banner_placement.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
 namespace {
 
 const QString kBanner = QStringLiteral("design.machine_blueout_banner");
-constexpr int kTop = 8;
-constexpr int kLeftPastInset = 8;
-constexpr int kRightMargin = 12;
 
 }  // namespace
 
@@ -59,9 +57,9 @@ void TopAlertBar::refresh() {
   if (!shown) return;
   // The banner is a string-table key; other alerts arrive as their text, which reads as itself.
   label_->setText(S::current()->t(*shown));
-  const int left = static_cast<int>(leftInset_) + kLeftPastInset;
-  const int width = std::max(0, area_.width() - left - kRightMargin);
-  setGeometry(left, kTop, width, sizeHint().height());
+  const int left = static_cast<int>(leftInset_) + kBannerLeftPastInset;
+  const int width = std::max(0, area_.width() - left - kBannerRightMargin);
+  setGeometry(left, kBannerTop, width, sizeHint().height());
   raise();
 }
 

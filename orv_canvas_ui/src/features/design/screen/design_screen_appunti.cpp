@@ -3,6 +3,7 @@
 // on.
 
 #include <algorithm>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/contour_piece.h"
@@ -65,11 +66,6 @@ void noteBefore(DesignScreenState& s, const DesignLayer& layer) {
   s._livelliPrimaDelGesto.clear();
   s._livelliPrimaDelGesto.insert(layer.id, copiaPerLaStoria(layer));
   s._testiPresiPrima = DesignScreenSelezioneRettangolo(s)._fotografaTestiPresi();
-}
-
-template <typename T, typename Test>
-void eraseIf(std::vector<T>& items, Test test) {
-  items.erase(std::remove_if(items.begin(), items.end(), test), items.end());
 }
 
 template <typename T>
@@ -161,10 +157,10 @@ void DesignScreenSelezioneRettangolo::_eliminaSelezioneRettangolo() {
   _lasciaSelezioneRettangolo();
   const Membri<DrawStrokePtr> strokes(selection.tratti);
   const Membri<MachineStrokePtr> machines(selection.trattiMacchina);
-  eraseIf(layer->strokes, [&](const DrawStrokePtr& s) { return strokes.tiene(s); });
-  eraseIf(layer->machineStrokes, [&](const MachineStrokePtr& s) { return machines.tiene(s); });
-  eraseIf(layer->images, [&](const ImageElementPtr& e) { return holds(selection.immagini, e->id); });
-  eraseIf(layer->texts, [&](const TextElementPtr& t) { return holds(selection.testi, t->id); });
+  std::erase_if(layer->strokes, [&](const DrawStrokePtr& s) { return strokes.tiene(s); });
+  std::erase_if(layer->machineStrokes, [&](const MachineStrokePtr& s) { return machines.tiene(s); });
+  std::erase_if(layer->images, [&](const ImageElementPtr& e) { return holds(selection.immagini, e->id); });
+  std::erase_if(layer->texts, [&](const TextElementPtr& t) { return holds(selection.testi, t->id); });
   s_._objectTransformChanged = true;
   CanvasStateAccessors a(s_);
   a._selectedLayerBounds(std::nullopt);

@@ -27,23 +27,23 @@
 namespace orv::ui {
 namespace {
 
-using S = WorkspaceMegaSection;
+using Section = WorkspaceMegaSection;
 
 // The zones that keep a mother sheet of their own, with its name.
-const std::array<std::pair<S, const char*>, 1> kMotherZones{{{S::editor, "Editor"}}};
+const std::array<std::pair<Section, const char*>, 1> kMotherZones{{{Section::editor, "Editor"}}};
 
-const std::array<std::pair<S, const char*>, 11> kSectionNames{{
-    {S::editor, "editor"},
-    {S::stencil, "stencil"},
-    {S::genera, "genera"},
-    {S::testo, "testo"},
-    {S::simulazione, "simulazione"},
-    {S::scuola, "scuola"},
-    {S::portfolio, "portfolio"},
-    {S::manichino, "manichino"},
-    {S::fotoInstagram, "fotoInstagram"},
-    {S::stima, "stima"},
-    {S::clientPhotos, "clientPhotos"},
+const std::array<std::pair<Section, const char*>, 11> kSectionNames{{
+    {Section::editor, "editor"},
+    {Section::stencil, "stencil"},
+    {Section::genera, "genera"},
+    {Section::testo, "testo"},
+    {Section::simulazione, "simulazione"},
+    {Section::scuola, "scuola"},
+    {Section::portfolio, "portfolio"},
+    {Section::manichino, "manichino"},
+    {Section::fotoInstagram, "fotoInstagram"},
+    {Section::stima, "stima"},
+    {Section::clientPhotos, "clientPhotos"},
 }};
 
 DesignCanvasSheetPtr namedSheet(const QString& name) {
@@ -83,7 +83,7 @@ void DesignScreenBridgeZones::_ensureMotherZoneSheets() {
     if (zones.contains(section)) continue;
     const QString zoneName = QString::fromUtf8(name);
     const auto& sheets = doc.sheets();
-    if (section == S::editor) {
+    if (section == Section::editor) {
       for (std::size_t i = 0; i < sheets->length(); ++i) {
         const DesignCanvasSheet& sheet = *(*sheets)[i];
         if (sheet.sceneOrigin || sheet.freeCanvas) continue;
@@ -105,7 +105,7 @@ void DesignScreenBridgeZones::_ensureMotherZoneSheets() {
       zones[section] = static_cast<int>(sheets->length()) - 1;
     }
   }
-  if (wasEmpty && zones.contains(S::editor)) doc.setActiveSheetIndex(zones.at(S::editor));
+  if (wasEmpty && zones.contains(Section::editor)) doc.setActiveSheetIndex(zones.at(Section::editor));
 }
 
 void DesignScreenBridgeZones::_activateSheet(int index) {
@@ -149,7 +149,7 @@ WorkspaceMegaSection DesignScreenBridgeZones::_sectionForName(const QString& nam
   for (const auto& [section, text] : kSectionNames) {
     if (name == QLatin1String(text)) return section;
   }
-  return S::editor;
+  return Section::editor;
 }
 
 QString DesignScreenBridgeZones::_nameOfSection(WorkspaceMegaSection section) {
@@ -248,7 +248,7 @@ void DesignScreenBridgeZones::_centerCameraOnEditor() {
   if (canvas.width() < 2 || canvas.height() < 2) return;
   const WorkspaceMegaSection section = s_._workspaceSection();
   const QPointF centre = WorkspaceSectionNotifier::sceneCenter(section, canvas);
-  if (section != S::editor) {
+  if (section != Section::editor) {
     _panViewportToScenePoint(centre);
     return;
   }
@@ -360,8 +360,8 @@ void DesignScreenBridgeZones::_riallineaZoneMadriDopoLoad() {
   }
   zones = std::move(realigned);
   const int active = doc.activeSheetIndex();
-  if ((active < 0 || active >= static_cast<int>(sheets->length())) && zones.contains(S::editor)) {
-    doc.setActiveSheetIndex(zones.at(S::editor));
+  if ((active < 0 || active >= static_cast<int>(sheets->length())) && zones.contains(Section::editor)) {
+    doc.setActiveSheetIndex(zones.at(Section::editor));
   }
 }
 

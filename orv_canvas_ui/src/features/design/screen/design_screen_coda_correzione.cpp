@@ -12,14 +12,11 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 
 namespace orv::ui {
 namespace {
-
-double distance(QPointF a, QPointF b) {
-  return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
 
 constexpr double kFirstAlarmMs = 40.0;
 constexpr double kNextAlarmMs = 8.0;

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_contour_cut.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/contour_piece.h"
@@ -14,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_design_core/src/canvas/scatola_orientata.h"
 
 namespace orv::ui {
@@ -24,16 +26,6 @@ bool takes(const QPainterPath& path, const Points& points, PositionOf positionOf
   const int inside = static_cast<int>(std::count_if(
       points.begin(), points.end(), [&](const auto& p) { return path.contains(positionOf(p)); }));
   return contourTakesPoints(inside, static_cast<int>(points.size()));
-}
-
-template <typename T, typename Test>
-void eraseIf(std::vector<T>& items, Test test) {
-  items.erase(std::remove_if(items.begin(), items.end(), test), items.end());
-}
-
-bool overlaps(const QRectF& a, const QRectF& b) {
-  const QRectF both = a.intersected(b);
-  return both.width() > 0 && both.height() > 0;
 }
 
 bool loaded(const ImageElementPtr& e) {
@@ -61,19 +53,19 @@ bool contourTakesPoints(int inside, int total) {
 void DesignScreenContourCut::_removeVectorContentInsideContour(const QPainterPath& path) {
   const DesignLayerPtr layer = CanvasStateAccessors(s_)._activeLayer();
   if (!layer) return;
-  eraseIf(layer->strokes, [&path](const DrawStrokePtr& stroke) {
+  std::erase_if(layer->strokes, [&path](const DrawStrokePtr& stroke) {
     return takes(path, stroke->points, [](const StrokePoint& p) { return p.position(); });
   });
-  eraseIf(layer->machineStrokes, [&path](const MachineStrokePtr& stroke) {
+  std::erase_if(layer->machineStrokes, [&path](const MachineStrokePtr& stroke) {
     return takes(path, stroke->dots, [](const MachineDot& d) { return d.position; });
   });
-  eraseIf(layer->images, [&path](const ImageElementPtr& image) {
+  std::erase_if(layer->images, [&path](const ImageElementPtr& image) {
     const QRectF r = image->rect();
     return image->image && path.contains(r.topLeft()) && path.contains(r.topRight()) &&
            path.contains(r.bottomLeft()) && path.contains(r.bottomRight());
   });
   if (const std::optional<QSizeF> canvas = s_._activeCanvasSize) {
-    eraseIf(layer->texts, [&path, canvas](const TextElementPtr& text) {
+    std::erase_if(layer->texts, [&path, canvas](const TextElementPtr& text) {
       return path.contains(text->boundsOnCanvas(*canvas).center());
     });
   }
@@ -189,7 +181,7 @@ QCoro::Task<void> DesignScreenContourCut::_mergeContourExtractedPieceIntoBase() 
     base->flipX = false;
     base->flipY = false;
     base->opacity = 1;
-    eraseIf(now->images, [&pieceId](const ImageElementPtr& e) { return e && e->id == pieceId; });
+    std::erase_if(now->images, [&pieceId](const ImageElementPtr& e) { return e && e->id == pieceId; });
     if (a._selectedImageId() == pieceId) {
       a._selectedImageId(std::nullopt);
       a._selectedLayerBounds(std::nullopt);

@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_session_persistence.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
@@ -14,10 +15,6 @@
 
 namespace orv::ui {
 namespace {
-
-QFuture<void> done() {
-  return QtFuture::makeReadyFuture();
-}
 
 bool layersHaveContent(const std::vector<DesignLayerPtr>& layers) {
   return std::any_of(layers.begin(), layers.end(), [](const DesignLayerPtr& l) {

@@ -14,27 +14,17 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_layer_lookups.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/stencil_versioni.h"
 
 namespace orv::ui {
 namespace {
 
-ImageBlendMode blendNamed(const QString& name) {
+ImageBlendMode blendNamedOrNormal(const QString& name) {
   for (const ImageBlendMode mode : allImageBlendModes())
     if (imageBlendModeName(mode) == name) return mode;
   return ImageBlendMode::normal;
-}
-
-bool holdsImage(const DesignLayer& layer, const QString& imageId) {
-  return std::any_of(layer.images.begin(), layer.images.end(),
-                     [&](const ImageElementPtr& image) { return image->id == imageId; });
-}
-
-std::vector<QString> idsOf(const std::vector<DesignLayerPtr>& layers) {
-  std::vector<QString> out;
-  for (const DesignLayerPtr& layer : layers) out.push_back(layer->id);
-  return out;
 }
 
 }  // namespace
@@ -153,7 +143,7 @@ void DesignScreenGruppi::_impostaGruppo(const QString& groupId, bool fine,
                                         const std::optional<QString>& fusione,
                                         std::optional<double> opacita) {
   const std::optional<ImageBlendMode> blend =
-      fusione ? std::optional<ImageBlendMode>(blendNamed(*fusione)) : std::nullopt;
+      fusione ? std::optional<ImageBlendMode>(blendNamedOrNormal(*fusione)) : std::nullopt;
   const ModificaGruppoInCorso pending = s_._modificaGruppoInCorso.value_or(
       ModificaGruppoInCorso{DesignScreenStructuralCommit::_structSnapshot(layers()), _statoDeiGruppi()});
   DesignScreenCommandHost(s_).mutate([&] { impostaGruppo(layers(), groupId, blend, opacita); });

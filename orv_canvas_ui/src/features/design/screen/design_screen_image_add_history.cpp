@@ -8,14 +8,10 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_layer_lookups.h"
 
 namespace orv::ui {
 namespace {
-
-bool holdsImage(const DesignLayer& layer, const QString& id) {
-  return std::any_of(layer.images.begin(), layer.images.end(),
-                     [&](const ImageElementPtr& image) { return image->id == id; });
-}
 
 void takeImagesOut(DesignLayer& layer, const QString& id) {
   std::erase_if(layer.images, [&](const ImageElementPtr& image) { return image->id == id; });

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_image_pose.h"
 #include "orv_design_core/src/design_raster_tools.h"
 
 namespace orv::ui {
@@ -15,10 +16,6 @@ namespace {
 constexpr double kNoPixelsRadius = 12.0;
 constexpr double kMinRadius = 2.0;
 constexpr double kMaxRadius = 220.0;
-
-ImageRasterPose poseOf(const ImageElement& e) {
-  return {e.position.x(), e.position.y(), e.size.width(), e.size.height(), e.rotation};
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_layer_lookups.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_design_core/src/canvas/ancora_fuori.h"
 
@@ -20,13 +21,6 @@ namespace {
 
 double area(const QRectF& r) {
   return r.width() * r.height();
-}
-
-DesignLayerPtr draftLayer(const QString& name) {
-  auto layer = std::make_shared<DesignLayer>();
-  layer->name = name;
-  layer->layerKind = DesignLayerKind::draft;
-  return layer;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_image_pose.h"
 #include "orv_canvas_ui/src/features/design/selection/bacchetta_contorno.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/design_raster_tools.h"
@@ -28,10 +29,6 @@ void notice(DesignScreenState& s, const char* key) {
 
 bool pixelsAvailable(const ImageElement& e) {
   return e.image || (e.pixelSuDisco && e.pixelSuDisco->ricaricabile());
-}
-
-ImageRasterPose poseOf(const ImageElement& e) {
-  return {e.position.x(), e.position.y(), e.size.width(), e.size.height(), e.rotation};
 }
 
 void clearFloodPreview(DesignScreenState& s) {

@@ -11,16 +11,12 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
-
-bool isCorner(HandleType h) {
-  return h == HandleType::topLeft || h == HandleType::topRight || h == HandleType::bottomLeft ||
-         h == HandleType::bottomRight;
-}
 
 // Every corner within half a unit of where the image's own turned corner lies: a turned
 // image whose quad never moved is not resampled into unturned pixels.

@@ -12,11 +12,12 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_layer_lookups.h"
 
 namespace orv::ui {
 namespace {
 
-bool overlaps(const QRectF& a, const QRectF& b) {
+bool framesOverlap(const QRectF& a, const QRectF& b) {
   return a.right() > b.left() && b.right() > a.left() && a.bottom() > b.top() && b.bottom() > a.top();
 }
 
@@ -25,13 +26,6 @@ DrawStrokePtr movedStroke(const DrawStroke& stroke, QPointF t) {
   for (StrokePoint& p : copy->points.modifica()) p = p.spostato(p.position() + t);
   if (copy->zona) copy->zona = copy->zona->mappata([t](const QPointF& p) { return p + t; }, 1, true);
   return copy;
-}
-
-DesignLayerPtr draftLayer(const QString& name) {
-  auto layer = std::make_shared<DesignLayer>();
-  layer->name = name;
-  layer->layerKind = DesignLayerKind::draft;
-  return layer;
 }
 
 }  // namespace
@@ -49,7 +43,8 @@ std::optional<int> DesignScreenLayerFrames::_finishLayerFrameDrawAt(QPointF star
 
 bool DesignScreenLayerFrames::_layerFrameRectOverlapsExistingSheet(const QRectF& rect) const {
   const std::vector<QRectF> sheets = DesignScreenFreeCanvas(s_)._freeCanvasSheetHoles(QPointF(0, 0));
-  return std::any_of(sheets.begin(), sheets.end(), [&rect](const QRectF& s) { return overlaps(rect, s); });
+  return std::any_of(sheets.begin(), sheets.end(),
+                     [&rect](const QRectF& s) { return framesOverlap(rect, s); });
 }
 
 int DesignScreenLayerFrames::_createLayerFrameAtCraftRect(const QRectF& rect) {
@@ -130,7 +125,7 @@ void DesignScreenLayerFrames::_absorbFromSheet(const QRectF& rect, int source, Q
     std::vector<DrawStrokePtr> kept;
     for (const DrawStrokePtr& stroke : layer->strokes) {
       const auto b = DesignScreenFloatingSheetOps::_strokePointsBounds(*stroke);
-      const bool onPage = b && page && overlaps(*b, *page);
+      const bool onPage = b && page && framesOverlap(*b, *page);
       // Sample bounds of a straight line have no width: the margin test is written open.
       const bool under = b && b->left() < grown.right() && b->right() > grown.left() &&
                          b->top() < grown.bottom() && b->bottom() > grown.top();
@@ -145,7 +140,7 @@ void DesignScreenLayerFrames::_absorbFromSheet(const QRectF& rect, int source, Q
     std::vector<ImageElementPtr> keptImages;
     for (const ImageElementPtr& image : layer->images) {
       const QRectF r = image->rect();
-      if ((!page || !overlaps(r, *page)) && overlaps(r, local)) {
+      if ((!page || !framesOverlap(r, *page)) && framesOverlap(r, local)) {
         image->position += t;
         target->images.push_back(image);
         took = true;

@@ -16,7 +16,7 @@
 namespace orv::ui {
 namespace {
 
-DesignLayerPtr layerWithId(const CanvasStateAccessors& a, const QString& id) {
+DesignLayerPtr layerToMirror(const CanvasStateAccessors& a, const QString& id) {
   for (const DesignLayerPtr& layer : *a._docLayers())
     if (layer->id == id) return layer;
   return nullptr;
@@ -40,7 +40,7 @@ std::function<void(const QString&)> DesignScreenSpecchiaLivello::_specchiaIlLive
 void DesignScreenSpecchiaLivello::_specchiaIlLivello(const QString& layerId) {
   const std::optional<CanvasSymmetryConfig> config = DesignScreenStroke(s_)._symmetryConfig();
   if (!config || (config->axes < 2 && !config->vertical && !config->horizontal)) return;
-  const DesignLayerPtr layer = layerWithId(CanvasStateAccessors(s_), layerId);
+  const DesignLayerPtr layer = layerToMirror(CanvasStateAccessors(s_), layerId);
   if (!layer) return;
   std::vector<DrawStrokePtr> strokes;
   for (const DrawStrokePtr& stroke : std::vector<DrawStrokePtr>(layer->strokes)) {

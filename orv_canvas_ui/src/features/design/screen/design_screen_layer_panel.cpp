@@ -68,7 +68,7 @@ DesignLayerPtr withOwnStrokes(DesignLayerPtr layer) {
   return layer;
 }
 
-int indexOfLayer(const CanvasStateAccessors& a, const QString& id) {
+int panelIndexOfLayer(const CanvasStateAccessors& a, const QString& id) {
   const DesignLayerListPtr layers = a._docLayers();
   for (int i = 0; i < static_cast<int>(layers->length()); ++i) {
     if ((*layers)[static_cast<std::size_t>(i)]->id == id) return i;
@@ -76,8 +76,8 @@ int indexOfLayer(const CanvasStateAccessors& a, const QString& id) {
   return -1;
 }
 
-DesignLayerPtr layerWithId(const CanvasStateAccessors& a, const QString& id) {
-  const int index = indexOfLayer(a, id);
+DesignLayerPtr panelLayerWithId(const CanvasStateAccessors& a, const QString& id) {
+  const int index = panelIndexOfLayer(a, id);
   return index < 0 ? nullptr : (*a._docLayers())[static_cast<std::size_t>(index)];
 }
 
@@ -157,7 +157,7 @@ QFuture<void> DesignScreenLayerPanel::_renameLayerAt(int index) {
 
 void DesignScreenLayerPanel::_applyLayerRename(const QString& layerId, const QString& answer) {
   const QString name = answer.trimmed();
-  const DesignLayerPtr layer = layerWithId(CanvasStateAccessors(s_), layerId);
+  const DesignLayerPtr layer = panelLayerWithId(CanvasStateAccessors(s_), layerId);
   if (name.isEmpty() || !layer || name == nomeLivelloMostrato(layer->name)) return;
   DesignScreenCommandHost(s_).mutate([&] { layer->name = name; });
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
@@ -165,7 +165,7 @@ void DesignScreenLayerPanel::_applyLayerRename(const QString& layerId, const QSt
 
 void DesignScreenLayerPanel::_runLayerContextAction(int value, const QString& layerId) {
   const CanvasStateAccessors a(s_);
-  const int index = indexOfLayer(a, layerId);
+  const int index = panelIndexOfLayer(a, layerId);
   if (index < 0) return;
   switch (value) {
     case kLayerDuplicate:

@@ -61,7 +61,7 @@ Riletta rileggiPiccola(const std::filesystem::path& folder, const QString& ref, 
   return out;
 }
 
-std::optional<int> indexOfLayer(const DesignLayerListPtr& layers, const QString& id) {
+std::optional<int> indexOfThumbLayer(const DesignLayerListPtr& layers, const QString& id) {
   if (!layers) return std::nullopt;
   const auto& items = layers->items();
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -175,7 +175,7 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     }
     if (_firmaMiniatura(*there) != signature) {
       state._layerThumbsPending.remove(id);
-      if (const std::optional<int> at = indexOfLayer(now, id))
+      if (const std::optional<int> at = indexOfThumbLayer(now, id))
         DesignScreenLayerThumb(state)._scheduleLayerThumbnail(*at);
       co_return;
     }
@@ -249,7 +249,7 @@ void DesignScreenLayerThumb::refreshWaitingThumbnails() {
   s_._layerThumbTimer = TimerHandle{};
   const QSet<QString> waiting = std::exchange(s_._layerThumbRefreshQueue, {});
   for (const QString& id : waiting) {
-    const std::optional<int> index = indexOfLayer(CanvasStateAccessors(s_)._docLayers(), id);
+    const std::optional<int> index = indexOfThumbLayer(CanvasStateAccessors(s_)._docLayers(), id);
     if (!index) continue;
     _retireLayerPreviewImage(s_._layerThumbs.take(id));
     s_._layerThumbRevision.remove(id);
@@ -270,7 +270,7 @@ void DesignScreenLayerThumb::_scheduleAllLayerThumbnails() {
 QWidget* DesignScreenLayerThumb::_buildLayerThumbnail(const DesignLayerPtr& layer, bool selected,
                                                       QWidget* parent) {
   const std::optional<int> index =
-      indexOfLayer(CanvasStateAccessors(s_)._docLayers(), layer ? layer->id : QString());
+      indexOfThumbLayer(CanvasStateAccessors(s_)._docLayers(), layer ? layer->id : QString());
   std::optional<QImage> picture = layer ? _layerPreviewUiImage(*layer) : std::nullopt;
   if (!picture && index) {
     DesignScreenState* state = &s_;

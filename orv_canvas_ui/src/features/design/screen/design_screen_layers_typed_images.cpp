@@ -20,7 +20,7 @@
 namespace orv::ui {
 namespace {
 
-using S = WorkspaceMegaSection;
+using Section = WorkspaceMegaSection;
 
 // Below this width a sheet has no usable paint size yet.
 constexpr double kMinPaintWidth = 8;
@@ -29,7 +29,7 @@ constexpr double kMinPaintWidth = 8;
 
 void DesignScreenLayersTyped::_addDraftLayerWithImage(const QImage& image, const ImagePlacement& placement) {
   DesignScreenBridgeZones zones(s_);
-  if (CanvasStateAccessors(s_)._activeSheetIsFreeCanvas()) zones._focusMotherZoneSheet(S::editor);
+  if (CanvasStateAccessors(s_)._activeSheetIsFreeCanvas()) zones._focusMotherZoneSheet(Section::editor);
   const ImagePlacement onSheet{.name = placement.name,
                                .url = placement.url,
                                .blendMode = placement.blendMode,
@@ -43,10 +43,10 @@ void DesignScreenLayersTyped::_addDraftLayerWithImage(const QImage& image, const
 
 void DesignScreenLayersTyped::_addImageToMotherZoneLayer(const QImage& image,
                                                          const ImagePlacement& placement) {
-  const S section = s_._workspaceSection();
+  const Section section = s_._workspaceSection();
   DesignScreenBridgeZones(s_)._focusMotherZoneSheet(section);
   placeImage(image, placement, QPointF(50, 50));
-  if (section != S::stencil) return;
+  if (section != Section::stencil) return;
   DesignScreenState* state = &s_;
   dopoIlProssimoFotogramma(s_._frames(), [state, alive = s_._aliveToken()] {
     if (alive.isAlive() && state->_mounted())
@@ -109,9 +109,9 @@ void DesignScreenLayersTyped::_importExtractedTattooMm(const QImage& image, std:
                                                        double widthMm, double heightMm, bool artoSteso,
                                                        std::optional<ArtoConoCm> artoCono) {
   if (ProviderContainer* container = s_._container()) {
-    container->notifier(workspaceSectionProvider)->select(S::editor);
+    container->notifier(workspaceSectionProvider)->select(Section::editor);
   }
-  DesignScreenBridgeZones(s_)._focusMotherZoneSheet(S::editor);
+  DesignScreenBridgeZones(s_)._focusMotherZoneSheet(Section::editor);
   const QSizeF paint = DesignScreenFloatingSheets(s_)._sheetContentPaintSize(s_._doc().activeSheetIndex());
   const double docMm = s_._docWidthMm > 10 ? s_._docWidthMm : 210;
   const bool measured = widthMm > 0 && heightMm > 0;

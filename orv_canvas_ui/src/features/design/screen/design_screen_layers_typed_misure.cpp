@@ -17,6 +17,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/measure_line_preview_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/canvas.h"
 
@@ -26,10 +28,6 @@ namespace {
 constexpr double kMinMeasure = 8;
 constexpr double kPathStep = 3;
 constexpr int kArcPoints = 29;
-
-double distance(QPointF a, QPointF b) {
-  return std::hypot(b.x() - a.x(), b.y() - a.y());
-}
 
 // Into (-π, π].
 double wrapped(double angle) {
@@ -44,10 +42,6 @@ int signOf(double v) {
 
 QString centimetres(double length, double pxPerCm) {
   return QString::number(length / pxPerCm, 'f', 1) + QStringLiteral(" cm");
-}
-
-void bumpOverlay(DesignScreenState& s) {
-  s._overlayRepaintTick.setValue(s._overlayRepaintTick.value() + 1);
 }
 
 // The measure being dragged, over the whole canvas, letting every pointer through.

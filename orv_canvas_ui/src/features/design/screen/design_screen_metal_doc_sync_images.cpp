@@ -17,7 +17,7 @@
 namespace orv::ui {
 namespace {
 
-bool overlaps(const QRectF& image, const QRectF& rect) {
+bool imageOverlaps(const QRectF& image, const QRectF& rect) {
   return image.x() + image.width() > rect.left() && image.x() < rect.right() &&
          image.y() + image.height() > rect.top() && image.y() < rect.bottom();
 }
@@ -249,7 +249,7 @@ void DesignScreenMetalDocSync::_metalDocSyncImages(GpuDocBatch& batch, QSet<QStr
       if (unreadable || (image.blendMode != ImageBlendMode::normal && !blends))
         image.offGpu = true;
       else if (escape.width() > 4)
-        image.offGpu = !overlaps(image.rect(), escape) || liveEdit;
+        image.offGpu = !imageOverlaps(image.rect(), escape) || liveEdit;
       else
         image.offGpu = liveEdit;
       if (!evicted && !image.liveOnCpu && !image.offGpu) {

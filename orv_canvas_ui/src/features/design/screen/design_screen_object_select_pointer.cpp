@@ -14,17 +14,12 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 
 namespace orv::ui {
-namespace {
-
-void bump(ValueNotifier<int>& tick) {
-  tick.setValue(tick.value() + 1);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool DesignScreenObjectSelectPointer::_handleObjectSelectPointerDown(const PointerEvent& event, QPointF p) {
   const QPointF workspace = p + DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();

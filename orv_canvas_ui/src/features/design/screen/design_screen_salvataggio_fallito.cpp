@@ -5,16 +5,14 @@
 #include <QPushButton>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_banner_placement.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/errore_di_spazio_finito.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr int kTop = 8;
 constexpr int kTopUnderAlert = 56;
-constexpr int kLeftPastInset = 8;
-constexpr int kRightMargin = 12;
 
 }  // namespace
 
@@ -60,9 +58,9 @@ void SaveFailedBanner::refresh() {
   label_->setText(strings->t(DesignScreenSalvataggioFallito::_chiaveDelTesto(failure->status)));
   retry_->setText(strings->t(QStringLiteral("common.retry")));
   const bool underAlert = s_._blowoutAlertArmed || s_._topAlertText.has_value();
-  const int left = static_cast<int>(insetX_) + kLeftPastInset;
-  const int width = std::max(0, area_.width() - left - kRightMargin);
-  setGeometry(left, underAlert ? kTopUnderAlert : kTop, width, sizeHint().height());
+  const int left = static_cast<int>(insetX_) + kBannerLeftPastInset;
+  const int width = std::max(0, area_.width() - left - kBannerRightMargin);
+  setGeometry(left, underAlert ? kTopUnderAlert : kBannerTop, width, sizeHint().height());
   raise();
 }
 

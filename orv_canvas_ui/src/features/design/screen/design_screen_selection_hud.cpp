@@ -12,15 +12,11 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_canvas_ui/src/features/design/selection/contorno_al_dito.h"
 
 namespace orv::ui {
 namespace {
-
-bool overlaps(const QRectF& a, const QRectF& b) {
-  const QRectF both = a.intersected(b);
-  return both.width() > 0 && both.height() > 0;
-}
 
 // Sheet coordinates to the element's pixels, as the sheet shows the element: about its
 // centre, turned, flipped, its pixels stretched over its size.

@@ -29,7 +29,7 @@
 namespace orv::ui {
 namespace {
 
-using S = WorkspaceMegaSection;
+using Section = WorkspaceMegaSection;
 
 // The canvas an editor without a layout yet places on.
 constexpr QSizeF kUnknownCanvas{794, 1123};
@@ -108,7 +108,7 @@ void placeAtDrop(DesignScreenState& s, const QImage& picture, const QString& url
   DesignScreenFloatingSheets sheets(s);
   QSizeF canvas = s._activeCanvasSize.value_or(kUnknownCanvas);
   if (ontoStencil) {
-    zones._focusMotherZoneSheet(S::stencil);
+    zones._focusMotherZoneSheet(Section::stencil);
     canvas = sheets._stencilSheetCanvasSize();
   }
   const QPointF box = s._canvasBox ? s._canvasBox->topLeft() : QPointF();
@@ -117,7 +117,7 @@ void placeAtDrop(DesignScreenState& s, const QImage& picture, const QString& url
   if (!ontoStencil) {
     if (const std::optional<int> floating = sheets._floatingSheetIndexAtCraftPoint(scene)) {
       zones._activateSheet(*floating);
-    } else if (const std::optional<S> zone = sheets._motherZoneAtCraftPoint(scene)) {
+    } else if (const std::optional<Section> zone = sheets._motherZoneAtCraftPoint(scene)) {
       zones._focusMotherZoneSheet(*zone);
     } else {
       zones._focusFreeWorkspaceCanvas();

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/portfolio_save_dialog.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
 #include "orv_canvas_ui/src/features/portfolio/downscale_png_bytes.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
@@ -17,10 +18,6 @@
 
 namespace orv::ui {
 namespace {
-
-QFuture<void> done() {
-  return QtFuture::makeReadyFuture();
-}
 
 QString t(const char* key) {
   return S::current()->t(QString::fromLatin1(key));

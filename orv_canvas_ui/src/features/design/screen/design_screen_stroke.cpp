@@ -18,6 +18,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_design_core/src/canvas/symmetry_variants.h"
 
 namespace orv::ui {
@@ -106,14 +107,6 @@ DrawStrokePtr DesignScreenStroke::_cloneStroke(const DrawStroke& s) {
   c->vivo = s.vivo;
   return c;
 }
-
-namespace {
-
-double distance(QPointF a, QPointF b) {
-  return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-}  // namespace
 
 double DesignScreenStroke::_correzioneDelTratto() const {
   const CanvasStateAccessors a(s_);

@@ -8,16 +8,13 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_design_core/src/forma_rapida/riconosci.h"
 #include "orv_design_core/src/machine_stroke_compact.h"
 #include "orv_design_core/src/quick_shape_stroke.h"
 
 namespace orv::ui {
 namespace {
-
-void rebuild(DesignScreenState& s) {
-  s._overlayRepaintTick.setValue(s._overlayRepaintTick.value() + 1);
-}
 
 // The view scale when the pointer cluster began, else the current one.
 double clusterViewScale(DesignScreenState& s) {
@@ -49,7 +46,7 @@ void DesignScreenStrokeGesture::_quickShapePennaIn(QPointF point) {
     s_._quickShapeArmed = false;
     s_._quickShapeAnchor.reset();
     s_._quickShapeHeld.reset();
-    if (s_._mounted()) rebuild(s_);
+    if (s_._mounted()) bumpOverlay(s_);
   }
   _ensureQuickShapeHoldTimerRunning();
 }
@@ -92,7 +89,7 @@ void DesignScreenStrokeGesture::onHoldTick() {
   s_._quickShapeArmed = true;
   s_._quickShapeAnchor = s_._quickShapeLastPen;
   s_._quickShapeHeld = _quickShapeRiconosci(*s_._liveStroke);
-  rebuild(s_);
+  bumpOverlay(s_);
 }
 
 std::vector<QPointF> DesignScreenStrokeGesture::_quickShapePuntiVeri(
@@ -125,7 +122,7 @@ bool DesignScreenStrokeGesture::_formaInProvaQui() const {
 void DesignScreenStrokeGesture::_quickShapeScegli(int index) {
   if (index < 0 || index >= static_cast<int>(s_._quickShapeChoices.size()) || !s_._quickShapeTrial) return;
   s_._quickShapeTrial = s_._quickShapeChoices[static_cast<size_t>(index)].copyWith({});
-  rebuild(s_);
+  bumpOverlay(s_);
 }
 
 void DesignScreenStrokeGesture::_annullaFormaInProva() {
@@ -134,7 +131,7 @@ void DesignScreenStrokeGesture::_annullaFormaInProva() {
   s_._quickShapeMatch.reset();
   s_._quickShapeArmed = false;
   s_._quickShapeTrial.reset();
-  rebuild(s_);
+  bumpOverlay(s_);
 }
 
 void DesignScreenStrokeGesture::clearTrial() {
@@ -196,7 +193,7 @@ void DesignScreenStrokeGesture::_commitQuickShapeToLayer(const DrawStrokePtr& aM
   clearTrial();
   s_._doc().markContentChanged();
   commit._recordStrokeAdd(layer, committed, createdLayer);
-  rebuild(s_);
+  bumpOverlay(s_);
 }
 
 bool DesignScreenStrokeGesture::_inkingTool() const {

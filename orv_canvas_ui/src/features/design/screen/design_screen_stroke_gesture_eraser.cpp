@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_image_pose.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/logger.h"
 
@@ -39,10 +40,6 @@ EraserImageErase::Changed refresher(DesignScreenState& s, const QString& layerId
 
 void cancelLiveFlush(DesignScreenState& s) {
   if (s._eraserLiveFlush) s._eraserLiveFlush->cancel();
-}
-
-ImageRasterPose poseOf(const ImageElement& e) {
-  return {e.position.x(), e.position.y(), e.size.width(), e.size.height(), e.rotation};
 }
 
 // Puts each image from before the gesture back into every element of its owner layer with

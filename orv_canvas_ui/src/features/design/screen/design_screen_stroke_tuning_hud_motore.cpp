@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/design_brush_factory.h"
@@ -32,10 +33,6 @@ void askEngineFigures(const metal::MetalCanvasControllerPtr& engine) {
     (void)engine->getGpuDebugInfo();
   } catch (const std::exception&) {
   }
-}
-
-void bumpOverlay(DesignScreenState& s) {
-  s._overlayRepaintTick.setValue(s._overlayRepaintTick.value() + 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -22,10 +23,6 @@ namespace orv::ui {
 namespace {
 
 constexpr int kToggleSize = 40;
-
-void rebuild(DesignScreenState& s) {
-  s._overlayRepaintTick.setValue(s._overlayRepaintTick.value() + 1);
-}
 
 EditorImageGenState imageGenOf(DesignScreenState& s) {
   ProviderContainer* container = s._container();
@@ -81,7 +78,7 @@ DesignStrokeTuningHudParams DesignScreenStrokeTuningHud::_legacyTuningHudParams(
   p.tab = a._strokeTuningHudTab();
   p.onTab = bind([](DesignScreenState& s, StrokeTuningHudTab tab) {
     CanvasStateAccessors(s)._strokeTuningHudTab(tab);
-    rebuild(s);
+    bumpOverlay(s);
   });
   p.pressure = s_._hudPressure;
   p.speedPxS = s_._hudSpeed;
@@ -94,7 +91,7 @@ DesignStrokeTuningHudParams DesignScreenStrokeTuningHud::_legacyTuningHudParams(
   p.simLiveTuning = s_._needleLiveTuning;
   p.onClose = bind([](DesignScreenState& s) {
     s._techniqueLegacyHud = false;
-    rebuild(s);
+    bumpOverlay(s);
   });
   p.onAdvancedSimulation = bind([notice](DesignScreenState& s, bool on) {
     [[maybe_unused]] QCoro::Task<void> switching =
@@ -176,7 +173,7 @@ QWidget* DesignScreenStrokeTuningHud::_buildStylesDebugHudPanel() {
                      if (!alive.isAlive()) return;
                      if (ProviderContainer* c = state->_container(); c && !c->isDisposed())
                        c->notifier(designSelectedStyleProvider)->setState(picked);
-                     rebuild(*state);
+                     bumpOverlay(*state);
                    });
   column->addWidget(choice);
   // Reference images per style come with the style analysis; until then every style has none.

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_layer_lookups.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -64,12 +65,6 @@ class Gathering {
     return SC::encodeLayerFull(layer, std::move(images));
   }
 };
-
-std::vector<QString> idsOf(const std::vector<DesignLayerPtr>& layers) {
-  std::vector<QString> ids;
-  for (const DesignLayerPtr& layer : layers) ids.push_back(layer->id);
-  return ids;
-}
 
 const DesignLayerPtr* findIn(const std::vector<DesignLayerPtr>& layers, const QString& id) {
   for (const DesignLayerPtr& layer : layers) {

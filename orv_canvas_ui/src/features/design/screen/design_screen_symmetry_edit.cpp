@@ -5,17 +5,12 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointers/pointer_geometry.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 #include "orv_design_core/src/canvas/symmetry_variants.h"
 
 namespace orv::ui {
-namespace {
-
-void bump(ValueNotifier<int>& tick) {
-  tick.setValue(tick.value() + 1);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool DesignScreenSymmetryEdit::_symmetryEditHandlesVisible() const {
   return CanvasStateAccessors(s_)._symmetryEditMode() && DesignScreenStroke(s_)._symmetryInkEnabled();

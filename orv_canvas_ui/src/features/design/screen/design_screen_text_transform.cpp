@@ -10,16 +10,13 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/testo_identico.h"
 #include "orv_canvas_ui/src/features/design/text/text_handle_gesture.h"
 #include "orv_design_core/src/canvas_metrics.h"
 
 namespace orv::ui {
 namespace {
-
-void bump(ValueNotifier<int>& tick) {
-  tick.setValue(tick.value() + 1);
-}
 
 bool sameId(const TextElementPtr& a, const TextElementPtr& b) {
   return a && b && a->id == b->id;

@@ -25,7 +25,7 @@ void copyInto(EditorSettingsState& es, const DesignScreenState& s) {
 }
 
 // The canvas and its chrome draw again with the new value.
-void rebuild(DesignScreenState& s) {
+void bumpCanvasStack(DesignScreenState& s) {
   if (s._mounted()) s._canvasStackTick->setValue(s._canvasStackTick->value() + 1);
 }
 
@@ -39,7 +39,7 @@ std::function<void(T)> toggleSetter(DesignScreenState* state, AliveToken alive,
   return [state, alive, weak, change, copyBack](T value) {
     if (!alive.isAlive()) return;
     change(*state, value);
-    rebuild(*state);
+    bumpCanvasStack(*state);
     if (const auto bridge = weak.lock()) copyBack(bridge->editorSettings, *state);
     DesignScreenPreferences(*state)._saveEditorTogglePrefs();
   };

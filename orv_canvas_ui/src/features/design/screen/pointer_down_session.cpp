@@ -33,6 +33,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sampler_live_stroke.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/text/text_pointer_intent.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -52,10 +53,6 @@ int fingerCount(const DesignScreenState& s) {
 
 bool contains(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-void bump(ValueNotifier<int>& tick) {
-  tick.setValue(tick.value() + 1);
 }
 
 // A drag of the edited text's body begins at the press.

@@ -38,6 +38,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/stylus_input_profile.h"
@@ -52,23 +54,8 @@ constexpr double kRotationFollow = 0.55;
 constexpr double kMinRotationStep = 1e-4;
 // A pending press becomes a drag beyond this travel in sheet units.
 constexpr double kDragThreshold = 6.0;
-// A text tap candidate is forgotten once its pointer travels farther than this.
-constexpr double kTextTapTravel = 10.0;
 // A clone press becomes a stroke, or a stroke without a source, beyond this travel.
 constexpr double kCloneDragTravel = 8.0;
-
-double distance(QPointF a, QPointF b) {
-  return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-void bump(ValueNotifier<int>& tick) {
-  tick.setValue(tick.value() + 1);
-}
-
-bool isCorner(HandleType h) {
-  return h == HandleType::topLeft || h == HandleType::topRight || h == HandleType::bottomLeft ||
-         h == HandleType::bottomRight;
-}
 
 // Move trace points go out at most once per 450 ms.
 void traceMove(DesignScreenState& s, const char* key, const QVariantMap& data = {}) {

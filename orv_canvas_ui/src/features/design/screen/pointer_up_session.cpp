@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_teardown.h"
@@ -30,6 +31,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
 #include "orv_design_core/src/design_raster_tools.h"
@@ -37,8 +39,6 @@
 namespace orv::ui {
 namespace {
 
-// A text tap is a release at most this far from its press.
-constexpr double kTextTapTravel = 10.0;
 // A raster tap is a release at most this far from its press.
 constexpr double kRasterTapTravel = 6.0;
 
@@ -48,10 +48,6 @@ bool withinTap(const std::optional<QPointF>& down, QPointF up) {
 
 QString sceneText(QPointF p) {
   return QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
-}
-
-void bump(ValueNotifier<int>& tick) {
-  tick.setValue(tick.value() + 1);
 }
 
 // What every stroke end clears besides the live stroke itself.
