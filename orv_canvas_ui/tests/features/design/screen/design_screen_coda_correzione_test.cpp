@@ -9,14 +9,13 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
+#include "orv_canvas_ui/tests/features/design/screen/point_distance_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 
 namespace orv::ui {
 namespace {
 
-double distance(QPointF a, QPointF b) {
-  return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
+using testing::distance;
 
 // A pen stroke under way from (0, 0) with a registered brush of the given correction.
 struct Pen {

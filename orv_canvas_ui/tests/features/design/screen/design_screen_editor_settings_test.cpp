@@ -10,14 +10,14 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 using testing::kMs;
 
-constexpr PointerDeviceKind kPen = PointerDeviceKind::stylus;
+using testing::kPen;
 
 // The pointer-driven editor with its preferences in a namespace, its settings mirrored on
 // the container's bridge.
-struct MirroredEditor : Canvas {
+struct MirroredEditor : PointerCanvas {
   MemoryPreferences store;
   TenantPrefs tenant{store, [] { return std::optional<QString>("ns"); }};
   std::shared_ptr<DesignScreenBridge> bridge = app.container.read(designScreenBridgeProvider);

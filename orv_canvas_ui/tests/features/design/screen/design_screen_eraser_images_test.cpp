@@ -19,11 +19,11 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 using testing::kMs;
 
 // Two 100 × 100 opaque images side by side at x 0 and 100, one scene unit per pixel.
-struct ErasingCanvas : Canvas {
+struct ErasingCanvas : PointerCanvas {
   ImageElementPtr left = image(QStringLiteral("left"), 0);
   ImageElementPtr right = image(QStringLiteral("right"), 100);
   QImage leftBefore = *left->image;

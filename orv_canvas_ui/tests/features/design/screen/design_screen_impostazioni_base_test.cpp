@@ -24,8 +24,8 @@ struct CleanBaseSettings {
 };
 
 // One editor started as the workspace starts it, over the library's preferences.
-struct Editor {
-  explicit Editor(TenantPrefs& tenant) {
+struct LibraryEditor {
+  explicit LibraryEditor(TenantPrefs& tenant) {
     state._tenantPrefs = &tenant;
     CanvasLifecycleController(state).initState();
   }
@@ -43,7 +43,7 @@ TEST(BrushBaseSettingsStorage, TheGeneralCurveSetInOneEditorIsReadBackByTheNextO
   Library library;
   ImpostazioniBasePennello& base = ImpostazioniBasePennello::instance();
   {
-    Editor first(library.tenant);
+    LibraryEditor first(library.tenant);
     base.impostaCurvaGenerale(CurvaMano{0.3, 0.6, 0.6, 0.9});
   }
   // Once its editor has gone the saver writes nothing.
@@ -56,7 +56,7 @@ TEST(BrushBaseSettingsStorage, TheGeneralCurveSetInOneEditorIsReadBackByTheNextO
 
   // A new process: the settings start empty, and the next editor reads what was kept.
   CleanBaseSettings::reset();
-  Editor second(library.tenant);
+  LibraryEditor second(library.tenant);
   ASSERT_TRUE(base.curvaGenerale());
   EXPECT_EQ(*base.curvaGenerale(), (CurvaMano{0.3, 0.6, 0.6, 0.9}));
 
@@ -79,7 +79,7 @@ TEST(BrushBaseSettingsStorage, AnUnreadableOrMissingValueChangesNothing) {
   for (const QString& text :
        {QStringLiteral("{\"curvaGenerale\": [0.3,"), QString(), QStringLiteral("[1, 2]")}) {
     ASSERT_TRUE(library.store.write(kStoredKey, text).ok());
-    Editor editor(library.tenant);
+    LibraryEditor editor(library.tenant);
     EXPECT_EQ(base.comeJson(), before) << text.toStdString();
   }
   ASSERT_TRUE(library.store.write(kStoredKey, qint64(7)).ok());

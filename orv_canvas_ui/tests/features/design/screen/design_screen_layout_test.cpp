@@ -19,12 +19,12 @@
 namespace orv::ui {
 namespace {
 
-struct Mounted {
+struct MountedScreen {
   AppContainer app;
   ManualTimerService timers;
   PortaAvvisi host;
   DesignScreen* screen = nullptr;
-  Mounted() {
+  MountedScreen() {
     DesignScreenServices services = designScreenServicesOf(app.container);
     services.timers = &timers;
     screen = new DesignScreen(std::move(services), DesignScreen::Ids{});
@@ -41,7 +41,7 @@ TEST(DesignScreenNotices, TheSnackUsesThePillsDefaultForThreeSecondsAndNothingOn
     bool ok;
     int shownMs;
   };
-  Mounted m;
+  MountedScreen m;
   for (const Case& c : {Case{3, false, 3000}, Case{5, true, 5000}}) {
     DesignScreenLayout(m.s())._snack(QStringLiteral("ciao"), c.duration, c.ok);
     ASSERT_TRUE(m.host.pill());
@@ -56,7 +56,7 @@ TEST(DesignScreenNotices, TheSnackUsesThePillsDefaultForThreeSecondsAndNothingOn
 }
 
 TEST(DesignScreenNotices, ABackEndErrorIsLabelledAndACancelledRequestShowsNothing) {
-  Mounted m;
+  MountedScreen m;
   DesignScreenLayout(m.s())._snackApiError(CanvasApiException(QStringLiteral("quota_exceeded")));
   ASSERT_TRUE(m.host.pill());
   EXPECT_TRUE(m.host.testo().contains(QStringLiteral(": ")));
@@ -68,7 +68,7 @@ TEST(DesignScreenNotices, ABackEndErrorIsLabelledAndACancelledRequestShowsNothin
 }
 
 TEST(DesignScreenPopups, OpeningOnePopupClosesTheEditorsOthersAndAGoneEditorLeavesTheRegistry) {
-  Mounted m;
+  MountedScreen m;
   auto* brush = new QWidget(m.screen);
   auto* colour = new QWidget(m.screen);
   int backRemoved = 0;
@@ -87,7 +87,7 @@ TEST(DesignScreenPopups, OpeningOnePopupClosesTheEditorsOthersAndAGoneEditorLeav
 }
 
 TEST(DesignScreenSections, OnlyANewSectionClosesTheBrushPopupAndBringsItsSheet) {
-  Mounted m;
+  MountedScreen m;
   auto section = m.app.container.notifier(workspaceSectionProvider);
   QPointer<QWidget> brush = new QWidget(m.screen);
   m.s()._editorPopups.entry(EditorPopup::brush) = brush;
@@ -119,7 +119,7 @@ TEST(SaveFailedBanner, ShowsTheDiskFullTextForAFullDiskAndGoesAfterAGoodSave) {
   }
   EXPECT_FALSE(erroreDiSpazioFinito(Status::success()));
 
-  Mounted m;
+  MountedScreen m;
   SaveFailedBanner& banner = m.screen->saveFailedBanner();
   EXPECT_FALSE(banner.isVisible());
   DesignScreenSalvataggioFallito(m.s())._segnaSalvataggio(

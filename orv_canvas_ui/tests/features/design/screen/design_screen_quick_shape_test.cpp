@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_forma_vincoli.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_test_constants.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 
 namespace orv::ui {
@@ -11,7 +12,7 @@ namespace {
 using testing::StrokeEditor;
 using testing::strokeThrough;
 using K = QuickShapeKind;
-constexpr std::int64_t kMs = 1000;
+using testing::kMs;
 
 // A pen stroke of `length` px drawn quickly, then held still.
 void drawAndRest(StrokeEditor& e, double length) {

@@ -8,7 +8,7 @@
 namespace orv::ui {
 namespace {
 
-using S = WorkspaceMegaSection;
+using Zone = WorkspaceMegaSection;
 
 DesignCanvasSheetPtr sheetNamed(const QString& name) {
   auto s = std::make_shared<DesignCanvasSheet>();
@@ -31,14 +31,14 @@ TEST(SheetGeometry, ZoneCanvasSizesGrowWithTheSquareRootOfTheArea) {
   const QSizeF base(1000, 1000);
   const QSizeF a4 = fitMmIntoBase(base, 210, 297);
   const struct {
-    S section;
+    Zone section;
     double w, h;
     QSizeF expected;
   } table[] = {
-      {S::editor, 210, 297, a4},      {S::editor, 100, 100, a4},  // smaller zones keep the A4 canvas
-      {S::editor, 420, 594, a4 * 2},  {S::editor, 5000, 5000, a4 * 4},
-      {S::editor, 297, 210, a4},  // landscape still gets the portrait canvas
-      {S::stencil, 420, 594, a4 * 2}, {S::genera, 297, 210, fitMmIntoBase(base, 297, 210)},
+      {Zone::editor, 210, 297, a4},      {Zone::editor, 100, 100, a4},  // smaller zones keep the A4 canvas
+      {Zone::editor, 420, 594, a4 * 2},  {Zone::editor, 5000, 5000, a4 * 4},
+      {Zone::editor, 297, 210, a4},  // landscape still gets the portrait canvas
+      {Zone::stencil, 420, 594, a4 * 2}, {Zone::genera, 297, 210, fitMmIntoBase(base, 297, 210)},
   };
   for (const auto& row : table) {
     const QSizeF got = zoneCanvasSizeForMm(row.section, base, row.w, row.h);
@@ -62,9 +62,9 @@ TEST(SheetGeometry, HitTestsLeaveRightAndBottomEdgesOutside) {
   EXPECT_EQ(g._floatingSheetIndexAtCraftPoint({502, 10}), 3);   // thin frames still hit
   EXPECT_EQ(g._sheetPaintSize(3, QSizeF(7, 7)), QSizeF(7, 7));  // but do not paint at their size
 
-  state._zonePaintSizes[S::editor] = QSizeF(600, 800);
-  EXPECT_EQ(g._motherZoneAtCraftPoint({3200, 3200}), S::editor);
-  EXPECT_EQ(g._motherZoneAtCraftPoint({3799.9, 3999.9}), S::editor);
+  state._zonePaintSizes[Zone::editor] = QSizeF(600, 800);
+  EXPECT_EQ(g._motherZoneAtCraftPoint({3200, 3200}), Zone::editor);
+  EXPECT_EQ(g._motherZoneAtCraftPoint({3799.9, 3999.9}), Zone::editor);
   EXPECT_EQ(g._motherZoneAtCraftPoint({3800, 3500}), std::nullopt);
   EXPECT_EQ(g._motherZoneAtCraftPoint({3500, 4000}), std::nullopt);
 
@@ -81,24 +81,24 @@ TEST(SheetGeometry, HitTestsLeaveRightAndBottomEdgesOutside) {
 TEST(SheetGeometry, ANonEditorMotherSheetIsNotTouchable) {
   DesignScreenState state{DesignScreenServices{}};
   setSheets(state, {sheetNamed("Editor"), sheetNamed("Stencil")});
-  state._doc().motherZoneSheetIndices = {{S::editor, 0}, {S::stencil, 1}};
+  state._doc().motherZoneSheetIndices = {{Zone::editor, 0}, {Zone::stencil, 1}};
   EXPECT_FALSE(DesignScreenFloatingSheets(state)._sheetToccabile(1));
 }
 
 TEST(SheetGeometry, MotherSheetMillimetresAreClampedAndTiersNamedInAnyCase) {
   DesignScreenState state{DesignScreenServices{}};
   DesignScreenFloatingSheets g(state);
-  g._applyMotherSheetMm(S::editor, 5000, 5000);
+  g._applyMotherSheetMm(Zone::editor, 5000, 5000);
   const DesignCanvasSheetPtr editor = state._doc().activeSheet();
   ASSERT_EQ(editor->name, QStringLiteral("Editor"));
   EXPECT_EQ(editor->docWidthMm, 2000);
   EXPECT_EQ(editor->docHeightMm, 4000);
-  g._applyMotherPaperTier(S::editor, QStringLiteral("a2"));
+  g._applyMotherPaperTier(Zone::editor, QStringLiteral("a2"));
   EXPECT_EQ(QSizeF(*editor->docWidthMm, *editor->docHeightMm), QSizeF(420, 594));
-  g._applyMotherPaperTier(S::editor, QStringLiteral("Letter"));
+  g._applyMotherPaperTier(Zone::editor, QStringLiteral("Letter"));
   EXPECT_EQ(QSizeF(*editor->docWidthMm, *editor->docHeightMm), QSizeF(210, 297));
   // A section without a mother sheet changes nothing.
-  g._applyMotherSheetMm(S::stencil, 100, 100);
+  g._applyMotherSheetMm(Zone::stencil, 100, 100);
   EXPECT_EQ(QSizeF(*editor->docWidthMm, *editor->docHeightMm), QSizeF(210, 297));
 }
 
@@ -125,7 +125,7 @@ TEST(MotherZones, ANewDocumentGetsTheEditorSheetWithOneLayer) {
   ASSERT_EQ(sheets[0]->layers->length(), 1u);
   EXPECT_EQ((*sheets[0]->layers)[0]->name, QStringLiteral("Layer 1"));
   EXPECT_EQ(state._doc().activeSheetIndex(), 0);
-  EXPECT_EQ(state._doc().motherZoneSheetIndices.at(S::editor), 0);
+  EXPECT_EQ(state._doc().motherZoneSheetIndices.at(Zone::editor), 0);
 }
 
 TEST(MotherZones, FocusClampsTheSheetsRememberedLayerAndIgnoresTheActiveSheet) {
@@ -135,15 +135,15 @@ TEST(MotherZones, FocusClampsTheSheetsRememberedLayerAndIgnoresTheActiveSheet) {
       {std::make_shared<DesignLayer>(), std::make_shared<DesignLayer>(), std::make_shared<DesignLayer>()});
   editor->activeLayerIndex = 5;
   setSheets(state, {floating({0, 0}, {100, 100}), editor});
-  state._doc().motherZoneSheetIndices = {{S::editor, 1}};
+  state._doc().motherZoneSheetIndices = {{Zone::editor, 1}};
   DesignScreenBridgeZones zones(state);
-  zones._focusMotherZoneSheet(S::editor);
+  zones._focusMotherZoneSheet(Zone::editor);
   EXPECT_EQ(state._doc().activeSheetIndex(), 1);
   EXPECT_EQ(state._doc().activeSheetLayerIndex(), 2);
-  zones._focusMotherZoneSheet(S::stencil);  // no mother sheet: nothing
+  zones._focusMotherZoneSheet(Zone::stencil);  // no mother sheet: nothing
   EXPECT_EQ(state._doc().activeSheetIndex(), 1);
-  EXPECT_EQ(DesignScreenBridgeZones::_sectionForName(QStringLiteral("testo")), S::testo);
-  EXPECT_EQ(DesignScreenBridgeZones::_sectionForName(QStringLiteral("nope")), S::editor);
+  EXPECT_EQ(DesignScreenBridgeZones::_sectionForName(QStringLiteral("testo")), Zone::testo);
+  EXPECT_EQ(DesignScreenBridgeZones::_sectionForName(QStringLiteral("nope")), Zone::editor);
 }
 
 TEST(MotherZones, LoadRepairDropsOldSheetsGrowsFreeCanvasesAndRealigns) {
@@ -152,7 +152,7 @@ TEST(MotherZones, LoadRepairDropsOldSheetsGrowsFreeCanvasesAndRealigns) {
   small->freeCanvas = true;
   setSheets(state, {sheetNamed("Editor"), sheetNamed("Stencil"), sheetNamed("AI"), small});
   state._doc().setActiveSheetIndex(2);
-  state._doc().motherZoneSheetIndices = {{S::editor, 2}};
+  state._doc().motherZoneSheetIndices = {{Zone::editor, 2}};
   DesignScreenBridgeZones zones(state);
   zones._togliFogliVecchi();
   zones._allargaFoglioLiberoDopoLoad();
@@ -164,7 +164,7 @@ TEST(MotherZones, LoadRepairDropsOldSheetsGrowsFreeCanvasesAndRealigns) {
   EXPECT_TRUE(state._loadChangedSheets);
   EXPECT_TRUE(
       QRectF(*sheets[1]->sceneOrigin, *sheets[1]->frameSize).contains(QRectF(-9600, -9600, 25600, 25600)));
-  EXPECT_EQ(state._doc().motherZoneSheetIndices.at(S::editor), 0);
+  EXPECT_EQ(state._doc().motherZoneSheetIndices.at(Zone::editor), 0);
 
   setSheets(state, {sheetNamed("Testo")});
   zones._togliFogliVecchi();

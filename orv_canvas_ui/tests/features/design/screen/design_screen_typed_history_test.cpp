@@ -11,15 +11,16 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_test_constants.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
 
+using testing::kMs;
 using testing::StrokeEditor;
 using testing::strokeThrough;
-constexpr std::int64_t kMs = 1000;
 
 // Lines of the log file once the write the timer started has finished.
 int logLines(const StrokeEditor& e, const std::filesystem::path& folder) {

@@ -17,13 +17,13 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 
-constexpr auto kMouse = PointerDeviceKind::mouse;
+using testing::kMouse;
 
 // An image of 100 x 100 pixels over the sheet's (100, 100)..(200, 200): white with a red
 // 30 x 30 square at its top-left; the select tool in a raster mode.
-struct WandCanvas : Canvas {
+struct WandCanvas : PointerCanvas {
   ImageElementPtr image;
 
   WandCanvas() {
@@ -34,8 +34,8 @@ struct WandCanvas : Canvas {
     image = imageInRasterMode(std::move(pixels), SelectionRasterMode::magicWand);
   }
   void pressRelease(QPointF down, QPointF up) {
-    Canvas::down(1, down, kMouse);
-    Canvas::up(1, up, kMouse);
+    PointerCanvas::down(1, down, kMouse);
+    PointerCanvas::up(1, up, kMouse);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state._bacchettaInCorso; }, 5000));
   }
   long inside() const {

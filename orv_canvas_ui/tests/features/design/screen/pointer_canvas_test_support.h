@@ -12,10 +12,9 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_up_session.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_test_constants.h"
 
 namespace orv::ui::testing {
-
-constexpr std::int64_t kMs = 1000;
 
 // Pointer times follow the screen's clock.
 struct Canvas {

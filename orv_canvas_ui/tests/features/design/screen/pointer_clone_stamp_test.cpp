@@ -10,13 +10,13 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 
-constexpr auto kMouse = PointerDeviceKind::mouse;
+using testing::kMouse;
 
 // An image of 100 x 100 pixels over the sheet's (100, 100)..(200, 200), red on its left
 // half and blue on its right; the select tool in the clone mode.
-struct CloneCanvas : Canvas {
+struct CloneCanvas : PointerCanvas {
   ImageElementPtr image;
 
   CloneCanvas() {

@@ -8,7 +8,7 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 
 TEST(PointerHover, APenOrEraserOverTheSheetShowsItsRingAndAnythingElseHidesIt) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(PointerHover, APenOrEraserOverTheSheetShowsItsRingAndAnythingElseHidesIt) {
       {"pen while another pointer draws", DrawTool::pen, PointerDeviceKind::mouse, true, std::nullopt},
   };
   for (const Case& k : cases) {
-    Canvas c;
+    PointerCanvas c;
     c.a._navSection(DesignNavSection::editor);
     c.a._tool(k.tool);
     c.a._penWidth(6);

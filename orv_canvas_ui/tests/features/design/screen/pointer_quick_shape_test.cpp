@@ -7,20 +7,20 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 using testing::kMs;
 
-constexpr PointerDeviceKind kPen = PointerDeviceKind::stylus;
+using testing::kPen;
 
 // A straight pen stroke from `from` to `to` that rests at its end until the hold fires.
-void heldStroke(Canvas& c, QPointF from, QPointF to) {
+void heldStroke(PointerCanvas& c, QPointF from, QPointF to) {
   c.down(1, from, kPen);
   for (int i = 1; i <= 10; ++i) c.move(1, from + (to - from) * (i / 10.0), kPen);
   c.timers.advance(1600 * kMs);
 }
 
 TEST(PointerUpQuickShape, AHeldStrokeGoesOnTrialUncommitted) {
-  Canvas c;
+  PointerCanvas c;
   heldStroke(c, {0, 0}, {120, 0});
   ASSERT_TRUE(c.state._quickShapeArmed) << "the hold fired while the pen rested";
   c.up(1, {120, 0}, kPen);
@@ -37,14 +37,14 @@ TEST(PointerUpQuickShape, AHeldStrokeGoesOnTrialUncommitted) {
 }
 
 TEST(PointerUpQuickShape, AStrokeThatNeverRestsIsCommittedAsDrawn) {
-  Canvas c;
+  PointerCanvas c;
   c.drag(1, {0, 0}, {120, 0}, kPen);
   EXPECT_FALSE(c.state._quickShapeTrial);
   EXPECT_EQ(c.committed(), 1u);
 }
 
 TEST(PointerDownQuickShape, ATapBesideTheTrialCommitsItAndBeginsANewStroke) {
-  Canvas c;
+  PointerCanvas c;
   heldStroke(c, {0, 0}, {120, 0});
   c.up(1, {120, 0}, kPen);
   ASSERT_TRUE(c.state._quickShapeTrial);
@@ -61,7 +61,7 @@ TEST(PointerDownQuickShape, ATapBesideTheTrialCommitsItAndBeginsANewStroke) {
 }
 
 TEST(PointerDownQuickShape, AHandleInReachIsDraggedAndNothingIsCommitted) {
-  Canvas c;
+  PointerCanvas c;
   heldStroke(c, {0, 0}, {120, 0});
   c.up(1, {120, 0}, kPen);
   ASSERT_TRUE(c.state._quickShapeTrial);
@@ -80,7 +80,7 @@ TEST(PointerDownQuickShape, AHandleInReachIsDraggedAndNothingIsCommitted) {
 }
 
 TEST(PointerDownQuickShape, OfTwoHandlesInReachTheEarlierWins) {
-  Canvas c;
+  PointerCanvas c;
   c.state._quickShapeTrial = QuickShapeGeometry{QuickShapeKind::line, {{0, 0}, {10, 0}}, 4, false};
   c.state._viewport().transformController().setValue(
       ViewMatrix{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});

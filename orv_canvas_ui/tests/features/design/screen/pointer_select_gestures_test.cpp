@@ -17,19 +17,20 @@
 #include "orv_canvas_ui/src/features/design/selection/contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_distorc.h"
+#include "orv_canvas_ui/tests/features/design/screen/point_distance_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 using testing::kMs;
 
-constexpr auto kMouse = PointerDeviceKind::mouse;
+using testing::kMouse;
 
 // The editor on a 1000 x 1000 sheet; the view shows sheet points one to one.
-struct SelectCanvas : Canvas {
+struct SelectCanvas : PointerCanvas {
   SelectCanvas() {
     state._activeCanvasSize = QSizeF(1000, 1000);
     state._canvasFrameSize = QSizeF(1000, 1000);
@@ -65,9 +66,7 @@ struct SelectCanvas : Canvas {
   }
 };
 
-double distance(QPointF a, QPointF b) {
-  return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
+using testing::distance;
 
 TEST(SelectMarquee, OnTheSheetItSelectsTheWholeLayerAndBecomesAZonePiece) {
   SelectCanvas c;

@@ -15,7 +15,7 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 using testing::kMs;
 
 TEST(PointerDown, PalmRejectionByContactRadius) {
@@ -26,7 +26,7 @@ TEST(PointerDown, PalmRejectionByContactRadius) {
   };
   for (const Case& c :
        {Case{26.0, true, true}, Case{26.1, true, false}, Case{26.1, false, true}, Case{40.0, false, true}}) {
-    Canvas canvas;
+    PointerCanvas canvas;
     canvas.state._palmRejection = c.palmRejection;
     canvas.down(1, {10, 10}, PointerDeviceKind::touch, c.radius);
     EXPECT_EQ(bool(canvas.state._liveStroke), c.inks) << c.radius << " " << c.palmRejection;
@@ -40,7 +40,7 @@ TEST(PointerDown, PalmRejectionByContactRadius) {
 TEST(PointerDown, APointerPressedOnWorkspaceChromeNeverDrawsAndIsNeverRegistered) {
   for (const PointerDeviceKind kind :
        {PointerDeviceKind::touch, PointerDeviceKind::stylus, PointerDeviceKind::mouse}) {
-    Canvas canvas;
+    PointerCanvas canvas;
     const auto bridge = canvas.app.container.read(designScreenBridgeProvider);
     bridge->notifyChromePointerDown(7);
     canvas.drag(7, {10, 10}, {80, 10}, kind);
@@ -56,7 +56,7 @@ TEST(PointerDown, APointerPressedOnWorkspaceChromeNeverDrawsAndIsNeverRegistered
 
 TEST(PointerDown, APenSoonAfterAFingerStrokeCancelsItAsAPalm) {
   for (std::int64_t lateMs : {150, 151}) {
-    Canvas canvas;
+    PointerCanvas canvas;
     canvas.down(1, {10, 10});
     canvas.timers.advance(lateMs * kMs);
     canvas.down(2, {200, 200}, PointerDeviceKind::stylus);
@@ -73,7 +73,7 @@ TEST(PointerDown, APenSoonAfterAFingerStrokeCancelsItAsAPalm) {
 }
 
 TEST(PointerDown, AfterAPenALoneFingerIsParkedButAMouseDraws) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.drag(1, {0, 0}, {50, 0}, PointerDeviceKind::stylus);
   ASSERT_EQ(canvas.committed(), 1u);
   canvas.down(2, {10, 10});
@@ -85,7 +85,7 @@ TEST(PointerDown, AfterAPenALoneFingerIsParkedButAMouseDraws) {
 }
 
 TEST(PointerDown, ASecondFingerTearsAFingerStrokeDownAndNavigates) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.down(1, {10, 10});
   canvas.move(1, {40, 10});
   canvas.down(2, {100, 10});
@@ -101,7 +101,7 @@ TEST(PointerDown, ASecondFingerTearsAFingerStrokeDownAndNavigates) {
 }
 
 TEST(PointerDown, APenStrokeGoesOnUnderTwoNavigatingFingers) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.down(1, {10, 10}, PointerDeviceKind::stylus);
   canvas.move(1, {30, 10}, PointerDeviceKind::stylus);
   canvas.down(2, {300, 300});
@@ -117,7 +117,7 @@ TEST(PointerDown, APenStrokeGoesOnUnderTwoNavigatingFingers) {
 
 TEST(PointerDown, AThirdFingerSoonAfterTheFirstPutsTheViewBack) {
   for (std::int64_t thirdAtMs : {300, 500}) {
-    Canvas canvas;
+    PointerCanvas canvas;
     const ViewMatrix start = canvas.state._viewport().matrix();
     canvas.down(1, {100, 100});
     canvas.down(2, {200, 100});
@@ -130,7 +130,7 @@ TEST(PointerDown, AThirdFingerSoonAfterTheFirstPutsTheViewBack) {
 }
 
 TEST(PointerDown, AnInvertedStylusErasesThenTheToolReturns) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.drag(1, {0, 0}, {50, 0}, PointerDeviceKind::invertedStylus);
   ASSERT_EQ(canvas.committed(), 1u);
   EXPECT_TRUE(canvas.layer->strokes[0]->isEraser);
@@ -142,7 +142,7 @@ TEST(PointerDown, AnInvertedStylusErasesThenTheToolReturns) {
 }
 
 TEST(PointerMove, AMoveUnderTheMinimumAddsNoPointButAdvancesTheStabiliser) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.down(1, {10, 10}, PointerDeviceKind::stylus);
   canvas.move(1, {10.5, 10}, PointerDeviceKind::stylus);
   EXPECT_EQ(canvas.state._liveStroke->points.size(), 1u);
@@ -152,7 +152,7 @@ TEST(PointerMove, AMoveUnderTheMinimumAddsNoPointButAdvancesTheStabiliser) {
 }
 
 TEST(PointerMove, AMoveThatOwnsNoGestureOnlyUpdatesTheBookkeeping) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.a._tool(DrawTool::pan);
   canvas.state._twoFingerPanEnabled = false;
   canvas.down(1, {10, 10});
@@ -170,7 +170,7 @@ TEST(PointerMove, FourFingersFireCopyOrPasteOnceBeyondForty) {
   };
   for (const Case& c :
        {Case{100, 50, true}, Case{100, 170, true}, Case{100, 125, false}, Case{5, 80, false}}) {
-    Canvas canvas;
+    PointerCanvas canvas;
     canvas.a._tool(DrawTool::pan);
     const QPointF centre(500, 500);
     const QPointF corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -198,7 +198,7 @@ TEST(PointerUp, WorkspaceTapsUndoAndRedo) {
       {"travelled 13 px", 2, 200, 13, false, 1, 0}, {"zoomed the view", 2, 200, 0, true, 0, 0},
   };
   for (const TapCase& c : cases) {
-    Canvas canvas;
+    PointerCanvas canvas;
     canvas.a._tool(DrawTool::pan);
     int undos = 0, redos = 0;
     canvas.state._history.commit([&] { ++undos; }, [&] { ++redos; });
@@ -224,7 +224,7 @@ TEST(PointerUp, WorkspaceTapsUndoAndRedo) {
 }
 
 TEST(PointerUp, APenAndAFingerLiftedTogetherFireNothing) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.a._tool(DrawTool::pan);
   int undos = 0;
   canvas.state._history.commit([&] { ++undos; }, [] {});
@@ -237,7 +237,7 @@ TEST(PointerUp, APenAndAFingerLiftedTogetherFireNothing) {
 
 TEST(PointerUp, ThreeFingersSwipingDownRunTheSwipeActionNotATap) {
   for (double dy : {41.0, 40.0, -60.0}) {
-    Canvas canvas;
+    PointerCanvas canvas;
     canvas.a._tool(DrawTool::pan);
     ASSERT_TRUE(canvas.app.container.notifier(workspaceGestureBindingsProvider)
                     ->setTrigger(WorkspaceGestureAction::undo, WorkspaceGestureTrigger::threeFingerSwipeDown)
@@ -252,7 +252,7 @@ TEST(PointerUp, ThreeFingersSwipingDownRunTheSwipeActionNotATap) {
 }
 
 TEST(PointerCancel, ClearsThePointersSlotsAndFiresNoGesture) {
-  Canvas canvas;
+  PointerCanvas canvas;
   int undos = 0;
   canvas.state._history.commit([&] { ++undos; }, [] {});
   canvas.down(1, {10, 10}, PointerDeviceKind::stylus);
@@ -288,7 +288,7 @@ TEST(StrokeTeardown, ReasonDecidesTheOutcome) {
                         Case{StrokeTeardownReason::toolChange, StrokeTeardownOutcome::commit},
                         Case{StrokeTeardownReason::background, StrokeTeardownOutcome::commit},
                         Case{StrokeTeardownReason::palmRetroactive, StrokeTeardownOutcome::discard}}) {
-    Canvas canvas;
+    PointerCanvas canvas;
     canvas.down(1, {10, 10}, PointerDeviceKind::stylus);
     canvas.move(1, {40, 10}, PointerDeviceKind::stylus);
     CanvasPointerStrokeTeardown(canvas.state)._teardownLiveStroke(c.reason);
@@ -302,7 +302,7 @@ TEST(StrokeTeardown, ReasonDecidesTheOutcome) {
 }
 
 TEST(StrokeCommit, UndoRemovesExactlyTheStrokeAndRedoBringsItBack) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.drag(1, {0, 0}, {50, 0}, PointerDeviceKind::mouse);
   canvas.drag(1, {0, 20}, {50, 20}, PointerDeviceKind::mouse);
   ASSERT_EQ(canvas.committed(), 2u);
@@ -315,7 +315,7 @@ TEST(StrokeCommit, UndoRemovesExactlyTheStrokeAndRedoBringsItBack) {
 }
 
 TEST(StrokeTeardown, ResettingTheLiveGestureDropsItAndEveryPointer) {
-  Canvas canvas;
+  PointerCanvas canvas;
   canvas.down(1, {10, 10}, PointerDeviceKind::stylus);
   canvas.move(1, {60, 10}, PointerDeviceKind::stylus);
   canvas.down(2, {200, 200});

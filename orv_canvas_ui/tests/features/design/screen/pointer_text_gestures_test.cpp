@@ -12,12 +12,12 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 
-constexpr auto kMouse = PointerDeviceKind::mouse;
+using testing::kMouse;
 
 // The editor with the text tool; the view shows sheet points one to one.
-struct TextCanvas : Canvas {
+struct TextCanvas : PointerCanvas {
   TextCanvas() { a._tool(DrawTool::text); }
   TextElementPtr text(QPointF at, const QString& words = QStringLiteral("Rosa"),
                       DesignLayerPtr on = nullptr) {

@@ -19,12 +19,12 @@
 namespace orv::ui {
 namespace {
 
-using testing::Canvas;
+using PointerCanvas = testing::Canvas;
 
-constexpr auto kMouse = PointerDeviceKind::mouse;
+using testing::kMouse;
 
 // The editor with the text tool over one drawing layer; taps and drags by mouse.
-struct TextEdit : Canvas {
+struct TextEdit : PointerCanvas {
   // Entries are typed commands replayed by the executor, as in the studio, or with typed
   // history off the entries' own undo and redo.
   explicit TextEdit(bool typed = true) {
@@ -36,7 +36,7 @@ struct TextEdit : Canvas {
     down(1, at, kMouse);
     up(1, at, kMouse);
   }
-  void drag(QPointF from, QPointF to) { Canvas::drag(1, from, to, kMouse); }
+  void drag(QPointF from, QPointF to) { PointerCanvas::drag(1, from, to, kMouse); }
   bool caretOpen() { return app.container.read(editorTestoInCanvasProvider).has_value(); }
   // The kinds of the undo entries; with typed history off each entry is a "step".
   std::vector<std::string> kinds() const {
