@@ -24,7 +24,7 @@ namespace orv::ui {
 namespace {
 
 // The real host, with every call and its arguments kept.
-class HostRegistrato : public NativoMotoreUnico {
+class HostDeiGesti : public NativoMotoreUnico {
  public:
   metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
     calls.push_back(call);
@@ -48,7 +48,7 @@ class HostRegistrato : public NativoMotoreUnico {
   std::vector<metal::MethodCall> calls;
 };
 
-DrawStrokePtr tratto(QPointF from, QPointF to, double width = 1) {
+DrawStrokePtr trattoSottile(QPointF from, QPointF to, double width = 1) {
   auto s = std::make_shared<DrawStroke>();
   s->color = 0xFF2040C0;
   s->width = width;
@@ -66,7 +66,7 @@ class GpuObjectGestures : public ::testing::Test {
     testing::mountEngineOnSheet(state, frames, host);
     ASSERT_TRUE(DesignScreenMetalDocSync(state)._metalDocumentMode());
     ASSERT_DOUBLE_EQ(state._metalGeometry->axisScaleX(), 2.0);
-    layer()->strokes = {tratto({10, 10}, {25, 18})};
+    layer()->strokes = {trattoSottile({10, 10}, {25, 18})};
     DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
     frame();
   }
@@ -101,7 +101,7 @@ class GpuObjectGestures : public ::testing::Test {
   ManualTimerService timers;
   ManualFrameScheduler frames;
   DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
-  std::shared_ptr<HostRegistrato> host = std::make_shared<HostRegistrato>();
+  std::shared_ptr<HostDeiGesti> host = std::make_shared<HostDeiGesti>();
   const QRectF start{8, 8, 20, 12};
 };
 
@@ -155,7 +155,7 @@ TEST_F(GpuObjectGestures, WhatForbidsTheWholePixelPath) {
       {"a turn", [](DesignLayer&) {}, QRectF(8, 8, 20, 12), 0.01},
       {"a stroke brought near the edge",
        [](DesignLayer& l) {
-         l.strokes = {tratto({6, 10}, {25, 18})};
+         l.strokes = {trattoSottile({6, 10}, {25, 18})};
        },
        QRectF(7, 8, 20, 12)},
       {"a lifted stroke", [](DesignLayer& l) { l.strokes[0]->liftedBySelection = true; },
@@ -167,7 +167,7 @@ TEST_F(GpuObjectGestures, WhatForbidsTheWholePixelPath) {
     // The whole-layer selection the last gesture took no longer holds the new stroke; the
     // next canvas build would let it go.
     DesignScreenSelezioneRettangolo(state)._lasciaSelezioneRettangolo();
-    layer()->strokes = {tratto({10, 10}, {25, 18})};
+    layer()->strokes = {trattoSottile({10, 10}, {25, 18})};
     c.prepare(*layer());
     state._metalDocDirtyIds.clear();
     plantCheckpoint();
@@ -285,7 +285,7 @@ TEST_F(GpuObjectGestures, WhenTheGestureBeginsWithoutAWholeLayerSelection) {
          SelezioneRettangolo part;
          part.layerId = layer()->id;
          part.tratti = {layer()->strokes[0]};
-         layer()->strokes.push_back(tratto({12, 20}, {20, 22}));
+         layer()->strokes.push_back(trattoSottile({12, 20}, {20, 22}));
          state._selezioneRett = part;
        },
        true, false},
@@ -295,7 +295,7 @@ TEST_F(GpuObjectGestures, WhenTheGestureBeginsWithoutAWholeLayerSelection) {
   for (const Case& c : cases) {
     DesignScreenSelezioneRettangolo(state)._lasciaSelezioneRettangolo();
     state._selectedLayerIds.clear();
-    layer()->strokes = {tratto({10, 10}, {25, 18})};
+    layer()->strokes = {trattoSottile({10, 10}, {25, 18})};
     layer()->images.clear();
     c.prepare();
     a()._selectedLayerBounds(start);

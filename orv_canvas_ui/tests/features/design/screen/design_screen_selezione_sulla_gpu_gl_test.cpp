@@ -26,7 +26,7 @@ using testing::tratto;
 
 // The real host with every call kept; a hook runs before a call, so a test can step in
 // while the mirror is between two engine calls.
-class HostRegistrato : public NativoMotoreUnico {
+class HostConAggancio : public NativoMotoreUnico {
  public:
   metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
     if (prima) prima(call);
@@ -139,7 +139,7 @@ class GpuSelectionOnEngine : public ::testing::Test {
   ManualTimerService timers;
   ManualFrameScheduler frames;
   DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
-  std::shared_ptr<HostRegistrato> host = std::make_shared<HostRegistrato>();
+  std::shared_ptr<HostConAggancio> host = std::make_shared<HostConAggancio>();
   DrawStrokePtr A = tratto({6, 6}, {14, 10});
   DrawStrokePtr B = tratto({26, 20}, {34, 24});
 };
