@@ -8,7 +8,7 @@
 namespace orv {
 
 namespace {
-constexpr QStringView kArea = u"[frames] ";
+constexpr QStringView kFramesArea = u"[frames] ";
 }
 
 void FrameScheduler::addPostFrameCallback(Callback callback) {
@@ -18,7 +18,8 @@ void FrameScheduler::addPostFrameCallback(Callback callback) {
 }
 
 ListenerSubscription FrameScheduler::addPersistentFrameCallback(Callback callback) {
-  return ListenerSubscription(persistent_, [callback = std::move(callback)] { runGuarded(kArea, callback); });
+  return ListenerSubscription(persistent_,
+                              [callback = std::move(callback)] { runGuarded(kFramesArea, callback); });
 }
 
 void FrameScheduler::scheduleFrame() {
@@ -39,7 +40,7 @@ void FrameScheduler::runFrame() {
   persistent_.notifyListeners();
   phase_ = SchedulerPhase::postFrameCallbacks;
   const std::vector<Callback> batch = std::exchange(postFrame_, {});
-  for (const Callback& callback : batch) runGuarded(kArea, callback);
+  for (const Callback& callback : batch) runGuarded(kFramesArea, callback);
   phase_ = SchedulerPhase::idle;
 }
 
@@ -47,7 +48,7 @@ void FrameScheduler::runMicrotasks() {
   while (!microtasks_.empty()) {
     const Callback callback = std::move(microtasks_.front());
     microtasks_.pop_front();
-    runGuarded(kArea, callback);
+    runGuarded(kFramesArea, callback);
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/tests/micros_test_support.h"
+
 namespace orv {
 namespace {
-
-constexpr std::int64_t kMs = 1000;
 
 TEST(AnimationController, StartsAtZeroAndIdle) {
   ManualTimerService timers;

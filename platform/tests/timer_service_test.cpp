@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/micros_test_support.h"
+
 namespace orv {
 namespace {
 
-constexpr std::int64_t kMs = 1000;
 constexpr std::int64_t kStart = 1'700'000'000'000'000;
 
 TEST(ManualTimerService, OneShotFiresAtItsDueTimeAndSeesThatTime) {
