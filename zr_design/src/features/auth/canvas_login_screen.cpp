@@ -22,6 +22,7 @@
 #include "zr_design/src/features/auth/elementi_accesso.h"
 #include "zr_design/src/features/auth/recupero_password_dialog.h"
 #include "zr_design/src/features/auth/reimposta_password_dialog.h"
+#include "zr_design/src/features/auth/reply_text.h"
 #include "zr_design/src/features/impronta/account_ricordati_design.h"
 
 namespace zr {
@@ -30,12 +31,6 @@ namespace {
 
 constexpr int kMinPassword = 8;
 const QString kNotVerified = QStringLiteral("email_not_verified");
-
-QString textOf(const orv::Json& reply, const char* key) {
-  const auto it = reply.find(key);
-  if (it == reply.end() || !it->is_string()) return {};
-  return QString::fromStdString(it->get<std::string>()).trimmed();
-}
 
 // The first failing rule of the create form, as a string-table key.
 std::optional<QString> primaRegolaMancata(const QString& name, const QString& email,
@@ -184,14 +179,14 @@ QCoro::Task<> CanvasLoginScreen::_chiediCodice() {
 }
 
 QCoro::Task<bool> CanvasLoginScreen::_entraConImpronta(orv::Json reply) {
-  const QString token = textOf(reply, "token");
-  const QString studioId = textOf(reply, "studio_id");
+  const QString token = replyTextOf(reply, "token");
+  const QString studioId = replyTextOf(reply, "studio_id");
   if (token.isEmpty() || studioId.isEmpty()) co_return false;
   const auto name = reply.find("studio_name");
   auth_->studioName = name != reply.end() && name->is_string()
                           ? std::optional<QString>(QString::fromStdString(name->get<std::string>()))
                           : std::nullopt;
-  const QString email = textOf(reply, "email");
+  const QString email = replyTextOf(reply, "email");
   const auto auth = auth_;
   // Named, not made inside the co_await expression.
   const std::optional<QString> knownEmail = email.isEmpty() ? std::nullopt : std::optional<QString>(email);

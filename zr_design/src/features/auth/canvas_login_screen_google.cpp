@@ -8,18 +8,13 @@
 #include "zr_design/src/core/auth/canvas_google_oauth_link_handler.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"
+#include "zr_design/src/features/auth/reply_text.h"
 #include "zr_design/src/features/auth/ultimo_passo_dialog.h"
 
 namespace zr {
 namespace {
 
 const QString kGoogleError = QStringLiteral("google_sign_in_error");
-
-QString textOf(const orv::Json& reply, const char* key) {
-  const auto it = reply.find(key);
-  if (it == reply.end() || !it->is_string()) return {};
-  return QString::fromStdString(it->get<std::string>()).trimmed();
-}
 
 QString failureText(const std::exception& error) {
   return QString::fromUtf8(error.what());
@@ -35,8 +30,8 @@ QCoro::Task<> CanvasLoginScreen::_launchGoogleSignIn() {
   QString authUrl;
   try {
     const orv::Json reply = co_await api->startGoogleDesignLogin(nonce);
-    pending.confermaAvvio(textOf(reply, "state"));
-    authUrl = textOf(reply, "auth_url");
+    pending.confermaAvvio(replyTextOf(reply, "state"));
+    authUrl = replyTextOf(reply, "auth_url");
   } catch (const std::exception& error) {
     orv::logLine(u"oauth_start_fallito: ", failureText(error));
     pending.annulla();
@@ -77,8 +72,8 @@ QCoro::Task<> CanvasLoginScreen::_handleNativeOAuthCallback(GoogleOAuthCallbackA
   if (!alive.isAlive()) co_return;
   const auto createRequired = reply.find("create_required");
   if (createRequired != reply.end() && *createRequired == true) {
-    auto create =
-        _completaRegistrazioneGoogle(accepted.nonce, textOf(reply, "email"), textOf(reply, "signup_code"));
+    auto create = _completaRegistrazioneGoogle(accepted.nonce, replyTextOf(reply, "email"),
+                                               replyTextOf(reply, "signup_code"));
     co_await std::move(create);
   } else {
     auto enter = _entraConSessioneGoogle(std::move(reply));
@@ -88,9 +83,9 @@ QCoro::Task<> CanvasLoginScreen::_handleNativeOAuthCallback(GoogleOAuthCallbackA
 
 QCoro::Task<> CanvasLoginScreen::_entraConSessioneGoogle(orv::Json reply) {
   const orv::AliveToken alive = alive_.token();
-  QString token = textOf(reply, "dash_token");
-  if (!reply.contains("dash_token")) token = textOf(reply, "token");
-  const QString studioId = textOf(reply, "studio_id");
+  QString token = replyTextOf(reply, "dash_token");
+  if (!reply.contains("dash_token")) token = replyTextOf(reply, "token");
+  const QString studioId = replyTextOf(reply, "studio_id");
   if (token.isEmpty() || studioId.isEmpty()) {
     _oauthCallbackBusy = false;
     _showError(AppLocalizationsScope::of(this)->auth(kGoogleError));
@@ -100,7 +95,7 @@ QCoro::Task<> CanvasLoginScreen::_entraConSessioneGoogle(orv::Json reply) {
   auth_->studioName = name != reply.end() && name->is_string()
                           ? std::optional<QString>(QString::fromStdString(name->get<std::string>()))
                           : std::nullopt;
-  const QString email = textOf(reply, "email");
+  const QString email = replyTextOf(reply, "email");
   const std::optional<QString> knownEmail = email.isEmpty() ? std::nullopt : std::optional<QString>(email);
   const auto auth = auth_;
   bool signedIn = false;
