@@ -9,10 +9,8 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double wrapAngle(double x) {
-  return positiveMod(x + kPi, 2 * kPi) - kPi;
+  return positiveMod(x + std::numbers::pi, 2 * std::numbers::pi) - std::numbers::pi;
 }
 
 double direction(QPointF from, QPointF to) {
@@ -22,8 +20,8 @@ double direction(QPointF from, QPointF to) {
 }  // namespace
 
 double _scartoAssi(double a, double b) {
-  const double m = positiveMod(a - b, kPi);
-  return m > kPi / 2 ? m - kPi : m;
+  const double m = positiveMod(a - b, std::numbers::pi);
+  return m > std::numbers::pi / 2 ? m - std::numbers::pi : m;
 }
 
 std::optional<double> BarraDelPolso::avanza(QPointF from, QPointF to) {

@@ -16,8 +16,6 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 QColor white(double alpha) {
   return QColor::fromRgbF(1, 1, 1, static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
 }
@@ -180,7 +178,7 @@ QImage DesignBrushFactory::_makeGrainTip(int s, double d) {
   DeterministicRandom rng(42);
   const long n = std::lround(double(s) * s * d * 0.056);
   for (long i = 0; i < n; ++i) {
-    const double angle = rng.nextDouble() * 2 * kPi;
+    const double angle = rng.nextDouble() * 2 * std::numbers::pi;
     const double t = rng.nextDouble() * r;
     const double alpha = std::clamp((rng.nextDouble() * 0.85 + 0.15) * std::pow(1 - t / r, 2), 0.0, 1.0);
     const double radius = rng.nextDouble() * 1.4 + 0.6;
@@ -199,7 +197,7 @@ QImage DesignBrushFactory::_makeCharcoalTip() {
   radialSquare(p, c, 80, R, {{0, 0.92}, {0.48, 0.38}, {1, 0}});
   DeterministicRandom rng(17);
   for (int i = 0; i < 36; ++i) {
-    const double a = rng.nextDouble() * 2 * kPi;
+    const double a = rng.nextDouble() * 2 * std::numbers::pi;
     const double t = rng.nextDouble() * R * 0.35;
     const double L = (rng.nextDouble() * 0.62 + 0.18) * R;
     const double width = rng.nextDouble() * 1.85 + 0.45;
@@ -212,7 +210,7 @@ QImage DesignBrushFactory::_makeCharcoalTip() {
   p.setPen(Qt::NoPen);
   const long specks = std::lround(82.0 * 82 * 0.068);
   for (long i = 0; i < specks; ++i) {
-    const double angle = rng.nextDouble() * 2 * kPi;
+    const double angle = rng.nextDouble() * 2 * std::numbers::pi;
     const double t = rng.nextDouble() * R;
     const double alpha = (rng.nextDouble() * 0.55 + 0.12) * std::pow(1 - t / R, 2);
     const double radius = rng.nextDouble() * 1.1 + 0.35;

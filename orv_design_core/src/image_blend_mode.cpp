@@ -4,7 +4,7 @@ namespace orv {
 
 namespace {
 
-constexpr std::array<const char*, kImageBlendModeCount> kNames = {
+constexpr std::array<const char*, kImageBlendModeCount> kBlendModeNames = {
     "normal",      "darken",    "multiply",  "colorBurn",  "lighten",    "screen",      "colorDodge",
     "linearDodge", "overlay",   "softLight", "hardLight",  "vividLight", "linearLight", "pinLight",
     "difference",  "exclusion", "hue",       "saturation", "color",      "luminosity",
@@ -23,13 +23,13 @@ const std::array<ImageBlendMode, kImageBlendModeCount>& allImageBlendModes() {
 
 QString imageBlendModeName(ImageBlendMode mode) {
   const int index = static_cast<int>(mode);
-  if (index < 0 || index >= kImageBlendModeCount) return QString::fromLatin1(kNames[0]);
-  return QString::fromLatin1(kNames[index]);
+  if (index < 0 || index >= kImageBlendModeCount) return QString::fromLatin1(kBlendModeNames[0]);
+  return QString::fromLatin1(kBlendModeNames[index]);
 }
 
 ImageBlendMode imageBlendModeFromName(const QString& name) {
   for (int i = 0; i < kImageBlendModeCount; ++i) {
-    if (name == QLatin1String(kNames[i])) return static_cast<ImageBlendMode>(i);
+    if (name == QLatin1String(kBlendModeNames[i])) return static_cast<ImageBlendMode>(i);
   }
   return ImageBlendMode::normal;
 }

@@ -7,8 +7,6 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Score of a badness 0 (best) .. 1 (worst): whole numbers from 100 down to 0.
 double score(double badness) {
   if (std::isnan(badness)) return 0;
@@ -62,7 +60,7 @@ MachineStrokeAnalysis analyzeStroke(const DrawStroke& stroke) {
   std::vector<double> k;
   for (size_t j = 1; j + 1 < n; ++j) {
     double turn = std::abs(dir[j + 1] - dir[j]);
-    if (turn > kPi) turn = 2 * kPi - turn;
+    if (turn > std::numbers::pi) turn = 2 * std::numbers::pi - turn;
     k.push_back(turn / std::max(len[j] + len[j + 1], 0.5));
   }
   double sumSq = 0;

@@ -11,8 +11,6 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 struct Dot {
   double cx, cy, rx, ry, angle, opacity, sharpness;
 };
@@ -111,22 +109,22 @@ std::vector<std::uint8_t> needleClusterTipPixels(int side, TattooNeedlePreset pr
     case NeedleTipFootprint::roundMagnum: {
       const double g = std::clamp(0.04 * c, 1.1, 0.082 * side);
       for (const auto& t : tracks) {
-        const double phi = t.lateral * kPi * 0.4 + kPi / 2;
+        const double phi = t.lateral * std::numbers::pi * 0.4 + std::numbers::pi / 2;
         const double h = (0.14 * sizeOf(t) + 0.86) * g;
         writer.write({std::cos(phi) * 0.36 * c + c,
                       std::sin(phi) * 0.36 * c * 0.58 + t.alongOffset * B * 0.11 + c, h * 1.95, h * 0.7,
-                      phi + kPi / 2, t.opacityMul, 2.35});
+                      phi + std::numbers::pi / 2, t.opacityMul, 2.35});
       }
       break;
     }
     case NeedleTipFootprint::flatMagnum: {
       const double g = std::clamp(0.038 * c, 1.0, 0.078 * side);
       for (const auto& t : tracks) {
-        const double phi = t.lateral * kPi * 0.36 + kPi / 2;
+        const double phi = t.lateral * std::numbers::pi * 0.36 + std::numbers::pi / 2;
         const double h = (0.2 * sizeOf(t) + 0.8) * g;
         writer.write({std::cos(phi) * 0.33 * c + c,
                       std::sin(phi) * 0.33 * c * 0.55 + t.alongOffset * B * 0.12 + c, h * 2.05, h * 0.78,
-                      phi + kPi / 2, t.opacityMul, 1.72});
+                      phi + std::numbers::pi / 2, t.opacityMul, 1.72});
       }
       break;
     }

@@ -6,8 +6,6 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Position in -1..1 of the i-th of n needles spread evenly along a row.
 double rowX(int i, int n) {
   return n < 2 ? 0.0 : 2.0 * i / (n - 1) - 1.0;
@@ -16,7 +14,7 @@ double rowX(int i, int n) {
 void ring(std::vector<NeedleTrackConfig>& out, int count, double radius, double phase, double sizeMul,
           double opacityMul) {
   for (int k = 0; k < count; ++k) {
-    const double theta = k * 2 * kPi / count + phase;
+    const double theta = k * 2 * std::numbers::pi / count + phase;
     out.push_back({std::cos(theta) * radius, 0, std::sin(theta) * radius, sizeMul, opacityMul});
   }
 }
@@ -33,16 +31,16 @@ std::vector<NeedleTrackConfig> rlCircleBundle(int n) {
   std::vector<NeedleTrackConfig> out;
   if (n == 2) return {{-0.5, 0, 0, 1, 1}, {0.5, 0, 0, 1, 1}};
   if (n == 3) {
-    ring(out, 3, 1, kPi / 6, 1, 1);
+    ring(out, 3, 1, std::numbers::pi / 6, 1, 1);
   } else if (n % 2 == 1) {
     out.push_back({0, 0, 0, 1, 1});
     ring(out, n - 1, 1, 0, 1, 0.98);
   } else if (n == 14) {
     out.push_back({0, 0, 0, 1, 1});
     ring(out, 6, 0.5, 0, 1, 0.98);
-    ring(out, 7, 1, kPi / 14, 1, 0.96);
+    ring(out, 7, 1, std::numbers::pi / 14, 1, 0.96);
   } else {
-    ring(out, n, 1, kPi / n, 1, 0.98);
+    ring(out, n, 1, std::numbers::pi / n, 1, 0.98);
   }
   return out;
 }
@@ -51,10 +49,10 @@ std::vector<NeedleTrackConfig> rsShaderCircleBundle(int n) {
   if (n <= 1) return singleNeedleLayout();
   std::vector<NeedleTrackConfig> out;
   if (n % 2 == 0) {
-    ring(out, n, 1, kPi / n, 0.92, 0.88);
+    ring(out, n, 1, std::numbers::pi / n, 0.92, 0.88);
   } else {
     out.push_back({0, 0, 0, 1.06, 1.0});
-    ring(out, n - 1, 1, kPi / (2.0 * (n - 1)), 0.92, 0.88);
+    ring(out, n - 1, 1, std::numbers::pi / (2.0 * (n - 1)), 0.92, 0.88);
   }
   return out;
 }

@@ -12,6 +12,11 @@ inline double len(QPointF v) {
   return std::hypot(v.x(), v.y());
 }
 
+// The dot product of two vectors.
+inline double dot(QPointF a, QPointF b) {
+  return a.x() * b.x() + a.y() * b.y();
+}
+
 // x modulo m, in [0, m) for a positive m.
 inline double positiveMod(double x, double m) {
   const double r = std::fmod(x, m);

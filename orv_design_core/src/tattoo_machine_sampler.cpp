@@ -12,8 +12,6 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double finiteOr(double v, double fallback) {
   return std::isfinite(v) ? v : fallback;
 }
@@ -266,7 +264,7 @@ void TattooMachineSampler::appendReleaseBlowout(QPointF position, std::int64_t t
   const double opacity = std::clamp(strength * heavy * (0.2 + 0.38 * risk), 0.06, 0.72);
   for (int i = 0; i < count; ++i) {
     const double r = random_();
-    const double direction = std::abs(phi) > 0.05 ? phi + 0.75 * (2 * r - 1) : 2 * kPi * r;
+    const double direction = std::abs(phi) > 0.05 ? phi + 0.75 * (2 * r - 1) : 2 * std::numbers::pi * r;
     const double distance = (0.4 + 1.15 * random_()) * spread;
     const double radius = baseDotRadius(settings.needle) * strokeScale * (2 + 1.1 * risk + 0.5 * random_());
     dots.push_back({position + QPointF(std::cos(direction), std::sin(direction)) * distance, radius, opacity,

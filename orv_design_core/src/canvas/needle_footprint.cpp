@@ -7,14 +7,13 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The fixed reference pressure of the footprint shapes.
 constexpr double kP = 0.6;
 constexpr int kMaxNeedles = 64;
 
 // Quarter turn evaluated in doubles, as the shader does (cos is 6.1e-17, not 0).
-const double kCosQuarter = std::cos(kPi / 2);
-const double kSinQuarter = std::sin(kPi / 2);
+const double kCosQuarter = std::cos(std::numbers::pi / 2);
+const double kSinQuarter = std::sin(std::numbers::pi / 2);
 
 double dotCoverage(double x, double y, double qx, double qy, double rho, double e0) {
   const double dx = x - qx, dy = y - qy;
@@ -125,7 +124,7 @@ double alphaRoundLiner7(double x, double y, double aa) {
   const double k = 0.1 * kP + 0.2;
   double D = std::hypot(x - std::sin(2.3 * kP) * j * 0.35, y - std::cos(1.7 * kP) * j * 0.35) / 0.24;
   for (int i = 1; i <= 6; ++i) {
-    const double phi = (i - 1) * kPi / 3;
+    const double phi = (i - 1) * std::numbers::pi / 3;
     const double nx = std::cos(phi) * R + std::sin(2.3 * phi + 0.4) * j;
     const double ny = std::sin(phi) * R + std::cos(1.7 * phi) * j;
     const double di = std::hypot(x - nx, y - ny) / 0.24;
@@ -146,7 +145,7 @@ double alphaGrappoloAghi(const ImprontaAgo& rec, double x, double y, double aa) 
     double A = centre ? dotCoverage(x, y, 0, 0, r, e0) : 0.0;
     const double J = 0.012 * kP + 0.008;
     for (int i = 0; i < std::min(m, kMaxNeedles); ++i) {
-      const double v = i * 2 * kPi / m + 0.32;
+      const double v = i * 2 * std::numbers::pi / m + 0.32;
       const double qx = std::cos(v) * S + std::sin(2.3 * v + 0.4) * J;
       const double qy = std::sin(v) * S + std::cos(1.7 * v) * J;
       A = std::max(A, dotCoverage(x, y, qx, qy, r, e0));
@@ -238,7 +237,7 @@ std::optional<TattooNeedlePreset> presetAgoDaBrushId(const std::optional<QString
 double anelloRosetta(int n) {
   const int f = innerCount(n);
   const int m = std::max(n - f, 1);
-  const double chord = m >= 2 ? 0.5 / std::sin(kPi / m) : 0.0;
+  const double chord = m >= 2 ? 0.5 / std::sin(std::numbers::pi / m) : 0.0;
   const double inner = f == 0 ? -1.0 : f == 1 ? 0.0 : f == 3 ? 1 / std::sqrt(3.0) : 1.0;
   return std::max(chord, inner + 1);
 }
@@ -288,11 +287,12 @@ AgoDelFascio agoDelFascio(NeedleFamily f, int n, int i) {
     };
     if (i < inner) {
       if (inner == 1) return {1, std::max(rho0, R * q - rho0 - 0.05), 0, 0};
-      if (inner == 3) return onCircle(i * 2 * kPi / 3 + kPi / 2, 1 / std::sqrt(3.0));
+      if (inner == 3)
+        return onCircle(i * 2 * std::numbers::pi / 3 + std::numbers::pi / 2, 1 / std::sqrt(3.0));
       if (i == 0) return {1, rho0, 0, 0};
-      return onCircle((i - 1) * 2 * kPi / 6 + kPi / 2, 1);
+      return onCircle((i - 1) * 2 * std::numbers::pi / 6 + std::numbers::pi / 2, 1);
     }
-    return onCircle((i - inner) * 2 * kPi / std::max(n - inner, 1) + 0.32, R);
+    return onCircle((i - inner) * 2 * std::numbers::pi / std::max(n - inner, 1) + 0.32, R);
   }
   const double u = rowPosition(i, n);
   const double y0 = i % 2 == 1 ? 0.43 : -0.43;

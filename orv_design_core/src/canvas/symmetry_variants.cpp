@@ -6,8 +6,6 @@
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Turning about a centre with the cosine and sine computed once per copy.
 struct Turn {
   double cx, cy, c, s;
@@ -61,11 +59,11 @@ std::vector<Ptr> variants(const Ptr& stroke, const CanvasSymmetryConfig& config,
   std::vector<Ptr> out{stroke};
   const int n = config.axes;
   if (n >= 2) {
-    for (int i = 1; i < n; ++i) out.push_back(turn(*stroke, i * 2.0 * kPi / n));
+    for (int i = 1; i < n; ++i) out.push_back(turn(*stroke, i * 2.0 * std::numbers::pi / n));
     if (config.mandala) {
       const Ptr mirrored = mirror(*stroke, false);
       out.push_back(mirrored);
-      for (int j = 1; j < n; ++j) out.push_back(turn(*mirrored, j * 2.0 * kPi / n));
+      for (int j = 1; j < n; ++j) out.push_back(turn(*mirrored, j * 2.0 * std::numbers::pi / n));
     }
     return out;
   }
@@ -87,7 +85,7 @@ QPointF mirrorSymmetryPoint(QPointF p, QPointF centre, bool vertical, double the
 }
 
 double mirrorSymmetryDirection(double direction, bool vertical, double theta) {
-  const double axis = vertical ? theta + kPi / 2.0 : theta;
+  const double axis = vertical ? theta + std::numbers::pi / 2.0 : theta;
   return 2.0 * axis - direction;
 }
 
@@ -154,7 +152,7 @@ std::vector<MachineStrokePtr> symmetryMachineVariants(const MachineStrokePtr& st
 }
 
 int gradiGiroSimmetria(double angle) {
-  const double degrees = std::round(angle * 180.0 / kPi);
+  const double degrees = std::round(angle * 180.0 / std::numbers::pi);
   if (!std::isfinite(degrees)) return 0;
   const long long whole = static_cast<long long>(std::fmod(degrees, 360.0));
   return static_cast<int>(((whole % 360) + 360) % 360);

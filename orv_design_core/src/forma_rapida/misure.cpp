@@ -13,10 +13,6 @@ double cross(QPointF a, QPointF b) {
   return a.x() * b.y() - a.y() * b.x();
 }
 
-double dot(QPointF a, QPointF b) {
-  return a.x() * b.x() + a.y() * b.y();
-}
-
 QPointF centroid(const std::vector<QPointF>& p, size_t from, size_t to) {
   QPointF sum;
   for (size_t i = from; i <= to; ++i) sum += p[i];

@@ -10,10 +10,6 @@ namespace {
 
 using K = QuickShapeKind;
 
-double dot(QPointF a, QPointF b) {
-  return a.x() * b.x() + a.y() * b.y();
-}
-
 QPointF unitAt(double radians) {
   return {std::cos(radians), std::sin(radians)};
 }

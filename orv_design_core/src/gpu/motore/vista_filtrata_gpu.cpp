@@ -14,7 +14,7 @@ namespace orv {
 
 namespace {
 
-std::shared_ptr<const ProgrammaVistaFiltrata>& slot() {
+std::shared_ptr<const ProgrammaVistaFiltrata>& slotVistaFiltrata() {
   static std::shared_ptr<const ProgrammaVistaFiltrata> programma;
   return programma;
 }
@@ -97,23 +97,23 @@ QImage mediaDi(const QImage& source, double lato) {
 }  // namespace
 
 std::shared_ptr<const ProgrammaVistaFiltrata> vistaFiltrata() {
-  return slot();
+  return slotVistaFiltrata();
 }
 
 std::shared_ptr<const ProgrammaVistaFiltrata> caricaVistaFiltrata() {
-  if (slot()) return slot();
+  if (slotVistaFiltrata()) return slotVistaFiltrata();
   const std::optional<QByteArray> sorgente =
       caricaShaderDelPackage(QStringLiteral("shaders/vista_filtrata.frag"));
   ContestoGpu* gpu = ContestoGpu::instance();
   // Held only once it compiles: the averaged views are offered only where they can be drawn.
   if (!sorgente || !gpu || !gpu->programma(QStringLiteral("vista_filtrata"), *sorgente)) return nullptr;
-  slot() =
+  slotVistaFiltrata() =
       std::make_shared<const ProgrammaVistaFiltrata>(ProgrammaVistaFiltrata{QString::fromUtf8(*sorgente)});
-  return slot();
+  return slotVistaFiltrata();
 }
 
 void impostaVistaFiltrata(std::shared_ptr<const ProgrammaVistaFiltrata> programma) {
-  slot() = std::move(programma);
+  slotVistaFiltrata() = std::move(programma);
 }
 
 std::optional<double> latoDellaMedia(double scala) {
