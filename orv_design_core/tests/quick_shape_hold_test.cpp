@@ -4,10 +4,10 @@
 
 #include <limits>
 
+#include "platform/tests/micros_test_support.h"
+
 namespace orv {
 namespace {
-
-constexpr std::int64_t kMs = 1000;
 
 // Feeds a quick straight stroke of `length` scene units whose last point comes at t = 0.
 QuickShapeHoldTracker strokeOf(double length, double scale = 1.0) {

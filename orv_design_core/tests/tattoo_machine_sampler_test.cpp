@@ -6,12 +6,12 @@
 #include <numbers>
 
 #include "orv_design_core/src/machine_stroke_compact.h"
+#include "platform/tests/micros_test_support.h"
 
 namespace orv {
 namespace {
 
 using P = TattooNeedlePreset;
-constexpr std::int64_t kMs = 1000;
 
 TattooMachineSampler::UniformRandom constant(double v) {
   return [v] { return v; };

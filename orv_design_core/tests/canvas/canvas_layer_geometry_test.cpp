@@ -6,6 +6,7 @@
 
 #include "orv_design_core/src/canvas/graphics_pipeline_optimizer.h"
 #include "orv_design_core/src/canvas/layer_content_bounds.h"
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 
 namespace orv {
 namespace {
@@ -24,12 +25,6 @@ MachineStrokePtr machine(QPointF at, double r) {
   d.position = at;
   d.r = r;
   return std::make_shared<MachineStroke>(std::vector<MachineDot>{d}, 0xFF000000u);
-}
-
-DesignLayerPtr layerWith(std::vector<DrawStrokePtr> strokes) {
-  auto layer = std::make_shared<DesignLayer>();
-  layer->strokes = std::move(strokes);
-  return layer;
 }
 
 TEST(CanvasLayerGeometry, OnePointStroke) {

@@ -10,7 +10,7 @@
 namespace orv {
 namespace {
 
-const QSizeF kSheet(72, 72);
+const QSizeF kChromeSheet(72, 72);
 
 std::vector<CanvasOp> commandsOf(const std::function<void(Canvas&)>& draw) {
   RecordingCanvas canvas;
@@ -40,7 +40,7 @@ DesignCanvasPainter painterWith(const DesignCanvasPainterInputs& in, std::vector
 TEST(CanvasRenderChrome, LightGridEvery36Units) {
   const DesignCanvasPainter painter = painterWith({});
   const auto lines =
-      only(commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawLightGrid(c, kSheet); }),
+      only(commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawLightGrid(c, kChromeSheet); }),
            CanvasOp::Kind::drawLine);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2].p0, QPointF(72, 0));
@@ -51,7 +51,7 @@ TEST(CanvasRenderChrome, LightGridEvery36Units) {
   light.isLightBackground = true;
   const DesignCanvasPainter onLight = painterWith(light);
   const auto lightLines =
-      only(commandsOf([&](Canvas& c) { CanvasRenderChrome(onLight)._drawLightGrid(c, kSheet); }),
+      only(commandsOf([&](Canvas& c) { CanvasRenderChrome(onLight)._drawLightGrid(c, kChromeSheet); }),
            CanvasOp::Kind::drawLine);
   EXPECT_EQ(lightLines[0].paint.color, 0x26000000u);
   EXPECT_EQ(lightLines[0].paint.strokeWidth, 0.4);
@@ -64,7 +64,7 @@ TEST(CanvasRenderChrome, SymmetryGuidesMirrorsOrSpokes) {
   in.symmetryAngle = 0.3;
   auto guides = [&](const DesignCanvasPainterInputs& inputs) {
     const DesignCanvasPainter painter = painterWith(inputs);
-    return commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawSymmetryGuides(c, kSheet); });
+    return commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawSymmetryGuides(c, kChromeSheet); });
   };
   const auto cross = guides(in);
   const auto crossLines = only(cross, CanvasOp::Kind::drawLine);
@@ -89,7 +89,8 @@ TEST(CanvasRenderChrome, SymmetryHandlesKeepTheirScreenSize) {
   in.symmetryViewScale = 4;
   in.symmetryCenter = QPointF(10, 10);
   const DesignCanvasPainter painter = painterWith(in);
-  const auto all = commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawSymmetryGuides(c, kSheet); });
+  const auto all =
+      commandsOf([&](Canvas& c) { CanvasRenderChrome(painter)._drawSymmetryGuides(c, kChromeSheet); });
   EXPECT_EQ(only(all, CanvasOp::Kind::drawLine)[0].paint.strokeWidth, 0.25);
   EXPECT_EQ(only(all, CanvasOp::Kind::drawPath).size(), 36u);  // the dotted ring
   const auto discs = only(all, CanvasOp::Kind::drawCircle);
@@ -131,7 +132,7 @@ TEST(CanvasRenderChrome, RotatedHandlesTurnAboutTheImageCentreButTheLabelDoesNot
   in.chromeOverlayOnly = true;
   const DesignCanvasPainter painter = painterWith(in, {layer});
   RecordingCanvas canvas;
-  painter.paint(canvas, kSheet);
+  painter.paint(canvas, kChromeSheet);
   EXPECT_EQ(only(canvas.commands(), CanvasOp::Kind::concat).size(), 3u);  // to the centre, turn, back
   EXPECT_EQ(CanvasRenderChrome::cmLabelText(image->size, 37.8), QStringLiteral("10.0 × 5.0 cm"));
   // The label box lies below the unrotated bottom-left corner, drawn after the restore.
@@ -168,7 +169,7 @@ TEST(CanvasRenderChrome, MarqueeDashesAlternateAndSkipShortSides) {
     in.chromeOverlayOnly = true;
     const DesignCanvasPainter painter = painterWith(in);
     RecordingCanvas canvas;
-    painter.paint(canvas, kSheet);
+    painter.paint(canvas, kChromeSheet);
     return only(canvas.commands(), CanvasOp::Kind::drawLine).size();
   };
   EXPECT_EQ(marquee(QRectF(0, 0, 1, 10)), 0u);
@@ -199,7 +200,7 @@ TEST(CanvasRenderChrome, AClosedContourDimsTheOutsideAndMovesItsAnts) {
     in.chromeOverlayOnly = true;
     const DesignCanvasPainter painter = painterWith(in);
     RecordingCanvas canvas;
-    painter.paint(canvas, kSheet);
+    painter.paint(canvas, kChromeSheet);
     return canvas.commands();
   };
   const std::vector<QPointF> open{{0, 0}, {30, 0}, {30, 30}};
@@ -243,7 +244,7 @@ TEST(CanvasRenderChrome, QuickShapePreviewAndEraserCursor) {
   erasing.chromeOverlayOnly = true;
   auto cursor = [&] {
     RecordingCanvas canvas;
-    painterWith(erasing).paint(canvas, kSheet);
+    painterWith(erasing).paint(canvas, kChromeSheet);
     return only(canvas.commands(), CanvasOp::Kind::drawCircle);
   };
   EXPECT_TRUE(cursor().empty());

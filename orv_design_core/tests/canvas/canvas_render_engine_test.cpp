@@ -8,20 +8,12 @@
 #include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 
 namespace orv {
 namespace {
 
-const QSizeF kSheet(40, 40);
-
-DrawStrokePtr pen(QPointF from, QPointF to, quint32 colour = 0xFF000000) {
-  auto s = std::make_shared<DrawStroke>();
-  s->points = {StrokePoint(from), StrokePoint(to)};
-  s->color = colour;
-  s->smoothness = 0;
-  s->penSpeedOpacity = false;
-  return s;
-}
+const QSizeF kEngineSheet(40, 40);
 
 DrawStrokePtr fill(quint32 colour, QRectF r = QRectF(0, 0, 40, 40)) {
   auto s = std::make_shared<DrawStroke>();
@@ -32,15 +24,9 @@ DrawStrokePtr fill(quint32 colour, QRectF r = QRectF(0, 0, 40, 40)) {
   return s;
 }
 
-DesignLayerPtr layerWith(std::vector<DrawStrokePtr> strokes) {
-  auto l = std::make_shared<DesignLayer>();
-  l->strokes = std::move(strokes);
-  return l;
-}
-
 QStringList paintLog(const DesignCanvasPainter& painter) {
   RecordingCanvas canvas;
-  painter.paint(canvas, kSheet);
+  painter.paint(canvas, kEngineSheet);
   EXPECT_EQ(canvas.saveCount(), 1);
   return canvas.log();
 }
@@ -175,7 +161,7 @@ TEST(DesignCanvasPainterPass, ACommittedStrokeInsideTheLinePaintsOnlyOverTheLaye
             QPainterCanvas c(bitmap);
             DesignCanvasPainterInputs bake;
             bake.skipBackgroundFill = true;
-            DesignCanvasPainter(-1, 0, {layerWith({base})}, 1, bake).paint(c, kSheet);
+            DesignCanvasPainter(-1, 0, {layerWith({base})}, 1, bake).paint(c, kEngineSheet);
           }
           inputs.layerRasterCache =
               std::make_shared<std::map<QString, QImage>>(std::map<QString, QImage>{{layer->id, bitmap}});
@@ -186,7 +172,7 @@ TEST(DesignCanvasPainterPass, ACommittedStrokeInsideTheLinePaintsOnlyOverTheLaye
         out.fill(Qt::transparent);
         {
           QPainterCanvas c(out);
-          DesignCanvasPainter(-1, 0, {layer}, 1, inputs).paint(c, kSheet);
+          DesignCanvasPainter(-1, 0, {layer}, 1, inputs).paint(c, kEngineSheet);
         }
         const std::string what = std::string(locked ? "locked" : "unlocked") + (flat ? " flat" : " layered") +
                                  (cached ? " cached" : "");
@@ -242,7 +228,7 @@ TEST(DesignCanvasPainterPass, RendersLayerOpacityAndBlendToPixels) {
   QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
   {
     QPainterCanvas canvas(image);
-    DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1).paint(canvas, kSheet);
+    DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1).paint(canvas, kEngineSheet);
   }
   const QRgb p = image.pixel(20, 20);
   EXPECT_EQ(qRed(p), 255);
@@ -252,7 +238,7 @@ TEST(DesignCanvasPainterPass, RendersLayerOpacityAndBlendToPixels) {
   auto below = layerWith({fill(0xFF00FF00)});
   {
     QPainterCanvas canvas(image);
-    DesignCanvasPainter(0, 0xFFFFFFFF, {below, layer}, 1).paint(canvas, kSheet);
+    DesignCanvasPainter(0, 0xFFFFFFFF, {below, layer}, 1).paint(canvas, kEngineSheet);
   }
   EXPECT_EQ(image.pixel(20, 20), 0xFF000000u);  // red times green
 }
@@ -272,11 +258,11 @@ TEST(DesignCanvasPainterPass, EverySaveIsRestoredWhenARendererFails) {
   const DesignCanvasPainter painter(0, 0, {layer}, 1);
   FailingCanvas canvas;
   canvas.save();
-  EXPECT_THROW(painter.paint(canvas, kSheet), std::runtime_error);
+  EXPECT_THROW(painter.paint(canvas, kEngineSheet), std::runtime_error);
   EXPECT_EQ(canvas.saveCount(), 2);
   // The isolated layer is cleared: a later paint applies the layer's blend again.
   RecordingCanvas again;
-  painter.paint(again, kSheet);
+  painter.paint(again, kEngineSheet);
   EXPECT_EQ(countOf(again.log(), QStringLiteral("saveLayer unbounded #FFFFFFFF screen")), 1);
 }
 
@@ -462,7 +448,7 @@ TEST(DesignCanvasPainterLiveInk, LockedOrClippedLayersAlwaysGetABoundedLiveLayer
     const DesignCanvasPainter painter(0, 0, {layer}, 1, inputs);
     EXPECT_EQ(painter._liveInkSkipsSaveLayer(*layer), c.skips);
     RecordingCanvas canvas;
-    painter._paintActiveLiveInk(canvas, *layer, kSheet);
+    painter._paintActiveLiveInk(canvas, *layer, kEngineSheet);
     const QStringList log = canvas.log();
     EXPECT_EQ(countOf(log, QStringLiteral("saveLayer")), c.skips ? 0 : 1);
     if (!c.skips) {

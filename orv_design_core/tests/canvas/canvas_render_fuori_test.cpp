@@ -3,13 +3,12 @@
 #include "orv_design_core/src/canvas/ancora_fuori.h"
 #include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/canvas/canvas_render_chrome.h"
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 
 namespace orv {
 namespace {
 
-const QSizeF kSheet(100, 100);
-
-DrawStrokePtr stroke(std::vector<QPointF> points, bool eraser = false) {
+DrawStrokePtr strokeThrough(std::vector<QPointF> points, bool eraser = false) {
   auto s = std::make_shared<DrawStroke>();
   for (QPointF p : points) s->points.emplace_back(p);
   s->isEraser = eraser;
@@ -26,11 +25,6 @@ ImageElementPtr imageAt(QRectF r) {
   pixels.fill(0xFFFF0000);
   image->image = pixels;
   return image;
-}
-
-int count(const std::vector<CanvasOp>& all, CanvasOp::Kind kind) {
-  return static_cast<int>(
-      std::count_if(all.begin(), all.end(), [&](const CanvasOp& c) { return c.kind == kind; }));
 }
 
 std::vector<CanvasOp> outside(const DesignCanvasPainterInputs& in, std::vector<DesignLayerPtr> layers) {
@@ -55,7 +49,7 @@ TEST(PaintFuoriDallaGpu, MostlyOffSheetImagesShowWholeWithHysteresis) {
   auto layer = std::make_shared<DesignLayer>();
   layer->images = {image};
   const DesignCanvasPainterInputs in;
-  auto draws = [&] { return count(outside(in, {layer}), CanvasOp::Kind::drawImageRect); };
+  auto draws = [&] { return countOps(outside(in, {layer}), CanvasOp::Kind::drawImageRect); };
   EXPECT_EQ(draws(), 0);
   EXPECT_FALSE(image->mostlyOffSheet);
   image->position.setX(-60);
@@ -75,15 +69,15 @@ TEST(PaintFuoriDallaGpu, ImagesAstrideTheWindowShowOnlyOutsideIt) {
   DesignCanvasPainterInputs in;
   in.finestraGpu = QRectF(0, 0, 50, 50);
   const auto all = outside(in, {layer});
-  EXPECT_EQ(count(all, CanvasOp::Kind::drawImageRect), 1);
-  EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::drawImageRect), 1);
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
 }
 
 TEST(PaintFuoriDallaGpu, TextsAndQuotesTheEngineDrawsShowOnlyOutsideTheWindow) {
   auto text = std::make_shared<TextElement>();
   text->text = QStringLiteral("Ab");
   text->position = QPointF(40, 20);
-  auto quote = stroke({{10, 80}, {90, 80}});
+  auto quote = strokeThrough({{10, 80}, {90, 80}});
   quote->isMeasureQuote = true;
   auto layer = std::make_shared<DesignLayer>();
   layer->texts = {text};
@@ -93,15 +87,16 @@ TEST(PaintFuoriDallaGpu, TextsAndQuotesTheEngineDrawsShowOnlyOutsideTheWindow) {
   EXPECT_TRUE(outside(in, {layer}).empty()) << "without a window the engine shows every text";
   in.finestraGpu = QRectF(0, 0, 50, 50);
   const auto all = outside(in, {layer});
-  EXPECT_GT(count(all, CanvasOp::Kind::drawPath), 0);
-  EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
-  const int withQuote = count(all, CanvasOp::Kind::drawPath) + count(all, CanvasOp::Kind::drawLine);
+  EXPECT_GT(countOps(all, CanvasOp::Kind::drawPath), 0);
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::clipPath), 1);  // the outside-only clip
+  const int withQuote = countOps(all, CanvasOp::Kind::drawPath) + countOps(all, CanvasOp::Kind::drawLine);
   layer->strokes.clear();
   const auto textOnly = outside(in, {layer});
-  EXPECT_LT(count(textOnly, CanvasOp::Kind::drawPath) + count(textOnly, CanvasOp::Kind::drawLine), withQuote)
+  EXPECT_LT(countOps(textOnly, CanvasOp::Kind::drawPath) + countOps(textOnly, CanvasOp::Kind::drawLine),
+            withQuote)
       << "the quote past the window is drawn too";
   in.testiInModifica = std::make_shared<const std::set<QString>>(std::set<QString>{text->id});
-  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::drawPath), 0) << "the text editor shows it";
+  EXPECT_EQ(countOps(outside(in, {layer}), CanvasOp::Kind::drawPath), 0) << "the text editor shows it";
   in.testiInModifica.reset();
   in.scritteSulMotore = false;
   EXPECT_TRUE(outside(in, {layer}).empty()) << "the document pass lays it whole";
@@ -125,31 +120,31 @@ TEST(PaintFuoriDallaGpu, AstrideMeansCrossingTheWindowGrownByHalfAUnit) {
 
 TEST(PaintFuoriDallaGpu, LayerGroupOnlyForTranslucentInkOrErasers) {
   auto layer = std::make_shared<DesignLayer>();
-  auto escaping = stroke({{90, 90}, {120, 120}});
+  auto escaping = strokeThrough({{90, 90}, {120, 120}});
   escaping->escapesSheet = true;
-  layer->strokes = {escaping, stroke({{10, 10}, {20, 20}})};
+  layer->strokes = {escaping, strokeThrough({{10, 10}, {20, 20}})};
   const DesignCanvasPainterInputs in;
   auto all = outside(in, {layer});
-  EXPECT_EQ(count(all, CanvasOp::Kind::saveLayer), 0);
-  EXPECT_EQ(count(all, CanvasOp::Kind::drawLine) + count(all, CanvasOp::Kind::drawPath), 1);
-  auto eraser = stroke({{95, 95}, {130, 130}}, true);
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::saveLayer), 0);
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::drawLine) + countOps(all, CanvasOp::Kind::drawPath), 1);
+  auto eraser = strokeThrough({{95, 95}, {130, 130}}, true);
   eraser->escapesSheet = true;
   layer->strokes.push_back(eraser);
-  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::saveLayer), 1);
+  EXPECT_EQ(countOps(outside(in, {layer}), CanvasOp::Kind::saveLayer), 1);
   layer->strokes.pop_back();
   layer->opacity = 0.5;
-  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::saveLayer), 1);
+  EXPECT_EQ(countOps(outside(in, {layer}), CanvasOp::Kind::saveLayer), 1);
   layer->visible = false;
   EXPECT_TRUE(outside(in, {layer}).empty());
 }
 
 TEST(PaintFuoriDallaGpu, LiveStrokeAfterTheWatchReportsItLiveEraserAtOnce) {
   auto layer = std::make_shared<DesignLayer>();
-  auto live = stroke({{10, 10}, {150, 10}});
+  auto live = strokeThrough({{10, 10}, {150, 10}});
   DesignCanvasPainterInputs in;
   in.activeStroke = live;
   in.trattoVivoFuori = std::make_shared<TrattoVivoFuori>([live] { return live; });
-  auto clips = [&] { return count(outside(in, {layer}), CanvasOp::Kind::clipPath); };
+  auto clips = [&] { return countOps(outside(in, {layer}), CanvasOp::Kind::clipPath); };
   EXPECT_EQ(clips(), 0);
   in.trattoVivoFuori->dopoLaMossa(QRectF(QPointF(0, 0), kSheet));
   EXPECT_EQ(clips(), 1);
@@ -162,8 +157,8 @@ TEST(PaintFuoriDallaGpu, LiveStrokeAfterTheWatchReportsItLiveEraserAtOnce) {
 
 TEST(PaintFuoriDallaGpu, LiveMovedLayerDrawsItsStrokesByThePoseOutsideTheWindow) {
   auto layer = std::make_shared<DesignLayer>();
-  auto plain = stroke({{10, 10}, {20, 20}});
-  auto escaping = stroke({{90, 90}, {120, 120}});
+  auto plain = strokeThrough({{10, 10}, {20, 20}});
+  auto escaping = strokeThrough({{90, 90}, {120, 120}});
   escaping->escapesSheet = true;
   layer->strokes = {plain, escaping};
   DesignCanvasPainterInputs in;
@@ -172,24 +167,24 @@ TEST(PaintFuoriDallaGpu, LiveMovedLayerDrawsItsStrokesByThePoseOutsideTheWindow)
   std::array<double, 16> shift{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 95, 0, 0, 1};  // 95 to the right
   in.posaDalVivo = shift;
   const auto all = outside(in, {layer});
-  EXPECT_EQ(count(all, CanvasOp::Kind::clipPath), 2);
-  EXPECT_EQ(count(all, CanvasOp::Kind::concat), 1);  // only the plain stroke is moved
-  shift[12] = 5;                                     // stays inside the wide window: no pose
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::clipPath), 2);
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::concat), 1);  // only the plain stroke is moved
+  shift[12] = 5;                                        // stays inside the wide window: no pose
   in.posaDalVivo = shift;
-  EXPECT_EQ(count(outside(in, {layer}), CanvasOp::Kind::concat), 0);
+  EXPECT_EQ(countOps(outside(in, {layer}), CanvasOp::Kind::concat), 0);
 }
 
 TEST(PaintFuoriDallaGpu, PassiveSheetDrawsOnlyWhatLeavesTheSheet) {
   auto layer = std::make_shared<DesignLayer>();
-  layer->strokes = {stroke({{10, 10}, {20, 20}}), stroke({{10, 10}, {101, 20}}),
-                    stroke({{10, 10}, {103, 20}})};
+  layer->strokes = {strokeThrough({{10, 10}, {20, 20}}), strokeThrough({{10, 10}, {101, 20}}),
+                    strokeThrough({{10, 10}, {103, 20}})};
   DesignCanvasPainterInputs in;
   in.soloFuoriDalFoglio = true;
   const DesignCanvasPainter painter(0, 0, {layer}, 37.8, in);
   RecordingCanvas canvas;
   painter.paint(canvas, kSheet);  // the pass paints nothing else
-  EXPECT_EQ(count(canvas.commands(), CanvasOp::Kind::clipPath), 1);
-  EXPECT_EQ(count(canvas.commands(), CanvasOp::Kind::drawRect), 0);
+  EXPECT_EQ(countOps(canvas.commands(), CanvasOp::Kind::clipPath), 1);
+  EXPECT_EQ(countOps(canvas.commands(), CanvasOp::Kind::drawRect), 0);
 }
 
 }  // namespace

@@ -5,30 +5,16 @@
 #include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 
 namespace orv {
 namespace {
-
-const QSizeF kSheet(100, 100);
-
-DrawStrokePtr pen(QPointF from, QPointF to) {
-  auto s = std::make_shared<DrawStroke>();
-  s->points = {StrokePoint(from), StrokePoint(to)};
-  s->smoothness = 0;
-  s->penSpeedOpacity = false;
-  return s;
-}
 
 std::vector<CanvasOp> paintCommands(const DesignCanvasPainter& painter) {
   RecordingCanvas canvas;
   painter.paint(canvas, kSheet);
   EXPECT_EQ(canvas.saveCount(), 1);
   return canvas.commands();
-}
-
-int count(const std::vector<CanvasOp>& all, CanvasOp::Kind kind) {
-  return static_cast<int>(
-      std::count_if(all.begin(), all.end(), [&](const CanvasOp& c) { return c.kind == kind; }));
 }
 
 TEST(DesignCanvasPainterPassOrder, EmptyDocumentPaintsBackgroundGrainGridGuidesAndChrome) {
@@ -42,18 +28,18 @@ TEST(DesignCanvasPainterPassOrder, EmptyDocumentPaintsBackgroundGrainGridGuidesA
   EXPECT_EQ(all[0].kind, CanvasOp::Kind::drawRect);
   EXPECT_EQ(all[0].paint.color, 0xFF202020u);
   EXPECT_EQ(all[1].kind, CanvasOp::Kind::drawPicture);
-  EXPECT_EQ(count(all, CanvasOp::Kind::clipRect), 1);  // the guides' clip
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::clipRect), 1);  // the guides' clip
   // Grid: 3 + 3 lines; guide: 1 line; marquee: dashes on four sides.
-  EXPECT_GT(count(all, CanvasOp::Kind::drawLine), 7);
+  EXPECT_GT(countOps(all, CanvasOp::Kind::drawLine), 7);
 }
 
 TEST(DesignCanvasPainterPassOrder, GrainNeedsStrengthAndBackground) {
   DesignCanvasPainterInputs in;
   in.canvasPaperGrain = 0.00005;
-  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasOp::Kind::drawPicture), 0);
+  EXPECT_EQ(countOps(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasOp::Kind::drawPicture), 0);
   in.canvasPaperGrain = 1.7;  // drawn as 1
   in.skipBackgroundFill = true;
-  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasOp::Kind::drawPicture), 0);
+  EXPECT_EQ(countOps(paintCommands(DesignCanvasPainter(0, 0, {}, 1, in)), CanvasOp::Kind::drawPicture), 0);
 }
 
 TEST(DesignCanvasPainterPassOrder, SingleLayerPaintsHaveNoGridGuidesOrChrome) {
@@ -76,16 +62,16 @@ TEST(DesignCanvasPainterPassOrder, ChromeSplitAndChromeOnlyPainters) {
   const auto document = paintCommands(DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1, in));
   in.chromeOverlayOnly = true;
   const auto chrome = paintCommands(DesignCanvasPainter(0, 0xFFFFFFFF, {layer}, 1, in));
-  EXPECT_EQ(count(document, CanvasOp::Kind::drawLine), 1);  // the stroke, no marquee
-  EXPECT_EQ(count(chrome, CanvasOp::Kind::drawRect), 0);    // no background
-  EXPECT_GT(count(chrome, CanvasOp::Kind::drawLine), 1);    // marquee only
+  EXPECT_EQ(countOps(document, CanvasOp::Kind::drawLine), 1);  // the stroke, no marquee
+  EXPECT_EQ(countOps(chrome, CanvasOp::Kind::drawRect), 0);    // no background
+  EXPECT_GT(countOps(chrome, CanvasOp::Kind::drawLine), 1);    // marquee only
   // The GPU engine shows the document: the chrome-only painter first paints what lies
   // outside the window.
   auto escaping = pen({90, 90}, {130, 130});
   escaping->escapesSheet = true;
   layer->strokes.push_back(escaping);
   in.metalOwnsDocument = true;
-  EXPECT_EQ(count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::clipPath), 1);
+  EXPECT_EQ(countOps(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::clipPath), 1);
 }
 
 TEST(DesignCanvasPainterPassOrder, TextsAndQuotesTheEngineDrawsAreLeftOutOfTheDocumentPass) {
@@ -101,7 +87,8 @@ TEST(DesignCanvasPainterPassOrder, TextsAndQuotesTheEngineDrawsAreLeftOutOfTheDo
   in.skipBackgroundFill = true;
   in.metalOwnsInkDisplay = true;
   in.metalOwnsDocument = true;
-  const int drawn = count(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::drawPath);
+  const int drawn =
+      countOps(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)), CanvasOp::Kind::drawPath);
   EXPECT_GT(drawn, 0) << "the CPU lays the texts and quotes under the engine";
   in.scritteSulMotore = true;
   EXPECT_TRUE(paintCommands(DesignCanvasPainter(0, 0, {layer}, 1, in)).empty());
@@ -154,7 +141,7 @@ TEST(DesignCanvasPainterPassOrder, SmudgeAndRecolourRunsGoThroughTheQueue) {
   smudge->points = {StrokePoint(QPointF(10, 10)), StrokePoint(QPointF(20, 10))};
   layer->strokes = {dot, smudge};
   const auto all = paintCommands(DesignCanvasPainter(0, 0, {layer}, 1));
-  EXPECT_EQ(count(all, CanvasOp::Kind::drawImageRect), 0);
+  EXPECT_EQ(countOps(all, CanvasOp::Kind::drawImageRect), 0);
 }
 
 TEST(DesignCanvasPainterPassOrder, PreviewOverrideSamplesNearestOnlyAtTheCanvasSize) {

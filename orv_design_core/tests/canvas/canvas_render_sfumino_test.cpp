@@ -58,7 +58,7 @@ DrawStrokePtr bucket(const QRectF& r, quint32 color, std::optional<Ricolora> ric
   return s;
 }
 
-QImage blank(int w, int h) {
+QImage clearImage(int w, int h) {
   QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
   return img;
@@ -137,7 +137,7 @@ TEST_F(SfuminoQueue, SmudgesOnlyWhatLiesUnderThemInDevicePixels) {
 
 TEST_F(SfuminoQueue, PlainBucketsInTheBatchGoUnderEarlierStrokes) {
   installFake();
-  QImage target = blank(20, 20);
+  QImage target = clearImage(20, 20);
   {
     QPainterCanvas c(target);
     const std::vector<DrawStrokePtr> strokes{dot({10, 10}, 8, 0xFFFF0000), bucket({0, 0, 20, 20}, 0xFF0000FF),
@@ -149,7 +149,7 @@ TEST_F(SfuminoQueue, PlainBucketsInTheBatchGoUnderEarlierStrokes) {
 }
 
 TEST_F(SfuminoQueue, RecolouringBucketsMoveTheSeedColourInsideTheirRegion) {
-  QImage target = blank(20, 20);
+  QImage target = clearImage(20, 20);
   {
     QPainterCanvas c(target);
     const std::vector<DrawStrokePtr> strokes{

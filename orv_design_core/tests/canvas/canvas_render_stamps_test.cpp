@@ -20,7 +20,7 @@ StampBrush brushWith(QString id, double spacing) {
   return b;
 }
 
-DrawStroke strokeOf(std::vector<QPointF> positions) {
+DrawStroke stampedStrokeOf(std::vector<QPointF> positions) {
   DrawStroke s;
   for (QPointF p : positions) s.points.emplace_back(p, 1.0);
   s.width = 10;
@@ -30,7 +30,7 @@ DrawStroke strokeOf(std::vector<QPointF> positions) {
 
 TEST(StampSites, EvenStepsAlongAStraightStroke) {
   const StampBrush brush = brushWith(QStringLiteral("stamp.round"), 0.25);  // step 2.5
-  const auto sites = stampSites(strokeOf({{0, 0}, {6, 0}, {11, 0}}), brush);
+  const auto sites = stampSites(stampedStrokeOf({{0, 0}, {6, 0}, {11, 0}}), brush);
   std::vector<double> xs;
   for (const StampSite& s : sites) xs.push_back(s.position.x());
   EXPECT_EQ(xs, (std::vector<double>{0, 2.5, 5, 7.5, 10}));
@@ -46,12 +46,12 @@ TEST(StampSites, StepBounds) {
 TEST(StampSites, CoincidentPointsAndClosedLoops) {
   const StampBrush round = brushWith(QStringLiteral("stamp.round"), 0.1);
   const StampBrush needle = brushWith(QStringLiteral("machine.liner"), 0.1);
-  const DrawStroke still = strokeOf({{4, 4}, {4, 4}, {4, 4}});
+  const DrawStroke still = stampedStrokeOf({{4, 4}, {4, 4}, {4, 4}});
   EXPECT_TRUE(stampSites(still, round).empty());
   ASSERT_EQ(stampSites(still, needle).size(), 1u);
-  const DrawStroke one = strokeOf({{4, 4}});
+  const DrawStroke one = stampedStrokeOf({{4, 4}});
   EXPECT_EQ(stampSites(one, needle)[0].taper, 1.0);
-  const DrawStroke loop = strokeOf({{0, 0}, {10, 0}, {10, 10}, {0.5, 0.5}});
+  const DrawStroke loop = stampedStrokeOf({{0, 0}, {10, 0}, {10, 10}, {0.5, 0.5}});
   EXPECT_EQ(stampSites(loop, needle).size(), 3u);
 }
 
@@ -64,7 +64,7 @@ TEST(StampStroke, SameSeedSamePixelsOtherSeedOtherScatter) {
   auto render = [&](std::int64_t seed) {
     QImage image(80, 40, QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
-    DrawStroke s = strokeOf({{10, 20}, {70, 20}});
+    DrawStroke s = stampedStrokeOf({{10, 20}, {70, 20}});
     s.seed = seed;
     QPainterCanvas canvas(image);
     CanvasRenderStamps(painter)._drawStampStroke(canvas, s, brush);
@@ -79,7 +79,7 @@ TEST(StampStroke, MinimumDiameterAndDispatchThroughTheRegistry) {
   StampBrush brush = brushWith(QStringLiteral("test.stamp.min"), 0.5);
   brush.pressureToSize = 1;
   BrushRegistry::instance().registerBrush(std::make_shared<StampBrush>(brush));
-  DrawStroke s = strokeOf({{20, 20}});
+  DrawStroke s = stampedStrokeOf({{20, 20}});
   s.points = {StrokePoint({20, 20}, 0.0)};
   s.brushId = brush.id;
   const DesignCanvasPainter painter(0, 0xFFFFFFFF, {}, 37.8);
@@ -121,7 +121,7 @@ std::vector<quint32> stampTints(const DesignCanvasPainter& painter, const DrawSt
 }
 
 DrawStroke wetDot(quint32 colour, double wet, QPointF at = {20, 20}) {
-  DrawStroke s = strokeOf({at});
+  DrawStroke s = stampedStrokeOf({at});
   s.color = colour;
   s.wetMix = wet;
   return s;
@@ -183,7 +183,7 @@ TEST(StampWetPickUp, WetStampsLeaveTheirPaintForTheNextStrokes) {
   stampTints(painter, wetDot(0xFF00FF00, 0), kRound);
   EXPECT_EQ(inputs.wetStrokeFlow->entries().size(), 2u);
   // A long wet stroke records one entry per stamp, keeping the newest 128.
-  DrawStroke line = strokeOf({{0, 20}, {400, 20}});
+  DrawStroke line = stampedStrokeOf({{0, 20}, {400, 20}});
   line.wetMix = 1;
   EXPECT_EQ(stampTints(painter, line, kRound).size(), 161u);  // step 2.5 along 400
   EXPECT_EQ(inputs.wetStrokeFlow->entries().size(), 128u);

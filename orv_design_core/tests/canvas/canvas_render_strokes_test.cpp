@@ -22,12 +22,12 @@ DrawStroke strokeOf(std::vector<QPointF> positions, double pressure = 1) {
   return s;
 }
 
-DesignCanvasPainter painterWith(DesignCanvasPainterInputs inputs = {}) {
+DesignCanvasPainter strokesPainter(DesignCanvasPainterInputs inputs = {}) {
   return DesignCanvasPainter(0, 0xFFFFFFFF, {}, 37.8, std::move(inputs));
 }
 
 QStringList drawn(const DrawStroke& stroke, bool live = false, DesignCanvasPainterInputs inputs = {}) {
-  const DesignCanvasPainter painter = painterWith(std::move(inputs));
+  const DesignCanvasPainter painter = strokesPainter(std::move(inputs));
   RecordingCanvas canvas;
   CanvasRenderStrokes(painter)._drawStroke(canvas, stroke, live);
   return canvas.log();
@@ -118,7 +118,7 @@ TEST(StrokeDispatch, CommittedVectorStrokesDrawSegmentByLiveOnePath) {
 TEST(StrokeDispatch, SpeedOpacityAndGrainKeepAlphaInRange) {
   DrawStroke pen = strokeOf({{0, 0}, {40, 0}});
   pen.smoothness = 0;
-  const DesignCanvasPainter painter = painterWith();
+  const DesignCanvasPainter painter = strokesPainter();
   RecordingCanvas canvas;
   CanvasRenderStrokes(painter)._drawStroke(canvas, pen);
   ASSERT_EQ(canvas.commands().size(), 1u);
@@ -136,7 +136,7 @@ TEST(StrokeDispatch, BucketFillsAreEvenOddPathsAtScaledAlpha) {
   bucket.opacityScale = 0.4;
   bucket.points = puntiDelSecchiello(
       {{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {{5, 5}, {15, 5}, {15, 15}, {5, 15}}}, std::nullopt);
-  const DesignCanvasPainter painter = painterWith();
+  const DesignCanvasPainter painter = strokesPainter();
   RecordingCanvas recording;
   CanvasRenderStrokes(painter)._drawStroke(recording, bucket);
   ASSERT_EQ(recording.commands().size(), 1u);
@@ -181,7 +181,7 @@ TEST(EraserStroke, HardSoftAndPartialErasers) {
     QPainterCanvas canvas(image);
     DrawStroke hard = strokeOf({{10, 10}});
     hard.isEraser = true;
-    const DesignCanvasPainter painter = painterWith();
+    const DesignCanvasPainter painter = strokesPainter();
     CanvasRenderStrokes(painter)._drawStroke(canvas, hard);
     DrawStroke half = strokeOf({{2, 2}});
     half.isEraser = true;
@@ -222,7 +222,7 @@ TEST(MeasureStroke, TwoPointsMakeOneStraightLine) {
 }
 
 TEST(MachineStroke, HalosUnderDotsAndRims) {
-  const DesignCanvasPainter painter = painterWith();
+  const DesignCanvasPainter painter = strokesPainter();
   const auto logOf = [&](std::vector<MachineDot> dots) {
     RecordingCanvas canvas;
     CanvasRenderStrokes(painter)._drawMachineStroke(canvas, MachineStroke(std::move(dots), 0xFF000000));
@@ -248,7 +248,7 @@ TEST(MachineStroke, HalosUnderDotsAndRims) {
 }
 
 TEST(MachineStroke, SpeedScalesTheCoreAlpha) {
-  const DesignCanvasPainter painter = painterWith();
+  const DesignCanvasPainter painter = strokesPainter();
   for (auto [speed, alpha] : {std::pair{100.0, 1.0}, std::pair{400.0, 0.738}}) {
     RecordingCanvas canvas;
     CanvasRenderStrokes(painter)._drawMachineStroke(

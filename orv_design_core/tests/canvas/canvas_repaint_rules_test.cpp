@@ -23,7 +23,7 @@ struct Record {
   DesignCanvasPainter make() const { return DesignCanvasPainter(active, background, layers, pxPerCm, in); }
 };
 
-DrawStrokePtr strokeOf(std::vector<QPointF> points) {
+DrawStrokePtr sharedStrokeOf(std::vector<QPointF> points) {
   auto s = std::make_shared<DrawStroke>();
   for (QPointF p : points) s->points.emplace_back(p);
   return s;
@@ -32,7 +32,7 @@ DrawStrokePtr strokeOf(std::vector<QPointF> points) {
 Record baseRecord() {
   Record r;
   auto layer = std::make_shared<DesignLayer>();
-  layer->strokes = {strokeOf({{1, 1}, {2, 2}, {3, 3}})};
+  layer->strokes = {sharedStrokeOf({{1, 1}, {2, 2}, {3, 3}})};
   layer->machineStrokes = {std::make_shared<MachineStroke>(
       std::vector<MachineDot>{MachineDot{QPointF(4, 4), 2}, MachineDot{QPointF(5, 5), 2}}, 0xFF101010)};
   auto text = std::make_shared<TextElement>();
@@ -139,7 +139,7 @@ std::vector<Case> ruleCases() {
        onInputs([](In& in) { in.selectionTransformEpoch = 1; }), Side::shared,
        onInputs([](In& in) { in.repaint.reset(); })},
       {"a live stroke, even the same one", [](Record&) {}, Side::shared,
-       [s = strokeOf({{0, 0}})](Record& r) { r.in.activeStroke = s; }},
+       [s = sharedStrokeOf({{0, 0}})](Record& r) { r.in.activeStroke = s; }},
       // Chrome rules.
       {"trattoVivoFuori another object", onInputs([watch](In& in) { in.trattoVivoFuori = watch; }),
        Side::chrome},
@@ -293,7 +293,7 @@ std::vector<Case> ruleCases() {
       {"group blend", onLayer([](DesignLayer& l) { l.fusioneGruppo = ImageBlendMode::screen; }),
        Side::document},
       {"stroke count", onLayer([](DesignLayer& l) {
-         l.strokes.push_back(strokeOf({{0, 0}}));
+         l.strokes.push_back(sharedStrokeOf({{0, 0}}));
        }),
        Side::document},
       {"machine stroke count", onLayer([](DesignLayer& l) { l.machineStrokes.clear(); }), Side::document},

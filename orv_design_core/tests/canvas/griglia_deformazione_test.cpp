@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 
 namespace orv {
 namespace {
-
-void expectNear(QPointF a, QPointF b, double tol = 1e-9) {
-  EXPECT_NEAR(a.x(), b.x(), tol);
-  EXPECT_NEAR(a.y(), b.y(), tol);
-}
 
 TEST(GrigliaDeformazione, EvenLatticeAndSurface) {
   const auto g = GrigliaDeformazione::dalRettangolo(QRectF(0, 0, 100, 40));

@@ -7,15 +7,11 @@
 #include <numbers>
 
 #include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 #include "platform/src/json.h"
 
 namespace orv {
 namespace {
-
-void expectNear(QPointF a, QPointF b) {
-  EXPECT_NEAR(a.x(), b.x(), 1e-9);
-  EXPECT_NEAR(a.y(), b.y(), 1e-9);
-}
 
 TEST(ImageWarpQuad, FromRectWithAndWithoutRotation) {
   const QRectF r(QPointF(10, 20), QPointF(110, 70));

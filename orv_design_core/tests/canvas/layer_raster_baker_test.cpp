@@ -5,7 +5,7 @@
 namespace orv {
 namespace {
 
-DrawStrokePtr stroke(const QString& brushId = {}, bool insideTheLine = false) {
+DrawStrokePtr brushStroke(const QString& brushId = {}, bool insideTheLine = false) {
   auto s = std::make_shared<DrawStroke>();
   s->points = {StrokePoint({2, 2}), StrokePoint({20, 20})};
   if (!brushId.isEmpty()) s->brushId = brushId;
@@ -26,15 +26,15 @@ TEST(LayerRasterBaker, OnlyStrokesThatNeedNoInkBeneathThemTopUpABitmap) {
     DrawStrokePtr nuovo;
     bool incrementale;
   } casi[] = {
-      {"a plain stroke", stroke(), true},
-      {"a needle stroke", stroke(QStringLiteral("pen.tip.rl7")), true},
-      {"a bucket fill", stroke(QStringLiteral("stamp.secchiello")), false},
-      {"a smudge", stroke(QStringLiteral("stamp.sfumino")), false},
-      {"a stroke inside the line", stroke({}, true), false},
+      {"a plain stroke", brushStroke(), true},
+      {"a needle stroke", brushStroke(QStringLiteral("pen.tip.rl7")), true},
+      {"a bucket fill", brushStroke(QStringLiteral("stamp.secchiello")), false},
+      {"a smudge", brushStroke(QStringLiteral("stamp.sfumino")), false},
+      {"a stroke inside the line", brushStroke({}, true), false},
   };
   for (const auto& c : casi) {
     DesignLayer layer;
-    layer.strokes = {stroke(), c.nuovo};
+    layer.strokes = {brushStroke(), c.nuovo};
     EXPECT_EQ(bakeIsIncremental(layer, entry, {0, 2, 0}, 1, QRectF(QPointF(), canvas), canvas, 0),
               c.incrementale)
         << c.nome;

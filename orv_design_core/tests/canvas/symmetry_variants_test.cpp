@@ -4,18 +4,13 @@
 
 #include <cmath>
 #include <numbers>
+#include "orv_design_core/tests/canvas/canvas_test_support.h"
 
 namespace orv {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 double deg(double d) {
-  return d * kPi / 180.0;
-}
-
-void expectNear(QPointF a, QPointF b) {
-  EXPECT_NEAR(a.x(), b.x(), 1e-9);
-  EXPECT_NEAR(a.y(), b.y(), 1e-9);
+  return d * std::numbers::pi / 180.0;
 }
 
 DrawStrokePtr strokeAt(QPointF p, double azimuth = 0.0) {
@@ -62,7 +57,7 @@ TEST(SymmetryVariants, MirrorModes) {
   expectNear(both[2]->points[0].position(), {120, 110});
   expectNear(both[3]->points[0].position(), {80, 110});
   // At 90 degrees the two axes swap roles.
-  const auto turned = symmetryStrokeVariants(s, config(true, true, 0, kPi / 2));
+  const auto turned = symmetryStrokeVariants(s, config(true, true, 0, std::numbers::pi / 2));
   expectNear(turned[1]->points[0].position(), {120, 110});
   expectNear(turned[2]->points[0].position(), {80, 90});
   // Only the position changes; the sample keeps its other values.
@@ -79,7 +74,7 @@ TEST(SymmetryVariants, RadialIgnoresMirrorFlags) {
   expectNear(out[1]->points[0].position(), {100, 110});
   expectNear(out[2]->points[0].position(), {90, 100});
   expectNear(out[3]->points[0].position(), {100, 90});
-  EXPECT_DOUBLE_EQ(out[1]->points[0].azimuth(), 0.25 + 2 * kPi / 4);
+  EXPECT_DOUBLE_EQ(out[1]->points[0].azimuth(), 0.25 + 2 * std::numbers::pi / 4);
 }
 
 TEST(SymmetryVariants, MandalaOrder) {
@@ -88,7 +83,7 @@ TEST(SymmetryVariants, MandalaOrder) {
   ASSERT_EQ(out.size(), 6u);
   expectNear(out[3]->points[0].position(), {110, 110});
   const QPointF turned120 = out[1]->points[0].position();
-  const double a = 2 * kPi / 3;
+  const double a = 2 * std::numbers::pi / 3;
   expectNear(turned120,
              {100 + 10 * std::cos(a) + 10 * std::sin(a), 100 + 10 * std::sin(a) - 10 * std::cos(a)});
   expectNear(out[4]->points[0].position(),
@@ -105,7 +100,7 @@ TEST(SymmetryVariants, EmptyStrokeStillGetsCopies) {
 TEST(SymmetryVariants, MirroredDirectionsFollowTheAxis) {
   // With an unturned axis the reflection is π − a across the vertical and −a across the
   // horizontal axis.
-  EXPECT_DOUBLE_EQ(mirrorSymmetryDirection(0.3, true, 0), kPi - 0.3);
+  EXPECT_DOUBLE_EQ(mirrorSymmetryDirection(0.3, true, 0), std::numbers::pi - 0.3);
   EXPECT_DOUBLE_EQ(mirrorSymmetryDirection(0.3, false, 0), -0.3);
   // A turned axis: a direction along the axis stays along it, one across it flips.
   for (double theta : {0.0, deg(30), deg(90), deg(-47)}) {
@@ -120,7 +115,7 @@ TEST(SymmetryVariants, MirroredDirectionsFollowTheAxis) {
         const QPointF mt = mirrorSymmetryPoint(to, c, vertical, theta);
         const double expected = std::atan2(mt.y() - mf.y(), mt.x() - mf.x());
         const double got = mirrorSymmetryDirection(a, vertical, theta);
-        EXPECT_NEAR(std::remainder(got - expected, 2 * kPi), 0.0, 1e-9)
+        EXPECT_NEAR(std::remainder(got - expected, 2 * std::numbers::pi), 0.0, 1e-9)
             << theta << " " << a << " " << vertical;
       }
     }
@@ -135,13 +130,13 @@ TEST(SymmetryVariants, MachineCopies) {
   ASSERT_EQ(v.size(), 2u);
   EXPECT_EQ(v[0], m);
   expectNear(v[1]->dots[0].position, {80, 90});
-  EXPECT_DOUBLE_EQ(v[1]->dots[0].da, kPi - 0.3);
+  EXPECT_DOUBLE_EQ(v[1]->dots[0].da, std::numbers::pi - 0.3);
   EXPECT_EQ(v[1]->dots[0].r, 3);
   EXPECT_TRUE(v[1]->dots[0].b);
   EXPECT_EQ(v[1]->ink, 0xFF112233u);
   EXPECT_FALSE(v[1]->escapesSheet);
   const auto r = symmetryMachineVariants(m, config(false, false, 2));
-  EXPECT_DOUBLE_EQ(r[1]->dots[0].da, 0.3 + kPi);
+  EXPECT_DOUBLE_EQ(r[1]->dots[0].da, 0.3 + std::numbers::pi);
   const MachineDot md = mirrorMachineDot(m->dots[0], {100, 100}, false, deg(45));
   EXPECT_DOUBLE_EQ(md.da, 2 * deg(45) - 0.3);
   // A drawn stroke's azimuth is reflected the same way.
@@ -150,8 +145,8 @@ TEST(SymmetryVariants, MachineCopies) {
 }
 
 TEST(SymmetryVariants, AngleDegreesAndSnap) {
-  EXPECT_EQ(gradiGiroSimmetria(-kPi / 2), 270);
-  EXPECT_EQ(gradiGiroSimmetria(2 * kPi), 0);
+  EXPECT_EQ(gradiGiroSimmetria(-std::numbers::pi / 2), 270);
+  EXPECT_EQ(gradiGiroSimmetria(2 * std::numbers::pi), 0);
   EXPECT_EQ(gradiGiroSimmetria(deg(359.5)), 0);
   EXPECT_EQ(gradiGiroSimmetria(deg(-0.4)), 0);
   EXPECT_EQ(gradiGiroSimmetria(deg(-0.6)), 359);
@@ -162,7 +157,7 @@ TEST(SymmetryVariants, AngleDegreesAndSnap) {
   EXPECT_DOUBLE_EQ(giroSimmetriaAScatti(deg(20)), deg(20));
   EXPECT_NEAR(giroSimmetriaAScatti(deg(344)), deg(345), 1e-12);
   EXPECT_NEAR(giroSimmetriaAScatti(deg(-18)), deg(-15), 1e-12);
-  EXPECT_NEAR(giroSimmetriaAScatti(deg(359)), 2 * kPi, 1e-12);
+  EXPECT_NEAR(giroSimmetriaAScatti(deg(359)), 2 * std::numbers::pi, 1e-12);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct StampCase {
   quint32 backdrop;  // premultiplied
 };
 
-class TintedStampParity : public testing::TestWithParam<StampCase> {};
+class TintedStampParity : public ::testing::TestWithParam<StampCase> {};
 
 // The direct composite and the general path (off-screen image, tint filter, painter
 // composite) give the same pixels within one step of rounding per draw.
@@ -87,17 +87,17 @@ TEST_P(TintedStampParity, SamePixelsAsTheGeneralPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TintedStampParity,
-    testing::Values(StampCase{"tip size on whole pixels", 32, false, {30, 40}, 32, 1, 0xFF000000, 1, {}, 0},
-                    StampCase{"between pixels", 32, false, {30.37, 40.81}, 32, 1, 0xFF203040, 1, {}, 0},
-                    StampCase{"shrunk, faint", 64, false, {30.5, 40.2}, 23.7, 0.35, 0xFFE04010, 1, {}, 0},
-                    StampCase{"enlarged", 16, false, {28.1, 39.6}, 41.3, 0.8, 0xFF10A0F0, 1, {}, 0},
-                    StampCase{"tiny", 16, false, {20.3, 20.7}, 2.4, 1, 0xFF000000, 1, {}, 0},
-                    StampCase{"hard square edges", 16, true, {30.25, 40.6}, 17.5, 0.9, 0xFF806040, 1, {}, 0},
-                    StampCase{"zoomed canvas", 32, false, {15.2, 20.4}, 14, 1, 0xFF402010, 2, {}, 0},
-                    StampCase{"clipped", 32, true, {30.4, 40.4}, 30, 1, 0xFF000000, 1, {20, 30, 30, 25}, 0},
-                    StampCase{"over paint", 32, false, {30.6, 40.3}, 28, 0.6, 0xFFFFFFFF, 1, {}, 0x80402010},
-                    StampCase{
-                        "over opaque paper", 32, false, {30, 40.5}, 33, 0.7, 0xFF102030, 1, {}, 0xFFF0E8E0}));
+    ::testing::Values(
+        StampCase{"tip size on whole pixels", 32, false, {30, 40}, 32, 1, 0xFF000000, 1, {}, 0},
+        StampCase{"between pixels", 32, false, {30.37, 40.81}, 32, 1, 0xFF203040, 1, {}, 0},
+        StampCase{"shrunk, faint", 64, false, {30.5, 40.2}, 23.7, 0.35, 0xFFE04010, 1, {}, 0},
+        StampCase{"enlarged", 16, false, {28.1, 39.6}, 41.3, 0.8, 0xFF10A0F0, 1, {}, 0},
+        StampCase{"tiny", 16, false, {20.3, 20.7}, 2.4, 1, 0xFF000000, 1, {}, 0},
+        StampCase{"hard square edges", 16, true, {30.25, 40.6}, 17.5, 0.9, 0xFF806040, 1, {}, 0},
+        StampCase{"zoomed canvas", 32, false, {15.2, 20.4}, 14, 1, 0xFF402010, 2, {}, 0},
+        StampCase{"clipped", 32, true, {30.4, 40.4}, 30, 1, 0xFF000000, 1, {20, 30, 30, 25}, 0},
+        StampCase{"over paint", 32, false, {30.6, 40.3}, 28, 0.6, 0xFFFFFFFF, 1, {}, 0x80402010},
+        StampCase{"over opaque paper", 32, false, {30, 40.5}, 33, 0.7, 0xFF102030, 1, {}, 0xFFF0E8E0}));
 
 // A whole soft round stroke: the fast road and the general one draw the same stroke.
 TEST(TintedStampStroke, WholeStrokeMatchesTheGeneralPath) {

@@ -12,7 +12,7 @@
 namespace orv {
 namespace {
 
-constexpr int kW = 160, kH = 120;
+constexpr int kPennelliW = 160, kPennelliH = 120;
 
 class PennelliCaricatiTest : public ::testing::Test {
  protected:
@@ -24,8 +24,8 @@ class PennelliCaricatiTest : public ::testing::Test {
 
   // A canvas half covered with grey ink, so the eraser has something to take away.
   std::vector<std::uint8_t> disegnato(const std::function<void(TelaGpu&)>& timbri) {
-    return leggiRgba(immagineDa(kW, kH, [&](TelaGpu& t) {
-      t.fillRect(QRectF(0, 0, kW / 2, kH), {0.5f, 0.5f, 0.5f, 1});
+    return leggiRgba(immagineDa(kPennelliW, kPennelliH, [&](TelaGpu& t) {
+      t.fillRect(QRectF(0, 0, kPennelliW / 2, kPennelliH), {0.5f, 0.5f, 0.5f, 1});
       timbri(t);
     }));
   }
@@ -38,8 +38,8 @@ std::vector<Timbro> timbriACaso(std::size_t n, unsigned seme) {
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<Timbro> out;
   for (std::size_t i = 0; i < n; ++i)
-    out.push_back(Timbro{u(rng) * kW, u(rng) * kH, 0.05 + 0.95 * u(rng), u(rng), u(rng) * 6, u(rng),
-                         u(rng) * 6, double(i) * 1.5, double(rng() % 1000)});
+    out.push_back(Timbro{u(rng) * kPennelliW, u(rng) * kPennelliH, 0.05 + 0.95 * u(rng), u(rng), u(rng) * 6,
+                         u(rng), u(rng) * 6, double(i) * 1.5, double(rng() % 1000)});
   return out;
 }
 

@@ -15,20 +15,20 @@
 namespace orv {
 namespace {
 
-constexpr int kW = 120;
-constexpr int kH = 60;
+constexpr int kSfuminoW = 120;
+constexpr int kSfuminoH = 60;
 
 // Red ink in the columns [x0, x1), nothing elsewhere; or one colour everywhere.
 QImage barra(int x0, int x1) {
-  QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  QImage img(kSfuminoW, kSfuminoH, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
-  for (int y = 0; y < kH; ++y)
+  for (int y = 0; y < kSfuminoH; ++y)
     for (int x = x0; x < x1; ++x) img.setPixel(x, y, qRgba(220, 0, 0, 255));
   return img;
 }
 
 QImage tinta(QRgb premoltiplicato) {
-  QImage img(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  QImage img(kSfuminoW, kSfuminoH, QImage::Format_ARGB32_Premultiplied);
   img.fill(premoltiplicato);
   return img;
 }
@@ -67,7 +67,7 @@ class SfuminoGpu : public ::testing::Test {
   std::unique_ptr<MotoreGpu> motore(const std::optional<QImage>& ink) {
     auto m = std::make_unique<MotoreGpu>(&timers);
     m->ensureCapabilities();
-    m->resize(kW, kH);
+    m->resize(kSfuminoW, kSfuminoH);
     if (ink) m->documento.risolvi(std::nullopt)->sostituisciInchiostro(immagineDaQImage(*ink));
     return m;
   }
@@ -122,10 +122,12 @@ TEST_F(SfuminoGpu, EvenInkStaysAsItIsAndAnEmptyLayerStaysEmpty) {
   const QImage pari = tinta(qRgba(40, 90, 20, 160));
   const GpuLayerPixels vivo = dalVivo(pari, s, 4);
   std::vector<std::uint8_t> atteso;
-  for (int i = 0; i < kW * kH; ++i) atteso.insert(atteso.end(), {20, 90, 40, 160});
+  for (int i = 0; i < kSfuminoW * kSfuminoH; ++i) atteso.insert(atteso.end(), {20, 90, 40, 160});
   EXPECT_LE(differenzaMassima(vivo.bgra, atteso), 1);
   for (const GpuLayerPixels& vuoto : {dalVivo(std::nullopt, s, 5), rigiocato(std::nullopt, s)})
-    EXPECT_EQ(differenzaMassima(vuoto.bgra, std::vector<std::uint8_t>(std::size_t(kW) * kH * 4, 0)), 0);
+    EXPECT_EQ(
+        differenzaMassima(vuoto.bgra, std::vector<std::uint8_t>(std::size_t(kSfuminoW) * kSfuminoH * 4, 0)),
+        0);
 }
 
 TEST_F(SfuminoGpu, EachStrokeClonesTheInkAfreshAndOffCanvasBatchesStillCount) {
@@ -158,9 +160,9 @@ TEST_F(SfuminoGpu, AStrokeMovedToAnotherLayerSmearsThatLayersInkNotTheFirstOnes)
   auto m = motore(std::nullopt);
   m->layerSync("a", {GpuLayerEntry{"a"}, GpuLayerEntry{"b"}});
   m->documento.livello("a")->sostituisciInchiostro(immagineDaQImage(barra(20, 40)));
-  QImage blu(kW, kH, QImage::Format_ARGB32_Premultiplied);
+  QImage blu(kSfuminoW, kSfuminoH, QImage::Format_ARGB32_Premultiplied);
   blu.fill(Qt::transparent);
-  for (int y = 0; y < kH; ++y)
+  for (int y = 0; y < kSfuminoH; ++y)
     for (int x = 70; x < 90; ++x) blu.setPixel(x, y, qRgba(0, 0, 220, 255));
   m->documento.livello("b")->sostituisciInchiostro(immagineDaQImage(blu));
   m->impostaPennello(sfumino());
@@ -175,7 +177,7 @@ TEST_F(SfuminoGpu, AStrokeMovedToAnotherLayerSmearsThatLayersInkNotTheFirstOnes)
   // The red carried on the first layer stays there; the second carries its own blue on.
   EXPECT_GT(alfa(a, 44, 30), 50);
   EXPECT_GT(alfa(b, 94, 30), 50);
-  EXPECT_GT(b.bgra[(std::size_t(30) * kW + 94) * 4], 50);
+  EXPECT_GT(b.bgra[(std::size_t(30) * kSfuminoW + 94) * 4], 50);
   int rossoSuB = 0;
   for (std::size_t i = 0; i < b.bgra.size(); i += 4) rossoSuB = std::max<int>(rossoSuB, b.bgra[i + 2]);
   EXPECT_EQ(rossoSuB, 0);
