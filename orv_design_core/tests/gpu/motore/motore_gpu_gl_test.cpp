@@ -8,6 +8,7 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/tratto_al_massimo.h"
+#include "orv_design_core/tests/gpu/motore/confronto_pixel.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -67,13 +68,6 @@ class MotoreGpuTest : public ::testing::Test {
 
   ManualTimerService timers;
 };
-
-int differenzaMassima(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  int d = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    d = std::max(d, std::abs(int(a[i]) - int(b[i])));
-  return a.size() == b.size() ? d : 256;
-}
 
 long long inchiostro(const std::vector<std::uint8_t>& bgra) {
   long long s = 0;

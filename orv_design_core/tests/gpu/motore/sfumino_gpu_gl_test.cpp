@@ -9,6 +9,7 @@
 #include "orv_design_core/src/gpu/motore/gpu_layer_entry.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_design_core/tests/gpu/motore/confronto_pixel.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -48,13 +49,6 @@ ConfigPennello sfumino() {
 
 int alfa(const GpuLayerPixels& p, int x, int y) {
   return p.bgra[(std::size_t(y) * p.width + x) * 4 + 3];
-}
-
-int differenzaMassima(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  if (a.size() != b.size()) return 256;
-  int d = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) d = std::max(d, std::abs(int(a[i]) - int(b[i])));
-  return d;
 }
 
 class SfuminoGpu : public ::testing::Test {
