@@ -138,7 +138,7 @@ QImage dallaCpu(const std::vector<Strato>& strati) {
   return comeRgba(dipinti(livelli, cache));
 }
 
-int differenzaMassima(const QImage& a, const QImage& b) {
+int differenzaImmagini(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return 256;
   int d = 0;
   for (int y = 0; y < a.height(); ++y) {
@@ -161,7 +161,7 @@ TEST_F(GpuCpuParity, EveryLayerBlendModeOverAFaintAndOpaqueBackdrop) {
   for (ImageBlendMode m : allImageBlendModes()) {
     for (double opacita : {1.0, 0.6}) {
       const std::vector<Strato> strati{{"sotto", contenuto(1)}, {"sopra", contenuto(2), opacita, m}};
-      EXPECT_LE(differenzaMassima(dalMotore(strati), dallaCpu(strati)), kTolleranzaComposito)
+      EXPECT_LE(differenzaImmagini(dalMotore(strati), dallaCpu(strati)), kTolleranzaComposito)
           << nomeFusione(m) << " at " << opacita;
     }
   }
@@ -187,7 +187,7 @@ TEST_F(GpuCpuParity, GroupsCompositeAsOneLayerWithTheFirstLayersSettings) {
         {"c", contenuto(11), 1, ImageBlendMode::normal, g, 0.4}}},
   };
   for (const Caso& c : casi)
-    EXPECT_LE(differenzaMassima(dalMotore(c.strati), dallaCpu(c.strati)), kTolleranzaComposito) << c.nome;
+    EXPECT_LE(differenzaImmagini(dalMotore(c.strati), dallaCpu(c.strati)), kTolleranzaComposito) << c.nome;
 }
 
 DrawStrokePtr penna(std::vector<QPointF> punti, quint32 colore, double larghezza) {
@@ -228,7 +228,7 @@ TEST_F(GpuCpuParity, ClippingToTheLayerBelow) {
     const QImage gpu = comeRgba(
         comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) { disegnaDocumento(t, doc, QSizeF(kW, kH), 1); })));
     const QImage cpu = comeRgba(dipinti({sotto, sopra}));
-    EXPECT_LE(differenzaMassima(gpu, cpu), kTolleranzaComposito) << nomeFusione(m);
+    EXPECT_LE(differenzaImmagini(gpu, cpu), kTolleranzaComposito) << nomeFusione(m);
     EXPECT_NE(cpu, comeRgba(dipinti({sotto})));
   }
 }
@@ -259,7 +259,7 @@ TEST_F(GpuCpuParity, MaskLayersCutAsTheCpuCompositorDoesByHand) {
                    1);
     QImage cpu = base.copy();
     compositeImage(CanvasBlendMode::srcOver, tagliato, cpu, QPoint(), 0.8f);
-    EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << invertita;
+    EXPECT_LE(differenzaImmagini(gpu, comeRgba(cpu)), kTolleranzaComposito) << invertita;
   }
 }
 
@@ -291,13 +291,14 @@ TEST_F(GpuCpuParity, AStrokeOnALockedLayerPaintsSourceAtopItsInk) {
     return comeRgba(
         comeQImage(immagineDa(kW, kH, [&](TelaGpu& t) { disegnaDocumento(t, doc, QSizeF(kW, kH), 1); })));
   };
-  EXPECT_LE(differenzaMassima(documento(), comeRgba(cpu)), kTolleranzaComposito) << "open";
+  EXPECT_LE(differenzaImmagini(documento(), comeRgba(cpu)), kTolleranzaComposito) << "open";
 
   l.lasciaCopertura();
   posaTrattoAParte(l, kW, kH, g, std::nullopt, true, 0);
-  EXPECT_LE(differenzaMassima(comeRgba(comeQImage(l.inchiostro())), comeRgba(bloccato)), kTolleranzaComposito)
+  EXPECT_LE(differenzaImmagini(comeRgba(comeQImage(l.inchiostro())), comeRgba(bloccato)),
+            kTolleranzaComposito)
       << "laid";
-  EXPECT_LE(differenzaMassima(documento(), comeRgba(cpu)), kTolleranzaComposito) << "laid";
+  EXPECT_LE(differenzaImmagini(documento(), comeRgba(cpu)), kTolleranzaComposito) << "laid";
 }
 
 TEST_F(GpuCpuParity, TheAveragedViewOfAZoomedOutImageMatchesItsCpuTwin) {
@@ -321,7 +322,7 @@ TEST_F(GpuCpuParity, TheAveragedViewOfAZoomedOutImageMatchesItsCpuTwin) {
       canvas.scale(scala, scala);
       MediaDellImmagine(img, QPointF(0, 0), lato).disegna(canvas, QRectF(0, 0, kW, kH));
     }
-    EXPECT_LE(differenzaMassima(comeRgba(comeQImage(gpu)), comeRgba(cpu)), kTolleranzaComposito) << scala;
+    EXPECT_LE(differenzaImmagini(comeRgba(comeQImage(gpu)), comeRgba(cpu)), kTolleranzaComposito) << scala;
   }
   impostaVistaFiltrata(nullptr);
 }
@@ -365,8 +366,8 @@ TEST_F(GpuCpuParity, SmudgeStampsMatchTheirCpuTwin) {
           disegnaSfuminoSuTela(canvas, altri, primi, config, sorgente);
         }
       }
-      EXPECT_GT(differenzaMassima(comeRgba(cpu), comeRgba(sorgente)), 40) << raggio;
-      EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << raggio << " " << aPezzi;
+      EXPECT_GT(differenzaImmagini(comeRgba(cpu), comeRgba(sorgente)), 40) << raggio;
+      EXPECT_LE(differenzaImmagini(gpu, comeRgba(cpu)), kTolleranzaComposito) << raggio << " " << aPezzi;
     }
   }
 }
@@ -406,8 +407,8 @@ TEST_F(GpuCpuParity, RecolourMatchesTheCpuCanvas) {
       QPainterCanvas canvas(cpu);
       ricoloraSuTela(canvas, c.ink, c.path, c.ricolora, c.colore);
     }
-    EXPECT_GT(differenzaMassima(comeRgba(cpu), comeRgba(c.ink)), 60) << c.nome;
-    EXPECT_LE(differenzaMassima(gpu, comeRgba(cpu)), kTolleranzaComposito) << c.nome;
+    EXPECT_GT(differenzaImmagini(comeRgba(cpu), comeRgba(c.ink)), 60) << c.nome;
+    EXPECT_LE(differenzaImmagini(gpu, comeRgba(cpu)), kTolleranzaComposito) << c.nome;
   }
 }
 
