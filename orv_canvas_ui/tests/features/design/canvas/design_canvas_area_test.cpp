@@ -58,7 +58,7 @@ using P = CanvasPointerPhase;
 TEST(DesignCanvasArea, TheFirstLayoutFramesTheEditorSheetInTheViewThatFillsTheArea) {
   // The framing zooms a narrow area out, and only out: a wide one keeps scale 1.
   for (const QSize size : {QSize(800, 600), QSize(500, 600), QSize(1900, 1000)}) {
-    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
     AreaFixture f(DrawTool::pan, size);
     ASSERT_TRUE(f.state._canvasBox);
     EXPECT_EQ(*f.state._canvasBox, QRectF(f.area.mapToGlobal(QPointF()), QSizeF(size)));
