@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
+#include "orv_canvas_ui/tests/features/design/json_keys.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -11,11 +12,7 @@ namespace {
 
 using namespace CanvasStructuralCommands;
 
-std::vector<std::string> keysOf(const Json& map) {
-  std::vector<std::string> out;
-  for (const auto& [key, value] : map.items()) out.push_back(key);
-  return out;
-}
+using testing::keysOf;
 
 TEST(CanvasCommands, StrokeAddWritesItsKeysInOrderAndAlwaysBothLists) {
   const CanvasCommandPtr bare = CanvasCommands::strokeAdd(0, QStringLiteral("lay_1"), false);

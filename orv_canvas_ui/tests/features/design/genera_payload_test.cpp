@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/tests/features/design/json_keys.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
 
-std::vector<std::string> keysOf(const Json& object) {
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : object.items()) keys.push_back(key);
-  return keys;
-}
+using testing::keysOf;
 
 TEST(GeneraPayload, TheTattooPromptSendsBothSpellingsInItsOrder) {
   const Json fields = _tattooPromptFields(QStringLiteral("fineline"), QStringLiteral("  una rosa \n"));

@@ -7,7 +7,7 @@
 namespace orv::ui {
 namespace {
 
-DesignLayerPtr layer(const char* id, std::optional<QString> parent = std::nullopt) {
+DesignLayerPtr layerWithParent(const char* id, std::optional<QString> parent = std::nullopt) {
   auto l = std::make_shared<DesignLayer>();
   l->id = id;
   l->parentLayerId = std::move(parent);
@@ -26,8 +26,9 @@ TEST(IdDoppiRiparati, SheetIdsRepeatedGetFreshOnes) {
 }
 
 TEST(IdDoppiRiparati, LayerImageAndTextIdsAndParentLinksWithinTheSheet) {
-  const DesignLayerPtr a = layer("X"), b = layer("X"), c = layer("C", QStringLiteral("X"));
-  const DesignLayerPtr d = layer("X"), e = layer("E", QStringLiteral("X"));
+  const DesignLayerPtr a = layerWithParent("X"), b = layerWithParent("X"),
+                       c = layerWithParent("C", QStringLiteral("X"));
+  const DesignLayerPtr d = layerWithParent("X"), e = layerWithParent("E", QStringLiteral("X"));
   auto text1 = std::make_shared<TextElement>(), text2 = std::make_shared<TextElement>();
   text1->id = text2->id = QStringLiteral("t");
   auto image1 = std::make_shared<ImageElement>(), image2 = std::make_shared<ImageElement>();
@@ -45,7 +46,7 @@ TEST(IdDoppiRiparati, LayerImageAndTextIdsAndParentLinksWithinTheSheet) {
   EXPECT_TRUE(text2->id.startsWith("txt_"));
   EXPECT_TRUE(image2->id.startsWith("img_"));
   EXPECT_EQ(esito.toString(), QStringLiteral("fogli=0 livelli=2 immagini=1 testi=1"));
-  EXPECT_EQ(riparaIdDoppi({{layer("u")}, {layer("v")}}).totale(), 0);
+  EXPECT_EQ(riparaIdDoppi({{layerWithParent("u")}, {layerWithParent("v")}}).totale(), 0);
 }
 
 }  // namespace

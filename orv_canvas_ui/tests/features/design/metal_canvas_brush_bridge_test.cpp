@@ -13,7 +13,7 @@ namespace orv::ui {
 namespace {
 
 using B = MetalCanvasBrushBridge;
-using K = metal::MetalBrushKind;
+using GpuKind = metal::MetalBrushKind;
 
 class MetalCanvasBrushBridgeTest : public testing::MetalBrushFixture {};
 
@@ -22,7 +22,7 @@ TEST_F(MetalCanvasBrushBridgeTest, AnOwnCopyConfiguresAsItsOrigin) {
   const Json own = sent();
   B::applyForBrushId(QStringLiteral("stamp.pencil6b"), *controller, 0xFF000000, 3, 1);
   EXPECT_EQ(own, sent());
-  EXPECT_EQ(own["kind"], orv::nativeValue(K::pencil));
+  EXPECT_EQ(own["kind"], orv::nativeValue(GpuKind::pencil));
   EXPECT_DOUBLE_EQ(own["flow"], 0.85);
   EXPECT_DOUBLE_EQ(own["spacingFrac"], 0.15);
 }
@@ -40,24 +40,24 @@ TEST_F(MetalCanvasBrushBridgeTest, KindsFollowTheTablesAndTheHost) {
     const char* id;
     std::optional<bool> suMetal;
     bool running;
-    K kind;
+    GpuKind kind;
   };
   for (const Case& c : std::vector<Case>{
-           {"stamp.pennino", true, true, K::technicalPen},
-           {"stamp.pennino", false, false, K::pennino},
-           {"stamp.pennino", std::nullopt, false, K::technicalPen},
-           {"stamp.secchiello", std::nullopt, true, K::riempimento},
-           {"stamp.watercolor", std::nullopt, true, K::acquerello},
-           {"stamp.watercolor", std::nullopt, false, K::technicalPen},
-           {"stamp.airbrush", std::nullopt, false, K::airbrush},
-           {"pen.tip.rl7", std::nullopt, false, K::roundLiner},
-           {"machine.tip.zz", std::nullopt, false, K::roundLiner},
-           {"brush.import.x", std::nullopt, true, K::technicalPen},
+           {"stamp.pennino", true, true, GpuKind::technicalPen},
+           {"stamp.pennino", false, false, GpuKind::pennino},
+           {"stamp.pennino", std::nullopt, false, GpuKind::technicalPen},
+           {"stamp.secchiello", std::nullopt, true, GpuKind::riempimento},
+           {"stamp.watercolor", std::nullopt, true, GpuKind::acquerello},
+           {"stamp.watercolor", std::nullopt, false, GpuKind::technicalPen},
+           {"stamp.airbrush", std::nullopt, false, GpuKind::airbrush},
+           {"pen.tip.rl7", std::nullopt, false, GpuKind::roundLiner},
+           {"machine.tip.zz", std::nullopt, false, GpuKind::roundLiner},
+           {"brush.import.x", std::nullopt, true, GpuKind::technicalPen},
        }) {
     hostRunning(c.running);
     EXPECT_EQ(B::kindForBrushId(QLatin1String(c.id), false, c.suMetal), c.kind) << c.id;
   }
-  EXPECT_EQ(B::kindForBrushId(QStringLiteral("stamp.pennino"), true), K::eraser);
+  EXPECT_EQ(B::kindForBrushId(QStringLiteral("stamp.pennino"), true), GpuKind::eraser);
 }
 
 TEST_F(MetalCanvasBrushBridgeTest, PresetsAndIdsMapBothWays) {
@@ -73,7 +73,7 @@ TEST_F(MetalCanvasBrushBridgeTest, PresetsAndIdsMapBothWays) {
     EXPECT_EQ(B::presetForBrushId(B::brushIdForPreset(p)), p);
   EXPECT_EQ(B::presetForBrushId(QStringLiteral("stamp.inker")), DesignBrushPreset::technicalLine);
   B::applyPreset(*controller, 0xFF000000, DesignBrushPreset::pencil6B, 2, 1);
-  EXPECT_EQ(sent()["kind"], orv::nativeValue(K::pencil));
+  EXPECT_EQ(sent()["kind"], orv::nativeValue(GpuKind::pencil));
 }
 
 TEST_F(MetalCanvasBrushBridgeTest, NeedleTipsSendTheirFootprintAndNoStamp) {
@@ -84,7 +84,7 @@ TEST_F(MetalCanvasBrushBridgeTest, NeedleTipsSendTheirFootprintAndNoStamp) {
   B::applyForBrushId(QStringLiteral("pen.tip.rl7"), *controller, 0xFF000000, 2, 2, in);
   const ImprontaAgo f = improntaAgo(TattooNeedlePreset::rl7, 2);
   const Json& s = sent();
-  EXPECT_EQ(s["kind"], orv::nativeValue(K::roundLiner));
+  EXPECT_EQ(s["kind"], orv::nativeValue(GpuKind::roundLiner));
   EXPECT_DOUBLE_EQ(s["baseRadius"], f.radius * 2);
   EXPECT_EQ(s["needleCount"], f.needleCount);
   EXPECT_DOUBLE_EQ(s["pelle"], 0.3);
@@ -93,7 +93,7 @@ TEST_F(MetalCanvasBrushBridgeTest, NeedleTipsSendTheirFootprintAndNoStamp) {
   EXPECT_EQ(controller->rememberedSettings().stamp, metal::MetalStampParams{});
 
   B::applyForBrushId(QStringLiteral("pen.tip.nessuno"), *controller, 0xFF000000, 2, 1, in);
-  EXPECT_EQ(sent()["kind"], orv::nativeValue(K::roundLiner));
+  EXPECT_EQ(sent()["kind"], orv::nativeValue(GpuKind::roundLiner));
   EXPECT_DOUBLE_EQ(sent()["baseRadius"], 2);
   EXPECT_DOUBLE_EQ(sent()["pelle"], 0);
 }
@@ -105,13 +105,13 @@ TEST_F(MetalCanvasBrushBridgeTest, ProjectSettingsOnlyForBrushesWithoutATunedPre
   config.flow = 1.5;
   config.sizeJitter = 2;
   const metal::MetalStampParams own =
-      B::_stampParamsFor(K::technicalPen, QStringLiteral("brush.mine"), config);
+      B::_stampParamsFor(GpuKind::technicalPen, QStringLiteral("brush.mine"), config);
   EXPECT_DOUBLE_EQ(own.spacingFrac, 0.01);
   EXPECT_DOUBLE_EQ(own.angleJitter, 0.3);
   EXPECT_DOUBLE_EQ(own.flow, 1);
   EXPECT_DOUBLE_EQ(own.sizeJitter, 1);
   const metal::MetalStampParams tuned =
-      B::_stampParamsFor(K::pencil, QStringLiteral("stamp.pencil6b"), config);
+      B::_stampParamsFor(GpuKind::pencil, QStringLiteral("stamp.pencil6b"), config);
   EXPECT_DOUBLE_EQ(tuned.flow, 0.85);
   EXPECT_DOUBLE_EQ(tuned.spacingFrac, 0.15);
 }
@@ -131,7 +131,7 @@ TEST_F(MetalCanvasBrushBridgeTest, APlainEraserHasNoShapeMask) {
     host->calls.clear();
     B::applyEraser(*controller, id, true, 5, 2, 0.5);
     EXPECT_EQ(host->methods(), std::vector<std::string>{"setBrushConfig"});
-    EXPECT_EQ(sent()["kind"], orv::nativeValue(K::eraser));
+    EXPECT_EQ(sent()["kind"], orv::nativeValue(GpuKind::eraser));
     EXPECT_EQ(sent()["shapeMask"], 0.0);
     EXPECT_DOUBLE_EQ(sent()["spacingFrac"], 0.15);
     EXPECT_DOUBLE_EQ(sent()["edgeFade"], 1);
@@ -167,7 +167,7 @@ TEST_F(MetalCanvasBrushBridgeTest, ReplayConfigs) {
   hostRunning(true);
   const auto watercolor = B::replayConfigFor(QStringLiteral("stamp.watercolor"), 0xFF204080, 4, 1);
   ASSERT_TRUE(watercolor);
-  EXPECT_EQ(watercolor->kind, K::acquerello);
+  EXPECT_EQ(watercolor->kind, GpuKind::acquerello);
   EXPECT_DOUBLE_EQ(watercolor->stamp.flow, 0.7);
   EXPECT_EQ(std::vector<int>({watercolor->r, watercolor->g, watercolor->b}),
             std::vector<int>({0x20, 0x40, 0x80}));

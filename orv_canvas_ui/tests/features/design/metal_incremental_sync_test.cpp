@@ -13,7 +13,7 @@ using metal::ChannelReply;
 using metal::testing::RecordingMessenger;
 using Names = std::vector<std::string>;
 
-DesignLayerPtr livello(int drawn) {
+DesignLayerPtr livelloDiPunti(int drawn) {
   auto layer = std::make_shared<DesignLayer>();
   for (int i = 0; i < drawn; ++i) {
     auto s = std::make_shared<DrawStroke>();
@@ -58,9 +58,9 @@ class MetalIncrementalSyncTest : public ::testing::Test {
 };
 
 TEST_F(MetalIncrementalSyncTest, APassSnapshotsTheLayersThatNeedItAndReleasesWhatFallsOut) {
-  DesignLayerPtr big = livello(64);
-  DesignLayerPtr small = livello(10);
-  DesignLayerPtr skipped = livello(80);
+  DesignLayerPtr big = livelloDiPunti(64);
+  DesignLayerPtr small = livelloDiPunti(10);
+  DesignLayerPtr skipped = livelloDiPunti(80);
   ck.record(QStringLiteral("gone"), {"ck:gone:99", 0, 0, {}});
   const auto skip = [&](const DesignLayer& l) { return l.id == skipped->id; };
   EXPECT_EQ(refreshMetalDocumentCheckpoints(
@@ -74,17 +74,17 @@ TEST_F(MetalIncrementalSyncTest, APassSnapshotsTheLayersThatNeedItAndReleasesWha
 
 TEST_F(MetalIncrementalSyncTest, ARefusedSnapshotMakesCheckpointsUnavailable) {
   snapshotOk = false;
-  DesignLayerPtr big = livello(70);
-  EXPECT_EQ(
-      refreshMetalDocumentCheckpoints(
-          backend, ck, [] { return true; }, {big, livello(90)}, [](const DesignLayer&) { return false; }),
-      MetalCheckpointPass::unavailable);
+  DesignLayerPtr big = livelloDiPunti(70);
+  EXPECT_EQ(refreshMetalDocumentCheckpoints(
+                backend, ck, [] { return true; }, {big, livelloDiPunti(90)},
+                [](const DesignLayer&) { return false; }),
+            MetalCheckpointPass::unavailable);
   EXPECT_EQ(calls().size(), 1u) << "no second snapshot after the refusal";
   EXPECT_TRUE(ck.baselines().empty());
 }
 
 TEST_F(MetalIncrementalSyncTest, ASnapshotTakenAsTheWindowClosesIsReleasedAtOnce) {
-  DesignLayerPtr big = livello(70);
+  DesignLayerPtr big = livelloDiPunti(70);
   int asked = 0;
   // Open before the snapshot, closed right after it.
   const auto stillValid = [&] { return ++asked < 4; };
@@ -97,7 +97,7 @@ TEST_F(MetalIncrementalSyncTest, ASnapshotTakenAsTheWindowClosesIsReleasedAtOnce
 }
 
 TEST_F(MetalIncrementalSyncTest, ARebuildRestoresTheBestCheckpointOrClearsAndDropsThem) {
-  DesignLayerPtr layer = livello(70);
+  DesignLayerPtr layer = livelloDiPunti(70);
   ASSERT_TRUE(refreshMetalLayerCheckpoint(
       backend, ck, [] { return true; }, *layer));
   host->calls.clear();

@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "platform/src/json.h"
 
@@ -13,19 +14,8 @@ namespace {
 
 using Codec = OrvCanvasProjectCodec;
 
-QImage filled(int w, int h, QColor colour) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(colour);
-  return image;
-}
-
-QByteArray pngOf(const QImage& image) {
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return out;
-}
+using testing::filled;
+using testing::pngOf;
 
 // Counts what a save would cost: encodes, hashes and blob writes.
 struct Costs {

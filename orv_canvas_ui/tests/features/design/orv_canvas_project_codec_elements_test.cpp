@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 using Codec = OrvCanvasProjectCodec;
 
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
+using testing::parse;
 
 QByteArray png(int w, int h, QColor colour = Qt::red) {
   QImage image(w, h, QImage::Format_ARGB32);

@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -9,9 +10,7 @@ namespace {
 
 using Codec = OrvCanvasProjectCodec;
 
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
+using testing::parse;
 
 TEST(ProjectLayerJson, ReadingDefaultsAndLenientKeys) {
   const DesignLayerPtr plain = Codec::_decodeLayer(parse(R"({"id":"l1"})"), nullptr, nullptr);

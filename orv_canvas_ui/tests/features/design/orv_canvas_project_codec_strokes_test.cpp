@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_design_core/src/campioni_dal_vivo_json.h"
 #include "platform/src/json.h"
 
@@ -10,9 +11,7 @@ namespace {
 
 using Codec = OrvCanvasProjectCodec;
 
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
+using testing::parse;
 
 DrawStrokePtr stroke(std::vector<StrokePoint> points, std::optional<QString> brush = std::nullopt) {
   auto s = std::make_shared<DrawStroke>();

@@ -21,7 +21,7 @@ using testing::LogCapture;
 using testing::parse;
 using testing::pngOf;
 
-FotoRegolazione step(double exposure) {
+FotoRegolazione exposureStep(double exposure) {
   FotoRegolazione s;
   s.adjustments = Json{{"exposure", exposure}};
   return s;
@@ -35,7 +35,8 @@ ImageElementPtr adjustedPhoto(const QString& id) {
   e->image = filled(4, 3, Qt::red);
   e->fotoBase = filled(4, 3, Qt::blue);
   e->fotoBaseId = QStringLiteral("base_") + id;
-  e->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(std::vector<FotoRegolazione>{step(0.5)});
+  e->regolazioni =
+      std::make_shared<std::vector<FotoRegolazione>>(std::vector<FotoRegolazione>{exposureStep(0.5)});
   FotoPila::segnaRisultato(*e->image);
   return e;
 }
@@ -110,7 +111,7 @@ TEST(ProjectBasePhotoJson, ReadBackItStaysLiveAndIsWrittenAgainUnchanged) {
   const ImageElementPtr read = Codec::_decodeImage(written, nullptr, nullptr);
   ASSERT_TRUE(read->image && read->fotoBase);
   EXPECT_EQ(read->fotoBaseId, QStringLiteral("base_b"));
-  EXPECT_EQ(*read->regolazioni, std::vector<FotoRegolazione>{step(0.5)});
+  EXPECT_EQ(*read->regolazioni, std::vector<FotoRegolazione>{exposureStep(0.5)});
   EXPECT_TRUE(read->regolazioniVive());
   const auto before = Codec::counters();
   EXPECT_EQ(Codec::encodeImageElement(read, nullptr, nullptr), written);

@@ -20,7 +20,7 @@ namespace {
 
 using Entries = std::vector<std::pair<QString, QByteArray>>;
 
-QByteArray png(QColor colour, int side = 4) {
+QByteArray squarePng(QColor colour, int side = 4) {
   QImage image(side, side, QImage::Format_ARGB32);
   image.fill(colour);
   QByteArray bytes;
@@ -37,7 +37,7 @@ std::vector<QString> names(const std::vector<PennelloNellArchivio>& brushes) {
 }
 
 TEST(PennelliNellArchivio, ArchivesAreReadAsOneBrushASetOrFoldersOfBrushes) {
-  const QByteArray red = png(Qt::red), blue = png(Qt::blue);
+  const QByteArray red = squarePng(Qt::red), blue = squarePng(Qt::blue);
   struct Case {
     const char* what;
     QString file;
@@ -45,8 +45,8 @@ TEST(PennelliNellArchivio, ArchivesAreReadAsOneBrushASetOrFoldersOfBrushes) {
     std::vector<QString> names;
     QByteArray firstTip;
   };
-  const QByteArray one = testing::storedZip({{QStringLiteral("shape.png"), red}});
-  const QByteArray two = testing::storedZip({{QStringLiteral("Shape.PNG"), blue}});
+  const QByteArray one = orv::testing::storedZip({{QStringLiteral("shape.png"), red}});
+  const QByteArray two = orv::testing::storedZip({{QStringLiteral("Shape.PNG"), blue}});
   const std::vector<Case> cases{
       {"files at the top level",
        QStringLiteral("dl/Soft Ink.brush"),
@@ -85,7 +85,7 @@ TEST(PennelliNellArchivio, ArchivesAreReadAsOneBrushASetOrFoldersOfBrushes) {
   };
   for (const Case& c : cases) {
     const std::vector<PennelloNellArchivio> found =
-        pennelliNellArchivio(testing::storedZip(c.entries), c.file);
+        pennelliNellArchivio(orv::testing::storedZip(c.entries), c.file);
     EXPECT_EQ(names(found), c.names) << c.what;
     if (found.empty()) continue;
     EXPECT_EQ(found.front().forma, c.firstTip) << c.what;
@@ -96,12 +96,12 @@ TEST(PennelliNellArchivio, ArchivesAreReadAsOneBrushASetOrFoldersOfBrushes) {
 }
 
 TEST(PennelliNellArchivio, TheSettingsFileAndGrainAreTakenFromTheBrushFolder) {
-  const QByteArray tip = png(Qt::white);
+  const QByteArray tip = squarePng(Qt::white);
   const std::vector<PennelloNellArchivio> found = pennelliNellArchivio(
-      testing::storedZip({{QStringLiteral("P/shape.png"), tip},
-                          {QStringLiteral("P/grain.png"), png(Qt::gray)},
-                          {QStringLiteral("P/brush.plist"), QByteArray("{\"flow\": 0.5}")},
-                          {QStringLiteral("P/Brush.archive"), QByteArray("{\"flow\": 0.3}")}}),
+      orv::testing::storedZip({{QStringLiteral("P/shape.png"), tip},
+                               {QStringLiteral("P/grain.png"), squarePng(Qt::gray)},
+                               {QStringLiteral("P/brush.plist"), QByteArray("{\"flow\": 0.5}")},
+                               {QStringLiteral("P/Brush.archive"), QByteArray("{\"flow\": 0.3}")}}),
       QStringLiteral("P.brush"));
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].impostazioni, QByteArray("{\"flow\": 0.3}")) << "brush.archive before brush.plist";
@@ -109,9 +109,9 @@ TEST(PennelliNellArchivio, TheSettingsFileAndGrainAreTakenFromTheBrushFolder) {
 }
 
 TEST(PennelliNellArchivio, SetsInsideSetsAreReadOnlyAFewLevelsDeep) {
-  QByteArray archive = testing::storedZip({{QStringLiteral("shape.png"), png(Qt::red)}});
+  QByteArray archive = orv::testing::storedZip({{QStringLiteral("shape.png"), squarePng(Qt::red)}});
   for (int level = 1; level <= 6; ++level) {
-    archive = testing::storedZip({{QStringLiteral("Inner.brush"), archive}});
+    archive = orv::testing::storedZip({{QStringLiteral("Inner.brush"), archive}});
     EXPECT_EQ(pennelliNellArchivio(archive, QStringLiteral("Outer.brushset")).size(), level <= 4 ? 1u : 0u)
         << level;
   }
@@ -182,9 +182,9 @@ class RegisterBrushArchiveTest : public ::testing::Test {
 };
 
 TEST_F(RegisterBrushArchiveTest, ABrushIsRegisteredWithItsTipSettingsAndGrain) {
-  PennelloNellArchivio archived{QStringLiteral("Big Airbrush"), png(Qt::white, 8), std::nullopt,
+  PennelloNellArchivio archived{QStringLiteral("Big Airbrush"), squarePng(Qt::white, 8), std::nullopt,
                                 settingsArchive(0.3, 0, "Soft")};
-  const std::optional<QString> id = testing::waitTask(_registerBrushArchive(archived));
+  const std::optional<QString> id = orv::testing::waitTask(_registerBrushArchive(archived));
   ASSERT_TRUE(id);
   EXPECT_TRUE(id->startsWith(QLatin1String("brush.import.")));
   const StampBrushPtr brush = BrushRegistry::instance().byId(*id);
@@ -196,15 +196,15 @@ TEST_F(RegisterBrushArchiveTest, ABrushIsRegisteredWithItsTipSettingsAndGrain) {
   EXPECT_DOUBLE_EQ(brush->flow, 0.25) << "airbrush start";
   EXPECT_FALSE(brush->grainEnabled) << "grain depth 0";
 
-  archived.grana = png(Qt::gray, 16);
-  const std::optional<QString> grained = testing::waitTask(_registerBrushArchive(archived));
+  archived.grana = squarePng(Qt::gray, 16);
+  const std::optional<QString> grained = orv::testing::waitTask(_registerBrushArchive(archived));
   ASSERT_TRUE(grained);
   EXPECT_NE(*grained, *id) << "two brushes made at once keep apart";
   EXPECT_TRUE(BrushRegistry::instance().byId(*grained)->grainEnabled) << "a grain image switches grain on";
 
   const int before = BrushRegistry::instance().size();
   archived.forma = QByteArray("no image");
-  EXPECT_FALSE(testing::waitTask(_registerBrushArchive(archived)));
+  EXPECT_FALSE(orv::testing::waitTask(_registerBrushArchive(archived)));
   EXPECT_EQ(BrushRegistry::instance().size(), before);
 }
 

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
@@ -28,9 +29,7 @@ std::string b64(const QByteArray& bytes) {
   return bytes.toBase64().toStdString();
 }
 
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
+using testing::parse;
 
 Json parse(const QByteArray& text) {
   return *parseJson(std::string_view(text.constData(), size_t(text.size())));

@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/features/design/project_session_record.h"
 #include "orv_canvas_ui/src/features/design/session_records_policy.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -11,9 +12,7 @@ namespace {
 
 using Codec = OrvCanvasProjectCodec;
 
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
+using testing::parse;
 
 TEST(ProjectSessionRecord, EmptyObjectsAndViewports) {
   const Json empty = parse("{}");

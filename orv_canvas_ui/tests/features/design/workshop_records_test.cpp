@@ -5,14 +5,13 @@
 #include "orv_canvas_ui/src/features/design/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil_workshop_record.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
 
-Json parse(const std::string& text) {
-  return *parseJson(text);
-}
+using testing::parse;
 
 TEST(WorkshopRecords, StencilWorkshopDefaultsAndPlacements) {
   const Json empty = parse("{}");
