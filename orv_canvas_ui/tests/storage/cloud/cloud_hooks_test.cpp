@@ -67,20 +67,20 @@ TEST_F(CloudHooksTest, TheChosenCloudIsSwitchedOnOnlyWhenItIsOffAndCanBeReached)
     const auto drive = installDrive();
     drive->on = c.on;
     drive->available = c.available;
-    testing::waitTask(Cloud::autoEnableIfAvailable(store));
+    orv::testing::waitTask(Cloud::autoEnableIfAvailable(store));
     EXPECT_EQ(drive->switches, c.switches) << c.on << c.available;
   }
   // With the local library alone there is nothing to switch on.
   CloudProviderRegistry::instance()._azzera();
   MemoryPreferences empty;
-  testing::waitTask(Cloud::autoEnableIfAvailable(empty));
+  orv::testing::waitTask(Cloud::autoEnableIfAvailable(empty));
 }
 
 TEST_F(CloudHooksTest, ACloudThatRefusesToSwitchOnIsLoggedAndTheStartGoesOn) {
   const auto drive = installDrive();
   drive->refuse = true;
   testing::LogCapture logged;
-  testing::waitTask(Cloud::autoEnableIfAvailable(store));
+  orv::testing::waitTask(Cloud::autoEnableIfAvailable(store));
   EXPECT_FALSE(drive->on);
   EXPECT_TRUE(!logged.lines.filter(QStringLiteral("accensione automatica fallita: rifiutato")).isEmpty());
 }
@@ -94,7 +94,7 @@ TEST_F(CloudHooksTest, ACloudSwitchedOnGetsTheFontListAndBrushSettingsThatAreNot
   const auto drive = installDrive();
   CloudProviderRegistry::instance().setAfterCloudEnabled(
       [this](CloudProvider& provider) { return CloudSettingsSync::onCloudEnabled(provider, tenant); });
-  testing::waitTask(CloudProviderRegistry::instance().accendiSolo(drive));
+  orv::testing::waitTask(CloudProviderRegistry::instance().accendiSolo(drive));
   ASSERT_EQ(drive->written.size(), 1u) << "an empty brush setting is not copied";
   EXPECT_EQ(
       Json::parse(drive->written.at(QString::fromLatin1(CloudSettingsSync::kCustomFontsKey)).toStdString()),
@@ -103,36 +103,36 @@ TEST_F(CloudHooksTest, ACloudSwitchedOnGetsTheFontListAndBrushSettingsThatAreNot
   ASSERT_TRUE(tenant.setString(QString::fromLatin1(CloudSettingsSync::kBrushEngineKey), R"({"a":1})").ok());
   drive->failWrites = true;
   testing::LogCapture logged;
-  testing::waitTask(CloudProviderRegistry::instance().accendiSolo(drive));
+  orv::testing::waitTask(CloudProviderRegistry::instance().accendiSolo(drive));
   EXPECT_TRUE(drive->on) << "a failed copy does not undo the switch";
   EXPECT_TRUE(!logged.lines.filter(QStringLiteral("onCloudEnabled failed: cartella piena")).isEmpty());
 }
 
 TEST_F(CloudHooksTest, SavedBrushSettingsAreWrittenAsBrushesJsonOnlyWhileTheCloudIsOn) {
   const auto drive = installDrive();
-  testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[1]", store));
+  orv::testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[1]", store));
   EXPECT_TRUE(drive->written.empty()) << "switched off";
   drive->on = true;
-  testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[2]", store));
+  orv::testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[2]", store));
   ASSERT_EQ(drive->written.size(), 1u);
   EXPECT_EQ(drive->written.at(QStringLiteral("brushes.json")), QByteArray("[2]"));
 
   drive->failWrites = true;
   testing::LogCapture logged;
-  testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[3]", store));
+  orv::testing::waitTask(CloudSettingsSync::saveBrushesToCloud("[3]", store));
   EXPECT_TRUE(!logged.lines.filter(QStringLiteral("brush save failed: cartella piena")).isEmpty());
 }
 
 TEST_F(CloudHooksTest, WithoutTheHookNothingIsCopiedAndTheLocalLibraryNeverRunsIt) {
   int runs = 0;
   const auto drive = installDrive();
-  testing::waitTask(CloudProviderRegistry::instance().accendiSolo(drive));
+  orv::testing::waitTask(CloudProviderRegistry::instance().accendiSolo(drive));
   EXPECT_TRUE(drive->written.empty());
   CloudProviderRegistry::instance().setAfterCloudEnabled([&runs](CloudProvider&) -> QCoro::Task<void> {
     ++runs;
     co_return;
   });
-  testing::waitTask(
+  orv::testing::waitTask(
       CloudProviderRegistry::instance().accendiSolo(CloudProviderRegistry::instance()._perId("local")));
   EXPECT_EQ(runs, 0);
   // A host that goes takes its hooks with it.
@@ -144,28 +144,28 @@ TEST(NamespacePossession, OnlyADeviceWithItsTokenMayOfferTheDevelopmentNamespace
   MemoryPreferences store;
   ASSERT_TRUE(
       store.setStringList(QString::fromLatin1(kNamespacePossessionsKey), {QStringLiteral("dev.ada")}).ok());
-  EXPECT_TRUE(testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.ada"), store)));
-  EXPECT_FALSE(testing::waitTask(provaPossessoDispositivo(false, QStringLiteral("dev.ada"), store)));
-  EXPECT_FALSE(testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.bruno"), store)));
+  EXPECT_TRUE(orv::testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.ada"), store)));
+  EXPECT_FALSE(orv::testing::waitTask(provaPossessoDispositivo(false, QStringLiteral("dev.ada"), store)));
+  EXPECT_FALSE(orv::testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.bruno"), store)));
   ASSERT_TRUE(store.setString(QString::fromLatin1(kNamespacePossessionsKey), QStringLiteral("rotto")).ok());
   testing::LogCapture logged;
-  EXPECT_FALSE(testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.ada"), store)));
+  EXPECT_FALSE(orv::testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.ada"), store)));
   EXPECT_TRUE(!logged.lines.filter(QStringLiteral("elenco dei possessi illeggibile")).isEmpty());
 
   // The migration asks the hook for "dev." namespaces only; a failing hook, or none, says no.
   NamespaceMigration::setPossessionProof({});
-  EXPECT_FALSE(testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
-  EXPECT_TRUE(testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("studio.ada"))));
+  EXPECT_FALSE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
+  EXPECT_TRUE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("studio.ada"))));
   NamespaceMigration::setPossessionProof([](QString) -> QCoro::Task<bool> {
     throw std::runtime_error("nessuna rete");
     co_return true;
   });
-  EXPECT_FALSE(testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
+  EXPECT_FALSE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
   NamespaceMigration::setPossessionProof(
       [&store](QString ns) { return provaPossessoDispositivo(true, std::move(ns), store); });
   ASSERT_TRUE(
       store.setStringList(QString::fromLatin1(kNamespacePossessionsKey), {QStringLiteral("dev.ada")}).ok());
-  EXPECT_TRUE(testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
+  EXPECT_TRUE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
   NamespaceMigration::setPossessionProof({});
 }
 

@@ -361,9 +361,9 @@ TEST_F(GeneralSettingsPopupTest, TheArchiveTileRegistersKeepsAndSavesEveryBrushA
   QBuffer buffer(&shape);
   buffer.open(QIODevice::WriteOnly);
   tip.save(&buffer, "PNG");
-  const QByteArray one = testing::storedZip({{QStringLiteral("shape.png"), shape}});
+  const QByteArray one = orv::testing::storedZip({{QStringLiteral("shape.png"), shape}});
   const QByteArray set =
-      testing::storedZip({{QStringLiteral("Liner.brush"), one}, {QStringLiteral("Air.brush"), one}});
+      orv::testing::storedZip({{QStringLiteral("Liner.brush"), one}, {QStringLiteral("Air.brush"), one}});
   open();
   const int before = BrushRegistry::instance().size();
   picker.answers.push_back(PickedFile{QStringLiteral("Mine.brushset"), std::nullopt, set});

@@ -10,7 +10,7 @@
 namespace orv::ui {
 namespace {
 
-LayerInfo row(const char* id, std::optional<QString> group = std::nullopt, const char* name = "") {
+LayerInfo groupedRow(const char* id, std::optional<QString> group = std::nullopt, const char* name = "") {
   LayerInfo r;
   r.id = QString::fromLatin1(id);
   r.name = QString::fromUtf8(name);
@@ -21,9 +21,9 @@ LayerInfo row(const char* id, std::optional<QString> group = std::nullopt, const
 
 TEST(LayerPanelModel, TheScopeFollowsTheSheetIndexThenTheEditorZone) {
   DesignScreenBridge bridge;
-  bridge.layers = {row("a")};
+  bridge.layers = {groupedRow("a")};
   EXPECT_EQ(layerPanelScope(bridge, std::nullopt, false).choiceKey, QStringLiteral("active"));
-  bridge.zoneLayers[QStringLiteral("editor")] = {row("z1"), row("z2")};
+  bridge.zoneLayers[QStringLiteral("editor")] = {groupedRow("z1"), groupedRow("z2")};
   const LayerPanelScope zone = layerPanelScope(bridge, std::nullopt, false);
   EXPECT_EQ(zone.kind, LayerPanelScopeKind::editorZone);
   EXPECT_EQ(zone.choiceKey, QStringLiteral("zone:editor"));
@@ -48,7 +48,7 @@ TEST(LayerPanelModel, HeaderButtonsByScopeAndChosenCount) {
       {LayerPanelScopeKind::floatingSheet, 2, true, {true, true, false, true, true}},
   };
   for (const Case& c : cases) {
-    std::vector<LayerInfo> rows{row("a"), row("b"), row("c")};
+    std::vector<LayerInfo> rows{groupedRow("a"), groupedRow("b"), groupedRow("c")};
     for (int i = 0; i < c.chosen; ++i) rows[std::size_t(i)].picked = true;
     EXPECT_EQ(layerPanelHeader({c.kind, 0, {}}, rows, c.canMerge), c.header) << int(c.kind) << c.chosen;
   }
@@ -58,14 +58,14 @@ TEST(LayerPanelModel, RunsOfAGroupAreCardsTopFirstAndStencilVersionsSortByNumber
   const QString g = QStringLiteral("G1");
   const QString v = gruppoVersioniDi(QStringLiteral("src"));
   // Bottom first, as published.
-  const std::vector<LayerInfo> rows{row("v3", v, "v3 \u00B7 Fine"),
-                                    row("x", v, "Extra"),
-                                    row("v1", v, "v1 \u00B7 Fine"),
-                                    row("a", g),
-                                    row("loose"),
-                                    row("b", g),
-                                    row("c", g),
-                                    row("top")};
+  const std::vector<LayerInfo> rows{groupedRow("v3", v, "v3 \u00B7 Fine"),
+                                    groupedRow("x", v, "Extra"),
+                                    groupedRow("v1", v, "v1 \u00B7 Fine"),
+                                    groupedRow("a", g),
+                                    groupedRow("loose"),
+                                    groupedRow("b", g),
+                                    groupedRow("c", g),
+                                    groupedRow("top")};
   const std::vector<LayerListEntry> entries = layerListEntries(rows);
   QStringList keys;
   for (const LayerListEntry& e : entries) keys << e.key;
@@ -96,7 +96,7 @@ TEST(LayerPanelModel, VersionNamesAndNumbers) {
 TEST(LayerPanelModel, TheSubtitleTakesTheFirstRuleThatApplies) {
   const S strings(QStringLiteral("en"), Json::object(), {});
   const auto with = [](auto change) {
-    LayerInfo r = row("a", std::nullopt, "Ink");
+    LayerInfo r = groupedRow("a", std::nullopt, "Ink");
     r.opacity = 0.125;
     change(r);
     return r;
@@ -132,8 +132,8 @@ TEST(LayerPanelModel, TheSubtitleTakesTheFirstRuleThatApplies) {
 
 TEST(LayerPanelModel, CommandsOfTheLayerInUseByScope) {
   DesignScreenBridge bridge;
-  const std::vector<LayerInfo> two{row("bottom"), row("top")};
-  const std::vector<LayerInfo> one{row("only")};
+  const std::vector<LayerInfo> two{groupedRow("bottom"), groupedRow("top")};
+  const std::vector<LayerInfo> one{groupedRow("only")};
   bridge.maskAction = [](const QString&, const QString&) {};
   struct Case {
     const char* what;

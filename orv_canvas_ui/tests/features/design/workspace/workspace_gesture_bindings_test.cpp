@@ -11,11 +11,11 @@ using T = WorkspaceGestureTrigger;
 using A = WorkspaceGestureAction;
 using N = WorkspaceGestureBindingsNotifier;
 
-struct Bound {
+struct BoundTriggers {
   T undo, redo, quick;
 };
 
-void expectBindings(const WorkspaceGestureBindings& b, Bound expected, const char* label) {
+void expectBindings(const WorkspaceGestureBindings& b, BoundTriggers expected, const char* label) {
   EXPECT_EQ(b.undoTrigger, expected.undo) << label;
   EXPECT_EQ(b.redoTrigger, expected.redo) << label;
   EXPECT_EQ(b.quickEditTrigger, expected.quick) << label;
@@ -56,7 +56,7 @@ TEST(WorkspaceGestureBindings, SettingATriggerSwapsItWithItsHolder) {
     WorkspaceGestureBindings from;
     A action;
     T trigger;
-    Bound expected;
+    BoundTriggers expected;
   };
   const WorkspaceGestureBindings d = WorkspaceGestureBindings::defaults();
   // Two actions on one trigger, as a stored record may have them: only the first holder moves.
@@ -93,7 +93,7 @@ TEST(WorkspaceGestureBindingsNotifier, LoadsEachKeyOnItsOwnAndFallsBackPerAction
     const char* label;
     std::optional<QString> undo, redo;
     std::optional<qint64> quickAsNumber;
-    Bound expected;
+    BoundTriggers expected;
   };
   const Case cases[] = {
       {"empty store", {}, {}, {}, {T::twoFingerTap, T::threeFingerTap, T::threeFingerSwipeDown}},
