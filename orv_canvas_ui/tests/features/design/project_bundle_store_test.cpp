@@ -31,7 +31,7 @@ std::string b64(const QByteArray& bytes) {
 
 using testing::parse;
 
-Json parse(const QByteArray& text) {
+Json parseBytes(const QByteArray& text) {
   return *parseJson(std::string_view(text.constData(), size_t(text.size())));
 }
 
@@ -96,7 +96,7 @@ TEST_F(ProjectBundleStoreTest, BundleWriteMovesEveryCarrierIntoContentNamedBlobs
   EXPECT_FALSE(fs::exists(folder() / "project.json"));
 
   // Opening for an older reader puts every blob back inline.
-  const Json legacy = parse(*store.loadProjectJsonRouted(folder()));
+  const Json legacy = parseBytes(*store.loadProjectJsonRouted(folder()));
   EXPECT_EQ(legacy["sheets"][0]["layers"][0]["images"][0]["pngBase64"], b64("AAAA"));
   EXPECT_FALSE(legacy["sheets"][0]["layers"][0]["images"][0].contains("file"));
   EXPECT_EQ(legacy["clientReferences"][0]["pngBase64"], b64("DDDD"));
@@ -138,7 +138,7 @@ TEST_F(ProjectBundleStoreTest, MissingAndUnsafeBlobsKeepTheirRefs) {
                                                                    Json{{"file", "images/../../secret.png"}},
                                                                    Json{{"file", "/etc/passwd"}}})}}})}};
   writeFileBytes(folder() / "manifest.json", dumpJson(doc));
-  const Json legacy = parse(*store.loadProjectJsonRouted(folder()));
+  const Json legacy = parseBytes(*store.loadProjectJsonRouted(folder()));
   const Json& images = legacy["layers"][0]["images"];
   EXPECT_EQ(images[0]["pngBase64"], b64("OK"));
   EXPECT_EQ(images[1]["file"], "images/gone.png");
@@ -194,13 +194,13 @@ TEST_F(ProjectBundleStoreTest, OpensFromTheBackupThenFromTheSingleFile) {
   writeFileBytes(folder() / "manifest.json", "{torn");
   std::optional<ProjectDocSource> source = io.loadProjectSourceRouted(folder());
   ASSERT_TRUE(source);
-  EXPECT_EQ(parse(source->json)["v"], 3);  // the backup holds the first manifest
+  EXPECT_EQ(parseBytes(source->json)["v"], 3);  // the backup holds the first manifest
   EXPECT_TRUE(source->readBlob);
   EXPECT_EQ(source->projectDir, folder());
   EXPECT_EQ(source->sourcePath, folder() / "manifest.json");
   EXPECT_TRUE(log.has("[store] recupero da backup: "));
   const QString ref =
-      QString::fromStdString(parse(source->json)["clientReferences"][0]["file"].get<std::string>());
+      QString::fromStdString(parseBytes(source->json)["clientReferences"][0]["file"].get<std::string>());
   EXPECT_EQ((*source->readBlob)(ref).value_or("none"), QByteArray("DDDD"));
 
   writeFileBytes(folder() / "manifest.json.bak", "");
@@ -344,7 +344,7 @@ TEST_F(ProjectBundleStoreTest, ASingleFileFolderHoldsEveryCarrierInlineForOlderR
   for (const Json* carrier : {&images[0], &images[1], &project["clientReferences"][0]})
     EXPECT_FALSE(carrier->contains("file"));
   EXPECT_EQ(project["aiResults"][0]["file"], "ai/j.png");  // session records are no carriers
-  EXPECT_EQ(parse(*store.loadProjectJsonRouted(folder())), project);
+  EXPECT_EQ(parseBytes(*store.loadProjectJsonRouted(folder())), project);
 }
 
 TEST_F(ProjectBundleStoreTest, OpeningABundleCleansStaleTemporaryFilesOfItsBlobFolders) {
@@ -385,13 +385,13 @@ TEST_F(ProjectBundleStoreTest, EveryReadOfACorruptManifestOpensItsValidBackup) {
        {std::string(), std::string("{torn"), std::string("\xff\xfe\x00\x01", 4)}) {
     SCOPED_TRACE(::testing::PrintToString(corrupt));
     writeFileBytes(folder() / "manifest.json", corrupt);
-    EXPECT_EQ(parse(store.loadManifest(folder()).value_or("null"))["v"], 3);
-    const Json legacy = parse(store.loadProjectJsonRouted(folder()).value_or("null"));
+    EXPECT_EQ(parseBytes(store.loadManifest(folder()).value_or("null"))["v"], 3);
+    const Json legacy = parseBytes(store.loadProjectJsonRouted(folder()).value_or("null"));
     EXPECT_EQ(legacy["v"], 3);
     EXPECT_EQ(legacy["sheets"][0]["layers"][0]["images"][0]["pngBase64"], b64("AAAA"));
     const std::optional<ProjectDocSource> source = io.loadProjectSourceRouted(folder());
     ASSERT_TRUE(source);
-    EXPECT_EQ(parse(source->json)["v"], 3);
+    EXPECT_EQ(parseBytes(source->json)["v"], 3);
     EXPECT_TRUE(source->readBlob);
   }
 }
