@@ -12,7 +12,7 @@
 namespace orv {
 namespace {
 
-double finiteOr(double v, double fallback) {
+double finiteOrFallback(double v, double fallback) {
   return std::isfinite(v) ? v : fallback;
 }
 
@@ -137,9 +137,9 @@ void TattooMachineSampler::sampleTo(QPointF to, std::int64_t timeUs, std::vector
                                     double tau, const std::optional<NeedleStrokeLiveTuning>& liveTuning,
                                     bool allaVelocitaDiPrima) {
   // Broken pointer values take the pointer pipeline's defaults instead of poisoning the stroke.
-  const double p = finiteOr(pressure, 0.45);
-  phi = finiteOr(phi, 0);
-  tau = finiteOr(tau, 0);
+  const double p = finiteOrFallback(pressure, 0.45);
+  phi = finiteOrFallback(phi, 0);
+  tau = finiteOrFallback(tau, 0);
   const NeedleStrokeLiveTuning T = liveTuning.value_or(NeedleStrokeLiveTuning{});
 
   const QPointF d = to - lastPosition_;
@@ -250,8 +250,8 @@ void TattooMachineSampler::appendReleaseBlowout(QPointF position, std::int64_t t
                                                 double phi, double tau) {
   if (settings.suppressBlowout || skip) return;
   if (!std::isfinite(p)) return;
-  phi = finiteOr(phi, 0);
-  tau = finiteOr(tau, 0);
+  phi = finiteOrFallback(phi, 0);
+  tau = finiteOrFallback(tau, 0);
   const double risk = TattooMachineSettings::blowoutRisk(p, settings.skinResistance, settings.strokeMm);
   if (risk < 0.42 || p < 0.4) return;
   const double strength = std::clamp((p - 0.4) / 0.6, 0.0, 1.0) * std::clamp((risk - 0.38) / 0.62, 0.0, 1.0);

@@ -20,7 +20,7 @@ const QStringList kDefaultOrder = {"vector.classic", "stamp.inker",     "stamp.a
                                    "pen.tip.rl7",    "pen.tip.rs7",     "pen.tip.rm9",     "pen.tip.mg9",
                                    "pen.tip.fl7",    "machine.tip.rs7", "machine.tip.rm9", "machine.tip.mg9"};
 
-StampBrushPtr brush(const char* id) {
+StampBrushPtr factoryBrush(const char* id) {
   return BrushRegistry::instance().byId(QString::fromLatin1(id));
 }
 
@@ -57,48 +57,48 @@ TEST_F(DesignBrushFactoryTest, DefaultsAreRegisteredInOrderWithTheirTips) {
                 {"pen.tip.rl7", 264},
                 {"pen.tip.fl7", 288},
                 {"machine.tip.rl7", 256}}) {
-    ASSERT_TRUE(brush(t.id)->tipImage) << t.id;
-    EXPECT_EQ(brush(t.id)->tipImage->width(), t.side) << t.id;
+    ASSERT_TRUE(factoryBrush(t.id)->tipImage) << t.id;
+    EXPECT_EQ(factoryBrush(t.id)->tipImage->width(), t.side) << t.id;
   }
-  EXPECT_FALSE(brush("vector.classic")->tipImage);
+  EXPECT_FALSE(factoryBrush("vector.classic")->tipImage);
   for (const char* id :
        {"stamp.inker", "stamp.dryink", "stamp.pencil6b", "stamp.charcoal", "stamp.watercolor"}) {
-    EXPECT_EQ(brush(id)->grainLumaSize, 256) << id;
-    EXPECT_FALSE(brush(id)->grainTileFromImage);
+    EXPECT_EQ(factoryBrush(id)->grainLumaSize, 256) << id;
+    EXPECT_FALSE(factoryBrush(id)->grainTileFromImage);
   }
-  EXPECT_FALSE(brush("stamp.airbrush")->grainLuma);
+  EXPECT_FALSE(factoryBrush("stamp.airbrush")->grainLuma);
 }
 
 TEST_F(DesignBrushFactoryTest, ClassicAndMachineSettings) {
-  const StampBrush& ch = *brush("stamp.charcoal");
+  const StampBrush& ch = *factoryBrush("stamp.charcoal");
   EXPECT_EQ(ch.name, "Charcoal");
   EXPECT_EQ(ch.spacing, 0.058);
   EXPECT_EQ(ch.angleJitter, 0.62);
   EXPECT_EQ(ch.grainContrast, 0.82);
   EXPECT_EQ(ch.hardness, 0.8);
   EXPECT_TRUE(ch.followDirection);
-  const StampBrush& inker = *brush("stamp.inker");
+  const StampBrush& inker = *factoryBrush("stamp.inker");
   EXPECT_EQ(inker.taperIn, 0.08);
   EXPECT_EQ(inker.taperOut, 0.12);
   EXPECT_EQ(inker.grainScale, 1.2);
-  const StampBrush& shader = *brush("machine.shader");
+  const StampBrush& shader = *factoryBrush("machine.shader");
   EXPECT_EQ(shader.name, "Machine Shader");
   EXPECT_EQ(shader.scatter, 0.26);
   EXPECT_EQ(shader.pressureToSize, 0);
   EXPECT_FALSE(shader.followDirection);
-  EXPECT_EQ(brush("pen.tip.rl7")->name, "Pen RL 7");
-  EXPECT_EQ(brush("machine.tip.mg9")->name, "Machine MG 9");
-  EXPECT_EQ(brush("machine.tip.mg9")->pressureToOpacity, 0.82);
+  EXPECT_EQ(factoryBrush("pen.tip.rl7")->name, "Pen RL 7");
+  EXPECT_EQ(factoryBrush("machine.tip.mg9")->name, "Machine MG 9");
+  EXPECT_EQ(factoryBrush("machine.tip.mg9")->pressureToOpacity, 0.82);
 
-  const StampBrush& fl7 = *brush("pen.tip.fl7");
+  const StampBrush& fl7 = *factoryBrush("pen.tip.fl7");
   EXPECT_TRUE(fl7.grainEnabled);
   EXPECT_EQ(fl7.grainDepth, 0.14);
   EXPECT_EQ(fl7.grainLumaSize, 256);
   EXPECT_TRUE(fl7.followDirection);
   for (const char* id : {"pen.tip.rs7", "pen.tip.rm9", "pen.tip.mg9"}) {
-    EXPECT_EQ(brush(id)->tipImage->width(), 264) << id;
-    EXPECT_EQ(brush(id)->spacing, 0.038) << id;
-    EXPECT_FALSE(brush(id)->grainEnabled) << id;
+    EXPECT_EQ(factoryBrush(id)->tipImage->width(), 264) << id;
+    EXPECT_EQ(factoryBrush(id)->spacing, 0.038) << id;
+    EXPECT_FALSE(factoryBrush(id)->grainEnabled) << id;
   }
 }
 
@@ -114,12 +114,12 @@ TEST_F(DesignBrushFactoryTest, ReloadRestoresFactorySettingsButKeepsTipBrushes) 
   auto& registry = BrushRegistry::instance();
   StampBrush::Changes edit;
   edit.flow = 0.3;
-  registry.registerBrush(brush("stamp.inker")->copyWith(edit));
-  const StampBrushPtr pen = brush("pen.tip.rl7");
+  registry.registerBrush(factoryBrush("stamp.inker")->copyWith(edit));
+  const StampBrushPtr pen = factoryBrush("pen.tip.rl7");
   pen->streamline = 0.9;
   QCoro::waitFor(DesignBrushFactory::reloadBuiltInDefaults());
-  EXPECT_EQ(brush("stamp.inker")->flow, 1);
-  EXPECT_EQ(brush("pen.tip.rl7"), pen);
+  EXPECT_EQ(factoryBrush("stamp.inker")->flow, 1);
+  EXPECT_EQ(factoryBrush("pen.tip.rl7"), pen);
   EXPECT_EQ(pen->streamline, 0.9);
   EXPECT_EQ(defaultsInRegistryOrder(), kDefaultOrder);
   EXPECT_EQ(DesignBrushFactory::loadedDefaultsVersion(), 13);
@@ -129,7 +129,7 @@ TEST_F(DesignBrushFactoryTest, TipBrushesAreRebuiltWhenTheirTipIsGone) {
   auto& registry = BrushRegistry::instance();
   registry.removeById(QStringLiteral("machine.tip.fm7"));
   QCoro::waitFor(DesignBrushFactory::ensureMachineTipBrush(P::fm7));
-  const StampBrushPtr fm7 = brush("machine.tip.fm7");
+  const StampBrushPtr fm7 = factoryBrush("machine.tip.fm7");
   ASSERT_TRUE(fm7);
   EXPECT_EQ(fm7->tipImage->width(), 304);
   EXPECT_EQ(fm7->spacing, 0.082);
@@ -139,8 +139,8 @@ TEST_F(DesignBrushFactoryTest, TipBrushesAreRebuiltWhenTheirTipIsGone) {
   bare->tipImage.reset();
   registry.registerBrush(bare);
   QCoro::waitFor(DesignBrushFactory::ensureMachineTipBrush(P::fm7));
-  EXPECT_NE(brush("machine.tip.fm7"), bare);
-  EXPECT_TRUE(brush("machine.tip.fm7")->tipImage);
+  EXPECT_NE(factoryBrush("machine.tip.fm7"), bare);
+  EXPECT_TRUE(factoryBrush("machine.tip.fm7")->tipImage);
   registry.removeById(QStringLiteral("machine.tip.fm7"));
 }
 

@@ -10,7 +10,7 @@ namespace orv {
 namespace {
 
 // Feeds a quick straight stroke of `length` scene units whose last point comes at t = 0.
-QuickShapeHoldTracker strokeOf(double length, double scale = 1.0) {
+QuickShapeHoldTracker trackerOf(double length, double scale = 1.0) {
   QuickShapeHoldTracker t;
   t.muovi(-1000 * kMs, {0, 0}, 1, scale);
   t.muovi(-500 * kMs, {length / 2, 0}, 2, scale);
@@ -19,7 +19,7 @@ QuickShapeHoldTracker strokeOf(double length, double scale = 1.0) {
 }
 
 TEST(QuickShapeHoldTracker, HoldsOnlyBigEnoughStrokes) {
-  QuickShapeHoldTracker held = strokeOf(20);
+  QuickShapeHoldTracker held = trackerOf(20);
   EXPECT_FALSE(held.tick(1499 * kMs));
   EXPECT_TRUE(held.tick(1500 * kMs));
   EXPECT_TRUE(held.held);
@@ -27,16 +27,16 @@ TEST(QuickShapeHoldTracker, HoldsOnlyBigEnoughStrokes) {
   EXPECT_EQ(*held.anchor, QPointF(20, 0));
   EXPECT_EQ(held.pointsBeforePause, 3);
 
-  QuickShapeHoldTracker small = strokeOf(17);
+  QuickShapeHoldTracker small = trackerOf(17);
   EXPECT_FALSE(small.tick(60000 * kMs));
   // At view scale 2 the thresholds are half as many scene units: 9 for the stroke.
-  EXPECT_TRUE(strokeOf(9, 2).tick(1500 * kMs));
-  EXPECT_FALSE(strokeOf(8.9, 2).tick(60000 * kMs));
+  EXPECT_TRUE(trackerOf(9, 2).tick(1500 * kMs));
+  EXPECT_FALSE(trackerOf(8.9, 2).tick(60000 * kMs));
 }
 
 TEST(QuickShapeHoldTracker, DriftRestartsTheWindow) {
   for (double scale : {1.0, 2.0}) {
-    QuickShapeHoldTracker t = strokeOf(40, scale);
+    QuickShapeHoldTracker t = trackerOf(40, scale);
     const double window = 8 / scale;
     t.muovi(100 * kMs, {40 + window, 0}, 4, scale);  // still within the window
     EXPECT_EQ(t.windowStart, 0);
@@ -50,7 +50,7 @@ TEST(QuickShapeHoldTracker, DriftRestartsTheWindow) {
 
 TEST(QuickShapeHoldTracker, MovingAwayCancelsAHold) {
   for (double scale : {1.0, 2.0}) {
-    QuickShapeHoldTracker t = strokeOf(40, scale);
+    QuickShapeHoldTracker t = trackerOf(40, scale);
     ASSERT_TRUE(t.tick(1500 * kMs));
     t.muovi(1600 * kMs, {40 + 16 / scale, 0}, 4, scale);
     EXPECT_TRUE(t.held) << scale;
@@ -68,7 +68,7 @@ TEST(QuickShapeHoldTracker, IgnoresNonFinitePointsAndResets) {
   EXPECT_FALSE(t.started);
   t.muovi(0, {0, 0}, 1, std::numeric_limits<double>::infinity());
   EXPECT_EQ(t.viewScale, 1.0);
-  t = strokeOf(40);
+  t = trackerOf(40);
   t.holdMs = 250;
   ASSERT_TRUE(t.tick(250 * kMs));
   t.reset();

@@ -18,7 +18,7 @@ using testing::TempDir;
 
 // Spins the event loop until the future is done; the deadline only stops a hang.
 template <typename T>
-bool waitFor(const QFuture<T>& future) {
+bool waitForFuture(const QFuture<T>& future) {
   QDeadlineTimer deadline(30000);
   while (!future.isFinished() && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -44,7 +44,7 @@ TEST(AtomicWriteQueue, ManyWritesToOnePathRunInQueueOrder) {
     }));
     futures.back().then(&queue, [&completed, i](Status) { completed.push_back(i); });
   }
-  ASSERT_TRUE(waitFor(futures.back()));
+  ASSERT_TRUE(waitForFuture(futures.back()));
   QCoreApplication::processEvents();
   for (int i = 0; i < kWrites; ++i) {
     ASSERT_TRUE(futures[i].result().ok()) << futures[i].result().error().toStdString();
@@ -67,7 +67,7 @@ TEST(AtomicWriteQueue, AFailedOrThrowingActionDoesNotStopTheChain) {
   QFuture<Status> startFails =
       queue.synchronized<Status>(key, []() -> QFuture<Status> { throw std::runtime_error("no start"); });
   QFuture<Status> last = queue.writeFile(target, "last");
-  ASSERT_TRUE(waitFor(last));
+  ASSERT_TRUE(waitForFuture(last));
 
   EXPECT_TRUE(first.result().ok());
   EXPECT_EQ(failing.result().error(), QStringLiteral("disk full"));
@@ -87,9 +87,9 @@ TEST(AtomicWriteQueue, AKeyIsPendingOnlyWhileActionsAreQueuedOrRunning) {
   QFuture<Status> a = queue.writeFile(target, "a");
   QFuture<Status> b = queue.writeFile(target, "b");
   EXPECT_TRUE(queue.isPending(key));
-  ASSERT_TRUE(waitFor(a));
+  ASSERT_TRUE(waitForFuture(a));
   EXPECT_TRUE(queue.isPending(key) || b.isFinished());
-  ASSERT_TRUE(waitFor(b));
+  ASSERT_TRUE(waitForFuture(b));
   QCoreApplication::processEvents();
   EXPECT_FALSE(queue.isPending(key));
 }
@@ -104,7 +104,7 @@ TEST(AtomicWriteQueue, ResultsArriveOnTheQueueThreadWhileWorkRunsElsewhere) {
     return 7;
   });
   QFuture<void> seen = done.then(&queue, [&resultThread](int) { resultThread = QThread::currentThread(); });
-  ASSERT_TRUE(waitFor(seen));
+  ASSERT_TRUE(waitForFuture(seen));
   EXPECT_EQ(done.result(), 7);
   EXPECT_NE(workThread, queue.thread());
   EXPECT_EQ(resultThread, queue.thread());
@@ -126,7 +126,7 @@ TEST(AtomicWriteQueue, AFolderActionWaitsForTheFolderKeyOnly) {
   };
   queue.synchronized<Status>(folderKey, step(QStringLiteral("folder 1")));
   QFuture<Status> second = queue.synchronized<Status>(folderKey, step(QStringLiteral("folder 2")));
-  ASSERT_TRUE(waitFor(second));
+  ASSERT_TRUE(waitForFuture(second));
   EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("folder 1"), QStringLiteral("folder 2")}));
 }
 

@@ -13,7 +13,7 @@ QString socketName(const char* tag) {
   return QStringLiteral("orv-links-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(tag);
 }
 
-bool waitFor(const std::function<bool()>& condition) {
+bool waitUntil(const std::function<bool()>& condition) {
   for (int i = 0; i < 200 && !condition(); ++i) QTest::qWait(10);
   return condition();
 }
@@ -26,7 +26,7 @@ TEST(DeepLinkSource, ASecondStartHandsItsLinkToTheRunningOne) {
   QList<QUrl> heard;
   const int id = running.listen([&](const QUrl& link) { heard << link; });
   ASSERT_TRUE(DeepLinkSource::forward(name, QUrl("zrdesign://oauth-callback?code=c&state=s")));
-  ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return heard.size() == 1; }));
   EXPECT_EQ(heard[0], QUrl("zrdesign://oauth-callback?code=c&state=s"));
   EXPECT_EQ(running.initialLink(), QUrl("zrdesign://first"));
 
@@ -34,7 +34,7 @@ TEST(DeepLinkSource, ASecondStartHandsItsLinkToTheRunningOne) {
   DeepLinkSource second;
   EXPECT_FALSE(second.serve(name));
   ASSERT_TRUE(DeepLinkSource::forward(name, QUrl("zrdesign://again")));
-  ASSERT_TRUE(waitFor([&] { return heard.size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; }));
   running.unlisten(id);
 }
 

@@ -96,7 +96,7 @@ struct LayerListOp {
 
 // Nothing when the list is missing, empty or holds a non-object; CommandTypeError for a
 // value of the wrong type anywhere in it.
-std::optional<std::vector<LayerListOp>> decodeLayerList(const Json& p, bool revert) {
+std::optional<std::vector<LayerListOp>> decodeLayerListOps(const Json& p, bool revert) {
   const Json& ops = at(p, "ops");
   if (!ops.is_array() || ops.empty()) return std::nullopt;
   std::vector<LayerListOp> out;
@@ -148,7 +148,7 @@ bool runLayerListOp(CanvasCommandHost& host, DesignLayerList& owner, const Layer
 }
 
 bool layerList(CanvasCommandExecutor& executor, const Json& p, bool revert) {
-  const std::optional<std::vector<LayerListOp>> ops = decodeLayerList(p, revert);
+  const std::optional<std::vector<LayerListOp>> ops = decodeLayerListOps(p, revert);
   if (!ops) return false;
   CanvasCommandHost& host = executor.host();
   DesignLayerList& owner = executor.ownerListFor(p);

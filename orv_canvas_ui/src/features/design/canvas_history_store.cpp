@@ -19,7 +19,7 @@ namespace {
 
 constexpr QStringView kHistoryStoreTag = u"[history_store] ";
 
-bool isBlank(const QByteArray& bytes) {
+bool isBlankContent(const QByteArray& bytes) {
   return bytes.trimmed().isEmpty();
 }
 
@@ -82,7 +82,7 @@ QFuture<CanvasHistoryStore::Loaded> CanvasHistoryStore::loadLog(const fs::path& 
         logLine(kHistoryStoreTag, QStringLiteral("log non leggibile: ") + error);
         return std::nullopt;
       }
-      if (isBlank(*text)) return std::vector<CanvasCommandPtr>{};
+      if (isBlankContent(*text)) return std::vector<CanvasCommandPtr>{};
       std::optional<CanvasCommandCodec::DecodedLog> decoded =
           CanvasCommandCodec::decodeLogDetailed(std::string_view(text->constData(), size_t(text->size())));
       if (!decoded) return std::nullopt;

@@ -12,7 +12,7 @@ namespace orv::ui::CanvasStructuralCommands {
 
 namespace {
 
-CanvasCommandPtr make(CanvasCommandKind kind, Json payload) {
+CanvasCommandPtr makeStructural(CanvasCommandKind kind, Json payload) {
   return std::make_shared<const CanvasCommand>(kind, std::nullopt, std::move(payload));
 }
 
@@ -33,7 +33,7 @@ CanvasCommandPtr layerList(Json ops, int sheet) {
   Json p = Json::object();
   p["sheet"] = sheet;
   p["ops"] = std::move(ops);
-  return make(CanvasCommandKind::layerList, std::move(p));
+  return makeStructural(CanvasCommandKind::layerList, std::move(p));
 }
 
 CanvasCommandPtr layerContent(const QString& layerId, int sheet, std::optional<Json> strokes,
@@ -46,13 +46,13 @@ CanvasCommandPtr layerContent(const QString& layerId, int sheet, std::optional<J
   if (machine) p["machine"] = std::move(*machine);
   if (texts) p["texts"] = std::move(*texts);
   if (images) p["images"] = std::move(*images);
-  return make(CanvasCommandKind::layerContent, std::move(p));
+  return makeStructural(CanvasCommandKind::layerContent, std::move(p));
 }
 
 CanvasCommandPtr imageGeom(Json items) {
   Json p = Json::object();
   p["items"] = std::move(items);
-  return make(CanvasCommandKind::imageGeom, std::move(p));
+  return makeStructural(CanvasCommandKind::imageGeom, std::move(p));
 }
 
 CanvasCommandPtr docActive(int sheet, const ActiveState& before, const ActiveState& after, bool clearLayers) {
@@ -61,7 +61,7 @@ CanvasCommandPtr docActive(int sheet, const ActiveState& before, const ActiveSta
   p["before"] = activeJson(before);
   p["after"] = activeJson(after);
   if (clearLayers) p["clearLayers"] = true;
-  return make(CanvasCommandKind::docActive, std::move(p));
+  return makeStructural(CanvasCommandKind::docActive, std::move(p));
 }
 
 CanvasCommandPtr batch(const std::vector<CanvasCommandPtr>& commands) {
@@ -69,7 +69,7 @@ CanvasCommandPtr batch(const std::vector<CanvasCommandPtr>& commands) {
   for (const CanvasCommandPtr& command : commands) cmds.push_back(command->toJson());
   Json p = Json::object();
   p["cmds"] = std::move(cmds);
-  return make(CanvasCommandKind::layerBatch, std::move(p));
+  return makeStructural(CanvasCommandKind::layerBatch, std::move(p));
 }
 
 CanvasCommandPtr collapse(const std::vector<CanvasCommandPtr>& commands) {

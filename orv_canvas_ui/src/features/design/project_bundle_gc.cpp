@@ -55,7 +55,7 @@ bool startsWithBlobFolder(std::string_view text) {
   return false;
 }
 
-QByteArray readAll(const fs::path& file) {
+QByteArray readWholeFile(const fs::path& file) {
   QFile in(qPath(file));
   if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
   QByteArray bytes = in.readAll();
@@ -104,7 +104,7 @@ bool collectJsonRefs(const fs::path& file, QSet<QString>& live, bool useCache) {
         return true;
       }
     }
-    const QSet<QString> refs = parseRefs(readAll(file));
+    const QSet<QString> refs = parseRefs(readWholeFile(file));
     live.unite(refs);
     if (useCache) {
       std::lock_guard lock(refCacheMutex);
@@ -122,7 +122,7 @@ bool collectHistoryRefs(const fs::path& file, QSet<QString>& live) {
   try {
     std::error_code error;
     if (!fs::exists(file, error)) return true;
-    const QByteArray text = readAll(file);
+    const QByteArray text = readWholeFile(file);
     // Lines are scanned in place: a log of whole strokes runs to tens of megabytes.
     const auto blank = [](char c) {
       return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';

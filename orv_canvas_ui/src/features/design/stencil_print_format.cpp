@@ -22,7 +22,7 @@ constexpr std::array<FormatRow, 6> kFormats{{
     {StencilPrintFormat::a2, "a2", 42, 59.4},
 }};
 
-const FormatRow& rowOf(StencilPrintFormat format) {
+const FormatRow& formatRowOf(StencilPrintFormat format) {
   return *std::find_if(kFormats.begin(), kFormats.end(),
                        [format](const FormatRow& r) { return r.format == format; });
 }
@@ -30,7 +30,7 @@ const FormatRow& rowOf(StencilPrintFormat format) {
 }  // namespace
 
 QString stencilPrintFormatName(StencilPrintFormat format) {
-  return QString::fromLatin1(rowOf(format).name);
+  return QString::fromLatin1(formatRowOf(format).name);
 }
 
 std::optional<StencilPrintFormat> stencilPrintFormatFromName(const QString& name) {
@@ -41,11 +41,11 @@ std::optional<StencilPrintFormat> stencilPrintFormatFromName(const QString& name
 }
 
 double stencilPrintFormatWidthCm(StencilPrintFormat format) {
-  return rowOf(format).widthCm;
+  return formatRowOf(format).widthCm;
 }
 
 double stencilPrintFormatHeightCm(StencilPrintFormat format) {
-  return rowOf(format).heightCm;
+  return formatRowOf(format).heightCm;
 }
 
 std::vector<StencilPrintFormat> stencilFormatsForSize(double widthCm, double heightCm) {

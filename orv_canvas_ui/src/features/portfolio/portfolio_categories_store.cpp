@@ -11,7 +11,7 @@ const QString kIdsKey = QStringLiteral("orv_canvas_portfolio_categories_v1");
 const QString kLabelsKey = QStringLiteral("orv_canvas_portfolio_categories_v1_labels");
 const QString kTombKey = QStringLiteral("orv_canvas_portfolio_categories_tomb_v1");
 
-QString textOf(const Json& value) {
+QString categoryTextOf(const Json& value) {
   return value.is_string() ? QString::fromStdString(value.get<std::string>())
                            : QString::fromStdString(value.dump());
 }
@@ -24,7 +24,7 @@ QSet<QString> deadIds(const LibraryPlace& place) {
     const auto id = row.find("id");
     if (id == row.end() || deleted == row.end() || deleted->is_null()) continue;
     if (deleted->is_string() && deleted->get_ref<const std::string&>().empty()) continue;
-    dead.insert(textOf(*id));
+    dead.insert(categoryTextOf(*id));
   }
   return dead;
 }
@@ -43,7 +43,7 @@ std::vector<QString> PortfolioCategoriesStore::loadCategoryIds(const LibraryPlac
   if (ids.is_array()) {
     const QSet<QString> dead = deadIds(place);
     for (const Json& id : ids) {
-      const QString text = textOf(id);
+      const QString text = categoryTextOf(id);
       if (!dead.contains(text)) out.push_back(text);
     }
   }
@@ -58,7 +58,7 @@ QMap<QString, QString> PortfolioCategoriesStore::loadCategoryLabels(const Librar
   const QSet<QString> dead = deadIds(place);
   for (const auto& [id, label] : labels.items()) {
     const QString key = QString::fromStdString(id);
-    if (!dead.contains(key)) out.insert(key, textOf(label));
+    if (!dead.contains(key)) out.insert(key, categoryTextOf(label));
   }
   return out;
 }

@@ -16,7 +16,7 @@ namespace {
 
 using namespace CanvasStructuralCommands;
 
-DrawStrokePtr stroke(double x, std::int64_t seed) {
+DrawStrokePtr strokeAt(double x, std::int64_t seed) {
   auto out = std::make_shared<DrawStroke>();
   out->points = {StrokePoint(QPointF(x, 1)), StrokePoint(QPointF(x + 5, 2), 0.5)};
   out->seed = seed;
@@ -44,19 +44,19 @@ class FixtureDocument : public CanvasCommandHost {
  public:
   FixtureDocument() {
     auto first = std::make_shared<DesignLayerList>();
-    first->add(layer("lay_a", {stroke(0, 11), stroke(10, 12)}));
+    first->add(layer("lay_a", {strokeAt(0, 11), strokeAt(10, 12)}));
     auto text = std::make_shared<TextElement>();
     text->id = QStringLiteral("txt_1");
     text->text = QStringLiteral("Rosa");
     (*first)[0]->texts.push_back(text);
-    first->add(layer("lay_b", {stroke(20, 13)}));
+    first->add(layer("lay_b", {strokeAt(20, 13)}));
     DesignLayerPtr withImages = layer("lay_c");
     withImages->images = {image("img_1"), image("img_2")};
     withImages->machineStrokes.push_back(
         std::make_shared<MachineStroke>(std::vector<MachineDot>{{}}, 0xFF112233));
     first->add(withImages);
     auto second = std::make_shared<DesignLayerList>();
-    second->add(layer("lay_s2", {stroke(30, 14)}));
+    second->add(layer("lay_s2", {strokeAt(30, 14)}));
     sheets = {first, second};
     mannequin.add(layer("lay_m"));
   }
@@ -186,13 +186,14 @@ std::vector<KindCase> everyKind() {
   return {
       {"stroke.add on an existing layer",
        [](FixtureDocument&) {
-         return CanvasCommands::strokeAdd(0, QStringLiteral("lay_b"), false, std::nullopt, {stroke(40, 21)});
+         return CanvasCommands::strokeAdd(0, QStringLiteral("lay_b"), false, std::nullopt,
+                                          {strokeAt(40, 21)});
        }},
       {"stroke.add on a new layer",
        [](FixtureDocument&) {
          return CanvasCommands::strokeAdd(0, QStringLiteral("lay_new"), true,
                                           CanvasCommandCodec::encodeLayerHeader(*layer("lay_new")),
-                                          {stroke(1, 22), stroke(2, 23)});
+                                          {strokeAt(1, 22), strokeAt(2, 23)});
        }},
       {"text.add",
        [](FixtureDocument&) {
@@ -252,14 +253,14 @@ std::vector<KindCase> everyKind() {
          const auto ops =
              listOps({"lay_a", "lay_b", "lay_c"}, {"lay_c", "lay_x", "lay_a"}, [&](const QString& id) {
                const DesignLayerPtr found = doc.findLayerById(id);
-               return std::optional(fullLayer(found ? *found : *layer("lay_x", {stroke(3, 31)})));
+               return std::optional(fullLayer(found ? *found : *layer("lay_x", {strokeAt(3, 31)})));
              });
          return layerList(*ops, 0);
        }},
       {"layer.content",
        [](FixtureDocument& doc) {
          const auto& strokes = doc.findLayerById(QStringLiteral("lay_a"))->strokes;
-         std::vector<DrawStrokePtr> after = {strokes[1], stroke(50, 41)};
+         std::vector<DrawStrokePtr> after = {strokes[1], strokeAt(50, 41)};
          const std::function<const DrawStroke*(const DrawStrokePtr&)> key = [](const DrawStrokePtr& s) {
            return s.get();
          };
@@ -329,8 +330,9 @@ std::vector<KindCase> everyKind() {
       {"layer.batch",
        [](FixtureDocument&) {
          return batch(
-             {CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(60, 51)}),
-              CanvasCommands::strokeAdd(-1, QStringLiteral("lay_m"), false, std::nullopt, {stroke(61, 52)})});
+             {CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {strokeAt(60, 51)}),
+              CanvasCommands::strokeAdd(-1, QStringLiteral("lay_m"), false, std::nullopt,
+                                        {strokeAt(61, 52)})});
        }},
   };
 }
@@ -360,7 +362,7 @@ TEST(CanvasCommandExecutor, AStrokeRevertNeverRemovesStrokesThatAreNotTheCommand
   // The log says a stroke was added to lay_a, but the document saved before it: lay_a
   // ends with a different stroke, which an undo must leave alone.
   const CanvasCommandPtr logged =
-      CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(99, 77)});
+      CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {strokeAt(99, 77)});
   const std::string before = doc.encoded();
   EXPECT_FALSE(executor.revert(*logged));
   EXPECT_EQ(doc.encoded(), before);
@@ -371,7 +373,7 @@ TEST(CanvasCommandExecutor, ARestoredLogKeepsOnlyTheStepsTheSavedDocumentShows) 
   CanvasCommandExecutor executor(doc);
   const std::string saved = doc.encoded();
   auto add = [](double x, std::int64_t seed) {
-    return CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(x, seed)});
+    return CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {strokeAt(x, seed)});
   };
   const std::vector<CanvasCommandPtr> log = {add(100, 81), add(101, 82), add(102, 83)};
   // The log got all three strokes, the document was last saved after the second.
@@ -420,13 +422,13 @@ TEST(CanvasCommandExecutor, StrokeAddOnAMissingLayer) {
   FixtureDocument doc;
   CanvasCommandExecutor executor(doc);
   EXPECT_FALSE(executor.apply(
-      *CanvasCommands::strokeAdd(0, QStringLiteral("lay_gone"), false, std::nullopt, {stroke(1, 1)})));
+      *CanvasCommands::strokeAdd(0, QStringLiteral("lay_gone"), false, std::nullopt, {strokeAt(1, 1)})));
   auto header = layer("lay_new");
   header->blendMode = ImageBlendMode::multiply;
   header->visible = false;
   header->layerKind = DesignLayerKind::ink;
   ASSERT_TRUE(executor.apply(*CanvasCommands::strokeAdd(
-      0, QStringLiteral("lay_new"), true, CanvasCommandCodec::encodeLayerHeader(*header), {stroke(1, 1)})));
+      0, QStringLiteral("lay_new"), true, CanvasCommandCodec::encodeLayerHeader(*header), {strokeAt(1, 1)})));
   const DesignLayerPtr made = (*doc.sheets[0])[3];
   EXPECT_EQ(made->id, QStringLiteral("lay_new"));
   EXPECT_EQ(made->blendMode, ImageBlendMode::multiply);
@@ -476,9 +478,9 @@ TEST(CanvasCommandExecutor, ABatchRunsEveryStepAndAnswersFalseForAFailedOne) {
   FixtureDocument doc;
   CanvasCommandExecutor executor(doc);
   const auto steps =
-      batch({CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {stroke(1, 61)}),
-             CanvasCommands::strokeAdd(0, QStringLiteral("lay_gone"), false, std::nullopt, {stroke(2, 62)}),
-             CanvasCommands::strokeAdd(0, QStringLiteral("lay_b"), false, std::nullopt, {stroke(3, 63)})});
+      batch({CanvasCommands::strokeAdd(0, QStringLiteral("lay_a"), false, std::nullopt, {strokeAt(1, 61)}),
+             CanvasCommands::strokeAdd(0, QStringLiteral("lay_gone"), false, std::nullopt, {strokeAt(2, 62)}),
+             CanvasCommands::strokeAdd(0, QStringLiteral("lay_b"), false, std::nullopt, {strokeAt(3, 63)})});
   EXPECT_FALSE(executor.apply(*steps));
   EXPECT_EQ(doc.findLayerById(QStringLiteral("lay_a"))->strokes.size(), 3u);
   EXPECT_EQ(doc.findLayerById(QStringLiteral("lay_b"))->strokes.size(), 2u);
@@ -521,8 +523,8 @@ TEST(CanvasCommandExecutor, LayerListEdges) {
 TEST(CanvasCommandExecutor, LayerContentRemovesOnlyTheRecordedElements) {
   FixtureDocument doc;
   CanvasCommandExecutor executor(doc);
-  const Json recorded = OrvCanvasProjectCodec::encodeStrokeForHistory(*stroke(0, 11));
-  const Json foreign = OrvCanvasProjectCodec::encodeStrokeForHistory(*stroke(70, 99));
+  const Json recorded = OrvCanvasProjectCodec::encodeStrokeForHistory(*strokeAt(0, 11));
+  const Json foreign = OrvCanvasProjectCodec::encodeStrokeForHistory(*strokeAt(70, 99));
   // Position 7 does not exist and the stroke there is someone else's: nothing is removed.
   const auto stale =
       layerContent(QStringLiteral("lay_a"), 0,

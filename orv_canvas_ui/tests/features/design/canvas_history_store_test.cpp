@@ -28,14 +28,14 @@ T await(QFuture<T> future) {
   if constexpr (!std::is_void_v<T>) return future.result();
 }
 
-CanvasCommandPtr move(int from) {
+CanvasCommandPtr moveStep(int from) {
   return std::make_shared<const CanvasCommand>(CanvasCommandKind::layerMove, std::nullopt,
                                                Json{{"sheet", 0}, {"from", from}, {"to", 0}});
 }
 
 std::vector<CanvasCommandPtr> moves(int count, int first = 0) {
   std::vector<CanvasCommandPtr> out;
-  for (int i = 0; i < count; ++i) out.push_back(move(first + i));
+  for (int i = 0; i < count; ++i) out.push_back(moveStep(first + i));
   return out;
 }
 
@@ -108,7 +108,7 @@ TEST(CanvasHistoryStore, AppendOrRewriteTable) {
   };
   const std::vector<CanvasCommandPtr> undone(w.begin(), w.end() - 1);
   std::vector<CanvasCommandPtr> replaced = undone;
-  replaced.push_back(move(9));
+  replaced.push_back(moveStep(9));
   const std::vector<CanvasCommandPtr> slid(w.begin() + 1, w.end());
   struct Case {
     const char* name;
@@ -171,7 +171,7 @@ TEST_F(CanvasHistoryStoreFolder, CommitsAppendUndoRewritesAndReopenRestores) {
   ASSERT_EQ(entries.size(), 6u);
   EXPECT_EQ(entries.back().command->toJsonText(), manager.typedTailForPersistence().back()->toJsonText());
   // The restored commands count as written: one more commit appends one line.
-  reopened.commitCommand(move(77));
+  reopened.commitCommand(moveStep(77));
   ASSERT_TRUE(again.flush(reopened));
   EXPECT_EQ(linesOf(log), 1 + 7);
 }
@@ -190,7 +190,7 @@ TEST_F(CanvasHistoryStoreFolder, APassAtTwiceTheLimitRewritesTheCurrentTailOnly)
 }
 
 TEST_F(CanvasHistoryStoreFolder, ACallbackOnlyNewestStepDeletesTheLog) {
-  manager.commitCommand(move(1));
+  manager.commitCommand(moveStep(1));
   ASSERT_TRUE(project.flush(manager));
   ASSERT_TRUE(fs::exists(CanvasHistoryStore::_logPath(dir.path())));
   manager.commit([] {}, [] {});
@@ -203,7 +203,7 @@ TEST_F(CanvasHistoryStoreFolder, AppendingToADeletedLogWritesAWholeFileAndCounts
   for (const auto& c : moves(3)) manager.commitCommand(c);
   ASSERT_TRUE(project.flush(manager));
   fs::remove(log);
-  manager.commitCommand(move(9));
+  manager.commitCommand(moveStep(9));
   ASSERT_TRUE(project.flush(manager));
   EXPECT_EQ(readFileBytes(log), CanvasCommandCodec::encodeLog(manager.typedTailForPersistence()));
   // The whole tail is in the file now, not just the one appended command.
@@ -221,7 +221,7 @@ TEST_F(CanvasHistoryStoreFolder, ATornAppendLosesOnlyItsLineAndTheNextAppendStar
   ASSERT_TRUE(again.restore(reopened));
   EXPECT_EQ(reopened.undoEntriesForAudit().size(), 3u);
   EXPECT_EQ(readFileBytes(log), whole);
-  reopened.commitCommand(move(5));
+  reopened.commitCommand(moveStep(5));
   ASSERT_TRUE(again.flush(reopened));
   const auto decoded = CanvasCommandCodec::decodeLog(readFileBytes(log));
   ASSERT_TRUE(decoded);

@@ -17,7 +17,7 @@ using Codec = OrvCanvasProjectCodec;
 using testing::LogCapture;
 using testing::parse;
 
-DrawStrokePtr stroke(std::optional<QString> brush, quint32 color, std::int64_t seed) {
+DrawStrokePtr strokeWithBrush(std::optional<QString> brush, quint32 color, std::int64_t seed) {
   auto s = std::make_shared<DrawStroke>();
   s->points = {StrokePoint(QPointF(1, 2), 0.5), StrokePoint(QPointF(3.25, 4), 1, 0.1, 0.2, 0.3, 0.4)};
   s->color = color;
@@ -40,9 +40,10 @@ OrvCanvasProjectLoad goldenDocument() {
   auto lines = std::make_shared<DesignLayer>();
   lines->id = QStringLiteral("l1");
   lines->name = QStringLiteral("Linee");
-  lines->strokes = {stroke(QStringLiteral("b.zeta"), 0xff0000ffu, 7), stroke(std::nullopt, 0x80ff0000u, 8),
-                    stroke(QStringLiteral("b.alpha"), 0xff000000u, 9),
-                    stroke(QStringLiteral("b.nowhere"), 0xff000000u, 10)};
+  lines->strokes = {strokeWithBrush(QStringLiteral("b.zeta"), 0xff0000ffu, 7),
+                    strokeWithBrush(std::nullopt, 0x80ff0000u, 8),
+                    strokeWithBrush(QStringLiteral("b.alpha"), 0xff000000u, 9),
+                    strokeWithBrush(QStringLiteral("b.nowhere"), 0xff000000u, 10)};
   MachineDot dot;
   dot.position = QPointF(5, 6);
   lines->machineStrokes = {std::make_shared<MachineStroke>(std::vector<MachineDot>{dot}, 0xff112233u)};
@@ -61,8 +62,8 @@ OrvCanvasProjectLoad goldenDocument() {
   image->pixelSuDisco =
       std::make_shared<PixelSuDisco>(QStringLiteral("images/i1-0123456789ab.png"), 640, 320);
   lines->images = {image};
-  lines->maschera = std::make_shared<MascheraLivello>(
-      MascheraLivello{.tratti = {stroke(QStringLiteral("b.mask"), 0xff000000u, 11)}, .accesa = false});
+  lines->maschera = std::make_shared<MascheraLivello>(MascheraLivello{
+      .tratti = {strokeWithBrush(QStringLiteral("b.mask"), 0xff000000u, 11)}, .accesa = false});
 
   auto grouped = std::make_shared<DesignLayer>();
   grouped->id = QStringLiteral("l2");
@@ -172,8 +173,9 @@ TEST(ProjectDocumentJson, BrushSnapshotTakesTheRegistryWhenTheTableLacksAnId) {
   registered->id = QStringLiteral("test.snapshot.registered");
   BrushRegistry::instance().registerBrush(registered);
   auto sheet = std::make_shared<DesignCanvasSheet>();
-  sheet->layers->items()[0]->strokes = {stroke(QStringLiteral("test.snapshot.registered"), 0xff000000u, 1),
-                                        stroke(QString(), 0xff000000u, 2)};
+  sheet->layers->items()[0]->strokes = {
+      strokeWithBrush(QStringLiteral("test.snapshot.registered"), 0xff000000u, 1),
+      strokeWithBrush(QString(), 0xff000000u, 2)};
   sheet->layers->items()[0]->machineStrokes = {};
   const Json snapshot = Codec::_snapshotBrushes({sheet}, {});
   ASSERT_EQ(snapshot.size(), 1u);
@@ -188,9 +190,9 @@ TEST(ProjectDocumentJson, BrushSnapshotTakesTheRegistryWhenTheTableLacksAnId) {
 TEST(ProjectDocumentJson, TheWrittenBrushTableIsTheLayersSnapshot) {
   OrvCanvasProjectLoad d = goldenDocument();
   d.brushes[QStringLiteral("b.mask")] = brushConfig("b.mask", "Mask");
-  d.sheets[1]->layers->items()[0]->strokes = {stroke(QStringLiteral("b.unused"), 0xff000000u, 12),
-                                              stroke(QStringLiteral("b.unused"), 0xff000000u, 13),
-                                              stroke(QStringLiteral("b.zeta"), 0xff000000u, 14)};
+  d.sheets[1]->layers->items()[0]->strokes = {strokeWithBrush(QStringLiteral("b.unused"), 0xff000000u, 12),
+                                              strokeWithBrush(QStringLiteral("b.unused"), 0xff000000u, 13),
+                                              strokeWithBrush(QStringLiteral("b.zeta"), 0xff000000u, 14)};
   const Json snapshot = Codec::_snapshotBrushes(d.sheets, d.brushes);
   ASSERT_EQ(snapshot.size(), 3u);
   EXPECT_FALSE(snapshot.contains("b.mask"));

@@ -6,7 +6,7 @@
 namespace orv {
 
 namespace {
-double frazione(double v) {
+double parteFrazionaria(double v) {
   return v - std::floor(v);
 }
 }  // namespace
@@ -28,17 +28,18 @@ bool VistaSulloSchermo::stessaPosa(const VistaSulloSchermo& o) const {
   // Written as "at most", so a not-a-number difference fails.
   const auto entro = [t](double x, double y) { return std::abs(x - y) <= t; };
   return entro(a, o.a) && entro(b, o.b) && entro(c, o.c) && entro(d, o.d) &&
-         _vicine(frazione(tx), frazione(o.tx)) && _vicine(frazione(ty), frazione(o.ty));
+         _vicine(parteFrazionaria(tx), parteFrazionaria(o.tx)) &&
+         _vicine(parteFrazionaria(ty), parteFrazionaria(o.ty));
 }
 
 QTransform VistaSulloSchermo::nelPezzo() const {
-  return QTransform(a, b, c, d, frazione(tx), frazione(ty));
+  return QTransform(a, b, c, d, parteFrazionaria(tx), parteFrazionaria(ty));
 }
 
 QTransform VistaSulloSchermo::dalPezzo() const {
   const double det = a * d - c * b;
-  const double fx = frazione(tx);
-  const double fy = frazione(ty);
+  const double fx = parteFrazionaria(tx);
+  const double fy = parteFrazionaria(ty);
   return QTransform(d / det, -b / det, -c / det, a / det, -(d / det * fx - c / det * fy),
                     -(-b / det * fx + a / det * fy));
 }

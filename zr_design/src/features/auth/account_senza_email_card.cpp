@@ -20,7 +20,7 @@
 namespace zr {
 namespace {
 
-QLabel* testo(const QString& text, const QColor& colour, double size, bool bold, QWidget* parent) {
+QLabel* etichetta(const QString& text, const QColor& colour, double size, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setWordWrap(true);
   QFont font = label->font();
@@ -71,10 +71,10 @@ void AccountSenzaEmailCard::build() {
   const auto s = AppLocalizationsScope::of(this);
   auto t = [&s](const char* key) { return s->t(QString::fromLatin1(key)); };
   column_->addWidget(
-      testo(t("settings.senza_email_titolo"), orv::ui::OrvColors::orvTextPrimary(this), 16, true, this));
+      etichetta(t("settings.senza_email_titolo"), orv::ui::OrvColors::orvTextPrimary(this), 16, true, this));
   column_->addSpacing(6);
-  column_->addWidget(
-      testo(t("settings.senza_email_testo"), orv::ui::OrvColors::orvTextSecondary(this), 13, false, this));
+  column_->addWidget(etichetta(t("settings.senza_email_testo"), orv::ui::OrvColors::orvTextSecondary(this),
+                               13, false, this));
   column_->addSpacing(16);
   column_->addWidget(
       campoLegato(nome_, QStringLiteral("senza_email_nome"), t("settings.senza_email_nome"), this));
@@ -86,8 +86,8 @@ void AccountSenzaEmailCard::build() {
   password->setEchoMode(QLineEdit::Password);
   column_->addWidget(password);
   column_->addSpacing(4);
-  column_->addWidget(testo(t("settings.senza_email_password_regola"), orv::ui::OrvColors::orvTextMuted(this),
-                           11, false, this));
+  column_->addWidget(etichetta(t("settings.senza_email_password_regola"),
+                               orv::ui::OrvColors::orvTextMuted(this), 11, false, this));
   auto* consenso = new QCheckBox(t("settings.senza_email_consenso"), this);
   consenso->setObjectName(QStringLiteral("senza_email_consenso"));
   consenso->setChecked(_consenso);
@@ -97,7 +97,7 @@ void AccountSenzaEmailCard::build() {
   });
   column_->addWidget(consenso);
   if (_errore) {
-    QLabel* error = testo(*_errore, QColor(0xEF, 0x44, 0x44), 13, false, this);
+    QLabel* error = etichetta(*_errore, QColor(0xEF, 0x44, 0x44), 13, false, this);
     error->setObjectName(QStringLiteral("senza_email_errore"));
     column_->addWidget(error);
     column_->addSpacing(8);

@@ -69,7 +69,7 @@ void noteBefore(DesignScreenState& s, const DesignLayer& layer) {
 }
 
 template <typename T>
-bool holds(const std::vector<T>& list, const T& item) {
+bool holdsItem(const std::vector<T>& list, const T& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -159,8 +159,9 @@ void DesignScreenSelezioneRettangolo::_eliminaSelezioneRettangolo() {
   const Membri<MachineStrokePtr> machines(selection.trattiMacchina);
   std::erase_if(layer->strokes, [&](const DrawStrokePtr& s) { return strokes.tiene(s); });
   std::erase_if(layer->machineStrokes, [&](const MachineStrokePtr& s) { return machines.tiene(s); });
-  std::erase_if(layer->images, [&](const ImageElementPtr& e) { return holds(selection.immagini, e->id); });
-  std::erase_if(layer->texts, [&](const TextElementPtr& t) { return holds(selection.testi, t->id); });
+  std::erase_if(layer->images,
+                [&](const ImageElementPtr& e) { return holdsItem(selection.immagini, e->id); });
+  std::erase_if(layer->texts, [&](const TextElementPtr& t) { return holdsItem(selection.testi, t->id); });
   s_._objectTransformChanged = true;
   CanvasStateAccessors a(s_);
   a._selectedLayerBounds(std::nullopt);

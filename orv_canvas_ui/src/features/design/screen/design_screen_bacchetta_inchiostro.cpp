@@ -24,7 +24,7 @@ namespace {
 
 // The region is found on a worker holding its own copy of the pixels. Kept out of the
 // coroutine: the request lives in the worker's function only.
-QFuture<std::optional<std::vector<QPointF>>> startWand(GpuLayerPixels pixels, QPoint seed) {
+QFuture<std::optional<std::vector<QPointF>>> startInkWand(GpuLayerPixels pixels, QPoint seed) {
   auto request = std::make_shared<RichiestaBacchettaLivello>();
   request->bgra = std::move(pixels.bgra);
   request->w = pixels.width;
@@ -74,7 +74,7 @@ QCoro::Task<void> DesignScreenBacchettaInchiostro::_bacchettaSulLivello(std::sha
       const DesignScreenMetalDocument document(state);
       const QPointF native = document._metalNativoDaScena(sheetPoint);
       const QPoint seed(static_cast<int>(std::floor(native.x())), static_cast<int>(std::floor(native.y())));
-      QFuture<std::optional<std::vector<QPointF>>> work = startWand(std::move(*pixels), seed);
+      QFuture<std::optional<std::vector<QPointF>>> work = startInkWand(std::move(*pixels), seed);
       const std::optional<std::vector<QPointF>> found = co_await work;
       if (alive.isAlive()) {
         if (!found) {

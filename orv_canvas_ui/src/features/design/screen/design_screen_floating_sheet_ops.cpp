@@ -76,7 +76,7 @@ DesignLayerPtr movedLayer(const DesignLayer& old, QPointF d) {
   return layer;
 }
 
-double sideOf(double x, double keep) {
+double clampedSide(double x, double keep) {
   return std::isfinite(x) ? std::clamp(x, kFloatingSheetMinSide, kFloatingSheetMaxSide) : keep;
 }
 
@@ -235,7 +235,7 @@ bool DesignScreenFloatingSheetOps::_resizeFloatingSheet(int index, QSizeF size) 
   if (!sheet || !sheet->sceneOrigin) return false;
   const QSizeF fallback = s_._canvasFrameSize.value_or(QSizeF(794, 1123));
   const QSizeF current = DesignScreenFloatingSheets(s_)._sheetPaintSize(index, fallback);
-  const QSizeF next(sideOf(size.width(), current.width()), sideOf(size.height(), current.height()));
+  const QSizeF next(clampedSide(size.width(), current.width()), clampedSide(size.height(), current.height()));
   if (next == current) return false;
   CanvasStateAccessors(s_)._canvasSheets()->set(static_cast<std::size_t>(index),
                                                 sheet->copyWith(std::nullopt, next));

@@ -22,7 +22,7 @@ namespace orv::ui {
 namespace {
 
 // The sheet becomes the one in use; true when it was another.
-bool activate(DesignScreenState& s, int sheet) {
+bool activateSheet(DesignScreenState& s, int sheet) {
   if (sheet == s._doc().activeSheetIndex()) return false;
   DesignScreenBridgeZones(s)._activateSheet(sheet);
   return true;
@@ -39,7 +39,7 @@ bool DesignScreenSelezioneAlTocco::_selezionaAlTocco(QPointF workspacePoint, boo
   if (!sheet) {
     if (const std::optional<ImageHit> hit = images._hitTestAnySheetImageAtCraft(workspacePoint)) {
       DesignScreenSelezioneRettangolo(s_)._lasciaSelezioneRettangolo();
-      const bool changed = activate(s_, hit->sheet);
+      const bool changed = activateSheet(s_, hit->sheet);
       images._selectImageState(hit->image->id);
       if (changed) DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
       DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
@@ -87,7 +87,7 @@ bool DesignScreenSelezioneAlTocco::_prendiAlTocco(int sheetIndex, int layerIndex
                                                   const SelezioneRettangolo& record) {
   DesignScreenSelezioneRettangolo rectangle(s_);
   rectangle._lasciaSelezioneRettangolo();
-  const bool changed = activate(s_, sheetIndex);
+  const bool changed = activateSheet(s_, sheetIndex);
   CanvasStateAccessors a(s_);
   const DesignLayerListPtr layers = a._docLayers();
   if (!layers || layerIndex < 0 || layerIndex >= static_cast<int>(layers->length())) return false;

@@ -8,7 +8,7 @@
 namespace orv::ui {
 namespace {
 
-std::string text(const QString& value) {
+std::string traceText(const QString& value) {
   return value.toStdString();
 }
 
@@ -33,8 +33,8 @@ Json DesignScreenTrace::_zrTraceSnapshot() const {
   const QString layerId = layer ? layer->id : QString();
   const auto cursor = s_._layerRasterBakeCursor.constFind(layerId);
   Json j = Json::object();
-  j["tool"] = text(drawToolName(a._tool()));
-  j["brush"] = text(a._brushId());
+  j["tool"] = traceText(drawToolName(a._tool()));
+  j["brush"] = traceText(a._brushId());
   j["registry"] = registry;
   j["ptrN"] = s_._activePointerIds.size();
   j["drawPtr"] = s_._drawingPointerId ? Json(*s_._drawingPointerId) : Json(nullptr);
@@ -44,8 +44,8 @@ Json DesignScreenTrace::_zrTraceSnapshot() const {
   j["strokePts"] = s_._liveStroke ? s_._liveStroke->points.size() : 0;
   j["qsEdit"] = s_._quickShapeTrial.has_value();
   j["qsHold"] = s_._quickShapeHold.held;
-  j["selWf"] = text(selectionWorkflowModeName(a._selectionWorkflow()));
-  j["selRaster"] = text(selectionRasterModeName(a._selectionRasterMode()));
+  j["selWf"] = traceText(selectionWorkflowModeName(a._selectionWorkflow()));
+  j["selRaster"] = traceText(selectionRasterModeName(a._selectionRasterMode()));
   j["mannequin"] = a._onMannequinCanvas();
   j["eraserHard"] = a._eraserHard();
   j["layer"] = a._docActiveLayerIdx();
@@ -62,15 +62,15 @@ Json DesignScreenTrace::_zrTraceCommitStroke(const DrawStroke& stroke) const {
   const StampBrushPtr found = BrushRegistry::instance().byId(stroke.brushId);
   Json j = Json::object();
   j["pts"] = stroke.points.size();
-  j["brush"] = text(brush);
-  j["ink"] = text(_zrTraceColorHex(stroke.color));
+  j["brush"] = traceText(brush);
+  j["ink"] = traceText(_zrTraceColorHex(stroke.color));
   j["stampOk"] = found && found->tipImage && !found->tipImage->isNull();
   j["stampTint"] = "srcIn";
   j["stampPreTint"] = false;
   j["stampVector"] = false;
   if (!stroke.points.empty()) {
     const QPointF p = stroke.points.front().position();
-    j["scene"] = text(QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1));
+    j["scene"] = traceText(QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1));
   }
   j["w"] = stroke.width;
   return j;
@@ -82,8 +82,9 @@ QString DesignScreenTrace::_zrTraceColorHex(quint32 color) {
 
 void DesignScreenTrace::_zrTraceToolChange(DrawTool to, const QString& via) const {
   const CanvasStateAccessors a(s_);
-  _zrTrace(QStringLiteral("tool.change"),
-           Json{{"from", text(drawToolName(a._tool()))}, {"to", text(drawToolName(to))}, {"via", text(via)}});
+  _zrTrace(QStringLiteral("tool.change"), Json{{"from", traceText(drawToolName(a._tool()))},
+                                               {"to", traceText(drawToolName(to))},
+                                               {"via", traceText(via)}});
 }
 
 }  // namespace orv::ui

@@ -15,7 +15,7 @@
 namespace orv::ui {
 namespace {
 
-PuckPointer kindOf(const QPointerEvent& event) {
+PuckPointer puckPointerOf(const QPointerEvent& event) {
   switch (event.pointingDevice()->type()) {
     case QInputDevice::DeviceType::Mouse:
     case QInputDevice::DeviceType::TouchPad:
@@ -116,7 +116,7 @@ bool InkPuckOnCanvas::event(QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::TabletPress: {
       auto* e = static_cast<QSinglePointEvent*>(event);
-      pointerDown(ids.down(*e, e->point(0)), e->globalPosition(), kindOf(*e), e->buttons());
+      pointerDown(ids.down(*e, e->point(0)), e->globalPosition(), puckPointerOf(*e), e->buttons());
       event->accept();
       return true;
     }

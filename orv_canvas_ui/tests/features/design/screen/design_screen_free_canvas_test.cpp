@@ -9,7 +9,7 @@ namespace {
 
 using testing::StrokeEditor;
 
-DesignCanvasSheetPtr floatingSheet(QPointF origin, QSizeF frame) {
+DesignCanvasSheetPtr floatingSheetAt(QPointF origin, QSizeF frame) {
   auto sheet = std::make_shared<DesignCanvasSheet>();
   sheet->sceneOrigin = origin;
   sheet->frameSize = frame;
@@ -48,8 +48,8 @@ TEST(DesignScreenFreeCanvas, FocusMakesItOnceAndOnlyTheMakingSaves) {
 TEST(DesignScreenFreeCanvas, OtherSheetsAreCutOutOfIt) {
   StrokeEditor e;
   DesignScreenFreeCanvas free(e.state);
-  e.a._canvasSheets()->add(floatingSheet(QPointF(4000, 4000), QSizeF(500, 700)));
-  e.a._canvasSheets()->add(floatingSheet(QPointF(100, 100), QSizeF(5, 700)));
+  e.a._canvasSheets()->add(floatingSheetAt(QPointF(4000, 4000), QSizeF(500, 700)));
+  e.a._canvasSheets()->add(floatingSheetAt(QPointF(100, 100), QSizeF(5, 700)));
   EXPECT_TRUE(free._freeCanvasSheetHoles(kFreeCanvasOrigin).empty());  // before the first layout
 
   e.state._activeCanvasSize = QSizeF(794, 1123);

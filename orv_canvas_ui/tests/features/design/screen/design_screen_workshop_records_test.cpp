@@ -25,7 +25,7 @@ namespace {
 
 using testing::waitUntil;
 
-QImage solid(int w, int h, QRgb colour) {
+QImage solidImage(int w, int h, QRgb colour) {
   QImage image(w, h, QImage::Format_ARGB32);
   image.fill(colour);
   return image;
@@ -96,7 +96,7 @@ TEST_F(WorkshopRecordsTest, AWorkshopWithPlacementsWritesItsValuesAtTheirDefault
   EXPECT_FALSE(projectJson(*s).contains("stencilWorkshop"));  // no placement, no record
   s->_stencilWorkshop = workshopOf({});
   EXPECT_FALSE(projectJson(*s).contains("stencilWorkshop"));
-  s->_stencilWorkshop = workshopOf({placement(QStringLiteral("stpl_1"), solid(8, 8, 0xFF000000))});
+  s->_stencilWorkshop = workshopOf({placement(QStringLiteral("stpl_1"), solidImage(8, 8, 0xFF000000))});
   const Json w = projectJson(*s)["stencilWorkshop"];
   std::vector<std::string> keys;
   for (const auto& [key, value] : w.items()) keys.push_back(key);
@@ -116,7 +116,7 @@ TEST_F(WorkshopRecordsTest, AWorkshopWithPlacementsWritesItsValuesAtTheirDefault
 
 TEST_F(WorkshopRecordsTest, EveryWorkshopComesBackAfterASaveAndAReload) {
   auto first = editor();
-  StencilPlacementRecord p = placement(QStringLiteral("stpl_1"), solid(6, 4, 0xFF102030));
+  StencilPlacementRecord p = placement(QStringLiteral("stpl_1"), solidImage(6, 4, 0xFF102030));
   p.offsetDx = 3;
   p.offsetDy = 4;
   p.scale = 2.5;
@@ -126,7 +126,7 @@ TEST_F(WorkshopRecordsTest, EveryWorkshopComesBackAfterASaveAndAReload) {
   p.sourceLayerId = QStringLiteral("layer-1");
   p.blendMode = QStringLiteral("screen");
   StencilWorkshopRecord workshop =
-      workshopOf({placement(QStringLiteral("stpl_0"), solid(2, 2, 0xFF000000)), p});
+      workshopOf({placement(QStringLiteral("stpl_0"), solidImage(2, 2, 0xFF000000)), p});
   workshop.selectedPlacement = 1;
   workshop.totalWidthCm = 42;
   workshop.totalHeightCm = 59.4;
@@ -152,7 +152,7 @@ TEST_F(WorkshopRecordsTest, EveryWorkshopComesBackAfterASaveAndAReload) {
   first->_mannequinPose = MannequinRig::_poseMap({{MannequinJointId::head, {0.1, 0.2, 0.3}}});
   first->_mannequinBodyShape.hipScale = 1.3;
   first->_mannequinCamera.distance = 4;
-  first->_mannequinScanPhoto = solid(5, 7, 0xFF00FF00);
+  first->_mannequinScanPhoto = solidImage(5, 7, 0xFF00FF00);
   Scan3dResultRecord scan;
   scan.id = QStringLiteral("s1");
   scan.imageUrl = QStringLiteral("https://x/s1.png");
@@ -226,7 +226,7 @@ TEST_F(WorkshopRecordsTest, StoredNamesAndNumbersOutsideTheirRangesComeBackAsThe
     record.printFormat = QString::fromLatin1(row.printFormat);
     record.totalWidthCm = row.widthCm;
     record.selectedPlacement = 9;
-    StencilPlacementRecord p = placement(QStringLiteral("p"), solid(2, 2, 0xFF000000));
+    StencilPlacementRecord p = placement(QStringLiteral("p"), solidImage(2, 2, 0xFF000000));
     p.blendMode = QString::fromLatin1(row.blendMode);
     record.placements = {p};
     orv::testing::waitTask(DesignScreenStencilLayers(*s)._restoreStencilWorkshop(record));
@@ -355,7 +355,7 @@ TEST_F(WorkshopRecordsTest, AnImageOverTheLimitComesBackFromItsAddressOrIsNamedT
 
 TEST_F(WorkshopRecordsTest, ASaveWhilePlacementsAreFetchedKeepsTheWorkshopAsLoaded) {
   standin::BackendStandin images{standin::StandinOptions{false, 0, {}}};
-  standin::CannedReply slow{200, pngOf(solid(3, 3, 0xFF0000FF))};
+  standin::CannedReply slow{200, pngOf(solidImage(3, 3, 0xFF0000FF))};
   slow.delay = std::chrono::milliseconds(400);
   images.setReply("GET", "/slow.png", slow);
   auto first = editor();
