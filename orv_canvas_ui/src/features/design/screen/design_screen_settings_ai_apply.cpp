@@ -8,8 +8,6 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
-#include "orv_canvas_ui/src/features/design/screen/ai_jobs_record.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_ai_thumbs.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
@@ -22,7 +20,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_design_core/src/canvas_metrics.h"
 
