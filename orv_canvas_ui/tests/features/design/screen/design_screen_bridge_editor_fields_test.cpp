@@ -40,12 +40,7 @@ struct EditorFields : ::testing::Test {
   EditorFields() {
     DesignScreenServices services = designScreenServicesOf(app.container);
     services.timers = &timers;
-    s = std::make_unique<DesignScreenState>(services);
-    s->_typedHistoryOn = true;
-    s->_docWidthMm = 210;
-    s->_activeCanvasSize = QSizeF(840, 1188);
-    a()._docLayers()->clear();
-    a()._docLayers()->addAll(testing::numberedLayers(1));
+    s = testing::editorOnA4Canvas(services);
     (*a()._docLayers())[0]->layerKind = DesignLayerKind::draft;
     bridge->prendiPossesso(std::make_shared<const int>(1));
   }

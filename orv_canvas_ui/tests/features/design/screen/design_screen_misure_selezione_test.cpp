@@ -27,12 +27,7 @@ struct MisureFixture : ::testing::Test {
   MisureFixture() {
     DesignScreenServices services = designScreenServicesOf(app.container);
     services.timers = &timers;
-    s = std::make_unique<DesignScreenState>(services);
-    s->_typedHistoryOn = true;
-    s->_docWidthMm = 210;
-    s->_activeCanvasSize = QSizeF(840, 1188);
-    a()._docLayers()->clear();
-    a()._docLayers()->addAll(testing::numberedLayers(1));
+    s = testing::editorOnA4Canvas(services);
     image->id = QStringLiteral("img");
     image->position = QPointF(100, 100);
     image->size = QSizeF(400, 800);

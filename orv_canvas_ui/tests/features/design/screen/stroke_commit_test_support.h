@@ -52,6 +52,19 @@ inline std::vector<DesignLayerPtr> numberedLayers(int n) {
   return layers;
 }
 
+// An editor with the typed history on, showing a 210 mm wide document on an 840 x 1188 px
+// canvas (40 px/cm), holding one layer (of `numberedLayers`).
+inline std::unique_ptr<DesignScreenState> editorOnA4Canvas(DesignScreenServices services) {
+  auto s = std::make_unique<DesignScreenState>(services);
+  s->_typedHistoryOn = true;
+  s->_docWidthMm = 210;
+  s->_activeCanvasSize = QSizeF(840, 1188);
+  CanvasStateAccessors a(*s);
+  a._docLayers()->clear();
+  a._docLayers()->addAll(numberedLayers(1));
+  return s;
+}
+
 inline DrawStrokePtr strokeThrough(std::initializer_list<QPointF> points, bool eraser) {
   auto s = std::make_shared<DrawStroke>();
   for (QPointF p : points) s->points.emplace_back(p, 0.5);
