@@ -13,8 +13,8 @@
 # folder: adding a source changes one batch, not every batch after it. The number of
 # batches of a folder is its source count divided by ORV_UNITY_BATCH_SIZE, rounded up.
 #
-# ORV_UNITY_BUILD=ON turns it on; off, every source compiles on its own.
-option(ORV_UNITY_BUILD "Compile the sources of each folder in batches" OFF)
+# ORV_UNITY_BUILD=OFF compiles every source on its own (quicker to rebuild one edited file).
+option(ORV_UNITY_BUILD "Compile the sources of each folder in batches" ON)
 set(ORV_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch file of a unity build")
 
 if(ORV_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
