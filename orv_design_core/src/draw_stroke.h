@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orv_design_core/src/campioni_dal_vivo.h"
+#include "orv_design_core/src/campo_del_tratto.h"
 #include "orv_design_core/src/regolazioni_tratto.h"
 #include "orv_design_core/src/seriale_unico.h"
 #include "orv_design_core/src/stroke_point.h"
@@ -24,36 +25,39 @@ std::int64_t semeDelTratto(std::int64_t nowUs);
 // The seed of a stroke made now.
 std::int64_t nuovoSemeDelTratto();
 
+// Edited in place by the editor. The samples and every stored field count their changes
+// (StrokePoints, CampoDelTratto), so a save can tell that no stroke changed without
+// reading one; the render hints are not stored and count nothing.
 struct DrawStroke {
-  // Edited in place by the editor; each change takes a new revision.
+  // Each change takes a new revision.
   StrokePoints points{};
-  quint32 color = 0xFF000000;
-  double width = 1;
-  bool isEraser = false;
-  bool softEraser = false;
-  bool penSpeedOpacity = true;
-  bool pressureWidth = false;
+  CampoDelTratto<quint32> color = 0xFF000000;
+  CampoDelTratto<double> width = 1;
+  CampoDelTratto<bool> isEraser = false;
+  CampoDelTratto<bool> softEraser = false;
+  CampoDelTratto<bool> penSpeedOpacity = true;
+  CampoDelTratto<bool> pressureWidth = false;
   // Decides the kind of stroke; "vector.classic" is the plain vector brush.
-  std::optional<QString> brushId{};
-  double smoothness = 0.5;
-  double widthScale = 1;
-  double opacityScale = 1;
-  double wetMix = 0;
+  CampoDelTratto<std::optional<QString>> brushId{};
+  CampoDelTratto<double> smoothness = 0.5;
+  CampoDelTratto<double> widthScale = 1;
+  CampoDelTratto<double> opacityScale = 1;
+  CampoDelTratto<double> wetMix = 0;
   // Seeds the random stamp jitter, so a replay lays the same marks.
-  std::int64_t seed = nuovoSemeDelTratto();
-  bool isMeasureQuote = false;
-  std::optional<QString> etichettaMisura{};
+  CampoDelTratto<std::int64_t> seed = nuovoSemeDelTratto();
+  CampoDelTratto<bool> isMeasureQuote = false;
+  CampoDelTratto<std::optional<QString>> etichettaMisura{};
   // Render hints, never stored: the stroke has a sample outside the sheet's escape
   // rectangle, and a rectangle selection has lifted it off the GPU layer.
   bool escapesSheet = false;
   bool liftedBySelection = false;
-  std::shared_ptr<const CampioniDalVivo> vivo{};
-  std::optional<int> aghi{};
-  std::optional<double> pelle{};
-  std::optional<double> agoPx{};
-  bool dentroLaLinea = false;
-  std::optional<ZonaScelta> zona{};
-  std::optional<RegolazioniTratto> regolazioni{};
+  CampoDelTratto<std::shared_ptr<const CampioniDalVivo>> vivo{};
+  CampoDelTratto<std::optional<int>> aghi{};
+  CampoDelTratto<std::optional<double>> pelle{};
+  CampoDelTratto<std::optional<double>> agoPx{};
+  CampoDelTratto<bool> dentroLaLinea = false;
+  CampoDelTratto<std::optional<ZonaScelta>> zona{};
+  CampoDelTratto<std::optional<RegolazioniTratto>> regolazioni{};
   // This very stroke; a copy is another stroke.
   SerialeUnico identita{};
 

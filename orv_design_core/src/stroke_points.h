@@ -3,13 +3,15 @@
 // A stroke's samples with a revision: every change made through it takes a new revision,
 // so a saved copy of the stroke's text can tell whether it is still current without
 // reading the samples. Element access is read-only; writing goes through the changing
-// operations or through modifica(), which counts as a change.
+// operations or through modifica(), which counts as a change. Every change, an assignment
+// too, is also counted in the process's count of stroke changes.
 
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "orv_design_core/src/campo_del_tratto.h"
 #include "orv_design_core/src/stroke_point.h"
 
 namespace orv {
@@ -29,14 +31,19 @@ class StrokePoints {
   StrokePoints(std::initializer_list<StrokePoint> points) : points_(points) {}
   // A copy holds the same samples, so it may keep the revision; a change gives it its own.
   StrokePoints(const StrokePoints&) = default;
+  // The source is left empty: it changed.
   StrokePoints(StrokePoints&& other) noexcept
-      : points_(std::move(other.points_)), revisione_(std::exchange(other.revisione_, nuovaRevisione())) {}
+      : points_(std::move(other.points_)), revisione_(std::exchange(other.revisione_, nuovaRevisione())) {
+    segnaCambiamentoDeiTratti();
+  }
   StrokePoints& operator=(const StrokePoints& other) {
+    segnaCambiamentoDeiTratti();
     points_ = other.points_;
     revisione_ = other.revisione_;
     return *this;
   }
   StrokePoints& operator=(StrokePoints&& other) noexcept {
+    segnaCambiamentoDeiTratti();
     points_ = std::move(other.points_);
     revisione_ = std::exchange(other.revisione_, nuovaRevisione());
     return *this;
@@ -106,7 +113,10 @@ class StrokePoints {
   friend bool operator==(const StrokePoints& a, const std::vector<StrokePoint>& b) { return a.points_ == b; }
 
  private:
-  void touch() { revisione_ = nuovaRevisione(); }
+  void touch() {
+    segnaCambiamentoDeiTratti();
+    revisione_ = nuovaRevisione();
+  }
 
   std::vector<StrokePoint> points_;
   std::uint64_t revisione_ = nuovaRevisione();

@@ -127,7 +127,7 @@ void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stro
   const std::vector<StampSite> sites = stampSites(stroke, brush);
   if (sites.empty()) return;
   const quint32 ink = strokeInk(stroke);
-  const double wet = std::clamp(stroke.wetMix, 0.0, 1.0);
+  const double wet = std::clamp(stroke.wetMix.valore(), 0.0, 1.0);
   const quint32 fallback = painter_.inputs().wetMixFallbackColor.value_or(painter_.backgroundColor());
   const double size = stroke.width * stroke.widthScale;
   StampRandom random(stroke.seed);

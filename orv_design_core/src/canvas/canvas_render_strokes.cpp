@@ -107,7 +107,7 @@ void CanvasRenderStrokes::_drawEraserStroke(Canvas& canvas, const DrawStroke& st
   CanvasPaint paint = _eraserPaint(stroke, CanvasPaintStyle::stroke, r);
   paint.strokeCap = Qt::RoundCap;
   paint.strokeJoin = Qt::RoundJoin;
-  const double s = std::clamp(stroke.smoothness, 0.0, 1.0);
+  const double s = std::clamp(stroke.smoothness.valore(), 0.0, 1.0);
   if (!stroke.pressureWidth) {
     paint.strokeWidth = 2 * r;
     canvas.drawPath(smoothPath(pts, s), paint);
@@ -225,7 +225,7 @@ void CanvasRenderStrokes::_drawStroke(Canvas& canvas, const DrawStroke& stroke, 
     drawDot(canvas, stroke, ink);
     return;
   }
-  _drawVectorStroke(canvas, stroke, live, std::clamp(stroke.smoothness, 0.0, 1.0));
+  _drawVectorStroke(canvas, stroke, live, std::clamp(stroke.smoothness.valore(), 0.0, 1.0));
 }
 
 void CanvasRenderStrokes::drawDot(Canvas& canvas, const DrawStroke& stroke, quint32 ink) const {
@@ -250,7 +250,7 @@ void CanvasRenderStrokes::_drawVectorStroke(Canvas& canvas, const DrawStroke& st
   if (total < 0.000001) {
     const double d = stroke.pressureWidth
                          ? stroke.width * (0.32 + 0.68 * StudioPressureCurve::apply(pts[0].pressure()))
-                         : stroke.width;
+                         : stroke.width.valore();
     canvas.drawCircle(pts[0].position(), d * stroke.widthScale / 2, CanvasPaint::fill(ink));
     return;
   }

@@ -158,7 +158,7 @@ double stampStepPx(double spacing, double widthPx) {
 }
 
 double eraserStrength(const DrawStroke& e) {
-  return std::clamp(e.opacityScale, 0.02, 1.0);
+  return std::clamp(e.opacityScale.valore(), 0.02, 1.0);
 }
 double eraserRadius(const DrawStroke& e) {
   return std::clamp(e.width * e.widthScale, 0.5, 240.0);

@@ -257,6 +257,9 @@ class OrvCanvasProjectCodec {
   // costs.
   struct Counters {
     int strokeEncodes = 0;
+    // Strokes a save read to see whether they changed (none when their arrays were
+    // copied whole).
+    int strokeChecks = 0;
     int pngEncodes = 0;
     int hashes = 0;
   };

@@ -64,9 +64,35 @@ constexpr size_t kAvanti = 6;
 // that save's document; and that document with the text it was spliced from.
 struct SegnapostiDeiTratti::Ricordato {
   QByteArray document;
+  std::vector<Proprietario> owners;
   std::vector<Tratto> strokes;
   std::uint64_t generation = 0;
+  std::uint64_t cambiamenti = 0;
+  size_t length = 2;
+  std::optional<std::set<QString>> brushIds;
 };
+
+size_t SegnapostiDeiTratti::Array::size() const {
+  return intero ? seen->strokes.size() : texts.size();
+}
+
+std::string_view SegnapostiDeiTratti::Array::text(size_t k) const {
+  return intero ? seen->strokes[k].text : texts[k];
+}
+
+namespace {
+
+// Whether the owners are those of the strokes, in order; reads the two lists only.
+bool sameOwners(const std::vector<std::weak_ptr<const DrawStroke>>& owners,
+                const std::vector<DrawStrokePtr>& strokes) {
+  if (owners.size() != strokes.size()) return false;
+  for (size_t i = 0; i < owners.size(); ++i) {
+    if (owners[i].owner_before(strokes[i]) || strokes[i].owner_before(owners[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 struct SegnapostiDeiTratti::Memoria {
   std::mutex mutex;
@@ -126,7 +152,25 @@ std::string SegnapostiDeiTratti::_metti(const std::vector<DrawStrokePtr>& stroke
       array.generation = array.seen->generation;
     }
   }
+  // Read before any stroke: a change made from here on is counted past it.
+  array.cambiamenti = cambiamentiDeiTratti();
+  if (brushIds) array.brushIds.emplace();
   const Ricordato* seen = array.seen.get();
+  if (seen && seen->cambiamenti == array.cambiamenti && (!brushIds || seen->brushIds) &&
+      sameOwners(seen->owners, strokes)) {
+    // No stroke anywhere changed since this array was remembered, and it holds the same
+    // strokes: their texts are those remembered, and no stroke needs reading.
+    array.intero = true;
+    array.unchanged = true;
+    array.length = seen->length;
+    if (brushIds) {
+      array.brushIds = seen->brushIds;
+      brushIds->insert(seen->brushIds->begin(), seen->brushIds->end());
+    }
+    arrays_.push_back(std::move(array));
+    return segnaposto();
+  }
+  OrvCanvasProjectCodec::counters().strokeChecks += int(strokes.size());
   array.unchanged = seen && seen->strokes.size() == strokes.size();
   array.texts.reserve(strokes.size());
   const QString* lastBrush = nullptr;
@@ -141,12 +185,14 @@ std::string SegnapostiDeiTratti::_metti(const std::vector<DrawStrokePtr>& stroke
     if (const std::optional<QString>& id = stroke->brushId;
         brushIds && id && !id->isEmpty() && !(lastBrush && *lastBrush == *id)) {
       brushIds->insert(*id);
+      array.brushIds->insert(*id);
       lastBrush = &*id;
     }
     const Tratto* before = seen && i < seen->strokes.size() ? &seen->strokes[i] : nullptr;
     // The revision is read before the samples, so a change made meanwhile is never missed.
     const std::uint64_t revisione = stroke->points.revisione();
-    if (before && before->isOf(stroke) && before->revisione == revisione && before->campi->same(*stroke)) {
+    if (before && isOf(seen->owners[i], stroke) && before->revisione == revisione &&
+        before->campi->same(*stroke)) {
       array.texts.push_back(before->text);
       array.length += before->text.size() + 1;
     } else {
@@ -154,12 +200,16 @@ std::string SegnapostiDeiTratti::_metti(const std::vector<DrawStrokePtr>& stroke
       array.unchanged = false;
       auto campi = std::make_shared<const Campi>(Campi::of(*stroke));
       array.texts.emplace_back();
-      array.fresh.emplace_back(i, Tratto{stroke, revisione, std::move(campi), {}});
+      array.fresh.emplace_back(i, Tratto{revisione, std::move(campi), {}});
       array.pending.push_back(stroke);
       array.length += stroke->points.size() * 40 + 256;  // about what its text takes
     }
   }
   arrays_.push_back(std::move(array));
+  return segnaposto();
+}
+
+std::string SegnapostiDeiTratti::segnaposto() const {
   return "\x01tratti:" + std::to_string(id_) + ":" + std::to_string(arrays_.size() - 1) + "\x01";
 }
 
@@ -194,10 +244,10 @@ void SegnapostiDeiTratti::splice(const std::string& text, const Piece& piece, co
     const Array& array = arrays_[index];
     piece("[");
     size_t fresh = 0;
-    for (size_t k = 0; k < array.texts.size(); ++k) {
+    for (size_t k = 0, n = array.size(); k < n; ++k) {
       if (k) piece(",");
       const bool encode = fresh < array.fresh.size() && array.fresh[fresh].first == k;
-      stroke(index, array.texts[k], encode ? array.pending[fresh++].get() : nullptr);
+      stroke(index, array.text(k), encode ? array.pending[fresh++].get() : nullptr);
     }
     piece("]");
     ++spliced;
@@ -227,15 +277,22 @@ std::shared_ptr<const SegnapostiDeiTratti::Ricordato> SegnapostiDeiTratti::remem
   auto r = std::make_shared<Ricordato>();
   r->document = document;
   r->generation = generation;
-  r->strokes.reserve(a.texts.size());
-  auto fresh = a.fresh.begin();
-  for (size_t k = 0; k < a.texts.size(); ++k) {
-    if (fresh != a.fresh.end() && fresh->first == k) {
-      r->strokes.push_back((fresh++)->second);
+  r->cambiamenti = a.cambiamenti;
+  r->brushIds = a.brushIds;
+  const size_t n = a.size();
+  r->owners.reserve(n);
+  r->strokes.reserve(n);
+  size_t fresh = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (fresh < a.fresh.size() && a.fresh[fresh].first == k) {
+      r->owners.emplace_back(a.pending[fresh]);
+      r->strokes.push_back(a.fresh[fresh++].second);
     } else {
+      r->owners.push_back(a.seen->owners[k]);
       r->strokes.push_back(a.seen->strokes[k]);
     }
     r->strokes.back().text = std::string_view(document.constData() + spans[k].first, spans[k].second);
+    r->length += spans[k].second + 1;
   }
   return r;
 }
@@ -259,7 +316,7 @@ QByteArray SegnapostiDeiTratti::incollaDocumento(const std::string& text) {
   out.resize(0);
   out.reserve(qsizetype(total));
   std::vector<std::vector<Span>> spans(arrays_.size());
-  for (size_t i = 0; i < arrays_.size(); ++i) spans[i].reserve(arrays_[i].texts.size());
+  for (size_t i = 0; i < arrays_.size(); ++i) spans[i].reserve(arrays_[i].size());
   const auto append = [&](std::string_view piece) { out.append(piece.data(), qsizetype(piece.size())); };
   splice(text, append, [&](size_t index, std::string_view piece, const DrawStroke* encode) {
     const size_t at = size_t(out.size());

@@ -5,7 +5,10 @@
 // by the finished array texts. An array saved under a name (its layer's) is remembered
 // with the document text it went into: on the next save a stroke whose samples keep
 // their revision and whose other fields are equal is copied from there instead of being
-// encoded again, and a document with nothing changed is the same bytes.
+// encoded again, and a document with nothing changed is the same bytes. While no stroke
+// of the process changed since an array was remembered (cambiamentiDeiTratti) and the
+// array holds the same strokes in the same order, it is copied whole without reading a
+// stroke.
 
 #include <QByteArray>
 #include <array>
@@ -63,23 +66,25 @@ class SegnapostiDeiTratti {
     static Campi of(const DrawStroke& stroke);
     bool same(const DrawStroke& stroke) const;
   };
-  // One stroke as it was when its text was taken. The stroke is known by its owner, which
-  // no other stroke shares while this record lives, not by its address.
+  // One stroke as it was when its text was taken.
   struct Tratto {
-    std::weak_ptr<const DrawStroke> stroke;
     std::uint64_t revisione = 0;
     std::shared_ptr<const Campi> campi;
     std::string_view text;
-    bool isOf(const DrawStrokePtr& other) const {
-      return !stroke.owner_before(other) && !other.owner_before(stroke);
-    }
   };
+  // A stroke is known by its owner, which no other stroke shares while a record of it
+  // lives, not by its address.
+  using Proprietario = std::weak_ptr<const DrawStroke>;
+  static bool isOf(const Proprietario& owner, const DrawStrokePtr& stroke) {
+    return !owner.owner_before(stroke) && !stroke.owner_before(owner);
+  }
   // An array as a save remembered it, its texts in that save's document.
   struct Ricordato;
   // One array: its strokes' texts, which point into the remembered array's document, empty
   // for the strokes to encode afresh; those strokes by their place, with what to remember of
   // them; and whether all of it is the array remembered under its name by the save of
-  // `generation`.
+  // `generation`. A whole array (intero) is the remembered one stroke for stroke and keeps
+  // no texts of its own.
   struct Array {
     std::string name;
     std::shared_ptr<const Ricordato> seen;
@@ -88,7 +93,14 @@ class SegnapostiDeiTratti {
     std::vector<DrawStrokePtr> pending;
     size_t length = 2;
     bool unchanged = false;
+    bool intero = false;
     std::uint64_t generation = 0;
+    // The count of stroke changes read before the first stroke was.
+    std::uint64_t cambiamenti = 0;
+    // The array's non-empty brush ids, when they were asked for.
+    std::optional<std::set<QString>> brushIds;
+    size_t size() const;
+    std::string_view text(size_t k) const;
   };
   // Where one stroke's text lies in a document: offset and length.
   using Span = std::pair<size_t, size_t>;
@@ -107,6 +119,8 @@ class SegnapostiDeiTratti {
 
   std::string _metti(const std::vector<DrawStrokePtr>& strokes, const std::string& name,
                      std::set<QString>* brushIds);
+  // The placeholder of the array added last.
+  std::string segnaposto() const;
 
   int id_;
   std::vector<Array> arrays_;

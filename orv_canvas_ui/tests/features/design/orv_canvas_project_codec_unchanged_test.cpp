@@ -435,5 +435,136 @@ TEST(ProjectDocumentChangedInPlace, TwoDocumentsSavedInTurnKeepTheirOwnText) {
   EXPECT_EQ(Codec::encodeDocument(unsaved(a)).json, firstA);
 }
 
+// Saves after a first one, each after an edit of the kinds the editor makes in place: every
+// save writes what a save of the same content never saved before writes, and the save after
+// it, with nothing changed, copies every stroke array whole without reading a stroke.
+TEST(ProjectDocumentWholeArrays, EveryEditReachesTheSaveAndAQuietSaveReadsNoStroke) {
+  using Edit = std::function<void(OrvCanvasProjectLoad&)>;
+  const auto ink = [](OrvCanvasProjectLoad& d) -> DesignLayer& { return *d.sheets[0]->layers->items()[0]; };
+  std::vector<DrawStrokePtr> undone;  // the strokes an undo restores
+  const StrokePoint p(QPointF(4, 4), 0.75);
+  struct Case {
+    const char* name;
+    Edit edit;
+    // The edit ends on the content it started from.
+    bool backToFirst = false;
+  };
+  const std::vector<Case> cases = {
+      {"stroke added", [&](OrvCanvasProjectLoad& d) { ink(d).strokes.push_back(line(11, "b.two")); }},
+      {"live stroke grown after a save in its middle",
+       [&](OrvCanvasProjectLoad& d) {
+         DrawStrokePtr live = line(12, "b.one");
+         ink(d).strokes.push_back(live);
+         ASSERT_TRUE(Codec::encodeDocument(d).status.ok());
+         live->points.push_back(p);
+         live->points.emplace_back(QPointF(5, 6), 0.5);
+       }},
+      {"stroke erased", [&](OrvCanvasProjectLoad& d) { ink(d).strokes.erase(ink(d).strokes.begin() + 1); }},
+      {"samples cut by an eraser",
+       [&](OrvCanvasProjectLoad& d) {
+         DrawStroke& s = *ink(d).strokes[0];
+         s.points.erase(s.points.begin() + 5, s.points.end());
+       }},
+      {"strokes moved",
+       [&](OrvCanvasProjectLoad& d) {
+         for (const DrawStrokePtr& s : ink(d).strokes) {
+           for (StrokePoint& q : s->points.modifica()) q = q.spostato(q.position() + QPointF(3, -2));
+         }
+       }},
+      {"stroke scaled, width and zone in place",
+       [&](OrvCanvasProjectLoad& d) {
+         DrawStroke& s = *ink(d).strokes[2];
+         s.widthScale *= 1.5;
+         s.zona = ZonaScelta({PezzoZona{.punti = {QPointF(0, 0), QPointF(9, 9)}}});
+       }},
+      {"undo restores the strokes before",
+       [&](OrvCanvasProjectLoad& d) {
+         undone = ink(d).strokes;
+         ink(d).strokes.push_back(line(13, "b.one"));
+         ASSERT_TRUE(Codec::encodeDocument(d).status.ok());
+         ink(d).strokes = undone;
+       },
+       true},
+      {"redo puts the stroke back",
+       [&](OrvCanvasProjectLoad& d) {
+         const DrawStrokePtr again = line(14, "b.two");
+         ink(d).strokes.push_back(again);
+         ASSERT_TRUE(Codec::encodeDocument(d).status.ok());
+         ink(d).strokes.pop_back();
+         ASSERT_TRUE(Codec::encodeDocument(d).status.ok());
+         ink(d).strokes.push_back(again);
+       }},
+      {"stroke restored from a snapshot in place",
+       [&](OrvCanvasProjectLoad& d) {
+         DrawStroke& s = *ink(d).strokes[1];
+         const DrawStroke before = s;
+         s.points.set(0, p);
+         s.color = 0xff00ff00u;
+         ASSERT_TRUE(Codec::encodeDocument(d).status.ok());
+         s = before;
+       },
+       true},
+      {"text edited", [&](OrvCanvasProjectLoad& d) { ink(d).texts[0]->text = QStringLiteral("Rosa"); }},
+      {"image moved",
+       [&](OrvCanvasProjectLoad& d) {
+         d.sheets[0]->layers->items()[1]->images[1]->position += QPointF(8, 1);
+       }},
+      {"mask stroke painted",
+       [&](OrvCanvasProjectLoad& d) { ink(d).maschera->tratti.push_back(line(15, "b.mask")); }},
+      {"mask stroke grown",
+       [&](OrvCanvasProjectLoad& d) { ink(d).maschera->tratti[0]->points.push_back(p); }},
+      {"mask turned off", [&](OrvCanvasProjectLoad& d) { ink(d).maschera->accesa = false; }},
+      {"machine stroke hit added",
+       [&](OrvCanvasProjectLoad& d) {
+         ink(d).machineStrokes[0]->dots.push_back(MachineDot{.position = {2, 3}});
+       }},
+      {"layer hidden", [&](OrvCanvasProjectLoad& d) { ink(d).visible = false; }},
+      {"layer opacity", [&](OrvCanvasProjectLoad& d) { ink(d).opacity = 0.4; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrvCanvasProjectLoad d = everyKindOfContent();
+    const EncodedProject before = Codec::encodeDocument(d);
+    ASSERT_TRUE(before.status.ok());
+    c.edit(d);
+    const EncodedProject after = Codec::encodeDocument(d);
+    ASSERT_TRUE(after.status.ok()) << after.status.error().toStdString();
+    EXPECT_EQ(after.json == before.json, c.backToFirst);
+    EXPECT_EQ(after.json, Codec::encodeDocument(unsaved(d)).json);
+    // The fresh copies were saved under the same layer ids: save the document itself once
+    // more, then a quiet save reads no stroke and writes the same bytes.
+    EXPECT_EQ(Codec::encodeDocument(d).json, after.json);
+    const int checks = Codec::counters().strokeChecks;
+    const int encodes = Codec::counters().strokeEncodes;
+    EXPECT_EQ(Codec::encodeDocument(d).json, after.json);
+    EXPECT_EQ(Codec::counters().strokeChecks, checks);
+    EXPECT_EQ(Codec::counters().strokeEncodes, encodes);
+  }
+}
+
+// A save reads the strokes through the document only: it never counts a change itself,
+// so the next save with nothing changed finds every array whole.
+TEST(ProjectDocumentWholeArrays, SavingChangesNoStroke) {
+  Folder folder;
+  const OrvCanvasProjectLoad d = everyKindOfContent();
+  const std::uint64_t before = cambiamentiDeiTratti();
+  ASSERT_TRUE(Codec::encodeDocument(d, QStringLiteral("bundle"), nullptr, &folder.writer).status.ok());
+  ASSERT_TRUE(Codec::encodeDocument(d).status.ok());
+  EXPECT_EQ(cambiamentiDeiTratti(), before);
+}
+
+// Another document saved in between holds other strokes under the same layer ids: the
+// arrays it left are not taken for this document's.
+TEST(ProjectDocumentWholeArrays, ADocumentSavedInBetweenIsNotTakenForThisOne) {
+  OrvCanvasProjectLoad a = everyKindOfContent();
+  const QByteArray first = Codec::encodeDocument(a).json;
+  OrvCanvasProjectLoad b = unsaved(a);
+  b.sheets[0]->layers->items()[0]->strokes.pop_back();
+  const QByteArray other = Codec::encodeDocument(b).json;
+  ASSERT_NE(other, first);
+  EXPECT_EQ(Codec::encodeDocument(a).json, first);
+  EXPECT_EQ(Codec::encodeDocument(b).json, other);
+}
+
 }  // namespace
 }  // namespace orv::ui
