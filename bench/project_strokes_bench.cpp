@@ -199,11 +199,13 @@ void BM_DocumentEncodeCold(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentEncodeCold)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Saves after a first save, each after `edit`; counts the strokes encoded again.
+// Saves after a first save, each after `edit`; counts the strokes encoded again, and those
+// read to see whether they changed.
 template <typename Edit>
 void timeSaves(benchmark::State& state, const orv::ui::OrvCanvasProjectLoad& document, const Edit& edit) {
   size_t bytes = size_t(orv::ui::OrvCanvasProjectCodec::encodeDocument(document).json.size());
   const int before = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes;
+  const int checkedBefore = orv::ui::OrvCanvasProjectCodec::counters().strokeChecks;
   int round = 0;
   for (auto _ : state) {
     edit(++round);
@@ -215,6 +217,7 @@ void timeSaves(benchmark::State& state, const orv::ui::OrvCanvasProjectLoad& doc
   state.SetBytesProcessed(qint64(state.iterations() * bytes));
   state.counters["MB"] = megabytes(bytes);
   state.counters["strokes_encoded"] = orv::ui::OrvCanvasProjectCodec::counters().strokeEncodes - before;
+  state.counters["strokes_checked"] = orv::ui::OrvCanvasProjectCodec::counters().strokeChecks - checkedBefore;
 }
 
 // The autosave of a document that did not change since the previous save.

@@ -126,18 +126,15 @@ class CampoDelTratto<T, true> {
     return modifica().emplace(std::forward<Args>(args)...);
   }
 
-  // Equal to a field or to a value of exactly its type; anything else is compared through
-  // valore(), so that no comparison of the value type takes the field as a value.
+  // Equal to a field, or to a value of its type (or one that converts to it) on either
+  // side. Only this comparison may take the field: it is the one that is not a template,
+  // so none of the value type's own comparisons takes the field as a value of another type.
   template <typename A, typename B>
-  requires(std::is_same_v<A, CampoDelTratto> &&
-           (std::is_same_v<B, CampoDelTratto> || std::is_same_v<B, T>)) friend bool
-  operator==(const A& a, const B& b) {
-    if constexpr (std::is_same_v<B, CampoDelTratto>) {
-      return a.value_ == b.value_;
-    } else {
-      return a.value_ == b;
-    }
+  requires(std::is_same_v<A, CampoDelTratto>&& std::is_same_v<B, CampoDelTratto>) friend bool operator==(
+      const A& a, const B& b) {
+    return a.value_ == b.value_;
   }
+  friend bool operator==(const T& a, const CampoDelTratto& b) { return a == b.value_; }
 
  private:
   T value_{};

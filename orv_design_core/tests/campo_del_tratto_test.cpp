@@ -75,7 +75,8 @@ TEST(CampoDelTratto, ReadingMakingAndCopyingCountNothing) {
   EXPECT_GT(sum, 0);
   // New strokes and copies change no stroke a save has seen.
   const DrawStrokePtr copy = std::make_shared<DrawStroke>(*s);
-  const DrawStrokePtr made = std::make_shared<DrawStroke>(DrawStroke{.points = {StrokePoint(QPointF(1, 1))}});
+  const DrawStrokePtr made = std::make_shared<DrawStroke>();
+  const DrawStroke local{.points = {StrokePoint(QPointF(1, 1))}, .color = 0xff000000u, .width = 2};
   const DrawStrokePtr copied = s->copyWith();
   // Render hints are not stored.
   s->escapesSheet = true;

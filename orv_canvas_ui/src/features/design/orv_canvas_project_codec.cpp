@@ -65,17 +65,17 @@ Json strokeFields(const DrawStroke& s) {
   const bool namesBrush = s.brushId && !s.brushId->isEmpty();
   Json out = Json::object();
   out["color"] = OrvCanvasProjectCodec::_colorToHex(s.color);
-  out["width"] = s.width;
-  out["isEraser"] = s.isEraser;
+  out["width"] = s.width.valore();
+  out["isEraser"] = s.isEraser.valore();
   if (s.softEraser) out["softEraser"] = true;
-  out["penSpeedOpacity"] = s.penSpeedOpacity;
-  out["pressureWidth"] = s.pressureWidth;
+  out["penSpeedOpacity"] = s.penSpeedOpacity.valore();
+  out["pressureWidth"] = s.pressureWidth.valore();
   out["brushId"] = namesBrush ? Json(s.brushId->toStdString()) : Json(nullptr);
   if (namesBrush) out["brushRef"] = s.brushId->toStdString();
-  out["smoothness"] = s.smoothness;
-  out["widthScale"] = s.widthScale;
-  out["opacityScale"] = s.opacityScale;
-  if (s.wetMix > 0.0001) out["wetMix"] = s.wetMix;
+  out["smoothness"] = s.smoothness.valore();
+  out["widthScale"] = s.widthScale.valore();
+  out["opacityScale"] = s.opacityScale.valore();
+  if (s.wetMix > 0.0001) out["wetMix"] = s.wetMix.valore();
   if (s.dentroLaLinea) out["dentroLaLinea"] = true;
   if (s.zona) out["zona"] = s.zona->toJson();
   if (s.regolazioni) out["regolazioni"] = s.regolazioni->toJson();
@@ -84,7 +84,7 @@ Json strokeFields(const DrawStroke& s) {
   if (s.aghi) out["aghi"] = *s.aghi;
   if (s.pelle) out["pelle"] = *s.pelle;
   if (s.agoPx) out["agoPx"] = *s.agoPx;
-  out["seed"] = s.seed;
+  out["seed"] = s.seed.valore();
   if (s.vivo) out["vivo"] = campioniDalVivoToJson(*s.vivo);
   return out;
 }

@@ -257,11 +257,11 @@ class OrvCanvasProjectCodec {
   // costs.
   struct Counters {
     int strokeEncodes = 0;
+    int pngEncodes = 0;
+    int hashes = 0;
     // Strokes a save read to see whether they changed (none when their arrays were
     // copied whole).
     int strokeChecks = 0;
-    int pngEncodes = 0;
-    int hashes = 0;
   };
   static Counters& counters();
 };

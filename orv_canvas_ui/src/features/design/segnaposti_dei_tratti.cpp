@@ -29,16 +29,16 @@ std::array<std::uint64_t, 14> wordsOf(const DrawStroke& s) {
       std::uint64_t(s.dentroLaLinea) << 5 | std::uint64_t(s.aghi.has_value()) << 6 |
       std::uint64_t(s.zona.has_value()) << 7 | std::uint64_t(s.regolazioni.has_value()) << 8;
   return {std::uint64_t(s.color),
-          bitsOf(s.width),
+          bitsOf(s.width.valore()),
           flags,
-          bitsOf(s.smoothness),
-          bitsOf(s.widthScale),
-          bitsOf(s.opacityScale),
-          bitsOf(s.wetMix),
+          bitsOf(s.smoothness.valore()),
+          bitsOf(s.widthScale.valore()),
+          bitsOf(s.opacityScale.valore()),
+          bitsOf(s.wetMix.valore()),
           std::uint64_t(s.seed),
           std::uint64_t(std::int64_t(s.aghi.value_or(0))),
-          bitsOf(s.pelle),
-          bitsOf(s.agoPx),
+          bitsOf(s.pelle.valore()),
+          bitsOf(s.agoPx.valore()),
           0,
           0,
           0};

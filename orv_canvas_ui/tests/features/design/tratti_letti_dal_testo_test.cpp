@@ -23,9 +23,9 @@ std::string documentWith(const std::string& strokes, const std::string& mask = "
 // are set to one value when the text stores none.
 std::string layersText(const std::vector<DesignLayerPtr>& layers, bool seedsStored) {
   for (const DesignLayerPtr& layer : layers) {
-    for (const DrawStrokePtr& s : layer->strokes) s->seed = seedsStored ? s->seed : 0;
+    for (const DrawStrokePtr& s : layer->strokes) s->seed = seedsStored ? s->seed.valore() : 0;
     if (layer->maschera) {
-      for (const DrawStrokePtr& s : layer->maschera->tratti) s->seed = seedsStored ? s->seed : 0;
+      for (const DrawStrokePtr& s : layer->maschera->tratti) s->seed = seedsStored ? s->seed.valore() : 0;
     }
   }
   return dumpJson(Codec::encodeLayers(layers));

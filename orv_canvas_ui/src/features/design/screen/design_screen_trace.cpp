@@ -72,7 +72,7 @@ Json DesignScreenTrace::_zrTraceCommitStroke(const DrawStroke& stroke) const {
     const QPointF p = stroke.points.front().position();
     j["scene"] = traceText(QStringLiteral("%1,%2").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1));
   }
-  j["w"] = stroke.width;
+  j["w"] = stroke.width.valore();
   return j;
 }
 
