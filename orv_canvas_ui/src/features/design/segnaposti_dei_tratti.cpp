@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 
 #include <QRandomGenerator>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -67,7 +68,9 @@ struct SegnapostiDeiTratti::Ricordato {
   std::vector<Proprietario> owners;
   std::vector<Tratto> strokes;
   std::uint64_t generation = 0;
-  std::uint64_t cambiamenti = 0;
+  // The count of stroke changes at which every stroke was last found as remembered here;
+  // raised by a later save that found them all so again (under the memory's lock).
+  mutable std::atomic<std::uint64_t> cambiamenti{0};
   size_t length = 2;
   std::optional<std::set<QString>> brushIds;
 };
@@ -156,7 +159,7 @@ std::string SegnapostiDeiTratti::_metti(const std::vector<DrawStrokePtr>& stroke
   array.cambiamenti = cambiamentiDeiTratti();
   if (brushIds) array.brushIds.emplace();
   const Ricordato* seen = array.seen.get();
-  if (seen && seen->cambiamenti == array.cambiamenti && (!brushIds || seen->brushIds) &&
+  if (seen && seen->cambiamenti.load() == array.cambiamenti && (!brushIds || seen->brushIds) &&
       sameOwners(seen->owners, strokes)) {
     // No stroke anywhere changed since this array was remembered, and it holds the same
     // strokes: their texts are those remembered, and no stroke needs reading.
@@ -277,7 +280,7 @@ std::shared_ptr<const SegnapostiDeiTratti::Ricordato> SegnapostiDeiTratti::remem
   auto r = std::make_shared<Ricordato>();
   r->document = document;
   r->generation = generation;
-  r->cambiamenti = a.cambiamenti;
+  r->cambiamenti.store(a.cambiamenti);
   r->brushIds = a.brushIds;
   const size_t n = a.size();
   r->owners.reserve(n);
@@ -307,7 +310,14 @@ QByteArray SegnapostiDeiTratti::incollaDocumento(const std::string& text) {
     names.push_back(a.name);
     unchanged = unchanged && a.unchanged && a.generation == m.generation;
   }
-  if (unchanged && names == m.lastNames && !m.lastDocument.isNull()) return m.lastDocument;
+  if (unchanged && names == m.lastNames && !m.lastDocument.isNull()) {
+    // Every stroke was found as remembered: the arrays stay as they are, known current at
+    // this save's reading of the count.
+    for (const Array& a : arrays_) {
+      if (a.seen && a.seen->cambiamenti.load() < a.cambiamenti) a.seen->cambiamenti.store(a.cambiamenti);
+    }
+    return m.lastDocument;
+  }
 
   size_t total = text.size();
   for (const Array& a : arrays_) total += a.length;

@@ -553,6 +553,23 @@ TEST(ProjectDocumentWholeArrays, SavingChangesNoStroke) {
   EXPECT_EQ(cambiamentiDeiTratti(), before);
 }
 
+// A stroke set back to what it was changes no byte: that save reads the strokes and finds
+// them all as remembered, and the quiet save after it reads none again.
+TEST(ProjectDocumentWholeArrays, AStrokeSetBackIsReadOnceThenNoMore) {
+  OrvCanvasProjectLoad d = everyKindOfContent();
+  const QByteArray first = Codec::encodeDocument(d).json;
+  DrawStroke& s = *d.sheets[0]->layers->items()[0]->strokes[0];
+  const double width = s.width;
+  s.width = width + 1;
+  s.width = width;
+  int checks = Codec::counters().strokeChecks;
+  EXPECT_EQ(Codec::encodeDocument(d).json, first);
+  EXPECT_GT(Codec::counters().strokeChecks, checks);
+  checks = Codec::counters().strokeChecks;
+  EXPECT_EQ(Codec::encodeDocument(d).json, first);
+  EXPECT_EQ(Codec::counters().strokeChecks, checks);
+}
+
 // Another document saved in between holds other strokes under the same layer ids: the
 // arrays it left are not taken for this document's.
 TEST(ProjectDocumentWholeArrays, ADocumentSavedInBetweenIsNotTakenForThisOne) {
