@@ -70,8 +70,8 @@ class PrivateDisplay {
 };
 
 // A session bus of the test's own, so the accessibility bus it starts is this test's,
-// with an unlocked keyring on it as a signed-in desktop has (without one the secret
-// service would ask for a new keyring's password).
+// with an unlocked secret service on it: started by the script that starts them for
+// scripts/run, with no bus in its environment so it always starts its own.
 class PrivateSessionBus {
  public:
   explicit PrivateSessionBus(const orv::testing::TempDir& home) {
@@ -82,51 +82,39 @@ class PrivateSessionBus {
     QDir().mkpath(root + "/run");
     QFile::setPermissions(root + "/run",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment busEnv = QProcessEnvironment::systemEnvironment();
-    busEnv.insert("HOME", root);
-    busEnv.insert("XDG_RUNTIME_DIR", root + "/run");
-    busEnv.insert("XDG_DATA_HOME", root + "/data");
-    daemon_.setProcessEnvironment(busEnv);
-    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address=1")});
-    if (!daemon_.waitForStarted(5000)) return;
-    for (int i = 0; i < 50 && address_.isEmpty(); ++i) {
-      daemon_.waitForReadyRead(100);
-      address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("HOME", root);
+    env_.insert("XDG_RUNTIME_DIR", root + "/run");
+    env_.insert("XDG_DATA_HOME", root + "/data");
+    env_.remove("DBUS_SESSION_BUS_ADDRESS");
+    QProcess start;
+    start.setProcessEnvironment(env_);
+    start.setProcessChannelMode(QProcess::SeparateChannels);
+    start.start(script(), {QStringLiteral("start")});
+    if (!start.waitForFinished(60000) || start.exitCode() != 0) return;
+    for (const QString& line : QString::fromUtf8(start.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+      const qsizetype equals = line.indexOf(QLatin1Char('='));
+      if (equals < 0) continue;
+      const QString key = line.left(equals), value = line.mid(equals + 1).trimmed();
+      if (key == QLatin1String("DBUS_SESSION_BUS_ADDRESS")) address_ = value;
+      if (key == QLatin1String("ORV_SESSION_BUS_PIDS")) env_.insert(key, value);
     }
-    if (address_.isEmpty()) return;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
-    if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()) return;
-    QProcess keyring;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(home.path().string()));
-    env.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
-    keyring.setProcessEnvironment(env);
-    // Until the unlocked daemon owns the secret service's name, a call to the service makes
-    // the bus start a second daemon with a locked keyring, which asks for its password in a
-    // dialog: ask the bus only whether the name has an owner, which starts nothing. The
-    // daemon then makes the login keyring after it answers; wait until it is there.
-    keyring.start(
-        QStringLiteral("sh"),
-        {QStringLiteral("-c"),
-         QStringLiteral("printf test-password | gnome-keyring-daemon --unlock --components=secrets "
-                        ">/dev/null && for i in $(seq 1 300); do dbus-send --session --print-reply "
-                        "--dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
-                        "string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break; "
-                        "sleep 0.1; done; for i in $(seq 1 100); do dbus-send --session --print-reply "
-                        "--dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login "
-                        "org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection "
-                        "string:Locked >/dev/null 2>&1 && break; sleep 0.1; done")});
-    keyring.waitForFinished(20000);
+    if (!address_.isEmpty()) qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
   }
   ~PrivateSessionBus() {
-    daemon_.kill();
-    daemon_.waitForFinished(3000);
+    if (!env_.contains(QStringLiteral("ORV_SESSION_BUS_PIDS"))) return;
+    QProcess stop;
+    stop.setProcessEnvironment(env_);
+    stop.start(script(), {QStringLiteral("stop")});
+    stop.waitForFinished(10000);
   }
   const QString& address() const { return address_; }
 
  private:
-  QProcess daemon_;
+  static QString script() {
+    return QString::fromStdString((orv::testing::sourceDir() / "scripts/session-bus").string());
+  }
+  QProcessEnvironment env_;
   QString address_;
 };
 
@@ -219,7 +207,7 @@ class Studio {
 };
 
 TEST(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
-  for (const char* tool : {"Xvfb", "dbus-daemon"})
+  for (const char* tool : {"Xvfb", "dbus-daemon", "gnome-keyring-daemon"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "needs " << tool;
   orv::testing::TempDir temp;
   standin::BackendStandin server;
