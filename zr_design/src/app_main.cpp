@@ -6,11 +6,13 @@
 #include <QTimer>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "platform/src/deep_link_source.h"
 #include "platform/src/logger.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/url_scheme_registration.h"
 #include "zr_design/src/avvio_design.h"
+#include "zr_design/src/core/i18n/qt_dialog_language.h"
 #include "zr_design/src/main_window.h"
 
 namespace zr {
@@ -55,6 +57,10 @@ StartOptions parseStartOptions(const QStringList& arguments) {
 }
 
 std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
+  // The chrome's fonts before its first widget.
+  if (const QStringList failed = orv::ui::loadChromeFonts(); !failed.isEmpty())
+    orv::logLine(QStringLiteral("avvio"),
+                 QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));
   // The editor starts the in-process engine when it opens.
   orv::ui::richiediAccensioneMotore();
   // The engine's view on the canvas is still opt-in: "1" shows the document through it.
@@ -81,6 +87,7 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));
   opzioni.api = apiDallAmbiente(QProcessEnvironment::systemEnvironment());
   avvio.container = QCoro::waitFor(avviaDesign(std::move(opzioni)));
+  followLanguageInQtDialogs(*avvio.container, QCoreApplication::instance());
   return avvio;
 }
 

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "orv_canvas_ui/src/theme/chrome_fonts.h"
+
 namespace orv::ui {
 namespace {
 
@@ -116,7 +118,7 @@ void AppTheme::apply(QWidget* widget, const AppThemeData& theme) {
   widget->setProperty(kBrightnessProperty, theme.brightness == ThemeBrightness::dark ? 1 : 0);
   widget->setPalette(theme.palette());
   QFont font = widget->font();
-  font.setFamily(theme.fontFamily);
+  font.setFamilies(chromeFamilies(theme.fontFamily));
   widget->setFont(font);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// The fonts the studio ships among its assets (fonts/): a text face and a symbol face
+// that together hold every glyph the chrome draws, its icons drawn as text included, so
+// no control shows an empty box on a system that lacks them.
+
+#include <QString>
+#include <QStringList>
+
+namespace orv::ui {
+
+// The shipped font files, as asset keys, in the order their families are tried.
+const QStringList& chromeFontFiles();
+
+// Adds the shipped fonts to the application's fonts (the first call; later calls change
+// nothing) and makes their families the application font's fallbacks. Returns the files
+// that could not be loaded.
+QStringList loadChromeFonts();
+
+// The families a chrome text tries, glyph by glyph: the one asked for, then the shipped
+// ones once they are loaded.
+QStringList chromeFamilies(const QString& wanted);
+
+}  // namespace orv::ui
