@@ -148,6 +148,26 @@ void DesktopDriver::drag(const std::vector<QPoint>& path) {
   pause(100);
 }
 
+bool DesktopDriver::key(const QString& name) {
+  Display* display = xDisplay(display_);
+  const KeySym symbol = XStringToKeysym(name.toLatin1().constData());
+  const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+  if (!code) return false;
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XFlush(display);
+  pause(40);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XFlush(display);
+  pause(60);
+  return true;
+}
+
+QRect DesktopDriver::screen() const {
+  Display* display = xDisplay(display_);
+  return QRect(0, 0, DisplayWidth(display, DefaultScreen(display)),
+               DisplayHeight(display, DefaultScreen(display)));
+}
+
 QImage DesktopDriver::grab(const QRect& area) const {
   Display* display = xDisplay(display_);
   XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),

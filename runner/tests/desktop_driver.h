@@ -34,7 +34,11 @@ class DesktopDriver {
   void click(QPoint at, int clicks = 1);
   // Presses at the first point, moves through the others, releases at the last.
   void drag(const std::vector<QPoint>& path);
+  // Presses and releases the key of this X key name ("e", "Return").
+  bool key(const QString& name);
   QImage grab(const QRect& area) const;
+  // The whole screen.
+  QRect screen() const;
   // Sends the window manager's close request to the top-level window of this title.
   bool closeWindow(const QString& title);
 

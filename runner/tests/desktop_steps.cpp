@@ -1,0 +1,88 @@
+// Drives a program on the display one step per call, for scripts that try the studio as a
+// user does (tools/try_as_new_user):
+//
+//   desktop_steps find ROLE NAME [--prefix] [--wait SECONDS]   prints "x y width height"
+//   desktop_steps click X Y [COUNT]
+//   desktop_steps drag X Y X Y ...                              pressed from the first point
+//   desktop_steps key NAME                                      an X key name: e, b, Return
+//   desktop_steps shot FILE                                     the whole screen as PNG
+//   desktop_steps close TITLE                                   the window manager's close
+//
+// Exits 1 when the step could not be done (no such control or window), 2 on wrong use.
+#include <QGuiApplication>
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "runner/tests/desktop_driver.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr, "usage: desktop_steps find|click|drag|key|shot|close ...\n");
+  return 2;
+}
+
+int find(e2e::DesktopDriver& desktop, const QStringList& args) {
+  if (args.size() < 2) return usage();
+  const QString role = args[0], name = args[1];
+  bool prefix = false;
+  double seconds = 0;
+  for (qsizetype i = 2; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--prefix")) prefix = true;
+    if (args[i] == QLatin1String("--wait") && i + 1 < args.size()) seconds = args[++i].toDouble();
+  }
+  const auto matches = [&](const QString& candidate) {
+    return prefix ? candidate.startsWith(name) : candidate == name;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(seconds * 1000));
+  for (;;) {
+    if (const std::optional<QRect> found = desktop.findControl(matches, role)) {
+      std::printf("%d %d %d %d\n", found->x(), found->y(), found->width(), found->height());
+      return 0;
+    }
+    if (std::chrono::steady_clock::now() >= end) return 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+}
+
+std::vector<QPoint> points(const QStringList& args) {
+  std::vector<QPoint> out;
+  for (qsizetype i = 0; i + 1 < args.size(); i += 2) out.emplace_back(args[i].toInt(), args[i + 1].toInt());
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only for the PNG writer: no window of its own.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  QStringList args = QGuiApplication::arguments();
+  args.removeFirst();
+  if (args.isEmpty()) return usage();
+  const QString step = args.takeFirst();
+  e2e::DesktopDriver desktop;
+  if (!desktop.ready()) {
+    std::fprintf(stderr, "desktop_steps: no X display or accessibility bus\n");
+    return 1;
+  }
+  if (step == QLatin1String("find")) return find(desktop, args);
+  if (step == QLatin1String("click")) {
+    if (args.size() < 2) return usage();
+    desktop.click(QPoint(args[0].toInt(), args[1].toInt()), args.size() > 2 ? args[2].toInt() : 1);
+    return 0;
+  }
+  if (step == QLatin1String("drag")) {
+    const std::vector<QPoint> path = points(args);
+    if (path.size() < 2) return usage();
+    desktop.drag(path);
+    return 0;
+  }
+  if (step == QLatin1String("key") && args.size() == 1) return desktop.key(args[0]) ? 0 : 1;
+  if (step == QLatin1String("shot") && args.size() == 1)
+    return desktop.grab(desktop.screen()).save(args[0]) ? 0 : 1;
+  if (step == QLatin1String("close") && args.size() == 1) return desktop.closeWindow(args[0]) ? 0 : 1;
+  return usage();
+}
