@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 namespace orv {
 
@@ -92,6 +93,23 @@ void Logger::setLimits(LogLimits limits) {
 
 void logLine(QStringView prefix, const QString& message) {
   Logger::instance().print(prefix, message);
+}
+
+QString caughtText(const QString& fallback) {
+  if (const std::exception_ptr caught = std::current_exception()) {
+    try {
+      std::rethrow_exception(caught);
+    } catch (const std::exception& error) {
+      return QString::fromUtf8(error.what());
+    } catch (...) {
+      // Not a std::exception: it has no text, and the fallback says so.
+    }
+  }
+  return fallback;
+}
+
+void logCaught(QStringView prefix, const QString& what) {
+  logLine(prefix, what + QStringLiteral(": ") + caughtText(QStringLiteral("unknown error")));
 }
 
 }  // namespace orv

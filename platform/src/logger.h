@@ -61,4 +61,12 @@ class Logger {
 // Logger::instance().print(prefix + message).
 void logLine(QStringView prefix, const QString& message);
 
+// Inside a catch block: the text of the exception being handled, or `fallback` when it is
+// no std::exception (or nothing is being handled).
+QString caughtText(const QString& fallback);
+
+// Inside a catch block: logs "<what>: <the caught exception's text>", or "<what>: unknown
+// error" when the exception is no std::exception (or nothing is being handled).
+void logCaught(QStringView prefix, const QString& what);
+
 }  // namespace orv

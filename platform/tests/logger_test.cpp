@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "platform/testing/log_capture.h"
 
 namespace orv {
 namespace {
@@ -82,6 +85,24 @@ TEST(Logger, LinesFromManyThreadsAreAllDeliveredWhole) {
   ASSERT_EQ(rig.lines.size(), 2000);
   for (const QString& line : rig.lines)
     EXPECT_TRUE(line.startsWith(QStringLiteral("thread "))) << line.toStdString();
+}
+
+TEST(Logger, ACaughtFailureIsLoggedWithItsTextOrAsUnknown) {
+  testing::LogCapture log;
+  try {
+    throw std::runtime_error("disk full");
+  } catch (...) {
+    logCaught(u"[store] ", QStringLiteral("write failed"));
+  }
+  try {
+    throw 7;
+  } catch (...) {
+    logCaught(u"[store] ", QStringLiteral("write failed"));
+  }
+  logCaught(u"[store] ", QStringLiteral("nothing caught"));
+  EXPECT_EQ(log.lines, (QStringList{QStringLiteral("[store] write failed: disk full"),
+                                    QStringLiteral("[store] write failed: unknown error"),
+                                    QStringLiteral("[store] nothing caught: unknown error")}));
 }
 
 }  // namespace
