@@ -212,6 +212,7 @@ std::optional<BrushEngineConfig> BrushEngineConfig::tryFromJson(const Json& obje
   try {
     return fromJson(object);
   } catch (const BrushConfigFormatError&) {
+    // Answering nothing is this reader's contract; the caller decides what a bad entry means.
     return std::nullopt;
   }
 }

@@ -126,6 +126,7 @@ std::optional<std::shared_ptr<DesignCanvasSheet>> DesignCanvasSheet::fromJsonHea
     sheet->layers = DesignLayerList::plain(std::move(layers));
     return sheet;
   } catch (const LetturaFallita&) {
+    // A mistyped header reads as nothing, as this reader promises; the caller falls back.
     return std::nullopt;
   }
 }

@@ -223,7 +223,8 @@ int applyBrushEngineConfigsToRegistry(const std::vector<BrushEngineConfig>& conf
       old->grainLumaSize = 0;
     }
     registry.registerBrush(fresh);
-    if (!handOver) refreshGrainResourcesForBrush(fresh);  // the tile arrives later
+    // The tile arrives later; the task holds the brush it fills and touches nothing else.
+    if (!handOver) refreshGrainResourcesForBrush(fresh);
     ++applied;
   }
   return applied;

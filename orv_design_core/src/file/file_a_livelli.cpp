@@ -357,6 +357,7 @@ std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes) {
 
 bool leggiFileALivelliUnoAllaVolta(const QByteArray& bytes, const RiceviLivello& ricevi) {
   ReadFile file;
+  // A file the reader refuses answers false, as promised; the caller takes its fallback.
   try {
     file = readFile(bytes);
   } catch (const FileFuoriDalFile&) {

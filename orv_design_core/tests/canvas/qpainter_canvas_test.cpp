@@ -83,6 +83,7 @@ TEST(QPainterCanvas, AutoRestoreUnwindsWhenDrawingThrows) {
     canvas.save();
     throw std::runtime_error("renderer failed");
   } catch (const std::runtime_error&) {
+    // Thrown on purpose: the count below shows the guard unwound.
   }
   EXPECT_EQ(canvas.saveCount(), 1);
 }
