@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_canvas_log.h"
 #include "platform/src/json.h"
 
 namespace orv::metal {
@@ -40,6 +41,7 @@ const MetalCanvasCapabilitySet& MetalCanvasDocumentApi::ensureCapabilities() {
     caps = capsFrom(c_.invokeCanvasMapCommand("getGpuDebugInfo"));
   } catch (const std::exception&) {
     // An engine that cannot say what it does is treated as doing none of it.
+    logCaught(kMetalCanvasTag, QStringLiteral("engine capabilities unreadable"));
   }
   c_.metalCanvasCaps = std::move(caps);
   return *c_.metalCanvasCaps;

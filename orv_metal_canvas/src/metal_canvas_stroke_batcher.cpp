@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "orv_metal_canvas/src/metal_canvas_log.h"
+
 namespace orv::metal {
 
 namespace {
@@ -11,6 +13,7 @@ QCoro::Task<> awaitIgnoringFailure(QFuture<void> future) {
     co_await future;
   } catch (...) {
     // A failed begin must not block the samples of later strokes.
+    logCaught(kMetalCanvasTag, QStringLiteral("stroke begin failed"));
   }
 }
 
@@ -46,11 +49,12 @@ void MetalCanvasStrokeBatcher::_schedulePresent() {
   auto run = [this, alive = alive_.token()] {
     if (!alive) return;
     scheduled_ = false;
-    // A frame callback reports nothing: a failed batch is simply dropped.
+    // A frame callback reports nothing: a failed batch is dropped and logged.
     [](MetalCanvasStrokeBatcher* self) -> QCoro::Task<> {
       try {
         co_await self->flush();
       } catch (const std::exception&) {
+        logCaught(kMetalCanvasTag, QStringLiteral("sample batch dropped"));
       }
     }(this);
   };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <exception>
 
+#include "orv_metal_canvas/src/metal_canvas_log.h"
+
 namespace orv::metal {
 
 namespace {
@@ -98,6 +100,7 @@ void MetalCanvasView::_bootstrap() {
     _refreshGpuDebug();
   } catch (const std::exception& e) {
     // The canvas stays blank for as long as this view lives; nothing is retried.
+    logCaught(kMetalCanvasTag, QStringLiteral("canvas start failed"));
     if (alive) error_ = e.what();
   }
 }
@@ -121,6 +124,7 @@ void MetalCanvasView::_commitNativeSize() {
     _refreshGpuDebug();
   } catch (const std::exception&) {
     // A failed resize is tried again at the next geometry change.
+    logCaught(kMetalCanvasTag, QStringLiteral("resize failed"));
   }
 }
 
@@ -129,6 +133,8 @@ void MetalCanvasView::_refreshGpuDebug() {
   try {
     gpuDebug_ = config_.controller->getGpuDebugInfo();
   } catch (const std::exception&) {
+    // The figures read last stay shown.
+    logCaught(kMetalCanvasTag, QStringLiteral("GPU debug info unreadable"));
   }
 }
 
