@@ -26,7 +26,10 @@ QCoro::Task<> ImprontaController::carica(std::shared_ptr<Preferences> preferenze
   } else {
     logLine(u"impronta: ", QStringLiteral("preferenze non lette (nessun archivio)"));
   }
-  supportato_ = co_await sblocco_->supportato();
+  const AliveToken alive = alive_.token();
+  const bool supportato = co_await sblocco_->supportato();
+  if (!alive) co_return;
+  supportato_ = supportato;
   caricato_ = true;
   osservaCiclo();
   notifyListeners();
@@ -42,12 +45,15 @@ void ImprontaController::osservaCiclo() {
 }
 
 QCoro::Task<bool> ImprontaController::accendi(QString motivo) {
-  supportato_ = co_await sblocco_->supportato();
+  const AliveToken alive = alive_.token();
+  const bool supportato = co_await sblocco_->supportato();
+  if (!alive) co_return false;
+  supportato_ = supportato;
   if (!supportato_) {
     notifyListeners();
     co_return false;
   }
-  if (!co_await sblocca(std::move(motivo))) co_return false;
+  if (!co_await sblocca(std::move(motivo)) || !alive) co_return false;
   ultimaConferma_ = clock_.nowMicros();
   attivo_ = true;
   salva(kAttivo, true);
@@ -65,7 +71,8 @@ void ImprontaController::spegni() {
 }
 
 QCoro::Task<bool> ImprontaController::spegniDopoConferma(QString motivo) {
-  if (!co_await conferma(std::move(motivo))) co_return false;
+  const AliveToken alive = alive_.token();
+  if (!co_await conferma(std::move(motivo)) || !alive) co_return false;
   spegni();
   co_return true;
 }
@@ -74,7 +81,9 @@ QCoro::Task<bool> ImprontaController::conferma(QString motivo) {
   const bool abilitato = attivo_ && supportato_;
   if (!serveConferma(abilitato, clock_.nowMicros(), ultimaConferma_)) co_return true;
   if (motivo.trimmed().isEmpty()) motivo = QStringLiteral("Velmora");
+  const AliveToken alive = alive_.token();
   const bool passato = co_await sblocca(std::move(motivo));
+  if (!alive) co_return false;
   if (passato) ultimaConferma_ = clock_.nowMicros();
   co_return passato;
 }
@@ -82,7 +91,9 @@ QCoro::Task<bool> ImprontaController::conferma(QString motivo) {
 QCoro::Task<bool> ImprontaController::sblocca(QString motivo) {
   if (stato_.verificaInCorso) co_return false;
   metti(stato_.verificaIniziata());
+  const AliveToken alive = alive_.token();
   const bool passato = co_await sblocco_->verifica(std::move(motivo));
+  if (!alive) co_return false;
   metti(stato_.verificaFinita());
   co_return passato;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "orv_impronta/src/sblocco_di_sistema.h"
+#include "platform/src/alive_token.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/preferences.h"
 #include "platform/src/timer_service.h"
@@ -80,6 +81,8 @@ class ImprontaController final : public ChangeNotifier {
   bool caricato_ = false;
   std::unique_ptr<QObject> osservatore_;
   std::optional<std::int64_t> ultimaConferma_;
+  // Prompts outlive the screens that start them: every wait checks the controller is there.
+  AliveFlag alive_;
 };
 
 }  // namespace orv::impronta

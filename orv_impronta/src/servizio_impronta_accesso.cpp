@@ -179,6 +179,7 @@ QCoro::Task<> ServizioImprontaAccesso::registraNuova(const RichiestaAllinea& ric
     if (error.codice() == QLatin1String("prova_richiesta") ||
         error.codice() == QLatin1String("password_errata"))
       provaRichiesta_.insert(chiave);
+    logLine(u"impronta: ", QStringLiteral("registrazione non riuscita ") + testoDi(error));
     co_return;
   }
   ChiaveImpronta nuova;

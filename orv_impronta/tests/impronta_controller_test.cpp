@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
 
@@ -129,6 +131,20 @@ TEST_F(ImprontaControllerTest, OnlyOnePromptAtATime) {
   fake->rispondi(true);
   EXPECT_TRUE(waitTask(std::move(first)));
   EXPECT_FALSE(c->stato().verificaInCorso);
+}
+
+TEST_F(ImprontaControllerTest, APromptAnsweredAfterTheControllerWentStoresNothing) {
+  auto c = make(fake);
+  waitTask(c->carica(prefs));
+  fake->setTrattieni(true);
+  QCoro::Task<bool> switching = c->accendi(QStringLiteral("accendi"));
+  for (int i = 0; i < 100 && !fake->promptAperto(); ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(fake->promptAperto());
+  c.reset();
+  fake->rispondi(true);
+  EXPECT_FALSE(waitTask(std::move(switching)));
+  EXPECT_EQ(prefs->getBool(ImprontaController::kAttivo), std::nullopt);
+  EXPECT_EQ(prefs->getBool(ImprontaController::kPropostaFatta), std::nullopt);
 }
 
 TEST_F(ImprontaControllerTest, LeavingTheAppEndsTheGraceUnlessAPromptIsOpen) {
