@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -23,16 +24,7 @@ void reportMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 void reportUncaught() {
-  QString what = QStringLiteral("uncaught exception");
-  if (const std::exception_ptr error = std::current_exception()) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      what = QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-  }
-  SessionSentinel::error(what, QString());
+  SessionSentinel::error(caughtText(QStringLiteral("uncaught exception")), QString());
   if (previousTerminate) previousTerminate();
   std::abort();
 }

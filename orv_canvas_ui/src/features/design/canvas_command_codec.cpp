@@ -30,6 +30,7 @@ CanvasCommandPtr commandOf(std::string_view line) {
     if (!command) return nullptr;
     return std::make_shared<const CanvasCommand>(std::move(*command));
   } catch (const std::exception&) {
+    // A line that does not read is nothing, as promised; the log reader skips it.
     return nullptr;
   }
 }

@@ -126,6 +126,7 @@ bool CanvasCommandExecutor::showsEffect(const CanvasCommand& command) {
     }
     return true;
   } catch (const std::exception&) {
+    // A payload that does not read cannot show its effect; the answer says so.
     return false;
   }
 }

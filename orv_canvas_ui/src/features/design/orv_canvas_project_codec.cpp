@@ -192,6 +192,7 @@ DrawStrokePtr OrvCanvasProjectCodec::decodeStrokeForHistory(const Json& object) 
   try {
     return _decodeStroke(object);
   } catch (const std::exception&) {
+    // An entry that does not read is nothing, as promised; the history skips it.
     return nullptr;
   }
 }
@@ -240,6 +241,7 @@ MachineStrokePtr OrvCanvasProjectCodec::decodeMachineStrokeForHistory(const Json
   try {
     return _decodeMachineStroke(object);
   } catch (const std::exception&) {
+    // An entry that does not read is nothing, as promised; the history skips it.
     return nullptr;
   }
 }

@@ -368,6 +368,7 @@ ImageElementPtr OrvCanvasProjectCodec::decodeImageForHistory(const Json& object)
     if (!optionalText(object, "id")) e->id = idUnico(QStringLiteral("img"));
     return e;
   } catch (const std::exception&) {
+    // An entry that does not read is nothing, as promised; the history skips it.
     return nullptr;
   }
 }
@@ -433,6 +434,7 @@ std::shared_ptr<TextElement> OrvCanvasProjectCodec::decodeTextForHistory(const J
   try {
     return _decodeText(object);
   } catch (const std::exception&) {
+    // An entry that does not read is nothing, as promised; the history skips it.
     return nullptr;
   }
 }

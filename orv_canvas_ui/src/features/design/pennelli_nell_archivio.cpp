@@ -329,6 +329,7 @@ QCoro::Task<std::optional<QString>> _registerBrushArchive(PennelloNellArchivio a
     QString made = brush->id;
     co_return made;
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("brush of the archive not registered"));
     co_return std::nullopt;
   }
 }

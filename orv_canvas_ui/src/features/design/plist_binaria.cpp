@@ -327,6 +327,7 @@ PlistValue leggiPlistBinaria(const QByteArray& bytes) {
     if (!top) return {};
     return std::move(*top);
   } catch (const ErroreLettura&) {
+    // A damaged list reads as none, as promised; the caller takes its fallback.
     return {};
   }
 }

@@ -182,6 +182,7 @@ int ProjectBundleGc::collect(const fs::path& folder, const QSet<QString>& heldIn
           if (youngerThanGrace(entry.path())) continue;
           if (fs::remove(entry.path())) ++deleted;
         } catch (const std::exception&) {
+          logCaught(kBundleGcTag, QStringLiteral("blob non rimosso"));
           continue;
         }
       }

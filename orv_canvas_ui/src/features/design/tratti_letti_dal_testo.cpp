@@ -301,6 +301,7 @@ std::optional<TrattiLettiDalTesto> TrattiLettiDalTesto::leggi(std::string_view t
   try {
     Lettore(text, out).root();
   } catch (const NonLetto&) {
+    // Text this reader does not follow answers nothing, as promised.
     return std::nullopt;
   }
   if (out.arrays_.empty()) return std::nullopt;

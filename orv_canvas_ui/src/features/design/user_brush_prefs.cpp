@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 
@@ -16,6 +17,7 @@ QCoro::Task<void> UserBrushPrefs::saveFromRegistry(Preferences& store) {
     for (const BrushEngineConfig& config : brushEngineConfigsFromRegistry()) list.push_back(config.toJson());
     text = QByteArray::fromStdString(dumpJson(list));
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("brush settings not saved"));
     co_return;
   }
   TenantPrefs prefs(store);

@@ -27,6 +27,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -40,6 +41,7 @@ auto readOr(F read, decltype(read()) fallback) {
   try {
     return read();
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("final save capture read failed"));
     return fallback;
   }
 }

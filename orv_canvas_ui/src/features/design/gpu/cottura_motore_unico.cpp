@@ -80,6 +80,7 @@ QCoro::Task<std::unique_ptr<CotturaMotoreUnico>> CotturaMotoreUnico::apri(Rigioc
   try {
     controller->initialize(rigioco.geometria->nativeWidth(), rigioco.geometria->nativeHeight());
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("GPU bake canvas start failed"));
     co_return std::unique_ptr<CotturaMotoreUnico>();
   }
   std::shared_ptr<MotoreGpu> motore = controller->handle() ? host->motore(*controller->handle()) : nullptr;

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -39,6 +40,7 @@ QCoro::Task<> addJobResultAsLayer(DesignScreenState* s, AliveToken alive, QStrin
       DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
     }
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("AI result not added as a layer"));
   }
   done->finish();
 }
@@ -48,6 +50,7 @@ QCoro::Task<> finishAfter(QCoro::Task<> work, std::shared_ptr<QPromise<void>> do
   try {
     co_await std::move(work);
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("AI result not placed"));
   }
   done->finish();
 }

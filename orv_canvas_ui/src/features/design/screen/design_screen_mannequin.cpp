@@ -21,6 +21,7 @@ std::optional<ManichinoSessionState> currentManichinoSession(const DesignScreenS
   try {
     return container->read(manichinoSessionProvider);
   } catch (const std::exception&) {
+    // A container being torn down may refuse the read: then there is no session to save.
     return std::nullopt;
   }
 }

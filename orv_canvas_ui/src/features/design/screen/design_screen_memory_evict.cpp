@@ -206,9 +206,9 @@ QCoro::Task<void> DesignScreenMemoryEvict::_memBudgetEnsureImageLoaded(QString i
     if (image && image->id == imageId) found = image;
   }
   if (!found || !unloaded(*found)) co_return;
-  if (co_await DesignScreenMemoryEvict(state)._memBudgetReloadFromBundle(found)) {
-    DesignScreenMemoryEvict(state)._memBudgetRicaricataSiVede();
-  }
+  const AliveToken alive = state._aliveToken();
+  const bool reloaded = co_await DesignScreenMemoryEvict(state)._memBudgetReloadFromBundle(found);
+  if (reloaded && alive.isAlive()) DesignScreenMemoryEvict(state)._memBudgetRicaricataSiVede();
 }
 
 QCoro::Task<bool> DesignScreenMemoryEvict::_memBudgetEnsureLayerPixels(DesignLayerPtr layer,

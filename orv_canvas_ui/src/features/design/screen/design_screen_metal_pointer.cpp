@@ -405,6 +405,7 @@ QCoro::Task<> DesignScreenMetalPointer::_suspendMetalLiveStroke(DesignScreenStat
     co_await _metalFlushAndEndStroke(state);
   } catch (const std::exception&) {
     // The stroke is over either way; its samples are what the engine already has.
+    logCaught(u"[metal_stroke] ", QStringLiteral("sospensione del tratto fallita"));
   }
   if (alive.isAlive()) state._drawingPointerId.reset();
 }

@@ -16,6 +16,7 @@ QCoro::Task<QByteArray> _downloadNetworkBytes(DesignScreenState& state, QString 
   try {
     if (container) api = container->read(canvasApiProvider);
   } catch (const std::exception&) {
+    // No back end is configured: the plain session below serves the download.
     api.reset();
   }
   // Without the back end nothing may carry a credential: a plain session serves the rest.

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/device_export_tier.h"
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -145,6 +146,7 @@ QCoro::Task<void> DesignScreenPreferences::_loadToolSettings() {
     });
   } catch (const std::exception&) {
     // The built-in lists stay.
+    logCaught(u"ZR Design: ", QStringLiteral("image generation options unreadable"));
   }
 }
 

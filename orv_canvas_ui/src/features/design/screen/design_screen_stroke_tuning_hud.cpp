@@ -158,6 +158,7 @@ QCoro::Task<QString> DesignScreenStrokeTuningHud::_submitStrokeTuningPackage() {
     try {
       (void)ShareSheet::shareText(text, subject);
     } catch (const std::exception&) {
+      logCaught(u"", QStringLiteral("stroke preset share failed"));
     }
     if (!message.startsWith(QLatin1String("Upload fallito"))) {
       message = QStringLiteral("Upload fallito \u2014 JSON in appunti / share sheet");

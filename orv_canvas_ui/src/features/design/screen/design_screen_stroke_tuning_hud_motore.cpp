@@ -32,6 +32,7 @@ void askEngineFigures(const metal::MetalCanvasControllerPtr& engine) {
   try {
     (void)engine->getGpuDebugInfo();
   } catch (const std::exception&) {
+    // Polled twice a second and never read back: a line per failure would only be noise.
   }
 }
 

@@ -110,6 +110,7 @@ bool CanvasSessionTeardown::_abilitato(ProviderContainer& container) {
     container.read(canvasHostConfigProvider);
     return true;
   } catch (const std::exception&) {
+    // Without a host configuration there is no session to clear.
     return false;
   }
 }

@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/logger.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
 
@@ -191,6 +192,7 @@ QCoro::Task<> UnifiedGeneralSettingsPopup::_scegliProvider(QString id) {
   } catch (const TenancyNotResolvedError&) {
     failed = true;
   } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("cloud provider switch failed"));
     failed = false;
   }
   if (failed) {
@@ -234,6 +236,7 @@ QCoro::Task<> UnifiedGeneralSettingsPopup::_scegliCopia(QString id) {
     try {
       ready = co_await CloudProviderRegistry::instance().preparaCopia(id);
     } catch (const std::exception&) {
+      logCaught(u"ZR Design: ", QStringLiteral("backup not prepared"));
       ready = false;
     }
   }
