@@ -125,6 +125,7 @@ QCoro::Task<bool> ApiClient::probeCanvasApiReachable() {
     const orv::Json body = jsonObjectOf(reply.body);
     co_return body.value("ok", orv::Json()) == true && body.value("service", orv::Json()) == "orv-canvas-api";
   } catch (...) {
+    // Unreachable or not the canvas service: false is the probe's whole answer.
     co_return false;
   }
 }
@@ -235,6 +236,7 @@ QCoro::Task<orv::ui::CanvasApiRawResponse> ApiClient::sendRaw(QByteArray method,
     const orv::HttpReply reply = co_await sendGuarded(std::move(request));
     co_return _grezza(reply.statusCode, reply.body, options.wantBytes);
   } catch (const orv::HttpFailure& failure) {
+    // No reply at all answers the empty raw response, which callers read as no answer.
     if (!failure.reply()) co_return orv::ui::CanvasApiRawResponse{};
     co_return _grezza(failure.reply()->statusCode, failure.reply()->body, options.wantBytes);
   }

@@ -156,7 +156,9 @@ QCoro::Task<StatoConfermaEmail> ApiClient::statoConfermaEmail(std::optional<QStr
     co_return statoDaRisposta(reply);
   } catch (const orv::HttpFailure& failure) {
     if (confermaScaduta(failure)) co_return StatoConfermaEmail{QStringLiteral("scaduta"), std::nullopt};
+    orv::logCaught(u"ZR Design: ", QStringLiteral("email confirmation state not read"));
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("email confirmation state not read"));
   }
   co_return StatoConfermaEmail{};
 }
@@ -168,6 +170,7 @@ QCoro::Task<bool> ApiClient::rimandaConfermaEmail(QString toEmail, QString langu
   try {
     co_return jsonTrue(co_await sendOnce(_makeOrvApiBare(orvApiBaseUrl), std::move(request)), "ok");
   } catch (const orv::HttpFailure&) {
+    // A refusal answers false, as for a reply without "ok"; the caller tells the artist.
     co_return false;
   }
 }
@@ -178,6 +181,7 @@ QCoro::Task<bool> ApiClient::verifyEmailCode(QString code, QString forEmail) {
   try {
     co_return jsonTrue(co_await sendOnce(_makeOrvApiBare(orvApiBaseUrl), std::move(request)), "ok");
   } catch (const orv::HttpFailure&) {
+    // A refusal answers false, as for a reply without "ok"; the caller tells the artist.
     co_return false;
   }
 }
@@ -275,6 +279,7 @@ QCoro::Task<orv::Json> ApiClient::getUsage() {
   try {
     co_return co_await get(QStringLiteral("/me/usage"));
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("usage not read"));
   }
   co_return orv::Json::object();
 }
@@ -293,6 +298,7 @@ QCoro::Task<bool> ApiClient::isPlatformSuperAdmin() {
     const std::optional<QString> role = jsonTextOf(reply, "role");
     co_return role && role->trimmed().toLower() == QLatin1String("super_admin");
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("account role not read"));
   }
   co_return false;
 }

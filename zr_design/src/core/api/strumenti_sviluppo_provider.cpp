@@ -1,5 +1,6 @@
 #include "zr_design/src/core/api/strumenti_sviluppo_provider.h"
 
+#include "platform/src/logger.h"
 #include "zr_design/src/core/api/api_client.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 
@@ -11,6 +12,7 @@ QCoro::Task<> chiediRuolo(std::shared_ptr<ApiClient> client, std::weak_ptr<Strum
   try {
     superAdmin = co_await client->isPlatformSuperAdmin();
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("account role not read"));
   }
   if (const std::shared_ptr<StrumentiSviluppo> held = target.lock()) held->setState(superAdmin);
 }

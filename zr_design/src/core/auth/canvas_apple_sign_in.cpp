@@ -120,6 +120,7 @@ QCoro::Task<std::optional<QString>> entraConApple(QWidget* context, orv::Provide
     }
     co_return testoDellEsito(outcome, *s);
   } catch (const CanvasAppleSignInCancelled&) {
+    // The artist closed the sign-in: there is nothing to tell.
     co_return std::nullopt;
   } catch (const std::exception&) {
     if (!mounted) co_return std::nullopt;

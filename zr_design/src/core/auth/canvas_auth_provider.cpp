@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
 #include "platform/src/secure_store.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/api/api_reply_json.h"
@@ -234,6 +235,7 @@ QCoro::Task<EsitoIscrizione> CanvasAuthNotifier::iscrivi(QString email, QString 
   try {
     signedIn = co_await _api->loginByEmail(e, password);
   } catch (const std::exception&) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("sign-in after sign-up failed"));
   }
   if (!signedIn) {
     stopWithError(QStringLiteral("signup_then_login"));
@@ -253,6 +255,7 @@ QCoro::Task<std::optional<orv::Json>> CanvasAuthNotifier::registraConRitento(
     } catch (const orv::HttpFailure& failure) {
       refusal = failure;
     } catch (const std::exception&) {
+      orv::logCaught(u"ZR Design: ", QStringLiteral("sign-up failed"));
       co_return std::nullopt;
     }
     const bool taken =
@@ -438,10 +441,12 @@ QCoro::Task<> CanvasAuthNotifier::logout() {
   try {
     co_await _api->logoutVelmora();
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("sign-out on the server failed"));
   }
   try {
     (void)co_await _pulizia.esegui();
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("sign-out clean-up failed"));
   }
   if (alive.isAlive()) setState(CanvasAuthState::signedOut());
 }

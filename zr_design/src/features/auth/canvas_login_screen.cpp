@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/deep_link_source.h"
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
 #include "zr_design/src/core/auth/canvas_apple_sign_in.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/auth/canvas_google_oauth_link_handler.h"
@@ -151,6 +152,7 @@ QCoro::Task<> CanvasLoginScreen::_handleCrea() {
   try {
     esito = co_await auth->registerWithEmail(email, name, password);
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("sign-up failed"));
     co_return;
   }
   if (!alive.isAlive()) co_return;

@@ -103,6 +103,7 @@ QCoro::Task<> CanvasLoginScreen::_entraConSessioneGoogle(orv::Json reply) {
     auto signIn = auth->loginWithOAuthToken(knownEmail, studioId, token);
     signedIn = co_await std::move(signIn);
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("Google sign-in failed"));
     signedIn = false;
   }
   if (signedIn || !alive.isAlive()) co_return;

@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/logger.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
@@ -98,6 +99,7 @@ QCoro::Task<> CodiceConfermaDialog::_conferma() {
   try {
     confirmed = co_await auth->confermaEmail(code);
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("email confirmation failed"));
     confirmed = false;
   }
   if (!alive.isAlive() || chiuso()) co_return;
@@ -131,6 +133,7 @@ QCoro::Task<> _rimandaLaMail(QWidget* context, std::shared_ptr<CanvasAuthNotifie
   try {
     sent = co_await auth->rimandaConfermaEmail();
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("confirmation email not sent again"));
     sent = false;
   }
   if (!where) co_return;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/theme/orv_colors.h"
+#include "platform/src/logger.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"
@@ -93,6 +94,7 @@ QCoro::Task<> ReimpostaPasswordDialog::invia() {
   try {
     reset = co_await auth->resetPasswordWithCode(code, email_, password);
   } catch (...) {
+    orv::logCaught(u"ZR Design: ", QStringLiteral("password reset failed"));
     reset = false;
   }
   if (!alive.isAlive() || chiuso()) co_return;

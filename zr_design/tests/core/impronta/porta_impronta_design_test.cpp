@@ -101,6 +101,7 @@ TEST_F(PortaImprontaDesignTest, NoReplyAtAllIsHttp0) {
   try {
     waitTask(lost->init());
   } catch (...) {
+    // Nothing listens there on purpose: what counts is the code the gate answers below.
   }
   PortaImprontaDesign nowhere(lost);
   EXPECT_EQ(codeOf(nowhere.sfida(QStringLiteral("ik-1"))), "http_0");
