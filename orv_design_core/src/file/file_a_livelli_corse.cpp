@@ -9,10 +9,14 @@ namespace orv {
 
 namespace {
 
-// The most one row of `length` bytes can take packed: a literal header per 128 bytes.
-qsizetype packedRowBound(int length) {
-  return length + (length + 127) / 128;
+// The most one row of `length` bytes can take packed. A pair of equal bytes always starts
+// a run, so the worst row alternates a one-byte literal (2 bytes) with a run of two
+// (2 bytes): 4 bytes for every 3, plus a header for a lone byte at the end.
+constexpr qsizetype packedRowBound(int length) {
+  return length + (qsizetype(length) + 2) / 3;
 }
+// Row byte counts are 2-byte numbers: the widest row must fit one.
+static_assert(packedRowBound(kFileALivelliMaxSide) <= 65535);
 
 // PackBits into out, which has room for packedRowBound(length); answers the bytes written.
 // A literal stops in front of a pair of equal neighbours, which starts a run.
@@ -44,24 +48,24 @@ int packRow(const unsigned char* row, int length, char* const out) {
 }
 
 // Compression 1 over `rows` rows of `width` bytes that gather(row, line) copies out: the
-// 2-byte lengths first, then the packed rows, all in one buffer sized for the worst case.
+// 2-byte lengths first, then the packed rows. Each row packs into a scratch row of its
+// worst case; the section grows only by what the rows really took.
 template <typename Gather>
 QByteArray packedSection(int rows, int width, const Gather& gather) {
-  QByteArray out;
-  out.resize(2 + qsizetype(rows) * (2 + packedRowBound(width)));
-  auto* const lengths = reinterpret_cast<unsigned char*>(out.data()) + 2;
-  out[0] = 0;
+  const qsizetype lengthsEnd = 2 + qsizetype(rows) * 2;
+  QByteArray out(lengthsEnd, '\0');
   out[1] = 1;
-  char* data = out.data() + 2 + qsizetype(rows) * 2;
+  // Rows of real pictures pack to about their width or less: room for that up front.
+  out.reserve(lengthsEnd + qsizetype(rows) * width);
   std::vector<unsigned char> line(size_t(std::max(width, 1)));
+  std::vector<char> packed(size_t(std::max<qsizetype>(packedRowBound(width), 1)));
   for (int r = 0; r < rows; ++r) {
     gather(r, line.data());
-    const int n = packRow(line.data(), width, data);
-    lengths[2 * r] = static_cast<unsigned char>(n >> 8);
-    lengths[2 * r + 1] = static_cast<unsigned char>(n);
-    data += n;
+    const int n = packRow(line.data(), width, packed.data());
+    out[2 + 2 * r] = char(n >> 8);
+    out[3 + 2 * r] = char(n & 0xff);
+    out.append(packed.data(), n);
   }
-  out.resize(data - out.data());
   return out;
 }
 
