@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
 
 namespace orv {
@@ -103,7 +104,8 @@ LayerRecord readRecord(LettoreBE& reader) {
   return record;
 }
 
-// A layer as the reader holds it: its pixels only over the part of its box on the canvas.
+// A layer as the reader holds it: its pixels only over the part of its box on the canvas
+// that can show something.
 struct LayerInBox {
   LivelloFile layer;  // rgba: width x height x 4 bytes of the part
   qint64 left = 0, top = 0, width = 0, height = 0;
@@ -111,14 +113,16 @@ struct LayerInBox {
 
 // Refuses a colour or alpha channel whose length cannot hold the box under its compression,
 // before the box is allocated; other channels are skipped unread, whatever they hold.
-void checkChannels(const LettoreBE& reader, const LayerRecord& record) {
+void checkChannels(const LettoreBE& reader, const LayerRecord& record, qint64 start) {
   const qint64 boxW = record.ri - record.l;
   const qint64 boxH = record.bo - record.t;
-  qint64 at = reader.posizione();
+  const qint64 fileEnd = reader.posizione() + reader.rimasti();
+  qint64 at = start;
   for (const auto& [id, length] : record.canali) {
-    if (qint64(length) > reader.posizione() + reader.rimasti() - at) throw FileFuoriDalFile("fuori dal file");
+    if (qint64(length) > fileEnd - at) throw FileFuoriDalFile("fuori dal file");
     const bool read = id >= -1 && id <= 2;
-    if (read && boxW >= 1 && boxH >= 1 && length >= 2) {
+    if (read && boxW >= 1 && boxH >= 1) {
+      if (length < 2) throw FileFuoriDalFile("fuori dal canale");
       const auto* p = reinterpret_cast<const unsigned char*>(reader.dati() + at);
       const int compression = (p[0] << 8) | p[1];
       if (compression != 0 && compression != 1) throw FileFormatoNonLetto("compressione non letta");
@@ -129,37 +133,90 @@ void checkChannels(const LettoreBE& reader, const LayerRecord& record) {
   }
 }
 
-LayerInBox readLayerPixels(LettoreBE& reader, const LayerRecord& record, int w, int h) {
-  checkChannels(reader, record);
+qint64 channelsLength(const LayerRecord& record) {
+  qint64 total = 0;
+  for (const auto& channel : record.canali) total += channel.second;
+  return total;
+}
+
+// The record's box clipped to the canvas.
+RiquadroLivello boxOnCanvas(const LayerRecord& record, int w, int h) {
+  const auto clampTo = [](qint64 v, int high) { return int(std::clamp<qint64>(v, 0, high)); };
+  return {clampTo(record.t, h), clampTo(record.l, w), clampTo(record.bo, h), clampTo(record.ri, w)};
+}
+
+// Decodes one channel of the record's box starting at `at`, handing on each decoded row
+// cut to the columns of `part` with the row's canvas y (rows outside `part` are dropped).
+template <typename PutRow>
+void decodeInto(const QByteArray& bytes, qint64 at, const LayerRecord& record, const RiquadroLivello& part,
+                const PutRow& putRow) {
+  LettoreBE reader(bytes);
+  reader.vaiA(at);
+  const int boxW = int(record.ri - record.l);
+  const int boxH = int(record.bo - record.t);
+  leggiCanale(reader, boxW, boxH, [&](int x0, int y, const char* row, int count) {
+    const qint64 canvasY = record.t + y;
+    if (canvasY < part.top || canvasY >= part.bottom) return;
+    const qint64 first = std::max<qint64>(0, part.left - record.l - x0);
+    const qint64 end = std::min<qint64>(count, part.right - record.l - x0);
+    if (first >= end) return;
+    putRow(canvasY, record.l + x0 + first, reinterpret_cast<const unsigned char*>(row) + first, end - first);
+  });
+}
+
+// The part of the record's box that can show a pixel: the whole box on the canvas without
+// an alpha channel, else the rows and columns where its alpha is above 0 (empty for a
+// transparent layer, which then holds no pixels at all). The alpha channel is decoded here
+// once more, row by row, so the reader knows what it must hold before it allocates anything.
+RiquadroLivello visiblePart(const QByteArray& bytes, const LayerRecord& record, qint64 start, int w, int h) {
+  const RiquadroLivello onCanvas = boxOnCanvas(record, w, h);
+  std::optional<qint64> alphaAt;
+  qint64 at = start;
+  for (const auto& [id, length] : record.canali) {
+    if (id == -1) alphaAt = at;  // a later alpha channel replaces an earlier one
+    at += length;
+  }
+  if (!alphaAt) return onCanvas;
+  if (onCanvas.vuoto()) return {};
+  RiquadroLivello seen{onCanvas.bottom, onCanvas.right, onCanvas.top, onCanvas.left};
+  decodeInto(bytes, *alphaAt, record, onCanvas,
+             [&](qint64 y, qint64 x, const unsigned char* alpha, qint64 count) {
+               qint64 first = 0;
+               while (first < count && alpha[first] == 0) ++first;
+               if (first == count) return;
+               qint64 last = count - 1;
+               while (alpha[last] == 0) --last;
+               seen.top = std::min(seen.top, int(y));
+               seen.bottom = std::max(seen.bottom, int(y) + 1);
+               seen.left = std::min(seen.left, int(x + first));
+               seen.right = std::max(seen.right, int(x + last + 1));
+             });
+  if (seen.vuoto()) return {};
+  return seen;
+}
+
+LayerInBox readLayerPixels(const QByteArray& bytes, const LayerRecord& record, qint64 start,
+                           const RiquadroLivello& part) {
   LayerInBox held;
-  held.left = std::clamp<qint64>(record.l, 0, w);
-  held.top = std::clamp<qint64>(record.t, 0, h);
-  held.width = std::max<qint64>(0, std::min<qint64>(record.ri, w) - held.left);
-  held.height = std::max<qint64>(0, std::min<qint64>(record.bo, h) - held.top);
+  held.left = part.left;
+  held.top = part.top;
+  held.width = part.vuoto() ? 0 : part.larghezza();
+  held.height = part.vuoto() ? 0 : part.altezza();
   LivelloFile& layer = held.layer;
   layer.rgba = QByteArray(held.width * held.height * 4, '\0');
   auto* box = reinterpret_cast<unsigned char*>(layer.rgba.data());
-  const qint64 boxW = record.ri - record.l;
-  const qint64 boxH = record.bo - record.t;
   bool hasAlpha = false;
+  qint64 at = start;
   for (const auto& [id, length] : record.canali) {
-    const qint64 end = reader.posizione() + length;
-    int byteIndex = -1;
-    if (id == -1) byteIndex = 3;
-    if (id >= 0 && id <= 2) byteIndex = id;
+    const int byteIndex = id == -1 ? 3 : (id >= 0 && id <= 2 ? id : -1);
     if (id == -1) hasAlpha = true;
-    if (byteIndex >= 0 && boxW >= 1 && boxH >= 1) {
-      leggiCanale(reader, int(boxW), int(boxH), [&](int x0, int y, const char* row, int count) {
-        const qint64 by = record.t + y - held.top;
-        if (by < 0 || by >= held.height) return;
-        for (int x = 0; x < count; ++x) {
-          const qint64 bx = record.l + x0 + x - held.left;
-          if (bx < 0 || bx >= held.width) continue;
-          box[(by * held.width + bx) * 4 + byteIndex] = static_cast<unsigned char>(row[x]);
-        }
+    if (byteIndex >= 0 && held.width > 0 && held.height > 0) {
+      decodeInto(bytes, at, record, part, [&](qint64 y, qint64 x, const unsigned char* row, qint64 count) {
+        unsigned char* d = box + ((y - held.top) * held.width + (x - held.left)) * 4 + byteIndex;
+        for (qint64 i = 0; i < count; ++i) d[i * 4] = row[i];
       });
     }
-    reader.vaiA(end);
+    at += length;
   }
   if (!hasAlpha) {
     for (qint64 i = 0; i < held.width * held.height; ++i) box[i * 4 + 3] = 255;
@@ -173,12 +230,12 @@ LayerInBox readLayerPixels(LettoreBE& reader, const LayerRecord& record, int w, 
 
 // The layer on a transparent canvas of the file's size; the box's pixels are released.
 LivelloFile onCanvas(LayerInBox held, int w, int h) {
-  LivelloFile layer = std::move(held.layer);
   QByteArray canvas(qint64(w) * h * 4, '\0');
   for (qint64 y = 0; y < held.height; ++y) {
     std::memcpy(canvas.data() + ((held.top + y) * w + held.left) * 4,
-                layer.rgba.constData() + y * held.width * 4, size_t(held.width * 4));
+                held.layer.rgba.constData() + y * held.width * 4, size_t(held.width * 4));
   }
+  LivelloFile layer = std::move(held.layer);
   layer.rgba = std::move(canvas);
   return layer;
 }
@@ -190,7 +247,10 @@ struct ReadFile {
   std::optional<LivelloFile> flat;  // a file without layer records
 };
 
-ReadFile readFile(const QByteArray& bytes) {
+// What a read holds at its peak must fit the memory budget: the layers' visible parts,
+// and one canvas-sized buffer beside them while a layer is handed on.
+// A reader that gives every layer on its own canvas at once needs a canvas per layer too.
+ReadFile readFile(const QByteArray& bytes, std::int64_t budgetBytes, bool allAtOnce) {
   LettoreBE reader(bytes);
   ReadFile file;
   if (reader.ascii() != "8BPS" || reader.u16() != 1) throw FileFormatoNonLetto("intestazione");
@@ -209,7 +269,7 @@ ReadFile readFile(const QByteArray& bytes) {
   file.w = int(width);
   file.h = int(height);
   const qint64 canvasBytes = qint64(width) * height * 4;
-  if (canvasBytes > kFileALivelliMaxCanvasBytes) throw FileFormatoNonLetto("troppo grande");
+  if (canvasBytes > budgetBytes) throw FileFormatoNonLetto("troppo grande");
   reader.salta(reader.u32());  // colour mode data
   reader.salta(reader.u32());  // image resources
   const std::uint32_t layerAndMaskLength = reader.u32();
@@ -221,15 +281,25 @@ ReadFile readFile(const QByteArray& bytes) {
       std::vector<LayerRecord> records;
       records.reserve(size_t(std::min<qint64>(count, reader.rimasti() / 18)));
       for (int i = 0; i < count; ++i) records.push_back(readRecord(reader));
-      qint64 boxBytes = 0;
-      for (const LayerRecord& r : records) {
-        boxBytes += std::max<qint64>(0, std::min<qint64>(r.ri, file.w) - std::clamp<qint64>(r.l, 0, file.w)) *
-                    std::max<qint64>(0, std::min<qint64>(r.bo, file.h) - std::clamp<qint64>(r.t, 0, file.h)) *
-                    4;
+      if (allAtOnce && qint64(records.size()) * canvasBytes > budgetBytes)
+        throw FileFormatoNonLetto("troppo grande");
+      // Each record's channel data follows the previous one's, right after the records.
+      std::vector<qint64> starts;
+      qint64 at = reader.posizione();
+      for (const LayerRecord& record : records) {
+        checkChannels(reader, record, at);
+        starts.push_back(at);
+        at += channelsLength(record);
       }
-      if (boxBytes > kFileALivelliMaxPixelBytes) throw FileFormatoNonLetto("troppo grande");
-      for (const LayerRecord& record : records)
-        file.layers.push_back(readLayerPixels(reader, record, file.w, file.h));
+      std::vector<RiquadroLivello> parts;
+      qint64 held = canvasBytes;
+      for (size_t i = 0; i < records.size(); ++i) {
+        parts.push_back(visiblePart(bytes, records[i], starts[i], file.w, file.h));
+        if (!parts.back().vuoto()) held += qint64(parts.back().larghezza()) * parts.back().altezza() * 4;
+        if (held > budgetBytes) throw FileFormatoNonLetto("troppo grande");
+      }
+      for (size_t i = 0; i < records.size(); ++i)
+        file.layers.push_back(readLayerPixels(bytes, records[i], starts[i], parts[i]));
     }
   }
   if (file.layers.empty()) {
@@ -245,7 +315,33 @@ ReadFile readFile(const QByteArray& bytes) {
   return file;
 }
 
+// The file as read, or nothing for one the reader refuses.
+std::optional<ReadFile> readOrRefuse(const QByteArray& bytes, std::int64_t budgetBytes, bool allAtOnce) {
+  // A file the reader refuses answers nothing, as promised; the caller takes its fallback.
+  try {
+    return readFile(bytes, budgetBytes, allAtOnce);
+  } catch (const FileFuoriDalFile&) {
+    return std::nullopt;
+  } catch (const FileFormatoNonLetto&) {
+    return std::nullopt;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+void handOn(ReadFile& file, const RiceviLivello& ricevi) {
+  if (file.flat) {
+    ricevi(file.w, file.h, std::move(*file.flat));
+    return;
+  }
+  for (LayerInBox& held : file.layers) ricevi(file.w, file.h, onCanvas(std::move(held), file.w, file.h));
+}
+
 }  // namespace
+
+std::int64_t memoriaPerLeggereFileALivelli() {
+  return CanvasMemoryBudget::forTier(kDefaultExportTier).bytes;
+}
 
 QByteArray chiaveDiFusione(ImageBlendMode mode) {
   const int index = static_cast<int>(mode);
@@ -344,34 +440,21 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   return file.toBytes();
 }
 
-std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes) {
+std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes, std::int64_t budgetBytes) {
+  std::optional<ReadFile> file = readOrRefuse(bytes, budgetBytes, true);
+  if (!file) return std::nullopt;
   FileALivelli out;
-  const bool read = leggiFileALivelliUnoAllaVolta(bytes, [&](int w, int h, LivelloFile&& layer) {
-    out.w = w;
-    out.h = h;
-    out.livelli.push_back(std::move(layer));
-  });
-  if (!read) return std::nullopt;
+  out.w = file->w;
+  out.h = file->h;
+  handOn(*file, [&](int, int, LivelloFile&& layer) { out.livelli.push_back(std::move(layer)); });
   return out;
 }
 
-bool leggiFileALivelliUnoAllaVolta(const QByteArray& bytes, const RiceviLivello& ricevi) {
-  ReadFile file;
-  // A file the reader refuses answers false, as promised; the caller takes its fallback.
-  try {
-    file = readFile(bytes);
-  } catch (const FileFuoriDalFile&) {
-    return false;
-  } catch (const FileFormatoNonLetto&) {
-    return false;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (file.flat) {
-    ricevi(file.w, file.h, std::move(*file.flat));
-    return true;
-  }
-  for (LayerInBox& held : file.layers) ricevi(file.w, file.h, onCanvas(std::move(held), file.w, file.h));
+bool leggiFileALivelliUnoAllaVolta(const QByteArray& bytes, const RiceviLivello& ricevi,
+                                   std::int64_t budgetBytes) {
+  std::optional<ReadFile> file = readOrRefuse(bytes, budgetBytes, false);
+  if (!file) return false;
+  handOn(*file, ricevi);
   return true;
 }
 

@@ -33,11 +33,14 @@ struct FileALivelli {
   std::vector<LivelloFile> livelli;
 };
 
-// Refusals that keep an untrusted file from asking for absurd amounts of memory.
+// The format's largest side and layer count.
 inline constexpr int kFileALivelliMaxSide = 30000;
-inline constexpr qint64 kFileALivelliMaxCanvasBytes = qint64(1) << 30;
-inline constexpr qint64 kFileALivelliMaxPixelBytes = qint64(2) << 30;
 inline constexpr int kFileALivelliMaxLayers = 32767;
+
+// What a read may hold at once unless told otherwise: the memory budget of a device whose
+// tier is not known yet. A file that asks for more is refused before its pixels are
+// allocated; a layer with no visible pixel costs nothing until it is handed on.
+std::int64_t memoriaPerLeggereFileALivelli();
 
 // The four-character key a mode is stored under ("norm" for normal).
 QByteArray chiaveDiFusione(ImageBlendMode mode);
@@ -53,16 +56,19 @@ QByteArray latinoCorto(const QString& nome);
 std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<LivelloFile>& livelli);
 
 // The layers of a file, or nothing when the file is not one this reader accepts
-// (wrong header, truncated, corrupt, or too large to hold in memory).
-std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes);
+// (wrong header, truncated, corrupt, or its canvases, one per layer, over budgetBytes).
+std::optional<FileALivelli> leggiFileALivelli(const QByteArray& bytes,
+                                              std::int64_t budgetBytes = memoriaPerLeggereFileALivelli());
 
 // Receives one canvas-sized layer and the canvas size.
 using RiceviLivello = std::function<void(int w, int h, LivelloFile&& livello)>;
-// As leggiFileALivelli, but the layers are held at their own boxes while the file is
-// read and handed on one at a time, bottom-most first, each on its own canvas-sized
-// buffer: with a receiver that keeps something smaller (a PNG), one canvas buffer is
-// alive at once. False, with nothing handed on, for a file the reader refuses.
-bool leggiFileALivelliUnoAllaVolta(const QByteArray& bytes, const RiceviLivello& ricevi);
+// As leggiFileALivelli, but the layers are held at the part of their boxes that shows a
+// pixel while the file is read and handed on one at a time, bottom-most first, each on its
+// own canvas-sized buffer: with a receiver that keeps something smaller (a PNG), one canvas
+// buffer is alive at once, and that canvas with the held parts must fit budgetBytes.
+// False, with nothing handed on, for a file the reader refuses.
+bool leggiFileALivelliUnoAllaVolta(const QByteArray& bytes, const RiceviLivello& ricevi,
+                                   std::int64_t budgetBytes = memoriaPerLeggereFileALivelli());
 
 // Raised by LettoreBE when a read would pass the end of the bytes.
 class FileFuoriDalFile : public std::out_of_range {

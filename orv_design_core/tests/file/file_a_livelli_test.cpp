@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRect>
 
+#include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/file/file_a_livelli_corse.h"
 #include "platform/testing/test_support.h"
 
@@ -57,35 +58,46 @@ struct RawChannel {
   QByteArray data;  // compression code included
 };
 
-// A file with one hand-made layer record; box and channels as given.
-QByteArray oneRecordFile(int w, int h, QRect box, const std::vector<RawChannel>& channels,
-                         const char* key = "norm", const QByteArray& extraBlocks = {}) {
+struct RawRecord {
+  QRect box;
+  std::vector<RawChannel> channels;
+  const char* key = "norm";
+  QByteArray extraBlocks = {};
+};
+
+// A file of hand-made layer records, boxes and channels as given; a flat composite of zero
+// bytes follows when asked for.
+QByteArray recordsFile(int w, int h, const std::vector<RawRecord>& records, bool composite = false) {
   ScrittoreBE info;
-  info.i16(1);
-  info.u32(std::uint32_t(box.top()));
-  info.u32(std::uint32_t(box.left()));
-  info.u32(std::uint32_t(box.top() + box.height()));
-  info.u32(std::uint32_t(box.left() + box.width()));
-  info.u16(std::uint32_t(channels.size()));
-  for (const RawChannel& channel : channels) {
-    info.i16(channel.id);
-    info.u32(std::uint32_t(channel.data.size()));
+  info.i16(int(records.size()));
+  for (const RawRecord& record : records) {
+    const QRect& box = record.box;
+    info.u32(std::uint32_t(box.top()));
+    info.u32(std::uint32_t(box.left()));
+    info.u32(std::uint32_t(box.top() + box.height()));
+    info.u32(std::uint32_t(box.left() + box.width()));
+    info.u16(std::uint32_t(record.channels.size()));
+    for (const RawChannel& channel : record.channels) {
+      info.i16(channel.id);
+      info.u32(std::uint32_t(channel.data.size()));
+    }
+    info.ascii("8BIM");
+    info.ascii(record.key);
+    info.u8(255);
+    info.u8(0);
+    info.u8(0);
+    info.u8(0);
+    ScrittoreBE extra;
+    extra.u32(0);
+    extra.u32(0);
+    extra.u8(1);
+    extra.ascii("Lxx");  // "L", then padding to 4 (never read: the length is 1)
+    extra.bytes(record.extraBlocks);
+    info.u32(std::uint32_t(extra.size()));
+    info.bytes(extra.toBytes());
   }
-  info.ascii("8BIM");
-  info.ascii(key);
-  info.u8(255);
-  info.u8(0);
-  info.u8(0);
-  info.u8(0);
-  ScrittoreBE extra;
-  extra.u32(0);
-  extra.u32(0);
-  extra.u8(1);
-  extra.ascii("Lxx");  // "L", then padding to 4 (never read: the length is 1)
-  extra.bytes(extraBlocks);
-  info.u32(std::uint32_t(extra.size()));
-  info.bytes(extra.toBytes());
-  for (const RawChannel& channel : channels) info.bytes(channel.data);
+  for (const RawRecord& record : records)
+    for (const RawChannel& channel : record.channels) info.bytes(channel.data);
   if (info.size() % 2) info.u8(0);
   ScrittoreBE file;
   writeHeader(file, w, h);
@@ -94,8 +106,14 @@ QByteArray oneRecordFile(int w, int h, QRect box, const std::vector<RawChannel>&
   file.bytes(info.toBytes());
   file.u32(0);
   file.u16(0);
-  file.zeri(w * h * 3);
+  if (composite) file.zeri(w * h * 3);
   return file.toBytes();
+}
+
+// A file with one hand-made layer record; box and channels as given.
+QByteArray oneRecordFile(int w, int h, QRect box, const std::vector<RawChannel>& channels,
+                         const char* key = "norm", const QByteArray& extraBlocks = {}) {
+  return recordsFile(w, h, {{box, channels, key, extraBlocks}}, true);
 }
 
 QByteArray rawPlane(int count, char value) {
@@ -407,19 +425,158 @@ TEST(FileALivelli, AShortFileIsRefusedBeforeTheCanvasItClaimsIsAllocated) {
   rows.zeri(1000);
   const QRect box(0, 0, 16000, 16000);
   const QByteArray shortChannels = oneRecordFile(16000, 16000, box, {{-1, QByteArray("\0\1", 2)}});
+  // A budget far above the canvas: only the length checks stand between the file and it.
+  constexpr std::int64_t budget = std::int64_t(8) << 30;
   for (const QByteArray& file : {flat.toBytes(), rows.toBytes(), shortChannels}) {
     bool read = true;
     const std::optional<std::int64_t> peak = orv::testing::peakMemoryGrowth([&] {
-      read = leggiFileALivelli(file).has_value();
+      read = leggiFileALivelli(file, budget).has_value();
       if (read) std::abort();
     });
     if (!peak) GTEST_SKIP() << "peak memory not measurable here";
     EXPECT_LT(*peak, 64 * kMiB) << file.size();
   }
   ASSERT_EQ(flat.size(), 38);
-  EXPECT_FALSE(leggiFileALivelli(flat.toBytes()));
-  EXPECT_FALSE(leggiFileALivelli(rows.toBytes()));
-  EXPECT_FALSE(leggiFileALivelli(shortChannels));
+  EXPECT_FALSE(leggiFileALivelli(flat.toBytes(), budget));
+  EXPECT_FALSE(leggiFileALivelli(rows.toBytes(), budget));
+  EXPECT_FALSE(leggiFileALivelli(shortChannels, budget));
+}
+
+// One channel of a w x h box under compression 1, row y holding rowAt(y).
+QByteArray packedPlane(int w, int h, const std::function<QByteArray(int y)>& rowAt) {
+  std::vector<QByteArray> rows;
+  for (int y = 0; y < h; ++y) {
+    const QByteArray row = rowAt(y);
+    rows.push_back(corseRiga(row.constData(), w));
+  }
+  ScrittoreBE out;
+  out.u16(1);
+  for (const QByteArray& row : rows) out.u16(std::uint32_t(row.size()));
+  for (const QByteArray& row : rows) out.bytes(row);
+  return out.toBytes();
+}
+
+// A layer over the whole w x h canvas whose alpha is 0 everywhere, with a red channel that
+// is not (those bytes are never shown).
+RawRecord transparentRecord(int w, int h) {
+  return {QRect(0, 0, w, h),
+          {{-1, packedPlane(w, h, [w](int) { return QByteArray(w, '\0'); })},
+           {0, packedPlane(w, h, [w](int) { return QByteArray(w, char(77)); })}}};
+}
+
+TEST(FileALivelli, TransparentLayersHoldNoPixelsAndWhatAReadHoldsFitsTheBudget) {
+  constexpr int side = 400;
+  constexpr std::int64_t canvas = std::int64_t(side) * side * 4;
+  const QByteArray transparent =
+      recordsFile(side, side, {transparentRecord(side, side), transparentRecord(side, side)});
+  const QByteArray opaque =
+      recordsFile(side, side, {{QRect(0, 0, side, side), {}}, {QRect(0, 0, side, side), {}}});
+  struct Case {
+    const char* what;
+    const QByteArray& file;
+    std::int64_t budget;
+    bool oneAtATime;  // read as layers handed on one at a time
+    bool all;         // read as all layers at once
+  };
+  const Case cases[] = {
+      {"transparent, below one canvas", transparent, canvas - 1, false, false},
+      {"transparent, one canvas", transparent, canvas, true, false},
+      {"transparent, a canvas per layer", transparent, 2 * canvas, true, true},
+      {"opaque, a canvas per layer", opaque, 2 * canvas, false, false},
+      {"opaque, a canvas and both boxes", opaque, 3 * canvas, true, true},
+  };
+  for (const Case& c : cases) {
+    int handed = 0;
+    bool allTransparentBlack = true;
+    const bool read = leggiFileALivelliUnoAllaVolta(
+        c.file,
+        [&](int w, int h, LivelloFile&& layer) {
+          ++handed;
+          EXPECT_EQ(layer.rgba.size(), qint64(w) * h * 4);
+          if (&c.file == &transparent) allTransparentBlack &= layer.rgba.count('\0') == layer.rgba.size();
+        },
+        c.budget);
+    EXPECT_EQ(read, c.oneAtATime) << c.what;
+    EXPECT_EQ(handed, read ? 2 : 0) << c.what;
+    EXPECT_TRUE(allTransparentBlack) << c.what;
+    EXPECT_EQ(leggiFileALivelli(c.file, c.budget).has_value(), c.all) << c.what;
+  }
+}
+
+TEST(FileALivelli, ALayerIsHeldAtThePartOfItsBoxThatShowsAPixel) {
+  // The box reaches past the canvas on the top left; alpha is above 0 in a 10 x 10 square
+  // only, red is 9 everywhere.
+  constexpr int side = 400;
+  const QRect box(-50, -50, 450, 450);
+  const QRect square(100, 120, 10, 10);  // on the canvas
+  const auto alphaRow = [&](int y) {
+    QByteArray row(box.width(), '\0');
+    if (y + box.top() >= square.top() && y + box.top() <= square.bottom())
+      for (int x = square.left(); x <= square.right(); ++x)
+        row[x - box.left()] = char(30 + x - square.left());
+    return row;
+  };
+  const QByteArray file = recordsFile(side, side,
+                                      {{box,
+                                        {{-1, packedPlane(box.width(), box.height(), alphaRow)},
+                                         {0, packedPlane(box.width(), box.height(), [&](int) {
+                                            return QByteArray(box.width(), char(9));
+                                          })}}}});
+  QByteArray expected(qint64(side) * side * 4, '\0');
+  for (int y = square.top(); y <= square.bottom(); ++y) {
+    for (int x = square.left(); x <= square.right(); ++x) {
+      expected[(qint64(y) * side + x) * 4] = char(9);
+      expected[(qint64(y) * side + x) * 4 + 3] = char(30 + x - square.left());
+    }
+  }
+  const std::int64_t canvas = std::int64_t(side) * side * 4;
+  const std::int64_t part = std::int64_t(square.width()) * square.height() * 4;
+  for (const std::int64_t budget : {canvas + part - 1, canvas + part}) {
+    std::optional<QByteArray> got;
+    const bool read = leggiFileALivelliUnoAllaVolta(
+        file, [&](int, int, LivelloFile&& layer) { got = layer.rgba; }, budget);
+    EXPECT_EQ(read, budget >= canvas + part) << budget;
+    if (read) {
+      EXPECT_TRUE(got == expected);
+    }
+  }
+}
+
+TEST(FileALivelli, HugeDeclaredLayersAreRefusedOrReadWithinTheBudget) {
+  // Two 16000 x 16000 layers without channel data, in a few hundred bytes: refused before
+  // their pixels exist, whatever the device's budget.
+  constexpr int huge = 16000;
+  const QRect whole(0, 0, huge, huge);
+  const QByteArray declared = recordsFile(huge, huge, {{whole, {}}, {whole, {}}});
+  ASSERT_LT(declared.size(), 300);
+  // Two transparent 6000 x 6000 layers (137 MiB a canvas): read, one canvas at a time.
+  constexpr int big = 6000;
+  const QByteArray transparent =
+      recordsFile(big, big, {transparentRecord(big, big), transparentRecord(big, big)});
+  struct Case {
+    const char* what;
+    const QByteArray& file;
+    DeviceExportTier tier;
+    bool read;
+  };
+  const Case cases[] = {
+      {"declared, default budget", declared, kDefaultExportTier, false},
+      {"declared, largest budget", declared, DeviceExportTier::premium, false},
+      {"transparent, default budget", transparent, kDefaultExportTier, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::int64_t> peak = orv::testing::peakMemoryGrowth([&] {
+      int handed = 0;
+      const bool read = leggiFileALivelliUnoAllaVolta(
+          c.file,
+          [&](int, int, LivelloFile&& layer) { handed += layer.rgba.count('\0') == layer.rgba.size(); },
+          CanvasMemoryBudget::forTier(c.tier).bytes);
+      if (read != c.read || handed != (c.read ? 2 : 0)) std::abort();
+    });
+    if (!peak) GTEST_SKIP() << "peak memory not measurable here";
+    EXPECT_LT(*peak, 300 * 1000 * 1000) << c.what;
+  }
+  EXPECT_FALSE(leggiFileALivelli(declared)) << "the default budget";
 }
 
 }  // namespace

@@ -52,12 +52,16 @@ std::optional<QByteArray> scriviFileALivelliDa(const ScritturaFileALivelli& reco
   return scriviFileALivelli(record.w, record.h, record.livelli);
 }
 
-std::optional<std::vector<LivelloPng>> livelliDaFile(const QByteArray& bytes) {
+std::optional<std::vector<LivelloPng>> livelliDaFile(const QByteArray& bytes, std::int64_t budgetBytes) {
   std::vector<LivelloPng> out;
   // Each layer becomes its PNG as soon as it is handed on, so one canvas buffer is alive.
-  const bool read = leggiFileALivelliUnoAllaVolta(bytes, [&](int w, int h, LivelloFile&& layer) {
-    out.push_back({layer.fusione, layer.nome, layer.opacita, rgbaToPng(layer.rgba, w, h), layer.visibile});
-  });
+  const bool read = leggiFileALivelliUnoAllaVolta(
+      bytes,
+      [&](int w, int h, LivelloFile&& layer) {
+        out.push_back(
+            {layer.fusione, layer.nome, layer.opacita, rgbaToPng(layer.rgba, w, h), layer.visibile});
+      },
+      budgetBytes);
   if (!read) return std::nullopt;
   return out;
 }

@@ -35,8 +35,10 @@ struct LivelloPng {
 // The file bytes, or nothing for input the format cannot hold.
 std::optional<QByteArray> scriviFileALivelliDa(const ScritturaFileALivelli& record);
 
-// The layers of a file in file order, or nothing when the file is not readable.
-std::optional<std::vector<LivelloPng>> livelliDaFile(const QByteArray& bytes);
+// The layers of a file in file order, or nothing when the file is not readable or needs
+// more memory than budgetBytes to read (the device's memory budget).
+std::optional<std::vector<LivelloPng>> livelliDaFile(
+    const QByteArray& bytes, std::int64_t budgetBytes = memoriaPerLeggereFileALivelli());
 
 // Asks the user for one file of any type and gives its bytes: those the picker delivered,
 // else the file's at the picked path (read on a worker). Nothing when the picker was
