@@ -27,6 +27,24 @@ namespace {
 // A set may hold sets; a zip that holds itself must not be read for ever.
 constexpr int kMaxSetNesting = 4;
 
+// Raised when an archive would inflate past the import's limits: the import ends with no brush.
+struct OverLimit {};
+
+// The limits of one import: each archive, the set and the sets and brushes inside it, may
+// inflate what the parts found so far (`held`) leave of the whole.
+struct ImportLimits {
+  ZipLimits limits;
+  std::int64_t held = 0;
+
+  ZipLimits forNextArchive() const { return {limits.entryBytes, limits.archiveBytes - held}; }
+};
+
+std::optional<QByteArray> readEntry(const ZipArchive& zip, int index) {
+  std::optional<QByteArray> bytes = zip.read(index);
+  if (zip.limitReached()) throw OverLimit{};
+  return bytes;
+}
+
 struct Entry {
   int index;
   QString path;
@@ -70,8 +88,9 @@ std::vector<Entry> usableEntries(const ZipArchive& zip) {
   return entries;
 }
 
-std::vector<PennelloNellArchivio> readArchive(const QByteArray& bytes, const QString& fileName, int nesting) {
-  std::optional<ZipArchive> zip = ZipArchive::open(bytes);
+std::vector<PennelloNellArchivio> readArchive(const QByteArray& bytes, const QString& fileName, int nesting,
+                                              ImportLimits& limits) {
+  std::optional<ZipArchive> zip = ZipArchive::open(bytes, limits.forNextArchive());
   if (!zip) return {};
   const std::vector<Entry> entries = usableEntries(*zip);
   const auto isBrushFile = [](const Entry& e) {
@@ -82,9 +101,9 @@ std::vector<PennelloNellArchivio> readArchive(const QByteArray& bytes, const QSt
     if (nesting >= kMaxSetNesting) return found;
     for (const Entry& entry : entries) {
       if (!isBrushFile(entry)) continue;
-      const std::optional<QByteArray> inner = zip->read(entry.index);
+      const std::optional<QByteArray> inner = readEntry(*zip, entry.index);
       if (!inner) continue;
-      for (PennelloNellArchivio& brush : readArchive(*inner, entry.last, nesting + 1))
+      for (PennelloNellArchivio& brush : readArchive(*inner, entry.last, nesting + 1, limits))
         found.push_back(std::move(brush));
     }
     return found;
@@ -102,17 +121,18 @@ std::vector<PennelloNellArchivio> readArchive(const QByteArray& bytes, const QSt
   std::vector<PennelloNellArchivio> found;
   for (std::size_t i = 0; i < brushes.size(); ++i) {
     const std::vector<Entry>& group = *brushes[i];
-    std::optional<QByteArray> shape = zip->read(fileIn(group, "shape.png")->index);
+    std::optional<QByteArray> shape = readEntry(*zip, fileIn(group, "shape.png")->index);
     if (!shape) continue;
     PennelloNellArchivio brush;
     brush.nome = brushes.size() > 1 ? base + QLatin1Char(' ') + QString::number(i + 1) : base;
     brush.forma = std::move(*shape);
-    if (const Entry* grain = fileIn(group, "grain.png")) brush.grana = zip->read(grain->index);
+    if (const Entry* grain = fileIn(group, "grain.png")) brush.grana = readEntry(*zip, grain->index);
     const Entry* settings = fileIn(group, "brush.archive");
     if (!settings) settings = fileIn(group, "brush.plist");
-    if (settings) brush.impostazioni = zip->read(settings->index);
+    if (settings) brush.impostazioni = readEntry(*zip, settings->index);
     found.push_back(std::move(brush));
   }
+  limits.held += zip->inflatedBytes();
   return found;
 }
 
@@ -228,8 +248,14 @@ bool eUnFileDiPennelli(const QString& fileName) {
   return lower.endsWith(QLatin1String(".brush")) || lower.endsWith(QLatin1String(".brushset"));
 }
 
-std::vector<PennelloNellArchivio> pennelliNellArchivio(const QByteArray& bytes, const QString& fileName) {
-  return readArchive(bytes, fileName, 0);
+std::vector<PennelloNellArchivio> pennelliNellArchivio(const QByteArray& bytes, const QString& fileName,
+                                                       ZipLimits limits) {
+  ImportLimits importLimits{limits};
+  try {
+    return readArchive(bytes, fileName, 0, importLimits);
+  } catch (const OverLimit&) {
+    return {};
+  }
 }
 
 std::optional<Json> impostazioniDaBrushArchive(const QByteArray& bytes) {

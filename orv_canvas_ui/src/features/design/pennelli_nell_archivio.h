@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/pennello_nell_archivio.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/provider_container.h"
+#include "platform/src/zip_archive.h"
 
 namespace orv::ui {
 
@@ -42,7 +43,17 @@ struct _BrushArchiveImportDynamics {
 // The lower-cased name ends with ".brush" or ".brushset".
 bool eUnFileDiPennelli(const QString& fileName);
 // The brushes of one archive, in order; none when the bytes are not a readable zip.
-std::vector<PennelloNellArchivio> pennelliNellArchivio(const QByteArray& bytes, const QString& fileName);
+// What one brush import may inflate. A brush's parts are its tip and grain images and a
+// small settings file: a 4096 x 4096 RGBA picture stored without any compression takes
+// 64 MiB, more than a real part needs, so a larger entry is no brush part. Every part found
+// is held until its brush is registered, and the entries of a set are inflated one by one:
+// 256 MiB for either holds hundreds of ordinary brushes and stays below the smallest
+// device's memory budget (320 MiB).
+inline constexpr ZipLimits kPennelliNellArchivioLimiti{std::int64_t(64) << 20, std::int64_t(256) << 20};
+
+// An archive that would pass a limit gives no brush at all, like an unreadable one.
+std::vector<PennelloNellArchivio> pennelliNellArchivio(const QByteArray& bytes, const QString& fileName,
+                                                       ZipLimits limits = kPennelliNellArchivioLimiti);
 // The settings held in a binary property list keyed archive; none when there are none.
 std::optional<Json> impostazioniDaBrushArchive(const QByteArray& bytes);
 // The settings held as a JSON object; none for anything else.

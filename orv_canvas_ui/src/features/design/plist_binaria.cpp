@@ -19,6 +19,12 @@ constexpr int kMaxResolveDepth = 64;
 // Shared objects are read again at each reference, so a small file whose objects each
 // refer twice to the next would take 2^depth reads; past this many the file is refused.
 constexpr std::int64_t kMaxObjectReads = 4 * static_cast<std::int64_t>(kMaxObjects);
+// The same sharing makes a few objects expand to far more than the file: 18 lists each
+// holding the next twice over a 32 KiB text are 4 GiB of texts once read. The values of one
+// read, or of one resolution, may take this many bytes (each value's own size plus its
+// text or bytes); the settings of a brush take a few kilobytes. Past it the whole read is
+// none, and so is the whole resolution.
+constexpr std::uint64_t kMaxExpandedBytes = std::uint64_t(32) << 20;
 // 2001-01-01 00:00:00 UTC, the epoch of property list dates.
 constexpr std::int64_t kPlistEpochMicros = 978307200LL * 1000000LL;
 
@@ -113,9 +119,16 @@ class _Lettore {
     return std::bit_cast<double>(_uint(pos, 8));
   }
 
+  // Counts what the values read take; past the bound the read fails.
+  void spend(std::uint64_t bytes) {
+    expanded_ += bytes;
+    if (expanded_ > kMaxExpandedBytes) throw ErroreLettura("limite");
+  }
+
   PlistValue _oggetto(std::uint64_t index, int depth) {
     if (index >= _quanti || depth > kMaxReadDepth) throw ErroreLettura("rif");
     if (++reads_ > kMaxObjectReads) throw ErroreLettura("limite");
+    spend(sizeof(PlistValue));
     const std::uint64_t pos = _offset(index);
     const unsigned char marker = byteAt(pos);
     const unsigned n = marker & 0x0F;
@@ -137,18 +150,21 @@ class _Lettore {
       case 0x4: {
         const Conto c = _conto(pos);
         need(c.content, c.count, 1);
+        spend(c.count);
         return {
             QByteArray(reinterpret_cast<const char*>(data_ + c.content), static_cast<qsizetype>(c.count))};
       }
       case 0x5: {
         const Conto c = _conto(pos);
         need(c.content, c.count, 1);
+        spend(2 * c.count);
         return {QString::fromLatin1(reinterpret_cast<const char*>(data_ + c.content),
                                     static_cast<qsizetype>(c.count))};
       }
       case 0x6: {
         const Conto c = _conto(pos);
         need(c.content, c.count, 2);
+        spend(2 * c.count);
         QString text(static_cast<qsizetype>(c.count), Qt::Uninitialized);
         for (std::uint64_t i = 0; i < c.count; ++i)
           text[static_cast<qsizetype>(i)] = QChar(static_cast<char16_t>(_uint(c.content + 2 * i, 2)));
@@ -206,16 +222,33 @@ class _Lettore {
   std::uint64_t _quanti = 0;
   std::uint64_t _tabella = 0;
   std::int64_t reads_ = 0;
+  std::uint64_t expanded_ = 0;
 };
+
+// What one value takes beside the values inside it: its own size and its text or bytes.
+std::uint64_t ownBytes(const PlistValue& value) {
+  std::uint64_t bytes = sizeof(PlistValue);
+  if (const QString* text = value.as<QString>()) bytes += 2 * static_cast<std::uint64_t>(text->size());
+  if (const QByteArray* data = value.as<QByteArray>()) bytes += static_cast<std::uint64_t>(data->size());
+  return bytes;
+}
 
 class _Risolutore {
  public:
   explicit _Risolutore(const PlistList& objects) : objects_(objects) {}
 
+  // The resolution passed kMaxExpandedBytes: its result stands for nothing.
+  bool tooLarge() const { return tooLarge_; }
+
   PlistValue risolvi(const PlistValue& value, int depth) {
-    if (depth > kMaxResolveDepth) return {};
+    if (depth > kMaxResolveDepth || tooLarge_) return {};
     // The same bound on shared branches as in reading: what is left over becomes none.
     if (++steps_ > kMaxObjectReads) return {};
+    expanded_ += ownBytes(value);
+    if (expanded_ > kMaxExpandedBytes) {
+      tooLarge_ = true;
+      return {};
+    }
     if (const UidPlist* uid = value.as<UidPlist>()) {
       if (uid->value < 0 || uid->value >= static_cast<std::int64_t>(objects_.size())) return {};
       return risolvi(objects_[static_cast<std::size_t>(uid->value)], depth + 1);
@@ -275,6 +308,8 @@ class _Risolutore {
 
   const PlistList& objects_;
   std::int64_t steps_ = 0;
+  std::uint64_t expanded_ = 0;
+  bool tooLarge_ = false;
 };
 
 }  // namespace
@@ -344,7 +379,9 @@ PlistValue apriArchivioAChiavi(const PlistValue& plist) {
     start = &topMap->front().value;
   }
   _Risolutore resolver(*objectList);
-  return resolver.risolvi(*start, 0);
+  PlistValue root = resolver.risolvi(*start, 0);
+  if (resolver.tooLarge()) return {};
+  return root;
 }
 
 }  // namespace orv::ui

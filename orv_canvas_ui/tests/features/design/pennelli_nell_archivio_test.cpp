@@ -117,6 +117,40 @@ TEST(PennelliNellArchivio, SetsInsideSetsAreReadOnlyAFewLevelsDeep) {
   }
 }
 
+TEST(PennelliNellArchivio, AnArchiveThatInflatesPastTheLimitsGivesNoBrushAtAll) {
+  using orv::testing::zipOf;
+  const QByteArray tip = squarePng(Qt::red);
+  // Zeros one byte past what one part may take, deflated to a few kilobytes.
+  const QByteArray bomb(kPennelliNellArchivioLimiti.entryBytes + 1, '\0');
+  struct Case {
+    const char* what;
+    std::vector<orv::testing::ZipEntryBytes> entries;
+  };
+  const Case cases[] = {
+      {"the tip", {{QStringLiteral("shape.png"), bomb, true}}},
+      {"the tip, claiming 10 bytes", {{QStringLiteral("shape.png"), bomb, true, 10u}}},
+      {"the grain of a good tip",
+       {{QStringLiteral("shape.png"), tip}, {QStringLiteral("grain.png"), bomb, true}}},
+      {"the second brush of two",
+       {{QStringLiteral("A/shape.png"), tip}, {QStringLiteral("B/shape.png"), bomb, true}}},
+  };
+  for (const Case& c : cases) {
+    const QByteArray archive = zipOf(c.entries);
+    EXPECT_LT(archive.size(), 200 * 1024) << c.what;
+    EXPECT_TRUE(pennelliNellArchivio(archive, QStringLiteral("Bomb.brush")).empty()) << c.what;
+  }
+
+  // A set of three brushes whose tips (1000 bytes each, deflated) fit one by one: the whole
+  // set must fit what the import may hold.
+  const QByteArray part(1000, 'x');
+  const QByteArray brush = zipOf({{QStringLiteral("shape.png"), part, true}});
+  const QByteArray set = zipOf({{QStringLiteral("1.brush"), brush, true},
+                                {QStringLiteral("2.brush"), brush, true},
+                                {QStringLiteral("3.brush"), brush, true}});
+  EXPECT_TRUE(pennelliNellArchivio(set, QStringLiteral("S.brushset"), {1000, 2500}).empty());
+  EXPECT_EQ(pennelliNellArchivio(set, QStringLiteral("S.brushset"), {1000, 3000}).size(), 3u);
+}
+
 TEST(PennelliNellArchivio, StartingValuesComeFromWordsInTheNameThenFromTheSettings) {
   struct Case {
     const char* name;

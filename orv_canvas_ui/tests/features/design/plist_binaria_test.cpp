@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/tests/features/design/plist_builder.h"
+#include "platform/testing/test_support.h"
 
 #include <QTimeZone>
 #include <utility>
@@ -133,6 +134,34 @@ TEST(PlistBinaria, ReferenceLoopsAndSharedBranchesEndInNoneAtOnce) {
   EXPECT_EQ(deepest->value, PlistValue{std::int64_t{7}}.value);
 }
 
+TEST(PlistBinaria, SharedObjectsExpandNoFurtherThanTheBound) {
+  // 17 lists each holding the next one twice, then a 32 KiB text: 2^17 copies of the text
+  // (8 GiB) once read in full.
+  const QByteArray text(32768, 'a');
+  const auto chain = [&](int lists) {
+    PlistBuilder b;
+    for (int i = 0; i < lists; ++i) b.array({i + 1, i + 1});
+    b.text(text);
+    return b.bytes(0);
+  };
+  const QByteArray wide = chain(17);
+  ASSERT_LT(wide.size(), 34 * 1024);
+  const std::optional<std::int64_t> peak =
+      orv::testing::peakMemoryGrowth([&] { (void)leggiPlistBinaria(wide); });
+  if (peak) {
+    EXPECT_LT(*peak, 128 << 20);
+  }
+  EXPECT_TRUE(leggiPlistBinaria(wide).isNone());
+  // A few copies of the same text still read whole.
+  const PlistValue few = leggiPlistBinaria(chain(3));
+  const PlistValue* deepest = &few;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(deepest->as<PlistList>());
+    deepest = &deepest->as<PlistList>()->front();
+  }
+  EXPECT_EQ(deepest->value, PlistValue{QString::fromLatin1(text)}.value);
+}
+
 TEST(PlistBinaria, AKeyedArchiveResolvesItsRootWithTheClassNameFirst) {
   PlistBuilder b;
   // Indices are fixed up front so references can point forwards.
@@ -220,6 +249,21 @@ TEST(PlistBinaria, FoundationCollectionsAndStringsResolveToPlainValues) {
   // Without "root" the first entry of "$top" is the start.
   EXPECT_EQ(archiveOf({null, PlistValue{std::int64_t{4}}}, QStringLiteral("other")).value,
             PlistValue{std::int64_t{4}}.value);
+}
+
+TEST(PlistBinaria, AKeyedArchiveWhoseReferencesExpandPastTheBoundResolvesToNone) {
+  // "$objects" 1 to 17 each refer twice to the next, 18 is a 32 KiB text.
+  const auto chain = [](int lists) {
+    PlistList objects{PlistValue{QStringLiteral("$null")}};
+    for (int i = 1; i <= lists; ++i)
+      objects.push_back(PlistValue{PlistList{PlistValue{UidPlist{i + 1}}, PlistValue{UidPlist{i + 1}}}});
+    objects.push_back(PlistValue{QString(32768, QLatin1Char('a'))});
+    return archiveOf(objects);
+  };
+  EXPECT_TRUE(chain(17).isNone());
+  const PlistValue few = chain(3);
+  ASSERT_TRUE(few.as<PlistList>());
+  EXPECT_EQ(few.as<PlistList>()->size(), 2u);
 }
 
 TEST(PlistBinaria, WhatIsNoKeyedArchiveOrCannotBeFollowedResolvesToNone) {

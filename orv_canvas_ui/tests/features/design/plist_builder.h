@@ -31,7 +31,8 @@ class PlistBuilder {
   int next() const { return static_cast<int>(objects_.size()); }
   int text(const QByteArray& ascii) {
     if (ascii.size() < 15) return add(char(0x50 | ascii.size()) + ascii);
-    return add(bytesOf({0x5F, 0x10, static_cast<int>(ascii.size())}) + ascii);
+    if (ascii.size() < 256) return add(bytesOf({0x5F, 0x10, static_cast<int>(ascii.size())}) + ascii);
+    return add(bytesOf({0x5F, 0x11}) + bigEndian(static_cast<quint64>(ascii.size()), 2) + ascii);
   }
   int integer(qint64 value) { return add(char(0x13) + bigEndian(static_cast<quint64>(value), 8)); }
   int uid(int index) { return add(bytesOf({0x80, index})); }
