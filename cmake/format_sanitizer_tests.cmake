@@ -35,4 +35,4 @@ target_link_libraries(format_sanitizer_tests PRIVATE
   GTest::gtest GTest::gmock Qt6::Widgets Qt6::Concurrent Qt6::Test PkgConfig::FORMAT_SANITIZER_LIBZIP)
 gtest_discover_tests(format_sanitizer_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "sanitized."
   PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-             LABELS "unit;sanitizer")
+             LABELS unit)
