@@ -20,11 +20,12 @@ constexpr int kMaxResolveDepth = 64;
 // refer twice to the next would take 2^depth reads; past this many the file is refused.
 constexpr std::int64_t kMaxObjectReads = 4 * static_cast<std::int64_t>(kMaxObjects);
 // The same sharing makes a few objects expand to far more than the file: 18 lists each
-// holding the next twice over a 32 KiB text are 4 GiB of texts once read. The values of one
+// holding the next twice over a 32 KiB text are 8 GiB of texts once read. The values of one
 // read, or of one resolution, may take this many bytes (each value's own size plus its
-// text or bytes); the settings of a brush take a few kilobytes. Past it the whole read is
-// none, and so is the whole resolution.
-constexpr std::uint64_t kMaxExpandedBytes = std::uint64_t(32) << 20;
+// text or bytes): as many objects as a list may hold, each read once, take about half of
+// it, which leaves the other half for their texts; the settings of a brush take a few
+// kilobytes. Past it the whole read is none, and so is the whole resolution.
+constexpr std::uint64_t kMaxExpandedBytes = std::uint64_t(64) << 20;
 // 2001-01-01 00:00:00 UTC, the epoch of property list dates.
 constexpr std::int64_t kPlistEpochMicros = 978307200LL * 1000000LL;
 
