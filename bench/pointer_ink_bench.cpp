@@ -43,7 +43,7 @@ struct InkingEditor {
   orv::ui::CanvasStateAccessors a{state};
 
   explicit InkingEditor(int strokesPerLayer) {
-    state._canvasFrameSize = kSheet;
+    state._activeCanvasSize = kSheet;
     state._sheetPaintSize = kSheet;
     QImage baked(kSheet.toSize(), QImage::Format_ARGB32_Premultiplied);
     baked.fill(0x10000000);

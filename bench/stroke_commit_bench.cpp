@@ -40,7 +40,7 @@ orv::DrawStrokePtr wavyStroke(int points) {
 void BM_CommitRadialStroke(benchmark::State& state) {
   orv::ManualTimerService timers;
   orv::ui::DesignScreenState editor{orv::ui::DesignScreenServices{.timers = &timers}};
-  editor._canvasFrameSize = QSizeF(400, 400);
+  editor._activeCanvasSize = QSizeF(400, 400);
   editor._typedHistoryOn = true;
   orv::ui::CanvasStateAccessors a(editor);
   a._tool(orv::ui::DrawTool::pen);

@@ -191,13 +191,8 @@ std::vector<QPointF> measureQuotePolyline(const DrawStroke& stroke) {
 
 void CanvasRenderStrokes::_drawMeasureQuoteStroke(Canvas& canvas, const DrawStroke& stroke,
                                                   quint32 colour) const {
-  // The dimension line itself (ticks, label) is the measure drawing's; until it is part of
-  // the document model the polyline is drawn as a plain line.
-  const std::vector<QPointF> line = measureQuotePolyline(stroke);
-  if (line.size() < 2) return;
-  QPainterPath path(line.front());
-  for (size_t i = 1; i < line.size(); ++i) path.lineTo(line[i]);
-  canvas.drawPath(path, vectorPenPaint(colour, std::max(stroke.width * stroke.widthScale, 0.3)));
+  disegnaMisura(canvas, measureQuotePolyline(stroke), colour, stroke.etichettaMisura,
+                stroke.width * stroke.widthScale);
 }
 
 void CanvasRenderStrokes::_drawStroke(Canvas& canvas, const DrawStroke& stroke, bool live) const {

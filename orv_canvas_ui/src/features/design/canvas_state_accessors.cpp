@@ -501,7 +501,7 @@ std::optional<int> CanvasStateAccessors::_aghiDelTratto() const {
 std::optional<double> CanvasStateAccessors::_agoPxDelTratto() const {
   const bool machineInk = _useMachineInk();
   if (!_trattoConAghi() && !machineInk) return std::nullopt;
-  const std::optional<QSizeF>& frame = s_._canvasFrameSize;
+  const std::optional<QSizeF>& frame = s_._activeCanvasSize;
   if (!frame || !(frame->width() > 0)) return std::nullopt;
   const double pxPerCm = s_._docWidthMm > 0 ? frame->width() / (s_._docWidthMm / 10.0) : 40.0;
   const double needleMm = machineInk ? s_._machineSettings->needleDiameterMm : s_._penNeedleDiameterMm;

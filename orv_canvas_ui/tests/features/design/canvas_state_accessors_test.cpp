@@ -279,7 +279,7 @@ TEST(CanvasStateAccessors, NeedlePixelSize) {
     e.a._tool(DrawTool::pen);
     e.a._brushId(QStringLiteral("pen.tip.rl3"));
     e.state._penUsesMachineSamplerFlag = true;
-    e.state._canvasFrameSize = QSizeF(c.frameWidth, 600);
+    e.state._activeCanvasSize = QSizeF(c.frameWidth, 600);
     e.state._docWidthMm = c.docWidthMm;
     e.state._needleLiveTuning.radiusScale = c.radiusScale;
     const auto px = e.a._agoPxDelTratto();
@@ -295,7 +295,7 @@ TEST(CanvasStateAccessors, MachineInkUsesTheMachineNeedle) {
   Editor e;
   e.a._tool(DrawTool::machine);
   e.state._machineSimulationOn = true;
-  e.state._canvasFrameSize = QSizeF(800, 600);
+  e.state._activeCanvasSize = QSizeF(800, 600);
   e.state._docWidthMm = 200;
   e.state._machineSettings->needleDiameterMm = 0.5;
   EXPECT_NEAR(*e.a._agoPxDelTratto(), 2.0, 1e-12);

@@ -141,14 +141,13 @@ class CanvasRasterController {
   QHash<QString, QImage> _historyBlobsInFlight;
   TimerHandle _historyLogTimer;
 
-  // Canvas size; the frame size is set by the canvas layout.
+  // Canvas size, set by the canvas layout.
   QSizeF _sheetPaintSize{400, 560};
   // The room the sheets may take on this screen, stored by every layout of the canvas area,
   // and what decides it (made on first use through `_misuraFoglio`).
   QSizeF _spazioDeiFogli{400, 560};
   MisuraDelFoglio _misuraDelFoglio;
   std::map<WorkspaceMegaSection, QSizeF> _sheetPaintSizeBySection;
-  std::optional<QSizeF> _canvasFrameSize;
 
   // Start-up.
   bool _didDependencies = false;

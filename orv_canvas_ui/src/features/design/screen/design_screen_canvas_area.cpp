@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_sulla_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -275,10 +276,10 @@ void DesignScreenCanvasArea::addSymmetryInputs(DesignCanvasPainterInputs& in) co
   in.symmetryHorizontal = a._symmetryHorizontal();
   in.symmetryAxes = static_cast<int>(a._symmetryAxes());
   in.symmetryAngle = a._symmetryAngle();
-  const QSizeF canvas = s_._sheetPaintSize;
-  in.symmetryCenter = s_._symmetryCenter.value_or(QPointF(canvas.width() / 2, canvas.height() / 2));
-  const bool inkSymmetry = in.symmetryVertical || in.symmetryHorizontal || in.symmetryAxes >= 2;
-  in.symmetryEditMode = a._symmetryEditMode() && inkSymmetry;
+  const DesignScreenStroke stroke(s_);
+  in.symmetryCenter = stroke._symmetryCenterScene();
+  in.symmetryEditMode = a._symmetryEditMode() && stroke._symmetryInkEnabled();
+  in.liveInkSymmetry = stroke._symmetryConfigForLiveInk();
   in.symmetryViewScale = s_._viewport().scale();
 }
 

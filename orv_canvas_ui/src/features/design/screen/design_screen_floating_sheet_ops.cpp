@@ -233,7 +233,7 @@ void DesignScreenFloatingSheetOps::_deleteFloatingSheet(int index) {
 bool DesignScreenFloatingSheetOps::_resizeFloatingSheet(int index, QSizeF size) {
   const DesignCanvasSheetPtr sheet = sheetAt(index);
   if (!sheet || !sheet->sceneOrigin) return false;
-  const QSizeF fallback = s_._canvasFrameSize.value_or(QSizeF(794, 1123));
+  const QSizeF fallback = s_._activeCanvasSize.value_or(QSizeF(794, 1123));
   const QSizeF current = DesignScreenFloatingSheets(s_)._sheetPaintSize(index, fallback);
   const QSizeF next(clampedSide(size.width(), current.width()), clampedSide(size.height(), current.height()));
   if (next == current) return false;
@@ -251,7 +251,7 @@ QCoro::Task<void> DesignScreenFloatingSheetOps::_beginResizeFloatingSheet(int in
   const DesignCanvasSheetPtr sheet = self.sheetAt(index);
   if (!sheet || !sheet->sceneOrigin || !ask) co_return;
   const AliveToken alive = state._aliveToken();
-  const QSizeF fallback = state._canvasFrameSize.value_or(QSizeF(794, 1123));
+  const QSizeF fallback = state._activeCanvasSize.value_or(QSizeF(794, 1123));
   const QSizeF current = DesignScreenFloatingSheets(state)._sheetPaintSize(index, fallback);
   QCoro::Task<std::optional<std::pair<QString, QString>>> asked =
       ask(QSizeF(std::round(current.width()), std::round(current.height())));

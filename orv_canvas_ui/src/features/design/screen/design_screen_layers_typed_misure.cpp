@@ -165,7 +165,7 @@ void DesignScreenLayersTyped::_promoteActiveLayerToMeasures() {
 }
 
 double DesignScreenLayersTyped::_measurePxPerCm() const {
-  const std::optional<QSizeF>& canvas = s_._canvasFrameSize;
+  const std::optional<QSizeF>& canvas = s_._activeCanvasSize;
   const double widthMm = s_._docWidthMm;
   if (!canvas || canvas->width() <= 0 || widthMm <= 0) return 40;
   return canvas->width() / (widthMm / 10);

@@ -39,18 +39,25 @@ bool DesignScreenStroke::_appliesSymmetryOnCommit() const {
 }
 
 QPointF DesignScreenStroke::_symmetryCenterScene() const {
-  if (!s_._canvasFrameSize) return {};
+  if (!s_._activeCanvasSize) return {};
   if (s_._symmetryCenter) return *s_._symmetryCenter;
-  return {s_._canvasFrameSize->width() / 2.0, s_._canvasFrameSize->height() / 2.0};
+  return {s_._activeCanvasSize->width() / 2.0, s_._activeCanvasSize->height() / 2.0};
 }
 
 std::optional<CanvasSymmetryConfig> DesignScreenStroke::_symmetryConfig() const {
-  if (!s_._canvasFrameSize) return std::nullopt;
+  if (!s_._activeCanvasSize) return std::nullopt;
   const ToolState& t = CanvasStateAccessors(s_)._toolState();
   const int axes = static_cast<int>(t.symmetryAxes);
   return CanvasSymmetryConfig{_symmetryCenterScene(), t.symmetryVertical,
                               t.symmetryHorizontal,   axes,
                               t.symmetryAngle,        t.symmetryMandala && axes > 1};
+}
+
+std::optional<CanvasSymmetryConfig> DesignScreenStroke::_symmetryConfigForLiveInk() const {
+  if (!_appliesSymmetryOnCommit()) return std::nullopt;
+  const std::optional<CanvasSymmetryConfig> config = _symmetryConfig();
+  if (!config || (config->axes <= 1 && !config->vertical && !config->horizontal)) return std::nullopt;
+  return config;
 }
 
 std::vector<DrawStrokePtr> DesignScreenStroke::_symmetryVariantsDraw(const DrawStrokePtr& stroke) const {
@@ -75,8 +82,8 @@ void DesignScreenStroke::_ensureInkToolForSymmetry() {
 }
 
 void DesignScreenStroke::_ensureSymmetryCenter() {
-  if (!s_._canvasFrameSize || s_._symmetryCenter) return;
-  s_._symmetryCenter = QPointF(s_._canvasFrameSize->width() / 2.0, s_._canvasFrameSize->height() / 2.0);
+  if (!s_._activeCanvasSize || s_._symmetryCenter) return;
+  s_._symmetryCenter = QPointF(s_._activeCanvasSize->width() / 2.0, s_._activeCanvasSize->height() / 2.0);
 }
 
 void DesignScreenStroke::_persistSymmetryState() {

@@ -34,6 +34,9 @@ class DesignScreenStroke {
   QPointF _symmetryCenterScene() const;
   // None before the first layout; it does not look at whether symmetry is on.
   std::optional<CanvasSymmetryConfig> _symmetryConfig() const;
+  // The symmetry the live ink is mirrored with while it is drawn: the commit's, or none when
+  // the stroke will be committed alone.
+  std::optional<CanvasSymmetryConfig> _symmetryConfigForLiveInk() const;
   // The stroke first, then its copies.
   std::vector<DrawStrokePtr> _symmetryVariantsDraw(const DrawStrokePtr& stroke) const;
   std::vector<MachineStrokePtr> _symmetryVariantsMachine(const MachineStrokePtr& stroke) const;

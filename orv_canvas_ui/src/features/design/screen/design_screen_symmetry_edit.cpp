@@ -62,8 +62,8 @@ void DesignScreenSymmetryEdit::_clearSymmetryEditDrag() {
 }
 
 QPointF DesignScreenSymmetryEdit::_calamitaDelCentro(QPointF point) const {
-  if (!s_._canvasFrameSize) return point;
-  const QPointF middle(s_._canvasFrameSize->width() / 2.0, s_._canvasFrameSize->height() / 2.0);
+  if (!s_._activeCanvasSize) return point;
+  const QPointF middle(s_._activeCanvasSize->width() / 2.0, s_._activeCanvasSize->height() / 2.0);
   const double scale = s_._viewport().scale();
   const double reach = 10.0 / (std::isfinite(scale) && scale > 0 ? scale : 1.0);
   return std::hypot(point.x() - middle.x(), point.y() - middle.y()) <= reach ? middle : point;

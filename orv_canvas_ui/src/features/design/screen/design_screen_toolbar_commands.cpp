@@ -366,9 +366,9 @@ void DesignScreenToolbarCommands::_clearSymmetry() {
   a._symmetryEditMode(false);
   a._symmetryAxes(0);
   // A centre left in the middle is the default one: it goes, so a resized canvas centres it anew.
-  if (s_._canvasFrameSize && s_._symmetryCenter &&
+  if (s_._activeCanvasSize && s_._symmetryCenter &&
       *s_._symmetryCenter ==
-          QPointF(s_._canvasFrameSize->width() / 2.0, s_._canvasFrameSize->height() / 2.0)) {
+          QPointF(s_._activeCanvasSize->width() / 2.0, s_._activeCanvasSize->height() / 2.0)) {
     s_._symmetryCenter.reset();
   }
   DesignScreenSymmetryEdit(s_)._clearSymmetryEditDrag();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineF>
 #include <QTabletEvent>
 #include <QTest>
 #include <algorithm>
@@ -149,6 +150,86 @@ TEST(DesignCanvasArea, TheMeasureBeingDraggedShowsUnderThePointerAndGoesAtReleas
   ASSERT_TRUE(measures);
   ASSERT_EQ(measures->strokes.size(), 1u);
   EXPECT_TRUE(measures->strokes[0]->isMeasureQuote);
+}
+
+// A finished measure stays on the sheet as its preview showed it: the line with a tick at
+// each end and, beside its middle, its length in centimetres of this sheet.
+TEST(DesignCanvasArea, AFinishedMeasureShowsItsTicksAndItsLengthOnTheSheet) {
+  AreaFixture f(DrawTool::pan);
+  f.state._rulerMode = true;
+  const QPointF from(f.sheet().width() / 4, f.sheet().height() / 2);
+  const QPointF to = from + QPointF(120, 0);
+  const QPoint a = f.onSheet(from);
+  const QPoint b = f.onSheet(to);
+  const QPoint middle = (a + b) / 2;
+  const auto inked = [](const QImage& image, QRect box) {
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 200) return true;
+    return false;
+  };
+  // Over the line's middle (the label) and over each end (the ticks), clear of the line.
+  const QRect label(middle.x() - 12, middle.y() - 24, 24, 20);
+  const auto tick = [](QPoint end) { return QRect(end.x() - 1, end.y() - 4, 3, 2); };
+  const QImage before = f.area.renderScene();
+  ASSERT_FALSE(inked(before, label) || inked(before, tick(a)) || inked(before, tick(b)));
+
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, a);
+  for (int i = 1; i <= 10; ++i) QTest::mouseMove(&f.area, a + (b - a) * i / 10);
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, b);
+  const DesignLayerPtr measures = CanvasStateAccessors(f.state)._activeLayer();
+  ASSERT_EQ(measures->strokes.size(), 1u);
+  const DrawStroke& measure = *measures->strokes[0];
+  ASSERT_EQ(measure.points.size(), 2u);
+  const double length = QLineF(measure.points[0].position(), measure.points[1].position()).length();
+  const double pxPerCm = f.sheet().width() / (f.state._docWidthMm / 10);
+  EXPECT_EQ(measure.etichettaMisura, QString::number(length / pxPerCm, 'f', 1) + QStringLiteral(" cm"))
+      << "measured in the centimetres of the sheet shown";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage after = f.area.renderScene();
+        return inked(after, label) && inked(after, tick(a)) && inked(after, tick(b));
+      },
+      5000))
+      << "the measure on the sheet lost its label or its ticks";
+}
+
+// With the vertical mirror on, the stroke under the pen shows its mirror image across the
+// sheet's middle while it is drawn, and the commit keeps both.
+TEST(DesignCanvasArea, WithTheVerticalMirrorOnAStrokeShowsAndKeepsItsMirrorImage) {
+  BrushRegistryRestore restore;
+  AreaFixture f(DrawTool::symmetry);
+  CanvasStateAccessors a(f.state);
+  a._symmetryVertical(true);
+  a._brushId(QStringLiteral("vector.classic"));
+  a._penWidth(6);
+  const double width = f.sheet().width();
+  const auto along = [&](double x) { return f.onSheet({x, 120}); };
+  const auto mirrored = [&](double x) { return f.onSheet({width - x, 120}); };
+  const auto inked = [](const QImage& image, QPoint at) { return qGray(image.pixel(at)) < 100; };
+  ASSERT_FALSE(inked(f.area.renderScene(), mirrored(100)));
+
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, along(60));
+  for (int x = 70; x <= 160; x += 10) QTest::mouseMove(&f.area, along(x));
+  const QImage live = f.area.renderScene();
+  EXPECT_TRUE(inked(live, along(100)));
+  EXPECT_TRUE(inked(live, mirrored(80)) && inked(live, mirrored(120))) << "no mirror under the pen";
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(160));
+
+  const std::vector<DrawStrokePtr>& strokes = a._activeLayer()->strokes;
+  ASSERT_EQ(strokes.size(), 2u) << "the stroke and its mirror";
+  ASSERT_EQ(strokes[1]->points.size(), strokes[0]->points.size());
+  for (std::size_t i = 0; i < strokes[0]->points.size(); ++i) {
+    EXPECT_NEAR(strokes[1]->points[i].position().x(), width - strokes[0]->points[i].position().x(), 1e-9);
+    EXPECT_NEAR(strokes[1]->points[i].position().y(), strokes[0]->points[i].position().y(), 1e-9);
+  }
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage after = f.area.renderScene();
+        return inked(after, along(100)) && inked(after, mirrored(80)) && inked(after, mirrored(120));
+      },
+      5000))
+      << "the committed mirror is not on the sheet";
 }
 
 TEST(DesignCanvasArea, ATouchGestureArrivesOnceWithNoMadeUpMouseEvents) {

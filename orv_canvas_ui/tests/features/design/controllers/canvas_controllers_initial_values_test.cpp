@@ -254,7 +254,7 @@ TEST(CanvasControllersInitialValues, Raster) {
        }},
       {"sheet paint size",
        [](auto& s) { return s._sheetPaintSize == QSizeF(400, 560) && s._sheetPaintSizeBySection.empty(); }},
-      {"canvas frame size", [](auto& s) { return !s._canvasFrameSize; }},
+      {"active canvas size", [](auto& s) { return !s._activeCanvasSize; }},
       {"dependencies seen", [](auto& s) { return !s._didDependencies; }},
       {"pen settings",
        [](auto& s) {

@@ -47,7 +47,7 @@ TEST(DesignScreenStroke, SymmetryPredicates) {
   EXPECT_EQ(DesignScreenStroke(e.state)._symmetryCenterScene(), QPointF(200, 200));
   e.state._symmetryCenter = QPointF(30, 40);
   EXPECT_EQ(DesignScreenStroke(e.state)._symmetryCenterScene(), QPointF(30, 40));
-  e.state._canvasFrameSize.reset();
+  e.state._activeCanvasSize.reset();
   EXPECT_EQ(DesignScreenStroke(e.state)._symmetryCenterScene(), QPointF());
   EXPECT_FALSE(DesignScreenStroke(e.state)._symmetryConfig());
 }

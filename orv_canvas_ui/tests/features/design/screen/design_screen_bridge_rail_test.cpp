@@ -129,7 +129,6 @@ TEST(DesignScreenBridgeRail, TheUpdateWritesOnlyTheRailOfAnImageOrOfLayerBounds)
 TEST(DesignScreenBridgeRail, TheRailFollowsADraggedLayerFrameAtEveryMove) {
   testing::Canvas c;
   c.state._activeCanvasSize = QSizeF(1000, 1000);
-  c.state._canvasFrameSize = QSizeF(1000, 1000);
   c.a._tool(DrawTool::pen);
   c.drag(1, {100, 100}, {300, 100}, PointerDeviceKind::mouse);
   c.a._tool(DrawTool::select);

@@ -31,7 +31,7 @@ struct ErasingCanvas : PointerCanvas {
 
   explicit ErasingCanvas(bool typed = false) {
     state._typedHistoryOn = typed;
-    state._canvasFrameSize = QSizeF(400, 400);
+    state._activeCanvasSize = QSizeF(400, 400);
     layer->images = {left, right};
     a._tool(DrawTool::eraser);
     a._eraserWidth(10);

@@ -249,7 +249,7 @@ TEST(DesignScreenFloatingSheetOps, ResizeKeepsSidesWithin48And4000AndSaves) {
   EXPECT_EQ(t.sheet(1)->frameSize, QSizeF(250.6, 4000));
   // A frame with a side below 8 counts as none: the dialog offers the canvas size.
   t.sheet(1)->frameSize = QSizeF(5, 300);
-  t.e.state._canvasFrameSize.reset();
+  t.e.state._activeCanvasSize.reset();
   waitTask(t.ops._beginResizeFloatingSheet(1, answer(std::nullopt)));
   EXPECT_EQ(shown, QSizeF(794, 1123));
 }

@@ -47,6 +47,7 @@ TEST(DesignScreenFreeCanvas, FocusMakesItOnceAndOnlyTheMakingSaves) {
 
 TEST(DesignScreenFreeCanvas, OtherSheetsAreCutOutOfIt) {
   StrokeEditor e;
+  e.state._activeCanvasSize.reset();
   DesignScreenFreeCanvas free(e.state);
   e.a._canvasSheets()->add(floatingSheetAt(QPointF(4000, 4000), QSizeF(500, 700)));
   e.a._canvasSheets()->add(floatingSheetAt(QPointF(100, 100), QSizeF(5, 700)));

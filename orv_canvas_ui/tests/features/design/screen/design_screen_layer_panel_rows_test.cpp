@@ -33,7 +33,7 @@ struct RowsEditor {
   QWidget* screen = new QWidget(&window);
 
   explicit RowsEditor(int n, int width = 600) {
-    state._canvasFrameSize = QSizeF(400, 400);
+    state._activeCanvasSize = QSizeF(400, 400);
     state._sheetPaintSize = QSizeF(400, 400);
     a._docLayers()->clear();
     a._docLayers()->addAll(testing::numberedLayers(n));

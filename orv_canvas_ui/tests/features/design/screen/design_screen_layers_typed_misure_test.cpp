@@ -76,12 +76,12 @@ TEST(DesignScreenMisure, TheArcPassesThroughTheSideThePathBulgedTo) {
 
 TEST(DesignScreenMisure, PixelsPerCentimetreFollowTheSheetOrAreForty) {
   testing::StrokeEditor e;
-  e.state._canvasFrameSize = QSizeF(1000, 800);
+  e.state._activeCanvasSize = QSizeF(1000, 800);
   e.state._docWidthMm = 200;
   EXPECT_DOUBLE_EQ(Typed(e.state)._measurePxPerCm(), 50);
-  e.state._canvasFrameSize.reset();
+  e.state._activeCanvasSize.reset();
   EXPECT_DOUBLE_EQ(Typed(e.state)._measurePxPerCm(), 40);
-  e.state._canvasFrameSize = QSizeF(1000, 800);
+  e.state._activeCanvasSize = QSizeF(1000, 800);
   e.state._docWidthMm = 0;
   EXPECT_DOUBLE_EQ(Typed(e.state)._measurePxPerCm(), 40);
 }
@@ -137,7 +137,7 @@ TEST(DesignScreenMisure, TheRulerGoesOnWithTheLineOnTheLowestMeasuresLayer) {
 TEST(DesignScreenMisure, ADragOnThePointerRoadLeavesOneMeasureThatUndoesAlone) {
   testing::Canvas c;
   c.state._rulerMode = true;
-  c.state._canvasFrameSize = QSizeF(1000, 800);
+  c.state._activeCanvasSize = QSizeF(1000, 800);
   c.state._docWidthMm = 200;
   c.layer->strokes.push_back(testing::strokeThrough({{1, 1}, {2, 2}}));
   c.down(1, {3200, 3200});

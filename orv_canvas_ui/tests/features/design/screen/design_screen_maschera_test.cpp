@@ -168,7 +168,7 @@ TEST(DesignScreenMaschera, TheBridgeSendsActionsByNameAndTheRowsCarryTheEditingS
 // The pen road with a vertical mirror while the mask is being edited.
 TEST(DesignScreenMaschera, SymmetryStrokesGoIntoTheMaskAndOneUndoTakesThemAllBack) {
   testing::Canvas c;
-  c.state._canvasFrameSize = QSizeF(400, 400);
+  c.state._activeCanvasSize = QSizeF(400, 400);
   c.a._symmetryVertical(true);
   DesignScreenMaschera(c.state)._eseguiAzioneMaschera(c.layer->id, AzioneMaschera::aggiungi);
   ASSERT_TRUE(DesignScreenMaschera(c.state)._mascheraAttivaInModifica());

@@ -67,7 +67,7 @@ class GpuStrokeRoad : public ::testing::Test {
     AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
     if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
     testing::mountEngineOnSheet(state, frames, host);
-    state._canvasFrameSize = QSizeF(40, 30);
+    state._activeCanvasSize = QSizeF(40, 30);
     state._typedHistoryOn = true;
     // The view on the mother sheet, as the canvas area starts: viewport and sheet points agree.
     ViewMatrix view = identityViewMatrix();

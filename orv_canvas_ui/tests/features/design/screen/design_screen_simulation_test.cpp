@@ -211,7 +211,7 @@ TEST(DesignScreenSimulation, AMachineCommitScoresTheStrokeForTheHudAndFeedsTheAl
   } const cases[] = {{15, false}, {16, true}};
   for (const Case& k : cases) {
     SimEditor e;
-    e.state._canvasFrameSize = QSizeF(400, 400);
+    e.state._activeCanvasSize = QSizeF(400, 400);
     e.machineInk();
     QWidget window;
     window.resize(800, 600);

@@ -31,10 +31,7 @@ using testing::kMouse;
 
 // The editor on a 1000 x 1000 sheet; the view shows sheet points one to one.
 struct SelectCanvas : PointerCanvas {
-  SelectCanvas() {
-    state._activeCanvasSize = QSizeF(1000, 1000);
-    state._canvasFrameSize = QSizeF(1000, 1000);
-  }
+  SelectCanvas() { state._activeCanvasSize = QSizeF(1000, 1000); }
   void line(QPointF from, QPointF to) {
     a._tool(DrawTool::pen);
     drag(1, from, to, kMouse);

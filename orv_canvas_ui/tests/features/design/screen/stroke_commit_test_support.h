@@ -19,7 +19,7 @@ struct StrokeEditor {
   CanvasStateAccessors a{state};
 
   explicit StrokeEditor(bool typed = true) {
-    state._canvasFrameSize = QSizeF(400, 400);
+    state._activeCanvasSize = QSizeF(400, 400);
     state._typedHistoryOn = typed;
   }
 
