@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
 
+#include <QCoreApplication>
 #include <QInputDevice>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -36,6 +37,11 @@ double penAzimuthFromAxes(double xTiltDegrees, double yTiltDegrees) {
   if (tx == 0 && ty == 0) return 0;
   // The pen's top leaning towards the user (positive y) points it down the sheet.
   return std::atan2(tx, -ty);
+}
+
+void CanvasPointerTranslator::keepEveryMove() {
+  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+  QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
 }
 
 std::optional<CanvasPointerReport> CanvasPointerTranslator::fromMouse(const QMouseEvent& event) {

@@ -33,6 +33,12 @@ class CanvasPointerTranslator {
   // Pointers are numbered as every other widget of the program numbers them.
   explicit CanvasPointerTranslator(CanvasPointerIds& ids = CanvasPointerIds::shared()) : ids_(ids) {}
 
+  // Has Qt deliver every mouse and pen move the platform reported. By default it merges the
+  // moves that queue up while the program is busy, and a fast stroke then loses its path to
+  // a few straight jumps. The X11 platform turns the merging on as the application object
+  // starts and reads the setting as each event arrives, so this is called after that start.
+  static void keepEveryMove();
+
   // None for a mouse event made up from another device or one the canvas does not use.
   std::optional<CanvasPointerReport> fromMouse(const QMouseEvent& event);
   std::optional<CanvasPointerReport> fromTablet(const QTabletEvent& event);

@@ -47,6 +47,8 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setTabletTracking(true);
+  // A stroke follows every sample of a fast pointer, also while a move takes long to draw.
+  CanvasPointerTranslator::keepEveryMove();
   const auto repaint = [this] {
     sottoDaRifare_ = true;
     seguiIlMotore();
