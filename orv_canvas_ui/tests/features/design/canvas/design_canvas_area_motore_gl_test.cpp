@@ -253,6 +253,38 @@ TEST_F(AreaOnTheEngine, APassiveSheetShowsTheInkTheEngineBakedForItOnlyUnderTheE
   EXPECT_GT(qGreen(area->renderScene(DesignCanvasArea::Strato::sotto).pixel(onNewLine)), 120);
 }
 
+// With the vertical mirror on, the engine stamps the mirror image of a stroke drawn with the
+// mouse while it is drawn, and the commit keeps the stroke and its mirror.
+TEST_F(AreaOnTheEngine, WithTheVerticalMirrorOnTheEngineShowsTheMirrorImageWhileTheStrokeIsDrawn) {
+  CanvasStateAccessors a(*state);
+  a._tool(DrawTool::symmetry);
+  a._brushId(QStringLiteral("vector.classic"));
+  a._penColor(0xFF2040C0);
+  a._penWidth(8);
+  a._symmetryVertical(true);
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  ASSERT_TRUE(state->_activeCanvasSize) << "the layout stored the canvas size";
+  const double width = state->_activeCanvasSize->width();
+  const auto mirrored = [&](double x) { return onScreen({width - x, 60}); };
+  ASSERT_TRUE(isPaper(shown().pixel(mirrored(100))));
+
+  QTest::mousePress(area.get(), Qt::LeftButton, {}, onScreen({60, 60}));
+  for (double x = 65; x <= 160; x += 5) {
+    QTest::mouseMove(area.get(), onScreen({x, 60}));
+    frames.pumpFrame();
+  }
+  frames3();
+  EXPECT_TRUE(state->_metalLiveMirrors);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(onScreen({100, 60}))); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(mirrored(100))); }))
+      << "no mirror image under the pen";
+  QTest::mouseRelease(area.get(), Qt::LeftButton, {}, onScreen({160, 60}));
+  frames3();
+  EXPECT_EQ(a._activeLayer()->strokes.size(), 2u) << "the stroke and its mirror";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(mirrored(100))); }));
+}
+
 TEST_F(AreaOnTheEngine, WithoutTheEngineViewAskedForTheCpuKeepsDrawingEverything) {
   area.reset();
   richiediVistaMotore(false);

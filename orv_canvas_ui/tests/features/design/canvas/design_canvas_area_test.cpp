@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 
@@ -199,6 +200,8 @@ TEST(DesignCanvasArea, AFinishedMeasureShowsItsTicksAndItsLengthOnTheSheet) {
 TEST(DesignCanvasArea, WithTheVerticalMirrorOnAStrokeShowsAndKeepsItsMirrorImage) {
   BrushRegistryRestore restore;
   AreaFixture f(DrawTool::symmetry);
+  // The brushes are in, and then the plain pen is chosen: no load changes the pen mid-test.
+  QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
   CanvasStateAccessors a(f.state);
   a._symmetryVertical(true);
   a._brushId(QStringLiteral("vector.classic"));

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 
@@ -72,6 +73,8 @@ TEST(DesignCanvasAreaOnTheDesktop, AQuickScribbleWhileTheProgramIsBusyKeepsEvery
   if (!pointer.ready()) GTEST_SKIP() << "no X display";
   BrushRegistryRestore restore;
   DesignScreenState state{DesignScreenServices{}};
+  // The brushes are in, and then the plain pen is chosen: no load changes the pen mid-test.
+  QCoro::waitFor(DesignScreenSettingsBrushes(state)._initBrushRegistry());
   CanvasStateAccessors a(state);
   a._tool(DrawTool::pen);
   a._brushId(QStringLiteral("vector.classic"));
