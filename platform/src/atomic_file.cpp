@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <system_error>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -13,10 +14,11 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/src/path_text.h"
-#endif
 
 namespace orv {
 
@@ -28,6 +30,39 @@ fs::path withSuffix(const fs::path& path, const std::string& suffix) {
   fs::path out = path;
   out += suffix;
   return out;
+}
+
+// The path without a trailing separator, so that its parts compare with another's.
+fs::path withoutTrailingSeparator(const fs::path& path) {
+  fs::path normal = path.lexically_normal();
+  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
+// The folders from `root` down to `folder`, `root` first; nothing when `folder` does not
+// lie below `root`.
+std::optional<std::vector<fs::path>> foldersOnTheWay(const fs::path& root, const fs::path& folder) {
+  const fs::path base = withoutTrailingSeparator(root);
+  const fs::path relative = withoutTrailingSeparator(folder).lexically_relative(base);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  std::vector<fs::path> out{base};
+  for (const fs::path& part : relative) {
+    if (part != ".") out.push_back(out.back() / part);
+  }
+  return out;
+}
+
+// Refuses a confined write whose target is not a regular file of its own folder.
+Status checkOwnTarget(const fs::path& root, const fs::path& target) {
+  if (!isOwnFolder(root, target.parent_path())) {
+    return Status::failure(QStringLiteral("cannot write %1: its folder is not a real folder inside %2")
+                               .arg(qPath(target), qPath(root)));
+  }
+  const fs::file_type type = entryType(target);
+  if (type != fs::file_type::not_found && type != fs::file_type::regular) {
+    return Status::failure(QStringLiteral("cannot write %1: not a regular file").arg(qPath(target)));
+  }
+  return Status::success();
 }
 
 // Flushes an open descriptor's data to the disk, not just to the system's cache.
@@ -108,9 +143,10 @@ Status createTemp(const fs::path& target, const QByteArray& bytes, fs::path& tem
   return status;
 }
 
-bool nonEmptyFile(const fs::path& path) {
+bool nonEmptyFile(const fs::path& path, bool followLinks) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return false;
+  const fs::file_type type = followLinks ? fs::status(path, error).type() : entryType(path);
+  if (type != fs::file_type::regular) return false;
   const auto size = fs::file_size(path, error);
   return !error && size > 0;
 }
@@ -118,8 +154,9 @@ bool nonEmptyFile(const fs::path& path) {
 // Puts a copy of the current target at "<name>.bak" without ever moving the target
 // away: the copy (a hard link where the file system has them) is made under a
 // temporary name and renamed over the old backup. Failures leave the old backup.
-void refreshBackup(const fs::path& target) {
-  if (!nonEmptyFile(target)) return;
+// A link, when not followed, is never copied nor linked as the backup.
+void refreshBackup(const fs::path& target, bool followLinks) {
+  if (!nonEmptyFile(target, followLinks)) return;
   const fs::path backup = backupPathFor(target);
   const fs::path temp = atomicTempPathFor(backup);
   std::error_code error;
@@ -138,9 +175,64 @@ void refreshBackup(const fs::path& target) {
 
 }  // namespace
 
-std::optional<QByteArray> readWholeFile(const fs::path& path) {
-  QFile file(qPath(path));
+fs::file_type entryType(const fs::path& path) {
+  std::error_code ignored;
+  return fs::symlink_status(path, ignored).type();
+}
+
+bool isOwnFolder(const fs::path& root, const fs::path& folder) {
+  const std::optional<std::vector<fs::path>> way = foldersOnTheWay(root, folder);
+  if (!way) return false;
+  for (const fs::path& step : *way) {
+    if (entryType(step) != fs::file_type::directory) return false;
+  }
+  return true;
+}
+
+bool isOwnFile(const fs::path& root, const fs::path& file) {
+  return entryType(file) == fs::file_type::regular && isOwnFolder(root, file.parent_path());
+}
+
+Status makeOwnFolders(const fs::path& root, const fs::path& folder) {
+  const std::optional<std::vector<fs::path>> way = foldersOnTheWay(root, folder);
+  if (!way) {
+    return Status::failure(QStringLiteral("%1 does not lie inside %2").arg(qPath(folder), qPath(root)));
+  }
+  for (const fs::path& step : *way) {
+    std::error_code error;
+    if (entryType(step) == fs::file_type::not_found && step != way->front())
+      fs::create_directory(step, error);
+    if (entryType(step) != fs::file_type::directory) {
+      return Status::failure(QStringLiteral("cannot create %1: %2")
+                                 .arg(qPath(step), error ? QString::fromStdString(error.message())
+                                                         : QStringLiteral("not a real folder")));
+    }
+  }
+  return Status::success();
+}
+
+std::optional<QByteArray> readWholeFile(const fs::path& path, const fs::path& inside) {
+  const bool confined = !inside.empty();
+  if (confined && !isOwnFolder(inside, path.parent_path())) return std::nullopt;
+  QFile file;
+#ifdef Q_OS_WIN
+  std::error_code error;
+  const fs::file_type type = confined ? entryType(path) : fs::status(path, error).type();
+  if (type != fs::file_type::regular) return std::nullopt;
+  file.setFileName(qPath(path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+#else
+  // The type is checked on the opened file itself, so nothing can be swapped in between;
+  // a pipe opened without blocking answers at once instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (confined ? O_NOFOLLOW : 0));
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+#endif
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return bytes;
@@ -162,12 +254,16 @@ fs::path atomicTempPathFor(const fs::path& path) {
 
 Status writeFileAtomic(const fs::path& path, const QByteArray& bytes, const AtomicWriteOptions& options) {
   using StopAfter = AtomicWriteOptions::StopAfter;
+  const bool confined = !options.inside.empty();
+  if (confined) {
+    if (Status status = checkOwnTarget(options.inside, path); !status.ok()) return status;
+  }
   fs::path temp;
   if (Status status = createTemp(path, bytes, temp); !status.ok()) return status;
   if (options.stopAfter == StopAfter::TempWritten) {
     return Status::failure(QStringLiteral("write stopped after the temporary file"));
   }
-  if (options.keepBackup) refreshBackup(path);
+  if (options.keepBackup) refreshBackup(path, !confined);
   if (options.stopAfter == StopAfter::BackupMade) {
     return Status::failure(QStringLiteral("write stopped after the backup"));
   }
@@ -180,14 +276,15 @@ Status writeFileAtomic(const fs::path& path, const QByteArray& bytes, const Atom
 }
 
 std::optional<RecoveredFile> readFileWithBackup(const fs::path& path,
-                                                const std::function<bool(const QByteArray&)>& accept) {
+                                                const std::function<bool(const QByteArray&)>& accept,
+                                                const fs::path& inside) {
   const auto usable = [&](const std::optional<QByteArray>& bytes) {
     return bytes && (!accept || accept(*bytes));
   };
-  if (std::optional<QByteArray> bytes = readWholeFile(path); usable(bytes)) {
+  if (std::optional<QByteArray> bytes = readWholeFile(path, inside); usable(bytes)) {
     return RecoveredFile{std::move(*bytes), false};
   }
-  if (std::optional<QByteArray> bytes = readWholeFile(backupPathFor(path)); usable(bytes)) {
+  if (std::optional<QByteArray> bytes = readWholeFile(backupPathFor(path), inside); usable(bytes)) {
     return RecoveredFile{std::move(*bytes), true};
   }
   return std::nullopt;

@@ -24,7 +24,29 @@ struct AtomicWriteOptions {
   // file as it is, and answer a failure.
   enum class StopAfter { Never, TempWritten, BackupMade };
   StopAfter stopAfter = StopAfter::Never;
+
+  // When set, the write stays in the real tree of this folder (see isOwnFolder): it
+  // fails unless the target's folder is an own folder of it and the target is missing
+  // or a regular file, never a link.
+  std::filesystem::path inside{};
 };
+
+// The type of the entry itself, a link being a link; not_found when there is none.
+std::filesystem::file_type entryType(const std::filesystem::path& path);
+
+// Whether `folder` is `root` or lies below it with neither `root` nor any folder on the
+// way being a link (a symbolic link, or on Windows a junction): what such a folder holds
+// cannot lead a read, write or delete elsewhere. The paths are taken as given, so a link
+// above `root` is the caller's choice. Cloud placeholders, which Windows also marks as
+// reparse points, count as the files and folders they stand for.
+bool isOwnFolder(const std::filesystem::path& root, const std::filesystem::path& folder);
+
+// Whether `file` is a regular file, not a link, in an own folder of `root`.
+bool isOwnFile(const std::filesystem::path& root, const std::filesystem::path& file);
+
+// Makes the missing folders from `root` down to `folder`; fails when `root` or a folder
+// on the way is a link or no folder, so nothing is ever made outside `root`.
+Status makeOwnFolders(const std::filesystem::path& root, const std::filesystem::path& folder);
 
 // Blocking; safe to call from a worker thread. The target's folder must exist. On
 // failure the temporary file is removed and the target is as it was.
@@ -41,8 +63,11 @@ std::filesystem::path backupPathFor(const std::filesystem::path& path);
 // The temporary file of a write in progress: "<path>.tmp-<pid>-<random>".
 std::filesystem::path atomicTempPathFor(const std::filesystem::path& path);
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<QByteArray> readWholeFile(const std::filesystem::path& path);
+// The whole file, or nothing when it cannot be opened or read. Only a regular file is
+// opened: a read of a pipe, socket or device may never end. With `inside`, only a file
+// that isOwnFile of that folder, with no link followed at the open either.
+std::optional<QByteArray> readWholeFile(const std::filesystem::path& path,
+                                        const std::filesystem::path& inside = {});
 
 struct RecoveredFile {
   QByteArray bytes;
@@ -51,8 +76,10 @@ struct RecoveredFile {
 };
 
 // The target's bytes when it can be read and `accept` takes them, else the backup's
-// under the same test, else nothing. Without `accept` any readable file is taken.
+// under the same test, else nothing. Without `accept` any readable file is taken. Both
+// are read as readWholeFile reads them with `inside`.
 std::optional<RecoveredFile> readFileWithBackup(const std::filesystem::path& path,
-                                                const std::function<bool(const QByteArray&)>& accept = {});
+                                                const std::function<bool(const QByteArray&)>& accept = {},
+                                                const std::filesystem::path& inside = {});
 
 }  // namespace orv

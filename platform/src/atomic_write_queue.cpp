@@ -47,16 +47,17 @@ AtomicWriteQueue& AtomicWriteQueue::instance() {
   return *queue;
 }
 
-void AtomicWriteQueue::cleanupStaleTemps(const fs::path& file) const {
+void AtomicWriteQueue::cleanupStaleTemps(const fs::path& file, const fs::path& inside) const {
   const fs::path folder = file.parent_path();
   if (isPending(keyFor(folder))) return;
   std::error_code error;
   if (!fs::is_directory(folder, error)) return;
+  if (!inside.empty() && !isOwnFolder(inside, folder)) return;
   const qint64 ownPid = QCoreApplication::applicationPid();
   fs::directory_iterator it(folder, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     std::error_code ignored;
-    if (!it->is_regular_file(ignored)) continue;
+    if (it->symlink_status(ignored).type() != fs::file_type::regular) continue;
     const std::string name = it->path().filename().string();
     const size_t marker = name.find(".tmp-");
     if (marker == std::string::npos || marker == 0) continue;
@@ -66,9 +67,10 @@ void AtomicWriteQueue::cleanupStaleTemps(const fs::path& file) const {
   }
 }
 
-std::optional<QByteArray> AtomicWriteQueue::readJsonWithBackup(const fs::path& file) const {
-  cleanupStaleTemps(file);
-  std::optional<RecoveredFile> read = readFileWithBackup(file, isJsonText);
+std::optional<QByteArray> AtomicWriteQueue::readJsonWithBackup(const fs::path& file,
+                                                               const fs::path& inside) const {
+  cleanupStaleTemps(file, inside);
+  std::optional<RecoveredFile> read = readFileWithBackup(file, isJsonText, inside);
   if (!read) return std::nullopt;
   if (read->fromBackup) {
     logLine(u"[store] ", QStringLiteral("recupero da backup: ") +
@@ -78,10 +80,12 @@ std::optional<QByteArray> AtomicWriteQueue::readJsonWithBackup(const fs::path& f
 }
 
 std::optional<QByteArray> AtomicWriteQueue::readBackupJsonMaterialized(const fs::path& file,
-                                                                       const MakeLocal& makeLocal) const {
+                                                                       const MakeLocal& makeLocal,
+                                                                       const fs::path& inside) const {
   const fs::path backup = backupPathFor(file);
+  if (!inside.empty() && !isOwnFolder(inside, backup.parent_path())) return std::nullopt;
   if (makeLocal) makeLocal(backup, backupFetchTimeout);
-  std::optional<QByteArray> bytes = readWholeFile(backup);
+  std::optional<QByteArray> bytes = readWholeFile(backup, inside);
   if (!bytes || !isJsonText(*bytes)) return std::nullopt;
   logLine(u"[store] ",
           QStringLiteral("recupero documento da backup: ") + QString::fromStdU16String(backup.u16string()));

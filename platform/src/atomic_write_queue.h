@@ -65,14 +65,17 @@ class AtomicWriteQueue : public QObject {
   // longer in flight; never fails. Nothing is touched while an action on the folder
   // is queued, nor a temporary file whose target has one. Temporary files of another
   // process are left alone until they are older than `foreignTempAge`, as that
-  // process may still be writing them.
-  void cleanupStaleTemps(const std::filesystem::path& file) const;
+  // process may still be writing them. Only regular files are deleted, never links;
+  // with `inside`, nothing unless the folder is an own folder of it (isOwnFolder).
+  void cleanupStaleTemps(const std::filesystem::path& file, const std::filesystem::path& inside = {}) const;
   static constexpr std::chrono::seconds foreignTempAge{600};
 
   // The file's bytes when it holds non-empty valid JSON, else its ".bak"'s under the
   // same test (logged as a recovery), else nothing. Cleans up stale temporary files
-  // of the folder first. Takes no turn: every write ends in an atomic rename.
-  std::optional<QByteArray> readJsonWithBackup(const std::filesystem::path& file) const;
+  // of the folder first. Takes no turn: every write ends in an atomic rename. Reads as
+  // readWholeFile does with `inside`.
+  std::optional<QByteArray> readJsonWithBackup(const std::filesystem::path& file,
+                                               const std::filesystem::path& inside = {}) const;
 
   // Fetches a file that only a cloud copy holds, waiting at most the given time; the
   // queue knows no cloud, so the caller's storage layer supplies it.
@@ -81,9 +84,11 @@ class AtomicWriteQueue : public QObject {
 
   // The ".bak" of `file` when it holds non-empty valid JSON (logged as a recovery), else
   // nothing; `makeLocal` is asked first to bring a cloud-only backup onto the disk. For a
-  // document that was read but could not be decoded. Takes no turn.
+  // document that was read but could not be decoded. Takes no turn. Reads as
+  // readWholeFile does with `inside`.
   std::optional<QByteArray> readBackupJsonMaterialized(const std::filesystem::path& file,
-                                                       const MakeLocal& makeLocal = {}) const;
+                                                       const MakeLocal& makeLocal = {},
+                                                       const std::filesystem::path& inside = {}) const;
 
  private:
   using Turn = std::function<void()>;

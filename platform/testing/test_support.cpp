@@ -36,6 +36,28 @@ std::filesystem::path sourceDir() {
 #endif
 }
 
+std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().lexically_relative(root).generic_string();
+    switch (entry.symlink_status().type()) {
+      case fs::file_type::directory:
+        out[name] = "folder";
+        break;
+      case fs::file_type::symlink:
+        out[name] = "link to " + fs::read_symlink(entry.path()).generic_string();
+        break;
+      case fs::file_type::regular:
+        out[name] = "file " + readFileBytes(entry.path());
+        break;
+      default:
+        out[name] = "special";
+    }
+  }
+  return out;
+}
+
 std::string readFileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,11 @@ std::filesystem::path sourceDir();
 // Whole file as bytes; empty when missing.
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// Every entry below `root` by its relative path, with no link followed: "folder", "link to "
+// and the link's target, or "file " and the bytes (other entries by their kind). Two
+// snapshots are equal when nothing below `root` was written, renamed or deleted.
+std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& root);
 
 // How far the resident memory rose above its level at the start while `job` ran, in
 // bytes, measured with getrusage in a child process (so earlier tests' peaks do not

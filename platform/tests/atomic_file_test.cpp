@@ -7,6 +7,13 @@
 #include <atomic>
 #include <thread>
 
+#ifndef Q_OS_WIN
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 #include "platform/testing/test_support.h"
 
 namespace orv {
@@ -209,6 +216,131 @@ TEST(AtomicFile, ReadWithoutValidatorTakesAnyReadableTarget) {
   EXPECT_TRUE(read->bytes.isEmpty());
   EXPECT_FALSE(read->fromBackup);
 }
+
+// A project-like folder and a second one outside it, each with a file, a subfolder and
+// a backup, that links inside the first may point to.
+struct LinkedTrees {
+  TempDir base;
+  fs::path root = base / "root";
+  fs::path outside = base / "outside";
+  LinkedTrees() {
+    for (const fs::path& top : {root, outside}) {
+      fs::create_directories(top / "sub");
+      writeFileBytes(top / "doc.json", "{\"from\":\"" + top.filename().string() + "\"}");
+      writeFileBytes(top / "doc.json.bak", "{\"from\":\"" + top.filename().string() + " backup\"}");
+      writeFileBytes(top / "sub" / "blob.png", top.filename().string() + " pixels");
+    }
+  }
+  // Replaces an entry of the root by a link to the same entry outside.
+  void link(const std::string& name) const {
+    fs::remove_all(root / name);
+    if (fs::is_directory(outside / name))
+      fs::create_directory_symlink(outside / name, root / name);
+    else
+      fs::create_symlink(outside / name, root / name);
+  }
+  // The root itself becomes a link to the outside folder.
+  void linkRoot() const {
+    fs::remove_all(root);
+    fs::create_directory_symlink(outside, root);
+  }
+};
+
+TEST(AtomicFileInside, ReadsAndWritesFollowNoLinkOutOfTheFolder) {
+  struct Case {
+    const char* name;
+    std::function<void(const LinkedTrees&)> setup;
+    std::string file;   // relative to the root
+    bool folderLinked;  // the file's folder is reached through a link
+  };
+  const std::vector<Case> cases = {
+      {"linked file", [](const LinkedTrees& t) { t.link("doc.json"); }, "doc.json", false},
+      {"linked backup", [](const LinkedTrees& t) { t.link("doc.json.bak"); }, "doc.json.bak", false},
+      {"file in a linked folder", [](const LinkedTrees& t) { t.link("sub"); }, "sub/blob.png", true},
+      {"linked root", [](const LinkedTrees& t) { t.linkRoot(); }, "doc.json", true},
+      {"linked root, nested file", [](const LinkedTrees& t) { t.linkRoot(); }, "sub/blob.png", true},
+  };
+  for (const Case& c : cases) {
+    LinkedTrees trees;
+    c.setup(trees);
+    const fs::path file = trees.root / c.file;
+    const auto before = testing::treeSnapshot(trees.outside);
+    // Without confinement the link is followed as before; with it nothing is read.
+    EXPECT_TRUE(readWholeFile(file).has_value()) << c.name;
+    EXPECT_FALSE(readWholeFile(file, trees.root).has_value()) << c.name;
+    EXPECT_FALSE(isOwnFile(trees.root, file)) << c.name;
+
+    AtomicWriteOptions options;
+    options.inside = trees.root;
+    options.keepBackup = true;
+    const Status written = writeFileAtomic(file, "written", options);
+    EXPECT_FALSE(written.ok()) << c.name;
+    EXPECT_EQ(makeOwnFolders(trees.root, file.parent_path() / "new").ok(), !c.folderLinked) << c.name;
+    EXPECT_EQ(testing::treeSnapshot(trees.outside), before) << c.name;
+    if (!c.folderLinked) {
+      EXPECT_TRUE(tempFilesIn(file.parent_path()).empty()) << c.name;
+    }
+  }
+}
+
+TEST(AtomicFileInside, ConfinedBackupsAreRealCopiesAndMissingFoldersAreMade) {
+  LinkedTrees trees;
+  AtomicWriteOptions options;
+  options.inside = trees.root;
+  const fs::path doc = trees.root / "doc.json";
+  ASSERT_TRUE(writeFileAtomic(doc, "{\"v\":2}", options).ok());
+  EXPECT_EQ(fs::symlink_status(backupPathFor(doc)).type(), fs::file_type::regular);
+  EXPECT_EQ(readFileBytes(backupPathFor(doc)), "{\"from\":\"root\"}");
+  EXPECT_EQ(readWholeFile(doc, trees.root).value_or("none"), QByteArray("{\"v\":2}"));
+
+  // A backup name taken by a link is replaced by a copy; the link's target stays as it was.
+  trees.link("doc.json.bak");
+  const auto before = testing::treeSnapshot(trees.outside);
+  ASSERT_TRUE(writeFileAtomic(doc, "{\"v\":3}", options).ok());
+  EXPECT_EQ(fs::symlink_status(backupPathFor(doc)).type(), fs::file_type::regular);
+  EXPECT_EQ(readFileBytes(backupPathFor(doc)), "{\"v\":2}");
+  EXPECT_EQ(testing::treeSnapshot(trees.outside), before);
+
+  ASSERT_TRUE(makeOwnFolders(trees.root, trees.root / "history" / "blobs").ok());
+  EXPECT_TRUE(isOwnFolder(trees.root, trees.root / "history" / "blobs"));
+  EXPECT_TRUE(isOwnFolder(trees.root, trees.root));
+  EXPECT_FALSE(isOwnFolder(trees.root, trees.outside));
+  EXPECT_FALSE(isOwnFolder(trees.root, trees.root / ".." / "outside"));
+  EXPECT_FALSE(makeOwnFolders(trees.root, trees.outside / "x").ok());
+  EXPECT_FALSE(fs::exists(trees.outside / "x"));
+}
+
+#ifndef Q_OS_WIN
+// Opening a pipe for reading waits for a writer, and a device may never end; a socket
+// cannot be opened at all. None of them is a file a document or blob can be.
+TEST(AtomicFileInside, OnlyRegularFilesAreOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (dir / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  fs::create_directory(dir / "folder");
+  const std::vector<std::pair<fs::path, fs::path>> specials = {{dir / "pipe", dir.path()},
+                                                               {dir / "socket", dir.path()},
+                                                               {dir / "folder", dir.path()},
+                                                               {"/dev/zero", "/dev"}};
+  for (const auto& [file, inside] : specials) {
+    EXPECT_FALSE(readWholeFile(file).has_value()) << file;
+    EXPECT_FALSE(readWholeFile(file, inside).has_value()) << file;
+    EXPECT_FALSE(readFileWithBackup(file).has_value()) << file;
+  }
+  AtomicWriteOptions options;
+  options.inside = dir.path();
+  EXPECT_FALSE(writeFileAtomic(dir / "pipe", "x", options).ok());
+  EXPECT_EQ(fs::symlink_status(dir / "pipe").type(), fs::file_type::fifo);
+  ::close(listening);
+}
+#endif
 
 }  // namespace
 }  // namespace orv
