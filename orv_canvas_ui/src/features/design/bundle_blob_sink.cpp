@@ -9,27 +9,29 @@ namespace orv::ui {
 
 namespace fs = std::filesystem;
 
+bool BundleBlobSink::hasFile(const fs::path& folder, const fs::path& file) {
+  return isOwnFile(folder, file);
+}
+
+Status BundleBlobSink::writeFile(const fs::path& folder, const fs::path& file, const QByteArray& bytes) {
+  if (Status made = makeOwnFolders(folder, file.parent_path()); !made.ok()) return made;
+  AtomicWriteOptions options;
+  options.keepBackup = false;
+  options.inside = folder;
+  return writeFileAtomic(file, bytes, options);
+}
+
 BlobWrite BundleBlobSink::write(const QString& ref, const QByteArray& bytes) {
   if (!ProjectBundleStore::isValidBlobRef(ref)) {
     return {Status::failure(QStringLiteral("ref blob non valido: ") + ref), {}};
   }
   const fs::path file = ProjectBundleStore::_join(folder_, ref);
-  std::error_code error;
-  if (fs::is_regular_file(file, error)) {
+  if (hasFile(folder_, file)) {
+    std::error_code error;
     const auto size = fs::file_size(file, error);
     if (!error && size == std::uintmax_t(bytes.size())) return {Status::success(), ref};
   }
-  error.clear();
-  fs::create_directories(file.parent_path(), error);
-  if (error) {
-    return {Status::failure(QStringLiteral("cannot create %1: %2")
-                                .arg(QString::fromStdU16String(file.parent_path().u16string()),
-                                     QString::fromStdString(error.message()))),
-            {}};
-  }
-  AtomicWriteOptions options;
-  options.keepBackup = false;
-  if (Status status = writeFileAtomic(file, bytes, options); !status.ok()) return {status, {}};
+  if (Status status = writeFile(folder_, file, bytes); !status.ok()) return {status, {}};
   ++filesWritten_;
   return {Status::success(), ref};
 }

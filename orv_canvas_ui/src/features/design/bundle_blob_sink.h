@@ -41,6 +41,14 @@ class BundleBlobSink {
   // Files this sink has written (not those it found on disk).
   int filesWritten() const { return filesWritten_; }
 
+  // Whether the blob file is a regular file of the bundle's own tree (not a link, nor
+  // in a linked folder): only such a file counts as a blob already written.
+  static bool hasFile(const std::filesystem::path& folder, const std::filesystem::path& file);
+  // Writes a blob file, making its blob folder first; fails rather than write through a
+  // link anywhere from the bundle folder down.
+  static Status writeFile(const std::filesystem::path& folder, const std::filesystem::path& file,
+                          const QByteArray& bytes);
+
  private:
   std::filesystem::path folder_;
   int filesWritten_ = 0;

@@ -23,26 +23,27 @@ bool isBlankContent(const QByteArray& bytes) {
   return bytes.trimmed().isEmpty();
 }
 
-std::optional<QByteArray> readAll(const fs::path& path, QString& error) {
-  QFile file(qPath(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-    return std::nullopt;
-  }
-  return file.readAll();
+// The log is read, written and removed only as a regular file of the bundle's own tree:
+// a linked history folder or a link or pipe in place of the log is never followed.
+std::optional<QByteArray> readAll(const fs::path& bundleFolder, const fs::path& path, QString& error) {
+  std::optional<QByteArray> bytes = readWholeFile(path, bundleFolder);
+  if (!bytes) error = QStringLiteral("not a readable regular file of the project: ") + qPath(path);
+  return bytes;
 }
 
 // Writes the whole log; the folder is made first.
-Status writeWhole(const fs::path& logPath, const QByteArray& text) {
-  std::error_code error;
-  fs::create_directories(logPath.parent_path(), error);
-  if (error) return Status::failure(QString::fromStdString(error.message()));
+Status writeWhole(const fs::path& bundleFolder, const fs::path& logPath, const QByteArray& text) {
+  if (Status made = makeOwnFolders(bundleFolder, logPath.parent_path()); !made) return made;
   AtomicWriteOptions options;
   options.keepBackup = false;
+  options.inside = bundleFolder;
   return writeFileAtomic(logPath, text, options);
 }
 
-Status removeIfPresent(const fs::path& path) {
+Status removeIfPresent(const fs::path& bundleFolder, const fs::path& path) {
+  if (entryType(path) == fs::file_type::not_found) return Status::success();
+  if (!isOwnFolder(bundleFolder, path.parent_path()))
+    return Status::failure(QStringLiteral("not a folder of the project: ") + qPath(path.parent_path()));
   std::error_code error;
   fs::remove(path, error);
   if (error) return Status::failure(QString::fromStdString(error.message()));
@@ -72,12 +73,11 @@ QString CanvasHistoryStore::keyOf(const fs::path& bundleFolder) const {
 
 QFuture<CanvasHistoryStore::Loaded> CanvasHistoryStore::loadLog(const fs::path& bundleFolder) {
   const fs::path path = _logPath(bundleFolder);
-  return queue_.runInTurn<Loaded>(keyOf(bundleFolder), [path]() -> Loaded {
+  return queue_.runInTurn<Loaded>(keyOf(bundleFolder), [bundleFolder, path]() -> Loaded {
     try {
-      std::error_code missing;
-      if (!fs::exists(path, missing)) return std::vector<CanvasCommandPtr>{};
+      if (entryType(path) == fs::file_type::not_found) return std::vector<CanvasCommandPtr>{};
       QString error;
-      const std::optional<QByteArray> text = readAll(path, error);
+      const std::optional<QByteArray> text = readAll(bundleFolder, path, error);
       if (!text) {
         logLine(kHistoryStoreTag, QStringLiteral("log non leggibile: ") + error);
         return std::nullopt;
@@ -89,7 +89,7 @@ QFuture<CanvasHistoryStore::Loaded> CanvasHistoryStore::loadLog(const fs::path& 
       if (decoded->tornTail) {
         // Cut the half line off, so the next append does not glue a line onto it.
         const qsizetype keep = text->lastIndexOf('\n') + 1;
-        const Status cut = writeWhole(path, text->left(keep));
+        const Status cut = writeWhole(bundleFolder, path, text->left(keep));
         if (!cut)
           logLine(kHistoryStoreTag, QStringLiteral("riga finale troncata non rimossa: ") + cut.error());
       }
@@ -135,10 +135,11 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::writeWholeLog(
     return QtFuture::makeReadyFuture(Written{Status::failure(QString::fromUtf8(e.what())), std::nullopt});
   }
   const int lines = int(tail.size());
-  return queue.runInTurn<Written>(AtomicWriteQueue::keyFor(bundleFolder), [path, text, lines]() -> Written {
-    if (!text) return {removeIfPresent(path), 0};
-    return {writeWhole(path, *text), lines};
-  });
+  return queue.runInTurn<Written>(AtomicWriteQueue::keyFor(bundleFolder),
+                                  [bundleFolder, path, text, lines]() -> Written {
+                                    if (!text) return {removeIfPresent(bundleFolder, path), 0};
+                                    return {writeWhole(bundleFolder, path, *text), lines};
+                                  });
 }
 
 QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
@@ -156,9 +157,10 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
     // The file is missing or does not end in a whole line: it must be written whole.
     bool needsWholeFile = false;
   };
-  QFuture<Attempt> attempt = queue_.runInTurn<Attempt>(keyOf(bundleFolder), [path, lines]() -> Attempt {
-    std::error_code missing;
-    if (!fs::exists(path, missing)) return {Status::success(), true};
+  const auto appendInPlace = [bundleFolder, path, lines]() -> Attempt {
+    if (entryType(path) == fs::file_type::not_found) return {Status::success(), true};
+    if (!isOwnFile(bundleFolder, path))
+      return {Status::failure(QStringLiteral("not a regular file of the project: ") + qPath(path)), false};
     QFile file(qPath(path));
     if (!file.open(QIODevice::ReadWrite)) return {Status::failure(file.errorString()), false};
     // A file without its header or with a half line at its end is never appended to.
@@ -167,7 +169,8 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
       return {Status::failure(file.errorString()), false};
     }
     return {Status::success(), false};
-  });
+  };
+  QFuture<Attempt> attempt = queue_.runInTurn<Attempt>(keyOf(bundleFolder), appendInPlace);
   // The whole tail is encoded only when it is needed, and then here on the
   // user-interface thread, which alone completes payloads in place.
   auto promise = std::make_shared<QPromise<Written>>();
@@ -195,8 +198,8 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
 QFuture<void> CanvasHistoryStore::discardCorruptLog(const fs::path& bundleFolder) {
   if (breadcrumb_) breadcrumb_(QStringLiteral("history.discarded"), qPath(bundleFolder));
   const fs::path path = _logPath(bundleFolder);
-  return queue_.runInTurn<void>(keyOf(bundleFolder), [path] {
-    const Status removed = removeIfPresent(path);
+  return queue_.runInTurn<void>(keyOf(bundleFolder), [bundleFolder, path] {
+    const Status removed = removeIfPresent(bundleFolder, path);
     if (!removed)
       logLine(kHistoryStoreTag, QStringLiteral("discard log fallito (non fatale): ") + removed.error());
   });

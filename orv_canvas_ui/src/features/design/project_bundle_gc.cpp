@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
 
-#include <QFile>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -11,6 +10,7 @@
 
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_design_core/src/pixel_su_disco.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 #include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
@@ -55,12 +55,13 @@ bool startsWithBlobFolder(std::string_view text) {
   return false;
 }
 
-QByteArray readWholeFile(const fs::path& file) {
-  QFile in(qPath(file));
-  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
-  QByteArray bytes = in.readAll();
-  if (in.error() != QFileDevice::NoError) throw std::runtime_error(in.errorString().toStdString());
-  return bytes;
+// A reference source of the folder: a regular file of its own tree, read with no link
+// followed. Anything else there (a link, a pipe) is a source that cannot be read.
+QByteArray readSource(const fs::path& folder, const fs::path& file) {
+  if (entryType(file) != fs::file_type::regular) throw std::runtime_error("not a regular file");
+  std::optional<QByteArray> bytes = readWholeFile(file, folder);
+  if (!bytes) throw std::runtime_error("cannot read the file");
+  return std::move(*bytes);
 }
 
 QString stampOf(const fs::path& file) {
@@ -86,14 +87,14 @@ QSet<QString> parseRefs(const QByteArray& text) {
   return refs;
 }
 
-bool collectJsonRefs(const fs::path& file, QSet<QString>& live, bool useCache) {
+bool collectJsonRefs(const fs::path& folder, const fs::path& file, QSet<QString>& live, bool useCache) {
   try {
-    std::error_code error;
-    if (!fs::exists(file, error)) {
+    if (entryType(file) == fs::file_type::not_found) {
       std::lock_guard lock(refCacheMutex);
       refCache().erase(file);
       return true;
     }
+    if (entryType(file) != fs::file_type::regular) throw std::runtime_error("not a regular file");
     QString stamp;
     if (useCache) {
       stamp = stampOf(file);
@@ -104,7 +105,7 @@ bool collectJsonRefs(const fs::path& file, QSet<QString>& live, bool useCache) {
         return true;
       }
     }
-    const QSet<QString> refs = parseRefs(readWholeFile(file));
+    const QSet<QString> refs = parseRefs(readSource(folder, file));
     live.unite(refs);
     if (useCache) {
       std::lock_guard lock(refCacheMutex);
@@ -118,11 +119,14 @@ bool collectJsonRefs(const fs::path& file, QSet<QString>& live, bool useCache) {
   }
 }
 
-bool collectHistoryRefs(const fs::path& file, QSet<QString>& live) {
+bool collectHistoryRefs(const fs::path& folder, const fs::path& file, QSet<QString>& live) {
   try {
-    std::error_code error;
-    if (!fs::exists(file, error)) return true;
-    const QByteArray text = readWholeFile(file);
+    // A linked history folder holds a log that is not the bundle's own; what it may name
+    // is unknown, so it calls the collection off like any source that cannot be read.
+    if (entryType(file.parent_path()) != fs::file_type::not_found && !isOwnFolder(folder, file.parent_path()))
+      throw std::runtime_error("the history folder is not a real folder of the project");
+    if (entryType(file) == fs::file_type::not_found) return true;
+    const QByteArray text = readSource(folder, file);
     // Lines are scanned in place: a log of whole strokes runs to tens of megabytes.
     const auto blank = [](char c) {
       return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -155,6 +159,8 @@ bool youngerThanGrace(const fs::path& file) {
 
 int ProjectBundleGc::collect(const fs::path& folder, const QSet<QString>& heldInMemory) {
   try {
+    // A project folder that is a link leads to files that are not the bundle's to delete.
+    if (!isOwnFolder(folder, folder)) throw std::runtime_error("the project folder is not a real folder");
     QSet<QString> live;
     const std::pair<const char*, bool> documents[] = {{"manifest.json", false},
                                                       {"manifest.json.bak", true},
@@ -162,9 +168,9 @@ int ProjectBundleGc::collect(const fs::path& folder, const QSet<QString>& heldIn
                                                       {"project.json", true},
                                                       {"project.json.bak", true}};
     for (const auto& [name, useCache] : documents) {
-      if (!collectJsonRefs(folder / name, live, useCache)) return 0;
+      if (!collectJsonRefs(folder, folder / name, live, useCache)) return 0;
     }
-    if (!collectHistoryRefs(folder / "history" / "log.jsonl", live)) return 0;
+    if (!collectHistoryRefs(folder, folder / "history" / "log.jsonl", live)) return 0;
     int deleted = 0;
     for (const QString& dir : ProjectBundleStore::blobDirs()) {
       // A linked blob folder (or a link on the way to it) leads outside the bundle, where

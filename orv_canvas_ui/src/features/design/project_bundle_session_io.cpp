@@ -1,9 +1,6 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
 
-#include <system_error>
-
 #include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
-#include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -19,13 +16,8 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
     return store_.writeProjectFilesRouted(folder, std::move(encoded.json), std::move(thumbPng),
                                           std::move(previewPng));
   }
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    return store_.cloud().track(QtFuture::makeReadyFuture(Status::failure(
-        QStringLiteral("cannot create %1: %2")
-            .arg(QString::fromStdU16String(folder.u16string()), QString::fromStdString(error.message())))));
-  }
+  if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok())
+    return store_.cloud().track(QtFuture::makeReadyFuture(made));
   AtomicWriteQueue* queue = &store_.queue();
   QFuture<Status> written = queue->synchronized<Status>(
       ProjectBundleStore::folderKey(folder),
@@ -76,14 +68,10 @@ QFuture<BlobWrite> ProjectBundleSessionIo::writeAcquisitionBlob(const fs::path& 
   QFuture<BlobWrite> written = store_.queue().runInTurn<BlobWrite>(
       ProjectBundleStore::folderKey(folder),
       [folder, ref, bytes = std::move(bytes), overwrite]() -> BlobWrite {
+        if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok()) return {made, {}};
         const fs::path file = ProjectBundleStore::_join(folder, ref);
-        std::error_code error;
-        if (!overwrite && fs::exists(file, error)) return {Status::success(), ref};
-        fs::create_directories(file.parent_path(), error);
-        if (error) return {Status::failure(QString::fromStdString(error.message())), {}};
-        AtomicWriteOptions options;
-        options.keepBackup = false;
-        if (Status s = writeFileAtomic(file, bytes, options); !s.ok()) return {s, {}};
+        if (!overwrite && BundleBlobSink::hasFile(folder, file)) return {Status::success(), ref};
+        if (Status s = BundleBlobSink::writeFile(folder, file, bytes); !s.ok()) return {s, {}};
         return {Status::success(), ref};
       });
   // The provider shows its sync status while the blob is written.

@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 
-#include <QFile>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -165,21 +164,21 @@ void forgetManifest() {
   writtenManifest().reset();
 }
 
-Status writeIfGiven(const fs::path& file, const QByteArray& bytes) {
-  if (bytes.isEmpty()) return Status::success();
+// A write of a file directly in the project folder, which it never leaves.
+Status writeInFolder(const fs::path& folder, const char* name, const QByteArray& bytes, bool keepBackup) {
   AtomicWriteOptions options;
-  options.keepBackup = false;
-  return writeFileAtomic(file, bytes, options);
+  options.keepBackup = keepBackup;
+  options.inside = folder;
+  return writeFileAtomic(folder / name, bytes, options);
 }
 
-Status ensureFolder(const fs::path& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    return Status::failure(
-        QStringLiteral("cannot create %1: %2").arg(qPath(folder), QString::fromStdString(error.message())));
-  }
-  return Status::success();
+Status writeIfGiven(const fs::path& folder, const char* name, const QByteArray& bytes) {
+  if (bytes.isEmpty()) return Status::success();
+  return writeInFolder(folder, name, bytes, false);
+}
+
+bool isEntry(const fs::path& path) {
+  return entryType(path) != fs::file_type::not_found;
 }
 
 }  // namespace
@@ -194,13 +193,22 @@ const QStringList& ProjectBundleStore::blobDirs() {
 }
 
 std::optional<fs::path> ProjectBundleStore::ownBlobFolder(const fs::path& folder, const QString& dir) {
-  fs::path at = folder;
-  for (const QString& part : dir.split('/')) {
-    at /= part.toStdU16String();
-    std::error_code error;
-    if (fs::symlink_status(at, error).type() != fs::file_type::directory) return std::nullopt;
-  }
+  fs::path at = _join(folder, dir);
+  if (!isOwnFolder(folder, at)) return std::nullopt;
   return at;
+}
+
+Status ProjectBundleStore::ensureBundleFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    return Status::failure(
+        QStringLiteral("cannot create %1: %2").arg(qPath(folder), QString::fromStdString(error.message())));
+  }
+  // A project folder that is a link would carry every write of the bundle elsewhere.
+  if (!isOwnFolder(folder, folder))
+    return Status::failure(QStringLiteral("%1 is not a real folder").arg(qPath(folder)));
+  return Status::success();
 }
 
 bool ProjectBundleStore::isValidBlobRef(const QString& ref) {
@@ -240,7 +248,8 @@ bool ProjectBundleStore::bundleModeEnabled() const {
 
 QFuture<Status> ProjectBundleStore::writeProjectFilesRouted(const fs::path& folder, QByteArray json,
                                                             QByteArray thumbPng, QByteArray previewPng) {
-  if (Status made = ensureFolder(folder); !made.ok()) return cloud_.track(QtFuture::makeReadyFuture(made));
+  if (Status made = ensureBundleFolder(folder); !made.ok())
+    return cloud_.track(QtFuture::makeReadyFuture(made));
   const QString key = folderKey(folder);
   QFuture<Status> written = queue_.synchronized<Status>(key, [this, folder, json, thumbPng, previewPng]() {
     if (!bundleModeEnabled()) {
@@ -283,12 +292,10 @@ Status ProjectBundleStore::_writeAsBundle(const fs::path& folder, const QByteArr
 Status ProjectBundleStore::writeBundle(const fs::path& folder, const QByteArray& json,
                                        const QByteArray& previewPng, const QByteArray& thumbPng,
                                        const QSet<QString>& heldInMemory) {
-  if (Status s = writeIfGiven(folder / "thumb.png", thumbPng); !s.ok()) return s;
-  if (Status s = writeIfGiven(folder / "preview.png", previewPng); !s.ok()) return s;
+  if (Status s = writeIfGiven(folder, "thumb.png", thumbPng); !s.ok()) return s;
+  if (Status s = writeIfGiven(folder, "preview.png", previewPng); !s.ok()) return s;
   if (manifestAlreadyWritten(folder, json)) return Status::success();
-  AtomicWriteOptions options;
-  options.keepBackup = true;
-  if (Status s = writeFileAtomic(folder / "manifest.json", json, options); !s.ok()) {
+  if (Status s = writeInFolder(folder, "manifest.json", json, true); !s.ok()) {
     forgetManifest();
     return s;
   }
@@ -313,18 +320,18 @@ Status ProjectBundleStore::_writeAsV1(const fs::path& folder, const QByteArray& 
             QStringLiteral("inline rollback fallito, salvo il JSON com'è: ") + QString::fromUtf8(e.what()));
     text = json;
   }
-  AtomicWriteOptions keep;
-  keep.keepBackup = true;
-  if (Status s = writeFileAtomic(folder / "project.json", text, keep); !s.ok()) return s;
-  if (Status s = writeIfGiven(folder / "thumb.png", thumbPng); !s.ok()) return s;
-  if (Status s = writeIfGiven(folder / "preview.png", previewPng); !s.ok()) return s;
+  if (Status s = writeInFolder(folder, "project.json", text, true); !s.ok()) return s;
+  if (Status s = writeIfGiven(folder, "thumb.png", thumbPng); !s.ok()) return s;
+  if (Status s = writeIfGiven(folder, "preview.png", previewPng); !s.ok()) return s;
   std::error_code error;
   const fs::path manifest = folder / "manifest.json";
   fs::remove(backupPathFor(manifest), error);
   if (error)
     return Status::failure(QStringLiteral("cannot delete manifest.json.bak: ") +
                            QString::fromStdString(error.message()));
-  if (fs::exists(manifest, error)) {
+  // Renames and deletes act on the entries of the project folder itself, links included,
+  // never on what a link points to.
+  if (isEntry(manifest)) {
     fs::rename(manifest, folder / "manifest.json.frozen", error);
     if (error) {
       error.clear();
@@ -335,8 +342,11 @@ Status ProjectBundleStore::_writeAsV1(const fs::path& folder, const QByteArray& 
     }
   }
   const fs::path log = folder / "history" / "log.jsonl";
-  if (fs::exists(log, error)) {
-    fs::remove(log, error);
+  if (isEntry(log)) {
+    if (!isOwnFolder(folder, log.parent_path()))
+      error = std::make_error_code(std::errc::not_a_directory);
+    else
+      fs::remove(log, error);
     if (error) {
       logLine(kBundleStoreTag, QStringLiteral("rollback: delete history/log.jsonl fallita: ") +
                                    QString::fromStdString(error.message()));
@@ -365,13 +375,16 @@ BlobReader ProjectBundleStore::blobReaderFor(const fs::path& folder) {
     if (!isValidBlobRef(ref)) return std::nullopt;
     try {
       const fs::path file = _join(folder, ref);
+      // A linked blob folder (or project folder) is no place of this bundle: nothing is
+      // fetched or read there.
+      if (!isOwnFolder(folder, file.parent_path())) {
+        if (isEntry(file)) throw std::runtime_error("not inside the project folder");
+        return std::nullopt;
+      }
       if (cloud->exists(file)) cloud->ensureLocalAndWait(file, kBlobWait);
-      std::error_code error;
-      if (!fs::is_regular_file(file, error)) return std::nullopt;
-      QFile in(qPath(file));
-      if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
-      QByteArray bytes = in.readAll();
-      if (in.error() != QFileDevice::NoError) throw std::runtime_error(in.errorString().toStdString());
+      if (!isEntry(file)) return std::nullopt;
+      std::optional<QByteArray> bytes = readWholeFile(file, folder);
+      if (!bytes) throw std::runtime_error("not a readable regular file");
       return bytes;
     } catch (const std::exception& e) {
       logLine(kBundleStoreTag,
@@ -382,11 +395,16 @@ BlobReader ProjectBundleStore::blobReaderFor(const fs::path& folder) {
 }
 
 std::optional<QByteArray> ProjectBundleStore::_loadJsonWithCloudBackup(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  if (!isOwnFolder(folder, folder)) {
+    logLine(kBundleStoreTag, QStringLiteral("cartella progetto non reale, non letta: ") + qPath(folder));
+    return std::nullopt;
+  }
   if (cloud_.exists(file)) cloud_.ensureLocalAndWait(file, kDocumentWait);
-  if (std::optional<QByteArray> text = queue_.readJsonWithBackup(file)) return text;
+  if (std::optional<QByteArray> text = queue_.readJsonWithBackup(file, folder)) return text;
   const fs::path backup = backupPathFor(file);
   if (cloud_.exists(backup) && cloud_.ensureLocalAndWait(backup, kBlobWait))
-    return queue_.readJsonWithBackup(file);
+    return queue_.readJsonWithBackup(file, folder);
   return std::nullopt;
 }
 
@@ -396,7 +414,7 @@ std::optional<QByteArray> ProjectBundleStore::loadManifest(const fs::path& folde
     for (const QString& dir : blobDirs()) {
       // Cleaning takes a file of the folder to clean; the name itself is never touched.
       if (const std::optional<fs::path> blobs = ownBlobFolder(folder, dir))
-        queue_.cleanupStaleTemps(*blobs / "_");
+        queue_.cleanupStaleTemps(*blobs / "_", folder);
     }
   }
   return manifest;
@@ -404,9 +422,12 @@ std::optional<QByteArray> ProjectBundleStore::loadManifest(const fs::path& folde
 
 std::optional<QByteArray> ProjectBundleStore::readBackupJsonMaterialized(const fs::path& sourceFile) {
   Cloud* cloud = &cloud_;
-  return queue_.readBackupJsonMaterialized(sourceFile, [cloud](const fs::path& backup, auto timeout) {
-    if (cloud->exists(backup)) cloud->ensureLocalAndWait(backup, timeout);
-  });
+  return queue_.readBackupJsonMaterialized(
+      sourceFile,
+      [cloud](const fs::path& backup, auto timeout) {
+        if (cloud->exists(backup)) cloud->ensureLocalAndWait(backup, timeout);
+      },
+      sourceFile.parent_path());
 }
 
 bool ProjectBundleStore::isBundleDir(const fs::path& folder) {

@@ -49,10 +49,13 @@ class ProjectBundleStore {
   static bool isValidBlobRef(const QString& ref);
   // The file of a ref: the folder joined with the ref's segments.
   static std::filesystem::path _join(const std::filesystem::path& folder, const QString& ref);
-  // The blob folder `dir` of the bundle when it and every folder between it and the bundle
+  // The blob folder `dir` of the bundle when it, the bundle and every folder between them
   // are real folders, not links; else nothing. A walk that may delete stays inside these.
   static std::optional<std::filesystem::path> ownBlobFolder(const std::filesystem::path& folder,
                                                             const QString& dir);
+  // Makes the project folder with its parents; fails when it is (or already was) a link or
+  // no folder, as every file of the bundle must stay in the folder itself.
+  static Status ensureBundleFolder(const std::filesystem::path& folder);
   // Every character outside A-Z, a-z, 0-9, "_", "." and "-" becomes "_".
   static QString safeId(const QString& id);
 
@@ -68,6 +71,10 @@ class ProjectBundleStore {
   // The manifest's text (cloud-aware, with backup fallback), or nothing. Opening a bundle
   // also deletes the temporary files that interrupted blob writes left in its own blob
   // folders (unless a write on the folder is in flight).
+  //
+  // Every load reads only regular files that lie in the project folder's own tree, with no
+  // link followed: a project folder that is a link loads nothing, and a linked or special
+  // (pipe, socket, device) document or blob counts as unreadable.
   std::optional<QByteArray> loadManifest(const std::filesystem::path& folder);
   bool isBundleDir(const std::filesystem::path& folder);
   // The backup of an opened source file ("manifest.json" or "project.json") when it holds

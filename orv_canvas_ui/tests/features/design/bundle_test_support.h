@@ -24,6 +24,14 @@ T waitResult(const QFuture<T>& future) {
   return future.result();
 }
 
+inline void waitResult(const QFuture<void>& future) {
+  QDeadlineTimer deadline(30000);
+  while (!future.isFinished() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  QCoreApplication::processEvents();
+}
+
 inline void makeOld(const std::filesystem::path& file, std::chrono::seconds age) {
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - age);
 }
