@@ -39,7 +39,7 @@ using testing::waitResult;
 constexpr std::chrono::seconds kOld{600};
 const QByteArray kOutsidePixels = "OUTSIDE pixels";
 
-QString hash(const QByteArray& bytes) {
+QString pixelsHash(const QByteArray& bytes) {
   return OrvCanvasProjectCodec::contentHash12(bytes);
 }
 
@@ -109,7 +109,7 @@ class ProjectBundleLinksTest : public ::testing::Test {
     const auto encode = [](const BlobWriter* writeBlob) {
       Json doc = {{"v", 3}};
       if (writeBlob) {
-        const BlobWrite written = (*writeBlob)("images/e-" + hash("encoded") + ".png", "encoded");
+        const BlobWrite written = (*writeBlob)("images/e-" + pixelsHash("encoded") + ".png", "encoded");
         if (!written.status.ok()) return EncodedProject{written.status, {}};
         doc["file"] = written.ref.toStdString();
       }
@@ -117,11 +117,11 @@ class ProjectBundleLinksTest : public ::testing::Test {
     };
     return waitResult(io.writeProjectEncodedRouted(folder(), encode, "T"));
   }
-  QString ownImageRef() const { return "images/a-" + hash("own pixels") + ".png"; }
+  QString ownImageRef() const { return "images/a-" + pixelsHash("own pixels") + ".png"; }
 
   // Every read the stores offer, checked for anything of the other folder.
   void readEverything(const std::string& name) {
-    const std::vector<QString> refs = {ownImageRef(), "refs/r-" + hash("own pixels") + ".png",
+    const std::vector<QString> refs = {ownImageRef(), "refs/r-" + pixelsHash("own pixels") + ".png",
                                        "images/o-1.png", "refs/o-2.png", "history/blobs/o-3.png"};
     if (const std::optional<ProjectDocSource> source = io.loadProjectSourceRouted(folder())) {
       EXPECT_FALSE(showsOutside(source->json)) << name;
@@ -246,7 +246,7 @@ TEST_F(ProjectBundleLinksTest, LinkedEntriesInsideTheFolderCountAsMissingOrUnrea
   ASSERT_TRUE(source);
   EXPECT_TRUE(source->readBlob);
   EXPECT_EQ(parse(source->json.toStdString())["clientReferences"][0]["file"],
-            "refs/r-" + hash("own pixels").toStdString() + ".png");
+            "refs/r-" + pixelsHash("own pixels").toStdString() + ".png");
   // It is not written through, so the backup never becomes a link either.
   EXPECT_FALSE(save(inlineDocument("third")).ok());
   EXPECT_EQ(fs::symlink_status(folder() / "manifest.json.bak").type(), fs::file_type::regular);
@@ -258,7 +258,7 @@ TEST_F(ProjectBundleLinksTest, LinkedEntriesInsideTheFolderCountAsMissingOrUnrea
   const Json manifest = parse(readFileBytes(folder() / "manifest.json"));
   EXPECT_EQ(manifest["sheets"][0]["layers"][0]["images"][0]["pngBase64"],
             QByteArray("fourth").toBase64().toStdString());
-  EXPECT_EQ(manifest["clientReferences"][0]["file"], "refs/r-" + hash("fourth").toStdString() + ".png");
+  EXPECT_EQ(manifest["clientReferences"][0]["file"], "refs/r-" + pixelsHash("fourth").toStdString() + ".png");
 }
 
 #ifndef Q_OS_WIN
