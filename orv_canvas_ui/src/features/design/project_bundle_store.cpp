@@ -181,6 +181,13 @@ bool isEntry(const fs::path& path) {
   return entryType(path) != fs::file_type::not_found;
 }
 
+// Only a missing or regular file is handed to the cloud layer to fetch: a link or special
+// file in its place is refused by the read anyway, and a fetch would write through it.
+bool fetchable(const fs::path& file) {
+  const fs::file_type type = entryType(file);
+  return type == fs::file_type::not_found || type == fs::file_type::regular;
+}
+
 }  // namespace
 
 ProjectBundleStore::ProjectBundleStore(AtomicWriteQueue& queue, Cloud& cloud, TenantPrefs* prefs)
@@ -381,6 +388,7 @@ BlobReader ProjectBundleStore::blobReaderFor(const fs::path& folder) {
         if (isEntry(file)) throw std::runtime_error("not inside the project folder");
         return std::nullopt;
       }
+      if (!fetchable(file)) throw std::runtime_error("not a regular file");
       if (cloud->exists(file)) cloud->ensureLocalAndWait(file, kBlobWait);
       if (!isEntry(file)) return std::nullopt;
       std::optional<QByteArray> bytes = readWholeFile(file, folder);
@@ -400,10 +408,10 @@ std::optional<QByteArray> ProjectBundleStore::_loadJsonWithCloudBackup(const fs:
     logLine(kBundleStoreTag, QStringLiteral("cartella progetto non reale, non letta: ") + qPath(folder));
     return std::nullopt;
   }
-  if (cloud_.exists(file)) cloud_.ensureLocalAndWait(file, kDocumentWait);
+  if (fetchable(file) && cloud_.exists(file)) cloud_.ensureLocalAndWait(file, kDocumentWait);
   if (std::optional<QByteArray> text = queue_.readJsonWithBackup(file, folder)) return text;
   const fs::path backup = backupPathFor(file);
-  if (cloud_.exists(backup) && cloud_.ensureLocalAndWait(backup, kBlobWait))
+  if (fetchable(backup) && cloud_.exists(backup) && cloud_.ensureLocalAndWait(backup, kBlobWait))
     return queue_.readJsonWithBackup(file, folder);
   return std::nullopt;
 }
@@ -425,7 +433,7 @@ std::optional<QByteArray> ProjectBundleStore::readBackupJsonMaterialized(const f
   return queue_.readBackupJsonMaterialized(
       sourceFile,
       [cloud](const fs::path& backup, auto timeout) {
-        if (cloud->exists(backup)) cloud->ensureLocalAndWait(backup, timeout);
+        if (fetchable(backup) && cloud->exists(backup)) cloud->ensureLocalAndWait(backup, timeout);
       },
       sourceFile.parent_path());
 }

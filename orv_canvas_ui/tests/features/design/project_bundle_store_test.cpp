@@ -460,6 +460,29 @@ TEST_F(ProjectBundleStoreTest, ADocumentThatDoesNotDecodeFallsBackToItsBackupFet
   EXPECT_FALSE(store.readBackupJsonMaterialized(project));
 }
 
+TEST_F(ProjectBundleStoreTest, ACloudCopyIsNeverFetchedThroughALink) {
+  ASSERT_TRUE(write(sampleDocument()).ok());
+  TempDir outside;
+  writeFileBytes(outside / "manifest.json", "kept");
+  writeFileBytes(outside / "blob.png", "kept");
+  const fs::path manifest = folder() / "manifest.json";
+  const fs::path blob = folder() / "images" / "linked.png";
+  fs::remove(manifest);
+  fs::create_symlink(outside / "manifest.json", manifest);
+  fs::create_symlink(outside / "blob.png", blob);
+  fs::create_symlink(outside / "manifest.json", backupPathFor(manifest));
+  CloudCopy cloud;
+  for (const fs::path& file : {manifest, blob, backupPathFor(manifest)}) cloud.remote[file] = R"({"v":3})";
+  ProjectBundleStore cloudStore(queue, cloud, &tenant);
+
+  EXPECT_FALSE(cloudStore.loadManifest(folder()));
+  EXPECT_FALSE(cloudStore.readBackupJsonMaterialized(manifest));
+  EXPECT_FALSE(cloudStore.blobReaderFor(folder())("images/linked.png"));
+  EXPECT_TRUE(cloud.waits.empty());
+  EXPECT_EQ(readFileBytes(outside / "manifest.json"), "kept");
+  EXPECT_EQ(readFileBytes(outside / "blob.png"), "kept");
+}
+
 TEST(ProjectBundleStoreRefs, CollectsValidRefsOfCarriersAndSessionRecordsOnce) {
   const Json doc = parse(std::string(R"({
     "sheets":[{"layers":[{"images":[{"file":"images/a.png"},{"file":"../x"},{"file":5}]}]}],
