@@ -200,7 +200,9 @@ Status makeOwnFolders(const fs::path& root, const fs::path& folder) {
   }
   for (const fs::path& step : *way) {
     std::error_code error;
-    if (entryType(step) == fs::file_type::not_found && step != way->front())
+    if (step == way->front())
+      fs::create_directories(step, error);  // links above the root are the caller's choice
+    else if (entryType(step) == fs::file_type::not_found)
       fs::create_directory(step, error);
     if (entryType(step) != fs::file_type::directory) {
       return Status::failure(QStringLiteral("cannot create %1: %2")

@@ -44,8 +44,9 @@ bool isOwnFolder(const std::filesystem::path& root, const std::filesystem::path&
 // Whether `file` is a regular file, not a link, in an own folder of `root`.
 bool isOwnFile(const std::filesystem::path& root, const std::filesystem::path& file);
 
-// Makes the missing folders from `root` down to `folder`; fails when `root` or a folder
-// on the way is a link or no folder, so nothing is ever made outside `root`.
+// Makes the missing folders down to `folder`, `root` with its parents included; fails
+// when `root` or a folder below it is a link or no folder, so nothing is ever made
+// through a link inside `root`.
 Status makeOwnFolders(const std::filesystem::path& root, const std::filesystem::path& folder);
 
 // Blocking; safe to call from a worker thread. The target's folder must exist. On

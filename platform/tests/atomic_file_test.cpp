@@ -307,6 +307,9 @@ TEST(AtomicFileInside, ConfinedBackupsAreRealCopiesAndMissingFoldersAreMade) {
   EXPECT_FALSE(isOwnFolder(trees.root, trees.outside));
   EXPECT_FALSE(isOwnFolder(trees.root, trees.root / ".." / "outside"));
   EXPECT_FALSE(makeOwnFolders(trees.root, trees.outside / "x").ok());
+  const fs::path newRoot = trees.base / "new" / "root";
+  ASSERT_TRUE(makeOwnFolders(newRoot, newRoot / "a").ok());  // a missing root is made too
+  EXPECT_TRUE(isOwnFolder(newRoot, newRoot / "a"));
   EXPECT_FALSE(fs::exists(trees.outside / "x"));
 }
 

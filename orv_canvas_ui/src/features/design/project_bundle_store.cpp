@@ -206,16 +206,8 @@ std::optional<fs::path> ProjectBundleStore::ownBlobFolder(const fs::path& folder
 }
 
 Status ProjectBundleStore::ensureBundleFolder(const fs::path& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) {
-    return Status::failure(
-        QStringLiteral("cannot create %1: %2").arg(qPath(folder), QString::fromStdString(error.message())));
-  }
   // A project folder that is a link would carry every write of the bundle elsewhere.
-  if (!isOwnFolder(folder, folder))
-    return Status::failure(QStringLiteral("%1 is not a real folder").arg(qPath(folder)));
-  return Status::success();
+  return makeOwnFolders(folder, folder);
 }
 
 bool ProjectBundleStore::isValidBlobRef(const QString& ref) {

@@ -210,6 +210,15 @@ TEST_F(CanvasHistoryStoreFolder, AppendingToADeletedLogWritesAWholeFileAndCounts
   EXPECT_EQ(project.lineCount, 4);
 }
 
+// The editor logs its first step before the first save has made the project folder.
+TEST_F(CanvasHistoryStoreFolder, TheFirstLogOfAProjectMakesItsFolder) {
+  OpenProject fresh{store, dir.path() / "drafts" / "p1"};
+  manager.commitCommand(moveStep(1));
+  ASSERT_TRUE(fresh.flush(manager));
+  EXPECT_EQ(readFileBytes(CanvasHistoryStore::_logPath(fresh.folder)),
+            CanvasCommandCodec::encodeLog(manager.typedTailForPersistence()));
+}
+
 TEST_F(CanvasHistoryStoreFolder, ATornAppendLosesOnlyItsLineAndTheNextAppendStartsClean) {
   for (const auto& c : moves(3)) manager.commitCommand(c);
   ASSERT_TRUE(project.flush(manager));
