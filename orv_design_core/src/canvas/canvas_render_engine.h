@@ -179,6 +179,8 @@ class DesignCanvasPainter {
   void _drawActiveInkMachineStrokes(Canvas& canvas) const;
   void _paintActiveLiveInk(Canvas& canvas, const DesignLayer& layer, QSizeF size) const;
   bool _liveInkSkipsSaveLayer(const DesignLayer& layer) const;
+  // The live stroke erases: it takes pixels from the ink already on its layer.
+  bool _liveInkErases() const { return inputs_.activeStroke && inputs_.activeStroke->isEraser; }
   static std::vector<DrawStrokePtr> _trattiNellOrdineDelMotore(const DesignLayer& layer, int start, int end);
   static bool _strokeRangeHasSecchiello(const DesignLayer& layer, int start, int end);
   static int _strokeDrawEnd(const DesignLayer& layer, int start);

@@ -223,6 +223,13 @@ void DesignCanvasPainter::_drawLayerVectorContent(Canvas& canvas, const DesignLa
   if (live && index == activeLayerIndex_) {
     _drawActiveInkMachineStrokes(canvas);
     _drawActiveInkStrokes(canvas);
+    // The live eraser is drawn here alone: a layer it erases always has a layer of its own
+    // (see _paintLayerVectorsFrom), so it takes this layer's ink and nothing beneath.
+    if (_liveInkErases()) {
+      for (const DrawStrokePtr& s : _liveStrokeVariants()) {
+        if (s) strokes._drawEraserStroke(canvas, *s);
+      }
+    }
   }
   for (size_t t = std::max(textStart, 0); t < layer.texts.size(); ++t) {
     if (layer.texts[t]) layer.texts[t]->paintOnCanvas(canvas, size);
@@ -412,9 +419,12 @@ void DesignCanvasPainter::_paintLayerFromCpu(Canvas& canvas, const DesignLayer& 
   const int strokeCount = static_cast<int>(layer.strokes.size());
   const int machineCount = static_cast<int>(layer.machineStrokes.size());
   const int textCount = static_cast<int>(layer.texts.size());
-  bool stale = false;
+  // A live eraser takes pixels from the bitmap as well: the layer is drawn from its vectors
+  // while it erases, as it is once the eraser is committed.
+  bool stale = active && _liveInkErases();
   if (bitmap && cursor) {
-    stale = strokeCount < cursor->strokes || machineCount < cursor->machines || textCount < cursor->texts ||
+    stale = stale || strokeCount < cursor->strokes || machineCount < cursor->machines ||
+            textCount < cursor->texts ||
             _testoCottoInModifica(layer, std::clamp(cursor->texts, 0, textCount));
     for (int s = std::clamp(cursor->strokes, 0, strokeCount); !stale && s < strokeCount; ++s) {
       const DrawStrokePtr& st = layer.strokes[s];
@@ -473,6 +483,7 @@ void DesignCanvasPainter::_paintLayerVectorsFrom(Canvas& canvas, const DesignLay
   own.textStart = textCount;
   const QRectF bounds = computeDesignLayerRect(layer, size, own);
   const bool actsOnItsInk =
+      (active && _liveInkErases()) ||
       std::any_of(layer.strokes.begin() + S, layer.strokes.end(),
                   [](const DrawStrokePtr& s) { return s && (s->isEraser || restaDentroLaLinea(*s)); });
   const bool ownLayer = layer.alphaLock || layer.clippingMask || actsOnItsInk ||

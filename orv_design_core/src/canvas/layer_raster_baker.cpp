@@ -35,11 +35,13 @@ bool bakeIsIncremental(const DesignLayer& layer, const std::optional<LayerRaster
   if (cursor.texts != counts.texts || entry->textsFingerprint != textsFingerprint) return false;
   const auto start =
       static_cast<std::size_t>(std::clamp(cursor.strokes, 0, static_cast<int>(layer.strokes.size())));
-  return std::none_of(layer.strokes.begin() + static_cast<std::ptrdiff_t>(start), layer.strokes.end(),
-                      [](const DrawStrokePtr& s) {
-                        // A stroke inside the line needs the ink the bitmap holds beneath it.
-                        return s && (isSecchielloStroke(*s) || isSfuminoStroke(*s) || restaDentroLaLinea(*s));
-                      });
+  return std::none_of(
+      layer.strokes.begin() + static_cast<std::ptrdiff_t>(start), layer.strokes.end(),
+      [](const DrawStrokePtr& s) {
+        // An eraser and a stroke inside the line act on the ink the bitmap
+        // holds beneath them, which a bake over that bitmap cannot reach.
+        return s && (s->isEraser || isSecchielloStroke(*s) || isSfuminoStroke(*s) || restaDentroLaLinea(*s));
+      });
 }
 
 DesignLayer bakeLayerOf(const DesignLayer& layer, const std::optional<LayerRasterBakeCursor>& start,
