@@ -110,8 +110,12 @@ CanvasViewportInputs DesignScreenCanvasArea::_viewportInputs() const {
     in.freshMachineStrokes = std::make_shared<const std::vector<MachineStrokePtr>>(s_._freshMachineStrokes);
   }
   in.imageSelection = a._tool() == DrawTool::select && a._selectedImageId().has_value();
-  if (!s_._liveMachineDots.empty()) {
-    const quint32 ink = s_._machineSettings ? s_._machineSettings->color : 0xFF000000u;
+  // The needle hits of the stroke in progress, in that stroke's ink: the machine's colour
+  // on the machine, the pen's colour for a pen needle. The hits of the last sampling step
+  // stay in the list after the stroke ends; they are no live ink then.
+  if (!s_._liveMachineDots.empty() && s_._liveStroke) {
+    const quint32 machineInk = s_._machineSettings ? s_._machineSettings->color : 0xFF000000u;
+    const quint32 ink = a._useMachineInk() ? machineInk : s_._liveStroke->color.valore();
     in.liveMachineStroke = std::make_shared<MachineStroke>(s_._liveMachineDots, ink);
   }
   in.pxPerCm = A4CanvasMetrics{in.canvasSize.width(), s_._docWidthMm}.pxPerCm();
