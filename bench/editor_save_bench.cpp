@@ -123,7 +123,7 @@ struct Editor {
     if (open) {
       state->draftId = draft;
       state->_loadPending = true;
-      opened = DesignScreenDrafts(*state)._loadDraftProjectIfNeeded();
+      opened = QCoro::waitFor(DesignScreenDrafts(*state)._loadDraftProjectIfNeeded());
     } else {
       state->_draftId = draft;
       CanvasStateAccessors a(*state);

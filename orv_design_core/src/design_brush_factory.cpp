@@ -325,6 +325,23 @@ QCoro::Task<void> DesignBrushFactory::ensureMachineTipBrush(TattooNeedlePreset p
   _tipRasterVersions().insert(id, kTipRasterVersion);
 }
 
+QCoro::Task<void> DesignBrushFactory::ensureTipBrushesNamed(std::vector<QString> brushIds) {
+  const QString pen = QStringLiteral("pen.tip.");
+  const QString machine = QStringLiteral("machine.tip.");
+  for (const QString& id : brushIds) {
+    const bool isPen = id.startsWith(pen);
+    if (!isPen && !id.startsWith(machine)) continue;
+    const std::optional<TattooNeedlePreset> preset =
+        needlePresetFromName(id.mid(isPen ? pen.size() : machine.size()));
+    if (!preset) continue;
+    if (isPen) {
+      co_await ensurePenTipBrush(*preset);
+    } else {
+      co_await ensureMachineTipBrush(*preset);
+    }
+  }
+}
+
 void applyBrushPresetToPenState(const PenValuesCallback& penValues, const WetMixCallback& wetMix,
                                 DesignBrushPreset preset) {
   struct PenPreset {

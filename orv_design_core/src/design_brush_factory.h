@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "orv_design_core/src/tattoo_needle_preset.h"
 
@@ -55,6 +56,9 @@ class DesignBrushFactory {
   static QCoro::Task<void> reloadBuiltInDefaults();
   static QCoro::Task<void> ensurePenTipBrush(TattooNeedlePreset preset);
   static QCoro::Task<void> ensureMachineTipBrush(TattooNeedlePreset preset);
+  // The pen and machine tip brushes among the ids ("pen.tip." or "machine.tip." and a
+  // preset's name), made sure of in turn; other ids are left to the registry as it is.
+  static QCoro::Task<void> ensureTipBrushesNamed(std::vector<QString> brushIds);
 
   static _PenStampVisual _penStampVisualParams(TattooNeedlePreset preset);
   static _MachineStampVisual _machineStampVisualParams(TattooNeedlePreset preset);

@@ -83,7 +83,7 @@ struct EditorStores {
   std::unique_ptr<DesignScreenState> reopenedDraft(DesignScreenServices services, const QString& draft) {
     auto s = draftEditor(std::move(services), draft, draft);
     s->_loadPending = true;
-    EXPECT_TRUE(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded());
+    EXPECT_TRUE(QCoro::waitFor(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded()));
     return s;
   }
   // Flushes the autosave and waits for every save it started or queued.

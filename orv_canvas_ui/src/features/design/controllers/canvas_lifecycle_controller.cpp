@@ -100,8 +100,9 @@ void CanvasLifecycleController::didChangeDependencies() {
 
 void CanvasLifecycleController::afterFirstFrame() {
   DesignScreenDrafts drafts(s_);
-  drafts._loadPortfolioProjectIfNeeded();
-  drafts._loadDraftProjectIfNeeded();
+  // Both run on by themselves: a load waits for the brushes its strokes name.
+  [[maybe_unused]] QCoro::Task<bool> portfolio = drafts._loadPortfolioProjectIfNeeded();
+  [[maybe_unused]] QCoro::Task<bool> draft = drafts._loadDraftProjectIfNeeded();
   if (!s_.portfolioProjectId && !s_.draftId) s_._draftId = QString::number(s_._timers().nowMicros());
 }
 

@@ -4,6 +4,7 @@
 // 800 ms up to 25 times while a pointer is down) leads to one save at a time with at most
 // one queued behind it. A document that never had content is never written.
 
+#include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QFuture>
 #include <QString>
@@ -40,10 +41,11 @@ class DesignScreenDrafts {
   // After a load: whether the stored thumbnail shows the loaded document.
   void _miniaturaDelDisco(const QString& projectId, bool clean);
   bool _documentHasContent();
-  // Opens the screen's draft (unless a portfolio project is given) or portfolio project;
-  // false when there is none or it could not be read (autosave then stays suspended).
-  bool _loadDraftProjectIfNeeded();
-  bool _loadPortfolioProjectIfNeeded();
+  // Opens the screen's draft (unless a portfolio project is given) or portfolio project,
+  // once the brush registry and every tip brush its strokes name are there; false when
+  // there is none, it could not be read (autosave then stays suspended) or the editor went.
+  QCoro::Task<bool> _loadDraftProjectIfNeeded();
+  QCoro::Task<bool> _loadPortfolioProjectIfNeeded();
   // Suspends the autosave, then after the next frame asks whether to go on with an empty sheet.
   void _onProjectLoadFailed();
   // The answer "Continua con foglio vuoto" lets saves write over the unreadable project.
@@ -53,7 +55,8 @@ class DesignScreenDrafts {
 
  private:
   void _salvataggioAManoFerma();
-  bool _loadProject(const QString& id, bool portfolio);
+  // Runs on after this wrapper is gone: it holds the state, not the wrapper.
+  static QCoro::Task<bool> _loadProject(DesignScreenState& s, QString id, bool portfolio);
   void _finishSave(const Status& status, const QString& target, int skipped);
   DesignScreenState& s_;
 };

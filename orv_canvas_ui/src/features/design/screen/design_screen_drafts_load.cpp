@@ -3,15 +3,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/project_load_failed_dialog.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_design_core/src/design_brush_factory.h"
 #include "platform/src/json.h"
 #include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
@@ -26,6 +29,22 @@ std::optional<OrvCanvasProjectLoad> decodeText(const QByteArray& text,
                                                reader ? &*reader : nullptr, &stats);
 }
 
+// Every brush id the strokes of the project's sheets name, each once.
+std::vector<QString> brushIdsOf(const OrvCanvasProjectLoad& load) {
+  std::vector<QString> ids;
+  for (const DesignCanvasSheetPtr& sheet : load.sheets) {
+    if (!sheet || !sheet->layers) continue;
+    for (const DesignLayerPtr& layer : sheet->layers->items()) {
+      if (!layer) continue;
+      for (const DrawStrokePtr& stroke : layer->strokes) {
+        if (stroke && stroke->brushId && std::find(ids.begin(), ids.end(), *stroke->brushId) == ids.end())
+          ids.push_back(*stroke->brushId);
+      }
+    }
+  }
+  return ids;
+}
+
 bool mainFileIsJson(const std::filesystem::path& file) {
   QFile f(QString::fromStdU16String(file.u16string()));
   if (!f.open(QIODevice::ReadOnly)) return false;
@@ -35,23 +54,28 @@ bool mainFileIsJson(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool DesignScreenDrafts::_loadDraftProjectIfNeeded() {
-  if (!s_.draftId || !s_._mounted() || s_.portfolioProjectId) return false;
-  return _loadProject(*s_.draftId, false);
+QCoro::Task<bool> DesignScreenDrafts::_loadDraftProjectIfNeeded() {
+  if (!s_.draftId || !s_._mounted() || s_.portfolioProjectId) co_return false;
+  // Nothing of this wrapper is read after the first suspension.
+  co_return co_await _loadProject(s_, *s_.draftId, false);
 }
 
-bool DesignScreenDrafts::_loadPortfolioProjectIfNeeded() {
-  if (!s_.portfolioProjectId || !s_._mounted()) return false;
-  return _loadProject(*s_.portfolioProjectId, true);
+QCoro::Task<bool> DesignScreenDrafts::_loadPortfolioProjectIfNeeded() {
+  if (!s_.portfolioProjectId || !s_._mounted()) co_return false;
+  co_return co_await _loadProject(s_, *s_.portfolioProjectId, true);
 }
 
-bool DesignScreenDrafts::_loadProject(const QString& id, bool portfolio) {
+QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString id, bool portfolio) {
+  const AliveToken alive = s._aliveToken();
+  const auto gone = [&] { return !alive.isAlive() || !s._mounted(); };
+  co_await DesignScreenSettingsBrushes(s)._initBrushRegistry();
+  if (gone()) co_return false;
   std::optional<ProjectDocSource> source;
-  if (portfolio && s_._portfolioStore) source = s_._portfolioStore->loadProjectSource(id);
-  if (!portfolio && s_._draftsStore) source = s_._draftsStore->loadProjectSource(id);
+  if (portfolio && s._portfolioStore) source = s._portfolioStore->loadProjectSource(id);
+  if (!portfolio && s._draftsStore) source = s._draftsStore->loadProjectSource(id);
   if (!source) {
-    _onProjectLoadFailed();
-    return false;
+    DesignScreenDrafts(s)._onProjectLoadFailed();
+    co_return false;
   }
   ProjectCodecStats stats;
   std::optional<OrvCanvasProjectLoad> load = decodeText(source->json, source->readBlob, stats);
@@ -59,29 +83,33 @@ bool DesignScreenDrafts::_loadProject(const QString& id, bool portfolio) {
   const bool mainReadable = source->sourcePath.empty() || mainFileIsJson(source->sourcePath);
   if (load && !mainReadable) SessionSentinel::breadcrumb(QStringLiteral("load.recovered_bak"), id);
   const bool fromMain = load.has_value() && mainReadable;
-  if (!load && !source->sourcePath.empty() && s_._bundleStore) {
+  if (!load && !source->sourcePath.empty() && s._bundleStore) {
     if (const std::optional<QByteArray> backup =
-            s_._bundleStore->readBackupJsonMaterialized(source->sourcePath)) {
+            s._bundleStore->readBackupJsonMaterialized(source->sourcePath)) {
       load = decodeText(*backup, source->readBlob, stats);
       if (load) SessionSentinel::breadcrumb(QStringLiteral("load.recovered_bak"), id);
     }
   }
   if (!load) {
-    _onProjectLoadFailed();
-    return false;
+    DesignScreenDrafts(s)._onProjectLoadFailed();
+    co_return false;
   }
+  // The registry holds the editor's own tips; a project may name others (another needle,
+  // the machine's). Its first paint, bake and engine replay find them all.
+  co_await DesignBrushFactory::ensureTipBrushesNamed(brushIdsOf(*load));
+  if (gone()) co_return false;
   if (stats.skippedImages > 0) {
     Logger::instance().print(
         QStringLiteral("[design_load] %1 immagini non ripristinate %2 %3")
             .arg(stats.skippedImages)
             .arg(portfolio ? QStringLiteral("dal progetto portfolio") : QStringLiteral("dalla bozza"), id));
   }
-  DesignScreenSheets(s_)._applyLoadedProject(*load, source->projectDir, source->readBlob);
-  if (!portfolio) s_._draftId = id;
-  s_._loadPending = false;
-  [[maybe_unused]] QCoro::Task<void> restoring = DesignScreenTypedHistory(s_)._restorePersistedHistory();
-  _miniaturaDelDisco(id, fromMain && stats.skippedImages == 0);
-  return true;
+  DesignScreenSheets(s)._applyLoadedProject(*load, source->projectDir, source->readBlob);
+  if (!portfolio) s._draftId = id;
+  s._loadPending = false;
+  [[maybe_unused]] QCoro::Task<void> restoring = DesignScreenTypedHistory(s)._restorePersistedHistory();
+  DesignScreenDrafts(s)._miniaturaDelDisco(id, fromMain && stats.skippedImages == 0);
+  co_return true;
 }
 
 void DesignScreenDrafts::_onProjectLoadFailed() {

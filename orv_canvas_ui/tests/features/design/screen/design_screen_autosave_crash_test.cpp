@@ -32,7 +32,7 @@ struct DraftEditor {
     if (fs::exists(stores.drafts.draftDirectory(kDraft))) {
       state->draftId = kDraft;
       state->_loadPending = true;
-      opened = DesignScreenDrafts(*state)._loadDraftProjectIfNeeded();
+      opened = QCoro::waitFor(DesignScreenDrafts(*state)._loadDraftProjectIfNeeded());
     } else {
       state->_draftId = kDraft;
     }

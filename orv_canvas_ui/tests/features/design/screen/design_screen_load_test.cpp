@@ -100,7 +100,7 @@ TEST_F(ProjectLoadTest, ASavedDraftOpensWithItsSessionAndRecords) {
   save(*first);
 
   auto second = editor();
-  EXPECT_TRUE(DesignScreenDrafts(*second)._loadDraftProjectIfNeeded());
+  EXPECT_TRUE(QCoro::waitFor(DesignScreenDrafts(*second)._loadDraftProjectIfNeeded()));
   EXPECT_EQ(strokes(*second), 1);
   EXPECT_EQ(CanvasStateAccessors(*second)._symmetryAxes(), 6);
   EXPECT_DOUBLE_EQ(CanvasStateAccessors(*second)._symmetryAngle(), 0.5);
@@ -135,7 +135,7 @@ TEST_F(ProjectLoadTest, ACorruptManifestOpensFromItsBackup) {
   save(*first);  // the first save is now the backup
   orv::testing::writeFileBytes(folder() / "manifest.json", "{ not json");
   auto second = editor();
-  EXPECT_TRUE(DesignScreenDrafts(*second)._loadDraftProjectIfNeeded());
+  EXPECT_TRUE(QCoro::waitFor(DesignScreenDrafts(*second)._loadDraftProjectIfNeeded()));
   EXPECT_EQ(strokes(*second), 1);
   EXPECT_TRUE(leftBreadcrumb(QStringLiteral("load.recovered_bak")));
   EXPECT_FALSE(second->_thumbnailSavedFor.has_value());  // not the main file: the thumbnail is stale
@@ -152,7 +152,7 @@ TEST_F(ProjectLoadTest, AnUnreadableDraftSuspendsSavesUntilTheUserContinues) {
       ++asked;
       return QtFuture::makeReadyFuture(continua);
     };
-    EXPECT_FALSE(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded());
+    EXPECT_FALSE(QCoro::waitFor(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded()));
     EXPECT_EQ(asked, 0) << "asked after the next frame";
     const QDeadlineTimer deadline(5000);
     while (asked == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -167,7 +167,7 @@ TEST_F(ProjectLoadTest, AnUnreadableDraftSuspendsSavesUntilTheUserContinues) {
     } else {
       EXPECT_EQ(s->_draftId, kDraft);
       auto reopened = editor();
-      EXPECT_TRUE(DesignScreenDrafts(*reopened)._loadDraftProjectIfNeeded());
+      EXPECT_TRUE(QCoro::waitFor(DesignScreenDrafts(*reopened)._loadDraftProjectIfNeeded()));
       EXPECT_EQ(strokes(*reopened), 1);
     }
   }
@@ -185,7 +185,7 @@ TEST_F(ProjectLoadTest, TheUnreadableProjectDialogClosesLeavingFilesAloneOrConti
     window.show();
     auto s = editor();
     s->_screenWidget = screen;
-    EXPECT_FALSE(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded());
+    EXPECT_FALSE(QCoro::waitFor(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded()));
     QWidget* dialog = nullptr;
     const QDeadlineTimer deadline(5000);
     while (!dialog && !deadline.hasExpired()) {
@@ -211,7 +211,8 @@ TEST_F(ProjectLoadTest, TheUnreadableProjectDialogClosesLeavingFilesAloneOrConti
     save(*s);
     if (continua) {
       auto reopened = editor();
-      EXPECT_TRUE(DesignScreenDrafts(*reopened)._loadDraftProjectIfNeeded()) << "the same id saved over it";
+      EXPECT_TRUE(QCoro::waitFor(DesignScreenDrafts(*reopened)._loadDraftProjectIfNeeded()))
+          << "the same id saved over it";
       EXPECT_EQ(strokes(*reopened), 1);
     } else {
       EXPECT_EQ(orv::testing::readFileBytes(folder() / "manifest.json"), "{ broken");
