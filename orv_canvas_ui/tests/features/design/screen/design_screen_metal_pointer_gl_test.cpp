@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_up_session.h"
+#include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
@@ -201,6 +202,60 @@ TEST_F(GpuStrokeRoad, ANeedleStrokeThroughTheSamplerReplaysAsItWasDrawn) {
   DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
   frame();
   EXPECT_NEAR(inkOnEngine(), live, live / 20 + 2);
+}
+
+// An eraser through the pointer sessions takes the ink off the engine's layer where it
+// passes, while it is drawn and once it is committed, whatever brush laid the ink.
+TEST_F(GpuStrokeRoad, AnEraseShowsOnTheEngineWhileItRunsAndOnceItEndsForEveryInk) {
+  BrushRegistryRestore restore;
+  QCoro::waitFor(DesignBrushFactory::ensureDefaultsLoaded());
+  QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(TattooNeedlePreset::rl3));
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
+  // The ink's alpha in a square of the engine's pixels around a sheet point.
+  const auto inkAt = [&](QPointF sheet) {
+    const std::optional<GpuLayerPixels> pixels =
+        MetalGpuBackend(state._metalCanvas).layerPixels(layer->id.toStdString());
+    if (!pixels) return -1;
+    const int cx = int(sheet.x() * pixels->width / 40), cy = int(sheet.y() * pixels->height / 30);
+    int ink = 0;
+    for (int y = cy - 1; y <= cy + 1; ++y)
+      for (int x = cx - 1; x <= cx + 1; ++x) ink += pixels->bgra[std::size_t(y * pixels->width + x) * 4 + 3];
+    return ink;
+  };
+  std::int64_t t = 1'000'000;
+  for (const char* ink : {"vector.classic", "pen.tip.rl3", "stamp.inker"}) {
+    SCOPED_TRACE(ink);
+    DrawStrokePtr line = testing::tratto({4, 15}, {36, 15}, 0xFF2040C0, 3);
+    line->brushId = QString::fromLatin1(ink);
+    layer->strokes = {line};
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+    ASSERT_GT(inkAt({20, 15}), 0);
+    ASSERT_GT(inkAt({8, 15}), 0);
+
+    CanvasStateAccessors(state)._tool(DrawTool::eraser);
+    ASSERT_TRUE(CanvasStateAccessors(state)._metalCanvasEraserActive());
+    PointerDownSession{state, penAt({20, 4}, t)}.run();
+    for (int i = 1; i <= 8; ++i) {
+      t += 16'000;
+      timers.advance(16'000);
+      PointerMoveSession{state, penAt({20, 4.0 + 3 * i}, t)}.run();
+      frame();
+    }
+    EXPECT_EQ(inkAt({20, 15}), 0) << "while erasing";
+    t += 16'000;
+    PointerUpSession{state, penAt({20, 28}, t, 0)}.run();
+    frame();
+    ASSERT_EQ(layer->strokes.size(), 2u);
+    EXPECT_TRUE(layer->strokes.back()->isEraser);
+    EXPECT_EQ(inkAt({20, 15}), 0) << "committed";
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+    EXPECT_EQ(inkAt({20, 15}), 0) << "replayed";
+    EXPECT_GT(inkAt({8, 15}), 0) << "the line away from the eraser stays";
+    CanvasStateAccessors(state)._tool(DrawTool::pen);
+    t += 1'000'000;
+  }
 }
 
 // A pen stroke drawn by the engine arms a quick shape when the pen rests, as the CPU's does.
