@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "platform/src/json.h"
 
@@ -92,12 +93,139 @@ class PhaseTimer {
   QTimer timer_;
 };
 
-HttpReply replyOf(QNetworkReply* reply) {
-  HttpReply out;
-  out.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  out.body = reply->readAll();
-  for (const auto& [name, value] : reply->rawHeaderPairs()) out.headers.emplace_back(name, value);
-  return out;
+// Takes the body as it arrives, so the reply keeps no copy of it, and stops the reply
+// once it declares or brings more than its limit.
+class BodyReader {
+ public:
+  BodyReader(QNetworkReply* reply, qint64 limit) : reply_(reply), limit_(limit) {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { takeDeclaredLength(); });
+    QObject::connect(reply, &QIODevice::readyRead, reply, [this] { take(); });
+  }
+
+  bool tooLarge() const { return tooLarge_; }
+  // The whole body, once the reply finished.
+  QByteArray finish() {
+    take();
+    return tooLarge_ ? QByteArray() : std::move(body_);
+  }
+
+ private:
+  void takeDeclaredLength() {
+    const QVariant declared = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (!declared.isValid()) return;
+    if (declared.toLongLong() > limit_) return stop();
+    body_.reserve(declared.toLongLong());
+  }
+  void take() {
+    if (tooLarge_) return;
+    const qint64 available = reply_->bytesAvailable();
+    if (available <= 0) return;
+    if (body_.size() + available > limit_) return stop();
+    body_.append(reply_->read(available));
+  }
+  void stop() {
+    tooLarge_ = true;
+    body_ = QByteArray();
+    reply_->abort();  // may finish the reply at once: nothing of this object is used after it
+  }
+
+  QNetworkReply* reply_;
+  qint64 limit_;
+  bool tooLarge_ = false;
+  QByteArray body_;
+};
+
+// One request on the wire and what came back.
+struct Exchange {
+  HttpReply reply;
+  bool hasReply = false;
+  QNetworkReply::NetworkError error = QNetworkReply::NoError;
+  QString errorText;
+  std::optional<HttpFailureKind> expired;
+  bool tooLarge = false;
+};
+
+QCoro::Task<Exchange> exchange(QNetworkRequest networkRequest, QByteArray method, QByteArray body,
+                               const HttpRequest& request, const HttpSessionOptions& options) {
+  QNetworkReply* reply = manager().sendCustomRequest(networkRequest, method, body);
+  PhaseTimer timer(reply, request, options);
+  BodyReader reader(reply, request.maxBodyBytes.value_or(kHttpReplyBodyLimit));
+  if (request.onReceiveProgress)
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.onReceiveProgress);
+  co_await qCoro(reply).waitForFinished();
+
+  Exchange out;
+  out.reply.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  out.reply.body = reader.finish();
+  for (const auto& [name, value] : reply->rawHeaderPairs()) out.reply.headers.emplace_back(name, value);
+  out.hasReply = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+  out.error = reply->error();
+  out.errorText = reply->errorString();
+  out.expired = timer.expired();
+  out.tooLarge = reader.tooLarge();
+  reply->disconnect();
+  reply->deleteLater();
+  co_return out;
+}
+
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+  const auto port = [](const QUrl& url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+  };
+  return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+         port(a) == port(b);
+}
+
+// Where a redirect may lead: http or https, and never from https down to http.
+bool mayFollow(const QUrl& from, const QUrl& to) {
+  if (!to.isValid() || to.host().isEmpty()) return false;
+  return to.scheme() == QLatin1String("https") ||
+         (to.scheme() == QLatin1String("http") && from.scheme() == QLatin1String("http"));
+}
+
+bool breaksHeaderLine(const QByteArray& text) {
+  return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+std::optional<qint64> declaredLength(const HttpReply& reply) {
+  const std::vector<QByteArray> values = reply.headerValues("Content-Length");
+  if (values.size() != 1) return std::nullopt;
+  bool ok = false;
+  const qint64 length = values.front().toLongLong(&ok);
+  return ok ? std::optional<qint64>(length) : std::nullopt;
+}
+
+// A body shorter than the length the reply declared (a decoded one aside: its declared
+// length counts the coded bytes).
+bool cutShort(const HttpReply& reply, const QByteArray& method) {
+  if (method == "HEAD" || reply.statusCode == 204 || reply.statusCode == 304) return false;
+  if (!reply.headerValues("Content-Encoding").empty()) return false;
+  const std::optional<qint64> length = declaredLength(reply);
+  return length && reply.body.size() != *length;
+}
+
+// Failures of the network or a proxy; the codes from 200 on stand for the HTTP status.
+bool brokenTransfer(QNetworkReply::NetworkError error) {
+  return error != QNetworkReply::NoError && int(error) < 200;
+}
+
+std::optional<HttpFailure> failureOf(const Exchange& done, const HttpRequest& request,
+                                     const QByteArray& method) {
+  if (done.expired) return HttpFailure(*done.expired, QString());
+  if (done.tooLarge)
+    return HttpFailure(HttpFailureKind::badResponse, QStringLiteral("reply body over its limit"));
+  if ((!done.hasReply && done.error != QNetworkReply::NoError) ||
+      (done.hasReply && brokenTransfer(done.error)))
+    return HttpFailure(HttpFailureKind::connectionError, done.errorText);
+  if (done.hasReply && cutShort(done.reply, method))
+    return HttpFailure(HttpFailureKind::connectionError, QStringLiteral("reply cut short"));
+  if (!request.acceptAnyStatus && (done.reply.statusCode < 200 || done.reply.statusCode > 299))
+    return HttpFailure(HttpFailureKind::badResponse, QString(), done.reply);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -113,7 +241,7 @@ std::vector<QByteArray> HttpReply::headerValues(const QByteArray& name) const {
 }
 
 std::optional<Json> HttpReply::json() const {
-  return parseJson(std::string_view(body.constData(), size_t(body.size())));
+  return parseJsonWithin(std::string_view(body.constData(), size_t(body.size())), kHttpReplyJsonDepth);
 }
 
 HttpFailure::HttpFailure(HttpFailureKind kind, QString message, std::optional<HttpReply> reply)
@@ -194,37 +322,56 @@ QCoro::Task<HttpReply> HttpSession::send(HttpRequest request) {
     for (const auto& [key, value] : request.query) query.addQueryItem(key, value);
     url.setQuery(query);
   }
-  QNetworkRequest networkRequest(url);
   HttpHeaders headers = options_.defaultHeaders;
   for (const auto& [name, value] : request.headers) {
     std::erase_if(headers, [&](const auto& entry) { return sameName(entry.first, name); });
     headers.emplace_back(name, value);
   }
-  for (const auto& [name, value] : headers) networkRequest.setRawHeader(name, value);
-  if (ssl_) networkRequest.setSslConfiguration(*ssl_);
-
-  QNetworkReply* reply =
-      manager().sendCustomRequest(networkRequest, request.method, request.body.value_or(QByteArray()));
-  PhaseTimer timer(reply, request, options_);
-  if (request.onReceiveProgress)
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.onReceiveProgress);
-  co_await qCoro(reply).waitForFinished();
 
   std::optional<HttpFailure> failure;
-  HttpReply out = replyOf(reply);
-  const QNetworkReply::NetworkError error = reply->error();
-  const bool hasReply = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-  const QString errorText = reply->errorString();
-  reply->disconnect();
-  reply->deleteLater();
-  if (timer.expired()) {
-    failure.emplace(*timer.expired(), QString());
-  } else if (!hasReply && error != QNetworkReply::NoError) {
-    failure.emplace(HttpFailureKind::connectionError, errorText);
-  } else if (!request.acceptAnyStatus && (out.statusCode < 200 || out.statusCode > 299)) {
-    failure.emplace(HttpFailureKind::badResponse, QString(), out);
+  if (std::any_of(headers.begin(), headers.end(), [](const auto& entry) {
+        return breaksHeaderLine(entry.first) || breaksHeaderLine(entry.second);
+      })) {
+    failure.emplace(HttpFailureKind::other, QStringLiteral("header holds a line break"));
   }
-  if (!failure) co_return out;
+  QByteArray method = request.method;
+  std::optional<QByteArray> body = request.body;
+  Exchange done;
+  for (int hop = 0; !failure; ++hop) {
+    QNetworkRequest networkRequest(url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& [name, value] : headers) networkRequest.setRawHeader(name, value);
+    if (ssl_) networkRequest.setSslConfiguration(*ssl_);
+    const QByteArray payload = body.value_or(QByteArray());  // named: see async.h on co_await
+    done = co_await exchange(networkRequest, method, payload, request, options_);
+
+    const std::vector<QByteArray> location = done.reply.headerValues("Location");
+    if (!done.hasReply || done.expired || done.tooLarge || !isRedirect(done.reply.statusCode) ||
+        location.empty())
+      break;
+    const QUrl next = url.resolved(QUrl::fromEncoded(location.front()));
+    if (hop == kHttpMaxRedirects) {
+      failure.emplace(HttpFailureKind::badResponse, QStringLiteral("too many redirects"));
+    } else if (!mayFollow(url, next)) {
+      failure.emplace(HttpFailureKind::badResponse, QStringLiteral("redirect refused"));
+    } else {
+      const int status = done.reply.statusCode;
+      // As browsers do: 307 and 308 repeat the request, the others fetch the new address.
+      if (status != 307 && status != 308 && method != "HEAD") {
+        method = "GET";
+        body.reset();
+      }
+      // Another origin gets none of the request's headers: they hold its credential.
+      if (!sameOrigin(url, next)) {
+        std::erase_if(headers,
+                      [&](const auto& entry) { return !(body && sameName(entry.first, "Content-Type")); });
+      }
+      url = next;
+    }
+  }
+  if (!failure) failure = failureOf(done, request, method);
+  if (!failure) co_return std::move(done.reply);
   for (const auto& interceptor : interceptors) interceptor->onError(request, *failure);
   throw *failure;
 }

@@ -3,6 +3,10 @@
 // One HTTP client object over QNetworkAccessManager: a base address, default headers,
 // connect, send and receive time limits, interceptors, and download progress.
 // Replies outside 200..299 fail with HttpFailure unless the request accepts any status.
+// Redirects are followed; one to another origin (scheme, host or port) carries none of the
+// request's headers, so a credential stays with the host it was meant for, and one that
+// leaves https fails. A reply body is bounded, and one that arrives shorter than its
+// declared length fails. A header that holds a line break or a NUL is never sent.
 
 #include <qcoro/qcorotask.h>
 
@@ -23,6 +27,15 @@ namespace orv {
 using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 using HttpQuery = std::vector<std::pair<QString, QString>>;
 
+// What a reply body may hold unless the request allows more: the body is held whole in
+// memory, and the maps and listings a back end answers with are far smaller.
+inline constexpr qint64 kHttpReplyBodyLimit = 32LL * 1024 * 1024;
+// How deep a reply's JSON may nest: far more than any reply needs, and few enough levels
+// that copying or printing the tree recurses safely.
+inline constexpr int kHttpReplyJsonDepth = 256;
+// Hops of one request through redirects before it fails.
+inline constexpr int kHttpMaxRedirects = 10;
+
 struct HttpReply {
   int statusCode = 0;
   QByteArray body;
@@ -30,7 +43,7 @@ struct HttpReply {
 
   // Every value of the header, in the order received (names compare ignoring case).
   std::vector<QByteArray> headerValues(const QByteArray& name) const;
-  // The body decoded as JSON; nothing when it is not JSON.
+  // The body decoded as JSON; nothing when it is not JSON or nests too deep.
   std::optional<Json> json() const;
 };
 
@@ -71,6 +84,9 @@ struct HttpRequest {
   // Per-request limits in milliseconds over the session's.
   std::optional<int> connectTimeoutMs, sendTimeoutMs, receiveTimeoutMs;
   bool acceptAnyStatus = false;
+  // The most bytes the reply body may hold (kHttpReplyBodyLimit when none); a reply that
+  // declares or brings more fails.
+  std::optional<qint64> maxBodyBytes;
   std::function<void(qint64 received, qint64 total)> onReceiveProgress;
 };
 

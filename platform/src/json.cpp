@@ -1,5 +1,6 @@
 #include "platform/src/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,39 @@ std::optional<Json> parseJson(std::string_view text) {
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
+}
+
+namespace {
+
+// The deepest nesting of arrays and objects in the text, brackets inside strings left out;
+// stops counting once past `limit`.
+int nestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
+std::optional<Json> parseJsonWithin(std::string_view text, int maxDepth) {
+  if (nestingDepth(text, maxDepth) > maxDepth) return std::nullopt;
+  return parseJson(text);
 }
 
 std::optional<double> jsonNumber(const Json& value) {

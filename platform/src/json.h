@@ -35,6 +35,11 @@ std::optional<std::string> tryDumpJson(const Json& value, int indent = -1);
 // Parses text; nothing on any syntax error.
 std::optional<Json> parseJson(std::string_view text);
 
+// As parseJson, and nothing when arrays and objects nest deeper than `maxDepth`: copying,
+// writing and comparing a tree recurse once per level, so text from outside is refused
+// before such a tree exists.
+std::optional<Json> parseJsonWithin(std::string_view text, int maxDepth);
+
 // Reads a number of any JSON numeric type; nothing for other types and non-finite values.
 std::optional<double> jsonNumber(const Json& value);
 

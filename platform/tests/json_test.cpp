@@ -39,6 +39,24 @@ TEST(Json, ParseErrorsGiveNothing) {
   EXPECT_TRUE(parseJson("[]").has_value());
 }
 
+TEST(Json, NestingPastTheLimitGivesNothing) {
+  const auto nested = [](int depth, char open, char close) {
+    return std::string(size_t(depth), open) + std::string(size_t(depth), close);
+  };
+  EXPECT_TRUE(parseJsonWithin(nested(256, '[', ']'), 256).has_value());
+  EXPECT_FALSE(parseJsonWithin(nested(257, '[', ']'), 256).has_value());
+  // A hundred thousand levels are refused before any tree is built.
+  EXPECT_FALSE(parseJsonWithin(nested(100'000, '[', ']'), 256).has_value());
+  std::string objects;
+  for (int i = 0; i < 100'000; ++i) objects += R"({"a":)";
+  objects += "1" + std::string(100'000, '}');
+  EXPECT_FALSE(parseJsonWithin(objects, 256).has_value());
+  // Brackets inside strings, escaped quotes included, are text.
+  const std::string text = R"({"s":"[[[[\"[[[[","t":[1]})";
+  EXPECT_EQ(dumpJson(*parseJsonWithin(text, 2)), R"({"s":"[[[[\"[[[[","t":[1]})");
+  EXPECT_FALSE(parseJsonWithin("{", 4).has_value());
+}
+
 TEST(Json, PointsSizesAndColoursRoundTrip) {
   EXPECT_EQ(pointFromJson(pointToJson(QPointF(3, 4))), QPointF(3, 4));
   EXPECT_EQ(sizeFromJson(sizeToJson(QSizeF(5, 6))), QSizeF(5, 6));

@@ -1,0 +1,290 @@
+#include "platform/src/http_session.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/src/json.h"
+#include "platform/testing/wait_task.h"
+#include "tools/backend_standin/backend_standin.h"
+#include "tools/backend_standin/local_http_server.h"
+#include "tools/backend_standin/standin_ssl.h"
+
+namespace orv {
+namespace {
+
+using orv::testing::waitTask;
+
+struct SeenRequest {
+  std::string method;
+  std::string path;
+  httplib::Headers headers;
+
+  bool has(const std::string& name) const { return headers.count(name) > 0; }
+};
+
+// A local server that records every request before its route answers, so a reply the
+// client holds means a record here.
+class LocalServer {
+ public:
+  explicit LocalServer(const std::function<void(httplib::Server&)>& routes)
+      : server_([this, &routes](httplib::Server& server) {
+          server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            seen_.push_back({request.method, request.path, request.headers});
+            return httplib::Server::HandlerResponse::Unhandled;
+          });
+          routes(server);
+        }) {}
+  ~LocalServer() { HttpSession::closeIdleConnections(); }
+
+  QString url(const std::string& path) const { return QString::fromStdString(server_.url(path)); }
+  std::vector<SeenRequest> seen() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<SeenRequest> seen_;
+  standin::LocalHttpServer server_;  // last: it starts answering once the rest exists
+};
+
+void echoRoute(httplib::Server& server) {
+  const auto echo = [](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(request.method + " " + request.body, "text/plain");
+  };
+  server.Get("/to", echo);
+  server.Post("/to", echo);
+}
+
+HttpSession sessionWithCredential() {
+  HttpSession session(HttpSessionOptions{{}, 5'000, 5'000, 5'000, {{"Authorization", "Bearer device-1"}}});
+  return session;
+}
+
+HttpRequest requestOf(QByteArray method, QString url, std::optional<QByteArray> body = std::nullopt) {
+  HttpRequest request =
+      httpRequest(std::move(method), std::move(url), std::move(body), {{"X-Dash-Token", "dash-1"}});
+  if (request.body) request.headers.emplace_back("Content-Type", "application/json");
+  return request;
+}
+
+TEST(HttpSessionRedirects, AnotherOriginGetsNoneOfTheRequestsHeaders) {
+  LocalServer target(echoRoute);
+  LocalServer origin([&](httplib::Server& server) {
+    echoRoute(server);
+    server.Get(R"(/r/(\d+)/(same|other))", [&](const httplib::Request& request, httplib::Response& response) {
+      response.status = std::stoi(request.matches[1]);
+      const std::string base = request.matches[2] == "same" ? "" : target.url("").toStdString();
+      response.set_header("Location", base + "/to");
+    });
+    server.Post(R"(/r/(\d+)/(same|other))",
+                [&](const httplib::Request& request, httplib::Response& response) {
+                  response.status = std::stoi(request.matches[1]);
+                  const std::string base = request.matches[2] == "same" ? "" : target.url("").toStdString();
+                  response.set_header("Location", base + "/to");
+                });
+  });
+  struct Case {
+    int status;
+    const char* where;
+    QByteArray method;
+    std::string answer;  // what the last hop was asked
+  };
+  const std::vector<Case> cases{
+      {302, "same", "GET", "GET "},
+      {302, "other", "GET", "GET "},
+      {301, "same", "POST", "GET "},
+      {303, "other", "POST", "GET "},
+      {307, "other", "POST", "POST {\"a\":1}"},
+      {308, "same", "POST", "POST {\"a\":1}"},
+  };
+  HttpSession session = sessionWithCredential();
+  for (const Case& c : cases) {
+    const std::string path = "/r/" + std::to_string(c.status) + "/" + c.where;
+    const std::optional<QByteArray> body =
+        c.method == "POST" ? std::optional<QByteArray>("{\"a\":1}") : std::nullopt;
+    const HttpReply reply = waitTask(session.send(requestOf(c.method, origin.url(path), body)));
+    EXPECT_EQ(reply.body.toStdString(), c.answer) << path;
+  }
+
+  for (const SeenRequest& request : origin.seen()) {
+    EXPECT_EQ(request.headers.find("Authorization")->second, "Bearer device-1") << request.path;
+    EXPECT_EQ(request.headers.find("X-Dash-Token")->second, "dash-1") << request.path;
+  }
+  const std::vector<SeenRequest> elsewhere = target.seen();
+  ASSERT_EQ(elsewhere.size(), 3u);
+  for (const SeenRequest& request : elsewhere) {
+    EXPECT_FALSE(request.has("Authorization")) << request.method;
+    EXPECT_FALSE(request.has("X-Dash-Token")) << request.method;
+  }
+  // The repeated request keeps what describes its body.
+  EXPECT_EQ(elsewhere[2].headers.find("Content-Type")->second, "application/json");
+}
+
+TEST(HttpSessionRedirects, LoopsAndStepsDownFromHttpsFail) {
+  LocalServer plain([](httplib::Server& server) {
+    echoRoute(server);
+    server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 302;
+      response.set_header("Location", "/loop");
+    });
+  });
+  HttpSession session = sessionWithCredential();
+  try {
+    waitTask(session.send(requestOf("GET", plain.url("/loop"))));
+    FAIL() << "a redirect loop ended";
+  } catch (const HttpFailure& failure) {
+    EXPECT_EQ(failure.kind(), HttpFailureKind::badResponse);
+    EXPECT_NE(std::string(failure.what()).find("too many redirects"), std::string::npos) << failure.what();
+  }
+  EXPECT_EQ(plain.seen().size(), size_t(kHttpMaxRedirects) + 1);
+
+  standin::BackendStandin secure;
+  standin::CannedReply down(302);
+  down.headers.emplace("Location", plain.url("/to").toStdString());
+  secure.setReply("GET", "/down", down);
+  session.setSslConfiguration(standin::trusting(secure));
+  const QString from = QString::fromStdString(secure.baseUrl()) + "/down";
+  EXPECT_THROW(waitTask(session.send(requestOf("GET", from))), HttpFailure);
+  HttpRequest anyStatus = requestOf("GET", from);
+  anyStatus.acceptAnyStatus = true;
+  EXPECT_THROW(waitTask(session.send(anyStatus)), HttpFailure);
+  EXPECT_EQ(plain.seen().size(), size_t(kHttpMaxRedirects) + 1) << "the plain server was reached";
+  HttpSession::closeIdleConnections();  // so the stand-in stops at once
+}
+
+TEST(HttpSessionHeaders, AHeaderThatWouldEndItsLineIsNeverSent) {
+  LocalServer server(echoRoute);
+  for (const QByteArray& value :
+       {QByteArray("x\r\nX-Injected: 1"), QByteArray("x\nX-Injected: 1"), QByteArray("x\0y", 3)}) {
+    HttpSession session = sessionWithCredential();
+    session.setHeader("X-Dash-Token", value);
+    EXPECT_THROW(waitTask(session.send(httpRequest("GET", server.url("/to")))), HttpFailure);
+    HttpSession clean = sessionWithCredential();
+    EXPECT_THROW(
+        waitTask(clean.send(httpRequest("GET", server.url("/to"), std::nullopt, {{"X-Token", value}}))),
+        HttpFailure);
+  }
+  EXPECT_TRUE(server.seen().empty());
+}
+
+// Sends `size` bytes of 'x' in pieces, declaring the length first or not at all.
+void sizedRoutes(httplib::Server& server) {
+  server.Get(R"(/(sized|chunked)/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    const size_t size = std::stoull(request.matches[2]);
+    const auto piece = [size](size_t offset, httplib::DataSink& sink) {
+      const std::string chunk(std::min<size_t>(64 * 1024, size - offset), 'x');
+      return sink.write(chunk.data(), chunk.size());
+    };
+    if (request.matches[1] == "sized") {
+      response.set_content_provider(
+          size, "application/octet-stream",
+          [piece](size_t offset, size_t, httplib::DataSink& sink) { return piece(offset, sink); });
+    } else {
+      auto sent = std::make_shared<size_t>(0);
+      response.set_chunked_content_provider(
+          "application/octet-stream", [piece, size, sent](size_t, httplib::DataSink& sink) {
+            if (*sent >= size) {
+              sink.done();
+              return true;
+            }
+            const std::string chunk(std::min<size_t>(64 * 1024, size - *sent), 'x');
+            *sent += chunk.size();
+            return sink.write(chunk.data(), chunk.size());
+          });
+    }
+  });
+  // Declares 100,000 bytes, sends 5,000 and closes the connection.
+  server.Get("/short", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(100'000, "application/octet-stream",
+                                  [](size_t, size_t, httplib::DataSink& sink) {
+                                    const std::string chunk(5'000, 'x');
+                                    sink.write(chunk.data(), chunk.size());
+                                    return false;
+                                  });
+  });
+}
+
+TEST(HttpSessionBodies, ARepliesBodyStaysWithinItsLimit) {
+  LocalServer server(sizedRoutes);
+  HttpSession session;
+  struct Case {
+    std::string path;
+    std::optional<qint64> limit;
+    bool fits;
+  };
+  const qint64 mib = 1024 * 1024;
+  const std::vector<Case> cases{
+      {"/sized/1000", 1000, true},
+      {"/sized/1001", 1000, false},
+      {"/chunked/1000", 1000, true},
+      {"/chunked/300000", 200'000, false},
+      {"/sized/" + std::to_string(kHttpReplyBodyLimit), std::nullopt, true},
+      {"/chunked/" + std::to_string(kHttpReplyBodyLimit + 1), std::nullopt, false},
+      // Refused on its declared length: the server never has to send it all.
+      {"/sized/" + std::to_string(512 * mib), std::nullopt, false},
+      {"/sized/" + std::to_string(512 * mib), 64 * mib, false},
+  };
+  for (const Case& c : cases) {
+    HttpRequest request = httpRequest("GET", server.url(c.path));
+    request.maxBodyBytes = c.limit;
+    for (const bool anyStatus : {false, true}) {
+      request.acceptAnyStatus = anyStatus;
+      try {
+        const HttpReply reply = waitTask(session.send(request));
+        EXPECT_TRUE(c.fits) << c.path;
+        EXPECT_EQ(reply.body.size(), std::stoll(c.path.substr(c.path.rfind('/') + 1))) << c.path;
+      } catch (const HttpFailure& failure) {
+        EXPECT_FALSE(c.fits) << c.path << ": " << failure.what();
+        EXPECT_FALSE(failure.reply().has_value()) << c.path;
+      }
+    }
+  }
+}
+
+TEST(HttpSessionBodies, AReplyCutShortOfItsDeclaredLengthFails) {
+  LocalServer server(sizedRoutes);
+  HttpSession session;
+  for (const bool anyStatus : {false, true}) {
+    HttpRequest request = httpRequest("GET", server.url("/short"));
+    request.acceptAnyStatus = anyStatus;
+    try {
+      waitTask(session.send(request));
+      FAIL() << "a body cut short counted as complete";
+    } catch (const HttpFailure& failure) {
+      EXPECT_EQ(failure.kind(), HttpFailureKind::connectionError) << failure.what();
+      EXPECT_FALSE(failure.reply().has_value());
+    }
+  }
+}
+
+TEST(HttpSessionBodies, AReplyNestedTooDeepIsNoJson) {
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const std::string refusal = R"({"error":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  LocalServer server([&](httplib::Server& routes) {
+    routes.Get("/deep", [&](const httplib::Request&, httplib::Response& response) {
+      response.set_content(deep, "application/json");
+    });
+    routes.Get("/refused", [&](const httplib::Request&, httplib::Response& response) {
+      response.status = 400;
+      response.set_content(refusal, "application/json");
+    });
+  });
+  HttpSession session;
+  const HttpReply reply = waitTask(session.send(httpRequest("GET", server.url("/deep"))));
+  EXPECT_FALSE(reply.json().has_value());
+  try {
+    waitTask(session.send(httpRequest("GET", server.url("/refused"))));
+    FAIL();
+  } catch (const HttpFailure& failure) {
+    EXPECT_FALSE(failure.replyJsonObject().has_value());
+  }
+}
+
+}  // namespace
+}  // namespace orv
