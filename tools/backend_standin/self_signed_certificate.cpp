@@ -5,6 +5,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace standin {
 namespace {
@@ -37,12 +38,17 @@ SelfSignedCertificate SelfSignedCertificate::make() {
   if (!made.key) throw std::runtime_error("no key pair");
   made.certificate = X509_new();
   X509_set_version(made.certificate, 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(made.certificate), long(std::random_device{}() & 0x7fffffff));
+  const long serial = long(std::random_device{}() & 0x7fffffff);
+  ASN1_INTEGER_set(X509_get_serialNumber(made.certificate), serial);
   X509_gmtime_adj(X509_getm_notBefore(made.certificate), -3600);
   X509_gmtime_adj(X509_getm_notAfter(made.certificate), 24L * 3600);
   X509_set_pubkey(made.certificate, made.key);
   X509_NAME* name = X509_get_subject_name(made.certificate);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                             -1, -1, 0);
+  // Each certificate names itself apart, so a client can trust two stand-ins at once.
+  const std::string unit = "stand-in " + std::to_string(serial);
+  X509_NAME_add_entry_by_txt(name, "OU", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(unit.c_str()),
                              -1, -1, 0);
   X509_set_issuer_name(made.certificate, name);
   addExtension(made.certificate, NID_basic_constraints, "critical,CA:TRUE");

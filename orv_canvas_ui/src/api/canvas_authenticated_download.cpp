@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "orv_design_core/src/canvas_memory_budget.h"
+
 namespace orv::ui {
 namespace {
 
@@ -32,10 +34,21 @@ QByteArray readAllowedFile(const QString& url, const QStringList& allowedFolders
   if (!insideOneOf(path, allowedFolders)) throw std::runtime_error("file_outside_app_folders");
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+  if (file.size() > canvasDownloadByteLimit()) throw std::runtime_error("download_too_large");
   return file.readAll();
 }
 
+HttpRequest downloadRequest(const QString& url) {
+  HttpRequest request = httpRequest("GET", url);
+  request.maxBodyBytes = canvasDownloadByteLimit();
+  return request;
+}
+
 }  // namespace
+
+qint64 canvasDownloadByteLimit() {
+  return CanvasMemoryBudget::forTier(kDefaultExportTier).bytes / 4;
+}
 
 std::unique_ptr<HttpSession> canvasSessionWithoutCredentials(const HttpSession& session) {
   HttpSessionOptions options = session.options();
@@ -77,14 +90,14 @@ QCoro::Task<QByteArray> downloadCanvasAuthenticatedBytes(HttpSession& session, Q
   if (url.startsWith(QLatin1String("file://"))) {
     bytes = readAllowedFile(url, allowedFolders);
   } else if (isCanvasBackendAddress(session, url)) {
-    bytes = (co_await session.send(httpRequest("GET", url))).body;
+    bytes = (co_await session.send(downloadRequest(url))).body;
   } else {
     const QUrl target(url);
     if (target.scheme() != QLatin1String("https") && target.scheme() != QLatin1String("http")) {
       throw std::runtime_error("unsupported_address");
     }
     std::unique_ptr<HttpSession> bare = canvasSessionWithoutCredentials(session);
-    bytes = (co_await bare->send(httpRequest("GET", url))).body;
+    bytes = (co_await bare->send(downloadRequest(url))).body;
   }
   if (bytes.isEmpty()) throw std::runtime_error("empty_image");
   co_return bytes;

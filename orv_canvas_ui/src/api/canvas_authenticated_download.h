@@ -15,6 +15,11 @@
 
 namespace orv::ui {
 
+// The most bytes one download may bring, from the network or from disk: it is held whole
+// and then decoded into an image several times its size, so it may take a quarter of the
+// editor's memory budget on the default device tier.
+qint64 canvasDownloadByteLimit();
+
 // The folders "file://" addresses may name: the application's data and cache folders.
 QStringList canvasAppOwnedFolders();
 
@@ -27,7 +32,9 @@ bool isCanvasBackendAddress(const HttpSession& session, const QString& url);
 std::unique_ptr<HttpSession> canvasSessionWithoutCredentials(const HttpSession& session);
 
 // An empty file or reply fails with "empty_image"; a file outside the allowed folders
-// with "file_outside_app_folders"; reading and HTTP failures pass unchanged.
+// with "file_outside_app_folders", a larger one than canvasDownloadByteLimit with
+// "download_too_large"; reading and HTTP failures pass unchanged (a reply over the limit
+// or shorter than it declared is an HTTP failure).
 QCoro::Task<QByteArray> downloadCanvasAuthenticatedBytes(HttpSession& session, QString url);
 QCoro::Task<QByteArray> downloadCanvasAuthenticatedBytes(HttpSession& session, QString url,
                                                          QStringList allowedFolders);

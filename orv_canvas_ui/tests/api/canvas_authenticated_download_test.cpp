@@ -9,6 +9,7 @@
 
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
+#include "tools/backend_standin/local_http_server.h"
 #include "tools/backend_standin/standin_ssl.h"
 
 namespace orv::ui {
@@ -74,6 +75,10 @@ TEST_F(AuthenticatedDownloadTest, LocalFilesAreReadOnlyInsideTheAllowedFolders) 
   QTemporaryDir app, elsewhere;
   writeFile(app.filePath("r.png"), "LOCAL");
   writeFile(app.filePath("empty.png"), "");
+  {
+    QFile large(app.filePath("large.png"));  // sparse: it takes no room on disk
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(canvasDownloadByteLimit() + 1));
+  }
   writeFile(elsewhere.filePath("secret.txt"), "SECRET");
   QFile::link(elsewhere.filePath("secret.txt"), app.filePath("link.png"));
   const QStringList allowed{app.path()};
@@ -86,6 +91,7 @@ TEST_F(AuthenticatedDownloadTest, LocalFilesAreReadOnlyInsideTheAllowedFolders) 
     const char* error;
   } const refused[] = {
       {"file://" + app.filePath("empty.png"), "empty_image"},
+      {"file://" + app.filePath("large.png"), "download_too_large"},
       {"file://" + elsewhere.filePath("secret.txt"), "file_outside_app_folders"},
       {"file://" + app.path() + "/../" + QDir(elsewhere.path()).dirName() + "/secret.txt",
        "file_outside_app_folders"},
@@ -101,6 +107,41 @@ TEST_F(AuthenticatedDownloadTest, LocalFilesAreReadOnlyInsideTheAllowedFolders) 
     }
   }
   EXPECT_TRUE(backend.requests().empty());
+}
+
+// Declares a body of `declared` bytes and sends `sent` of them before closing.
+class PartialServer {
+ public:
+  PartialServer(size_t declared, size_t sent)
+      : server_([declared, sent](httplib::Server& server) {
+          server.Get("/picture.png", [declared, sent](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                declared, "image/png", [sent](size_t offset, size_t, httplib::DataSink& sink) {
+                  if (offset >= sent) return false;
+                  const std::string chunk(std::min<size_t>(64 * 1024, sent - offset), 'p');
+                  return sink.write(chunk.data(), chunk.size());
+                });
+          });
+        }) {}
+  ~PartialServer() { HttpSession::closeIdleConnections(); }
+  QString url() const { return QString::fromStdString(server_.url("/picture.png")); }
+
+ private:
+  standin::LocalHttpServer server_;
+};
+
+TEST_F(AuthenticatedDownloadTest, ADownloadCutShortOrOverTheLimitIsNoPicture) {
+  const size_t limit = size_t(canvasDownloadByteLimit());
+  struct Case {
+    size_t declared, sent;
+  } const cases[] = {{100'000, 5'000}, {limit + 1, limit + 1}, {size_t(1) << 32, size_t(1) << 32}};
+  for (const Case& c : cases) {
+    PartialServer server(c.declared, c.sent);
+    EXPECT_THROW(waitTask(downloadCanvasAuthenticatedBytes(session, server.url())), HttpFailure)
+        << c.declared;
+  }
+  PartialServer whole(100'000, 100'000);
+  EXPECT_EQ(waitTask(downloadCanvasAuthenticatedBytes(session, whole.url())).size(), 100'000);
 }
 
 }  // namespace

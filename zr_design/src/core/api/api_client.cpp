@@ -28,6 +28,11 @@ void forgetSessionPreferences(orv::Preferences& prefs) {
   for (const QString& key : {kStudioIdKey, kEmailKey, kOrvApiKey, kBaseUrlKey}) (void)prefs.remove(key);
 }
 
+// A stored value that could not ride in a header counts as no credential at all.
+std::optional<QString> credentialOrNone(std::optional<QString> token) {
+  return token && isCredentialToken(*token) ? token : std::nullopt;
+}
+
 }  // namespace
 
 ApiClient::ApiClient(ApiClientOptions options)
@@ -82,8 +87,8 @@ void ApiClient::_syncAuthHeader() {
 }
 
 QCoro::Task<> ApiClient::init() {
-  deviceToken = co_await options_.tokens->read(kDeviceTokenKey);
-  dashToken = co_await options_.tokens->read(kDashTokenKey);
+  deviceToken = credentialOrNone(co_await options_.tokens->read(kDeviceTokenKey));
+  dashToken = credentialOrNone(co_await options_.tokens->read(kDashTokenKey));
   orv::Preferences& prefs = *options_.preferences;
   studioId = prefs.getString(kStudioIdKey);
   email = prefs.getString(kEmailKey);
@@ -134,10 +139,8 @@ QCoro::Task<> ApiClient::registerNewDevice() {
   std::unique_ptr<orv::HttpSession> session = bareSession(baseUrl, 20'000, 90'000);
   const orv::HttpReply reply = co_await session->send(
       orv::httpRequest("POST", QStringLiteral("/canvas/v1/auth/device"), QByteArray("{}")));
-  const std::optional<QString> token = jsonTextOf(jsonObjectOf(reply.body), "token");
-  if (!token || token->isEmpty() || !jsonObjectOf(reply.body)["token"].is_string()) {
-    throw std::runtime_error("canvas_device_register_failed");
-  }
+  const std::optional<QString> token = credentialTokenOf(jsonObjectOf(reply.body));
+  if (!token) throw std::runtime_error("canvas_device_register_failed");
   deviceToken = token;
   co_await options_.tokens->write(kDeviceTokenKey, *token);
   _mainSession.setBaseUrl(apiBase());
@@ -231,7 +234,10 @@ QCoro::Task<orv::ui::CanvasApiRawResponse> ApiClient::sendRaw(QByteArray method,
     request.headers.emplace_back("Content-Type", kJson);
     if (options.jsonBody) request.body = jsonBodyOf(*options.jsonBody);
   }
-  if (options.wantBytes) request.receiveTimeoutMs = tempoPerByte(26'214'400) * 1000;
+  if (options.wantBytes) {
+    request.receiveTimeoutMs = tempoPerByte(26'214'400) * 1000;
+    request.maxBodyBytes = orv::ui::canvasDownloadByteLimit();
+  }
   try {
     const orv::HttpReply reply = co_await sendGuarded(std::move(request));
     co_return _grezza(reply.statusCode, reply.body, options.wantBytes);
@@ -243,6 +249,7 @@ QCoro::Task<orv::ui::CanvasApiRawResponse> ApiClient::sendRaw(QByteArray method,
 }
 
 QCoro::Task<> ApiClient::setDashSession(QString newStudioId, QString token, std::optional<QString> newEmail) {
+  if (!isCredentialToken(token)) throw std::runtime_error("velmora_login_no_token");
   dashToken = token;
   studioId = newStudioId;
   email = newEmail;

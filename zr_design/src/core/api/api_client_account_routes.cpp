@@ -73,14 +73,14 @@ QCoro::Task<orv::Json> ApiClient::studioLoginReply(QString loginEmail, QString p
                                       bodies::loginWithVelmora(loginEmail, password, loginStudioId));
   const orv::Json reply =
       co_await sendOnce(bareSession(productionApiBaseUrl, 20'000, 30'000), std::move(request));
-  if (jsonTextOr(reply, "token").isEmpty()) throw std::runtime_error("velmora_login_no_token");
+  if (!credentialTokenOf(reply)) throw std::runtime_error("velmora_login_no_token");
   co_return reply;
 }
 
 QCoro::Task<orv::Json> ApiClient::loginWithVelmora(QString loginEmail, QString password,
                                                    QString loginStudioId) {
   const orv::Json reply = co_await studioLoginReply(loginEmail, password, loginStudioId);
-  const QString token = jsonTextOr(reply, "token");
+  const QString token = *credentialTokenOf(reply);
   dashToken = token;
   studioId = jsonTextOf(reply, "studio_id").value_or(loginStudioId.trimmed());
   email = loginEmail.trimmed();
@@ -224,7 +224,7 @@ QCoro::Task<bool> ApiClient::unisciSenzaEmail(QString accountToken, QString gues
 QCoro::Task<std::optional<AccountSenzaEmail>> ApiClient::accountSenzaEmailInSospeso() {
   const std::optional<QString> token = co_await options_.tokens->read(api_keys::kGuestToken);
   const std::optional<QString> guestStudio = options_.preferences->getString(api_keys::kGuestStudioId);
-  if (!held(token) || !held(guestStudio)) co_return std::nullopt;
+  if (!token || !isCredentialToken(*token) || !held(guestStudio)) co_return std::nullopt;
   co_return AccountSenzaEmail{*token, *guestStudio};
 }
 

@@ -1,5 +1,8 @@
 #include "zr_design/src/core/api/api_reply_json.h"
 
+#include <algorithm>
+
+#include "platform/src/http_session.h"
 #include "platform/src/json.h"
 
 namespace zr {
@@ -9,7 +12,8 @@ QByteArray jsonBodyOf(const orv::Json& value) {
 }
 
 orv::Json jsonObjectOf(const QByteArray& body) {
-  std::optional<orv::Json> decoded = orv::parseJson(std::string_view(body.constData(), size_t(body.size())));
+  std::optional<orv::Json> decoded =
+      orv::parseJsonWithin(std::string_view(body.constData(), size_t(body.size())), orv::kHttpReplyJsonDepth);
   return decoded && decoded->is_object() ? std::move(*decoded) : orv::Json::object();
 }
 
@@ -29,6 +33,19 @@ bool jsonTrue(const orv::Json& map, const char* key) {
   if (!map.is_object()) return false;
   const auto found = map.find(key);
   return found != map.end() && found->is_boolean() && found->get<bool>();
+}
+
+bool isCredentialToken(const QString& token) {
+  return !token.isEmpty() && std::all_of(token.begin(), token.end(),
+                                         [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+}
+
+std::optional<QString> credentialTokenOf(const orv::Json& reply) {
+  if (!reply.is_object()) return std::nullopt;
+  const auto found = reply.find("token");
+  if (found == reply.end() || !found->is_string()) return std::nullopt;
+  QString token = QString::fromStdString(found->get<std::string>());
+  return isCredentialToken(token) ? std::optional<QString>(std::move(token)) : std::nullopt;
 }
 
 }  // namespace zr

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/src/http_session.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
@@ -87,7 +88,7 @@ std::optional<QString> versioneMinimaDalRifiuto(int status, const QByteArray& bo
   if (status != 426) return std::nullopt;
   std::optional<QString> code, minimum;
   const std::optional<orv::Json> decoded =
-      orv::parseJson(std::string_view(body.constData(), size_t(body.size())));
+      orv::parseJsonWithin(std::string_view(body.constData(), size_t(body.size())), orv::kHttpReplyJsonDepth);
   if (decoded && decoded->is_object()) {
     code = decoded->contains("code") ? jsonText(*decoded, "code") : jsonText(*decoded, "error");
     minimum = jsonText(*decoded, "min_version");

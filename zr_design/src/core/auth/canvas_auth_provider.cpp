@@ -140,6 +140,8 @@ QCoro::Task<> CanvasAuthNotifier::aggiornaConfermaEmail() {
 
 QCoro::Task<bool> CanvasAuthNotifier::_apriSessione(std::optional<QString> email, QString newStudioId,
                                                     QString token) {
+  // A token from a link or a reply is sent as a header only once it is known sound.
+  if (!isCredentialToken(token)) throw std::runtime_error("velmora_login_no_token");
   const orv::AliveToken alive = alive_.token();
   const StatoConfermaEmail stato = co_await _api->statoConfermaEmail(token);
   if (!alive.isAlive()) co_return false;
@@ -170,7 +172,7 @@ QCoro::Task<bool> CanvasAuthNotifier::loginWithEmailPassword(QString email, QStr
   try {
     const orv::Json reply = co_await _api->loginByEmail(email, password);
     studioName = jsonTextOf(reply, "studio_name");
-    const std::optional<QString> token = nonEmptyText(reply, "token");
+    const std::optional<QString> token = credentialTokenOf(reply);
     const std::optional<QString> replyStudio = nonEmptyText(reply, "studio_id");
     if (token && replyStudio) co_return co_await _apriSessione(email, *replyStudio, *token);
     if (alive.isAlive()) stopWithError(jsonTextOf(reply, "error").value_or(QStringLiteral("login_failed")));
@@ -211,7 +213,7 @@ QCoro::Task<EsitoIscrizione> CanvasAuthNotifier::iscrivi(QString email, QString 
     stopWithError(*code);
     co_return EsitoIscrizione::fallita;
   }
-  if (existing && !jsonTextOr(*existing, "token").isEmpty()) {
+  if (existing && credentialTokenOf(*existing)) {
     studioName = jsonTextOf(*existing, "studio_name");
     co_return co_await entra(*existing, EsitoIscrizione::entratoInQuelloCheCera, e);
   }
@@ -228,8 +230,7 @@ QCoro::Task<EsitoIscrizione> CanvasAuthNotifier::iscrivi(QString email, QString 
     stopWithError(QStringLiteral("signup_failed"));
     co_return EsitoIscrizione::fallita;
   }
-  if (!jsonTextOr(*created, "token").trimmed().isEmpty())
-    co_return co_await entra(*created, EsitoIscrizione::entrato, e);
+  if (credentialTokenOf(*created)) co_return co_await entra(*created, EsitoIscrizione::entrato, e);
 
   std::optional<orv::Json> signedIn;
   try {
@@ -267,7 +268,7 @@ QCoro::Task<std::optional<orv::Json>> CanvasAuthNotifier::registraConRitento(
 
 QCoro::Task<EsitoIscrizione> CanvasAuthNotifier::entra(orv::Json reply, EsitoIscrizione outcome,
                                                        QString email) {
-  const QString token = jsonTextOr(reply, "token");
+  const QString token = credentialTokenOf(reply).value_or(QString());
   const QString replyStudio = jsonTextOr(reply, "studio_id");
   if (token.isEmpty() || replyStudio.isEmpty()) {
     stopWithError(QStringLiteral("signup_then_login"));
@@ -285,7 +286,7 @@ QCoro::Task<bool> CanvasAuthNotifier::accediAlloStudio(QString email, QString pa
   try {
     const orv::Json reply = co_await _api->studioLoginReply(email, password, studioId);
     const QString replyStudio = jsonTextOf(reply, "studio_id").value_or(studioId.trimmed());
-    co_return co_await _apriSessione(email.trimmed(), replyStudio, jsonTextOr(reply, "token"));
+    co_return co_await _apriSessione(email.trimmed(), replyStudio, *credentialTokenOf(reply));
   } catch (const std::exception& error) {
     failure = std::current_exception();
     failureText = QString::fromUtf8(error.what());
@@ -316,7 +317,7 @@ QCoro::Task<CanvasAppleLoginOutcome> CanvasAuthNotifier::loginWithApple(orv::Jso
   QString failure;
   try {
     const orv::Json reply = co_await _api->authApple(std::move(payload));
-    const std::optional<QString> token = nonEmptyText(reply, "token");
+    const std::optional<QString> token = credentialTokenOf(reply);
     const std::optional<QString> replyStudio = nonEmptyText(reply, "studio_id");
     if (token && replyStudio) {
       const bool opened = co_await _apriSessione(jsonTextOf(reply, "email"), *replyStudio, *token);
