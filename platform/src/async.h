@@ -142,4 +142,35 @@ inline EndOfFrameAwaiter endOfFrame(FrameScheduler& frames, TimerService& timers
   return EndOfFrameAwaiter(frames, &timers, timeoutMicros);
 }
 
+// Runs a task to its end in a nested event loop and hands back its result or rethrows its
+// exception. For the few places that must block (the program's start, tests):
+// QCoro::waitFor alone never returns when the task throws.
+template <typename T>
+T waitForTask(QCoro::Task<T> task) {
+  std::exception_ptr error;
+  if constexpr (std::is_void_v<T>) {
+    auto run = [&]() -> QCoro::Task<> {
+      try {
+        co_await std::move(task);
+      } catch (...) {
+        error = std::current_exception();
+      }
+    };
+    QCoro::waitFor(run());
+    if (error) std::rethrow_exception(error);
+  } else {
+    std::optional<T> result;
+    auto run = [&]() -> QCoro::Task<> {
+      try {
+        result.emplace(co_await std::move(task));
+      } catch (...) {
+        error = std::current_exception();
+      }
+    };
+    QCoro::waitFor(run());
+    if (error) std::rethrow_exception(error);
+    return std::move(*result);
+  }
+}
+
 }  // namespace orv

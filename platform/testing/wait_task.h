@@ -5,39 +5,15 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <exception>
-#include <optional>
-#include <type_traits>
 #include <utility>
+
+#include "platform/src/async.h"
 
 namespace orv::testing {
 
 template <typename T>
 T waitTask(QCoro::Task<T> task) {
-  std::exception_ptr error;
-  if constexpr (std::is_void_v<T>) {
-    auto run = [&]() -> QCoro::Task<> {
-      try {
-        co_await std::move(task);
-      } catch (...) {
-        error = std::current_exception();
-      }
-    };
-    QCoro::waitFor(run());
-    if (error) std::rethrow_exception(error);
-  } else {
-    std::optional<T> result;
-    auto run = [&]() -> QCoro::Task<> {
-      try {
-        result.emplace(co_await std::move(task));
-      } catch (...) {
-        error = std::current_exception();
-      }
-    };
-    QCoro::waitFor(run());
-    if (error) std::rethrow_exception(error);
-    return std::move(*result);
-  }
+  return waitForTask(std::move(task));
 }
 
 }  // namespace orv::testing

@@ -56,6 +56,23 @@ TEST(RunOnWorker, VoidWorkAndTheWorkersOwnExceptionReachTheCaller) {
   EXPECT_TRUE(QCoro::waitFor(failing()));
 }
 
+TEST(WaitForTask, HandsBackTheResultOrTheExceptionOfATaskThatWaited) {
+  auto answer = []() -> QCoro::Task<int> { co_return co_await runOnWorker([] { return 42; }); };
+  EXPECT_EQ(waitForTask(answer()), 42);
+  // Thrown after a suspension, where QCoro::waitFor alone would wait for ever.
+  auto failing = []() -> QCoro::Task<> {
+    co_await runOnWorker([] {});
+    throw std::logic_error("late");
+  };
+  EXPECT_THROW(waitForTask(failing()), std::logic_error);
+  auto throwsAnything = []() -> QCoro::Task<int> {
+    co_await runOnWorker([] {});
+    if (true) throw 7;
+    co_return 0;
+  };
+  EXPECT_THROW(waitForTask(throwsAnything()), int);
+}
+
 using testing::LivingCopies;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QTimer>
+#include <cstdio>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
+#include "platform/src/async.h"
 #include "platform/src/deep_link_source.h"
 #include "platform/src/logger.h"
 #include "platform/src/provider_container.h"
@@ -86,9 +88,21 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   OpzioniAvvio opzioni;
   opzioni.sostituzioni.push_back(orv::deepLinkSourceProvider.overrideWithValue(avvio.links));
   opzioni.api = apiDallAmbiente(QProcessEnvironment::systemEnvironment());
-  avvio.container = QCoro::waitFor(avviaDesign(std::move(opzioni)));
-  followLanguageInQtDialogs(*avvio.container, QCoreApplication::instance());
+  avvio.container = attendiAvvio(avviaDesign(std::move(opzioni)));
+  if (avvio.container) followLanguageInQtDialogs(*avvio.container, QCoreApplication::instance());
   return avvio;
+}
+
+std::unique_ptr<orv::ProviderContainer> attendiAvvio(
+    QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avvio) {
+  try {
+    return orv::waitForTask(std::move(avvio));
+  } catch (const std::exception& error) {
+    orv::logLine(u"ZR Design: ", QStringLiteral("start-up failed: ") + QString::fromUtf8(error.what()));
+  } catch (...) {
+    orv::logLine(u"ZR Design: ", QStringLiteral("start-up failed"));
+  }
+  return nullptr;
 }
 
 int appMain(int argc, char** argv) {
@@ -99,6 +113,10 @@ int appMain(int argc, char** argv) {
   if (!userArguments.isEmpty()) userArguments.removeFirst();
   std::optional<AvvioStudio> avvio = avviaLoStudio(userArguments);
   if (!avvio) return 0;
+  if (!avvio->container) {
+    std::fputs("ZR Design could not start; the log tells why.\n", stderr);
+    return 1;
+  }
   MainWindow window(*avvio->container);
   window.show();
   if (!avvio->options.screenshotPath.isEmpty()) grabWhenSettled(window, avvio->options.screenshotPath);

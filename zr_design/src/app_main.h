@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QStringList>
 #include <QUrl>
 #include <memory>
@@ -34,7 +36,13 @@ struct AvvioStudio {
 };
 
 // Runs the studio's start-up inside a running Qt application, without its event loop.
-// None when the arguments' link went to a studio already running.
+// None when the arguments' link went to a studio already running; no container when the
+// start-up failed.
 std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments);
+
+// Blocks until the start-up ends; one that fails is logged ("ZR Design: start-up failed: "
+// and the error) and gives no container, so the program ends instead of waiting for ever.
+std::unique_ptr<orv::ProviderContainer> attendiAvvio(
+    QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avvio);
 
 }  // namespace zr

@@ -79,6 +79,9 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
   } catch (const std::exception& error) {
     orv::logLine(u"ZR Design: ", QStringLiteral("API init failed (avvia orv-canvas-api?): ") +
                                      QString::fromUtf8(error.what()));
+  } catch (...) {
+    // Whatever was thrown, the start goes on without the back end.
+    orv::logLine(u"ZR Design: ", QStringLiteral("API init failed (avvia orv-canvas-api?): unknown error"));
   }
 }
 

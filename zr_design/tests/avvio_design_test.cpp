@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
+#include "zr_design/src/app_main.h"
 #include "zr_design/src/core/api/api_client_provider.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/i18n/app_localizations.h"
@@ -14,6 +15,27 @@ namespace zr {
 namespace {
 
 using AvvioDesignTest = testing::StudioTest;
+
+// Throws something that is no std::exception when the device token is read.
+class ThrowingSecureStore final : public orv::SecureStore {
+ public:
+  QCoro::Task<std::optional<QString>> read(QString key) override {
+    if (key == QLatin1String("orv_canvas_device_token")) throw 7;
+    co_return std::nullopt;
+  }
+  QCoro::Task<> write(QString, QString) override { co_return; }
+  QCoro::Task<> remove(QString) override { co_return; }
+};
+
+// Preferences that fail on the first read the start-up makes.
+class UnreadablePreferences final : public orv::Preferences {
+ public:
+  std::optional<Value> read(const QString&) const override { throw std::runtime_error("disk gone"); }
+  orv::Status write(const QString&, const Value&) override { return orv::Status::success(); }
+  orv::Status remove(const QString&) override { return orv::Status::success(); }
+  bool containsKey(const QString&) const override { return false; }
+  QStringList keys() const override { return {}; }
+};
 
 TEST_F(AvvioDesignTest, AFirstStartRunsEveryStepInOrderInItalian) {
   orv::ui::richiediAccensioneMotore(false);
@@ -52,6 +74,26 @@ TEST_F(AvvioDesignTest, AnUnreachableBackEndIsLoggedAndSkipsTheRestOfItsBlockOnl
   const CanvasAuthState& auth = container->read(canvasAuthProvider);
   EXPECT_FALSE(auth.isLoggedIn);
   EXPECT_FALSE(auth.isLoading);
+}
+
+TEST_F(AvvioDesignTest, WhateverTheBackEndBlockThrowsIsLoggedAndTheStartGoesOn) {
+  orv::ui::richiediAccensioneMotore(false);
+  secure = std::make_shared<ThrowingSecureStore>();
+  start();
+  EXPECT_EQ(steps.mid(steps.indexOf("api.init")), QStringList({"api.init", "motore", "impronta"}));
+  EXPECT_EQ(logged.filter(QStringLiteral("ZR Design: API init failed (avvia orv-canvas-api?): ")).size(), 1)
+      << logged.join('\n').toStdString();
+  EXPECT_FALSE(container->read(canvasAuthProvider).isLoading);
+}
+
+TEST_F(AvvioDesignTest, AStartThatFailsEndsWithoutAContainerInsteadOfWaitingForEver) {
+  OpzioniAvvio opzioni;
+  opzioni.preferenze = std::make_shared<UnreadablePreferences>();
+  opzioni.api = standinApi();
+  opzioni.sostituzioni.push_back(orv::secureStoreProvider.overrideWithValue(secure));
+  EXPECT_EQ(attendiAvvio(avviaDesign(std::move(opzioni))), nullptr);
+  EXPECT_EQ(logged.filter(QStringLiteral("ZR Design: start-up failed: disk gone")).size(), 1)
+      << logged.join('\n').toStdString();
 }
 
 TEST_F(AvvioDesignTest, AStoredAccountSessionIsSignedInByTheStart) {
