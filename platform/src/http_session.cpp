@@ -168,6 +168,14 @@ QCoro::Task<Exchange> exchange(QNetworkRequest networkRequest, QByteArray method
   co_return out;
 }
 
+// The header's value as it came (an address may hold commas).
+std::optional<QByteArray> firstHeader(const HttpReply& reply, const QByteArray& name) {
+  for (const auto& [key, value] : reply.headers) {
+    if (sameName(key, name)) return value.trimmed();
+  }
+  return std::nullopt;
+}
+
 bool isRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -346,11 +354,10 @@ QCoro::Task<HttpReply> HttpSession::send(HttpRequest request) {
     const QByteArray payload = body.value_or(QByteArray());  // named: see async.h on co_await
     done = co_await exchange(networkRequest, method, payload, request, options_);
 
-    const std::vector<QByteArray> location = done.reply.headerValues("Location");
-    if (!done.hasReply || done.expired || done.tooLarge || !isRedirect(done.reply.statusCode) ||
-        location.empty())
+    const std::optional<QByteArray> location = firstHeader(done.reply, "Location");
+    if (!done.hasReply || done.expired || done.tooLarge || !isRedirect(done.reply.statusCode) || !location)
       break;
-    const QUrl next = url.resolved(QUrl::fromEncoded(location.front()));
+    const QUrl next = url.resolved(QUrl::fromEncoded(*location));
     if (hop == kHttpMaxRedirects) {
       failure.emplace(HttpFailureKind::badResponse, QStringLiteral("too many redirects"));
     } else if (!mayFollow(url, next)) {
