@@ -97,10 +97,8 @@ std::unique_ptr<orv::ProviderContainer> attendiAvvio(
     QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avvio) {
   try {
     return orv::waitForTask(std::move(avvio));
-  } catch (const std::exception& error) {
-    orv::logLine(u"ZR Design: ", QStringLiteral("start-up failed: ") + QString::fromUtf8(error.what()));
   } catch (...) {
-    orv::logLine(u"ZR Design: ", QStringLiteral("start-up failed"));
+    orv::logCaught(u"ZR Design: ", QStringLiteral("start-up failed"));
   }
   return nullptr;
 }

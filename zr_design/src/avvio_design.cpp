@@ -76,12 +76,9 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
       const bool device = owner->read(apiClientProvider)->hasDeviceToken();
       co_return co_await orv::ui::provaPossessoDispositivo(device, std::move(ns), *prefs);
     });
-  } catch (const std::exception& error) {
-    orv::logLine(u"ZR Design: ", QStringLiteral("API init failed (avvia orv-canvas-api?): ") +
-                                     QString::fromUtf8(error.what()));
   } catch (...) {
-    // Whatever was thrown, the start goes on without the back end.
-    orv::logLine(u"ZR Design: ", QStringLiteral("API init failed (avvia orv-canvas-api?): unknown error"));
+    // Whatever was thrown, std::exception or not, the start goes on without the back end.
+    orv::logCaught(u"ZR Design: ", QStringLiteral("API init failed (avvia orv-canvas-api?)"));
   }
 }
 
