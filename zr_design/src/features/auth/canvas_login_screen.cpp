@@ -1,8 +1,8 @@
 #include "zr_design/src/features/auth/canvas_login_screen.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +66,7 @@ CanvasLoginScreen::CanvasLoginScreen(orv::ProviderContainer& container, std::fun
   centre_ = new QHBoxLayout(content);
   centre_->setContentsMargins(kSideMargin, 0, kSideMargin, kSideMargin);
   scroll_->setWidget(content);
+  scroll_->viewport()->installEventFilter(this);
   page->addWidget(scroll_, 1);
   const auto s = AppLocalizationsScope::of(parent);
   QPushButton* senzaAccount = linkAccesso(s->t(QStringLiteral("iscrizione.senza_account")),
@@ -323,9 +324,9 @@ void CanvasLoginScreen::fitColumn() {
   view_->setMinimumHeight(std::max(0, scroll_->viewport()->height() - kSideMargin));
 }
 
-void CanvasLoginScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fitColumn();
+bool CanvasLoginScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitColumn();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace zr

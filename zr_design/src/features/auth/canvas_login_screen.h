@@ -66,7 +66,9 @@ class CanvasLoginScreen final : public QWidget {
   QWidget* view() const { return view_; }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  // The column follows the scroll area's viewport, whose size is known only once the
+  // scroll area has laid itself out (after the page's own resize when it opens hidden).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void onAuthState(const CanvasAuthState& next);
