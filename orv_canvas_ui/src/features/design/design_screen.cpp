@@ -17,7 +17,7 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
     : QWidget(parent), state_(std::make_shared<DesignScreenState>(std::move(services))) {
   setObjectName(kObjectName);
   setFocusPolicy(Qt::StrongFocus);
-  installEventFilter(new DesignScreenShortcutFilter(*state_, this));
+  new DesignScreenShortcutFilter(*state_, this);
   state_->portfolioProjectId = std::move(ids.portfolioProjectId);
   state_->draftId = std::move(ids.draftId);
   state_->_screenWidget = this;

@@ -1,6 +1,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
@@ -126,11 +128,36 @@ double DesignScreenSettings::_stepBrushSize(int step) {
   return a._penWidth();
 }
 
+DesignScreenShortcutFilter::DesignScreenShortcutFilter(DesignScreenState& state, QWidget* screen)
+    : QObject(screen), s_(state), screen_(screen) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
 bool DesignScreenShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && s_._mounted() &&
+  if (event->type() == QEvent::KeyPress && s_._mounted() && reachesEditor(*watched) &&
       DesignScreenSettings(s_)._onEditorShortcutKey(static_cast<const QKeyEvent&>(*event)))
     return true;
   return QObject::eventFilter(watched, event);
+}
+
+bool DesignScreenShortcutFilter::reachesEditor(const QObject& step) const {
+  // A key goes to the focused widget, then up through its parents while none takes it. The
+  // application's other handlers look at it first; here it is taken where it reaches the
+  // screen, or the window when it was typed on the chrome around the screen.
+  const QWidget* window = screen_->window();
+  if ((&step != screen_ && &step != window) || !screen_->isVisible()) return false;
+  const QWidget* origin = window->focusWidget() ? window->focusWidget() : window;
+  if (origin == window || screen_->isAncestorOf(origin)) return true;
+  const auto branch = [window](const QWidget* w) {
+    while (w->parentWidget() && w->parentWidget() != window) w = w->parentWidget();
+    return w;
+  };
+  // A screen that takes no pointer lies under a section laid over it: the chrome's keys are
+  // that section's.
+  for (const QWidget* w = screen_; w != window; w = w->parentWidget()) {
+    if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+  }
+  return branch(origin) == branch(screen_) && !tastieraCedutaAllaScrittura();
 }
 
 }  // namespace orv::ui

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
 class QKeyEvent;
+class QWidget;
 
 namespace orv::ui {
 
@@ -34,16 +35,21 @@ class DesignScreenSettings {
   DesignScreenState& s_;
 };
 
-// Hands the keys that reach the editor screen, or bubble up to it, to its shortcuts.
+// Hands the editor's shortcuts the keys typed in its window: on the screen, and on the
+// chrome around it (a clicked rail button keeps the keyboard in Qt), but not in text typed
+// outside the screen nor in a page or dialog laid over the window.
 class DesignScreenShortcutFilter : public QObject {
  public:
-  DesignScreenShortcutFilter(DesignScreenState& state, QObject* parent) : QObject(parent), s_(state) {}
+  // Watches the application's key presses while the screen lives.
+  DesignScreenShortcutFilter(DesignScreenState& state, QWidget* screen);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool reachesEditor(const QObject& step) const;
   DesignScreenState& s_;
+  QWidget* screen_;
 };
 
 }  // namespace orv::ui

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -193,7 +195,7 @@ TEST(EditorShortcuts, KeysLeftAloneOutsideTheCanvasOnKeyUpAndWhileTyping) {
 TEST(EditorShortcuts, SaveAnswersWhileTypingAndKeysReachTheScreenThroughItsFilter) {
   ShortcutEditor e(0);
   e.a._tool(DrawTool::pen);
-  e.screen->installEventFilter(new DesignScreenShortcutFilter(e.state, e.screen));
+  new DesignScreenShortcutFilter(e.state, e.screen);
   e.typeInField();
   QTest::keyClick(e.field, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(e.host.testo(), S::current()->t(QStringLiteral("design.portfolio_save_empty")))
@@ -205,6 +207,74 @@ TEST(EditorShortcuts, SaveAnswersWhileTypingAndKeysReachTheScreenThroughItsFilte
   e.screen->setFocus();
   QTest::keyClick(e.screen, Qt::Key_E);
   EXPECT_EQ(e.a._tool(), DrawTool::eraser);
+}
+
+// A window whose central widget holds the editor screen and the chrome around it (a rail
+// button, a search field), with a page laid over the whole window.
+struct EditorWindow : testing::StrokeEditor {
+  PortaAvvisi window;
+  QWidget* central = new QWidget;
+  QWidget* screen = new QWidget(central);
+  QPushButton* rail = new QPushButton(QStringLiteral("rail"), central);
+  QLineEdit* search = new QLineEdit(central);
+  QWidget* page = new QWidget(&window);
+  QPushButton* pageButton = new QPushButton(QStringLiteral("page"), page);
+
+  EditorWindow() {
+    state._tenantPrefs = &tenant;
+    auto* row = new QHBoxLayout(central);
+    row->addWidget(screen);
+    row->addWidget(rail);
+    row->addWidget(search);
+    screen->setFocusPolicy(Qt::StrongFocus);
+    window.setChild(central);
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    state._screenWidget = screen;
+    new DesignScreenShortcutFilter(state, screen);
+  }
+  // The key typed with the keyboard on `focused`; answers whether the eraser was taken.
+  bool eraserFrom(QWidget* focused, bool pageShown, bool screenCovered) {
+    a._tool(DrawTool::pen);
+    screen->setAttribute(Qt::WA_TransparentForMouseEvents, screenCovered);
+    page->setVisible(pageShown);
+    if (pageShown) page->raise();
+    focused->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(focused, Qt::Key_E);
+    return a._tool() == DrawTool::eraser;
+  }
+  MemoryPreferences store;
+  TenantPrefs tenant{store, [] { return std::optional<QString>("ns"); }};
+};
+
+TEST(EditorShortcuts, KeysReachTheScreenFromItsChromeButNotFromTypingOrAPageOverTheWindow) {
+  EditorWindow w;
+  struct Case {
+    const char* where;
+    QWidget* focused;
+    bool pageShown;
+    bool screenCovered;
+    bool taken;
+  };
+  for (const Case& c :
+       {Case{"the screen", w.screen, false, false, true}, Case{"a rail button", w.rail, false, false, true},
+        Case{"a search field beside the screen", w.search, false, false, false},
+        Case{"a button of a page over the window", w.pageButton, true, false, false},
+        Case{"a rail button over a section covering the screen", w.rail, false, true, false}}) {
+    EXPECT_EQ(w.eraserFrom(c.focused, c.pageShown, c.screenCovered), c.taken) << c.where;
+  }
+  EXPECT_EQ(w.search->text(), "e") << "the field kept its letter";
+
+  // Save answers in the editor's own typing, but not in text typed outside the screen.
+  w.screen->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  w.search->setFocus();
+  QTest::keyClick(w.search, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(w.window.testo(), QString());
+  w.rail->setFocus();
+  QTest::keyClick(w.rail, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(w.window.testo(), S::current()->t(QStringLiteral("design.portfolio_save_empty")));
 }
 
 }  // namespace
