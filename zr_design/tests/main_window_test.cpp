@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -10,9 +12,14 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "zr_design/src/app_main.h"
 #include "zr_design/src/auth_gate.h"
+#include "zr_design/src/features/auth/canvas_login_screen.h"
 #include "zr_design/src/zr_design_app.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 #include "zr_design/tests/studio_fixture.h"
@@ -47,6 +54,8 @@ class MainWindowTest : public testing::StudioTest {
     button->click();
     return waitUntil([&] { return window->designScreen() != nullptr; });
   }
+  // The window shown with the editor of a new project, its canvas unveiled.
+  bool openEditor();
   QString gateKey() const {
     StorageGate* gate = window->app()->authGate()->storageGate();
     return gate ? gate->key() : QString();
@@ -59,6 +68,53 @@ struct Studio {
   MainWindow& window;
 
   orv::ui::DesignCanvasArea& area() { return window.designScreen()->canvasArea(); }
+  QWidget* chrome(const char* name) { return window.findChild<QWidget*>(QString::fromLatin1(name)); }
+  QRect inWindow(const QWidget& widget) { return {widget.mapTo(&window, QPoint()), widget.size()}; }
+  // The active sheet where the view shows it, in window coordinates.
+  QRectF sheetInWindow() {
+    orv::ui::DesignScreenState& state = window.designScreen()->state();
+    orv::ui::DesignScreenBridgeZones zones(state);
+    const QPointF offset = area().mapTo(&window, QPoint());
+    return {
+        zones._sceneToCanvasViewport({0, 0}) + offset,
+        zones._sceneToCanvasViewport(QPointF(state._sheetPaintSize.width(), state._sheetPaintSize.height())) +
+            offset};
+  }
+  // A press on the window as the platform delivers it: the click gives the keyboard focus
+  // to what takes it there.
+  void click(QWidget& widget) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      widget.mapTo(&window, widget.rect().center()));
+  }
+  void ctrlS() { QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier); }
+  QString notice() { return static_cast<orv::ui::PortaAvvisi*>(window.centralWidget())->testo(); }
+  QList<orv::ui::CanvasDialogBarrier*> dialogs() {
+    return window.findChildren<orv::ui::CanvasDialogBarrier*>();
+  }
+  // A mouse stroke across the sheet between two of its points.
+  void draw(QPointF fromOnSheet, QPointF toOnSheet) {
+    const QPoint from = onSheet(fromOnSheet);
+    const QPoint to = onSheet(toOnSheet);
+    QTest::mousePress(&area(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 24; ++i) QTest::mouseMove(&area(), from + (to - from) * i / 24, 5);
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, to);
+  }
+  // Dark pixels of the window's picture around a point of the sheet, once there are more
+  // than `enough`: the committed stroke's layer is baked after a frame, which on a loaded
+  // machine can take more than one turn of the event loop.
+  int inkAround(QPointF sheetPoint, int enough = 3) {
+    const QPoint middle = area().mapTo(&window, onSheet(sheetPoint));
+    int ink = 0;
+    waitUntil([&] {
+      const QImage frame = window.grab().toImage();
+      ink = 0;
+      for (int dx = -3; dx <= 3; ++dx) {
+        for (int dy = -3; dy <= 3; ++dy) ink += qGray(frame.pixel(middle + QPoint(dx, dy))) < 100;
+      }
+      return ink > enough;
+    });
+    return ink;
+  }
   std::size_t strokes() {
     return (*CanvasStateAccessors(window.designScreen()->state())._layers())[0]->strokes.size();
   }
@@ -73,6 +129,20 @@ struct Studio {
         .toPoint();
   }
 };
+
+bool MainWindowTest::openEditor() {
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get()) || !openNewProject()) return false;
+  // The canvas is veiled until the editor's brushes are there, and the artist draws after;
+  // on a loaded machine making the needle tips takes a while.
+  if (!QTest::qWaitFor([&] { return !Studio{*window}.veiled(); }, 30000)) return false;
+  QTest::qWait(50);
+  return true;
+}
+
+QString rectText(QRectF r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 TEST_F(MainWindowTest, TitleSizeAndPlace) {
   open();
@@ -109,33 +179,11 @@ TEST_F(MainWindowTest, AFirstStartOfflineShowsTheStorageErrorWithItsRetry) {
 TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   open();
   Studio studio{*window};
-  studio.window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&studio.window));
-  ASSERT_TRUE(openNewProject());
-  // The canvas is veiled until the editor's brushes are there, and the artist draws after;
-  // on a loaded machine making the needle tips takes a while.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !studio.veiled(); }, 30000));
-  QTest::qWait(50);
-  const QPoint from = studio.onSheet({80, 200});
-  const QPoint to = studio.onSheet({320, 260});
-  QTest::mousePress(&studio.area(), Qt::LeftButton, {}, from);
-  for (int i = 1; i <= 24; ++i) QTest::mouseMove(&studio.area(), from + (to - from) * i / 24, 5);
-  QTest::mouseRelease(&studio.area(), Qt::LeftButton, {}, to);
+  ASSERT_TRUE(openEditor());
+  studio.draw({80, 200}, {320, 260});
   ASSERT_EQ(studio.strokes(), 1u);
   EXPECT_EQ(studio.strokeBrush(), QStringLiteral("pen.tip.rl3")) << "the studio draws with its needle pen";
-  const QPoint middle = studio.area().mapTo(&studio.window, (from + to) / 2);
-  int ink = 0;
-  // The committed stroke's layer is baked after a frame; on a loaded machine that can take
-  // more than one turn of the event loop.
-  waitUntil([&] {
-    const QImage frame = studio.window.grab().toImage();
-    ink = 0;
-    for (int dx = -3; dx <= 3; ++dx) {
-      for (int dy = -3; dy <= 3; ++dy) ink += qGray(frame.pixel(middle + QPoint(dx, dy))) < 100;
-    }
-    return ink > 3;
-  });
-  EXPECT_GT(ink, 3) << "the stroke shows where the mouse went";
+  EXPECT_GT(studio.inkAround({200, 230}), 3) << "the stroke shows where the mouse went";
 
   QPointingDevice* touch = QTest::createTouchDevice();
   // Both fingers stay within the offscreen screen (800 x 600): a touch point beyond it finds
@@ -150,6 +198,130 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
     QApplication::processEvents();
   }
   EXPECT_EQ(studio.strokes(), 0u) << "a quick two-finger tap undoes the stroke";
+}
+
+// At every size of the window the whole sheet shows on the canvas, clear of the rails on
+// either side, where the view says it is; a drawn sheet keeps its stroke through the sizes.
+TEST_F(MainWindowTest, TheSheetFollowsTheWindowSize) {
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  const QRgb sheetWhite = qRgb(255, 255, 255);
+  const QRgb sceneGrey = qRgb(0xE5, 0xE5, 0xEA);
+  const auto expectWholeSheet = [&](QSize size) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    window->resize(size);
+    ASSERT_TRUE(waitUntil([&] { return studio.area().width() == size.width(); }));
+    QTest::qWait(50);
+    const QRectF sheet = studio.sheetInWindow();
+    const QRectF canvas = QRectF(studio.inWindow(studio.area())).adjusted(-0.5, -0.5, 0.5, 0.5);
+    EXPECT_TRUE(canvas.contains(sheet))
+        << rectText(sheet).toStdString() << " in " << rectText(canvas).toStdString();
+    EXPECT_LT(sheet.right(), studio.inWindow(*studio.chrome("barra_destra")).left())
+        << rectText(sheet).toStdString();
+    EXPECT_GT(sheet.left(), studio.inWindow(*studio.chrome("barra_sinistra")).right())
+        << rectText(sheet).toStdString();
+    // The pen's sliders stand beside the sheet, not over its edge.
+    const QWidget* sliders = studio.chrome("cursore_strumento_in_basso");
+    ASSERT_NE(sliders, nullptr);
+    EXPECT_LT(studio.inWindow(*sliders).right(), sheet.left()) << rectText(sheet).toStdString();
+    // The picture agrees: the sheet's white just inside its side edges, the scene's grey
+    // just outside them.
+    const QImage frame = window->grab().toImage();
+    const int y = qRound(sheet.center().y());
+    EXPECT_EQ(frame.pixel(qRound(sheet.left()) + 3, y), sheetWhite);
+    EXPECT_EQ(frame.pixel(qRound(sheet.right()) - 3, y), sheetWhite);
+    EXPECT_EQ(frame.pixel(qRound(sheet.left()) - 3, y), sceneGrey);
+    EXPECT_EQ(frame.pixel(qRound(sheet.right()) + 3, y), sceneGrey);
+  };
+  for (const QSize size :
+       {window->size(), QSize(800, 600), QSize(1280, 720), QSize(1000, 500), QSize(1280, 720)})
+    expectWholeSheet(size);
+  studio.draw({80, 200}, {320, 260});
+  ASSERT_EQ(studio.strokes(), 1u);
+  for (const QSize size : {QSize(800, 600), QSize(1280, 720)}) {
+    expectWholeSheet(size);
+    // A smaller window shows the sheet smaller, and the needle's line thinner.
+    EXPECT_GT(studio.inkAround({200, 230}, 0), 0) << "the stroke stays where it was drawn on the sheet";
+  }
+}
+
+// A view the artist moved is no framing to redo: a resize keeps the scene point at the
+// middle of the canvas there, at the same zoom.
+TEST_F(MainWindowTest, AViewTheArtistMovedKeepsItsMiddleThroughAResize) {
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  orv::ui::DesignScreenState& state = window->designScreen()->state();
+  orv::ui::DesignScreenBridgeZones(state)._traslaViewportDiSchermo({60, -40});
+  const auto middle = [&] {
+    return orv::ui::unmapByViewMatrix(state._viewport().matrix(), QRectF(studio.area().rect()).center());
+  };
+  const QPointF before = middle();
+  const double zoom = state._viewport().scale();
+  window->resize(900, 560);
+  ASSERT_TRUE(waitUntil([&] { return studio.area().width() == 900; }));
+  EXPECT_NEAR(middle().x(), before.x(), 0.01);
+  EXPECT_NEAR(middle().y(), before.y(), 0.01);
+  EXPECT_EQ(state._viewport().scale(), zoom);
+}
+
+// Ctrl+S typed in the window reaches the editor though a click on the chrome took the
+// keyboard focus off the canvas: an empty sheet is refused, a drawn draft opens the
+// portfolio dialog, and the shortcut typed in that dialog opens no second one.
+TEST_F(MainWindowTest, CtrlSSavesTheEditorAfterAClickOnItsChrome) {
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  const auto t = [](const char* key) { return orv::ui::S::current()->t(QString::fromLatin1(key)); };
+  QWidget* penButton = studio.chrome("barra_pennello");
+  ASSERT_NE(penButton, nullptr);
+  studio.click(*penButton);
+  studio.ctrlS();
+  EXPECT_EQ(studio.notice(), t("design.portfolio_save_empty"));
+  EXPECT_TRUE(studio.dialogs().isEmpty());
+
+  studio.draw({80, 200}, {320, 260});
+  ASSERT_EQ(studio.strokes(), 1u);
+  studio.click(*penButton);
+  ASSERT_FALSE(window->designScreen()->isAncestorOf(QApplication::focusWidget()))
+      << "the click left the keyboard on the chrome";
+  studio.ctrlS();
+  ASSERT_TRUE(waitUntil([&] { return studio.dialogs().size() == 1; }));
+  QStringList texts;
+  for (const QLabel* label : studio.dialogs().front()->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains(t("design.save_to_portfolio"))) << texts.join(" | ").toStdString();
+  studio.ctrlS();
+  QTest::qWait(20);
+  EXPECT_EQ(studio.dialogs().size(), 1);
+}
+
+// The sign-in page opened from the settings shows its column at its full width at once,
+// with no resize of the window to lay it out.
+TEST_F(MainWindowTest, TheSignInPageOpenedFromTheSettingsLaysOutAtOnce) {
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  studio.click(*studio.chrome("side_impostazioni"));
+  QWidget* row = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    row = studio.chrome("impostazioni_account_accedi");
+    return row && row->isVisible();
+  }));
+  QTest::mouseClick(row, Qt::LeftButton);
+  CanvasLoginScreen* login = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    login = window->findChild<CanvasLoginScreen*>();
+    return login && login->isVisible() && login->view();
+  }));
+  QApplication::processEvents();
+  EXPECT_EQ(login->size(), window->centralWidget()->size()) << "the page covers the window";
+  EXPECT_EQ(login->view()->width(), CanvasLoginScreen::kWideColumn);
+  const QRect column = studio.inWindow(*login->view());
+  EXPECT_NEAR(column.center().x(), window->width() / 2, 20) << "the column stands in the middle";
+  const auto* email = login->findChild<QLineEdit*>(QStringLiteral("login_email"));
+  ASSERT_NE(email, nullptr);
+  EXPECT_GT(email->width(), CanvasLoginScreen::kWideColumn / 2);
 }
 
 TEST(StartOptions, ScreenshotPathIsTaken) {

@@ -35,6 +35,9 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
   state_->_canvasStackKey.attach(canvasArea_);
   chrome_ = std::make_unique<CanvasStackChrome>(*state_, this);
   banner_ = DesignScreenSalvataggioFallito(*state_)._avvisoSalvataggioFallito(this, 0);
+  // The sidebars stand by the sheet: placed again whenever the sheet got a new size, which
+  // the area's own layout may give after this screen's resize.
+  canvasArea_->setOnLaidOut([this] { placeBanner(); });
 
   DesignScreenState* state = state_.get();
   DesignScreenLayout(*state_)._onWorkspaceSectionChanged(state_->_workspaceSection());

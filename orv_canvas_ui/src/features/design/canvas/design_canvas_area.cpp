@@ -8,6 +8,7 @@
 #include <QTouchEvent>
 #include <QTransform>
 #include <algorithm>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
 #include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
@@ -127,10 +128,13 @@ void DesignCanvasArea::storeCanvasBox() {
 
 void DesignCanvasArea::relayout() {
   const QSizeF area = size();
+  const QSizeF sheetBefore = s_._sheetPaintSize;
   storeCanvasBox();
   if (area.isEmpty()) return;
   DesignScreenCanvasArea(s_)._layoutCanvasArea(area, area);
   publishCanvasView();
+  followTheLayout(std::exchange(laidOutSize_, area), sheetBefore);
+  if (laidOut_) laidOut_();
   // The workspace hears of the new layout once the frame is done.
   DesignScreenState* state = &s_;
   s_._frames().addPostFrameCallback([state, alive = s_._aliveToken()] {
@@ -146,6 +150,23 @@ void DesignCanvasArea::relayout() {
   s_._frames().scheduleFrame();
   sottoDaRifare_ = true;
   seguiIlMotore();
+}
+
+void DesignCanvasArea::followTheLayout(std::optional<QSizeF> areaBefore, QSizeF sheetBefore) {
+  const QSizeF area = size();
+  const bool areaChanged = areaBefore && *areaBefore != area;
+  if (!areaBefore || isIdentity(s_._viewport().matrix())) return;
+  if (!areaChanged && s_._sheetPaintSize == sheetBefore) return;
+  DesignScreenBridgeZones zones(s_);
+  if (zones._viewAsLastFramed()) {
+    // Framed for the old size: framed again for this one, at once, so no frame shows the
+    // sheet where the old size had it.
+    zones._centerCameraOnEditor();
+  } else if (areaChanged) {
+    // A view the artist moved keeps what it showed in its middle there.
+    zones._traslaViewportDiSchermo(
+        QPointF(area.width() - areaBefore->width(), area.height() - areaBefore->height()) / 2);
+  }
 }
 
 void DesignCanvasArea::publishCanvasView() {

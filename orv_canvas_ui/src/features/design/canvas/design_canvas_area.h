@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QSizeF>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ class DesignCanvasArea : public QWidget {
   MotoreNellArea& motore() const { return *motore_; }
   // Sees every report the listener hands to the editor, before the editor does.
   void setReportTap(std::function<void(const CanvasPointerReport&)> tap) { tap_ = std::move(tap); }
+  // Called after each layout of the area, once the sheet has its size for it: what stands
+  // beside the sheet is placed again then.
+  void setOnLaidOut(std::function<void()> laidOut) { laidOut_ = std::move(laidOut); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -62,6 +66,8 @@ class DesignCanvasArea : public QWidget {
   void storeCanvasBox();
   // Tells the chrome over the canvas where the view is and how it is transformed.
   void publishCanvasView();
+  // Keeps the view on the sheet when the area or the sheet changed size in a layout.
+  void followTheLayout(std::optional<QSizeF> areaBefore, QSizeF sheetBefore);
   void deliver(const CanvasPointerReport& report);
   // The viewer's share of a report: a pan of the view while the pan is enabled.
   void panWith(const CanvasPointerReport& report);
@@ -79,6 +85,7 @@ class DesignCanvasArea : public QWidget {
   DesignScreenState& s_;
   CanvasPointerTranslator translator_;
   std::function<void(const CanvasPointerReport&)> tap_;
+  std::function<void()> laidOut_;
   std::optional<int> panPointer_;
   QPointF panLast_;
   ListenerSubscription repaintSubscription_;
@@ -96,6 +103,8 @@ class DesignCanvasArea : public QWidget {
   // hover ring and the sharp ink lie over the engine.
   QImage sotto_;
   bool sottoDaRifare_ = true;
+  // The size of the last layout; none before the first.
+  std::optional<QSizeF> laidOutSize_;
 };
 
 }  // namespace orv::ui

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -62,6 +63,13 @@ class CanvasSessionController {
   std::map<WorkspaceMegaSection, QSizeF> _zonePaintSizes;
   // The canvas area's laid-out box in global screen coordinates; none before the layout.
   std::optional<QRectF> _canvasBox;
+  // The view the last pan onto a scene point left, and the zoom the view had before it. A
+  // view still as it was left is framed again whenever the canvas area changes size.
+  struct CameraFraming {
+    std::array<double, 16> view{};
+    double fromScale = 1;
+  };
+  std::optional<CameraFraming> _lastFraming;
   // The post-load repair enlarged a free canvas: the stored command log no longer fits.
   bool _loadChangedSheets = false;
 

@@ -252,15 +252,27 @@ void DesignScreenBridgeZones::_centerCameraOnEditor() {
     _panViewportToScenePoint(centre);
     return;
   }
-  const double current = s_._viewport().scale();
+  const double current = framingFromScale();
   const double scale = framingScale(s_._canvasBox->width(), canvas.width(), current).value_or(current);
   _panViewportToScenePoint(centre + QPointF(1, 0), scale);
 }
 
+bool DesignScreenBridgeZones::_viewAsLastFramed() const {
+  return s_._lastFraming && s_._lastFraming->view == s_._viewport().matrix();
+}
+
+double DesignScreenBridgeZones::framingFromScale() const {
+  // A view the last pan left, untouched since, is framed again from the zoom that pan
+  // started from: a window that shrank and grew back gets its zoom back.
+  return _viewAsLastFramed() ? s_._lastFraming->fromScale : s_._viewport().scale();
+}
+
 void DesignScreenBridgeZones::_panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala) {
   if (!s_._canvasBox) return;
+  const double from = framingFromScale();
   const double scale = std::clamp(scala.value_or(s_._viewport().scale()), kCameraMinScale, kCameraMaxScale);
   s_._viewport().transformController().setValue(viewCenteredOn(scenePoint, scale, s_._canvasBox->size()));
+  s_._lastFraming = CanvasSessionController::CameraFraming{s_._viewport().matrix(), from};
 }
 
 void DesignScreenBridgeZones::_traslaViewportDiSchermo(QPointF delta) {

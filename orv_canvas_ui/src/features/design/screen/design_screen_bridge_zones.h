@@ -43,6 +43,9 @@ class DesignScreenBridgeZones {
   bool _handleUnifiedSelectPointerDown(const PointerEvent& event, QPointF scenePos);
 
   void _centerCameraOnEditor();
+  // The view is still as the last pan onto a scene point (a framing, a flight to a section)
+  // left it: the program placed it, and it is placed again when the canvas changes size.
+  bool _viewAsLastFramed() const;
   void _panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala = std::nullopt);
   void _traslaViewportDiSchermo(QPointF delta);
   void _mostraRiquadroNelViewport(QRectF globalRect);
@@ -55,6 +58,9 @@ class DesignScreenBridgeZones {
  private:
   // The image's pose at the press, from which its drag moves it.
   void startImageDrag(const ImageElement& image, QPointF p);
+  // The zoom a framing starts from: the view's own, or the one the last pan started from
+  // while the view is as that pan left it.
+  double framingFromScale() const;
 
   DesignScreenState& s_;
 };
