@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
@@ -130,10 +129,21 @@ double DesignScreenSettings::_stepBrushSize(int step) {
 
 DesignScreenShortcutFilter::DesignScreenShortcutFilter(DesignScreenState& state, QWidget* screen)
     : QObject(screen), s_(state), screen_(screen) {
-  QCoreApplication::instance()->installEventFilter(this);
+  screen->installEventFilter(this);
+  watchWindow();
+}
+
+void DesignScreenShortcutFilter::watchWindow() {
+  QWidget* window = screen_->window();
+  if (window == window_) return;
+  if (window_) window_->removeEventFilter(this);
+  window_ = window != screen_ ? window : nullptr;
+  if (window_) window_->installEventFilter(this);
 }
 
 bool DesignScreenShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == screen_ && (event->type() == QEvent::Show || event->type() == QEvent::ParentChange))
+    watchWindow();
   if (event->type() == QEvent::KeyPress && s_._mounted() && reachesEditor(*watched) &&
       DesignScreenSettings(s_)._onEditorShortcutKey(static_cast<const QKeyEvent&>(*event)))
     return true;
@@ -141,8 +151,8 @@ bool DesignScreenShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DesignScreenShortcutFilter::reachesEditor(const QObject& step) const {
-  // A key goes to the focused widget, then up through its parents while none takes it. The
-  // application's other handlers look at it first; here it is taken where it reaches the
+  // A key goes to the focused widget, then up through its parents while none takes it, and
+  // the application's own key handlers see it first. It is taken where it reaches the
   // screen, or the window when it was typed on the chrome around the screen.
   const QWidget* window = screen_->window();
   if ((&step != screen_ && &step != window) || !screen_->isVisible()) return false;

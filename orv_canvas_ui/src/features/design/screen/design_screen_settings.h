@@ -4,12 +4,13 @@
 // size. Typing keeps every key but save; key-up events are never taken.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 
 class QKeyEvent;
-class QWidget;
 
 namespace orv::ui {
 
@@ -40,16 +41,19 @@ class DesignScreenSettings {
 // outside the screen nor in a page or dialog laid over the window.
 class DesignScreenShortcutFilter : public QObject {
  public:
-  // Watches the application's key presses while the screen lives.
+  // Watches the screen and its window while the screen lives.
   DesignScreenShortcutFilter(DesignScreenState& state, QWidget* screen);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Follows the screen into the window it is shown in.
+  void watchWindow();
   bool reachesEditor(const QObject& step) const;
   DesignScreenState& s_;
   QWidget* screen_;
+  QPointer<QWidget> window_;
 };
 
 }  // namespace orv::ui
