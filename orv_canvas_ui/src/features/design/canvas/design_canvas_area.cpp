@@ -161,7 +161,7 @@ void DesignCanvasArea::followTheLayout(std::optional<QSizeF> areaBefore, QSizeF 
   if (zones._viewAsLastFramed()) {
     // Framed for the old size: framed again for this one, at once, so no frame shows the
     // sheet where the old size had it.
-    zones._centerCameraOnEditor();
+    zones._reframeForNewSize();
   } else if (areaChanged) {
     // A view the artist moved keeps what it showed in its middle there.
     zones._traslaViewportDiSchermo(

@@ -243,6 +243,14 @@ void DesignScreenBridgeZones::startImageDrag(const ImageElement& image, QPointF 
 }
 
 void DesignScreenBridgeZones::_centerCameraOnEditor() {
+  centerCameraFrom(s_._viewport().scale());
+}
+
+void DesignScreenBridgeZones::_reframeForNewSize() {
+  centerCameraFrom(framingFromScale());
+}
+
+void DesignScreenBridgeZones::centerCameraFrom(double current) {
   if (!s_._canvasBox || !s_._activeCanvasSize) return;
   const QSizeF canvas = *s_._activeCanvasSize;
   if (canvas.width() < 2 || canvas.height() < 2) return;
@@ -252,9 +260,10 @@ void DesignScreenBridgeZones::_centerCameraOnEditor() {
     _panViewportToScenePoint(centre);
     return;
   }
-  const double current = framingFromScale();
   const double scale = framingScale(s_._canvasBox->width(), canvas.width(), current).value_or(current);
   _panViewportToScenePoint(centre + QPointF(1, 0), scale);
+  // The framing started from `current`: framed again, the view starts from it again.
+  if (s_._lastFraming) s_._lastFraming->fromScale = current;
 }
 
 bool DesignScreenBridgeZones::_viewAsLastFramed() const {
@@ -262,8 +271,6 @@ bool DesignScreenBridgeZones::_viewAsLastFramed() const {
 }
 
 double DesignScreenBridgeZones::framingFromScale() const {
-  // A view the last pan left, untouched since, is framed again from the zoom that pan
-  // started from: a window that shrank and grew back gets its zoom back.
   return _viewAsLastFramed() ? s_._lastFraming->fromScale : s_._viewport().scale();
 }
 

@@ -46,6 +46,9 @@ class DesignScreenBridgeZones {
   // The view is still as the last pan onto a scene point (a framing, a flight to a section)
   // left it: the program placed it, and it is placed again when the canvas changes size.
   bool _viewAsLastFramed() const;
+  // Frames the active section again for a new canvas size, from the zoom the view had before
+  // the pan that placed it: a window that shrank and grew back gets its zoom back.
+  void _reframeForNewSize();
   void _panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala = std::nullopt);
   void _traslaViewportDiSchermo(QPointF delta);
   void _mostraRiquadroNelViewport(QRectF globalRect);
@@ -58,9 +61,10 @@ class DesignScreenBridgeZones {
  private:
   // The image's pose at the press, from which its drag moves it.
   void startImageDrag(const ImageElement& image, QPointF p);
-  // The zoom a framing starts from: the view's own, or the one the last pan started from
-  // while the view is as that pan left it.
+  // The view's zoom, or the one the last pan started from while the view is as it left it.
   double framingFromScale() const;
+  // Centres the camera on the active section; the editor's framing zooms out from `current`.
+  void centerCameraFrom(double current);
 
   DesignScreenState& s_;
 };
