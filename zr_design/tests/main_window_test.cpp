@@ -234,9 +234,12 @@ TEST_F(MainWindowTest, TheSheetFollowsTheWindowSize) {
     EXPECT_EQ(frame.pixel(qRound(sheet.left()) - 3, y), sceneGrey);
     EXPECT_EQ(frame.pixel(qRound(sheet.right()) + 3, y), sceneGrey);
   };
+  const double zoom = window->designScreen()->state()._viewport().scale();
   for (const QSize size :
        {window->size(), QSize(800, 600), QSize(1280, 720), QSize(1000, 500), QSize(1280, 720)})
     expectWholeSheet(size);
+  EXPECT_DOUBLE_EQ(window->designScreen()->state()._viewport().scale(), zoom)
+      << "the first size's zoom is back";
   studio.draw({80, 200}, {320, 260});
   ASSERT_EQ(studio.strokes(), 1u);
   for (const QSize size : {QSize(800, 600), QSize(1280, 720)}) {

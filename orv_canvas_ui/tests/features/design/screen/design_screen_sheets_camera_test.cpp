@@ -205,6 +205,25 @@ TEST_F(CameraTest, TheEditorFramingOnlyZoomsOut) {
   EXPECT_NEAR(centre.y(), 450, 1e-9);
 }
 
+TEST_F(CameraTest, AFramingRedoneForANewSizeStartsFromTheZoomBeforeThePanThatPlacedTheView) {
+  zones._panViewportToScenePoint({300, 400}, 1);
+  EXPECT_TRUE(zones._viewAsLastFramed());
+  // A narrow box: the framing zooms out, (800 - 128) / (600 + 442).
+  state._canvasBox = QRectF(100, 50, 800, 600);
+  zones._reframeForNewSize();
+  EXPECT_NEAR(scale(), 672.0 / 1042.0, 1e-12);
+  // Wide again: the zoom comes back to the one the placing pan started from.
+  state._canvasBox = QRectF(100, 50, 1400, 900);
+  zones._reframeForNewSize();
+  EXPECT_DOUBLE_EQ(scale(), 1);
+  const QPointF centre = zones._sceneToCanvasViewport(QPointF(301, 400));
+  EXPECT_NEAR(centre.x(), 700, 1e-9);
+  EXPECT_NEAR(centre.y(), 450, 1e-9);
+
+  zones._traslaViewportDiSchermo({10, 0});
+  EXPECT_FALSE(zones._viewAsLastFramed()) << "a view moved since is no longer the one placed";
+}
+
 TEST_F(CameraTest, BringingARectangleIntoView) {
   zones._panViewportToScenePoint({0, 0}, 1);
   const ViewMatrix before = state._viewport().matrix();
