@@ -116,8 +116,9 @@ void SectionToolPanel::refresh() {
   for (std::size_t i = 0; i < actions_.size(); ++i) {
     const SectionAction& action = actions_[i];
     std::optional<QString> label = action.labelBuilder ? action.labelBuilder() : std::nullopt;
+    const bool enabled = !action.isEnabled || action.isEnabled();
     buttons_[i]->present(label.value_or(strings->t(action.labelKey)), action.isActive && action.isActive(),
-                         action.onTap, action.onTapWithContext);
+                         enabled ? action.onTap : nullptr, enabled ? action.onTapWithContext : nullptr);
   }
 }
 

@@ -26,6 +26,8 @@ struct SectionAction {
   // A computed label; none gives the label key's text.
   std::function<std::optional<QString>()> labelBuilder{};
   std::function<bool()> isActive{};
+  // Whether the action can run now; none: whenever it has a tap.
+  std::function<bool()> isEnabled{};
   // objectName of the button.
   QString key{};
 };

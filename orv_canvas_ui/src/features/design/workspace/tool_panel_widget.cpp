@@ -52,12 +52,16 @@ std::vector<SectionAction> actionsForSection(ProviderContainer& container) {
            },
        .labelBuilder = [c] { return std::optional(sheetTilesLabel(bridgeOf(*c)->editorSheetTiles)); },
        .key = QStringLiteral("tp_esporta_fogli")});
-  // Without the editor's save the button is disabled.
-  SectionAction save{.icon = QStringLiteral("\u2B73"),
+  // Without the editor's save the button is disabled; the editor publishes its save after
+  // the panel is made, so both are read when the panel is refreshed or tapped.
+  actions.push_back({.icon = QStringLiteral("\u2B73"),
                      .labelKey = QStringLiteral("design.save_to_portfolio"),
-                     .key = QStringLiteral("tp_salva")};
-  if (bridgeOf(container)->saveToPortfolio) save.onTap = bridgeOf(container)->saveToPortfolio;
-  actions.push_back(std::move(save));
+                     .onTap =
+                         [c] {
+                           if (const auto save = bridgeOf(*c)->saveToPortfolio) save();
+                         },
+                     .isEnabled = [c] { return static_cast<bool>(bridgeOf(*c)->saveToPortfolio); },
+                     .key = QStringLiteral("tp_salva")});
   actions.push_back(
       {.icon = QStringLiteral("\u21EA"),
        .labelKey = QStringLiteral("workspace.section_export"),
@@ -118,6 +122,7 @@ ToolPanelWidget::ToolPanelWidget(ProviderContainer& container, QWidget* parent) 
   // labels would be cut to their first letters.
   card_->setFixedWidth(kToolPanelWidth);
   column->addWidget(card_);
+  bridgeWatch_ = container.watch(designScreenBridgeProvider, [this](const auto&) { card_->refresh(); });
   // The stencil paper panel is the stencil tools' own; its place is kept under the card.
   auto* paper = new QWidget(this);
   paper->setObjectName(QStringLiteral("tp_carta_stencil"));

@@ -35,6 +35,7 @@ class ToolPanelWidget : public QWidget {
 
  private:
   SectionToolPanel* card_;
+  ProviderSubscription bridgeWatch_;
 };
 
 class FloatingSheetToolPanel : public QWidget {

@@ -298,6 +298,14 @@ TEST(ToolPanels, TheEditorPanelsActionsAndTheirLabels) {
   const auto& buttons = panel.card()->buttons();
   ASSERT_EQ(buttons.size(), 3u);
   EXPECT_FALSE(buttons[1]->enabled()) << "no save without the editor's";
+  // The editor publishes its save after the panel was made.
+  int saves = 0;
+  b->saveToPortfolio = [&] { ++saves; };
+  const auto published = f.container.notifier(designScreenBridgeProvider);
+  published->republish(published->state());
+  ASSERT_TRUE(buttons[1]->enabled());
+  testing::ToolbarFixture::tap(buttons[1]);
+  EXPECT_EQ(saves, 1);
   testing::ToolbarFixture::tap(buttons[2]);
   EXPECT_EQ(calls, QStringList{"share"});
   ASSERT_TRUE(b->shareAnchorRect);
