@@ -1,23 +1,26 @@
 // Layered picture file: writing and reading canvas-sized layers at export size. The write
-// of 10 A4 layers is timed side by side with ImageMagick's convert writing the same layers
-// (and their composite over white) as a run-length coded PSD, when convert is ImageMagick;
-// its time includes starting and reading the raw layers from a memory-backed folder. Both
-// use every core: ImageMagick through OpenMP, ours through the worker pool.
-// Without it only ours runs and the label says so.
+// of 10 A4 layers is timed side by side with ImageMagick writing the same layers (and their
+// composite over white) as a run-length coded PSD, in this process through Magick++ when
+// it is installed; without it only ours runs and the label says so.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "bench/bench_work_check.h"
+#include "bench/side_by_side.h"
 #include "orv_design_core/src/file/file_a_livelli.h"
+#include "orv_design_core/src/file/file_a_livelli_corse.h"
+
+#ifdef ORV_HAVE_MAGICKPP
+#include <Magick++.h>
+#endif
 
 namespace {
 
@@ -61,87 +64,133 @@ double secondsOf(const auto& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// convert, when it is ImageMagick's.
-QString imageMagickConvert() {
-  const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
-  if (convert.isEmpty()) return {};
-  QProcess probe;
-  probe.start(convert, {QStringLiteral("-version")});
-  if (!probe.waitForFinished(20000)) return {};
-  return probe.readAllStandardOutput().contains("ImageMagick") ? convert : QString();
+// The canvas size and layer count a layered picture file's header and layer section
+// state; nothing when the bytes are not such a file.
+struct PsdShape {
+  int w = 0;
+  int h = 0;
+  int layers = 0;
+};
+std::optional<PsdShape> psdShape(const char* bytes, qint64 size) {
+  const auto u32 = [&](qint64 at) {
+    return at + 4 <= size ? (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16) |
+                                (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]))
+                          : 0u;
+  };
+  if (size < 26 || QByteArray(bytes, 4) != "8BPS") return std::nullopt;
+  PsdShape shape{int(u32(18)), int(u32(14)), 0};
+  qint64 at = 26;
+  at += 4 + u32(at);  // colour mode data
+  at += 4 + u32(at);  // image resources
+  at += 8;            // layer and mask section length, layer info length
+  if (at + 2 > size) return std::nullopt;
+  shape.layers = std::abs(qint16((quint8(bytes[at]) << 8) | quint8(bytes[at + 1])));
+  return shape;
 }
 
+#ifdef ORV_HAVE_MAGICKPP
+// ImageMagick's pixel cache caps, raised for this process before ImageMagick starts: the
+// stock policy holds less than ten A4 layers in memory and would page them to disk.
+bool startImageMagick(const QString& policyFolder) {
+  static const bool started = [&] {
+    QFile policy(policyFolder + QStringLiteral("/policy.xml"));
+    if (!policy.open(QIODevice::WriteOnly) ||
+        policy.write("<policymap>\n"
+                     "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
+                     "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
+                     "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
+                     "</policymap>\n") < 0)
+      return false;
+    policy.close();
+    qputenv("MAGICK_CONFIGURE_PATH", policyFolder.toLocal8Bit());
+    Magick::InitializeMagick(nullptr);
+    return Magick::ResourceLimits::memory() >= (MagickCore::MagickSizeType(1) << 31);
+  }();
+  return started;
+}
+
+// One layer as ImageMagick holds it once decoded: the pixels of the layer's visible box,
+// placed at the box's offset on the canvas.
+Magick::Image croppedLayer(const orv::LivelloFile& layer, int w, int h) {
+  const orv::RiquadroLivello box = orv::riquadroVisibile(layer.rgba, w, h);
+  QByteArray pixels;
+  pixels.reserve(qint64(box.larghezza()) * box.altezza() * 4);
+  for (int y = box.top; y < box.bottom; ++y)
+    pixels.append(layer.rgba.constData() + (qint64(y) * w + box.left) * 4, qint64(box.larghezza()) * 4);
+  Magick::Image image(size_t(box.larghezza()), size_t(box.altezza()), "RGBA", Magick::CharPixel,
+                      pixels.constData());
+  image.depth(8);
+  image.page(Magick::Geometry(size_t(w), size_t(h), box.left, box.top));
+  image.label(layer.nome.toStdString());
+  return image;
+}
+#endif
+
+// Ours writes the file of 10 A4 layers from their canvas-sized pixels; ImageMagick,
+// through its C++ interface in this process, from the same layers already decoded and
+// cut to the boxes ours finds: it flattens them over white and writes the composite and
+// the layers as a run-length coded PSD into memory. Both use every core (ImageMagick
+// through OpenMP, ours through the worker pool) and no file or process is involved.
+// Each iteration reads both files' headers back: canvas size and ten layers.
 void BM_WriteTenA4LayersAgainstImageMagick(benchmark::State& state) {
+  constexpr int kW = 3508, kH = 2480, kLayers = 10;
+  const auto input = layers(kLayers, kW, kH);
+  const auto wroteTheLayers = [&](const char* bytes, qint64 size) {
+    const std::optional<PsdShape> shape = psdShape(bytes, size);
+    return shape && shape->w == kW && shape->h == kH && shape->layers == kLayers &&
+           size > qint64(kW) * kH / 8;
+  };
+#ifdef ORV_HAVE_MAGICKPP
   static int argc = 1;
   static char name[] = "bench";
   static char* argv[] = {name, nullptr};
   static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
   (void)app;
-  constexpr int kW = 3508, kH = 2480, kLayers = 10;
-  const auto input = layers(kLayers, kW, kH);
-  const QString convert = imageMagickConvert();
-  const QString base =
-      QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-  QTemporaryDir folder(base + QStringLiteral("/file_a_livelli_bench_XXXXXX"));
-  QStringList arguments = {QStringLiteral("-size"), QStringLiteral("%1x%2").arg(kW).arg(kH),
-                           QStringLiteral("-depth"), QStringLiteral("8")};
-  for (int i = 0; !convert.isEmpty() && i < kLayers; ++i) {
-    QFile raw(folder.filePath(QStringLiteral("%1.rgba").arg(i)));
-    if (!raw.open(QIODevice::WriteOnly) || raw.write(input[size_t(i)].rgba) != input[size_t(i)].rgba.size()) {
-      state.SkipWithError("the raw layers could not be written for ImageMagick");
-      return;
-    }
-    arguments << QStringLiteral("rgba:") + raw.fileName();
-  }
-  // The stock policy caps ImageMagick's pixel cache below ten layers of this size; a
-  // policy of the run's own raises the caps for this one process.
-  QFile policy(folder.filePath(QStringLiteral("policy.xml")));
-  if (!convert.isEmpty() && (!policy.open(QIODevice::WriteOnly) ||
-                             policy.write("<policymap>\n"
-                                          "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
-                                          "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
-                                          "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
-                                          "</policymap>\n") < 0)) {
-    state.SkipWithError("ImageMagick's policy could not be written");
+  static QTemporaryDir policyFolder;
+  if (!startImageMagick(policyFolder.path())) {
+    state.SkipWithError("ImageMagick's pixel cache could not be raised above 2 GiB");
     return;
   }
-  policy.close();
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("MAGICK_CONFIGURE_PATH"), folder.path());
-  const QString out = folder.filePath(QStringLiteral("out.psd"));
-  arguments << QStringLiteral("(") << QStringLiteral("-clone") << QStringLiteral("0--1")
-            << QStringLiteral("-background") << QStringLiteral("white") << QStringLiteral("-flatten")
-            << QStringLiteral(")") << QStringLiteral("-insert") << QStringLiteral("0")
-            << QStringLiteral("-compress") << QStringLiteral("RLE") << out;
-  double ours = 0, theirs = 0;
+  std::vector<Magick::Image> theirLayers;
+  for (const orv::LivelloFile& layer : input) theirLayers.push_back(croppedLayer(layer, kW, kH));
+  theirLayers.front().backgroundColor(Magick::Color("white"));
+  orv::bench::SideBySide times;
+#endif
   for (auto _ : state) {
     std::optional<QByteArray> file;
     const double s = secondsOf([&] { file = orv::scriviFileALivelli(kW, kH, input); });
-    state.SetIterationTime(s);
-    ours += s;
-    if (!orv::bench::didWork(state, file && file->size() > qint64(kW) * kH / 8, "no file was written")) break;
-    if (convert.isEmpty()) continue;
-    QFile::remove(out);
-    bool finished = false;
-    theirs += secondsOf([&] {
-      QProcess process;
-      process.setProcessEnvironment(environment);
-      process.start(convert, arguments);
-      finished = process.waitForFinished(600000) && process.exitCode() == 0;
-    });
-    if (!orv::bench::didWork(state, finished && QFile(out).size() > qint64(kW) * kH / 8,
-                             "ImageMagick wrote no file"))
+    if (!orv::bench::didWork(state, file && wroteTheLayers(file->constData(), file->size()),
+                             "our file does not hold the ten layers"))
       break;
+#ifdef ORV_HAVE_MAGICKPP
+    Magick::Blob blob;
+    const double theirs = secondsOf([&] {
+      Magick::Image composite;
+      Magick::flattenImages(&composite, theirLayers.begin(), theirLayers.end());
+      composite.matte(false);
+      std::vector<Magick::Image> list{composite};
+      list.insert(list.end(), theirLayers.begin(), theirLayers.end());
+      list.front().magick("PSD");
+      list.front().compressType(Magick::RLECompression);
+      Magick::writeImages(list.begin(), list.end(), &blob);
+    });
+    if (!orv::bench::didWork(state,
+                             wroteTheLayers(static_cast<const char*>(blob.data()), qint64(blob.length())),
+                             "ImageMagick's file does not hold the ten layers"))
+      break;
+    times.add(state, s, theirs);
+#else
+    state.SetIterationTime(s);
+#endif
   }
-  const double runs = double(state.iterations());
-  state.counters["ours_ms"] = ours * 1000 / runs;
-  if (convert.isEmpty()) {
-    state.SetLabel("ImageMagick absent: comparison skipped, ours only");
-    return;
-  }
-  state.counters["imagemagick_ms"] = theirs * 1000 / runs;
+#ifdef ORV_HAVE_MAGICKPP
+  times.report(state, "ours", "imagemagick");
   // Above 1 ours is faster; the label prints after the counters.
-  state.SetLabel("ours_over_imagemagick=" + std::to_string(ours > 0 ? theirs / ours : 0));
+  const double ratio = state.counters["ratio"];
+  state.SetLabel("imagemagick_over_ours=" + std::to_string(ratio > 0 ? 1 / ratio : 0));
+#else
+  state.SetLabel("ImageMagick's C++ interface absent: comparison skipped, ours only");
+#endif
 }
 BENCHMARK(BM_WriteTenA4LayersAgainstImageMagick)
     ->UseManualTime()
