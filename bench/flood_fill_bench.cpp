@@ -1,11 +1,11 @@
 // The magic wand's flood fill on a 4096 x 4096 layer, timed side by side with OpenCV's
 // floodFill on the same picture, seed and tolerance (4-connected, within 22 of the seed on
-// every channel); the counters give both times and their ratio, and OpenCV's also with
-// making its mask, as ours is made inside our call. Each plain fill writes a fresh 16 MB mask:
-// where first touching new memory is slow (some virtual machines) that weighs on ours. The
-// reused fill keeps one mask for the layer, as the wand does between fills of one layer,
-// and clears only what the previous fill marked; its ratio to OpenCV with its mask prints
-// last. Without OpenCV only our fills run and the label says the comparison was skipped.
+// every channel). Like for like: our plain fill makes a fresh 16 MB mask inside its call,
+// so OpenCV's time with making its mask is its peer, and that ratio prints last. Where first
+// touching new memory is slow (some virtual machines) that weighs on both. The reused fill
+// keeps one mask for the layer, as the wand does between fills of one layer, and clears
+// only what the previous fill marked; its peer is OpenCV filling a mask made before its
+// call. Without OpenCV only our fills run and the label says the comparison was skipped.
 
 #include <benchmark/benchmark.h>
 
@@ -113,12 +113,11 @@ void BM_FloodFill4096(benchmark::State& state) {
   state.counters["ours_ms"] = oursTotal / state.iterations();
   state.counters["opencv_ms"] = theirsTotal / state.iterations();
   state.counters["opencv_with_mask_ms"] = theirsWithMaskTotal / state.iterations();
-  state.counters["ours_over_opencv"] = theirsTotal > 0 ? oursTotal / theirsTotal : 0;
-  state.counters["ours_over_opencv_with_mask"] =
-      theirsWithMaskTotal > 0 ? oursTotal / theirsWithMaskTotal : 0;
-  // Below 1 ours is faster; the label prints after the counters.
-  state.SetLabel("ours_reused_over_opencv_with_mask=" +
-                 std::to_string(theirsWithMaskTotal > 0 ? reusedTotal / theirsWithMaskTotal : 0));
+  state.counters["ours_over_opencv_without_mask"] = theirsTotal > 0 ? oursTotal / theirsTotal : 0;
+  state.counters["ours_reused_over_opencv_without_mask"] = theirsTotal > 0 ? reusedTotal / theirsTotal : 0;
+  // Both making a fresh mask; below 1 ours is faster. The label prints after the counters.
+  state.SetLabel("ours_over_opencv_with_mask=" +
+                 std::to_string(theirsWithMaskTotal > 0 ? oursTotal / theirsWithMaskTotal : 0));
 #else
   state.SetLabel("OpenCV absent: comparison skipped, ours only");
 #endif
