@@ -1,12 +1,23 @@
-// The document painter on the CPU: a full paint pass of a large sheet, and a long
-// machine stroke.
+// The document painter on the CPU: a full paint pass of a large sheet, the same pass from
+// baked bitmaps beside copying those bitmaps' bytes, and a long machine stroke.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "bench/bench_work_check.h"
+#include "bench/side_by_side.h"
 #include "bench/wavy_stroke.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
@@ -56,8 +67,61 @@ void BM_PaintPass20x500(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintPass20x500)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Seconds of process CPU time: over the wall time of a run, the cores the run kept busy.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// While alive, holds every thread of the process, and every thread they start, on the
+// core the caller runs on, so work that Qt spreads over its pool runs on one core as the
+// caller's own does. Linux only; elsewhere pinned() is false and nothing changes.
+class OnOneCore {
+ public:
+  OnOneCore() {
+#ifdef __linux__
+    const int cpu = sched_getcpu();
+    if (cpu < 0 || sched_getaffinity(0, sizeof saved_, &saved_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pinned_ = everyThreadOn(one);
+#endif
+  }
+  ~OnOneCore() {
+#ifdef __linux__
+    if (pinned_) everyThreadOn(saved_);
+#endif
+  }
+  OnOneCore(const OnOneCore&) = delete;
+  OnOneCore& operator=(const OnOneCore&) = delete;
+  bool pinned() const {
+    return pinned_;
+  }
+
+ private:
+#ifdef __linux__
+  static bool everyThreadOn(const cpu_set_t& cores) {
+    bool all = true;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+      const pid_t id = static_cast<pid_t>(std::stol(task.path().filename().string()));
+      all = sched_setaffinity(id, sizeof cores, &cores) == 0 && all;
+    }
+    return all && !error;
+  }
+  cpu_set_t saved_{};
+#endif
+  bool pinned_ = false;
+};
+
 // The same sheet while a stroke is drawn: every layer comes from its baked bitmap and only
-// the live stroke, one point longer each frame, is drawn as a vector.
+// the live stroke, one point longer each frame, is drawn as a vector. Beside it, the least
+// such a pass can cost: copying each of the 20 bitmaps' bytes over the frame with memcpy.
+// Qt spreads large blends over a pool of threads of its own, memcpy runs on the caller's:
+// both run with the whole process held on one core, and the cores each side kept busy
+// (process CPU time over wall time) are printed beside them.
 void BM_PaintPass20x500CachedWithLiveStroke(benchmark::State& state) {
   const QSizeF sheet(2480, 3508);
   std::vector<orv::DesignLayerPtr> layers;
@@ -69,7 +133,10 @@ void BM_PaintPass20x500CachedWithLiveStroke(benchmark::State& state) {
     auto layer = std::make_shared<orv::DesignLayer>();
     for (int s = 0; s < 500; ++s)
       layer->strokes.push_back(wavyStroke(l * 500 + s, sheet.width(), sheet.height()));
-    (*cache)[layer->id] = baked;
+    // A bitmap of its own per layer, as each baked layer has: 20 of them are read.
+    QImage own = baked.copy();
+    own.setPixel(l, 0, qRgba(0, 0, 0, 0x20));
+    (*cache)[layer->id] = own;
     (*cursors)[layer->id] = orv::LayerRasterBakeCursor{0, 500, 0};
     layers.push_back(layer);
   }
@@ -79,22 +146,51 @@ void BM_PaintPass20x500CachedWithLiveStroke(benchmark::State& state) {
   inputs.layerRasterBakeCursor = cursors;
   inputs.activeStroke = wavyStroke(7, sheet.width(), sheet.height());
   QImage target(sheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+  QImage copy(sheet.toSize(), QImage::Format_ARGB32_Premultiplied);
+  const auto bytes = static_cast<std::size_t>(copy.sizeInBytes());
+  orv::bench::SideBySide times;
+  double paintCpu = 0, copyCpu = 0, paintWall = 0, copyWall = 0;
+  const OnOneCore oneCore;
   for (auto _ : state) {
     inputs.activeStroke->points.emplace_back(QPointF(400 + inputs.activeStroke->points.size(), 600), 0.7);
-    const orv::DesignCanvasPainter painter(0, 0xFFFFFFFF, layers, 118.0, inputs);
-    state.PauseTiming();
     target.fill(0);
-    state.ResumeTiming();
-    orv::QPainterCanvas canvas(target);
-    painter.paint(canvas, sheet);
-    canvas.flush();
+    copy.fill(0);
+    auto start = std::chrono::steady_clock::now();
+    double cpuStart = cpuSeconds();
+    {
+      const orv::DesignCanvasPainter painter(0, 0xFFFFFFFF, layers, 118.0, inputs);
+      orv::QPainterCanvas canvas(target);
+      painter.paint(canvas, sheet);
+      canvas.flush();
+    }
+    const double paint = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    paintCpu += cpuSeconds() - cpuStart;
+    start = std::chrono::steady_clock::now();
+    cpuStart = cpuSeconds();
+    uchar* const to = copy.bits();
+    for (const orv::DesignLayerPtr& layer : layers) std::memcpy(to, cache->at(layer->id).constBits(), bytes);
+    benchmark::DoNotOptimize(to);
+    const double copied = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    copyCpu += cpuSeconds() - cpuStart;
     // The baked layers darken the white sheet a little; an unpainted pass leaves it clear.
     const QRgb middle = target.pixel(target.width() / 2, target.height() / 2);
     if (!orv::bench::didWork(state, qAlpha(middle) == 255 && qRed(middle) < 255, "the sheet was not painted"))
       break;
+    if (!orv::bench::didWork(state, qAlpha(copy.pixel(19, 0)) == 0x20, "the last bitmap was not copied"))
+      break;
+    times.add(state, paint, copied);
+    paintWall += paint;
+    copyWall += copied;
   }
+  state.counters["paint_cores"] = paintWall > 0 ? paintCpu / paintWall : 0;
+  state.counters["memcpy_cores"] = copyWall > 0 ? copyCpu / copyWall : 0;
+  times.report(state, "paint", "memcpy_20_bitmaps");
+  if (!oneCore.pinned()) state.SetLabel("not held on one core: each side on the threads it chose");
 }
-BENCHMARK(BM_PaintPass20x500CachedWithLiveStroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaintPass20x500CachedWithLiveStroke)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Box-averaging a 4096 x 4096 baked layer for a zoomed-out view (a new side each time).
 void BM_FilteredViewOfALargeBitmap(benchmark::State& state) {
