@@ -1,21 +1,28 @@
 // Move-to-ink latency of the pointer road on the CPU: one tablet move delivered through the
-// move session and the painter built from the editor state, painted into a frame, side by
-// side with painting the same frame straight from the cached layers and the live stroke;
-// and the same delivery on 20 layers of 500 strokes each against 20 empty layers. Every
-// event checks that the stroke grew and the frame shows the new ink; ratios come last.
+// move session, then the editor's canvas area (a real widget, shown on the offscreen
+// platform unless QT_QPA_PLATFORM says otherwise) repaints what the move asked for through
+// Qt's own update request and paint event, side by side with painting the same frame
+// straight from the cached layers and the live stroke; and the same delivery on 20 layers
+// of 500 strokes each against 20 empty layers. Every event checks that the stroke grew, that
+// the widget painted, and (untimed) that what the widget shows has the new ink; ratios come
+// last.
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QPixmap>
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
 #include "bench/wavy_stroke.h"
+#include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
@@ -34,9 +41,34 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// A widgets application, made once, on the offscreen platform unless one is named.
+QApplication& widgets() {
+  static int argc = 1;
+  static char name[] = "pointer_ink_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 // The editor on hand-driven timers and frames with 20 layers whose baked bitmaps are in
 // its raster cache, each layer holding `strokesPerLayer` strokes.
 struct InkingEditor {
+  QApplication& app = widgets();
   orv::ManualTimerService timers{1'000'000'000};
   orv::ManualFrameScheduler frames;
   orv::ui::DesignScreenState state{orv::ui::DesignScreenServices{.timers = &timers, .frames = &frames}};
@@ -65,6 +97,21 @@ struct InkingEditor {
     orv::ui::ViewMatrix view = orv::ui::identityViewMatrix();
     view[12] = view[13] = -3200;
     state._viewport().transformController().setValue(view);
+    // A document of the sheet's proportions, so the area's layout keeps the sheet's size.
+    state._docWidthMm = kSheet.width() / 2;
+    state._docHeightMm = kSheet.height() / 2;
+    area = std::make_unique<orv::ui::DesignCanvasArea>(state);
+    area->resize(kSheet.toSize());
+    area->installEventFilter(&paintCount);
+    area->show();
+    QCoreApplication::processEvents();
+  }
+
+  // Lets Qt deliver what the widget asked for, until it has painted once more than
+  // `before` (a bounded number of event-loop turns).
+  bool repainted(int before) {
+    for (int turn = 0; turn < 1000 && paintCount.paints == before; ++turn) QCoreApplication::processEvents();
+    return paintCount.paints > before;
   }
 
   orv::PointerEvent event(int i) const {
@@ -75,7 +122,17 @@ struct InkingEditor {
                              .kind = orv::PointerDeviceKind::stylus,
                              .pressure = 0.6};
   }
+
+  PaintCount paintCount;
+  std::unique_ptr<orv::ui::DesignCanvasArea> area;
 };
+
+// What the widget shows around the stroke's end has dark ink (read back untimed).
+bool widgetShowsInkAtEnd(orv::ui::DesignCanvasArea& area, const orv::DrawStroke& stroke) {
+  const QPoint end = stroke.points.back().position().toPoint();
+  const QImage shown = area.grab(QRect(end, QSize(1, 1))).toImage();
+  return !shown.isNull() && qRed(shown.pixel(0, 0)) < 128;
+}
 
 // The frame shows dark ink where the stroke ended, over the white sheet.
 bool inkAtEnd(const QImage& frame, const orv::DrawStroke& stroke) {
@@ -90,29 +147,23 @@ struct StrokeTimes {
   bool ok = true;
 };
 
-// One 200-event pen stroke: each move is delivered and its frame painted from the state;
-// with `peer` the same frame is painted again straight from the layers, cache and live
-// stroke. The stroke is cancelled at the end, so the document stays as it was.
+// One 200-event pen stroke: each move is delivered and the canvas area repaints; with
+// `peer` the frame is painted again straight from the layers, cache and live stroke. The
+// stroke is cancelled at the end, so the document stays as it was.
 StrokeTimes drawOneStroke(InkingEditor& e, QImage& frame, bool peer) {
   StrokeTimes t;
   orv::ui::PointerDownSession{e.state, e.event(0)}.run();
-  orv::ui::CanvasViewportInputs inputs;
-  inputs.canvasSize = kSheet;
+  e.repainted(e.paintCount.paints);
   for (int i = 1; i < kStrokePoints && t.ok; ++i) {
     e.timers.advance(4000);
     const size_t before = e.state._liveStroke->points.size();
+    const int paints = e.paintCount.paints;
     const auto start = Clock::now();
     orv::ui::PointerMoveSession{e.state, e.event(i)}.run();
-    const orv::DesignCanvasPainter painter = orv::ui::DesignScreenCanvasArea(e.state).makePainter(inputs);
-    frame.fill(0);
-    {
-      orv::QPainterCanvas canvas(frame);
-      painter.paint(canvas, kSheet);
-      canvas.flush();
-    }
+    const bool painted = e.repainted(paints);
     t.delivered += secondsSince(start);
-    t.ok = e.state._liveStroke && e.state._liveStroke->points.size() > before &&
-           inkAtEnd(frame, *e.state._liveStroke);
+    t.ok = painted && e.state._liveStroke && e.state._liveStroke->points.size() > before &&
+           widgetShowsInkAtEnd(*e.area, *e.state._liveStroke);
     if (peer && t.ok) {
       const auto directStart = Clock::now();
       orv::DesignCanvasPainterInputs in;
@@ -141,6 +192,7 @@ StrokeTimes drawOneStroke(InkingEditor& e, QImage& frame, bool peer) {
     ++t.events;
   }
   orv::ui::CanvasPointerCoreHelpers(e.state)._onPointerCancel(e.event(kStrokePoints));
+  e.repainted(e.paintCount.paints);
   return t;
 }
 
@@ -151,7 +203,8 @@ void BM_MoveToInkVsDirectPaint(benchmark::State& state) {
   orv::bench::SideBySide times;
   for (auto _ : state) {
     const StrokeTimes t = drawOneStroke(editor, frame, true);
-    if (!orv::bench::didWork(state, t.ok && t.events > 0, "a move left no ink in its frame")) return;
+    if (!orv::bench::didWork(state, t.ok && t.events > 0, "a move left no ink in what the widget shows"))
+      return;
     times.add(state, t.delivered / t.events, t.direct / t.events);
   }
   times.report(state, "move_to_ink", "direct_paint");
@@ -167,7 +220,7 @@ void BM_MoveToInkFullVsEmptyLayers(benchmark::State& state) {
     const StrokeTimes f = drawOneStroke(full, frame, false);
     const StrokeTimes z = drawOneStroke(empty, frame, false);
     if (!orv::bench::didWork(state, f.ok && z.ok && f.events > 0 && z.events > 0,
-                             "a move left no ink in its frame"))
+                             "a move left no ink in what the widget shows"))
       return;
     times.add(state, f.delivered / f.events, z.delivered / z.events);
   }
