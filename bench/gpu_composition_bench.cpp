@@ -1,9 +1,10 @@
 // Composing a 20-layer A4 document (2480 x 3508) on the GPU engine beside the CPU paint pass
 // over the same layers: the engine draws its document onto a texture and is timed until the
-// GPU has finished; the CPU painter draws every layer from its bitmap. Every third layer
-// multiplies and every layer is faded to 0.9, so both isolate and blend. Each pass checks a
-// pixel that every layer covers; the ratio (CPU time over GPU time) comes last. Run under a
-// display (xvfb-run).
+// GPU has finished; the CPU painter, with the inputs the editor gives it, draws every layer
+// from its baked bitmap. Two documents, the same on both sides: layers as drawn (normal, at
+// full opacity), as most documents are, and layers faded to 0.9 with every third one
+// multiplying, so both sides isolate and blend. Each pass checks a pixel that every layer
+// covers; the ratio (CPU time over GPU time) comes last. Run under a display (xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +45,15 @@ QImage layerPixels(int i) {
   return img;
 }
 
-bool multiplies(int i) {
-  return i % 3 == 2;
+// The two documents: layers as drawn, or faded with every third one multiplying.
+enum class Document { asDrawn = 0, fadedAndMultiplying = 1 };
+
+bool multiplies(Document d, int i) {
+  return d == Document::fadedAndMultiplying && i % 3 == 2;
+}
+
+double opacityOf(Document d) {
+  return d == Document::fadedAndMultiplying ? 0.9 : 1.0;
 }
 
 void BM_GpuBesideCpuComposition(benchmark::State& state) {
@@ -55,6 +63,7 @@ void BM_GpuBesideCpuComposition(benchmark::State& state) {
     return;
   }
   auto& gl = gpu->gl();
+  const auto kind = static_cast<Document>(state.range(0));
   orv::DocumentoGpu doc;
   std::vector<orv::GpuLayerEntry> entries;
   std::vector<orv::DesignLayerPtr> layers;
@@ -62,13 +71,13 @@ void BM_GpuBesideCpuComposition(benchmark::State& state) {
   for (int i = 0; i < kLayers; ++i) {
     orv::GpuLayerEntry e;
     e.id = "l" + std::to_string(i);
-    e.opacity = 0.9;
-    e.blend = multiplies(i) ? "multiply" : "normal";
+    e.opacity = opacityOf(kind);
+    e.blend = multiplies(kind, i) ? "multiply" : "normal";
     entries.push_back(e);
     auto l = std::make_shared<orv::DesignLayer>();
     l->id = QString::fromStdString(e.id);
-    l->opacity = 0.9;
-    l->blendMode = multiplies(i) ? orv::ImageBlendMode::multiply : orv::ImageBlendMode::normal;
+    l->opacity = opacityOf(kind);
+    l->blendMode = multiplies(kind, i) ? orv::ImageBlendMode::multiply : orv::ImageBlendMode::normal;
     layers.push_back(l);
   }
   doc.sync(entries, entries.front().id);
@@ -77,9 +86,13 @@ void BM_GpuBesideCpuComposition(benchmark::State& state) {
     doc.livello(entries[std::size_t(i)].id)->sostituisciInchiostro(orv::immagineDaQImage(px));
     (*cache)[layers[std::size_t(i)]->id] = px;
   }
+  // As the editor's canvas builds its painter: flat stamp paint, the cache's filter left to
+  // the painter, a light sheet.
   orv::DesignCanvasPainterInputs in;
   in.layerRasterCache = cache;
-  in.layerRasterCacheFilter = orv::CanvasFilterQuality::none;
+  in.flatStampLayerPaint = true;
+  in.stampInkFlatCompositing = true;
+  in.isLightBackground = true;
   const orv::DesignCanvasPainter painter(-1, 0xFFFFFFFF, layers, 118, in);
   QImage sheet(kW, kH, QImage::Format_ARGB32_Premultiplied);
   const GLuint texture = gpu->prendiTexture(kW, kH);
@@ -114,8 +127,14 @@ void BM_GpuBesideCpuComposition(benchmark::State& state) {
   const double runs = static_cast<double>(state.iterations());
   state.counters["gpu_ms"] = gpuSeconds / runs * 1e3;
   state.counters["cpu_ms"] = cpuSeconds / runs * 1e3;
-  state.SetLabel("cpu_over_gpu=" + std::to_string(gpuSeconds > 0 ? cpuSeconds / gpuSeconds : 0));
+  state.SetLabel(std::string(kind == Document::asDrawn ? "as_drawn" : "faded_and_multiplying") +
+                 " cpu_over_gpu=" + std::to_string(gpuSeconds > 0 ? cpuSeconds / gpuSeconds : 0));
 }
-BENCHMARK(BM_GpuBesideCpuComposition)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GpuBesideCpuComposition)
+    ->Arg(int(Document::asDrawn))
+    ->Arg(int(Document::fadedAndMultiplying))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
