@@ -1,18 +1,22 @@
 // A frame of the engine view: a 2600 x 1820 document of 10 or 40 inked layers drawn at
 // zoom 1 and 0.5 with the merged-layer cache on, beside the same frame composed layer by
 // layer (cache off). The cache is built, and its frame finished, before timing starts. Both
-// sides run in every iteration; the 60 Hz budget of 16.7 ms is printed beside them and the
-// ratio last.
+// sides run in every iteration and their pictures are read back (untimed) and compared: ink
+// must show and the two pictures must agree byte for byte. The 60 Hz budget of 16.7 ms is
+// printed beside them, the largest difference seen, and the ratio last.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "bench/bench_work_check.h"
 #include "bench/gpu_bench_context.h"
 #include "bench/side_by_side.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 
 namespace {
@@ -66,6 +70,7 @@ void BM_EngineFrameCacheOnVsOff(benchmark::State& state) {
   if (orv::ContestoGpu* gpu = orv::ContestoGpu::instance()) gpu->gl().glFinish();
   if (!orv::bench::didWork(state, static_cast<bool>(warm), "the first frame made no picture")) return;
   orv::bench::SideBySide timing;
+  int largest = 0;
   for (auto _ : state) {
     orv::GpuImage cached;
     orv::GpuImage direct;
@@ -82,8 +87,15 @@ void BM_EngineFrameCacheOnVsOff(benchmark::State& state) {
       });
     });
     if (!orv::bench::didWork(state, cached && direct, "a frame made no picture")) break;
+    const std::vector<std::uint8_t> cachedPixels = orv::leggiRgba(cached);
+    const int difference = orv::bench::largestByteDifference(cachedPixels, orv::leggiRgba(direct));
+    largest = std::max(largest, difference);
+    if (!orv::bench::didWork(state, orv::bench::anyCoveredPixel(cachedPixels) && difference == 0,
+                             "the cached frame's pixels differ from the frame composed layer by layer"))
+      break;
     timing.add(state, on, off);
   }
+  state.counters["largest_byte_difference"] = largest;
   state.counters["budget_60hz_us"] = 16'700;
   state.counters["pieces"] = m.uniti.tenuti();
   timing.report(state, "cache_on", "cache_off");

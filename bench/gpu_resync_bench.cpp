@@ -1,11 +1,14 @@
 // Rebuilding one layer's engine ink after a stroke: a layer of 10,000 strokes restored from
 // its checkpoint with a 32-stroke tail in one blob, beside the full blob replay of all its
 // strokes and beside stroke-by-stroke live calls (of the tail alone, so the run ends); and a
-// full sync of 10 layers beside the 16.7 ms frame. Every iteration checks the engine
-// accepted its restore and its blobs; the ratio comes last. Run under a display (xvfb-run).
+// full sync of 10 layers beside the 16.7 ms frame. Every iteration reads the layers' pixels
+// back (untimed): a restore must leave the full replay's ink byte for byte, the blob's ink
+// must cover the pixels the live calls' ink covers, and a sync must leave the ink of the
+// first one; the ratio comes last. Run under a display (xvfb-run).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -35,6 +38,17 @@ DrawStrokePtr wave(int i) {
   const double y = 20 + (i * 7) % 560;
   for (int k = 0; k < 24; ++k) s->points.emplace_back(QPointF(10 + k * 16, y + (k % 2) * 6), 0.8);
   return s;
+}
+
+// A layer's pixels as the engine holds them; empty when it gives none.
+std::vector<std::uint8_t> pixelsOf(MetalGpuBackend& backend, const DesignLayer& layer) {
+  std::optional<GpuLayerPixels> pixels = backend.layerPixels(layer.id.toStdString());
+  return pixels ? std::move(pixels->bgra) : std::vector<std::uint8_t>{};
+}
+
+// Two pictures that show ink and agree byte for byte.
+bool sameInk(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  return bench::anyCoveredPixel(a) && bench::largestByteDifference(a, b) == 0;
 }
 
 struct Engine {
@@ -89,11 +103,15 @@ void BM_CheckpointResyncBesideFullReplay(benchmark::State& state) {
       const MetalLayerResyncPlan plan = prepareMetalLayerResync(e.backend, checkpoints, *layer);
       done = plan.s == kStrokes && e.replay(*layer, plan.s);
     });
+    const std::vector<std::uint8_t> restored = pixelsOf(e.backend, *layer);
     const double full = bench::glSecondsOf([&] {
       e.backend.layerClear(layer->id.toStdString());
       done = done && e.replay(*layer, 0);
     });
     if (!bench::didWork(state, done, "restore or replay refused")) return;
+    if (!bench::didWork(state, sameInk(restored, pixelsOf(e.backend, *layer)),
+                        "the checkpoint and its tail differ from the full replay"))
+      return;
     pair.add(state, fromCheckpoint, full);
   }
   pair.report(state, "checkpoint_tail", "full_blob");
@@ -106,14 +124,26 @@ void BM_TailInOneBlobBesideLiveCalls(benchmark::State& state) {
   const DesignLayerPtr layer = longLayer(kTail);
   e.backend.layerSync(layer->id.toStdString(), {GpuLayerEntry{layer->id.toStdString()}});
   bench::SideBySide pair;
+  int largestColour = 0;
   for (auto _ : state) {
     bool done = false;
+    e.backend.layerClear(layer->id.toStdString());
     const double blob = bench::glSecondsOf([&] { done = e.replay(*layer, 0); });
+    const std::vector<std::uint8_t> replayed = pixelsOf(e.backend, *layer);
+    e.backend.layerClear(layer->id.toStdString());
     const double live = bench::glSecondsOf([&] { e.live(*layer, 0); });
-    done = done && e.backend.layerPixels(layer->id.toStdString()).has_value();
     if (!bench::didWork(state, done, "replay refused")) return;
+    const std::vector<std::uint8_t> drawn = pixelsOf(e.backend, *layer);
+    // The same strokes cover the same pixels alike; the colours are compared too and their
+    // largest difference is printed, not held against the run.
+    const int coverage = bench::largestByteDifference(replayed, drawn, 3);
+    largestColour = std::max(largestColour, bench::largestByteDifference(replayed, drawn));
+    if (!bench::didWork(state, bench::anyCoveredPixel(replayed) && coverage == 0,
+                        "the blob's ink covers other pixels than the live calls' ink"))
+      return;
     pair.add(state, blob, live);
   }
+  state.counters["largest_colour_byte_difference"] = largestColour;
   pair.report(state, "blob", "live_calls");
 }
 BENCHMARK(BM_TailInOneBlobBesideLiveCalls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -128,6 +158,8 @@ void BM_FullSyncOfTenLayersBesideAFrame(benchmark::State& state) {
     entries.push_back(GpuLayerEntry{layers.back()->id.toStdString()});
   }
   bench::SideBySide pair;
+  // What each layer shows after the first sync; every later sync must leave the same.
+  std::vector<std::vector<std::uint8_t>> first;
   for (auto _ : state) {
     bool done = true;
     const double sync = bench::glSecondsOf([&] {
@@ -139,6 +171,13 @@ void BM_FullSyncOfTenLayersBesideAFrame(benchmark::State& state) {
       e.backend.present();
     });
     if (!bench::didWork(state, done, "replay refused")) return;
+    bool same = true;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      std::vector<std::uint8_t> pixels = pixelsOf(e.backend, *layers[i]);
+      if (first.size() < layers.size()) first.push_back(pixels);
+      same = same && sameInk(pixels, first[i]);
+    }
+    if (!bench::didWork(state, same, "a synced layer shows no ink or not the ink of the first sync")) return;
     pair.add(state, sync, kFrameSeconds);
   }
   pair.report(state, "sync_10_layers", "frame");
