@@ -1,5 +1,8 @@
 // Blob collection of one bundle save: a manifest naming 2,500 images, a command log of
-// 800 large lines and 5,000 blob files; and the undo and redo steps' live refs.
+// 800 large lines and 5,000 blob files, of which the 2,500 unnamed are past the grace time
+// and 500 of those still held in memory, so every run deletes 2,000 and keeps the rest (each
+// run checks both, and the deleted blobs come back between runs, untimed); and the undo and
+// redo steps' live refs.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -30,8 +33,21 @@ Json strokePayload(int points) {
   return {{"sheet", 0}, {"layerId", "L1"}, {"strokes", Json::array({Json{{"points", std::move(samples)}}})}};
 }
 
-// Every unnamed blob is younger than the grace time, so each run deletes nothing and the
-// next one sees the same folder.
+constexpr int kBlobs = 5000;
+
+std::string imageName(int i) {
+  return "img_" + std::to_string(i) + "-0123456789ab.png";
+}
+
+// Even blobs are named by the manifest; odd ones by nothing, and one odd blob in five is
+// held in memory.
+bool named(int i) {
+  return i % 2 == 0;
+}
+bool held(int i) {
+  return i % 10 == 1;
+}
+
 struct BundleFolder {
   BundleFolder() {
     folder = fs::temp_directory_path() /
@@ -40,11 +56,12 @@ struct BundleFolder {
     fs::create_directories(folder / "images");
     fs::create_directories(folder / "history" / "blobs");
     Json images = Json::array();
-    for (int i = 0; i < 5000; ++i) {
-      const std::string name = "img_" + std::to_string(i) + "-0123456789ab.png";
-      writeText(folder / "images" / name, "png");
-      if (i % 2 == 0) images.push_back({{"id", "img_" + std::to_string(i)}, {"file", "images/" + name}});
+    for (int i = 0; i < kBlobs; ++i) {
+      if (named(i))
+        images.push_back({{"id", "img_" + std::to_string(i)}, {"file", "images/" + imageName(i)}});
+      if (held(i)) heldInMemory.insert(QString::fromStdString("images/" + imageName(i)));
     }
+    restoreBlobs();
     Json manifest = {{"v", 3}, {"format", "bundle"}, {"layers", Json::array({Json{{"images", images}}})}};
     writeText(folder / "manifest.json", manifest.dump());
     std::string log = "{\"hv\":2}\n";
@@ -53,15 +70,50 @@ struct BundleFolder {
     writeText(folder / "history" / "log.jsonl", log);
   }
   ~BundleFolder() { fs::remove_all(folder); }
+
+  // Writes every blob that is missing; the unnamed ones dated past the grace time.
+  void restoreBlobs() const {
+    const auto old = fs::file_time_type::clock::now() - 2 * ProjectBundleGc::gcGraceWindow;
+    for (int i = 0; i < kBlobs; ++i) {
+      const fs::path file = folder / "images" / imageName(i);
+      if (fs::exists(file)) continue;
+      writeText(file, "png");
+      if (!named(i)) fs::last_write_time(file, old);
+    }
+  }
+
+  // True when exactly the named and the held blobs are left.
+  bool keptWhatIsNeeded() const {
+    for (int i = 0; i < kBlobs; ++i) {
+      if (fs::exists(folder / "images" / imageName(i)) != (named(i) || held(i))) return false;
+    }
+    return true;
+  }
+
+  int collectable() const {
+    int n = 0;
+    for (int i = 0; i < kBlobs; ++i) n += named(i) || held(i) ? 0 : 1;
+    return n;
+  }
+
   fs::path folder;
+  QSet<QString> heldInMemory;
 };
 
 void BM_CollectAfterASave(benchmark::State& state) {
   BundleFolder bundle;
   const auto logBytes = fs::file_size(bundle.folder / "history" / "log.jsonl");
-  for (auto _ : state) benchmark::DoNotOptimize(ProjectBundleGc::collect(bundle.folder, {}));
+  for (auto _ : state) {
+    const int deleted = ProjectBundleGc::collect(bundle.folder, bundle.heldInMemory);
+    state.PauseTiming();
+    const bool done = deleted == bundle.collectable() && bundle.keptWhatIsNeeded();
+    bundle.restoreBlobs();
+    state.ResumeTiming();
+    if (!orv::bench::didWork(state, done, "the collection did not delete exactly the unneeded blobs")) break;
+  }
   state.SetBytesProcessed(std::int64_t(state.iterations() * logBytes));
   state.counters["log_MB"] = double(logBytes) / 1048576.0;
+  state.counters["deleted"] = bundle.collectable();
 }
 BENCHMARK(BM_CollectAfterASave)->Unit(benchmark::kMillisecond);
 

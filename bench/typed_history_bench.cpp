@@ -1,6 +1,8 @@
 // The editor's typed history: 1,000 commits, each written to the bundle's command log as
 // the editor's log writer does it (appending the new line), beside rewriting the whole log
-// after every commit.
+// after every commit. Each run reads both logs back: each must hold, line for line, the last
+// of the commits, the appended one as many lines as its writer counted and at least the
+// history's tail, the rewritten one the tail alone.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -43,14 +45,33 @@ struct Folder {
   fs::path path;
 };
 
-int logLines(const fs::path& folder) {
-  const std::optional<std::vector<CanvasCommandPtr>> loaded =
-      await(CanvasHistoryStore(orv::AtomicWriteQueue::instance()).loadLog(folder));
-  return loaded ? static_cast<int>(loaded->size()) : -1;
+// The command of commit i.
+CanvasCommandPtr commit(int i) {
+  return orv::ui::CanvasCommands::layerMove(0, i % 7, i % 5);
 }
 
+// The number of lines of a log when they are, in order, the last of the kCommits commits;
+// -1 for a log that cannot be read or holds anything else.
+int linesOfTheLastCommits(const fs::path& folder) {
+  const std::optional<std::vector<CanvasCommandPtr>> loaded =
+      await(CanvasHistoryStore(orv::AtomicWriteQueue::instance()).loadLog(folder));
+  if (!loaded || loaded->empty() || loaded->size() > size_t(kCommits)) return -1;
+  const int first = kCommits - static_cast<int>(loaded->size());
+  for (size_t i = 0; i < loaded->size(); ++i) {
+    if (!(*loaded)[i] || (*loaded)[i]->toJsonText() != commit(first + int(i))->toJsonText()) return -1;
+  }
+  return static_cast<int>(loaded->size());
+}
+
+struct AppendRun {
+  double seconds = 0;
+  // The lines the writer counts in its log, and the commands of the history's tail.
+  int countedLines = 0;
+  int tail = 0;
+};
+
 // The editor's commits, each followed by its log write.
-double appendRun(const fs::path& folder) {
+AppendRun appendRun(const fs::path& folder) {
   orv::ManualTimerService timers{1'000'000'000};
   orv::ui::DesignScreenState state{orv::ui::DesignScreenServices{.timers = &timers}};
   state._typedHistoryOn = true;
@@ -60,12 +81,13 @@ double appendRun(const fs::path& folder) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kCommits; ++i) {
     history._commitTyped(
-        orv::ui::CanvasCommands::layerMove(0, i % 7, i % 5), [] {}, [] {});
+        commit(i), [] {}, [] {});
     state._historyLogTimer.cancel();
     history._flushHistoryLog();
     finish(state);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          state._historyLogCount, static_cast<int>(state._history.typedTailForPersistence().size())};
 }
 
 // The same commits with the whole tail rewritten after each.
@@ -75,7 +97,7 @@ double rewriteRun(const fs::path& folder) {
   CanvasHistoryStore store(orv::AtomicWriteQueue::instance());
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kCommits; ++i) {
-    manager.commitCommand(orv::ui::CanvasCommands::layerMove(0, i % 7, i % 5));
+    manager.commitCommand(commit(i));
     await(store.writeLog(folder, manager.typedTailForPersistence()));
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -83,17 +105,20 @@ double rewriteRun(const fs::path& folder) {
 
 void BM_ThousandCommitsLogAppendVsRewrite(benchmark::State& state) {
   orv::bench::SideBySide sides;
+  int appendedLines = 0;
   for (auto _ : state) {
     Folder appended("typed_history_bench_append_");
     Folder rewritten("typed_history_bench_rewrite_");
-    const double subject = appendRun(appended.path);
+    const AppendRun subject = appendRun(appended.path);
     const double peer = rewriteRun(rewritten.path);
-    // The log keeps at most twice the limit lines, rewritten to the tail when it would grow past.
-    const bool done =
-        logLines(appended.path) > 0 && logLines(rewritten.path) == orv::ui::CanvasHistoryManager::kMaxLimit;
-    if (!orv::bench::didWork(state, done, "a log was not written")) break;
-    sides.add(state, subject, peer);
+    const int lines = linesOfTheLastCommits(appended.path);
+    const bool done = lines == subject.countedLines && lines >= subject.tail && subject.tail > 0 &&
+                      linesOfTheLastCommits(rewritten.path) == orv::ui::CanvasHistoryManager::kMaxLimit;
+    if (!orv::bench::didWork(state, done, "a log does not hold, line for line, the last commits")) break;
+    appendedLines = lines;
+    sides.add(state, subject.seconds, peer);
   }
+  state.counters["appended_log_lines"] = appendedLines;
   sides.report(state, "append", "rewrite");
 }
 BENCHMARK(BM_ThousandCommitsLogAppendVsRewrite)->UseManualTime()->Unit(benchmark::kMillisecond);
