@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_work_check.h"
-#include "orv_design_core/src/canvas/pixel_compositor.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/pixel_compositor.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace {
 

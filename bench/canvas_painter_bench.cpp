@@ -21,8 +21,8 @@
 #include "bench/wavy_stroke.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "bench/soft_round_stroke.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_stamps.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 #ifdef ORV_HAVE_LIBMYPAINT
 extern "C" {

@@ -19,9 +19,9 @@
 #include "bench/bench_work_check.h"
 #include "bench/gpu_bench_context.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "bench/wavy_stroke.h"
 #include "orv_canvas_ui/src/features/design/gpu/cottura_motore_unico.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace {
 

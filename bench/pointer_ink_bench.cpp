@@ -26,7 +26,7 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_move_session.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/timer_service.h"
 

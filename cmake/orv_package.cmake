@@ -1,7 +1,9 @@
-# orv_add_package(NAME DEPS <libs...> [PRIVATE_DEPS <libs...>] [TEST_DEPS <libs...>])
+# orv_add_package(NAME DEPS <libs...> [PRIVATE_DEPS <libs...>] [TEST_DEPS <libs...>]
+#                 [EXCLUDE <folders...>])
 #
 # A package is a static library of every source under <package>/src, headers beside
-# sources, included from the repository root. Its tests are every *_test.cpp under
+# sources, included from the repository root. EXCLUDE leaves out folders under the
+# package (for example src/gpu) that build as libraries of their own (orv_add_library). Its tests are every *_test.cpp under
 # <package>/tests in one executable <package>_tests; tests whose file ends in
 # _gl_test.cpp need a display with OpenGL and go into <package>_gl_tests, labelled "gl".
 # The test environment carries one variable only (a list would be cut at its first
@@ -10,9 +12,12 @@
 # PRIVATE_DEPS are linked but not handed on: a package above names them itself when its
 # own code uses them, so a lower package cannot reach them by accident.
 function(orv_add_package NAME)
-  cmake_parse_arguments(PKG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(PKG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE pkg_sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h)
+  foreach(folder ${PKG_EXCLUDE})
+    list(FILTER pkg_sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT pkg_sources)
     set(pkg_sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
@@ -53,4 +58,18 @@ function(orv_add_package NAME)
       PROPERTIES ENVIRONMENT "LP_NUM_THREADS=0"
                  LABELS gl)
   endif()
+endfunction()
+
+# orv_add_library(NAME FOLDER DEPS <libs...>)
+#
+# A static library of every source under <package>/FOLDER, a folder its package leaves out
+# with EXCLUDE; its tests stay in the package's test executables (TEST_DEPS NAME).
+function(orv_add_library NAME FOLDER)
+  cmake_parse_arguments(LIB "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE lib_sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${FOLDER}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${FOLDER}/*.h)
+  add_library(${NAME} STATIC ${lib_sources})
+  target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${NAME} PUBLIC ${LIB_DEPS})
+  orv_unity_batches(${NAME})
 endfunction()

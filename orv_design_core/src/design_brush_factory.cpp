@@ -9,8 +9,8 @@
 
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/deterministic_random.h"
-#include "orv_design_core/src/gpu/motore/pennello_sfumino.h"
 #include "orv_design_core/src/needle_tip_raster.h"
+#include "orv_design_core/src/pennello_sfumino.h"
 #include "orv_design_core/src/stamp_brush_grain.h"
 
 namespace orv {

@@ -12,11 +12,11 @@
 #include "orv_design_core/src/design_layer_kind.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/id_unico.h"
-#include "orv_design_core/src/image_blend_mode.h"
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/maschera_livello.h"
 #include "orv_design_core/src/revision_list.h"
+#include "orv_design_core/src/surface/image_blend_mode.h"
 #include "orv_design_core/src/text_element.h"
 
 namespace orv {

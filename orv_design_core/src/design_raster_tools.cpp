@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "orv_design_core/src/canvas/stamp_rules.h"
+#include "orv_design_core/src/stamp_rules.h"
 
 namespace orv {
 

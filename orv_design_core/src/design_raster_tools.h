@@ -20,9 +20,9 @@
 #include <set>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 

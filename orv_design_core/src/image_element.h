@@ -16,8 +16,8 @@
 #include "orv_design_core/src/arto_cono_cm.h"
 #include "orv_design_core/src/corpo3d.h"
 #include "orv_design_core/src/id_unico.h"
-#include "orv_design_core/src/image_blend_mode.h"
 #include "orv_design_core/src/pixel_su_disco.h"
+#include "orv_design_core/src/surface/image_blend_mode.h"
 
 namespace orv {
 

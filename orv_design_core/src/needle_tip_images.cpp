@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/needle_tip_raster.h"
 
 namespace orv {

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <utility>
 
-#include "orv_design_core/src/canvas/calcola_fuori_dal_filo.h"
-#include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_footprint.h"
+#include "orv_design_core/src/surface/calcola_fuori_dal_filo.h"
 
 namespace orv {
 namespace {

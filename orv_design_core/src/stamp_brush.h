@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas_blend_mode.h"
+#include "orv_design_core/src/surface/canvas_blend_mode.h"
 
 namespace orv {
 

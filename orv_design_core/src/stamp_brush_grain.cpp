@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/calcola_fuori_dal_filo.h"
 #include "orv_design_core/src/deterministic_random.h"
 #include "orv_design_core/src/plane_math.h"
+#include "orv_design_core/src/surface/calcola_fuori_dal_filo.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/logger.h"
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <random>
 
-#include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/plane_math.h"
 
 namespace orv {

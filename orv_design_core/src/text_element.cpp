@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_design_core/src/canvas/scatola_orientata.h"
 #include "orv_design_core/src/id_unico.h"
+#include "orv_design_core/src/surface/scatola_orientata.h"
 
 namespace orv {
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 #include "orv_design_core/src/text_element_mode.h"
 #include "orv_design_core/src/text_paragraph.h"
 

@@ -10,8 +10,8 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas.h"
-#include "orv_design_core/src/canvas/canvas_paint.h"
+#include "orv_design_core/src/surface/canvas.h"
+#include "orv_design_core/src/surface/canvas_paint.h"
 #include "orv_design_core/src/text_align.h"
 
 namespace orv {

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/gpu/motore/pennello_sfumino.h"
+#include "orv_design_core/src/pennello_sfumino.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 

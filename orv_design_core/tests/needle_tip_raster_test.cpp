@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
-#include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/needle_tip_images.h"
 
 namespace orv {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <numbers>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 namespace {

@@ -9,7 +9,7 @@
 #include "orv_design_core/src/canvas/canvas_render_images.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/griglia_deformazione_disegno.h"
-#include "orv_design_core/src/shape_recognizer.h"
+#include "orv_design_core/src/forma_rapida/shape_recognizer.h"
 #include "orv_design_core/src/text_paragraph.h"
 
 namespace orv {

@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/misure_maniglie.h"
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

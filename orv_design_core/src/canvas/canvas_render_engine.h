@@ -18,7 +18,6 @@
 #include <set>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas_paint.h"
 #include "orv_design_core/src/canvas/cerchio_modella.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"
@@ -31,6 +30,7 @@
 #include "orv_design_core/src/photo/image_pixel_preview.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "orv_design_core/src/scala_dello_schermo.h"
+#include "orv_design_core/src/surface/canvas_paint.h"
 #include "orv_design_core/src/tratto_vivo_fuori.h"
 #include "orv_design_core/src/wet_stroke_flow_buffer.h"
 #include "platform/src/change_notifier.h"

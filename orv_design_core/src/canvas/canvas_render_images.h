@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas/canvas_render_chrome.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
@@ -15,9 +14,10 @@
 #include "orv_design_core/src/canvas/elements/canvas_paper_element.h"
 #include "orv_design_core/src/canvas/graphics_pipeline_optimizer.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
 #include "orv_design_core/src/canvas/symmetry_variants.h"
-#include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
+#include "orv_design_core/src/media_dell_immagine.h"
+#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "orv_design_core/src/barra_del_polso.h"
-#include "orv_design_core/src/canvas/needle_footprint.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
-#include "orv_design_core/src/gpu/motore/pennello_shader.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/needle_tip_images.h"
+#include "orv_design_core/src/pennello_shader.h"
 
 namespace orv {
 

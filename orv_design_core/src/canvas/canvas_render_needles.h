@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/stamp_brush.h"
+#include "orv_design_core/src/surface/canvas.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
-#include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
-#include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
+#include "orv_design_core/src/ricolora.h"
+#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/sfumino_per_il_painter.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 

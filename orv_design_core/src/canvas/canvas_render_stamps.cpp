@@ -6,8 +6,8 @@
 
 #include "orv_design_core/src/canvas/canvas_render_needles.h"
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
-#include "orv_design_core/src/canvas/needle_footprint.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/stamp_brush_grain.h"
 
 namespace orv {

@@ -10,9 +10,9 @@
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
 #include "orv_design_core/src/canvas/disegna_misura.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
-#include "orv_design_core/src/canvas/stamp_rules.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
+#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/stamp_rules.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
 
 namespace orv {

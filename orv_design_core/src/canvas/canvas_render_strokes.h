@@ -3,10 +3,10 @@
 // The painter's stroke renderers: the one dispatch of a DrawStroke to its kind (eraser,
 // bucket fill, measurement, stamp brush, dot, vector pen) and the machine-stroke renderer.
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

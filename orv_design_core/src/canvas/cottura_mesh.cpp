@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 

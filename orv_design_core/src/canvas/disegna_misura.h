@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

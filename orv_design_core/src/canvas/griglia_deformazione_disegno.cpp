@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "orv_design_core/src/canvas/argb_opacity.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/canvas/cottura_mesh.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 namespace {

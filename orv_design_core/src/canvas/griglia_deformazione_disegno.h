@@ -9,9 +9,9 @@
 #include <QRectF>
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/cerchio_modella.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

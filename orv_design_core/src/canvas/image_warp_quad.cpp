@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "orv_design_core/src/canvas/cottura_mesh.h"
-#include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "orv_design_core/src/surface/scatola_orientata.h"
 #include "platform/src/json.h"
 #include "platform/src/number_text.h"
 

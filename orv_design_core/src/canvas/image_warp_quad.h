@@ -11,8 +11,8 @@
 #include <array>
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/canvas/handle_type.h"
+#include "orv_design_core/src/surface/canvas.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv {

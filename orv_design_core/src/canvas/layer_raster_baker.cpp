@@ -5,11 +5,11 @@
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
 #include "orv_design_core/src/layer_raster_bake_metrics.h"
 #include "orv_design_core/src/machine_stroke_compact.h"
+#include "orv_design_core/src/sfumino_come_gpu.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 namespace {

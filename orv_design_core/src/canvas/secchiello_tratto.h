@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orv_design_core/src/draw_stroke.h"
-#include "orv_design_core/src/gpu/motore/ricolora.h"
+#include "orv_design_core/src/ricolora.h"
 
 namespace orv {
 

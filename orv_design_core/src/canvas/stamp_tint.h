@@ -8,8 +8,8 @@
 #include <QString>
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/stamp_brush.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

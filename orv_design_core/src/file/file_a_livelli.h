@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "orv_design_core/src/image_blend_mode.h"
+#include "orv_design_core/src/surface/image_blend_mode.h"
 
 namespace orv {
 

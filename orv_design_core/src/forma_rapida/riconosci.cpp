@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "orv_design_core/src/forma_rapida/misure.h"
+#include "orv_design_core/src/forma_rapida/shape_recognizer.h"
 #include "orv_design_core/src/forma_rapida/tratto_pulito.h"
 #include "orv_design_core/src/plane_math.h"
-#include "orv_design_core/src/shape_recognizer.h"
 
 namespace orv {
 namespace {

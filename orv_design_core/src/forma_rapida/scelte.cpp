@@ -5,8 +5,8 @@
 #include <set>
 
 #include "orv_design_core/src/forma_rapida/misure.h"
+#include "orv_design_core/src/forma_rapida/shape_recognizer.h"
 #include "orv_design_core/src/forma_rapida/tratto_pulito.h"
-#include "orv_design_core/src/shape_recognizer.h"
 
 namespace orv {
 namespace {

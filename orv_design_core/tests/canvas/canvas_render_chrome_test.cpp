@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 namespace {

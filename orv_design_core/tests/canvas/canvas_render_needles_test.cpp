@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
-#include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/needle_tip_images.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 namespace {

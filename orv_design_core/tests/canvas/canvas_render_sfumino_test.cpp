@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 namespace {

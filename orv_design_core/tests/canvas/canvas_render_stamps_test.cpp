@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 namespace {

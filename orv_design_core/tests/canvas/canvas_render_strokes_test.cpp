@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 namespace {

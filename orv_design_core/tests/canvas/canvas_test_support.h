@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 namespace {

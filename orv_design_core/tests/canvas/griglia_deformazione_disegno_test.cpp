@@ -4,7 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "orv_design_core/src/surface/scatola_orientata.h"
 #include "orv_design_core/tests/canvas/canvas_test_support.h"
 #include "platform/src/json.h"
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/testing/log_capture.h"
 
 namespace orv {

@@ -8,7 +8,7 @@
 
 #include <QThread>
 
-#include "orv_design_core/src/canvas/calcola_fuori_dal_filo.h"
+#include "orv_design_core/src/surface/calcola_fuori_dal_filo.h"
 #include "platform/testing/test_support.h"
 
 namespace orv {

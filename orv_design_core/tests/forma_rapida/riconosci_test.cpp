@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "orv_design_core/src/forma_rapida/misure.h"
+#include "orv_design_core/src/forma_rapida/shape_recognizer.h"
 #include "orv_design_core/src/plane_math.h"
-#include "orv_design_core/src/shape_recognizer.h"
 #include "orv_design_core/tests/forma_rapida/tratti_a_mano.h"
 
 namespace orv {

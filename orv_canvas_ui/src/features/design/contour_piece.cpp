@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {

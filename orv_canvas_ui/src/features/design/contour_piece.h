@@ -11,8 +11,8 @@
 #include <QSize>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/image_element.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 

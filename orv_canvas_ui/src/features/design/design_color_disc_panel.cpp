@@ -14,7 +14,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 class QSlider;
 

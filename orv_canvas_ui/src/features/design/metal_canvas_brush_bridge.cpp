@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/features/design/regolazioni_sul_motore.h"
 #include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "orv_metal_canvas/src/zr_metal_canvas_flag.h"
 

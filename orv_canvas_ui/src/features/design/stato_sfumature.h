@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/stato_pannello.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv::ui {
 

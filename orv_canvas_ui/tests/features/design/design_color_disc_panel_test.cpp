@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {

@@ -6,7 +6,7 @@
 
 #include "orv_canvas_ui/tests/features/design/metal_brush_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
-#include "orv_design_core/src/canvas/needle_footprint.h"
+#include "orv_design_core/src/needle_footprint.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {

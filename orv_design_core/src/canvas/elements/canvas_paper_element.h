@@ -7,8 +7,8 @@
 #include <QSizeF>
 #include <QString>
 
-#include "orv_design_core/src/canvas/canvas.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
 

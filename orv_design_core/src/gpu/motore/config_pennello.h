@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "orv_design_core/src/gpu/motore/gpu_brush_kind.h"
+#include "orv_design_core/src/gpu_brush_kind.h"
 #include "orv_design_core/src/zona_scelta.h"
 
 namespace orv {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_design_core/src/canvas/stamp_rules.h"
-#include "orv_design_core/src/gpu/motore/pennello_shader.h"
+#include "orv_design_core/src/pennello_shader.h"
+#include "orv_design_core/src/stamp_rules.h"
 
 namespace orv {
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <map>
 
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 
@@ -111,44 +111,6 @@ std::optional<Ricolora> ricoloraDaPixel(const std::vector<std::uint8_t>& bgra, i
     out.linea = luma > 96 ? std::array<std::uint8_t, 3>{0, 0, 0} : std::array<std::uint8_t, 3>{255, 255, 255};
   }
   return out;
-}
-
-std::array<float, 20> matriceRicolora(const Ricolora& ricolora, const std::array<double, 3>& fill) {
-  std::array<double, 3> s{}, l{}, d{}, t{};
-  double q = 0;
-  double ld = 0;
-  for (int i = 0; i < 3; ++i) {
-    s[i] = ricolora.seme[i] / 255.0;
-    l[i] = ricolora.linea[i] / 255.0;
-    d[i] = s[i] - l[i];
-    t[i] = fill[i] - s[i];
-    q += d[i] * d[i];
-    ld += l[i] * d[i];
-  }
-  std::array<float, 20> m{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j)
-      m[i * 5 + j] = static_cast<float>((i == j ? 1.0 : 0.0) + (q > 0 ? t[i] * d[j] / q : 0.0));
-    m[i * 5 + 4] = static_cast<float>(q > 0 ? -t[i] * ld / q * 255 : t[i] * 255);
-  }
-  m[3 * 5 + 3] = 1;
-  return m;
-}
-
-void ricoloraSuTela(Canvas& canvas, const QImage& ink, const QPainterPath& path, const Ricolora& ricolora,
-                    const std::array<double, 4>& rgba) {
-  const QRectF bounds = path.boundingRect();
-  if (!(bounds.width() > 0) || !(bounds.height() > 0)) return;
-  std::array<float, 20> m = matriceRicolora(ricolora, {rgba[0], rgba[1], rgba[2]});
-  // The canvas takes the offset column in 0..1 units.
-  for (int i = 0; i < 4; ++i) m[i * 5 + 4] /= 255.0f;
-  CanvasAutoRestore restore(canvas);
-  canvas.save();
-  canvas.clipPath(path, true);
-  CanvasPaint paint;
-  paint.blendMode = CanvasBlendMode::src;
-  paint.colorFilter = CanvasColorFilter::colorMatrix(m);
-  canvas.drawImage(ink, QPointF(0, 0), paint);
 }
 
 void riempiSuInchiostro(LivelloGpu& livello, int width, int height,

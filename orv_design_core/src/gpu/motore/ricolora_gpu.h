@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/gpu/motore/gpu_layer_pixels.h"
-#include "orv_design_core/src/gpu/motore/ricolora.h"
 #include "orv_design_core/src/gpu/motore/riempimento_gpu.h"
+#include "orv_design_core/src/ricolora.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 
@@ -30,15 +30,6 @@ std::array<int, 3> _nonPremoltiplicato(const std::vector<std::uint8_t>& bgra, st
 // None for a seed outside the image or of alpha 32 or less (a tap on empty ink fills).
 std::optional<Ricolora> ricoloraDaPixel(const std::vector<std::uint8_t>& bgra, int width, int height, int x,
                                         int y, const MascheraRiempimento& mask);
-
-// 4 × 5 row-major matrix on straight colour; the fifth column is in 0..255 units.
-// fill: the fill colour's red, green and blue in 0..1.
-std::array<float, 20> matriceRicolora(const Ricolora& ricolora, const std::array<double, 3>& fill);
-
-// Redraws the ink image at the origin through the matrix inside the path (anti-aliased),
-// replacing what lies there; alpha stays. Nothing for a path without area.
-void ricoloraSuTela(Canvas& canvas, const QImage& ink, const QPainterPath& path, const Ricolora& ricolora,
-                    const std::array<double, 4>& rgba);
 
 // ricoloraSuTela on the engine's canvas: the ink image drawn at the origin, recoloured
 // inside the path (anti-aliased) in place of what lies there.

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

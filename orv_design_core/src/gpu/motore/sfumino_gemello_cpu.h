@@ -7,10 +7,10 @@
 #include <QImage>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gpu.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv {
 

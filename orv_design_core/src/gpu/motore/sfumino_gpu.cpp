@@ -3,7 +3,6 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
 
-#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
 #include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
@@ -11,16 +10,11 @@
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/tasselli_gpu.h"
+#include "orv_design_core/src/sfumino_come_gpu.h"
 
 namespace orv {
 
 namespace {
-
-// Only the user-interface thread paints, so the slot needs no lock.
-std::shared_ptr<const SfuminoPerIlPainter>& slot() {
-  static std::shared_ptr<const SfuminoPerIlPainter> programma;
-  return programma;
-}
 
 void legaSorgente(QOpenGLShaderProgram& p, const GpuImage& sorgente) {
   ContestoGpu* c = ContestoGpu::instance();
@@ -107,14 +101,6 @@ void sfumaRigioco(LivelloGpu& l, int w, int h, const TrattoDaRigiocare& tratto, 
     pennelli.libera();
   }
   sorgente.reset();
-}
-
-std::shared_ptr<const SfuminoPerIlPainter> sfuminoPerIlPainter() {
-  return slot();
-}
-
-void impostaSfuminoPerIlPainter(std::shared_ptr<const SfuminoPerIlPainter> programma) {
-  slot() = std::move(programma);
 }
 
 }  // namespace orv

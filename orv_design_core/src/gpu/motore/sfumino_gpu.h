@@ -10,11 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/config_pennello.h"
 #include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/gpu/motore/riferimento_grana.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "orv_design_core/src/sfumino_per_il_painter.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 class QOpenGLShaderProgram;
 
@@ -49,20 +50,5 @@ void sfumaDalVivo(LivelloGpu& livello, int w, int h, const std::vector<Timbro>& 
 // Replays a stored smudge stroke onto the layer's ink.
 void sfumaRigioco(LivelloGpu& livello, int w, int h, const TrattoDaRigiocare& tratto,
                   PennelliCaricati& pennelli);
-
-class SfuminoPerIlPainter {
- public:
-  virtual ~SfuminoPerIlPainter() = default;
-  // Stamps the samples (pixels of the source) with the engine's smudge stamper at the
-  // radius and draws each stamp's removal and adding passes onto the canvas, reading the
-  // source; false when the samples give no stamp (nothing drawn).
-  virtual bool disegna(Canvas& canvas, const std::vector<GpuPointerSample>& campioni, double raggio,
-                       const QImage& sorgente) const = 0;
-};
-
-// The loaded program, or none.
-std::shared_ptr<const SfuminoPerIlPainter> sfuminoPerIlPainter();
-// Set by the engine once its smudge program loads (and by tests); none empties the slot.
-void impostaSfuminoPerIlPainter(std::shared_ptr<const SfuminoPerIlPainter> programma);
 
 }  // namespace orv

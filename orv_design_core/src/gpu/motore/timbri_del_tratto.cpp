@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/stamp_rules.h"
 #include "orv_design_core/src/gpu/motore/config_pennello.h"
+#include "orv_design_core/src/stamp_rules.h"
 
 namespace orv {
 
@@ -34,17 +34,6 @@ double catmullRom(double p0, double p1, double p2, double p3, double t) {
 }
 
 }  // namespace
-
-std::string toString(const GpuPointerSample& s) {
-  return QStringLiteral("GpuPointerSample(%1, %2, p:%3, t:%4, az:%5, @%6)")
-      .arg(s.x)
-      .arg(s.y)
-      .arg(s.pressure)
-      .arg(s.tilt)
-      .arg(s.azimuth)
-      .arg(s.timestampSec)
-      .toStdString();
-}
 
 std::string toString(const Timbro& t) {
   return QStringLiteral("Timbro(%1, %2, p:%3)")

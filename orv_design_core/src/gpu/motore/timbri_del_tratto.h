@@ -1,9 +1,9 @@
 #pragma once
 
-// The engine's pointer sample, in engine (native) pixels, and the stroke stamper every
-// brush stroke passes through, live or replayed: it smooths the path, walks it at the
-// brush's spacing and gives one stamp per step with a per-stroke random sequence seeded
-// from the stroke's first position, so a replay receives the stamps it got live.
+// The stroke stamper every brush stroke passes through, live or replayed: it smooths the
+// path, walks it at the brush's spacing and gives one stamp per step with a per-stroke
+// random sequence seeded from the stroke's first position, so a replay receives the
+// stamps it got live.
 
 #include <QPointF>
 #include <cstdint>
@@ -11,24 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "orv_design_core/src/gpu/motore/gpu_brush_kind.h"
+#include "orv_design_core/src/gpu_brush_kind.h"
+#include "orv_design_core/src/gpu_pointer_sample.h"
 
 namespace orv {
-
-struct GpuPointerSample {
-  double x = 0;
-  double y = 0;
-  // As delivered, not clamped.
-  double pressure = 0;
-  double tilt = 0;
-  // Radians.
-  double azimuth = 0;
-  double timestampSec = 0;
-
-  friend bool operator==(const GpuPointerSample&, const GpuPointerSample&) = default;
-};
-
-std::string toString(const GpuPointerSample& sample);
 
 struct Timbro {
   double x = 0;

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "orv_design_core/src/canvas/blur_sprites.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
+#include "orv_design_core/src/surface/blur_sprites.h"
 
 namespace orv {
 

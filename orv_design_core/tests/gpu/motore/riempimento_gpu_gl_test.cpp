@@ -2,11 +2,11 @@
 
 #include <QPainter>
 
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <string>
 
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "orv_design_core/src/canvas/canvas.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace zr {
 

@@ -25,7 +25,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include "orv_canvas_ui/src/features/design/metal_canvas_brush_bridge.h"
 #include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/stamp_rules.h"
 #include "orv_design_core/src/ridisegno_come_dal_vivo.h"
+#include "orv_design_core/src/stamp_rules.h"
 
 namespace orv::ui {
 namespace {

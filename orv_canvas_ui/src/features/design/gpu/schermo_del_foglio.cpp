@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 

@@ -5,7 +5,7 @@
 
 #include <QPointF>
 
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 

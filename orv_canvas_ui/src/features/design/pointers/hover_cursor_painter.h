@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/pointers/hover_cursor_state.h"
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv::ui {

@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <optional>
 
-#include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "orv_design_core/src/surface/scatola_orientata.h"
 
 namespace orv::ui {
 

@@ -5,7 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_design_core/src/canvas/argb_opacity.h"
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 

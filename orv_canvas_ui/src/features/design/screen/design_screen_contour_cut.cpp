@@ -16,7 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
-#include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "orv_design_core/src/surface/scatola_orientata.h"
 
 namespace orv::ui {
 namespace {

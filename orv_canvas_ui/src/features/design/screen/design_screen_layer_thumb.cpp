@@ -20,8 +20,8 @@
 #include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
 #include "orv_design_core/src/canvas_metrics.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

@@ -20,7 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 namespace {

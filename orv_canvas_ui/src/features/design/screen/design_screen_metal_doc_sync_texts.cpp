@@ -11,7 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {

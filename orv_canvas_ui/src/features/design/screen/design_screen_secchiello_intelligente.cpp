@@ -19,9 +19,9 @@
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/widgets/pillola_allarga.h"
-#include "orv_design_core/src/canvas/canvas.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/secchiello_intelligente.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 namespace {

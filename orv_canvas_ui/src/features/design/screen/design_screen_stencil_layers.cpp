@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/workshop_inline_image.h"
-#include "orv_design_core/src/image_blend_mode.h"
+#include "orv_design_core/src/surface/image_blend_mode.h"
 
 namespace orv::ui {
 namespace {

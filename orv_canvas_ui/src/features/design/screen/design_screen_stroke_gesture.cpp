@@ -9,9 +9,9 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
+#include "orv_design_core/src/forma_rapida/quick_shape_stroke.h"
 #include "orv_design_core/src/forma_rapida/riconosci.h"
 #include "orv_design_core/src/machine_stroke_compact.h"
-#include "orv_design_core/src/quick_shape_stroke.h"
 
 namespace orv::ui {
 namespace {

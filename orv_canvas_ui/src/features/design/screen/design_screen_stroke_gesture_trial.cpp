@@ -9,8 +9,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_design_core/src/forma_rapida/scelte.h"
-#include "orv_design_core/src/shape_recognizer.h"
-#include "orv_design_core/src/tratto_della_forma.h"
+#include "orv_design_core/src/forma_rapida/shape_recognizer.h"
+#include "orv_design_core/src/forma_rapida/tratto_della_forma.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {

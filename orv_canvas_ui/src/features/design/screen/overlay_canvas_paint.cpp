@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 

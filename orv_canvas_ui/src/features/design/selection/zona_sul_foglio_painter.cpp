@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/selection/zona_della_selezione.h"
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 namespace {

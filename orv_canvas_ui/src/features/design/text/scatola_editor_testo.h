@@ -2,7 +2,7 @@
 
 // The screen box of the in-canvas text editor: an oriented box with nothing of its own.
 
-#include "orv_design_core/src/canvas/scatola_orientata.h"
+#include "orv_design_core/src/surface/scatola_orientata.h"
 
 namespace orv::ui {
 

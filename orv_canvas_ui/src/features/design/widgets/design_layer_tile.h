@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "orv_design_core/src/image_blend_mode.h"
+#include "orv_design_core/src/surface/image_blend_mode.h"
 #include "platform/src/animation_controller.h"
 #include "platform/src/timer_service.h"
 

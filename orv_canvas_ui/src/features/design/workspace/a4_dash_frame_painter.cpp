@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "orv_design_core/src/canvas/argb_opacity.h"
-#include "orv_design_core/src/canvas/canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 namespace {

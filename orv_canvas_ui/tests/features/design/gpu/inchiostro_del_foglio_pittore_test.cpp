@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "orv_canvas_ui/src/features/design/gpu/schermo_del_foglio.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {

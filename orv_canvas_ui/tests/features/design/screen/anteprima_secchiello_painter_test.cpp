@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_fogli_passivi.h"
-#include "orv_design_core/src/canvas/qpainter_canvas.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 
 namespace orv::ui {

@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
-#include "orv_design_core/src/canvas/sfumino_come_gpu.h"
+#include "orv_design_core/src/sfumino_come_gpu.h"
 
 namespace orv::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/selection/zona_della_selezione.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
-#include "orv_design_core/src/canvas/canvas_picture.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv::ui {
 namespace {

@@ -1,0 +1,30 @@
+#pragma once
+
+// The smudge program's C++ twin as the CPU painter sees it: the engine fills the slot once
+// its smudge program loads, and the painter draws smudge strokes through it alike.
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+#include "orv_design_core/src/gpu_pointer_sample.h"
+#include "orv_design_core/src/surface/canvas.h"
+
+namespace orv {
+
+class SfuminoPerIlPainter {
+ public:
+  virtual ~SfuminoPerIlPainter() = default;
+  // Stamps the samples (pixels of the source) with the engine's smudge stamper at the
+  // radius and draws each stamp's removal and adding passes onto the canvas, reading the
+  // source; false when the samples give no stamp (nothing drawn).
+  virtual bool disegna(Canvas& canvas, const std::vector<GpuPointerSample>& campioni, double raggio,
+                       const QImage& sorgente) const = 0;
+};
+
+// The loaded program, or none.
+std::shared_ptr<const SfuminoPerIlPainter> sfuminoPerIlPainter();
+// Set by the engine once its smudge program loads (and by tests); none empties the slot.
+void impostaSfuminoPerIlPainter(std::shared_ptr<const SfuminoPerIlPainter> programma);
+
+}  // namespace orv

@@ -1,0 +1,129 @@
+#pragma once
+
+// The one 2D canvas every document drawing and painter goes through: a state stack
+// (save, save-layer, restore), transforms, clips and draws. The state bookkeeping is
+// shared here; implementations draw (QPainterCanvas) or record (RecordingCanvas).
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "orv_design_core/src/surface/canvas_paint.h"
+
+namespace orv {
+
+class CanvasPicture;
+
+// A textured triangle mesh: positions in canvas units, texture coordinates in pixels of
+// the texture. Without indices, consecutive triples of positions are the triangles.
+struct CanvasVertices {
+  std::vector<QPointF> positions;
+  std::vector<QPointF> texCoords;
+  std::vector<int> indices;
+  int triangleCount() const;
+  // The three vertex indices of triangle t.
+  std::array<int, 3> triangle(int t) const;
+  friend bool operator==(const CanvasVertices&, const CanvasVertices&) = default;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // Returns the save count before the call. A layer collects what is drawn until its
+  // restore and then composites it once with the paint's alpha, blend mode and colour
+  // filter; bounds (local units) limit the layer, none means the whole clip.
+  int save();
+  int saveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint);
+  // A restore without a matching save does nothing.
+  void restore();
+  // 1 when nothing is saved.
+  int saveCount() const { return static_cast<int>(frames_.size()); }
+  void restoreToCount(int count);
+
+  void translate(double dx, double dy);
+  void scale(double sx, double sy);
+  void rotate(double radians);
+  void concat(const QTransform& matrix);
+  void setTransform(const QTransform& matrix);
+  const QTransform& transform() const { return frames_.back().matrix; }
+
+  // Clips intersect the current clip; a path clip keeps the path's fill rule (even-odd
+  // or winding).
+  void clipRect(const QRectF& rect, bool antiAlias = true);
+  void clipPath(const QPainterPath& path, bool antiAlias = true);
+  QRectF deviceClipBounds() const { return frames_.back().clipBounds; }
+  // The clip bounds in the current local units (empty when nothing can be drawn).
+  QRectF localClipBounds() const;
+  bool isClipEmpty() const { return frames_.back().clipBounds.isEmpty(); }
+
+  virtual void drawColor(uint32_t argb, CanvasBlendMode mode = CanvasBlendMode::srcOver) = 0;
+  virtual void drawRect(const QRectF& rect, const CanvasPaint& paint) = 0;
+  virtual void drawOval(const QRectF& rect, const CanvasPaint& paint) = 0;
+  virtual void drawCircle(QPointF centre, double radius, const CanvasPaint& paint) = 0;
+  virtual void drawLine(QPointF from, QPointF to, const CanvasPaint& paint) = 0;
+  virtual void drawPath(const QPainterPath& path, const CanvasPaint& paint) = 0;
+  // Images are scaled by the paint's alpha; the filter quality picks the sampling.
+  virtual void drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
+                             const CanvasPaint& paint) = 0;
+  void drawImage(const QImage& image, QPointF topLeft, const CanvasPaint& paint);
+  virtual void drawVertices(const CanvasVertices& mesh, const QImage& texture, const CanvasPaint& paint) = 0;
+  // Replays the picture under the current state; the canvas's state is the same after.
+  virtual void drawPicture(const CanvasPicture& picture);
+
+ protected:
+  // deviceBounds: what the device can show, the initial clip.
+  explicit Canvas(const QRectF& deviceBounds);
+
+  // The device clip: clipBounds always; the path only when it is not a plain rectangle.
+  const std::optional<QPainterPath>& deviceClipPath() const { return frames_.back().clipPath; }
+  // Bumped whenever the transform or the clip changes.
+  uint64_t stateSerial() const { return serial_; }
+
+  virtual void onSave() {}
+  virtual void onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) = 0;
+  // Called after the state of the popped frame is gone: transform and clip are those that
+  // were in force when the frame was saved.
+  virtual void onRestore(bool frameWasLayer) = 0;
+  virtual void onConcat(const QTransform&) {}
+  virtual void onSetTransform(const QTransform&) {}
+  virtual void onClipRect(const QRectF&, bool) {}
+  virtual void onClipPath(const QPainterPath&, bool) {}
+
+ private:
+  struct Frame {
+    QTransform matrix;
+    QRectF clipBounds;
+    std::optional<QPainterPath> clipPath;
+    bool layer = false;
+  };
+  void intersectDeviceClip(const QPainterPath& devicePath, bool isAxisRect);
+  void changed() { ++serial_; }
+
+  std::vector<Frame> frames_;
+  uint64_t serial_ = 0;
+};
+
+// Restores the canvas to the save count it had when made, on every path out of a scope,
+// thrown errors included.
+class CanvasAutoRestore {
+ public:
+  explicit CanvasAutoRestore(Canvas& canvas) : canvas_(canvas), count_(canvas.saveCount()) {}
+  ~CanvasAutoRestore() { canvas_.restoreToCount(count_); }
+  CanvasAutoRestore(const CanvasAutoRestore&) = delete;
+  CanvasAutoRestore& operator=(const CanvasAutoRestore&) = delete;
+
+ private:
+  Canvas& canvas_;
+  int count_;
+};
+
+}  // namespace orv

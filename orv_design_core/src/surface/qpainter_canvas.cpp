@@ -1,0 +1,433 @@
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "orv_design_core/src/surface/blur_sprites.h"
+#include "orv_design_core/src/surface/pixel_compositor.h"
+#include "orv_design_core/src/surface/tinted_stamp_compositor.h"
+#include "orv_design_core/src/surface/triangle_rasteriser.h"
+
+namespace orv {
+
+namespace {
+
+QColor straightColor(uint32_t premul) {
+  const int a = int(premul >> 24);
+  if (a == 0) return QColor(0, 0, 0, 0);
+  auto ch = [&](int shift) { return std::min(255, int((((premul >> shift) & 0xff) * 255 + a / 2) / a)); };
+  return QColor(ch(16), ch(8), ch(0), a);
+}
+
+// The paint's colour after its colour filter.
+QColor paintColor(const CanvasPaint& paint) {
+  if (!paint.colorFilter) return QColor::fromRgba(paint.color);
+  return straightColor(paint.colorFilter->apply(premultipliedArgb(paint.color)));
+}
+
+QBrush paintBrush(const CanvasPaint& paint) {
+  if (!paint.gradient) return QBrush(paintColor(paint));
+  const CanvasGradient& g = *paint.gradient;
+  QGradientStops stops;
+  for (const auto& [offset, argb] : g.stops) {
+    QColor c = QColor::fromRgba(argb);
+    c.setAlphaF(c.alphaF() * paint.alpha());
+    stops.append({std::clamp(offset, 0.0, 1.0), c});
+  }
+  if (g.kind == CanvasGradient::Kind::linear) {
+    QLinearGradient linear(g.p0, g.p1);
+    linear.setStops(stops);
+    return QBrush(linear);
+  }
+  QRadialGradient radial(g.p0, g.radius);
+  radial.setStops(stops);
+  return QBrush(radial);
+}
+
+void applyPaint(QPainter& p, const CanvasPaint& paint) {
+  p.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, paint.filterQuality != CanvasFilterQuality::none);
+  const QBrush brush = paintBrush(paint);
+  if (paint.style == CanvasPaintStyle::fill) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    return;
+  }
+  QPen pen(brush, paint.strokeWidth, Qt::SolidLine, paint.strokeCap, paint.strokeJoin);
+  p.setPen(pen);
+  p.setBrush(paint.style == CanvasPaintStyle::strokeAndFill ? brush : QBrush(Qt::NoBrush));
+}
+
+double uniformScale(const QTransform& m) {
+  return std::sqrt(std::fabs(m.determinant()));
+}
+
+void filterPixels(QImage& image, const CanvasColorFilter& filter) {
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) row[x] = filter.apply(row[x]);
+  }
+}
+
+// R and B of every pixel swapped in place: premultiplied RGBA bytes become the memory of
+// premultiplied ARGB words on a little-endian machine. Two pixels a step in one 64-bit word,
+// several times faster than QImage's own conversion on a canvas-sized image.
+void scambiaRossoEBlu(QImage& image) {
+  constexpr std::uint64_t kVerdeEAlfa = 0xff00ff00ff00ff00ull;
+  constexpr std::uint64_t kBasso = 0x000000ff000000ffull;
+  const std::size_t riga = std::size_t(image.bytesPerLine());
+  const std::size_t pixel = std::size_t(image.width());
+  std::uint8_t* bits = image.bits();
+  for (int y = 0; y < image.height(); ++y) {
+    std::uint8_t* p = bits + std::size_t(y) * riga;
+    std::size_t x = 0;
+    for (; x + 2 <= pixel; x += 2, p += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, p, 8);
+      v = (v & kVerdeEAlfa) | ((v >> 16) & kBasso) | ((v & kBasso) << 16);
+      std::memcpy(p, &v, 8);
+    }
+    if (x < pixel) std::swap(p[0], p[2]);
+  }
+}
+
+}  // namespace
+
+QPainterCanvas::QPainterCanvas(QImage& target) : Canvas(QRectF(target.rect())) {
+  if (target.format() == QImage::Format_RGBA8888_Premultiplied &&
+      QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    scambiaRossoEBlu(target);
+    target.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  } else if (target.format() != QImage::Format_ARGB32_Premultiplied) {
+    target.convertTo(QImage::Format_ARGB32_Premultiplied);
+  }
+  Layer root;
+  root.image = &target;
+  if (!target.isNull()) root.painter = std::make_unique<QPainter>(&target);
+  layers_.push_back(std::move(root));
+}
+
+QPainterCanvas::~QPainterCanvas() {
+  flush();
+}
+
+void QPainterCanvas::setDirectStamps(bool on) {
+  directStamps_ = on;
+}
+
+void QPainterCanvas::flush() {
+  if (flushed_) return;
+  restoreToCount(1);
+  if (layers_.front().painter) layers_.front().painter->end();
+  layers_.front().painter.reset();
+  flushed_ = true;
+}
+
+QPainter* QPainterCanvas::preparedPainter() {
+  Layer& l = top();
+  if (!l.painter || isClipEmpty()) return nullptr;
+  if (l.appliedSerial != stateSerial()) {
+    QPainter& p = *l.painter;
+    const QTransform offset = QTransform::fromTranslate(-l.origin.x(), -l.origin.y());
+    p.setTransform(offset);
+    const QRectF layerRect(l.origin, l.image->size());
+    if (deviceClipPath()) {
+      p.setClipPath(*deviceClipPath());
+    } else if (deviceClipBounds().contains(layerRect)) {
+      p.setClipping(false);
+    } else {
+      p.setClipRect(deviceClipBounds());
+    }
+    p.setTransform(transform() * offset);
+    l.appliedSerial = stateSerial();
+  }
+  return l.painter.get();
+}
+
+QRect QPainterCanvas::deviceRectFor(const QRectF& deviceBounds) const {
+  const Layer& l = layers_.back();
+  const QRectF limit = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
+  return deviceBounds.intersected(limit).toAlignedRect();
+}
+
+void QPainterCanvas::compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode,
+                                   float alpha) {
+  QPainter* p = preparedPainter();
+  if (!p || source.isNull() || mode == CanvasBlendMode::dst) return;
+  p->save();
+  p->setTransform(QTransform::fromTranslate(-layer.origin.x(), -layer.origin.y()));
+  if (const auto exact = exactPainterMode(mode, alpha)) {
+    p->setCompositionMode(*exact);
+    p->setOpacity(std::clamp(alpha, 0.0f, 1.0f));
+    p->drawImage(at, source);
+  } else {
+    const QRect area = QRect(at, source.size())
+                           .intersected(QRect(layer.origin, layer.image->size()))
+                           .intersected(deviceClipBounds().toAlignedRect());
+    if (!area.isEmpty()) {
+      QImage result = layer.image->copy(area.translated(-layer.origin));
+      compositeImage(mode, source, result, at - area.topLeft(), alpha);
+      // Source composition under the clip keeps our pixels inside and blends the clip's edge.
+      p->setCompositionMode(QPainter::CompositionMode_Source);
+      p->drawImage(area.topLeft(), result);
+    }
+  }
+  p->restore();
+}
+
+void QPainterCanvas::drawOffscreen(const QRectF& deviceBounds, const CanvasPaint& paint, const Render& render,
+                                   bool filterImagePixels, float alpha) {
+  if (!top().painter || isClipEmpty()) return;
+  const double sigma = paint.maskBlurSigma > 0 ? paint.maskBlurSigma * uniformScale(transform()) : 0.0;
+  // A blur pulls in what lies just outside the clip, so render a margin around it.
+  const double margin = std::ceil(3.0 * sigma);
+  const Layer& l = top();
+  const QRectF limit = deviceClipBounds()
+                           .intersected(QRectF(l.origin, l.image->size()))
+                           .adjusted(-margin, -margin, margin, margin);
+  const QRect area =
+      deviceBounds.adjusted(-margin, -margin, margin, margin).intersected(limit).toAlignedRect();
+  if (area.isEmpty()) return;
+  QImage temp(area.size(), QImage::Format_ARGB32_Premultiplied);
+  temp.fill(Qt::transparent);
+  render(temp, transform() * QTransform::fromTranslate(-area.x(), -area.y()));
+  if (filterImagePixels && paint.colorFilter) filterPixels(temp, *paint.colorFilter);
+  if (sigma > 0) gaussianBlur(temp, sigma);
+  // Cleared coverage is the same as opaque coverage taken out.
+  const CanvasBlendMode mode =
+      paint.blendMode == CanvasBlendMode::clear ? CanvasBlendMode::dstOut : paint.blendMode;
+  compositeOnto(top(), temp, area.topLeft(), mode, alpha);
+}
+
+void QPainterCanvas::drawShape(const QRectF& localBounds, const CanvasPaint& paint,
+                               const std::function<void(QPainter&)>& shape) {
+  if (paint.blendMode == CanvasBlendMode::dst) return;
+  const auto exact = exactPainterMode(paint.blendMode);
+  const bool gradientFilter = paint.colorFilter && paint.gradient;
+  if (exact && paint.maskBlurSigma <= 0 && !gradientFilter) {
+    QPainter* p = preparedPainter();
+    if (!p) return;
+    applyPaint(*p, paint);
+    p->setCompositionMode(*exact);
+    shape(*p);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  const double halfStroke =
+      paint.style == CanvasPaintStyle::fill ? 0.0 : std::max(paint.strokeWidth, 1.0) * 0.75;
+  const QRectF device =
+      transform().mapRect(localBounds.adjusted(-halfStroke, -halfStroke, halfStroke, halfStroke));
+  CanvasPaint plain = paint;
+  if (gradientFilter) plain.colorFilter.reset();
+  drawOffscreen(
+      device.adjusted(-1, -1, 1, 1), paint,
+      [&](QImage& image, const QTransform& toImage) {
+        QPainter p(&image);
+        p.setTransform(toImage);
+        applyPaint(p, plain);
+        shape(p);
+      },
+      gradientFilter);
+}
+
+void QPainterCanvas::drawColor(uint32_t argb, CanvasBlendMode mode) {
+  const QRectF local = localClipBounds();
+  if (local.isEmpty()) return;
+  CanvasPaint paint = CanvasPaint::fill(argb, mode);
+  paint.antiAlias = false;
+  drawShape(local, paint, [&](QPainter& p) { p.drawRect(local); });
+}
+
+void QPainterCanvas::drawRect(const QRectF& rect, const CanvasPaint& paint) {
+  drawShape(rect.normalized(), paint, [&](QPainter& p) { p.drawRect(rect.normalized()); });
+}
+
+void QPainterCanvas::drawOval(const QRectF& rect, const CanvasPaint& paint) {
+  drawShape(rect.normalized(), paint, [&](QPainter& p) { p.drawEllipse(rect.normalized()); });
+}
+
+bool QPainterCanvas::drawBlurredDisc(QPointF centre, double radius, const CanvasPaint& paint) {
+  const QTransform& m = transform();
+  const bool similarity =
+      m.type() <= QTransform::TxRotate && std::fabs(std::fabs(m.m11()) - std::fabs(m.m22())) < 1e-9;
+  if (!similarity || paint.gradient || paint.style != CanvasPaintStyle::fill || !paint.antiAlias)
+    return false;
+  if (!top().painter || isClipEmpty()) return true;
+  const double scale = uniformScale(m);
+  const QImage sprite = blurredDiscSprite(radius * scale, paint.maskBlurSigma * scale);
+  const uint32_t colour = premultipliedArgb(paintColor(paint).rgba());
+  QImage tinted(sprite.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < sprite.height(); ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(sprite.constScanLine(y));
+    auto* out = reinterpret_cast<uint32_t*>(tinted.scanLine(y));
+    for (int x = 0; x < sprite.width(); ++x) {
+      const uint32_t cover = in[x] >> 24;
+      uint32_t px = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        px |= ((((colour >> shift) & 0xff) * cover + 127) / 255) << shift;
+      out[x] = px;
+    }
+  }
+  const QPointF deviceCentre = m.map(centre);
+  const QPoint at(static_cast<int>(std::lround(deviceCentre.x() - sprite.width() / 2.0)),
+                  static_cast<int>(std::lround(deviceCentre.y() - sprite.height() / 2.0)));
+  const CanvasBlendMode mode =
+      paint.blendMode == CanvasBlendMode::clear ? CanvasBlendMode::dstOut : paint.blendMode;
+  compositeOnto(top(), tinted, at, mode, 1.0f);
+  return true;
+}
+
+void QPainterCanvas::drawCircle(QPointF centre, double radius, const CanvasPaint& paint) {
+  if (!(radius > 0) || !std::isfinite(radius)) return;
+  if (paint.maskBlurSigma > 0 && drawBlurredDisc(centre, radius, paint)) return;
+  const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+  drawShape(box, paint, [&](QPainter& p) { p.drawEllipse(centre, radius, radius); });
+}
+
+void QPainterCanvas::drawLine(QPointF from, QPointF to, const CanvasPaint& paint) {
+  CanvasPaint stroked = paint;
+  if (stroked.style == CanvasPaintStyle::fill) stroked.style = CanvasPaintStyle::stroke;
+  drawShape(QRectF(from, to).normalized(), stroked, [&](QPainter& p) { p.drawLine(from, to); });
+}
+
+void QPainterCanvas::drawPath(const QPainterPath& path, const CanvasPaint& paint) {
+  drawShape(path.controlPointRect(), paint, [&](QPainter& p) { p.drawPath(path); });
+}
+
+bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& source, const QRectF& target,
+                                             const CanvasPaint& paint) {
+  const std::optional<CanvasColorFilter>& tint = paint.colorFilter;
+  if (!tint || tint->kind != CanvasColorFilter::Kind::blend || tint->mode != CanvasBlendMode::srcIn)
+    return false;
+  if (paint.blendMode != CanvasBlendMode::srcOver || paint.maskBlurSigma > 0 || !paint.antiAlias ||
+      paint.filterQuality == CanvasFilterQuality::none || source != QRectF(image.rect()))
+    return false;
+  const QTransform& m = transform();
+  if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0 || deviceClipPath()) return false;
+  Layer& l = top();
+  const QRectF clip = deviceClipBounds();
+  // The painter keeps writing into the image's buffer: a shared image would be detached
+  // away from it, and a clip between pixels is the painter's to blend.
+  if (!l.painter || !l.image->isDetached() || QRectF(clip.toAlignedRect()) != clip) return false;
+  if (isClipEmpty()) return true;
+  if (!tipCoverage_ || tipCoverageKey_ != image.cacheKey()) {
+    tipCoverage_ = std::make_unique<StampCoverage>(StampCoverage::of(image));
+    tipCoverageKey_ = image.cacheKey();
+  }
+  const QPointF origin(l.origin);
+  QRectF device = m.mapRect(target).translated(-origin);
+  // Drawn at its own size, the painter puts an image on whole pixels, rounding its corner.
+  if (std::fabs(device.width() - source.width()) < 1e-9 &&
+      std::fabs(device.height() - source.height()) < 1e-9)
+    device.moveTopLeft(QPointF(std::round(device.left()), std::round(device.top())));
+  compositeTintedStamp(*l.image, *tipCoverage_, source, device, premultipliedArgb(tint->color), paint.alpha(),
+                       clip.toAlignedRect().translated(-l.origin));
+  return true;
+}
+
+bool QPainterCanvas::drawImageAligned(const QImage& image, const QRectF& source, const QRectF& target,
+                                      CanvasBlendMode mode, float alpha) {
+  const QTransform& t = transform();
+  if (t.type() > QTransform::TxTranslate || source != QRectF(image.rect()) || target.size() != source.size())
+    return false;
+  const QPointF at = t.map(target.topLeft());
+  if (at.x() != std::floor(at.x()) || at.y() != std::floor(at.y()) || !top().painter || isClipEmpty())
+    return false;
+  const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  compositeOnto(top(), pixels, at.toPoint(), mode, alpha);
+  return true;
+}
+
+void QPainterCanvas::drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
+                                   const CanvasPaint& paint) {
+  if (image.isNull() || target.isEmpty() || paint.blendMode == CanvasBlendMode::dst) return;
+  if (directStamps_ && drawTintedStampDirectly(image, source, target, paint)) return;
+  const bool smooth = paint.filterQuality != CanvasFilterQuality::none;
+  const double opacity = paint.alpha();
+  const bool plain = !paint.colorFilter && paint.maskBlurSigma <= 0;
+  // A plain image is faded as it is composited: QPainter steps opacity in 256ths.
+  const double drawnOpacity = plain ? 1.0 : opacity;
+  auto draw = [&](QPainter& p) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    p.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+    p.setOpacity(drawnOpacity);
+    p.drawImage(target, image, source);
+  };
+  const auto exact = exactPainterMode(paint.blendMode, opacity);
+  if (!exact && plain &&
+      drawImageAligned(image, source, target, paint.blendMode, static_cast<float>(opacity)))
+    return;
+  if (exact && plain) {
+    QPainter* p = preparedPainter();
+    if (!p) return;
+    p->setCompositionMode(*exact);
+    draw(*p);
+    p->setOpacity(1.0);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  drawOffscreen(
+      transform().mapRect(target).adjusted(-1, -1, 1, 1), paint,
+      [&](QImage& temp, const QTransform& toImage) {
+        QPainter p(&temp);
+        p.setTransform(toImage);
+        draw(p);
+      },
+      true, plain ? static_cast<float>(opacity) : 1.0f);
+}
+
+void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& texture,
+                                  const CanvasPaint& paint) {
+  if (mesh.positions.empty() || texture.isNull()) return;
+  QPolygonF hull;
+  for (const QPointF& p : mesh.positions) hull << p;
+  const QRectF device = transform().map(hull).boundingRect().adjusted(-1, -1, 1, 1);
+  const bool bilinear = paint.filterQuality != CanvasFilterQuality::none;
+  const float opacity = static_cast<float>(paint.alpha());
+  drawOffscreen(
+      device, paint,
+      [&](QImage& temp, const QTransform& toImage) {
+        rasteriseTexturedTriangles(temp, toImage, mesh, texture, bilinear, opacity);
+      },
+      true);
+}
+
+void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {
+  const Layer& parent = top();
+  QRectF device = bounds ? transform().mapRect(*bounds) : deviceClipBounds();
+  device = device.intersected(deviceClipBounds());
+  QRect area;
+  if (parent.image) area = device.toAlignedRect().intersected(QRect(parent.origin, parent.image->size()));
+  Layer layer;
+  layer.paint = paint;
+  layer.origin = area.topLeft();
+  layer.owned =
+      std::make_unique<QImage>(area.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+  layer.image = layer.owned.get();
+  if (!area.isEmpty() && parent.painter) {
+    layer.owned->fill(Qt::transparent);
+    layer.painter = std::make_unique<QPainter>(layer.owned.get());
+  }
+  layers_.push_back(std::move(layer));
+}
+
+void QPainterCanvas::onRestore(bool frameWasLayer) {
+  if (!frameWasLayer || layers_.size() <= 1) return;
+  Layer layer = std::move(layers_.back());
+  layers_.pop_back();
+  if (!layer.painter) return;
+  layer.painter->end();
+  QImage& pixels = *layer.owned;
+  if (layer.paint.colorFilter) filterPixels(pixels, *layer.paint.colorFilter);
+  if (layer.paint.maskBlurSigma > 0)
+    gaussianBlur(pixels, layer.paint.maskBlurSigma * uniformScale(transform()));
+  compositeOnto(top(), pixels, layer.origin, layer.paint.blendMode, static_cast<float>(layer.paint.alpha()));
+}
+
+}  // namespace orv

@@ -1,0 +1,90 @@
+#pragma once
+
+// The canvas over QPainter on a premultiplied QImage. Save-layers are a stack of bounded
+// off-screen images; blends QPainter lacks or gets wrong, colour filters, mask blurs and
+// triangle meshes go through an off-screen image and our own compositor.
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "orv_design_core/src/surface/canvas.h"
+
+namespace orv {
+
+struct StampCoverage;
+
+class QPainterCanvas : public Canvas {
+ public:
+  // Draws into target, converted to Format_ARGB32_Premultiplied first when it is not.
+  // The target must outlive the canvas; everything is in it after flush() or destruction.
+  explicit QPainterCanvas(QImage& target);
+  ~QPainterCanvas() override;
+
+  void drawColor(uint32_t argb, CanvasBlendMode mode = CanvasBlendMode::srcOver) override;
+  void drawRect(const QRectF& rect, const CanvasPaint& paint) override;
+  void drawOval(const QRectF& rect, const CanvasPaint& paint) override;
+  void drawCircle(QPointF centre, double radius, const CanvasPaint& paint) override;
+  void drawLine(QPointF from, QPointF to, const CanvasPaint& paint) override;
+  void drawPath(const QPainterPath& path, const CanvasPaint& paint) override;
+  void drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
+                     const CanvasPaint& paint) override;
+  void drawVertices(const CanvasVertices& mesh, const QImage& texture, const CanvasPaint& paint) override;
+
+  // Closes every open layer and save and ends painting; later draws are ignored.
+  void flush();
+
+  // On by default: tinted stamps (a source-in tint, source-over, axis-aligned, sampled
+  // smoothly) are composited straight into the layer instead of through an off-screen
+  // image. Off draws every stamp the general way, for comparing the two.
+  void setDirectStamps(bool on);
+
+ protected:
+  void onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) override;
+  void onRestore(bool frameWasLayer) override;
+
+ private:
+  struct Layer {
+    QImage* image = nullptr;  // the target, or owned below
+    std::unique_ptr<QImage> owned;
+    QPoint origin;  // device position of the image's top-left
+    std::unique_ptr<QPainter> painter;
+    CanvasPaint paint;
+    uint64_t appliedSerial = ~uint64_t(0);
+  };
+  // Draws into an off-screen image; toImage maps local units to its pixels.
+  using Render = std::function<void(QImage& image, const QTransform& toImage)>;
+
+  Layer& top() { return layers_.back(); }
+  // The top layer's painter with the current transform and clip, or none when nothing
+  // can be drawn.
+  QPainter* preparedPainter();
+  // Draws a shape (or anything rendered with the given pen and brush) with the paint.
+  void drawShape(const QRectF& localBounds, const CanvasPaint& paint,
+                 const std::function<void(QPainter&)>& shape);
+  // Renders through an off-screen image over the device bounds, then composites it at alpha.
+  void drawOffscreen(const QRectF& deviceBounds, const CanvasPaint& paint, const Render& render,
+                     bool filterPixels, float alpha = 1.0f);
+  void compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode, float alpha);
+  // A whole image drawn at its own size on whole device pixels is composited straight from
+  // its pixels; false when the draw is not such a copy.
+  bool drawImageAligned(const QImage& image, const QRectF& source, const QRectF& target, CanvasBlendMode mode,
+                        float alpha);
+  QRect deviceRectFor(const QRectF& deviceBounds) const;
+  bool drawBlurredDisc(QPointF centre, double radius, const CanvasPaint& paint);
+  // Draws a tinted stamp without a painter when it qualifies; false leaves it to the
+  // general path.
+  bool drawTintedStampDirectly(const QImage& image, const QRectF& source, const QRectF& target,
+                               const CanvasPaint& paint);
+
+  std::vector<Layer> layers_;
+  bool flushed_ = false;
+  bool directStamps_ = true;
+  // The alpha plane of the last stamp tip, made once for all the stamps of a stroke.
+  std::unique_ptr<StampCoverage> tipCoverage_;
+  qint64 tipCoverageKey_ = 0;
+};
+
+}  // namespace orv

@@ -1,0 +1,121 @@
+#include "orv_design_core/src/surface/triangle_rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/surface/pixel_compositor.h"
+
+namespace orv {
+
+namespace {
+
+uint32_t texel(const QImage& t, int x, int y) {
+  x = std::clamp(x, 0, t.width() - 1);
+  y = std::clamp(y, 0, t.height() - 1);
+  return reinterpret_cast<const uint32_t*>(t.constScanLine(y))[x];
+}
+
+uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, float fx, float fy) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const float top = float((a >> shift) & 0xff) * (1 - fx) + float((b >> shift) & 0xff) * fx;
+    const float bottom = float((c >> shift) & 0xff) * (1 - fx) + float((d >> shift) & 0xff) * fx;
+    const float v = top * (1 - fy) + bottom * fy;
+    out |= static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)) << shift;
+  }
+  return out;
+}
+
+uint32_t scaledPixel(uint32_t p, float opacity) {
+  if (opacity >= 1.0f) return p;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    out |= static_cast<uint32_t>(float((p >> shift) & 0xff) * opacity + 0.5f) << shift;
+  }
+  return out;
+}
+
+double edge(QPointF a, QPointF b, double px, double py) {
+  return (b.x() - a.x()) * (py - a.y()) - (b.y() - a.y()) * (px - a.x());
+}
+
+// Top-left rule for a counter-clockwise (in y-down pixels: positive area) triangle.
+bool isTopLeft(QPointF a, QPointF b) {
+  const double dy = b.y() - a.y(), dx = b.x() - a.x();
+  return (dy == 0 && dx < 0) || dy > 0;
+}
+
+void rasteriseTriangle(QImage& target, const QRect& clip, QPointF p[3], QPointF uv[3], const QImage& texture,
+                       bool bilinear, float opacity) {
+  double area = edge(p[0], p[1], p[2].x(), p[2].y());
+  if (!std::isfinite(area) || area == 0) return;
+  if (area < 0) {
+    std::swap(p[1], p[2]);
+    std::swap(uv[1], uv[2]);
+    area = -area;
+  }
+  const double minX = std::min({p[0].x(), p[1].x(), p[2].x()});
+  const double maxX = std::max({p[0].x(), p[1].x(), p[2].x()});
+  const double minY = std::min({p[0].y(), p[1].y(), p[2].y()});
+  const double maxY = std::max({p[0].y(), p[1].y(), p[2].y()});
+  const int x0 = std::max(clip.left(), static_cast<int>(std::floor(minX)));
+  const int x1 = std::min(clip.right(), static_cast<int>(std::ceil(maxX)));
+  const int y0 = std::max(clip.top(), static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(clip.bottom(), static_cast<int>(std::ceil(maxY)));
+  if (x0 > x1 || y0 > y1) return;
+  // Edge i lies opposite vertex i.
+  const bool topLeft[3] = {isTopLeft(p[1], p[2]), isTopLeft(p[2], p[0]), isTopLeft(p[0], p[1])};
+  for (int y = y0; y <= y1; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(target.scanLine(y));
+    const double py = y + 0.5;
+    for (int x = x0; x <= x1; ++x) {
+      const double px = x + 0.5;
+      const double w[3] = {edge(p[1], p[2], px, py), edge(p[2], p[0], px, py), edge(p[0], p[1], px, py)};
+      bool inside = true;
+      for (int i = 0; i < 3 && inside; ++i) inside = w[i] > 0 || (w[i] == 0 && topLeft[i]);
+      if (!inside) continue;
+      const double b0 = w[0] / area, b1 = w[1] / area, b2 = w[2] / area;
+      const double u = b0 * uv[0].x() + b1 * uv[1].x() + b2 * uv[2].x();
+      const double v = b0 * uv[0].y() + b1 * uv[1].y() + b2 * uv[2].y();
+      const uint32_t s = scaledPixel(sampleTexture(texture, u, v, bilinear), opacity);
+      row[x] = compositePixel(CanvasBlendMode::srcOver, s, row[x]);
+    }
+  }
+}
+
+}  // namespace
+
+uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear) {
+  if (texture.isNull() || !std::isfinite(u) || !std::isfinite(v)) return 0;
+  if (!bilinear) return texel(texture, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
+  const double fu = u - 0.5, fv = v - 0.5;
+  const double bx = std::floor(fu), by = std::floor(fv);
+  const int ix = static_cast<int>(std::clamp(bx, -1.0, double(texture.width())));
+  const int iy = static_cast<int>(std::clamp(by, -1.0, double(texture.height())));
+  return lerpPixel(texel(texture, ix, iy), texel(texture, ix + 1, iy), texel(texture, ix, iy + 1),
+                   texel(texture, ix + 1, iy + 1), float(fu - bx), float(fv - by));
+}
+
+void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh,
+                                const QImage& texture, bool bilinear, float opacity, QRect clip) {
+  if (target.isNull() || texture.isNull() || opacity <= 0) return;
+  if (target.format() != QImage::Format_ARGB32_Premultiplied) return;
+  const QImage tex = texture.format() == QImage::Format_ARGB32_Premultiplied
+                         ? texture
+                         : texture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  clip = clip.isEmpty() ? target.rect() : clip.intersected(target.rect());
+  const int n = static_cast<int>(mesh.positions.size());
+  const bool hasUv = mesh.texCoords.size() >= mesh.positions.size();
+  for (int t = 0; t < mesh.triangleCount(); ++t) {
+    const std::array<int, 3> idx = mesh.triangle(t);
+    if (std::any_of(idx.begin(), idx.end(), [n](int i) { return i < 0 || i >= n; })) continue;
+    QPointF p[3], uv[3];
+    for (int k = 0; k < 3; ++k) {
+      p[k] = toTarget.map(mesh.positions[idx[k]]);
+      uv[k] = hasUv ? mesh.texCoords[idx[k]] : mesh.positions[idx[k]];
+    }
+    rasteriseTriangle(target, clip, p, uv, tex, bilinear, std::min(opacity, 1.0f));
+  }
+}
+
+}  // namespace orv

@@ -1,0 +1,26 @@
+#pragma once
+
+// A small software rasteriser for textured triangle meshes (image warps, deformation
+// grids, body views): per-pixel texture coordinates with bilinear sampling, so a mesh
+// shows no seams between its triangles.
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+
+#include "orv_design_core/src/surface/canvas.h"
+
+namespace orv {
+
+// Draws the mesh source-over into target (Format_ARGB32_Premultiplied). toTarget maps
+// mesh positions to target pixel coordinates; texture coordinates are texture pixels
+// (texel centres at +0.5). A pixel is drawn when its centre lies inside a triangle; shared
+// edges follow the top-left rule, so neighbouring triangles cover each pixel once.
+// Pixels outside clip (target pixels) are left alone; an empty clip means the whole target.
+void rasteriseTexturedTriangles(QImage& target, const QTransform& toTarget, const CanvasVertices& mesh,
+                                const QImage& texture, bool bilinear, float opacity, QRect clip = QRect());
+
+// The premultiplied texel at a texture coordinate (edges clamp).
+uint32_t sampleTexture(const QImage& texture, double u, double v, bool bilinear);
+
+}  // namespace orv

@@ -1,0 +1,325 @@
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "orv_design_core/src/surface/blur_sprites.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/pixel_compositor.h"
+
+namespace orv {
+namespace {
+
+QImage blank(int w, int h, uint32_t argb = 0) {
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(argb);
+  return image;
+}
+
+int distance(uint32_t x, uint32_t y) {
+  int worst = 0;
+  for (int shift : {24, 16, 8, 0})
+    worst = std::max(worst, std::abs(int((x >> shift) & 0xff) - int((y >> shift) & 0xff)));
+  return worst;
+}
+
+// A premultiplied RGBA target is taken over as ARGB words with R and B swapped in place:
+// the same pixels as QImage's own conversion, on widths with and without a last odd pixel,
+// and the same drawing over it as over an ARGB target.
+TEST(QPainterCanvas, ARgbaTargetGivesTheSamePixelsAsQImagesConversion) {
+  for (const int w : {1, 2, 5, 8, 33}) {
+    QImage rgba(w, 6, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < rgba.height(); ++y)
+      for (int x = 0; x < w; ++x) {
+        const int a = (x * 37 + y * 91) % 256;
+        rgba.setPixelColor(
+            x, y, QColor::fromRgb(qPremultiply(qRgba(x * 50 % 256, y * 40 % 256, (x + y) * 30 % 256, a))));
+      }
+    const QImage expected = rgba.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage direct = expected;
+    QImage taken = rgba;
+    {
+      QPainterCanvas over(direct);
+      over.drawRect(QRectF(0.5, 1.25, w / 2.0 + 0.3, 3),
+                    CanvasPaint::fill(0x80336699u, CanvasBlendMode::dstOver));
+      over.flush();
+    }
+    {
+      QPainterCanvas canvas(taken);
+      ASSERT_EQ(taken.format(), QImage::Format_ARGB32_Premultiplied);
+      for (int y = 0; y < taken.height(); ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(taken.pixel(x, y), expected.pixel(x, y)) << w << " " << x << "," << y;
+      canvas.drawRect(QRectF(0.5, 1.25, w / 2.0 + 0.3, 3),
+                      CanvasPaint::fill(0x80336699u, CanvasBlendMode::dstOver));
+      canvas.flush();
+    }
+    EXPECT_EQ(taken, direct) << w;
+  }
+}
+
+TEST(QPainterCanvas, SaveCountsAndUnmatchedRestores) {
+  QImage image = blank(4, 4);
+  QPainterCanvas canvas(image);
+  EXPECT_EQ(canvas.saveCount(), 1);
+  EXPECT_EQ(canvas.save(), 1);
+  EXPECT_EQ(canvas.saveLayer(std::nullopt, CanvasPaint::layer(0.5)), 2);
+  canvas.translate(2, 0);
+  EXPECT_EQ(canvas.saveCount(), 3);
+  canvas.restoreToCount(1);
+  EXPECT_EQ(canvas.saveCount(), 1);
+  EXPECT_EQ(canvas.transform(), QTransform());
+  canvas.restore();  // nothing saved: no effect
+  EXPECT_EQ(canvas.saveCount(), 1);
+}
+
+TEST(QPainterCanvas, AutoRestoreUnwindsWhenDrawingThrows) {
+  QImage image = blank(4, 4);
+  QPainterCanvas canvas(image);
+  try {
+    CanvasAutoRestore guard(canvas);
+    canvas.saveLayer(std::nullopt, CanvasPaint::layer(1.0));
+    canvas.save();
+    throw std::runtime_error("renderer failed");
+  } catch (const std::runtime_error&) {
+    // Thrown on purpose: the count below shows the guard unwound.
+  }
+  EXPECT_EQ(canvas.saveCount(), 1);
+}
+
+TEST(QPainterCanvas, LayerAlphaAppliesOnceToOverlappingContent) {
+  QImage image = blank(4, 4, 0xFFFFFFFF);
+  {
+    QPainterCanvas canvas(image);
+    canvas.saveLayer(std::nullopt, CanvasPaint::layer(0.5));
+    canvas.drawRect(QRectF(0, 0, 4, 4), CanvasPaint::fill(0xFF000000));
+    canvas.drawRect(QRectF(0, 0, 4, 4), CanvasPaint::fill(0xFF000000));
+    canvas.restore();
+  }
+  EXPECT_LE(distance(image.pixel(1, 1), 0xFF808080), 1);
+}
+
+// A faded layer or image is weighted by its exact opacity, and a faded plus adds the whole
+// faded source (QPainter would step the opacity in 256ths and clamp the sum first).
+TEST(QPainterCanvas, FadedLayersAndImagesCompositeAtTheirExactOpacity) {
+  struct Case {
+    const char* name;
+    CanvasBlendMode mode;
+    double opacity;
+    uint32_t backdrop, source, expected;
+  } cases[] = {
+      {"source-over at 0.4", CanvasBlendMode::srcOver, 0.4, 0x00000000, 0xFF9696FF, 0x663C3C66},
+      {"plus at 0.6", CanvasBlendMode::plus, 0.6, 0xFFCCCCCC, 0xFFFFFFFF, 0xFFFFFFFF},
+  };
+  for (const Case& c : cases) {
+    QImage layer = blank(4, 4, c.backdrop);
+    {
+      QPainterCanvas canvas(layer);
+      canvas.saveLayer(std::nullopt, CanvasPaint::layer(c.opacity, c.mode));
+      canvas.drawRect(QRectF(0, 0, 4, 4), CanvasPaint::fill(c.source));
+      canvas.restore();
+    }
+    EXPECT_EQ(layer.pixel(1, 1), c.expected) << c.name << " layer";
+    QImage image = blank(4, 4, c.backdrop);
+    {
+      QPainterCanvas canvas(image);
+      CanvasPaint paint = CanvasPaint::layer(c.opacity, c.mode);
+      canvas.drawImageRect(blank(4, 4, c.source), QRectF(0, 0, 4, 4), QRectF(0, 0, 4, 4), paint);
+    }
+    EXPECT_EQ(image.pixel(1, 1), c.expected) << c.name << " image";
+  }
+}
+
+TEST(QPainterCanvas, BoundedLayerDropsWhatFallsOutside) {
+  QImage image = blank(8, 8);
+  {
+    QPainterCanvas canvas(image);
+    canvas.saveLayer(QRectF(0, 0, 4, 8), CanvasPaint::layer(1.0));
+    canvas.drawRect(QRectF(0, 0, 8, 8), CanvasPaint::fill(0xFFFF0000));
+    canvas.restore();
+  }
+  EXPECT_EQ(image.pixel(2, 2), 0xFFFF0000u);
+  EXPECT_EQ(image.pixel(6, 2), 0u);
+}
+
+// Every layer blend mode composites a layer onto the backdrop with the compositor's pixels.
+TEST(QPainterCanvas, EveryLayerBlendModeCompositesTheLayer) {
+  const uint32_t backdrop = 0xFF3366CC, source = 0xB4E0401A;  // straight ARGB
+  for (ImageBlendMode layerMode : allImageBlendModes()) {
+    const CanvasBlendMode mode = canvasBlendModeFor(layerMode);
+    QImage image = blank(6, 6, backdrop);
+    {
+      QPainterCanvas canvas(image);
+      canvas.saveLayer(std::nullopt, CanvasPaint::layer(0.8, mode));
+      canvas.drawRect(QRectF(0, 0, 6, 6), CanvasPaint::fill(source));
+      canvas.restore();
+    }
+    QImage layerPixel = blank(1, 1);
+    {
+      QPainterCanvas single(layerPixel);
+      single.drawRect(QRectF(0, 0, 1, 1), CanvasPaint::fill(source));
+    }
+    uint32_t scaledSource = layerPixel.pixel(0, 0);
+    uint32_t expected = backdrop;
+    compositeRow(mode, &scaledSource, &expected, 1, 0.8f);
+    EXPECT_LE(distance(image.pixel(3, 3), expected), 2) << imageBlendModeName(layerMode).toStdString();
+  }
+}
+
+TEST(QPainterCanvas, OwnBlendsRespectTheClip) {
+  QImage image = blank(8, 8, 0xFF2040A0);
+  {
+    QPainterCanvas canvas(image);
+    canvas.clipRect(QRectF(0, 0, 4, 8), false);
+    canvas.drawRect(QRectF(0, 0, 8, 8), CanvasPaint::fill(0xFFE0E020, CanvasBlendMode::hue));
+  }
+  EXPECT_NE(image.pixel(1, 1), 0xFF2040A0u);
+  EXPECT_EQ(image.pixel(6, 1), 0xFF2040A0u);
+}
+
+TEST(QPainterCanvas, EvenOddClipLeavesTheHole) {
+  QImage image = blank(10, 10);
+  {
+    QPainterCanvas canvas(image);
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addRect(0, 0, 10, 10);
+    ring.addRect(3, 3, 4, 4);
+    canvas.clipPath(ring, false);
+    canvas.drawColor(0xFF00FF00);
+  }
+  EXPECT_EQ(image.pixel(1, 1), 0xFF00FF00u);
+  EXPECT_EQ(image.pixel(5, 5), 0u);
+}
+
+TEST(QPainterCanvas, TransformsMoveDraws) {
+  QImage image = blank(10, 10);
+  {
+    QPainterCanvas canvas(image);
+    canvas.translate(4, 2);
+    canvas.scale(2, 2);
+    canvas.drawRect(QRectF(0, 0, 1, 1), CanvasPaint::fill(0xFF0000FF));
+    EXPECT_EQ(canvas.localClipBounds(), QRectF(-2, -1, 5, 5));
+  }
+  EXPECT_EQ(image.pixel(5, 3), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(3, 3), 0u);
+  EXPECT_EQ(image.pixel(6, 3), 0u);
+}
+
+TEST(QPainterCanvas, ImageSamplingNearestOrBilinear) {
+  QImage source = blank(2, 1);
+  source.setPixel(0, 0, 0xFF000000);
+  source.setPixel(1, 0, 0xFFFFFFFF);
+  for (CanvasFilterQuality quality : {CanvasFilterQuality::none, CanvasFilterQuality::medium}) {
+    QImage image = blank(8, 1);
+    {
+      QPainterCanvas canvas(image);
+      CanvasPaint paint = CanvasPaint::layer(1.0);
+      paint.filterQuality = quality;
+      canvas.drawImageRect(source, QRectF(0, 0, 2, 1), QRectF(0, 0, 8, 1), paint);
+    }
+    const int grey = qRed(image.pixel(3, 0));
+    if (quality == CanvasFilterQuality::none) {
+      EXPECT_EQ(grey, 0);
+      EXPECT_EQ(qRed(image.pixel(4, 0)), 255);
+    } else {
+      EXPECT_GT(grey, 20);
+      EXPECT_LT(grey, 235);
+    }
+  }
+}
+
+TEST(QPainterCanvas, ColourFiltersTintDrawsAndLayers) {
+  QImage stamp = blank(2, 2, 0x80808080);  // half-covered grey
+  QImage image = blank(2, 2);
+  {
+    QPainterCanvas canvas(image);
+    CanvasPaint paint = CanvasPaint::layer(1.0);
+    paint.colorFilter = CanvasColorFilter::blendColor(0xFFFF0000, CanvasBlendMode::srcIn);
+    canvas.drawImage(stamp, QPointF(0, 0), paint);
+  }
+  EXPECT_LE(distance(image.pixel(0, 0), 0x80800000), 1);  // pixels read premultiplied
+
+  QImage layered = blank(2, 2);
+  {
+    QPainterCanvas canvas(layered);
+    CanvasPaint paint = CanvasPaint::layer(1.0);
+    paint.colorFilter = CanvasColorFilter::blendColor(0xFF00FF00, CanvasBlendMode::srcIn);
+    canvas.saveLayer(std::nullopt, paint);
+    canvas.drawRect(QRectF(0, 0, 2, 2), CanvasPaint::fill(0xFF0000FF));
+    canvas.restore();
+  }
+  EXPECT_EQ(layered.pixel(1, 1), 0xFF00FF00u);
+}
+
+TEST(QPainterCanvas, BlurredDotsComeFromCachedSprites) {
+  QImage image = blank(40, 40);
+  const int before = blurredDiscSpriteCount();
+  {
+    QPainterCanvas canvas(image);
+    CanvasPaint paint = CanvasPaint::fill(0xFF000000);
+    paint.maskBlurSigma = 2.0;
+    canvas.drawCircle(QPointF(20, 20), 6, paint);
+    canvas.drawCircle(QPointF(20, 20), 6, paint);
+  }
+  EXPECT_EQ(blurredDiscSpriteCount(), before + 1);
+  EXPECT_GT(qAlpha(image.pixel(20, 20)), 200);
+  EXPECT_GT(qAlpha(image.pixel(27, 20)), 0);    // spread past the radius
+  EXPECT_LT(qAlpha(image.pixel(26, 20)), 200);  // soft edge
+}
+
+TEST(QPainterCanvas, TriangleMeshCoversEachPixelOnce) {
+  QImage texture = blank(4, 4, 0xFFFFFFFF);
+  CanvasVertices quad;
+  quad.positions = {{1, 1}, {9, 1}, {9, 7}, {1, 7}};
+  quad.texCoords = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  quad.indices = {0, 1, 2, 0, 2, 3};
+  QImage image = blank(10, 8);
+  {
+    QPainterCanvas canvas(image);
+    CanvasPaint paint = CanvasPaint::layer(0.5);
+    paint.filterQuality = CanvasFilterQuality::medium;
+    canvas.drawVertices(quad, texture, paint);
+  }
+  for (int y = 1; y < 7; ++y) {
+    for (int x = 1; x < 9; ++x) EXPECT_LE(distance(image.pixel(x, y), 0x80808080), 1) << x << "," << y;
+  }
+  EXPECT_EQ(image.pixel(0, 0), 0u);
+  EXPECT_EQ(image.pixel(9, 7), 0u);
+}
+
+TEST(QPainterCanvas, PictureReplayGivesTheSamePixels) {
+  auto draw = [](Canvas& c) {
+    c.save();
+    c.translate(3, 3);
+    c.saveLayer(QRectF(0, 0, 10, 10), CanvasPaint::layer(0.6, CanvasBlendMode::multiply));
+    c.drawCircle(QPointF(4, 4), 4, CanvasPaint::fill(0xFFFF8000));
+    c.restore();
+    c.restore();
+    c.drawLine(QPointF(0, 0), QPointF(16, 16), CanvasPaint::stroke(0xFF0000FF, 2));
+  };
+  QImage direct = blank(16, 16, 0xFFCCCCCC);
+  {
+    QPainterCanvas canvas(direct);
+    draw(canvas);
+  }
+  RecordingCanvas recorder;
+  draw(recorder);
+  EXPECT_EQ(recorder.log().first(), QStringLiteral("save"));
+  EXPECT_EQ(recorder.log()[2], QStringLiteral("saveLayer (0,0 10x10) #99FFFFFF multiply"));
+  const CanvasPicture picture = recorder.finishRecording();
+  QImage replayed = blank(16, 16, 0xFFCCCCCC);
+  {
+    QPainterCanvas canvas(replayed);
+    canvas.drawPicture(picture);
+    EXPECT_EQ(canvas.saveCount(), 1);
+  }
+  EXPECT_EQ(replayed, direct);
+  QImage raster = picture.toImage(QSize(32, 32), QSizeF(16, 16));
+  EXPECT_EQ(raster.size(), QSize(32, 32));
+  EXPECT_GT(qAlpha(raster.pixel(14, 14)), 0);
+}
+
+}  // namespace
+}  // namespace orv
