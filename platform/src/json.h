@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/src/json_box.h"
+
 namespace orv {
 
 using Json = nlohmann::ordered_json;
@@ -55,7 +57,7 @@ std::optional<quint32> argbFromHex(std::string_view text);
 
 }  // namespace orv
 
-// QString reads and writes as a JSON string (UTF-8).
+// QString reads and writes as a JSON string (UTF-8); a JsonBox writes as the value it holds.
 namespace nlohmann {
 template <>
 struct adl_serializer<QString> {
@@ -65,5 +67,9 @@ struct adl_serializer<QString> {
   static void from_json(const J& j, QString& s) {
     s = QString::fromStdString(j.template get<std::string>());
   }
+};
+template <>
+struct adl_serializer<orv::JsonBox> {
+  static void to_json(orv::Json& j, const orv::JsonBox& box) { j = *box; }
 };
 }  // namespace nlohmann
