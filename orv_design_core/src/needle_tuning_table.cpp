@@ -94,14 +94,15 @@ std::optional<NeedleTuningTable> NeedleTuningTable::fromJson(const Json& json) {
     Json params = Json::object();
     for (auto param = level->begin(); param != level->end(); ++param)
       params[param.key()] = param->is_boolean() ? *param : Json(param->get<double>());
-    t.simulazione_[level.key()] = std::move(params);
+    (*t.simulazione_)[level.key()] = std::move(params);
   }
   return t;
 }
 
 bool NeedleTuningTable::touches(TattooNeedlePreset preset) const {
-  return simulazione_.contains("base") || simulazione_.contains(familyLevel(family(preset)).toStdString()) ||
-         simulazione_.contains(presetName(preset).toStdString());
+  return simulazione_->contains("base") ||
+         simulazione_->contains(familyLevel(family(preset)).toStdString()) ||
+         simulazione_->contains(presetName(preset).toStdString());
 }
 
 std::optional<NeedleStrokeLiveTuning> NeedleTuningTable::resolve(const NeedleStrokeLiveTuning& tuning,
@@ -109,8 +110,8 @@ std::optional<NeedleStrokeLiveTuning> NeedleTuningTable::resolve(const NeedleStr
   if (!touches(preset)) return std::nullopt;
   Json merged = tuning.toJson();
   for (const QString& level : {QStringLiteral("base"), familyLevel(family(preset)), presetName(preset)}) {
-    auto it = simulazione_.find(level.toStdString());
-    if (it == simulazione_.end()) continue;
+    auto it = simulazione_->find(level.toStdString());
+    if (it == simulazione_->end()) continue;
     for (auto param = it->begin(); param != it->end(); ++param) merged[param.key()] = *param;
   }
   return NeedleStrokeLiveTuning::fromJson(merged);

@@ -9,7 +9,8 @@
 
 #include "orv_design_core/src/needle_stroke_live_tuning.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
-#include "platform/src/json.h"
+#include "platform/src/json_box.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 
@@ -34,11 +35,11 @@ class NeedleTuningTable {
 
   const QString& name() const { return name_; }
   // Level name to parameter object; numbers held as reals.
-  const Json& simulazione() const { return simulazione_; }
+  const Json& simulazione() const { return *simulazione_; }
 
  private:
   QString name_;
-  Json simulazione_ = Json::object();
+  JsonBox simulazione_ = JsonBox::object();
 };
 
 }  // namespace orv

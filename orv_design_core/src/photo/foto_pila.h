@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orv_design_core/src/photo/foto_regolazione.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 

@@ -6,8 +6,8 @@ namespace orv {
 
 Json FotoRegolazione::toJson() const {
   Json out = Json::object();
-  out["a"] = adjustments;
-  if (zona) out["z"] = *zona;
+  out["a"] = *adjustments;
+  if (zona) out["z"] = **zona;
   if (!attiva) out["off"] = true;
   return out;
 }

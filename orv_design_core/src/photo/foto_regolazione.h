@@ -7,15 +7,16 @@
 
 #include <optional>
 
-#include "platform/src/json.h"
+#include "platform/src/json_box.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 
 struct FotoRegolazione {
   // The stored adjustments object ("a").
-  Json adjustments = Json::object();
+  JsonBox adjustments = JsonBox::object();
   // The stored zone object ("z"); none means the whole photo.
-  std::optional<Json> zona{};
+  std::optional<JsonBox> zona{};
   bool attiva = true;
 
   // "a", then "z" when there is a zone, then "off": true only for a step switched off.
