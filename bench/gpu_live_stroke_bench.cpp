@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_pointer.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 
 namespace {

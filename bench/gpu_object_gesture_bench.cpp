@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_error.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "platform/src/json.h"
@@ -128,8 +129,16 @@ Json MetalCanvasController::_invokeMap(const std::string& method, Json arguments
   return reply.is_object() ? reply : Json::object();
 }
 
+void MetalCanvasController::_invoke(const std::string& method) {
+  _invokeMap(method, Json::object());
+}
+
 void MetalCanvasController::_invoke(const std::string& method, Json arguments) {
   _invokeMap(method, std::move(arguments));
+}
+
+Json MetalCanvasController::invokeCanvasMapCommand(const std::string& method) {
+  return _invokeMap(method, Json::object());
 }
 
 Json MetalCanvasController::invokeCanvasMapCommand(const std::string& method, Json arguments) {

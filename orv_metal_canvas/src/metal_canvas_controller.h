@@ -62,7 +62,8 @@ class MetalCanvasController {
   // before a brush was sent or without a canvas.
   void applyLiveRadius(double nativeScale, double radius);
   // The reply as a map (an empty map when it is not one).
-  Json invokeCanvasMapCommand(const std::string& method, Json arguments = Json::object());
+  Json invokeCanvasMapCommand(const std::string& method);
+  Json invokeCanvasMapCommand(const std::string& method, Json arguments);
   MetalGpuDebugInfo getGpuDebugInfo();
 
   // The capabilities probed once for this controller (MetalCanvasDocumentApi); kept across
@@ -90,7 +91,8 @@ class MetalCanvasController {
 
  private:
   const MethodChannel& _canale() const;
-  void _invoke(const std::string& method, Json arguments = Json::object());
+  void _invoke(const std::string& method);
+  void _invoke(const std::string& method, Json arguments);
   Json _invokeMap(const std::string& method, Json arguments);
   static void _ensureCallHandler();
 

@@ -96,9 +96,9 @@ MetalDocBatchResult MetalDocBatch::flushDetailed() {
   std::vector<std::pair<std::string, Json>> chosen;
   for (_MetalDocOp& op : ops) {
     if (op.op == "imageTransform" && !caps.imageTransform() && op.fallback) {
-      chosen.push_back(std::move(*op.fallback));
+      chosen.emplace_back(std::move(op.fallback->first), std::move(*op.fallback->second));
     } else {
-      chosen.emplace_back(std::move(op.op), std::move(op.arguments));
+      chosen.emplace_back(std::move(op.op), std::move(*op.arguments));
     }
   }
   if (!caps.docBatch()) {

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/metal_document_records.h"
-#include "platform/src/json.h"
+#include "platform/src/json_box.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::metal {
 
@@ -16,9 +17,9 @@ class MetalCanvasController;
 
 struct _MetalDocOp {
   std::string op;
-  Json arguments;
+  JsonBox arguments;
   // Sent instead when the engine lacks the op.
-  std::optional<std::pair<std::string, Json>> fallback;
+  std::optional<std::pair<std::string, JsonBox>> fallback;
 };
 
 struct MetalDocBatchResult {

@@ -1,5 +1,6 @@
 #include "orv_metal_canvas/src/method_channel.h"
 
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_error.h"
 #include "platform/src/json.h"
 
@@ -10,6 +11,10 @@ Json MethodChannel::invokeMethod(const std::string& method, Json arguments) cons
   if (reply.isError()) throw MetalCanvasError(MetalCanvasError::Kind::channel, reply.code, reply.message);
   if (reply.isNotImplemented()) throw MetalCanvasError::notImplemented(method, name_);
   return reply.value;
+}
+
+ChannelReply PlatformMessenger::send(const std::string&, const MethodCall&) {
+  return ChannelReply::notImplemented();
 }
 
 }  // namespace orv::metal

@@ -30,7 +30,7 @@ class MethodChannel {
 // The messenger of a platform that has no engine host: every call gets the empty reply.
 class PlatformMessenger final : public BinaryMessenger {
  public:
-  ChannelReply send(const std::string&, const MethodCall&) override { return ChannelReply::notImplemented(); }
+  ChannelReply send(const std::string&, const MethodCall&) override;
 };
 
 }  // namespace orv::metal

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "platform/src/json.h"
 
 namespace orv::metal {

@@ -1,4 +1,5 @@
 #include "orv_metal_canvas/src/metal_uv_paint_session.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 
 #include <gtest/gtest.h>
 

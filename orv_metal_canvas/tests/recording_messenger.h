@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orv_metal_canvas/src/binary_messenger.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv::metal::testing {

@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_error.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/json.h"

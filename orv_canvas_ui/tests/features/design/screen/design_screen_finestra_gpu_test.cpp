@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/json.h"
 

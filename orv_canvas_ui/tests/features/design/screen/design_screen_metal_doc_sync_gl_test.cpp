@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_sheets.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
 #include "platform/src/asset_store.h"

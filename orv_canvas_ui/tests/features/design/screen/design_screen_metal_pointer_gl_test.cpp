@@ -25,6 +25,7 @@
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"

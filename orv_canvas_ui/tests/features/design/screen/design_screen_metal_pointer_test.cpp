@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/json.h"

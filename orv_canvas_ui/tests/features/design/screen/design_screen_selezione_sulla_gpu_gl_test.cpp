@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
 
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
 
 #include <gtest/gtest.h>
 
