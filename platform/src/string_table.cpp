@@ -97,9 +97,15 @@ QString lookupOrKey(const Json& table, const QString& key, const StringParams& p
 
 Json readBundleOrItalian(const QString& prefix, const QString& code) {
   BundleRead read = readStringBundle(prefix + supportedLanguageOr(code) + QStringLiteral(".json"));
-  if (!read.failure) return std::move(read.table);
+  if (!read.failure) return std::move(*read.table);
   read = readStringBundle(prefix + stringTableLanguages().front() + QStringLiteral(".json"));
-  return read.failure ? Json::object() : std::move(read.table);
+  return read.failure ? Json::object() : std::move(*read.table);
+}
+
+FlatStringTable::FlatStringTable() : table_(std::make_shared<const Json>(Json::object())) {}
+
+void FlatStringTable::install(Json table) {
+  table_ = std::make_shared<const Json>(std::move(table));
 }
 
 }  // namespace orv

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json_box.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv {
 
@@ -34,7 +35,7 @@ QString fillPlaceholders(QString text, const StringParams& params);
 enum class BundleFailure { missing, notAnObject, malformed };
 
 struct BundleRead {
-  Json table = Json::object();
+  JsonBox table = JsonBox::object();
   std::optional<BundleFailure> failure;
   QString error;
 };
@@ -69,14 +70,17 @@ namespace orv {
 // A table of one language without fallbacks, replaced whole by install.
 class FlatStringTable {
  public:
+  // An empty table.
+  FlatStringTable();
+
   const Json& table() const { return *table_; }
   QString t(const QString& key, const StringParams& params = {}) const {
     return lookupOrKey(*table_, key, params);
   }
-  void install(Json table) { table_ = std::make_shared<const Json>(std::move(table)); }
+  void install(Json table);
 
  private:
-  std::shared_ptr<const Json> table_ = std::make_shared<const Json>(Json::object());
+  std::shared_ptr<const Json> table_;
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 #include <QSet>
+#include <iterator>
 
 #include "platform/src/async.h"
 #include "platform/src/json.h"
@@ -40,10 +41,12 @@ std::shared_ptr<const S> readNow(const QString& requested) {
 }  // namespace
 
 S::S(QString lang, Json table, std::vector<Json> fallbacks)
-    : lang_(std::move(lang)), table_(std::move(table)), fallbacks_(std::move(fallbacks)) {
+    : lang_(std::move(lang)),
+      table_(std::move(table)),
+      fallbacks_(std::make_move_iterator(fallbacks.begin()), std::make_move_iterator(fallbacks.end())) {
   flat_.reserve(1 + fallbacks_.size());
-  flat_.push_back(flattenStringTable(table_));
-  for (const Json& fallback : fallbacks_) flat_.push_back(flattenStringTable(fallback));
+  flat_.push_back(flattenStringTable(*table_));
+  for (const JsonBox& fallback : fallbacks_) flat_.push_back(flattenStringTable(*fallback));
 }
 
 QString S::t(const QString& key, const StringParams& params) const {
@@ -87,7 +90,7 @@ Json S::_loadBundle(const QString& code) {
     Logger::instance().print(QStringLiteral("i18n_canvas_bundle_load_failed lang=") + code +
                              QStringLiteral(" err=") + read.error);
   }
-  return std::move(read.table);
+  return std::move(*read.table);
 }
 
 QCoro::Task<std::shared_ptr<const S>> S::read(QString code) {

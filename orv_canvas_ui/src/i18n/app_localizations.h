@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/src/json_box.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/string_table.h"
 
@@ -20,8 +21,8 @@ class S {
   S(QString lang, Json table, std::vector<Json> fallbacks);
 
   const QString& lang() const { return lang_; }
-  const Json& table() const { return table_; }
-  const std::vector<Json>& fallbacks() const { return fallbacks_; }
+  const Json& table() const { return *table_; }
+  const std::vector<JsonBox>& fallbacks() const { return fallbacks_; }
 
   // The text of the key, filled; the key itself when no table has a text for it.
   QString t(const QString& key, const StringParams& params = {}) const;
@@ -41,8 +42,8 @@ class S {
 
  private:
   QString lang_;
-  Json table_;
-  std::vector<Json> fallbacks_;
+  JsonBox table_;
+  std::vector<JsonBox> fallbacks_;
   // The table, then each fallback, flattened once by dotted key: a lookup is one hash
   // probe per table instead of a walk through the nested objects.
   std::vector<QHash<QString, QString>> flat_;

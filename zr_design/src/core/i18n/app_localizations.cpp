@@ -14,13 +14,13 @@ std::shared_ptr<const S>& currentSlot() {
 std::shared_ptr<const S> readNow(const QString& requested) {
   const QString code = orv::supportedLanguageOr(requested);
   orv::BundleRead read = orv::readStringBundle(QStringLiteral("i18n/") + code + QStringLiteral(".json"));
-  return std::make_shared<const S>(code, std::move(read.table));
+  return std::make_shared<const S>(code, std::move(*read.table));
 }
 
 }  // namespace
 
 S::S(QString lang, orv::Json table)
-    : lang_(std::move(lang)), table_(std::move(table)), flat_(orv::flattenStringTable(table_)) {}
+    : lang_(std::move(lang)), table_(std::move(table)), flat_(orv::flattenStringTable(*table_)) {}
 
 QString S::t(const QString& key, const orv::StringParams& params) const {
   const auto found = flat_.constFind(key);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/src/json_box.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/string_table.h"
 
@@ -19,7 +20,7 @@ class S {
   S(QString lang, orv::Json table);
 
   const QString& lang() const { return lang_; }
-  const orv::Json& table() const { return table_; }
+  const orv::Json& table() const { return *table_; }
 
   // The text of the key, filled; the key itself when the table has none.
   QString t(const QString& key, const orv::StringParams& params = {}) const;
@@ -36,7 +37,7 @@ class S {
 
  private:
   QString lang_;
-  orv::Json table_;
+  orv::JsonBox table_;
   // The table is never changed, so its texts are looked up once by their dotted keys.
   QHash<QString, QString> flat_;
 };

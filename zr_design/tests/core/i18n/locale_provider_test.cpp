@@ -112,7 +112,7 @@ TEST(AppStringsTest, ItalianAndEnglishCoverEveryKeyTheSourcesUse) {
           bool found = false;
           for (const std::string& table : package.tables) {
             const QString asset = QString::fromStdString(table).arg(QLatin1String(lang));
-            found = found || orv::walkDottedKey(orv::readStringBundle(asset).table, key).has_value();
+            found = found || orv::walkDottedKey(*orv::readStringBundle(asset).table, key).has_value();
           }
           EXPECT_TRUE(found) << key.toStdString() << " in " << lang << " (" << files.filePath().toStdString()
                              << ")";
