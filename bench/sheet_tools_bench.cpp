@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/contour_piece.h"
 #include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
+#include "platform/src/json.h"
 
 namespace {
 

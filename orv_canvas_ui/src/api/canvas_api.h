@@ -11,19 +11,20 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "platform/src/http_session.h"
-#include "platform/src/json.h"
+#include "platform/src/json_box.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
 struct CanvasApiRawResponse {
   int statusCode = 0;  // 0 when no reply arrived
-  Json json = Json::object();
+  JsonBox json = JsonBox::object();
   std::optional<QByteArray> bytes;
 };
 
 struct CanvasApiRawOptions {
   std::optional<QByteArray> bytesBody;
-  std::optional<Json> jsonBody;
+  std::optional<JsonBox> jsonBody;
   HttpQuery query;
   bool wantBytes = false;
 };

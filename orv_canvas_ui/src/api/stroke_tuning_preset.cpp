@@ -24,7 +24,7 @@ QCoro::Task<Json> submitStrokeTuningPreset(CanvasApi& api, Json package) {
     if (reply.statusCode < 200 || reply.statusCode >= 300) {
       throw CanvasApiException(QStringLiteral("status %1").arg(reply.statusCode));
     }
-    co_return reply.json;
+    co_return *reply.json;
   }
 }
 

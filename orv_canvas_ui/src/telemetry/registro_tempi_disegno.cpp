@@ -78,9 +78,9 @@ Json* apriConLeChiavi(const char* tipo) {
   if (!r.allowed) return nullptr;
   MisuraDiTempi m;
   m.nome = QString::fromLatin1(tipo);
-  for (const char* chiave : chiaviDi(m.nome)) m.valori[chiave] = 0;
+  for (const char* chiave : chiaviDi(m.nome)) (*m.valori)[chiave] = 0;
   r.aperta = std::move(m);
-  return &r.aperta->valori;
+  return &*r.aperta->valori;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void RegistroTempiDisegno::spostamentoInizia(int immagini, std::int64_t inizioMi
 void RegistroTempiDisegno::spostamentoMossa(std::int64_t micros) {
   std::optional<MisuraDiTempi>& open = registro().aperta;
   if (!open || !apertaDi(kMisuraSpostamento)) return;
-  Json& v = open->valori;
+  Json& v = *open->valori;
   const double ms = msDaMicro(micros);
   somma(v, "mosse", 1);
   somma(v, "mosse_ms", ms);
@@ -118,7 +118,7 @@ void RegistroTempiDisegno::spostamentoRilasciato() {
 void RegistroTempiDisegno::spostamentoFinisce() {
   Registro& r = registro();
   if (!apertaDi(kMisuraSpostamento) || !r.rilascioDa) return;
-  Json& v = r.aperta->valori;
+  Json& v = *r.aperta->valori;
   v["rilascio_ms"] = msDaMicro(adesso() - *std::exchange(r.rilascioDa, std::nullopt));
   const bool mosso = v.value("mosse", 0) != 0;
   if (!mosso && v.value("maniglia", 0) != 2) {
@@ -131,7 +131,7 @@ void RegistroTempiDisegno::spostamentoFinisce() {
 void RegistroTempiDisegno::comando(const std::string& metodo, std::int64_t micros, int campioni) {
   std::optional<MisuraDiTempi>& open = registro().aperta;
   if (!open) return;
-  Json& v = open->valori;
+  Json& v = *open->valori;
   const double ms = msDaMicro(micros);
   if (apertaDi("misura.immagine") || apertaDi(RegistroTempiFoglio::kVista)) {
     somma(v, "comandi", 1);
@@ -162,7 +162,7 @@ void RegistroTempiDisegno::trattoFinisce(std::optional<double> hz, std::optional
                                          std::optional<double> medioMs, std::optional<double> p95Ms,
                                          std::optional<double> peggioreMs) {
   if (!apertaDi(kMisuraTratto)) return;
-  Json& v = registro().aperta->valori;
+  Json& v = *registro().aperta->valori;
   const auto inMs = [](std::optional<double> x) {
     return x ? msDaMicro(std::int64_t(std::llround(*x * 1000))) : 0.0;
   };
@@ -190,8 +190,8 @@ std::optional<MisuraDiTempi>& RegistroTempiDisegno::aperta() {
 void RegistroTempiDisegno::_chiudi() {
   std::optional<MisuraDiTempi> closed = std::exchange(registro().aperta, std::nullopt);
   if (!closed) return;
-  closed->valori["tela_w"] = telaW;
-  closed->valori["tela_h"] = telaH;
+  (*closed->valori)["tela_w"] = telaW;
+  (*closed->valori)["tela_h"] = telaH;
   if (registro().uscita) registro().uscita(*closed);
 }
 
@@ -215,18 +215,18 @@ void RegistroTempiFoglio::vistaCambia(double fingerprint) {
   Registro& r = registro();
   if (!vistaAperta() || r.ultimaVista == fingerprint) return;
   r.ultimaVista = fingerprint;
-  Json& cambi = r.aperta->valori["cambi"];
+  Json& cambi = (*r.aperta->valori)["cambi"];
   cambi = cambi.get<int>() + 1;
 }
 
 void RegistroTempiFoglio::vistaFinisce(int zoomX100) {
   Registro& r = registro();
   if (!vistaAperta()) return;
-  if (r.aperta->valori["cambi"].get<int>() == 0) {
+  if ((*r.aperta->valori)["cambi"].get<int>() == 0) {
     RegistroTempiDisegno::lascia();
     return;
   }
-  r.aperta->valori["zoom_fine_x100"] = zoomX100;
+  (*r.aperta->valori)["zoom_fine_x100"] = zoomX100;
   RegistroTempiDisegno::_chiudi();
 }
 

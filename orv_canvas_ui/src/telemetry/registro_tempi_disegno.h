@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/src/json.h"
+#include "platform/src/json_box.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
 struct MisuraDiTempi {
   QString nome;
-  Json valori = Json::object();
+  JsonBox valori = JsonBox::object();
 };
 
 class RegistroTempiDisegno {

@@ -79,7 +79,7 @@ TEST(RegistroTempiDisegno, AStrokeCountsItsBatchesPresentsAndCadenceThenCloses) 
   RegistroTempiDisegno::trattoFinisce(59.6, 2, 16.66666, 20.001, 33.3);
   ASSERT_EQ(r.recorded.size(), 1u);
   EXPECT_EQ(r.recorded[0].nome, "misura.tratto");
-  const Json& v = r.recorded[0].valori;
+  const Json& v = *r.recorded[0].valori;
   std::vector<std::string> chiavi;
   for (const auto& [k, _] : v.items()) chiavi.push_back(k);
   const auto& attese = chiaviDi(QStringLiteral("misura.tratto"));
@@ -106,7 +106,7 @@ TEST(RegistroTempiDisegno, AStrokeCountsItsBatchesPresentsAndCadenceThenCloses) 
   RegistroTempiDisegno::trattoFinisce({}, {}, {}, {}, {});
   ASSERT_EQ(r.recorded.size(), 2u);
   for (const char* k : {"gomma", "campioni", "cadenza_medio_ms", "cadenza_lenti", "hz"})
-    EXPECT_EQ(r.recorded[1].valori[k], 0) << k;
+    EXPECT_EQ((*r.recorded[1].valori)[k], 0) << k;
 }
 
 TEST(RegistroTempiDisegno, CommandsGoOnlyToAnOpenMeasurementOfTheirKind) {
@@ -121,7 +121,7 @@ TEST(RegistroTempiDisegno, CommandsGoOnlyToAnOpenMeasurementOfTheirKind) {
   RegistroTempiDisegno::comando("appendPointerSamples", 1000, 9);  // not a stroke: no batch
   RegistroTempiDisegno::trattoFinisce(60, 0, 1, 1, 1);             // not a stroke: stays open
   ASSERT_TRUE(RegistroTempiDisegno::aperta());
-  const Json& v = RegistroTempiDisegno::aperta()->valori;
+  const Json& v = *RegistroTempiDisegno::aperta()->valori;
   EXPECT_EQ(v["comandi"], 3);
   EXPECT_EQ(v["comandi_ms"], 5.0);
   EXPECT_EQ(v["comando_peggiore_ms"], 3.0);
@@ -174,8 +174,8 @@ TEST(RegistroTempiDisegno, AMoveClosesWithItsReleaseTimeAndAStillGestureIsDroppe
     ASSERT_EQ(timer.recorded.size(), k.delivered ? 1u : 0u) << k.name;
     if (k.delivered) {
       EXPECT_EQ(timer.recorded[0].nome, QStringLiteral("misura.spostamento"));
-      EXPECT_EQ(timer.recorded[0].valori["rilascio_ms"], 4.0) << k.name << ": from the first release on";
-      EXPECT_EQ(timer.recorded[0].valori["mosse"], k.moves);
+      EXPECT_EQ((*timer.recorded[0].valori)["rilascio_ms"], 4.0) << k.name << ": from the first release on";
+      EXPECT_EQ((*timer.recorded[0].valori)["mosse"], k.moves);
     }
   }
 }
@@ -194,19 +194,19 @@ TEST(RegistroTempiFoglio, AMemoryRunIsDeliveredAtOnceWithItsKeysInOrderOnlyWhile
   const MisuraDiTempi& first = timer.recorded[0];
   EXPECT_EQ(first.nome, QStringLiteral("misura.memoria"));
   std::vector<std::string> keys;
-  for (const auto& [key, value] : first.valori.items()) keys.push_back(key);
+  for (const auto& [key, value] : first.valori->items()) keys.push_back(key);
   EXPECT_EQ(keys,
             (std::vector<std::string>{"pressione_del_sistema", "gradini", "liberati_mb", "sotto_il_bersaglio",
                                       "durata_ms", "a_gesto_aperto", "memoria_app_mb", "motore_mb"}));
-  EXPECT_EQ(first.valori["pressione_del_sistema"], 0);
-  EXPECT_EQ(first.valori["gradini"], 9);
-  EXPECT_EQ(first.valori["liberati_mb"], 42);
-  EXPECT_EQ(first.valori["sotto_il_bersaglio"], 1);
-  EXPECT_EQ(first.valori["durata_ms"], 12.35);
-  EXPECT_EQ(first.valori["a_gesto_aperto"], 0);
-  EXPECT_GE(first.valori["memoria_app_mb"].get<double>(), 0);
-  EXPECT_EQ(first.valori["motore_mb"], 2.5);
-  const Json& second = timer.recorded[1].valori;
+  EXPECT_EQ((*first.valori)["pressione_del_sistema"], 0);
+  EXPECT_EQ((*first.valori)["gradini"], 9);
+  EXPECT_EQ((*first.valori)["liberati_mb"], 42);
+  EXPECT_EQ((*first.valori)["sotto_il_bersaglio"], 1);
+  EXPECT_EQ((*first.valori)["durata_ms"], 12.35);
+  EXPECT_EQ((*first.valori)["a_gesto_aperto"], 0);
+  EXPECT_GE((*first.valori)["memoria_app_mb"].get<double>(), 0);
+  EXPECT_EQ((*first.valori)["motore_mb"], 2.5);
+  const Json& second = *timer.recorded[1].valori;
   EXPECT_EQ(second["pressione_del_sistema"], 1);
   EXPECT_EQ(second["sotto_il_bersaglio"], 0);
   EXPECT_EQ(second["a_gesto_aperto"], 1);

@@ -14,7 +14,7 @@
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/text_element.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
@@ -27,8 +27,7 @@ Json geomJson(const ImageElement& image);
 // "layer" is written whenever a header is given (when the layer was made for the stroke);
 // "strokes" and "machine" are always written, each element in its project form.
 CanvasCommandPtr strokeAdd(int sheet, const QString& layerId, bool createdLayer,
-                           std::optional<Json> layerHeader = std::nullopt,
-                           const std::vector<DrawStrokePtr>& strokes = {},
+                           std::optional<Json> layerHeader, const std::vector<DrawStrokePtr>& strokes = {},
                            const std::vector<MachineStrokePtr>& machine = {});
 CanvasCommandPtr textAdd(int sheet, const QString& layerId, const TextElement& text);
 // `index` is the text's position in the layer's text list.

@@ -2,20 +2,19 @@
 
 // Builders of the structural command kinds, which the editor's structural commit makes
 // from a snapshot of the layer lists taken before an edit and the live lists after it:
-// element-list diffs, layer-order operations, pose changes and the folding of several
-// commands into one step.
+// element-list diffs (canvas_structural_commands_json.h), layer-order operations, pose
+// changes and the folding of several commands into one step.
 
 #include <QString>
 #include <functional>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas_command.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/image_element.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
@@ -40,14 +39,6 @@ CanvasCommandPtr batch(const std::vector<CanvasCommandPtr>& commands);
 // Nothing, the one command itself, or a batch of two or more.
 CanvasCommandPtr collapse(const std::vector<CanvasCommandPtr>& commands);
 
-// {"removed", "added"} of the elements whose key is only before / only after, each entry
-// {"i", "v"} in ascending position order; nothing when no key came or went. Order changes
-// and edits inside an element that keeps its key make no diff.
-template <typename T, typename Key>
-std::optional<Json> indexedDiff(const std::vector<T>& before, const std::vector<T>& after,
-                                const std::function<Key(const T&)>& keyOf,
-                                const std::function<Json(const T&)>& encode);
-
 // The operations that turn the layer ids before into the ids after: removals (descending
 // positions), insertions (ascending), then moves (ascending targets). `fullLayer` gives a
 // removed or inserted layer's full map; nothing from it gives nothing here.
@@ -67,33 +58,5 @@ Json poseOf(const ImageElement& image);
 std::optional<std::pair<Json, Json>> poseDiff(const ImageElement& before, const ImageElement& after);
 
 }  // namespace CanvasStructuralCommands
-
-template <typename T, typename Key>
-std::optional<Json> CanvasStructuralCommands::indexedDiff(const std::vector<T>& before,
-                                                          const std::vector<T>& after,
-                                                          const std::function<Key(const T&)>& keyOf,
-                                                          const std::function<Json(const T&)>& encode) {
-  std::vector<Key> keysBefore;
-  std::vector<Key> keysAfter;
-  keysBefore.reserve(before.size());
-  keysAfter.reserve(after.size());
-  for (const T& element : before) keysBefore.push_back(keyOf(element));
-  for (const T& element : after) keysAfter.push_back(keyOf(element));
-  const std::set<Key> setBefore(keysBefore.begin(), keysBefore.end());
-  const std::set<Key> setAfter(keysAfter.begin(), keysAfter.end());
-  Json removed = Json::array();
-  Json added = Json::array();
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (!setAfter.count(keysBefore[i])) removed.push_back(Json{{"i", i}, {"v", encode(before[i])}});
-  }
-  for (size_t i = 0; i < after.size(); ++i) {
-    if (!setBefore.count(keysAfter[i])) added.push_back(Json{{"i", i}, {"v", encode(after[i])}});
-  }
-  if (removed.empty() && added.empty()) return std::nullopt;
-  Json out = Json::object();
-  out["removed"] = std::move(removed);
-  out["added"] = std::move(added);
-  return out;
-}
 
 }  // namespace orv::ui

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/src/json.h"
+#include "platform/src/json_box.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
@@ -31,14 +32,14 @@ struct MannequinWorkshopRecord {
   QString skinToneId = QStringLiteral("neutral");
   QString viewMode = QStringLiteral("rig");
   bool projectDesign = false;
-  std::optional<Json> pose;
-  std::optional<Json> shape;
-  std::optional<Json> camera;
+  std::optional<JsonBox> pose;
+  std::optional<JsonBox> shape;
+  std::optional<JsonBox> camera;
   std::optional<QString> scanPhotoBase64;
   std::vector<Scan3dResultRecord> scan3dResults;
   // Project layer objects, images inline.
-  std::vector<Json> layers;
-  std::optional<Json> overlaySession;
+  std::vector<JsonBox> layers;
+  std::optional<JsonBox> overlaySession;
 
   // Nothing only when the value is not an object.
   static std::optional<MannequinWorkshopRecord> fromJson(const Json* value);

@@ -187,6 +187,10 @@ DrawStrokePtr OrvCanvasProjectCodec::_decodeStroke(const Json& o) {
   return s;
 }
 
+Json OrvCanvasProjectCodec::encodeStrokeForHistory(const DrawStroke& stroke) {
+  return _encodeStroke(stroke);
+}
+
 DrawStrokePtr OrvCanvasProjectCodec::decodeStrokeForHistory(const Json& object) {
   if (!object.is_object()) return nullptr;
   try {
@@ -234,6 +238,10 @@ MachineStrokePtr OrvCanvasProjectCodec::_decodeMachineStroke(const Json& o) {
     }
   }
   return std::make_shared<MachineStroke>(std::move(dots), _colorFromHex(field(o, "ink")));
+}
+
+Json OrvCanvasProjectCodec::encodeMachineStrokeForHistory(const MachineStroke& stroke) {
+  return _encodeMachineStroke(stroke);
 }
 
 MachineStrokePtr OrvCanvasProjectCodec::decodeMachineStrokeForHistory(const Json& object) {

@@ -32,7 +32,7 @@
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/photo/foto_regolazione.h"
 #include "orv_design_core/src/text_element.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
@@ -138,15 +138,13 @@ class OrvCanvasProjectCodec {
   // samples written straight as text; throws JsonEncodeError on a non-finite number.
   static std::string _encodeStrokeText(const DrawStroke& stroke);
   static DrawStrokePtr _decodeStroke(const Json& object);
-  static Json encodeStrokeForHistory(const DrawStroke& stroke) { return _encodeStroke(stroke); }
+  static Json encodeStrokeForHistory(const DrawStroke& stroke);
   // Nothing where the document decode would fail.
   static DrawStrokePtr decodeStrokeForHistory(const Json& object);
 
   static Json _encodeMachineStroke(const MachineStroke& stroke);
   static MachineStrokePtr _decodeMachineStroke(const Json& object);
-  static Json encodeMachineStrokeForHistory(const MachineStroke& stroke) {
-    return _encodeMachineStroke(stroke);
-  }
+  static Json encodeMachineStrokeForHistory(const MachineStroke& stroke);
   static MachineStrokePtr decodeMachineStrokeForHistory(const Json& object);
 
   // Image and text elements. An image's pixels travel inline as base64 PNG or, with a
@@ -221,7 +219,7 @@ class OrvCanvasProjectCodec {
 
   static Json _encodeText(const TextElement& text);
   static std::shared_ptr<TextElement> _decodeText(const Json& object);
-  static Json encodeTextForHistory(const TextElement& text) { return _encodeText(text); }
+  static Json encodeTextForHistory(const TextElement& text);
   static std::shared_ptr<TextElement> decodeTextForHistory(const Json& object);
 
   // Layers. With a placeholder set the stroke arrays (the mask's too) are spliced in after

@@ -429,6 +429,10 @@ std::shared_ptr<TextElement> OrvCanvasProjectCodec::_decodeText(const Json& o) {
   return t;
 }
 
+Json OrvCanvasProjectCodec::encodeTextForHistory(const TextElement& text) {
+  return _encodeText(text);
+}
+
 std::shared_ptr<TextElement> OrvCanvasProjectCodec::decodeTextForHistory(const Json& object) {
   if (!object.is_object()) return nullptr;
   try {

@@ -34,6 +34,10 @@ std::filesystem::path PortfolioStore::projectDirectory(const QString& id) const 
   return place_.namespaceDir(QStringLiteral("orv_canvas_portfolio")) / id.toStdU16String();
 }
 
+std::vector<Json> PortfolioStore::loadEntries() const {
+  return index().liveRows();
+}
+
 QFuture<Status> PortfolioStore::saveExistingProjectEncoded(ProjectEncoder encode, const QString& id,
                                                            QByteArray thumbPng, QByteArray previewPng) {
   ProjectBundleSessionIo io(*place_.bundles);

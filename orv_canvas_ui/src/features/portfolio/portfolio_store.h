@@ -12,7 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/features/portfolio/library_index.h"
-#include "platform/src/json.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
@@ -22,7 +22,7 @@ class PortfolioStore {
 
   const LibraryPlace& place() const { return place_; }
   std::filesystem::path projectDirectory(const QString& id) const;
-  std::vector<Json> loadEntries() const { return index().liveRows(); }
+  std::vector<Json> loadEntries() const;
   // Rewrites the project's folder and bumps its row.
   QFuture<Status> saveExistingProjectEncoded(ProjectEncoder encode, const QString& id, QByteArray thumbPng,
                                              QByteArray previewPng = {});

@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_structural_commands_json.h"
 #include "orv_canvas_ui/tests/features/design/json_keys.h"
 #include "platform/src/json.h"
 
@@ -15,7 +16,7 @@ using namespace CanvasStructuralCommands;
 using testing::keysOf;
 
 TEST(CanvasCommands, StrokeAddWritesItsKeysInOrderAndAlwaysBothLists) {
-  const CanvasCommandPtr bare = CanvasCommands::strokeAdd(0, QStringLiteral("lay_1"), false);
+  const CanvasCommandPtr bare = CanvasCommands::strokeAdd(0, QStringLiteral("lay_1"), false, std::nullopt);
   EXPECT_EQ(bare->toJsonText(),
             R"({"t":"stroke.add","layerId":"lay_1","p":{"sheet":0,"layerId":"lay_1","createdLayer":false,)"
             R"("strokes":[],"machine":[]}})");

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_structural_commands_json.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "platform/src/json.h"

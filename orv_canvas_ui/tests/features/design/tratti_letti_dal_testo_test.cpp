@@ -114,8 +114,7 @@ TEST(TrattiLettiDalTesto, OnlyLayerListsAreTakenOutOfTheText) {
 
   const std::optional<OrvCanvasProjectLoad> load = Codec::decodeDocument(text);
   ASSERT_TRUE(load && load->mannequinWorkshop);
-  EXPECT_EQ(load->mannequinWorkshop->layers,
-            (*parseJson(text))["mannequinWorkshop"]["layers"].get<std::vector<Json>>());
+  EXPECT_EQ(Json(load->mannequinWorkshop->layers), (*parseJson(text))["mannequinWorkshop"]["layers"]);
   EXPECT_EQ(load->sheets[0]->layers->items()[0]->strokes[0]->points[0].position(), QPointF(1, 2));
 }
 

@@ -52,7 +52,7 @@ TEST(WorkshopRecords, MannequinWorkshopCarriesItsObjectsUnread) {
                                "scan3dResults":[{"id":"s","imageUrl":"u"},{"id":"t"}]})");
   const MannequinWorkshopRecord read = *MannequinWorkshopRecord::fromJson(&value);
   EXPECT_FALSE(read.pose);
-  EXPECT_EQ((*read.shape)["heightScale"], 1.1);
+  EXPECT_EQ((**read.shape)["heightScale"], 1.1);
   ASSERT_EQ(read.layers.size(), 1u);
   ASSERT_EQ(read.scan3dResults.size(), 1u);
   EXPECT_EQ(read.scan3dResults[0].label, QStringLiteral("Scan 3D"));

@@ -232,7 +232,7 @@ QCoro::Task<orv::ui::CanvasApiRawResponse> ApiClient::sendRaw(QByteArray method,
     request.receiveTimeoutMs = request.sendTimeoutMs;
   } else {
     request.headers.emplace_back("Content-Type", kJson);
-    if (options.jsonBody) request.body = jsonBodyOf(*options.jsonBody);
+    if (options.jsonBody) request.body = jsonBodyOf(**options.jsonBody);
   }
   if (options.wantBytes) {
     request.receiveTimeoutMs = tempoPerByte(26'214'400) * 1000;

@@ -167,12 +167,12 @@ TEST_F(ApiClientTest, RawChannelAcceptsEveryStatusAndAFailedConnectionIsStatusZe
   options.bytesBody = QByteArray(1000, 'x');
   const auto raw = waitTask(client->sendRaw("PUT", QStringLiteral("/blob"), options));
   EXPECT_EQ(raw.statusCode, 409);
-  EXPECT_EQ(raw.json["conflict"], true);
+  EXPECT_EQ((*raw.json)["conflict"], true);
   EXPECT_EQ(server.requestsTo("PUT", "/canvas/v1/blob").at(0).header("content-type"),
             "application/octet-stream");
   const auto none = waitTask(client->sendRaw("GET", QStringLiteral("https://127.0.0.1:1/x"), {}));
   EXPECT_EQ(none.statusCode, 0);
-  EXPECT_TRUE(none.json.empty());
+  EXPECT_TRUE(none.json->empty());
 }
 
 TEST_F(ApiClientTest, AddressesOnOtherHostsNeverSeeTheCredential) {

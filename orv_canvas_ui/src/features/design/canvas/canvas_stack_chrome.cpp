@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

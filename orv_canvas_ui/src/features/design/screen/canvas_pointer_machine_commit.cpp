@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/needle_stroke_end.h"
 #include "orv_design_core/src/machine_stroke_compact.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_design_core/src/canvas/symmetry_variants.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/corpo3d_regole_livello.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

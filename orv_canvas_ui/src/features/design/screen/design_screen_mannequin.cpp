@@ -71,10 +71,11 @@ void DesignScreenMannequin::_restoreMannequinWorkshop(const std::optional<Manneq
           static_cast<int>(std::clamp<qint64>(record->activeLayerIndex, 0, last)));
     }
   }
-  if (record->overlaySession && record->overlaySession->is_object() && !record->overlaySession->empty()) {
+  if (record->overlaySession && (*record->overlaySession)->is_object() &&
+      !(*record->overlaySession)->empty()) {
     if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
       container->notifier(manichinoSessionProvider)
-          ->setState(ManichinoSessionState::fromJson(*record->overlaySession));
+          ->setState(ManichinoSessionState::fromJson(**record->overlaySession));
     }
   }
   s_._mannequinDisplayMode = record->displayMode == QLatin1String("statue") ? MannequinDisplayMode::statue
@@ -84,14 +85,14 @@ void DesignScreenMannequin::_restoreMannequinWorkshop(const std::optional<Manneq
       record->viewMode == QLatin1String("hd") ? MannequinViewMode::hdReference : MannequinViewMode::rig;
   s_._mannequinShowsProjectDesign = record->projectDesign;
   if (record->pose) {
-    if (std::optional<MannequinPose> pose = mannequinPoseFromJson(*record->pose)) s_._mannequinPose = *pose;
+    if (std::optional<MannequinPose> pose = mannequinPoseFromJson(**record->pose)) s_._mannequinPose = *pose;
   }
   if (record->shape) {
-    if (std::optional<MannequinBodyShape> shape = mannequinBodyShapeFromJson(*record->shape))
+    if (std::optional<MannequinBodyShape> shape = mannequinBodyShapeFromJson(**record->shape))
       s_._mannequinBodyShape = *shape;
   }
   if (record->camera) {
-    if (std::optional<MannequinCamera> camera = mannequinCameraFromJson(*record->camera))
+    if (std::optional<MannequinCamera> camera = mannequinCameraFromJson(**record->camera))
       s_._mannequinCamera = *camera;
   }
   const std::int64_t now = s_._timers().nowMicros();

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/canvas_structural_commands.h"
+#include "orv_canvas_ui/src/features/design/canvas_structural_commands_json.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_layer_lookups.h"

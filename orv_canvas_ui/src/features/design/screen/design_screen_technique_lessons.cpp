@@ -29,7 +29,7 @@ QCoro::Task<void> postLesson(ProviderContainer* container, Json lesson) {
   QCoro::Task<CanvasApiRawResponse> send = api->sendRaw(method, route, options);
   const CanvasApiRawResponse reply = co_await std::move(send);
   if (reply.statusCode == 0) throw std::runtime_error("connection error");
-  const Json& body = reply.json;
+  const Json& body = *reply.json;
   if (body.is_object() && body.value("ok", Json()) == true) co_return;
   const Json error = body.is_object() ? body.value("error", Json()) : Json();
   throw std::runtime_error("technique lesson rejected: " +

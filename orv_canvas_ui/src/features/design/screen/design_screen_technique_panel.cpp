@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_riga_memoria.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_technique_hud.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 

@@ -14,6 +14,10 @@ std::string traceText(const QString& value) {
 
 }  // namespace
 
+void DesignScreenTrace::_zrTrace(const QString& name) const {
+  _zrTrace(name, Json::object());
+}
+
 void DesignScreenTrace::_zrTrace(const QString&, const Json& fields) const {
   [[maybe_unused]] const Json record = _zrTraceRecord(fields);
 }

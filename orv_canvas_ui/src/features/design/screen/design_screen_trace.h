@@ -16,7 +16,8 @@ class DesignScreenTrace {
   explicit DesignScreenTrace(DesignScreenState& state) : s_(state) {}
 
   // Builds the record of a trace point and lets it go.
-  void _zrTrace(const QString& name, const Json& fields = Json::object()) const;
+  void _zrTrace(const QString& name) const;
+  void _zrTrace(const QString& name, const Json& fields) const;
   // The record a trace point builds: the snapshot, then the point's own fields, a field
   // replacing a snapshot entry of the same name. The name is not part of it.
   Json _zrTraceRecord(const Json& fields) const;

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_design_core/src/pezzi_fuori_dal_foglio.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

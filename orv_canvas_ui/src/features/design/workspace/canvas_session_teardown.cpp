@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

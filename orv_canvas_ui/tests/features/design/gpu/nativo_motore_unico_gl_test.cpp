@@ -272,7 +272,7 @@ TEST_F(NativoMotoreUnicoTest, WhileRecordingEachStrokeIsMeasuredWithItsEngineEra
   ASSERT_EQ(timer.recorded.size(), 1u);
   ASSERT_TRUE(esitoUltimoTratto().value());
   const EsitoFotogrammi esito = *esitoUltimoTratto().value();
-  const Json& v = timer.recorded[0].valori;
+  const Json& v = *timer.recorded[0].valori;
   EXPECT_EQ(timer.recorded[0].nome, "misura.tratto");
   EXPECT_EQ(v["gomma"], 1);
   EXPECT_EQ(v["campioni"], 4);
@@ -288,9 +288,9 @@ TEST_F(NativoMotoreUnicoTest, WhileRecordingEachStrokeIsMeasuredWithItsEngineEra
 
   tratto(b, 48);  // another engine, never given a brush
   ASSERT_EQ(timer.recorded.size(), 2u);
-  EXPECT_EQ(timer.recorded[1].valori["gomma"], 0);
-  EXPECT_EQ(timer.recorded[1].valori["campioni"], 2);
-  EXPECT_EQ(timer.recorded[1].valori["tela_w"], 30);
+  EXPECT_EQ((*timer.recorded[1].valori)["gomma"], 0);
+  EXPECT_EQ((*timer.recorded[1].valori)["campioni"], 2);
+  EXPECT_EQ((*timer.recorded[1].valori)["tela_w"], 30);
 
   RegistroTempiDisegno::concedi(false);
   esitoUltimoTratto().setValue(std::nullopt);

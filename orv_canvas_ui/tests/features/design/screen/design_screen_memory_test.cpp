@@ -130,9 +130,9 @@ TEST(DesignScreenMemoryBudget, TheTickRunsTheLadderOnlyOverTheWholeBudgetAndNeve
     EXPECT_FALSE(mem.ladderRunning) << c.name;
     ASSERT_EQ(timer.recorded.size(), c.runs ? 1u : 0u) << c.name;
     if (!c.runs || !mem.lastRun) continue;
-    EXPECT_EQ(timer.recorded[0].valori["gradini"], 31) << c.name;
-    EXPECT_EQ(timer.recorded[0].valori["pressione_del_sistema"], 0) << c.name;
-    EXPECT_EQ(timer.recorded[0].valori["sotto_il_bersaglio"], 0) << c.name;
+    EXPECT_EQ((*timer.recorded[0].valori)["gradini"], 31) << c.name;
+    EXPECT_EQ((*timer.recorded[0].valori)["pressione_del_sistema"], 0) << c.name;
+    EXPECT_EQ((*timer.recorded[0].valori)["sotto_il_bersaglio"], 0) << c.name;
     // Nothing here can be freed: the run walks every step and ends refusing imports.
     EXPECT_EQ(mem.lastRun->steps,
               (std::vector<Step>{Step::rasterCaches, Step::hiddenLayerInk, Step::gpuSnapshots,
@@ -173,10 +173,10 @@ TEST(DesignScreenMemoryBudget, OsPressureUnloadsImagesOnlyWhenIdleAndStillOverTh
     ASSERT_EQ(timer.recorded.size(), 1u) << c.name;
     const MisuraDiTempi& m = timer.recorded[0];
     EXPECT_EQ(m.nome, QStringLiteral("misura.memoria")) << c.name;
-    EXPECT_EQ(m.valori["gradini"], c.steps.size() == 5 ? 31 : 7) << c.name;
-    EXPECT_EQ(m.valori["pressione_del_sistema"], 1) << c.name;
-    EXPECT_EQ(m.valori["sotto_il_bersaglio"], c.target >= run->bytesAfter ? 1 : 0) << c.name;
-    EXPECT_EQ(m.valori["liberati_mb"], 0) << c.name;
+    EXPECT_EQ((*m.valori)["gradini"], c.steps.size() == 5 ? 31 : 7) << c.name;
+    EXPECT_EQ((*m.valori)["pressione_del_sistema"], 1) << c.name;
+    EXPECT_EQ((*m.valori)["sotto_il_bersaglio"], c.target >= run->bytesAfter ? 1 : 0) << c.name;
+    EXPECT_EQ((*m.valori)["liberati_mb"], 0) << c.name;
   }
 }
 

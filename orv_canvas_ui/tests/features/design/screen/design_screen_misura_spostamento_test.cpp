@@ -45,17 +45,17 @@ TEST(DesignScreenMisuraSpostamento, AnAllowedRecorderTimesTheStartAndEachMoveOfT
   ASSERT_TRUE(RegistroTempiDisegno::aperta());
   const MisuraDiTempi& open = *RegistroTempiDisegno::aperta();
   EXPECT_EQ(open.nome, "misura.spostamento");
-  EXPECT_EQ(open.valori["maniglia"], 2);
-  EXPECT_EQ(open.valori["tratti"], 2);
-  EXPECT_EQ(open.valori["immagini"], 1);
-  EXPECT_EQ(open.valori["intero"], 0);
-  EXPECT_TRUE(open.valori["inizio_ms"].is_number());
-  EXPECT_EQ(open.valori.begin().key(), "durata_ms");
-  EXPECT_EQ(open.valori.size(), 32u);
+  EXPECT_EQ((*open.valori)["maniglia"], 2);
+  EXPECT_EQ((*open.valori)["tratti"], 2);
+  EXPECT_EQ((*open.valori)["immagini"], 1);
+  EXPECT_EQ((*open.valori)["intero"], 0);
+  EXPECT_TRUE((*open.valori)["inizio_ms"].is_number());
+  EXPECT_EQ(open.valori->begin().key(), "durata_ms");
+  EXPECT_EQ(open.valori->size(), 32u);
   move._gestoSuiLivelliMuove(QRectF(10, 0, 100, 100));
   move._gestoSuiLivelliMuove(QRectF(20, 0, 100, 100));
-  EXPECT_EQ(RegistroTempiDisegno::aperta()->valori["mosse"], 2);
-  EXPECT_GE(RegistroTempiDisegno::aperta()->valori["mossa_peggiore_ms"].get<double>(), 0);
+  EXPECT_EQ((*RegistroTempiDisegno::aperta()->valori)["mosse"], 2);
+  EXPECT_GE((*RegistroTempiDisegno::aperta()->valori)["mossa_peggiore_ms"].get<double>(), 0);
   EXPECT_EQ(f.state._layerGestureLastBounds, QRectF(20, 0, 100, 100)) << "every move was applied";
 }
 
@@ -100,8 +100,8 @@ TEST(DesignScreenMisuraSpostamento, TheCommitClosesTheMeasurementOrForgetsAStill
     if (!c.delivered) continue;
     const MisuraDiTempi& closed = timer.recorded[0];
     EXPECT_EQ(closed.nome, QStringLiteral("misura.spostamento")) << c.name;
-    EXPECT_TRUE(closed.valori["rilascio_ms"].is_number()) << c.name;
-    EXPECT_EQ(closed.valori["mosse"], c.moves) << c.name;
+    EXPECT_TRUE((*closed.valori)["rilascio_ms"].is_number()) << c.name;
+    EXPECT_EQ((*closed.valori)["mosse"], c.moves) << c.name;
   }
 }
 

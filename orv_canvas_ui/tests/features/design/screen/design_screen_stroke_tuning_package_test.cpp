@@ -33,7 +33,7 @@ class TuningCanvasApi final : public testing::LocalCanvasApi {
     request.method = method;
     request.url = resolve(path);
     request.headers = {{"Content-Type", "application/json"}};
-    if (options.jsonBody) request.body = QByteArray::fromStdString(options.jsonBody->dump());
+    if (options.jsonBody) request.body = QByteArray::fromStdString((*options.jsonBody)->dump());
     request.acceptAnyStatus = true;
     try {
       const HttpReply reply = co_await session_.send(request);
