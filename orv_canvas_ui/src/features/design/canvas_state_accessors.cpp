@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/chrome/chrome_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/metal/draw_tool_uses_metal_ink.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
@@ -12,6 +13,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/tool/editor_session.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "platform/src/provider_container.h"
 
 namespace orv::ui {
 

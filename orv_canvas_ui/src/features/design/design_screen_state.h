@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/chrome/chrome_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_chrome_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_export_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_pointer_controller.h"
@@ -18,20 +17,32 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_session_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_tool_controller.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_workspace_controller.h"
-#include "orv_canvas_ui/src/features/design/document/document_controller.h"
-#include "orv_canvas_ui/src/features/design/tool/tool_controller.h"
-#include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
-#include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
-#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
+#include "orv_canvas_ui/src/features/design/document/design_document_model.h"
+#include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/device_export_tier.h"
 #include "platform/src/alive_token.h"
-#include "platform/src/frame_scheduler.h"
-#include "platform/src/haptics.h"
-#include "platform/src/provider_container.h"
+#include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
 
+namespace orv {
+class FrameScheduler;
+class Haptics;
+class ProviderContainer;
+}  // namespace orv
+
 namespace orv::ui {
+
+class CanvasBackController;
+class ChromeController;
+struct ChromeState;
+class DocumentController;
+template <typename T>
+class EditorSession;
+class ToolController;
+struct ToolState;
+class ViewportController;
+class VistaFerma;
 
 // The view scale as the timing recorder stores it: x 100, to the nearest integer.
 int vistaZoomX100(double scale);

@@ -6,6 +6,8 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+#include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"

@@ -23,6 +23,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_zona_selezione.h"
+#include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
+#include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"

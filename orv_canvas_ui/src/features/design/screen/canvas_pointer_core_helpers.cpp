@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 
 namespace orv::ui {

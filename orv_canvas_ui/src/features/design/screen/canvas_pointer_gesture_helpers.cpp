@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/stylus_input_profile.h"

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_publication.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_text.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layer_thumb.h"
+#include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
 #include "orv_design_core/src/palm_rejection_policy.h"
+#include "platform/src/haptics.h"
 
 namespace orv::ui {
 

@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/metal_incremental_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_metal_doc_sync.h"
+#include "platform/src/frame_scheduler.h"
 
 namespace orv::ui {
 

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
+#include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_design_core/src/forma_rapida/quick_shape_stroke.h"
 #include "orv_design_core/src/forma_rapida/riconosci.h"
 #include "orv_design_core/src/machine_stroke_compact.h"

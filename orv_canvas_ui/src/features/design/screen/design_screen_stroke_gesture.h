@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/palm_rejection_policy.h"

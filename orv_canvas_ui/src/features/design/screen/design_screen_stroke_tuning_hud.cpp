@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/json.h"

@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "platform/src/haptics.h"
 
 namespace orv::ui {
 namespace {

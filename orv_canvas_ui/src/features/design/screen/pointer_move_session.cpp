@@ -43,6 +43,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/stylus_input_profile.h"
+#include "platform/src/haptics.h"
 
 namespace orv::ui {
 namespace {

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"

@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/testo_identico.h"
+#include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_layers_mgmt.h"
+#include "platform/src/haptics.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
