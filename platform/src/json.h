@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/src/json_box.h"
-
 namespace orv {
 
 using Json = nlohmann::ordered_json;
@@ -57,7 +55,7 @@ std::optional<quint32> argbFromHex(std::string_view text);
 
 }  // namespace orv
 
-// QString reads and writes as a JSON string (UTF-8); a JsonBox writes as the value it holds.
+// QString reads and writes as a JSON string (UTF-8).
 namespace nlohmann {
 template <>
 struct adl_serializer<QString> {
@@ -67,9 +65,5 @@ struct adl_serializer<QString> {
   static void from_json(const J& j, QString& s) {
     s = QString::fromStdString(j.template get<std::string>());
   }
-};
-template <>
-struct adl_serializer<orv::JsonBox> {
-  static void to_json(orv::Json& j, const orv::JsonBox& box) { j = *box; }
 };
 }  // namespace nlohmann

@@ -40,3 +40,7 @@ bool operator==(const JsonBox& a, const Json& b) {
 }
 
 }  // namespace orv
+
+void nlohmann::adl_serializer<orv::JsonBox>::to_json(orv::Json& j, const orv::JsonBox& box) {
+  j = *box;
+}

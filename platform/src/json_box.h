@@ -2,7 +2,7 @@
 
 // A JSON value held by a record whose header names the JSON type only: it copies deep and
 // compares by value, as a plain member would. Reading and writing it needs
-// "platform/src/json.h", where it also writes into a Json as the value it holds.
+// "platform/src/json.h".
 
 #include <memory>
 
@@ -40,3 +40,12 @@ class JsonBox {
 };
 
 }  // namespace orv
+
+// A JsonBox writes into a Json as the value it holds. Declared beside the box, so that no
+// source sees the box before it knows how the box converts.
+namespace nlohmann {
+template <>
+struct adl_serializer<orv::JsonBox> {
+  static void to_json(orv::Json& j, const orv::JsonBox& box);
+};
+}  // namespace nlohmann

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/chrome/chrome_state.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
 #include "platform/src/json_fwd.h"
 

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
 #include "platform/src/haptics.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

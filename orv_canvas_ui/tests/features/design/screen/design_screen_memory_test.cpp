@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_memory_evict.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
+#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

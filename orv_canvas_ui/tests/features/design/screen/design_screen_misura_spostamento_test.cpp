@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

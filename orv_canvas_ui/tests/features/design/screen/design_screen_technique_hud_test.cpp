@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "platform/src/haptics.h"
 #include "platform/src/json.h"
 #include "platform/src/timer_service.h"
 #include "platform/testing/log_capture.h"
