@@ -197,7 +197,7 @@ TEST_F(ApiClientOutsideRepliesTest, RepliesNestedTooDeepAreNoJsonAndCrashNothing
   }
   const orv::ui::CanvasApiRawResponse raw = waitTask(client->sendRaw("GET", QStringLiteral("/deep"), {}));
   EXPECT_EQ(raw.statusCode, 200);
-  EXPECT_TRUE(raw.json.empty());
+  EXPECT_TRUE(raw.json->empty());
   EXPECT_TRUE(jsonObjectOf(QByteArray::fromStdString(deepRefusal)).empty());
 }
 
