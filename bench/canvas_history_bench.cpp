@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "bench/bench_work_check.h"
-#include "orv_canvas_ui/src/features/design/canvas_command_codec.h"
-#include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
-#include "orv_canvas_ui/src/features/design/canvas_commands.h"
-#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
-#include "orv_canvas_ui/src/features/design/canvas_history_store.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_command_codec.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
+#include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
+#include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
 #include "platform/src/json.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "bench/bench_work_check.h"
 #include "bench/gpu_bench_context.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 

@@ -17,9 +17,9 @@
 #include "bench/gpu_bench_context.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_incremental_sync.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
-#include "orv_canvas_ui/src/features/design/metal_incremental_sync.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "bench/bench_work_check.h"
-#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
-#include "orv_canvas_ui/src/features/design/canvas_image_commands.h"
-#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_image_commands.h"
+#include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "platform/src/json.h"
 
 namespace {

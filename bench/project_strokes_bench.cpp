@@ -13,8 +13,8 @@
 #include <string>
 
 #include "bench/bench_work_check.h"
-#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "platform/src/json.h"
 
 namespace {

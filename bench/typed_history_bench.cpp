@@ -11,10 +11,10 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/canvas_commands.h"
-#include "orv_canvas_ui/src/features/design/canvas_history_store.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json.h"
 #include "platform/testing/test_support.h"
 #include "runner/tests/desktop_driver.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "orv_canvas_ui/src/features/design/plist_binaria.h"
+#include "orv_canvas_ui/src/features/design/brushes/plist_binaria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/workspace/canvas_session_teardown.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"

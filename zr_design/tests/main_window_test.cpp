@@ -9,9 +9,9 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"

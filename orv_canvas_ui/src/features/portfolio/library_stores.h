@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
-#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
 #include "orv_canvas_ui/src/features/portfolio/library_index.h"
 #include "platform/src/json_fwd.h"
 

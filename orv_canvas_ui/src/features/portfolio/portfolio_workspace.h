@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "orv_canvas_ui/src/features/design/workspace/esito_cambio_progetto.h"
-#include "orv_canvas_ui/src/features/design/workspace/richiesta_apertura_progetto.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/esito_cambio_progetto.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/richiesta_apertura_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "platform/src/json_fwd.h"
 

@@ -6,15 +6,15 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
-#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
-#include "orv_canvas_ui/src/features/design/screen/design_app_lifecycle_flusher.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"

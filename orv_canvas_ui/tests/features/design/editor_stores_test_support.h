@@ -13,11 +13,11 @@
 #include <optional>
 #include <string_view>
 
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
-#include "orv_canvas_ui/src/features/design/project_bundle_store.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_nav_row.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_section_parts.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "platform/src/url_launcher.h"

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_chip_row.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_nav_row.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_section_parts.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/i18n/locale_provider.h"

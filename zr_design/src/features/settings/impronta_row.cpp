@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_switch_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/features/impronta/icona_impronta.h"

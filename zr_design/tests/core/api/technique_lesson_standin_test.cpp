@@ -2,8 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_technique_hud.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "platform/src/json.h"
 #include "platform/src/provider_container.h"

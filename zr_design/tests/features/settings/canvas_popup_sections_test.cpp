@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_chip.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_chip_row.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_nav_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"

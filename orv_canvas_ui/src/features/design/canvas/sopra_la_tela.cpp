@@ -2,10 +2,10 @@
 
 #include <QEvent>
 
-#include "orv_canvas_ui/src/features/design/screen/design_screen_layers_typed.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_livelli_scelti.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_secchiello_intelligente.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_livelli_scelti.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello_intelligente.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 
 namespace orv::ui {

@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/ink_brush_puck_item.h"
-#include "orv_canvas_ui/src/features/design/ink_color_puck_item.h"
-#include "orv_canvas_ui/src/features/design/personal_reference_item.h"
-#include "orv_canvas_ui/src/features/design/pointers/hover_cursor_state.h"
+#include "orv_canvas_ui/src/features/design/pointer/hover_cursor_state.h"
+#include "orv_canvas_ui/src/features/design/records/personal_reference_item.h"
 #include "orv_canvas_ui/src/features/design/selection/guide_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/selection/zona_della_selezione.h"
 #include "orv_canvas_ui/src/features/design/text/quaderno_transazioni_testo.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/pucks/ink_brush_puck_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/pucks/ink_color_puck_item.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"

@@ -18,11 +18,11 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/canvas_command.h"
-#include "orv_canvas_ui/src/features/design/canvas_command_executor.h"
-#include "orv_canvas_ui/src/features/design/canvas_history_manager.h"
-#include "orv_canvas_ui/src/features/design/screen/misura_del_foglio.h"
-#include "orv_canvas_ui/src/features/design/screen/stato_gruppo_livello.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
+#include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/stato_gruppo_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/misura_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/selection/rilevatore_piano.h"
 #include "orv_canvas_ui/src/features/design/selection/tipo_scala.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"

@@ -17,11 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
-#include "orv_canvas_ui/src/features/design/metal_layer_checkpoints.h"
-#include "orv_canvas_ui/src/features/design/screen/eraser_image_erase.h"
-#include "orv_canvas_ui/src/features/design/screen/eraser_live_flush.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_layer_checkpoints.h"
+#include "orv_canvas_ui/src/features/design/screen/images/eraser_image_erase.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/eraser_live_flush.h"
+#include "orv_canvas_ui/src/features/design/technique/design_tattoo_technique.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"

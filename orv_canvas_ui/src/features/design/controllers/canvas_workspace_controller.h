@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/body_part.h"
-#include "orv_canvas_ui/src/features/design/mannequin_view_mode.h"
-#include "orv_canvas_ui/src/features/design/mannequin_workshop_record.h"
-#include "orv_canvas_ui/src/features/design/measure_shape_mode.h"
+#include "orv_canvas_ui/src/features/design/records/body_part.h"
+#include "orv_canvas_ui/src/features/design/records/mannequin_view_mode.h"
+#include "orv_canvas_ui/src/features/design/records/mannequin_workshop_record.h"
+#include "orv_canvas_ui/src/features/design/state/measure_shape_mode.h"
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"

@@ -5,7 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/geometria_di_cottura.h"
-#include "orv_canvas_ui/src/features/design/metal_canvas_brush_bridge.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_document_api.h"
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
-#include "orv_canvas_ui/src/features/design/metal_canvas_brush_bridge.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/ridisegno_come_dal_vivo.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kPezzo = 512;
 
-int byteOf(double unit) {
+int replayByteOf(double unit) {
   return static_cast<int>(std::round(std::clamp(unit, 0.0, 1.0) * 255));
 }
 
@@ -235,10 +235,10 @@ metal::MetalReplayStroke RigiocoDeiTratti::lottoMacchina(const MachineStroke& st
   metal::MetalReplayStroke out;
   out.config.kind = metal::MetalBrushKind::roundLiner;
   out.config.baseRadius = geometria->nativeScale() * raggio;
-  out.config.r = byteOf(c.redF());
-  out.config.g = byteOf(c.greenF());
-  out.config.b = byteOf(c.blueF());
-  out.config.a = byteOf(c.alphaF());
+  out.config.r = replayByteOf(c.redF());
+  out.config.g = replayByteOf(c.greenF());
+  out.config.b = replayByteOf(c.blueF());
+  out.config.a = replayByteOf(c.alphaF());
   out.config.machineSimulation = true;
   out.samples = campioniMacchina(stroke, raggio);
   return out;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/machine_stroke.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "orv_canvas_ui/src/features/design/testo_identico.h"
+#include "orv_canvas_ui/src/features/design/text/testo_identico.h"
 
 namespace orv::ui {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_tattoo_technique.h"
+#include "orv_canvas_ui/src/features/design/technique/design_tattoo_technique.h"
 #include "platform/src/text_edit_controller.h"
 
 namespace orv::ui {

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/pointers/text_entry_focus.h"
+#include "orv_canvas_ui/src/features/design/pointer/text_entry_focus.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"

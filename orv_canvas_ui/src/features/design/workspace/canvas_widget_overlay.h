@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_selection_rail.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/haptics.h"

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/design_screen.h"
-#include "orv_canvas_ui/src/features/design/workspace/cambio_progetto_in_posto.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
-#include "orv_canvas_ui/src/features/design/workspace/canvas_subtree_memo.h"
-#include "orv_canvas_ui/src/features/design/workspace/progetto_montato.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/cambio_progetto_in_posto.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/canvas_subtree_memo.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/progetto_montato.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_stack_layer.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/change_notifier.h"

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/brush_registry_load.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 

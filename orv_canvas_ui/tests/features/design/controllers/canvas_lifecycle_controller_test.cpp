@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
-#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_free_canvas.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_free_canvas.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/sfumino_come_gpu.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "platform/src/json.h"
 #include "platform/src/timer_service.h"
 

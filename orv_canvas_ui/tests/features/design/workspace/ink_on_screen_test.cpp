@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/brush_registry_load.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"

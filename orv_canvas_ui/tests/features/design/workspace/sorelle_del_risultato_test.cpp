@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 
 namespace orv::ui {
 namespace {

@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
-#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"

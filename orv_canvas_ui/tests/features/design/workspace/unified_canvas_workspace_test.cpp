@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
-#include "orv_canvas_ui/src/features/design/project_bundle_gc.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_bridge_zones.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_layer_panel.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_matita.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"

@@ -3,9 +3,9 @@
 #include <qcoro/qcorofuture.h>
 #include <QWidget>
 
-#include "orv_canvas_ui/src/features/design/workspace/canvas_session_teardown.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
 
 namespace orv::ui {

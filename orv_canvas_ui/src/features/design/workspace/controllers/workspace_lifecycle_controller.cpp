@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "orv_canvas_ui/src/features/design/pointers/text_entry_focus.h"
+#include "orv_canvas_ui/src/features/design/pointer/text_entry_focus.h"
 #include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/nome_livello.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_chip.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_section_parts.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_switch_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "orv_canvas_ui/src/features/design/workspace/ink_puck_faces.h"
+#include "orv_canvas_ui/src/features/design/workspace/pucks/ink_puck_faces.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
 
 namespace orv::ui {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
 
 namespace orv::ui {
 namespace {

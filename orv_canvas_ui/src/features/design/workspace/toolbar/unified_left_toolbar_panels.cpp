@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"

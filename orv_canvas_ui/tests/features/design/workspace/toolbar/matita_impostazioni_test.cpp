@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings_chip.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings_switch_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {

@@ -1,0 +1,82 @@
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
+
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+
+namespace fs = std::filesystem;
+
+QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path& folder,
+                                                                  ProjectEncoder encode, QByteArray thumbPng,
+                                                                  QByteArray previewPng) {
+  if (!store_.bundleModeEnabled()) {
+    EncodedProject encoded = encode(nullptr);
+    if (!encoded.status.ok()) return QtFuture::makeReadyFuture(encoded.status);
+    return store_.writeProjectFilesRouted(folder, std::move(encoded.json), std::move(thumbPng),
+                                          std::move(previewPng));
+  }
+  if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok())
+    return store_.cloud().track(QtFuture::makeReadyFuture(made));
+  AtomicWriteQueue* queue = &store_.queue();
+  QFuture<Status> written = queue->synchronized<Status>(
+      ProjectBundleStore::folderKey(folder),
+      [queue, folder, encode = std::move(encode), thumbPng, previewPng]() -> QFuture<Status> {
+        BundleBlobSink sink(folder);
+        const BlobWriter writer = sink.writer();
+        EncodedProject encoded = encode(&writer);
+        if (!encoded.status.ok()) return QtFuture::makeReadyFuture(encoded.status);
+        const QSet<QString> held = ProjectBundleGc::liveRefs();
+        return QtConcurrent::run([folder, json = std::move(encoded.json), thumbPng, previewPng, held] {
+                 return ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held);
+               })
+            .then(queue, [folder](Status status) {
+              if (status.ok()) ProjectBundleStore::_segnalaSalvataggio(folder);
+              return status;
+            });
+      });
+  return store_.cloud().track(written);
+}
+
+std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(const fs::path& folder) {
+  if (store_.isBundleDir(folder)) {
+    if (std::optional<QByteArray> manifest = store_.loadManifest(folder)) {
+      // Only a provider that keeps files in the cloud has blobs to fetch; their names come
+      // from the whole document tree, which costs seconds on a large project.
+      if (&store_.cloud() != &Cloud::local()) {
+        const QByteArray& text = *manifest;
+        if (std::optional<Json> document = parseJson(std::string_view(text.constData(), size_t(text.size())));
+            document && document->is_object()) {
+          store_._prefetchBlobRefs(folder, ProjectBundleStore::collectBlobRefs(*document));
+        }
+      }
+      return ProjectDocSource{std::move(*manifest), store_.blobReaderFor(folder), folder / "manifest.json",
+                              folder};
+    }
+  }
+  std::optional<QByteArray> text = store_.loadProjectJsonRouted(folder);
+  if (!text) return std::nullopt;
+  return ProjectDocSource{std::move(*text), std::nullopt, folder / "project.json", std::nullopt};
+}
+
+QFuture<BlobWrite> ProjectBundleSessionIo::writeAcquisitionBlob(const fs::path& folder, const QString& ref,
+                                                                QByteArray bytes, bool overwrite) {
+  if (!ProjectBundleStore::isValidBlobRef(ref)) {
+    return QtFuture::makeReadyFuture(
+        BlobWrite{Status::failure(QStringLiteral("ref blob non valido: ") + ref), {}});
+  }
+  QFuture<BlobWrite> written = store_.queue().runInTurn<BlobWrite>(
+      ProjectBundleStore::folderKey(folder),
+      [folder, ref, bytes = std::move(bytes), overwrite]() -> BlobWrite {
+        if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok()) return {made, {}};
+        const fs::path file = ProjectBundleStore::_join(folder, ref);
+        if (!overwrite && BundleBlobSink::hasFile(folder, file)) return {Status::success(), ref};
+        if (Status s = BundleBlobSink::writeFile(folder, file, bytes); !s.ok()) return {s, {}};
+        return {Status::success(), ref};
+      });
+  // The provider shows its sync status while the blob is written.
+  store_.cloud().track(written.then([](const BlobWrite& done) { return done.status; }));
+  return written;
+}
+
+}  // namespace orv::ui

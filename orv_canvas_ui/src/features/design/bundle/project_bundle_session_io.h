@@ -1,0 +1,60 @@
+#pragma once
+
+// The editor's entry points into a project folder: a save that lets the codec write
+// blobs straight into the bundle, the opened document source, and single blob writes
+// (AI results, captures, image history) that queue with the folder's other writes.
+
+#include <QByteArray>
+#include <QFuture>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
+
+namespace orv::ui {
+
+// An opened project document; the caller holds it for one load.
+struct ProjectDocSource {
+  QByteArray json;
+  // The folder's blob reader; bundle folders only.
+  std::optional<BlobReader> readBlob;
+  // "manifest.json" or "project.json" of the folder.
+  std::filesystem::path sourcePath;
+  // Bundle folders only.
+  std::optional<std::filesystem::path> projectDir;
+};
+
+// The document's JSON text, or the failure that stops the save.
+struct EncodedProject {
+  Status status = Status::success();
+  QByteArray json;
+};
+
+// Encodes the project; with a blob writer images go to blob files, without one inline.
+using ProjectEncoder = std::function<EncodedProject(const BlobWriter* writeBlob)>;
+
+class ProjectBundleSessionIo {
+ public:
+  explicit ProjectBundleSessionIo(ProjectBundleStore& store) : store_(store) {}
+
+  // In bundle mode the encoder runs on the user-interface thread inside the folder's
+  // turn, so it must not wait for anything queued on the same folder.
+  QFuture<Status> writeProjectEncodedRouted(const std::filesystem::path& folder, ProjectEncoder encode,
+                                            QByteArray thumbPng, QByteArray previewPng = {});
+
+  // The manifest with its blob reader when the folder is a bundle, else "project.json";
+  // nothing when no document can be read.
+  std::optional<ProjectDocSource> loadProjectSourceRouted(const std::filesystem::path& folder);
+
+  // Writes one blob inside the folder's turn; an existing file stays unless `overwrite`.
+  // An invalid ref fails before anything is queued. Answers the ref.
+  QFuture<BlobWrite> writeAcquisitionBlob(const std::filesystem::path& folder, const QString& ref,
+                                          QByteArray bytes, bool overwrite = false);
+
+ private:
+  ProjectBundleStore& store_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,126 @@
+#pragma once
+
+// What lies inside one project folder and every write and read of the project
+// document there. Bundle mode keeps the document as "manifest.json" with every image a
+// content-named PNG blob; single-file mode keeps "project.json" with every image
+// inline, the layout older readers understand. A preference chooses the mode of each
+// write; loads accept both.
+//
+// Every write into one folder queues on the folder's turn in the atomic write queue, so
+// project writes, blob writes, the command log and garbage collection never interleave
+// there; the file work runs on a worker. Reads take no turn: every write ends in an
+// atomic rename.
+
+#include <QByteArray>
+#include <QFuture>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud.h"
+#include "platform/src/atomic_write_queue.h"
+#include "platform/src/json_fwd.h"
+#include "platform/src/status.h"
+
+namespace orv::ui {
+
+class TenantPrefs;
+
+class ProjectBundleStore {
+ public:
+  // Runs on the user-interface thread with a project folder; answers at once.
+  using Hook = std::function<Status(const std::filesystem::path& folder)>;
+
+  // Filled by the cloud layer when it links the back-end client; empty hooks do nothing.
+  static inline Hook gancioSalvataggio;
+  static inline Hook gancioCancellazione;
+
+  // Without `prefs` (or with no tenancy installed) bundle mode is on.
+  ProjectBundleStore(AtomicWriteQueue& queue, Cloud& cloud, TenantPrefs* prefs);
+
+  // "images", "captures", "ai", "refs", "history/blobs".
+  static const QStringList& blobDirs();
+  // A relative "/"-separated path inside one blob folder: no "..", no leading "/".
+  static bool isValidBlobRef(const QString& ref);
+  // The file of a ref: the folder joined with the ref's segments.
+  static std::filesystem::path _join(const std::filesystem::path& folder, const QString& ref);
+  // The blob folder `dir` of the bundle when it, the bundle and every folder between them
+  // are real folders, not links; else nothing. A walk that may delete stays inside these.
+  static std::optional<std::filesystem::path> ownBlobFolder(const std::filesystem::path& folder,
+                                                            const QString& dir);
+  // Makes the project folder with its parents; fails when it is (or already was) a link or
+  // no folder, as every file of the bundle must stay in the folder itself.
+  static Status ensureBundleFolder(const std::filesystem::path& folder);
+  // Every character outside A-Z, a-z, 0-9, "_", "." and "-" becomes "_".
+  static QString safeId(const QString& id);
+
+  // True unless the tenant preference "zr_bundle_v2_enabled" is stored as false.
+  bool bundleModeEnabled() const;
+
+  // Writes the folder in the current mode; thumbnails and previews only when non-empty.
+  QFuture<Status> writeProjectFilesRouted(const std::filesystem::path& folder, QByteArray json,
+                                          QByteArray thumbPng, QByteArray previewPng = {});
+
+  // The document with every carrier inline (readable by older readers), or nothing.
+  std::optional<QByteArray> loadProjectJsonRouted(const std::filesystem::path& folder);
+  // The manifest's text (cloud-aware, with backup fallback), or nothing. Opening a bundle
+  // also deletes the temporary files that interrupted blob writes left in its own blob
+  // folders (unless a write on the folder is in flight).
+  //
+  // Every load reads only regular files that lie in the project folder's own tree, with no
+  // link followed: a project folder that is a link loads nothing, and a linked or special
+  // (pipe, socket, device) document or blob counts as unreadable.
+  std::optional<QByteArray> loadManifest(const std::filesystem::path& folder);
+  bool isBundleDir(const std::filesystem::path& folder);
+  // The backup of an opened source file ("manifest.json" or "project.json") when it holds
+  // valid JSON, fetched first when only the cloud copy has it: what the editor decodes
+  // when the source itself was read but did not decode.
+  std::optional<QByteArray> readBackupJsonMaterialized(const std::filesystem::path& sourceFile);
+  BlobReader blobReaderFor(const std::filesystem::path& folder);
+
+  // Puts blob bytes back inline in every carrier, in place; fails on a "file" or
+  // "pngBase64" that is not text.
+  static Status inlineBlobRefs(Json& document, const BlobReader& readBlob);
+  // Moves every inline carrier into a blob file, in place; a carrier that cannot move
+  // stays inline.
+  static Status externalizeInlineBlobs(Json& document, BundleBlobSink& sink);
+  // The valid blob refs the document names, in walk order, each once.
+  static std::vector<QString> collectBlobRefs(const Json& document);
+
+  // Runs the after-delete hook (the stores call it after deleting a project folder).
+  void segnalaCancellazione(const std::filesystem::path& folder);
+
+  // The pieces the session entry points build on.
+  AtomicWriteQueue& queue() { return queue_; }
+  Cloud& cloud() { return cloud_; }
+  static QString folderKey(const std::filesystem::path& folder) { return AtomicWriteQueue::keyFor(folder); }
+  // Writes thumbnail, preview and manifest, then collects garbage. On a worker, inside
+  // the folder's turn; `heldInMemory` is the live-ref snapshot taken before.
+  static Status writeBundle(const std::filesystem::path& folder, const QByteArray& json,
+                            const QByteArray& previewPng, const QByteArray& thumbPng,
+                            const QSet<QString>& heldInMemory);
+  // The after-save hook; a failure is logged and the save still counts as done.
+  static void _segnalaSalvataggio(const std::filesystem::path& folder);
+  void _prefetchBlobRefs(const std::filesystem::path& folder, const std::vector<QString>& refs);
+
+ private:
+  Status _writeAsV1(const std::filesystem::path& folder, const QByteArray& json, const QByteArray& previewPng,
+                    const QByteArray& thumbPng);
+  static Status _writeAsBundle(const std::filesystem::path& folder, const QByteArray& json,
+                               const QByteArray& previewPng, const QByteArray& thumbPng,
+                               const QSet<QString>& heldInMemory);
+  std::optional<QByteArray> _loadJsonWithCloudBackup(const std::filesystem::path& file);
+  std::optional<QByteArray> _inlineForLegacyReaders(const std::filesystem::path& folder,
+                                                    const QByteArray& text);
+
+  AtomicWriteQueue& queue_;
+  Cloud& cloud_;
+  TenantPrefs* prefs_;
+};
+
+}  // namespace orv::ui

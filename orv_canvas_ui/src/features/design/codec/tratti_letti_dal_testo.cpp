@@ -1,0 +1,333 @@
+#include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
+
+#include <QRandomGenerator>
+#include <charconv>
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+
+namespace {
+
+thread_local const TrattiLettiDalTesto* tl_inUso = nullptr;
+
+// Text that is not what the reader expects: the caller reads the whole text as JSON.
+struct NonLetto {};
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// A JSON number read as the JSON reader reads it (integers through a 64-bit integer, so
+// "-0" is zero); anything else, or a value out of range, is not read.
+bool readNumber(const char*& p, const char* end, double& out) {
+  const char* s = p;
+  const char* q = p;
+  if (q < end && *q == '-') ++q;
+  if (q >= end) return false;
+  if (*q == '0') {
+    ++q;
+  } else if (*q >= '1' && *q <= '9') {
+    while (q < end && *q >= '0' && *q <= '9') ++q;
+  } else {
+    return false;
+  }
+  bool integer = true;
+  if (q < end && *q == '.') {
+    integer = false;
+    if (++q >= end || *q < '0' || *q > '9') return false;
+    while (q < end && *q >= '0' && *q <= '9') ++q;
+  }
+  if (q < end && (*q == 'e' || *q == 'E')) {
+    integer = false;
+    if (++q < end && (*q == '+' || *q == '-')) ++q;
+    if (q >= end || *q < '0' || *q > '9') return false;
+    while (q < end && *q >= '0' && *q <= '9') ++q;
+  }
+  const auto [last, error] = std::from_chars(s, q, out);
+  if (error != std::errc() || last != q || !std::isfinite(out)) return false;
+  if (integer && out == 0) out = 0;  // "-0" is the integer zero
+  p = q;
+  return true;
+}
+
+}  // namespace
+
+// Walks the text once: copies it to the rest, and reads the arrays where the document
+// decode reads layers' strokes (a layer list at the top or in a sheet).
+class TrattiLettiDalTesto::Lettore {
+ public:
+  Lettore(std::string_view text, TrattiLettiDalTesto& out)
+      : p_(text.data()), end_(text.data() + text.size()), copied_(p_), out_(&out) {}
+
+  void root() {
+    space();
+    object([&](std::string_view key) {
+      if (key == "sheets") return list([&] { object([&](std::string_view k) { return layers(k); }); });
+      return layers(key);
+    });
+    space();
+    if (p_ != end_) throw NonLetto{};
+    out_->resto_.append(copied_, size_t(end_ - copied_));
+  }
+
+ private:
+  // Answers whether the key's value was read (else the caller skips it).
+  bool layers(std::string_view key) {
+    if (key != "layers") return false;
+    return list([&] {
+      object([&](std::string_view k) {
+        if (k == "strokes") return strokes();
+        if (k == "maschera") return object([&](std::string_view m) { return m == "tratti" && strokes(); });
+        return false;
+      });
+    });
+  }
+
+  // An object whose values `value` reads by key or leaves to be skipped; answers false,
+  // reading nothing, when the value here is not an object.
+  template <typename Value>
+  bool object(const Value& value) {
+    if (peek() != '{') return false;
+    ++p_;
+    space();
+    if (peek() == '}') return ++p_, true;
+    while (true) {
+      const std::string_view key = string();
+      space();
+      expect(':');
+      space();
+      if (!value(key)) skip();
+      space();
+      if (peek() == '}') return ++p_, true;
+      expect(',');
+      space();
+    }
+  }
+
+  template <typename Item>
+  bool list(const Item& item) {
+    if (peek() != '[') return false;
+    ++p_;
+    space();
+    if (peek() == ']') return ++p_, true;
+    while (true) {
+      if (peek() == '{') {
+        item();
+      } else {
+        skip();
+      }
+      space();
+      if (peek() == ']') return ++p_, true;
+      expect(',');
+      space();
+    }
+  }
+
+  // A stroke array: read, and a placeholder in its place in the rest.
+  bool strokes() {
+    if (peek() != '[') return false;
+    out_->resto_.append(copied_, size_t(p_ - copied_));
+    std::vector<DrawStrokePtr> read;
+    ++p_;
+    space();
+    while (peek() != ']') {
+      const char* start = p_;
+      if (*start == '{') {
+        read.push_back(strokeHere());
+      } else {
+        skip();
+        if (!parseJson(std::string_view(start, size_t(p_ - start)))) throw NonLetto{};  // not even JSON
+      }
+      space();
+      if (peek() == ']') break;
+      expect(',');
+      space();
+    }
+    ++p_;
+    copied_ = p_;
+    const Json placeholder(out_->prefix_ + std::to_string(out_->arrays_.size()));
+    out_->resto_ += dumpJson(placeholder);
+    out_->arrays_.push_back(std::move(read));
+    return true;
+  }
+
+  // The stroke object the reader stands on: its samples read where they lie, in the one
+  // walk over the object, the other fields through the JSON reader.
+  DrawStrokePtr strokeHere() {
+    const char* start = p_;
+    std::string_view samples;
+    std::vector<StrokePoint> points;
+    int keys = 0;
+    bool read = false;
+    object([&](std::string_view key) {
+      if (key != "points" || keys++ != 0) return false;
+      const char* at = p_;
+      const char* q = p_;
+      read = readSamplesAt(q, end_, points);
+      if (read) {
+        p_ = q;
+      } else {
+        skip();
+      }
+      samples = std::string_view(at, size_t(p_ - at));
+      return true;
+    });
+    const std::string_view text(start, size_t(p_ - start));
+    std::optional<Json> fields;
+    bool straight = keys == 1 && read;
+    if (straight) {
+      const size_t before = size_t(samples.data() - text.data());
+      std::string rest;
+      rest.reserve(text.size() - samples.size() + 2);
+      rest.append(text.substr(0, before)).append("[]").append(text.substr(before + samples.size()));
+      fields = parseJson(rest);
+      // The samples are those of the one "points" key the JSON reader sees.
+      const Json* got =
+          fields && fields->is_object() && fields->contains("points") ? &(*fields)["points"] : nullptr;
+      straight = got && got->is_array() && got->empty();
+    }
+    if (!straight) fields = parseJson(text);
+    if (!fields) throw NonLetto{};
+    try {
+      DrawStrokePtr out = OrvCanvasProjectCodec::_decodeStroke(*fields);
+      if (straight) out->points = std::move(points);
+      return out;
+    } catch (const std::exception&) {
+      throw NonLetto{};  // the JSON road decides what this document gives
+    }
+  }
+
+  // [[x,y,pressure,tilt,azimuth(,replayPressure,replayTilt)],...] of plain numbers only,
+  // from p, which then stands after its closing bracket; false for anything else, which
+  // the JSON reader then reads.
+  static bool readSamplesAt(const char*& p, const char* end, std::vector<StrokePoint>& out) {
+    const auto space = [&] {
+      while (p < end && isSpace(*p)) ++p;
+    };
+    if (p == end || *p++ != '[') return false;
+    space();
+    if (p < end && *p == ']') return ++p, true;
+    while (true) {
+      if (p == end || *p++ != '[') return false;
+      double v[7];
+      size_t n = 0;
+      space();
+      if (p < end && *p == ']') {
+        ++p;
+      } else {
+        while (true) {
+          double value;
+          if (!readNumber(p, end, value)) return false;
+          if (n < 7) v[n] = value;
+          ++n;
+          space();
+          if (p < end && *p == ']') {
+            ++p;
+            break;
+          }
+          if (p == end || *p++ != ',') return false;
+          space();
+        }
+      }
+      if (n >= 7) {
+        out.emplace_back(QPointF(v[0], v[1]), v[2], v[3], v[4], v[5], v[6]);
+      } else if (n >= 2) {
+        out.emplace_back(QPointF(v[0], v[1]), n > 2 ? v[2] : 1, n > 3 ? v[3] : 0, n > 4 ? v[4] : 0);
+      }
+      space();
+      if (p < end && *p == ']') return ++p, true;
+      if (p == end || *p++ != ',') return false;
+      space();
+    }
+  }
+
+  // Any value: its extent only; the JSON reader checks what it holds.
+  void skip() {
+    const char c = peek();
+    if (c == '"') {
+      string();
+    } else if (c == '{' || c == '[') {
+      int depth = 0;
+      do {
+        const char k = peek();
+        if (k == '"') {
+          string();
+          continue;
+        }
+        if (k == '{' || k == '[') ++depth;
+        if (k == '}' || k == ']') --depth;
+        ++p_;
+      } while (depth > 0);
+    } else {
+      const char* start = p_;
+      while (p_ < end_ && !isSpace(*p_) && *p_ != ',' && *p_ != '}' && *p_ != ']') ++p_;
+      if (p_ == start) throw NonLetto{};
+    }
+  }
+
+  // A string's raw text between its quotes.
+  std::string_view string() {
+    expect('"');
+    const char* start = p_;
+    while (p_ < end_ && *p_ != '"') p_ += *p_ == '\\' ? 2 : 1;
+    if (p_ >= end_) throw NonLetto{};
+    return std::string_view(start, size_t(p_++ - start));
+  }
+
+  char peek() const {
+    if (p_ >= end_) throw NonLetto{};
+    return *p_;
+  }
+  void expect(char c) {
+    if (peek() != c) throw NonLetto{};
+    ++p_;
+  }
+  void space() {
+    while (p_ < end_ && isSpace(*p_)) ++p_;
+  }
+
+  const char* p_;
+  const char* end_;
+  const char* copied_;
+  TrattiLettiDalTesto* out_ = nullptr;
+};
+
+std::optional<TrattiLettiDalTesto> TrattiLettiDalTesto::leggi(std::string_view text) {
+  TrattiLettiDalTesto out;
+  out.prefix_ = "\x01tratti letti:" + std::to_string(QRandomGenerator::global()->generate64()) + ":";
+  try {
+    Lettore(text, out).root();
+  } catch (const NonLetto&) {
+    // Text this reader does not follow answers nothing, as promised.
+    return std::nullopt;
+  }
+  if (out.arrays_.empty()) return std::nullopt;
+  return out;
+}
+
+const std::vector<DrawStrokePtr>* TrattiLettiDalTesto::arrayOf(const Json& value) const {
+  if (!value.is_string()) return nullptr;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() <= prefix_.size() || text.compare(0, prefix_.size(), prefix_) != 0) return nullptr;
+  size_t index = 0;
+  const auto [last, error] = std::from_chars(text.data() + prefix_.size(), text.data() + text.size(), index);
+  if (error != std::errc() || last != text.data() + text.size() || index >= arrays_.size()) return nullptr;
+  return &arrays_[index];
+}
+
+TrattiLettiDalTesto::InUso::InUso(const TrattiLettiDalTesto& tratti) : before_(tl_inUso) {
+  tl_inUso = &tratti;
+}
+
+TrattiLettiDalTesto::InUso::~InUso() {
+  tl_inUso = before_;
+}
+
+const TrattiLettiDalTesto* TrattiLettiDalTesto::inUso() {
+  return tl_inUso;
+}
+
+}  // namespace orv::ui

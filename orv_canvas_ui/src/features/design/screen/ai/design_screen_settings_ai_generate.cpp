@@ -1,0 +1,45 @@
+// The generate action of DesignScreenSettingsAiApply: the options of the run read from the
+// bridge, the payload assembled, and the run's results and wait published on the bridge.
+
+#include "orv_canvas_ui/src/features/design/ai/genera_opzioni.h"
+#include "orv_canvas_ui/src/features/design/ai/genera_payload.h"
+#include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+
+std::optional<Json> DesignScreenSettingsAiApply::_applyCanvasAiGenerate(const QString& freeText,
+                                                                        const QString& style) {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return std::nullopt;
+  if (freeText.isEmpty() && _tattooPromptInput(style, freeText).subject.isEmpty()) {
+    DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.genera_hint")), 3, true);
+    return std::nullopt;
+  }
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  const GeneraOpzioni opzioni = bridge->generaOpzioni.value();
+  const EditorImageGenState& gen = container->notifier(editorImageGenProvider)->state();
+  std::optional<QString> stylePrompt;
+  if (const auto it = gen.stylePrompts.find(style); it != gen.stylePrompts.end()) stylePrompt = it->second;
+  Json extra = imageGenFieldsForTier(gen.imageGen, gen.imageGen.tier);
+  const Json campi = opzioni.campi();
+  for (const auto& [key, value] : campi.items()) extra[key] = value;
+  // The selection is not captured as a reference image in this build: the run goes without.
+  Json payload =
+      payloadGenera(_tattooPromptFields(style, freeText), extra, freeText, stylePrompt, std::nullopt, style);
+  bridge->generaRisultati.setValue(RisultatiGenera{.imageUrls = {}, .flag = true});
+  // No job service takes image jobs in this build, so the submission fails at once and the
+  // wait ends as after any failed run.
+  _generaNonInAttesa(*bridge);
+  return payload;
+}
+
+void DesignScreenSettingsAiApply::_generaNonInAttesa(DesignScreenBridge& bridge) {
+  if (bridge.generaRisultati.value().flag) bridge.generaRisultati.setValue(RisultatiGenera{});
+}
+
+}  // namespace orv::ui

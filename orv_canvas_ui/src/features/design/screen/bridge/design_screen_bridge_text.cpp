@@ -1,0 +1,97 @@
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_text.h"
+
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/text/design_screen_scatola_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"
+#include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+
+namespace orv::ui {
+
+void DesignScreenBridgeText::_flushLiveText() {
+  if (!s_._aliveToken().isAlive()) return;
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const DesignLayerListPtr layers = s_._doc().activeSheetLayers();
+  const int active = s_._doc().activeSheetLayerIndex();
+  if (layers && layers->length() > 0 && active >= 0 && std::size_t(active) < layers->length())
+    DesignScreenRaster(s_)._flushLayerRasterCacheForLiveEdit((*layers)[std::size_t(active)]->id);
+  s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+  const auto epoch = container->notifier(unifiedSelectionEpochProvider);
+  epoch->setState(epoch->state() + 1);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
+  bridge.textAddArmed = s_._textAddModeArmed;
+  bridge.editingText = s_._editedText;
+  // The custom font store is not in the studio yet: no families of its own.
+  bridge.fontFamilies.clear();
+  bridge.textFontFamily = s_._textDefaultFontFamily;
+  bridge.textFontSize = s_._textDefaultFontSize;
+  bridge.textLetterSpacing = s_._textDefaultLetterSpacing;
+  bridge.textAlign = TextAlign::start;
+  bridge.textMode = s_._textDefaultMode;
+  bridge.textCircularRadius = s_._textDefaultCircularRadius;
+  DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor(bridge);
+
+  DesignScreenState* s = &s_;
+  const AliveToken alive = s_._aliveToken();
+  // Runs the change on the edited text (one entry at once, or as a burst of the property
+  // `burst` names), or on the default when none is edited, then flushes.
+  const auto setter = [s, alive](auto onText, auto onDefault, const char* burst = nullptr) {
+    return [s, alive, onText, onDefault, burst](auto value) {
+      if (!alive.isAlive()) return;
+      if (const TextElementPtr edited = s->_editedText) {
+        const auto change = [&](TextElement& t) { onText(t, value); };
+        DesignScreenTextProperties properties(*s);
+        if (burst) {
+          properties._rafficaProprietaTesto(edited, QString::fromLatin1(burst), change);
+        } else {
+          properties._voceProprietaTestoSubito(edited, change);
+        }
+      } else {
+        onDefault(*s, value);
+      }
+      DesignScreenBridgeText(*s)._flushLiveText();
+    };
+  };
+  bridge.setTextFontFamily =
+      setter([](TextElement& t, const QString& v) { t.fontFamily = v; },
+             [](DesignScreenState& st, const QString& v) { st._textDefaultFontFamily = v; });
+  bridge.setTextFontSize =
+      setter([](TextElement& t, double v) { t.fontSize = v; },
+             [](DesignScreenState& st, double v) { st._textDefaultFontSize = v; }, "fontSize");
+  bridge.setTextLetterSpacing =
+      setter([](TextElement& t, double v) { t.letterSpacing = v; },
+             [](DesignScreenState& st, double v) { st._textDefaultLetterSpacing = v; }, "letterSpacing");
+  bridge.setTextCircularRadius =
+      setter([](TextElement& t, double v) { t.circularRadius = v; },
+             [](DesignScreenState& st, double v) { st._textDefaultCircularRadius = v; }, "circularRadius");
+  bridge.setTextMode = setter([](TextElement& t, TextElementMode v) { t.mode = v; },
+                              [](DesignScreenState& st, TextElementMode v) { st._textDefaultMode = v; });
+  bridge.setTextColor =
+      setter([](TextElement& t, quint32 v) { t.color = v; },
+             [](DesignScreenState& st, quint32 v) { CanvasStateAccessors(st)._penColor(v); });
+  // Alignment belongs to a text: with none edited there is nothing to align.
+  bridge.setTextAlign =
+      setter([](TextElement& t, TextAlign v) { t.textAlign = v; }, [](DesignScreenState&, TextAlign) {});
+  // Typing changes the characters only: no undo step, and no publication after its redraw.
+  bridge.setTextContent = [s, alive](const QString& content) {
+    if (!alive.isAlive()) return;
+    const TextElementPtr edited = s->_editedText;
+    if (!edited) return;
+    edited->text = content;
+    if (const std::optional<SedeDelTesto> sede = DesignScreenTextTransform(*s)._sedeDelTesto(edited)) {
+      DesignScreenRaster raster(*s);
+      raster._invalidateLayerCache(sede->layerId);
+      raster._flushLayerRasterCacheForLiveEdit(sede->layerId);
+    }
+    s->_canvasRepaintTick->setValue(s->_canvasRepaintTick->value() + 1);
+  };
+}
+
+}  // namespace orv::ui

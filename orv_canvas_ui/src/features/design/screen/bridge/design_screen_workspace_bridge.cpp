@@ -1,0 +1,190 @@
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPromise>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
+#include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_uno_alla_volta.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/async.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+namespace {
+
+QFuture<Status> flushAndTell(DesignScreenState* state, AliveToken alive) {
+  auto promise = std::make_shared<QPromise<Status>>();
+  promise->start();
+  DesignScreenDrafts(*state)._flushDraftAutoSave().then(QCoreApplication::instance(),
+                                                        [state, alive, promise] {
+                                                          Status outcome = Status::success();
+                                                          if (alive.isAlive() && state->_saveFailure.value())
+                                                            outcome = state->_saveFailure.value()->status;
+                                                          promise->addResult(outcome);
+                                                          promise->finish();
+                                                        });
+  return promise->future();
+}
+
+// Decodes the picture off the user-interface thread, then hands it to `place`; an editor gone
+// meanwhile, or bytes that are no picture, place nothing. The future ends either way.
+QCoro::Task<> decodeAndPlace(AliveToken alive, QByteArray png, std::function<void(const QImage&)> place,
+                             std::shared_ptr<QPromise<void>> done) {
+  auto decode = [png] { return QImage::fromData(png); };
+  const QImage image = co_await runOnWorker(std::move(decode));
+  if (alive.isAlive() && !image.isNull()) place(image);
+  done->finish();
+}
+
+QFuture<void> placePng(const AliveToken& alive, QByteArray png, std::function<void(const QImage&)> place) {
+  auto done = std::make_shared<QPromise<void>>();
+  done->start();
+  QFuture<void> future = done->future();
+  if (alive.isAlive()) {
+    decodeAndPlace(alive, std::move(png), std::move(place), done);
+  } else {
+    done->finish();
+  }
+  return future;
+}
+
+}  // namespace
+
+void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  if (bridge->prendiPossesso(s_._identity())) {
+    Logger::instance().print(
+        QStringLiteral("[design_screen] DOPPIO EDITOR: il bridge era già di un altro editor vivo "
+                       "(DesignScreenState). Il nuovo lo "
+                       "prende AZZERANDO le closure del precedente, ma un secondo editor sopra al primo è un "
+                       "difetto dell'host."));
+    SessionSentinel::breadcrumb(QStringLiteral("editor.doppio_mount"));
+  }
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  bridge->flushDraftAutoSave = [state, alive]() -> QFuture<Status> {
+    if (!alive.isAlive()) return QtFuture::makeReadyFuture(Status::success());
+    return flushAndTell(state, alive);
+  };
+  bridge->panViewportToScenePoint = [state, alive](QPointF scenePoint, std::optional<double> scala) {
+    if (alive.isAlive()) DesignScreenBridgeZones(*state)._panViewportToScenePoint(scenePoint, scala);
+  };
+  bridge->activateMotherZoneSheet = [state, alive](WorkspaceMegaSection section) {
+    if (alive.isAlive()) DesignScreenBridgeZones(*state)._activateMotherZoneSheet(section);
+  };
+  bridge->undoLast = [state, alive] {
+    if (alive.isAlive()) DesignScreenLayersMgmt(*state)._undoLast();
+  };
+  bridge->redoLast = [state, alive] {
+    if (alive.isAlive()) DesignScreenLayersMgmt(*state)._redoLast();
+  };
+  bridge->saveToPortfolio = [state, alive] {
+    if (alive.isAlive()) DesignScreenSettingsPortfolio(*state)._saveToPortfolio();
+  };
+  bridge->applyDocSizeMm = [state, alive](double widthMm, double heightMm) {
+    if (alive.isAlive()) DesignScreenPreferences(*state)._applyDocSizeMm(widthMm, heightMm);
+  };
+  bridge->setEssentialUi = [state, alive](bool on) {
+    if (alive.isAlive()) DesignScreenPreferences(*state)._setEssentialUi(on);
+  };
+  bridge->syncEditorSettings = [state, alive] {
+    if (alive.isAlive()) DesignScreenWorkspaceBridge(*state)._syncEditorSettingsToBridge();
+  };
+  bridge->activeSheetCraftOrigin = [state, alive](QSizeF viewSize) {
+    return alive.isAlive() ? DesignScreenFloatingSheets(*state)._activeSheetCraftOrigin(viewSize) : QPointF();
+  };
+  bridge->panViewportByScreenDelta = [state, alive](QPointF delta) {
+    if (alive.isAlive()) DesignScreenBridgeZones(*state)._traslaViewportDiSchermo(delta);
+  };
+  bridge->applyMotherPaperTier = [state, alive](WorkspaceMegaSection section, const QString& tier) {
+    if (alive.isAlive()) DesignScreenFloatingSheets(*state)._applyMotherPaperTier(section, tier);
+  };
+  // New measuring lines are 1 to 16 wide; the measure sidebar shows the width.
+  bridge->setMeasureLineWidth = [state, alive](double t) {
+    if (!alive.isAlive()) return;
+    state->_measureLineWidth = 1 + 15 * std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0);
+    state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
+    state->_overlayRepaintTick.setValue(state->_overlayRepaintTick.value() + 1);
+  };
+  bridge->addDraftLayerFromPngBytes = [state, alive](const QByteArray& png,
+                                                     const std::optional<QString>& name,
+                                                     const std::optional<QString>& url) {
+    return placePng(alive, png, [state, name, url](const QImage& image) {
+      DesignScreenLayersTyped(*state)._addDraftLayerWithImage(image, {.name = name, .url = url});
+    });
+  };
+  bridge->addImageAtSizeMmFromPngBytes =
+      [state, alive](const QByteArray& png, const std::optional<QString>& name, double widthMm,
+                     double heightMm, bool artoSteso, const std::optional<ArtoConoCm>& artoCono) {
+        return placePng(alive, png, [=](const QImage& image) {
+          DesignScreenLayersTyped(*state)._importExtractedTattooMm(image, name, widthMm, heightMm, artoSteso,
+                                                                   artoCono);
+        });
+      };
+  registerTextCommands(*bridge);
+  bridge->zoneCanvasSize = s_._sheetPaintSize;
+  DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
+  DesignScreenGrigliaDeformazione(s_)._registerGridCommands(*bridge);
+  _syncEditorSettingsToBridge(bridge);
+  DesignScreenSimulation(s_)._syncSimulationBridgeFields(*bridge);
+  _pubblicaWorkspaceBridge();
+}
+
+void DesignScreenWorkspaceBridge::registerTextCommands(DesignScreenBridge& bridge) {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const auto text = [state, alive](void (DesignScreenUtils::*step)()) {
+    return [state, alive, step] {
+      if (alive.isAlive()) (DesignScreenUtils(*state).*step)();
+    };
+  };
+  bridge.armTextAddMode = text(&DesignScreenUtils::_armTextAddMode);
+  bridge.disarmTextAddMode = text(&DesignScreenUtils::_disarmTextAddMode);
+  bridge.closeInCanvasTextEdit = text(&DesignScreenUtils::_chiudiModificaTestoInCanvas);
+  bridge.finishSelectedText = [state, alive] {
+    if (alive.isAlive()) DesignScreenTestoUnoAllaVolta(*state)._concludiTestoSelezionato();
+  };
+  bridge.rasterizeTextLayerById = [state, alive](const QString& layerId) {
+    if (alive.isAlive()) DesignScreenUtils(*state)._rasterizeTextLayerById(layerId);
+  };
+}
+
+void DesignScreenWorkspaceBridge::_pubblicaWorkspaceBridge() {
+  ProviderContainer* container = s_._container();
+  if (!container) return;
+  s_._frames().addPostFrameCallback([container, alive = s_._aliveToken()] {
+    if (!alive.isAlive() || container->isDisposed()) return;
+    const auto notifier = container->notifier(designScreenBridgeProvider);
+    notifier->republish(notifier->state());
+  });
+  s_._frames().scheduleFrame();
+}
+
+void DesignScreenWorkspaceBridge::_clearWorkspaceBridge() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  if (!bridge->haPossessore() || bridge->possedutoDa(s_._identity())) {
+    container->invalidate(designScreenBridgeProvider);
+    return;
+  }
+  Logger::instance().print(QStringLiteral(
+      "[design_screen] bridge di un altro editor vivo: invalidazione saltata allo smontaggio di questo."));
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,64 @@
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
+
+namespace orv::ui {
+
+void DesignScreenLayout::_onWorkspaceSectionChanged(WorkspaceMegaSection active) {
+  if (s_._lastActivatedSection == active) return;
+  s_._lastActivatedSection = active;
+  _onWorkspaceSectionActivated(active);
+}
+
+void DesignScreenLayout::_onWorkspaceSectionActivated(WorkspaceMegaSection section) {
+  _chiudiPopup(EditorPopup::brush);
+  DesignScreenBridgeZones(s_)._activateMotherZoneSheet(section);
+  DesignScreenSimulation(s_)._onSimZoneSectionChange(section);
+}
+
+void DesignScreenLayout::_snack(const QString& message, int duration, bool ok) {
+  if (!s_._mounted() || !s_._screenWidget) return;
+  AvvisoOpzioni opzioni = AvvisoOpzioni::diErrore(!ok);
+  opzioni.durataMs = duration * 1000;
+  mostraAvviso(s_._screenWidget, message, std::move(opzioni));
+}
+
+void DesignScreenLayout::_snackApiError(const std::exception& error) {
+  if (!s_._mounted() || !s_._screenWidget) return;
+  mostraAvvisoErroreCanvas(s_._screenWidget, error, S::current()->t(QStringLiteral("common.error")));
+}
+
+void DesignScreenLayout::_chiudiPopupPerAprirne() {
+  DesignScreenState* state = &s_;
+  const void* owner = state;
+  UnPopupAllaVolta::iscrivi(owner, [state, owner, alive = s_._aliveToken()] {
+    if (alive.isAlive()) {
+      DesignScreenLayout(*state)._chiudiPopupDelFoglio();
+    } else {
+      UnPopupAllaVolta::cancella(owner);
+    }
+  });
+  UnPopupAllaVolta::chiudiTutti();
+}
+
+void DesignScreenLayout::_chiudiPopupDelFoglio() {
+  for (const EditorPopup popup : kEditorPopupsInClosingOrder) _chiudiPopup(popup);
+}
+
+void DesignScreenLayout::_chiudiPopup(EditorPopup popup) {
+  QPointer<QWidget>& entry = s_._editorPopups.entry(popup);
+  if (!entry) return;
+  if (std::function<void()>& remover = s_._editorPopups.backRemover(popup)) {
+    remover();
+    remover = nullptr;
+  }
+  entry->hide();
+  entry->deleteLater();
+  entry = nullptr;
+}
+
+}  // namespace orv::ui

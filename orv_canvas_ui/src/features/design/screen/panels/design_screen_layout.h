@@ -1,0 +1,38 @@
+#pragma once
+
+// What the editor screen does around its canvas: reacting to the workspace's section,
+// telling the user something (notices, failed back-end calls) and keeping one popup open
+// at a time.
+
+#include <QString>
+#include <exception>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_popups.h"
+
+namespace orv::ui {
+
+class DesignScreenLayout {
+ public:
+  explicit DesignScreenLayout(DesignScreenState& state) : s_(state) {}
+
+  // The workspace's active section changed (or is seen for the first time): only a new
+  // section closes the popups and brings its mother sheet forward.
+  void _onWorkspaceSectionChanged(WorkspaceMegaSection active);
+  void _onWorkspaceSectionActivated(WorkspaceMegaSection section);
+
+  // `duration` in seconds; 3 is the pill's own default. An error unless `ok`.
+  void _snack(const QString& message, int duration = 3, bool ok = false);
+  void _snackApiError(const std::exception& error);
+
+  // Before a popup of this editor opens: every other popup of the application closes.
+  void _chiudiPopupPerAprirne();
+  // This editor's own popups, in their order.
+  void _chiudiPopupDelFoglio();
+  void _chiudiPopup(EditorPopup popup);
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

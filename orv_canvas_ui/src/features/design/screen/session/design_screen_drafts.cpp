@@ -1,0 +1,197 @@
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+
+#include <QCoreApplication>
+#include <QPromise>
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+namespace {
+
+bool layersHaveContent(const std::vector<DesignLayerPtr>& layers) {
+  return std::any_of(layers.begin(), layers.end(), [](const DesignLayerPtr& l) {
+    return !l->strokes.empty() || !l->machineStrokes.empty() || !l->images.empty() || !l->texts.empty();
+  });
+}
+
+}  // namespace
+
+bool DesignScreenDrafts::_shouldAutoSaveDraft() const {
+  return s_.portfolioProjectId.has_value() || s_._draftId.has_value();
+}
+
+void DesignScreenDrafts::scheduleDraftAutoSave() {
+  s_._thumbnailStale = true;
+  if (s_._disposing || s_._autosaveSuspended || s_._loadPending || !_shouldAutoSaveDraft()) return;
+  s_._autosaveTimer.cancel();
+  s_._autosaveRearms = 0;
+  DesignScreenState* state = &s_;
+  s_._autosaveTimer = s_._timers().oneShot(kAutosaveDebounceUs, [state, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenDrafts(*state)._salvataggioAManoFerma();
+  });
+}
+
+void DesignScreenDrafts::_salvataggioAManoFerma() {
+  s_._autosaveTimer = TimerHandle();
+  const bool pointerDown = s_._drawingPointerId.has_value() || !s_._activePointerIds.empty();
+  if (pointerDown && s_._autosaveRearms < kAutosaveMaxRearms) {
+    ++s_._autosaveRearms;
+    DesignScreenState* state = &s_;
+    s_._autosaveTimer = s_._timers().oneShot(kAutosaveRearmUs, [state, alive = s_._aliveToken()] {
+      if (alive.isAlive()) DesignScreenDrafts(*state)._salvataggioAManoFerma();
+    });
+    return;
+  }
+  s_._autosaveRearms = 0;
+  _flushDraftAutoSave(true);
+}
+
+QFuture<void> DesignScreenDrafts::_flushDraftAutoSave(bool aTempo) {
+  std::optional<QString> client = s_._linkedClientId;
+  if (client) client = client->trimmed();
+  return _flushDraftAutoSaveWithClient(client, aTempo);
+}
+
+QFuture<void> DesignScreenDrafts::_flushDraftAutoSaveWithClient(std::optional<QString> clientId,
+                                                                bool aTempo) {
+  if (_documentHasContent()) s_._everHadContent = true;
+  if (!s_._runningSave) {
+    const bool target =
+        s_.portfolioProjectId ? s_._portfolioStore != nullptr : s_._draftId && s_._draftsStore;
+    if (s_._autosaveRunning || s_._autosaveSuspended || s_._loadPending || !_shouldAutoSaveDraft() ||
+        !s_._everHadContent || !target) {
+      return done();
+    }
+    if (!aTempo) s_._forcedFlush = true;
+    s_._autosaveRunning = true;
+    QFuture<void> running = _runDraftAutoSave(clientId, s_._draftId, s_.portfolioProjectId);
+    if (s_._autosaveRunning) s_._runningSave = running;
+    return running;
+  }
+  if (!aTempo) s_._forcedFlush = true;
+  if (s_._queuedSave) return *s_._queuedSave;
+  auto promise = std::make_shared<QPromise<void>>();
+  promise->start();
+  const int serial = ++s_._queuedSaveSerial;
+  s_._queuedSave = promise->future();
+  DesignScreenState* state = &s_;
+  s_._runningSave->then(QCoreApplication::instance(),
+                        [state, alive = s_._aliveToken(), promise, serial, clientId] {
+                          if (!alive.isAlive()) {
+                            promise->finish();
+                            return;
+                          }
+                          if (state->_queuedSaveSerial == serial) state->_queuedSave.reset();
+                          DesignScreenDrafts(*state)
+                              ._flushDraftAutoSaveWithClient(clientId, true)
+                              .then(QCoreApplication::instance(), [promise] { promise->finish(); });
+                        });
+  return *s_._queuedSave;
+}
+
+QFuture<void> DesignScreenDrafts::_runDraftAutoSave(std::optional<QString> clientId,
+                                                    std::optional<QString> draftId,
+                                                    std::optional<QString> portfolioId) {
+  const QString target = portfolioId.value_or(draftId.value_or(QStringLiteral("-")));
+  SessionSentinel::breadcrumb(QStringLiteral("save.autosave.start"), target);
+  auto stats = std::make_shared<ProjectCodecStats>();
+  ProjectEncoder encode = _encoderOfNow(stats);
+  QFuture<Status> written;
+  if (portfolioId) {
+    const QByteArray thumb = _miniaturaDelSalvataggio(*portfolioId, 512);
+    if (!thumb.isEmpty()) s_._thumbnailSavedFor = *portfolioId;
+    written = s_._portfolioStore->saveExistingProjectEncoded(std::move(encode), *portfolioId, thumb);
+  } else {
+    const QByteArray thumb = _miniaturaDelSalvataggio(*draftId, 320);
+    if (!thumb.isEmpty()) s_._thumbnailSavedFor = *draftId;
+    written = s_._draftsStore->upsertDraftEncoded(clientId, std::move(encode), *draftId, thumb);
+  }
+  DesignScreenState* state = &s_;
+  return written.then(
+      QCoreApplication::instance(), [state, alive = s_._aliveToken(), target, stats](const Status& status) {
+        if (!alive.isAlive()) {
+          SessionSentinel::breadcrumb(
+              status.ok() ? QStringLiteral("save.autosave.end") : QStringLiteral("save.autosave.error"),
+              status.ok() ? target : status.error());
+          return;
+        }
+        DesignScreenDrafts(*state)._finishSave(status, target, stats->skippedImages);
+      });
+}
+
+void DesignScreenDrafts::_finishSave(const Status& status, const QString& target, int skipped) {
+  if (status.ok()) {
+    if (skipped > 0) {
+      Logger::instance().print(
+          QStringLiteral("[design_autosave] ATTENZIONE: %1 immagini non incluse nel salvataggio (vedi log "
+                         "project_codec)")
+              .arg(skipped));
+    }
+    SessionSentinel::breadcrumb(QStringLiteral("save.autosave.end"), target);
+    DesignScreenSalvataggioFallito(s_)._segnaSalvataggio(std::nullopt);
+  } else {
+    s_._thumbnailSavedFor.reset();
+    Logger::instance().print(QStringLiteral("draft_autosave_failed: ") + status.error());
+    SessionSentinel::breadcrumb(QStringLiteral("save.autosave.error"), status.error());
+    DesignScreenSalvataggioFallito(s_)._segnaSalvataggio(status);
+  }
+  if (s_._onSaveOutcome) s_._onSaveOutcome(status.ok() ? std::nullopt : std::optional<Status>(status));
+  s_._autosaveRunning = false;
+  s_._runningSave.reset();
+}
+
+ProjectEncoder DesignScreenDrafts::_encoderOfNow(std::shared_ptr<ProjectCodecStats> stats) {
+  return [document = DesignScreenSessionPersistence(s_)._projectDocument(), stats = std::move(stats)](
+             const BlobWriter* writeBlob) { return encodeProjectSnapshot(document, writeBlob, stats.get()); };
+}
+
+QByteArray DesignScreenDrafts::_miniaturaDelSalvataggio(const QString& projectId, int longSide) {
+  const bool deferrable = PortfolioASchermo::aperti().value() >= 1 && !s_._forcedFlush && !s_._disposing;
+  s_._forcedFlush = false;
+  const bool current = !s_._thumbnailStale && s_._thumbnailSavedFor == projectId;
+  if (current) return {};
+  if (deferrable) {
+    s_._thumbnailDeferred = true;
+    return {};
+  }
+  s_._thumbnailStale = false;
+  s_._thumbnailDeferred = false;
+  const QByteArray png = s_._exportThumbnail ? s_._exportThumbnail(longSide) : QByteArray();
+  if (png.isEmpty()) s_._thumbnailStale = true;
+  return png;
+}
+
+void DesignScreenDrafts::_miniaturaDelDisco(const QString& projectId, bool clean) {
+  s_._thumbnailSavedFor = clean ? std::optional<QString>(projectId) : std::nullopt;
+  s_._thumbnailStale = false;
+  s_._thumbnailDeferred = false;
+}
+
+bool DesignScreenDrafts::_documentHasContent() {
+  if (!s_._clientReferences.empty()) return true;
+  if (!s_._pendingJobs.empty() || (s_._stencilWorkshop && !s_._stencilWorkshop->placements.empty()) ||
+      !s_._stencilReadyItems.empty() || !s_._coverVariants.empty() || !s_._mannequinScan3dResults.empty()) {
+    return true;
+  }
+  if (!s_._captureRecords.empty() || !s_._aiResultRecords.empty()) return true;
+  DesignDocumentModel& doc = s_._doc();
+  if (doc.mannequinLayers()->length() > 1) return true;
+  for (const DesignCanvasSheetPtr& sheet : *doc.sheets()) {
+    if (layersHaveContent(sheet->layers->items())) return true;
+  }
+  return layersHaveContent(doc.mannequinLayers()->items());
+}
+
+void DesignScreenDrafts::_onPortfolioASchermo(int aperti) {
+  if (aperti < 1 && s_._thumbnailDeferred && !s_._disposing && s_._mounted()) scheduleDraftAutoSave();
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+// Autosave: every edit ends in `scheduleDraftAutoSave`; a 4 s quiet period (re-armed by
+// 800 ms up to 25 times while a pointer is down) leads to one save at a time with at most
+// one queued behind it. A document that never had content is never written.
+
+#include <qcoro/qcorotask.h>
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+
+namespace orv::ui {
+
+struct ProjectCodecStats;
+
+inline constexpr std::int64_t kAutosaveDebounceUs = 4'000'000;
+inline constexpr std::int64_t kAutosaveRearmUs = 800'000;
+inline constexpr int kAutosaveMaxRearms = 25;
+
+class DesignScreenDrafts {
+ public:
+  explicit DesignScreenDrafts(DesignScreenState& state) : s_(state) {}
+
+  void scheduleDraftAutoSave();
+  bool _shouldAutoSaveDraft() const;
+  // `aTempo` only when the debounce timer fires; every other flush counts as forced.
+  QFuture<void> _flushDraftAutoSave(bool aTempo = false);
+  QFuture<void> _flushDraftAutoSaveWithClient(std::optional<QString> clientId, bool aTempo = false);
+  QFuture<void> _runDraftAutoSave(std::optional<QString> clientId, std::optional<QString> draftId,
+                                  std::optional<QString> portfolioId);
+  // Encodes the document as it is now, whenever the write takes its turn (the screen may be
+  // gone by then); images left out are counted in `stats`.
+  ProjectEncoder _encoderOfNow(std::shared_ptr<ProjectCodecStats> stats);
+  // The save thumbnail when it is stale and not deferred; empty otherwise.
+  QByteArray _miniaturaDelSalvataggio(const QString& projectId, int longSide);
+  // After a load: whether the stored thumbnail shows the loaded document.
+  void _miniaturaDelDisco(const QString& projectId, bool clean);
+  bool _documentHasContent();
+  // Opens the screen's draft (unless a portfolio project is given) or portfolio project,
+  // once the brush registry and every tip brush its strokes name are there; false when
+  // there is none, it could not be read (autosave then stays suspended) or the editor went.
+  QCoro::Task<bool> _loadDraftProjectIfNeeded();
+  QCoro::Task<bool> _loadPortfolioProjectIfNeeded();
+  // Suspends the autosave, then after the next frame asks whether to go on with an empty sheet.
+  void _onProjectLoadFailed();
+  // The answer "Continua con foglio vuoto" lets saves write over the unreadable project.
+  void _showProjectLoadFailedDialog();
+  // The open-portfolio counter changed.
+  void _onPortfolioASchermo(int aperti);
+
+ private:
+  void _salvataggioAManoFerma();
+  // Runs on after this wrapper is gone: it holds the state, not the wrapper.
+  static QCoro::Task<bool> _loadProject(DesignScreenState& s, QString id, bool portfolio);
+  void _finishSave(const Status& status, const QString& target, int skipped);
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,141 @@
+// The project load of the editor: source, decode with the backup as fallback, apply, and
+// the suspension of autosave when neither can be read.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/session/project_load_failed_dialog.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/json.h"
+#include "platform/src/json_text_scan.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+namespace {
+
+std::optional<OrvCanvasProjectLoad> decodeText(const QByteArray& text,
+                                               const std::optional<BlobReader>& reader,
+                                               ProjectCodecStats& stats) {
+  return OrvCanvasProjectCodec::decodeDocument(std::string_view(text.constData(), std::size_t(text.size())),
+                                               reader ? &*reader : nullptr, &stats);
+}
+
+// Every brush id the strokes of the project's sheets name, each once.
+std::vector<QString> brushIdsOf(const OrvCanvasProjectLoad& load) {
+  std::vector<QString> ids;
+  for (const DesignCanvasSheetPtr& sheet : load.sheets) {
+    if (!sheet || !sheet->layers) continue;
+    for (const DesignLayerPtr& layer : sheet->layers->items()) {
+      if (!layer) continue;
+      for (const DrawStrokePtr& stroke : layer->strokes) {
+        if (stroke && stroke->brushId && std::find(ids.begin(), ids.end(), *stroke->brushId) == ids.end())
+          ids.push_back(*stroke->brushId);
+      }
+    }
+  }
+  return ids;
+}
+
+bool mainFileIsJson(const std::filesystem::path& file) {
+  QFile f(QString::fromStdU16String(file.u16string()));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = f.readAll();
+  return scanJsonText(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+}  // namespace
+
+QCoro::Task<bool> DesignScreenDrafts::_loadDraftProjectIfNeeded() {
+  if (!s_.draftId || !s_._mounted() || s_.portfolioProjectId) co_return false;
+  // Nothing of this wrapper is read after the first suspension.
+  co_return co_await _loadProject(s_, *s_.draftId, false);
+}
+
+QCoro::Task<bool> DesignScreenDrafts::_loadPortfolioProjectIfNeeded() {
+  if (!s_.portfolioProjectId || !s_._mounted()) co_return false;
+  co_return co_await _loadProject(s_, *s_.portfolioProjectId, true);
+}
+
+QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString id, bool portfolio) {
+  const AliveToken alive = s._aliveToken();
+  const auto gone = [&] { return !alive.isAlive() || !s._mounted(); };
+  co_await DesignScreenSettingsBrushes(s)._initBrushRegistry();
+  if (gone()) co_return false;
+  std::optional<ProjectDocSource> source;
+  if (portfolio && s._portfolioStore) source = s._portfolioStore->loadProjectSource(id);
+  if (!portfolio && s._draftsStore) source = s._draftsStore->loadProjectSource(id);
+  if (!source) {
+    DesignScreenDrafts(s)._onProjectLoadFailed();
+    co_return false;
+  }
+  ProjectCodecStats stats;
+  std::optional<OrvCanvasProjectLoad> load = decodeText(source->json, source->readBlob, stats);
+  // The store itself falls back to the backup when the main file is no JSON at all.
+  const bool mainReadable = source->sourcePath.empty() || mainFileIsJson(source->sourcePath);
+  if (load && !mainReadable) SessionSentinel::breadcrumb(QStringLiteral("load.recovered_bak"), id);
+  const bool fromMain = load.has_value() && mainReadable;
+  if (!load && !source->sourcePath.empty() && s._bundleStore) {
+    if (const std::optional<QByteArray> backup =
+            s._bundleStore->readBackupJsonMaterialized(source->sourcePath)) {
+      load = decodeText(*backup, source->readBlob, stats);
+      if (load) SessionSentinel::breadcrumb(QStringLiteral("load.recovered_bak"), id);
+    }
+  }
+  if (!load) {
+    DesignScreenDrafts(s)._onProjectLoadFailed();
+    co_return false;
+  }
+  // The registry holds the editor's own tips; a project may name others (another needle,
+  // the machine's). Its first paint, bake and engine replay find them all.
+  co_await DesignBrushFactory::ensureTipBrushesNamed(brushIdsOf(*load));
+  if (gone()) co_return false;
+  if (stats.skippedImages > 0) {
+    Logger::instance().print(
+        QStringLiteral("[design_load] %1 immagini non ripristinate %2 %3")
+            .arg(stats.skippedImages)
+            .arg(portfolio ? QStringLiteral("dal progetto portfolio") : QStringLiteral("dalla bozza"), id));
+  }
+  DesignScreenSheets(s)._applyLoadedProject(*load, source->projectDir, source->readBlob);
+  if (!portfolio) s._draftId = id;
+  s._loadPending = false;
+  [[maybe_unused]] QCoro::Task<void> restoring = DesignScreenTypedHistory(s)._restorePersistedHistory();
+  DesignScreenDrafts(s)._miniaturaDelDisco(id, fromMain && stats.skippedImages == 0);
+  co_return true;
+}
+
+void DesignScreenDrafts::_onProjectLoadFailed() {
+  SessionSentinel::breadcrumb(QStringLiteral("load.failed"));
+  s_._autosaveSuspended = true;
+  s_._loadPending = false;
+  s_._autosaveTimer.cancel();
+  Logger::instance().print(
+      QStringLiteral("[design_load] progetto non leggibile (draft=%1, portfolio=%2): autosave sospeso")
+          .arg(s_.draftId.value_or(QStringLiteral("null")),
+               s_.portfolioProjectId.value_or(QStringLiteral("null"))));
+  DesignScreenState* state = &s_;
+  dopoIlProssimoFotogramma(s_._frames(), [state, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenDrafts(*state)._showProjectLoadFailedDialog();
+  });
+}
+
+void DesignScreenDrafts::_showProjectLoadFailedDialog() {
+  DesignScreenState* state = &s_;
+  QFuture<bool> answer = s_._askContinueWithEmptySheet ? s_._askContinueWithEmptySheet()
+                                                       : askContinueWithEmptySheet(s_._screenWidget);
+  answer.then(QCoreApplication::instance(), [state, alive = s_._aliveToken()](bool continua) {
+    if (!continua || !alive.isAlive()) return;
+    state->_autosaveSuspended = false;
+    if (!state->_draftId) state->_draftId = state->draftId;
+  });
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,147 @@
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_panel/rinomina_livello_dialog.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+
+namespace orv::ui {
+namespace {
+
+DesignLayerPtr layerAt(const DesignLayerListPtr& layers, int index) {
+  if (!layers || index < 0 || index >= static_cast<int>(layers->length())) return nullptr;
+  return (*layers)[static_cast<std::size_t>(index)];
+}
+
+// The layer's own content alone: shown, at full strength, in no group and clipped to
+// nothing, so that its opacity, blend and group still act once on the picture that
+// replaces it. Its mask is drawn into the picture.
+DesignLayerPtr contentOnly(const DesignLayer& layer) {
+  auto out = std::make_shared<DesignLayer>(layer);
+  out->visible = true;
+  out->opacity = 1;
+  out->blendMode = ImageBlendMode::normal;
+  out->groupId.reset();
+  out->clippingMask = false;
+  return out;
+}
+
+}  // namespace
+
+bool DesignScreenExport::_layerHasPreviewContent(int index) const {
+  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(s_)._docLayers(), index);
+  return layer && (!layer->strokes.empty() || !layer->machineStrokes.empty() || !layer->texts.empty() ||
+                   !layer->images.empty());
+}
+
+bool DesignScreenExport::_layerHasTextPendingRasterization(int index) const {
+  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(s_)._docLayers(), index);
+  if (!layer || layer->texts.empty()) return false;
+  return static_cast<int>(layer->texts.size()) > s_._layerRasterBakeCursor.value(layer->id).texts;
+}
+
+void DesignScreenExport::_flattenLayerAt(int index) {
+  _flattenLayerAtAsync(index);
+}
+
+QCoro::Task<void> DesignScreenExport::_flattenLayerAtAsync(int index) {
+  DesignScreenState& state = s_;
+  if (!_layerHasPreviewContent(index)) {
+    if (layerAt(CanvasStateAccessors(state)._docLayers(), index))
+      DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.layer_flatten_empty")));
+    co_return;
+  }
+  const AliveToken alive = state._aliveToken();
+  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(state)._docLayers(), index);
+  const bool present = co_await DesignScreenMemoryEvict(state)._memBudgetEnsureLayerPixels(layer);
+  if (!alive.isAlive()) co_return;
+  const auto notice = [&state](const char* key) {
+    DesignScreenLayout(state)._snack(S::current()->t(QString::fromLatin1(key)));
+  };
+  if (!present) {
+    notice("design.estimate_canvas_image_unavailable");
+    co_return;
+  }
+  CanvasStateAccessors a(state);
+  // The list may have changed while the pixels were read back: the layer is found again.
+  const DesignLayerListPtr layers = a._docLayers();
+  const std::vector<DesignLayerPtr> before = layers->items();
+  const auto at = std::find(before.begin(), before.end(), layer);
+  if (at == before.end()) co_return;
+  // The size the sheet is painted and its texts laid out at.
+  const QSizeF sheet = state._sheetPaintSize;
+  const std::optional<QImage> picture =
+      mergedPicture({contentOnly(*layer)}, sheet, std::max(1, state._exportPixelScale));
+  if (!picture) {
+    notice("design.layer_flatten_failed");
+    co_return;
+  }
+  DesignLayerPtr flat = livelloDellaFoto(*layer, *picture, sheet);
+  flat->clippingMask = layer->clippingMask;
+  const auto heldHere = [&](const std::optional<QString>& id) {
+    return id && std::any_of(layer->images.begin(), layer->images.end(),
+                             [&](const ImageElementPtr& image) { return image->id == *id; });
+  };
+  DesignScreenCommandHost(state).mutate([&] {
+    layers->set(static_cast<std::size_t>(at - before.begin()), flat);
+    if (heldHere(a._selectedImageId())) a._selectedImageId(std::nullopt);
+  });
+  DesignScreenLayersMgmt(state)._commitLayerListHistory(a._docActiveLayerIdx(), layers->items(), before,
+                                                        layers);
+  DesignScreenRaster(state)._invalidateAllLayerCaches();
+  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+}
+
+QFuture<void> DesignScreenExport::_promptLayerGroup(int index) {
+  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(s_)._docLayers(), index);
+  if (!layer) return QtFuture::makeReadyFuture();
+  const std::shared_ptr<const S> strings = S::current();
+  const QString title = strings->t(QStringLiteral("design.layer_group_dialog_title"));
+  const QString hint = strings->t(QStringLiteral("design.layer_group_hint"));
+  const QString field = strings->t(QStringLiteral("design.layer_group_field"));
+  QFuture<std::optional<QString>> answer = showCanvasDialog<QString>(
+      s_._screenWidget, [&, current = layer->groupId.value_or(QString())](CanvasDialogClose<QString> close) {
+        auto* dialog = new RinominaLivelloDialog(current, title);
+        dialog->setObjectName(QStringLiteral("gruppo-livello"));
+        dialog->setWindowFlags(Qt::Widget);
+        dialog->field()->setPlaceholderText(hint);
+        dialog->field()->setAccessibleName(field);
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [dialog, close] { close(dialog->nomeSalvato()); });
+        return static_cast<QWidget*>(dialog);
+      });
+  DesignScreenState* state = &s_;
+  return answer.then(QCoreApplication::instance(),
+                     [state, alive = s_._aliveToken(), id = layer->id](const std::optional<QString>& text) {
+                       if (alive.isAlive() && text) DesignScreenExport(*state)._applyLayerGroup(id, *text);
+                     });
+}
+
+void DesignScreenExport::_applyLayerGroup(const QString& layerId, const QString& answer) {
+  DesignScreenCommandHost host(s_);
+  const DesignLayerPtr layer = host.findLayerById(layerId);
+  if (!layer) return;
+  const QString group = answer.trimmed();
+  host.mutate([&] {
+    if (group.isEmpty()) {
+      layer->groupId.reset();
+    } else {
+      layer->groupId = group;
+    }
+  });
+  DesignScreenDrafts(s_).scheduleDraftAutoSave();
+}
+
+}  // namespace orv::ui

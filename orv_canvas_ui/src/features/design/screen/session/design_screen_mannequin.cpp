@@ -1,0 +1,110 @@
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_design_core/src/mannequin/mannequin_json.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+namespace {
+
+// Read from the provider even while the editor is disposed: the session outlives the
+// editor, and once the container is gone there is none to save.
+std::optional<ManichinoSessionState> currentManichinoSession(const DesignScreenState& s) {
+  ProviderContainer* container = s._container();
+  if (!container || container->isDisposed()) return std::nullopt;
+  try {
+    return container->read(manichinoSessionProvider);
+  } catch (const std::exception&) {
+    // A container being torn down may refuse the read: then there is no session to save.
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+MannequinWorkshopRecord DesignScreenMannequin::_encodeMannequinWorkshopRecord(
+    std::vector<ImageLeftOut>* leftOut) const {
+  MannequinWorkshopRecord r;
+  r.activeLayerIndex = s_._doc().mannequinActiveLayerIndex();
+  r.displayMode = s_._mannequinDisplayMode == MannequinDisplayMode::statue ? QStringLiteral("statue")
+                                                                           : QStringLiteral("human");
+  r.skinToneId = s_._mannequinBodyId;
+  r.viewMode =
+      s_._mannequinViewMode == MannequinViewMode::hdReference ? QStringLiteral("hd") : QStringLiteral("rig");
+  r.projectDesign = s_._mannequinShowsProjectDesign;
+  r.pose = mannequinPoseToJson(s_._mannequinPose);
+  r.shape = mannequinBodyShapeToJson(s_._mannequinBodyShape);
+  r.camera = mannequinCameraToJson(s_._mannequinCamera);
+  if (s_._mannequinScanPhoto) {
+    const WorkshopInlineImage png = encodeWorkshopInlineImage(*s_._mannequinScanPhoto);
+    r.scanPhotoBase64 = png.base64;
+    if (png.tooLarge && leftOut) {
+      leftOut->push_back({QStringLiteral("scan:%1").arg(s_._mannequinScanPhoto->cacheKey()),
+                          S::current()->t(QStringLiteral("design.mannequin_scan_photo"))});
+    }
+  }
+  r.scan3dResults = s_._mannequinScan3dResults;
+  const auto& layers = s_._doc().mannequinLayers()->items();
+  if (!layers.empty()) {
+    for (const Json& layer : OrvCanvasProjectCodec::encodeLayers(layers)) r.layers.push_back(layer);
+  }
+  if (const std::optional<ManichinoSessionState> session = currentManichinoSession(s_)) {
+    r.overlaySession = session->toJson();
+  }
+  return r;
+}
+
+void DesignScreenMannequin::_restoreMannequinWorkshop(const std::optional<MannequinWorkshopRecord>& record) {
+  if (!record) return;
+  if (!record->layers.empty()) {
+    std::vector<DesignLayerPtr> layers = OrvCanvasProjectCodec::decodeLayers(Json(record->layers));
+    if (!layers.empty()) {
+      const int last = static_cast<int>(layers.size()) - 1;
+      s_._doc().setMannequinLayers(std::make_shared<std::vector<DesignLayerPtr>>(std::move(layers)));
+      s_._doc().setMannequinActiveLayerIndex(
+          static_cast<int>(std::clamp<qint64>(record->activeLayerIndex, 0, last)));
+    }
+  }
+  if (record->overlaySession && (*record->overlaySession)->is_object() &&
+      !(*record->overlaySession)->empty()) {
+    if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
+      container->notifier(manichinoSessionProvider)
+          ->setState(ManichinoSessionState::fromJson(**record->overlaySession));
+    }
+  }
+  s_._mannequinDisplayMode = record->displayMode == QLatin1String("statue") ? MannequinDisplayMode::statue
+                                                                            : MannequinDisplayMode::human;
+  s_._mannequinBodyId = record->skinToneId;
+  s_._mannequinViewMode =
+      record->viewMode == QLatin1String("hd") ? MannequinViewMode::hdReference : MannequinViewMode::rig;
+  s_._mannequinShowsProjectDesign = record->projectDesign;
+  if (record->pose) {
+    if (std::optional<MannequinPose> pose = mannequinPoseFromJson(**record->pose)) s_._mannequinPose = *pose;
+  }
+  if (record->shape) {
+    if (std::optional<MannequinBodyShape> shape = mannequinBodyShapeFromJson(**record->shape))
+      s_._mannequinBodyShape = *shape;
+  }
+  if (record->camera) {
+    if (std::optional<MannequinCamera> camera = mannequinCameraFromJson(**record->camera))
+      s_._mannequinCamera = *camera;
+  }
+  const std::int64_t now = s_._timers().nowMicros();
+  s_._mannequinScan3dResults = record->scan3dResults;
+  for (Scan3dResultRecord& sr : s_._mannequinScan3dResults) sr.readyAtMs = readyAtMsOr(sr.readyAtMs, now);
+  s_._mannequinScanPhoto.reset();
+  if (record->scanPhotoBase64) s_._mannequinScanPhoto = decodeWorkshopInlineImage(*record->scanPhotoBase64);
+  _invalidateMannequinProjectPreview();
+}
+
+void DesignScreenMannequin::_invalidateMannequinProjectPreview() {
+  s_._mannequinProjectPreview.reset();
+}
+
+}  // namespace orv::ui

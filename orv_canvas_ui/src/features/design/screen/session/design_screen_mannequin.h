@@ -1,0 +1,30 @@
+#pragma once
+
+// The mannequin workshop as the project keeps it: layers, pose, body, camera, scan photo,
+// 3D scans and the mannequin section's session.
+
+#include <optional>
+#include <vector>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/records/mannequin_workshop_record.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
+
+namespace orv::ui {
+
+class DesignScreenMannequin {
+ public:
+  explicit DesignScreenMannequin(DesignScreenState& state) : s_(state) {}
+
+  // A scan photo whose PNG is over the limit is left out and added to `leftOut`.
+  MannequinWorkshopRecord _encodeMannequinWorkshopRecord(std::vector<ImageLeftOut>* leftOut = nullptr) const;
+  // Nothing without a record; a part of it that cannot be read leaves that value as it was.
+  void _restoreMannequinWorkshop(const std::optional<MannequinWorkshopRecord>& record);
+  // Forgets the cached preview so it is drawn again.
+  void _invalidateMannequinProjectPreview();
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

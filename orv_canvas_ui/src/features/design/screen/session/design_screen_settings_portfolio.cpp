@@ -1,0 +1,138 @@
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
+
+#include <QCoreApplication>
+#include <memory>
+#include <stdexcept>
+
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/portfolio_save_dialog.h"
+#include "orv_canvas_ui/src/features/portfolio/downscale_png_bytes.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+namespace {
+
+QString t(const char* key) {
+  return S::current()->t(QString::fromLatin1(key));
+}
+
+// A failed write, told to the user like a failed back-end call, if the editor is still there.
+void tellFailure(DesignScreenState& s, const Status& status) {
+  if (s._mounted()) DesignScreenLayout(s)._snackApiError(std::runtime_error(status.error().toStdString()));
+}
+
+}  // namespace
+
+DesignScreenSettingsPortfolio::Preview DesignScreenSettingsPortfolio::_preview() {
+  Preview preview;
+  if (s_._exportThumbnail) preview.png = s_._exportThumbnail(2048);
+  if (!preview.png.isEmpty()) preview.thumb = downscalePngBytes(preview.png, 512);
+  return preview;
+}
+
+QFuture<void> DesignScreenSettingsPortfolio::_saveToPortfolioDialog() {
+  if (!DesignScreenDrafts(s_)._documentHasContent()) {
+    DesignScreenLayout(s_)._snack(t("design.portfolio_save_empty"));
+    return done();
+  }
+  if (s_.portfolioProjectId) return _quickSavePortfolio();
+  PortfolioStore* store = s_._portfolioStore;
+  if (!store) return done();
+  if (s_._draftId) {
+    if (const std::optional<QString> row = store->galleriaDellaBozza(*s_._draftId)) {
+      return _aggiornaVoceDiGalleria(*row);
+    }
+  }
+  const QString defaultTitle = t("design.portfolio_default_title");
+  const std::vector<QString> ids = PortfolioCategoriesStore::loadCategoryIds(store->place());
+  const QMap<QString, QString> labels = PortfolioCategoriesStore::loadCategoryLabels(store->place());
+  QFuture<std::optional<PortfolioSaveChoice>> answer = showCanvasDialog<PortfolioSaveChoice>(
+      s_._screenWidget, [&](CanvasDialogClose<PortfolioSaveChoice> close) -> QWidget* {
+        return new PortfolioSaveDialog(defaultTitle, ids, labels, QStringLiteral("general"),
+                                       std::move(close));
+      });
+  DesignScreenState* state = &s_;
+  return answer
+      .then(
+          QCoreApplication::instance(),
+          [state, alive = s_._aliveToken(), defaultTitle](const std::optional<PortfolioSaveChoice>& choice) {
+            if (!choice || !alive.isAlive()) return done();
+            const QString title = choice->title.trimmed();
+            return DesignScreenSettingsPortfolio(*state)._publish(title.isEmpty() ? defaultTitle : title,
+                                                                  choice->category);
+          })
+      .unwrap();
+}
+
+QFuture<void> DesignScreenSettingsPortfolio::_publish(const QString& title, const QString& category) {
+  const QString id = QString::number(s_._timers().nowMicros());
+  const Preview preview = _preview();
+  PortfolioStore* store = s_._portfolioStore;
+  DesignScreenState* state = &s_;
+  ProjectEncoder encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>());
+  return store->addProjectEntryEncoded(std::move(encode), id, s_._draftId, preview.png, preview.thumb, title)
+      .then(QCoreApplication::instance(), [state, store, id, category](Status written) {
+        if (written.ok()) written = store->updateGalleryCategory(category, id);
+        if (!written.ok()) return tellFailure(*state, written);
+        if (state->_mounted()) DesignScreenLayout(*state)._snack(t("design.portfolio_saved"), 3, true);
+      });
+}
+
+QFuture<void> DesignScreenSettingsPortfolio::_aggiornaVoceDiGalleria(const QString& rowId) {
+  PortfolioStore* store = s_._portfolioStore;
+  if (!store) return done();
+  const Preview preview = _preview();
+  DesignScreenState* state = &s_;
+  ProjectEncoder encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>());
+  return store->saveExistingProjectEncoded(std::move(encode), rowId, preview.thumb, preview.png)
+      .then(QCoreApplication::instance(), [state](const Status& written) {
+        if (!written.ok()) return tellFailure(*state, written);
+        if (state->_mounted()) DesignScreenLayout(*state)._snack(t("design.portfolio_updated"), 3, true);
+      });
+}
+
+QFuture<void> DesignScreenSettingsPortfolio::_quickSavePortfolio() {
+  if (!s_.portfolioProjectId || !s_._portfolioStore) return done();
+  // The autosave's guards hold here too: while a load is running or has failed the document
+  // is not the project's, and writing it would replace the work on disk with a blank one.
+  if (s_._autosaveSuspended || s_._loadPending) {
+    Logger::instance().print(QStringLiteral("[portfolio_save] rifiutato: progetto non caricato"));
+    return done();
+  }
+  if (!DesignScreenDrafts(s_)._documentHasContent()) {
+    DesignScreenLayout(s_)._snack(t("design.portfolio_save_empty"));
+    return done();
+  }
+  const QString id = *s_.portfolioProjectId;
+  SessionSentinel::breadcrumb(QStringLiteral("save.portfolio.start"), id);
+  auto stats = std::make_shared<ProjectCodecStats>();
+  const Preview preview = _preview();
+  DesignScreenState* state = &s_;
+  return s_._portfolioStore
+      ->saveExistingProjectEncoded(DesignScreenDrafts(s_)._encoderOfNow(stats), id, preview.thumb,
+                                   preview.png)
+      .then(QCoreApplication::instance(), [state, id, stats](const Status& written) {
+        if (!written.ok()) {
+          SessionSentinel::breadcrumb(QStringLiteral("save.portfolio.error"), written.error());
+          return tellFailure(*state, written);
+        }
+        SessionSentinel::breadcrumb(QStringLiteral("save.portfolio.end"), id);
+        if (!state->_mounted()) return;
+        if (stats->skippedImages == 0) {
+          DesignScreenLayout(*state)._snack(t("design.portfolio_disk_saved"), 3, true);
+        } else {
+          DesignScreenLayout(*state)._snack(
+              QStringLiteral("Salvato, ma %1 immagini non incluse (riprova o esporta un PNG).")
+                  .arg(stats->skippedImages));
+        }
+      });
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+// Stencils placed on the stencil sheet: the printed size a new stencil gets, the grid of
+// print sheets that covers it, and a finished stencil of the ready queue opened there.
+
+#include <qcoro/qcorotask.h>
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/stencil/stencil_a4_grid.h"
+
+namespace orv::ui {
+
+class DesignScreenSettingsStencil {
+ public:
+  explicit DesignScreenSettingsStencil(DesignScreenState& state) : s_(state) {}
+
+  // Width and height in cm a new stencil of `image` prints at: the copied image's size,
+  // else the selected image's, else the chosen layers' frame, else the active layer's
+  // content, on the canvas's scale; without any, 11.55 cm wide in the image's shape. At
+  // most 12 A4 sheets a side.
+  QSizeF _estimateStencilArtworkSizeCm(const QImage& image) const;
+  // Sizes the grid to the stencil, adds the placement centred on the first print sheet,
+  // selects it and saves soon.
+  void _setStencilPlacementFromImage(const QImage& image, const QString& label, double widthCm,
+                                     double heightCm, const std::optional<QString>& imageUrl = std::nullopt,
+                                     const std::optional<QString>& sourceLayerId = std::nullopt);
+  // The total size grown to whole print sheets of the current format.
+  void _syncStencilGridToArtworkCm(double widthCm, double heightCm);
+  StencilA4Grid _stencilGrid() const;
+  // Places the ready stencil at `index` on the stencil sheet and takes it from the queue;
+  // a failure tells the user and leaves it queued.
+  QCoro::Task<void> _openStencilReadyItem(int index);
+
+ private:
+  DesignScreenState& s_;
+};
+
+}  // namespace orv::ui

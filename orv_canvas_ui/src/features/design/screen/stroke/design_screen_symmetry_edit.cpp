@@ -1,0 +1,72 @@
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
+
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointer/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
+#include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
+#include "orv_design_core/src/canvas/symmetry_variants.h"
+
+namespace orv::ui {
+namespace {}  // namespace
+
+bool DesignScreenSymmetryEdit::_symmetryEditHandlesVisible() const {
+  return CanvasStateAccessors(s_)._symmetryEditMode() && DesignScreenStroke(s_)._symmetryInkEnabled();
+}
+
+bool DesignScreenSymmetryEdit::_onSymmetryEditPointerDown(const PointerEvent& event, QPointF scenePos) {
+  if (!_symmetryEditHandlesVisible()) return false;
+  CanvasStateAccessors a(s_);
+  const QPointF centre = DesignScreenStroke(s_)._symmetryCenterScene();
+  const double angle = a._symmetryAngle();
+  const std::optional<SymmetryHandleType> handle =
+      hitTestSymmetryHandle(centre, scenePos, angle, s_._viewport().scale());
+  if (!handle) return false;
+  s_._symmetryDragHandle = handle;
+  s_._symmetryDragStartCenter = centre;
+  s_._symmetryDragOrigin = scenePos;
+  s_._symmetryDragStartSymmetryAngle = angle;
+  if (*handle == SymmetryHandleType::rotate) {
+    const QPointF d = scenePos - centre;
+    s_._symmetryDragStartAngle = std::atan2(d.y(), d.x());
+  }
+  a._drawingPointerId(event.pointer);
+  bump(*s_._canvasRepaintTick);
+  bump(s_._overlayRepaintTick);
+  return true;
+}
+
+bool DesignScreenSymmetryEdit::_onSymmetryEditPointerMove(const PointerEvent& event, QPointF scenePos) {
+  if (!s_._symmetryDragHandle || s_._drawingPointerId != event.pointer) return false;
+  const QPointF start = s_._symmetryDragStartCenter.value_or(DesignScreenStroke(s_)._symmetryCenterScene());
+  if (*s_._symmetryDragHandle == SymmetryHandleType::rotate) {
+    const QPointF d = scenePos - start;
+    const double turn = wrapToPi(std::atan2(d.y(), d.x()) - s_._symmetryDragStartAngle);
+    CanvasStateAccessors(s_)._symmetryAngle(giroSimmetriaAScatti(s_._symmetryDragStartSymmetryAngle + turn));
+  } else {
+    const QPointF origin = s_._symmetryDragOrigin.value_or(scenePos);
+    s_._symmetryCenter = _calamitaDelCentro(start + (scenePos - origin));
+  }
+  bump(*s_._canvasRepaintTick);
+  bump(s_._overlayRepaintTick);
+  return true;
+}
+
+void DesignScreenSymmetryEdit::_clearSymmetryEditDrag() {
+  s_._symmetryDragHandle.reset();
+  s_._symmetryDragStartCenter.reset();
+  s_._symmetryDragOrigin.reset();
+  bump(*s_._canvasRepaintTick);
+}
+
+QPointF DesignScreenSymmetryEdit::_calamitaDelCentro(QPointF point) const {
+  if (!s_._activeCanvasSize) return point;
+  const QPointF middle(s_._activeCanvasSize->width() / 2.0, s_._activeCanvasSize->height() / 2.0);
+  const double scale = s_._viewport().scale();
+  const double reach = 10.0 / (std::isfinite(scale) && scale > 0 ? scale : 1.0);
+  return std::hypot(point.x() - middle.x(), point.y() - middle.y()) <= reach ? middle : point;
+}
+
+}  // namespace orv::ui

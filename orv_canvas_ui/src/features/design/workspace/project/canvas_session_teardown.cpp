@@ -1,0 +1,132 @@
+#include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
+
+#include <exception>
+
+#include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/craft_radial_menu_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/regia_fogli_pannello.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "platform/src/json.h"
+#include "platform/src/logger.h"
+
+namespace orv::ui {
+namespace {
+
+template <typename P>
+std::function<void(ProviderContainer&)> invalida(const P& provider) {
+  return [&provider](ProviderContainer& c) { c.invalidate(provider); };
+}
+
+// A bound workspace keeps its back controller across switches and remounts.
+void resetBackController(ProviderContainer& c) {
+  if (!c.exists(canvasBackControllerProvider)) return;
+  if (!c.read(canvasBackControllerProvider)->hasBoundHandler()) {
+    c.invalidate(canvasBackControllerProvider);
+    return;
+  }
+  Logger::instance().print(
+      QStringLiteral("CanvasSessionTeardown: handler ancora legato, invalidazione del CanvasBackController "
+                     "saltata (§5/T4). Se è "
+                     "un rimonto sovrapposto (il workspace nuovo ha già fatto bind prima dell'unbind del "
+                     "vecchio) è l'ordine "
+                     "previsto e non c'è niente da fare; se invece nessun workspace sta montando, allora un "
+                     "unbind è stato perso e "
+                     "il back del canvas successivo resterà legato a uno State morto."));
+}
+
+std::vector<CanvasTeardownVoce> makeLista() {
+  const auto voce = [](const char* nome, bool cambio, std::function<void(ProviderContainer&)> reset = {}) {
+    return CanvasTeardownVoce{QString::fromLatin1(nome), cambio, std::move(reset)};
+  };
+  return {
+      voce("stencilLiveCameraProvider", true, invalida(stencilLiveCameraProvider)),
+      voce("fotocameraTornaAllOspiteProvider", true, invalida(fotocameraTornaAllOspiteProvider)),
+      voce("stencilLiveCameraSnapshotsProvider", true, invalida(stencilLiveCameraSnapshotsProvider)),
+      voce("manichinoArScanHandoffProvider", true, invalida(manichinoArScanHandoffProvider)),
+      voce("aiMeshJobProvider", true),
+      voce("stencilPhotoAiGalleryProvider", true),
+      voce("instagramFotoGalleryProvider", true),
+      voce("designGeneratedImagesProvider", true, invalida(designGeneratedImagesProvider)),
+      voce("designSelectedStyleProvider", true, invalida(designSelectedStyleProvider)),
+      voce("componiProvider", true),
+      voce("componiApertoProvider", true),
+      voce("modificaProvider", true),
+      voce("segniModificaProvider", true),
+      voce("segnaAccesoProvider", true),
+      voce("zonaModificaProvider", true),
+      voce("dipingiZonaAccesoProvider", true),
+      voce("pennelloZonaProvider", true),
+      voce("analizzaFormeProvider", true),
+      voce("attesaImmagineProvider", true),
+      voce("unifiedHudProvider", true, invalida(unifiedHudProvider)),
+      voce("unifiedSelectProvider", true, invalida(unifiedSelectProvider)),
+      voce("unifiedSelectionEpochProvider", true, invalida(unifiedSelectionEpochProvider)),
+      voce("railLarghezzaPerAltezzaProvider", true, invalida(railLarghezzaPerAltezzaProvider)),
+      voce("railAltezzaNaturaleProvider", true, invalida(railAltezzaNaturaleProvider)),
+      voce("workspaceSectionProvider", false, invalida(workspaceSectionProvider)),
+      voce("workspaceOverlayRequestProvider", false, invalida(workspaceOverlayRequestProvider)),
+      voce("workspaceModeProvider", false, invalida(workspaceModeProvider)),
+      voce("workspaceSnapshotProvider", true, invalida(workspaceSnapshotProvider)),
+      voce("craftRadialMenuProvider", true, invalida(craftRadialMenuProvider)),
+      voce("quickEditMenuProvider", true, invalida(quickEditMenuProvider)),
+      voce("unifiedReferenceProvider", true, invalida(unifiedReferenceProvider)),
+      voce("manichinoSessionProvider", true),
+      voce("portfolioSubSectionProvider", true),
+      voce("regiaFogliPannelloProvider", true, invalida(regiaFogliPannelloProvider)),
+      voce("editorTestoInCanvasProvider", true, invalida(editorTestoInCanvasProvider)),
+      voce("designScreenBridgeProvider", true, invalida(designScreenBridgeProvider)),
+      voce("canvasBackControllerProvider", false, &resetBackController),
+  };
+}
+
+}  // namespace
+
+const std::vector<CanvasTeardownVoce>& CanvasSessionTeardown::_lista() {
+  static const std::vector<CanvasTeardownVoce> lista = makeLista();
+  return lista;
+}
+
+void CanvasSessionTeardown::runCambioProgetto(ProviderContainer& container) {
+  std::vector<CanvasTeardownVoce> voci;
+  for (const CanvasTeardownVoce& v : _lista()) {
+    if (v.cambioProgetto) voci.push_back(v);
+  }
+  _azzera(container, voci);
+}
+
+void CanvasSessionTeardown::run(ProviderContainer& container) {
+  if (_abilitato(container)) _azzera(container, _lista());
+}
+
+bool CanvasSessionTeardown::_abilitato(ProviderContainer& container) {
+  try {
+    if (container.isDisposed()) return false;
+    container.read(canvasHostConfigProvider);
+    return true;
+  } catch (const std::exception&) {
+    // Without a host configuration there is no session to clear.
+    return false;
+  }
+}
+
+void CanvasSessionTeardown::_azzera(ProviderContainer& container,
+                                    const std::vector<CanvasTeardownVoce>& voci) {
+  for (const CanvasTeardownVoce& v : voci) {
+    if (!v.reset) continue;
+    try {
+      v.reset(container);
+    } catch (const std::exception& e) {
+      Logger::instance().print(QStringLiteral("CanvasSessionTeardown: reset di %1 fallito: %2")
+                                   .arg(v.nome, QString::fromUtf8(e.what())));
+    }
+  }
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,289 @@
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <array>
+#include <tuple>
+
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_action_btn.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/carta_popup.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr int kChipsPerRow = 3;
+constexpr int kSliderSteps = 100;
+
+// A value the card offers, the name its key ends in and the key of its label.
+template <typename T>
+struct Named {
+  T value;
+  const char* name;
+  const char* labelKey;
+};
+constexpr std::array<Named<ModoTrasforma>, 6> kModes = {
+    {{ModoTrasforma::uniforme, "uniforme", "design.sel_uniform"},
+     {ModoTrasforma::distorci, "distorci", "design.sel_distort"},
+     {ModoTrasforma::griglia, "griglia", "design.trasforma_griglia"},
+     {ModoTrasforma::avvolgi, "avvolgi", "design.trasforma_avvolgi"},
+     {ModoTrasforma::modella, "modella", "design.trasforma_modella"},
+     {ModoTrasforma::specchia, "specchia", "design.trasforma_specchia"}}};
+constexpr std::array<Named<ParteDelCorpo>, 3> kParts = {
+    {{ParteDelCorpo::avambraccio, "avambraccio", "design.body_forearm"},
+     {ParteDelCorpo::polpaccio, "polpaccio", "design.body_calf"},
+     {ParteDelCorpo::coscia, "coscia", "design.body_thigh"}}};
+constexpr std::array<Named<GestoModella>, 5> kGestures = {
+    {{GestoModella::spingi, "spingi", "design.modella_spingi"},
+     {GestoModella::gonfia, "gonfia", "design.modella_gonfia"},
+     {GestoModella::stringi, "stringi", "design.modella_stringi"},
+     {GestoModella::gira, "gira", "design.modella_gira"},
+     {GestoModella::rimetti, "rimetti", "design.modella_rimetti"}}};
+
+bool deforms(ModoTrasforma mode) {
+  return mode == ModoTrasforma::griglia || mode == ModoTrasforma::avvolgi || mode == ModoTrasforma::modella;
+}
+
+QString text(const char* key) {
+  return S::current()->t(QString::fromLatin1(key));
+}
+
+SettingsChip* chip(const char* labelKey, bool lit, std::function<void()> onTap, const QString& key,
+                   QWidget* parent) {
+  auto* out = new SettingsChip(text(labelKey), lit, std::move(onTap), true, parent);
+  out->setObjectName(key);
+  return out;
+}
+
+// Chips laid out in rows, 4 px apart.
+QGridLayout* chipRows() {
+  auto* grid = new QGridLayout;
+  grid->setSpacing(4);
+  return grid;
+}
+
+void addChip(QGridLayout* grid, QWidget* chip) {
+  const int at = grid->count();
+  grid->addWidget(chip, at / kChipsPerRow, at % kChipsPerRow);
+}
+
+QLabel* helpText(const char* key, QWidget* parent) {
+  auto* label = new QLabel(text(key), parent);
+  label->setWordWrap(true);
+  QFont font = label->font();
+  font.setPointSizeF(9);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, settings_kit::text(0.60));
+  label->setPalette(palette);
+  return label;
+}
+
+SettingsSliderRow* slider(const char* key, const char* labelKey, double value, double min, double max,
+                          std::function<void(double)> onChanged, QWidget* parent) {
+  auto* row = new SettingsSliderRow({}, text(labelKey), value, min, max, std::move(onChanged), {},
+                                    kSliderSteps, parent);
+  row->setObjectName(QString::fromLatin1(key));
+  return row;
+}
+
+// What decides which chips, controls and end row the card shows.
+auto layoutOf(const TrasformaScheda::Inputs& in) {
+  return std::make_tuple(in.imageModes, in.distortOn, in.piegaInCorso, in.gestoModella, bool(in.onFlipX),
+                         bool(in.onFlipY), bool(in.onGrid), bool(in.onWrap), bool(in.onModella));
+}
+
+}  // namespace
+
+TrasformaScheda::TrasformaScheda(Inputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)) {
+  setObjectName(QStringLiteral("trasforma-scheda"));
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(4);
+  column_->addWidget(new TestataPopup(
+      S::current()->t(QStringLiteral("design.sel_transform")), {}, inputs_.accent, [this] { chiudi(); },
+      this));
+  rebuild();
+}
+
+void TrasformaScheda::setInputs(Inputs inputs) {
+  // A slider being dragged republishes at every step: the card is rebuilt only when what
+  // it shows changes, so the slider under the finger stays.
+  const bool same = layoutOf(inputs) == layoutOf(inputs_);
+  inputs_ = std::move(inputs);
+  if (!same) rebuild();
+}
+
+ModoTrasforma TrasformaScheda::highlighted() const {
+  if (inputs_.gestoModella) return ModoTrasforma::modella;
+  if (inputs_.piegaInCorso)
+    return chosen_ == ModoTrasforma::avvolgi ? ModoTrasforma::avvolgi : ModoTrasforma::griglia;
+  if (chosen_ && !deforms(*chosen_)) return *chosen_;
+  return inputs_.distortOn ? ModoTrasforma::distorci : ModoTrasforma::uniforme;
+}
+
+void TrasformaScheda::scegli(ModoTrasforma mode) {
+  // Another kind of transform bakes what is pending first.
+  if (inputs_.piegaInCorso && !deforms(mode) && inputs_.onConfirmGrid) inputs_.onConfirmGrid();
+  chosen_ = mode;
+  switch (mode) {
+    case ModoTrasforma::uniforme:
+      if (inputs_.onUniform) inputs_.onUniform(true);
+      break;
+    case ModoTrasforma::distorci:
+      if (inputs_.onDistort) inputs_.onDistort(true);
+      break;
+    case ModoTrasforma::griglia:
+      if (inputs_.onGrid) inputs_.onGrid();
+      break;
+    case ModoTrasforma::avvolgi:
+      wrapNow();
+      break;
+    case ModoTrasforma::modella:
+      if (inputs_.onModella) inputs_.onModella(GestoModella::spingi);
+      break;
+    case ModoTrasforma::specchia:
+      break;
+  }
+  rebuild();
+}
+
+void TrasformaScheda::wrapNow() {
+  if (inputs_.onWrap) inputs_.onWrap(parte_, curvatura_);
+}
+
+void TrasformaScheda::fine(bool apply) {
+  chosen_.reset();
+  const std::function<void()>& end = apply ? inputs_.onConfirmGrid : inputs_.onCancelGrid;
+  if (end) end();
+  rebuild();
+}
+
+void TrasformaScheda::chiudi() {
+  if (inputs_.piegaInCorso) fine(true);
+  if (inputs_.onClose) inputs_.onClose();
+}
+
+void TrasformaScheda::rebuild() {
+  // Chips hold the taps that rebuild the card: the old body goes once they return.
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
+  body_ = new QWidget(this);
+  auto* rows = new QVBoxLayout(body_);
+  rows->setContentsMargins(8, 4, 8, 8);
+  QGridLayout* chips = chipRows();
+  const ModoTrasforma lit = highlighted();
+  for (const Named<ModoTrasforma>& m : kModes) {
+    const bool offered = m.value == ModoTrasforma::uniforme || m.value == ModoTrasforma::distorci ||
+                         (m.value == ModoTrasforma::griglia && inputs_.imageModes && inputs_.onGrid) ||
+                         (m.value == ModoTrasforma::avvolgi && inputs_.imageModes && inputs_.onWrap) ||
+                         (m.value == ModoTrasforma::modella && inputs_.imageModes && inputs_.onModella) ||
+                         (m.value == ModoTrasforma::specchia && (inputs_.onFlipX || inputs_.onFlipY));
+    if (!offered) continue;
+    addChip(chips, chip(
+                       m.labelKey, m.value == lit, [this, mode = m.value] { scegli(mode); },
+                       QStringLiteral("trasforma-modo-") + QString::fromLatin1(m.name), body_));
+  }
+  rows->addLayout(chips);
+  addControls(rows);
+  addEndRow(rows);
+  column_->addWidget(body_);
+}
+
+void TrasformaScheda::addControls(QVBoxLayout* rows) {
+  switch (highlighted()) {
+    case ModoTrasforma::griglia:
+      rows->addSpacing(8);
+      rows->addWidget(helpText("design.trasforma_griglia_aiuto", body_));
+      break;
+    case ModoTrasforma::avvolgi: {
+      QGridLayout* parts = chipRows();
+      for (const Named<ParteDelCorpo>& p : kParts) {
+        const auto pick = [this, part = p.value] {
+          parte_ = part;
+          wrapNow();
+          rebuild();
+        };
+        addChip(parts, chip(p.labelKey, p.value == parte_, pick,
+                            QStringLiteral("trasforma-parte-") + QString::fromLatin1(p.name), body_));
+      }
+      rows->addLayout(parts);
+      rows->addWidget(slider(
+          "trasforma-curvatura", "design.trasforma_curvatura", curvatura_, 0, 1,
+          [this](double v) {
+            curvatura_ = v;
+            wrapNow();
+          },
+          body_));
+      break;
+    }
+    case ModoTrasforma::modella: {
+      QGridLayout* gestures = chipRows();
+      for (const Named<GestoModella>& g : kGestures) {
+        const auto pick = [this, gesture = g.value] {
+          if (inputs_.onModella) inputs_.onModella(gesture);
+        };
+        addChip(gestures, chip(g.labelKey, inputs_.gestoModella == g.value, pick,
+                               QStringLiteral("trasforma-gesto-") + QString::fromLatin1(g.name), body_));
+      }
+      rows->addLayout(gestures);
+      const auto brush = inputs_.onModellaBrush;
+      rows->addWidget(slider(
+          "trasforma-dimensione", "design.ritocco_dimensione", inputs_.modellaSize, 20, 200,
+          [brush](double v) {
+            if (brush) brush(v, std::nullopt);
+          },
+          body_));
+      rows->addWidget(slider(
+          "trasforma-forza", "design.ritocco_forza", inputs_.modellaStrength, 0.05, 1,
+          [brush](double v) {
+            if (brush) brush(std::nullopt, v);
+          },
+          body_));
+      rows->addSpacing(4);
+      rows->addWidget(helpText("design.trasforma_modella_aiuto", body_));
+      break;
+    }
+    case ModoTrasforma::specchia: {
+      auto* flips = new QHBoxLayout;
+      const auto flip = [&](const char* key, const char* name, const std::function<void()>& action) {
+        if (!action) return;
+        auto* button = new SettingsActionBtn({}, text(key), action, false, body_);
+        button->setObjectName(QString::fromLatin1(name));
+        flips->addWidget(button);
+      };
+      flip("design.sel_flip_h", "trasforma-specchia-x", inputs_.onFlipX);
+      flip("design.sel_flip_v", "trasforma-specchia-y", inputs_.onFlipY);
+      rows->addLayout(flips);
+      break;
+    }
+    case ModoTrasforma::uniforme:
+    case ModoTrasforma::distorci:
+      break;
+  }
+}
+
+void TrasformaScheda::addEndRow(QVBoxLayout* rows) {
+  if (!inputs_.piegaInCorso) return;
+  auto* end = new QHBoxLayout;
+  end->setSpacing(6);
+  auto* cancel = new SettingsActionBtn(
+      {}, text("common.cancel"), [this] { fine(false); }, false, body_);
+  cancel->setObjectName(QStringLiteral("trasforma-annulla"));
+  auto* done = new SettingsActionBtn(
+      {}, text("design.text_done_button"), [this] { fine(true); }, false, body_);
+  done->setObjectName(QStringLiteral("trasforma-fatto"));
+  end->addWidget(cancel, 1);
+  end->addWidget(done, 1);
+  rows->addLayout(end);
+}
+
+}  // namespace orv::ui

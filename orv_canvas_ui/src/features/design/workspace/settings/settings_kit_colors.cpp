@@ -1,0 +1,24 @@
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+
+namespace orv::ui::settings_kit {
+
+QLabel* makeLabel(const QString& text, double pixelSize, int weight, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setPixelSize(int(pixelSize + 0.5));
+  font.setWeight(QFont::Weight(weight));
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  return label;
+}
+
+QLabel* makeIcon(const QIcon& icon, int size, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setFixedSize(size, size);
+  if (!icon.isNull()) label->setPixmap(icon.pixmap(size, size));
+  return label;
+}
+
+}  // namespace orv::ui::settings_kit

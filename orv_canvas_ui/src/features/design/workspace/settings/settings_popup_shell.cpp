@@ -1,0 +1,139 @@
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
+
+#include <QApplication>
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/features/design/widgets/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/sposta_carta.h"
+
+namespace orv::ui {
+namespace {
+
+// Draws the card faded in and grown from 94 % about its top-right corner, the corner
+// nearest the button that opened it.
+class EntranceEffect final : public QGraphicsEffect {
+ public:
+  using QGraphicsEffect::QGraphicsEffect;
+  void setProgress(double progress) {
+    progress_ = progress;
+    update();
+  }
+
+ protected:
+  void draw(QPainter* painter) override {
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+    const QPointF corner(offset.x() + pixmap.width() / pixmap.devicePixelRatio(), offset.y());
+    const double scale = 0.94 + 0.06 * progress_;
+    painter->save();
+    painter->setOpacity(progress_);
+    painter->translate(corner);
+    painter->scale(scale, scale);
+    painter->translate(-corner);
+    painter->drawPixmap(offset, pixmap);
+    painter->restore();
+  }
+
+ private:
+  double progress_ = 0;
+};
+
+}  // namespace
+
+std::pair<double, double> SettingsPopupShell::_centeredPadding(double screenWidth, double maxWidth,
+                                                               double rightInset) {
+  const double allowance = std::min(maxWidth, 280.0) + 24;
+  if (rightInset > 0 && screenWidth - rightInset >= allowance) return {0.0, rightInset};
+  return {12.0, 12.0};
+}
+
+SettingsPopupShell::SettingsPopupShell(QWidget* screen, QWidget* child, SettingsPopupShellOptions options)
+    : QWidget(screen), options_(std::move(options)) {
+  setObjectName(QStringLiteral("SettingsPopupShell"));
+  setGeometry(screen->rect());
+  card_ = new CartaPopup(child, CartaPopupOptions{options_.title, options_.icon, std::nullopt,
+                                                  options_.onClose, std::nullopt, std::nullopt, false});
+  mover_ = new SpostaCarta(QStringLiteral("popup:") + options_.title, card_, this);
+  screen->installEventFilter(this);
+  mover_->installEventFilter(this);
+  qApp->installEventFilter(this);
+  layoutCard();
+  if (options_.anchor) {
+    auto* effect = new EntranceEffect(mover_);
+    mover_->setGraphicsEffect(effect);
+    auto* entrance = new QVariantAnimation(mover_);
+    entrance->setDuration(200);
+    entrance->setEasingCurve(QEasingCurve::OutCubic);
+    entrance->setStartValue(0.0);
+    entrance->setEndValue(1.0);
+    connect(entrance, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
+    // Once in, the card is drawn as itself again, sharp and without an off-screen copy.
+    connect(entrance, &QVariantAnimation::finished, mover_,
+            [mover = mover_] { mover->setGraphicsEffect(nullptr); });
+    entrance->start(QAbstractAnimation::DeleteWhenStopped);
+  }
+}
+
+SettingsPopupShell::~SettingsPopupShell() {
+  qApp->removeEventFilter(this);
+}
+
+void SettingsPopupShell::layoutCard() {
+  const QSizeF screen = size();
+  double width = 0, maxHeight = 0;
+  QPointF natural;
+  if (options_.anchor && options_.anchor->isVisible()) {
+    const QRectF anchor(mapFromGlobal(options_.anchor->mapToGlobal(QPoint(0, 0))), options_.anchor->size());
+    const DesignFloatingPopupGeometry box = DesignFloatingPopupGeometry::compute(
+        screen, QMarginsF(), anchor, screen.height() * options_.heightFraction, options_.maxWidth,
+        DesignFloatingPopupOptions{true, false, 58});
+    width = box.width;
+    maxHeight = box.height;
+    natural = QPointF(box.left, box.top);
+  } else {
+    const auto [left, right] = _centeredPadding(screen.width(), options_.maxWidth, options_.rightInset);
+    const double area = std::max(0.0, screen.width() - left - right);
+    width = std::min(options_.maxWidth, area);
+    maxHeight = screen.height() * options_.heightFraction;
+    const double height = std::min(maxHeight, double(card_->sizeHint().height()));
+    natural = QPointF(left + (area - width) / 2, (screen.height() - height) / 2);
+  }
+  card_->setFixedWidth(int(width));
+  card_->setMaximumHeight(int(maxHeight));
+  mover_->adjustSize();
+  mover_->setNaturalPosition(natural);
+  followMover();
+}
+
+// Only the card belongs to the shell, so taps beside it reach the widgets underneath.
+void SettingsPopupShell::followMover() {
+  setMask(QRegion(mover_->geometry()));
+}
+
+bool SettingsPopupShell::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    layoutCard();
+  } else if (watched == mover_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    followMover();
+  } else if (event->type() == QEvent::MouseButtonPress && options_.closeOnOutsideTap && options_.onClose &&
+             isVisible()) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
+    auto* target = qobject_cast<QWidget*>(watched);
+    const bool onCard = mover_->geometry().contains(at);
+    if (target && target->window() == window() && !onCard && !isAncestorOf(target) && !closed_) {
+      closed_ = true;  // a press passes the filter once per widget it travels through
+      options_.onClose();
+    }
+  }
+  return false;
+}
+
+}  // namespace orv::ui

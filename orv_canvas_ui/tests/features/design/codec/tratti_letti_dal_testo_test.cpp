@@ -1,0 +1,122 @@
+// Stroke arrays read straight from a project text give the strokes the JSON tree gives.
+#include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
+
+#include <gtest/gtest.h>
+
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "platform/src/json.h"
+#include "platform/testing/log_capture.h"
+
+namespace orv::ui {
+namespace {
+
+using Codec = OrvCanvasProjectCodec;
+
+// A document of the older form: one layer list at the top, which the slow road reads
+// through decodeLayers.
+std::string documentWith(const std::string& strokes, const std::string& mask = "[]") {
+  return R"({"v":3, "layers" : [ {"id":"a","strokes":)" + strokes + R"(,"maschera":{"tratti":)" + mask +
+         R"(}} ,{"id":"b","strokes":[]}]})";
+}
+
+// The layers as text; a stroke without a stored seed gets one from the clock, so those
+// are set to one value when the text stores none.
+std::string layersText(const std::vector<DesignLayerPtr>& layers, bool seedsStored) {
+  for (const DesignLayerPtr& layer : layers) {
+    for (const DrawStrokePtr& s : layer->strokes) s->seed = seedsStored ? s->seed.valore() : 0;
+    if (layer->maschera) {
+      for (const DrawStrokePtr& s : layer->maschera->tratti) s->seed = seedsStored ? s->seed.valore() : 0;
+    }
+  }
+  return dumpJson(Codec::encodeLayers(layers));
+}
+
+bool storesSeeds(const std::string& text) {
+  return text.find("\"seed\"") != std::string::npos;
+}
+
+std::optional<std::string> readStraight(const std::string& text) {
+  testing::LogCapture quiet;
+  const std::optional<OrvCanvasProjectLoad> read = Codec::decodeDocument(text);
+  if (!read) return std::nullopt;
+  return layersText(read->sheets[0]->layers->items(), storesSeeds(text));
+}
+
+std::optional<std::string> readThroughTheTree(const std::string& text) {
+  const std::optional<Json> root = parseJson(text);
+  if (!root) return std::nullopt;
+  try {
+    return layersText(Codec::decodeLayers((*root)["layers"]), storesSeeds(text));
+  } catch (const ProjectDecodeError&) {
+    return std::nullopt;
+  }
+}
+
+TEST(TrattiLettiDalTesto, ReadTheSameStrokesAsTheJsonTree) {
+  struct Case {
+    const char* name;
+    std::string strokes;
+    std::string mask = "[]";
+    bool readable = true;
+  };
+  const std::vector<Case> cases = {
+      {"plain", R"([{"points":[[1.5,2,0.5,0.1,0.2]],"color":"#ff102030","width":2.0,"seed":5}])"},
+      {"replay values", R"([{"points":[[1,2,0.5,0.1,0.2,0.7,0.3],[3,4,1,0,0,0.25,0.5]]}])"},
+      {"six and eight values", R"([{"points":[[1,2,3,4,5,6],[1,2,3,4,5,6,7,8]]}])"},
+      {"short entries", R"([{"points":[[1],[],[1,2],[1,2,0.5],[1,2,0.5,0.25]]}])"},
+      {"number forms", R"([{"points":[[-0,0.0,-0.0,1e2,-1.5E-3,12345678901234567890,4.9e-300]]}])"},
+      {"white space", "[ \n{ \"points\" : [ [ 1 , 2 ] ,\t[3,4]\r\n] , \"seed\" : 3 } \n]"},
+      {"a text in an unread place", R"([{"points":[[1,2,3,4,5,"x"]]}])"},
+      {"entries that are not lists", R"([{"points":[[1,2],5,{"a":1},[3,4]]}])"},
+      {"no points", R"([{"seed":4},{"points":null,"seed":5}])"},
+      {"points twice", R"([{"points":[[1,2]],"points":[[3,4]]}])"},
+      {"points under an escaped key", R"([{"points":[[1,2]],"p\u006fints":[[5,6]]}])"},
+      {"entries that are not strokes", R"([1,"x",null,[2],{"points":[[1,2]]}])"},
+      {"brackets in a text", R"([{"points":[[1,2]],"etichettaMisura":"a]\"}[\\","brushId":"b"}])"},
+      {"live samples and zone",
+       R"([{"points":[[1,2]],"vivo":{"campioni":[1,2,3,4,5,6],"riferimenti":[[0,0],[1,1],[2,2]]},"dentroLaLinea":true}])"},
+      {"mask strokes", "[]", R"([{"points":[[7,8,0.5]]},{"points":[]}])"},
+      {"a sample item of the wrong kind", R"([{"points":[[1,true]]}])", "[]", false},
+      {"points not a list", R"([{"points":{"x":1}}])", "[]", false},
+      {"a number out of range", R"([{"points":[[1e400,2]]}])", "[]", false},
+      {"a colour of the wrong kind", R"([{"points":[[1,2]],"color":5}])", "[]", false},
+      {"a missing comma", R"([{"points":[[1,2]]} {"points":[]}])", "[]", false},
+      {"a leading zero", R"([{"points":[[01,2]]}])", "[]", false},
+      {"a stray sign", R"([{"points":[[+1,2]]}])", "[]", false},
+      {"an open array", R"([{"points":[[1,2]})", "[]", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = documentWith(c.strokes, c.mask);
+    const std::optional<std::string> straight = readStraight(text);
+    EXPECT_EQ(straight, readThroughTheTree(text));
+    EXPECT_EQ(straight.has_value(), c.readable);
+  }
+}
+
+TEST(TrattiLettiDalTesto, OnlyLayerListsAreTakenOutOfTheText) {
+  const std::string text =
+      R"({"v":3,"sheets":[{"id":"s","layers":[{"id":"a","strokes":[{"points":[[1,2]]}]}]}],)"
+      R"("mannequinWorkshop":{"layers":[{"id":"m","strokes":[{"points":[[3,4]]}]}]},)"
+      R"("strokes":[{"points":[[5,6]]}]})";
+  const std::optional<TrattiLettiDalTesto> read = TrattiLettiDalTesto::leggi(text);
+  ASSERT_TRUE(read);
+  const std::optional<Json> rest = parseJson(read->resto());
+  ASSERT_TRUE(rest);
+  EXPECT_EQ((*rest)["mannequinWorkshop"], (*parseJson(text))["mannequinWorkshop"]);
+  EXPECT_EQ((*rest)["strokes"], (*parseJson(text))["strokes"]);
+  const std::vector<DrawStrokePtr>* strokes = read->arrayOf((*rest)["sheets"][0]["layers"][0]["strokes"]);
+  ASSERT_TRUE(strokes);
+  ASSERT_EQ(strokes->size(), 1u);
+  EXPECT_EQ((*strokes)[0]->points[0].position(), QPointF(1, 2));
+  // A placeholder written by hand is not one of this read's.
+  EXPECT_FALSE(read->arrayOf(Json("\u0001tratti letti:1:0")));
+
+  const std::optional<OrvCanvasProjectLoad> load = Codec::decodeDocument(text);
+  ASSERT_TRUE(load && load->mannequinWorkshop);
+  EXPECT_EQ(Json(load->mannequinWorkshop->layers), (*parseJson(text))["mannequinWorkshop"]["layers"]);
+  EXPECT_EQ(load->sheets[0]->layers->items()[0]->strokes[0]->points[0].position(), QPointF(1, 2));
+}
+
+}  // namespace
+}  // namespace orv::ui

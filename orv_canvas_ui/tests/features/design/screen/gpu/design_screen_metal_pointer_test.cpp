@@ -1,0 +1,202 @@
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <functional>
+
+#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "orv_metal_canvas/tests/recording_messenger.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+namespace {
+
+PointerEvent penAt(QPointF p, std::int64_t us, double pressure = 0.6) {
+  PointerEvent e;
+  e.pointer = 3;
+  e.kind = PointerDeviceKind::stylus;
+  e.position = p;
+  e.pressure = pressure;
+  e.timeStampUs = us;
+  return e;
+}
+
+// An editor on a recording engine host, frames and timers by hand.
+struct LiveEditor : testing::StrokeEditor {
+  ManualFrameScheduler frames;
+  std::shared_ptr<metal::testing::RecordingMessenger> host =
+      std::make_shared<metal::testing::RecordingMessenger>();
+
+  LiveEditor() {
+    metal::MetalCanvasController::usaNativoInterno(host);
+    state._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(40, 30, 1);
+    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
+    state._metalCanvas->initialize(80, 60);
+    a._tool(DrawTool::pen);
+  }
+  ~LiveEditor() { metal::MetalCanvasController::usaNativoInterno(nullptr); }
+  int count(const std::string& method) const {
+    const std::vector<std::string> all = host->methods();
+    return static_cast<int>(std::count(all.begin(), all.end(), method));
+  }
+  std::ptrdiff_t first(const std::string& method) const {
+    const std::vector<std::string> all = host->methods();
+    return std::find(all.begin(), all.end(), method) - all.begin();
+  }
+  void frame() {
+    frames.pumpFrame();
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST(DesignScreenMetalPointer, AWidthChangeSendsOnlyTheRadiusUnlessTheBrushDependsOnIt) {
+  LiveEditor e;
+  DesignScreenMetalPointer metal(e.state);
+  const auto callsOf = [&e](const std::function<void()>& send) {
+    e.host->calls.clear();
+    send();
+    return e.host->methods();
+  };
+  metal._syncMetalBrushConfig();
+  e.a._penWidth(6);
+  EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), (std::vector<std::string>{"setBrushConfig"}));
+  EXPECT_DOUBLE_EQ(e.host->calls.back().arguments.at("baseRadius").get<double>(),
+                   6 * metal::scalaDelRaggio(e.state._metalGeometry->nativeScale()));
+
+  e.state._penUsesMachineSamplerFlag = true;
+  e.a._brushId(QStringLiteral("pen.tip.rl3"));
+  const std::vector<std::string> wholeBrush = callsOf([&] { metal._syncMetalBrushConfig(); });
+  EXPECT_GT(wholeBrush.size(), 0u);
+  EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), wholeBrush) << "sampler ink";
+
+  e.a._tool(DrawTool::eraser);
+  const std::vector<std::string> eraser = callsOf([&] { metal._syncMetalEraserConfig(); });
+  EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), eraser);
+}
+
+TEST(DesignScreenMetalPointer, SamplesFollowTheBeginOncePerFrameAndTheEndFollowsAFailedFlush) {
+  LiveEditor e;
+  ASSERT_TRUE(e.a._metalCanvasPenActive());
+  DesignScreenMetalPointer m(e.state);
+  e.state._drawingPointerId = 3;
+  m._metalBeginDocumentStroke(penAt({5, 5}, 1'000'000));
+  m._metalEnqueuePointer(penAt({5, 5}, 1'000'000), {.depositScene = QPointF(5, 5), .beginStroke = true});
+  for (int i = 1; i <= 3; ++i) {
+    m._metalEnqueuePointer(penAt({5.0 + i, 5}, 1'000'000 + 8'000 * i), {.depositScene = QPointF(5.0 + i, 5)});
+    m._metalEnqueuePointer(penAt({5.5 + i, 5}, 1'004'000 + 8'000 * i), {.depositScene = QPointF(5.5 + i, 5)});
+    e.frame();
+    EXPECT_EQ(e.count("appendPointerSamples"), i);
+  }
+  EXPECT_LT(e.first("beginStroke"), e.first("appendPointerSamples"));
+  EXPECT_EQ(e.host->last("beginStroke").arguments.size(), 1u);  // the handle alone
+  EXPECT_EQ(e.state._metalLiveSamples.size(), 7u);
+
+  e.host->scripts["appendPointerSamples"] = [](const Json&) {
+    return metal::ChannelReply::error("refused", "no samples now");
+  };
+  m._metalEnqueuePointer(penAt({9, 5}, 1'040'000), {.depositScene = QPointF(9, 5)});
+  [[maybe_unused]] QCoro::Task<> closing =
+      DesignScreenMetalPointer::_metalCloseLiveGpuStroke(e.state, false, {});
+  e.frame();
+  EXPECT_EQ(e.count("endStroke"), 1);
+  EXPECT_FALSE(e.state._metalPendingStrokeEnd.has_value());
+}
+
+TEST(DesignScreenMetalPointer, WholeNeedleBundlesGiveOneSampleEach) {
+  const metal::MetalCanvasGeometry geometry(40, 30, 1);
+  std::vector<MachineDot> dots;
+  for (int i = 0; i < 7; ++i) dots.push_back(MachineDot{QPointF(i, 0), 2, 0.1 * (i + 1), false, 1, 0, 0.5});
+  const std::vector<metal::MetalPointerSample> samples =
+      campioniDeiMazzi(geometry, dots, 3, 0.005, 2'000'000);
+  ASSERT_EQ(samples.size(), 2u);
+  EXPECT_NEAR(samples[0].tilt, 0.2, 1e-9);
+  EXPECT_NEAR(samples[1].tilt, 0.5, 1e-9);
+  EXPECT_NEAR(samples[0].pressure, 0.85, 1e-9);
+  EXPECT_NEAR(samples[0].timestampSec, 2.0, 1e-9);
+  EXPECT_TRUE(campioniDeiMazzi(geometry, {dots[0], dots[1]}, 3, 0.5, 0).empty());
+  EXPECT_TRUE(campioniDeiMazzi(geometry, dots, 0, 0.5, 0).empty());
+}
+
+TEST(DesignScreenMetalPointer, SegmentsAndTheLastStrokeAreOneStepThatOneUndoRemoves) {
+  LiveEditor e;
+  DesignScreenMetalPointer m(e.state);
+  auto live = std::make_shared<DrawStroke>();
+  for (int i = 0; i < 4200; ++i) live->points.emplace_back(QPointF(i % 40, (i / 40) % 30), 0.5);
+  e.state._liveStroke = live;
+  e.state._metalLiveSamples = {metal::MetalPointerSample{1, 1}, metal::MetalPointerSample{2, 2}};
+  m._metalCommitDocumentStrokeSegment(1'000'000);
+  ASSERT_EQ(e.layer()->strokes.size(), 1u);
+  ASSERT_TRUE(e.state._liveStroke);
+  EXPECT_EQ(e.state._liveStroke->points.size(), 1u);  // goes on from the segment's last point
+  EXPECT_TRUE(e.layer()->strokes[0]->vivo);
+  ASSERT_EQ(e.state._metalLiveSamples.size(), 1u);
+  EXPECT_EQ(e.state._metalLiveSamples[0].x, 2);
+  EXPECT_FALSE(e.state._history.canUndo());
+
+  e.state._liveStroke->points.emplace_back(QPointF(3, 3), 0.5);
+  m._metalCommitDocumentStroke();
+  ASSERT_EQ(e.layer()->strokes.size(), 2u);
+  const std::vector<CanvasHistEntry> steps = e.state._history.undoEntriesForAudit();
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].command->t(), "stroke.add");
+  EXPECT_EQ(steps[0].command->p().at("strokes").size(), 2u);
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_TRUE(e.layer()->strokes.empty());
+}
+
+TEST(DesignScreenMetalPointer, EachMachineStrokeIsRecordedWithItsOwnBlowout) {
+  LiveEditor e;
+  e.state._machineSimulationOn = true;
+  e.a._tool(DrawTool::machine);
+  ASSERT_TRUE(e.a._useMachineInk());
+  e.state._analysisSessionRecording = true;
+  const std::vector<std::vector<bool>> strokes = {{true, false, false, false}, {false, false}, {true, true}};
+  for (const std::vector<bool>& blown : strokes) {
+    auto live = std::make_shared<DrawStroke>();
+    live->points.emplace_back(QPointF(2, 2), 0.5);
+    live->points.emplace_back(QPointF(9, 4), 0.5);
+    e.state._liveStroke = live;
+    e.state._liveMachineDots.clear();
+    for (const bool b : blown) e.state._liveMachineDots.push_back(MachineDot{.b = b});
+    DesignScreenMetalPointer(e.state)._metalCommitDocumentStroke();
+  }
+  ASSERT_EQ(e.state._sessionRecords.size(), strokes.size());
+  for (std::size_t i = 0; i < strokes.size(); ++i)
+    EXPECT_EQ(e.state._sessionRecords[i].blowoutRatio, blowoutRatioFromDots(strokes[i])) << i;
+}
+
+// On the engine's path the coach closes every committed stroke: a pen stroke without an
+// analysis, a machine stroke graded from its own.
+TEST(DesignScreenMetalPointer, TheCoachClosesEveryCommittedStrokeAndGradesANeedleOne) {
+  for (const bool machine : {false, true}) {
+    SCOPED_TRACE(machine);
+    LiveEditor e;
+    e.state._machineSimulationOn = machine;
+    if (machine) e.a._tool(DrawTool::machine);
+    e.a._strokeTuningHudEnabled(true);
+    TechniqueRecorder& r = e.state._techniqueRecorder;
+    r.recording = true;
+    for (int i = 0; i < 3; ++i) r.sample(e.timers.nowMicros() + i * 10'000, i, 0, 0.5, 0.1, 300, 0.2);
+    auto live = std::make_shared<DrawStroke>();
+    for (int i = 0; i < 12; ++i) live->points.emplace_back(QPointF(2 + i, 2 + (i % 2)), 0.5);
+    e.state._liveStroke = live;
+    DesignScreenMetalPointer(e.state)._metalCommitDocumentStroke();
+    EXPECT_EQ(r.pressureCount, 0);
+    EXPECT_TRUE(e.state._techniqueLastEval);
+    ASSERT_EQ(r.strokes.size(), 1u);
+    EXPECT_EQ(r.strokes[0].contains("grade"), machine);
+    if (machine) {
+      EXPECT_EQ(r.strokes[0]["overallScore"], analyzeStroke(*live).overallScore);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui

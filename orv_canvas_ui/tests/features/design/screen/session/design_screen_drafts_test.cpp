@@ -1,0 +1,281 @@
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "platform/src/json.h"
+#include "platform/src/preferences.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+using testing::waitDone;
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kSecond = 1'000'000;
+
+QByteArray pngOfSide(int side) {
+  QImage image(side, side, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// An editor on a draft in a temporary data root, its timers driven by hand.
+class AutosaveTest : public ::testing::Test, public testing::EditorStores {
+ protected:
+  AutosaveTest() {
+    DesignScreenServices services;
+    services.timers = &timers;
+    state = std::make_unique<DesignScreenState>(std::move(services));
+    attach(*state);
+    state->_draftId = QStringLiteral("1700000000000000");
+    state->_exportThumbnail = [this](int side) {
+      thumbnailSides.push_back(side);
+      return pngOfSide(8);
+    };
+    state->_onSaveOutcome = [this](const std::optional<Status>& failure) { goodSaves += !failure; };
+  }
+
+  void draw() {
+    auto stroke = std::make_shared<DrawStroke>();
+    stroke->points = {StrokePoint(QPointF(1, 2), 0.5), StrokePoint(QPointF(30, 40), 1)};
+    layer()->strokes.push_back(stroke);
+    DesignScreenDrafts(*state).scheduleDraftAutoSave();
+  }
+  void erase() {
+    layer()->strokes.clear();
+    DesignScreenDrafts(*state).scheduleDraftAutoSave();
+  }
+  DesignLayerPtr layer() { return (*state->_doc().activeSheetLayers())[0]; }
+  // Lets the running save and its continuations finish.
+  void settle() {
+    for (int i = 0; i < 50 && (state->_runningSave || state->_queuedSave); ++i) {
+      if (state->_runningSave) waitDone(*state->_runningSave);
+      if (state->_queuedSave) waitDone(*state->_queuedSave);
+    }
+    QCoreApplication::processEvents();
+  }
+  int saves() const { return goodSaves; }
+  fs::path folder() { return drafts.draftDirectory(*state->_draftId); }
+  std::optional<OrvCanvasProjectLoad> reopen() { return EditorStores::reopen(*state->_draftId); }
+
+  ManualTimerService timers;
+  std::unique_ptr<DesignScreenState> state;
+  std::vector<int> thumbnailSides;
+  int goodSaves = 0;
+};
+
+TEST_F(AutosaveTest, ABlankEditorNeverWritesHoweverOftenFlushed) {
+  DesignScreenDrafts d(*state);
+  d.scheduleDraftAutoSave();
+  timers.advance(10 * kSecond);
+  waitDone(d._flushDraftAutoSave());
+  waitDone(d._flushDraftAutoSave());
+  EXPECT_FALSE(fs::exists(folder()));
+  EXPECT_TRUE(drafts.loadEntries().empty());
+}
+
+TEST_F(AutosaveTest, SavesFourSecondsAfterTheLastEditAsARealBundleWithItsRow) {
+  draw();
+  timers.advance(3 * kSecond);
+  draw();  // restarts the quiet period
+  timers.advance(3900 * 1000);
+  EXPECT_FALSE(state->_runningSave.has_value());
+  timers.advance(200 * 1000);
+  ASSERT_TRUE(state->_runningSave.has_value());
+  settle();
+  EXPECT_TRUE(fs::exists(folder() / "manifest.json"));
+  EXPECT_TRUE(fs::exists(folder() / "thumb.png"));
+  const std::vector<Json> rows = drafts.loadEntries();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["id"], "1700000000000000");
+  EXPECT_EQ(rows[0]["hasProject"], true);
+  EXPECT_TRUE(QString::fromStdString(rows[0]["title"].get<std::string>()).startsWith("Progetto "));
+  const auto reopened = reopen();
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ((*reopened->sheets[0]->layers)[0]->strokes.size(), 2u);
+  EXPECT_EQ(thumbnailSides, std::vector<int>{320});
+}
+
+// The workspace's layer panel changes a layer through the bridge: each change is saved
+// like a stroke, or it is lost when the studio closes before the next edit.
+TEST_F(AutosaveTest, LayerChangesFromTheWorkspaceAreSaved) {
+  draw();
+  timers.advance(5 * kSecond);
+  settle();
+  DesignScreenBridge bridge;
+  DesignScreenBridgePublication(*state)._bindLayerCommands(bridge);
+  const QString id = layer()->id;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool(const DesignLayer&)> saved;
+  };
+  const std::vector<Case> cases = {
+      {"hidden", [&] { bridge.setLayerVisible(id, false); }, [](const DesignLayer& l) { return !l.visible; }},
+      {"opacity", [&] { bridge.setLayerOpacity(id, 0.4); },
+       [](const DesignLayer& l) { return l.opacity == 0.4; }},
+      {"blend", [&] { bridge.setLayerBlend(id, imageBlendModeName(ImageBlendMode::multiply)); },
+       [](const DesignLayer& l) { return l.blendMode == ImageBlendMode::multiply; }},
+  };
+  for (const Case& c : cases) {
+    const int before = saves();
+    c.change();
+    timers.advance(5 * kSecond);
+    settle();
+    EXPECT_EQ(saves(), before + 1) << c.what;
+    const auto reopened = reopen();
+    ASSERT_TRUE(reopened) << c.what;
+    EXPECT_TRUE(c.saved(*(*reopened->sheets[0]->layers)[0])) << c.what;
+  }
+  bridge.setLayerOpacity(QStringLiteral("no-such-layer"), 0.1);
+  EXPECT_FALSE(state->_autosaveTimer.isActive()) << "a stale id changes nothing";
+}
+
+TEST_F(AutosaveTest, APenHeldDownDefersTheSaveTwentySecondsThenSavesMidStroke) {
+  draw();
+  state->_drawingPointerId = 1;
+  timers.advance(4 * kSecond);
+  EXPECT_FALSE(state->_runningSave.has_value());
+  timers.advance(kAutosaveMaxRearms * kAutosaveRearmUs - 1);
+  EXPECT_FALSE(state->_runningSave.has_value());
+  EXPECT_EQ(state->_autosaveRearms, 25);
+  timers.advance(1);
+  EXPECT_TRUE(state->_runningSave.has_value());
+  settle();
+}
+
+TEST_F(AutosaveTest, DrawingThenErasingSavesBothStates) {
+  DesignScreenDrafts d(*state);
+  draw();
+  waitDone(d._flushDraftAutoSave());
+  settle();
+  erase();
+  waitDone(d._flushDraftAutoSave());
+  settle();
+  EXPECT_EQ(saves(), 2);
+  const auto reopened = reopen();
+  ASSERT_TRUE(reopened);
+  EXPECT_TRUE((*reopened->sheets[0]->layers)[0]->strokes.empty());
+}
+
+TEST_F(AutosaveTest, FlushesDuringASaveJoinOneQueuedSave) {
+  DesignScreenDrafts d(*state);
+  draw();
+  const QFuture<void> first = d._flushDraftAutoSave();
+  const QFuture<void> second = d._flushDraftAutoSave();
+  const QFuture<void> third = d._flushDraftAutoSave();
+  ASSERT_TRUE(state->_queuedSave.has_value());
+  EXPECT_FALSE(second.isFinished());
+  waitDone(third);
+  waitDone(second);
+  settle();
+  EXPECT_EQ(saves(), 2);
+  EXPECT_TRUE(first.isFinished());
+}
+
+TEST_F(AutosaveTest, OneThumbnailPerChange) {
+  DesignScreenDrafts d(*state);
+  draw();
+  waitDone(d._flushDraftAutoSave());
+  settle();
+  waitDone(d._flushDraftAutoSave());  // no change in between
+  settle();
+  EXPECT_EQ(thumbnailSides.size(), 1u);
+  draw();
+  waitDone(d._flushDraftAutoSave());
+  settle();
+  EXPECT_EQ(thumbnailSides.size(), 2u);
+}
+
+TEST_F(AutosaveTest, AnOpenPortfolioDefersTheTimedThumbnailUntilItCloses) {
+  PortfolioASchermo::aperti().setValue(1);
+  draw();
+  timers.advance(4 * kSecond);
+  settle();
+  EXPECT_TRUE(thumbnailSides.empty());
+  EXPECT_TRUE(state->_thumbnailDeferred);
+  PortfolioASchermo::aperti().setValue(0);
+  DesignScreenDrafts(*state)._onPortfolioASchermo(0);
+  timers.advance(4 * kSecond);
+  settle();
+  EXPECT_EQ(thumbnailSides.size(), 1u);
+}
+
+TEST_F(AutosaveTest, APortfolioProjectSavesIntoThePortfolioWithALargerThumbnail) {
+  state->portfolioProjectId = QStringLiteral("p1");
+  draw();
+  waitDone(DesignScreenDrafts(*state)._flushDraftAutoSave());
+  settle();
+  EXPECT_TRUE(fs::exists(portfolio.projectDirectory("p1") / "manifest.json"));
+  EXPECT_FALSE(fs::exists(folder()));
+  EXPECT_EQ(thumbnailSides, std::vector<int>{512});
+}
+
+TEST_F(AutosaveTest, NothingSavesWhileSuspendedOrLoading) {
+  draw();
+  for (bool* guard : {&state->_autosaveSuspended, &state->_loadPending}) {
+    *guard = true;
+    DesignScreenDrafts(*state).scheduleDraftAutoSave();
+    timers.advance(5 * kSecond);
+    waitDone(DesignScreenDrafts(*state)._flushDraftAutoSave());
+    EXPECT_FALSE(fs::exists(folder()));
+    *guard = false;
+  }
+}
+
+TEST_F(AutosaveTest, ASaveErrorIsPublishedAndForgetsTheThumbnail) {
+  std::optional<std::optional<Status>> told;
+  state->_onSaveOutcome = [&](const std::optional<Status>& failure) { told = failure; };
+  // A file where the drafts folder must go makes the write fail.
+  fs::create_directories(folder().parent_path());
+  orv::testing::writeFileBytes(folder(), "not a folder");
+  draw();
+  waitDone(DesignScreenDrafts(*state)._flushDraftAutoSave());
+  settle();
+  ASSERT_TRUE(told.has_value());
+  ASSERT_TRUE(told->has_value());
+  EXPECT_FALSE(state->_thumbnailSavedFor.has_value());
+  EXPECT_FALSE(SessionSentinel::recentBreadcrumbs().empty());
+  EXPECT_EQ(SessionSentinel::recentBreadcrumbs().back().phase, QStringLiteral("save.autosave.error"));
+}
+
+TEST(BlobNames, SafeIdsGiveNamesTheLoadAccepts) {
+  const struct {
+    const char* id;
+    const char* name;
+  } table[] = {
+      {"job:1/a b", "captures/job_1_a_b.jpg"}, {"Ab09_.-z", "captures/Ab09_.-z.jpg"},
+      {"a..b", "captures/a._b.jpg"},           {"...", "captures/___.jpg"},
+      {"x\\y:z", "captures/x_y_z.jpg"},
+  };
+  for (const auto& row : table) {
+    const QString name = captureBlobName(QString::fromUtf8(row.id));
+    EXPECT_EQ(name, QString::fromUtf8(row.name)) << row.id;
+    EXPECT_TRUE(ProjectBundleStore::isValidBlobRef(name)) << row.id;
+  }
+  EXPECT_EQ(captureBlobName(QStringLiteral("s"), 2), QStringLiteral("captures/s_2.jpg"));
+}
+
+}  // namespace
+}  // namespace orv::ui
