@@ -129,7 +129,16 @@ void DesktopDriver::click(QPoint at, int clicks) {
   }
 }
 
-void DesktopDriver::drag(const std::vector<QPoint>& path) {
+void DesktopDriver::hover(const std::vector<QPoint>& path, int stepMs) {
+  Display* display = xDisplay(display_);
+  for (const QPoint& point : path) {
+    XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
+    XFlush(display);
+    pause(stepMs);
+  }
+}
+
+void DesktopDriver::drag(const std::vector<QPoint>& path, int stepMs) {
   if (path.empty()) return;
   Display* display = xDisplay(display_);
   XTestFakeMotionEvent(display, -1, path.front().x(), path.front().y(), CurrentTime);
@@ -138,11 +147,7 @@ void DesktopDriver::drag(const std::vector<QPoint>& path) {
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XFlush(display);
   pause(30);
-  for (const QPoint& point : path) {
-    XTestFakeMotionEvent(display, -1, point.x(), point.y(), CurrentTime);
-    XFlush(display);
-    pause(16);
-  }
+  hover(path, stepMs);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XFlush(display);
   pause(100);

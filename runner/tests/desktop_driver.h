@@ -32,8 +32,11 @@ class DesktopDriver {
                                    const QString& role) const;
 
   void click(QPoint at, int clicks = 1);
-  // Presses at the first point, moves through the others, releases at the last.
-  void drag(const std::vector<QPoint>& path);
+  // Presses at the first point, moves through the others one every stepMs, releases at the
+  // last.
+  void drag(const std::vector<QPoint>& path, int stepMs = 16);
+  // Moves through the points one every stepMs with no button held.
+  void hover(const std::vector<QPoint>& path, int stepMs = 16);
   // Presses and releases the key of this X key name ("e", "Return").
   bool key(const QString& name);
   QImage grab(const QRect& area) const;

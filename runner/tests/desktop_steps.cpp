@@ -3,7 +3,8 @@
 //
 //   desktop_steps find ROLE NAME [--prefix] [--wait SECONDS]   prints "x y width height"
 //   desktop_steps click X Y [COUNT]
-//   desktop_steps drag X Y X Y ...                              pressed from the first point
+//   desktop_steps drag [--every MS] X Y X Y ...                 pressed from the first point
+//   desktop_steps hover [--every MS] X Y X Y ...                no button held
 //   desktop_steps key NAME                                      an X key name: e, b, Return
 //   desktop_steps shot FILE                                     the whole screen as PNG
 //   desktop_steps close TITLE                                   the window manager's close
@@ -20,7 +21,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: desktop_steps find|click|drag|key|shot|close ...\n");
+  std::fprintf(stderr, "usage: desktop_steps find|click|drag|hover|key|shot|close ...\n");
   return 2;
 }
 
@@ -45,6 +46,14 @@ int find(e2e::DesktopDriver& desktop, const QStringList& args) {
     if (std::chrono::steady_clock::now() >= end) return 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
+}
+
+// The step between two moves in ms: "--every MS" in front of the points, taken off them.
+int stepMs(QStringList& args) {
+  if (args.size() < 2 || args[0] != QLatin1String("--every")) return 16;
+  const int ms = args[1].toInt();
+  args.remove(0, 2);
+  return ms;
 }
 
 std::vector<QPoint> points(const QStringList& args) {
@@ -74,10 +83,14 @@ int main(int argc, char** argv) {
     desktop.click(QPoint(args[0].toInt(), args[1].toInt()), args.size() > 2 ? args[2].toInt() : 1);
     return 0;
   }
-  if (step == QLatin1String("drag")) {
+  if (step == QLatin1String("drag") || step == QLatin1String("hover")) {
+    const int every = stepMs(args);
     const std::vector<QPoint> path = points(args);
     if (path.size() < 2) return usage();
-    desktop.drag(path);
+    if (step == QLatin1String("drag"))
+      desktop.drag(path, every);
+    else
+      desktop.hover(path, every);
     return 0;
   }
   if (step == QLatin1String("key") && args.size() == 1) return desktop.key(args[0]) ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -60,7 +61,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, repaint);
   stackSubscription_ = ListenerSubscription(*s_._canvasStackTick, repaint);
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
-  hoverSubscription_ = ListenerSubscription(s_._hoverCursor, repaintOver);
+  hoverSubscription_ = ListenerSubscription(s_._hoverCursor, [this] { seguiLAnello(); });
   passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
   // The sheet card's choice changes the sheet's size, after the request is cleared: the
   // layout takes it once the apply step is over.
@@ -83,12 +84,27 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
 DesignCanvasArea::~DesignCanvasArea() = default;
 
 void DesignCanvasArea::seguiIlMotore() {
+  scenaDaRifare_ = true;
   motore_->segui();
   if (motoreAVista()) {
     presentaPresto();
   } else {
     update();
   }
+}
+
+void DesignCanvasArea::seguiLAnello() {
+  const std::optional<HoverCursorState>& ring = s_._hoverCursor.value();
+  const QRect box = ring ? HoverCursorPainter::box(*ring) : QRect();
+  const QRegion changed = QRegion(anello_) | QRegion(box);
+  anello_ = box;
+  motore_->segui();
+  if (motoreAVista()) {
+    presentaPresto();
+    return;
+  }
+  soloAnello_ |= changed;
+  update(changed);
 }
 
 bool DesignCanvasArea::motoreAVista() const {
@@ -192,6 +208,12 @@ void DesignCanvasArea::resizeEvent(QResizeEvent* event) {
 }
 
 QImage DesignCanvasArea::renderScene(Strato strato) const {
+  QImage frame = renderSceneSenzaAnello(strato);
+  if (strato != Strato::sotto) paintRing(frame, QPoint());
+  return frame;
+}
+
+QImage DesignCanvasArea::renderSceneSenzaAnello(Strato strato) const {
   const double dpr = devicePixelRatioF();
   QImage frame((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(1);
@@ -205,14 +227,26 @@ QImage DesignCanvasArea::renderScene(Strato strato) const {
     paintActiveSheet(canvas, strato);
     if (strato != Strato::sotto) paintGreyAreaImages(canvas);
     canvas.restore();
-    if (strato != Strato::sotto) {
-      HoverCursorPainter(std::shared_ptr<HoverCursorNotifier>(std::shared_ptr<void>{}, &s_._hoverCursor))
-          .paint(canvas);
-    }
     canvas.flush();
   }
   frame.setDevicePixelRatio(dpr);
   return frame;
+}
+
+void DesignCanvasArea::paintRing(QImage& pixels, QPoint at) const {
+  if (!s_._hoverCursor.value()) return;
+  const double dpr = devicePixelRatioF();
+  const double kept = pixels.devicePixelRatio();
+  pixels.setDevicePixelRatio(1);
+  {
+    QPainterCanvas canvas(pixels);
+    canvas.translate(-at.x(), -at.y());
+    canvas.scale(dpr, dpr);
+    HoverCursorPainter(std::shared_ptr<HoverCursorNotifier>(std::shared_ptr<void>{}, &s_._hoverCursor))
+        .paint(canvas);
+    canvas.flush();
+  }
+  pixels.setDevicePixelRatio(kept);
 }
 
 void DesignCanvasArea::paintPassiveSheets(Canvas& canvas, bool fromKeptInk) const {
@@ -300,18 +334,39 @@ void DesignCanvasArea::paintGreyAreaImages(Canvas& canvas) const {
   canvas.restore();
 }
 
-void DesignCanvasArea::paintEvent(QPaintEvent*) {
+void DesignCanvasArea::paintEvent(QPaintEvent* event) {
   // A window placed by its frame after it was shown hears of no move: each frame checks.
   storeCanvasBox();
   if (motoreAVista()) {
     // The engine's view covers the area and shows the CPU's pictures around the engine;
     // whoever asked for this paint may have changed what lies under it.
     sottoDaRifare_ = true;
+    scena_ = QImage();
     presentaPresto();
     return;
   }
+  // A paint asked for by moves of the ring alone takes the scene of the last paint.
+  const double dpr = devicePixelRatioF();
+  const bool soloLAnello = !scenaDaRifare_ && scena_.size() == (QSizeF(size()) * dpr).toSize() &&
+                           scena_.devicePixelRatio() == dpr && (event->region() - soloAnello_).isEmpty();
+  soloAnello_ = QRegion();
+  if (!soloLAnello) {
+    scena_ = renderSceneSenzaAnello(Strato::tutto);
+    scenaDaRifare_ = false;
+  }
+  const QRect box = event->rect();
+  const QRect pixels =
+      QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr).toAlignedRect() & scena_.rect();
+  const QRectF target(QPointF(pixels.topLeft()) / dpr, QSizeF(pixels.size()) / dpr);
   QPainter painter(this);
-  painter.drawImage(QPointF(), renderScene());
+  if (s_._hoverCursor.value() && anello_.intersects(box)) {
+    QImage part = scena_.copy(pixels);
+    part.setDevicePixelRatio(dpr);
+    paintRing(part, pixels.topLeft());
+    painter.drawImage(target, part);
+  } else {
+    painter.drawImage(target, scena_, QRectF(pixels));
+  }
   if (motore_->daSeguire()) {
     // This paint placed the engine's canvas, or the engine came: mount or show its view
     // after the paint.

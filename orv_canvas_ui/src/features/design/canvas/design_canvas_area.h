@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QSizeF>
 #include <QWidget>
 #include <functional>
@@ -77,6 +78,12 @@ class DesignCanvasArea : public QWidget {
   void paintActiveSheet(Canvas& canvas, Strato strato) const;
   // Mounts and shows or hides the engine's view, then repaints.
   void seguiIlMotore();
+  // A move of the hover ring alone: only its old and new boxes are painted again.
+  void seguiLAnello();
+  // The scene as renderScene paints it, without the hover ring.
+  QImage renderSceneSenzaAnello(Strato strato) const;
+  // Paints the hover ring into `pixels`, the device pixels of the area from `at` on.
+  void paintRing(QImage& pixels, QPoint at) const;
   bool motoreAVista() const;
   // Paints the CPU's pictures around the engine once the present changes are in.
   void presentaPresto();
@@ -103,6 +110,12 @@ class DesignCanvasArea : public QWidget {
   // hover ring and the sharp ink lie over the engine.
   QImage sotto_;
   bool sottoDaRifare_ = true;
+  // The scene without the ring as the last paint rendered it, and what moves of the ring
+  // alone asked to paint since then; the box the ring takes now.
+  QImage scena_;
+  bool scenaDaRifare_ = true;
+  QRegion soloAnello_;
+  QRect anello_;
   // The size of the last layout; none before the first.
   std::optional<QSizeF> laidOutSize_;
 };

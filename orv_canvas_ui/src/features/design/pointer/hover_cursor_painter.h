@@ -3,6 +3,7 @@
 // Paints the hover ring of the pen or eraser from an observable cursor state; it repaints
 // whenever that state changes.
 
+#include <QRect>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,9 @@ class HoverCursorPainter {
   const std::shared_ptr<HoverCursorNotifier>& cursor() const { return cursor_; }
 
   void paint(Canvas& canvas) const;
+  // The pixels of the area the ring of this state may touch, its outer stroke and its
+  // smoothed edge included.
+  static QRect box(const HoverCursorState& state);
   // Rebuilt only when the observable itself is replaced.
   bool shouldRepaint(const HoverCursorPainter& previous) const { return previous.cursor_ != cursor_; }
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLineF>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTest>
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
@@ -400,6 +403,50 @@ TEST(DesignCanvasArea, LeavingTheCanvasClearsTheHoverRing) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&f.area, &leave);
   EXPECT_FALSE(f.state._hoverCursor.value().has_value());
+}
+
+// Moving the hover ring over a drawn sheet paints only the ring's old and new boxes, from
+// the scene kept since the last paint; what the area shows is the scene with the ring
+// where it is now, as a whole repaint shows it.
+TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
+  AreaFixture f(DrawTool::pen);
+  auto stroke = std::make_shared<DrawStroke>();
+  for (int x = 60; x <= 400; x += 20) stroke->points.emplace_back(QPointF(x, 100 + x / 4), 1, 0, 0);
+  CanvasStateAccessors(f.state)._activeLayer()->strokes.push_back(stroke);
+  f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
+  QTest::qWait(20);
+  struct PaintRects : QObject {
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+      return false;
+    }
+  } paints;
+  f.area.installEventFilter(&paints);
+  const QPoint from = f.onSheet({80, 110});
+  for (int i = 0; i <= 12; ++i) {
+    QTest::mouseMove(&f.area, from + QPoint(i * 25, i * 6));
+    QTest::qWait(2);
+  }
+  QTest::qWait(20);
+  ASSERT_TRUE(f.state._hoverCursor.value());
+  ASSERT_FALSE(paints.rects.empty());
+  const QRect ring = HoverCursorPainter::box(*f.state._hoverCursor.value());
+  for (const QRect& rect : paints.rects) {
+    EXPECT_LE(rect.width(), 2 * ring.width() + 30) << rect.x() << "," << rect.y();
+    EXPECT_LE(rect.height(), 2 * ring.height() + 30) << rect.x() << "," << rect.y();
+  }
+  const QImage shown =
+      f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage whole = f.area.renderScene().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), whole.size());
+  EXPECT_EQ(shown, whole);
+  // The ring gone: its last box shows the scene alone again.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&f.area, &leave);
+  QTest::qWait(20);
+  EXPECT_EQ(f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32),
+            f.area.renderScene().convertToFormat(QImage::Format_RGB32));
 }
 
 // The tip calibration overlay lies over everything in the area, switched off: the area
