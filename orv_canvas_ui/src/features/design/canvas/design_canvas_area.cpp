@@ -77,6 +77,8 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   sharpInkSubscription_ = ListenerSubscription(s_._sharpInkShown, repaintOver);
   // The zone is drawn over the engine's picture only.
   zoneSubscription_ = ListenerSubscription(s_._zonaDellaSelezione, repaintOver);
+  // The chrome over the sheet (a shape on trial with its handles, frames, guides).
+  overlaySubscription_ = ListenerSubscription(s_._overlayRepaintTick, repaintOver);
   new SopraLaTela(s_, nullptr, this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
 }

@@ -104,6 +104,7 @@ class DesignCanvasArea : public QWidget {
   QPointer<QWidget> watchedWindow_;
   ListenerSubscription sharpInkSubscription_;
   ListenerSubscription zoneSubscription_;
+  ListenerSubscription overlaySubscription_;
   std::unique_ptr<MotoreNellArea> motore_;
   bool presentazioneInCoda_ = false;
   // The picture under the engine, painted again only after a change that can reach it: the

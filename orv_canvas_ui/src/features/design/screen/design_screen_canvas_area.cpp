@@ -254,6 +254,17 @@ void DesignScreenCanvasArea::addSelectionInputs(DesignCanvasPainterInputs& in,
     in.rotationHudLabel = formatRotationDegrees(*s_._rotationHudValue);
     in.rotationHudScenePoint = s_._rotationHudPosition;
   }
+  // A held stroke's shape on trial shows with its handles until it is applied or dropped,
+  // along the hand's own line when one was matched to it.
+  if (s_._quickShapeTrial && DesignScreenStrokeGesture(s_)._formaInProvaQui()) {
+    in.quickShapePreview = s_._quickShapeTrial;
+    if (s_._quickShapeMatch) {
+      std::vector<QPointF> points;
+      for (const StrokePoint& p : s_._quickShapeMatch->punti(*s_._quickShapeTrial, s_._quickShapeFluidity))
+        points.push_back(p.position());
+      if (points.size() >= 2) in.quickShapePreviewPoints = std::move(points);
+    }
+  }
 }
 
 void DesignScreenCanvasArea::addRasterCacheInputs(DesignCanvasPainterInputs& in,

@@ -405,6 +405,22 @@ TEST(DesignCanvasArea, LeavingTheCanvasClearsTheHoverRing) {
   EXPECT_FALSE(f.state._hoverCursor.value().has_value());
 }
 
+// A held stroke put on trial as a shape shows on the sheet, with its handles, until the
+// trial ends; the stroke itself has left the live ink by then.
+TEST(DesignCanvasArea, AShapeOnTrialShowsOnTheSheetUntilTheTrialEnds) {
+  AreaFixture f(DrawTool::pen);
+  const QPointF from(100, 200), to(400, 200);
+  f.state._quickShapeTrial = QuickShapeGeometry{.kind = QuickShapeKind::line, .controlPoints = {from, to}};
+  f.state._overlayRepaintTick.setValue(f.state._overlayRepaintTick.value() + 1);
+  const auto inked = [&] {
+    const QImage frame = f.area.renderScene();
+    return qGray(frame.pixel(f.onSheet((from + to) / 2))) < 128;
+  };
+  EXPECT_TRUE(inked());
+  f.state._quickShapeTrial.reset();
+  EXPECT_FALSE(inked());
+}
+
 // Moving the hover ring over a drawn sheet paints only the ring's old and new boxes, from
 // the scene kept since the last paint; what the area shows is the scene with the ring
 // where it is now, as a whole repaint shows it.
@@ -441,6 +457,11 @@ TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
   const QImage whole = f.area.renderScene().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), whole.size());
   EXPECT_EQ(shown, whole);
+  // A change of the chrome over the sheet paints the whole area again, ring or no ring.
+  paints.rects.clear();
+  f.state._overlayRepaintTick.setValue(f.state._overlayRepaintTick.value() + 1);
+  QTest::qWait(20);
+  EXPECT_TRUE(std::find(paints.rects.begin(), paints.rects.end(), f.area.rect()) != paints.rects.end());
   // The ring gone: its last box shows the scene alone again.
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&f.area, &leave);
