@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,9 +13,11 @@
 #include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "zr_design/src/app_main.h"
@@ -267,6 +270,62 @@ TEST_F(MainWindowTest, AViewTheArtistMovedKeepsItsMiddleThroughAResize) {
   EXPECT_NEAR(middle().x(), before.x(), 0.01);
   EXPECT_NEAR(middle().y(), before.y(), 0.01);
   EXPECT_EQ(state._viewport().scale(), zoom);
+}
+
+// A draft saved in a small window and opened again in the studio's own size shows its sheet
+// as a new project there does: framed whole between the rails, in the middle of the canvas.
+TEST_F(MainWindowTest, ADraftReopenedInAnotherWindowSizeIsFramedForIt) {
+  open();
+  QRectF framed;
+  {
+    Studio studio{*window};
+    ASSERT_TRUE(openEditor());
+    framed = studio.sheetInWindow();
+    studio.draw({80, 200}, {320, 260});
+    ASSERT_EQ(studio.strokes(), 1u);
+    window->resize(800, 600);
+    ASSERT_TRUE(waitUntil([&] { return studio.area().width() == 800; }));
+    const QFuture<void> saved =
+        orv::ui::DesignScreenDrafts(window->designScreen()->state())._flushDraftAutoSave();
+    ASSERT_TRUE(waitUntil([&] { return saved.isFinished(); }));
+  }
+  // Closed, and started again: the window has its first size.
+  window.reset();
+  container.reset();
+  orv::ui::CanvasStorageBootstrap::reset();
+  open();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_EQ(window->size(), QSize(1280, 720));
+  QListWidget* drafts = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    drafts = window->findChild<QListWidget*>(QStringLiteral("portfolio-drafts"));
+    return drafts && drafts->count() == 1;
+  }));
+  emit drafts->itemActivated(drafts->item(0));
+  Studio studio{*window};
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window->designScreen() && !studio.veiled() && studio.strokes() == 1; }, 30000));
+  QTest::qWait(50);
+  const QRectF sheet = studio.sheetInWindow();
+  EXPECT_NEAR(sheet.left(), framed.left(), 1) << rectText(sheet).toStdString();
+  EXPECT_NEAR(sheet.top(), framed.top(), 1) << rectText(sheet).toStdString();
+  EXPECT_NEAR(sheet.width(), framed.width(), 1) << rectText(sheet).toStdString();
+  const QRect left = studio.inWindow(*studio.chrome("barra_sinistra"));
+  const QRect right = studio.inWindow(*studio.chrome("barra_destra"));
+  EXPECT_GT(sheet.left(), left.right());
+  EXPECT_LT(sheet.right(), right.left());
+  EXPECT_NEAR(sheet.center().x(), QRectF(studio.inWindow(studio.area())).center().x(), 2)
+      << rectText(sheet).toStdString();
+  EXPECT_GT(studio.inkAround({200, 230}, 0), 0) << "the stroke shows where it was drawn on the sheet";
+
+  // Framed by the studio, the reopened view follows the window as any framing does.
+  window->resize(800, 600);
+  ASSERT_TRUE(waitUntil([&] { return studio.area().width() == 800; }));
+  const QRectF smaller = studio.sheetInWindow();
+  EXPECT_NEAR(smaller.center().x(), QRectF(studio.inWindow(studio.area())).center().x(), 2)
+      << rectText(smaller).toStdString();
+  EXPECT_LT(smaller.width(), sheet.width());
 }
 
 // Ctrl+S typed in the window reaches the editor though a click on the chrome took the

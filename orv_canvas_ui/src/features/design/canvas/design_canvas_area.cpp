@@ -173,6 +173,11 @@ void DesignCanvasArea::relayout() {
 }
 
 void DesignCanvasArea::followTheLayout(std::optional<QSizeF> areaBefore, QSizeF sheetBefore) {
+  if (const std::optional<double> from = s_._restoredViewFromScale) {
+    // A view a project brought back before this canvas had a size.
+    DesignScreenBridgeZones(s_)._placeRestoredView(*from);
+    return;
+  }
   const QSizeF area = size();
   const bool areaChanged = areaBefore && *areaBefore != area;
   if (!areaBefore || isIdentity(s_._viewport().matrix())) return;

@@ -70,6 +70,9 @@ class CanvasSessionController {
     double fromScale = 1;
   };
   std::optional<CameraFraming> _lastFraming;
+  // A view restored from a project before the canvas was laid out, and the zoom the view had
+  // before it: the first layout tells whether the studio had placed it.
+  std::optional<double> _restoredViewFromScale;
   // The post-load repair enlarged a free canvas: the stored command log no longer fits.
   bool _loadChangedSheets = false;
 

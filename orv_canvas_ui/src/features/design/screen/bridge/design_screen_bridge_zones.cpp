@@ -60,6 +60,10 @@ double moveInto(double lo, double hi, double vlo, double vhi) {
   return 0;
 }
 
+bool sameBoxSize(QSizeF a, QSizeF b) {
+  return std::abs(a.width() - b.width()) <= 0.5 && std::abs(a.height() - b.height()) <= 0.5;
+}
+
 }  // namespace
 
 std::optional<double> framingScale(double viewportWidth, double canvasWidth, double currentScale) {
@@ -272,6 +276,58 @@ bool DesignScreenBridgeZones::_viewAsLastFramed() const {
 
 double DesignScreenBridgeZones::framingFromScale() const {
   return _viewAsLastFramed() ? s_._lastFraming->fromScale : s_._viewport().scale();
+}
+
+void DesignScreenBridgeZones::_restoreView(const ViewMatrix& view) {
+  const double from = framingFromScale();
+  s_._lastFraming.reset();
+  s_._viewport().transformController().setValue(view);
+  s_._restoredViewFromScale.reset();
+  if (s_._canvasBox && s_._activeCanvasSize) {
+    _placeRestoredView(from);
+  } else {
+    s_._restoredViewFromScale = from;
+  }
+}
+
+void DesignScreenBridgeZones::_placeRestoredView(double fromScale) {
+  s_._restoredViewFromScale.reset();
+  const std::optional<QSizeF> framedFor = sizeFramedFor(fromScale);
+  if (!framedFor || !s_._canvasBox) return;
+  s_._lastFraming = CanvasSessionController::CameraFraming{s_._viewport().matrix(), fromScale};
+  if (!sameBoxSize(*framedFor, s_._canvasBox->size())) _reframeForNewSize();
+}
+
+std::optional<QSizeF> DesignScreenBridgeZones::sizeFramedFor(double fromScale) const {
+  if (!s_._activeCanvasSize || !s_._canvasBox || s_._workspaceSection() != Section::editor)
+    return std::nullopt;
+  const QSizeF canvas = *s_._activeCanvasSize;
+  if (canvas.width() < 2 || canvas.height() < 2) return std::nullopt;
+  const ViewMatrix& view = s_._viewport().matrix();
+  // A placing puts its point in the middle of the canvas: where the view puts that point
+  // gives the size the view was placed for, and the placing redone for that size must give
+  // the view back.
+  const auto placedFor = [&](QPointF point, const auto& scaleFor) -> std::optional<QSizeF> {
+    const QPointF middle = mapByViewMatrix(view, point);
+    const QSizeF box(2 * middle.x(), 2 * middle.y());
+    if (box.width() <= 0 || box.height() <= 0) return std::nullopt;
+    const ViewMatrix placed =
+        viewCenteredOn(point, std::clamp(scaleFor(box), kCameraMinScale, kCameraMaxScale), box);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      const double tolerance = 1e-6 * std::max({1.0, std::abs(placed[i]), std::abs(view[i])});
+      if (std::abs(placed[i] - view[i]) > tolerance) return std::nullopt;
+    }
+    return box;
+  };
+  const QPointF centre = WorkspaceSectionNotifier::sceneCenter(Section::editor, canvas);
+  // A flight to the section keeps the zoom, which an artist's pan keeps too: taken for the
+  // studio's only when it was made for this very size.
+  const std::optional<QSizeF> flight = placedFor(centre, [&](QSizeF) { return fromScale; });
+  if (flight && sameBoxSize(*flight, s_._canvasBox->size())) return flight;
+  // The editor's framing, fitted to the canvas width.
+  return placedFor(centre + QPointF(1, 0), [&](QSizeF box) {
+    return framingScale(box.width(), canvas.width(), fromScale).value_or(fromScale);
+  });
 }
 
 void DesignScreenBridgeZones::_panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala) {

@@ -49,6 +49,13 @@ class DesignScreenBridgeZones {
   // Frames the active section again for a new canvas size, from the zoom the view had before
   // the pan that placed it: a window that shrank and grew back gets its zoom back.
   void _reframeForNewSize();
+  // Shows a view saved with a project. The saved view holds no canvas size: one that places
+  // the editor's sheet as the studio does for some size was placed by the studio, so it
+  // counts as the last framing and is framed again when that size is not this canvas's.
+  void _restoreView(const ViewMatrix& view);
+  // The step of `_restoreView` that needs the laid-out canvas: a restored view placed by the
+  // studio for another size is framed for this one, from the zoom `fromScale`.
+  void _placeRestoredView(double fromScale);
   void _panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala = std::nullopt);
   void _traslaViewportDiSchermo(QPointF delta);
   void _mostraRiquadroNelViewport(QRectF globalRect);
@@ -65,6 +72,10 @@ class DesignScreenBridgeZones {
   double framingFromScale() const;
   // Centres the camera on the active section; the editor's framing zooms out from `current`.
   void centerCameraFrom(double current);
+  // The canvas size for which the editor's framing from `fromScale` gives the view as it is,
+  // or this canvas's when a flight to the editor at that zoom gives it; none for a view the
+  // artist moved, or outside the editor.
+  std::optional<QSizeF> sizeFramedFor(double fromScale) const;
 
   DesignScreenState& s_;
 };

@@ -58,7 +58,7 @@ void DesignScreenSheets::_restoreSessionRecord(const std::optional<ProjectSessio
   if (!record) return;
   CanvasStateAccessors a(s_);
   if (record->viewport && !s_._awaitingProjectFit) {
-    s_._viewport().transformController().setValue(*record->viewport);
+    DesignScreenBridgeZones(s_)._restoreView(*record->viewport);
     s_._viewportRestored = true;
   }
   if (record->selectedImageId && !record->selectedImageId->isEmpty())

@@ -179,6 +179,18 @@ class CameraTest : public ::testing::Test {
     state._activeCanvasSize = QSizeF(600, 800);
   }
   double scale() { return state._viewport().scale(); }
+  // The view a new project is framed with in `box`; the state keeps its own box.
+  ViewMatrix newProjectView(QRectF box) {
+    const std::optional<QRectF> kept = state._canvasBox;
+    state._canvasBox = box;
+    state._viewport().transformController().setValue(identityViewMatrix());
+    zones._centerCameraOnEditor();
+    state._canvasBox = kept;
+    return state._viewport().matrix();
+  }
+  void expectView(const ViewMatrix& expected) {
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(state._viewport().matrix()[i], expected[i], 1e-9) << i;
+  }
   DesignScreenState state{DesignScreenServices{}};
   DesignScreenBridgeZones zones{state};
 };
@@ -222,6 +234,56 @@ TEST_F(CameraTest, AFramingRedoneForANewSizeStartsFromTheZoomBeforeThePanThatPla
 
   zones._traslaViewportDiSchermo({10, 0});
   EXPECT_FALSE(zones._viewAsLastFramed()) << "a view moved since is no longer the one placed";
+}
+
+// A saved view holds no canvas size. One the studio framed for another size is framed for
+// this box, and resizes frame it again; a view the artist moved is shown as it was saved.
+TEST_F(CameraTest, ARestoredViewFramedForAnotherSizeIsFramedForThisOne) {
+  // Framed for a 800 x 600 canvas: zoomed out to (800 - 128) / (600 + 442).
+  const ViewMatrix small = newProjectView(QRectF(0, 0, 800, 600));
+  ViewMatrix moved = small;
+  moved[12] -= 30;
+  moved[13] += 25;
+  const ViewMatrix here = newProjectView(*state._canvasBox);
+
+  struct Case {
+    const char* name;
+    ViewMatrix saved;
+    ViewMatrix shown;
+    bool placed;
+  };
+  for (const Case& c :
+       {Case{"framed for a smaller canvas", small, here, true},
+        Case{"framed for this canvas", here, here, true}, Case{"moved by the artist", moved, moved, false}}) {
+    SCOPED_TRACE(c.name);
+    state._lastFraming.reset();
+    state._viewport().transformController().setValue(identityViewMatrix());
+    zones._restoreView(c.saved);
+    expectView(c.shown);
+    EXPECT_EQ(zones._viewAsLastFramed(), c.placed);
+  }
+  // A restored view placed by the studio follows a resize as any framing does.
+  zones._restoreView(small);
+  state._canvasBox = QRectF(0, 0, 800, 600);
+  zones._reframeForNewSize();
+  EXPECT_NEAR(scale(), 672.0 / 1042.0, 1e-12);
+}
+
+TEST_F(CameraTest, AViewRestoredBeforeTheLayoutIsPlacedAtTheFirstOne) {
+  const QRectF box = *state._canvasBox;
+  const ViewMatrix small = newProjectView(QRectF(0, 0, 800, 600));
+  const ViewMatrix here = newProjectView(box);
+
+  state._canvasBox.reset();
+  state._viewport().transformController().setValue(identityViewMatrix());
+  state._lastFraming.reset();
+  zones._restoreView(small);
+  EXPECT_EQ(state._viewport().matrix(), small) << "shown as saved until the canvas has a size";
+  ASSERT_TRUE(state._restoredViewFromScale.has_value());
+  state._canvasBox = box;
+  zones._placeRestoredView(*state._restoredViewFromScale);
+  EXPECT_FALSE(state._restoredViewFromScale.has_value());
+  expectView(here);
 }
 
 TEST_F(CameraTest, BringingARectangleIntoView) {
