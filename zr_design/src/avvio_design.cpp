@@ -11,13 +11,13 @@
 #include "platform/src/logger.h"
 #include "platform/src/preferences_provider.h"
 #include "zr_design/src/core/api/api_client_provider.h"
-#include "zr_design/src/core/api/design_host_config.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/auth/canvas_auth_provider.h"
 #include "zr_design/src/core/auth/secure_token_storage.h"
 #include "zr_design/src/core/i18n/app_localizations.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/impronta/impronta_design.h"
+#include "zr_design/src/design_host_config.h"
 
 namespace zr {
 namespace {

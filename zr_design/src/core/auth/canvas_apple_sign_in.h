@@ -16,8 +16,6 @@
 #include "platform/src/json_fwd.h"
 #include "platform/src/provider_container.h"
 
-class QWidget;
-
 namespace zr {
 
 struct CanvasAppleSignInResult {
@@ -55,8 +53,5 @@ class CanvasAppleSignIn {
 using AppleAccesso = std::function<QCoro::Task<CanvasAppleSignInResult>()>;
 // The one place the Apple authorisation can be replaced (tests).
 extern const orv::Provider<AppleAccesso> appleAccessoProvider;
-
-// The whole flow from the login screen; answers the text to show as an error, or none.
-QCoro::Task<std::optional<QString>> entraConApple(QWidget* context, orv::ProviderContainer& container);
 
 }  // namespace zr

@@ -1,4 +1,4 @@
-#include "zr_design/src/core/api/design_host_config.h"
+#include "zr_design/src/design_host_config.h"
 
 #include <stdexcept>
 
