@@ -19,7 +19,7 @@
 #include "platform/src/http_session.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/preferences.h"
-#include "zr_design/src/core/auth/secure_token_storage.h"
+#include "zr_design/src/core/api/secure_token_storage.h"
 
 namespace zr {
 

@@ -1,7 +1,7 @@
 #include "zr_design/src/core/api/api_client_provider.h"
 
 #include "platform/src/preferences_provider.h"
-#include "zr_design/src/core/auth/secure_token_storage.h"
+#include "zr_design/src/core/api/secure_token_storage.h"
 
 namespace zr {
 

@@ -12,8 +12,8 @@
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/standin_ssl.h"
 #include "zr_design/src/core/api/api_client.h"
+#include "zr_design/src/core/api/secure_token_storage.h"
 #include "zr_design/src/core/api/versione_app.h"
-#include "zr_design/src/core/auth/secure_token_storage.h"
 
 namespace zr::testing {
 

@@ -1,4 +1,4 @@
-#include "zr_design/src/core/auth/secure_token_storage.h"
+#include "zr_design/src/core/api/secure_token_storage.h"
 
 #include "platform/src/logger.h"
 #include "platform/src/preferences_provider.h"

@@ -16,7 +16,7 @@
 #include "platform/src/secure_store.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
-#include "zr_design/src/core/auth/secure_token_storage.h"
+#include "zr_design/src/core/api/secure_token_storage.h"
 
 namespace zr {
 namespace {
