@@ -100,16 +100,38 @@ void TestataPopup::mouseReleaseEvent(QMouseEvent*) {
   if (CartaDragScope* scope = CartaDragScope::nearest(this)) scope->_lascia();
 }
 
+_Trascinamento::_Trascinamento(std::function<void(QPointF)> onUpdate, std::function<void()> onEnd,
+                               QWidget* parent)
+    : QWidget(parent), onUpdate_(std::move(onUpdate)), onEnd_(std::move(onEnd)) {
+  setObjectName(QStringLiteral("carta_popup_trascinamento"));
+}
+
+void _Trascinamento::_trascina(QPointF delta) {
+  if (onUpdate_) onUpdate_(delta);
+}
+
+void _Trascinamento::_lascia() {
+  if (onEnd_) onEnd_();
+}
+
 CartaPopup::CartaPopup(QWidget* body, CartaPopupOptions options, QWidget* parent)
     : QWidget(parent), body_(body) {
   setObjectName(QStringLiteral("carta_popup"));
-  auto* column = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  QWidget* holder = this;
+  if (options.onDragUpdate) {
+    holder = new _Trascinamento(std::move(options.onDragUpdate), std::move(options.onDragEnd), this);
+    outer->addWidget(holder, 1);
+  }
+  auto* column = holder == this ? outer : new QVBoxLayout(holder);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   if (options.title) {
     column->addWidget(
-        new TestataPopup(*options.title, options.icon, options.accent, std::move(options.onClose), this));
-    auto* divider = new QWidget(this);
+        new TestataPopup(*options.title, options.icon, options.accent, std::move(options.onClose), holder));
+    auto* divider = new QWidget(holder);
     divider->setObjectName(QStringLiteral("carta_popup_divisore"));
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);
@@ -118,7 +140,7 @@ CartaPopup::CartaPopup(QWidget* body, CartaPopupOptions options, QWidget* parent
     divider->setPalette(palette);
     column->addWidget(divider);
   }
-  body_->setParent(this);
+  body_->setParent(holder);
   column->addWidget(body_, options.fill ? 1 : 0);
   if (!options.fill) column->addStretch(0);
   if (options.width) setFixedWidth(*options.width);
@@ -131,10 +153,21 @@ CartaPopup::CartaPopup(QWidget* body, CartaPopupOptions options, QWidget* parent
   setGraphicsEffect(shadow);
 }
 
+CartaPopupOptions CartaPopup::filled(const QString& title, const QIcon& icon, std::optional<QColor> accent,
+                                     std::function<void()> onClose) {
+  CartaPopupOptions options;
+  options.title = title;
+  options.icon = icon;
+  options.accent = accent;
+  options.onClose = std::move(onClose);
+  options.fill = true;
+  return options;
+}
+
 void CartaPopup::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor::fromRgb(0xE5E7EB), 1));
+  painter.setPen(QPen(QColor::fromRgb(0xE5E7EB), 1));  // the light border
   painter.setBrush(QColor::fromRgb(0xF8FAFC));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
 }
@@ -143,7 +176,7 @@ void CartaPopup::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   QPainterPath outline;
   outline.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-  body_->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(-body_->pos()));
+  body_->setMask(QRegion(outline.toFillPolygon().toPolygon()).translated(-body_->mapTo(this, QPoint(0, 0))));
 }
 
 }  // namespace orv::ui

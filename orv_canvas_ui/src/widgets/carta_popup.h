@@ -50,15 +50,35 @@ struct CartaPopupOptions {
   std::optional<int> width;
   std::optional<int> maxHeight;
   bool fill = false;
+  // When set, the card's own header drags it: its pans go to these handlers (a drag end
+  // without a handler does nothing).
+  std::function<void(QPointF delta)> onDragUpdate;
+  std::function<void()> onDragEnd;
 };
 
-class CartaPopup final : public QWidget {
+// The drag scope a card with drag handlers puts around its column.
+class _Trascinamento final : public QWidget, public CartaDragScope {
+ public:
+  _Trascinamento(std::function<void(QPointF)> onUpdate, std::function<void()> onEnd, QWidget* parent);
+  void _trascina(QPointF delta) override;
+  void _lascia() override;
+
+ private:
+  std::function<void(QPointF)> onUpdate_;
+  std::function<void()> onEnd_;
+};
+
+class CartaPopup : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kCornerRadius = 14;
 
   CartaPopup(QWidget* body, CartaPopupOptions options, QWidget* parent = nullptr);
+
+  // A card with a header that takes all the height its parent offers.
+  static CartaPopupOptions filled(const QString& title, const QIcon& icon, std::optional<QColor> accent,
+                                  std::function<void()> onClose);
 
   QWidget* body() const { return body_; }
 

@@ -1,9 +1,11 @@
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -26,6 +28,11 @@ CanvasDialogBarrier::~CanvasDialogBarrier() {
 
 void CanvasDialogBarrier::holdRoute(CanvasPopupScope::Release release) {
   route_ = std::move(release);
+}
+
+void CanvasDialogBarrier::setBarrierOpacity(double opacity) {
+  barrierOpacity_ = std::clamp(opacity, 0.0, 1.0);
+  update();
 }
 
 void CanvasDialogBarrier::dismiss() {
@@ -65,7 +72,9 @@ void CanvasDialogBarrier::mousePressEvent(QMouseEvent* event) {
 }
 
 void CanvasDialogBarrier::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), options_.barrierColor);
+  QColor color = options_.barrierColor;
+  color.setAlphaF(color.alphaF() * barrierOpacity_);
+  QPainter(this).fillRect(rect(), color);
 }
 
 void CanvasDialogBarrier::resizeEvent(QResizeEvent*) {
@@ -74,6 +83,10 @@ void CanvasDialogBarrier::resizeEvent(QResizeEvent*) {
 
 void CanvasDialogBarrier::place() {
   if (!content_) return;
+  if (options_.fillWindow) {
+    content_->setGeometry(rect());
+    return;
+  }
   content_->adjustSize();
   if (options_.atBottom) {
     const int h = std::min(content_->sizeHint().height(), height());
@@ -121,6 +134,43 @@ CanvasDialogBarrier* openCanvasDialogBarrier(QWidget* context, const CanvasDialo
   auto* barrier = new CanvasDialogBarrier(window, options, std::move(onDismiss));
   barrier->holdRoute(CanvasPopupScope::retainFor(context));
   return barrier;
+}
+
+QVariantAnimation* makeCanvasOverlayEntrance(CanvasDialogBarrier* barrier, int durationMs) {
+  if (!barrier) return nullptr;
+  auto* entrance = new QVariantAnimation(barrier);
+  entrance->setObjectName(QStringLiteral("canvas_overlay_entrance"));
+  entrance->setDuration(std::max(0, durationMs));
+  entrance->setStartValue(0.0);
+  entrance->setEndValue(1.0);
+  return entrance;
+}
+
+void startCanvasOverlayEntrance(CanvasDialogBarrier* barrier, QVariantAnimation* entrance,
+                                CanvasOverlayTransition transition) {
+  QWidget* page = barrier->content();
+  QPointer<QGraphicsOpacityEffect> fade;
+  if (!transition && page) {
+    fade = new QGraphicsOpacityEffect(page);
+    page->setGraphicsEffect(fade);
+    transition = [fade](QWidget*, double value) {
+      if (fade) fade->setOpacity(value);
+    };
+  }
+  const auto step = [barrier, page = QPointer<QWidget>(page), transition](double value) {
+    barrier->setBarrierOpacity(value);
+    if (page && transition) transition(page, value);
+  };
+  QObject::connect(entrance, &QVariantAnimation::valueChanged, barrier,
+                   [step](const QVariant& value) { step(value.toDouble()); });
+  // Once in, a faded page is drawn as itself again, sharp and without an off-screen copy.
+  QObject::connect(entrance, &QVariantAnimation::finished, barrier,
+                   [step, page = QPointer<QWidget>(page), fade] {
+                     step(1.0);
+                     if (page && fade && page->graphicsEffect() == fade) page->setGraphicsEffect(nullptr);
+                   });
+  step(0.0);
+  entrance->start();
 }
 
 CanvasDialogBarrier* topCanvasDialogBarrier(QWidget* window) {

@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QPoint>
 #include <QPromise>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@ struct CanvasDialogOptions {
   bool barrierDismissible = true;
   // A bottom sheet: the content across the window's width, on its bottom edge.
   bool atBottom = false;
+  // An overlay dialog's page: the content covers the whole window and places itself.
+  bool fillWindow = false;
   // The content's top left in the window, moved inside it where it would stick out; the
   // window's middle when none.
   std::optional<QPoint> at;
@@ -39,6 +42,8 @@ class CanvasDialogBarrier final : public QWidget {
   void setContent(QWidget* content);
   QWidget* content() const { return content_; }
   void holdRoute(CanvasPopupScope::Release release);
+  // How much of the barrier colour is drawn, 0 to 1 (an overlay dialog fades it in).
+  void setBarrierOpacity(double opacity);
   // Back or Escape: closes with none, whether or not a tap on the barrier may.
   void dismiss();
   // The dialog closed: the route goes back at once, the barrier when control returns.
@@ -53,6 +58,7 @@ class CanvasDialogBarrier final : public QWidget {
  private:
   void place();
   CanvasDialogOptions options_;
+  double barrierOpacity_ = 1;
   std::function<void()> onDismiss_;
   QWidget* content_ = nullptr;
   CanvasPopupScope::Release route_;
@@ -99,6 +105,42 @@ QFuture<std::optional<T>> showCanvasDialog(QWidget* context,
   });
   barrier->setContent(build(close));
   return future;
+}
+
+// How an overlay dialog's page comes in: called with the page and the entrance's value,
+// 0 to 1, on every step of it.
+using CanvasOverlayTransition = std::function<void(QWidget* page, double value)>;
+
+// Runs the entrance of an overlay dialog's page over `durationMs` (a fade when no
+// transition is given); the animation is the barrier's child, named
+// "canvas_overlay_entrance". The page's builder receives it before it starts.
+QVariantAnimation* makeCanvasOverlayEntrance(CanvasDialogBarrier* barrier, int durationMs);
+void startCanvasOverlayEntrance(CanvasDialogBarrier* barrier, QVariantAnimation* entrance,
+                                CanvasOverlayTransition transition);
+
+// A dialog whose page the caller builds over the whole window, with the entrance
+// animation; a tap on the barrier does not close it (back and Escape do, with none).
+template <typename T>
+QFuture<std::optional<T>> showCanvasOverlayDialog(
+    QColor barrierColor, QWidget* context,
+    const std::function<QWidget*(CanvasDialogClose<T>, QVariantAnimation* animation)>& pageBuilder,
+    int transitionMs, CanvasOverlayTransition transitionBuilder = {}) {
+  CanvasDialogOptions options;
+  options.barrierColor = barrierColor;
+  options.barrierDismissible = false;
+  options.fillWindow = true;
+  CanvasDialogBarrier* barrier = nullptr;
+  QVariantAnimation* entrance = nullptr;
+  QFuture<std::optional<T>> answer = showCanvasDialog<T>(
+      context,
+      [&](CanvasDialogClose<T> close) -> QWidget* {
+        barrier = topCanvasDialogBarrier(context->window());
+        entrance = makeCanvasOverlayEntrance(barrier, transitionMs);
+        return pageBuilder(std::move(close), entrance);
+      },
+      options);
+  if (barrier && entrance) startCanvasOverlayEntrance(barrier, entrance, std::move(transitionBuilder));
+  return answer;
 }
 
 // A bottom sheet's card: the background with rounded top corners behind the content.

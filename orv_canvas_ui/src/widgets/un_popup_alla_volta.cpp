@@ -1,53 +1,54 @@
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/velo_popup.h"
 
 namespace orv::ui {
 namespace {
 
-using Registry = std::map<const void*, std::function<void()>>;
+using Iscritti = std::vector<std::pair<const void*, UnPopupAllaVolta::Closer>>;
 
-Registry& screens() {
-  static Registry registry;
+Iscritti& _iscritti() {
+  static Iscritti registry;
   return registry;
 }
 
-Registry& veiled() {
-  static Registry registry;
-  return registry;
-}
-
-void runOverCopy(const Registry& registry) {
-  const Registry copy = registry;
-  for (const auto& [owner, close] : copy) {
-    if (close) close();
-  }
+Iscritti::iterator find(const void* owner) {
+  return std::find_if(_iscritti().begin(), _iscritti().end(),
+                      [owner](const auto& entry) { return entry.first == owner; });
 }
 
 }  // namespace
 
-void UnPopupAllaVolta::iscrivi(const void* owner, std::function<void()> close) {
-  screens()[owner] = std::move(close);
+UnPopupAllaVolta::Closer UnPopupAllaVolta::iscrivi(const void* owner, Closer close) {
+  const auto found = find(owner);
+  if (found != _iscritti().end()) {
+    found->second = close;
+  } else {
+    _iscritti().emplace_back(owner, close);
+  }
+  return close;
 }
 
-void UnPopupAllaVolta::cancella(const void* owner) {
-  screens().erase(owner);
-}
-
-void UnPopupAllaVolta::iscriviVelato(const void* popup, std::function<void()> close) {
-  veiled()[popup] = std::move(close);
-}
-
-void UnPopupAllaVolta::cancellaVelato(const void* popup) {
-  veiled().erase(popup);
+UnPopupAllaVolta::Closer UnPopupAllaVolta::cancella(const void* owner) {
+  const auto found = find(owner);
+  if (found == _iscritti().end()) return {};
+  Closer close = std::move(found->second);
+  _iscritti().erase(found);
+  return close;
 }
 
 void UnPopupAllaVolta::chiudiTutti() {
   ManicoPopupSpostabile::chiudiTutti();
-  runOverCopy(veiled());
-  runOverCopy(screens());
+  VeloPopup::chiudiTutti();
+  const Iscritti copy = _iscritti();
+  for (const auto& [owner, close] : copy) {
+    if (close) close();
+  }
 }
 
 }  // namespace orv::ui

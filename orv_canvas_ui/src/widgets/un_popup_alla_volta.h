@@ -1,8 +1,8 @@
 #pragma once
 
 // The one-popup-at-a-time registry of the application: each screen state registers one
-// close callback; closing everything closes the movable popups, then the veiled ones,
-// then runs every registered callback.
+// closer; closing everything closes the movable popups, then every popup under a veil,
+// then runs every registered closer, in the order they were registered.
 
 #include <functional>
 
@@ -10,13 +10,13 @@ namespace orv::ui {
 
 class UnPopupAllaVolta {
  public:
-  // Registers or replaces the owner's close callback.
-  static void iscrivi(const void* owner, std::function<void()> close);
-  static void cancella(const void* owner);
-  // A veiled popup's close while it is open; registered under its own widget.
-  static void iscriviVelato(const void* popup, std::function<void()> close);
-  static void cancellaVelato(const void* popup);
-  // The callbacks run over a copy, so one that changes the registry does not disturb the run.
+  using Closer = std::function<void()>;
+
+  // Registers the owner's closer, replacing its earlier one in place, and answers it.
+  static Closer iscrivi(const void* owner, Closer close);
+  // Removes the owner's closer and answers it; none when it had none.
+  static Closer cancella(const void* owner);
+  // Closers run over a copy and stay registered, so one that unregisters disturbs nothing.
   static void chiudiTutti();
 };
 

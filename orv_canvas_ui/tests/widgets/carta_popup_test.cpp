@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "orv_canvas_ui/src/features/design/widgets/design_floating_popup_card.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/sposta_carta.h"
 
@@ -84,6 +86,53 @@ TEST_F(SpostaCartaTest, ACardTooWideMovesOnlyVertically) {
   wide->resize(390, 60);  // more than the width less 16
   drag(wide, {40, 30});
   EXPECT_EQ(wide->pos(), QPoint(50, 80));
+}
+
+TEST(CartaPopupTest, ACardWithDragHandlersIsDraggedByItsOwnHeaderTheInnermostScopeWins) {
+  QPointF moved;
+  int ends = 0;
+  CartaPopupOptions options = titled("T");
+  options.onDragUpdate = [&](QPointF delta) { moved += delta; };
+  options.onDragEnd = [&] { ++ends; };
+  auto* inner = new CartaPopup(new QLabel("body"), options);
+  QPointF outerMoved;
+  CartaPopupOptions outerOptions;
+  outerOptions.onDragUpdate = [&](QPointF delta) { outerMoved += delta; };
+  CartaPopup outer(inner, outerOptions);
+  outer.show();
+  auto* header = inner->findChild<TestataPopup*>();
+  QTest::mousePress(header, Qt::LeftButton, {}, QPoint(10, 10));
+  QMouseEvent move(QEvent::MouseMove, QPointF(25, 17), header->mapToGlobal(QPointF(25, 17)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(header, &move);
+  QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(25, 17));
+  EXPECT_EQ(moved, QPointF(15, 7));
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(outerMoved, QPointF());
+
+  // Outside any scope a header ignores pans; a scope without an end handler ends quietly.
+  CartaPopup loose(new QLabel("body"), titled("T"));
+  EXPECT_EQ(CartaDragScope::nearest(loose.findChild<TestataPopup*>()), nullptr);
+}
+
+TEST(CartaPopupTest, SettingsAndFloatingCardsFillTheirHeightAndOnlySettingsCardsCoverTheScreen) {
+  QWidget screen;
+  screen.resize(400, 600);
+  int closed = 0;
+  auto* settings = new SettingsPopupCard(
+      QStringLiteral("Impostazioni"), QIcon(), [&] { ++closed; }, new QLabel("body"), &screen);
+  settings->setGeometry(0, 0, 300, 500);
+  auto* floating = new DesignFloatingPopupCard(QStringLiteral("Pennelli"), QIcon(), QColor(Qt::red), {},
+                                               new QLabel("body"), &screen);
+  floating->setGeometry(300, 0, 100, 500);
+  screen.show();
+  EXPECT_EQ(settings->card()->height(), 500);
+  EXPECT_EQ(floating->findChild<TestataPopup*>()->findChild<QToolButton*>(), nullptr);
+  EXPECT_EQ(ZoneCoperte::rettangoli().size(), 1U);
+  QTest::mouseClick(settings->findChild<QToolButton*>("popup_spostabile_chiudi"), Qt::LeftButton);
+  EXPECT_EQ(closed, 1);
+  delete settings;
+  EXPECT_TRUE(ZoneCoperte::rettangoli().empty());
 }
 
 TEST(ManicoPopupSpostabileTest, OnlyTheRegisteredHandleClosesItsId) {

@@ -61,6 +61,44 @@ TEST(ShowCanvasDialogTest, BarrierTapDismissesOnlyWhenAllowed) {
   }
 }
 
+TEST(ShowCanvasDialogTest, AnOverlayDialogCoversTheWindowComesInAndIgnoresTheBarrier) {
+  Window w;
+  QVariantAnimation* seen = nullptr;
+  int steps = 0;
+  double last = -1;
+  QFuture<std::optional<int>> answer = showCanvasOverlayDialog<int>(
+      QColor(0, 0, 0, 0x80), w.context,
+      [&](CanvasDialogClose<int> close, QVariantAnimation* animation) {
+        seen = animation;
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("overlay_page"));
+        sevenButton(std::move(close))->setParent(page);
+        return page;
+      },
+      120,
+      [&](QWidget*, double value) {
+        ++steps;
+        last = value;
+      });
+  ASSERT_NE(w.barrier(), nullptr);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen->duration(), 120);
+  EXPECT_EQ(seen->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(last, 0.0);
+  auto* page = w.window.findChild<QWidget*>("overlay_page");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->geometry(), w.window.rect()) << "the page places itself over the whole window";
+
+  seen->setCurrentTime(120);
+  EXPECT_EQ(last, 1.0);
+  QTest::mouseClick(w.barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(answer.isFinished()) << "a tap on the barrier does not close it";
+  w.barrier()->dismiss();
+  ASSERT_TRUE(answer.isFinished());
+  EXPECT_EQ(answer.result(), std::nullopt);
+}
+
 TEST(ShowCanvasDialogTest, NoWindowOrAWindowGoneAnswersNone) {
   const QFuture<std::optional<int>> none = showCanvasDialog<int>(nullptr, sevenButton);
   ASSERT_TRUE(none.isFinished());

@@ -84,6 +84,11 @@ QFuture<std::optional<int>> openFixedDialog(QWidget* on) {
       on, [](CanvasDialogClose<int>) { return new QWidget; }, options);
 }
 
+QFuture<std::optional<int>> openOverlayDialog(QWidget* on) {
+  return showCanvasOverlayDialog<int>(
+      QColor(0, 0, 0, 0x60), on, [](CanvasDialogClose<int>, QVariantAnimation*) { return new QWidget; }, 200);
+}
+
 TEST(CanvasBackControllerOrder, ACanvasPopupHoldsBackAndBackOrEscapeClosesItWithNothing) {
   struct Case {
     const char* name;
@@ -95,6 +100,7 @@ TEST(CanvasBackControllerOrder, ACanvasPopupHoldsBackAndBackOrEscapeClosesItWith
       {"a menu, Escape", openMenu, true},
       {"a sheet, back", openSheet, false},
       {"a dialog the barrier cannot close, back", openFixedDialog, false},
+      {"an overlay dialog, Escape", openOverlayDialog, true},
   };
   for (const Case& c : cases) {
     Bound b;

@@ -56,8 +56,11 @@ SettingsPopupShell::SettingsPopupShell(QWidget* screen, QWidget* child, Settings
     : QWidget(screen), options_(std::move(options)) {
   setObjectName(QStringLiteral("SettingsPopupShell"));
   setGeometry(screen->rect());
-  card_ = new CartaPopup(child, CartaPopupOptions{options_.title, options_.icon, std::nullopt,
-                                                  options_.onClose, std::nullopt, std::nullopt, false});
+  CartaPopupOptions cardOptions;
+  cardOptions.title = options_.title;
+  cardOptions.icon = options_.icon;
+  cardOptions.onClose = options_.onClose;
+  card_ = new CartaPopup(child, std::move(cardOptions));
   mover_ = new SpostaCarta(QStringLiteral("popup:") + options_.title, card_, this);
   screen->installEventFilter(this);
   mover_->installEventFilter(this);

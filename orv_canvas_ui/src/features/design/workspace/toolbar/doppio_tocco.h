@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "orv_canvas_ui/src/widgets/velo_popup.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
@@ -24,7 +25,8 @@ class DoppioTocco {
   // `id` names the button, `active` whether its tool or mode is on. A tap on an active
   // button whose pointer only closed a popup through its veil does nothing more.
   void tocca(const QString& id, bool active, const std::function<void()>& onDouble,
-             const std::function<void()>& onSingle, bool closedPopupThroughVeil = false);
+             const std::function<void()>& onSingle,
+             bool closedPopupThroughVeil = VeloPopup::puntatoreChiusura().has_value());
   void dispose() { _timer.cancel(); }
 
   bool windowOpen() const { return _timer.isActive(); }

@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/velo_popup.h"
 
 namespace orv::ui {
 namespace {
@@ -280,6 +281,11 @@ void UnifiedLeftToolbar::onEraserTap() {
 
 void UnifiedLeftToolbar::toolTap(const ToolTap& tap) {
   const auto b = bridge();
+  // The press of this tap has just closed the active tool's popup through its veil.
+  if (tap.active && VeloPopup::puntatoreChiusura()) {
+    tap.timer.cancel();
+    return;
+  }
   // A tap on the active tool, or a second tap inside the window, opens the tool's popup.
   if (tap.active || tap.timer.isActive()) {
     tap.timer.cancel();
