@@ -12,10 +12,10 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/gpu_bench_context.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"

@@ -12,7 +12,7 @@
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 

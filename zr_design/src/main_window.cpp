@@ -1,8 +1,8 @@
 #include "zr_design/src/main_window.h"
 
 #include "orv_canvas_ui/src/features/design/design_screen.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_canvas_workspace.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "zr_design/src/zr_design_app.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 
 namespace orv::ui {
 namespace {

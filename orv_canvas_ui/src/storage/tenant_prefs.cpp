@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 
-#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 
 namespace orv::ui {
 namespace {

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 
 namespace orv::ui {

@@ -6,8 +6,8 @@
 #include <deque>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"

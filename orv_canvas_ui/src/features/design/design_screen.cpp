@@ -4,8 +4,8 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
-#include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/session/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"

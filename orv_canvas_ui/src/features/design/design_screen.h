@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

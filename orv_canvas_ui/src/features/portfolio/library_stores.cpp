@@ -3,10 +3,10 @@
 #include <QStandardPaths>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/atomic_write_queue.h"
 #include "platform/src/preferences_provider.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/tests/core/api/standin_fixture.h"
 

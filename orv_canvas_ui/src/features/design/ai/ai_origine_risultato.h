@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/ai/ai_compose_ref.h"
+#include "orv_canvas_ui/src/features/design/records/ai_compose_ref.h"
 
 namespace orv::ui {
 

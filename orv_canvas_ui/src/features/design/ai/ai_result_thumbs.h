@@ -9,7 +9,7 @@
 #include <exception>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/ai/ai_result_record.h"
+#include "orv_canvas_ui/src/features/design/records/ai_result_record.h"
 
 namespace orv::ui {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/logger.h"
 

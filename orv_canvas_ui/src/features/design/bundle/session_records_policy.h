@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/ai/ai_result_record.h"
+#include "orv_canvas_ui/src/features/design/records/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/records/capture_record.h"
 
 namespace orv::ui {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_ids.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_ids.h"
 #include "orv_design_core/src/pointer_event.h"
 
 class QMouseEvent;

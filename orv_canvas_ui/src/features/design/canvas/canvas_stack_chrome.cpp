@@ -5,9 +5,9 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_loading_veil.h"
 #include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/forma_rapida/barra_forma_in_prova.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"

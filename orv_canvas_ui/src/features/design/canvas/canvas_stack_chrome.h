@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"

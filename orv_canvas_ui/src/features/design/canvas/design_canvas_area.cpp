@@ -13,11 +13,11 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
 #include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_immagini_del_grigio.h"

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv {

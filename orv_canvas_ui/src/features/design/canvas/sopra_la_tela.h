@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv::ui {

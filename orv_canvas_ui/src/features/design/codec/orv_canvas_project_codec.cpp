@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/codec/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/codec/stroke_samples_text.h"
+#include "orv_canvas_ui/src/features/design/records/project_record_json.h"
 #include "orv_design_core/src/campioni_dal_vivo_json.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"

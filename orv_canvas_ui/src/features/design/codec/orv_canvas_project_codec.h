@@ -13,14 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/ai/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/records/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/records/capture_record.h"
 #include "orv_canvas_ui/src/features/design/records/client_reference_record.h"
 #include "orv_canvas_ui/src/features/design/records/design_section_ui_record.h"
 #include "orv_canvas_ui/src/features/design/records/mannequin_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/records/pending_job_record.h"
+#include "orv_canvas_ui/src/features/design/records/project_decode_error.h"
 #include "orv_canvas_ui/src/features/design/records/project_session_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"
@@ -35,12 +36,6 @@
 #include "platform/src/json_fwd.h"
 
 namespace orv::ui {
-
-// A value of the wrong kind somewhere in a project document: the document is unreadable.
-class ProjectDecodeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // A document that cannot be written (a number that is not finite, a broken splice).
 class ProjectEncodeError : public std::runtime_error {

@@ -6,7 +6,7 @@
 #include "orv_canvas_ui/src/features/design/codec/image_png_cache.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec_log.h"
-#include "orv_canvas_ui/src/features/design/codec/project_json_read.h"
+#include "orv_canvas_ui/src/features/design/records/project_json_read.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/corpo3d_json.h"
 #include "orv_design_core/src/design_raster_tools.h"

@@ -1,8 +1,8 @@
 // Layers and masks of the project document.
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/codec/project_json_read.h"
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
+#include "orv_canvas_ui/src/features/design/records/project_json_read.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {

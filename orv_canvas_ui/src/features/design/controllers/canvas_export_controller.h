@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/foto_pro/stencil_mano_session.h"
 #include "orv_canvas_ui/src/features/design/history/stato_cronologia.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/state/sheet_size_request.h"
 #include "orv_canvas_ui/src/features/design/state/stato_filtri.h"
 #include "orv_canvas_ui/src/features/design/state/stato_riferimento.h"
 #include "orv_canvas_ui/src/features/design/state/stato_secchiello.h"
@@ -33,15 +34,7 @@
 
 namespace orv::ui {
 
-// A sheet size the user asked for.
 struct DistorsioneSelezione;
-
-struct SheetSizeRequest {
-  double altezzaMm = 0;
-  int dpi = 0;
-  double larghezzaMm = 0;
-  friend bool operator==(const SheetSizeRequest&, const SheetSizeRequest&) = default;
-};
 
 class CanvasExportController {
  public:

@@ -16,14 +16,14 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/ai/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/bundle/session_records_policy.h"
 #include "orv_canvas_ui/src/features/design/controllers/final_flush_capture.h"
+#include "orv_canvas_ui/src/features/design/records/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/records/capture_record.h"
 #include "orv_canvas_ui/src/features/design/records/client_reference_record.h"
 #include "orv_canvas_ui/src/features/design/records/design_section_ui_record.h"
 #include "orv_canvas_ui/src/features/design/records/pending_job_record.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/editor_popups.h"
+#include "orv_canvas_ui/src/features/design/state/editor_popups.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"

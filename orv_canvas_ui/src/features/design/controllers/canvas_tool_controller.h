@@ -19,8 +19,8 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_layer_checkpoints.h"
-#include "orv_canvas_ui/src/features/design/screen/images/eraser_image_erase.h"
-#include "orv_canvas_ui/src/features/design/screen/stroke/eraser_live_flush.h"
+#include "orv_canvas_ui/src/features/design/state/eraser_image_erase.h"
+#include "orv_canvas_ui/src/features/design/state/eraser_live_flush.h"
 #include "orv_canvas_ui/src/features/design/technique/design_tattoo_technique.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"

@@ -12,13 +12,15 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/design_canvas_sheet.h"
 #include "orv_design_core/src/design_layer.h"
 #include "orv_design_core/src/revision_list.h"
 #include "platform/src/alive_token.h"
 
 namespace orv::ui {
+
+// The workspace's sections (workspace/workspace_mega_section.h), only as the key of a map.
+enum class WorkspaceMegaSection;
 
 enum class DocumentRevisionKind { structure, content, selection };
 

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/records/pending_job_record.h"
 
-#include "orv_canvas_ui/src/features/design/codec/project_record_json.h"
+#include "orv_canvas_ui/src/features/design/records/project_record_json.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/canvas/layer_raster_baker.h"
 #include "platform/src/async.h"
 

@@ -3,7 +3,7 @@
 #include <QTransform>
 #include <atomic>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

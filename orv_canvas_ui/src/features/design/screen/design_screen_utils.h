@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/text_element.h"
 
 namespace orv::ui {

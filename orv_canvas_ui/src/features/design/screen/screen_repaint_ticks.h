@@ -2,7 +2,7 @@
 
 // One step of the counters whose listeners repaint or rebuild when they change.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv::ui {

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/controllers/canvas_export_controller.h"
+#include "orv_canvas_ui/src/features/design/state/sheet_size_request.h"
 #include "platform/src/change_notifier.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <QPointerEvent>
 
-#include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_ids.h"
+#include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_ids.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/mannequin/mannequin_rig.h"
 
 namespace orv::ui {

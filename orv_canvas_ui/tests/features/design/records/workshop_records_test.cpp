@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/codec/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/records/design_section_ui_record.h"
 #include "orv_canvas_ui/src/features/design/records/mannequin_workshop_record.h"
+#include "orv_canvas_ui/src/features/design/records/project_record_json.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"

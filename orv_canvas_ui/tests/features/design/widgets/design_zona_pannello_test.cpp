@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/controllers/workspace_select_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_select_controller.h"
 
 #include <gtest/gtest.h>
 

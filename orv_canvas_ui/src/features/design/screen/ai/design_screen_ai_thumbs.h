@@ -14,7 +14,7 @@
 
 #include "orv_canvas_ui/src/features/design/ai/ai_result_thumbs.h"
 #include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/services/ai_job_state.h"
 
 namespace orv::ui {

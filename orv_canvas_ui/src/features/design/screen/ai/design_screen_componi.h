@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/ai/ai_origine_risultato.h"
-#include "orv_canvas_ui/src/features/design/ai/ai_result_record.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/records/ai_result_record.h"
 #include "orv_canvas_ui/src/services/ai_job_state.h"
 #include "orv_design_core/src/image_element.h"
 

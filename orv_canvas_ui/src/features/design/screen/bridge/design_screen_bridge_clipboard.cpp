@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_clipboard.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_delete_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/appunti_dell_editor.h"

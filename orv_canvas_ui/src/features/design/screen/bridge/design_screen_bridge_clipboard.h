@@ -4,7 +4,7 @@
 // workspace's bridge: whether a clipboard holds something, and cut, copy, duplicate,
 // delete and flip of the current selection.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

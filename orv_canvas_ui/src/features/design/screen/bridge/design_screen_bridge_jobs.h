@@ -3,7 +3,7 @@
 // The editor's background jobs as the workspace shows them: the tiles of each publication
 // and the commands that act on them, bound once per owner.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
 #include "orv_canvas_ui/src/services/ai_job_state.h"
 

@@ -3,7 +3,7 @@
 // The editor's object select and shaping as each publication writes them to the workspace's
 // bridge: the transform modes and the shaping gesture, with the commands that change them.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

@@ -7,7 +7,7 @@
 #include <QPointF>
 #include <QString>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_anchor.h"
 
 namespace orv::ui {

@@ -2,7 +2,7 @@
 
 // Publishes what the workspace shows of the editor into the shared bridge.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

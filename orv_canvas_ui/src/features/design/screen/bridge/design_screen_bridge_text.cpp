@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_text.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_scatola_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"

@@ -3,7 +3,7 @@
 // The text tool's state on the workspace's bridge: the text being edited, the settings the
 // next new text takes, and one setter per property, rewritten at every publication.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/text_element.h"
 
 namespace orv::ui {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_image_commands.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"

@@ -4,7 +4,7 @@
 // its changes and the cache refreshes after them.
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_host.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv::ui {

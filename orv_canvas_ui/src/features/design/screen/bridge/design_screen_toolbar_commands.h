@@ -4,7 +4,7 @@
 // the bars, selection kinds, symmetry switches, layer-frame drawing and the brush and
 // eraser popups; each publishes the editor again so the bars show the change.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_cotto.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "platform/src/async.h"

@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_inchiostro_nitido.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 
 namespace orv::ui {

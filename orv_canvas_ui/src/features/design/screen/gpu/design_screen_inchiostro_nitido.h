@@ -3,7 +3,7 @@
 // The sharp ink overlay: where the view is magnified beyond the engine's pixels the GPU
 // ink looks soft, so the CPU painter redraws it sharply once the view has rested.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

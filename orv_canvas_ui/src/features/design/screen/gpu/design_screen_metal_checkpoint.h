@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 
 namespace orv::ui {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/canvas_gpu_backend.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 

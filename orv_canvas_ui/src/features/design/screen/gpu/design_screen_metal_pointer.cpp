@@ -7,12 +7,12 @@
 #include <cmath>
 #include <exception>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/draw_tool_uses_metal_ink.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/regolazioni_sul_motore.h"
 #include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"

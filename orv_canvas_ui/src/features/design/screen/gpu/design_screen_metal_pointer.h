@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_design_core/src/pointer_event.h"
 #include "platform/src/async.h"

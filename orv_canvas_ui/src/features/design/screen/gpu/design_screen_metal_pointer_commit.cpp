@@ -1,7 +1,7 @@
 // Pen up of a stroke drawn on the GPU: the last sample, the commit of the document stroke
 // with its copies and the gesture's segments as one step, and the end of the GPU stroke.
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"

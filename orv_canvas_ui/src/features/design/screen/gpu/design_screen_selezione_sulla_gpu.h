@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/canvas_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/selezione_sulla_gpu_record.h"
 #include "orv_metal_canvas/src/metal_replay_stroke.h"

@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 
 namespace orv::ui {
 

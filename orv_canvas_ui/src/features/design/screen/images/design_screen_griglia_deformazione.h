@@ -9,7 +9,7 @@
 #include <QPointF>
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 #include "orv_design_core/src/image_element.h"
 #include "orv_design_core/src/pointer_event.h"

@@ -4,7 +4,7 @@
 // A rectangle selection is deleted and mirrored as a whole; an image is deleted or flipped
 // alone, each with its undo step.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

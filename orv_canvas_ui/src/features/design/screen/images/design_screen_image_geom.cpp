@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/pointer/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_selezione_sulla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/screen/layers/stato_gruppo_livello.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/state/stato_gruppo_livello.h"
 
 namespace orv::ui {
 

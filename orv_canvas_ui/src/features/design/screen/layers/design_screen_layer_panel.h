@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
 #include "orv_design_core/src/surface/image_blend_mode.h"
 #include "platform/src/async.h"

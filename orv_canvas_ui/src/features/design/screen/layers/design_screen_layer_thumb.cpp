@@ -10,9 +10,9 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_element_forms.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_thumb_signature.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/async.h"
 
 class QWidget;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "orv_design_core/src/pointer_event.h"
 #include "platform/src/json_fwd.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/arto_cono_cm.h"
 #include "orv_design_core/src/pointer_event.h"
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/tratteggi_scelti.h"
 #include "orv_design_core/src/design_layer.h"
 

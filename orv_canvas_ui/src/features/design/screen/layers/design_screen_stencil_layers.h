@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_print_format.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"

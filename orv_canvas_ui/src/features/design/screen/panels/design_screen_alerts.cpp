@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/screen_banner_placement.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/change_notifier.h"
 
 class QLabel;

@@ -3,7 +3,7 @@
 // The brush popup of the editor. The popup itself comes with the brush panels; until then
 // it never opens.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

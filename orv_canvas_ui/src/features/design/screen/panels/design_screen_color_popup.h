@@ -3,7 +3,7 @@
 // The colour popup of the editor: the colour disc beside the colour button, every change
 // becoming the pen colour at once (and the machine's, while machine ink is in use).
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

@@ -2,7 +2,7 @@
 
 // The eraser's settings as the editor changes them from outside its popup.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <exception>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
-#include "orv_canvas_ui/src/features/design/screen/panels/editor_popups.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/state/editor_popups.h"
 
 namespace orv::ui {
 

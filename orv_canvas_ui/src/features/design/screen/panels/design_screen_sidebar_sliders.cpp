@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/machine_voltage_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
-#include "orv_canvas_ui/src/features/design/widgets/machine_voltage_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"

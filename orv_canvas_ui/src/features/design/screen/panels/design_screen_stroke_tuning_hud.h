@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/chrome/chrome_state.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/json_fwd.h"
 
 class QWidget;

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_stroke_tuning_hud.h"

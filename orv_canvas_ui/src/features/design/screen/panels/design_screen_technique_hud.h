@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/technique/technique_lesson_outbox.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"

@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"

@@ -2,7 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_riga_memoria.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_pennello_scheda.h"

@@ -3,7 +3,7 @@
 // What the tool sidebars beside the sheet show and do: the pen's size and opacity, the
 // eraser's size and hardness, the machine's voltage and the measure line's width.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tool_sidebar.h"
 
 class QWidget;

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_zona_pannello.h"
 
 namespace orv::ui {

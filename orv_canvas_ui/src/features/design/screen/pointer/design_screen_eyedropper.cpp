@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_moves.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"

@@ -3,7 +3,7 @@
 // The canvas listener's entry points into the editor: every pointer report of the canvas
 // area arrives here and runs through the down, move and up sessions.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {

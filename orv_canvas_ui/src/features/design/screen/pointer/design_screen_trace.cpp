@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/json.h"

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "platform/src/json_fwd.h"
 

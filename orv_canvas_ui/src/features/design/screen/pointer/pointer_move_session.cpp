@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
 #include "orv_canvas_ui/src/features/design/pointer/pointer_geometry.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_rail.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/canvas_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/layer_info.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/riquadro_maschera.h"

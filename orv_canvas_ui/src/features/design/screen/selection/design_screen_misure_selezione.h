@@ -7,7 +7,7 @@
 #include <QSizeF>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/selection/misure_selezione.h"
 
 namespace orv::ui {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/canvas/image_warp_quad.h"
 #include "orv_design_core/src/canvas/misure_maniglie.h"

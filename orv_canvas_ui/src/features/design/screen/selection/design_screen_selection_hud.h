@@ -9,7 +9,7 @@
 #include <QPointF>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {

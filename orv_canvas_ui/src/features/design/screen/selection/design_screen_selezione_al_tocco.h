@@ -7,7 +7,7 @@
 
 #include <QPointF>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 
 namespace orv::ui {

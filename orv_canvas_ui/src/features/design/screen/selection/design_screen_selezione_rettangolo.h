@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/selection/appunti_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 #include "orv_design_core/src/canvas/handle_type.h"

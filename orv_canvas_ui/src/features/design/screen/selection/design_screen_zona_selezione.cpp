@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_zona_pannello.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"

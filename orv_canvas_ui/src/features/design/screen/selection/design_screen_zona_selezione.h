@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/selection/zona_sul_foglio_painter.h"
 
 namespace orv::ui {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 
 namespace orv::ui {

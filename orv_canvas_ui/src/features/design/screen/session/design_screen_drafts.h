@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

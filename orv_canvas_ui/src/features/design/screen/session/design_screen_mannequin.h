@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/records/mannequin_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
 

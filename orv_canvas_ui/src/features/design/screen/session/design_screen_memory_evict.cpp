@@ -5,7 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"

@@ -9,7 +9,7 @@
 
 #include <QStringList>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv::ui {

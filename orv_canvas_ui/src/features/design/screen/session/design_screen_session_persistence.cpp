@@ -8,13 +8,13 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_thumbs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"

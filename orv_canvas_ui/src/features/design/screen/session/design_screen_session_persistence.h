@@ -16,7 +16,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/blob_safe_id.h"
 #include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/services/ai_job_state.h"
 

@@ -4,7 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"

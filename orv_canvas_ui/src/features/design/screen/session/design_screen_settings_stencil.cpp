@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"

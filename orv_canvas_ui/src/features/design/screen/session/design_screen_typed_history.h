@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "platform/src/async.h"
 

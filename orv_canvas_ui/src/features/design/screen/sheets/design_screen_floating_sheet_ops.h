@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

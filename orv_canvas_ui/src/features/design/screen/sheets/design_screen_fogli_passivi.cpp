@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_export_gpu.h"
 
 #include <QPainterPath>
@@ -9,9 +9,9 @@
 #include <QTransform>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/canvas/solo_fuori_dalla_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
 #include "orv_canvas_ui/src/features/design/gpu/schermo_del_foglio.h"
+#include "orv_canvas_ui/src/features/design/gpu/solo_fuori_dalla_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_foglio_alla_misura.h"

@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QSizeF>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

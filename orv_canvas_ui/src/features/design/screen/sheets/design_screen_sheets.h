@@ -8,7 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/records/design_section_ui_record.h"
 
 namespace orv::ui {

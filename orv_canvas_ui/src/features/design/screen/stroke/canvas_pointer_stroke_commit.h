@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/gomme_sul_pezzo_fuori.h"
 #include "orv_design_core/src/draw_stroke.h"
 

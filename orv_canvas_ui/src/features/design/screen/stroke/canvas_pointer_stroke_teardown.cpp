@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_state.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"

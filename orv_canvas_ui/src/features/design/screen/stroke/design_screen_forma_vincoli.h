@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
 
 namespace orv::ui {

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"

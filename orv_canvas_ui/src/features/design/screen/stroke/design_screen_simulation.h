@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
 

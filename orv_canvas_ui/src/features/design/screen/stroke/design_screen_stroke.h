@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/canvas_symmetry_config.h"
 #include "orv_design_core/src/draw_stroke.h"

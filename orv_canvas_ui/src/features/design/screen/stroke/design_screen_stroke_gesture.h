@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "orv_design_core/src/draw_stroke.h"

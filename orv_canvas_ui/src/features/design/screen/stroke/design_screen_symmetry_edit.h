@@ -5,7 +5,7 @@
 
 #include <QPointF>
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {

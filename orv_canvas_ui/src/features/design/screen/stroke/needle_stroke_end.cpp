@@ -1,6 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/needle_stroke_end.h"
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"

@@ -2,7 +2,7 @@
 
 // One text at a time: finishing the selected text lets it go before anything else is taken.
 
-#include "orv_canvas_ui/src/features/design/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 
 namespace orv::ui {
 

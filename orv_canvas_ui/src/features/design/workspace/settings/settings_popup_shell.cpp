@@ -7,8 +7,8 @@
 #include <QVariantAnimation>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/sposta_carta.h"
 
 namespace orv::ui {

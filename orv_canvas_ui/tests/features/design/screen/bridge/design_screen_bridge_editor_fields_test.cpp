@@ -7,11 +7,11 @@
 
 #include "orv_canvas_ui/src/features/design/ai/genera_opzioni.h"
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"

@@ -8,7 +8,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tool_sidebar.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"

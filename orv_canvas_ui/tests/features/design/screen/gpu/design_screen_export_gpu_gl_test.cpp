@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/cottura_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 
 namespace orv::ui {

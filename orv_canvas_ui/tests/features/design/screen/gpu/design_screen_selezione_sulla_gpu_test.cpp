@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/selezione_sulla_gpu_record.h"
 #include "platform/src/frame_scheduler.h"

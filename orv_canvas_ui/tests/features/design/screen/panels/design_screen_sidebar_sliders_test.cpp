@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/widgets/machine_voltage_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/machine_voltage_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_design_core/src/brush_registry.h"

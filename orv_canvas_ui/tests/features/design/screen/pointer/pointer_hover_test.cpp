@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_state.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <set>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
 #include "orv_canvas_ui/src/features/design/pointer/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"

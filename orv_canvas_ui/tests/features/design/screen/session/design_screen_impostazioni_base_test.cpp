@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/controllers/canvas_lifecycle_controller.h"
+#include "orv_canvas_ui/src/features/design/screen/session/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"

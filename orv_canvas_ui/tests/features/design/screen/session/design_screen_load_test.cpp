@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_layer_checkpoints.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/preferences.h"
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/appunti_dell_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"

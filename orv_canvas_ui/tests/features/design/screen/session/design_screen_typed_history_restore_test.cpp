@@ -10,7 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
-#include "orv_canvas_ui/src/features/portfolio/portfolio_namespace.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QRandomGenerator>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_moves.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_frames.h"

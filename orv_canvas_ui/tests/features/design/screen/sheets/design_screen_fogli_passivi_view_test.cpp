@@ -2,9 +2,9 @@
 
 #include <QImage>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"

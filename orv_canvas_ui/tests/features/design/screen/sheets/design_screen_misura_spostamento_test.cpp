@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "platform/src/json.h"

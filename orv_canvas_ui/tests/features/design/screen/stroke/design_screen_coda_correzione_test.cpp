@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/workspace/simulation/unified_simulation_hud.h"

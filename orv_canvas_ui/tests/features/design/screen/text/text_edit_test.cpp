@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-#include "orv_canvas_ui/src/features/design/document/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/widgets/curva_mano_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/curva_mano_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"

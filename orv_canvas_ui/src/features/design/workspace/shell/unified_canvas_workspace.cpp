@@ -1,0 +1,263 @@
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_cambio_progetto_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_lifecycle_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_select_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_settings_popups.h"
+#include "orv_canvas_ui/src/features/design/workspace/simulation/unified_simulation_hud.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "platform/src/preferences_provider.h"
+
+namespace orv::ui {
+
+UnifiedCanvasWorkspace::UnifiedCanvasWorkspace(ProviderContainer& container, QWidget* parent,
+                                               UnifiedCanvasWorkspaceOptions options)
+    : QWidget(parent), state_(std::make_unique<UnifiedCanvasWorkspaceState>(container, std::move(options))) {
+  setObjectName(kObjectName);
+  setFocusPolicy(Qt::StrongFocus);
+  state_->widget = this;
+  state_->setState = [this] { applyStack(); };
+  settingsPopups_ = std::make_unique<WorkspaceSettingsPopups>(*state_, this);
+  buildStack();
+  // The swipe in from an edge goes back as the back button does, without yielding to typing.
+  edgeBack_ = new CanvasEdgeBackGesture(
+      this, [c = &state_->container] { c->read(canvasBackControllerProvider)->handleBackOrExit(); },
+      state_->haptics());
+  WorkspaceLifecycleController(*state_).initState();
+  listenToProviders();
+  buildEditorLayer();
+  applyStack();
+  qApp->installEventFilter(this);
+}
+
+UnifiedCanvasWorkspace::~UnifiedCanvasWorkspace() {
+  qApp->removeEventFilter(this);
+  watches_.clear();
+  mountSubscription_.reset();
+  settingsPopups_.reset();
+  WorkspaceLifecycleController(*state_).dispose();
+  // The editor goes before the host that shows it.
+  state_->_subtreeMemo.invalidate();
+}
+
+void UnifiedCanvasWorkspace::addLayer(WorkspaceStackLayer layer, QWidget* widget) {
+  widget->setObjectName(workspaceLayerName(layer));
+  layers_[layer] = widget;
+}
+
+void UnifiedCanvasWorkspace::buildStack() {
+  UnifiedCanvasWorkspaceState* s = state_.get();
+  const auto close = [s] { WorkspaceNavController(*s)._closeFullscreenSections(); };
+  editorHost_ = new QWidget(this);
+  auto* fill = new QVBoxLayout(editorHost_);
+  fill->setContentsMargins(0, 0, 0, 0);
+  addLayer(WorkspaceStackLayer::editor, editorHost_);
+  addLayer(WorkspaceStackLayer::toolHud,
+           new UnifiedToolHud(
+               s->container, [s] { WorkspaceNavController(*s)._flyToSection(WorkspaceMegaSection::genera); },
+               this));
+  addLayer(WorkspaceStackLayer::manichinoOverlay,
+           new WorkspaceSectionPanel(QStringLiteral("workspace.zone_manichino"), close, this));
+  addLayer(WorkspaceStackLayer::scuolaOverlay,
+           new WorkspaceSectionPanel(QStringLiteral("workspace.zone_scuola"), close, this));
+  addLayer(WorkspaceStackLayer::fotoInstagramWorkspace,
+           new WorkspaceSectionPanel(QStringLiteral("workspace.zone_foto_instagram"), close, this));
+  addLayer(WorkspaceStackLayer::liveCamera,
+           new WorkspaceSectionPanel(
+               QStringLiteral("workspace.live_camera"),
+               [s] { WorkspaceNavController(*s)._closeStencilLiveCamera(); }, this));
+  addLayer(WorkspaceStackLayer::aiResultsStrip,
+           new WorkspaceSectionPanel(QStringLiteral("workspace.ai_strip"), {}, this));
+  addLayer(WorkspaceStackLayer::aiWaitPill,
+           new WorkspaceSectionPanel(QStringLiteral("workspace.ai_wait"), {}, this));
+  buildChrome();
+  PortfolioWorkspace::Comandi comandi{
+      .close = close,
+      .goToSection = [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); },
+      .openProject =
+          [s](RichiestaAperturaProgetto richiesta) {
+            return WorkspaceCambioProgettoController(*s)._apriProgettoInPosto(std::move(richiesta));
+          }};
+  auto* portfolio =
+      new PortfolioWorkspace(s->container.read(libraryStoresProvider), std::move(comandi), this);
+  layers_[WorkspaceStackLayer::portfolio] = portfolio;
+}
+
+void UnifiedCanvasWorkspace::buildChrome() {
+  UnifiedCanvasWorkspaceState* s = state_.get();
+  const ToolbarServices services{s->container, s->timers(), *s->container.read(preferencesProvider),
+                                 s->haptics()};
+  addLayer(
+      WorkspaceStackLayer::leftToolbar,
+      new UnifiedLeftToolbar(
+          services,
+          {.onSelectMode = [s](const QString& mode) { WorkspaceSelectController(*s)._applySelectMode(mode); },
+           .onSection =
+               [s](WorkspaceMegaSection section) { WorkspaceNavController(*s)._flyToSection(section); }},
+          this));
+  const auto settingsToggle = [s](bool editor) {
+    return [s, editor] {
+      const auto bridge = s->container.read(designScreenBridgeProvider);
+      if (bridge->syncEditorSettings) bridge->syncEditorSettings();
+      bool& mine = editor ? s->_editorSettingsOpen : s->_generalSettingsOpen;
+      bool& other = editor ? s->_generalSettingsOpen : s->_editorSettingsOpen;
+      mine = !mine;
+      other = false;
+      s->setState();
+    };
+  };
+  auto* side =
+      new UnifiedSideToolbar(services,
+                             {.onAddImage = [s] { WorkspaceSelectController(*s)._pickReferenceImage(); },
+                              .onEditorSettings = settingsToggle(true),
+                              .onGeneralSettings = settingsToggle(false),
+                              .editorSettingsOpen = [s] { return s->_editorSettingsOpen; },
+                              .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
+                             this);
+  addLayer(WorkspaceStackLayer::sideToolbar, side);
+  addLayer(WorkspaceStackLayer::canvasToolOverlay,
+           new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this));
+  addLayer(WorkspaceStackLayer::simulationHud, new UnifiedSimulationHud(s->container, this));
+  addLayer(WorkspaceStackLayer::colorPucks,
+           new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::color, s->container, s->timers(), this));
+  addLayer(WorkspaceStackLayer::brushPucks,
+           new FloatingInkPuckOverlay(FloatingInkPuckOverlay::Kind::brush, s->container, s->timers(), this));
+}
+
+void UnifiedCanvasWorkspace::listenToProviders() {
+  ProviderContainer& c = state_->container;
+  UnifiedCanvasWorkspaceState* s = state_.get();
+  mountSubscription_ = ListenerSubscription(state_->_progettoMontato, [this] { buildEditorLayer(); });
+  const auto rebuild = [this](const auto&) { applyStack(); };
+  watches_.push_back(c.watch(stencilLiveCameraProvider, rebuild));
+  watches_.push_back(c.watch(unifiedSelectionEpochProvider, rebuild));
+  watches_.push_back(c.watch(designScreenBridgeProvider, rebuild));
+  watches_.push_back(
+      c.watch(workspaceOverlayRequestProvider, [s](const std::optional<WorkspaceMegaSection>& asked) {
+        if (!asked) return;
+        if (*asked == WorkspaceMegaSection::portfolio) {
+          WorkspaceNavController(*s)._openPortfolioOverlay();
+        } else {
+          s->_scuolaOpen = s->_scuolaOpen || *asked == WorkspaceMegaSection::scuola;
+          s->_manichinoOpen = s->_manichinoOpen || *asked == WorkspaceMegaSection::manichino;
+          s->_fotoInstagramOpen = s->_fotoInstagramOpen || *asked == WorkspaceMegaSection::fotoInstagram;
+          s->setState();
+        }
+        s->frames().scheduleMicrotask([s, alive = s->_aliveToken()] {
+          if (alive.isAlive()) s->container.notifier(workspaceOverlayRequestProvider)->setState(std::nullopt);
+        });
+      }));
+}
+
+void UnifiedCanvasWorkspace::buildEditorLayer() {
+  const ProgettoMontato record = state_->_progettoMontato.value();
+  if (record.inCorso || record.vuoto) {
+    state_->_subtreeMemo.invalidate();
+    return;
+  }
+  UnifiedCanvasWorkspaceState* s = state_.get();
+  DesignScreen* before = state_->_subtreeMemo.held();
+  DesignScreen* editor = state_->_subtreeMemo.child(record.chiave(), [s, record, this] {
+    DesignScreenServices services = designScreenServicesOf(s->container);
+    services.frames = s->options.frames;
+    services.timers = s->options.timers;
+    const std::shared_ptr<LibraryStores> stores = s->container.read(libraryStoresProvider);
+    auto prepare = [stores](DesignScreenState& editorState) {
+      if (!stores) return;
+      editorState._draftsStore = &stores->drafts();
+      editorState._portfolioStore = &stores->portfolio();
+      editorState._bundleStore = &stores->bundles();
+      editorState._tenantPrefs = &stores->tenant();
+      editorState._matitaPreferenze = &stores->matita();
+    };
+    auto screen = std::make_unique<DesignScreen>(
+        std::move(services),
+        DesignScreen::Ids{.portfolioProjectId = record.portfolio, .draftId = record.bozza}, editorHost_,
+        prepare);
+    return screen;
+  });
+  if (editor == before) return;
+  editorHost_->layout()->addWidget(editor);
+  editor->show();
+  if (s->options.editorMounted) s->options.editorMounted(*editor);
+}
+
+void UnifiedCanvasWorkspace::installBridgeCommands() {
+  UnifiedCanvasWorkspaceState* s = state_.get();
+  const auto bridge = s->container.read(designScreenBridgeProvider);
+  const AliveToken alive = s->_aliveToken();
+  bridge->openStencilTool = [s, alive](const std::shared_ptr<WidgetKey>& anchor) {
+    if (alive.isAlive()) WorkspaceSelectController(*s)._apriStrumentoStencil(anchor);
+  };
+  // On the body the popup opens after the frame, without an anchor.
+  bridge->openStencilToolOnBody = [s, alive] {
+    s->frames().addPostFrameCallback([s, alive] {
+      if (alive.isAlive()) WorkspaceSelectController(*s)._apriStrumentoStencil(nullptr, true);
+    });
+    s->frames().scheduleFrame();
+  };
+}
+
+DesignScreen* UnifiedCanvasWorkspace::mountedEditor() const {
+  return state_->_subtreeMemo.held();
+}
+
+QWidget* UnifiedCanvasWorkspace::layer(WorkspaceStackLayer which) const {
+  const auto it = layers_.find(which);
+  return it == layers_.end() ? nullptr : it->second;
+}
+
+PortfolioWorkspace* UnifiedCanvasWorkspace::portfolio() const {
+  return static_cast<PortfolioWorkspace*>(layer(WorkspaceStackLayer::portfolio));
+}
+
+void UnifiedCanvasWorkspace::applyStack() {
+  if (!state_->_mounted()) return;
+  installBridgeCommands();
+  if (auto* side = static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar))) side->refresh();
+  settingsPopups_->sync(layers_);
+  const WorkspaceStackFlags flags = state_->stackFlags();
+  // The editor takes no pointer while a full-screen section covers it.
+  editorHost_->setAttribute(Qt::WA_TransparentForMouseEvents, flags.fullscreenOpen());
+  for (const WorkspaceStackLayer which : kWorkspaceStackLayers) {
+    QWidget* widget = layer(which);
+    if (!widget) continue;
+    widget->setGeometry(rect());
+    const bool shown = workspaceLayerShown(which, flags);
+    // The portfolio lists the drafts as they are each time it opens.
+    if (which == WorkspaceStackLayer::portfolio && shown && widget->isHidden()) portfolio()->reload();
+    widget->setVisible(shown);
+    widget->raise();
+  }
+}
+
+void UnifiedCanvasWorkspace::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (const auto& [which, widget] : layers_) widget->setGeometry(rect());
+}
+
+bool UnifiedCanvasWorkspace::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == window()) {
+    if (WorkspaceLifecycleController(*state_)._onGlobalKey(static_cast<const QKeyEvent&>(*event)))
+      return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace orv::ui

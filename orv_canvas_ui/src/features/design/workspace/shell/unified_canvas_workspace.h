@@ -1,0 +1,65 @@
+#pragma once
+
+// The one full-screen scene of the studio: the mounted editor at the bottom and, over it,
+// the full-screen sections, the canvas chrome and the portfolio. It talks to the editor
+// only through the bridge and the workspace providers.
+
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_stack_layer.h"
+#include "platform/src/change_notifier.h"
+#include "platform/src/provider_container.h"
+
+namespace orv::ui {
+
+class CanvasEdgeBackGesture;
+class PortfolioWorkspace;
+class WorkspaceSettingsPopups;
+
+class UnifiedCanvasWorkspace : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr const char* kObjectName = "unified-canvas-workspace";
+
+  // The container must outlive the workspace.
+  explicit UnifiedCanvasWorkspace(ProviderContainer& container, QWidget* parent = nullptr,
+                                  UnifiedCanvasWorkspaceOptions options = {});
+  ~UnifiedCanvasWorkspace() override;
+
+  UnifiedCanvasWorkspaceState& state() const { return *state_; }
+  // The mounted editor; none while nothing is mounted or a switch takes it down.
+  DesignScreen* mountedEditor() const;
+  // The widget of a stack layer; none for layers not in the studio yet.
+  QWidget* layer(WorkspaceStackLayer layer) const;
+  PortfolioWorkspace* portfolio() const;
+  const CanvasEdgeBackGesture& edgeBackGesture() const { return *edgeBack_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildStack();
+  // The toolbars, panels and pucks over the canvas.
+  void buildChrome();
+  void addLayer(WorkspaceStackLayer layer, QWidget* widget);
+  void applyStack();
+  // The editor layer follows the mounted record alone.
+  void buildEditorLayer();
+  void listenToProviders();
+  // The workspace's own commands on the bridge, again on every rebuild: a new bridge has none.
+  void installBridgeCommands();
+
+  std::unique_ptr<UnifiedCanvasWorkspaceState> state_;
+  QWidget* editorHost_ = nullptr;
+  std::map<WorkspaceStackLayer, QWidget*> layers_;
+  std::unique_ptr<WorkspaceSettingsPopups> settingsPopups_;
+  CanvasEdgeBackGesture* edgeBack_ = nullptr;
+  ListenerSubscription mountSubscription_;
+  std::vector<ProviderSubscription> watches_;
+};
+
+}  // namespace orv::ui

@@ -1,0 +1,74 @@
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_cambio_progetto_controller.h"
+
+#include <qcoro/qcorofuture.h>
+#include <QWidget>
+
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
+
+namespace orv::ui {
+namespace {
+
+QCoro::Task<Status> flushOf(UnifiedCanvasWorkspaceState* s) {
+  const std::shared_ptr<DesignScreenBridge> bridge = s->container.read(designScreenBridgeProvider);
+  if (!bridge->flushDraftAutoSave) co_return Status::success();
+  QFuture<Status> saved = bridge->flushDraftAutoSave();
+  co_return co_await saved;
+}
+
+}  // namespace
+
+CambioProgettoInPosto& WorkspaceCambioProgettoController::switcher() {
+  if (s_._cambioProgetto) return *s_._cambioProgetto;
+  UnifiedCanvasWorkspaceState* s = &s_;
+  const AliveToken alive = s_._aliveToken();
+  PassiCambioProgetto passi;
+  passi.flush = [s] { return flushOf(s); };
+  passi.smonta = [s] {
+    const ProgettoMontato prima = s->_progettoMontato.value();
+    s->_subtreeMemo.invalidate();
+    s->_progettoMontato.setValue(prima.inSmontaggio());
+    return prima;
+  };
+  passi.attendiFrame = [s] { return CambioProgettoInPosto::attendiFineFrame(s->frames(), s->timers()); };
+  passi.teardown = [s] { CanvasSessionTeardown::runCambioProgetto(s->container); };
+  passi.monta = [s](const RichiestaAperturaProgetto& richiesta) {
+    s->_progettoMontato.setValue(s->_progettoMontato.value().applica(richiesta));
+    WorkspaceNavController(*s)._closeFullscreenSections();
+  };
+  passi.rimonta = [s](const ProgettoMontato& prima) {
+    const ProgettoMontato now = s->_progettoMontato.value();
+    if (prima.vuoto) {
+      s->_progettoMontato.setValue(ProgettoMontato{.generazione = now.generazione, .vuoto = true});
+      return;
+    }
+    s->_progettoMontato.setValue(now.applica({.portfolio = prima.portfolio, .bozza = prima.bozza}));
+  };
+  passi.montato = [alive] { return alive.isAlive(); };
+  s_._cambioProgetto = std::make_unique<CambioProgettoInPosto>(std::move(passi));
+  return *s_._cambioProgetto;
+}
+
+QCoro::Task<EsitoCambioProgetto> WorkspaceCambioProgettoController::_apriProgettoInPosto(
+    RichiestaAperturaProgetto richiesta) {
+  CambioProgettoInPosto& cambio = switcher();
+  if (!cambio.inEsecuzione() && s_._progettoMontato.value().coincideCon(richiesta)) {
+    WorkspaceNavController(s_)._closeFullscreenSections();
+    co_return EsitoCambioProgetto::giaMontato;
+  }
+  UnifiedCanvasWorkspaceState* s = &s_;
+  const AliveToken alive = s_._aliveToken();
+  auto run = cambio.esegui(std::move(richiesta));
+  const EsitoCambioProgetto esito = co_await std::move(run);
+  if (alive.isAlive() && esito == EsitoCambioProgetto::completato) {
+    const double height = s->widget ? s->widget->height() : 0.0;
+    s->container.notifier(unifiedHudProvider)->setOrbPosition(QPointF(28, 0.42 * height));
+    WorkspaceNavController::dopoDueFrame(
+        *s, [s] { WorkspaceNavController(*s)._flyToSection(WorkspaceMegaSection::editor); });
+  }
+  co_return esito;
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,102 @@
+#include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
+
+#include <QCoreApplication>
+#include <QPromise>
+#include <QPushButton>
+#include <QTest>
+
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+namespace {
+
+// The portfolio inside a notice host, with opens whose answers the test gives.
+struct Portfolio {
+  std::vector<RichiestaAperturaProgetto> asked;
+  std::unique_ptr<QPromise<EsitoCambioProgetto>> pending;
+  PortaAvvisi host;
+  PortfolioWorkspace* portfolio;
+
+  Portfolio() {
+    PortfolioWorkspace::Comandi comandi;
+    comandi.openProject = [this](RichiestaAperturaProgetto r) -> QCoro::Task<EsitoCambioProgetto> {
+      asked.push_back(std::move(r));
+      pending = std::make_unique<QPromise<EsitoCambioProgetto>>();
+      pending->start();
+      QFuture<EsitoCambioProgetto> answer = pending->future();
+      co_return co_await answer;
+    };
+    portfolio = new PortfolioWorkspace(nullptr, std::move(comandi));
+    host.setChild(portfolio);
+    host.resize(800, 600);
+  }
+  // An open still waiting is answered before the portfolio goes, as the workspace does.
+  ~Portfolio() {
+    if (pending && !pending->future().isFinished()) answer(EsitoCambioProgetto::smontato);
+  }
+  void clickNewProject() {
+    QTest::mouseClick(portfolio->findChild<QPushButton*>("portfolio-new-project"), Qt::LeftButton);
+  }
+  void answer(EsitoCambioProgetto esito) {
+    pending->addResult(esito);
+    pending->finish();
+    for (int i = 0; i < 20 && portfolio->aperturaInCorso(); ++i) QCoreApplication::processEvents();
+  }
+};
+
+TEST(PortfolioWorkspace, ANewProjectAsksForNeitherIdAndFurtherOpensWaitForTheAnswer) {
+  Portfolio p;
+  p.clickNewProject();
+  ASSERT_EQ(p.asked.size(), 1u);
+  EXPECT_FALSE(p.asked[0].portfolio.has_value());
+  EXPECT_FALSE(p.asked[0].bozza.has_value());
+  EXPECT_TRUE(p.portfolio->aperturaInCorso());
+  p.clickNewProject();
+  p.portfolio->apri({.bozza = QStringLiteral("draft-1")});
+  EXPECT_EQ(p.asked.size(), 1u) << "ignored while the first open runs";
+  p.answer(EsitoCambioProgetto::completato);
+  EXPECT_FALSE(p.portfolio->aperturaInCorso());
+  EXPECT_TRUE(p.host.testo().isEmpty()) << "a completed open says nothing";
+  p.portfolio->apri({.bozza = QStringLiteral("draft-1")});
+  ASSERT_EQ(p.asked.size(), 2u);
+  EXPECT_EQ(p.asked[1].bozza, QStringLiteral("draft-1"));
+  EXPECT_FALSE(p.asked[1].portfolio.has_value());
+}
+
+TEST(PortfolioWorkspace, EachAnswerThatOpenedNothingIsToldToTheArtist) {
+  struct Case {
+    EsitoCambioProgetto esito;
+    const char* key;
+    bool error;
+  };
+  for (const Case c : {Case{EsitoCambioProgetto::giaInCorso, "portfolio.open_busy", false},
+                       Case{EsitoCambioProgetto::smontato, "portfolio.open_aborted", false},
+                       Case{EsitoCambioProgetto::salvataggioFallito, "portfolio.open_save_failed", true},
+                       Case{EsitoCambioProgetto::giaMontato, nullptr, false}}) {
+    Portfolio p;
+    p.clickNewProject();
+    p.answer(c.esito);
+    const QString expected = c.key ? S::current()->t(QString::fromLatin1(c.key)) : QString();
+    EXPECT_EQ(p.host.testo(), expected) << esitoCambioProgettoText(c.esito).toStdString();
+    EXPECT_EQ(p.host.errore(), c.error) << esitoCambioProgettoText(c.esito).toStdString();
+    EXPECT_FALSE(p.portfolio->aperturaInCorso());
+  }
+}
+
+TEST(PortfolioWorkspace, DraftRowsNewestFirstAndEqualTimesKeepTheirOrder) {
+  const auto row = [](const char* id, const char* at) { return Json{{"id", id}, {"updatedAt", at}}; };
+  const std::vector<Json> rows =
+      PortfolioWorkspace::newestFirst({row("a", "2026-01-02T10:00:00Z"), row("b", "2026-03-01T09:00:00Z"),
+                                       row("c", "2026-01-02T10:00:00Z"), Json{{"id", "d"}}});
+  std::vector<std::string> ids;
+  for (const Json& r : rows) ids.push_back(r["id"].get<std::string>());
+  EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "d"}));
+}
+
+}  // namespace
+}  // namespace orv::ui

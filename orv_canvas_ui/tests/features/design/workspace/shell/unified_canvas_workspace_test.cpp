@@ -1,0 +1,381 @@
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
+
+#include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+#include "orv_metal_canvas/src/binary_messenger_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_matita.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_metal_canvas/src/apple_pencil_double_tap.h"
+#include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/json.h"
+#include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
+  Studio studio;
+  EXPECT_EQ(studio.editor(), nullptr);
+  EXPECT_TRUE(studio.s()._progettoMontato.value().vuoto);
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
+  EXPECT_TRUE(studio.container->read(canvasBackControllerProvider)->hasBoundHandler());
+  // Closing the portfolio with nothing mounted keeps it.
+  WorkspaceNavController(studio.s())._closeFullscreenSections();
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
+}
+
+TEST(UnifiedCanvasWorkspace, TheStoredGestureBindingsHoldAfterTheFirstFrame) {
+  Studio studio([](Preferences& store) {
+    ASSERT_TRUE(
+        store.write(WorkspaceGestureBindingsNotifier::kUndoKey, QStringLiteral("three_swipe_down")).ok());
+  });
+  const WorkspaceGestureBindings bindings = studio.container->read(workspaceGestureBindingsProvider);
+  EXPECT_EQ(bindings.undoTrigger, WorkspaceGestureTrigger::threeFingerSwipeDown);
+  EXPECT_EQ(bindings.redoTrigger, WorkspaceGestureTrigger::threeFingerTap);
+}
+
+TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {
+  Studio studio;
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::portfolio));
+  studio.drag();
+  ASSERT_EQ(studio.strokes(), 1u);
+  const QString draftA = *studio.editor()->state()._draftId;
+  DesignScreen* editorA = studio.editor();
+  studio.timers.advance(1000);
+
+  studio.openPortfolio();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started(editorA));
+  const int generationB = studio.s()._progettoMontato.value().generazione;
+  studio.drag();
+  studio.drag();
+  const QString draftB = *studio.editor()->state()._draftId;
+  EXPECT_NE(draftA, draftB);
+
+  studio.openPortfolio();
+  QListWidget& list = studio.workspace->portfolio()->drafts();
+  ASSERT_EQ(list.count(), 1) << "A was saved by the switch; B is saved by the next";
+  EXPECT_EQ(list.item(0)->data(Qt::UserRole + 1).toString(), draftA);
+  studio.workspace->portfolio()->apri({.bozza = draftA});
+  ASSERT_TRUE(studio.settle([&] {
+    return studio.s()._progettoMontato.value().generazione == generationB + 1 && studio.editor() &&
+           !studio.editor()->state()._loadPending && studio.strokes() == 1;
+  }));
+  EXPECT_EQ(studio.editor()->state().draftId, draftA);
+
+  studio.openPortfolio();
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.item(0)->data(Qt::UserRole + 1).toString(), draftB) << "newest first";
+  const auto stores = studio.container->read(libraryStoresProvider);
+  EXPECT_TRUE(stores->drafts().loadProjectSource(draftB).has_value());
+}
+
+TEST(UnifiedCanvasWorkspace, OpeningTheMountedDraftClosesThePortfolioAndSwitchesNothing) {
+  Studio studio;
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.drag();
+  DesignScreen* first = studio.editor();
+  studio.timers.advance(1000);
+  studio.openPortfolio();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started(first));
+  DesignScreen* mounted = studio.editor();
+  const QString draft = *mounted->state()._draftId;
+  studio.s()._progettoMontato.setValue(studio.s()._progettoMontato.value());  // a rebuild changes nothing
+  EXPECT_EQ(studio.editor(), mounted);
+  // The mounted record names the draft only once it was opened by id.
+  studio.openPortfolio();
+  studio.workspace->portfolio()->apri({.bozza = draft});
+  studio.settle([&] { return !studio.workspace->portfolio()->aperturaInCorso(); });
+  EXPECT_EQ(studio.s()._progettoMontato.value().bozza, draft);
+  DesignScreen* byId = studio.editor();
+  studio.openPortfolio();
+  studio.workspace->portfolio()->apri({.bozza = draft});
+  studio.settle([&] { return !studio.workspace->portfolio()->aperturaInCorso(); });
+  EXPECT_EQ(studio.editor(), byId) << "already mounted: same editor";
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::portfolio));
+}
+
+TEST(UnifiedCanvasWorkspace, ASectionWithNothingMountedMountsABlankEditorAndFliesTwoFramesLater) {
+  Studio studio;
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::genera);
+  ASSERT_NE(studio.editor(), nullptr);
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
+  const auto bridge = studio.container->read(designScreenBridgeProvider);
+  std::vector<QPointF> pans;
+  std::vector<WorkspaceMegaSection> sheets;
+  studio.frames.pumpFrame();
+  bridge->panViewportToScenePoint = [&](QPointF p, std::optional<double>) { pans.push_back(p); };
+  bridge->activateMotherZoneSheet = [&](WorkspaceMegaSection s) { sheets.push_back(s); };
+  EXPECT_TRUE(pans.empty());
+  studio.frames.pumpFrame();
+  ASSERT_EQ(pans.size(), 1u);
+  const QSizeF size = bridge->zoneCanvasSize;
+  EXPECT_EQ(pans[0], QPointF(3200, 3200) + QPointF(size.width() / 2, size.height() / 2)) << "the editor zone";
+  EXPECT_EQ(sheets, (std::vector<WorkspaceMegaSection>{WorkspaceMegaSection::editor}));
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
+
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::stima);
+  EXPECT_EQ(pans.back(), QPointF(400, 6000) + QPointF(size.width() / 2, size.height() / 2));
+  EXPECT_EQ(sheets.size(), 1u) << "no sheet in the estimate zone";
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::stima);
+  bridge->zoneCanvasSize = QSizeF(0, 0);
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::editor);
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::stima) << "no flight before the editor's layout";
+}
+
+TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose) {
+  Studio studio;
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  struct Case {
+    WorkspaceMegaSection section;
+    WorkspaceStackLayer layer;
+  };
+  for (const Case c :
+       {Case{WorkspaceMegaSection::scuola, WorkspaceStackLayer::scuolaOverlay},
+        Case{WorkspaceMegaSection::manichino, WorkspaceStackLayer::manichinoOverlay},
+        Case{WorkspaceMegaSection::fotoInstagram, WorkspaceStackLayer::fotoInstagramWorkspace}}) {
+    WorkspaceNavController(studio.s())._flyToSection(c.section);
+    EXPECT_TRUE(studio.shown(c.layer));
+    EXPECT_TRUE(studio.editorHostIgnoresPointers());
+    auto* panel = static_cast<WorkspaceSectionPanel*>(studio.workspace->layer(c.layer));
+    EXPECT_FALSE(panel->title().isEmpty());
+    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(studio.shown(c.layer));
+    EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
+  }
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::aiResultsStrip)) << "no AI job runs";
+}
+
+TEST(UnifiedCanvasWorkspace, TheToolbarsDriveTheMountedEditorAndLetTheCanvasTakeTheRest) {
+  Studio studio;
+  studio.workspace->show();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.frames.pumpFrame();
+  ASSERT_TRUE(studio.shown(WorkspaceStackLayer::leftToolbar));
+  ASSERT_TRUE(studio.shown(WorkspaceStackLayer::sideToolbar));
+  auto* left = static_cast<UnifiedLeftToolbar*>(studio.workspace->layer(WorkspaceStackLayer::leftToolbar));
+  CanvasStateAccessors tools(studio.editor()->state());
+  tools._tool(DrawTool::pan);
+  QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
+  EXPECT_EQ(tools._tool(), DrawTool::eraser);
+  EXPECT_TRUE(left->button(QStringLiteral("barra_gomma"))->highlighted());
+  QTest::mouseClick(left->button(QStringLiteral("barra_simmetria_tasto")), Qt::LeftButton);
+  EXPECT_TRUE(tools._symmetryVertical());
+  EXPECT_TRUE(left->button(QStringLiteral("barra_simmetria_tasto"))->highlighted());
+  // A mirror switched on takes an ink tool: the symmetry tool, since the eraser lays none.
+  EXPECT_EQ(tools._tool(), DrawTool::symmetry);
+  QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
+  EXPECT_EQ(tools._tool(), DrawTool::eraser);
+  // The second tap on the eraser opens its popup beside the button.
+  studio.timers.advance(400'000);
+  QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
+  EXPECT_TRUE(ManicoPopupSpostabile::apertoPer(QStringLiteral("gomma")) != nullptr);
+  ManicoPopupSpostabile::chiudiTutti();
+  // Away from the bars a pointer reaches the editor, over a bar it reaches the bar.
+  const QPoint canvas(600, 400);
+  EXPECT_FALSE(left->isAncestorOf(studio.workspace->childAt(canvas)));
+  EXPECT_TRUE(studio.editor()->isAncestorOf(studio.workspace->childAt(canvas)));
+  const QPoint eraser =
+      left->button(QStringLiteral("barra_gomma"))->mapTo(studio.workspace.get(), QPoint(20, 20));
+  EXPECT_EQ(studio.workspace->childAt(eraser), left->button(QStringLiteral("barra_gomma")));
+}
+
+// The mounted editor finds its stack and the library's stylus choices, so a squeeze on the
+// stylus opens the quick menu with the items the library keeps.
+TEST(UnifiedCanvasWorkspace, AStylusSqueezeOnTheMountedEditorFollowsTheLibrarysStylusChoices) {
+  PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+  const QString itemsKey = PortfolioNamespace::scopedPrefKey(QString::fromLatin1(kMatitaVociMenuKey));
+  Studio studio([&](Preferences& p) {
+    ASSERT_TRUE(p.setStringList(itemsKey, {QStringLiteral("rifai"), QStringLiteral("rifai"),
+                                           QStringLiteral("nuvola"), QStringLiteral("gomma")}));
+  });
+  studio.workspace->show();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  MatitaPreferenze& matita = studio.container->read(libraryStoresProvider)->matita();
+  ASSERT_EQ(studio.editor()->state()._matitaPreferenze, &matita);
+  QWidget* window = studio.workspace->window();
+  const auto rings = [window] {
+    QList<QWidget*> open;
+    for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("menu-rapido-matita")))
+      if (!w->isHidden()) open.push_back(w);
+    return open;
+  };
+  const auto squeeze = [] {
+    metal::ApplePencilDoubleTap::handleCall({"squeeze", Json{{"x", 20}, {"y", 500}}});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  };
+
+  squeeze();
+  ASSERT_EQ(rings().size(), 1);
+  EXPECT_EQ(rings()[0]->geometry().topLeft(), QPoint(8, 400)) << "centred at (108, 500)";
+  QStringList items;
+  for (const QWidget* b : rings()[0]->findChildren<QWidget*>())
+    if (b->objectName().startsWith(QStringLiteral("menu-matita-"))) items << b->objectName();
+  items.sort();
+  EXPECT_EQ(items, QStringList({QStringLiteral("menu-matita-gomma"), QStringLiteral("menu-matita-rifai")}));
+
+  // With the squeeze switched off in the library's choices, a squeeze opens nothing.
+  DesignScreenMatita(studio.editor()->state())._chiudiMenuMatita();
+  matita.impostaStringi(false);
+  squeeze();
+  EXPECT_TRUE(rings().isEmpty());
+}
+
+TEST(WorkspaceStackLayer, WhatEachLayerNeedsToShow) {
+  const WorkspaceStackFlags none{};
+  const WorkspaceStackFlags mannequin{.manichinoOpen = true};
+  const WorkspaceStackFlags portfolio{.portfolioOpen = true};
+  const WorkspaceStackFlags camera{.liveCameraOpen = true};
+  const WorkspaceStackFlags settingsUnderPortfolio{.portfolioOpen = true, .editorSettingsOpen = true};
+  struct Case {
+    WorkspaceStackLayer layer;
+    WorkspaceStackFlags flags;
+    bool shown;
+  };
+  const Case cases[] = {
+      {WorkspaceStackLayer::editor, portfolio, true},
+      {WorkspaceStackLayer::toolHud, none, true},
+      {WorkspaceStackLayer::toolHud, mannequin, false},
+      {WorkspaceStackLayer::colorPucks, mannequin, true},
+      {WorkspaceStackLayer::brushPucks, portfolio, false},
+      {WorkspaceStackLayer::colorPucks, camera, false},
+      {WorkspaceStackLayer::leftToolbar, mannequin, false},
+      {WorkspaceStackLayer::leftToolbar, camera, false},
+      {WorkspaceStackLayer::canvasToolOverlay, none, true},
+      {WorkspaceStackLayer::aiWaitPill, none, false},
+      {WorkspaceStackLayer::aiWaitPill, {.aiJobRunning = true}, true},
+      {WorkspaceStackLayer::editorSettingsPopup, settingsUnderPortfolio, false},
+      {WorkspaceStackLayer::editorSettingsPopup, {.editorSettingsOpen = true}, true},
+      {WorkspaceStackLayer::liveCamera, camera, true},
+      {WorkspaceStackLayer::portfolio, portfolio, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(workspaceLayerShown(c.layer, c.flags), c.shown) << workspaceLayerName(c.layer).toStdString();
+  }
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoOutsideTextFieldsOnly) {
+  Studio studio;
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.drag();
+  ASSERT_EQ(studio.strokes(), 1u);
+  QWidget* target = studio.editor();
+  const auto mediums = [&] {
+    return std::count(studio.haptics.impacts.begin(), studio.haptics.impacts.end(), HapticImpact::medium);
+  };
+  QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(studio.strokes(), 1u) << "nothing to redo";
+  EXPECT_EQ(mediums(), 0) << "redo gives no haptic";
+  QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 0u);
+  EXPECT_EQ(mediums(), 1) << "undo gives a medium impact";
+  QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(studio.strokes(), 1u);
+  QTest::keyClick(target, Qt::Key_Z, Qt::MetaModifier);
+  EXPECT_EQ(studio.strokes(), 0u);
+  QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(studio.strokes(), 1u);
+
+  auto* field = new QLineEdit(studio.workspace.get());
+  field->show();
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 1u) << "undo while typing belongs to the text";
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeavesTheKeyAlone) {
+  Studio studio;
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  auto back = studio.container->read(canvasBackControllerProvider);
+  EXPECT_FALSE(back->handleEscape()) << "started from the portfolio, showing only it";
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::scuola);
+  std::vector<int> closed;
+  back->registerOverlay([&] { closed.push_back(1); });
+  QTest::keyClick(studio.editor(), Qt::Key_Escape);
+  EXPECT_EQ(closed, (std::vector<int>{1})) << "the overlay registered last closes first";
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
+  QTest::keyClick(studio.editor(), Qt::Key_Escape);
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::scuolaOverlay));
+  EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio))
+      << "started from the portfolio: back returns to it";
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, EscapeAndBackCloseTheCanvasMenuOrSheetFirstAndChooseNothing) {
+  Studio studio;
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  auto back = studio.container->read(canvasBackControllerProvider);
+  DesignScreen* editor = studio.editor();
+  DesignScreenLayerPanel panel(editor->state());
+  const std::size_t layers = CanvasStateAccessors(editor->state())._docLayers()->length();
+  const auto open = [&](const char* name) {
+    return studio.workspace->window()->findChild<QWidget*>(QString::fromLatin1(name));
+  };
+
+  QFuture<void> menu = panel._showLayerContextMenu(editor->mapToGlobal(QPoint(300, 300)), 0);
+  ASSERT_TRUE(open("canvas_menu"));
+  EXPECT_EQ(back->retainedCanvasRoutes(), 1);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(back->retainedCanvasRoutes(), 0);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(open("canvas_menu")) << "Escape closed the menu";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isFinished(); }, 2000));
+  EXPECT_EQ(CanvasStateAccessors(editor->state())._docLayers()->length(), layers) << "nothing was chosen";
+
+  QFuture<void> sheet = panel._showLayerContextSheet(0);
+  ASSERT_TRUE(open("canvas_sheet"));
+  EXPECT_TRUE(back->handleBack());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(open("canvas_sheet")) << "back closed the sheet";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isFinished(); }, 2000));
+  EXPECT_EQ(studio.editor(), editor) << "and left the editor where it was";
+  EXPECT_EQ(back->retainedCanvasRoutes(), 0);
+}
+
+}  // namespace
+}  // namespace orv::ui
