@@ -1,7 +1,7 @@
 #pragma once
 
-// Writes content-named blob files into one project bundle folder, and the function
-// types through which the codec writes and reads blobs without knowing the folder.
+// Writes content-named blob files into one project bundle folder through the function
+// types the codec writes and reads blobs by (codec/blob_write.h).
 
 #include <QByteArray>
 #include <QString>
@@ -9,20 +9,10 @@
 #include <functional>
 #include <optional>
 
+#include "orv_canvas_ui/src/features/design/codec/blob_write.h"
 #include "platform/src/status.h"
 
 namespace orv::ui {
-
-// What a blob write answers: the ref to record, or a failure.
-struct BlobWrite {
-  Status status = Status::success();
-  QString ref;
-};
-
-// Stores bytes under a blob ref unless a file of that ref already exists.
-using BlobWriter = std::function<BlobWrite(const QString& ref, const QByteArray& bytes)>;
-// The bytes of a blob ref, or nothing when it is missing or unreadable.
-using BlobReader = std::function<std::optional<QByteArray>(const QString& ref)>;
 
 class BundleBlobSink {
  public:

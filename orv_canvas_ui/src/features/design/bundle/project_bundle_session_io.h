@@ -12,6 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
+#include "orv_canvas_ui/src/features/design/codec/encoded_project.h"
 
 namespace orv::ui {
 
@@ -24,12 +25,6 @@ struct ProjectDocSource {
   std::filesystem::path sourcePath;
   // Bundle folders only.
   std::optional<std::filesystem::path> projectDir;
-};
-
-// The document's JSON text, or the failure that stops the save.
-struct EncodedProject {
-  Status status = Status::success();
-  QByteArray json;
 };
 
 // Encodes the project; with a blob writer images go to blob files, without one inline.

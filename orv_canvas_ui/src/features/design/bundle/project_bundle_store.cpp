@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/codec/blob_write.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/atomic_file.h"
@@ -227,16 +228,7 @@ fs::path ProjectBundleStore::_join(const fs::path& folder, const QString& ref) {
 }
 
 QString ProjectBundleStore::safeId(const QString& id) {
-  QString out = id;
-  for (QChar& c : out) {
-    const char16_t u = c.unicode();
-    const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-                      u == '_' || u == '.' || u == '-';
-    if (!keep) c = '_';
-  }
-  // A name made only of dots would step out of the blob folder.
-  if (!out.isEmpty() && out.count('.') == out.size()) out.fill('_');
-  return out;
+  return blobSafeName(id);
 }
 
 bool ProjectBundleStore::bundleModeEnabled() const {

@@ -335,8 +335,7 @@ Json OrvCanvasProjectCodec::_encodeClientReference(const ClientReferenceRecord& 
     return record.toJson();
   }
   // Only a safe id becomes part of a file name.
-  const QString ref =
-      QStringLiteral("refs/") + ProjectBundleStore::safeId(record.id) + '-' + preview->hash + ".png";
+  const QString ref = QStringLiteral("refs/") + blobSafeName(record.id) + '-' + preview->hash + ".png";
   const BlobWrite written = (*writeBlob)(ref, preview->bytes);
   if (!written.status.ok()) {
     logLine(kCodecTag,

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
-#include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
+#include "orv_canvas_ui/src/features/design/codec/blob_write.h"
+#include "orv_canvas_ui/src/features/design/codec/encoded_project.h"
 #include "orv_canvas_ui/src/features/design/records/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/records/capture_record.h"
 #include "orv_canvas_ui/src/features/design/records/client_reference_record.h"

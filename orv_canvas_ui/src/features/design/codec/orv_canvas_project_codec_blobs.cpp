@@ -1,6 +1,5 @@
 // The codec's side of bundle blobs: what image history stores, and how pixels leave
 // memory for their blob and come back.
-#include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/codec/image_png_cache.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_design_core/src/design_raster_tools.h"
@@ -23,7 +22,7 @@ std::optional<OrvCanvasProjectCodec::HistoryBlob> OrvCanvasProjectCodec::history
   if (!info.w0) info.w0 = _pngHeaderWidth(cache.png).value_or(quint32(image.width()));
   if (!info.h0) info.h0 = _pngHeaderHeight(cache.png).value_or(quint32(image.height()));
   // Only a safe id becomes part of a file name, the same one the encoder gives the blob.
-  const QString ref = folderName + '/' + ProjectBundleStore::safeId(imageId) + '-' + *info.hash + ".png";
+  const QString ref = folderName + '/' + blobSafeName(imageId) + '-' + *info.hash + ".png";
   return HistoryBlob{cache.png, *info.h0, ref, *info.w0};
 }
 

@@ -2,7 +2,6 @@
 #include <QImage>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/codec/image_png_cache.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec_log.h"
@@ -125,8 +124,7 @@ Json imageObject(const ImageElementPtr& element, ProjectCodecStats* stats, const
     _PngBlobInfo& info = ImagePngCache::of(element, *e.image).info;
     if (!info.hash) info.hash = Codec::contentHash12(png);
     // Only a safe id becomes part of a file name.
-    const QString ref =
-        QStringLiteral("images/") + ProjectBundleStore::safeId(e.id) + '-' + *info.hash + ".png";
+    const QString ref = QStringLiteral("images/") + blobSafeName(e.id) + '-' + *info.hash + ".png";
     const BlobWrite written = callWriter(*writeBlob, ref, png);
     if (!written.status.ok()) {
       logLine(kProjectCodecTag,
@@ -295,8 +293,7 @@ std::optional<Json> OrvCanvasProjectCodec::_encodeFoto(const ImageElementPtr& el
     }
     _PngBlobInfo& info = ImagePngCache::of(element, *e.fotoBase).info;
     if (!info.hash) info.hash = contentHash12(png);
-    const QString ref =
-        QStringLiteral("images/") + ProjectBundleStore::safeId(e.id) + "-base-" + *info.hash + ".png";
+    const QString ref = QStringLiteral("images/") + blobSafeName(e.id) + "-base-" + *info.hash + ".png";
     const BlobWrite written = callWriter(*writeBlob, ref, png);
     if (!written.status.ok()) throw std::runtime_error(written.status.error().toStdString());
     info.file = written.ref;

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <functional>
 
+#include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
+#include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
