@@ -11,11 +11,11 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/ink_puck_on_canvas.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip_row.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "zr_design/src/core/api/versione_app.h"

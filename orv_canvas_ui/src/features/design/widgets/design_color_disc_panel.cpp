@@ -12,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 

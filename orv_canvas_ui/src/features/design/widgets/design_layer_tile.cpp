@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/spiegazione_al_tocco_lungo.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/key_text.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/key_text.h"
 

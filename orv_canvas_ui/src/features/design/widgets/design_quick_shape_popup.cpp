@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/key_text.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"

@@ -13,7 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"

@@ -5,9 +5,9 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"

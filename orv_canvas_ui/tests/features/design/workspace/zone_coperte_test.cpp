@@ -7,7 +7,7 @@
 #include <QGraphicsView>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 
 namespace orv::ui {
 namespace {

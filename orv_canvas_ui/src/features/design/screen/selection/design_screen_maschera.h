@@ -12,7 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/canvas_gpu_backend.h"
-#include "orv_canvas_ui/src/features/design/workspace/layer_panel/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/riquadro_maschera.h"
 #include "orv_design_core/src/draw_stroke.h"
 

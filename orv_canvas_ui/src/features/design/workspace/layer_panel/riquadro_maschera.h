@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/workspace/layer_panel/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
 #include "platform/src/haptics.h"
 
 namespace orv::ui {

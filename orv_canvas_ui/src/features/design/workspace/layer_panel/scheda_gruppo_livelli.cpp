@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel_model.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

@@ -10,12 +10,12 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/comandi_in_uso.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/scheda_gruppo_livelli.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
-#include "orv_canvas_ui/src/features/design/workspace/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

@@ -8,11 +8,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/spiegazione_al_tocco_lungo.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

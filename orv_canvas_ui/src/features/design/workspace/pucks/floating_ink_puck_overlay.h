@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "orv_canvas_ui/src/features/design/workspace/pucks/ink_brush_puck_item.h"
-#include "orv_canvas_ui/src/features/design/workspace/pucks/ink_color_puck_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/ink_brush_puck_item.h"
+#include "orv_canvas_ui/src/features/design/workspace/ink_color_puck_item.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
 

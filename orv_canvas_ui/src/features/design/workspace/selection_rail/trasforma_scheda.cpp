@@ -7,9 +7,9 @@
 #include <array>
 #include <tuple>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_action_btn.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"

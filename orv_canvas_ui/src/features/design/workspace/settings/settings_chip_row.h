@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
 
 namespace orv::ui {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 
 namespace orv::ui {
 

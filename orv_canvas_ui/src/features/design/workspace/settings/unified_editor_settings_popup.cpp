@@ -12,14 +12,14 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/curva_mano_editor.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/matita_impostazioni.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_body.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/matita_impostazioni.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings/editor_settings_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/editor_settings_state.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"
 

@@ -5,10 +5,11 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
-#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_cambio_progetto_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
@@ -17,7 +18,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/simulation/unified_simulation_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
-#include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"

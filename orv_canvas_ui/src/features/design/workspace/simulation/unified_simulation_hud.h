@@ -6,8 +6,8 @@
 
 #include <QPointer>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/simulation/simulation_stroke_card.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {

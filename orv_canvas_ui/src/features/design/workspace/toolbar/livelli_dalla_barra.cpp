@@ -5,8 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

@@ -8,7 +8,7 @@
 #include <QPointF>
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {

@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
 
 namespace orv::ui {

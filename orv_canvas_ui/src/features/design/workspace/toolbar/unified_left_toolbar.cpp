@@ -9,10 +9,10 @@
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/livelli_dalla_barra.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/spiegazione_al_tocco_lungo.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"

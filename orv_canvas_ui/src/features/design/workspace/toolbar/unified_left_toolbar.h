@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/brush_second_tap_hint.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_services.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "platform/src/change_notifier.h"
 

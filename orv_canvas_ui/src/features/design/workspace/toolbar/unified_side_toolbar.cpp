@@ -11,9 +11,9 @@
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/simulation/unified_simulation_tool_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/side_color_button.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"

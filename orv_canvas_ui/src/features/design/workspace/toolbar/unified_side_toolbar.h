@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/doppio_tocco.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/panel_slide.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_services.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/widget_key.h"
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

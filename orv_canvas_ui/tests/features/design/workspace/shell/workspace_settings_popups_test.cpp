@@ -10,12 +10,12 @@
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"

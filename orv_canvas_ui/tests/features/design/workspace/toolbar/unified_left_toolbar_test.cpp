@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/livelli_dalla_barra.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 
 namespace orv::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_anchor.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 
 #include <QChildEvent>
 

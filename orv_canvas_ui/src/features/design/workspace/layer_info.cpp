@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/layer_panel/layer_info.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_info.h"
 
 #include <algorithm>
 

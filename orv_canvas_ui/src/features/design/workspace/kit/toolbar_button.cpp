@@ -1,10 +1,10 @@
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 
 namespace orv::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_tool_hud.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {

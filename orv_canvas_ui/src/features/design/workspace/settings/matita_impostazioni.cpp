@@ -1,12 +1,12 @@
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/matita_impostazioni.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/matita_impostazioni.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -18,7 +18,7 @@ constexpr VoceMenuMatita kVoci[] = {
     VoceMenuMatita::pennello, VoceMenuMatita::gomma,     VoceMenuMatita::colore,  VoceMenuMatita::annulla,
     VoceMenuMatita::rifai,    VoceMenuMatita::selezione, VoceMenuMatita::astuccio};
 
-QLabel* hint(const QString& key, QWidget* parent) {
+QLabel* rigaDiAiuto(const QString& key, QWidget* parent) {
   QLabel* label =
       settings_kit::makeLabel(S::current()->t(key), 10.5, QFont::Normal, settings_kit::text(0.45), parent);
   label->setWordWrap(true);
@@ -63,19 +63,19 @@ void MatitaImpostazioni::rebuild() {
   };
   row("design.matita_stringi", "matita-stringi", p->stringiMenu.value(),
       [p](bool on) { p->impostaStringi(on); });
-  column->addWidget(hint(QStringLiteral("design.matita_stringi_aiuto"), body_));
+  column->addWidget(rigaDiAiuto(QStringLiteral("design.matita_stringi_aiuto"), body_));
   row("design.matita_doppio_tocco", "matita-doppio-tocco", p->doppioToccoGomma.value(),
       [p](bool on) { p->impostaDoppioTocco(on); });
   row("design.matita_anteprima", "matita-anteprima", p->anteprima.value(),
       [p](bool on) { p->impostaAnteprima(on); });
-  column->addWidget(hint(QStringLiteral("design.matita_anteprima_aiuto"), body_));
+  column->addWidget(rigaDiAiuto(QStringLiteral("design.matita_anteprima_aiuto"), body_));
   if (p->stringiMenu.value()) addChips(column);
   layout()->addWidget(body_);
   body_->show();
 }
 
 void MatitaImpostazioni::addChips(QVBoxLayout* column) {
-  column->addWidget(hint(QStringLiteral("design.matita_voci"), body_));
+  column->addWidget(rigaDiAiuto(QStringLiteral("design.matita_voci"), body_));
   auto* chips = new QHBoxLayout;
   chips->setSpacing(6);
   const MatitaPreferenze::Voci& voci = preferenze_.voci.value();

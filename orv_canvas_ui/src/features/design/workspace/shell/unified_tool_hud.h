@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "platform/src/provider_container.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"

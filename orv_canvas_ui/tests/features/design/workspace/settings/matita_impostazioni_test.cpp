@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/matita_impostazioni.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/matita_impostazioni.h"
 
 #include <gtest/gtest.h>
 

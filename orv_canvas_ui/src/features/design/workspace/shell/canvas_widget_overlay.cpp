@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -9,12 +9,12 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel.h"
-#include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_geometry.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_providers.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
-#include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
 namespace orv::ui {

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/settings/editor_settings_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/editor_settings_state.h"
 
 namespace orv::ui {
 

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/unified_tool_hud.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/unified_tool_hud.h"
 
 #include <gtest/gtest.h>
 
