@@ -144,15 +144,23 @@ std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& l, int w, int 
   return GpuLayerPixels{w, h, std::move(bytes)};
 }
 
+bool saltatoNelDocumento(const LivelloGpu& l) {
+  return l.mascheraDi || !l.visibile || !(l.opacita > 0) || (l.immagini.empty() && !haContenuto(l));
+}
+
 void disegnaDocumento(TelaGpu& tela, const DocumentoGpu& doc, QSizeF size, std::optional<double> scala) {
+  disegnaLivelli(tela, doc, size, scala.value_or(scalaDi(tela.transform())), 0, doc.livelli.size());
+}
+
+void disegnaLivelli(TelaGpu& tela, const DocumentoGpu& doc, QSizeF size, double s, std::size_t da,
+                    std::size_t a) {
   const QRectF r(QPointF(0, 0), size);
-  const double s = scala.value_or(scalaDi(tela.transform()));
   std::optional<std::string> gruppo;
-  for (const LivelloGpuPtr& l : doc.livelli) {
-    if (l->mascheraDi || !l->visibile || !(l->opacita > 0)) continue;
-    if (l->immagini.empty() && !haContenuto(*l)) continue;
-    gruppo = passaAlGruppo(tela, gruppo, l.get(), r);
-    disegnaLivello(tela, *l, r, s);
+  for (std::size_t i = da; i < std::min(a, doc.livelli.size()); ++i) {
+    const LivelloGpu& l = *doc.livelli[i];
+    if (saltatoNelDocumento(l)) continue;
+    gruppo = passaAlGruppo(tela, gruppo, &l, r);
+    disegnaLivello(tela, l, r, s);
   }
   passaAlGruppo(tela, gruppo, nullptr, r);
 }

@@ -28,6 +28,12 @@ std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& livello, int w
                                                 std::vector<std::uint8_t> riuso = {});
 
 void disegnaDocumento(TelaGpu& tela, const DocumentoGpu& documento, QSizeF size, std::optional<double> scala);
+// The layers at positions da to a (not included) of the document's list, as the whole
+// document draws them; a group open at the end is closed.
+void disegnaLivelli(TelaGpu& tela, const DocumentoGpu& documento, QSizeF size, double scala, std::size_t da,
+                    std::size_t a);
+// Whether the document's drawing skips the layer (a mask, hidden, no opacity, nothing on it).
+bool saltatoNelDocumento(const LivelloGpu& livello);
 std::optional<std::string> passaAlGruppo(TelaGpu& tela, const std::optional<std::string>& gruppo,
                                          const LivelloGpu* livello, const QRectF& rettangolo);
 void disegnaLivello(TelaGpu& tela, const LivelloGpu& livello, const QRectF& rettangolo, double scala);

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 
 namespace orv {
@@ -40,11 +41,6 @@ bool sorgenteSopra(OpGpu op) {
   return op == OpGpu::srcOver;
 }
 
-bool saltato(const LivelloGpu& l) {
-  return l.mascheraDi || !l.visibile || !(l.opacita > 0) ||
-         (l.immagini.empty() && !l.haInchiostro() && !l.haTrattoInCorso());
-}
-
 bool inCorso(const LivelloGpu& l) {
   return l.haCopertura() || l.haCoperturaPosata() || l.zona.has_value();
 }
@@ -69,7 +65,7 @@ std::vector<Voce> sequenza(const DocumentoGpu& doc, const LivelloGpu* vivo) {
   std::vector<Voce> voci;
   bool aperta = false;
   for (const LivelloGpuPtr& l : doc.livelli) {
-    if (saltato(*l)) continue;
+    if (saltatoNelDocumento(*l)) continue;
     if (diretto(*l, vivo, attivo)) {
       voci.push_back({true, {l}});
       aperta = false;
@@ -127,6 +123,7 @@ int LivelliUniti::pezziConsentiti(QSize m) {
 
 void LivelliUniti::butta() {
   pezzi_.clear();
+  quadro_.butta();
 }
 
 void LivelliUniti::riposa() {
@@ -137,17 +134,35 @@ void LivelliUniti::riposa() {
 std::vector<GpuImage> LivelliUniti::immagini() const {
   std::vector<GpuImage> out;
   for (const Pezzo& p : pezzi_) out.push_back(p.immagine);
+  for (const GpuImage& i : quadro_.immagini()) out.push_back(i);
   return out;
+}
+
+GpuImage LivelliUniti::quadroDellaVista(QSize canvas, const QTransform& t, const DocumentoGpu& doc,
+                                        QSizeF misura, bool inMovimento, const VistaSulloSchermo& vista,
+                                        double scala, const LivelloGpuPtr& dalVivo, const GpuImage& sotto) {
+  if (finoA_ && adesso_() >= *finoA_) finoA_.reset();
+  if (!finoA_ && !latoDellaMedia(scala)) {
+    pezzi_.clear();
+    if (GpuImage q = quadro_.aggiorna(canvas, t, doc, misura, scala, sotto)) return q;
+  }
+  quadro_.butta();
+  return immagineDa(canvas.width(), canvas.height(), [&](TelaGpu& tela) {
+    if (sotto) tela.drawImage(sotto, QPointF());
+    tela.concat(t);
+    disegna(tela, doc, misura, inMovimento, vista, scala, dalVivo);
+  });
 }
 
 void LivelliUniti::disegna(TelaGpu& tela, const DocumentoGpu& doc, QSizeF misura, bool inMovimento,
                            const VistaSulloSchermo& vista, double scala, const LivelloGpuPtr& dalVivo) {
   if (finoA_ && adesso_() >= *finoA_) finoA_.reset();
   if (finoA_ || !latoDellaMedia(scala)) {
-    butta();
+    pezzi_.clear();
     disegnaDocumento(tela, doc, misura, scala);
     return;
   }
+  quadro_.butta();
   const QRectF r(QPointF(0, 0), misura);
   for (Pezzo& p : pezzi_) p.usato = false;
   const std::vector<Voce> voci = sequenza(doc, dalVivo.get());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/quadro_tenuto.h"
 #include "orv_design_core/src/gpu/motore/vista_sullo_schermo.h"
 
 namespace orv {
@@ -34,12 +35,21 @@ class LivelliUniti {
 
   void disegna(TelaGpu& tela, const DocumentoGpu& documento, QSizeF misura, bool inMovimento,
                const VistaSulloSchermo& vista, double scala, const LivelloGpuPtr& dalVivo);
+  // The engine view's picture of a canvas of `canvas` device pixels: `sotto` (a picture of
+  // that size, or none for a clear canvas) under the document drawn through `t`. Zoomed out
+  // the pieces draw it into a new image; otherwise the kept frame, redrawn only where the
+  // document changed, is the picture (valid until the next call).
+  GpuImage quadroDellaVista(QSize canvas, const QTransform& t, const DocumentoGpu& documento, QSizeF misura,
+                            bool inMovimento, const VistaSulloSchermo& vista, double scala,
+                            const LivelloGpuPtr& dalVivo, const GpuImage& sotto);
   void butta();
   // Off for 30 seconds after the system warned of memory pressure.
   void riposa();
   bool aRiposo() const { return finoA_ && adesso_() < *finoA_; }
   int tenuti() const { return static_cast<int>(pezzi_.size()); }
+  // The pieces' images, then the kept frame's.
   std::vector<GpuImage> immagini() const;
+  const QuadroTenuto& quadro() const { return quadro_; }
   // How many pieces of this size the byte budget allows.
   static int pezziConsentiti(QSize misura);
 
@@ -64,6 +74,7 @@ class LivelliUniti {
   Orologio adesso_;
   std::optional<std::int64_t> finoA_;
   std::list<Pezzo> pezzi_;
+  QuadroTenuto quadro_;
 };
 
 }  // namespace orv

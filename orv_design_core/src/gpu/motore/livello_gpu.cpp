@@ -27,6 +27,23 @@ std::vector<GpuImage> LivelloGpu::inchiostroTenuto() const {
   return out;
 }
 
+LivelloGpu::FotoPixel LivelloGpu::fotoPixel() const {
+  return {tasselli_.foto(inchiostro_), tasselliCopertura_.foto(copertura_),
+          tasselliPosata_.foto(coperturaPosata_)};
+}
+
+std::optional<QRectF> LivelloGpu::pixelCambiatiDa(const FotoPixel& prima) const {
+  const std::optional<QRectF> parti[] = {tasselli_.cambiatoDa(prima.inchiostro, inchiostro_),
+                                         tasselliCopertura_.cambiatoDa(prima.copertura, copertura_),
+                                         tasselliPosata_.cambiatoDa(prima.posata, coperturaPosata_)};
+  QRectF cambiato;
+  for (const std::optional<QRectF>& p : parti) {
+    if (!p) return std::nullopt;
+    cambiato = cambiato.united(*p);
+  }
+  return cambiato;
+}
+
 void LivelloGpu::posaTasselli() {
   if (!tasselli_.vuota()) inchiostro_ = tasselli_.posaSu(inchiostro_);
 }

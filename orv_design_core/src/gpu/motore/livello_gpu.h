@@ -63,6 +63,17 @@ class LivelloGpu {
   std::vector<GpuImage> inchiostroTenuto() const;
   const TasselliGpu& tasselli() const { return tasselli_; }
 
+  // What a drawing saw of the layer's pixels: ink, live coverage and laid coverage.
+  struct FotoPixel {
+    FotoTasselli inchiostro;
+    FotoTasselli copertura;
+    FotoTasselli posata;
+  };
+  FotoPixel fotoPixel() const;
+  // Where the layer's pixels may differ from what `prima` saw (empty when nowhere), in the
+  // layer's own pixels; none when that is not known.
+  std::optional<QRectF> pixelCambiatiDa(const FotoPixel& prima) const;
+
   void posaTasselli();
   void sostituisciInchiostro(GpuImage nuovo);
   void lasciaCopertura();

@@ -280,6 +280,14 @@ void MotoreGpu::disegna(TelaGpu& tela, std::optional<double> scala, std::optiona
   uniti.disegna(tela, documento, QSizeF(larghezza, altezza), inMovimento, *vista, *scala, dalVivo);
 }
 
+GpuImage MotoreGpu::quadroDellaVista(QSize canvas, const QTransform& t, double scala,
+                                     const VistaSulloSchermo& vista, bool inMovimento,
+                                     const GpuImage& sotto) {
+  const LivelloGpuPtr dalVivo = timbratore ? livelloDalVivo : nullptr;
+  return uniti.quadroDellaVista(canvas, t, documento, QSizeF(larghezza, altezza), inMovimento, vista, scala,
+                                dalVivo, sotto);
+}
+
 void MotoreGpu::dispose() {
   timerDiPosa_.cancel();
   _lasciaLoSfumino();

@@ -78,6 +78,10 @@ class MotoreGpu : public ChangeNotifier {
   // on the screen and whether that view is moving.
   void disegna(TelaGpu& tela, std::optional<double> scala = std::nullopt,
                std::optional<VistaSulloSchermo> vista = std::nullopt, bool inMovimento = false);
+  // The engine view's picture of its canvas (`canvas` device pixels, the document drawn
+  // through `t`) over `sotto`, a picture of that size or none: see LivelliUniti.
+  GpuImage quadroDellaVista(QSize canvas, const QTransform& t, double scala, const VistaSulloSchermo& vista,
+                            bool inMovimento, const GpuImage& sotto);
   void dispose();
 
   void tieniLaVista() { ++tenuteDellaVista; }
@@ -99,7 +103,8 @@ class MotoreGpu : public ChangeNotifier {
   LivelloGpuPtr livelloInZona;
   std::optional<ZonaScelta> zonaDelTratto;
   RiflessiDalVivo specchi;
-  // Runs of quiet layers merged at screen resolution while the view is zoomed out.
+  // Runs of quiet layers merged at screen resolution while the view is zoomed out; the
+  // view's kept frame otherwise.
   LivelliUniti uniti;
   std::optional<std::vector<GpuPointerSample>> campioniDiRiempimento;
   // From the stroke's first smudge batch to its end, a brush change or a clear.

@@ -129,8 +129,60 @@ GpuImage TasselliGpu::posaSu(const GpuImage& base) {
   GpuImage out = immagineDa(larghezza_, altezza_, [&](TelaGpu& tela) {
     _disegnaSotto(tela, base, QRectF(0, 0, larghezza_, altezza_));
   });
+  const std::uint64_t prima = base ? base->serial() : 0;
+  std::optional<QRectF> estensione = estensioneDi(prima);
+  const FotoTasselli posati = foto(base);
+  for (const FotoTasselli::Visto& v : posati.tasselli)
+    if (estensione) estensione = estensione->united(v.coperto);
+  // A colour under the base (the coverage's black) fills the pile, but shows as nothing:
+  // the extent is where tiles were laid.
+  posa_ = Posa{prima, out ? out->serial() : 0, posati.tasselli, estensione};
   butta();
   return out;
+}
+
+FotoTasselli TasselliGpu::foto(const GpuImage& base) const {
+  FotoTasselli f;
+  f.base = base ? base->serial() : 0;
+  f.tasselli.reserve(tasselli_.size());
+  for (const TasselloGpu& t : tasselli_)
+    f.tasselli.push_back({t.immagine ? t.immagine->serial() : 0, t.coperto});
+  return f;
+}
+
+std::optional<QRectF> TasselliGpu::estensioneDi(std::uint64_t base) const {
+  if (base == 0) return QRectF();
+  if (posa_ && posa_->dopo == base) return posa_->estensione;
+  return std::nullopt;
+}
+
+std::optional<QRectF> TasselliGpu::cambiatoDa(const FotoTasselli& prima, const GpuImage& base) const {
+  const FotoTasselli ora = foto(base);
+  std::vector<FotoTasselli::Visto> dopo = ora.tasselli;
+  QRectF cambiato;
+  if (prima.base != ora.base) {
+    if (posa_ && posa_->prima == prima.base && posa_->dopo == ora.base) {
+      // Laid down since: the new base is the old one under the tiles it took.
+      dopo.insert(dopo.begin(), posa_->tasselli.begin(), posa_->tasselli.end());
+    } else {
+      const std::optional<QRectF> vecchia = estensioneDi(prima.base);
+      const std::optional<QRectF> nuova = estensioneDi(ora.base);
+      if (!vecchia || !nuova) return std::nullopt;
+      cambiato = vecchia->united(*nuova);
+      for (const FotoTasselli::Visto& v : prima.tasselli) cambiato = cambiato.united(v.coperto);
+      for (const FotoTasselli::Visto& v : ora.tasselli) cambiato = cambiato.united(v.coperto);
+      return cambiato;
+    }
+  }
+  // Each tile replaces what it covers: past the tiles both pictures share, the pixels can
+  // differ only under the tiles either of them has.
+  std::size_t comuni = 0;
+  while (comuni < prima.tasselli.size() && comuni < dopo.size() && prima.tasselli[comuni] == dopo[comuni])
+    ++comuni;
+  for (std::size_t i = comuni; i < prima.tasselli.size(); ++i)
+    cambiato = cambiato.united(prima.tasselli[i].coperto);
+  for (std::size_t i = comuni; i < dopo.size(); ++i) cambiato = cambiato.united(dopo[i].coperto);
+  return cambiato;
 }
 
 void TasselliGpu::disegna(TelaGpu& tela, const GpuImage& base, const std::optional<MatriceColore>& filtro,

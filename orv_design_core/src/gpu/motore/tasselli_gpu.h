@@ -23,6 +23,19 @@ struct TasselloGpu {
   GpuImage immagine;
 };
 
+// What a drawing of a pile saw of it: its base and its tiles, by identity, with the part of
+// the pile each tile replaces.
+struct FotoTasselli {
+  struct Visto {
+    std::uint64_t serial = 0;
+    QRectF coperto;
+    bool operator==(const Visto&) const = default;
+  };
+  std::uint64_t base = 0;
+  std::vector<Visto> tasselli;
+  bool operator==(const FotoTasselli&) const = default;
+};
+
 class TasselliGpu {
  public:
   static constexpr int primaDiPosare = 256;
@@ -50,6 +63,11 @@ class TasselliGpu {
   // The pile laid onto the base as a new image; the tiles are gone afterwards.
   GpuImage posaSu(const GpuImage& base);
   void butta() { tasselli_.clear(); }
+
+  FotoTasselli foto(const GpuImage& base) const;
+  // Where the pile over `base` may now show other pixels than when `prima` was taken: an
+  // empty rectangle when nowhere, none when it cannot tell (the base came from elsewhere).
+  std::optional<QRectF> cambiatoDa(const FotoTasselli& prima, const GpuImage& base) const;
   void disegna(TelaGpu& tela, const GpuImage& base, const std::optional<MatriceColore>& filtro = std::nullopt,
                double scala = 1) const;
 
@@ -60,8 +78,19 @@ class TasselliGpu {
  private:
   void _disegnaSotto(TelaGpu& tela, const GpuImage& base, const QRectF& area) const;
 
+  // The last lay-down: a base made of an earlier one and tiles, so a change across it is
+  // known tile by tile; `estensione` is where that base holds pixels, when known.
+  struct Posa {
+    std::uint64_t prima = 0;
+    std::uint64_t dopo = 0;
+    std::vector<FotoTasselli::Visto> tasselli;
+    std::optional<QRectF> estensione;
+  };
+  std::optional<QRectF> estensioneDi(std::uint64_t base) const;
+
   std::optional<std::array<float, 4>> fondo_;
   std::vector<TasselloGpu> tasselli_;
+  std::optional<Posa> posa_;
   int larghezza_ = 0;
   int altezza_ = 0;
 };

@@ -173,13 +173,35 @@ void TelaGpu::attiva() {
   gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bersaglio(), 0);
   gl.glViewport(0, 0, width_, height_);
   gl.glBindVertexArray(c->quad());
-  gl.glDisable(GL_SCISSOR_TEST);
+  if (const std::optional<QRect>& r = ritaglio()) {
+    gl.glEnable(GL_SCISSOR_TEST);
+    gl.glScissor(r->x(), r->y(), r->width(), r->height());
+  } else {
+    gl.glDisable(GL_SCISSOR_TEST);
+  }
 }
 
 void TelaGpu::save() {
   Livello l;
   l.matrix = transform();
+  l.ritaglio = ritaglio();
   stack_.push_back(l);
+}
+
+void TelaGpu::ritaglia(const QRect& dispositivo) {
+  stack_.back().ritaglio = dentroIlRitaglio(dispositivo.intersected(QRect(0, 0, width_, height_)));
+}
+
+QRect TelaGpu::dentroIlRitaglio(const QRect& area) const {
+  const std::optional<QRect>& r = ritaglio();
+  return r ? area.intersected(*r) : area;
+}
+
+void TelaGpu::copiaDa(const GpuImage& image, const QRect& area) {
+  if (!image || image->id() == bersaglio()) return;
+  const QRect a = dentroIlRitaglio(area).intersected(QRect(0, 0, image->width(), image->height()));
+  if (a.isEmpty()) return;
+  copiaTexel(*ContestoGpu::instance(), image->id(), bersaglio(), a, QPoint(0, 0));
 }
 
 void TelaGpu::restore() {
@@ -220,6 +242,7 @@ void TelaGpu::saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& pai
   l.matrix = transform();
   l.isolato = true;
   l.paint = paint;
+  l.ritaglio = ritaglio();
   if (bounds) l.limiti = limitiDispositivo(*bounds, l.matrix);
   l.texture = c->prendiTexture(width_, height_);
   stack_.push_back(l);
@@ -285,7 +308,7 @@ void TelaGpu::componi(unsigned texture, const QRectF& src, const QRectF& dst, co
   if (!p) return;
   attiva();
   auto& gl = c->gl();
-  QRect area = limitiDispositivo(dst, t);
+  QRect area = dentroIlRitaglio(limitiDispositivo(dst, t));
   if (scissor) area = area.intersected(*scissor);
   if (area.isEmpty()) return;
   if (texture != 0 && texture != bersaglio() && paint.op == OpGpu::source && !paint.filtro &&

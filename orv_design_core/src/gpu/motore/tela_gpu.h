@@ -83,6 +83,14 @@ class TelaGpu {
   // the bounds (mapped by the current transform), or everywhere without bounds.
   void saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& paint = {});
 
+  // Later drawing, clears and copies touch only this rectangle of device pixels (intersected
+  // with a clip already set), until the matching restore.
+  void ritaglia(const QRect& dispositivo);
+  const std::optional<QRect>& ritaglio() const { return stack_.back().ritaglio; }
+  // Copies the texels of an image of the canvas's size inside `area` (device pixels, within
+  // the clip) onto what this canvas draws on.
+  void copiaDa(const GpuImage& image, const QRect& area);
+
   void clear();
   // Colour premultiplied.
   void fillRect(const QRectF& rect, const std::array<float, 4>& colore, OpGpu op = OpGpu::srcOver);
@@ -102,6 +110,7 @@ class TelaGpu {
     unsigned texture = 0;
     std::optional<QRect> limiti;
     PaintGpu paint;
+    std::optional<QRect> ritaglio;
   };
 
   unsigned bersaglio() const;
@@ -111,6 +120,7 @@ class TelaGpu {
   void componi(unsigned texture, const QRectF& src, const QRectF& dst, const QTransform& t,
                const PaintGpu& paint, int texW, int texH, const std::optional<QRect>& scissor);
   QRect limitiDispositivo(const QRectF& rect, const QTransform& t) const;
+  QRect dentroIlRitaglio(const QRect& area) const;
 
   unsigned texture_;
   int width_;

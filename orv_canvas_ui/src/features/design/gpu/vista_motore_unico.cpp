@@ -117,22 +117,34 @@ GpuImage VistaMotoreUnico::componiIlQuadro(int w, int h,
                                            const std::optional<RenderTelaMotoreUnico::Passata>& passata) {
   caricaStrato(sotto_, sottoCaricato_, chiaveSotto_);
   caricaStrato(sopra_, sopraCaricato_, chiaveSopra_);
+  if (!passata) return sottoCaricato_;
+  // The engine paints in its own pixel units through the box's place on the screen.
   const std::shared_ptr<MotoreGpu>& motore = tela_->motore();
-  return immagineDa(w, h, [&](TelaGpu& t) {
-    if (sottoCaricato_) t.drawImage(sottoCaricato_, QPointF());
-    if (passata) {
-      // The engine paints in its own pixel units through the box's place on the screen.
-      const std::array<double, 16>& m = tela_->trasformazione();
-      const QSizeF box = tela_->dimensione();
-      t.save();
-      t.scale(tela_->densita(), tela_->densita());
-      t.concat(QTransform(m[0], m[1], m[4], m[5], m[12], m[13]));
-      t.scale(box.width() / motore->larghezza, box.height() / motore->altezza);
-      motore->disegna(t, passata->scala, passata->vista, passata->inMovimento);
-      t.restore();
-    }
-    if (sopraCaricato_) t.drawImage(sopraCaricato_, QPointF());
-  });
+  const std::array<double, 16>& m = tela_->trasformazione();
+  const QSizeF box = tela_->dimensione();
+  const QTransform t =
+      QTransform::fromScale(box.width() / motore->larghezza, box.height() / motore->altezza) *
+      QTransform(m[0], m[1], m[4], m[5], m[12], m[13]) *
+      QTransform::fromScale(tela_->densita(), tela_->densita());
+  const GpuImage sotto = sottoCaricato_ && sottoCaricato_->width() == w && sottoCaricato_->height() == h
+                             ? sottoCaricato_
+                             : nullptr;
+  if (sottoCaricato_ && !sotto) {
+    // A picture under of another size than the frame: laid as it is, as the frame is clear.
+    return immagineDa(w, h, [&](TelaGpu& c) {
+      c.drawImage(sottoCaricato_, QPointF());
+      c.concat(t);
+      motore->disegna(c, passata->scala, passata->vista, passata->inMovimento);
+    });
+  }
+  if (!passata->vista) {
+    return immagineDa(w, h, [&](TelaGpu& c) {
+      c.concat(t);
+      motore->disegna(c, passata->scala, passata->vista, passata->inMovimento);
+    });
+  }
+  return motore->quadroDellaVista(QSize(w, h), t, passata->scala, *passata->vista, passata->inMovimento,
+                                  sotto);
 }
 
 void VistaMotoreUnico::paintGL() {
@@ -144,14 +156,26 @@ void VistaMotoreUnico::paintGL() {
   if (!passata && sotto_.isNull() && sopra_.isNull()) return;
   const int w = std::max(1, int(std::round(width() * devicePixelRatioF())));
   const int h = std::max(1, int(std::round(height() * devicePixelRatioF())));
-  // Composed in the engine's context, then laid one to one over this widget.
+  // The engine's picture over the CPU's one under it, made in the engine's context; the
+  // CPU's picture over it is laid on at the blit, so the engine's kept frame is shown as it
+  // is, with no copy of the whole frame.
   quadro_ = componiIlQuadro(w, h, passata);
   if (ContestoGpu* c = ContestoGpu::instance()) c->gl().glFinish();
   makeCurrent();
-  if (!quadro_ || !blitter_.isCreated()) return;
-  f->glDisable(GL_BLEND);
+  if (!blitter_.isCreated()) return;
   blitter_.bind();
-  blitter_.blit(quadro_->id(), QMatrix4x4(), QOpenGLTextureBlitter::OriginTopLeft);
+  if (quadro_) {
+    f->glDisable(GL_BLEND);
+    blitter_.blit(quadro_->id(), QMatrix4x4(), QOpenGLTextureBlitter::OriginTopLeft);
+  }
+  if (sopraCaricato_) {
+    f->glEnable(GL_BLEND);
+    f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const QRectF dove(0, 0, sopraCaricato_->width(), sopraCaricato_->height());
+    blitter_.blit(sopraCaricato_->id(), QOpenGLTextureBlitter::targetTransform(dove, QRect(0, 0, w, h)),
+                  QOpenGLTextureBlitter::OriginTopLeft);
+    f->glDisable(GL_BLEND);
+  }
   blitter_.release();
   ++dipinti_;
 }
