@@ -9,7 +9,7 @@ namespace orv {
 
 namespace {
 
-std::uint64_t numero(double v) {
+std::uint64_t bitDi(double v) {
   return std::bit_cast<std::uint64_t>(v);
 }
 
@@ -17,16 +17,16 @@ std::uint64_t serialDi(const GpuImage& img) {
   return img ? img->serial() : 0;
 }
 
-void affine(std::vector<std::uint64_t>& s, const std::optional<GpuAffine>& m) {
+void affineNelQuadro(std::vector<std::uint64_t>& s, const std::optional<GpuAffine>& m) {
   s.push_back(m.has_value());
   if (m)
-    for (const double v : {m->a, m->b, m->c, m->d, m->tx, m->ty}) s.push_back(numero(v));
+    for (const double v : {m->a, m->b, m->c, m->d, m->tx, m->ty}) s.push_back(bitDi(v));
 }
 
-void colore(std::vector<std::uint64_t>& s, const std::optional<std::array<double, 4>>& c) {
+void coloreNelQuadro(std::vector<std::uint64_t>& s, const std::optional<std::array<double, 4>>& c) {
   s.push_back(c.has_value());
   if (c)
-    for (const double v : *c) s.push_back(numero(v));
+    for (const double v : *c) s.push_back(bitDi(v));
 }
 
 void nome(ImpostazioniDelQuadro& s, const std::optional<std::string>& n) {
@@ -48,12 +48,12 @@ ImpostazioniDelQuadro impostazioniDelQuadro(const LivelloGpu& l) {
   // Whether the layer is drawn at all also decides which layers form a group's run.
   n.push_back(saltatoNelDocumento(l));
   n.push_back(l.visibile);
-  n.push_back(numero(l.opacita));
+  n.push_back(bitDi(l.opacita));
   n.push_back(static_cast<std::uint64_t>(l.fusione));
-  affine(n, l.trasformazione);
-  colore(n, l.coloreCopertura);
-  colore(n, l.coloreCarta);
-  n.push_back(numero(l.bagnato));
+  affineNelQuadro(n, l.trasformazione);
+  coloreNelQuadro(n, l.coloreCopertura);
+  coloreNelQuadro(n, l.coloreCarta);
+  n.push_back(bitDi(l.bagnato));
   n.push_back(l.trattoBloccato);
   n.push_back(l.zona.has_value());
   n.push_back(l.zona ? serialDi(l.zona->maschera) : 0);
@@ -62,13 +62,13 @@ ImpostazioniDelQuadro impostazioniDelQuadro(const LivelloGpu& l) {
   nome(s, l.maschera ? std::optional<std::string>(l.maschera->id) : std::nullopt);
   nome(s, l.sotto ? std::optional<std::string>(l.sotto->id) : std::nullopt);
   nome(s, l.gruppo);
-  n.push_back(numero(l.opacitaDelGruppo));
+  n.push_back(bitDi(l.opacitaDelGruppo));
   n.push_back(static_cast<std::uint64_t>(l.fusioneDelGruppo));
   for (const ImmagineGpu& i : l.immagini) {
     n.push_back(serialDi(i.immagine));
-    n.push_back(numero(i.opacita));
+    n.push_back(bitDi(i.opacita));
     n.push_back(static_cast<std::uint64_t>(i.fusione));
-    affine(n, i.affine);
+    affineNelQuadro(n, i.affine);
   }
   return s;
 }
@@ -118,7 +118,7 @@ GpuImage QuadroTenuto::aggiorna(QSize canvas, const QTransform& t, const Documen
   if (sotto && QSize(sotto->width(), sotto->height()) != canvas) return nullptr;
   const std::size_t div = divisione(doc);
   bool tutto = !quadro_ || canvas != canvas_ || t != trasformazione_ || sotto != sottofondo_ ||
-               numero(scala) != numero(scala_) || misura != misura_ || div != divisione_ ||
+               bitDi(scala) != bitDi(scala_) || misura != misura_ || div != divisione_ ||
                visti_.size() != doc.livelli.size();
   canvas_ = canvas;
   trasformazione_ = t;
