@@ -1,9 +1,14 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -13,34 +18,168 @@ namespace orv::ui {
 
 namespace {
 
-constexpr int kBottomMargin = 24;
+constexpr int kBottomMargin = 20;
 constexpr int kSideMargin = 16;
+constexpr int kRise = 6;
+constexpr std::int64_t kTickMicros = 16'000;
+constexpr std::int64_t kFadeMicros = PillolaAvviso::kDissolvenzaMs * 1000;
+constexpr int kDefaultMs = 2600;
+constexpr int kWithActionMs = 6000;
+constexpr int kCanvasErrorMs = 4000;
 
-QString pillStyle(bool errore) {
-  return errore ? QStringLiteral("background:#EF4444;color:white;border-radius:14px;")
-                : QStringLiteral("background:#1C1C24;color:white;border-radius:14px;");
+// The one notice on screen in the whole application.
+QPointer<PillolaAvviso>& current() {
+  static QPointer<PillolaAvviso> notice;
+  return notice;
+}
+
+TimerService& processTimers() {
+  static QtTimerService timers;
+  return timers;
+}
+
+// A red 6 px dot before the text of an error notice.
+class Puntino final : public QWidget {
+ public:
+  explicit Puntino(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("avviso_pillola_puntino"));
+    setFixedSize(6, 6);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgb(0xEF4444));
+    painter.drawEllipse(rect());
+  }
+};
+
+// The message cut after two lines with an ellipsis, at the label's width.
+QString twoLines(const QString& text, const QFont& font, int width) {
+  const QFontMetrics metrics(font);
+  const QStringList words = text.split(QLatin1Char(' '));
+  QString first;
+  int i = 0;
+  for (; i < words.size(); ++i) {
+    const QString candidate = first.isEmpty() ? words[i] : first + QLatin1Char(' ') + words[i];
+    if (metrics.horizontalAdvance(candidate) > width && !first.isEmpty()) break;
+    first = candidate;
+  }
+  if (i >= words.size()) return metrics.elidedText(first, Qt::ElideRight, width);
+  const QString rest = words.mid(i).join(QLatin1Char(' '));
+  return metrics.elidedText(first, Qt::ElideRight, width) + QLatin1Char('\n') +
+         metrics.elidedText(rest, Qt::ElideRight, width);
 }
 
 }  // namespace
 
-PortaAvvisi::PortaAvvisi(QWidget* parent) : QWidget(parent), pill_(new QWidget(this)) {
+PillolaAvviso::PillolaAvviso(Parametri parametri, TimerService& timers, QWidget* overlay)
+    : QWidget(overlay), parametri_(std::move(parametri)), timers_(timers), row_(new QWidget(this)) {
+  setObjectName(parametri_.chiave.value_or(QStringLiteral("avviso")));
+  // Without an action the notice is only something to read: presses reach what lies under it.
+  if (!haAzione()) setAttribute(Qt::WA_TransparentForMouseEvents);
+  row_->setObjectName(QStringLiteral("avviso_pillola"));
+  row_->setAttribute(Qt::WA_StyledBackground);
+  row_->setStyleSheet(
+      QStringLiteral("#avviso_pillola { background: white; border: 1px solid #E5E7EB; "
+                     "border-radius: 18px; }"));
+  auto* layout = new QHBoxLayout(row_);
+  layout->setContentsMargins(16, 9, 16, 9);
+  layout->setSpacing(0);
+  if (parametri_.errore) {
+    layout->addWidget(new Puntino(row_), 0, Qt::AlignVCenter);
+    layout->addSpacing(8);
+  }
+  text_ = new QLabel(row_);
+  text_->setObjectName(QStringLiteral("avviso_testo"));
+  QFont font = text_->font();
+  font.setPointSizeF(12.5 * 72 / 96);  // 12.5 logical pixels
+  font.setWeight(QFont::Medium);
+  text_->setFont(font);
+  text_->setAlignment(Qt::AlignCenter);
+  text_->setStyleSheet(QStringLiteral("color: #0D1117;"));
+  layout->addWidget(text_, 1);
+  if (haAzione()) {
+    layout->addSpacing(10);
+    auto* action = new QPushButton(*parametri_.azione, row_);
+    action->setObjectName(QStringLiteral("avviso_azione"));
+    action->setFlat(true);
+    action->setCursor(Qt::PointingHandCursor);
+    action->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; font-weight: bold; "
+                       "text-decoration: underline; color: #0D1117; }"));
+    connect(action, &QPushButton::clicked, this, [this] {
+      if (parametri_.suAzione) parametri_.suAzione();
+    });
+    layout->addWidget(action, 0, Qt::AlignVCenter);
+  }
+  auto* shadow = new QGraphicsDropShadowEffect(row_);
+  shadow->setBlurRadius(18);
+  shadow->setOffset(0, 4);
+  shadow->setColor(QColor(0, 0, 0, 30));
+  row_->setGraphicsEffect(shadow);
+  opacity_ = new QGraphicsOpacityEffect(this);
+  opacity_->setOpacity(0);
+  setGraphicsEffect(opacity_);
+  overlay->installEventFilter(this);
+  place();
+  show();
+  raise();
+  run(1);
+  const std::int64_t stay = std::max<std::int64_t>(0, std::int64_t(parametri_.durataMs) * 1000 - kFadeMicros);
+  dismissal_ = timers_.oneShot(stay, [this] { run(-1); });
+}
+
+void PillolaAvviso::place() {
+  const QWidget* overlay = parentWidget();
+  if (!overlay) return;
+  const int room = std::max(0, overlay->width() - 2 * kSideMargin);
+  const int width = std::min(kLarghezzaMassima, room);
+  const int textRoom =
+      std::max(0, width - 32 - (parametri_.errore ? 14 : 0) -
+                      (haAzione() ? 10 + row_->findChild<QPushButton*>()->sizeHint().width() : 0));
+  text_->setText(twoLines(parametri_.messaggio, text_->font(), textRoom));
+  text_->setToolTip(parametri_.messaggio);
+  row_->adjustSize();
+  const int w = std::min(width, row_->sizeHint().width());
+  const int h = row_->sizeHint().height();
+  row_->setGeometry(0, 0, w, h);
+  const double shift = (1 - dissolvi_) * kRise;
+  setGeometry((overlay->width() - w) / 2, overlay->height() - kBottomMargin - h + int(std::lround(shift)), w,
+              h);
+}
+
+void PillolaAvviso::run(int direction) {
+  direction_ = direction;
+  fromValue_ = dissolvi_;
+  fromMicros_ = timers_.nowMicros();
+  fade_ = timers_.periodic(kTickMicros, [this] { tick(); });
+  if ((direction > 0 && dissolvi_ >= 1) || (direction < 0 && dissolvi_ <= 0)) tick();
+}
+
+void PillolaAvviso::tick() {
+  const std::int64_t elapsed = timers_.nowMicros() - fromMicros_;
+  dissolvi_ = std::clamp(fromValue_ + direction_ * double(elapsed) / kFadeMicros, 0.0, 1.0);
+  opacity_->setOpacity(dissolvi_);
+  place();
+  if (direction_ > 0 && dissolvi_ >= 1) {
+    fade_.cancel();
+  } else if (direction_ < 0 && dissolvi_ <= 0) {
+    fade_.cancel();
+    direction_ = 0;
+    if (parametri_.suFine) parametri_.suFine();
+  }
+}
+
+bool PillolaAvviso::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  return QWidget::eventFilter(watched, event);
+}
+
+PortaAvvisi::PortaAvvisi(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("porta_avvisi"));
-  auto* row = new QHBoxLayout(pill_);
-  row->setContentsMargins(16, 10, 10, 10);
-  label_ = new QLabel(pill_);
-  label_->setWordWrap(true);
-  action_ = new QPushButton(pill_);
-  action_->setFlat(true);
-  row->addWidget(label_, 1);
-  row->addWidget(action_);
-  connect(action_, &QPushButton::clicked, this, [this] {
-    const auto run = onAction_;
-    nascondi();
-    if (run) run();
-  });
-  pill_->hide();
-  timer_.setSingleShot(true);
-  connect(&timer_, &QTimer::timeout, this, &PortaAvvisi::nascondi);
 }
 
 void PortaAvvisi::setChild(QWidget* child) {
@@ -50,36 +189,57 @@ void PortaAvvisi::setChild(QWidget* child) {
   child->setParent(this);
   child->setGeometry(rect());
   child->show();
-  pill_->raise();
+  if (PillolaAvviso* shown = pill()) shown->raise();
 }
 
 void PortaAvvisi::mostra(const QString& text, AvvisoOpzioni options) {
-  errore_ = options.errore;
-  label_->setText(text);
-  pill_->setObjectName(options.chiave.value_or(QStringLiteral("avviso")));
-  pill_->setStyleSheet(pillStyle(options.errore));
-  onAction_ = options.suAzione;
-  const bool withAction = options.azione.has_value() && options.suAzione;
-  action_->setText(options.azione.value_or(QString()));
-  action_->setVisible(withAction);
-  place();
-  pill_->show();
-  pill_->raise();
-  timer_.start(options.durataMs.value_or(kDurataMs));
+  nascondi();
+  const bool withAction = options.azione.has_value() && static_cast<bool>(options.suAzione);
+  PillolaAvviso::Parametri parametri;
+  parametri.messaggio = text;
+  parametri.errore = options.errore;
+  parametri.durataMs = options.durataMs.value_or(withAction ? kWithActionMs : kDefaultMs);
+  parametri.chiave = options.chiave;
+  auto notice = std::make_shared<QPointer<PillolaAvviso>>();
+  // Each handler leaves a newer notice alone.
+  const auto hideIfCurrent = [notice] {
+    if (*notice && current() == *notice) nascondi();
+  };
+  if (withAction) {
+    parametri.azione = options.azione;
+    parametri.suAzione = [hideIfCurrent, run = std::move(options.suAzione)] {
+      hideIfCurrent();
+      run();
+    };
+  }
+  parametri.suFine = hideIfCurrent;
+  *notice = new PillolaAvviso(std::move(parametri), timers_ ? *timers_ : processTimers(), this);
+  current() = *notice;
 }
 
 void PortaAvvisi::nascondi() {
-  timer_.stop();
-  pill_->hide();
-  onAction_ = nullptr;
+  PillolaAvviso* shown = current();
+  current().clear();
+  if (!shown) return;
+  shown->hide();
+  shown->deleteLater();
 }
 
-QWidget* PortaAvvisi::pill() const {
-  return pill_->isVisibleTo(this) ? pill_ : nullptr;
+PillolaAvviso* PortaAvvisi::pill() const {
+  PillolaAvviso* shown = current();
+  return shown && shown->parentWidget() == this ? shown : nullptr;
 }
 
 QString PortaAvvisi::testo() const {
-  return pill() ? label_->text() : QString();
+  return pill() ? pill()->messaggio() : QString();
+}
+
+bool PortaAvvisi::errore() const {
+  return pill() && pill()->errore();
+}
+
+int PortaAvvisi::durataMs() const {
+  return pill() ? pill()->durataMs() : 0;
 }
 
 PortaAvvisi* PortaAvvisi::nearest(const QWidget* context) {
@@ -92,14 +252,6 @@ PortaAvvisi* PortaAvvisi::nearest(const QWidget* context) {
 void PortaAvvisi::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (child_) child_->setGeometry(rect());
-  place();
-}
-
-void PortaAvvisi::place() {
-  const int width = std::min(560, std::max(0, this->width() - 2 * kSideMargin));
-  pill_->setFixedWidth(width);
-  pill_->adjustSize();
-  pill_->move((this->width() - width) / 2, this->height() - kBottomMargin - pill_->height());
 }
 
 void mostraAvviso(const QWidget* context, const QString& text, AvvisoOpzioni options) {
@@ -113,7 +265,7 @@ void mostraAvvisoErroreCanvas(const QWidget* context, const std::exception& erro
   const QString message =
       formatCanvasApiError(error, [strings](const QString& key) { return strings->t(key); });
   AvvisoOpzioni options = AvvisoOpzioni::diErrore();
-  options.durataMs = 4000;
+  options.durataMs = kCanvasErrorMs;
   mostraAvviso(context, label + QStringLiteral(": ") + message, std::move(options));
 }
 
