@@ -5,8 +5,11 @@
 namespace orv::ui {
 
 CanvasPopupScope::CanvasPopupScope(QWidget* owner, std::function<int()> retain,
-                                   std::function<void(int)> release)
-    : QObject(owner), retain_(std::move(retain)), release_(std::move(release)) {
+                                   std::function<void(int)> release, RegisterBack registerBack)
+    : QObject(owner),
+      registerBack_(std::move(registerBack)),
+      retain_(std::move(retain)),
+      release_(std::move(release)) {
   setObjectName(QStringLiteral("canvas_popup_scope"));
 }
 
@@ -20,6 +23,11 @@ CanvasPopupScope* CanvasPopupScope::of(const QWidget* context) {
 CanvasPopupScope::Release CanvasPopupScope::retainFor(const QWidget* context) {
   CanvasPopupScope* scope = of(context);
   return scope ? scope->retain() : Release([] {});
+}
+
+std::function<void()> CanvasPopupScope::registraIndietro(std::function<void()> onBack) {
+  std::function<void()> remove = registerBack_ ? registerBack_(std::move(onBack)) : nullptr;
+  return remove ? remove : [] {};
 }
 
 CanvasPopupScope::Release CanvasPopupScope::retain() {

@@ -17,9 +17,14 @@ class CanvasPopupScope final : public QObject {
   // Hands the route back; runs once, later calls do nothing.
   using Release = std::function<void()>;
 
+  // Registers a close step with back; the answer removes it again.
+  using RegisterBack = std::function<std::function<void()>(std::function<void()>)>;
+
   // A child of `owner`, named "canvas_popup_scope"; `retain` answers a token that `release`
-  // takes back. Both may outlive whoever made them, and must check that themselves.
-  CanvasPopupScope(QWidget* owner, std::function<int()> retain, std::function<void(int)> release);
+  // takes back; `registerBack` lets back close a floating popup first. All may outlive
+  // whoever made them, and must check that themselves.
+  CanvasPopupScope(QWidget* owner, std::function<int()> retain, std::function<void(int)> release,
+                   RegisterBack registerBack = {});
 
   // The scope on the context or the nearest widget above it; none when nothing installed one.
   static CanvasPopupScope* of(const QWidget* context);
@@ -27,8 +32,12 @@ class CanvasPopupScope final : public QObject {
   static Release retainFor(const QWidget* context);
 
   Release retain();
+  // Back runs `onBack` until the answer is called; an answer that does nothing when the
+  // scope cannot register.
+  std::function<void()> registraIndietro(std::function<void()> onBack);
 
  private:
+  RegisterBack registerBack_;
   std::function<int()> retain_;
   std::function<void(int)> release_;
 };

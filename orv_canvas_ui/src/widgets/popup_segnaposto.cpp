@@ -4,9 +4,8 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 
 namespace orv::ui {
 
@@ -31,27 +30,21 @@ bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const W
     return false;
   }
   QWidget* button = anchor ? anchor->widget() : nullptr;
-  const bool laidOut = button && button->isVisible() && button->width() > 0;
-  QWidget* host = button ? button->window() : fallbackHost;
-  if (!host) return false;
-  QWidget* body = makeBody();
-  CartaPopupOptions options;
-  options.title = S::current()->t(titleKey);
-  options.onClose = [id] {
-    if (auto handle = ManicoPopupSpostabile::apertoPer(id)) handle->chiudi();
+  QWidget* context = button ? button : fallbackHost;
+  if (!context) return false;
+  MostraPopupSpostabileOpzioni opzioni;
+  opzioni.ancora = anchor;
+  // Beside the button and off it, also for the buttons along the left edge.
+  opzioni.primaPosizione = [](QSizeF card, QSizeF screen, std::optional<QRectF> at) {
+    return DesignFloatingPopupGeometry::compute(screen, QMarginsF(8, 8, 8, 8), at, card.height(),
+                                                card.width())
+        .rect()
+        .topLeft();
   };
-  options.width = width;
-  auto* card = new CartaPopup(body, std::move(options), host);
-  card->setObjectName(QStringLiteral("popup-segnaposto-") + id);
-  card->adjustSize();
-  std::optional<QRectF> at;
-  if (laidOut) at = QRectF(button->mapTo(host, QPoint(0, 0)), button->size());
-  const auto geometry = DesignFloatingPopupGeometry::compute(host->size(), QMarginsF(8, 8, 8, 8), at,
-                                                             card->height(), card->width());
-  card->setGeometry(geometry.rect().toRect());
-  card->show();
-  card->raise();
-  ManicoPopupSpostabile::apri(id, card);
+  const auto handle = mostraPopupSpostabile(context, makeBody, id, QIcon(), S::current()->t(titleKey), width,
+                                            std::move(opzioni));
+  if (!handle) return false;
+  handle->entry()->setObjectName(QStringLiteral("popup-segnaposto-") + id);
   return true;
 }
 

@@ -17,7 +17,7 @@ Iscritti& _iscritti() {
   return registry;
 }
 
-Iscritti::iterator find(const void* owner) {
+Iscritti::iterator findOwner(const void* owner) {
   return std::find_if(_iscritti().begin(), _iscritti().end(),
                       [owner](const auto& entry) { return entry.first == owner; });
 }
@@ -25,7 +25,7 @@ Iscritti::iterator find(const void* owner) {
 }  // namespace
 
 UnPopupAllaVolta::Closer UnPopupAllaVolta::iscrivi(const void* owner, Closer close) {
-  const auto found = find(owner);
+  const auto found = findOwner(owner);
   if (found != _iscritti().end()) {
     found->second = close;
   } else {
@@ -35,7 +35,7 @@ UnPopupAllaVolta::Closer UnPopupAllaVolta::iscrivi(const void* owner, Closer clo
 }
 
 UnPopupAllaVolta::Closer UnPopupAllaVolta::cancella(const void* owner) {
-  const auto found = find(owner);
+  const auto found = findOwner(owner);
   if (found == _iscritti().end()) return {};
   Closer close = std::move(found->second);
   _iscritti().erase(found);

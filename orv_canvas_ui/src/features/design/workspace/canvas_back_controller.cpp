@@ -48,6 +48,10 @@ void CanvasBackController::bind(Handler handler, QWidget* element) {
       element, [this, alive] { return alive.expired() ? 0 : retainCanvasRoute(); },
       [this, alive](int token) {
         if (!alive.expired()) releaseCanvasRoute(token);
+      },
+      [this, alive](std::function<void()> onBack) -> std::function<void()> {
+        if (alive.expired()) return nullptr;
+        return registerOverlay(std::move(onBack));
       });
 }
 
