@@ -1,15 +1,13 @@
 #include "orv_canvas_ui/src/telemetry/design_remote_trace.h"
 
-#include <qcoro/qcorotask.h>
-
-#include <QPointer>
-#include <QTimer>
+#include <QDateTime>
 #include <deque>
 #include <exception>
 
 #include "platform/src/http_session.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {
@@ -17,8 +15,10 @@ namespace {
 struct TraceState {
   std::shared_ptr<HttpSession> session;
   bool enabled = false;
-  std::deque<QString> queue;
-  QPointer<QTimer> timer;
+  std::deque<Json> pending;
+  TimerHandle timer;
+  bool sending = false;
+  TimerService* timers = nullptr;
 };
 
 TraceState& traceState() {
@@ -26,43 +26,24 @@ TraceState& traceState() {
   return s;
 }
 
-QCoro::Task<> post(std::shared_ptr<HttpSession> session, std::vector<QString> lines) {
-  Json body = Json::object();
-  Json array = Json::array();
-  for (const QString& line : lines) array.push_back(line.toStdString());
-  body["lines"] = std::move(array);
-  try {
-    HttpRequest request =
-        httpRequest("POST", QStringLiteral("/debug/design-trace"), QByteArray::fromStdString(dumpJson(body)),
-                    {{"Content-Type", "application/json"}});
-    request.sendTimeoutMs = 8000;
-    request.receiveTimeoutMs = 8000;
-    co_await session->send(std::move(request));
-  } catch (const std::exception& e) {
-    logLine(u"[DesignRemoteTrace] ", QStringLiteral("invio fallito: ") + QString::fromUtf8(e.what()));
-  }
+TimerService& traceTimers() {
+  static QtTimerService qtTimers;
+  TraceState& s = traceState();
+  return s.timers ? *s.timers : qtTimers;
 }
 
-void armTimer() {
-  TraceState& s = traceState();
-  if (!s.timer) {
-    s.timer = new QTimer();
-    s.timer->setSingleShot(true);
-    QObject::connect(s.timer, &QTimer::timeout, [] { DesignRemoteTrace::flush(); });
-  }
-  if (!s.timer->isActive()) s.timer->start(DesignRemoteTrace::kSendAfterMs);
+void flushAfter(int ms) {
+  traceState().timer = traceTimers().oneShot(std::int64_t(ms) * 1000, [] { DesignRemoteTrace::_flush(); });
 }
 
 }  // namespace
 
 void DesignRemoteTrace::setSession(std::shared_ptr<HttpSession> session) {
   traceState().session = std::move(session);
-  if (!active()) traceState().queue.clear();
 }
 
 void DesignRemoteTrace::setEnabled(bool on) {
   traceState().enabled = on;
-  if (!active()) traceState().queue.clear();
 }
 
 bool DesignRemoteTrace::active() {
@@ -70,40 +51,66 @@ bool DesignRemoteTrace::active() {
   return s.enabled && s.session;
 }
 
-void DesignRemoteTrace::add(const QString& line) {
+void DesignRemoteTrace::setTimers(TimerService* service) {
+  traceState().timers = service;
+}
+
+void DesignRemoteTrace::enqueueNumeri(const QString& kind, const Json& record) {
   if (!active()) return;
   TraceState& s = traceState();
-  s.queue.push_back(line);
-  while (s.queue.size() > kMaxQueued) s.queue.pop_front();
-  armTimer();
+  Json line = Json::object();
+  line["ts"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+  line["where"] = kind.toStdString();
+  line["fields"] = record;
+  s.pending.push_back(std::move(line));
+  if (s.pending.size() >= kFlushAtLines) {
+    _flush();
+  } else if (!s.timer.isActive()) {
+    flushAfter(kFlushAfterMs);
+  }
 }
 
-void DesignRemoteTrace::flush() {
+QCoro::Task<> DesignRemoteTrace::_flush() {
   TraceState& s = traceState();
-  if (s.timer) s.timer->stop();
-  if (!active()) {
-    s.queue.clear();
-    return;
-  }
-  while (!s.queue.empty()) {
-    std::vector<QString> batch;
-    while (!s.queue.empty() && batch.size() < kLinesPerBatch) {
-      batch.push_back(std::move(s.queue.front()));
-      s.queue.pop_front();
+  s.timer.cancel();
+  if (s.sending || s.pending.empty() || !s.session) co_return;
+  s.sending = true;
+  Json batch = Json::array();
+  for (Json& line : s.pending) batch.push_back(std::move(line));
+  s.pending.clear();
+  const std::shared_ptr<HttpSession> session = s.session;
+  try {
+    Json body = Json::object();
+    body["lines"] = batch;
+    HttpRequest request =
+        httpRequest("POST", QStringLiteral("/debug/design-trace"), QByteArray::fromStdString(dumpJson(body)),
+                    {{"Content-Type", "application/json"}});
+    request.sendTimeoutMs = 8000;
+    request.receiveTimeoutMs = 8000;
+    co_await session->send(std::move(request));
+  } catch (const std::exception& e) {
+    logLine(u"[ZRDesign] ", QStringLiteral("remote trace upload failed: ") + QString::fromUtf8(e.what()));
+    // Only the oldest lines of the batch come back, and none while the queue is long.
+    if (s.pending.size() < kNoneKeptFrom) {
+      const std::size_t kept = std::min(kKeptAfterFailure, batch.size());
+      for (std::size_t i = kept; i-- > 0;) s.pending.push_front(batch[i]);
     }
-    post(s.session, std::move(batch));
   }
+  s.sending = false;
+  if (!s.pending.empty()) flushAfter(kRetryAfterMs);
 }
 
-std::vector<QString> DesignRemoteTrace::_queued() {
+std::vector<Json> DesignRemoteTrace::_pending() {
   const TraceState& s = traceState();
-  return {s.queue.begin(), s.queue.end()};
+  return {s.pending.begin(), s.pending.end()};
+}
+
+bool DesignRemoteTrace::_sending() {
+  return traceState().sending;
 }
 
 void DesignRemoteTrace::_resetForTests() {
-  TraceState& s = traceState();
-  delete s.timer.data();
-  s = TraceState{};
+  traceState() = TraceState{};
 }
 
 }  // namespace orv::ui

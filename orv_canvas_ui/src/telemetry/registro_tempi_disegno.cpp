@@ -3,12 +3,17 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
+#include "orv_canvas_ui/src/telemetry/design_remote_trace.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_chiavi.h"
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
+#include "platform/src/timer_service.h"
 
 #ifdef Q_OS_LINUX
 #include <unistd.h>
@@ -32,6 +37,21 @@ struct Registro {
   std::function<std::int64_t()> orologio;
   // When the open move measurement's gesture was released.
   std::optional<std::int64_t> rilascioDa;
+  // When the open measurement opened.
+  std::int64_t apertaDa = 0;
+  // The save that started while a measurement was open, and when.
+  bool salvataggioAperto = false;
+  std::int64_t salvataggioDa = 0;
+  // Closed measurements and their sheet figures until their delivery.
+  struct InAttesa {
+    std::uint64_t id;
+    MisuraDiTempi misura;
+    std::optional<Json> foglio;
+    std::shared_ptr<TimerHandle> consegna;
+  };
+  std::vector<InAttesa> inAttesa;
+  std::uint64_t prossimo = 1;
+  TimerService* timers = nullptr;
 };
 
 Registro& registro() {
@@ -45,6 +65,50 @@ std::int64_t adesso() {
                     : std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now().time_since_epoch())
                           .count();
+}
+
+TimerService& recorderTimers() {
+  static QtTimerService qtTimers;
+  return registro().timers ? *registro().timers : qtTimers;
+}
+
+void guarded(const char* label, const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const std::exception& e) {
+    logLine(u"[RegistroTempiDisegno] ", QString::fromLatin1(label) + QStringLiteral(" fallita: ") +
+                                            QString::fromLatin1(typeid(e).name()));
+  }
+}
+
+// The sheet's figures in the table's order, 0 for those the reader leaves out; none
+// without a reader or an answer.
+std::optional<Json> leggiFoglio() {
+  std::optional<Json> figures;
+  guarded("foglio", [&] {
+    const RegistroTempiDisegno::Figure& reader = registro().figures;
+    if (!reader) return;
+    const Json answer = reader();
+    if (!answer.is_object()) return;
+    Json record = Json::object();
+    for (const char* chiave : chiaviDi(QString::fromLatin1(kMisuraFoglio)))
+      record[chiave] = answer.contains(chiave) && answer[chiave].is_number() ? answer[chiave] : Json(0);
+    record["memoria_app_mb"] = std::llround(RegistroTempiFoglio::memoriaDellApp());
+    figures = std::move(record);
+  });
+  return figures;
+}
+
+void consegnaInAttesa(std::uint64_t id) {
+  Registro& r = registro();
+  const auto found = std::find_if(r.inAttesa.begin(), r.inAttesa.end(),
+                                  [id](const Registro::InAttesa& m) { return m.id == id; });
+  if (found == r.inAttesa.end()) return;
+  Registro::InAttesa waiting = std::move(*found);
+  r.inAttesa.erase(found);
+  if (waiting.foglio)
+    RegistroTempiDisegno::_consegna(QString::fromLatin1(kMisuraFoglio), std::move(*waiting.foglio));
+  RegistroTempiDisegno::_consegna(waiting.misura.nome, std::move(*waiting.misura.valori));
 }
 
 bool apertaDi(const char* tipo) {
@@ -75,7 +139,9 @@ Json* apriConLeChiavi(const char* tipo) {
   Registro& r = registro();
   r.aperta.reset();
   r.rilascioDa.reset();
+  r.salvataggioAperto = false;
   if (!r.allowed) return nullptr;
+  r.apertaDa = adesso();
   MisuraDiTempi m;
   m.nome = QString::fromLatin1(tipo);
   for (const char* chiave : chiaviDi(m.nome)) (*m.valori)[chiave] = 0;
@@ -188,16 +254,64 @@ std::optional<MisuraDiTempi>& RegistroTempiDisegno::aperta() {
 }
 
 void RegistroTempiDisegno::_chiudi() {
-  std::optional<MisuraDiTempi> closed = std::exchange(registro().aperta, std::nullopt);
+  Registro& r = registro();
+  std::optional<MisuraDiTempi> closed = std::exchange(r.aperta, std::nullopt);
   if (!closed) return;
+  r.salvataggioAperto = false;
+  (*closed->valori)["durata_ms"] = msDaMicro(adesso() - r.apertaDa);
   (*closed->valori)["tela_w"] = telaW;
   (*closed->valori)["tela_h"] = telaH;
-  if (registro().uscita) registro().uscita(*closed);
+  const std::uint64_t id = r.prossimo++;
+  r.inAttesa.push_back({id, std::move(*closed), leggiFoglio(), std::make_shared<TimerHandle>()});
+  if (attesaMs <= 0) {
+    consegnaInAttesa(id);
+    return;
+  }
+  *r.inAttesa.back().consegna =
+      recorderTimers().oneShot(std::int64_t(attesaMs) * 1000, [id] { consegnaInAttesa(id); });
+}
+
+int RegistroTempiDisegno::_inAttesa() {
+  return static_cast<int>(registro().inAttesa.size());
+}
+
+void RegistroTempiDisegno::_consegna(const QString& kind, Json record) {
+  guarded("consegna", [&] {
+    for (auto& [key, value] : record.items()) {
+      // Rounded once to hundredths: rounding to thousandths first would carry 1.23456 to 1.24.
+      if (value.is_number_float()) value = std::round(value.get<double>() * 100) / 100;
+    }
+    const Uscita& uscita = registro().uscita;
+    if (uscita) {
+      uscita(MisuraDiTempi{kind, record});
+    } else {
+      DesignRemoteTrace::enqueueNumeri(kind, record);
+    }
+  });
+}
+
+void RegistroTempiDisegno::salvataggio(bool starting) {
+  Registro& r = registro();
+  if (starting) {
+    if (!r.aperta) return;
+    somma(*r.aperta->valori, "salvataggi", 1);
+    r.salvataggioAperto = true;
+    r.salvataggioDa = adesso();
+    return;
+  }
+  if (r.aperta && r.salvataggioAperto)
+    massimo(*r.aperta->valori, "salvataggio_ms", msDaMicro(adesso() - r.salvataggioDa));
+  r.salvataggioAperto = false;
 }
 
 void RegistroTempiDisegno::lascia() {
   registro().aperta.reset();
   registro().rilascioDa.reset();
+  registro().salvataggioAperto = false;
+}
+
+void RegistroTempiDisegno::setTimers(TimerService* service) {
+  registro().timers = service;
 }
 
 void RegistroTempiDisegno::setUscita(Uscita uscita) {
@@ -207,7 +321,7 @@ void RegistroTempiDisegno::setUscita(Uscita uscita) {
 void RegistroTempiFoglio::vistaInizia(int zoomX100) {
   Registro& r = registro();
   if (!r.allowed || r.aperta) return;
-  r.aperta = MisuraDiTempi{QString::fromLatin1(kVista), Json{{"zoom_inizio_x100", zoomX100}, {"cambi", 0}}};
+  if (Json* v = apriConLeChiavi(kVista)) (*v)["zoom_inizio_x100"] = zoomX100;
   r.ultimaVista.reset();
 }
 
@@ -241,9 +355,9 @@ void RegistroTempiFoglio::memoria(int gradini, std::int64_t durataMicros, bool p
   v["sotto_il_bersaglio"] = sottoIlBersaglio ? 1 : 0;
   v["durata_ms"] = msDaMicro(durataMicros);
   v["a_gesto_aperto"] = r.aperta ? 1 : 0;
-  v["memoria_app_mb"] = std::round(memoriaDellApp() * 100) / 100;
+  v["memoria_app_mb"] = std::llround(memoriaDellApp());
   v["motore_mb"] = motoreMb;
-  if (r.uscita) r.uscita(MisuraDiTempi{QString::fromLatin1(kMemoria), std::move(v)});
+  RegistroTempiDisegno::_consegna(QString::fromLatin1(kMemoria), std::move(v));
 }
 
 double RegistroTempiFoglio::memoriaDellApp() {
@@ -274,8 +388,7 @@ void RegistroDelRipiego::segna(int posto) {
   }
   r.ripieghi.remove(posto);
   r.ripieghiConsegnati.insert(posto, now);
-  if (r.uscita)
-    r.uscita(MisuraDiTempi{QStringLiteral("misura.ripiego"), Json{{"posto", posto}, {"volte", volte}}});
+  RegistroTempiDisegno::_consegna(QStringLiteral("misura.ripiego"), Json{{"posto", posto}, {"volte", volte}});
 }
 
 void RegistroDelRipiego::setOrologio(std::function<std::int64_t()> orologio) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // The drawing timing recorder: measures editor gestures once the host allows it. One
-// measurement is open at a time; a closed one goes to the recorder's output.
+// measurement is open at a time; a closed one waits 2.5 s (for the frames and commands that
+// follow it) and is then delivered, after the sheet's figures taken at its closing, to the
+// remote design trace.
 
 #include <QString>
 #include <cstdint>
@@ -11,6 +13,10 @@
 
 #include "platform/src/json_box.h"
 #include "platform/src/json_fwd.h"
+
+namespace orv {
+class TimerService;
+}
 
 namespace orv::ui {
 
@@ -23,6 +29,9 @@ class RegistroTempiDisegno {
  public:
   using Figure = std::function<Json()>;
   using Uscita = std::function<void(const MisuraDiTempi&)>;
+
+  // How long a closed measurement waits before it is delivered; 0 delivers at closing.
+  static inline int attesaMs = 2500;
 
   // Sets the global allowance and the callback that answers the sheet's figures.
   static void concedi(bool allowed, Figure figures = {});
@@ -58,13 +67,24 @@ class RegistroTempiDisegno {
 
   // The open measurement, or none.
   static std::optional<MisuraDiTempi>& aperta();
-  // Sends the open measurement to the output and closes it.
+  // The save hook: a save starts (true) or ends (false). A save that starts while a
+  // measurement is open counts in it, and its time in "salvataggio_ms" when it ends.
+  static void salvataggio(bool starting);
+
+  // Closes the open measurement: its duration, the canvas size and the sheet's figures now,
+  // delivered after the wait.
   static void _chiudi();
+  // Closed measurements waiting for delivery, oldest first.
+  static int _inAttesa();
+  // Every value that is not an integer with two decimals, then to the output.
+  static void _consegna(const QString& kind, Json record);
   // Forgets the open measurement without sending it.
   static void lascia();
 
-  // Where closed measurements go (the remote trace); none drops them.
+  // Where records go; none restores the remote design trace.
   static void setUscita(Uscita uscita);
+  // The timers of the delivery wait; the process's Qt timers when none.
+  static void setTimers(TimerService* timers);
 };
 
 // The sheet view's measurement "misura.vista": from the first view gesture to the view

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/http_session.h"
 #include "platform/src/json.h"
@@ -279,7 +280,9 @@ void SessionSentinel::breadcrumb(const QString& phase, const std::optional<QStri
   const bool save = phase.startsWith(QLatin1String("save."));
   if (save && phase.endsWith(QLatin1String(".start"))) {
     ++s.runningSaves;
+    RegistroTempiDisegno::salvataggio(true);
   } else if (save && (phase.endsWith(QLatin1String(".end")) || phase.endsWith(QLatin1String(".error")))) {
+    RegistroTempiDisegno::salvataggio(false);
     if (s.runningSaves > 0) --s.runningSaves;
     cleanExitNow = s.runningSaves == 0 && s.cleanExitDeferred;
   }

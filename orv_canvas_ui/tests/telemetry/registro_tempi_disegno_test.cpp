@@ -37,9 +37,15 @@ TEST(RegistroTempiFoglio, CountsDistinctViewsAndKeepsAnOpenMeasurement) {
   for (double f : {5.0, 5.0, 6.0, 6.0, 5.0}) RegistroTempiFoglio::vistaCambia(f);
   RegistroTempiFoglio::vistaFinisce(120);
   ASSERT_EQ(r.recorded.size(), 1u);
-  EXPECT_EQ(
-      r.recorded[0].valori,
-      (Json{{"zoom_inizio_x100", 80}, {"cambi", 3}, {"zoom_fine_x100", 120}, {"tela_w", 0}, {"tela_h", 0}}));
+  const Json& view = *r.recorded[0].valori;
+  EXPECT_EQ(view["zoom_inizio_x100"], 80);
+  EXPECT_EQ(view["cambi"], 3);
+  EXPECT_EQ(view["zoom_fine_x100"], 120);
+  // Every key of the kind is there, in the table's order.
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : view.items()) keys.push_back(key);
+  EXPECT_EQ(keys.size(), chiaviDi(QStringLiteral("misura.vista")).size());
+  EXPECT_EQ(keys.front(), "durata_ms");
   EXPECT_FALSE(RegistroTempiDisegno::aperta());
 }
 

@@ -433,9 +433,10 @@ TEST(CanvasStateAccessors, SettledViewTrackerReportsGesturesToTheRecorder) {
   vista.finisci(GestoDiVista::dueDita);
   ASSERT_EQ(timer.recorded.size(), 1u);
   EXPECT_EQ(timer.recorded[0].nome, "misura.vista");
-  EXPECT_EQ(
-      timer.recorded[0].valori,
-      (Json{{"zoom_inizio_x100", 100}, {"cambi", 1}, {"zoom_fine_x100", 150}, {"tela_w", 0}, {"tela_h", 0}}));
+  const Json& view = *timer.recorded[0].valori;
+  EXPECT_EQ(view["zoom_inizio_x100"], 100);
+  EXPECT_EQ(view["cambi"], 1);
+  EXPECT_EQ(view["zoom_fine_x100"], 150);
   EXPECT_FALSE(RegistroTempiDisegno::aperta());
 }
 
