@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/testo_di_sistema_con_tetto.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "zr_design/src/auth_gate.h"
 #include "zr_design/src/canvas_app_host.h"
@@ -20,6 +22,7 @@ ZrDesignApp::ZrDesignApp(orv::ProviderContainer& container, ContentFactory conte
     : QWidget(parent), container_(container) {
   setObjectName(QStringLiteral("zr_design_app"));
   AppLocalizationsScope::install(this, S::current());
+  orv::ui::ManicoPopupSpostabile::usaFotogrammi(container.read(orv::frameSchedulerProvider));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto appHost = [&container, content = std::move(content)](QWidget* parent) -> QWidget* {
@@ -35,16 +38,17 @@ ZrDesignApp::ZrDesignApp(orv::ProviderContainer& container, ContentFactory conte
 
 ZrDesignApp::~ZrDesignApp() {
   alive_.kill();
+  orv::ui::ManicoPopupSpostabile::usaFotogrammi(nullptr);
   UpdateService::instance().stopPeriodicCheck();
 }
 
 // The text-scale cap, the biometric proposal and key alignment, the update banner, the
 // app-too-old screen and the AI-provider notice wrap every route in this order. This build
-// publishes no updates and covers no AI route yet, and the desktop has no system text
-// scale, so the biometric pair and the app-too-old screen are the ones that act.
+// publishes no updates and covers no AI route yet, so the cap, the biometric pair and the
+// app-too-old screen are the ones that act.
 QWidget* ZrDesignApp::avvolgiRotta(orv::ProviderContainer& container, QWidget* content) {
-  return new BloccoImprontaDesign(
-      container, new AllineaImprontaAccessoDesign(container, new GuardiaVersioneDesign(content)));
+  return new orv::ui::TestoDiSistemaConTetto(new BloccoImprontaDesign(
+      container, new AllineaImprontaAccessoDesign(container, new GuardiaVersioneDesign(content))));
 }
 
 void ZrDesignApp::build() {
