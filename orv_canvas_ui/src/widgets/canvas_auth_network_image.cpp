@@ -6,8 +6,6 @@
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
-#include "orv_canvas_ui/src/host/canvas_host_providers.h"
-#include "platform/src/provider_container.h"
 
 namespace orv::ui {
 namespace {
@@ -16,10 +14,10 @@ const QColor kSign = QColor::fromRgb(0x9CA3AF);
 
 }  // namespace
 
-CanvasAuthNetworkImage::CanvasAuthNetworkImage(ProviderContainer& container, const QString& address,
+CanvasAuthNetworkImage::CanvasAuthNetworkImage(std::shared_ptr<CanvasApi> api, const QString& address,
                                                std::optional<int> width, std::optional<int> height, Fit fit,
                                                QWidget* parent)
-    : QWidget(parent), container_(container), width_(width), height_(height), fit_(fit) {
+    : QWidget(parent), api_(std::move(api)), width_(width), height_(height), fit_(fit) {
   setObjectName(QStringLiteral("canvas_auth_network_image"));
   if (width_) setFixedWidth(*width_);
   if (height_) setFixedHeight(*height_);
@@ -42,19 +40,13 @@ void CanvasAuthNetworkImage::_maybeStartLoad(const QString& address) {
   if (lastAddress_ == address) return;
   lastAddress_ = address;
   stato_ = Stato::loading;
-  std::shared_ptr<CanvasApi> api;
-  try {
-    api = container_.read(canvasApiProvider);
-  } catch (const std::exception&) {
-    api = nullptr;
-  }
-  load(std::move(api), address, ++generation_);
+  load(address, ++generation_);
   update();
 }
 
-QCoro::Task<> CanvasAuthNetworkImage::load(std::shared_ptr<CanvasApi> api, QString address,
-                                           quint64 generation) {
+QCoro::Task<> CanvasAuthNetworkImage::load(QString address, quint64 generation) {
   const AliveToken alive = alive_.token();
+  const std::shared_ptr<CanvasApi> api = api_;
   QByteArray bytes;
   bool failed = !api;
   if (api) {

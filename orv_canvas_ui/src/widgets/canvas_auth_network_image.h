@@ -15,10 +15,6 @@
 
 #include "platform/src/alive_token.h"
 
-namespace orv {
-class ProviderContainer;
-}
-
 namespace orv::ui {
 
 class CanvasApi;
@@ -30,8 +26,9 @@ class CanvasAuthNetworkImage final : public QWidget {
   enum class Fit { cover, contain };
   enum class Stato { loading, error, picture };
 
-  // The back-end client comes from the container's `canvasApiProvider`.
-  CanvasAuthNetworkImage(ProviderContainer& container, const QString& address, std::optional<int> width,
+  // `api` is the back-end client of the application's providers (`canvasApiProvider`); the
+  // picture cannot load without one.
+  CanvasAuthNetworkImage(std::shared_ptr<CanvasApi> api, const QString& address, std::optional<int> width,
                          std::optional<int> height, Fit fit, QWidget* parent = nullptr);
   ~CanvasAuthNetworkImage() override;
 
@@ -49,11 +46,11 @@ class CanvasAuthNetworkImage final : public QWidget {
 
  private:
   void _maybeStartLoad(const QString& address);
-  QCoro::Task<> load(std::shared_ptr<CanvasApi> api, QString address, quint64 generation);
+  QCoro::Task<> load(QString address, quint64 generation);
   void paintSpinner(QPainter& painter) const;
   void paintBroken(QPainter& painter) const;
 
-  ProviderContainer& container_;
+  std::shared_ptr<CanvasApi> api_;
   std::optional<int> width_;
   std::optional<int> height_;
   Fit fit_;

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "orv_canvas_ui/src/features/design/workspace/zone_coperte.h"
 #include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
+#include "orv_canvas_ui/src/widgets/zone_coperte.h"
 
 namespace orv::ui {
 namespace {

@@ -9,9 +9,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
-#include "platform/src/provider_container.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/standin_ssl.h"
 
@@ -52,12 +50,11 @@ struct PictureFixture {
   }
   standin::BackendStandin backend;
   std::shared_ptr<CanvasApi> api = std::make_shared<StandinCanvasApi>(backend);
-  ProviderContainer container{{canvasApiProvider.overrideWithValue(api)}};
 };
 
 TEST(CanvasAuthNetworkImageTest, OneRequestPerAddressAndTheOldPictureStaysUntilTheNewOneIsDecoded) {
   PictureFixture f;
-  CanvasAuthNetworkImage view(f.container, QStringLiteral("/jobs/1.png"), 44, 44,
+  CanvasAuthNetworkImage view(f.api, QStringLiteral("/jobs/1.png"), 44, 44,
                               CanvasAuthNetworkImage::Fit::cover);
   EXPECT_EQ(view.stato(), CanvasAuthNetworkImage::Stato::loading);
   f.waitFor(view, CanvasAuthNetworkImage::Stato::picture);
@@ -87,7 +84,7 @@ TEST(CanvasAuthNetworkImageTest, ASavedFileShowsWithoutARequestAndAnEmptyOneShow
     QFile none(empty);
     ASSERT_TRUE(none.open(QIODevice::WriteOnly));
   }
-  CanvasAuthNetworkImage view(f.container, QStringLiteral("file://") + saved, 76, 76,
+  CanvasAuthNetworkImage view(f.api, QStringLiteral("file://") + saved, 76, 76,
                               CanvasAuthNetworkImage::Fit::contain);
   f.waitFor(view, CanvasAuthNetworkImage::Stato::picture);
   EXPECT_EQ(view.immagine().pixelColor(0, 0), QColor(Qt::green));

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/workspace/zone_coperte.h"
+#include "orv_canvas_ui/src/widgets/zone_coperte.h"
 
 namespace orv::ui {
 

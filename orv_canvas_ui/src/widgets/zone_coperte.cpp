@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/zone_coperte.h"
+#include "orv_canvas_ui/src/widgets/zone_coperte.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
