@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "platform/src/async.h"
 #include "platform/src/deep_link_source.h"
@@ -19,6 +20,16 @@
 
 namespace zr {
 namespace {
+
+// The editor saves its draft as its window goes; the save ends on this thread's event loop,
+// and only then is the run marked as ended cleanly. A save that hangs is not waited for
+// beyond 10 s: the next start then reports the run as unclean.
+void waitForRunningSaves() {
+  QElapsedTimer waited;
+  waited.start();
+  while (orv::ui::SessionSentinel::runningSaves() > 0 && waited.elapsed() < 10'000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
 
 // The picture waits until the gates settled: the application shown, or a storage error.
 bool gatesSettled(const MainWindow& window) {
@@ -115,10 +126,15 @@ int appMain(int argc, char** argv) {
     std::fputs("ZR Design could not start; the log tells why.\n", stderr);
     return 1;
   }
-  MainWindow window(*avvio->container);
-  window.show();
-  if (!avvio->options.screenshotPath.isEmpty()) grabWhenSettled(window, avvio->options.screenshotPath);
-  return application.exec();
+  int status = 0;
+  {
+    MainWindow window(*avvio->container);
+    window.show();
+    if (!avvio->options.screenshotPath.isEmpty()) grabWhenSettled(window, avvio->options.screenshotPath);
+    status = application.exec();
+  }
+  waitForRunningSaves();
+  return status;
 }
 
 }  // namespace zr

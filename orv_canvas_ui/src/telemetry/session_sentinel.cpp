@@ -353,6 +353,10 @@ const std::deque<SentinelBreadcrumb>& SessionSentinel::recentBreadcrumbs() {
   return state().crumbs;
 }
 
+int SessionSentinel::runningSaves() {
+  return state().runningSaves;
+}
+
 void SessionSentinel::_flushPending() {
   State& s = state();
   if (s.timer && s.timer->isActive()) {

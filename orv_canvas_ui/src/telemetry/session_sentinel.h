@@ -49,6 +49,8 @@ class SessionSentinel {
   static void configureUpload(std::optional<QString> route, std::shared_ptr<HttpSession> session);
   // Oldest first.
   static const std::deque<SentinelBreadcrumb>& recentBreadcrumbs();
+  // Saves started and not yet ended: a clean exit asked for now waits for them.
+  static int runningSaves();
 
   // Runs a pending delayed session write now (tests).
   static void _flushPending();
