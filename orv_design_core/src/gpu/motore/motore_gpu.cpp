@@ -267,6 +267,7 @@ MemoriaDelMotore MotoreGpu::memoria() const {
     for (const ImmagineGpu& i : l->immagini) m.immagini += conto.conta({i.immagine});
   m.istantanee = conto.conta(istantanee.tenute());
   for (const auto& [slot, img] : texture) m.altro += conto.conta({img});
+  m.uniti = conto.conta(uniti.immagini());
   return m;
 }
 

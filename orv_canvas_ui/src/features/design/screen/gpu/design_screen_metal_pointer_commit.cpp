@@ -67,12 +67,10 @@ void DesignScreenMetalPointer::_metalChiudiTrattoAlRilascio(const PointerEvent& 
 void DesignScreenMetalPointer::_metalAbortStrokeForQuickShape(const PointerEvent& event) {
   const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer();
   const QString layerId = active ? active->id : QString();
-  std::vector<DrawStrokePtr> segments = CanvasPointerStrokeCommit(s_)._takeGestureSegments();
-  CanvasPointerStrokeCommit(s_)._takeGestureSegmentsCreatedLayer();
-  if (active) removeStrokes(*active, segments);
   s_._metalReplayAfterCommit = false;
   s_._metalLiveSamples.clear();
-  // The held stroke becomes the shape on trial; the quick-shape editor commits it later.
+  // The held stroke becomes the shape on trial, joined with the segments the gesture
+  // committed on the way, which leave the layer; the quick-shape editor commits it later.
   DesignScreenStrokeGesture(s_)._heldStrokeOnTrial(false, true);
   s_._liveStroke.reset();
   _finalizeMetalPointerUp(event);

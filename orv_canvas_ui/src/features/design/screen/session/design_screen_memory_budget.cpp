@@ -7,6 +7,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
@@ -14,6 +15,9 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_misura_foglio.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/canvas_memory_ladder.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_gpu_debug_info.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -46,6 +50,23 @@ QString stepNames(const CanvasMemoryLadderRun& run) {
   QStringList names;
   for (const Step step : run.steps) names << canvasMemoryEvictionStepName(step);
   return names.join(QLatin1Char(','));
+}
+
+// The engine's figures: the in-process engine counts its own images; an engine behind the
+// channel reports them in its debug information. A failed request counts as nothing held.
+QCoro::Task<CanvasMemoryFootprint> _gpuFigures(DesignScreenState& state) {
+  if (const std::shared_ptr<MotoreGpu> engine = DesignScreenMetalDocSync(state)._motoreUnicoDellaTela()) {
+    const MemoriaDelMotore m = engine->memoria();
+    co_return CanvasMemoryFootprint{0, m.inchiostro, m.immagini, m.istantanee, m.altro + m.uniti};
+  }
+  const metal::MetalCanvasControllerPtr controller = state._metalCanvas;
+  if (!controller || !controller->textureId()) co_return kZeroMemoryFootprint;
+  try {
+    const metal::MetalGpuDebugInfo info = controller->getGpuDebugInfo();
+    co_return CanvasMemoryFootprint{0, info.inkBytes, info.imageBytes, info.snapshotBytes, info.ringBytes};
+  } catch (const std::exception&) {
+    co_return kZeroMemoryFootprint;
+  }
 }
 
 }  // namespace
@@ -93,8 +114,10 @@ QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetRefreshGpu(bool force) {
   if (!force && mem.lastGpuRefreshUs && now - *mem.lastGpuRefreshUs < kGpuRefreshMicros) co_return;
   if (mem.refreshing) co_return;
   mem.refreshing = true;
-  // The engine host answers no debug figures here.
-  mem.gpu = kZeroMemoryFootprint;
+  const AliveToken alive = state._aliveToken();
+  const CanvasMemoryFootprint figures = co_await _gpuFigures(state);
+  if (!alive.isAlive()) co_return;
+  mem.gpu = figures;
   mem.refreshing = false;
   mem.lastGpuRefreshUs = state._timers().clock().nowMicros();
 }
@@ -210,12 +233,14 @@ QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetOnOsPressure() {
   const AliveToken alive = state._aliveToken();
   DesignScreenMemoryBudget budget(state);
   const double parkedMb = double(DesignScreenFogliPassivi(state)._byteDeiFogliFermi()) / kMiB;
-  SessionSentinel::breadcrumb(
-      QStringLiteral("app.memory.pressure"),
-      QStringLiteral("%1MB gpu; motore: inchiostro 0MB, immagini 0MB, istantanee 0MB, altro "
-                     "0MB, uniti 0MB; fogli fermi %2MB")
-          .arg(std::lround(budget._memBudgetGpuMegabytes()))
-          .arg(std::lround(parkedMb)));
+  const MemoriaDelMotore engine = DesignScreenMisuraFoglio(state)._memoriaDelMotore();
+  SessionSentinel::breadcrumb(QStringLiteral("app.memory.pressure"),
+                              QStringLiteral("%1MB gpu; motore: %2; fogli fermi %3MB")
+                                  .arg(std::lround(budget._memBudgetGpuMegabytes()))
+                                  .arg(QString::fromStdString(toString(engine)))
+                                  .arg(std::lround(parkedMb)));
+  if (const std::shared_ptr<MotoreGpu> motore = DesignScreenMetalDocSync(state)._motoreUnicoDellaTela())
+    motore->uniti.riposa();
   // The undo steps hold pixels and strokes of their own: keep the fewest the editor allows.
   DesignScreenCronologia(state)._passiAlMinimoPerLaMemoria();
   QPixmapCache::clear();

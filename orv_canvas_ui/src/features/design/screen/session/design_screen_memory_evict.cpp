@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -131,7 +132,7 @@ QCoro::Task<void> DesignScreenMemoryEvict::_memBudgetReleaseCheckpoints() {
 
 QCoro::Task<std::int64_t> DesignScreenMemoryEvict::_memBudgetUnloadCpuImages() {
   DesignScreenState& state = s_;
-  const bool allowed = DesignScreenMemoryBudget(state)._mem().bundleFolder.has_value();
+  const bool allowed = DesignScreenTypedHistory(state)._historyBundleFolder().has_value();
   std::int64_t bytes = 0;
   for (const ImageElementPtr& image : documentImages(state)) {
     if (image) bytes += DesignScreenMemoryEvict(state)._memBudgetUnloadOne(*image, allowed);
@@ -144,10 +145,13 @@ std::int64_t DesignScreenMemoryEvict::_memBudgetUnloadOne(ImageElement& element,
                                                           bool gpuComePrima) {
   if (!element.image) return 0;
   const auto blob = OrvCanvasProjectCodec::bundleBlobInfoOf(*element.image);
-  // Without an engine mirror no GPU copy shows these pixels; only the caller can vouch.
-  const bool gpuSame = gpuComePrima;
+  // Only pixels the engine shows as they are may go: the image stays on screen from there.
+  const bool gpuSame =
+      gpuComePrima || s_._metalDocImagePixels.value(element.id, -1) == element.image->cacheKey();
   const std::optional<QString>& selected = CanvasStateAccessors(s_)._selectedImageId();
-  if (!allowed || !blob || !gpuSame || (selected && *selected == element.id) || element.liveOnCpu) return 0;
+  if (!allowed || !blob || !gpuSame || (selected && *selected == element.id) ||
+      s_._metalDocLiveEditImages.contains(element.id) || element.liveOnCpu)
+    return 0;
   const QImage& pixels = *element.image;
   const std::int64_t freed = std::int64_t{pixels.width()} * pixels.height() * 4;
   OrvCanvasProjectCodec::markEvictedToBundle(element, blob->file,
@@ -166,9 +170,11 @@ QCoro::Task<bool> DesignScreenMemoryEvict::_memBudgetReloadFromBundle(ImageEleme
   if (!mem.reloading.insert(element).second) co_return false;
   const auto leave = std::shared_ptr<void>(nullptr, [&mem, element](void*) { mem.reloading.erase(element); });
   const AliveToken alive = state._aliveToken();
-  if (!alive.isAlive() || !mem.bundleFolder) co_return false;
+  const std::optional<std::filesystem::path> bundleFolder =
+      DesignScreenTypedHistory(state)._historyBundleFolder();
+  if (!alive.isAlive() || !bundleFolder) co_return false;
   const std::shared_ptr<PixelSuDisco> ref = element->pixelSuDisco;
-  const std::filesystem::path folder = *mem.bundleFolder;
+  const std::filesystem::path folder = *bundleFolder;
   const QString path = ref->percorso();
   const DeviceExportTier tier = state._exportTierOrDefault();
   auto job = [folder, path, tier] { return readBlob(folder, path, tier); };

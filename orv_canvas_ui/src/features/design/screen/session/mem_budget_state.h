@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -36,8 +35,6 @@ struct MemBudgetState {
   int exportPins = 0;
   std::map<ImageElementPtr, MemBudgetPin> pinned;
   std::optional<CanvasMemoryLadderRun> lastRun;
-  // The open project's bundle folder; none while the project is not kept as a bundle.
-  std::optional<std::filesystem::path> bundleFolder;
 };
 
 }  // namespace orv::ui

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_design_core/src/canvas_memory_budget.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -81,11 +83,11 @@ std::optional<Json> DesignScreenMisuraFoglio::_numeriDelFoglio() {
   j["memoria_immagini_mb"] = std::lround(memory.cpuMb);
   j["memoria_scheda_grafica_mb"] = std::lround(memory.gpuMb);
   j["memoria_tetto_mb"] = std::lround(memory.limitMb);
-  j["motore_mb"] = _mbColDecimo(engine.totale);
+  j["motore_mb"] = _mbColDecimo(engine.totale());
   j["motore_inchiostro_mb"] = _mbColDecimo(engine.inchiostro);
   j["motore_immagini_mb"] = _mbColDecimo(engine.immagini);
   j["motore_istantanee_mb"] = _mbColDecimo(engine.istantanee);
-  j["livelli_uniti"] = engine.pezziUniti;
+  j["livelli_uniti"] = _pezziUniti();
   j["motore_uniti_mb"] = _mbColDecimo(engine.uniti);
   j["fogli_fermi_mb"] = _mbColDecimo(_byteDeiFogliFermi());
   return j;
@@ -104,7 +106,13 @@ int DesignScreenMisuraFoglio::_zoomPerCento() const {
 }
 
 MemoriaDelMotore DesignScreenMisuraFoglio::_memoriaDelMotore() const {
-  return {};
+  const std::shared_ptr<MotoreGpu> engine = DesignScreenMetalDocSync(s_)._motoreUnicoDellaTela();
+  return engine ? engine->memoria() : MemoriaDelMotore{};
+}
+
+int DesignScreenMisuraFoglio::_pezziUniti() const {
+  const std::shared_ptr<MotoreGpu> engine = DesignScreenMetalDocSync(s_)._motoreUnicoDellaTela();
+  return engine ? engine->uniti.tenuti() : 0;
 }
 
 void DesignScreenMisuraFoglio::_memoriaMisurata(const QString& reason, const CanvasMemoryLadderRun& run,
@@ -113,7 +121,7 @@ void DesignScreenMisuraFoglio::_memoriaMisurata(const QString& reason, const Can
   for (const CanvasMemoryEvictionStep step : run.steps) gradini |= 1 << static_cast<int>(step);
   RegistroTempiFoglio::memoria(gradini, durataMicros, reason == QLatin1String("os_pressure"),
                                run.targetBytes >= run.bytesAfter, double(freedBytes) / 1048576.0,
-                               _mbColDecimo(_memoriaDelMotore().totale));
+                               _mbColDecimo(_memoriaDelMotore().totale()));
 }
 
 }  // namespace orv::ui

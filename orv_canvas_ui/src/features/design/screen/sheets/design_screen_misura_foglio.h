@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_design_core/src/gpu/motore/istantanee_gpu.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv {
@@ -15,16 +16,6 @@ struct CanvasMemoryLadderRun;
 }
 
 namespace orv::ui {
-
-// What the canvas's GPU engine holds, in bytes; all 0 without an engine.
-struct MemoriaDelMotore {
-  std::int64_t inchiostro = 0;
-  std::int64_t immagini = 0;
-  std::int64_t istantanee = 0;
-  std::int64_t uniti = 0;
-  std::int64_t totale = 0;
-  int pezziUniti = 0;
-};
 
 class DesignScreenMisuraFoglio {
  public:
@@ -37,7 +28,10 @@ class DesignScreenMisuraFoglio {
   std::int64_t _byteDeiFogliFermi() const;
   static double _mbColDecimo(std::int64_t bytes);
   int _zoomPerCento() const;
+  // What the canvas's GPU engine holds, in bytes; all 0 without an engine.
   MemoriaDelMotore _memoriaDelMotore() const;
+  // The pieces the engine's merged-layer cache keeps; 0 without an engine.
+  int _pezziUniti() const;
   // Hands the recorder one run of the memory ladder: its steps as a mask, how long it took
   // and the bytes its steps reported freed.
   void _memoriaMisurata(const QString& reason, const CanvasMemoryLadderRun& run, std::int64_t durataMicros,

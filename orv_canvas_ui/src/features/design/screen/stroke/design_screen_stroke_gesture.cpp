@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
@@ -193,6 +194,8 @@ void DesignScreenStrokeGesture::_commitQuickShapeToLayer(const DrawStrokePtr& aM
   }
   clearTrial();
   s_._doc().markContentChanged();
+  // The engine drops the held stroke's live ink, so it must draw the shape from the layer.
+  DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
   commit._recordStrokeAdd(layer, committed, createdLayer);
   bumpOverlay(s_);
 }

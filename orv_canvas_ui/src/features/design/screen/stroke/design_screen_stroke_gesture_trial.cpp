@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_design_core/src/forma_rapida/scelte.h"
@@ -72,9 +74,15 @@ void DesignScreenStrokeGesture::_heldStrokeOnTrial(bool eraser, bool penPhase) {
   s_._lastStabilizerTime.reset();
   s_._fingerStrokeStartedAt.reset();
   s_._quickShapeArmed = false;
-  CanvasPointerStrokeCommit commit(s_);
-  commit._takeGestureSegments();
-  commit._takeGestureSegmentsCreatedLayer();
+  // The segments a long stroke committed on the way leave the layer: the trial stands for
+  // the whole gesture, and keeping it by hand lays the whole stroke again.
+  if (!s_._gestureStrokeSegments.empty()) {
+    const DesignLayerPtr layer = CanvasStateAccessors(s_)._activeLayer();
+    CanvasPointerStrokeTeardown(s_)._discardGestureSegments(layer ? layer->id : QString());
+    if (layer) DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
+  } else {
+    CanvasPointerStrokeCommit(s_)._takeGestureSegmentsCreatedLayer();
+  }
   if (!shape && points.size() < 2) {
     if (penPhase)
       pointerTrace(s_, "ptr.up.quick_shape_too_short", {{"pts", static_cast<int>(points.size())}});
@@ -88,7 +96,7 @@ void DesignScreenStrokeGesture::_heldStrokeOnTrial(bool eraser, bool penPhase) {
     pointerTrace(s_, "ptr.up.quick_shape_recognized",
                  {{"pts", static_cast<int>(points.size())}, {"shape", static_cast<int>(shape->kind)}});
   _mettiFormaInProva(*shape, penPhase ? whole : nullptr);
-  _quickShapeInModifica(*shape, points, eraser ? nullptr : live);
+  _quickShapeInModifica(*shape, points, eraser ? nullptr : whole);
 }
 
 }  // namespace orv::ui

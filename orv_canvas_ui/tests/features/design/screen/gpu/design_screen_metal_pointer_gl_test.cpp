@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_up_session.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello_intelligente.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simmetria_dal_vivo.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
@@ -273,6 +274,46 @@ TEST_F(GpuStrokeRoad, AHeldPenStrokeOnTheEngineArmsAQuickShape) {
   PointerUpSession{state, penAt({35, 23}, 2'700'000, 0)}.run();
   frame();
   EXPECT_TRUE(state._quickShapeTrial) << "the held stroke goes on trial";
+}
+
+// A long stroke committed in segments on the way, then held into a shape: the segments
+// leave the layer, and keeping the stroke by hand lays the whole of it, first part included,
+// as one step.
+TEST_F(GpuStrokeRoad, AHeldSegmentedStrokeKeptByHandKeepsItsFirstPart) {
+  PointerDownSession{state, penAt({5, 5}, 1'000'000)}.run();
+  const auto drag = [&](int from, int to) {
+    for (int i = from; i <= to; ++i) {
+      timers.advance(16'000);
+      PointerMoveSession{state, penAt({4.0 + 3 * i, 5.0 + 2 * i}, 1'000'000 + 16'000 * i)}.run();
+      frame();
+    }
+  };
+  drag(1, 4);
+  DesignScreenMetalPointer(state)._metalCommitDocumentStrokeSegment(timers.nowMicros());
+  ASSERT_EQ(state._gestureStrokeSegments.size(), 1u);
+  const std::size_t firstPart = state._gestureStrokeSegments[0]->points.size();
+  const QPointF start = state._gestureStrokeSegments[0]->points.front().position();
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
+  ASSERT_EQ(layer->strokes.size(), 1u);
+  drag(5, 9);
+  timers.advance(1'600'000);
+  ASSERT_TRUE(state._quickShapeArmed);
+  PointerUpSession{state, penAt({31, 23}, 3'000'000, 0)}.run();
+  frame();
+  ASSERT_TRUE(state._quickShapeTrial);
+  EXPECT_TRUE(layer->strokes.empty()) << "the segment left the layer";
+  EXPECT_TRUE(state._gestureStrokeSegments.empty());
+  ASSERT_TRUE(state._quickShapeHandStroke);
+  ASSERT_GT(state._quickShapeHandStroke->points.size(), firstPart);
+  EXPECT_EQ(state._quickShapeHandStroke->points.front().position(), start);
+
+  DesignScreenStrokeGesture(state)._commitQuickShapeToLayer(state._quickShapeHandStroke);
+  frame();
+  ASSERT_EQ(layer->strokes.size(), 1u);
+  EXPECT_EQ(layer->strokes[0]->points.front().position(), start) << "the first part survives";
+  EXPECT_GT(layer->strokes[0]->points.size(), firstPart);
+  EXPECT_EQ(state._history.undoEntriesForAudit().size(), 1u);
+  EXPECT_GT(inkOnEngine(), 0) << "the engine shows the kept stroke";
 }
 
 // The engine mirrors pen ink live; the eraser, the bucket and the smudge are mirrored by

@@ -70,7 +70,7 @@ struct MemoryFixture {
     OrvCanvasProjectCodec::restoreFromBundle(element, pixels, png, ref, 10, 20);
     CanvasStateAccessors(state)._activeLayer()->images.push_back(element);
     state._memBudgetState = nullptr;
-    budget()._mem().bundleFolder = std::filesystem::path(bundle.path().toStdU16String());
+    state._bundleFolder = std::filesystem::path(bundle.path().toStdU16String());
     return element;
   }
 };
@@ -236,6 +236,22 @@ TEST(DesignScreenMemoryEvict, OnlyBlobbedImagesNothingNeedsAreUnloaded) {
       {"blobbed, GPU shows it", [](MemoryFixture&, ImageElement&) {}, true, true, true},
       {"no bundle folder", [](MemoryFixture&, ImageElement&) {}, false, true, false},
       {"GPU copy differs", [](MemoryFixture&, ImageElement&) {}, true, false, false},
+      {"the engine mirror holds these very pixels",
+       [](MemoryFixture& f, ImageElement& e) {
+         f.state._metalDocImagePixels.insert(e.id, e.image->cacheKey());
+       },
+       true, false, true},
+      {"the engine mirror holds older pixels",
+       [](MemoryFixture& f, ImageElement& e) {
+         f.state._metalDocImagePixels.insert(e.id, e.image->cacheKey() + 1);
+       },
+       true, false, false},
+      {"detached from the engine while erased",
+       [](MemoryFixture& f, ImageElement& e) {
+         f.state._metalDocImagePixels.insert(e.id, e.image->cacheKey());
+         f.state._metalDocLiveEditImages.insert(e.id);
+       },
+       true, false, false},
       {"selected",
        [](MemoryFixture& f, ImageElement& e) { CanvasStateAccessors(f.state)._selectedImageId(e.id); }, true,
        true, false},
