@@ -206,7 +206,10 @@ class Studio {
   QProcess process_;
 };
 
-TEST(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
+// Once on each road: the engine's view ("1") and the CPU painter ("0").
+class AppEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
   for (const char* tool : {"Xvfb", "dbus-daemon", "gnome-keyring-daemon"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "needs " << tool;
   orv::testing::TempDir temp;
@@ -217,7 +220,8 @@ TEST(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
   ASSERT_FALSE(bus.address().isEmpty()) << "no session bus";
   e2e::DesktopDriver desktop;
   ASSERT_TRUE(desktop.ready()) << "no X display or accessibility bus";
-  const QProcessEnvironment env = studioEnvironment(temp, server, bus);
+  QProcessEnvironment env = studioEnvironment(temp, server, bus);
+  env.insert(QStringLiteral("ZR_DESIGN_VISTA_MOTORE"), QString::fromLatin1(GetParam()));
 
   std::vector<QPoint> path, beside;
   QImage blank;
@@ -279,5 +283,10 @@ TEST(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
     ASSERT_TRUE(studio.process().waitForFinished(30000));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(OnEachRoad, AppEndToEnd, ::testing::Values("1", "0"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[0] == '1' ? "Engine" : "CpuPainter");
+                         });
 
 }  // namespace

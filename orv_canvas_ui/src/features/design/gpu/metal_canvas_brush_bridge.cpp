@@ -251,10 +251,11 @@ void MetalCanvasBrushBridge::applyForBrushId(const QString& brushId, metal::Meta
   const QString id = pennelloDiOrigine(brushId);
   const double factor = metal::scalaDelRaggio(scale);
   const QColor c = QColor::fromRgba(colour);
-  if (texturedOnly(id) && MetalTexturedBrushLoader::applyToMetal(controller, id, c, in, radius, factor))
+  const double brushRadius = raggioDelPennello(radius);
+  if (texturedOnly(id) && MetalTexturedBrushLoader::applyToMetal(controller, id, c, in, brushRadius, factor))
     return;
   if (!proceduraleSulMotoreUnico(id) && MetalCatalogBrushGpu::handles(id) &&
-      MetalCatalogBrushGpu::applyToMetal(controller, id, c, in, radius, factor))
+      MetalCatalogBrushGpu::applyToMetal(controller, id, c, in, brushRadius, factor))
     return;
   const MetalBrushKind kind = kindForBrushId(id, false, controller.disegnaConMetal());
   metal::MetalBrushSettings s =
@@ -268,7 +269,7 @@ void MetalCanvasBrushBridge::applyForBrushId(const QString& brushId, metal::Meta
     controller.setBrushConfig(c, kind, f->radius * factor, s);
     return;
   }
-  controller.setBrushConfig(c, kind, radius * factor, s);
+  controller.setBrushConfig(c, kind, brushRadius * factor, s);
 }
 
 void MetalCanvasBrushBridge::applyPreset(metal::MetalCanvasController& controller, quint32 colour,
@@ -323,6 +324,7 @@ std::optional<metal::MetalReplayBrushConfig> MetalCanvasBrushBridge::replayConfi
     config.stamp = plainStamp(0);
     return config;
   }
+  config.baseRadius = raggioDelPennello(radius) * factor;
   config.stamp = conRegolazioni(_stampParamsFor(config.kind, id, in.projectBrush), in.regolazioni);
   return config;
 }

@@ -86,6 +86,10 @@ class MetalCanvasBrushBridge {
                                                  const std::optional<BrushEngineConfig>& config);
   static metal::MetalStampParams stampParamsFromConfig(const BrushEngineConfig& config);
   // The per-stamp flow that makes the overlapping stamps erase `strength` together.
+  // The engine's brush radius for a stroke width: the width is the diameter the CPU painter
+  // draws. Needle tips take their radius from their footprint and the eraser's width is
+  // already its radius.
+  static double raggioDelPennello(double larghezza) { return larghezza / 2; }
   static double eraserFlowFor(bool shapeMask, double nativeRadius, double strength,
                               double spacingFrac = 0.15);
 

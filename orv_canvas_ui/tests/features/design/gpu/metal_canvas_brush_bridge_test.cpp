@@ -27,9 +27,10 @@ TEST_F(MetalCanvasBrushBridgeTest, AnOwnCopyConfiguresAsItsOrigin) {
   EXPECT_DOUBLE_EQ(own["spacingFrac"], 0.15);
 }
 
+// A width of 4 is a radius of 2, times the factor.
 TEST_F(MetalCanvasBrushBridgeTest, TheScaleBecomesARadiusFactorAboveOne) {
   for (const auto& [scale, radius] :
-       std::vector<std::pair<double, double>>{{0.5, 4}, {0, 4}, {std::nan(""), 4}, {2.6, 4 * 2.6}}) {
+       std::vector<std::pair<double, double>>{{0.5, 2}, {0, 2}, {std::nan(""), 2}, {2.6, 2 * 2.6}}) {
     B::applyForBrushId(QStringLiteral("vector.classic"), *controller, 0xFF000000, 4, scale);
     EXPECT_DOUBLE_EQ(sent()["baseRadius"], radius) << scale;
   }
@@ -94,7 +95,7 @@ TEST_F(MetalCanvasBrushBridgeTest, NeedleTipsSendTheirFootprintAndNoStamp) {
 
   B::applyForBrushId(QStringLiteral("pen.tip.nessuno"), *controller, 0xFF000000, 2, 1, in);
   EXPECT_EQ(sent()["kind"], orv::nativeValue(GpuKind::roundLiner));
-  EXPECT_DOUBLE_EQ(sent()["baseRadius"], 2);
+  EXPECT_DOUBLE_EQ(sent()["baseRadius"], 1);
   EXPECT_DOUBLE_EQ(sent()["pelle"], 0);
 }
 

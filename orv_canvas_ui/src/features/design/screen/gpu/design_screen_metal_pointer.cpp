@@ -172,11 +172,8 @@ void DesignScreenMetalPointer::_pushMetalLiveRadius() {
     return;
   }
   if (!hasHandle(s_)) return;
-  if (a._useMachineInk() || a._activeMachineSamplerInk()) {
-    _syncMetalBrushConfig();
-    return;
-  }
-  s_._metalCanvas->applyLiveRadius(s_._metalGeometry->nativeScale(), a._toolState().penWidth);
+  // The whole brush again: the engine's radius of a width depends on the brush.
+  _syncMetalBrushConfig();
 }
 
 void DesignScreenMetalPointer::_syncMetalEraserConfig() {

@@ -147,7 +147,9 @@ TEST_F(GpuExportBake, ARectangleBakedThroughAWindowDrawsTheInkAsWideAsTheWholeSh
                                                                                    0, scale, QString())),
                               scale);
     EXPECT_GT(whole, 0) << scale;
-    EXPECT_EQ(window, whole) << scale;
+    // The two bakes place the stroke a fraction of a pixel apart, so one edge row may fall
+    // either side of the ink threshold; a wrong radius would be rows wider or narrower.
+    EXPECT_NEAR(window, whole, 1) << scale;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <functional>
 
+#include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
@@ -68,7 +69,8 @@ TEST(DesignScreenMetalPointer, AWidthChangeSendsOnlyTheRadiusUnlessTheBrushDepen
   e.a._penWidth(6);
   EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), (std::vector<std::string>{"setBrushConfig"}));
   EXPECT_DOUBLE_EQ(e.host->calls.back().arguments.at("baseRadius").get<double>(),
-                   6 * metal::scalaDelRaggio(e.state._metalGeometry->nativeScale()));
+                   MetalCanvasBrushBridge::raggioDelPennello(6) *
+                       metal::scalaDelRaggio(e.state._metalGeometry->nativeScale()));
 
   e.state._penUsesMachineSamplerFlag = true;
   e.a._brushId(QStringLiteral("pen.tip.rl3"));

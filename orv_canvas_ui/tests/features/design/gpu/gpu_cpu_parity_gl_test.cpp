@@ -1,0 +1,257 @@
+// Every built-in brush and needle family, one recorded stroke with pressure and tilt, drawn
+// on one layer by the engine (the editor's mirror replaying the layer) and by the CPU
+// painter: the pixels and the inked area of the two against each other.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <cmath>
+
+#include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
+#include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/design_brush_factory.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_canvas_geometry.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr QSizeF kSheet(100, 60);
+constexpr int kScale = 2;  // native pixels per sheet unit, as the canvas draws at a ratio of 1
+
+// How two pictures of one stroke compare.
+struct Confronto {
+  double vicini = 0;     // share of pixels whose channels all lie within 2/255
+  double copertura = 0;  // inked (alpha > 8) on both over inked on either
+  double inchiostroGpu = 0, inchiostroCpu = 0;
+};
+
+Confronto confronta(const QImage& gpu, const QImage& cpu) {
+  Confronto c;
+  int vicini = 0, entrambi = 0, unoDei = 0;
+  for (int y = 0; y < gpu.height(); ++y) {
+    const uchar* g = gpu.constScanLine(y);
+    const uchar* k = cpu.constScanLine(y);
+    for (int x = 0; x < gpu.width(); ++x, g += 4, k += 4) {
+      int d = 0;
+      for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(int(g[i]) - int(k[i])));
+      vicini += d <= 2 ? 1 : 0;
+      const bool ig = g[3] > 8, ik = k[3] > 8;
+      entrambi += ig && ik ? 1 : 0;
+      unoDei += ig || ik ? 1 : 0;
+      c.inchiostroGpu += g[3];
+      c.inchiostroCpu += k[3];
+    }
+  }
+  c.vicini = double(vicini) / (gpu.width() * gpu.height());
+  c.copertura = unoDei ? double(entrambi) / unoDei : 1;
+  return c;
+}
+
+// A recorded pen stroke: an S across the sheet, pressure rising and falling, tilt changing,
+// its points as close as the pen delivers them.
+DrawStrokePtr trattoRegistrato(const QString& brushId, quint32 colore, double larghezza) {
+  auto s = std::make_shared<DrawStroke>();
+  s->brushId = brushId;
+  s->color = colore;
+  s->width = larghezza;
+  s->seed = 4242;
+  for (int i = 0; i <= 60; ++i) {
+    const double t = i / 60.0;
+    const QPointF p(12 + 76 * t, 30 + 16 * std::sin(t * 2 * M_PI));
+    const double pressione = 0.35 + 0.6 * std::sin(t * M_PI);
+    s->points.push_back(StrokePoint(p, pressione, 0.2 + 0.5 * t, 0.3));
+  }
+  return s;
+}
+
+class GpuCpuParity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
+    metal::MetalCanvasController::usaNativoInterno(std::make_shared<NativoMotoreUnico>());
+    state._sheetPaintSize = kSheet;
+    state._activeCanvasSize = kSheet;
+    state._metalGeometry =
+        std::make_shared<const metal::MetalCanvasGeometry>(kSheet.width(), kSheet.height(), 1);
+    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
+    state._metalCanvas->initialize(int(kSheet.width()) * kScale, int(kSheet.height()) * kScale);
+    ASSERT_TRUE(DesignScreenMetalDocSync(state)._metalDocumentMode());
+    QCoro::waitFor(DesignBrushFactory::ensureDefaultsLoaded());
+  }
+  void TearDown() override {
+    if (state._metalCanvas) state._metalCanvas->dispose();
+    metal::MetalCanvasController::usaNativoInterno(nullptr);
+  }
+  void frame() {
+    frames.pumpFrame();
+    frames.pumpFrame();
+    QCoreApplication::processEvents();
+  }
+  // The engine's copy of the layer once the mirror has replayed the document.
+  QImage dalMotore(const std::vector<DrawStrokePtr>& tratti) {
+    const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
+    layer->strokes = tratti;
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+    const std::optional<GpuLayerPixels> p =
+        MetalGpuBackend(state._metalCanvas).layerPixels(layer->id.toStdString());
+    EXPECT_TRUE(p);
+    if (!p) return {};
+    QImage out(p->width, p->height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < p->height; ++y)
+      std::memcpy(out.scanLine(y), p->bgra.data() + 4 * p->width * y, 4 * p->width);
+    return out;
+  }
+  static QImage dallaCpu(const std::vector<DrawStrokePtr>& tratti) {
+    auto layer = std::make_shared<DesignLayer>();
+    layer->strokes = tratti;
+    QImage out(int(kSheet.width()) * kScale, int(kSheet.height()) * kScale,
+               QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainterCanvas canvas(out);
+    canvas.scale(kScale, kScale);
+    DesignCanvasPainterInputs in;
+    in.skipBackgroundFill = true;
+    DesignCanvasPainter(-1, 0, {layer}, 37.8, in).paint(canvas, kSheet);
+    return out;
+  }
+
+  FreshBrushFactory brushes;
+  ManualTimerService timers{1'000'000'000};
+  ManualFrameScheduler frames;
+  DesignScreenState state{DesignScreenServices{.timers = &timers, .frames = &frames}};
+};
+
+// Where the two painters draw a family by different rules, the case names the rule and the
+// least likeness it keeps; a family drawn by one rule on both would keep 0.99 of its pixels
+// within 2/255 and 0.97 of its inked area.
+struct Regola {
+  const char* differenza;
+  double vicini;
+  double copertura;
+  double inchiostroMin, inchiostroMax;  // the engine's ink over the CPU's
+};
+
+// The CPU stamps the brush's tip image along the stroke at its width; the engine draws the
+// kind's own shader at the kind's radius rule.
+constexpr const char* kTimbroControShader =
+    "tip image stamped at the stroke width (CPU) against the kind's shader and radius rule (engine)";
+
+TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
+  const Regola penna{
+      "the CPU pen keeps its width without pressure-to-width and lays each segment on its own, "
+      "darker where segments overlap; the engine's technical pen grows with pressure and "
+      "composes the stroke at its maximum",
+      0.95, 0.80, 0.7, 1.0};
+  const Regola aghi{
+      "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
+      "raster of it",
+      0.97, 0.93, 0.85, 1.05};
+  const auto timbro = [](double vicini, double copertura, double lo, double hi) {
+    return Regola{kTimbroControShader, vicini, copertura, lo, hi};
+  };
+  struct Caso {
+    const char* nome;
+    QString brushId;
+    quint32 colore;
+    double larghezza;
+    Regola regola;
+  } casi[] = {
+      {"pen", QStringLiteral("vector.classic"), 0xFF203060, 4, penna},
+      {"translucent pen",
+       QStringLiteral("vector.classic"),
+       0x80203060,
+       4,
+       {penna.differenza, 0.89, 0.80, 0.4, 0.6}},
+      {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, timbro(0.83, 0.58, 1.0, 1.6)},
+      {"airbrush", QStringLiteral("stamp.airbrush"), 0xFF2060A0, 10, timbro(0.33, 0.22, 3.0, 5.5)},
+      {"marker", QStringLiteral("stamp.pennarello"), 0xFF208040, 6, timbro(0.85, 0.67, 0.45, 0.7)},
+      {"skin marker", QStringLiteral("stamp.pennarello_pelle"), 0xFF208040, 6, timbro(0.85, 0.87, 0.6, 1.0)},
+      {"nib", QStringLiteral("stamp.pennino"), 0xFF101010, 4, timbro(0.93, 0.53, 0.42, 0.7)},
+      {"wash", QStringLiteral("stamp.lavaggio"), 0xFF4060A0, 8, timbro(0.81, 0.84, 0.35, 0.56)},
+      {"dots", QStringLiteral("stamp.puntini"), 0xFF101010, 6, timbro(0.91, 0.53, 0.42, 0.68)},
+      {"whip", QStringLiteral("stamp.frusta"), 0xFF101010, 6, timbro(0.85, 0.50, 0.22, 0.36)},
+      {"splatter", QStringLiteral("stamp.schizzi"), 0xFF101010, 6, timbro(0.91, 0.52, 0.42, 0.68)},
+      {"scratch", QStringLiteral("stamp.graffio"), 0xFF101010, 6, timbro(0.86, 0.18, 0.11, 0.18)},
+      {"sumi", QStringLiteral("stamp.sumi"), 0xFF101010, 6, timbro(0.85, 0.69, 0.38, 0.6)},
+      {"motif", QStringLiteral("stamp.motivo"), 0xFF101010, 6, timbro(0.93, 0.78, 0.62, 1.0)},
+      {"ink", QStringLiteral("stamp.inker"), 0xFF101010, 5, timbro(0.95, 0.79, 0.9, 1.45)},
+      {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, timbro(0.89, 0.85, 1.15, 1.8)},
+      {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, timbro(0.80, 0.63, 2.1, 3.4)},
+      {"wet brush", QStringLiteral("stamp.wetbrush"), 0xFF3070C0, 8, timbro(0.85, 0.81, 1.1, 1.75)},
+      {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, timbro(0.75, 0.50, 2.0, 3.2)},
+      {"round liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, aghi},
+      {"round shader", QStringLiteral("pen.tip.rs7"), 0xFF12121A, 6, aghi},
+      {"magnum",
+       QStringLiteral("pen.tip.mg9"),
+       0xFF12121A,
+       6,
+       {"a magnum's rows turn with the stroke on the CPU, the engine lays every print upright", 0.88, 0.31,
+        0.85, 1.2}},
+  };
+  for (const Caso& c : casi) {
+    const DrawStrokePtr s = trattoRegistrato(c.brushId, c.colore, c.larghezza);
+    const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
+    ASSERT_GT(r.inchiostroCpu, 0) << c.nome;
+    const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
+    EXPECT_GE(r.vicini, c.regola.vicini) << c.nome << ": " << c.regola.differenza;
+    EXPECT_GE(r.copertura, c.regola.copertura) << c.nome << ": " << c.regola.differenza;
+    EXPECT_GE(inchiostro, c.regola.inchiostroMin) << c.nome << ": " << c.regola.differenza;
+    EXPECT_LE(inchiostro, c.regola.inchiostroMax) << c.nome << ": " << c.regola.differenza;
+  }
+}
+
+// A translucent pen stays translucent on the engine: the stroke lays its colour's alpha, not
+// the sum of its overlapping stamps.
+TEST_F(GpuCpuParity, ATranslucentPenLaysItsColoursAlphaOnTheEngine) {
+  const QImage opaco = dalMotore({trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 4)});
+  const QImage mezzo = dalMotore({trattoRegistrato(QStringLiteral("vector.classic"), 0x80203060, 4)});
+  int massimo = 0;
+  double somma = 0, sommaOpaco = 0;
+  for (int y = 0; y < mezzo.height(); ++y)
+    for (int x = 0; x < mezzo.width(); ++x) {
+      massimo = std::max(massimo, qAlpha(mezzo.pixel(x, y)));
+      somma += qAlpha(mezzo.pixel(x, y));
+      sommaOpaco += qAlpha(opaco.pixel(x, y));
+    }
+  EXPECT_LE(massimo, 0x81);
+  EXPECT_NEAR(somma / sommaOpaco, 128.0 / 255, 0.02);
+}
+
+// The eraser kinds across a wide stroke: each road takes away about the same ink. The engine
+// lays the stroke beneath narrower where the pen is light (its pressure rule), so there is
+// less for its eraser to take at the stroke's edges.
+TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
+  const DrawStrokePtr sotto = trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30);
+  const Confronto prima = confronta(dalMotore({sotto}), dallaCpu({sotto}));
+  double tolto[2][2] = {};
+  for (const bool morbida : {false, true}) {
+    auto gomma = std::make_shared<DrawStroke>();
+    gomma->isEraser = true;
+    gomma->softEraser = morbida;
+    gomma->width = 5;
+    for (int i = 0; i <= 40; ++i) gomma->points.push_back(StrokePoint(QPointF(10 + 2 * i, 10 + i), 1.0));
+    const Confronto r = confronta(dalMotore({sotto, gomma}), dallaCpu({sotto, gomma}));
+    tolto[morbida][0] = prima.inchiostroGpu - r.inchiostroGpu;
+    tolto[morbida][1] = prima.inchiostroCpu - r.inchiostroCpu;
+    ASSERT_GT(tolto[morbida][1], 0) << morbida;
+    EXPECT_GE(tolto[morbida][0] / tolto[morbida][1], 0.65) << morbida;
+    EXPECT_LE(tolto[morbida][0] / tolto[morbida][1], 1.1) << morbida;
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui
