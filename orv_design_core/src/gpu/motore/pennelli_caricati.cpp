@@ -16,7 +16,7 @@ using K = GpuBrushKind;
 
 const std::map<K, PennelloShader>& descrizioni() {
   static const std::map<K, PennelloShader> kTabella = {
-      {K::technicalPen, {true, false, {}, "penna_tecnica"}},
+      {K::technicalPen, {false, false, {}, "penna_tecnica"}},
       {K::pencil, {true, false, {}, "matita"}},
       {K::airbrush, {true, true, {}, "aerografo"}},
       {K::roundLiner, {false, false, {}, "aghi"}},

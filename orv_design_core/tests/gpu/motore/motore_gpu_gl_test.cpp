@@ -289,10 +289,6 @@ TEST_F(MotoreGpuTest, ResizeScalesInkAndViewHoldsDeferNotifications) {
 
 TEST_F(MotoreGpuTest, LayDownAfterTheStrokeAndNotWhileOneIsOpen) {
   auto m = motore(200, 100);
-  // A brush whose stamps go straight to the layer's tiles, not to a coverage.
-  ConfigPennello aghi;
-  aghi.kind = GpuBrushKind::roundLiner;
-  m->impostaPennello(aghi);
   m->appendPointerSamples(campioniDiProva(20, 10, 50));
   EXPECT_FALSE(m->documento.livello("__base")->tasselli().vuota());
   m->endStroke();

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <functional>
 
-#include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
@@ -68,9 +67,11 @@ TEST(DesignScreenMetalPointer, AWidthChangeSendsOnlyTheRadiusUnlessTheBrushDepen
   metal._syncMetalBrushConfig();
   e.a._penWidth(6);
   EXPECT_EQ(callsOf([&] { metal._pushMetalLiveRadius(); }), (std::vector<std::string>{"setBrushConfig"}));
-  EXPECT_DOUBLE_EQ(e.host->calls.back().arguments.at("baseRadius").get<double>(),
-                   MetalCanvasBrushBridge::raggioDelPennello(6) *
-                       metal::scalaDelRaggio(e.state._metalGeometry->nativeScale()));
+  // The radius the whole brush gives that width: the engine's radius of a width depends on
+  // the brush (half of it for a pen, a needle's footprint for a needle tip).
+  const double radius = e.host->calls.back().arguments.at("baseRadius").get<double>();
+  callsOf([&] { metal._syncMetalBrushConfig(); });
+  EXPECT_DOUBLE_EQ(radius, e.host->calls.back().arguments.at("baseRadius").get<double>());
 
   e.state._penUsesMachineSamplerFlag = true;
   e.a._brushId(QStringLiteral("pen.tip.rl3"));
