@@ -37,4 +37,10 @@ std::optional<QByteArray> AssetStore::load(const QString& key) const {
   return file.readAll();
 }
 
+std::optional<QByteArray> caricaShaderDelPackage(const QString& path) {
+  for (const QString& key : {QStringLiteral("packages/orv_design_core/") + path, path})
+    if (auto bytes = AssetStore::instance().load(key); bytes && !bytes->isEmpty()) return bytes;
+  return std::nullopt;
+}
+
 }  // namespace orv

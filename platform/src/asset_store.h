@@ -28,4 +28,8 @@ class AssetStore {
   std::optional<std::filesystem::path> root_;
 };
 
+// A shader of the design core: tries "packages/orv_design_core/" + path, then the path;
+// none when neither gives bytes.
+std::optional<QByteArray> caricaShaderDelPackage(const QString& path);
+
 }  // namespace orv

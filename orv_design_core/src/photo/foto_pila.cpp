@@ -1,7 +1,11 @@
 #include "orv_design_core/src/photo/foto_pila.h"
 
 #include <QSet>
+#include <algorithm>
 
+#include "orv_design_core/src/photo/photo_adjustments_cpu.h"
+#include "orv_design_core/src/photo/photo_gpu.h"
+#include "orv_design_core/src/photo/photo_zona.h"
 #include "platform/src/json.h"
 
 namespace orv {
@@ -15,6 +19,14 @@ QSet<qint64>& segnati() {
   return chiavi;
 }
 
+QImage freshCopy(const QImage& image) {
+  return PhotoGpu::downscaled(image, std::max(image.width(), image.height()));
+}
+
+bool runs(const FotoRegolazione& step) {
+  return step.attiva && !step.adjustments.isIdentity();
+}
+
 }  // namespace
 
 void FotoPila::segnaRisultato(const QImage& image) {
@@ -24,10 +36,6 @@ void FotoPila::segnaRisultato(const QImage& image) {
 bool FotoPila::eRisultato(const std::optional<QImage>& image) {
   return image && !image->isNull() && segnati().contains(image->cacheKey());
 }
-
-}  // namespace orv
-
-namespace orv {
 
 Json FotoPila::toJson(const std::vector<FotoRegolazione>& stack) {
   Json out = Json::array();
@@ -43,6 +51,52 @@ std::vector<FotoRegolazione> FotoPila::fromJson(const Json& value) {
       out.push_back(std::move(*step));
   }
   return out;
+}
+
+QImage FotoPila::_zona(const QImage& base, const QImage& adjusted, const std::optional<ZonaMaschera>& zona) {
+  if (!zona) return adjusted;
+  const QImage mask = zona->rasterizza(base.width(), base.height());
+  return PhotoZona::componi(base, adjusted, mask, 1);
+}
+
+std::optional<QImage> FotoPila::passoGpu(const QImage& image, const FotoRegolazione& step, double scala) {
+  std::optional<QImage> adjusted = PhotoGpu::adjust(image, step.adjustments.scaledFor(scala));
+  if (!adjusted) return std::nullopt;
+  return _zona(image, *adjusted, step.zona);
+}
+
+QCoro::Task<std::optional<QImage>> FotoPila::passo(QImage image, FotoRegolazione step, double scala) {
+  if (PhotoGpu::ready())
+    if (std::optional<QImage> gpu = passoGpu(image, step, scala)) co_return gpu;
+  std::optional<QImage> adjusted =
+      co_await PhotoAdjustmentsCpu::apply(image, step.adjustments.scaledFor(scala));
+  if (!adjusted) co_return std::nullopt;
+  if (adjusted->cacheKey() == image.cacheKey()) adjusted = freshCopy(image);
+  co_return _zona(image, *adjusted, step.zona);
+}
+
+QCoro::Task<std::optional<QImage>> FotoPila::rendi(QImage image, std::vector<FotoRegolazione> stack,
+                                                   double scala) {
+  QImage current = freshCopy(image);
+  for (const FotoRegolazione& step : stack) {
+    if (!runs(step)) continue;
+    std::optional<QImage> next = co_await passo(current, step, scala);
+    if (!next) co_return std::nullopt;
+    current = std::move(*next);
+  }
+  co_return current;
+}
+
+std::optional<QImage> FotoPila::rendiGpu(const QImage& image, const std::vector<FotoRegolazione>& stack,
+                                         double scala) {
+  QImage current = freshCopy(image);
+  for (const FotoRegolazione& step : stack) {
+    if (!runs(step)) continue;
+    std::optional<QImage> next = passoGpu(current, step, scala);
+    if (!next) return std::nullopt;
+    current = std::move(*next);
+  }
+  return current;
 }
 
 }  // namespace orv

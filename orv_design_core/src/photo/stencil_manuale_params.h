@@ -3,12 +3,18 @@
 // The fourteen parameters of a hand-made stencil and the modes of its panel. Immutable;
 // the defaults are those of the `base` mode, and only the renderer clamps.
 
+#include <cstddef>
+#include <optional>
+
 #include "orv_design_core/src/photo/photo_adjustments.h"
 
 namespace orv {
 
 // In the order the panel and the session rely on; `colori` has no preset of its own.
 enum class StencilModo { base, contorni, realismo, colori };
+
+// What one render draws: lines and shadows together, or one of them for its own layer.
+enum class StencilParte { tutto, linee, ombre };
 
 struct StencilManualeParams {
   // Weights of red, green and blue in the grey value.
@@ -31,7 +37,12 @@ struct StencilManualeParams {
   // Line thickness change in pixels; negative values thin.
   int spessore = 0;
 
+  // The parameters of a mode; none for `colori`, which keeps the current ones.
+  static std::optional<StencilManualeParams> preset(StencilModo modo);
+
   friend bool operator==(const StencilManualeParams&, const StencilManualeParams&) = default;
 };
+
+std::size_t hashOf(const StencilManualeParams& p);
 
 }  // namespace orv

@@ -146,12 +146,6 @@ const PennelloShader* descrizioneDi(GpuBrushKind kind) {
   return it == t.end() ? nullptr : &it->second;
 }
 
-std::optional<QByteArray> caricaShaderDelPackage(const QString& path) {
-  for (const QString& key : {QStringLiteral("packages/orv_design_core/") + path, path})
-    if (auto bytes = AssetStore::instance().load(key); bytes && !bytes->isEmpty()) return bytes;
-  return std::nullopt;
-}
-
 std::vector<std::vector<Timbro>> aPezziPerImmagine(const std::vector<Timbro>& timbri) {
   std::vector<std::vector<Timbro>> out;
   for (std::size_t i = 0; i < timbri.size(); i += kTimbriPerPezzo)

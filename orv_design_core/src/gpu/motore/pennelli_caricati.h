@@ -17,6 +17,7 @@
 #include "orv_design_core/src/gpu/motore/riferimento_grana.h"
 #include "orv_design_core/src/gpu/motore/tela_gpu.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "platform/src/asset_store.h"
 
 class QOpenGLShaderProgram;
 
@@ -38,9 +39,6 @@ struct PennelloShader {
 
 // The description of a kind, or none (the fill kind draws no stamps).
 const PennelloShader* descrizioneDi(GpuBrushKind kind);
-
-// Tries "packages/orv_design_core/" + path, then the path; none when neither loads.
-std::optional<QByteArray> caricaShaderDelPackage(const QString& path);
 
 // Pieces of at most 2^30 stamps.
 std::vector<std::vector<Timbro>> aPezziPerImmagine(const std::vector<Timbro>& timbri);

@@ -25,7 +25,7 @@ using testing::pngOf;
 
 FotoRegolazione exposureStep(double exposure) {
   FotoRegolazione s;
-  s.adjustments = Json{{"exposure", exposure}};
+  s.adjustments.params.exposure = exposure;
   return s;
 }
 

@@ -581,8 +581,10 @@ TEST(CanvasCommandExecutor, RasterSwapRestoresPixelsFromTheSideAndRefusesASideWi
   EXPECT_EQ(doc.rehydrated, std::vector<QString>{"img_1"});
 }
 
-FotoRegolazione step(double luminosita, std::optional<Json> zona = std::nullopt, bool attiva = true) {
-  return FotoRegolazione{Json{{"luminosita", luminosita}}, std::move(zona), attiva};
+FotoRegolazione step(double luminosita, std::optional<ZonaMaschera> zona = std::nullopt, bool attiva = true) {
+  PhotoAdjustments a;
+  a.params.brightness = luminosita;
+  return FotoRegolazione{a, std::move(zona), attiva};
 }
 
 // A raster side as the editor records it and the log keeps it: its pixels written, and the
@@ -598,7 +600,7 @@ Json rasterSide(const char* file, QPointF position, const std::optional<QString>
 
 TEST(CanvasCommandExecutor, RasterUndoAndRedoGiveBackTheAdjustmentStackOfEachSide) {
   const std::vector<FotoRegolazione> before = {
-      step(0.2), step(-0.4, Json{{"tipo", "pennello"}, {"punti", Json::array({1, 2})}}),
+      step(0.2), step(-0.4, ZonaMaschera{}.conTratto(ZonaTratto{.punti = {QPointF(0.1, 0.2)}})),
       step(0.1, {}, false)};
   const std::vector<FotoRegolazione> after = {step(0.2), step(0.7)};
   const QString base = QStringLiteral("foto_1");

@@ -1,0 +1,254 @@
+#include "orv_design_core/src/photo/photo_filters_cpu.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orv_design_core/src/photo/tone_curve.h"
+
+namespace orv {
+
+namespace {
+
+double clamp01(double v) {
+  return std::clamp(v, 0.0, 1.0);
+}
+
+double luma(const Rgb& c) {
+  return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+}
+
+double hueChannel(double p, double q, double t) {
+  if (t < 0) t += 1;
+  if (t > 1) t -= 1;
+  if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+  if (t < 0.5) return q;
+  if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+  return p;
+}
+
+std::size_t clampIndex(int v, int n) {
+  return std::size_t(std::clamp(v, 0, n - 1));
+}
+
+}  // namespace
+
+std::vector<double> gaussianKernel(double sigma) {
+  const int r = int(std::ceil(3 * sigma));
+  std::vector<double> k(std::size_t(2 * r + 1));
+  double total = 0;
+  for (int i = -r; i <= r; ++i)
+    total += k[std::size_t(i + r)] = std::exp(-double(i * i) / (2 * sigma * sigma));
+  for (double& v : k) v /= total;
+  return k;
+}
+
+Rgb PhotoFiltersCpu::rgbToHsl(double r, double g, double b) {
+  const double mx = std::max({r, g, b});
+  const double mn = std::min({r, g, b});
+  const double l = (mx + mn) / 2;
+  const double d = mx - mn;
+  if (d < 0.000001) return {0, 0, l};
+  const double s = l > 0.5 ? d / (2 - mx - mn) : d / (mx + mn);
+  double h = 0;
+  if (mx == r)
+    h = (g - b) / d + (g < b ? 6 : 0);
+  else if (mx == g)
+    h = (b - r) / d + 2;
+  else
+    h = (r - g) / d + 4;
+  return {h * 60, s, l};
+}
+
+Rgb PhotoFiltersCpu::hslToRgb(double hue, double s, double l) {
+  if (s < 0.000001) return {l, l, l};
+  const double q = l >= 0.5 ? l + s - l * s : l * (1 + s);
+  const double p = 2 * l - q;
+  const double h = hue / 360;
+  return {clamp01(hueChannel(p, q, h + 1.0 / 3)), clamp01(hueChannel(p, q, h)),
+          clamp01(hueChannel(p, q, h - 1.0 / 3))};
+}
+
+double PhotoFiltersCpu::_smooth(double a, double b, double x) {
+  const double t = clamp01((x - a) / (b - a));
+  return t * t * (3 - 2 * t);
+}
+
+Rgb PhotoFiltersCpu::globale(const Rgb& c, const PhotoFilters& f) {
+  const Rgb hsl = rgbToHsl(c[0], c[1], c[2]);
+  if (f.colora) return hslToRgb(std::fmod(f.tonalita + 360, 360), clamp01(f.forzaColora), hsl[2]);
+  return hslToRgb(std::fmod(hsl[0] + f.tonalita + 360, 360), hsl[1], hsl[2]);
+}
+
+Rgb PhotoFiltersCpu::neutri(const Rgb& c, const HueShift& shift) {
+  const double s = rgbToHsl(c[0], c[1], c[2])[1];
+  const double w = 1 - _smooth(0.05, 0.35, s);
+  const double warm = shift.hue * 0.12 * w;
+  const double light = shift.lum * 0.25 * w;
+  return {clamp01(c[0] + warm + light), clamp01(c[1] + light), clamp01(c[2] - warm + light)};
+}
+
+Rgb PhotoFiltersCpu::_tinte(const Rgb& c, const std::array<HueShift, PhotoFilters::kHueRanges>& tinte) {
+  const Rgb hsl = rgbToHsl(c[0], c[1], c[2]);
+  const double h = hsl[0];
+  std::size_t i = 7;
+  for (std::size_t k = 0; k < 7; ++k)
+    if (h >= kHueCentres[k] && h < kHueCentres[k + 1]) i = k;
+  const double next = i == 7 ? 360 : kHueCentres[i + 1];
+  const double t = (h - kHueCentres[i]) / (next - kHueCentres[i]);
+  const HueShift& a = tinte[i];
+  const HueShift& b = tinte[(i + 1) % 8];
+  const double dh = a.hue + (b.hue - a.hue) * t;
+  const double ds = a.sat + (b.sat - a.sat) * t;
+  const double dl = a.lum + (b.lum - a.lum) * t;
+  const double hue = std::fmod(h + dh * 30 + 360, 360);
+  const double sat = clamp01((ds + 1) * hsl[1]);
+  const double v = dl * 0.6 * hsl[1];
+  const double l = clamp01(v > 0 ? hsl[2] + (1 - hsl[2]) * v : hsl[2] + v * hsl[2]);
+  return hslToRgb(hue, sat, l);
+}
+
+void PhotoFiltersCpu::colore(std::vector<std::uint8_t>& px, const PhotoFilters& f) {
+  const bool globaleOn = f.globaleOn();
+  const bool neutriOn = f.neutriOn();
+  const bool tinteOn = f.tinteOn();
+  const bool balanceOn = f.bilanciamentoOn();
+  const int levels = f.posterizza >= 2 ? f.posterizza : 0;
+  for (std::size_t at = 0; at + 3 < px.size(); at += 4) {
+    if (px[at + 3] == 0) continue;
+    Rgb c = {px[at] / 255.0, px[at + 1] / 255.0, px[at + 2] / 255.0};
+    if (globaleOn) c = globale(c, f);
+    if (neutriOn) c = neutri(c, f.neutri);
+    if (tinteOn) c = _tinte(c, f.tinte);
+    if (balanceOn) {
+      const double y = luma(c);
+      const double u = clamp01(y / 0.5);
+      const double v = clamp01((y - 0.5) / 0.5);
+      const double sw = 1 - u * u * (3 - 2 * u);
+      const double hw = v * v * (3 - 2 * v);
+      const double mw = 1 - sw - hw;
+      const double shift[3] = {f.ombre.r * sw + f.medi.r * mw + f.luci.r * hw,
+                               f.ombre.g * sw + f.medi.g * mw + f.luci.g * hw,
+                               f.ombre.b * sw + f.medi.b * mw + f.luci.b * hw};
+      for (int i = 0; i < 3; ++i) c[std::size_t(i)] = clamp01(c[std::size_t(i)] + shift[i] * 0.2);
+      if (f.mantieniLuminosita) {
+        const double delta = y - luma(c);
+        for (double& ch : c) ch = clamp01(ch + delta);
+      }
+    }
+    if (levels)
+      for (double& ch : c) ch = std::min(std::floor(ch * levels), double(levels - 1)) / (levels - 1);
+    if (f.soglia) {
+      const double out = luma(c) >= *f.soglia ? 1 : 0;
+      c = {out, out, out};
+    }
+    for (std::size_t i = 0; i < 3; ++i) px[at + i] = toByte(c[i] * 255);
+  }
+}
+
+std::vector<std::uint8_t> PhotoFiltersCpu::rumore(const std::vector<std::uint8_t>& in, int w, int h,
+                                                  double strength) {
+  std::vector<std::uint8_t> out = in;
+  const double rs = 0.03 + 0.17 * std::clamp(strength, 0.0, 1.0);
+  const double rangeDiv = 2 * rs * rs * 255 * 255;
+  // The colour term by the squared byte distance (at most 3 x 255^2), so each neighbour
+  // costs a lookup instead of an exponential; the spatial term (sigma 1.6) by offset.
+  std::vector<double> range(3 * 255 * 255 + 1);
+  for (std::size_t d2 = 0; d2 < range.size(); ++d2) range[d2] = std::exp(-double(d2) / rangeDiv);
+  double spatial[5][5];
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) spatial[dy + 2][dx + 2] = std::exp(-(dy * dy + dx * dx) / 5.12);
+  const std::size_t row = std::size_t(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::size_t at = std::size_t(y) * row + std::size_t(x) * 4;
+      if (in[at + 3] == 0) continue;
+      const int c0 = in[at], c1 = in[at + 1], c2 = in[at + 2];
+      double sum[3] = {0, 0, 0};
+      double total = 0;
+      for (int dy = -2; dy <= 2; ++dy) {
+        const std::uint8_t* line = in.data() + clampIndex(y + dy, h) * row;
+        for (int dx = -2; dx <= 2; ++dx) {
+          const std::uint8_t* n = line + clampIndex(x + dx, w) * 4;
+          if (n[3] == 0) continue;
+          const int dr = n[0] - c0, dg = n[1] - c1, db = n[2] - c2;
+          const double weight = spatial[dy + 2][dx + 2] * range[std::size_t(dr * dr + dg * dg + db * db)];
+          sum[0] += weight * n[0];
+          sum[1] += weight * n[1];
+          sum[2] += weight * n[2];
+          total += weight;
+        }
+      }
+      for (std::size_t i = 0; i < 3; ++i) out[at + i] = toByte(sum[i] / total);
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> PhotoFiltersCpu::gaussian(const std::vector<std::uint8_t>& in, int w, int h,
+                                                    double sigma) {
+  const int r = int(std::ceil(3 * sigma));
+  std::vector<double> k(std::size_t(2 * r + 1));
+  double total = 0;
+  for (int i = -r; i <= r; ++i)
+    total += k[std::size_t(i + r)] = std::exp(-double(i * i) / (2 * sigma * sigma));
+  for (double& v : k) v /= total;
+  const std::size_t width = std::size_t(w);
+  // Horizontal sums kept unrounded, 3 a pixel; the edges repeat.
+  std::vector<double> across(width * std::size_t(h) * 3);
+  std::vector<int> column(width + 2 * std::size_t(r));
+  for (int x = -r; x < w + r; ++x) column[std::size_t(x + r)] = std::clamp(x, 0, w - 1) * 4;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = in.data() + std::size_t(y) * width * 4;
+    double* dst = across.data() + std::size_t(y) * width * 3;
+    for (int x = 0; x < w; ++x) {
+      double s0 = 0, s1 = 0, s2 = 0;
+      const int* cols = column.data() + x;
+      for (std::size_t i = 0; i < k.size(); ++i) {
+        const std::uint8_t* p = src + cols[i];
+        s0 += k[i] * p[0];
+        s1 += k[i] * p[1];
+        s2 += k[i] * p[2];
+      }
+      dst[std::size_t(x) * 3] = s0;
+      dst[std::size_t(x) * 3 + 1] = s1;
+      dst[std::size_t(x) * 3 + 2] = s2;
+    }
+  }
+  // Vertical pass a row at a time, so the rows read stay in cache.
+  std::vector<std::uint8_t> out = in;
+  std::vector<double> sum(width * 3);
+  for (int y = 0; y < h; ++y) {
+    std::fill(sum.begin(), sum.end(), 0.0);
+    for (int i = -r; i <= r; ++i) {
+      const double kw = k[std::size_t(i + r)];
+      const double* row = across.data() + clampIndex(y + i, h) * width * 3;
+      for (std::size_t j = 0; j < width * 3; ++j) sum[j] += kw * row[j];
+    }
+    std::uint8_t* o = out.data() + std::size_t(y) * width * 4;
+    for (std::size_t x = 0; x < width; ++x)
+      for (std::size_t c = 0; c < 3; ++c) o[x * 4 + c] = toByte(sum[x * 3 + c]);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> PhotoFiltersCpu::nitidezza(const std::vector<std::uint8_t>& in, int w, int h,
+                                                     const PhotoFilters& f) {
+  const std::vector<std::uint8_t> blur = gaussian(in, w, h, std::clamp(f.raggio, 0.5, 20.0));
+  const double amount = std::clamp(f.nitidezza, 0.0, 3.0);
+  const double threshold = std::clamp(f.sogliaNitidezza, 0.0, 64.0) / 255;
+  std::vector<std::uint8_t> out = in;
+  for (std::size_t at = 0; at + 3 < in.size(); at += 4) {
+    if (in[at + 3] == 0) continue;
+    double d[3];
+    double largest = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      d[c] = (double(in[at + c]) - double(blur[at + c])) / 255;
+      largest = std::max(largest, std::abs(d[c]));
+    }
+    if (largest < threshold) continue;
+    for (std::size_t c = 0; c < 3; ++c) out[at + c] = toByte((in[at + c] / 255.0 + d[c] * amount) * 255);
+  }
+  return out;
+}
+
+}  // namespace orv
