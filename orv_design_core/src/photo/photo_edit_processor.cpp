@@ -9,18 +9,6 @@
 
 namespace orv {
 
-namespace {
-
-double clamp01(double v) {
-  return std::clamp(v, 0.0, 1.0);
-}
-
-double luma(double r, double g, double b) {
-  return 0.299 * r + 0.587 * g + 0.114 * b;
-}
-
-}  // namespace
-
 PhotoEditJob PhotoEditJob::of(const PhotoEditParams& p) {
   PhotoEditJob j;
   j.brightnessOffset = 0.18 * std::clamp(p.brightness, -1.0, 1.0);

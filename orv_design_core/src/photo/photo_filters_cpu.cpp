@@ -9,12 +9,8 @@ namespace orv {
 
 namespace {
 
-double clamp01(double v) {
-  return std::clamp(v, 0.0, 1.0);
-}
-
 double luma(const Rgb& c) {
-  return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+  return orv::luma(c[0], c[1], c[2]);
 }
 
 double hueChannel(double p, double q, double t) {

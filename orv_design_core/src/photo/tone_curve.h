@@ -38,4 +38,13 @@ inline std::uint8_t toByte(double v) {
   return std::uint8_t(!(r > 0) ? 0 : r >= 255 ? 255 : r);  // NaN gives 0
 }
 
+inline double clamp01(double v) {
+  return v < 0 ? 0 : v > 1 ? 1 : v;
+}
+
+// The luminance weights every photo step uses.
+inline double luma(double r, double g, double b) {
+  return 0.299 * r + 0.587 * g + 0.114 * b;
+}
+
 }  // namespace orv
