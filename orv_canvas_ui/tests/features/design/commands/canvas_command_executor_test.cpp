@@ -599,9 +599,10 @@ Json rasterSide(const char* file, QPointF position, const std::optional<QString>
 }
 
 TEST(CanvasCommandExecutor, RasterUndoAndRedoGiveBackTheAdjustmentStackOfEachSide) {
-  const std::vector<FotoRegolazione> before = {
-      step(0.2), step(-0.4, ZonaMaschera{}.conTratto(ZonaTratto{.punti = {QPointF(0.1, 0.2)}})),
-      step(0.1, {}, false)};
+  ZonaTratto dot;
+  dot.punti = {QPointF(0.1, 0.2)};
+  const std::vector<FotoRegolazione> before = {step(0.2), step(-0.4, ZonaMaschera{}.conTratto(dot)),
+                                               step(0.1, {}, false)};
   const std::vector<FotoRegolazione> after = {step(0.2), step(0.7)};
   const QString base = QStringLiteral("foto_1");
   struct Case {
