@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "orv_design_core/src/photo/tone_curve.h"
 
@@ -141,6 +142,23 @@ void PhotoFiltersCpu::colore(std::vector<std::uint8_t>& px, const PhotoFilters& 
   }
 }
 
+namespace {
+
+// The picture with `pad` pixels of its edge repeated on every side, 4 bytes a pixel.
+std::vector<std::uint8_t> padded(const std::vector<std::uint8_t>& in, int w, int h, int pad) {
+  const std::size_t pw = std::size_t(w + 2 * pad);
+  std::vector<std::uint8_t> out(pw * std::size_t(h + 2 * pad) * 4);
+  for (int y = -pad; y < h + pad; ++y) {
+    const std::uint8_t* src = in.data() + clampIndex(y, h) * std::size_t(w) * 4;
+    std::uint8_t* dst = out.data() + std::size_t(y + pad) * pw * 4;
+    for (int x = -pad; x < w + pad; ++x)
+      std::memcpy(dst + std::size_t(x + pad) * 4, src + clampIndex(x, w) * 4, 4);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> PhotoFiltersCpu::rumore(const std::vector<std::uint8_t>& in, int w, int h,
                                                   double strength) {
   std::vector<std::uint8_t> out = in;
@@ -150,31 +168,34 @@ std::vector<std::uint8_t> PhotoFiltersCpu::rumore(const std::vector<std::uint8_t
   // costs a lookup instead of an exponential; the spatial term (sigma 1.6) by offset.
   std::vector<double> range(3 * 255 * 255 + 1);
   for (std::size_t d2 = 0; d2 < range.size(); ++d2) range[d2] = std::exp(-double(d2) / rangeDiv);
-  double spatial[5][5];
+  double spatial[25];
   for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) spatial[dy + 2][dx + 2] = std::exp(-(dy * dy + dx * dx) / 5.12);
-  const std::size_t row = std::size_t(w) * 4;
+    for (int dx = -2; dx <= 2; ++dx) spatial[(dy + 2) * 5 + dx + 2] = std::exp(-(dy * dy + dx * dx) / 5.12);
+  // Border pixels repeat, so the window never leaves the padded copy.
+  const std::vector<std::uint8_t> pad = padded(in, w, h, 2);
+  const std::size_t prow = std::size_t(w + 4) * 4;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const std::size_t at = std::size_t(y) * row + std::size_t(x) * 4;
+      const std::size_t at = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
       if (in[at + 3] == 0) continue;
       const int c0 = in[at], c1 = in[at + 1], c2 = in[at + 2];
-      double sum[3] = {0, 0, 0};
-      double total = 0;
-      for (int dy = -2; dy <= 2; ++dy) {
-        const std::uint8_t* line = in.data() + clampIndex(y + dy, h) * row;
-        for (int dx = -2; dx <= 2; ++dx) {
-          const std::uint8_t* n = line + clampIndex(x + dx, w) * 4;
+      double s0 = 0, s1 = 0, s2 = 0, total = 0;
+      const std::uint8_t* window = pad.data() + std::size_t(y) * prow + std::size_t(x) * 4;
+      for (int dy = 0; dy < 5; ++dy) {
+        const std::uint8_t* n = window + std::size_t(dy) * prow;
+        for (int dx = 0; dx < 5; ++dx, n += 4) {
           if (n[3] == 0) continue;
           const int dr = n[0] - c0, dg = n[1] - c1, db = n[2] - c2;
-          const double weight = spatial[dy + 2][dx + 2] * range[std::size_t(dr * dr + dg * dg + db * db)];
-          sum[0] += weight * n[0];
-          sum[1] += weight * n[1];
-          sum[2] += weight * n[2];
+          const double weight = spatial[dy * 5 + dx] * range[std::size_t(dr * dr + dg * dg + db * db)];
+          s0 += weight * n[0];
+          s1 += weight * n[1];
+          s2 += weight * n[2];
           total += weight;
         }
       }
-      for (std::size_t i = 0; i < 3; ++i) out[at + i] = toByte(sum[i] / total);
+      out[at] = toByte(s0 / total);
+      out[at + 1] = toByte(s1 / total);
+      out[at + 2] = toByte(s2 / total);
     }
   }
   return out;
@@ -182,47 +203,50 @@ std::vector<std::uint8_t> PhotoFiltersCpu::rumore(const std::vector<std::uint8_t
 
 std::vector<std::uint8_t> PhotoFiltersCpu::gaussian(const std::vector<std::uint8_t>& in, int w, int h,
                                                     double sigma) {
-  const int r = int(std::ceil(3 * sigma));
-  std::vector<double> k(std::size_t(2 * r + 1));
-  double total = 0;
-  for (int i = -r; i <= r; ++i)
-    total += k[std::size_t(i + r)] = std::exp(-double(i * i) / (2 * sigma * sigma));
-  for (double& v : k) v /= total;
-  const std::size_t width = std::size_t(w);
-  // Horizontal sums kept unrounded, 3 a pixel; the edges repeat.
-  std::vector<double> across(width * std::size_t(h) * 3);
-  std::vector<int> column(width + 2 * std::size_t(r));
-  for (int x = -r; x < w + r; ++x) column[std::size_t(x + r)] = std::clamp(x, 0, w - 1) * 4;
+  const std::vector<double> kernel = gaussianKernel(sigma);
+  const int r = int(kernel.size() / 2);
+  // The kernel is symmetric: each weight takes both its neighbours at once.
+  std::vector<float> k(std::size_t(r) + 1);
+  for (int i = 0; i <= r; ++i) k[std::size_t(i)] = float(kernel[std::size_t(r + i)]);
+  const std::size_t lane = std::size_t(w) * 3;
+  const std::size_t pr = std::size_t(r) * 3;
+  // Horizontal sums kept unrounded, 3 a pixel, from a row with its edges repeated.
+  std::vector<float> across(lane * std::size_t(h));
+  std::vector<float> row(lane + 2 * pr);
   for (int y = 0; y < h; ++y) {
-    const std::uint8_t* src = in.data() + std::size_t(y) * width * 4;
-    double* dst = across.data() + std::size_t(y) * width * 3;
-    for (int x = 0; x < w; ++x) {
-      double s0 = 0, s1 = 0, s2 = 0;
-      const int* cols = column.data() + x;
-      for (std::size_t i = 0; i < k.size(); ++i) {
-        const std::uint8_t* p = src + cols[i];
-        s0 += k[i] * p[0];
-        s1 += k[i] * p[1];
-        s2 += k[i] * p[2];
-      }
-      dst[std::size_t(x) * 3] = s0;
-      dst[std::size_t(x) * 3 + 1] = s1;
-      dst[std::size_t(x) * 3 + 2] = s2;
+    const std::uint8_t* src = in.data() + std::size_t(y) * std::size_t(w) * 4;
+    for (int x = -r; x < w + r; ++x) {
+      const std::uint8_t* p = src + clampIndex(x, w) * 4;
+      float* d = row.data() + std::size_t(x + r) * 3;
+      d[0] = p[0];
+      d[1] = p[1];
+      d[2] = p[2];
+    }
+    float* acc = across.data() + std::size_t(y) * lane;
+    const float* centre = row.data() + pr;
+    for (std::size_t j = 0; j < lane; ++j) acc[j] = k[0] * centre[j];
+    for (std::size_t i = 1; i <= std::size_t(r); ++i) {
+      const float* left = centre - i * 3;
+      const float* right = centre + i * 3;
+      const float ki = k[i];
+      for (std::size_t j = 0; j < lane; ++j) acc[j] += ki * (left[j] + right[j]);
     }
   }
-  // Vertical pass a row at a time, so the rows read stay in cache.
+  // Vertical pass a row at a time, so the rows read stay in cache; only it rounds.
   std::vector<std::uint8_t> out = in;
-  std::vector<double> sum(width * 3);
+  std::vector<float> acc(lane);
   for (int y = 0; y < h; ++y) {
-    std::fill(sum.begin(), sum.end(), 0.0);
-    for (int i = -r; i <= r; ++i) {
-      const double kw = k[std::size_t(i + r)];
-      const double* row = across.data() + clampIndex(y + i, h) * width * 3;
-      for (std::size_t j = 0; j < width * 3; ++j) sum[j] += kw * row[j];
+    const float* centre = across.data() + std::size_t(y) * lane;
+    for (std::size_t j = 0; j < lane; ++j) acc[j] = k[0] * centre[j];
+    for (int i = 1; i <= r; ++i) {
+      const float* up = across.data() + clampIndex(y - i, h) * lane;
+      const float* down = across.data() + clampIndex(y + i, h) * lane;
+      const float ki = k[std::size_t(i)];
+      for (std::size_t j = 0; j < lane; ++j) acc[j] += ki * (up[j] + down[j]);
     }
-    std::uint8_t* o = out.data() + std::size_t(y) * width * 4;
-    for (std::size_t x = 0; x < width; ++x)
-      for (std::size_t c = 0; c < 3; ++c) o[x * 4 + c] = toByte(sum[x * 3 + c]);
+    std::uint8_t* o = out.data() + std::size_t(y) * std::size_t(w) * 4;
+    for (std::size_t x = 0; x < std::size_t(w); ++x)
+      for (std::size_t c = 0; c < 3; ++c) o[x * 4 + c] = toByte(acc[x * 3 + c]);
   }
   return out;
 }
