@@ -65,7 +65,8 @@ TEST(ProjectBasePhotoJson, WrittenInlineOrAsBlobAfterTheImage) {
   for (const auto& [key, value] : foto.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "reg", "pngBase64"}));
   EXPECT_EQ(foto["id"], "base_i/1");
-  EXPECT_EQ(foto["reg"], parse(R"([{"a":{"exposure":0.5}}])"));
+  EXPECT_EQ(foto["reg"][0]["a"]["p"], parse(R"({"ex":0.5})"));
+  EXPECT_EQ(FotoPila::fromJson(foto["reg"]), std::vector<FotoRegolazione>{exposureStep(0.5)});
 
   Folder folder;
   const Json blob = Codec::encodeImageElement(e, nullptr, &folder.writer);
