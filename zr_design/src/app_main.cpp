@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/strada_del_disegno.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "platform/src/async.h"
@@ -76,8 +77,11 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
                  QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));
   // The editor starts the in-process engine when it opens.
   orv::ui::richiediAccensioneMotore();
-  // The engine's view on the canvas is still opt-in: "1" shows the document through it.
-  orv::ui::richiediVistaMotore(qEnvironmentVariable("ZR_DESIGN_VISTA_MOTORE") == QLatin1String("1"));
+  // The engine's view is the canvas whenever the engine starts; "0" keeps the CPU painter.
+  const orv::ui::StradaDelDisegno strada = orv::ui::scegliLaStrada(
+      qEnvironmentVariable("ZR_DESIGN_VISTA_MOTORE"), orv::ui::avviaIlContestoDelMotore);
+  orv::ui::richiediVistaMotore(strada.motore);
+  orv::logLine(u"ZR Design: ", strada.riga);
   AvvioStudio avvio;
   avvio.options = parseStartOptions(userArguments);
 
