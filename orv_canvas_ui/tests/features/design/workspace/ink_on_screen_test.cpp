@@ -185,7 +185,6 @@ TEST(InkOnScreen, AReopenedDraftLooksAsItWasDrawnAfterTheBrushesWereGone) {
   const QRect sheet(d.at({40, 160}), d.at({440, 360}));
   const QImage drawn = d.area().grab(sheet).toImage();
   const QString draft = *d.s()._draftId;
-  DesignScreen* first = d.studio.editor();
   d.studio.timers.advance(1000);
 
   // As after a restart: nothing the first editor registered is there any more.
@@ -195,12 +194,13 @@ TEST(InkOnScreen, AReopenedDraftLooksAsItWasDrawnAfterTheBrushesWereGone) {
 
   d.studio.openPortfolio();
   d.studio.clickNewProject();
-  ASSERT_TRUE(d.studio.started(first));
-  DesignScreen* blank = d.studio.editor();
+  ASSERT_TRUE(d.studio.started());
+  const int blank = d.studio.s()._progettoMontato.value().generazione;
   d.studio.openPortfolio();
   d.studio.workspace->portfolio()->apri({.bozza = draft});
   ASSERT_TRUE(d.studio.settle([&] {
-    return d.studio.editor() && d.studio.editor() != blank && !d.s()._loadPending && d.studio.strokes() == 3;
+    return d.studio.s()._progettoMontato.value().generazione > blank && d.studio.editor() &&
+           !d.s()._loadPending && d.studio.strokes() == 3;
   }));
   ASSERT_TRUE(d.registryReady());
   d.bake();

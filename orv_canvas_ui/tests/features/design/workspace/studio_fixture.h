@@ -78,8 +78,9 @@ struct Studio {
     return workspace->layer(WorkspaceStackLayer::editor)->testAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
-  // Frames, timers and worker results until the condition holds or the time is up.
-  bool settle(const std::function<bool()>& done, int ms = 5000) {
+  // Frames, timers and worker results until the condition holds or the time is up. The time
+  // is generous: a loaded test machine can be many times slower than a quiet one.
+  bool settle(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < ms) {
@@ -89,11 +90,18 @@ struct Studio {
     }
     return done();
   }
-  // A new editor is mounted and past its first frame.
-  bool started(DesignScreen* not_ = nullptr) {
-    return settle([&] { return editor() && editor() != not_ && editor()->state()._draftId.has_value(); });
+  // The editor mounted by the last click on New project is past its first frame, and the
+  // portfolio has finished opening it (until then it takes no other click). The mount's
+  // generation tells the new editor from the one before: a new editor can be given the address
+  // the old one had.
+  bool started() {
+    return settle([&] {
+      return s()._progettoMontato.value().generazione > generationAtClick_ && editor() &&
+             editor()->state()._draftId.has_value() && !workspace->portfolio()->aperturaInCorso();
+    });
   }
   void clickNewProject() {
+    generationAtClick_ = s()._progettoMontato.value().generazione;
     QTest::mouseClick(workspace->portfolio()->findChild<QPushButton*>("portfolio-new-project"),
                       Qt::LeftButton);
   }
@@ -108,6 +116,9 @@ struct Studio {
     QTest::mouseRelease(&area, Qt::LeftButton, {}, to);
   }
   void openPortfolio() { WorkspaceNavController(s())._flyToSection(WorkspaceMegaSection::portfolio); }
+
+ private:
+  int generationAtClick_ = -1;
 };
 
 }  // namespace orv::ui

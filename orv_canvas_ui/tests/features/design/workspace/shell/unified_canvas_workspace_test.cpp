@@ -71,12 +71,11 @@ TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {
   studio.drag();
   ASSERT_EQ(studio.strokes(), 1u);
   const QString draftA = *studio.editor()->state()._draftId;
-  DesignScreen* editorA = studio.editor();
   studio.timers.advance(1000);
 
   studio.openPortfolio();
   studio.clickNewProject();
-  ASSERT_TRUE(studio.started(editorA));
+  ASSERT_TRUE(studio.started());
   const int generationB = studio.s()._progettoMontato.value().generazione;
   studio.drag();
   studio.drag();
@@ -106,11 +105,10 @@ TEST(UnifiedCanvasWorkspace, OpeningTheMountedDraftClosesThePortfolioAndSwitches
   studio.clickNewProject();
   ASSERT_TRUE(studio.started());
   studio.drag();
-  DesignScreen* first = studio.editor();
   studio.timers.advance(1000);
   studio.openPortfolio();
   studio.clickNewProject();
-  ASSERT_TRUE(studio.started(first));
+  ASSERT_TRUE(studio.started());
   DesignScreen* mounted = studio.editor();
   const QString draft = *mounted->state()._draftId;
   studio.s()._progettoMontato.setValue(studio.s()._progettoMontato.value());  // a rebuild changes nothing
@@ -121,10 +119,12 @@ TEST(UnifiedCanvasWorkspace, OpeningTheMountedDraftClosesThePortfolioAndSwitches
   studio.settle([&] { return !studio.workspace->portfolio()->aperturaInCorso(); });
   EXPECT_EQ(studio.s()._progettoMontato.value().bozza, draft);
   DesignScreen* byId = studio.editor();
+  const int generation = studio.s()._progettoMontato.value().generazione;
   studio.openPortfolio();
   studio.workspace->portfolio()->apri({.bozza = draft});
   studio.settle([&] { return !studio.workspace->portfolio()->aperturaInCorso(); });
   EXPECT_EQ(studio.editor(), byId) << "already mounted: same editor";
+  EXPECT_EQ(studio.s()._progettoMontato.value().generazione, generation) << "and not mounted again";
   EXPECT_FALSE(studio.shown(WorkspaceStackLayer::portfolio));
 }
 
