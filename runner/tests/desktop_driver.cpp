@@ -4,12 +4,16 @@
 
 #include "runner/tests/desktop_driver.h"
 
+#include <QColor>
+#include <algorithm>
 #include <chrono>
+#include <list>
 #include <thread>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace e2e {
 namespace {
@@ -20,6 +24,22 @@ Display* xDisplay(void* display) {
 
 void pause(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The pointer to a point, then the first button down there.
+void pressAt(void* display, QPoint at) {
+  XTestFakeMotionEvent(xDisplay(display), -1, at.x(), at.y(), CurrentTime);
+  XFlush(xDisplay(display));
+  pause(80);
+  XTestFakeButtonEvent(xDisplay(display), 1, True, CurrentTime);
+  XFlush(xDisplay(display));
+  pause(30);
+}
+
+void release(void* display) {
+  XTestFakeButtonEvent(xDisplay(display), 1, False, CurrentTime);
+  XFlush(xDisplay(display));
+  pause(100);
 }
 
 QString takeText(gchar* text) {
@@ -140,28 +160,71 @@ void DesktopDriver::hover(const std::vector<QPoint>& path, int stepMs) {
 
 void DesktopDriver::drag(const std::vector<QPoint>& path, int stepMs) {
   if (path.empty()) return;
-  Display* display = xDisplay(display_);
-  XTestFakeMotionEvent(display, -1, path.front().x(), path.front().y(), CurrentTime);
-  XFlush(display);
-  pause(80);
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XFlush(display);
-  pause(30);
+  pressAt(display_, path.front());
   hover(path, stepMs);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-  pause(100);
+  release(display_);
+}
+
+std::vector<std::optional<double>> DesktopDriver::dragWatchingInk(const std::vector<QPoint>& path, int stepMs,
+                                                                  int darker) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::optional<double>> seen(path.size());
+  if (path.empty()) return seen;
+  Display* display = xDisplay(display_);
+  // The darkest pixel of the 5 x 5 box around a point: a needle's hits need not fall on the
+  // pointer's very pixel.
+  const auto greyAt = [&](QPoint at) {
+    const QImage box = grab(QRect(at - QPoint(2, 2), QSize(5, 5)));
+    int darkest = 255;
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x) darkest = std::min(darkest, qGray(box.pixel(x, y)));
+    return darkest;
+  };
+  std::vector<int> before;
+  for (const QPoint& point : path) before.push_back(greyAt(point));
+  pressAt(display_, path.front());
+  std::vector<Clock::time_point> sent(path.size());
+  std::list<std::size_t> waiting;
+  const Clock::time_point start = Clock::now();
+  for (std::size_t next = 1; next < path.size() || !waiting.empty();) {
+    if (next < path.size() && Clock::now() >= start + std::chrono::milliseconds(stepMs) * (next - 1)) {
+      XTestFakeMotionEvent(display, -1, path[next].x(), path[next].y(), CurrentTime);
+      XFlush(display);
+      sent[next] = Clock::now();
+      waiting.push_back(next++);
+      continue;
+    }
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - sent[*it]).count();
+      if (greyAt(path[*it]) <= before[*it] - darker) {
+        seen[*it] = ms;
+        it = waiting.erase(it);
+      } else if (ms > 250) {
+        it = waiting.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  release(display_);
+  return seen;
 }
 
 bool DesktopDriver::key(const QString& name) {
   Display* display = xDisplay(display_);
-  const KeySym symbol = XStringToKeysym(name.toLatin1().constData());
+  const bool control = name.startsWith(QLatin1String("ctrl+"));
+  const QString bare = control ? name.mid(5) : name;
+  const KeySym symbol = XStringToKeysym(bare.toLatin1().constData());
   const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
-  if (!code) return false;
+  const KeyCode held = control ? XKeysymToKeycode(display, XK_Control_L) : 0;
+  if (!code || (control && !held)) return false;
+  if (held) XTestFakeKeyEvent(display, held, True, CurrentTime);
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XFlush(display);
   pause(40);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
+  if (held) XTestFakeKeyEvent(display, held, False, CurrentTime);
   XFlush(display);
   pause(60);
   return true;

@@ -37,7 +37,14 @@ class DesktopDriver {
   void drag(const std::vector<QPoint>& path, int stepMs = 16);
   // Moves through the points one every stepMs with no button held.
   void hover(const std::vector<QPoint>& path, int stepMs = 16);
-  // Presses and releases the key of this X key name ("e", "Return").
+  // Drags as drag does, on a steady clock, reading the screen meanwhile: for each point
+  // after the first, the milliseconds from the move there to the first read in which the
+  // darkest pixel of the 5 x 5 box around it is at least `darker` grey levels darker than
+  // before the drag; none when it did not darken within 250 ms.
+  std::vector<std::optional<double>> dragWatchingInk(const std::vector<QPoint>& path, int stepMs,
+                                                     int darker = 40);
+  // Presses and releases the key of this X key name ("e", "Return"), with "ctrl+" in front
+  // while Control is held.
   bool key(const QString& name);
   QImage grab(const QRect& area) const;
   // The whole screen.

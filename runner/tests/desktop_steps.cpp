@@ -5,7 +5,12 @@
 //   desktop_steps click X Y [COUNT]
 //   desktop_steps drag [--every MS] X Y X Y ...                 pressed from the first point
 //   desktop_steps hover [--every MS] X Y X Y ...                no button held
-//   desktop_steps key NAME                                      an X key name: e, b, Return
+//   desktop_steps seen [--every MS] X Y X Y ...                 a drag that prints, a line for
+//                                                               each point after the first, the
+//                                                               ms until ink showed at it ("-"
+//                                                               when it did not in 250 ms)
+//   desktop_steps key NAME                                      an X key name: e, b, Return;
+//                                                               ctrl+d with Control held
 //   desktop_steps shot FILE                                     the whole screen as PNG
 //   desktop_steps close TITLE                                   the window manager's close
 //
@@ -21,7 +26,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: desktop_steps find|click|drag|hover|key|shot|close ...\n");
+  std::fprintf(stderr, "usage: desktop_steps find|click|drag|hover|seen|key|shot|close ...\n");
   return 2;
 }
 
@@ -81,6 +86,19 @@ int main(int argc, char** argv) {
   if (step == QLatin1String("click")) {
     if (args.size() < 2) return usage();
     desktop.click(QPoint(args[0].toInt(), args[1].toInt()), args.size() > 2 ? args[2].toInt() : 1);
+    return 0;
+  }
+  if (step == QLatin1String("seen")) {
+    const int every = stepMs(args);
+    const std::vector<QPoint> path = points(args);
+    if (path.size() < 2) return usage();
+    const std::vector<std::optional<double>> seen = desktop.dragWatchingInk(path, every);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+      if (seen[i])
+        std::printf("%.2f\n", *seen[i]);
+      else
+        std::printf("-\n");
+    }
     return 0;
   }
   if (step == QLatin1String("drag") || step == QLatin1String("hover")) {
