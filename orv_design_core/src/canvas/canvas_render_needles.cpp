@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "orv_design_core/src/barra_del_polso.h"
+#include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/needle_tip_images.h"
 #include "orv_design_core/src/pennello_shader.h"
+#include "orv_design_core/src/sfumino_come_gpu.h"
 
 namespace orv {
 
@@ -20,6 +23,47 @@ bool isBundle(int footprint, double clusterSpread) {
   return footprint != 0 && clusterSpread >= 0.001;
 }
 
+// The stroke goes through _drawNeedleStrokeLikeGpu, one hit per point, each hit from its
+// own point alone (the bar's turn aside).
+bool drawnHitByHit(const DrawStroke& s) {
+  if (s.isEraser || s.isMeasureQuote || isSecchielloStroke(s) || isSfuminoStroke(s) ||
+      !usaAgoComeGpu(s.brushId))
+    return false;
+  const StampBrushPtr brush = BrushRegistry::instance().byId(s.brushId);
+  return brush && brush->tipImage && !brush->tipImage->isNull();
+}
+
+// What the hits read of a stroke besides its points.
+bool sameInk(const DrawStroke& a, const DrawStroke& b) {
+  return a.brushId == b.brushId && a.color == b.color && a.width == b.width && a.widthScale == b.widthScale &&
+         a.aghi == b.aghi && a.agoPx == b.agoPx;
+}
+
+// How far from its point the ink of one hit can reach: the widest hit, turned.
+double hitReach(const DrawStroke& s, double anni) {
+  std::optional<double> agoPx;
+  if (s.agoPx) agoPx = *s.agoPx * s.widthScale;
+  const ImprontaAgo impronta =
+      improntaAgo(presetAgoDaBrushId(s.brushId), s.width * s.widthScale, s.aghi, agoPx);
+  const double growth = crescitaAnniUv(anni, raggioAgoImpronta(impronta));
+  const double r =
+      needleHitRadius(impronta.radius, impronta.footprint, impronta.clusterSpread, 1.0) * (1 + growth);
+  return std::isfinite(r) ? std::max(r, 0.0) * std::numbers::sqrt2 + 2 : 0;
+}
+
+// The first point whose hit differs: past the shared run of equal points, one back for the
+// bar's angle, which is taken from the segment into a point; the whole stroke while no bar
+// angle was found, since every point before the first angle takes that angle.
+std::size_t firstChangedHit(const std::vector<StrokePoint>& a, const std::vector<StrokePoint>& b,
+                            bool turns) {
+  const std::size_t shared = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  while (same < shared && a[same] == b[same]) ++same;
+  if (same == a.size() && same == b.size()) return same;
+  if (turns && !angoliBarraDelTratto(std::vector<StrokePoint>(a.begin(), a.begin() + same))) return 0;
+  return same == 0 ? 0 : same - 1;
+}
+
 }  // namespace
 
 double NeedleStrokePainterInputs::anni() const {
@@ -30,6 +74,26 @@ double NeedleStrokePainterInputs::anni() const {
 double needleHitRadius(double footprintRadius, int footprint, double clusterSpread, double sp) {
   const double u = isBundle(footprint, clusterSpread) ? 1.0 : 1.42 + 0.12 * sp;
   return std::max(footprintRadius, 0.0) * (0.55 + 0.45 * sp) * u;
+}
+
+std::optional<QRectF> needleInkChange(const DrawStroke& before, const DrawStroke& now, double anni) {
+  if (!drawnHitByHit(now) || !sameInk(before, now)) return std::nullopt;
+  const std::vector<StrokePoint>& a = before.points;
+  const std::vector<StrokePoint>& b = now.points;
+  std::optional<double> agoPx;
+  if (now.agoPx) agoPx = *now.agoPx * now.widthScale;
+  const ImprontaAgo impronta =
+      improntaAgo(presetAgoDaBrushId(now.brushId), now.width * now.widthScale, now.aghi, agoPx);
+  const std::size_t from = firstChangedHit(a, b, improntaSeguiDirezione(impronta));
+  const double reach = hitReach(now, anni);
+  QRectF box;
+  for (const std::vector<StrokePoint>* points : {&a, &b}) {
+    for (std::size_t i = from; i < points->size(); ++i) {
+      const QPointF p = (*points)[i].position();
+      box |= QRectF(p.x() - reach, p.y() - reach, 2 * reach, 2 * reach);
+    }
+  }
+  return box;
 }
 
 void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const StampBrush& brush,

@@ -4,6 +4,7 @@
 // them: the same needle footprint, true-size bundle tips and skin-age curves, one hit per
 // recorded point (the input side already spaced them).
 
+#include <QRectF>
 #include <optional>
 
 #include "orv_design_core/src/draw_stroke.h"
@@ -30,5 +31,12 @@ void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const St
 // The radius of one hit at size pressure sp (0.05..1) before skin growth: bundles take
 // the footprint radius at full pressure, a single round dot 1.54 times it.
 double needleHitRadius(double footprintRadius, int footprint, double clusterSpread, double sp);
+
+// Where the ink of a live stroke can differ between the stroke as last painted (`before`)
+// and as it is now, under `anni` years of skin: the scene box of the hits from the first
+// changed point on, in both; empty when nothing changed. None when the stroke is not drawn
+// hit by hit on the needle road, or changed more than its points: then all of its ink is
+// to be painted again.
+std::optional<QRectF> needleInkChange(const DrawStroke& before, const DrawStroke& now, double anni);
 
 }  // namespace orv

@@ -62,6 +62,18 @@ double machineCoreSigma(double sigma) {
   return std::clamp(tenth(sigma), 0.1, 3.0);
 }
 
+QRectF machineDotsInkBox(const std::vector<MachineDot>& dots) {
+  QRectF box;
+  for (const MachineDot& d : dots) {
+    // The wide halo (9 r, blurred by 10) or the stretched core's soft rim (1.2 x 2 r,
+    // blurred by up to 12), three sigmas out, and a pixel of antialiasing.
+    const double r = std::isfinite(d.r) ? std::max(d.r, 0.0) : 0.0;
+    const double reach = std::max(9.0 * r + 3 * machineHaloSigma(10.0), 2.4 * r + 36.0) + 2;
+    box |= QRectF(d.position.x() - reach, d.position.y() - reach, 2 * reach, 2 * reach);
+  }
+  return box;
+}
+
 bool CanvasRenderStrokes::drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke) const {
   if (!stroke.brushId) return false;
   const QString context = painter_.inputs().rasterBakeUsesRealStamps ? QStringLiteral("raster_bake")

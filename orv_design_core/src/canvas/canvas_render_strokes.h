@@ -58,5 +58,8 @@ std::vector<QPointF> measureQuotePolyline(const DrawStroke& stroke);
 // The halo and core blur sigma the machine renderer asks for, after its caches' clamps.
 double machineHaloSigma(double sigma);
 double machineCoreSigma(double sigma);
+// The scene box the ink of these machine hits can reach, their halos and blurs included;
+// empty for no hits.
+QRectF machineDotsInkBox(const std::vector<MachineDot>& dots);
 
 }  // namespace orv

@@ -186,11 +186,18 @@ void QPainterCanvas::drawOffscreen(const QRectF& deviceBounds, const CanvasPaint
   // A blur pulls in what lies just outside the clip, so render a margin around it.
   const double margin = std::ceil(3.0 * sigma);
   const Layer& l = top();
-  const QRectF limit = deviceClipBounds()
-                           .intersected(QRectF(l.origin, l.image->size()))
-                           .adjusted(-margin, -margin, margin, margin);
-  const QRect area =
-      deviceBounds.adjusted(-margin, -margin, margin, margin).intersected(limit).toAlignedRect();
+  const QRectF reach = deviceBounds.adjusted(-margin, -margin, margin, margin);
+  if (!reach.intersects(deviceClipBounds())) return;
+  // A small draw is rendered whole and the clip applied as it is composited, so that its
+  // pixels inside the clip never depend on where the clip cuts it (the painter's sampling
+  // steps from where a row starts, a blur reads past the clip): a scene painted again in
+  // a box shows there what painting all of it shows.
+  constexpr double kWholeUpTo = 512.0 * 512.0;
+  const QRectF layerRect(l.origin, l.image->size());
+  const QRectF limit =
+      (reach.width() * reach.height() <= kWholeUpTo ? layerRect : deviceClipBounds().intersected(layerRect))
+          .adjusted(-margin, -margin, margin, margin);
+  const QRect area = reach.intersected(limit).toAlignedRect();
   if (area.isEmpty()) return;
   QImage temp(area.size(), QImage::Format_ARGB32_Premultiplied);
   temp.fill(Qt::transparent);
@@ -309,11 +316,15 @@ bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& 
   const QTransform& m = transform();
   if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0 || deviceClipPath()) return false;
   Layer& l = top();
-  const QRectF clip = deviceClipBounds();
   // The painter keeps writing into the image's buffer: a shared image would be detached
-  // away from it, and a clip between pixels is the painter's to blend.
-  if (!l.painter || !l.image->isDetached() || QRectF(clip.toAlignedRect()) != clip) return false;
+  // away from it.
+  if (!l.painter || !l.image->isDetached()) return false;
   if (isClipEmpty()) return true;
+  // The pixels the painter's rectangle clip keeps: each edge rounded half up.
+  const QRectF clip = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
+  if (clip.isEmpty()) return true;
+  const QRect pixels(QPoint(qRound(clip.left()), qRound(clip.top())),
+                     QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1));
   if (!tipCoverage_ || tipCoverageKey_ != image.cacheKey()) {
     tipCoverage_ = std::make_unique<StampCoverage>(StampCoverage::of(image));
     tipCoverageKey_ = image.cacheKey();
@@ -325,7 +336,7 @@ bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& 
       std::fabs(device.height() - source.height()) < 1e-9)
     device.moveTopLeft(QPointF(std::round(device.left()), std::round(device.top())));
   compositeTintedStamp(*l.image, *tipCoverage_, source, device, premultipliedArgb(tint->color), paint.alpha(),
-                       clip.toAlignedRect().translated(-l.origin));
+                       pixels.translated(-l.origin));
   return true;
 }
 

@@ -24,10 +24,13 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_controller.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_design_core/src/canvas/canvas_render_needles.h"
+#include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
@@ -62,6 +65,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   stackSubscription_ = ListenerSubscription(*s_._canvasStackTick, repaint);
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
   hoverSubscription_ = ListenerSubscription(s_._hoverCursor, [this] { seguiLAnello(); });
+  liveInkSubscription_ = ListenerSubscription(s_._liveInkTick, [this] { seguiLInchiostro(); });
   passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
   // The sheet card's choice changes the sheet's size, after the request is cleared: the
   // layout takes it once the apply step is over.
@@ -107,6 +111,50 @@ void DesignCanvasArea::seguiLAnello() {
   }
   soloAnello_ |= changed;
   update(changed);
+}
+
+void DesignCanvasArea::seguiLInchiostro() {
+  const std::optional<QRect> box = boxOfTheInkChange();
+  if (!box) {
+    sottoDaRifare_ = true;
+    seguiIlMotore();
+    return;
+  }
+  if (box->isEmpty()) return;
+  soloInchiostro_ |= *box;
+  update(*box);
+}
+
+std::optional<QRect> DesignCanvasArea::boxOfTheInkChange() const {
+  const DrawStrokePtr& live = s_._liveStroke;
+  if (scenaDaRifare_ || scena_.isNull() || !live || live != trattoDipinto_ || !inchiostroDipinto_ ||
+      motoreAVista())
+    return std::nullopt;
+  const CanvasStateAccessors a(s_);
+  if (a._anniPelle() != anniDipinti_ || a._metalCanvasOverlayVisible() || a._metalCanvasInputActive())
+    return std::nullopt;
+  // Symmetry copies, fresh machine strokes and wet paint are drawn from more than the stroke.
+  if (!s_._freshMachineStrokes.empty() || s_._penWetMix > 0.000001) return std::nullopt;
+  const std::optional<CanvasSymmetryConfig> symmetry = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
+  if (symmetry && (symmetry->axes >= 2 || symmetry->vertical || symmetry->horizontal)) return std::nullopt;
+  std::optional<QRectF> change = needleInkChange(*inchiostroDipinto_, *live, anniDipinti_);
+  if (!change) return std::nullopt;
+  // The needle's hits of the last sampling step show over the stroke until the next step.
+  if (s_._liveMachineDots != puntiDipinti_)
+    *change |= machineDotsInkBox(puntiDipinti_) | machineDotsInkBox(s_._liveMachineDots);
+  if (change->isEmpty()) return QRect();
+  const QPointF origin = DesignScreenCanvasArea(s_)._activeSheetOrigin();
+  const QRectF inArea = transformOf(s_._viewport().matrix()).mapRect(change->translated(origin));
+  return inArea.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+}
+
+void DesignCanvasArea::rememberThePaintedInk() {
+  trattoDipinto_ = s_._liveStroke;
+  // Built afresh: assigning a stroke counts as a change of strokes.
+  inchiostroDipinto_.reset();
+  if (trattoDipinto_) inchiostroDipinto_.emplace(*trattoDipinto_);
+  anniDipinti_ = CanvasStateAccessors(s_)._anniPelle();
+  puntiDipinti_ = trattoDipinto_ ? s_._liveMachineDots : std::vector<MachineDot>{};
 }
 
 bool DesignCanvasArea::motoreAVista() const {
@@ -221,12 +269,26 @@ QImage DesignCanvasArea::renderScene(Strato strato) const {
 }
 
 QImage DesignCanvasArea::renderSceneSenzaAnello(Strato strato) const {
+  QImage frame((QSizeF(size()) * devicePixelRatioF()).toSize(), QImage::Format_ARGB32_Premultiplied);
+  paintScene(frame, strato);
+  return frame;
+}
+
+void DesignCanvasArea::paintScene(QImage& frame, Strato strato, std::optional<QRect> only) const {
   const double dpr = devicePixelRatioF();
-  QImage frame((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(1);
-  frame.fill(strato == Strato::sopra ? QColor(Qt::transparent) : QColor::fromRgba(kSceneBackground));
+  const QColor background =
+      strato == Strato::sopra ? QColor(Qt::transparent) : QColor::fromRgba(kSceneBackground);
+  if (only) {
+    QPainter fill(&frame);
+    fill.setCompositionMode(QPainter::CompositionMode_Source);
+    fill.fillRect(*only, background);
+  } else {
+    frame.fill(background);
+  }
   {
     QPainterCanvas canvas(frame);
+    if (only) canvas.clipRect(QRectF(*only));
     canvas.scale(dpr, dpr);
     canvas.save();
     canvas.concat(transformOf(s_._viewport().matrix()));
@@ -237,7 +299,6 @@ QImage DesignCanvasArea::renderSceneSenzaAnello(Strato strato) const {
     canvas.flush();
   }
   frame.setDevicePixelRatio(dpr);
-  return frame;
 }
 
 void DesignCanvasArea::paintRing(QImage& pixels, QPoint at) const {
@@ -352,14 +413,23 @@ void DesignCanvasArea::paintEvent(QPaintEvent* event) {
     presentaPresto();
     return;
   }
-  // A paint asked for by moves of the ring alone takes the scene of the last paint.
+  // A paint asked for by moves of the ring or changes of the live ink alone takes the scene
+  // of the last paint, painted again where the ink changed.
   const double dpr = devicePixelRatioF();
-  const bool soloLAnello = !scenaDaRifare_ && scena_.size() == (QSizeF(size()) * dpr).toSize() &&
-                           scena_.devicePixelRatio() == dpr && (event->region() - soloAnello_).isEmpty();
-  soloAnello_ = QRegion();
-  if (!soloLAnello) {
+  const QRegion ink = std::exchange(soloInchiostro_, QRegion());
+  const QRegion ring = std::exchange(soloAnello_, QRegion());
+  const bool kept = !scenaDaRifare_ && scena_.size() == (QSizeF(size()) * dpr).toSize() &&
+                    scena_.devicePixelRatio() == dpr && (event->region() - ring - ink).isEmpty();
+  if (!kept) {
     scena_ = renderSceneSenzaAnello(Strato::tutto);
     scenaDaRifare_ = false;
+    rememberThePaintedInk();
+  } else if (!ink.isEmpty()) {
+    const QRect changed = ink.boundingRect();
+    paintScene(scena_, Strato::tutto,
+               QRectF(QPointF(changed.topLeft()) * dpr, QSizeF(changed.size()) * dpr).toAlignedRect() &
+                   scena_.rect());
+    rememberThePaintedInk();
   }
   const QRect box = event->rect();
   const QRect pixels =

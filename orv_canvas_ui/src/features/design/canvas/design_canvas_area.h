@@ -14,9 +14,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/machine_stroke.h"
 #include "platform/src/change_notifier.h"
 
 namespace orv {
@@ -80,8 +83,18 @@ class DesignCanvasArea : public QWidget {
   void seguiIlMotore();
   // A move of the hover ring alone: only its old and new boxes are painted again.
   void seguiLAnello();
+  // Points added to or changed in the live stroke alone: only the box where its ink can
+  // have changed since the last paint is painted again, when that box can be told.
+  void seguiLInchiostro();
+  // That box in the area's coordinates, or none when all of the scene is to be painted.
+  std::optional<QRect> boxOfTheInkChange() const;
   // The scene as renderScene paints it, without the hover ring.
   QImage renderSceneSenzaAnello(Strato strato) const;
+  // Paints the scene into `frame`, the device pixels of the whole area; with `only`, just
+  // those pixels, leaving the others as they are.
+  void paintScene(QImage& frame, Strato strato, std::optional<QRect> only = std::nullopt) const;
+  // The live stroke and skin age the scene was painted with.
+  void rememberThePaintedInk();
   // Paints the hover ring into `pixels`, the device pixels of the area from `at` on.
   void paintRing(QImage& pixels, QPoint at) const;
   bool motoreAVista() const;
@@ -99,6 +112,7 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription stackSubscription_;
   ListenerSubscription viewSubscription_;
   ListenerSubscription hoverSubscription_;
+  ListenerSubscription liveInkSubscription_;
   ListenerSubscription passiveSubscription_;
   ListenerSubscription sheetSizeSubscription_;
   QPointer<QWidget> watchedWindow_;
@@ -117,6 +131,14 @@ class DesignCanvasArea : public QWidget {
   bool scenaDaRifare_ = true;
   QRegion soloAnello_;
   QRect anello_;
+  // What changes of the live ink alone asked to paint since the last paint, and a copy of
+  // the live stroke as that paint drew it (none without one) with the skin age it used
+  // and the needle hits of its last sampling step.
+  QRegion soloInchiostro_;
+  std::optional<DrawStroke> inchiostroDipinto_;
+  DrawStrokePtr trattoDipinto_;
+  double anniDipinti_ = 0;
+  std::vector<MachineDot> puntiDipinti_;
   // The size of the last layout; none before the first.
   std::optional<QSizeF> laidOutSize_;
 };

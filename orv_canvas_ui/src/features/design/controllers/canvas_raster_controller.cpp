@@ -6,6 +6,7 @@ void CanvasRasterController::_disposeFields() {
   _scalaFineValore.dispose();
   _canvasRepaintTick->dispose();
   _canvasStackTick->dispose();
+  _liveInkTick.dispose();
   _layerThumbTimer.cancel();
   _scalaTimer.cancel();
   _bakeBackoffTimer.cancel();

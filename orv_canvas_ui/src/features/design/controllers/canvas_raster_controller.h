@@ -62,6 +62,9 @@ class CanvasRasterController {
   // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
   // value is the painters' selection transform epoch.
   std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
+  // Raised when nothing but the live stroke's points changed: the canvas area paints again
+  // only where its ink may have changed.
+  ValueNotifier<int> _liveInkTick{0};
   // Raised whenever whether the scene viewer may pan changes; the viewer is rebuilt on it.
   std::shared_ptr<ValueNotifier<int>> _canvasStackTick = std::make_shared<ValueNotifier<int>>(0);
   // Rises whenever a cached layer raster is replaced or dropped.

@@ -60,6 +60,15 @@ struct AreaFixture {
 
 using P = CanvasPointerPhase;
 
+// The boxes of the paint events a widget receives.
+struct PaintRects : QObject {
+  std::vector<QRect> rects;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+    return false;
+  }
+};
+
 TEST(DesignCanvasArea, TheFirstLayoutFramesTheEditorSheetInTheViewThatFillsTheArea) {
   // The framing zooms a narrow area out, and only out: a wide one keeps scale 1.
   for (const QSize size : {QSize(800, 600), QSize(500, 600), QSize(1900, 1000)}) {
@@ -431,13 +440,7 @@ TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
   CanvasStateAccessors(f.state)._activeLayer()->strokes.push_back(stroke);
   f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
   QTest::qWait(20);
-  struct PaintRects : QObject {
-    std::vector<QRect> rects;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-      return false;
-    }
-  } paints;
+  PaintRects paints;
   f.area.installEventFilter(&paints);
   const QPoint from = f.onSheet({80, 110});
   for (int i = 0; i <= 12; ++i) {
@@ -468,6 +471,66 @@ TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
   QTest::qWait(20);
   EXPECT_EQ(f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32),
             f.area.renderScene().convertToFormat(QImage::Format_RGB32));
+}
+
+// A needle stroke under the pen paints again only the boxes of its new hits, from the
+// scene kept since the last paint, over layers below and above the one it is drawn on:
+// what the area shows is what a whole repaint shows, hit for hit.
+TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
+  BrushRegistryRestore restore;
+  AreaFixture f(DrawTool::pen);
+  QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
+  CanvasStateAccessors a(f.state);
+  a._brushId(QStringLiteral("pen.tip.rl7"));
+  a._penWidth(8);
+  auto layers = std::make_shared<std::vector<DesignLayerPtr>>();
+  for (int l = 0; l < 3; ++l) {
+    auto layer = std::make_shared<DesignLayer>();
+    if (l != 1) {
+      // Crossing the pen's path, one under and one over the layer the pen draws on.
+      auto stroke = std::make_shared<DrawStroke>();
+      stroke->brushId = QStringLiteral("vector.classic");
+      stroke->width = 10;
+      stroke->color = l == 0 ? 0xFF3060C0u : 0x8020A040u;
+      for (int y = 40; y <= 260; y += 20) stroke->points.emplace_back(QPointF(90 + l * 60, y), 1, 0, 0);
+      layer->strokes.push_back(stroke);
+    }
+    layers->push_back(layer);
+  }
+  a._layers(layers);
+  a._docActiveLayerIdx(1);
+  f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
+  QTest::qWait(30);
+  PaintRects paints;
+  const auto shown = [&] {
+    return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+  const auto along = [&](int i) { return f.onSheet({60.0 + i * 6, 100.0 + (i % 7) * 3}); };
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
+  QTest::qWait(10);
+  f.area.installEventFilter(&paints);
+  for (int i = 1; i <= 30; ++i) {
+    QTest::mouseMove(&f.area, along(i));
+    QTest::qWait(2);
+  }
+  QTest::qWait(20);
+  ASSERT_TRUE(f.state._liveStroke);
+  ASSERT_GE(f.state._liveStroke->points.size(), 20u);
+  ASSERT_FALSE(paints.rects.empty());
+  for (const QRect& rect : paints.rects) {
+    EXPECT_LT(rect.width() * rect.height(), f.area.width() * f.area.height() / 8)
+        << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+  }
+  const QImage inked = shown();
+  ASSERT_EQ(inked.size(), whole().size());
+  EXPECT_EQ(inked, whole());
+  int darkest = 255;
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -4; dx <= 4; ++dx)
+      darkest = std::min(darkest, qGray(inked.pixel(along(15) + QPoint(dx, dy))));
+  EXPECT_LT(darkest, 128) << "no ink under the pen";
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(30));
 }
 
 // The tip calibration overlay lies over everything in the area, switched off: the area

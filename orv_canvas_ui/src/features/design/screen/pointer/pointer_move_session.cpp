@@ -400,8 +400,12 @@ bool PointerMovePhase4::penOrEraserInk() {
     points.emplace_back(deposit, pressure, tilt, 0.0);
   }
   feedHold();
-  if (eraser && s_._liveStroke) gesture._touchEraserImagePads(*s_._liveStroke);
-  bump(*s_._canvasRepaintTick);
+  if (eraser) {
+    if (s_._liveStroke) gesture._touchEraserImagePads(*s_._liveStroke);
+    bump(*s_._canvasRepaintTick);
+  } else {
+    bump(s_._liveInkTick);
+  }
   return true;
 }
 
@@ -497,7 +501,7 @@ bool PointerMovePhase4::samplerInk() {
   }
   s_._lastSamplerTime = time;
   blowoutAlarm(s_)._feedBlowoutAlarmFromMove();
-  bump(*s_._canvasRepaintTick);
+  bump(s_._liveInkTick);
   return true;
 }
 
