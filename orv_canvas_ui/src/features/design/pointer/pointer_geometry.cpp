@@ -86,6 +86,10 @@ QString formatRotationDegrees(double angle) {
   return QString::number(static_cast<long long>(whole)) + QChar(0x00B0);
 }
 
+double layerPinchSide(double startSide, double scale) {
+  return std::clamp(startSide * scale, 20.0, std::max(4096.0, startSide));
+}
+
 QPointF imagePinchCenterAroundFingers(QPointF midpoint, QPointF startMidpoint, QPointF startCenter,
                                       double rotation, double scale) {
   const QPointF v = startCenter - startMidpoint;

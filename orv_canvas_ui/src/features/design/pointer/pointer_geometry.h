@@ -23,6 +23,10 @@ double matrixRotationZ(const ViewMatrix& m);
 void applyRotationSnapCorrection(ViewMatrix& m, QPointF focal);
 void togliRestiDiRotazione(ViewMatrix& m);
 QString formatRotationDegrees(double angle);
+// One side of a pinched layer frame: the start side times the pinch scale, at least 20 and
+// at most 4096, or the start side when that was already longer, so a large frame is never
+// squeezed before the fingers move.
+double layerPinchSide(double startSide, double scale);
 QPointF imagePinchCenterAroundFingers(QPointF midpoint, QPointF startMidpoint, QPointF startCenter,
                                       double rotation, double scale);
 

@@ -83,10 +83,6 @@ std::vector<QPointF> angoliGirati(const QRectF& r, double rotation) {
   return out;
 }
 
-std::vector<QPointF> angoliTesto(const TextElement& text, QSizeF canvasSize) {
-  return angoliGirati(text.scatolaNonRuotata(canvasSize), text.rotation);
-}
-
 template <typename P>
 bool tuttiIn(const std::vector<P>& parte, const std::vector<P>& tutti) {
   if (parte.empty()) return true;
@@ -99,6 +95,10 @@ bool immagineSelezionabile(const ImageElement& image) {
 }
 
 }  // namespace
+
+std::vector<QPointF> angoliTesto(const TextElement& text, QSizeF canvasSize) {
+  return angoliGirati(text.scatolaNonRuotata(canvasSize), text.rotation);
+}
 
 double frazioneLineaDentro(const std::vector<QPointF>& punti, const QRectF& rect) {
   if (punti.empty()) return 0;

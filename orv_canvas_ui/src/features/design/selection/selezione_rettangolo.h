@@ -14,11 +14,11 @@
 namespace orv::ui {
 
 struct SelezioneRettangolo {
-  QString layerId;
-  std::vector<DrawStrokePtr> tratti;
-  std::vector<MachineStrokePtr> trattiMacchina;
-  std::vector<QString> immagini;
-  std::vector<QString> testi;
+  QString layerId{};
+  std::vector<DrawStrokePtr> tratti{};
+  std::vector<MachineStrokePtr> trattiMacchina{};
+  std::vector<QString> immagini{};
+  std::vector<QString> testi{};
   // Its content is lifted onto the engine's selection layer.
   bool sullaGpu = false;
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo.h"
 
@@ -20,6 +21,10 @@ namespace orv::ui {
 // their turned box, leaving out the texts being edited.
 SelezioneRettangolo sceltaNelRettangolo(std::optional<QSizeF> canvasSize, const DesignLayer& layer,
                                         const QRectF& rect, const std::set<QString>* inModifica);
+
+// The four corners of the text's unrotated box for the canvas size, turned by its rotation
+// about the box centre, from the top-left on.
+std::vector<QPointF> angoliTesto(const TextElement& text, QSizeF canvasSize);
 
 // The box around the members in the layer, grown by 2: samples of non-eraser strokes,
 // needle hits, the turned corners of images and, with a canvas size, the turned boxes of

@@ -96,6 +96,15 @@ TEST(PointerGeometry, PinchAndFingers) {
   EXPECT_EQ(designPointerCentroid({3, 9, 11}, pos), QPointF(5, 5));
 }
 
+TEST(PointerGeometry, ALayerPinchHoldsEachSideOnItsOwn) {
+  EXPECT_DOUBLE_EQ(layerPinchSide(100, 0.1), 20) << "100 x 10 of a 100-wide frame stops at 20";
+  EXPECT_DOUBLE_EQ(layerPinchSide(10, 1), 20);
+  EXPECT_DOUBLE_EQ(layerPinchSide(3000, 2), 4096);
+  EXPECT_DOUBLE_EQ(layerPinchSide(5000, 1), 5000) << "a frame over 4096 is not squeezed unmoved";
+  EXPECT_DOUBLE_EQ(layerPinchSide(5000, 1.5), 5000);
+  EXPECT_DOUBLE_EQ(layerPinchSide(5000, 0.5), 2500);
+}
+
 TEST(PointerGeometry, HoverRadius) {
   EXPECT_DOUBLE_EQ(hoverCursorRadiusPx(false, 10, 2), 10.0);
   EXPECT_DOUBLE_EQ(hoverCursorRadiusPx(true, 10, 2), 20.0);

@@ -115,5 +115,31 @@ TEST(SelezioneAlTocco, TheSheetUnderAPointIsTheHighestWithEveryEdgeInside) {
   EXPECT_EQ(foglioSottoIlPunto(sheets, QPointF(151, 60)), std::nullopt);
 }
 
+TEST(SelezioneAlTocco, TheScopeIsTheActiveLayerOnlyInsideNonEmptyBounds) {
+  const QRectF bounds(10, 10, 100, 50);
+  struct Case {
+    QRectF area;
+    std::optional<QRectF> bounds;
+    CanvasSelectionScope scope;
+    const char* why;
+  };
+  const Case cases[] = {
+      {QRectF(QPointF(100, 50), QPointF(20, 20)), bounds, CanvasSelectionScope::activeLayerOnly,
+       "corners from bottom-right to top-left"},
+      {QRectF(10, 10, 100, 50), bounds, CanvasSelectionScope::activeLayerOnly, "the bounds themselves"},
+      {QRectF(5, 20, 20, 20), bounds, CanvasSelectionScope::anyLayer, "sticks out on the left"},
+      {QRectF(20, 20, 20, 20), std::nullopt, CanvasSelectionScope::anyLayer, "no bounds"},
+      {QRectF(20, 20, 20, 20), QRectF(10, 10, 0, 50), CanvasSelectionScope::anyLayer, "empty bounds"},
+      {QRectF(20, 20, 0, 0), QRectF(QPointF(110, 60), QPointF(10, 10)), CanvasSelectionScope::anyLayer,
+       "reversed bounds are empty"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(selectionScopeForArea(c.area, c.bounds), c.scope) << c.why;
+  EXPECT_EQ(selectionScopeForPoint(bounds, QPointF(110, 60)), CanvasSelectionScope::activeLayerOnly)
+      << "the bottom-right corner is inside";
+  EXPECT_EQ(selectionScopeForPoint(bounds, QPointF(110.01, 60)), CanvasSelectionScope::anyLayer);
+  EXPECT_EQ(canvasSelectionScopeText(CanvasSelectionScope::anyLayer),
+            QStringLiteral("CanvasSelectionScope.anyLayer"));
+}
+
 }  // namespace
 }  // namespace orv::ui

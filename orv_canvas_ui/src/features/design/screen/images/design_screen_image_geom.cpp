@@ -279,8 +279,7 @@ void DesignScreenImageGeom::continueLayerPinch(double scale, QPointF mid, double
   CanvasStateAccessors a(s_);
   DesignScreenObjectSelect object(s_);
   const QSizeF start = s_._pinchStartObjectSize;
-  const QSizeF size(std::clamp(start.width() * scale, 20.0, 4096.0),
-                    std::clamp(start.height() * scale, 20.0, 4096.0));
+  const QSizeF size(layerPinchSide(start.width(), scale), layerPinchSide(start.height(), scale));
   const QPointF centre = s_._pinchStartObjectCenter + (mid - s_._pinchStartFocal);
   const QRectF frame(centre - QPointF(size.width() / 2, size.height() / 2), size);
   DesignScreenMisuraSpostamento(s_)._gestoSuiLivelliMuove(frame);

@@ -76,7 +76,8 @@ std::vector<DesignLayerPtr> DesignScreenObjectSelect::_transformTargetLayers() c
   return out;
 }
 
-std::optional<QRectF> DesignScreenObjectSelect::_computeBoundsForLayer(const DesignLayer& layer) {
+std::optional<QRectF> DesignScreenObjectSelect::_computeBoundsForLayer(const DesignLayer& layer,
+                                                                       std::optional<QSizeF> canvasSize) {
   QRectF united;
   bool any = false;
   const auto add = [&](const QRectF& r) {
@@ -91,16 +92,41 @@ std::optional<QRectF> DesignScreenObjectSelect::_computeBoundsForLayer(const Des
   for (const MachineStrokePtr& stroke : layer.machineStrokes) {
     for (const MachineDot& dot : stroke->dots) add(squareAround(dot.position, dot.r + 4));
   }
+  // A text's box depends on the canvas size, so texts count only once it is known.
+  if (canvasSize) {
+    for (const TextElementPtr& text : layer.texts) {
+      const std::vector<QPointF> corners = angoliTesto(*text, *canvasSize);
+      add(QPolygonF(QList<QPointF>(corners.begin(), corners.end())).boundingRect());
+    }
+  }
   if (!any) return std::nullopt;
   return united.adjusted(-2, -2, 2, 2);
 }
 
-std::optional<QRectF> DesignScreenObjectSelect::_computeSelectionBounds() const {
+std::optional<QRectF> DesignScreenObjectSelect::clippedToCanvas(const std::optional<QRectF>& bounds) const {
+  const DesignCanvasSheetPtr sheet = CanvasStateAccessors(s_)._activeCanvasSheet();
+  if (!bounds || (sheet && sheet->sceneOrigin) || !s_._activeCanvasSize) return bounds;
+  const QRectF clipped = bounds->intersected(QRectF(QPointF(), *s_._activeCanvasSize));
+  if (clipped.width() > 1 && clipped.height() > 1) return clipped;
+  return bounds;
+}
+
+std::optional<QRectF> DesignScreenObjectSelect::_computeMultiLayerBounds() const {
   std::optional<QRectF> out;
   for (const DesignLayerPtr& layer : _transformTargetLayers()) {
-    if (const std::optional<QRectF> r = _computeBoundsForLayer(*layer)) out = out ? out->united(*r) : *r;
+    if (const std::optional<QRectF> r = _computeBoundsForLayer(*layer, s_._activeCanvasSize))
+      out = out ? out->united(*r) : *r;
   }
-  return out;
+  return clippedToCanvas(out);
+}
+
+std::optional<QRectF> DesignScreenObjectSelect::_computeSelectionBounds() const {
+  if (s_._selectedLayerIds.size() > 1) return _computeMultiLayerBounds();
+  const CanvasStateAccessors a(s_);
+  const DesignLayerPtr active = a._activeLayer();
+  if (active && s_._selezioneRett && s_._selezioneRett->layerId == active->id)
+    return limitiSelezione(*s_._selezioneRett, *active, s_._activeCanvasSize);
+  return _computeActiveLayerBounds();
 }
 
 std::optional<QRectF> DesignScreenObjectSelect::_computeActiveLayerBounds() const {
@@ -108,11 +134,15 @@ std::optional<QRectF> DesignScreenObjectSelect::_computeActiveLayerBounds() cons
   const DesignCanvasSheetPtr sheet = a._activeCanvasSheet();
   const DesignLayerPtr layer = a._activeLayer();
   if (!layer || (sheet && sheet->freeCanvas)) return std::nullopt;
-  std::optional<QRectF> bounds = _computeBoundsForLayer(*layer);
-  if (!bounds || (sheet && sheet->sceneOrigin) || !s_._activeCanvasSize) return bounds;
-  const QRectF clipped = bounds->intersected(QRectF(QPointF(), *s_._activeCanvasSize));
-  if (clipped.width() > 1 && clipped.height() > 1) return clipped;
-  return bounds;
+  return clippedToCanvas(_computeBoundsForLayer(*layer, s_._activeCanvasSize));
+}
+
+std::optional<QRectF> DesignScreenObjectSelect::_boundsFromContourPoints() const {
+  const std::vector<QPointF>& points = s_._contourPoints;
+  if (points.size() < 3) return std::nullopt;
+  const QRectF box = QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect();
+  if (!std::isfinite(box.left())) return std::nullopt;
+  return box.adjusted(-8, -8, 8, 8);
 }
 
 MisureManiglie DesignScreenObjectSelect::_misureManiglie() const {

@@ -5,6 +5,7 @@
 // on the CPU or shown by the engine while the fingers move.
 
 #include <QRectF>
+#include <QSizeF>
 #include <optional>
 #include <vector>
 
@@ -38,13 +39,20 @@ class DesignScreenObjectSelect {
   bool _isObjectSelectWorkflow() const;
   // The active layer, or with two chosen ids or more every chosen layer in sheet order.
   std::vector<DesignLayerPtr> _transformTargetLayers() const;
-  // Images, strokes and needle hits of the layer with their reach, grown by 2; none when
-  // nothing measurable is there.
-  static std::optional<QRectF> _computeBoundsForLayer(const DesignLayer& layer);
+  // Images, strokes and needle hits of the layer with their reach and, with a canvas size,
+  // the turned boxes of its texts, grown by 2; none when nothing measurable is there.
+  static std::optional<QRectF> _computeBoundsForLayer(const DesignLayer& layer,
+                                                      std::optional<QSizeF> canvasSize = std::nullopt);
+  // With several chosen layers their bounds; else those of the active layer's rectangle
+  // selection; else the active layer's.
   std::optional<QRectF> _computeSelectionBounds() const;
+  // The union over the transform target layers, clipped as the active layer's bounds.
+  std::optional<QRectF> _computeMultiLayerBounds() const;
   // The active layer's bounds, clipped to the canvas of a sheet in its zone's mother
   // position; none on a free canvas.
   std::optional<QRectF> _computeActiveLayerBounds() const;
+  // The finger contour's box grown by 8; none under 3 points.
+  std::optional<QRectF> _boundsFromContourPoints() const;
   // Handle measures for the current view scale.
   MisureManiglie _misureManiglie() const;
   // The upright box around the rectangle turned by the angle about its centre.
@@ -93,6 +101,9 @@ class DesignScreenObjectSelect {
   void _applicaImmagineCotta(const ImageElementPtr& image, const QImage& before, const ImageWarpCotto& cotto);
 
  private:
+  // Clipped to the canvas when the active sheet sits in its zone's mother position and the
+  // clipped box is more than 1 each way.
+  std::optional<QRectF> clippedToCanvas(const std::optional<QRectF>& bounds) const;
   bool strokePasses(bool escapes, const ObjectMoveFlags& flags) const;
   bool movesTexts(const SelezioneRettangolo* sel, const ObjectMoveFlags& flags) const;
 

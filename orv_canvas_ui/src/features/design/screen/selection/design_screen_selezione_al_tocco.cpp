@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_bacchetta_inchiostro.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/selection/canvas_selection_invariants.h"
 #include "orv_canvas_ui/src/features/design/selection/immagine_della_selezione.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_azioni.h"
@@ -36,7 +37,8 @@ bool DesignScreenSelezioneAlTocco::_selezionaAlTocco(QPointF workspacePoint, boo
   const DesignScreenFloatingSheets sheets(s_);
   DesignDocumentModel& doc = s_._doc();
   const std::optional<int> sheet = images._sheetIdxUnderCraft(workspacePoint);
-  if (!sheet) {
+  const std::optional<QRectF> sheetRect = sheet ? sheets._sheetCraftRectToccabile(*sheet) : std::nullopt;
+  if (selectionScopeForPoint(sheetRect, workspacePoint) == CanvasSelectionScope::anyLayer) {
     if (const std::optional<ImageHit> hit = images._hitTestAnySheetImageAtCraft(workspacePoint)) {
       DesignScreenSelezioneRettangolo(s_)._lasciaSelezioneRettangolo();
       const bool changed = activateSheet(s_, hit->sheet);

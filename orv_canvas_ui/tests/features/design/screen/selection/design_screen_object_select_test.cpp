@@ -142,3 +142,52 @@ TEST(LayerObjectTransform, TooSmallASourceOrTooSmallATurnMovesNothing) {
 
 }  // namespace
 }  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(LayerObjectBounds, TheSelectionBoundsPreferChosenLayersThenTheRectangleSelection) {
+  ObjectEditor e;
+  e.layer()->texts.clear();
+  auto other = std::make_shared<DesignLayer>();
+  other->strokes = {testing::strokeThrough({{300, 300}})};
+  e.a._docLayers()->add(other);
+  // Only the image: its turned corners as 1 x 1 squares, grown by 2.
+  e.state._selezioneRett = SelezioneRettangolo{.layerId = e.layer()->id, .immagini = {e.image->id}};
+  EXPECT_EQ(e.object()._computeSelectionBounds(), QRectF(17.5, 17.5, 15, 11));
+  e.state._selectedLayerIds = {e.layer()->id, other->id};
+  const std::optional<QRectF> both = e.object()._computeSelectionBounds();
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->bottomRight(), QPointF(314, 314)) << "the other layer's stroke counts";
+  EXPECT_EQ(both, e.object()._computeMultiLayerBounds());
+  e.state._selectedLayerIds.clear();
+  e.state._selezioneRett.reset();
+  EXPECT_EQ(e.object()._computeSelectionBounds(), e.object()._computeActiveLayerBounds());
+}
+
+TEST(LayerObjectBounds, TextsCountOnceTheCanvasSizeIsKnown) {
+  auto layer = std::make_shared<DesignLayer>();
+  auto text = std::make_shared<TextElement>();
+  text->text = QStringLiteral("Rosa");
+  text->position = QPointF(40, 40);
+  layer->texts = {text};
+  EXPECT_EQ(DesignScreenObjectSelect::_computeBoundsForLayer(*layer), std::nullopt);
+  const std::optional<QRectF> bounds =
+      DesignScreenObjectSelect::_computeBoundsForLayer(*layer, QSizeF(400, 400));
+  ASSERT_TRUE(bounds);
+  EXPECT_EQ(*bounds, text->scatolaNonRuotata(QSizeF(400, 400)).adjusted(-2, -2, 2, 2));
+}
+
+TEST(LayerObjectBounds, TheContourBoxNeedsThreePointsAndGrowsByEight) {
+  ObjectEditor e;
+  e.state._contourPoints = {{10, 10}, {30, 20}};
+  EXPECT_EQ(e.object()._boundsFromContourPoints(), std::nullopt);
+  e.state._contourPoints.push_back({20, 40});
+  EXPECT_EQ(e.object()._boundsFromContourPoints(), QRectF(2, 2, 36, 46));
+  e.state._contourPoints.push_back({std::nan(""), 5});
+  e.state._contourPoints.front() = {std::nan(""), 5};
+  EXPECT_EQ(e.object()._boundsFromContourPoints(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orv::ui
