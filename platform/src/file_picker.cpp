@@ -20,6 +20,33 @@ QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(FilePickRequest re
                        std::nullopt};
 }
 
+QCoro::Task<std::vector<PickedFile>> FilePicker::pickImages(FilePickRequest request) {
+  auto one = pickFile(std::move(request));
+  std::optional<PickedFile> picked = co_await std::move(one);
+  std::vector<PickedFile> out;
+  if (picked) out.push_back(std::move(*picked));
+  co_return out;
+}
+
+QCoro::Task<std::vector<PickedFile>> QtFilePicker::pickImages(FilePickRequest request) {
+  auto ask = askQtFileDialogFiles(
+      [&request](QFileDialog& dialog) {
+        dialog.setObjectName(QString::fromLatin1(dialogName));
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilter(request.extension.isEmpty()
+                                 ? QStringLiteral("*.png *.jpg *.jpeg *.webp *.PNG *.JPG *.JPEG *.WEBP")
+                                 : QStringLiteral("*.") + request.extension);
+      },
+      parent_);
+  const QStringList chosen = co_await std::move(ask);
+  std::vector<PickedFile> out;
+  for (const QString& file : chosen)
+    out.push_back(
+        PickedFile{QFileInfo(file).fileName(), std::filesystem::path(file.toStdU16String()), std::nullopt});
+  co_return out;
+}
+
 const Provider<FilePicker*> filePickerProvider([](ProviderRef&) -> FilePicker* {
   static QtFilePicker picker;
   return &picker;

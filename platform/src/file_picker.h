@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/src/provider_container.h"
 
@@ -35,6 +36,9 @@ class FilePicker {
   virtual ~FilePicker() = default;
   // One file of any type; nothing when the user cancelled or no file came back.
   virtual QCoro::Task<std::optional<PickedFile>> pickFile(FilePickRequest request) = 0;
+  // Several pictures at once, in the order chosen; empty when cancelled. Pickers that offer
+  // only one file at a time answer that one.
+  virtual QCoro::Task<std::vector<PickedFile>> pickImages(FilePickRequest request);
 };
 
 // Over QFileDialog: a path only, the contents are left to the caller.
@@ -43,6 +47,7 @@ class QtFilePicker : public FilePicker {
   // The dialog is modal to the whole application and centred on `parent` when given.
   explicit QtFilePicker(QWidget* parent = nullptr) : parent_(parent) {}
   QCoro::Task<std::optional<PickedFile>> pickFile(FilePickRequest request) override;
+  QCoro::Task<std::vector<PickedFile>> pickImages(FilePickRequest request) override;
 
   // The object name of the open dialog, so tests can find it.
   static constexpr const char* dialogName = "orvFilePickerDialog";

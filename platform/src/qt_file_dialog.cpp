@@ -6,8 +6,8 @@
 
 namespace orv {
 
-QCoro::Task<std::optional<QString>> askQtFileDialog(std::function<void(QFileDialog&)> configure,
-                                                    QPointer<QWidget> parent) {
+QCoro::Task<QStringList> askQtFileDialogFiles(std::function<void(QFileDialog&)> configure,
+                                              QPointer<QWidget> parent) {
   // Owned by this call alone, so a parent that closes while the dialog is up cannot
   // delete it under the waiting coroutine; deleted later, as this call may resume inside
   // the dialog's own signal.
@@ -20,9 +20,17 @@ QCoro::Task<std::optional<QString>> askQtFileDialog(std::function<void(QFileDial
   // Named: g++ 12 may destroy a temporary of a co_await expression twice.
   auto finished = qCoro(dialog.get(), &QDialog::finished);
   const int result = co_await finished;
-  if (result != QDialog::Accepted) co_return std::nullopt;
-  const QStringList files = dialog->selectedFiles();
-  if (files.isEmpty() || files.front().isEmpty()) co_return std::nullopt;
+  if (result != QDialog::Accepted) co_return QStringList();
+  QStringList files = dialog->selectedFiles();
+  files.removeAll(QString());
+  co_return files;
+}
+
+QCoro::Task<std::optional<QString>> askQtFileDialog(std::function<void(QFileDialog&)> configure,
+                                                    QPointer<QWidget> parent) {
+  auto ask = askQtFileDialogFiles(std::move(configure), std::move(parent));
+  const QStringList files = co_await std::move(ask);
+  if (files.isEmpty()) co_return std::nullopt;
   co_return files.front();
 }
 

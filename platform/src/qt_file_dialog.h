@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -17,5 +18,8 @@ namespace orv {
 // `parent` when given; the first chosen file, or nothing when cancelled or none came back.
 QCoro::Task<std::optional<QString>> askQtFileDialog(std::function<void(QFileDialog&)> configure,
                                                     QPointer<QWidget> parent);
+// As above, every chosen file; empty when cancelled.
+QCoro::Task<QStringList> askQtFileDialogFiles(std::function<void(QFileDialog&)> configure,
+                                              QPointer<QWidget> parent);
 
 }  // namespace orv

@@ -24,6 +24,20 @@ class FakeFilePicker : public FilePicker {
     }
     co_return answer;
   }
+
+  // Answers to the several-pictures dialog, in order; an empty queue answers as a
+  // cancelled dialog.
+  std::deque<std::vector<PickedFile>> imageAnswers;
+
+  QCoro::Task<std::vector<PickedFile>> pickImages(FilePickRequest request) override {
+    requests.push_back(request);
+    std::vector<PickedFile> answer;
+    if (!imageAnswers.empty()) {
+      answer = std::move(imageAnswers.front());
+      imageAnswers.pop_front();
+    }
+    co_return answer;
+  }
 };
 
 }  // namespace orv::testing

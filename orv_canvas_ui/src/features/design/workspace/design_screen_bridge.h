@@ -277,6 +277,8 @@ struct DesignScreenBridge {
   Comando deleteCurrentSelection;
   Comando flipSelectedX;
   Comando flipSelectedY;
+  // Picks photos from the gallery and places each on a new draft layer.
+  Comando addImagesFromGallery;
   // An image or a rectangle selection is on the editor clipboard.
   bool clipboardHasContent = false;
   std::function<void(bool on)> setSelectUniformEnabled;

@@ -201,7 +201,9 @@ bool DesignScreenBridgeZones::_handleUnifiedSelectPointerDown(const PointerEvent
     rebuild();
     return true;
   }
-  if ((mode == SelectionRasterMode::magicWand || mode == SelectionRasterMode::clone) && hit && hit->image) {
+  if ((mode == SelectionRasterMode::magicWand || mode == SelectionRasterMode::clone ||
+       mode == SelectionRasterMode::mask) &&
+      hit && hit->image) {
     s_._rasterTapPointer = event.pointer;
     s_._rasterTapPoint = p;
     s_._rasterTapImageId = hit->id;

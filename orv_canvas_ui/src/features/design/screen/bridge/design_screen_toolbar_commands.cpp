@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
@@ -285,8 +286,12 @@ void DesignScreenToolbarCommands::_setSelectRasterModeFromWorkspace(const QStrin
     a._selectedImageId(std::nullopt);
   } else {
     a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
-    a._selectionRasterMode(mode == QLatin1String("wand") ? SelectionRasterMode::magicWand
-                                                         : SelectionRasterMode::rectangle);
+    const SelectionRasterMode raster = mode == QLatin1String("wand")    ? SelectionRasterMode::magicWand
+                                       : mode == QLatin1String("mask")  ? SelectionRasterMode::mask
+                                       : mode == QLatin1String("clone") ? SelectionRasterMode::clone
+                                                                        : SelectionRasterMode::rectangle;
+    // The wand's region stays for the mask that follows it.
+    a._selectionRasterMode(raster);
     DesignScreenImageHelpers(s_)._clearContour();
   }
   publish();
@@ -294,6 +299,11 @@ void DesignScreenToolbarCommands::_setSelectRasterModeFromWorkspace(const QStrin
 
 void DesignScreenToolbarCommands::enterSelectTool() {
   CanvasStateAccessors a(s_);
+  // Leaving the clone stamp forgets its source.
+  if (a._selectionRasterMode() == SelectionRasterMode::clone) {
+    s_._cloneSourceSet = false;
+    DesignScreenImageRasterEdit(s_)._abortCloneStroke();
+  }
   a._tool(DrawTool::select);
   a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
   a._selectionRasterMode(SelectionRasterMode::none);

@@ -9,6 +9,8 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -127,6 +129,25 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
     return placePng(alive, png, [state, name, url](const QImage& image) {
       DesignScreenLayersTyped(*state)._addDraftLayerWithImage(image, {.name = name, .url = url});
     });
+  };
+  bridge->addImagesFromGallery = [state, alive] {
+    if (!alive.isAlive()) return;
+    switch (const WorkspaceMegaSection section = state->_workspaceSection()) {
+      case WorkspaceMegaSection::editor:
+      case WorkspaceMegaSection::stencil:
+      case WorkspaceMegaSection::genera:
+      case WorkspaceMegaSection::testo:
+      case WorkspaceMegaSection::simulazione:
+        DesignScreenBridgeZones(*state)._focusMotherZoneSheet(section);
+        break;
+      default:
+        break;
+    }
+    [[maybe_unused]] auto import = DesignScreenImageImport(*state)._addImagesFromGallery();
+  };
+  bridge->editSelectionCurves = [state, alive] {
+    if (alive.isAlive())
+      DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::curves);
   };
   bridge->addImageAtSizeMmFromPngBytes =
       [state, alive](const QByteArray& png, const std::optional<QString>& name, double widthMm,

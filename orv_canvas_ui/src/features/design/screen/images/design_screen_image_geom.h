@@ -1,8 +1,8 @@
 #pragma once
 
 // Two fingers moving the view: the navigation begins at the fingers' centre, span and
-// angle, and each move pans, zooms and turns the view from where it began. The object
-// pinches and the quick edit menu are not in yet and decline.
+// angle, and each move pans, zooms and turns the view from where it began; and the object
+// pinches of the select tool.
 
 #include <QPointF>
 #include <QSizeF>
@@ -37,7 +37,6 @@ class DesignScreenImageGeom {
   void _continueSelectPinch();
   // Once fewer than two fingers are left: the pinch is recorded as one step.
   void _endSelectPinch();
-  void _showThreeFingerActionsMenu() {}
 
  private:
   // The two lowest active pointers in the active sheet's coordinates, and their distance

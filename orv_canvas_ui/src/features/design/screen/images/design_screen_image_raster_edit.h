@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_design_core/src/design_layer.h"
 
 namespace orv::ui {
@@ -29,8 +30,26 @@ class DesignScreenImageRasterEdit {
   // into the layer's raster, so its bitmap stays.
   void _refreshLayerAfterImagePixelEdit(const QString& layerId);
   // The layer as the engine holds it, at the engine's resolution over `size` logical
-  // units; none outside the GPU document mode or when the read-back fails.
+  // units; none outside the GPU document mode, under a GPU window (the engine then holds
+  // only the window) or when the read-back fails.
   std::optional<QImage> _curvaLivelloDallaGpu(const DesignLayer& layer, QSizeF size) const;
+
+  // Switches the select tool's raster edit mode: entering curves opens photo-pro on the
+  // selection's image (its layer made active) or on the active layer, leaving it closes
+  // photo-pro and drops the preview.
+  void _onSelectionRasterMode(SelectionRasterMode mode);
+  // Arms the preview 300 ms after the last change, in curves mode on a layer only.
+  void _scheduleCurvePreviewRebuild();
+  QCoro::Task<void> _rebuildCurvePreviewAsync();
+  // The layer at that index of the active sheet drawn alone on a transparent ground at
+  // that size, or none; the engine's pixels first, else the CPU painter (counted).
+  QCoro::Task<std::optional<QImage>> _rasterizeSingleLayerForCurvePreview(int index, QSizeF size,
+                                                                          double pixelsPerCm);
+  // The active layer becomes one canvas-size image with photo-pro's adjustments baked in,
+  // as one undo step; identity adjustments change nothing.
+  QCoro::Task<void> _applyCurvesAdjustment();
+  // The active layer's name; none when the active index is outside the list.
+  std::optional<QString> _photoEditTargetLabel() const;
 
   // The clone radius in the image's bitmap pixels, 2..220; 12 without pixels.
   double _cloneRadiusBmp(const ImageElement& image) const;

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_design_core/src/canvas_metrics.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -32,8 +33,8 @@ QCoro::Task<std::optional<QImage>> _loadNetworkImage(DesignScreenState& state, Q
   try {
     auto download = _downloadNetworkBytes(state, url);
     const QByteArray bytes = co_await std::move(download);
-    QImage image;
-    if (image.loadFromData(bytes)) co_return image;
+    co_return decodeImageForTier(bytes, state._exportTierOrDefault());
+  } catch (const ImageDecodeError&) {
     Logger::instance().print(QStringLiteral("[design_images] immagine non decodificabile: ") + url);
   } catch (const std::exception& e) {
     Logger::instance().print(QStringLiteral("[design_images] immagine non caricata (%1): %2")

@@ -30,6 +30,33 @@ std::optional<QImage> mergedPicture(const std::vector<DesignLayerPtr>& layers, Q
   return out;
 }
 
+DesignLayerPtr contentOnly(const DesignLayer& layer) {
+  auto out = std::make_shared<DesignLayer>(layer);
+  out->visible = true;
+  out->opacity = 1;
+  out->blendMode = ImageBlendMode::normal;
+  out->groupId.reset();
+  out->clippingMask = false;
+  return out;
+}
+
+std::optional<QImage> layerPicture(const DesignLayer& layer, QSizeF size, double pixelsPerCm,
+                                   DrawStrokePtr liveStroke) {
+  const QSize pixels(static_cast<int>(std::round(size.width())), static_cast<int>(std::round(size.height())));
+  if (pixels.width() < 1 || pixels.height() < 1) return std::nullopt;
+  QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(out);
+    DesignCanvasPainterInputs inputs;
+    inputs.skipBackgroundFill = true;
+    inputs.rasterBakeUsesRealStamps = true;
+    inputs.activeStroke = std::move(liveStroke);
+    DesignCanvasPainter(0, 0x00000000, {contentOnly(layer)}, pixelsPerCm, inputs).paint(canvas, size);
+  }
+  return out;
+}
+
 DesignLayerPtr livelloDellaFoto(const DesignLayer& from, const QImage& picture, QSizeF size) {
   auto out = std::make_shared<DesignLayer>();
   out->id = from.id;

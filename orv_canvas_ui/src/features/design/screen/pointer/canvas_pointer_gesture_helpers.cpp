@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
@@ -123,7 +124,7 @@ bool CanvasPointerGestureHelpers::_maybeFireWorkspaceSwipeGesture() {
     return true;
   }
   pointerTrace(s_, "gesture.swipe_quick_edit", {{"fingers", fingers}});
-  DesignScreenImageGeom(s_)._showThreeFingerActionsMenu();
+  DesignScreenSelectionHud(s_)._showThreeFingerActionsMenu();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
@@ -32,6 +33,7 @@
 #include "orv_canvas_ui/src/features/design/selection/contour_piece.h"
 #include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_azioni.h"
+#include "orv_canvas_ui/src/features/design/widgets/design_selection_actions_sheet.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
@@ -379,6 +381,51 @@ QCoro::Task<void> DesignScreenImageRasterEdit::_deleteContourRegionNoClipboard()
   });
   commitLayerListStep(state, before, copiesOf(a._docLayers()->items()), std::nullopt);
   DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+}
+
+}  // namespace orv::ui
+
+namespace orv::ui {
+
+void DesignScreenSelectionHud::_showThreeFingerActionsMenu() {
+  if (!s_._mounted()) return;
+  const CanvasStateAccessors a(s_);
+  const bool chosenLayer = DesignScreenObjectSelect(s_)._isObjectSelectWorkflow() && a._selectedLayerBounds();
+  const bool contour = s_._contourPoints.size() >= 3;
+  const AppuntiDellEditor& appunti = *editorSideRecord<AppuntiDellEditor>(s_);
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const auto run = [state, alive](void (*step)(DesignScreenState&)) {
+    return [state, alive, step] {
+      if (alive.isAlive()) step(*state);
+    };
+  };
+  DesignSelectionActions actions;
+  actions.cutCopyEnabled =
+      DesignScreenSettingsAiCapture(s_)._hasToolSelectionTarget() || chosenLayer || contour;
+  actions.duplicateEnabled = chosenLayer || a._selectedImageId();
+  actions.pasteEnabled = appunti.pieni() || a._clipboardLayer();
+  actions.onCopy =
+      run([](DesignScreenState& st) { DesignScreenSelectionHud(st)._copySelectedToClipboard(); });
+  actions.onCut = run([](DesignScreenState& st) { DesignScreenSelectionHud(st)._cutSelectedToClipboard(); });
+  actions.onDuplicate = [state, alive, chosenLayer] {
+    if (!alive.isAlive()) return;
+    if (CanvasStateAccessors(*state)._selectedImageId()) {
+      DesignScreenImageDeleteOps(*state)._duplicateSelectedImage();
+    } else if (chosenLayer) {
+      DesignScreenLayerPanel(*state)._duplicateLayerAt(CanvasStateAccessors(*state)._docActiveLayerIdx());
+    }
+  };
+  actions.onPaste = run([](DesignScreenState& st) {
+    if (!editorSideRecord<AppuntiDellEditor>(st)->pieni() && CanvasStateAccessors(st)._clipboardLayer()) {
+      DesignScreenSelectionHud(st)._pasteLayerFromClipboard();
+    } else {
+      DesignScreenSelectionHud(st)._pasteFromClipboard();
+    }
+  });
+  actions.onUndo = run([](DesignScreenState& st) { DesignScreenLayersMgmt(st)._undoLast(); });
+  actions.onRedo = run([](DesignScreenState& st) { DesignScreenLayersMgmt(st)._redoLast(); });
+  showDesignSelectionActionsSheet(s_._screenWidget, std::move(actions));
 }
 
 }  // namespace orv::ui

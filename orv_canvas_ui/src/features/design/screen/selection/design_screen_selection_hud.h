@@ -30,6 +30,9 @@ class DesignScreenSelectionHud {
   // The document's clipboard layer, when it holds one and a layer fits, as a new active
   // layer; no step is recorded.
   void _pasteLayerFromClipboard();
+  // The quick bar of cut, copy, paste, duplicate, undo and redo under the fingers; which
+  // chips act is decided once, as it opens.
+  void _showThreeFingerActionsMenu();
 
   // The region inside a closed contour becomes the copied image (a new image at the
   // region's bounds), emptying the rectangle clipboard, and the contour goes; a cut also

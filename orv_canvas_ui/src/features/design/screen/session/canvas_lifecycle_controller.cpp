@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
@@ -207,7 +208,12 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   // hold up to two documents in memory. (A future takes one continuation only.)
   if (!keepAlive) releaseCaches(s_);
   finalSave.then(QCoreApplication::instance(), [keepAlive] {
-    if (keepAlive) releaseCaches(*keepAlive);
+    // Only once the last save is written: it may still read the images' pixels. Without
+    // `keepAlive` the pixels go with the state.
+    if (keepAlive) {
+      releaseCaches(*keepAlive);
+      DesignScreenImageImport(*keepAlive)._disposeAllDocumentImages();
+    }
     SegnapostiDeiTratti::dimenticaTutto();
   });
   return finalSave;

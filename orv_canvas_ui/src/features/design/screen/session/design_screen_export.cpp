@@ -25,19 +25,6 @@ DesignLayerPtr layerAt(const DesignLayerListPtr& layers, int index) {
   return (*layers)[static_cast<std::size_t>(index)];
 }
 
-// The layer's own content alone: shown, at full strength, in no group and clipped to
-// nothing, so that its opacity, blend and group still act once on the picture that
-// replaces it. Its mask is drawn into the picture.
-DesignLayerPtr contentOnly(const DesignLayer& layer) {
-  auto out = std::make_shared<DesignLayer>(layer);
-  out->visible = true;
-  out->opacity = 1;
-  out->blendMode = ImageBlendMode::normal;
-  out->groupId.reset();
-  out->clippingMask = false;
-  return out;
-}
-
 }  // namespace
 
 bool DesignScreenExport::_layerHasPreviewContent(int index) const {

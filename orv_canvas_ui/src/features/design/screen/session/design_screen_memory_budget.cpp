@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/images/document_images.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
@@ -25,26 +26,6 @@ namespace {
 
 constexpr double kMiB = 1048576.0;
 using Step = CanvasMemoryEvictionStep;
-
-template <typename Visit>
-void forEachDocumentImage(DesignScreenState& s, Visit visit) {
-  const CanvasStateAccessors a(s);
-  const auto visitLayers = [&](const DesignLayerListPtr& layers) {
-    if (!layers) return;
-    for (const DesignLayerPtr& layer : layers->items()) {
-      if (!layer) continue;
-      for (const ImageElementPtr& image : layer->images) {
-        if (image) visit(image);
-      }
-    }
-  };
-  if (const auto& sheets = a._canvasSheets()) {
-    for (const DesignCanvasSheetPtr& sheet : sheets->items()) {
-      if (sheet) visitLayers(sheet->layers);
-    }
-  }
-  visitLayers(a._mannequinLayers());
-}
 
 QString stepNames(const CanvasMemoryLadderRun& run) {
   QStringList names;
@@ -91,15 +72,7 @@ CanvasMemoryFootprint DesignScreenMemoryBudget::_memBudgetFootprint(double cpuIm
 }
 
 double DesignScreenMemoryBudget::_liveImageFootprintMb() const {
-  std::set<const void*> seen;
-  double bytes = 0;
-  forEachDocumentImage(s_, [&](const ImageElementPtr& image) {
-    if (!image->image || image->image->isNull()) return;
-    // Copies share their pixels; count each buffer once.
-    if (!seen.insert(image->image->constBits()).second) return;
-    bytes += double(image->image->width()) * image->image->height() * 4;
-  });
-  return bytes / kMiB;
+  return decodedImagesHeld(s_).megabytes;
 }
 
 QCoro::Task<void> DesignScreenMemoryBudget::_memBudgetRefreshGpu(bool force) {

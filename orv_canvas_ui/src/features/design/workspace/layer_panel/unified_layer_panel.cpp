@@ -91,12 +91,18 @@ void UnifiedLayerPanel::buildHeader() {
   });
   ToolbarButton* add = tondo("livelli_aggiungi", "+", "design.layer_add", header_);
   add->setOnTap([this] { aggiungi(); });
+  // Photos from the gallery, each on a new draft layer of the editor.
+  ToolbarButton* photos = tondo("livelli_foto", "\u25A8", "design.add_photos", header_);
+  photos->setOnTap([this] {
+    haptics_.impact(HapticImpact::light);
+    callIfSet(bridge()->addImagesFromGallery);
+  });
   ToolbarButton* resize = tondo("livelli_ridimensiona", "\u2922", "design.layer_resize", header_);
   resize->setOnTap([this] { callIfSet(bridge()->beginResizeFloatingSheet, scope_.sheetIndex); });
   ToolbarButton* remove = tondo("livelli_elimina_foglio", "\u2716", "common.delete", header_);
   // The editor asks before the sheet goes: its deletion has no undo.
   remove->setOnTap([this] { callIfSet(bridge()->deleteFloatingSheet, scope_.sheetIndex); });
-  for (ToolbarButton* b : {group, merge, add, resize, remove}) row->addWidget(b);
+  for (ToolbarButton* b : {group, merge, photos, add, resize, remove}) row->addWidget(b);
   column_->addWidget(header_);
 }
 
@@ -109,6 +115,7 @@ void UnifiedLayerPanel::updateHeader(const std::vector<LayerInfo>& rows) {
   ToolbarButton* merge = headerButton(QStringLiteral("livelli_unisci"));
   merge->setVisible(header.mergeShown);
   merge->setEnabled(header.mergeEnabled);
+  headerButton(QStringLiteral("livelli_foto"))->setVisible(static_cast<bool>(bridge()->addImagesFromGallery));
   headerButton(QStringLiteral("livelli_ridimensiona"))->setVisible(header.sheetButtons);
   headerButton(QStringLiteral("livelli_elimina_foglio"))->setVisible(header.sheetButtons);
 }

@@ -357,7 +357,7 @@ UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const 
     };
   }
   in.onAddLayer = call(&DesignScreenBridge::createLayerFrameFromSelectionBounds);
-  in.onEdit = held(&DesignScreenBridge::editSelection);
+  in.onEdit = held(&DesignScreenBridge::editSelectionCurves);
   in.onDelete = held(&DesignScreenBridge::deleteCurrentSelection);
   in.meshDeformOn = b->meshDeformEnabled;
   in.piegaInCorso = b->deformationGridActive;

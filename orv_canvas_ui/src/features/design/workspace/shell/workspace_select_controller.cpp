@@ -23,7 +23,7 @@ void call(const std::function<void()>& command) {
 
 void WorkspaceSelectController::_applySelectMode(const QString& mode) {
   const std::shared_ptr<DesignScreenBridge> b = s_.container.read(designScreenBridgeProvider);
-  static const QStringList kRaster{"rectangle", "oval", "freehand", "wand"};
+  static const QStringList kRaster{"rectangle", "oval", "freehand", "wand", "mask", "clone"};
   if (kRaster.contains(mode)) {
     call(b->enterUniversalSelect);
     if (b->setSelectRasterMode) b->setSelectRasterMode(mode);

@@ -24,10 +24,9 @@ struct ModeItem {
 };
 
 constexpr ModeItem kSelectModes[] = {
-    {"rectangle", "\u25A1", "workspace.sel_mode_rect"},
-    {"oval", "\u25CB", "workspace.sel_mode_oval"},
-    {"freehand", "\u223F", "workspace.sel_mode_lasso"},
-    {"wand", "\u2728", "workspace.sel_mode_wand"},
+    {"rectangle", "\u25A1", "workspace.sel_mode_rect"}, {"oval", "\u25CB", "workspace.sel_mode_oval"},
+    {"freehand", "\u223F", "workspace.sel_mode_lasso"}, {"wand", "\u2728", "workspace.sel_mode_wand"},
+    {"mask", "\u25D0", "workspace.sel_mode_mask"},      {"clone", "\u2398", "workspace.sel_mode_clone"},
 };
 
 constexpr ModeItem kSymmetryBefore[] = {

@@ -50,6 +50,18 @@ TEST_F(LayerPanelTest, AnEmptyScopeShowsTheHeaderAndOneLineOnly) {
   EXPECT_EQ(calls, QStringList{"addLayer"});
 }
 
+TEST_F(LayerPanelTest, TheAddPhotosButtonShowsOnceTheEditorOffersTheGallery) {
+  make();
+  ToolbarButton* photos = panel->headerButton(QStringLiteral("livelli_foto"));
+  ASSERT_NE(photos, nullptr);
+  EXPECT_FALSE(photos->isVisible());
+  bridge()->addImagesFromGallery = [this] { calls << QStringLiteral("gallery"); };
+  panel->rebuild();
+  EXPECT_TRUE(photos->isVisible());
+  tap(photos);
+  EXPECT_EQ(calls, QStringList{"gallery"});
+}
+
 TEST_F(LayerPanelTest, RowsGoToTheirScopesOperations) {
   const auto b = bridge();
   b->zoneLayers[QStringLiteral("editor")] = {row("a"), row("b", true)};

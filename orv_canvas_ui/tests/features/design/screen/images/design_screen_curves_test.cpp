@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "orv_canvas_ui/src/features/design/foto_pro/toni_della_foto.h"
+#include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+
+namespace orv::ui {
+namespace {
+
+// A brighter middle: the master curve through (128, 200).
+PhotoAdjustments brighter() {
+  PhotoAdjustments a = PhotoAdjustments::identity();
+  a.master = {QPointF(0, 0), QPointF(128, 200), QPointF(255, 255)};
+  return a;
+}
+
+struct CurvesEditor : testing::StrokeEditor {
+  CurvesEditor() {
+    a._docLayers()->clear();
+    a._docLayers()->addAll(testing::numberedLayers(2));
+    a._docActiveLayerIdx(1);
+    a._tool(DrawTool::select);
+  }
+  DesignScreenImageRasterEdit raster() { return DesignScreenImageRasterEdit(state); }
+  std::shared_ptr<CurveSulLivello> curves() { return editorSideRecord<CurveSulLivello>(state); }
+  // Runs the timers past the preview delay and lets the workers answer.
+  void settle() {
+    timers.advance(CurveSulLivello::kPreviewDelayMicros);
+    QElapsedTimer clock;
+    clock.start();
+    while (!curves()->anteprima && clock.elapsed() < 2000) QCoreApplication::processEvents();
+  }
+};
+
+TEST(CurvesOnALayer, ThePreviewFollowsTheLastChangeAndGoesWithTheMode) {
+  CurvesEditor e;
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::curves);
+  EXPECT_TRUE(e.state._fotoProSession.aperta);
+  EXPECT_FALSE(e.state._fotoProSession.suImmagine);
+  EXPECT_EQ(e.state._fotoProSession.etichetta, QStringLiteral("L1"));
+  e.state._fotoProSession.adjustments = brighter();
+  e.timers.advance(CurveSulLivello::kPreviewDelayMicros - 1);
+  e.raster()._scheduleCurvePreviewRebuild();
+  e.timers.advance(CurveSulLivello::kPreviewDelayMicros - 1);
+  EXPECT_FALSE(e.curves()->anteprima) << "re-armed by the change";
+  e.settle();
+  ASSERT_TRUE(e.curves()->anteprima);
+  EXPECT_EQ(e.curves()->anteprima->size(), QSize(400, 400));
+  e.raster()._scheduleCurvePreviewRebuild();
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::none);
+  EXPECT_FALSE(e.curves()->anteprima);
+  EXPECT_FALSE(e.state._fotoProSession.aperta);
+  e.timers.advance(CurveSulLivello::kPreviewDelayMicros);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(e.curves()->anteprima) << "the pending preview was cancelled";
+}
+
+TEST(CurvesOnALayer, ACanvasUnderTwoByTwoHasNoPreview) {
+  CurvesEditor e;
+  e.state._activeCanvasSize = QSizeF(1.5, 400);
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::curves);
+  e.state._fotoProSession.adjustments = brighter();
+  e.settle();
+  EXPECT_FALSE(e.curves()->anteprima);
+}
+
+TEST(CurvesOnALayer, EnteringCurvesWithASelectedImageOpensOnItAndMakesItsLayerActive) {
+  CurvesEditor e;
+  auto image = std::make_shared<ImageElement>();
+  image->size = QSizeF(10, 10);
+  image->image = QImage(10, 10, QImage::Format_ARGB32_Premultiplied);
+  e.layer(0)->images.push_back(image);
+  e.a._selectedImageId(image->id);
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::curves);
+  EXPECT_EQ(e.a._docActiveLayerIdx(), 0);
+  EXPECT_TRUE(e.state._fotoProSession.suImmagine);
+  EXPECT_EQ(DesignScreenFotoPro(e.state)._fotoProImmagineId(), image->id);
+  EXPECT_EQ(e.a._selectedImageId(), image->id);
+}
+
+TEST(CurvesOnALayer, ApplyingIdentityRecordsNothing) {
+  CurvesEditor e;
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::curves);
+  const std::string before = e.layersJson();
+  QCoro::waitFor(e.raster()._applyCurvesAdjustment());
+  EXPECT_EQ(e.layersJson(), before);
+  EXPECT_TRUE(e.state._history.undoEntriesForAudit().empty());
+}
+
+TEST(CurvesOnALayer, CurvesOnABlendedLayerGiveOneNormalImageUnderTheSameIdAndUndoBringsTheStrokesBack) {
+  CurvesEditor e;
+  const DesignLayerPtr target = e.layer(1);
+  target->blendMode = ImageBlendMode::multiply;
+  target->opacity = 0.5;
+  target->alphaLock = true;
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::curves);
+  e.state._fotoProSession.adjustments = brighter();
+  const std::string before = e.layersJson();
+  QCoro::waitFor(DesignScreenFotoPro(e.state)._fotoProApplica());
+  const DesignLayerPtr flat = e.layer(1);
+  EXPECT_EQ(flat->id, target->id);
+  EXPECT_EQ(flat->blendMode, ImageBlendMode::normal);
+  EXPECT_EQ(flat->opacity, 0.5);
+  EXPECT_FALSE(flat->alphaLock);
+  EXPECT_TRUE(flat->strokes.empty());
+  ASSERT_EQ(flat->images.size(), 1u);
+  EXPECT_EQ(flat->images[0]->size, QSizeF(400, 400));
+  EXPECT_EQ(flat->images[0]->position, QPointF(0, 0));
+  EXPECT_EQ(e.a._selectionRasterMode(), SelectionRasterMode::none);
+  EXPECT_FALSE(e.state._fotoProSession.aperta);
+  ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u);
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.layersJson(), before);
+  EXPECT_EQ(e.layer(1)->strokes.size(), 1u);
+}
+
+TEST(CurvesOnALayer, TheToneTablesFollowLevelsThenTheMasterCurve) {
+  PhotoAdjustments a = brighter();
+  const std::array<TabellaToni, 3> tables = tabelleDeiToni(a);
+  EXPECT_EQ(tables[0][128], 200);
+  EXPECT_EQ(tables[0][64], 100);
+  EXPECT_EQ(tables[2][255], 255);
+  a = PhotoAdjustments::identity();
+  a.levels.inputBlack = 20;
+  a.levels.inputWhite = 230;
+  EXPECT_EQ(tabelleDeiToni(a)[1][20], 0);
+  EXPECT_EQ(tabelleDeiToni(a)[1][230], 255);
+  QImage translucent(1, 1, QImage::Format_ARGB32_Premultiplied);
+  translucent.fill(QColor(128, 128, 128, 128));
+  const QImage out = applicaToniDellaFoto(translucent, brighter());
+  EXPECT_LE(qRed(out.pixel(0, 0)), 255);
+  EXPECT_EQ(qAlpha(out.pixel(0, 0)), 128) << "alpha kept";
+  EXPECT_EQ(applicaToniDellaFoto(translucent, PhotoAdjustments::identity()).constBits(),
+            translucent.constBits());
+}
+
+}  // namespace
+}  // namespace orv::ui

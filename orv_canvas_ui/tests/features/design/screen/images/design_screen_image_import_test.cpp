@@ -1,0 +1,141 @@
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
+
+#include <gtest/gtest.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+
+#include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_metal_canvas/src/metal_canvas_geometry.h"
+#include "platform/src/file_picker.h"
+#include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/testing/fake_file_picker.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+QByteArray encoded(QSize size, const char* format) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+// A mounted editor on a phone whose gallery answers what the test queues.
+struct ImportScreen {
+  ManualFrameScheduler frames;
+  ManualTimerService timers{1'000'000'000};
+  ::orv::testing::FakeFilePicker picker;
+  ::orv::testing::TempDir dir;
+  std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+  ProviderContainer container{
+      {frameSchedulerProvider.overrideWithValue(&frames),
+       canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+       preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
+       filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))}};
+  PortaAvvisi host;
+  DesignScreen* screen = nullptr;
+
+  ImportScreen() {
+    DesignScreenServices services = designScreenServicesOf(container);
+    services.timers = &timers;
+    screen = new DesignScreen(std::move(services), DesignScreen::Ids{});
+    host.setChild(screen);
+    host.resize(800, 600);
+    host.show();
+    QCoreApplication::processEvents();
+    s()._deviceExportTier = DeviceExportTier::phone;
+  }
+  DesignScreenState& s() { return screen->state(); }
+  CanvasStateAccessors a() { return CanvasStateAccessors(s()); }
+  DesignScreenImageImport import() { return DesignScreenImageImport(s()); }
+  // `count` images of their own pixels on the bottom layer.
+  void holdImages(int count) {
+    const DesignLayerPtr bottom = (*a()._docLayers())[0];
+    for (int i = 0; i < count; ++i) {
+      auto image = std::make_shared<ImageElement>();
+      image->size = QSizeF(10, 10);
+      image->image = QImage(10, 10, QImage::Format_ARGB32_Premultiplied);
+      bottom->images.push_back(image);
+    }
+  }
+  int imagesHeld() {
+    int n = 0;
+    for (const DesignLayerPtr& layer : a()._docLayers()->items()) n += static_cast<int>(layer->images.size());
+    return n;
+  }
+  PickedFile onDisk(const QString& name, const QByteArray& bytes) {
+    const std::filesystem::path path = dir.path() / name.toStdString();
+    ::orv::testing::writeFileBytes(path, bytes.toStdString());
+    return PickedFile{name, path, std::nullopt};
+  }
+};
+
+TEST(ImageImport, TheGpuUploadIsCappedAtOneAndAHalfNativeSides) {
+  ImportScreen e;
+  e.s()._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(1000, 500, 1.0);
+  ASSERT_EQ(std::max(e.s()._metalGeometry->nativeWidth(), e.s()._metalGeometry->nativeHeight()), 2000);
+  EXPECT_EQ(e.import()._memBudgetGpuUploadSize(8000, 2000), QSize(3000, 750));
+  EXPECT_EQ(e.import()._memBudgetGpuUploadSize(900, 600), QSize(900, 600));
+  EXPECT_EQ(e.import()._memBudgetGpuUploadSize(30000, 10), QSize(3000, 1)) << "a side never below 1";
+  e.s()._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(100, 100, 1.0);
+  EXPECT_EQ(e.import()._memBudgetGpuUploadSize(2048, 1024), QSize(1024, 512)) << "the cap is at least 1024";
+}
+
+TEST(ImageImport, APhoneHoldingTwelveImagesRefusesOneMoreAndSharedPixelsCountOnce) {
+  ImportScreen e;
+  e.holdImages(11);
+  EXPECT_EQ(e.import()._liveImageFootprint().count, 11);
+  const DesignLayerPtr bottom = (*e.a()._docLayers())[0];
+  auto copy = std::make_shared<ImageElement>(*bottom->images[0]);
+  bottom->images.push_back(copy);
+  EXPECT_EQ(e.import()._liveImageFootprint().count, 11) << "a copy shares its pixels";
+  EXPECT_TRUE(e.import()._ensureRoomForOneMoreImage(10, 10));
+  e.holdImages(1);
+  EXPECT_FALSE(e.import()._ensureRoomForOneMoreImage(10, 10));
+  EXPECT_EQ(e.host.testo(), S::current()->t(QStringLiteral("design.image_budget_reached")));
+}
+
+TEST(ImageImport, FivePhotosWhoseThirdDoesNotFitPlaceTwoAndAPhotoThatIsNoPictureIsSkipped) {
+  ImportScreen e;
+  e.holdImages(10);
+  const std::size_t layersBefore = e.a()._docLayers()->length();
+  e.picker.imageAnswers.push_back({
+      e.onDisk(QStringLiteral("a.jpg"), encoded(QSize(120, 80), "JPEG")),
+      e.onDisk(QStringLiteral("rotto.png"), QByteArray("not a picture")),
+      PickedFile{QStringLiteral("b.png"), std::nullopt, encoded(QSize(60, 90), "PNG")},
+      e.onDisk(QStringLiteral("c.png"), encoded(QSize(50, 50), "PNG")),
+      e.onDisk(QStringLiteral("d.png"), encoded(QSize(50, 50), "PNG")),
+      e.onDisk(QStringLiteral("e.png"), encoded(QSize(50, 50), "PNG")),
+  });
+  QCoro::waitFor(e.import()._addImagesFromGallery());
+  EXPECT_EQ(e.imagesHeld(), 12) << "a and b fit; c is the thirteenth and stops the rest";
+  EXPECT_EQ(e.a()._docLayers()->length(), layersBefore + 2);
+  const DesignLayerPtr top = e.a()._docLayers()->items().back();
+  ASSERT_EQ(top->images.size(), 1u);
+  EXPECT_EQ(top->images[0]->image->size(), QSize(60, 90)) << "the bytes the picker carried";
+  EXPECT_EQ(e.host.testo(), S::current()->t(QStringLiteral("design.image_budget_reached")));
+}
+
+TEST(ImageImport, NothingPickedChangesNothing) {
+  ImportScreen e;
+  const std::size_t layersBefore = e.a()._docLayers()->length();
+  QCoro::waitFor(e.import()._addImagesFromGallery());
+  EXPECT_EQ(e.a()._docLayers()->length(), layersBefore);
+  ASSERT_EQ(e.picker.requests.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orv::ui
