@@ -50,46 +50,63 @@ void DesignScreenImageDeleteOps::_deleteSelectedImage() {
   const std::optional<QString> id = a._selectedImageId();
   if (!id) return;
   const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s_)._findImageOwner(*id);
+  const auto holds = [&](const DesignLayerPtr& layer) {
+    return layer && std::any_of(layer->images.begin(), layer->images.end(),
+                                [&](const ImageElementPtr& e) { return e && e->id == *id; });
+  };
+  // The sheets do not hold it: a mannequin layer may, and its removal is a step too.
+  DesignLayerPtr ownerLayer = owner ? owner->layer : nullptr;
+  DesignLayerListPtr sheetLayers = owner ? s_._doc().layersForSheet(owner->sheet) : nullptr;
+  if (!owner) {
+    if (const DesignLayerListPtr mannequin = a._mannequinLayers()) {
+      for (const DesignLayerPtr& layer : *mannequin) {
+        if (!holds(layer)) continue;
+        ownerLayer = layer;
+        sheetLayers = mannequin;
+        break;
+      }
+    }
+  }
   int imageIndex = -1;
   int layerIndex = -1;
   ImageElementPtr image;
-  DesignLayerListPtr sheetLayers;
-  if (owner) {
-    const auto& images = owner->layer->images;
+  if (ownerLayer) {
+    const auto& images = ownerLayer->images;
     const auto it = std::find_if(images.begin(), images.end(),
                                  [&](const ImageElementPtr& e) { return e && e->id == *id; });
     if (it != images.end()) {
       imageIndex = static_cast<int>(it - images.begin());
       image = *it;
     }
-    sheetLayers = s_._doc().layersForSheet(owner->sheet);
     if (sheetLayers) {
       for (std::size_t i = 0; i < sheetLayers->length(); ++i)
-        if ((*sheetLayers)[i] == owner->layer) layerIndex = static_cast<int>(i);
+        if ((*sheetLayers)[i] == ownerLayer) layerIndex = static_cast<int>(i);
     }
   }
   bool layerRemoved = false;
   DesignScreenCommandHost(s_).mutate([&] {
     const DesignLayerListPtr edited = a._docLayers();
-    if (!owner) {
+    if (!ownerLayer) {
       for (const DesignLayerPtr& layer : *edited) eraseId(layer->images, *id);
       if (edited->length() == 0) DesignScreenLayersTyped::_ensureEmptyBaseLayer(*edited);
     } else {
-      eraseId(owner->layer->images, *id);
-      const DesignCanvasSheetPtr sheet = (*s_._doc().sheets())[static_cast<std::size_t>(owner->sheet)];
-      if (sheetLayers && !sheet->freeCanvas) {
-        layerRemoved = DesignScreenLayersTyped::_pruneEmptyContentLayer(*sheetLayers, owner->layer);
-        a._setSheetActiveLayerIndex(sheet, clampedIndex(sheet->activeLayerIndex, sheetLayers->length()));
+      eraseId(ownerLayer->images, *id);
+      if (owner) {
+        const DesignCanvasSheetPtr sheet = (*s_._doc().sheets())[static_cast<std::size_t>(owner->sheet)];
+        if (sheetLayers && !sheet->freeCanvas) {
+          layerRemoved = DesignScreenLayersTyped::_pruneEmptyContentLayer(*sheetLayers, ownerLayer);
+          a._setSheetActiveLayerIndex(sheet, clampedIndex(sheet->activeLayerIndex, sheetLayers->length()));
+        }
       }
     }
     a._selectedImageId(std::nullopt);
     a._docActiveLayerIdx(clampedIndex(a._docActiveLayerIdx(), edited->length()));
   });
-  if (owner && image && imageIndex >= 0) {
-    DesignScreenLayersMgmt(s_)._commitImageRemovalHistory(imageIndex, image, owner->layer, layerIndex,
+  if (ownerLayer && image && imageIndex >= 0) {
+    DesignScreenLayersMgmt(s_)._commitImageRemovalHistory(imageIndex, image, ownerLayer, layerIndex,
                                                           layerRemoved, sheetLayers);
   }
-  if (owner) DesignScreenRaster(s_)._invalidateLayerCache(owner->layer->id);
+  if (ownerLayer) DesignScreenRaster(s_)._invalidateLayerCache(ownerLayer->id);
   DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();

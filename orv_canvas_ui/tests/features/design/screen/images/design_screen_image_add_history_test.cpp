@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_delete_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_tela_grande.h"
@@ -185,6 +186,26 @@ TEST(ImageRemovalHistory, UndoPutsTheImageAndItsPrunedLayerBackWhereTheyWere) {
       EXPECT_EQ(e.layersJson(), after) << typed << round;
     }
   }
+}
+
+TEST(ImageAddHistory, DeletingAnImageOfAMannequinLayerIsOneStepThatUndoes) {
+  ImageEditor e(false);
+  auto image = std::make_shared<ImageElement>();
+  image->size = QSizeF(40, 20);
+  image->image = pixels();
+  auto mannequinLayer = std::make_shared<DesignLayer>();
+  mannequinLayer->images = {image};
+  e.a._mannequinLayers(
+      std::make_shared<std::vector<DesignLayerPtr>>(std::vector<DesignLayerPtr>{mannequinLayer}));
+  e.a._selectedImageId(image->id);
+  DesignScreenImageDeleteOps(e.state)._deleteSelectedImage();
+  EXPECT_TRUE(mannequinLayer->images.empty());
+  EXPECT_FALSE(e.a._selectedImageId());
+  ASSERT_EQ(e.state._history.undoEntriesForAudit().size(), 1u) << "the removal is recorded";
+  e.mgmt()._undoLast();
+  ASSERT_EQ(mannequinLayer->images.size(), 1u);
+  EXPECT_EQ(mannequinLayer->images[0], image);
+  EXPECT_EQ(e.layer(0)->images.size(), 0u) << "the sheets are left alone";
 }
 
 }  // namespace
