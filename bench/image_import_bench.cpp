@@ -12,7 +12,9 @@
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "bench/bench_work_check.h"
@@ -79,7 +81,7 @@ void BM_GalleryImportFivePhotos(benchmark::State& state) {
         QBuffer buffer;
         buffer.setData(photo);
         QImageReader reader(&buffer);
-        reader.setScaledSize(QSize(longSide, longSide * 4000 / 6000));
+        reader.setScaledSize(QSize(longSide, static_cast<int>(std::lround(4000.0 * longSide / 6000))));
         peers.push_back(reader.read());
       }
     });
