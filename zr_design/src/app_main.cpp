@@ -73,8 +73,7 @@ StartOptions parseStartOptions(const QStringList& arguments) {
 std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
   // The chrome's fonts before its first widget.
   if (const QStringList failed = orv::ui::loadChromeFonts(); !failed.isEmpty())
-    orv::logLine(QStringLiteral("avvio"),
-                 QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));
+    orv::logLine(u"ZR Design: ", QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));
   // The editor starts the in-process engine when it opens.
   orv::ui::richiediAccensioneMotore();
   // The engine's view is the canvas whenever the engine starts; "0" keeps the CPU painter.
@@ -96,8 +95,7 @@ std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
           orv::registerUrlScheme({QStringLiteral("zrdesign"), QCoreApplication::applicationFilePath(),
                                   QStringLiteral("Velmora Design")});
       !registered.ok()) {
-    orv::logLine(QStringLiteral("avvio"),
-                 QStringLiteral("link zrdesign non registrato: ") + registered.error());
+    orv::logLine(u"ZR Design: ", QStringLiteral("link zrdesign non registrato: ") + registered.error());
   }
 
   OpzioniAvvio opzioni;
