@@ -71,7 +71,7 @@ struct Stores {
   MemoryPreferences prefs;
   TenantPrefs tenant{prefs, [] { return std::optional<QString>("ns"); }};
   AtomicWriteQueue queue;
-  ProjectBundleStore bundles{queue, Cloud::local(), &tenant};
+  ProjectBundleStore bundles{queue, Cloud::instance(), &tenant};
   DraftsStore drafts{{root, QStringLiteral("ns"), &prefs, &bundles}};
   PortfolioStore portfolio{{root, QStringLiteral("ns"), &prefs, &bundles}};
 };

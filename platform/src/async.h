@@ -23,6 +23,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 #include <QFuture>
+#include <QPromise>
 #include <QtConcurrent>
 #include <coroutine>
 #include <cstdint>
@@ -140,6 +141,53 @@ inline EndOfFrameAwaiter endOfFrame(FrameScheduler& frames) {
 inline EndOfFrameAwaiter endOfFrame(FrameScheduler& frames, TimerService& timers,
                                     std::int64_t timeoutMicros) {
   return EndOfFrameAwaiter(frames, &timers, timeoutMicros);
+}
+
+namespace detail {
+template <typename T, typename After>
+QCoro::Task<> forwardAfter(QFuture<T> source, After after, std::shared_ptr<QPromise<T>> out) {
+  // Waited for as a future without a result: QCoro's typed wait reads one, which a
+  // cancelled future does not hold.
+  QFuture<void> finished(source);
+  co_await qCoro(finished).waitForFinished();
+  std::optional<T> value;
+  std::exception_ptr error;
+  try {
+    if (source.resultCount() > 0) {
+      value.emplace(source.result());
+    } else {
+      source.waitForFinished();  // rethrows what the work threw
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    QCoro::Task<void> running = after(value);
+    co_await std::move(running);
+  } catch (...) {
+    // `after` reports its own failures; the source's outcome is forwarded as it was.
+  }
+  if (value) {
+    out->addResult(std::move(*value));
+  } else if (error) {
+    out->setException(error);
+  } else {
+    out->future().cancel();
+  }
+  out->finish();
+}
+}  // namespace detail
+
+// The source's outcome once `after(result or none)` has been awaited: a result, the
+// exception the source threw, or a cancellation, as the source ended. `after` is a
+// callable taking std::optional<T> and answering QCoro::Task<void>.
+template <typename T, typename After>
+QFuture<T> thenAwait(QFuture<T> source, After after) {
+  auto out = std::make_shared<QPromise<T>>();
+  out->start();
+  QFuture<T> answer = out->future();
+  detail::forwardAfter(std::move(source), std::move(after), std::move(out));
+  return answer;
 }
 
 // Runs a task to its end in a nested event loop and hands back its result or rethrows its

@@ -59,7 +59,7 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
     tappa(QStringLiteral("cloud"));
     orv::ProviderContainer* const owner = &container;
     orv::ui::CloudProviderRegistry::instance().setAfterCloudEnabled(
-        [owner](orv::ui::CloudProvider& provider) -> QCoro::Task<void> {
+        [owner](orv::ui::CloudProvider&) -> QCoro::Task<void> {
           std::shared_ptr<orv::ui::LibraryStores> stores;
           try {
             stores = owner->read(orv::ui::libraryStoresProvider);
@@ -67,7 +67,7 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
             orv::logLine(u"CloudSettingsSync: ",
                          QStringLiteral("onCloudEnabled failed: ") + QString::fromUtf8(error.what()));
           }
-          if (stores) co_await orv::ui::CloudSettingsSync::onCloudEnabled(provider, stores->tenant());
+          if (stores) co_await orv::ui::CloudSettingsSync::onCloudEnabled(stores->tenant());
         });
     // Development namespaces are offered for migration only when this device owns them.
     tappa(QStringLiteral("possesso"));

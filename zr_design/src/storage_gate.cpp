@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences_provider.h"
 #include "zr_design/src/core/api/api_client_provider.h"
@@ -71,7 +72,8 @@ QCoro::Task<> StorageGate::_risolvi(bool forza) {
   std::shared_ptr<orv::ui::CanvasApi> api = container_.read(apiClientProvider);
   CanvasStorageState result;
   try {
-    auto resolve = orv::ui::CanvasStorageBootstrap::resolve(api, forza);
+    auto resolve =
+        orv::ui::CanvasStorageBootstrap::resolve(api, forza, container_.read(orv::preferencesProvider));
     result = co_await std::move(resolve);
   } catch (const std::exception& error) {
     result = erroreImprevisto(QString::fromUtf8(error.what()));
@@ -80,6 +82,9 @@ QCoro::Task<> StorageGate::_risolvi(bool forza) {
   auto tenancy = container_.notifier(orv::ui::canvasTenancyProvider);
   tenancy->setState(std::nullopt);
   if (result.stage == CanvasStorageStage::pronto) {
+    // The cloud layer links the back end and puts its hooks into the bundle store once
+    // the library's owner is installed.
+    orv::ui::CloudProviderRegistry::instance().collegaApi(api, container_.read(orv::preferencesProvider));
     tenancy->setState(result.tenancy);
     orv::ui::Cloud::autoEnableIfAvailable(*container_.read(orv::preferencesProvider));
   }

@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "zr_design/src/app_main.h"
@@ -177,6 +178,22 @@ TEST_F(MainWindowTest, AFirstStartOfflineShowsTheStorageErrorWithItsRetry) {
   EXPECT_TRUE(waitUntil(
       [&] { return window->findChild<QPushButton*>(QStringLiteral("storage_gate_riprova")) != nullptr; }));
   EXPECT_EQ(window->workspace(), nullptr);
+}
+
+TEST_F(MainWindowTest, ASecondStartWithoutTheBackEndOpensTheSameLibraryFromTheOwnersCache) {
+  open();
+  ASSERT_TRUE(waitUntil([&] { return window->workspace() != nullptr; }));
+  const QString ns = orv::ui::PortfolioNamespace::current();
+  window.reset();
+  container.reset();
+  orv::ui::CanvasStorageBootstrap::reset();
+  server.clearRequests();
+
+  open(unreachableApi());
+  EXPECT_TRUE(waitUntil([&] { return window->workspace() != nullptr; })) << "not the offline card";
+  EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("storage_gate_riprova")), nullptr);
+  EXPECT_EQ(orv::ui::PortfolioNamespace::current(), ns);
+  EXPECT_TRUE(server.requestsTo("GET", "/canvas/v1/identity").empty());
 }
 
 TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {

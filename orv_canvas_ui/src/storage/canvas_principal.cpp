@@ -43,4 +43,15 @@ std::optional<CanvasPrincipal> CanvasPrincipal::fromIdentityJson(const Json& map
   return answer;
 }
 
+Json CanvasPrincipal::toJson() const {
+  Json out = Json::object();
+  out["principal"] = principal.toStdString();
+  out["kind"] = canvasPrincipalWire(kind).toStdString();
+  if (studioId) out["studio_id"] = studioId->toStdString();
+  if (email) out["email"] = email->toStdString();
+  if (emailVerified) out["email_verified"] = *emailVerified;
+  if (issuedAt) out["issued_at"] = issuedAt->toStdString();
+  return out;
+}
+
 }  // namespace orv::ui

@@ -22,6 +22,8 @@ struct CanvasPrincipal {
   CanvasTenancy tenancy() const { return {principal, kind}; }
   // Nothing unless the map holds a valid principal of a known kind (and "ok" is not false).
   static std::optional<CanvasPrincipal> fromIdentityJson(const Json& map);
+  // "principal", "kind" always; "studio_id", "email", "email_verified", "issued_at" when set.
+  Json toJson() const;
 };
 
 }  // namespace orv::ui

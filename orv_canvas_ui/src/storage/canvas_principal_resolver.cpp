@@ -1,11 +1,14 @@
 #include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "platform/src/http_session.h"
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
+#include "platform/src/preferences.h"
 
 namespace orv::ui {
 namespace {
@@ -75,19 +78,72 @@ CanvasPrincipalException CanvasPrincipalResolver::classify(std::exception_ptr fa
   }
 }
 
+QString CanvasPrincipalResolver::impronta(const QString& credential) {
+  const QByteArray digest = QCryptographicHash::hash(credential.toUtf8(), QCryptographicHash::Sha256);
+  return QString::fromLatin1(digest.toHex().left(16));
+}
+
+std::optional<CanvasPrincipal> CanvasPrincipalResolver::leggiCache(const Preferences& store,
+                                                                   const QString& fp) {
+  const std::optional<QString> text = store.getString(QString::fromLatin1(kCacheKey));
+  if (!text || text->isEmpty()) return std::nullopt;
+  const std::optional<Json> entry = parseJson(text->toStdString());
+  if (!entry || !entry->is_object()) return std::nullopt;
+  const auto stored = entry->find("fp");
+  const auto principal = entry->find("principal");
+  if (stored == entry->end() || *stored != fp.toStdString()) return std::nullopt;
+  if (principal == entry->end() || !principal->is_object()) return std::nullopt;
+  return CanvasPrincipal::fromIdentityJson(*principal);
+}
+
+Status CanvasPrincipalResolver::scriviCache(Preferences& store, const QString& fp,
+                                            const CanvasPrincipal& principal) {
+  const Json entry = {{"fp", fp.toStdString()}, {"principal", principal.toJson()}};
+  return store.setString(QString::fromLatin1(kCacheKey), QString::fromStdString(dumpJson(entry)));
+}
+
+void CanvasPrincipalResolver::dimenticaCache(Preferences& store, const QString& fp) {
+  const QString key = QString::fromLatin1(kCacheKey);
+  if (!store.containsKey(key)) return;
+  const std::optional<QString> text = store.getString(key);
+  const std::optional<Json> entry = text ? parseJson(text->toStdString()) : std::nullopt;
+  const bool ours = !entry || !entry->is_object() || entry->value("fp", Json()) == fp.toStdString();
+  if (!ours) return;
+  if (const Status removed = store.remove(key); !removed.ok())
+    logLine(u"CanvasPrincipalResolver: ", QStringLiteral("cache non rimossa: ") + removed.error());
+}
+
+std::optional<CanvasPrincipal> CanvasPrincipalResolver::cached(const QString& fp) const {
+  return cache_ ? leggiCache(*cache_, fp) : std::nullopt;
+}
+
 QCoro::Task<CanvasPrincipal> CanvasPrincipalResolver::resolve() {
   const std::optional<QString> credential = api_->authCredential();
   if (!credential || credential->isEmpty()) throw CanvasPrincipalException(Failure::nessunaCredenziale);
+  const QString fp = impronta(*credential);
+  if (std::optional<CanvasPrincipal> hit = cached(fp)) co_return *hit;
   std::exception_ptr failure;
   try {
     const Json answer = co_await api_->get(QStringLiteral("/identity"));
-    if (std::optional<CanvasPrincipal> principal = CanvasPrincipal::fromIdentityJson(answer))
+    if (std::optional<CanvasPrincipal> principal = CanvasPrincipal::fromIdentityJson(answer)) {
+      if (cache_) {
+        if (const Status stored = scriviCache(*cache_, fp, *principal); !stored.ok())
+          logLine(u"CanvasPrincipalResolver: ",
+                  QStringLiteral("principal non messo in cache: ") + stored.error());
+      }
       co_return *principal;
+    }
     failure = std::make_exception_ptr(CanvasPrincipalException(Failure::rispostaMalformata));
   } catch (...) {
     failure = std::current_exception();
   }
-  throw classify(failure);
+  const CanvasPrincipalException error = classify(failure);
+  if (error.failure() == Failure::sessioneScaduta && cache_) dimenticaCache(*cache_, fp);
+  if (error.failure() == Failure::federazioneNonRaggiungibile || error.failure() == Failure::reteAssente) {
+    // Another run may have cached this credential meanwhile.
+    if (std::optional<CanvasPrincipal> hit = cached(fp)) co_return *hit;
+  }
+  throw error;
 }
 
 }  // namespace orv::ui

@@ -58,11 +58,12 @@ CanvasStorageState inCorso() {
 }
 
 // Compares its generation after the wait: an outdated run publishes and uninstalls nothing.
-QCoro::Task<> giro(std::shared_ptr<CanvasApi> api, quint64 g, std::shared_ptr<Round> round) {
+QCoro::Task<> giro(std::shared_ptr<CanvasApi> api, std::shared_ptr<Preferences> prefs, quint64 g,
+                   std::shared_ptr<Round> round) {
   CanvasStorageState answer;
   try {
     // Named locals, not temporaries of the co_await expression: g++ 12 destroys those twice.
-    CanvasPrincipalResolver resolver(api);
+    CanvasPrincipalResolver resolver(api, prefs);
     const CanvasPrincipal principal = co_await resolver.resolve();
     if (g == boot().generazione) {
       PortfolioNamespace::install(principal.tenancy());
@@ -85,7 +86,8 @@ QCoro::Task<> giro(std::shared_ptr<CanvasApi> api, quint64 g, std::shared_ptr<Ro
 
 }  // namespace
 
-QCoro::Task<CanvasStorageState> CanvasStorageBootstrap::resolve(std::shared_ptr<CanvasApi> api, bool forza) {
+QCoro::Task<CanvasStorageState> CanvasStorageBootstrap::resolve(std::shared_ptr<CanvasApi> api, bool forza,
+                                                                std::shared_ptr<Preferences> prefs) {
   Bootstrap& b = boot();
   if (!forza && b.stato.stage == CanvasStorageStage::pronto) co_return b.stato;
   if (!forza && b.giroInCorso) {
@@ -96,7 +98,7 @@ QCoro::Task<CanvasStorageState> CanvasStorageBootstrap::resolve(std::shared_ptr<
   auto round = std::make_shared<Round>();
   b.giroInCorso = round;
   pubblica(inCorso());
-  giro(std::move(api), g, round);
+  giro(std::move(api), std::move(prefs), g, round);
   RoundAwaiter own{round};
   co_return co_await own;
 }

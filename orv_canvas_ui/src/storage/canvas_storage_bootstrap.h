@@ -11,6 +11,10 @@
 #include "orv_canvas_ui/src/storage/canvas_storage_state.h"
 #include "platform/src/change_notifier.h"
 
+namespace orv {
+class Preferences;
+}
+
 namespace orv::ui {
 
 class CanvasApi;
@@ -21,7 +25,9 @@ class CanvasStorageBootstrap {
 
   // Without forza: the ready state at once, or the run already going; otherwise a new
   // run. Answers pronto or errore; failures other than the principal's pass through.
-  static QCoro::Task<CanvasStorageState> resolve(std::shared_ptr<CanvasApi> api, bool forza = false);
+  // `prefs` holds the principal cache that lets an offline start find its library.
+  static QCoro::Task<CanvasStorageState> resolve(std::shared_ptr<CanvasApi> api, bool forza = false,
+                                                 std::shared_ptr<Preferences> prefs = nullptr);
   // Every run in flight loses, the namespace is uninstalled, the state is daRisolvere.
   static void reset();
 

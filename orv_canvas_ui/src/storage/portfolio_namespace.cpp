@@ -42,6 +42,14 @@ QString PortfolioNamespace::scopedPrefKey(const QString& key) {
   return key + QStringLiteral("::") + current();
 }
 
+std::filesystem::path PortfolioNamespace::namespaceSubdir(const std::filesystem::path& dataRoot,
+                                                          const QString& folder) {
+  const QString ns = current();
+  const std::filesystem::path dir = dataRoot / folder.toStdU16String() / "namespaces" / ns.toStdU16String();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 void PortfolioNamespace::install(const CanvasTenancy& tenancy) {
   Holder& h = holder();
   if (h.tenancy == tenancy) return;

@@ -5,6 +5,7 @@
 // unnamed container.
 
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -25,6 +26,9 @@ class PortfolioNamespace {
   static QString current();
   // key + "::" + current().
   static QString scopedPrefKey(const QString& key);
+  // The data root (the chosen provider's, Cloud::dataRoot), the folder, "namespaces" and
+  // current(), made when missing.
+  static std::filesystem::path namespaceSubdir(const std::filesystem::path& dataRoot, const QString& folder);
   // The current namespace, or nothing while none is installed.
   static std::optional<QString> currentOrNone();
 

@@ -1,6 +1,9 @@
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 
+#include <type_traits>
+
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -15,7 +18,7 @@ TenantPrefs::TenantPrefs(Preferences& store, NamespaceSource currentNamespace)
 TenantPrefs::TenantPrefs(Preferences& store) : TenantPrefs(store, &PortfolioNamespace::currentOrNone) {}
 
 std::optional<QString> TenantPrefs::scopedKey(const QString& key) const {
-  const std::optional<QString> ns = currentNamespace_ ? currentNamespace_() : std::nullopt;
+  const std::optional<QString> ns = namespaceName();
   if (!ns) return std::nullopt;
   return key + QStringLiteral("::") + *ns;
 }
@@ -26,18 +29,28 @@ TenantRead<T> TenantPrefs::read(const QString& key) {
   if (!scoped) return {Status::failure(kNoTenancy), std::nullopt};
   if (!store_.containsKey(*scoped) && store_.containsKey(key)) {
     const std::optional<Preferences::Value> legacy = store_.read(key);
-    const T* typed = legacy ? std::get_if<T>(&*legacy) : nullptr;
-    // A legacy value of another type moves as the getter's empty value, as the store
-    // reads a missing typed value.
-    const Status moved = store_.write(*scoped, typed ? Preferences::Value(*typed) : Preferences::Value(T{}));
-    if (!moved) return {moved, std::nullopt};
-    const Status removed = store_.remove(key);
-    if (!removed) return {removed, std::nullopt};
+    // A whole number is also a double's value; it moves with its own type.
+    const bool fits = legacy && (std::holds_alternative<T>(*legacy) ||
+                                 (std::is_same_v<T, double> && std::holds_alternative<qint64>(*legacy)));
+    if (!fits) {
+      // Moving it as another type would lose it: it stays under the plain key.
+      const QString error = QStringLiteral("stored value of another type under ") + key;
+      logLine(u"TenantPrefs: ", error);
+      return {Status::failure(error), std::nullopt};
+    }
+    // Written first and removed second, so a failure between the two loses nothing.
+    if (const Status moved = store_.write(*scoped, *legacy); !moved) return {moved, std::nullopt};
+    if (const Status removed = store_.remove(key); !removed) return {removed, std::nullopt};
   }
   const std::optional<Preferences::Value> value = store_.read(*scoped);
   if (!value) return {};
   if (const T* typed = std::get_if<T>(&*value)) return {Status::success(), *typed};
   return {Status::failure(QStringLiteral("stored value of another type under ") + *scoped), std::nullopt};
+}
+
+bool TenantPrefs::containsKey(const QString& key) const {
+  const std::optional<QString> scoped = scopedKey(key);
+  return scoped && (store_.containsKey(*scoped) || store_.containsKey(key));
 }
 
 template <typename T>

@@ -2,7 +2,8 @@
 
 // Preferences that belong to one library, stored under the key scoped to the current
 // storage namespace ("key::namespace"). A value still under the plain key from before
-// namespaces existed is moved to the scoped key by the first read of that key.
+// namespaces existed is moved to the scoped key by the first read of that key; one of
+// another type than the read's stays where it is and the read fails.
 //
 // The store underneath writes before it returns, so every call here completes at once;
 // callers still treat a write as something that may fail.
@@ -45,9 +46,16 @@ class TenantPrefs {
   Status setStringList(const QString& key, const QStringList& value);
   // Removes the scoped value; a missing one is no failure.
   Status remove(const QString& key);
+  // True when the scoped or the plain key exists; moves nothing. False while no tenancy
+  // is installed.
+  bool containsKey(const QString& key) const;
 
   // Fails while no tenancy is installed.
   std::optional<QString> scopedKey(const QString& key) const;
+  // The namespace the keys are scoped to; none while no tenancy is installed.
+  std::optional<QString> namespaceName() const {
+    return currentNamespace_ ? currentNamespace_() : std::nullopt;
+  }
 
  private:
   template <typename T>

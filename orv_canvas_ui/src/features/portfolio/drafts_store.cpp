@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -19,8 +20,14 @@ std::filesystem::path DraftsStore::draftDirectory(const QString& id) const {
   return draftsRoot() / id.toStdU16String();
 }
 
+namespace {
+
+const QString kDraftsKey = QString::fromLatin1(CloudIndexPrefs::kDraftsEntries);
+
+}  // namespace
+
 std::vector<Json> DraftsStore::loadEntries() const {
-  return index().liveRows();
+  return index().loadRows(kDraftsKey);
 }
 
 QFuture<Status> DraftsStore::upsertDraftEncoded(std::optional<QString> clientId, ProjectEncoder encode,
@@ -42,12 +49,12 @@ QString DraftsStore::_defaultTitle(const QString& localIso) {
   return QStringLiteral("Progetto ") + localIso.left(10) + ' ' + localIso.mid(11, 5);
 }
 
-Status DraftsStore::_upsertIndexRow(LibraryIndex index, const QString& draftId,
+Status DraftsStore::_upsertIndexRow(CloudIndexPrefs index, const QString& draftId,
                                     std::optional<QString> clientId) {
-  const QString stamp = adessoIso();
+  const QString stamp = CloudIndexMerge::adessoIso();
   const QString local = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
   const QString client = clientId ? clientId->trimmed() : QString();
-  std::vector<Json> rows = index.liveRows();
+  std::vector<Json> rows = index.loadRows(kDraftsKey);
   const std::string id = draftId.toStdString();
   auto row = std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return r.value("id", "") == id; });
   if (row == rows.end()) {
@@ -63,7 +70,7 @@ Status DraftsStore::_upsertIndexRow(LibraryIndex index, const QString& draftId,
     (*row)["hasProject"] = true;
     if (!client.isEmpty()) (*row)["clientId"] = client.toStdString();
   }
-  return index.saveLiveRows(rows);
+  return saveAndMirror(index, kDraftsKey, rows);
 }
 
 }  // namespace orv::ui

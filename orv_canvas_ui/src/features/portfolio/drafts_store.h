@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
-#include "orv_canvas_ui/src/features/portfolio/library_index.h"
+#include "orv_canvas_ui/src/features/portfolio/library_place.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv::ui {
@@ -35,11 +35,12 @@ class DraftsStore {
 
   // "Progetto " + date + " " + hours and minutes of a local ISO time; "Bozza" when shorter.
   static QString _defaultTitle(const QString& localIso);
-  static Status _upsertIndexRow(LibraryIndex index, const QString& draftId, std::optional<QString> clientId);
+  static Status _upsertIndexRow(CloudIndexPrefs index, const QString& draftId,
+                                std::optional<QString> clientId);
 
  private:
   LibraryPlace place_;
-  LibraryIndex index() const { return {place_, QStringLiteral("orv_canvas_drafts_entries_v1")}; }
+  CloudIndexPrefs index() const { return place_.index(); }
 };
 
 }  // namespace orv::ui

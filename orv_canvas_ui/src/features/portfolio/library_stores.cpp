@@ -17,7 +17,7 @@ LibraryStores::LibraryStores(std::shared_ptr<Preferences> prefs, const std::file
     : prefs_(std::move(prefs)),
       ns_(ns),
       tenant_(*prefs_, [ns] { return std::optional<QString>(ns); }),
-      bundles_(AtomicWriteQueue::instance(), Cloud::local(), &tenant_),
+      bundles_(AtomicWriteQueue::instance(), Cloud::instance(), &tenant_),
       drafts_({dataRoot, ns, prefs_.get(), &bundles_}),
       portfolio_({dataRoot, ns, prefs_.get(), &bundles_}),
       matita_(tenant_) {

@@ -7,9 +7,9 @@
 namespace orv::ui {
 namespace {
 
-const QString kIdsKey = QStringLiteral("orv_canvas_portfolio_categories_v1");
-const QString kLabelsKey = QStringLiteral("orv_canvas_portfolio_categories_v1_labels");
-const QString kTombKey = QStringLiteral("orv_canvas_portfolio_categories_tomb_v1");
+const QString kIdsKey = QString::fromLatin1(CloudIndexPrefs::kCategories);
+const QString kLabelsKey = QString::fromLatin1(CloudIndexPrefs::kCategoryLabels);
+const QString kTombKey = QString::fromLatin1(CloudIndexPrefs::kCategoriesTomb);
 
 QString categoryTextOf(const Json& value) {
   return value.is_string() ? QString::fromStdString(value.get<std::string>())
@@ -18,19 +18,11 @@ QString categoryTextOf(const Json& value) {
 
 // The ids whose record in the tombstone index is a deletion.
 QSet<QString> deadIds(const LibraryPlace& place) {
-  QSet<QString> dead;
-  for (const Json& row : LibraryIndex(place, kTombKey).allRows()) {
-    const auto deleted = row.find("deletedAt");
-    const auto id = row.find("id");
-    if (id == row.end() || deleted == row.end() || deleted->is_null()) continue;
-    if (deleted->is_string() && deleted->get_ref<const std::string&>().empty()) continue;
-    dead.insert(categoryTextOf(*id));
-  }
-  return dead;
+  return place.index().deadIds(kTombKey);
 }
 
 Json storedValue(const LibraryPlace& place, const QString& key) {
-  const std::optional<QString> text = place.prefs->getString(LibraryIndex(place, key).scopedKey());
+  const std::optional<QString> text = place.index().loadText(key).value;
   if (!text || text->isEmpty()) return Json();
   return Json::parse(text->toStdString(), nullptr, false);
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/portfolio/library_index.h"
+#include "orv_canvas_ui/src/features/portfolio/library_place.h"
 
 namespace orv::ui {
 

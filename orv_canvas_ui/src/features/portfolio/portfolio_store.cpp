@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
+
+const QString kPortfolioKey = QString::fromLatin1(CloudIndexPrefs::kPortfolioEntries);
 
 // A row value as text: absent reads as empty, a non-text value by its JSON form.
 QString textOf(const Json& row, const char* key) {
@@ -18,14 +21,14 @@ QString textOf(const Json& row, const char* key) {
 
 // Changes the project's live row in place and saves; nothing is saved without one.
 template <typename Change>
-Status changeRow(LibraryIndex& index, const QString& id, Change change) {
-  std::vector<Json> rows = index.liveRows();
+Status changeRow(CloudIndexPrefs& index, const QString& id, Change change) {
+  std::vector<Json> rows = index.loadRows(kPortfolioKey);
   const auto row =
       std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == id; });
   if (row == rows.end()) return Status::success();
-  (*row)["updatedAt"] = adessoIso().toStdString();
+  (*row)["updatedAt"] = CloudIndexMerge::adessoIso().toStdString();
   change(*row);
-  return index.saveLiveRows(rows);
+  return saveAndMirror(index, kPortfolioKey, rows);
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ std::filesystem::path PortfolioStore::projectDirectory(const QString& id) const 
 }
 
 std::vector<Json> PortfolioStore::loadEntries() const {
-  return index().liveRows();
+  return index().loadRows(kPortfolioKey);
 }
 
 QFuture<Status> PortfolioStore::saveExistingProjectEncoded(ProjectEncoder encode, const QString& id,
@@ -62,7 +65,7 @@ QFuture<Status> PortfolioStore::addProjectEntryEncoded(ProjectEncoder encode, co
             [index = index(), id, title,
              draft = sourceDraftId.value_or(QString()).trimmed()](Status written) mutable {
               if (!written.ok()) return written;
-              const std::string now = adessoIso().toStdString();
+              const std::string now = CloudIndexMerge::adessoIso().toStdString();
               Json row = {{"id", id.toStdString()},
                           {"title", title.toStdString()},
                           {"createdAt", now},
@@ -71,14 +74,14 @@ QFuture<Status> PortfolioStore::addProjectEntryEncoded(ProjectEncoder encode, co
                           {"category", "portfolio"},
                           {"galleryCategory", "general"}};
               if (!draft.isEmpty()) row["origineBozza"] = draft.toStdString();
-              std::vector<Json> rows = index.liveRows();
+              std::vector<Json> rows = index.loadRows(kPortfolioKey);
               rows.insert(rows.begin(), std::move(row));
-              return index.saveLiveRows(rows);
+              return saveAndMirror(index, kPortfolioKey, rows);
             });
 }
 
 Status PortfolioStore::updateGalleryCategory(const QString& category, const QString& id) {
-  LibraryIndex rows = index();
+  CloudIndexPrefs rows = index();
   return changeRow(rows, id, [&category](Json& row) {
     row["galleryCategory"] = category.toStdString();
     row["category"] = "portfolio";
@@ -88,7 +91,7 @@ Status PortfolioStore::updateGalleryCategory(const QString& category, const QStr
 std::optional<QString> PortfolioStore::galleriaDellaBozza(const QString& draftId) const {
   const QString wanted = draftId.trimmed();
   if (wanted.isEmpty()) return std::nullopt;
-  for (const Json& row : index().liveRows()) {
+  for (const Json& row : index().loadRows(kPortfolioKey)) {
     if (textOf(row, "origineBozza").trimmed() != wanted) continue;
     const QString id = textOf(row, "id");
     if (!id.isEmpty()) return id;

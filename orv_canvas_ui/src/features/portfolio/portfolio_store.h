@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
-#include "orv_canvas_ui/src/features/portfolio/library_index.h"
+#include "orv_canvas_ui/src/features/portfolio/library_place.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv::ui {
@@ -39,7 +39,7 @@ class PortfolioStore {
   std::optional<ProjectDocSource> loadProjectSource(const QString& id);
 
  private:
-  LibraryIndex index() const { return {place_, QStringLiteral("orv_canvas_portfolio_entries_v1")}; }
+  CloudIndexPrefs index() const { return place_.index(); }
   LibraryPlace place_;
 };
 

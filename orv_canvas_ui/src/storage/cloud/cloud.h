@@ -1,18 +1,25 @@
 #pragma once
 
-// The facade over the current cloud provider that project storage asks about files:
-// whether the provider knows a file, making a cloud-only file local, fetching a batch
-// in the background, and showing the sync status while a write runs. The base class is
-// the local provider, which only looks at the local disk. Its calls may come from a
-// background worker that runs a project folder's writes.
+// The one door through which the stores reach the chosen provider: where the library
+// lives, whether a file is there and how to make it local, the sync status while a write
+// runs, the remote copies of the index texts and the storage figures. Every call asks
+// the registry for the chosen provider first ("local" until one is chosen).
+//
+// The file questions (exists, ensureLocalAndWait, prefetchFiles, track) are virtual so a
+// test can stand in a provider's copy for one store; they may come from a background
+// worker that runs a project folder's writes.
 
 #include <qcoro/qcorotask.h>
 
 #include <QFuture>
+#include <QString>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "platform/src/status.h"
 
 namespace orv {
@@ -25,21 +32,38 @@ class Cloud {
  public:
   virtual ~Cloud() = default;
 
-  // True when the file exists locally or, for a replicating provider, in the cloud copy.
+  // The process's door.
+  static Cloud& instance();
+
+  // True when the file exists locally or, for a replicating provider, in its copy.
   virtual bool exists(const std::filesystem::path& file);
-  // True when the file is local on return (fetched first when only the cloud has it).
+  // True when the file is local on return (fetched first when only the copy has it).
   virtual bool ensureLocalAndWait(const std::filesystem::path& file, std::chrono::milliseconds timeout);
   // Starts fetching the missing files in the background and returns at once.
   virtual void prefetchFiles(const std::vector<std::filesystem::path>& files);
-  // Shows the provider's sync status while the action runs; answers its result.
-  virtual QFuture<Status> track(QFuture<Status> action);
+  // Shows the provider's sync status while the work runs; answers its result.
+  virtual QFuture<Status> track(QFuture<Status> work);
 
-  // The local provider.
-  static Cloud& local();
+  std::filesystem::path dataRoot();
+  QCoro::Task<bool> isAvailable();
+  QCoro::Task<bool> isEnabled();
+  QCoro::Task<void> setEnabled(bool on);
+  void ensureLocal(const std::filesystem::path& file);
+  QCoro::Task<void> track(std::function<QCoro::Task<void>()> work);
+  QCoro::Task<void> writeIndex(QString key, QString text);
+  // The eight index keys, in their order.
+  QCoro::Task<void> pullIndexes();
+  QCoro::Task<CloudUsage> usage();
+  // Mirrors a saved index text to the chosen provider, tracked, without waiting for it; a
+  // failure is logged.
+  void mirrorIndex(const QString& key, const QString& text);
 
-  // Switches the installed provider on when it replicates, is off and can be reached now.
+  // Switches the chosen provider on when it replicates, is off and can be reached now.
   // Never fails: a provider that refuses is logged.
   static QCoro::Task<void> autoEnableIfAvailable(const Preferences& store);
+
+ private:
+  static std::shared_ptr<CloudProvider> provider();
 };
 
 }  // namespace orv::ui

@@ -1,14 +1,32 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <stdexcept>
 
-#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
+#include "platform/src/logger.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {
+namespace {
+
+// Runs one provider's part of a hook; its failure is logged so the next part still runs.
+QCoro::Task<void> guarded(std::shared_ptr<CloudProvider> provider, bool save, std::filesystem::path folder) {
+  if (!provider) co_return;
+  try {
+    QCoro::Task<void> handling = save ? provider->alSalvataggio(folder) : provider->allaCancellazione(folder);
+    co_await std::move(handling);
+  } catch (const std::exception& e) {
+    logLine(u"CloudProviderRegistry: ", QStringLiteral("%1 di %2 fallito: ")
+                                                .arg(save ? QStringLiteral("gancio post-salvataggio")
+                                                          : QStringLiteral("gancio post-cancellazione"),
+                                                     provider->id()) +
+                                            QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace
 
 CloudProviderRegistry& CloudProviderRegistry::instance() {
   static CloudProviderRegistry registry;
@@ -20,8 +38,17 @@ CloudProviderRegistry::CloudProviderRegistry() {
 }
 
 void CloudProviderRegistry::_azzera() {
-  providers_ = {std::make_shared<LocalCloudProvider>()};
-  installed_.reset();
+  if (const std::shared_ptr<CloudProvider> old = installed_.load(); old && listening_)
+    old->status().removeListener(listening_);
+  listening_ = 0;
+  local_ = std::make_shared<LocalCloudProvider>();
+  icloud_ = std::make_shared<IcloudCloudProvider>();
+  drive_.reset();
+  orvcloud_.reset();
+  installed_.store(nullptr);
+  status_.setValue(CloudSyncStatus::idle);
+  api_.reset();
+  prefs_.reset();
   driveAuthorizer_ = {};
   driveOAuthClientId_.clear();
   afterCloudEnabled_ = {};
@@ -29,39 +56,90 @@ void CloudProviderRegistry::_azzera() {
 
 void CloudProviderRegistry::registra(std::shared_ptr<CloudProvider> provider) {
   if (!provider) return;
-  for (auto& held : providers_) {
-    if (held->id() != provider->id()) continue;
-    if (installed_ == held) installed_ = provider;
-    held = std::move(provider);
+  const QString id = provider->id();
+  std::shared_ptr<CloudProvider>* slot = id == QLatin1String("local")      ? &local_
+                                         : id == QLatin1String("icloud")   ? &icloud_
+                                         : id == QLatin1String("drive")    ? &drive_
+                                         : id == QLatin1String("orvcloud") ? &orvcloud_
+                                                                           : nullptr;
+  if (!slot) {
+    logLine(u"CloudProviderRegistry: ", QStringLiteral("provider sconosciuto ignorato: ") + id);
     return;
   }
-  providers_.push_back(std::move(provider));
+  const bool chosen = *slot && installed_.load() == *slot;
+  *slot = std::move(provider);
+  if (chosen) _installa(*slot);
 }
 
 std::vector<std::shared_ptr<CloudProvider>> CloudProviderRegistry::selezionabili() const {
-  return providers_;
+  std::vector<std::shared_ptr<CloudProvider>> out = {local_};
+  if (drive_ && drive_->isPlatformSupported()) out.push_back(drive_);
+  return out;
 }
 
 std::shared_ptr<CloudProvider> CloudProviderRegistry::_perId(const QString& id) const {
-  const auto it = std::find_if(providers_.begin(), providers_.end(),
-                               [&id](const std::shared_ptr<CloudProvider>& p) { return p->id() == id; });
-  return it == providers_.end() ? nullptr : *it;
+  for (const std::shared_ptr<CloudProvider>& p : selezionabili()) {
+    if (p->id() == id) return p;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<CloudProvider> CloudProviderRegistry::provider(const QString& id) const {
+  for (const std::shared_ptr<CloudProvider>& p : {local_, icloud_, drive_, orvcloud_}) {
+    if (p && p->id() == id) return p;
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<CloudProvider>> CloudProviderRegistry::repliche() const {
+  std::vector<std::shared_ptr<CloudProvider>> out = selezionabili();
+  std::erase_if(out,
+                [](const std::shared_ptr<CloudProvider>& p) { return p->id() == QLatin1String("local"); });
+  return out;
+}
+
+std::vector<std::shared_ptr<CloudProvider>> CloudProviderRegistry::_replicantiAccendibili() const {
+  std::vector<std::shared_ptr<CloudProvider>> out = repliche();
+  if (orvcloud_ && std::find(out.begin(), out.end(), orvcloud_) == out.end()) out.push_back(orvcloud_);
+  return out;
+}
+
+std::shared_ptr<CloudProvider> CloudProviderRegistry::current() const {
+  std::shared_ptr<CloudProvider> chosen = installed_.load();
+  return chosen ? chosen : local_;
+}
+
+void CloudProviderRegistry::_installa(std::shared_ptr<CloudProvider> provider) {
+  const std::shared_ptr<CloudProvider> old = installed_.load();
+  if (old == provider) return;
+  if (old && listening_) old->status().removeListener(listening_);
+  installed_.store(provider);
+  listening_ = provider->status().addListener([this] { _rifletti(); });
+  _rifletti();
+}
+
+void CloudProviderRegistry::_rifletti() {
+  status_.setValue(current()->status().value());
 }
 
 std::shared_ptr<CloudProvider> CloudProviderRegistry::resolve(const Preferences& store) {
-  if (!installed_) {
-    const std::optional<QString> stored = store.getString(QString::fromLatin1(kProviderKey));
-    installed_ = stored ? _perId(*stored) : nullptr;
-    if (!installed_) installed_ = providers_.front();
-  }
-  return installed_;
+  if (std::shared_ptr<CloudProvider> chosen = installed_.load()) return chosen;
+  std::shared_ptr<CloudProvider> provider;
+  if (const std::optional<QString> stored = store.getString(QString::fromLatin1(kProviderKey)))
+    provider = _perId(*stored);
+  _installa(provider ? provider : _predefinito());
+  return current();
+}
+
+std::shared_ptr<CloudProvider> CloudProviderRegistry::resolve() {
+  return prefs_ ? resolve(*prefs_) : current();
 }
 
 void CloudProviderRegistry::select(const QString& id, Preferences& store) {
   std::shared_ptr<CloudProvider> provider = _perId(id);
   if (!provider) {
     QStringList ids;
-    for (const auto& p : providers_) ids << p->id();
+    for (const auto& p : selezionabili()) ids << p->id();
     throw std::invalid_argument(
         QStringLiteral("provider cloud non disponibile su questa piattaforma (selezionabili: %1)")
             .arg(ids.join(QStringLiteral(", ")))
@@ -69,7 +147,7 @@ void CloudProviderRegistry::select(const QString& id, Preferences& store) {
   }
   const Status stored = store.setString(QString::fromLatin1(kProviderKey), id);
   if (!stored.ok()) throw std::runtime_error(stored.error().toStdString());
-  installed_ = std::move(provider);
+  _installa(std::move(provider));
   CopiaSicurezza& copia = CopiaSicurezza::instance();
   copia.dimenticaScelta();
   if (copia.scelta(store) == id) copia.imposta(QStringLiteral("none"), store);
@@ -79,9 +157,9 @@ QCoro::Task<std::vector<QString>> CloudProviderRegistry::accendiSolo(
     std::shared_ptr<CloudProvider> provider) {
   std::vector<QString> spenti;
   // A copy: the list may change while a provider switches.
-  const std::vector<std::shared_ptr<CloudProvider>> all = providers_;
+  const std::vector<std::shared_ptr<CloudProvider>> all = _replicantiAccendibili();
   for (const auto& other : all) {
-    if (other == provider || !other->replica()) continue;
+    if (other == provider || other->id() == provider->id()) continue;
     if (!co_await other->isEnabled()) continue;
     co_await other->setEnabled(false);
     spenti.push_back(other->id());
@@ -89,6 +167,33 @@ QCoro::Task<std::vector<QString>> CloudProviderRegistry::accendiSolo(
   co_await provider->setEnabled(true);
   if (provider->replica()) co_await eseguiAfterCloudEnabled(*provider);
   co_return spenti;
+}
+
+void CloudProviderRegistry::collegaApi(std::shared_ptr<CanvasApi> api, std::shared_ptr<Preferences> prefs) {
+  api_ = std::move(api);
+  prefs_ = std::move(prefs);
+  BundleHooks::gancioSalvataggio = [](std::filesystem::path folder) {
+    return instance()._alSalvataggio(std::move(folder));
+  };
+  BundleHooks::gancioCancellazione = [](std::filesystem::path folder) {
+    return instance()._allaCancellazione(std::move(folder));
+  };
+}
+
+QCoro::Task<void> CloudProviderRegistry::_alSalvataggio(std::filesystem::path folder) {
+  co_await guarded(orvcloud_, true, folder);
+  co_await guarded(drive_, true, folder);
+  try {
+    co_await CopiaSicurezza::instance().alSalvataggio(folder);
+  } catch (const std::exception& e) {
+    logLine(u"CloudProviderRegistry: ",
+            QStringLiteral("copia di sicurezza saltata: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+QCoro::Task<void> CloudProviderRegistry::_allaCancellazione(std::filesystem::path folder) {
+  co_await guarded(orvcloud_, false, folder);
+  co_await guarded(drive_, false, folder);
 }
 
 void CloudProviderRegistry::collegaAutorizzazioneCloud(DriveAuthorizerHook hook, QString oauthClientId) {
@@ -104,17 +209,16 @@ QCoro::Task<void> CloudProviderRegistry::eseguiAfterCloudEnabled(CloudProvider& 
   if (!afterCloudEnabled_) co_return;
   // A copy: the hook may be replaced while it runs.
   const AfterCloudEnabled hook = afterCloudEnabled_;
-  co_await hook(provider);
+  try {
+    QCoro::Task<void> running = hook(provider);
+    co_await std::move(running);
+  } catch (const std::exception& e) {
+    logLine(u"CloudProvider: ", QStringLiteral("afterCloudEnabled fallito: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 QCoro::Task<bool> CloudProviderRegistry::preparaCopia(const QString& id) {
   co_return CopiaSicurezza::supportata(id);
-}
-
-QCoro::Task<void> CloudProvider::scriviImpostazioni(const QString& name, QByteArray) {
-  throw std::runtime_error("il provider " + id().toStdString() +
-                           " non ha una cartella delle impostazioni per " + name.toStdString());
-  co_return;
 }
 
 }  // namespace orv::ui

@@ -1,17 +1,25 @@
 #pragma once
 
-// The providers the library can be replicated to on this platform, and the one installed.
-// "local" is always first; the host registers any other before the settings read them.
-// The choice is kept in the plain preference "orv_canvas_cloud_provider_v1".
+// The providers the library can live with on this platform, the one chosen, and the
+// hooks a bundle save or deletion calls. "local" is always there and first; "icloud" is
+// held but never offered; "drive" and "orvcloud" are registered by the code that builds
+// them. The choice is kept in the plain preference "orv_canvas_cloud_provider_v1"; an
+// unknown or unselectable stored id ("orvcloud", "icloud") reads as "local".
+//
+// Selectable: "local", then "drive" when registered and supported here. The maker's
+// cloud is never selectable but can be switched on as a replica until it is retired.
 
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv {
@@ -20,7 +28,7 @@ class Preferences;
 
 namespace orv::ui {
 
-class CloudProvider;
+class CanvasApi;
 
 class CloudProviderRegistry {
  public:
@@ -29,24 +37,53 @@ class CloudProviderRegistry {
   static CloudProviderRegistry& instance();
   CloudProviderRegistry();
 
-  // Appends a provider; one with the id of a registered one replaces it in place.
+  // Holds the provider in its id's place ("local", "icloud", "drive", "orvcloud"); a held
+  // one of that id is replaced, and stays chosen when it was. Another id is ignored.
   void registra(std::shared_ptr<CloudProvider> provider);
-  // Back to "local" alone, nothing installed: for a host that goes, and for tests.
+  // Back to "local" and "icloud" alone, nothing chosen, nothing linked: for a host that
+  // goes, and for tests.
   void _azzera();
 
   std::vector<std::shared_ptr<CloudProvider>> selezionabili() const;
   // The selectable provider with that id, or none.
   std::shared_ptr<CloudProvider> _perId(const QString& id) const;
-  // The installed provider; the first call reads the stored id, an unknown one is "local".
+  // Any provider held under that id, offered or not.
+  std::shared_ptr<CloudProvider> provider(const QString& id) const;
+  bool offreReplica() const { return selezionabili().size() > 1; }
+  std::vector<std::shared_ptr<CloudProvider>> repliche() const;
+  // The replicas, then the maker's cloud when held and not among them.
+  std::vector<std::shared_ptr<CloudProvider>> _replicantiAccendibili() const;
+  std::shared_ptr<CloudProvider> _predefinito() const { return local_; }
+  // The chosen provider, else "local". Safe from a worker.
+  std::shared_ptr<CloudProvider> current() const;
+
+  // The chosen provider; the first call reads the stored id.
   std::shared_ptr<CloudProvider> resolve(const Preferences& store);
+  // As above with the linked preferences; the current provider while none are linked.
+  std::shared_ptr<CloudProvider> resolve();
   // Stores and installs the id, then drops a backup choice that pointed at it. An id that
   // is not selectable, or a store that cannot save, throws and changes nothing.
   void select(const QString& id, Preferences& store);
-  // Switches every other replicating provider that is on off, then this one on; answers
-  // the ids switched off.
+  // Switches every other replica that is on off, then this one on (its failure is thrown
+  // after the others were switched off); answers the ids switched off.
   QCoro::Task<std::vector<QString>> accendiSolo(std::shared_ptr<CloudProvider> provider);
   // Whether a backup destination with that id is ready; none exists on this platform.
   QCoro::Task<bool> preparaCopia(const QString& id);
+
+  // Run by the storage gate after every start-up that installed the library's owner: keeps the
+  // back-end client and preferences, and puts the save and delete hooks into the bundle
+  // store.
+  void collegaApi(std::shared_ptr<CanvasApi> api, std::shared_ptr<Preferences> prefs);
+  const std::shared_ptr<CanvasApi>& api() const { return api_; }
+  const std::shared_ptr<Preferences>& preferenze() const { return prefs_; }
+
+  // After a bundle save or a project deletion: the maker's cloud's handling, then Drive's,
+  // then the backup copy, each on its own (one that fails is logged and the next runs).
+  QCoro::Task<void> _alSalvataggio(std::filesystem::path folder);
+  QCoro::Task<void> _allaCancellazione(std::filesystem::path folder);
+
+  // Mirrors the chosen provider's status.
+  ValueNotifier<CloudSyncStatus>& status() { return status_; }
 
   // One step of the Drive authorisation and its result, as the host answers it.
   using DriveAuthorizerHook = std::function<QCoro::Task<std::optional<Json>>(Json request)>;
@@ -59,11 +96,19 @@ class CloudProviderRegistry {
   using AfterCloudEnabled = std::function<QCoro::Task<void>(CloudProvider& provider)>;
   void setAfterCloudEnabled(AfterCloudEnabled hook);
   bool hasAfterCloudEnabled() const { return static_cast<bool>(afterCloudEnabled_); }
+  // Never throws: a failure is logged.
   QCoro::Task<void> eseguiAfterCloudEnabled(CloudProvider& provider);
 
  private:
-  std::vector<std::shared_ptr<CloudProvider>> providers_;
-  std::shared_ptr<CloudProvider> installed_;
+  void _installa(std::shared_ptr<CloudProvider> provider);
+  void _rifletti();
+
+  std::shared_ptr<CloudProvider> local_, icloud_, drive_, orvcloud_;
+  std::atomic<std::shared_ptr<CloudProvider>> installed_;
+  ChangeNotifier::ListenerId listening_ = 0;
+  ValueNotifier<CloudSyncStatus> status_{CloudSyncStatus::idle};
+  std::shared_ptr<CanvasApi> api_;
+  std::shared_ptr<Preferences> prefs_;
   DriveAuthorizerHook driveAuthorizer_;
   QString driveOAuthClientId_;
   AfterCloudEnabled afterCloudEnabled_;

@@ -1,59 +1,106 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
 
-#include <QStringList>
-#include <exception>
-#include <optional>
 #include <stdexcept>
 
-#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
-#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
 
-// The stored value as text: a text as it is, a list as its JSON array; none when absent
-// or empty.
-std::optional<QByteArray> storedSetting(TenantPrefs& prefs, const QString& key) {
-  const TenantRead<QString> text = prefs.getString(key);
-  if (text.status.ok() && text.value) {
-    if (text.value->isEmpty()) return std::nullopt;
-    return text.value->toUtf8();
-  }
-  const TenantRead<QStringList> list = prefs.getStringList(key);
-  if (!list.status.ok()) throw std::runtime_error(list.status.error().toStdString());
-  if (!list.value || list.value->isEmpty()) return std::nullopt;
-  Json array = Json::array();
-  for (const QString& item : *list.value) array.push_back(item.toStdString());
-  return QByteArray::fromStdString(dumpJson(array));
+namespace fs = std::filesystem;
+
+void logFailure(const char* what, const std::exception& error) {
+  logLine(u"CloudSettingsSync: ", QString::fromLatin1(what) + QString::fromUtf8(error.what()));
+}
+
+QCoro::Task<void> writeCopy(QString name, QByteArray bytes, TenantPrefs& prefs) {
+  const std::optional<fs::path> dir = co_await CloudSettingsSync::_settingsDir(prefs);
+  if (!dir) co_return;
+  const Status written = writeFileAtomic(*dir / name.toStdU16String(), bytes);
+  if (!written.ok()) throw std::runtime_error(written.error().toStdString());
+}
+
+// The copy's bytes, or none when the provider is off or there is no copy.
+QCoro::Task<std::optional<QByteArray>> readCopy(QString name, TenantPrefs& prefs) {
+  const std::optional<fs::path> dir = co_await CloudSettingsSync::_settingsDir(prefs);
+  if (!dir) co_return std::nullopt;
+  const fs::path file = *dir / name.toStdU16String();
+  if (!Cloud::instance().exists(file)) co_return std::nullopt;
+  Cloud::instance().ensureLocal(file);
+  std::optional<QByteArray> bytes = readWholeFile(file);
+  if (!bytes) throw std::runtime_error("copia illeggibile: " + file.string());
+  co_return bytes;
 }
 
 }  // namespace
 
-QCoro::Task<void> CloudSettingsSync::onCloudEnabled(CloudProvider& provider, TenantPrefs& prefs) {
+QCoro::Task<std::optional<fs::path>> CloudSettingsSync::_settingsDir(TenantPrefs& prefs) {
+  if (!co_await Cloud::instance().isEnabled()) co_return std::nullopt;
+  const std::optional<QString> ns = prefs.namespaceName();
+  if (!ns) throw std::logic_error("TenancyNotResolvedError");
+  const fs::path dir = Cloud::instance().dataRoot() / "_settings" / ns->toStdU16String();
+  fs::create_directories(dir);
+  co_return dir;
+}
+
+QCoro::Task<void> CloudSettingsSync::onCloudEnabled(TenantPrefs& prefs) {
   try {
-    for (const char* key : {kCustomFontsKey, kBrushEngineKey}) {
-      const QString name = QString::fromLatin1(key);
-      if (std::optional<QByteArray> content = storedSetting(prefs, name))
-        co_await provider.scriviImpostazioni(name, std::move(*content));
-    }
+    const TenantRead<QStringList> fonts = prefs.getStringList(QString::fromLatin1(kCustomFontsKey));
+    if (fonts.value && !fonts.value->isEmpty()) co_await saveFontIndexToCloud(*fonts.value, prefs);
+    const TenantRead<QString> brushes = prefs.getString(QString::fromLatin1(kBrushEngineKey));
+    if (brushes.value && !brushes.value->isEmpty()) co_await saveBrushesToCloud(*brushes.value, prefs);
   } catch (const std::exception& e) {
-    logLine(u"CloudSettingsSync: ", QStringLiteral("onCloudEnabled failed: ") + QString::fromUtf8(e.what()));
+    logFailure("onCloudEnabled failed: ", e);
   }
 }
 
-QCoro::Task<void> CloudSettingsSync::saveBrushesToCloud(QByteArray text, const Preferences& store) {
+QCoro::Task<void> CloudSettingsSync::saveBrushesToCloud(QString text, TenantPrefs& prefs) {
   try {
-    const std::shared_ptr<CloudProvider> provider = CloudProviderRegistry::instance().resolve(store);
-    if (!provider) co_return;
-    const bool enabled = co_await provider->isEnabled();
-    if (!enabled) co_return;
-    co_await provider->scriviImpostazioni(QString::fromLatin1(kBrushesFile), std::move(text));
+    co_await writeCopy(QString::fromLatin1(kBrushesFile), text.toUtf8(), prefs);
   } catch (const std::exception& e) {
-    logLine(u"CloudSettingsSync: ", QStringLiteral("brush save failed: ") + QString::fromUtf8(e.what()));
+    logFailure("brush save failed: ", e);
   }
+}
+
+QCoro::Task<std::optional<QString>> CloudSettingsSync::loadBrushesFromCloud(TenantPrefs& prefs) {
+  try {
+    const std::optional<QByteArray> bytes = co_await readCopy(QString::fromLatin1(kBrushesFile), prefs);
+    if (!bytes || bytes->isEmpty()) co_return std::nullopt;
+    co_return QString::fromUtf8(*bytes);
+  } catch (const std::exception& e) {
+    logFailure("brush load failed: ", e);
+  }
+  co_return std::nullopt;
+}
+
+QCoro::Task<void> CloudSettingsSync::saveFontIndexToCloud(QStringList fonts, TenantPrefs& prefs) {
+  try {
+    Json list = Json::array();
+    for (const QString& font : fonts) list.push_back(font.toStdString());
+    co_await writeCopy(QString::fromLatin1(kFontIndexFile), QByteArray::fromStdString(dumpJson(list)), prefs);
+  } catch (const std::exception& e) {
+    logFailure("font index save failed: ", e);
+  }
+}
+
+QCoro::Task<std::optional<QStringList>> CloudSettingsSync::loadFontIndexFromCloud(TenantPrefs& prefs) {
+  try {
+    const std::optional<QByteArray> bytes = co_await readCopy(QString::fromLatin1(kFontIndexFile), prefs);
+    if (!bytes || bytes->isEmpty()) co_return std::nullopt;
+    const std::optional<Json> list = parseJson(std::string_view(bytes->constData(), size_t(bytes->size())));
+    if (!list || !list->is_array()) co_return std::nullopt;
+    QStringList fonts;
+    for (const Json& item : *list)
+      fonts << QString::fromStdString(item.is_string() ? item.get<std::string>() : item.dump());
+    co_return fonts;
+  } catch (const std::exception& e) {
+    logFailure("font index load failed: ", e);
+  }
+  co_return std::nullopt;
 }
 
 }  // namespace orv::ui

@@ -4,7 +4,10 @@
 // No backup destination is supported on this platform yet, so "none" is the only choice
 // that can be stored; a stored id this platform does not know reads as "none".
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -31,6 +34,8 @@ class CopiaSicurezza {
   void imposta(const QString& id, Preferences& store);
   // Schedules a backup run; with no destination there is nothing to run.
   void pianificaGiro() {}
+  // A saved project folder for the next backup run; with no destination, nothing.
+  QCoro::Task<void> alSalvataggio(std::filesystem::path) { co_return; }
   void dimenticaScelta() { cached_.reset(); }
 
   // The code of the last backup problem, none while all is well.

@@ -23,7 +23,7 @@ QCoro::Task<void> UserBrushPrefs::saveFromRegistry(Preferences& store) {
   TenantPrefs prefs(store);
   if (!prefs.setString(QString::fromLatin1(CloudSettingsSync::kBrushEngineKey), QString::fromUtf8(text)))
     co_return;
-  co_await CloudSettingsSync::saveBrushesToCloud(std::move(text), store);
+  co_await CloudSettingsSync::saveBrushesToCloud(QString::fromUtf8(text), prefs);
 }
 
 QCoro::Task<void> UserBrushPrefs::flushPendingSave(Preferences& store) {

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -21,21 +22,17 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
   AtomicWriteQueue* queue = &store_.queue();
   QFuture<Status> written = queue->synchronized<Status>(
       ProjectBundleStore::folderKey(folder),
-      [queue, folder, encode = std::move(encode), thumbPng, previewPng]() -> QFuture<Status> {
+      [folder, encode = std::move(encode), thumbPng, previewPng]() -> QFuture<Status> {
         BundleBlobSink sink(folder);
         const BlobWriter writer = sink.writer();
         EncodedProject encoded = encode(&writer);
         if (!encoded.status.ok()) return QtFuture::makeReadyFuture(encoded.status);
         const QSet<QString> held = ProjectBundleGc::liveRefs();
         return QtConcurrent::run([folder, json = std::move(encoded.json), thumbPng, previewPng, held] {
-                 return ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held);
-               })
-            .then(queue, [folder](Status status) {
-              if (status.ok()) ProjectBundleStore::_segnalaSalvataggio(folder);
-              return status;
-            });
+          return ProjectBundleStore::writeBundle(folder, json, previewPng, thumbPng, held);
+        });
       });
-  return store_.cloud().track(written);
+  return store_.cloud().track(ProjectBundleStore::_dopoIlTurno(std::move(written), folder));
 }
 
 std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(const fs::path& folder) {
@@ -43,7 +40,7 @@ std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(
     if (std::optional<QByteArray> manifest = store_.loadManifest(folder)) {
       // Only a provider that keeps files in the cloud has blobs to fetch; their names come
       // from the whole document tree, which costs seconds on a large project.
-      if (&store_.cloud() != &Cloud::local()) {
+      if (&store_.cloud() != &Cloud::instance() || CloudProviderRegistry::instance().current()->replica()) {
         const QByteArray& text = *manifest;
         if (std::optional<Json> document = parseJson(std::string_view(text.constData(), size_t(text.size())));
             document && document->is_object()) {

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/codec/blob_write.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "platform/src/async.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -242,22 +243,22 @@ QFuture<Status> ProjectBundleStore::writeProjectFilesRouted(const fs::path& fold
   if (Status made = ensureBundleFolder(folder); !made.ok())
     return cloud_.track(QtFuture::makeReadyFuture(made));
   const QString key = folderKey(folder);
-  QFuture<Status> written = queue_.synchronized<Status>(key, [this, folder, json, thumbPng, previewPng]() {
-    if (!bundleModeEnabled()) {
-      return QtConcurrent::run([this, folder, json, thumbPng, previewPng] {
-        return _writeAsV1(folder, json, previewPng, thumbPng);
-      });
-    }
-    const QSet<QString> held = ProjectBundleGc::liveRefs();
-    return QtConcurrent::run([folder, json, thumbPng, previewPng, held] {
-             return _writeAsBundle(folder, json, previewPng, thumbPng, held);
-           })
-        .then(&queue_, [folder](Status status) {
-          if (status.ok()) _segnalaSalvataggio(folder);
-          return status;
+  // Decided once, so that only a bundle write calls the after-save hook.
+  const bool bundle = bundleModeEnabled();
+  QFuture<Status> written =
+      queue_.synchronized<Status>(key, [this, bundle, folder, json, thumbPng, previewPng]() {
+        if (!bundle) {
+          return QtConcurrent::run([this, folder, json, thumbPng, previewPng] {
+            return _writeAsV1(folder, json, previewPng, thumbPng);
+          });
+        }
+        const QSet<QString> held = ProjectBundleGc::liveRefs();
+        return QtConcurrent::run([folder, json, thumbPng, previewPng, held] {
+          return _writeAsBundle(folder, json, previewPng, thumbPng, held);
         });
-  });
-  return cloud_.track(written);
+      });
+  if (!bundle) return cloud_.track(written);
+  return cloud_.track(_dopoIlTurno(std::move(written), folder));
 }
 
 Status ProjectBundleStore::_writeAsBundle(const fs::path& folder, const QByteArray& json,
@@ -500,18 +501,35 @@ std::vector<QString> ProjectBundleStore::collectBlobRefs(const Json& document) {
   return out;
 }
 
-void ProjectBundleStore::_segnalaSalvataggio(const fs::path& folder) {
-  if (!gancioSalvataggio) return;
-  if (Status s = gancioSalvataggio(folder); !s.ok()) {
-    logLine(kBundleStoreTag, QStringLiteral("gancio post-salvataggio fallito: ") + s.error());
+QCoro::Task<void> ProjectBundleStore::_segnalaSalvataggio(fs::path folder) {
+  if (!BundleHooks::gancioSalvataggio) co_return;
+  const BundleHooks::Hook hook =
+      BundleHooks::gancioSalvataggio;  // a copy: the slot may be refilled meanwhile
+  try {
+    QCoro::Task<void> running = hook(folder);
+    co_await std::move(running);
+  } catch (...) {
+    logLine(kBundleStoreTag,
+            QStringLiteral("gancio post-salvataggio fallito: ") + caughtText("unknown error"));
   }
 }
 
-void ProjectBundleStore::segnalaCancellazione(const fs::path& folder) {
-  if (!gancioCancellazione) return;
-  if (Status s = gancioCancellazione(folder); !s.ok()) {
-    logLine(kBundleStoreTag, QStringLiteral("gancio post-cancellazione fallito: ") + s.error());
+QCoro::Task<void> ProjectBundleStore::segnalaCancellazione(fs::path folder) {
+  if (!BundleHooks::gancioCancellazione) co_return;
+  const BundleHooks::Hook hook = BundleHooks::gancioCancellazione;
+  try {
+    QCoro::Task<void> running = hook(folder);
+    co_await std::move(running);
+  } catch (...) {
+    logLine(kBundleStoreTag,
+            QStringLiteral("gancio post-cancellazione fallito: ") + caughtText("unknown error"));
   }
+}
+
+QFuture<Status> ProjectBundleStore::_dopoIlTurno(QFuture<Status> written, fs::path folder) {
+  return thenAwait(std::move(written), [folder](std::optional<Status> status) -> QCoro::Task<void> {
+    if (status && status->ok()) co_await _segnalaSalvataggio(folder);
+  });
 }
 
 }  // namespace orv::ui

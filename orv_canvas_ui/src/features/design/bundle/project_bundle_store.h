@@ -11,6 +11,8 @@
 // there; the file work runs on a worker. Reads take no turn: every write ends in an
 // atomic rename.
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QFuture>
 #include <QSet>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/bundle/bundle_blob_sink.h"
+#include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "platform/src/atomic_write_queue.h"
 #include "platform/src/json_fwd.h"
@@ -33,13 +36,6 @@ class TenantPrefs;
 
 class ProjectBundleStore {
  public:
-  // Runs on the user-interface thread with a project folder; answers at once.
-  using Hook = std::function<Status(const std::filesystem::path& folder)>;
-
-  // Filled by the cloud layer when it links the back-end client; empty hooks do nothing.
-  static inline Hook gancioSalvataggio;
-  static inline Hook gancioCancellazione;
-
   // Without `prefs` (or with no tenancy installed) bundle mode is on.
   ProjectBundleStore(AtomicWriteQueue& queue, Cloud& cloud, TenantPrefs* prefs);
 
@@ -92,8 +88,9 @@ class ProjectBundleStore {
   // The valid blob refs the document names, in walk order, each once.
   static std::vector<QString> collectBlobRefs(const Json& document);
 
-  // Runs the after-delete hook (the stores call it after deleting a project folder).
-  void segnalaCancellazione(const std::filesystem::path& folder);
+  // Runs the after-delete hook of BundleHooks (the stores call it after deleting a project
+  // folder); a failure is logged.
+  static QCoro::Task<void> segnalaCancellazione(std::filesystem::path folder);
 
   // The pieces the session entry points build on.
   AtomicWriteQueue& queue() { return queue_; }
@@ -104,8 +101,10 @@ class ProjectBundleStore {
   static Status writeBundle(const std::filesystem::path& folder, const QByteArray& json,
                             const QByteArray& previewPng, const QByteArray& thumbPng,
                             const QSet<QString>& heldInMemory);
-  // The after-save hook; a failure is logged and the save still counts as done.
-  static void _segnalaSalvataggio(const std::filesystem::path& folder);
+  // The after-save hook of BundleHooks; a failure is logged and the save still counts as done.
+  static QCoro::Task<void> _segnalaSalvataggio(std::filesystem::path folder);
+  // The save's result once the after-save hook of a successful bundle save has run.
+  static QFuture<Status> _dopoIlTurno(QFuture<Status> written, std::filesystem::path folder);
   void _prefetchBlobRefs(const std::filesystem::path& folder, const std::vector<QString>& refs);
 
  private:

@@ -72,7 +72,7 @@ class ProjectBundleLinksTest : public ::testing::Test {
  public:
   ProjectBundleLinksTest()
       : tenant(prefs, [] { return std::optional<QString>("ns"); }),
-        store(queue, Cloud::local(), &tenant),
+        store(queue, Cloud::instance(), &tenant),
         io(store) {}
 
   void SetUp() override { prepare(); }

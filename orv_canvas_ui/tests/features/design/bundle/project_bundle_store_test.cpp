@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <map>
+#include <stdexcept>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_session_io.h"
@@ -14,6 +15,7 @@
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -57,15 +59,16 @@ QString hash(const char* bytes) {
 class ProjectBundleStoreTest : public ::testing::Test {
  protected:
   ProjectBundleStoreTest()
-      : tenant(prefs, [] { return std::optional<QString>("ns"); }), store(queue, Cloud::local(), &tenant) {}
+      : tenant(prefs, [] { return std::optional<QString>("ns"); }),
+        store(queue, Cloud::instance(), &tenant) {}
   void SetUp() override {
     ProjectBundleGc::clearRefCache();
-    ProjectBundleStore::gancioSalvataggio = {};
-    ProjectBundleStore::gancioCancellazione = {};
+    BundleHooks::gancioSalvataggio = {};
+    BundleHooks::gancioCancellazione = {};
   }
   void TearDown() override {
-    ProjectBundleStore::gancioSalvataggio = {};
-    ProjectBundleStore::gancioCancellazione = {};
+    BundleHooks::gancioSalvataggio = {};
+    BundleHooks::gancioCancellazione = {};
   }
   Status write(const Json& doc, QByteArray thumb = {}) {
     return waitResult(
@@ -211,26 +214,30 @@ TEST_F(ProjectBundleStoreTest, OpensFromTheBackupThenFromTheSingleFile) {
   EXPECT_FALSE(source->projectDir);
 }
 
-TEST_F(ProjectBundleStoreTest, HooksRunAfterBundleSavesAndTheirFailuresAreOnlyLogged) {
+TEST_F(ProjectBundleStoreTest, HooksRunAfterTheFoldersTurnOfBundleSavesAndTheirFailuresAreOnlyLogged) {
   std::vector<fs::path> saved, deleted;
-  ProjectBundleStore::gancioSalvataggio = [&](const fs::path& f) {
+  bool turnHeld = true;
+  BundleHooks::gancioSalvataggio = [&](fs::path f) -> QCoro::Task<void> {
     saved.push_back(f);
-    return Status::failure("offline");
+    turnHeld = queue.isPending(ProjectBundleStore::folderKey(f));
+    throw std::runtime_error("offline");
+    co_return;
   };
   LogCapture log;
   ASSERT_TRUE(write(sampleDocument()).ok());
   ASSERT_EQ(saved, std::vector<fs::path>{folder()});
+  EXPECT_FALSE(turnHeld) << "the hook runs once the folder's writes are done";
   EXPECT_TRUE(log.has("[bundle_store] gancio post-salvataggio fallito: offline"));
   useSingleFile();
   ASSERT_TRUE(write(sampleDocument()).ok());
   EXPECT_EQ(saved.size(), 1u);  // single-file writes run no hook
 
-  store.segnalaCancellazione(folder());  // no hook: nothing happens
-  ProjectBundleStore::gancioCancellazione = [&](const fs::path& f) {
+  orv::testing::waitTask(ProjectBundleStore::segnalaCancellazione(folder()));  // no hook: nothing happens
+  BundleHooks::gancioCancellazione = [&](fs::path f) -> QCoro::Task<void> {
     deleted.push_back(f);
-    return Status::success();
+    co_return;
   };
-  store.segnalaCancellazione(folder());
+  orv::testing::waitTask(ProjectBundleStore::segnalaCancellazione(folder()));
   EXPECT_EQ(deleted, std::vector<fs::path>{folder()});
 }
 

@@ -227,7 +227,7 @@ TEST_F(HistoryBlobsInABundle, ASaveKeepsTheBlobsOfUndoAndRedoSteps) {
 
   // A bundle save collects with the refs held in memory, as the store does.
   AtomicWriteQueue queue;
-  ProjectBundleStore store(queue, Cloud::local(), nullptr);
+  ProjectBundleStore store(queue, Cloud::instance(), nullptr);
   const QByteArray manifest = QByteArray::fromStdString(orv::testing::readFileBytes(dir / "manifest.json"));
   ASSERT_TRUE(testing::waitResult(store.writeProjectFilesRouted(dir.path(), manifest, {})).ok());
   EXPECT_TRUE(exists("history/blobs/i-1.png"));

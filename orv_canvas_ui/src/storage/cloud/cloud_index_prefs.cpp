@@ -1,0 +1,110 @@
+#include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
+
+#include <unordered_map>
+
+#include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+namespace {
+
+QString encode(const std::vector<Json>& rows) {
+  Json out = Json::array();
+  for (const Json& row : rows) out.push_back(row);
+  return QString::fromStdString(dumpJson(out));
+}
+
+// Replaces the id's rows by `stamp`, appended.
+std::vector<Json> withStamp(std::vector<Json> rows, const QString& id, Json stamp) {
+  std::erase_if(rows, [&id](const Json& row) { return CloudIndexMerge::idDi(row) == id; });
+  rows.push_back(std::move(stamp));
+  return rows;
+}
+
+}  // namespace
+
+const std::array<QString, 8>& CloudIndexPrefs::chiavi() {
+  static const std::array<QString, 8> keys = {
+      QString::fromLatin1(kPortfolioEntries), QString::fromLatin1(kDraftsEntries),
+      QString::fromLatin1(kReferenceLibrary), QString::fromLatin1(kCategoriesTomb),
+      QString::fromLatin1(kPileNamesTomb),    QString::fromLatin1(kCategories),
+      QString::fromLatin1(kCategoryLabels),   QString::fromLatin1(kPileNames),
+  };
+  return keys;
+}
+
+bool CloudIndexPrefs::eListaDiTimbri(const QString& key) {
+  return key == QLatin1String(kCategoriesTomb) || key == QLatin1String(kPileNamesTomb);
+}
+
+QString CloudIndexPrefs::filaDi(const QString& key) const {
+  return QStringLiteral("cloud_index:") + prefs_.scopedKey(key).value_or(key);
+}
+
+TenantRead<QString> CloudIndexPrefs::loadText(const QString& key) {
+  return prefs_.getString(key);
+}
+
+std::vector<Json> CloudIndexPrefs::loadRows(const QString& key, bool conLapidi) {
+  const TenantRead<QString> text = loadText(key);
+  std::vector<Json> rows = CloudIndexMerge::righeDaJson(text.value);
+  return conLapidi ? rows : CloudIndexMerge::vive(rows);
+}
+
+TenantRead<QString> CloudIndexPrefs::saveRows(const QString& key, const std::vector<Json>& rows) {
+  const TenantRead<QString> stored = loadText(key);
+  if (!stored.status.ok()) return {stored.status, std::nullopt};
+  const std::vector<Json> before = CloudIndexMerge::righeDaJson(stored.value);
+  std::unordered_map<QString, const Json*> storedById;
+  for (const Json& row : before) {
+    if (const std::optional<QString> id = CloudIndexMerge::idDi(row)) storedById[*id] = &row;
+  }
+  QSet<QString> named;
+  std::vector<Json> out;
+  out.reserve(rows.size() + before.size());
+  for (const Json& row : rows) {
+    const std::optional<QString> id = CloudIndexMerge::idDi(row);
+    const Json* kept = &row;
+    if (id) {
+      named.insert(*id);
+      if (const auto it = storedById.find(*id); it != storedById.end()) {
+        const Json& old = *it->second;
+        const int order =
+            CloudIndexMerge::_confronta(CloudIndexMerge::_quando(old), CloudIndexMerge::_quando(row));
+        const bool tombstoneTie =
+            order == 0 && CloudIndexMerge::eLapide(old) && !CloudIndexMerge::eLapide(row);
+        if (order > 0 || tombstoneTie) kept = &old;
+      }
+    }
+    out.push_back(*kept);
+  }
+  for (const Json& row : before) {
+    if (!CloudIndexMerge::eLapide(row)) continue;
+    const std::optional<QString> id = CloudIndexMerge::idDi(row);
+    if (!id || !named.contains(*id)) out.push_back(row);
+  }
+  const QString text = encode(CloudIndexMerge::potaLapidi(out, eListaDiTimbri(key)));
+  if (const Status written = prefs_.setString(key, text); !written.ok()) return {written, std::nullopt};
+  return {Status::success(), text};
+}
+
+QSet<QString> CloudIndexPrefs::deadIds(const QString& key) {
+  QSet<QString> dead;
+  for (const Json& row : loadRows(key, true)) {
+    if (!CloudIndexMerge::eLapide(row)) continue;
+    if (const std::optional<QString> id = CloudIndexMerge::idDi(row)) dead.insert(*id);
+  }
+  return dead;
+}
+
+TenantRead<QString> CloudIndexPrefs::writeAlive(const QString& key, const QString& id) {
+  const Json stamp = {{"id", id.toStdString()}, {"updatedAt", CloudIndexMerge::adessoIso().toStdString()}};
+  return saveRows(key, withStamp(loadRows(key, true), id, stamp));
+}
+
+TenantRead<QString> CloudIndexPrefs::writeTombstone(const QString& id) {
+  const QString key = QString::fromLatin1(kPileNamesTomb);
+  return saveRows(key, withStamp(loadRows(key, true), id, CloudIndexMerge::lapidePerId(id)));
+}
+
+}  // namespace orv::ui
