@@ -8,7 +8,7 @@
 namespace orv::ui {
 namespace {
 
-QString encode(const std::vector<Json>& rows) {
+QString encodeRows(const std::vector<Json>& rows) {
   Json out = Json::array();
   for (const Json& row : rows) out.push_back(row);
   return QString::fromStdString(dumpJson(out));
@@ -83,7 +83,7 @@ TenantRead<QString> CloudIndexPrefs::saveRows(const QString& key, const std::vec
     const std::optional<QString> id = CloudIndexMerge::idDi(row);
     if (!id || !named.contains(*id)) out.push_back(row);
   }
-  const QString text = encode(CloudIndexMerge::potaLapidi(out, eListaDiTimbri(key)));
+  const QString text = encodeRows(CloudIndexMerge::potaLapidi(out, eListaDiTimbri(key)));
   if (const Status written = prefs_.setString(key, text); !written.ok()) return {written, std::nullopt};
   return {Status::success(), text};
 }
