@@ -139,6 +139,7 @@ TEST_F(AuthGateTest, StorageFailuresOfferTheWayOutTheyAllow) {
 TEST_F(AuthGateTest, SigningOutOfAnExpiredDeviceSessionResolvesStorageAgainUnderTheSameKey) {
   // The device session's token is refused: the only way out is to sign out, which keeps the
   // device key, so the gate must resolve again by itself rather than wait for a new key.
+  ASSERT_TRUE(prefs->remove(QString::fromLatin1(orv::ui::CanvasPrincipalResolver::kCacheKey)).ok());
   server.setReply("GET", "/canvas/v1/identity", {401, R"({"error": "unauthorized"})"});
   openGate();
   ASSERT_TRUE(waitUntil([&] { return button("storage_gate_esci") != nullptr; }));
