@@ -8,7 +8,6 @@
 
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
-#include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
@@ -111,8 +110,6 @@ TEST_F(AuthGateTest, StorageFailuresOfferTheWayOutTheyAllow) {
   };
   for (const Case& c : cases) {
     orv::ui::CanvasStorageBootstrap::reset();
-    // A cached owner would answer without asking the back end.
-    ASSERT_TRUE(prefs->remove(QString::fromLatin1(orv::ui::CanvasPrincipalResolver::kCacheKey)).ok());
     server.setReply("GET", "/canvas/v1/identity", c.reply);
     openGate();
     ASSERT_TRUE(waitUntil([&] { return button("storage_gate_riprova") || button("storage_gate_esci"); }))
@@ -127,7 +124,6 @@ TEST_F(AuthGateTest, StorageFailuresOfferTheWayOutTheyAllow) {
   // Once the back end answers again, the retry reaches the application.
   server.clearReplies();
   orv::ui::CanvasStorageBootstrap::reset();
-  ASSERT_TRUE(prefs->remove(QString::fromLatin1(orv::ui::CanvasPrincipalResolver::kCacheKey)).ok());
   server.setReply("GET", "/canvas/v1/identity", cases[0].reply);
   openGate();
   ASSERT_TRUE(waitUntil([&] { return button("storage_gate_riprova") != nullptr; }));
@@ -139,7 +135,6 @@ TEST_F(AuthGateTest, StorageFailuresOfferTheWayOutTheyAllow) {
 TEST_F(AuthGateTest, SigningOutOfAnExpiredDeviceSessionResolvesStorageAgainUnderTheSameKey) {
   // The device session's token is refused: the only way out is to sign out, which keeps the
   // device key, so the gate must resolve again by itself rather than wait for a new key.
-  ASSERT_TRUE(prefs->remove(QString::fromLatin1(orv::ui::CanvasPrincipalResolver::kCacheKey)).ok());
   server.setReply("GET", "/canvas/v1/identity", {401, R"({"error": "unauthorized"})"});
   openGate();
   ASSERT_TRUE(waitUntil([&] { return button("storage_gate_esci") != nullptr; }));

@@ -17,6 +17,7 @@
 
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/preferences_provider.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 #include "zr_design/src/core/api/api_client_provider.h"
@@ -102,6 +103,8 @@ class LoginScreenTest : public ::testing::Test, public StandinClient {
           std::make_unique<orv::impronta::SbloccoDiSistema>(prompt, timers), timers.clock());
   orv::ProviderContainer container{{
       apiClientProvider.overrideWithValue(api),
+      // The test's own preferences, so the owner cached by one test never answers in another.
+      orv::preferencesProvider.overrideWithValue(std::shared_ptr<orv::Preferences>(prefs)),
       orv::secureStoreProvider.overrideWithValue(std::shared_ptr<orv::SecureStore>(secure)),
       improntaAccessoDesignControllerProvider.overrideWithValue(impronta),
       authOverClient(api),
