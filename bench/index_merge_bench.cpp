@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -25,19 +26,26 @@ double seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// A UTC stamp `days` before now: the merge prunes tombstones by their age, so the rows
+// must stay young whenever the benchmark runs.
+std::string daysAgo(int days) {
+  return QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODateWithMs).toStdString();
+}
+
 // Rows "r<i>" with titles; every third row of the second device is newer, every seventh a
 // tombstone, and a tenth of the ids exist on one side only.
 QString indexText(int rows, int device) {
+  const std::string created = daysAgo(30), older = daysAgo(20), newer = daysAgo(10), deleted = daysAgo(9);
   orv::Json list = orv::Json::array();
   for (int i = 0; i < rows; ++i) {
     const int id = device == 0 ? i : i + rows / 10;
-    const bool newer = device == 1 && i % 3 == 0;
+    const bool isNewer = device == 1 && i % 3 == 0;
     orv::Json row = {{"id", "r" + std::to_string(id)},
                      {"title", "Progetto " + std::to_string(id)},
-                     {"createdAt", "2026-01-01T10:00:00.000Z"},
-                     {"updatedAt", newer ? "2026-02-01T10:00:00.000Z" : "2026-01-15T10:00:00.000Z"},
+                     {"createdAt", created},
+                     {"updatedAt", isNewer ? newer : older},
                      {"hasProject", true}};
-    if (device == 1 && i % 7 == 0) row["deletedAt"] = "2026-02-02T10:00:00.000Z";
+    if (device == 1 && i % 7 == 0) row["deletedAt"] = deleted;
     list.push_back(std::move(row));
   }
   return QString::fromStdString(list.dump());

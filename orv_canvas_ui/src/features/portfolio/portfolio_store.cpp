@@ -11,27 +11,22 @@ namespace {
 
 const QString kPortfolioKey = QString::fromLatin1(CloudIndexPrefs::kPortfolioEntries);
 
-// A row value as text: absent reads as empty, a non-text value by its JSON form.
-QString textOf(const Json& row, const char* key) {
-  const auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return {};
-  if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-  return QString::fromStdString(it->dump());
-}
-
-// Changes the project's live row in place and saves; nothing is saved without one.
-template <typename Change>
-Status changeRow(CloudIndexPrefs& index, const QString& id, Change change) {
-  std::vector<Json> rows = index.loadRows(kPortfolioKey);
-  const auto row =
-      std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == id; });
-  if (row == rows.end()) return Status::success();
-  (*row)["updatedAt"] = CloudIndexMerge::adessoIso().toStdString();
-  change(*row);
-  return saveAndMirror(index, kPortfolioKey, rows);
+// Stamps the project's live row and changes it; nothing is saved without one.
+Status changeRow(CloudIndexPrefs& index, const QString& id, const std::function<void(Json&)>& change) {
+  return changeLiveRow(index, kPortfolioKey, id, [&change](Json& row) {
+    row["updatedAt"] = CloudIndexMerge::adessoIso().toStdString();
+    change(row);
+  });
 }
 
 }  // namespace
+
+std::filesystem::path PortfolioStore::portfolioRoot() const {
+  const std::filesystem::path root = place_.namespaceDir(QStringLiteral("orv_canvas_portfolio"));
+  std::error_code ignored;
+  std::filesystem::create_directories(root, ignored);
+  return root;
+}
 
 std::filesystem::path PortfolioStore::projectDirectory(const QString& id) const {
   return place_.namespaceDir(QStringLiteral("orv_canvas_portfolio")) / id.toStdU16String();
@@ -39,6 +34,17 @@ std::filesystem::path PortfolioStore::projectDirectory(const QString& id) const 
 
 std::vector<Json> PortfolioStore::loadEntries() const {
   return index().loadRows(kPortfolioKey);
+}
+
+std::vector<Json> PortfolioStore::galleryEntries(const std::vector<Json>& rows) {
+  std::vector<Json> works;
+  for (const Json& row : rows) {
+    const auto hasProject = row.find("hasProject");
+    if (rowText(row, "category") == QLatin1String("reference")) continue;
+    if (hasProject == row.end() || !hasProject->is_boolean() || !hasProject->get<bool>()) continue;
+    works.push_back(row);
+  }
+  return works;
 }
 
 QFuture<Status> PortfolioStore::saveExistingProjectEncoded(ProjectEncoder encode, const QString& id,
@@ -88,12 +94,85 @@ Status PortfolioStore::updateGalleryCategory(const QString& category, const QStr
   });
 }
 
+Status PortfolioStore::updateGalleryShowAi(bool on, const QString& id) {
+  CloudIndexPrefs rows = index();
+  return changeRow(rows, id, [on](Json& row) {
+    if (on) {
+      row["galleryShowAi"] = true;
+    } else {
+      row.erase("galleryShowAi");
+    }
+  });
+}
+
+Status PortfolioStore::updateGallerySubtitle(const QString& subtitle, const QString& id) {
+  CloudIndexPrefs rows = index();
+  const QString trimmed = subtitle.trimmed();
+  return changeRow(rows, id, [&trimmed](Json& row) {
+    if (trimmed.isEmpty()) {
+      row.erase("gallerySubtitle");
+    } else {
+      row["gallerySubtitle"] = trimmed.toStdString();
+    }
+  });
+}
+
+Status PortfolioStore::updateEntryTitle(const QString& id, const QString& title) {
+  const QString trimmed = title.trimmed();
+  if (trimmed.isEmpty()) return Status::success();
+  CloudIndexPrefs rows = index();
+  return changeRow(rows, id, [&trimmed](Json& row) { row["title"] = trimmed.toStdString(); });
+}
+
+Status PortfolioStore::updateAiAnalysis(const Json& analysis, const QString& id) {
+  CloudIndexPrefs rows = index();
+  return changeRow(rows, id, [&analysis](Json& row) { row["aiAnalysis"] = analysis; });
+}
+
+Status PortfolioStore::updateProposta(const QString& id, const Json& proposal) {
+  CloudIndexPrefs rows = index();
+  return changeRow(rows, id, [&proposal](Json& row) { row["proposta"] = proposal; });
+}
+
+QCoro::Task<Status> PortfolioStore::removeEntryAndFiles(QString id) {
+  CloudIndexPrefs rows = index();
+  co_return co_await removeProjectRowAndFolder(rows, kPortfolioKey, portfolioRoot(), id);
+}
+
+QFuture<Status> PortfolioStore::writePreviewPng(const QString& id, QByteArray png) {
+  if (png.isEmpty()) return QtFuture::makeReadyFuture(Status::success());
+  const std::filesystem::path folder = projectDirectory(id);
+  ProjectBundleStore& bundles = *place_.bundles;
+  QFuture<Status> written =
+      bundles.queue().runInTurn<Status>(ProjectBundleStore::folderKey(folder), [folder, png]() -> Status {
+        if (Status made = ProjectBundleStore::ensureBundleFolder(folder); !made.ok()) return made;
+        return writeFileAtomic(folder / "preview.png", png);
+      });
+  return bundles.cloud().track(std::move(written));
+}
+
+std::optional<QByteArray> PortfolioStore::previewPngIfExists(const QString& id) {
+  return localPicture(place_.bundles->cloud(), projectDirectory(id) / "preview.png", kPreviewWait);
+}
+
+std::optional<std::filesystem::path> PortfolioStore::thumbFileIfExists(const QString& id) {
+  return localPictureFile(place_.bundles->cloud(), projectDirectory(id) / "thumb.png", kThumbWait);
+}
+
+std::optional<QByteArray> PortfolioStore::thumbPngIfExists(const QString& id) {
+  return localPicture(place_.bundles->cloud(), projectDirectory(id) / "thumb.png", kThumbWait);
+}
+
+std::optional<QByteArray> PortfolioStore::loadProjectJson(const QString& id) {
+  return place_.bundles->loadProjectJsonRouted(projectDirectory(id));
+}
+
 std::optional<QString> PortfolioStore::galleriaDellaBozza(const QString& draftId) const {
   const QString wanted = draftId.trimmed();
   if (wanted.isEmpty()) return std::nullopt;
   for (const Json& row : index().loadRows(kPortfolioKey)) {
-    if (textOf(row, "origineBozza").trimmed() != wanted) continue;
-    const QString id = textOf(row, "id");
+    if (rowText(row, "origineBozza").trimmed() != wanted) continue;
+    const QString id = rowText(row, "id");
     if (!id.isEmpty()) return id;
   }
   return std::nullopt;

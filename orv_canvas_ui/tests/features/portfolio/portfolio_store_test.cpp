@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -112,6 +113,74 @@ TEST_F(PortfolioStoreTest, CategoriesHideDeletedIdsAndFallBackToGeneral) {
       prefs.setString(QStringLiteral("orv_canvas_portfolio_categories_v1_labels::ns"), QStringLiteral("[1]"))
           .ok());
   EXPECT_TRUE(PortfolioCategoriesStore::loadCategoryLabels(place()).isEmpty());
+}
+
+TEST_F(PortfolioStoreTest, GalleryUpdatesStampTheirRowAndLeaveOthersAlone) {
+  setRows(R"([{"id":"w","title":"T","updatedAt":"2020-01-01T00:00:00.000Z","galleryShowAi":true,
+              "gallerySubtitle":"old"}])");
+  const auto row = [&] { return portfolio.loadEntries()[0]; };
+  const QString w = QStringLiteral("w");
+  ASSERT_TRUE(portfolio.updateGallerySubtitle(QStringLiteral("  "), w).ok());
+  EXPECT_FALSE(row().contains("gallerySubtitle"));
+  EXPECT_NE(row()["updatedAt"], "2020-01-01T00:00:00.000Z");
+  ASSERT_TRUE(portfolio.updateGallerySubtitle(QStringLiteral(" Rose "), w).ok());
+  EXPECT_EQ(row()["gallerySubtitle"], "Rose");
+  ASSERT_TRUE(portfolio.updateGalleryShowAi(false, w).ok());
+  EXPECT_FALSE(row().contains("galleryShowAi"));
+  ASSERT_TRUE(portfolio.updateGalleryShowAi(true, w).ok());
+  EXPECT_EQ(row()["galleryShowAi"], true);
+  ASSERT_TRUE(portfolio.updateAiAnalysis(Json{{"style", "fineline"}}, w).ok());
+  EXPECT_EQ(row()["aiAnalysis"]["style"], "fineline");
+  ASSERT_TRUE(portfolio.updateProposta(w, Json{{"price", 120}}).ok());
+  EXPECT_EQ(row()["proposta"]["price"], 120);
+
+  const int settled = PortfolioStore::revision().value();
+  ASSERT_TRUE(portfolio.updateEntryTitle(w, QStringLiteral("   ")).ok());
+  ASSERT_TRUE(portfolio.updateGallerySubtitle(QStringLiteral("x"), QStringLiteral("missing")).ok());
+  EXPECT_EQ(PortfolioStore::revision().value(), settled);
+  EXPECT_EQ(row()["title"], "T");
+  ASSERT_TRUE(portfolio.updateEntryTitle(w, QStringLiteral(" Koi ")).ok());
+  EXPECT_EQ(row()["title"], "Koi");
+  EXPECT_EQ(PortfolioStore::revision().value(), settled + 1);
+}
+
+TEST_F(PortfolioStoreTest, GalleryWorksAreRowsWithAProjectOutsideTheReferences) {
+  const std::optional<Json> rows = parseJson(R"([{"id":"a","hasProject":true},
+      {"id":"b","hasProject":true,"category":"reference"},{"id":"c"},{"id":"d","hasProject":"true"},
+      {"id":"e","hasProject":true,"category":"portfolio"}])");
+  std::vector<std::string> ids;
+  for (const Json& row : PortfolioStore::galleryEntries(rows->get<std::vector<Json>>()))
+    ids.push_back(row["id"]);
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "e"}));
+}
+
+TEST_F(PortfolioStoreTest, RemovingAWorkDeletesOnlyItsOwnFolder) {
+  ASSERT_TRUE(waitFor(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("1"), std::nullopt, {},
+                                                       {}, QStringLiteral("T")))
+                  .ok());
+  ASSERT_TRUE(waitFor(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("2"), std::nullopt, {},
+                                                       {}, QStringLiteral("T")))
+                  .ok());
+  ASSERT_TRUE(orv::testing::waitTask(portfolio.removeEntryAndFiles(QStringLiteral("1"))).ok());
+  EXPECT_FALSE(std::filesystem::exists(portfolio.projectDirectory(QStringLiteral("1"))));
+  ASSERT_EQ(portfolio.loadEntries().size(), 1u);
+  for (const char* id : {"", "..", "..\\2", "../2"}) {
+    ASSERT_TRUE(orv::testing::waitTask(portfolio.removeEntryAndFiles(QString::fromLatin1(id))).ok()) << id;
+    EXPECT_TRUE(std::filesystem::exists(portfolio.projectDirectory(QStringLiteral("2")))) << id;
+  }
+  EXPECT_EQ(portfolio.loadEntries().size(), 1u);
+}
+
+TEST_F(PortfolioStoreTest, APreviewIsWrittenInTheFolderAndReadBackWhenThere) {
+  const QString id = QStringLiteral("7");
+  EXPECT_EQ(portfolio.previewPngIfExists(id), std::nullopt);
+  EXPECT_EQ(portfolio.thumbPngIfExists(id), std::nullopt);
+  ASSERT_TRUE(waitFor(portfolio.writePreviewPng(id, {})).ok());
+  EXPECT_FALSE(std::filesystem::exists(portfolio.projectDirectory(id)));
+  const QByteArray png = testing::pngOf(testing::filled(8, 8, Qt::red));
+  ASSERT_TRUE(waitFor(portfolio.writePreviewPng(id, png)).ok());
+  EXPECT_EQ(portfolio.previewPngIfExists(id), std::optional<QByteArray>(png));
+  EXPECT_EQ(portfolio.thumbFileIfExists(id), std::nullopt);
 }
 
 TEST(DownscalePngBytes, OnlyALargerPictureIsReducedToItsLongSide) {

@@ -1,12 +1,16 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -17,10 +21,47 @@ namespace orv::ui {
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kThumbSide = 96;
 
 QString stringFieldOf(const Json& row, const char* key) {
   const auto it = row.find(key);
   return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// A list of project cards: a thumbnail above each title.
+QListWidget* cardList(const char* name, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setViewMode(QListView::IconMode);
+  list->setIconSize(QSize(kThumbSide, kThumbSide));
+  list->setGridSize(QSize(kThumbSide + 40, kThumbSide + 40));
+  list->setResizeMode(QListView::Adjust);
+  list->setMovement(QListView::Static);
+  list->setWordWrap(true);
+  return list;
+}
+
+// The project's "thumb.png" when it is on this disk; a file only a cloud copy holds is not
+// waited for here.
+QIcon thumbnailIn(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / "thumb.png";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return {};
+  QPixmap picture;
+  if (!picture.load(QString::fromStdU16String(file.u16string()), "PNG")) return {};
+  return QIcon(picture.scaled(kThumbSide, kThumbSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void fill(QListWidget& list, const std::vector<Json>& rows,
+          const std::function<std::filesystem::path(const QString&)>& folderOf) {
+  list.clear();
+  for (const Json& row : PortfolioWorkspace::newestFirst(rows)) {
+    const QString id = stringFieldOf(row, "id");
+    if (id.isEmpty()) continue;
+    const QString title = stringFieldOf(row, "title");
+    auto* item = new QListWidgetItem(thumbnailIn(folderOf(id)), title.isEmpty() ? id : title, &list);
+    item->setData(kIdRole, id);
+  }
 }
 
 }  // namespace
@@ -54,10 +95,11 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
   top->addWidget(newProject_);
   top->addWidget(close);
   column->addLayout(top);
-  auto* caption = new QLabel(strings->t(QStringLiteral("portfolio.drafts")), this);
-  column->addWidget(caption);
-  list_ = new QListWidget(this);
-  list_->setObjectName(QStringLiteral("portfolio-drafts"));
+  column->addWidget(new QLabel(strings->t(QStringLiteral("portfolio.pag_voce_galleria")), this));
+  works_ = cardList("portfolio-works", this);
+  column->addWidget(works_, 1);
+  column->addWidget(new QLabel(strings->t(QStringLiteral("portfolio.drafts")), this));
+  list_ = cardList("portfolio-drafts", this);
   column->addWidget(list_, 1);
 
   connect(newProject_, &QPushButton::clicked, this, [this] { apri({}); });
@@ -66,19 +108,22 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
   });
   connect(list_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { apri({.bozza = item->data(kIdRole).toString()}); });
+  connect(works_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { apri({.portfolio = item->data(kIdRole).toString()}); });
+  revisionWatch_ = ListenerSubscription(PortfolioStore::revision(), [this] { reload(); });
   reload();
 }
 
 void PortfolioWorkspace::reload() {
   list_->clear();
+  works_->clear();
   if (!stores_) return;
-  for (const Json& row : newestFirst(stores_->drafts().loadEntries())) {
-    const QString id = stringFieldOf(row, "id");
-    if (id.isEmpty()) continue;
-    const QString title = stringFieldOf(row, "title");
-    auto* item = new QListWidgetItem(title.isEmpty() ? id : title, list_);
-    item->setData(kIdRole, id);
-  }
+  PortfolioStore& portfolio = stores_->portfolio();
+  DraftsStore& drafts = stores_->drafts();
+  fill(*works_, PortfolioStore::galleryEntries(portfolio.loadEntries()),
+       [&portfolio](const QString& id) { return portfolio.projectDirectory(id); });
+  fill(*list_, drafts.loadEntriesVisibili(),
+       [&drafts](const QString& id) { return drafts.draftDirectory(id); });
 }
 
 void PortfolioWorkspace::apri(RichiestaAperturaProgetto richiesta) {

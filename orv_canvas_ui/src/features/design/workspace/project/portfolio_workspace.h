@@ -1,7 +1,9 @@
 #pragma once
 
-// The portfolio over the workspace: the drafts of the storage namespace, newest first, and
-// "new project". Opening one asks the workspace to switch the mounted project in place.
+// The portfolio over the workspace: the finished works and the drafts of the storage
+// namespace, newest first, each with its thumbnail, and "new project". Opening one asks the
+// workspace to switch the mounted project in place. The lists follow every change of the
+// library's index.
 
 #include <qcoro/qcorotask.h>
 
@@ -13,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/esito_cambio_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/richiesta_apertura_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "platform/src/change_notifier.h"
 #include "platform/src/json_fwd.h"
 
 class QListWidget;
@@ -37,12 +40,13 @@ class PortfolioWorkspace : public QWidget {
   // Without stores (no storage namespace yet) the list is empty; new projects still open.
   PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Comandi comandi, QWidget* parent = nullptr);
 
-  // Reads the draft rows again.
+  // Reads the rows and thumbnails again.
   void reload();
   // Opens a draft by id, or a new project with none; ignored while another open runs.
   void apri(RichiestaAperturaProgetto richiesta);
   bool aperturaInCorso() const { return opening_; }
   QListWidget& drafts() const { return *list_; }
+  QListWidget& works() const { return *works_; }
 
   // Live draft rows, most recently changed first.
   static std::vector<Json> newestFirst(std::vector<Json> rows);
@@ -56,6 +60,8 @@ class PortfolioWorkspace : public QWidget {
   std::shared_ptr<LibraryStores> stores_;
   Comandi comandi_;
   QListWidget* list_;
+  QListWidget* works_;
+  ListenerSubscription revisionWatch_;
   QPushButton* newProject_;
   bool opening_ = false;
 };

@@ -4,12 +4,16 @@
 #include <qcoro/qcorofuture.h>
 
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QPromise>
 #include <QPushButton>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -22,7 +26,7 @@ struct Portfolio {
   PortaAvvisi host;
   PortfolioWorkspace* portfolio;
 
-  Portfolio() {
+  explicit Portfolio(std::shared_ptr<LibraryStores> stores = nullptr) {
     PortfolioWorkspace::Comandi comandi;
     comandi.openProject = [this](RichiestaAperturaProgetto r) -> QCoro::Task<EsitoCambioProgetto> {
       asked.push_back(std::move(r));
@@ -31,7 +35,7 @@ struct Portfolio {
       QFuture<EsitoCambioProgetto> answer = pending->future();
       co_return co_await answer;
     };
-    portfolio = new PortfolioWorkspace(nullptr, std::move(comandi));
+    portfolio = new PortfolioWorkspace(std::move(stores), std::move(comandi));
     host.setChild(portfolio);
     host.resize(800, 600);
   }
@@ -96,6 +100,38 @@ TEST(PortfolioWorkspace, DraftRowsNewestFirstAndEqualTimesKeepTheirOrder) {
   std::vector<std::string> ids;
   for (const Json& r : rows) ids.push_back(r["id"].get<std::string>());
   EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "d"}));
+}
+
+TEST(PortfolioWorkspace, WorksAndDraftsShowTheirThumbnailsAndFollowEverySave) {
+  orv::testing::TempDir dir;
+  auto stores = std::make_shared<LibraryStores>(std::make_shared<MemoryPreferences>(), dir.path(),
+                                                QStringLiteral("ns"));
+  Portfolio p(stores);
+  EXPECT_EQ(p.portfolio->works().count(), 0);
+  const ProjectEncoder encode = [](const BlobWriter*) {
+    return EncodedProject{Status::success(), QByteArray(R"({"v":1})")};
+  };
+  const QByteArray thumb = testing::pngOf(testing::filled(512, 362, Qt::red));
+  QFuture<Status> published = stores->portfolio().addProjectEntryEncoded(
+      encode, QStringLiteral("w1"), std::nullopt, {}, thumb, QStringLiteral("Koi"));
+  QFuture<Status> drafted =
+      stores->drafts().upsertDraftEncoded(std::nullopt, encode, QStringLiteral("d1"), {});
+  ASSERT_TRUE(testing::waitUntil([&] { return published.isFinished() && drafted.isFinished(); }));
+  ASSERT_TRUE(published.result().ok());
+  ASSERT_TRUE(drafted.result().ok());
+
+  // Each save reloaded the lists.
+  ASSERT_EQ(p.portfolio->works().count(), 1);
+  QListWidgetItem* work = p.portfolio->works().item(0);
+  EXPECT_EQ(work->text(), "Koi");
+  EXPECT_FALSE(work->icon().isNull());
+  ASSERT_EQ(p.portfolio->drafts().count(), 1);
+  // A draft saved without a thumbnail shows its title alone.
+  EXPECT_TRUE(p.portfolio->drafts().item(0)->icon().isNull());
+
+  p.portfolio->works().itemActivated(work);
+  ASSERT_EQ(p.asked.size(), 1u);
+  EXPECT_EQ(p.asked[0].portfolio, std::optional<QString>("w1"));
 }
 
 }  // namespace
