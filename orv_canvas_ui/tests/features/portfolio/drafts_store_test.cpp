@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
-
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
+#include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
-
-template <typename T>
-T waitFor(QFuture<T> future) {
-  QDeadlineTimer deadline(30000);
-  while (!future.isFinished() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return future.result();
-}
 
 ProjectEncoder projectOf(const char* json) {
   return [json](const BlobWriter*) { return EncodedProject{Status::success(), QByteArray(json)}; };
@@ -42,8 +33,9 @@ class DraftsStoreTest : public ::testing::Test, public testing::EditorStores {
     return nullptr;
   }
   void save(const char* id, const char* json = kDrawn) {
-    ASSERT_TRUE(
-        waitFor(drafts.upsertDraftEncoded(std::nullopt, projectOf(json), QString::fromLatin1(id), {})).ok());
+    ASSERT_TRUE(testing::waitResult(
+                    drafts.upsertDraftEncoded(std::nullopt, projectOf(json), QString::fromLatin1(id), {}))
+                    .ok());
   }
 };
 
@@ -183,7 +175,7 @@ TEST_F(DraftsStoreTest, AGroupingDuringAnAutosaveKeepsBothRows) {
   QFuture<Status> saving =
       drafts.upsertDraftEncoded(std::nullopt, projectOf(kDrawn), QStringLiteral("new"), {});
   ASSERT_TRUE(drafts.setPile(QStringLiteral("old"), QStringLiteral("p1")).ok());
-  ASSERT_TRUE(waitFor(saving).ok());
+  ASSERT_TRUE(testing::waitResult(saving).ok());
   EXPECT_EQ(rowOf("old")["pileId"], "p1");
   EXPECT_EQ(rowOf("new")["id"], "new");
 }

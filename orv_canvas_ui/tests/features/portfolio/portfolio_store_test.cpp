@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
-
 #include "orv_canvas_ui/src/features/portfolio/downscale_png_bytes.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
+#include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
@@ -13,13 +12,6 @@
 
 namespace orv::ui {
 namespace {
-
-Status waitFor(QFuture<Status> future) {
-  QDeadlineTimer deadline(30000);
-  while (!future.isFinished() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return future.result();
-}
 
 ProjectEncoder smallProject() {
   return [](const BlobWriter*) { return EncodedProject{Status::success(), QByteArray(R"({"v":1})")}; };
@@ -36,10 +28,10 @@ class PortfolioStoreTest : public ::testing::Test, public testing::EditorStores 
 
 TEST_F(PortfolioStoreTest, PublishingPutsTheNewRowFirstAndFilingChangesItsCategory) {
   setRows(R"([{"id":"old","title":"Old"}])");
-  ASSERT_TRUE(
-      waitFor(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("42"), QStringLiteral("  d7 "),
-                                               {}, {}, QStringLiteral("Rose")))
-          .ok());
+  ASSERT_TRUE(testing::waitResult(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("42"),
+                                                                   QStringLiteral("  d7 "), {}, {},
+                                                                   QStringLiteral("Rose")))
+                  .ok());
   std::vector<Json> rows = portfolio.loadEntries();
   ASSERT_EQ(rows.size(), 2u);
   const Json& row = rows[0];
@@ -61,9 +53,10 @@ TEST_F(PortfolioStoreTest, PublishingPutsTheNewRowFirstAndFilingChangesItsCatego
 }
 
 TEST_F(PortfolioStoreTest, ABlankDraftIdPublishesWithoutAnOrigin) {
-  ASSERT_TRUE(waitFor(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("1"),
-                                                       QStringLiteral("  "), {}, {}, QStringLiteral("T")))
-                  .ok());
+  ASSERT_TRUE(
+      testing::waitResult(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("1"),
+                                                           QStringLiteral("  "), {}, {}, QStringLiteral("T")))
+          .ok());
   EXPECT_FALSE(portfolio.loadEntries()[0].contains("origineBozza"));
 }
 
@@ -155,11 +148,11 @@ TEST_F(PortfolioStoreTest, GalleryWorksAreRowsWithAProjectOutsideTheReferences) 
 }
 
 TEST_F(PortfolioStoreTest, RemovingAWorkDeletesOnlyItsOwnFolder) {
-  ASSERT_TRUE(waitFor(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("1"), std::nullopt, {},
-                                                       {}, QStringLiteral("T")))
+  ASSERT_TRUE(testing::waitResult(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("1"),
+                                                                   std::nullopt, {}, {}, QStringLiteral("T")))
                   .ok());
-  ASSERT_TRUE(waitFor(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("2"), std::nullopt, {},
-                                                       {}, QStringLiteral("T")))
+  ASSERT_TRUE(testing::waitResult(portfolio.addProjectEntryEncoded(smallProject(), QStringLiteral("2"),
+                                                                   std::nullopt, {}, {}, QStringLiteral("T")))
                   .ok());
   ASSERT_TRUE(orv::testing::waitTask(portfolio.removeEntryAndFiles(QStringLiteral("1"))).ok());
   EXPECT_FALSE(std::filesystem::exists(portfolio.projectDirectory(QStringLiteral("1"))));
@@ -175,10 +168,10 @@ TEST_F(PortfolioStoreTest, APreviewIsWrittenInTheFolderAndReadBackWhenThere) {
   const QString id = QStringLiteral("7");
   EXPECT_EQ(portfolio.previewPngIfExists(id), std::nullopt);
   EXPECT_EQ(portfolio.thumbPngIfExists(id), std::nullopt);
-  ASSERT_TRUE(waitFor(portfolio.writePreviewPng(id, {})).ok());
+  ASSERT_TRUE(testing::waitResult(portfolio.writePreviewPng(id, {})).ok());
   EXPECT_FALSE(std::filesystem::exists(portfolio.projectDirectory(id)));
   const QByteArray png = testing::pngOf(testing::filled(8, 8, Qt::red));
-  ASSERT_TRUE(waitFor(portfolio.writePreviewPng(id, png)).ok());
+  ASSERT_TRUE(testing::waitResult(portfolio.writePreviewPng(id, png)).ok());
   EXPECT_EQ(portfolio.previewPngIfExists(id), std::optional<QByteArray>(png));
   EXPECT_EQ(portfolio.thumbFileIfExists(id), std::nullopt);
 }
