@@ -20,9 +20,11 @@ inline ContestoGpu* contestoPerBenchmark() {
   static int argc = 1;
   static char name[] = "gpu_bench";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = [] {
+  // A benchmark that shows widgets makes its widgets application first.
+  static QCoreApplication* app = [] {
+    if (QCoreApplication* made = QCoreApplication::instance()) return made;
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return new QGuiApplication(argc, argv);
+    return static_cast<QCoreApplication*>(new QGuiApplication(argc, argv));
   }();
   (void)app;
   const char* dir = std::getenv("ORV_SOURCE_DIR");

@@ -8,6 +8,7 @@
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <QTransform>
+#include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
@@ -15,11 +16,13 @@
 #include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
+#include "orv_canvas_ui/src/features/design/pointer/pointer_geometry.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_inchiostro_nitido.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_immagini_del_grigio.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
@@ -471,6 +474,24 @@ void DesignCanvasArea::tabletEvent(QTabletEvent* event) {
   // Accepted, so Qt makes up no mouse event from it.
   if (const auto report = translator_.fromTablet(*event)) deliver(*report);
   event->accept();
+}
+
+void DesignCanvasArea::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  // A trackpad reports its scroll in pixels; a mouse wheel in notches only.
+  const bool trackpadScroll = !event->pixelDelta().isNull() && !(event->modifiers() & Qt::ControlModifier);
+  if (trackpadScroll) {
+    if (!s_._activePointerIds.empty() || s_._twoFingerNavActive) return;
+    ValueNotifier<ViewMatrix>& view = s_._viewport().transformController();
+    ViewMatrix m = view.value();
+    m[12] += event->pixelDelta().x();
+    m[13] += event->pixelDelta().y();
+    view.setValue(m);
+    return;
+  }
+  const int turn = event->angleDelta().y();
+  if (turn == 0) return;
+  DesignScreenImageGeom(s_)._zoomCanvasAbout(event->position(), wheelZoomRatio(turn));
 }
 
 void DesignCanvasArea::leaveEvent(QEvent* event) {

@@ -2,8 +2,8 @@
 
 // The editor's canvas area: the pannable scene with the active sheet's layer stack, the
 // hover ring over it, and the pointer listener that hands every mouse, pen and finger
-// report to the editor. The view fills the area; a view never moved is framed on the
-// editor's sheet after the first layout.
+// report to the editor, and the wheel that zooms the view. The view fills the area; a view never moved is
+// framed on the editor's sheet after the first layout.
 
 #include <QImage>
 #include <QPointF>
@@ -60,6 +60,9 @@ class DesignCanvasArea : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void tabletEvent(QTabletEvent* event) override;
+  // The mouse wheel zooms the view about the pointer; a trackpad's two-finger scroll pans
+  // it, and zooms with Ctrl held.
+  void wheelEvent(QWheelEvent* event) override;
   void leaveEvent(QEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -126,6 +126,12 @@ double clampViewScaleRatio(double viewScale, double ratio) {
   return std::clamp(viewScale * ratio, 0.05, 12.0) / viewScale;
 }
 
+double wheelZoomRatio(double angleDelta) {
+  if (!std::isfinite(angleDelta)) return 1.0;
+  // Four notches double the zoom.
+  return std::exp2(std::clamp(angleDelta, -2400.0, 2400.0) / (120.0 * 4.0));
+}
+
 bool inchiostroNitidoServe(bool busy, bool gpuInkOverlayShowing, bool imageWithoutPixels, int strokeCount,
                            double devicePixelRatio, double renderScale, double viewScale) {
   if (!gpuInkOverlayShowing || busy || imageWithoutPixels || strokeCount > 5000) return false;

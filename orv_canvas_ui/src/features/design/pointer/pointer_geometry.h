@@ -34,6 +34,9 @@ std::optional<double> designTwoFingerAngle(const std::set<int>& ids, const std::
 QPointF designPointerCentroid(const std::set<int>& ids, const std::map<int, QPointF>& positions);
 
 double clampViewScaleRatio(double viewScale, double ratio);
+// The zoom of a mouse wheel's turn (eighths of a degree, as Qt reports it; one notch is
+// 120): about 1.19 a notch, in for a turn away from the user, out for one towards.
+double wheelZoomRatio(double angleDelta);
 
 bool inchiostroNitidoServe(bool busy, bool gpuInkOverlayShowing, bool imageWithoutPixels, int strokeCount,
                            double devicePixelRatio, double renderScale, double viewScale);

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <QTransform>
+#include <QWheelEvent>
 
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
@@ -283,6 +284,39 @@ TEST_F(AreaOnTheEngine, WithTheVerticalMirrorOnTheEngineShowsTheMirrorImageWhile
   frames3();
   EXPECT_EQ(a._activeLayer()->strokes.size(), 2u) << "the stroke and its mirror";
   EXPECT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(mirrored(100))); }));
+}
+
+TEST_F(AreaOnTheEngine, TheWheelZoomsTheEnginesInkAboutThePointer) {
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  const DesignLayerPtr layer = CanvasStateAccessors(*state)._docLayers()->items().at(0);
+  layer->strokes.push_back(testing::tratto({40, 60}, {300, 60}, 0xFF2040C0, 10));
+  DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
+  frames3();
+  // How many pixels of ink a column across the stroke shows.
+  const auto inkAcross = [&](QPoint at) {
+    const QImage frame = shown();
+    int count = 0;
+    for (int y = std::max(0, at.y() - 60); y < std::min(frame.height(), at.y() + 60); ++y) {
+      if (isBlueInk(frame.pixel(at.x(), y))) ++count;
+    }
+    return count;
+  };
+  const QPoint at = onScreen({100, 60});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(at)); }));
+  const int before = inkAcross(at);
+  const double scale = state->_viewport().scale();
+  QWheelEvent turn(at, area->mapToGlobal(QPointF(at)), {}, {0, 240}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                   false);
+  QApplication::sendEvent(area.get(), &turn);
+  EXPECT_NEAR(state->_viewport().scale(), scale * std::sqrt(2.0), 1e-9);
+  EXPECT_LE((onScreen({100, 60}) - at).manhattanLength(), 1) << "the ink under the pointer stays under it";
+  const QPoint further = onScreen({200, 60});
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    frames3();
+    const int now = inkAcross(at);
+    return isBlueInk(shown().pixel(further)) && now > before * 1.25 && now < before * 1.6;
+  })) << "the engine draws the stroke wider, in its new place";
 }
 
 TEST_F(AreaOnTheEngine, WithoutTheEngineViewAskedForTheCpuKeepsDrawingEverything) {

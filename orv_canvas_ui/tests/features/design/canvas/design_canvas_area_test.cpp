@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTabletEvent>
 #include <QTest>
+#include <QTransform>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -245,6 +247,79 @@ TEST(DesignCanvasArea, WithTheVerticalMirrorOnAStrokeShowsAndKeepsItsMirrorImage
       },
       5000))
       << "the committed mirror is not on the sheet";
+}
+
+// A wheel event at a point of the area: `turn` in eighths of a degree, `pixels` from a trackpad.
+void wheel(QWidget& area, QPointF at, int turn, QPoint pixels = {}, Qt::KeyboardModifiers keys = {}) {
+  QWheelEvent event(at, area.mapToGlobal(at), pixels, QPoint(0, turn), Qt::NoButton, keys,
+                    pixels.isNull() ? Qt::NoScrollPhase : Qt::ScrollUpdate, false);
+  QApplication::sendEvent(&area, &event);
+}
+
+TEST(DesignCanvasArea, TheWheelZoomsAboutThePointerWithinTheZoomLimits) {
+  AreaFixture f(DrawTool::pen);
+  const double framedScale = f.scale();
+  const QPointF at = f.onSheet({120, 90});
+  const auto toView = [&] {
+    const ViewMatrix& m = f.view();
+    return QTransform(m[0], m[1], m[4], m[5], m[12], m[13]);
+  };
+  const QPointF under = toView().inverted().map(at);
+  const auto stillUnder = [&] {
+    const QPointF now = toView().map(under);
+    EXPECT_NEAR(now.x(), at.x(), 1e-6);
+    EXPECT_NEAR(now.y(), at.y(), 1e-6);
+  };
+  // A notch away from the user zooms in, one towards zooms out, the point under the pointer
+  // staying under it.
+  wheel(f.area, at, 120);
+  EXPECT_NEAR(f.scale(), framedScale * std::exp2(0.25), 1e-9);
+  stillUnder();
+  wheel(f.area, at, -240);
+  EXPECT_NEAR(f.scale(), framedScale * std::exp2(-0.25), 1e-9);
+  stillUnder();
+  // However far it turns, the zoom stays within 0.05 and 12.
+  for (int i = 0; i < 40; ++i) wheel(f.area, at, 120);
+  EXPECT_NEAR(f.scale(), 12, 1e-9);
+  stillUnder();
+  for (int i = 0; i < 80; ++i) wheel(f.area, at, -120);
+  EXPECT_NEAR(f.scale(), 0.05, 1e-9);
+  stillUnder();
+  EXPECT_TRUE(f.reports.empty()) << "the wheel is no pointer report";
+}
+
+TEST(DesignCanvasArea, TwoFingersPinchingInZoomOutAndTheViewsScaleReadsIt) {
+  AreaFixture f(DrawTool::pen);
+  const double framedScale = f.scale();
+  QPointingDevice* touch = QTest::createTouchDevice();
+  const QPoint c = f.onSheet({200, 150});
+  const QPoint wide(100, 0), narrow(50, 0);
+  QTest::touchEvent(&f.area, touch).press(0, c - wide).press(1, c + wide);
+  QTest::touchEvent(&f.area, touch).move(0, c - narrow).move(1, c + narrow);
+  QTest::touchEvent(&f.area, touch).release(0, c - narrow).release(1, c + narrow);
+  QApplication::processEvents();
+  EXPECT_NEAR(f.scale(), framedScale / 2, 1e-6);
+}
+
+TEST(DesignCanvasArea, AStrokeUnderWayKeepsItsViewAndATrackpadScrollPans) {
+  AreaFixture f(DrawTool::pen);
+  const double framedScale = f.scale();
+  const QPoint from = f.onSheet({60, 60});
+  QTest::mousePress(&f.area, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&f.area, from + QPoint(30, 0));
+  wheel(f.area, from, 360);
+  wheel(f.area, from, 0, {25, 15});
+  EXPECT_EQ(f.view(), f.framed) << "the stroke's points keep the view they were drawn in";
+  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, from + QPoint(30, 0));
+  ASSERT_EQ(CanvasStateAccessors(f.state)._activeLayer()->strokes.size(), 1u);
+
+  // A trackpad's two fingers scroll the view; with Ctrl held they zoom it.
+  wheel(f.area, from, 0, {25, 15});
+  EXPECT_EQ(f.view()[12], f.framed[12] + 25);
+  EXPECT_EQ(f.view()[13], f.framed[13] + 15);
+  EXPECT_EQ(f.scale(), framedScale);
+  wheel(f.area, from, -120, {0, -10}, Qt::ControlModifier);
+  EXPECT_NEAR(f.scale(), framedScale * std::exp2(-0.25), 1e-9);
 }
 
 TEST(DesignCanvasArea, ATouchGestureArrivesOnceWithNoMadeUpMouseEvents) {

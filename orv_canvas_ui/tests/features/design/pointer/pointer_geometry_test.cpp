@@ -134,6 +134,11 @@ TEST(PointerGeometry, ZoomClampAndSharpInk) {
   EXPECT_DOUBLE_EQ(clampViewScaleRatio(1, 0), 1.0);
   EXPECT_DOUBLE_EQ(clampViewScaleRatio(1, std::nan("")), 1.0);
   EXPECT_DOUBLE_EQ(clampViewScaleRatio(0, 3), 3.0);
+  EXPECT_DOUBLE_EQ(wheelZoomRatio(480), 2.0);
+  EXPECT_DOUBLE_EQ(wheelZoomRatio(-120), std::exp2(-0.25));
+  EXPECT_DOUBLE_EQ(wheelZoomRatio(0), 1.0);
+  EXPECT_DOUBLE_EQ(wheelZoomRatio(std::nan("")), 1.0);
+  EXPECT_DOUBLE_EQ(wheelZoomRatio(1e9), 32.0) << "a runaway report is one of at most 20 notches";
 
   EXPECT_TRUE(inchiostroNitidoServe(false, true, false, 5000, 2.0, 1.0, 1.0));
   EXPECT_FALSE(inchiostroNitidoServe(false, true, false, 5001, 2.0, 1.0, 1.0));

@@ -36,6 +36,20 @@ ViewMatrix withTransform(ViewMatrix m, const QTransform& t) {
   return m;
 }
 
+// The view `from` moved on screen so that the point `focal` comes to `centre`, turned by
+// `turn` radians and scaled by `ratio` about it. The depth axis scales with the plane, as
+// a uniform scale of the view has it, so the view's scale reads the new zoom.
+ViewMatrix viewAbout(const ViewMatrix& from, QPointF focal, QPointF centre, double turn, double ratio) {
+  QTransform about;
+  about.translate(centre.x(), centre.y());
+  about.rotateRadians(turn);
+  about.scale(ratio, ratio);
+  about.translate(-focal.x(), -focal.y());
+  ViewMatrix next = withTransform(from, toTransform(from) * about);
+  next[10] = from[10] * ratio;
+  return next;
+}
+
 }  // namespace
 
 bool DesignScreenImageGeom::penDown() const {
@@ -84,15 +98,21 @@ void DesignScreenImageGeom::_applyCanvasTwoFingerTransform() {
       (startSpan > 1.0 && span > 1.0) ? clampViewScaleRatio(startScale, span / startSpan) : 1.0;
   const std::optional<double> angle = navigationAngle();
   const double turn = (angle && s_._twoFingerStartRotation) ? *angle - *s_._twoFingerStartRotation : 0.0;
-  QTransform about;
-  about.translate(centre.x(), centre.y());
-  about.rotateRadians(turn);
-  about.scale(ratio, ratio);
-  about.translate(-focal.x(), -focal.y());
-  const ViewMatrix next = withTransform(start, toTransform(start) * about);
+  const ViewMatrix next = viewAbout(start, focal, centre, turn, ratio);
   if (next == s_._viewport().matrix()) return;
   s_._viewport().transformController().setValue(next);
   if (canvasPointerClusterMovedCanvas(s_._clusterStartView, next)) s_._clusterMovedView = true;
+}
+
+bool DesignScreenImageGeom::_zoomCanvasAbout(QPointF point, double ratio) {
+  // A stroke, a drag or a pinch under way keeps the view it began with.
+  if (!s_._activePointerIds.empty() || s_._twoFingerNavActive) return false;
+  const ViewMatrix& view = s_._viewport().matrix();
+  const double scale = std::hypot(view[0], view[1]);
+  const ViewMatrix next = viewAbout(view, point, point, 0.0, clampViewScaleRatio(scale, ratio));
+  if (next == view) return false;
+  s_._viewport().transformController().setValue(next);
+  return true;
 }
 
 void DesignScreenImageGeom::_endCanvasTwoFingerNavigation() {

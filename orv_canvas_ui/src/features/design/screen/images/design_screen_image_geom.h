@@ -1,8 +1,8 @@
 #pragma once
 
 // Two fingers moving the view: the navigation begins at the fingers' centre, span and
-// angle, and each move pans, zooms and turns the view from where it began; and the object
-// pinches of the select tool.
+// angle, and each move pans, zooms and turns the view from where it began; the mouse wheel
+// zooms the view about the pointer; and the object pinches of the select tool.
 
 #include <QPointF>
 #include <QSizeF>
@@ -20,6 +20,10 @@ class DesignScreenImageGeom {
   void _beginCanvasTwoFingerNavigation();
   void _applyCanvasTwoFingerTransform();
   void _endCanvasTwoFingerNavigation();
+  // Scales the view by `ratio` about a point of the canvas area, within the zoom's limits,
+  // the point staying where it is on screen. Declined while a pointer is down or two fingers
+  // move the view; false when declined or the view stayed as it was.
+  bool _zoomCanvasAbout(QPointF point, double ratio);
   void _clearRotationHud();
   // The angle in radians at the point; the canvas shows it as whole degrees modulo 360
   // followed by "°".
