@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/bench_work_check.h"
+#include "bench/editor_probes.h"
 #include "bench/gpu_bench_context.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
@@ -29,15 +30,6 @@ using namespace orv::ui;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kMovesPerFrame = 8;
 
-class CountingHost : public NativoMotoreUnico {
- public:
-  metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
-    if (call.method == "appendPointerSamples") ++appends;
-    return NativoMotoreUnico::send(channel, call);
-  }
-  int appends = 0;
-};
-
 PointerEvent penAt(QPointF p, std::int64_t us) {
   PointerEvent e;
   e.pointer = 1;
@@ -53,7 +45,7 @@ void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
     state.SkipWithError("no OpenGL 3.3");
     return;
   }
-  auto host = std::make_shared<CountingHost>();
+  auto host = std::make_shared<bench::SampleCountingHost>();
   metal::MetalCanvasController::usaNativoInterno(host);
   {
     ManualTimerService timers{1'000'000'000};

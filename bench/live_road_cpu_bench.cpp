@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "bench/bench_work_check.h"
+#include "bench/editor_probes.h"
 #include "bench/gpu_bench_context.h"
 #include "bench/side_by_side.h"
 #include "bench/wavy_stroke.h"
@@ -77,27 +78,6 @@ bool engineContext() {
   return bench::contestoPerBenchmark() != nullptr;
 }
 
-class CountingHost : public NativoMotoreUnico {
- public:
-  metal::ChannelReply send(const std::string& channel, const metal::MethodCall& call) override {
-    if (call.method == "appendPointerSamples") ++appends;
-    return NativoMotoreUnico::send(channel, call);
-  }
-  int appends = 0;
-};
-
-// Counts the paint events a widget receives.
-class PaintCount : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 // One editor with its canvas area on hand-driven timers and frames, the pen chosen, on the
 // engine road (with `host`) or the CPU road.
 struct Road {
@@ -105,10 +85,10 @@ struct Road {
   ManualFrameScheduler frames;
   std::unique_ptr<DesignScreenState> state;
   std::unique_ptr<DesignCanvasArea> area;
-  std::shared_ptr<CountingHost> host;
-  PaintCount paintCount;
+  std::shared_ptr<bench::SampleCountingHost> host;
+  bench::PaintCount paintCount;
 
-  explicit Road(std::shared_ptr<CountingHost> engineHost) : host(std::move(engineHost)) {
+  explicit Road(std::shared_ptr<bench::SampleCountingHost> engineHost) : host(std::move(engineHost)) {
     state = std::make_unique<DesignScreenState>(DesignScreenServices{.timers = &timers, .frames = &frames});
     if (host) {
       state->_metalCanvas = std::make_shared<metal::MetalCanvasController>();
@@ -215,7 +195,7 @@ void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
     state.SkipWithError("no OpenGL 3.3");
     return;
   }
-  auto host = std::make_shared<CountingHost>();
+  auto host = std::make_shared<bench::SampleCountingHost>();
   metal::MetalCanvasController::usaNativoInterno(host);
   metal::MetalCanvasView::vistaInterna() = [host](std::int64_t textureId) -> QWidget* {
     if (const std::shared_ptr<MotoreGpu> motore = host->motore(textureId))

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "bench/bench_work_check.h"
+#include "bench/editor_probes.h"
 #include "bench/side_by_side.h"
 #include "bench/wavy_stroke.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
@@ -52,18 +53,6 @@ QApplication& widgets() {
   }();
   return *app;
 }
-
-// Counts the paint events a widget receives.
-class PaintCount : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 // The editor on hand-driven timers and frames with 20 layers whose baked bitmaps are in
 // its raster cache, each layer holding `strokesPerLayer` strokes.
@@ -123,7 +112,7 @@ struct InkingEditor {
                              .pressure = 0.6};
   }
 
-  PaintCount paintCount;
+  orv::bench::PaintCount paintCount;
   std::unique_ptr<orv::ui::DesignCanvasArea> area;
 };
 
