@@ -22,7 +22,6 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/retire_widget.h"
-#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
@@ -256,7 +255,7 @@ QString CanvasStackChrome::techniqueLook() const {
   if (!e.hasSamples && s_._techniqueLastEval) e = *s_._techniqueLastEval;
   QStringList parts{QString::number(static_cast<int>(s_._technique)),
                     QString::number(s_._techniqueRecording),
-                    QString::number(s_._techniqueRecorder.strokes.size()),
+                    QString::number(s_._techniqueRecorder.strokeCount()),
                     QString::number(s_._techniqueLegacyHud),
                     s_._techniqueLessonStatus.value().value_or(QStringLiteral("-")),
                     QString::number(e.hasSamples),

@@ -12,7 +12,6 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/haptics.h"
-#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {

@@ -169,6 +169,9 @@ TechniqueEval evaluateTechnique(TattooTechnique technique, const TechniqueMeasur
   return out;
 }
 
+TechniqueRecorder::TechniqueRecorder() = default;
+TechniqueRecorder::~TechniqueRecorder() = default;
+
 void TechniqueRecorder::sample(std::int64_t nowUs, std::optional<double> x, std::optional<double> y,
                                double pressure, double spacing, double speed, double tilt) {
   const bool first = !startedAt.has_value();
@@ -230,6 +233,10 @@ void TechniqueRecorder::_resetStroke() {
 std::int64_t TechniqueRecorder::durationMs() const {
   if (!startedAt || !lastAt) return 0;
   return (*lastAt - *startedAt) / 1000;
+}
+
+int TechniqueRecorder::strokeCount() const {
+  return static_cast<int>(strokes.size());
 }
 
 }  // namespace orv::ui

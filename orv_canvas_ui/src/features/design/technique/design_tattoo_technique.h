@@ -97,6 +97,13 @@ TechniqueEval evaluateTechnique(TattooTechnique technique, const TechniqueMeasur
 // Owned by the editor for its whole life, never replaced. Keeps running sums so an
 // evaluation never walks the samples; the sample maps exist only while recording.
 struct TechniqueRecorder {
+  // Made and destroyed in the source, so the states that hold one need only the JSON
+  // forward header.
+  TechniqueRecorder();
+  ~TechniqueRecorder();
+  TechniqueRecorder(const TechniqueRecorder&) = delete;
+  TechniqueRecorder& operator=(const TechniqueRecorder&) = delete;
+
   bool recording = false;
   // The demonstration's strokes, each a lesson stroke entry.
   std::vector<Json> strokes;
@@ -127,6 +134,8 @@ struct TechniqueRecorder {
   void resetAll();
   void _resetStroke();
   std::int64_t durationMs() const;
+  // The count of `strokes`, for readers that hold the recorder without the JSON library.
+  int strokeCount() const;
 };
 
 }  // namespace orv::ui

@@ -7,7 +7,6 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_riga_memoria.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_technique_hud.h"
-#include "platform/src/json.h"
 
 namespace orv::ui {
 
@@ -24,7 +23,7 @@ DesignTechniqueHud* DesignScreenTechniqueHud::_buildTechniqueHudPanel(QWidget* p
   };
   TechniqueEval evaluation = _techniqueCurrentEval();
   if (!evaluation.hasSamples && s_._techniqueLastEval) evaluation = *s_._techniqueLastEval;
-  const int recorded = static_cast<int>(s_._techniqueRecorder.strokes.size());
+  const int recorded = s_._techniqueRecorder.strokeCount();
   DesignTechniqueHudParams p;
   p.technique = s_._technique;
   p.onTechnique = bind([](DesignScreenState& s, TattooTechnique technique) {

@@ -26,7 +26,6 @@
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/json.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
