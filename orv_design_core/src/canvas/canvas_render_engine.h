@@ -38,6 +38,7 @@
 namespace orv {
 
 class Canvas;
+class CanvasRenderChrome;
 
 // The named inputs; every one left out takes its default. Images, maps, sets, notifiers
 // and the wet-mix objects are compared by identity by the repaint rules.
@@ -50,6 +51,11 @@ struct DesignCanvasPainterInputs {
   std::shared_ptr<const std::set<QString>> testiInModifica;
   std::optional<QImage> activeLayerRasterPreviewOverride;
   std::optional<int> paintOnlyLayerIndex;
+  // One part of a pass split at a layer: the paper, guides and layers under layersFrom are
+  // left out when it is above 0, and from layersTo on the layers and the chrome after them.
+  // Split where splitsAt holds, the parts painted one after the other give the whole pass.
+  int layersFrom = 0;
+  std::optional<int> layersTo{};
   bool excludeReferenceContent = false;
   bool excludeMeasureContent = false;
   bool clipImagesToSheet = false;
@@ -154,6 +160,10 @@ class DesignCanvasPainter {
 
   // Paints the record onto the canvas; size is the sheet's logical size.
   void paint(Canvas& canvas, QSizeF size) const;
+  // Whether a pass over `layers` can be split just under the layer at `index`: no group
+  // composited as one holds that layer, so nothing of the layers under it waits in an open
+  // layer there.
+  static bool splitsAt(const std::vector<DesignLayerPtr>& layers, int index);
   // True when this record must be painted again after the old one.
   bool shouldRepaint(const DesignCanvasPainter& old) const;
   // The rule sets behind shouldRepaint: the fields both a document and a chrome painter
@@ -184,6 +194,11 @@ class DesignCanvasPainter {
   static std::vector<DrawStrokePtr> _trattiNellOrdineDelMotore(const DesignLayer& layer, int start, int end);
   static bool _strokeRangeHasSecchiello(const DesignLayer& layer, int start, int end);
   static int _strokeDrawEnd(const DesignLayer& layer, int start);
+
+  // The paper, grid and symmetry guides under the layers.
+  void _paintUnderTheLayers(Canvas& canvas, QSizeF size, const CanvasRenderChrome& chrome) const;
+  // The group a layer is composited in as one, none when it is composited alone.
+  static std::optional<QString> _gruppoComposto(const DesignLayer& layer);
 
   // One layer of the pass, from its source (preview, GPU display, cached bitmap or vectors).
   void paintLayer(Canvas& canvas, const DesignLayer& layer, int index, QSizeF size) const;

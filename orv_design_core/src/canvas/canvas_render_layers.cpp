@@ -275,30 +275,17 @@ void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
     chrome._paintFuoriDallaGpu(canvas, size);
     return;
   }
-  if (!inputs_.skipBackgroundFill) {
-    canvas.drawRect(sheetRect(size), CanvasPaint::fill(backgroundColor_));
-    if (inputs_.canvasPaperGrain > 0.0001) {
-      canvas.drawPicture(
-          buildGrainPicture(size, inputs_.isLightBackground, std::clamp(inputs_.canvasPaperGrain, 0.0, 1.0)));
-    }
-  }
-  if (inputs_.showGrid && !inputs_.paintOnlyLayerIndex) chrome._drawLightGrid(canvas, size);
-  if (!inputs_.paintOnlyLayerIndex &&
-      (inputs_.symmetryAxes > 1 || inputs_.symmetryVertical || inputs_.symmetryHorizontal)) {
-    chrome._drawSymmetryGuides(canvas, size);
-  }
-
+  const int from = std::max(inputs_.layersFrom, 0);
+  const int to =
+      std::min(inputs_.layersTo.value_or(static_cast<int>(layers_.size())), static_cast<int>(layers_.size()));
+  if (from == 0) _paintUnderTheLayers(canvas, size, chrome);
   std::optional<QString> openGroup;
   const int entry = canvas.saveCount();
-  for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+  for (int i = from; i < to; ++i) {
     if (inputs_.paintOnlyLayerIndex && *inputs_.paintOnlyLayerIndex != i) continue;
     if (!layers_[i]) continue;
     const DesignLayer& layer = *layers_[i];
-    std::optional<QString> key;
-    if (!inputs_.paintOnlyLayerIndex && layer.groupId && !layer.groupId->isEmpty() &&
-        (layer.opacitaGruppo < 0.9999 || layer.fusioneGruppo != ImageBlendMode::normal)) {
-      key = layer.groupId;
-    }
+    const std::optional<QString> key = inputs_.paintOnlyLayerIndex ? std::nullopt : _gruppoComposto(layer);
     if (key != openGroup) {
       if (openGroup) canvas.restoreToCount(entry);
       if (key) {
@@ -322,8 +309,39 @@ void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
     paintLayer(canvas, layer, i, size);
   }
   if (openGroup) canvas.restoreToCount(entry);
+  if (inputs_.layersTo) return;
   if (!inputs_.chromeSplit && (!inputs_.metalOwnsDocument || inputs_.paintOnlyLayerIndex)) {
     chrome._paintForegroundChrome(canvas, size);
+  }
+}
+
+std::optional<QString> DesignCanvasPainter::_gruppoComposto(const DesignLayer& layer) {
+  if (layer.groupId && !layer.groupId->isEmpty() &&
+      (layer.opacitaGruppo < 0.9999 || layer.fusioneGruppo != ImageBlendMode::normal)) {
+    return layer.groupId;
+  }
+  return std::nullopt;
+}
+
+bool DesignCanvasPainter::splitsAt(const std::vector<DesignLayerPtr>& layers, int index) {
+  if (index < 0 || index > static_cast<int>(layers.size())) return false;
+  // A layer left out keeps the group before it open.
+  return index == static_cast<int>(layers.size()) || (layers[index] && !_gruppoComposto(*layers[index]));
+}
+
+void DesignCanvasPainter::_paintUnderTheLayers(Canvas& canvas, QSizeF size,
+                                               const CanvasRenderChrome& chrome) const {
+  if (!inputs_.skipBackgroundFill) {
+    canvas.drawRect(sheetRect(size), CanvasPaint::fill(backgroundColor_));
+    if (inputs_.canvasPaperGrain > 0.0001) {
+      canvas.drawPicture(
+          buildGrainPicture(size, inputs_.isLightBackground, std::clamp(inputs_.canvasPaperGrain, 0.0, 1.0)));
+    }
+  }
+  if (inputs_.showGrid && !inputs_.paintOnlyLayerIndex) chrome._drawLightGrid(canvas, size);
+  if (!inputs_.paintOnlyLayerIndex &&
+      (inputs_.symmetryAxes > 1 || inputs_.symmetryVertical || inputs_.symmetryHorizontal)) {
+    chrome._drawSymmetryGuides(canvas, size);
   }
 }
 

@@ -132,7 +132,8 @@ bool DesignCanvasPainter::_ridipingiComune(const DesignCanvasPainter& old) const
   if (n.selezioneSullaGpu != o.selezioneSullaGpu || n.soloFuoriDalFoglio != o.soloFuoriDalFoglio) return true;
   if (n.posaDalVivo != o.posaDalVivo || n.posaDalVivoDa != o.posaDalVivoDa) return true;
   if (n.chromeOverlayOnly != o.chromeOverlayOnly || n.pixelPreview != o.pixelPreview ||
-      n.chromeSplit != o.chromeSplit || n.paintOnlyLayerIndex != o.paintOnlyLayerIndex) {
+      n.chromeSplit != o.chromeSplit || n.paintOnlyLayerIndex != o.paintOnlyLayerIndex ||
+      n.layersFrom != o.layersFrom || n.layersTo != o.layersTo) {
     return true;
   }
   if (pxPerCm_ != old.pxPerCm_ || n.isLightBackground != o.isLightBackground) return true;

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
@@ -38,6 +39,16 @@
 
 namespace orv::ui {
 namespace {
+
+// The pixels of `box` from one image into another of the same size and format.
+void copyPixels(const QImage& from, QImage& to, QRect box) {
+  box &= from.rect();
+  const qsizetype bytes = static_cast<qsizetype>(box.width()) * from.depth() / 8;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    std::memcpy(to.scanLine(y) + static_cast<qsizetype>(box.left()) * from.depth() / 8,
+                from.constScanLine(y) + static_cast<qsizetype>(box.left()) * from.depth() / 8, bytes);
+  }
+}
 
 constexpr quint32 kSceneBackground = 0xFFE5E5EAu;
 
@@ -277,16 +288,19 @@ QImage DesignCanvasArea::renderSceneSenzaAnello(Strato strato) const {
   return frame;
 }
 
-void DesignCanvasArea::paintScene(QImage& frame, Strato strato, std::optional<QRect> only) const {
+void DesignCanvasArea::paintScene(QImage& frame, Strato strato, std::optional<QRect> only,
+                                  std::optional<Taglio> taglio) const {
   const double dpr = devicePixelRatioF();
   frame.setDevicePixelRatio(1);
+  const bool first = !taglio || taglio->sotto;
+  const bool last = !taglio || !taglio->sotto;
   const QColor background =
       strato == Strato::sopra ? QColor(Qt::transparent) : QColor::fromRgba(kSceneBackground);
-  if (only) {
+  if (first && only) {
     QPainter fill(&frame);
     fill.setCompositionMode(QPainter::CompositionMode_Source);
     fill.fillRect(*only, background);
-  } else {
+  } else if (first) {
     frame.fill(background);
   }
   {
@@ -295,13 +309,39 @@ void DesignCanvasArea::paintScene(QImage& frame, Strato strato, std::optional<QR
     canvas.scale(dpr, dpr);
     canvas.save();
     canvas.concat(transformOf(s_._viewport().matrix()));
-    if (strato != Strato::sopra) paintPassiveSheets(canvas, strato == Strato::sotto);
-    paintActiveSheet(canvas, strato);
-    if (strato != Strato::sotto) paintGreyAreaImages(canvas);
+    if (first && strato != Strato::sopra) paintPassiveSheets(canvas, strato == Strato::sotto);
+    paintActiveSheet(canvas, strato, taglio);
+    if (last && strato != Strato::sotto) paintGreyAreaImages(canvas);
     canvas.restore();
     canvas.flush();
   }
   frame.setDevicePixelRatio(dpr);
+}
+
+std::optional<int> DesignCanvasArea::stratoDelVivo() const {
+  if (!s_._liveStroke) return std::nullopt;
+  const CanvasStateAccessors a(s_);
+  if (a._metalCanvasOverlayVisible() || a._metalCanvasInputActive()) return std::nullopt;
+  const DesignLayerListPtr layers = a._docLayers();
+  const int active = a._docActiveLayerIdx();
+  if (!layers || !DesignCanvasPainter::splitsAt(layers->items(), active)) return std::nullopt;
+  return active;
+}
+
+void DesignCanvasArea::paintTheWholeScene() {
+  const std::optional<int> vivo = stratoDelVivo();
+  sottoAlVivo_ = QImage();
+  stratoSottoAlVivo_ = -1;
+  if (!vivo) {
+    scena_ = renderSceneSenzaAnello(Strato::tutto);
+    return;
+  }
+  scena_ = QImage((QSizeF(size()) * devicePixelRatioF()).toSize(), QImage::Format_ARGB32_Premultiplied);
+  paintScene(scena_, Strato::tutto, std::nullopt, Taglio{.sotto = true, .strato = *vivo});
+  // Shared until the part over the layer is painted into the scene.
+  sottoAlVivo_ = scena_;
+  stratoSottoAlVivo_ = *vivo;
+  paintScene(scena_, Strato::tutto, std::nullopt, Taglio{.sotto = false, .strato = *vivo});
 }
 
 void DesignCanvasArea::paintRing(QImage& pixels, QPoint at) const {
@@ -361,7 +401,7 @@ void DesignCanvasArea::paintPassiveSheets(Canvas& canvas, bool fromKeptInk) cons
   }
 }
 
-void DesignCanvasArea::paintActiveSheet(Canvas& canvas, Strato strato) const {
+void DesignCanvasArea::paintActiveSheet(Canvas& canvas, Strato strato, std::optional<Taglio> taglio) const {
   const DesignScreenCanvasArea area(s_);
   const CanvasStateAccessors a(s_);
   const CanvasViewportInputs inputs = area._viewportInputs();
@@ -371,8 +411,18 @@ void DesignCanvasArea::paintActiveSheet(Canvas& canvas, Strato strato) const {
   canvas.save();
   canvas.translate(origin.x(), origin.y());
   if (!a._activeSheetIsFreeCanvas()) canvas.clipRect(QRectF(QPointF(), content));
-  if (strato != Strato::sopra)
-    area.makePainter(inputs, {.chromeSplit = !overlayVisible}).paint(canvas, content);
+  const bool soloSotto = taglio && taglio->sotto;
+  if (strato != Strato::sopra) {
+    MakePainterSwitches document{.chromeSplit = !overlayVisible};
+    if (soloSotto) document.layersTo = taglio->strato;
+    if (taglio && !soloSotto) document.layersFrom = taglio->strato;
+    area.makePainter(inputs, document).paint(canvas, content);
+  }
+  // What lies under a layer ends with the layers under it.
+  if (soloSotto) {
+    canvas.restore();
+    return;
+  }
   if (!overlayVisible) {
     area.makePainter(inputs, {.chromeOverlayOnly = true, .chromeSplit = true}).paint(canvas, content);
   } else if (strato == Strato::sopra) {
@@ -424,14 +474,21 @@ void DesignCanvasArea::paintEvent(QPaintEvent* event) {
   const bool kept = !scenaDaRifare_ && scena_.size() == (QSizeF(size()) * dpr).toSize() &&
                     scena_.devicePixelRatio() == dpr && (event->region() - ring - ink).isEmpty();
   if (!kept) {
-    scena_ = renderSceneSenzaAnello(Strato::tutto);
+    paintTheWholeScene();
     scenaDaRifare_ = false;
     rememberThePaintedInk();
   } else if (!ink.isEmpty()) {
     const QRect changed = ink.boundingRect();
-    paintScene(scena_, Strato::tutto,
-               QRectF(QPointF(changed.topLeft()) * dpr, QSizeF(changed.size()) * dpr).toAlignedRect() &
-                   scena_.rect());
+    const QRect only =
+        QRectF(QPointF(changed.topLeft()) * dpr, QSizeF(changed.size()) * dpr).toAlignedRect() &
+        scena_.rect();
+    const std::optional<int> vivo = stratoDelVivo();
+    if (vivo && *vivo == stratoSottoAlVivo_ && sottoAlVivo_.size() == scena_.size()) {
+      copyPixels(sottoAlVivo_, scena_, only);
+      paintScene(scena_, Strato::tutto, only, Taglio{.sotto = false, .strato = *vivo});
+    } else {
+      paintScene(scena_, Strato::tutto, only);
+    }
     rememberThePaintedInk();
   }
   const QRect box = event->rect();

@@ -81,7 +81,13 @@ class DesignCanvasArea : public QWidget {
   // From their kept ink only under the engine's view, the one picture that shows it; else
   // from their vectors.
   void paintPassiveSheets(Canvas& canvas, bool fromKeptInk) const;
-  void paintActiveSheet(Canvas& canvas, Strato strato) const;
+  // One part of a scene split just under a layer of the active sheet: what lies under that
+  // layer, or that layer and all that lies over it.
+  struct Taglio {
+    bool sotto = true;
+    int strato = 0;
+  };
+  void paintActiveSheet(Canvas& canvas, Strato strato, std::optional<Taglio> taglio = std::nullopt) const;
   // Mounts and shows or hides the engine's view, then repaints.
   void seguiIlMotore();
   // A move of the hover ring alone: only its old and new boxes are painted again.
@@ -94,8 +100,15 @@ class DesignCanvasArea : public QWidget {
   // The scene as renderScene paints it, without the hover ring.
   QImage renderSceneSenzaAnello(Strato strato) const;
   // Paints the scene into `frame`, the device pixels of the whole area; with `only`, just
-  // those pixels, leaving the others as they are.
-  void paintScene(QImage& frame, Strato strato, std::optional<QRect> only = std::nullopt) const;
+  // those pixels, leaving the others as they are; with `taglio`, one part of it, the part
+  // over a layer painted onto what `frame` holds.
+  void paintScene(QImage& frame, Strato strato, std::optional<QRect> only = std::nullopt,
+                  std::optional<Taglio> taglio = std::nullopt) const;
+  // The whole scene into scena_; while a live stroke is drawn on a layer the pass can be
+  // split under, what lies under that layer is kept in sottoAlVivo_ on the way.
+  void paintTheWholeScene();
+  // The layer the live ink is drawn on, when the scene can be split under it.
+  std::optional<int> stratoDelVivo() const;
   // The live stroke and skin age the scene was painted with.
   void rememberThePaintedInk();
   // Paints the hover ring into `pixels`, the device pixels of the area from `at` on.
@@ -142,6 +155,10 @@ class DesignCanvasArea : public QWidget {
   DrawStrokePtr trattoDipinto_;
   double anniDipinti_ = 0;
   std::vector<MachineDot> puntiDipinti_;
+  // The scene of the last whole paint under the layer the live ink was drawn on, and that
+  // layer; a paint of the live ink's box starts from it. Null when that paint was not split.
+  QImage sottoAlVivo_;
+  int stratoSottoAlVivo_ = -1;
   // The size of the last layout; none before the first.
   std::optional<QSizeF> laidOutSize_;
 };

@@ -200,6 +200,8 @@ DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasView
   in.anniPelle = a._anniPelle();
   in.chromeOverlayOnly = switches.chromeOverlayOnly;
   in.chromeSplit = switches.chromeSplit;
+  in.layersFrom = switches.layersFrom;
+  in.layersTo = switches.layersTo;
   in.metalOwnsDocument = documentMode && !switches.soloVettori;
   in.metalOwnsInkDisplay = overlayVisible && !switches.soloVettori;
   // The mirror hands the engine each layer's texts and measure quotes.

@@ -28,6 +28,9 @@ struct MakePainterSwitches {
   bool chromeSplit = false;
   // The vector ink alone, for the sharp-ink overlay.
   bool soloVettori = false;
+  // One part of a pass split at a layer (see DesignCanvasPainterInputs).
+  int layersFrom = 0;
+  std::optional<int> layersTo{};
 };
 
 // What every build of the canvas stack hands to the scene viewer and its layer stack.

@@ -549,63 +549,80 @@ TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
 }
 
 // A needle stroke under the pen paints again only the boxes of its new hits, from the
-// scene kept since the last paint, over layers below and above the one it is drawn on:
-// what the area shows is what a whole repaint shows, hit for hit.
+// scene kept since the last paint and the layers under the pen's kept apart when the pass
+// can be split there, over layers below and above the one it is drawn on: what the area
+// shows is what a whole repaint shows, hit for hit.
 TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
-  BrushRegistryRestore restore;
-  AreaFixture f(DrawTool::pen);
-  QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
-  CanvasStateAccessors a(f.state);
-  a._brushId(QStringLiteral("pen.tip.rl7"));
-  a._penWidth(8);
-  auto layers = std::make_shared<std::vector<DesignLayerPtr>>();
-  for (int l = 0; l < 3; ++l) {
-    auto layer = std::make_shared<DesignLayer>();
-    if (l != 1) {
-      // Crossing the pen's path, one under and one over the layer the pen draws on.
-      auto stroke = std::make_shared<DrawStroke>();
-      stroke->brushId = QStringLiteral("vector.classic");
-      stroke->width = 10;
-      stroke->color = l == 0 ? 0xFF3060C0u : 0x8020A040u;
-      for (int y = 40; y <= 260; y += 20) stroke->points.emplace_back(QPointF(90 + l * 60, y), 1, 0, 0);
-      layer->strokes.push_back(stroke);
-    }
-    layers->push_back(layer);
-  }
-  a._layers(layers);
-  a._docActiveLayerIdx(1);
-  f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
-  QTest::qWait(30);
-  PaintRects paints;
-  const auto shown = [&] {
-    return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  struct Case {
+    const char* name;
+    // The layer under the pen's in multiply; the pen's layer and the one over it in a
+    // group faded as one, which keeps the pass whole.
+    bool multiplyUnder;
+    bool fadedGroup;
   };
-  const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
-  const auto along = [&](int i) { return f.onSheet({60.0 + i * 6, 100.0 + (i % 7) * 3}); };
-  QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
-  QTest::qWait(10);
-  f.area.installEventFilter(&paints);
-  for (int i = 1; i <= 30; ++i) {
-    QTest::mouseMove(&f.area, along(i));
-    QTest::qWait(2);
+  for (const Case& c :
+       {Case{"plain", false, false}, Case{"multiply under", true, false}, Case{"faded group", false, true}}) {
+    SCOPED_TRACE(c.name);
+    BrushRegistryRestore restore;
+    AreaFixture f(DrawTool::pen);
+    QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
+    CanvasStateAccessors a(f.state);
+    a._brushId(QStringLiteral("pen.tip.rl7"));
+    a._penWidth(8);
+    auto layers = std::make_shared<std::vector<DesignLayerPtr>>();
+    for (int l = 0; l < 3; ++l) {
+      auto layer = std::make_shared<DesignLayer>();
+      if (l != 1) {
+        // Crossing the pen's path, one under and one over the layer the pen draws on.
+        auto stroke = std::make_shared<DrawStroke>();
+        stroke->brushId = QStringLiteral("vector.classic");
+        stroke->width = 10;
+        stroke->color = l == 0 ? 0xFF3060C0u : 0x8020A040u;
+        for (int y = 40; y <= 260; y += 20) stroke->points.emplace_back(QPointF(90 + l * 60, y), 1, 0, 0);
+        layer->strokes.push_back(stroke);
+      }
+      if (l == 0 && c.multiplyUnder) layer->blendMode = ImageBlendMode::multiply;
+      if (l >= 1 && c.fadedGroup) {
+        layer->groupId = QStringLiteral("g");
+        layer->opacitaGruppo = 0.6;
+      }
+      layers->push_back(layer);
+    }
+    a._layers(layers);
+    a._docActiveLayerIdx(1);
+    f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
+    QTest::qWait(30);
+    PaintRects paints;
+    const auto shown = [&] {
+      return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+    const auto along = [&](int i) { return f.onSheet({60.0 + i * 6, 100.0 + (i % 7) * 3}); };
+    QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
+    QTest::qWait(10);
+    f.area.installEventFilter(&paints);
+    for (int i = 1; i <= 30; ++i) {
+      QTest::mouseMove(&f.area, along(i));
+      QTest::qWait(2);
+    }
+    QTest::qWait(20);
+    ASSERT_TRUE(f.state._liveStroke);
+    ASSERT_GE(f.state._liveStroke->points.size(), 20u);
+    ASSERT_FALSE(paints.rects.empty());
+    for (const QRect& rect : paints.rects) {
+      EXPECT_LT(rect.width() * rect.height(), f.area.width() * f.area.height() / 8)
+          << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+    }
+    const QImage inked = shown();
+    ASSERT_EQ(inked.size(), whole().size());
+    EXPECT_EQ(inked, whole());
+    int darkest = 255;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx)
+        darkest = std::min(darkest, qGray(inked.pixel(along(15) + QPoint(dx, dy))));
+    EXPECT_LT(darkest, 128) << "no ink under the pen";
+    QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(30));
   }
-  QTest::qWait(20);
-  ASSERT_TRUE(f.state._liveStroke);
-  ASSERT_GE(f.state._liveStroke->points.size(), 20u);
-  ASSERT_FALSE(paints.rects.empty());
-  for (const QRect& rect : paints.rects) {
-    EXPECT_LT(rect.width() * rect.height(), f.area.width() * f.area.height() / 8)
-        << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
-  }
-  const QImage inked = shown();
-  ASSERT_EQ(inked.size(), whole().size());
-  EXPECT_EQ(inked, whole());
-  int darkest = 255;
-  for (int dy = -4; dy <= 4; ++dy)
-    for (int dx = -4; dx <= 4; ++dx)
-      darkest = std::min(darkest, qGray(inked.pixel(along(15) + QPoint(dx, dy))));
-  EXPECT_LT(darkest, 128) << "no ink under the pen";
-  QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(30));
 }
 
 // The tip calibration overlay lies over everything in the area, switched off: the area
