@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/canvas_lifecycle_controller.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
@@ -22,6 +23,9 @@ DesignScreen::DesignScreen(DesignScreenServices services, Ids ids, QWidget* pare
   state_->portfolioProjectId = std::move(ids.portfolioProjectId);
   state_->draftId = std::move(ids.draftId);
   state_->_screenWidget = this;
+  state_->_exportThumbnail = [state = state_.get()](int longSide) {
+    return DesignScreenExport(*state)._exportThumbnail(longSide);
+  };
   if (prepare) prepare(*state_);
   CanvasLifecycleController(*state_).initState();
   CanvasLifecycleController(*state_).didChangeDependencies();

@@ -1,6 +1,9 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
 
 #include <QSet>
+#include <algorithm>
+
+#include "orv_canvas_ui/src/storage/cloud/cloud.h"
 
 #include "platform/src/json.h"
 
@@ -53,6 +56,36 @@ QMap<QString, QString> PortfolioCategoriesStore::loadCategoryLabels(const Librar
     if (!dead.contains(key)) out.insert(key, categoryTextOf(label));
   }
   return out;
+}
+
+Status PortfolioCategoriesStore::saveCategories(const LibraryPlace& place, const std::vector<QString>& ids,
+                                                const QMap<QString, QString>& labels) {
+  Json list = Json::array();
+  for (const QString& id : ids) list.push_back(id.toStdString());
+  Json names = Json::object();
+  for (auto it = labels.begin(); it != labels.end(); ++it)
+    names[it.key().toStdString()] = it.value().toStdString();
+  const QString idsText = QString::fromStdString(dumpJson(list));
+  const QString labelsText = QString::fromStdString(dumpJson(names));
+  CloudIndexPrefs index = place.index();
+  if (const Status written = index.prefs().setString(kIdsKey, idsText); !written.ok()) return written;
+  if (const Status written = index.prefs().setString(kLabelsKey, labelsText); !written.ok()) return written;
+  Cloud::instance().mirrorIndex(kIdsKey, idsText);
+  Cloud::instance().mirrorIndex(kLabelsKey, labelsText);
+  return Status::success();
+}
+
+Status PortfolioCategoriesStore::addCategory(const LibraryPlace& place, const QString& id,
+                                             const QString& label) {
+  std::vector<QString> ids = loadCategoryIds(place);
+  QMap<QString, QString> labels = loadCategoryLabels(place);
+  if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  labels.insert(id, label);
+  CloudIndexPrefs index = place.index();
+  const TenantRead<QString> marked = index.writeAlive(kTombKey, id);
+  if (!marked.status.ok()) return marked.status;
+  if (marked.value) Cloud::instance().mirrorIndex(kTombKey, *marked.value);
+  return saveCategories(place, ids, labels);
 }
 
 }  // namespace orv::ui

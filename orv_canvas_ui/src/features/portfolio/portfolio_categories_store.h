@@ -18,6 +18,12 @@ class PortfolioCategoriesStore {
   static std::vector<QString> loadCategoryIds(const LibraryPlace& place);
   // Id → label, without deleted ids; empty when the stored map cannot be read.
   static QMap<QString, QString> loadCategoryLabels(const LibraryPlace& place);
+  // Stores the ids and the labels; categories never move libraryRevision.
+  static Status saveCategories(const LibraryPlace& place, const std::vector<QString>& ids,
+                               const QMap<QString, QString>& labels);
+  // Appends the id when it is new, sets its label and marks it live, so a deletion made
+  // earlier on any device no longer hides it.
+  static Status addCategory(const LibraryPlace& place, const QString& id, const QString& label);
 };
 
 }  // namespace orv::ui

@@ -1,12 +1,16 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
@@ -18,6 +22,30 @@
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
 namespace orv::ui {
+
+QByteArray DesignScreenExport::_exportThumbnail(int longSide) {
+  const DesignScreenCanvasArea area(s_);
+  const QSizeF sheet = area._activeSheetContentSize();
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  if (!layers || longSide < 1 || !(sheet.width() >= 1 && sheet.height() >= 1)) return {};
+  // Drawn at a whole scale at least as large as asked, then brought down smoothly.
+  const double longest = std::max(sheet.width(), sheet.height());
+  const int scale = std::clamp(static_cast<int>(std::ceil(longSide / longest)), 1, 8);
+  const std::optional<QImage> picture = mergedPicture(layers->items(), sheet, scale);
+  if (!picture) return {};
+  const QImage fitted =
+      picture->scaled(QSize(longSide, longSide), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QImage flat(fitted.size(), QImage::Format_ARGB32_Premultiplied);
+  flat.fill(QColor::fromRgba(area._activeSheetBackground()));
+  {
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, fitted);
+  }
+  QByteArray png;
+  QBuffer out(&png);
+  if (!out.open(QIODevice::WriteOnly) || !flat.save(&out, "PNG")) return {};
+  return png;
+}
 namespace {
 
 DesignLayerPtr layerAt(const DesignLayerListPtr& layers, int index) {

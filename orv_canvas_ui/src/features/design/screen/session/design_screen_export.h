@@ -1,9 +1,11 @@
 #pragma once
 
 // Turning one layer of the edited list into a single picture: its content drawn at the
-// sheet's size replaces the strokes, texts and images it held, as one undoable step.
+// sheet's size replaces the strokes, texts and images it held, as one undoable step. And
+// the picture of the edited sheet that saves keep beside a project.
 
 #include <qcoro/qcorotask.h>
+#include <QByteArray>
 #include <QFuture>
 #include <QString>
 
@@ -25,6 +27,10 @@ class DesignScreenExport {
   // cannot be read back, or a picture that cannot be drawn, leave the layer as it was and
   // say so.
   QCoro::Task<void> _flattenLayerAtAsync(int index);
+
+  // The edited sheet's layers on its ground, drawn by the CPU painter, `longSide` pixels
+  // on the long side, as PNG; empty when there is nothing to draw.
+  QByteArray _exportThumbnail(int longSide);
 
   // Asks for the layer's group id; an empty answer takes the layer out of its group. No
   // step is recorded. The answer goes to the layer asked for, wherever it is by then.

@@ -8,6 +8,8 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
@@ -258,6 +260,24 @@ TEST_F(AutosaveTest, ASaveErrorIsPublishedAndForgetsTheThumbnail) {
   EXPECT_FALSE(state->_thumbnailSavedFor.has_value());
   EXPECT_FALSE(SessionSentinel::recentBreadcrumbs().empty());
   EXPECT_EQ(SessionSentinel::recentBreadcrumbs().back().phase, QStringLiteral("save.autosave.error"));
+}
+
+TEST_F(AutosaveTest, TheThumbnailIsTheEditedSheetDrawnToTheAskedSide) {
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = {StrokePoint(QPointF(10, 10), 1), StrokePoint(QPointF(300, 300), 1)};
+  stroke->width = 12;
+  layer()->strokes.push_back(stroke);
+  const QSizeF sheet = DesignScreenCanvasArea(*state)._activeSheetContentSize();
+  QImage picture;
+  ASSERT_TRUE(picture.loadFromData(DesignScreenExport(*state)._exportThumbnail(512), "PNG"));
+  EXPECT_EQ(std::max(picture.width(), picture.height()), 512);
+  EXPECT_NEAR(double(picture.width()) / picture.height(), sheet.width() / sheet.height(), 0.01);
+  // Ink on the paper's white.
+  int inked = 0;
+  for (int y = 0; y < picture.height(); y += 2)
+    for (int x = 0; x < picture.width(); x += 2) inked += qGray(picture.pixel(x, y)) < 128;
+  EXPECT_GT(inked, 20);
+  EXPECT_EQ(qGray(picture.pixel(picture.width() - 1, picture.height() - 1)), 255);
 }
 
 TEST(BlobNames, SafeIdsGiveNamesTheLoadAccepts) {
