@@ -15,14 +15,16 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/foto_pro/toni_della_foto.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/device_export_tier.h"
+#include "orv_design_core/src/photo/photo_adjustments_cpu.h"
 
 #ifdef ORV_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -118,14 +120,18 @@ void BM_CurvesOnALayer(benchmark::State& state) {
     QImage ours;
     const double mine = secondsOf([&] {
       const std::optional<QImage> drawn = orv::ui::layerPicture(layer, size, 40);
-      if (drawn) ours = orv::ui::applicaToniDellaFoto(*drawn, adjustments);
+      if (!drawn) return;
+      // The photo engine's CPU pass of the channel table, as the curves apply it.
+      using Cpu = orv::PhotoAdjustmentsCpu;
+      if (std::optional<Cpu::_Job> job = Cpu::_job(*drawn, adjustments, Cpu::_Fase::dopo))
+        ours = Cpu::_decode(Cpu::_run(std::move(*job)), drawn->width(), drawn->height());
     });
     double peer = mine;
 #ifdef ORV_HAVE_OPENCV
-    const std::array<orv::ui::TabellaToni, 3> tables = orv::ui::tabelleDeiToni(adjustments);
+    const std::array<std::uint8_t, 768> tables = adjustments.buildChannelLuts();
     cv::Mat lut(1, 256, CV_8UC4);
     for (int v = 0; v < 256; ++v)
-      lut.at<cv::Vec4b>(0, v) = cv::Vec4b(tables[2][v], tables[1][v], tables[0][v], v);
+      lut.at<cv::Vec4b>(0, v) = cv::Vec4b(tables[512 + v], tables[256 + v], tables[v], std::uint8_t(v));
     QImage theirs;
     peer = secondsOf([&] {
       const std::optional<QImage> drawn = orv::ui::layerPicture(layer, size, 40);

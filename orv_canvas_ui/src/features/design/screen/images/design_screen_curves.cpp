@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "orv_design_core/src/photo/image_histogram.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -146,6 +147,16 @@ QCoro::Task<void> DesignScreenImageRasterEdit::_rebuildCurvePreviewAsync() {
                                                                                     *size, pixelsPerCm(s));
   const std::optional<QImage> rendering = co_await std::move(render);
   if (!rendering || !alive.isAlive()) co_return;
+  if (!s._fotoProSession.istogramma) {
+    auto compute = ImageHistogram::compute(*rendering);
+    std::optional<ImageHistogram> histogram = co_await std::move(compute);
+    if (!alive.isAlive()) co_return;
+    FotoProSession& session = s._fotoProSession;
+    if (histogram && session.aperta) {
+      session.istogramma = std::move(histogram);
+      session.notifyListeners();
+    }
+  }
   auto process = DesignScreenFotoPro(s)._fotoProProcessa(*rendering);
   const std::optional<QImage> adjusted = co_await std::move(process);
   if (!adjusted || !alive.isAlive()) co_return;

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "orv_canvas_ui/src/features/design/foto_pro/toni_della_foto.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_design_core/src/photo/photo_adjustments_cpu.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {
@@ -138,9 +138,8 @@ QCoro::Task<std::optional<QImage>> DesignScreenFotoPro::_fotoProProcessa(QImage 
   const PhotoAdjustments adjustments = s_._fotoProSession.adjustments;
   if (adjustments == PhotoAdjustments::identity()) co_return image;
   if (image.isNull()) co_return std::nullopt;
-  auto work = [image, adjustments] { return applicaToniDellaFoto(image, adjustments); };
-  QImage out = co_await runOnWorker(std::move(work));
-  co_return out;
+  auto apply = PhotoAdjustmentsCpu::apply(std::move(image), adjustments);
+  co_return co_await std::move(apply);
 }
 
 QCoro::Task<void> DesignScreenFotoPro::_fotoProApplica() {

@@ -100,6 +100,14 @@ void CanvasLifecycleController::didChangeDependencies() {
 }
 
 void CanvasLifecycleController::afterFirstFrame() {
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed()) {
+    const std::optional<QString> url = container->read(pendingDesignUrlProvider);
+    if (url && !url->isEmpty()) {
+      // Taken first, so a second editor started from the same screen does not place it again.
+      container->notifier(pendingDesignUrlProvider)->setState(std::nullopt);
+      [[maybe_unused]] QCoro::Task<void> load = DesignScreenImageImport(s_)._loadImageFromUrl(*url);
+    }
+  }
   DesignScreenDrafts drafts(s_);
   // Both run on by themselves: a load waits for the brushes its strokes name.
   [[maybe_unused]] QCoro::Task<bool> portfolio = drafts._loadPortfolioProjectIfNeeded();

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "orv_canvas_ui/src/features/design/foto_pro/toni_della_foto.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
@@ -53,6 +52,8 @@ TEST(CurvesOnALayer, ThePreviewFollowsTheLastChangeAndGoesWithTheMode) {
   e.settle();
   ASSERT_TRUE(e.curves()->anteprima);
   EXPECT_EQ(e.curves()->anteprima->size(), QSize(400, 400));
+  ASSERT_TRUE(e.state._fotoProSession.istogramma) << "the first rendering gives the histogram";
+  EXPECT_GT(e.state._fotoProSession.istogramma->peak(ToneChannel::master), 0u);
   e.raster()._scheduleCurvePreviewRebuild();
   e.raster()._onSelectionRasterMode(SelectionRasterMode::none);
   EXPECT_FALSE(e.curves()->anteprima);
@@ -121,23 +122,19 @@ TEST(CurvesOnALayer, CurvesOnABlendedLayerGiveOneNormalImageUnderTheSameIdAndUnd
   EXPECT_EQ(e.layer(1)->strokes.size(), 1u);
 }
 
-TEST(CurvesOnALayer, TheToneTablesFollowLevelsThenTheMasterCurve) {
-  PhotoAdjustments a = brighter();
-  const std::array<TabellaToni, 3> tables = tabelleDeiToni(a);
-  EXPECT_EQ(tables[0][128], 200);
-  EXPECT_EQ(tables[0][64], 100);
-  EXPECT_EQ(tables[2][255], 255);
-  a = PhotoAdjustments::identity();
-  a.levels.inputBlack = 20;
-  a.levels.inputWhite = 230;
-  EXPECT_EQ(tabelleDeiToni(a)[1][20], 0);
-  EXPECT_EQ(tabelleDeiToni(a)[1][230], 255);
+TEST(CurvesOnALayer, ThePhotoEngineBendsTheColourAndKeepsAlpha) {
+  CurvesEditor e;
+  e.state._fotoProSession.adjustments = brighter();
   QImage translucent(1, 1, QImage::Format_ARGB32_Premultiplied);
   translucent.fill(QColor(128, 128, 128, 128));
-  const QImage out = applicaToniDellaFoto(translucent, brighter());
-  EXPECT_LE(qRed(out.pixel(0, 0)), 255);
-  EXPECT_EQ(qAlpha(out.pixel(0, 0)), 128) << "alpha kept";
-  EXPECT_EQ(applicaToniDellaFoto(translucent, PhotoAdjustments::identity()).constBits(),
+  const std::optional<QImage> out =
+      QCoro::waitFor(DesignScreenFotoPro(e.state)._fotoProProcessa(translucent));
+  ASSERT_TRUE(out);
+  const QColor straight = out->pixelColor(0, 0);
+  EXPECT_NEAR(straight.red(), 200, 2) << "the straight colour goes through the curve";
+  EXPECT_EQ(straight.alpha(), 128);
+  e.state._fotoProSession.adjustments = PhotoAdjustments::identity();
+  EXPECT_EQ(QCoro::waitFor(DesignScreenFotoPro(e.state)._fotoProProcessa(translucent))->constBits(),
             translucent.constBits());
 }
 

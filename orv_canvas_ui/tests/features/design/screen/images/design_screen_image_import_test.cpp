@@ -6,19 +6,23 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/frame_scheduler_provider.h"
+#include "platform/src/http_session.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/testing/fake_file_picker.h"
 #include "platform/testing/test_support.h"
+#include "tools/backend_standin/local_http_server.h"
 
 namespace orv::ui {
 namespace {
@@ -135,6 +139,29 @@ TEST(ImageImport, NothingPickedChangesNothing) {
   QCoro::waitFor(e.import()._addImagesFromGallery());
   EXPECT_EQ(e.a()._docLayers()->length(), layersBefore);
   ASSERT_EQ(e.picker.requests.size(), 1u);
+}
+
+TEST(ImageImport, APendingAddressIsTakenOnceAfterTheFirstFrameAndPlacedAsADraftLayer) {
+  const std::string png = encoded(QSize(30, 20), "PNG").toStdString();
+  standin::LocalHttpServer server([png](httplib::Server& routes) {
+    routes.Get("/photo.png", [png](const httplib::Request&, httplib::Response& response) {
+      response.set_content(png, "image/png");
+    });
+  });
+  ImportScreen e;
+  const QString url = QString::fromStdString(server.url("/photo.png"));
+  e.container.notifier(pendingDesignUrlProvider)->setState(url);
+  e.frames.pumpFrame();
+  EXPECT_FALSE(e.container.read(pendingDesignUrlProvider).has_value());
+  QElapsedTimer clock;
+  clock.start();
+  while (e.imagesHeld() == 0 && clock.elapsed() < 30'000) QCoreApplication::processEvents();
+  ASSERT_EQ(e.imagesHeld(), 1);
+  EXPECT_EQ(e.a()._docLayers()->items().back()->images.at(0)->url, url) << "placed with its address";
+  e.frames.pumpFrame();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(e.imagesHeld(), 1) << "a later frame does not place it again";
+  HttpSession::closeIdleConnections();
 }
 
 }  // namespace
