@@ -4,6 +4,7 @@
 #include <QSlider>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_loading_veil.h"
+#include "orv_canvas_ui/src/features/design/canvas/canvas_precision_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/forma_rapida/barra_forma_in_prova.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
@@ -44,7 +45,8 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
     : s_(state),
       host_(host),
       topAlert_(DesignScreenAlerts(s_)._buildTopAlert(host, 0)),
-      sidebars_(std::make_unique<CanvasToolSidebars>(state, host)) {
+      sidebars_(std::make_unique<CanvasToolSidebars>(state, host)),
+      precision_(std::make_unique<CanvasPrecisionChrome>(state, host)) {
   const auto refresh = [this] {
     refreshVeil();
     sidebars_->refresh();
@@ -64,6 +66,7 @@ CanvasStackChrome::CanvasStackChrome(DesignScreenState& state, QWidget* host)
   if (ProviderContainer* container = s_._container())
     toolWatch_ = container->watch(toolStateProvider, [this](const ToolState&) {
       sidebars_->refresh();
+      precision_->refresh();
       refreshZone();
     });
   if (ProviderContainer* container = s_._container())
@@ -98,6 +101,7 @@ CanvasStackChrome::~CanvasStackChrome() {
   delete zonePanel_.data();
   delete hud_.data();
   sidebars_.reset();
+  precision_.reset();
 }
 
 TopAlertBar* CanvasStackChrome::topAlert() const {
@@ -141,6 +145,7 @@ void CanvasStackChrome::place(QSize area, double sideMargin) {
     quickShape_->move(static_cast<int>(sideMargin_) + kQuickShapeLeftPastMargin, kQuickShapeTop);
   placeTrialBar();
   sidebars_->place(area, sideMargin);
+  precision_->place(area);
   placeSheetCard();
   placeZone();
   placeHud();

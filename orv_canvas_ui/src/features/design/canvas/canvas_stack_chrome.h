@@ -28,6 +28,7 @@ namespace orv::ui {
 
 class BarraFormaInProva;
 class CanvasLoadingVeil;
+class CanvasPrecisionChrome;
 struct BrushRegistryLoad;
 class CanvasToolSidebars;
 class DesignBarraZona;
@@ -52,6 +53,7 @@ class CanvasStackChrome {
   DesignQuickShapeHoldPopup* quickShapePopup() const;
   BarraFormaInProva* trialBar() const;
   const CanvasToolSidebars& toolSidebars() const { return *sidebars_; }
+  const CanvasPrecisionChrome& precision() const { return *precision_; }
   DesignTechniqueHud* techniquePanel() const;
   DesignStrokeTuningHud* tuningPanel() const;
   QWidget* tuningToggle() const { return tuningToggle_; }
@@ -101,6 +103,7 @@ class CanvasStackChrome {
   QPointer<DesignQuickShapeHoldPopup> quickShape_;
   QPointer<BarraFormaInProva> trialBar_;
   std::unique_ptr<CanvasToolSidebars> sidebars_;
+  std::unique_ptr<CanvasPrecisionChrome> precision_;
   QPointer<DesignTechniqueHud> technique_;
   QPointer<DesignStrokeTuningHud> tuning_;
   QPointer<QWidget> tuningToggle_;

@@ -5,6 +5,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_livelli_scelti.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello_intelligente.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tip_calibration_overlay.h"
 
@@ -35,6 +36,11 @@ SopraLaTela::SopraLaTela(DesignScreenState& state, std::function<QPointF()> view
   calibration_->show();
   overlaySubscription_ = ListenerSubscription(s_._overlayRepaintTick, [this] { rebuild(); });
   repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, [this] { rebuild(); });
+  // The guides follow the view and their own changes; they are made again when they come
+  // or go.
+  guidesSubscription_ = ListenerSubscription(s_._guideProspettiva, [this] {
+    if (static_cast<bool>(guides_) != s_._guideProspettiva.value().has_value()) rebuild();
+  });
   rebuild();
 }
 
@@ -43,6 +49,7 @@ void SopraLaTela::rebuild() {
   replace(measure_, DesignScreenLayersTyped(s_)._buildMeasureDragPreview(this, origin), rect());
   replace(chosen_, DesignScreenLivelliScelti(s_)._sceltiSopraLaTela(this, origin), rect());
   replace(bucket_, DesignScreenSecchielloIntelligente(s_)._secchielloSopraLaTela(this, origin), rect());
+  replace(guides_, DesignScreenProspettiva(s_)._prospettivaSopraLaTela(this, origin), rect());
   // The pieces just made came on top; the calibration overlay stays the last.
   if (calibration_) calibration_->raise();
   raise();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The screen-space layer over the canvas area: the measure being dragged, the frames of
-// the chosen layers and the bucket's preview, made again whenever the overlays or the
+// the chosen layers, the bucket's preview and the perspective guides, made again whenever the overlays or the
 // canvas change, and over them last the tip calibration overlay. It lets every pointer
 // through to the area below.
 
@@ -32,9 +32,11 @@ class SopraLaTela : public QWidget {
   QPointer<QWidget> measure_;
   QPointer<QWidget> chosen_;
   QPointer<QWidget> bucket_;
+  QPointer<QWidget> guides_;
   QPointer<QWidget> calibration_;
   ListenerSubscription overlaySubscription_;
   ListenerSubscription repaintSubscription_;
+  ListenerSubscription guidesSubscription_;
 };
 
 }  // namespace orv::ui

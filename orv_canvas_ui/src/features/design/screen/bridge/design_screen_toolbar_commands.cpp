@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
@@ -19,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_contour_cut.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheet_ops.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
@@ -81,6 +83,8 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
   bridge.toggleSymmetryRadial = bind([](DesignScreenState& s) { T(s)._toggleSymmetryRadial(); });
   bridge.stepSymmetryAxes = bind([](DesignScreenState& s, int step) { T(s)._stepSymmetryAxes(step); });
   bridge.clearSymmetry = bind([](DesignScreenState& s) { T(s)._clearSymmetry(); });
+  bridge.togglePerspective =
+      bind([](DesignScreenState& s) { DesignScreenProspettiva(s)._toggleProspettiva(); });
   bridge.enterLayerFrameDrawMode = bind([](DesignScreenState& s) { T(s)._enterLayerFrameDrawMode(); });
   for (auto* key : {&bridge.brushButtonKey, &bridge.eraserButtonKey, &bridge.colorButtonKey,
                     &bridge.textButtonKey, &bridge.clientRefButtonKey, &bridge.personalRefButtonKey,
@@ -211,6 +215,7 @@ void DesignScreenToolbarCommands::_selectCraftTool(const QString& name) {
   if (name != QLatin1String("undo")) {
     if (!selectsByName(name)) DesignScreenContourCut(s_)._releaseContourExtractedPiece();
     rulerOffForToolChange();
+    DesignScreenGrigliaDeformazione(s_)._lasciaPiegaPerCambioStrumento(selectsByName(name));
     if (!selectsByName(name)) dropWarpForToolChange();
   }
   applyCraftTool(name);

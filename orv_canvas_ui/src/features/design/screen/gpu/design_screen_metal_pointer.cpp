@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
@@ -94,6 +95,7 @@ std::vector<metal::MetalPointerSample> campioniDeiMazzi(const metal::MetalCanvas
 
 void DesignScreenMetalPointer::_applyDrawTool(DrawTool tool) {
   DesignScreenContourCut(s_)._releaseContourExtractedPiece();
+  DesignScreenGrigliaDeformazione(s_)._lasciaPiegaPerCambioStrumento(tool == DrawTool::select);
   CanvasPointerStrokeTeardown(s_)._teardownForToolChange(tool);
   CanvasStateAccessors a(s_);
   if (s_._drawingPointerId && a._metalCanvasInputActive() && !drawToolUsesMetalInk(tool)) {

@@ -209,4 +209,9 @@ void DesignScreenGrigliaDeformazione::_registerGridCommands(DesignScreenBridge& 
   };
 }
 
+void DesignScreenGrigliaDeformazione::_lasciaPiegaPerCambioStrumento(bool tieneLaSelezione) {
+  if (tieneLaSelezione || !s_._imageWarpGrigliaNotifier.value()) return;
+  DesignScreenObjectSelect(s_)._clearImageWarpQuad();
+}
+
 }  // namespace orv::ui

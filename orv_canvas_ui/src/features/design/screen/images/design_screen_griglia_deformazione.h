@@ -53,6 +53,8 @@ class DesignScreenGrigliaDeformazione {
   void _modellaPasso(QPointF p);
   // The view's largest axis scale; 1 when it is not positive.
   double _zoomVista() const;
+  // A tool that does not keep the selection drops a live grid, leaving the image as it was.
+  void _lasciaPiegaPerCambioStrumento(bool tieneLaSelezione);
 
  private:
   DesignScreenState& s_;

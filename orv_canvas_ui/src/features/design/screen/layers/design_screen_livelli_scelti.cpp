@@ -3,7 +3,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
-#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/foglio_a_schermo.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_design_core/src/surface/canvas.h"
 
@@ -60,10 +60,7 @@ TratteggiScelti DesignScreenLivelliScelti::_tratteggi(QPointF viewerOrigin) cons
   for (const DesignLayerPtr& layer : _livelliScelti())
     if (const std::optional<QRectF> bounds = DesignScreenObjectSelect::_computeBoundsForLayer(*layer))
       out.rettangoli.push_back(*bounds);
-  const QPointF origin = DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
-  out.foglioASchermo = multiplyViewMatrix(
-      viewTranslation(viewerOrigin.x(), viewerOrigin.y()),
-      multiplyViewMatrix(s_._viewport().matrix(), viewTranslation(origin.x(), origin.y())));
+  out.foglioASchermo = foglioASchermo(s_, viewerOrigin);
   return out;
 }
 

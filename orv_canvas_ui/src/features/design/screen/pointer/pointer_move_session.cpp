@@ -383,8 +383,9 @@ bool PointerMovePhase4::penOrEraserInk() {
     if (holdOn && m_.scenePos) gesture._updateQuickShapeHoldFromLivePointer(*m_.scenePos);
   };
   const bool eraser = CanvasStateAccessors(s_)._tool() == DrawTool::eraser;
+  DesignScreenProspettiva guides(s_);
   if (!eraser) {
-    const QPointF deposit = stroke._advancePenStabilization(e);
+    const QPointF deposit = guides._agganciaAllaProspettiva(stroke._advancePenStabilization(e));
     if (points.empty() || distance(points.back().position(), deposit) < minimum) {
       feedHold();
       return true;
@@ -392,7 +393,7 @@ bool PointerMovePhase4::penOrEraserInk() {
     CanvasPointerGestureHelpers(s_)._appendInterpolatedPenPoints(points.back(), deposit, azimuth, pressure,
                                                                  tilt);
   } else {
-    const QPointF deposit = stroke._inkSceneFromPointer(e);
+    const QPointF deposit = guides._agganciaAllaProspettiva(stroke._inkSceneFromPointer(e));
     if (!points.empty() && distance(points.back().position(), deposit) < minimum) {
       feedHold();
       return true;

@@ -22,7 +22,8 @@
 namespace orv::ui {
 namespace {
 
-// An image is never typed larger than this on a side; layers have no limit.
+// A typed size makes no image larger than this on a side (unless it already is); layers
+// have no limit.
 constexpr double kLatoMassimoImmagine = 4096;
 
 // What the measures act on: its size and its angle in radians.
@@ -72,7 +73,12 @@ bool DesignScreenMisureSelezione::_impostaMisureSelezione(std::optional<double> 
   std::optional<double> altezza;
   if (larghezzaCm) larghezza = *larghezzaCm * *k;
   if (altezzaCm) altezza = *altezzaCm * *k;
-  const double lato = target->immagine ? kLatoMassimoImmagine : std::numeric_limits<double>::infinity();
+  // Only a typed size is capped, and never below the image's own longer side: turning a
+  // large image alone keeps its size.
+  const double longer = std::max(target->dimensione.width(), target->dimensione.height());
+  const double lato = target->immagine && (larghezzaCm || altezzaCm)
+                          ? std::max(kLatoMassimoImmagine, longer)
+                          : std::numeric_limits<double>::infinity();
   const QSizeF dimensione = _misuraNuova(target->dimensione, altezza, larghezza, proporzioni, lato);
   double angolo = target->angolo;
   if (gradi) angolo += wrapToPi(*gradi * std::numbers::pi / 180 - target->angolo);

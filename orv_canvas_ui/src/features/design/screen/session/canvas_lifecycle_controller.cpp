@@ -15,6 +15,8 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_scala_fine.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
@@ -36,6 +38,11 @@ namespace {
 constexpr quint32 kStartingPenColor = 0xFF12121Au;
 constexpr double kStartingPenWidth = 2.8;
 constexpr std::int64_t kMemBudgetPeriodUs = 6'000'000;
+
+// The ruler's observer is on the image-handles counter.
+struct ScalaInAscolto {
+  bool registrato = false;
+};
 
 template <typename F>
 auto readOr(F read, decltype(read()) fallback) {
@@ -77,6 +84,12 @@ void CanvasLifecycleController::initState() {
     DesignScreenState& s = s_;
     s_._transformListener = s_._viewport().transformController().addListener([&s, alive = s_._aliveToken()] {
       if (alive) CanvasStateAccessors(s)._onCanvasTransformChanged();
+    });
+  }
+  if (!std::exchange(editorSideRecord<ScalaInAscolto>(s_)->registrato, true)) {
+    // The listener lives in the counter, which goes with the editor.
+    s_._overlayRepaintTick.addListener([state, alive = s_._aliveToken()] {
+      if (alive.isAlive() && !state->_disposing) DesignScreenScalaFine(*state)._scalaOsserva();
     });
   }
   CanvasStateAccessors a(s_);

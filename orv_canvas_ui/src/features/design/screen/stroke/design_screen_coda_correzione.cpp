@@ -103,7 +103,7 @@ std::vector<QPointF> DesignScreenCodaCorrezione::_codaDellaCorrezione(const Poin
   const std::vector<QPointF> points =
       s_._lineCorrection.arriva(stroke._stylusSceneFromPointer(up), stroke._completaDelTratto(),
                                 stroke._modoDelTratto(), stroke._correzioneDelTratto(), step);
-  const DesignScreenProspettiva prospettiva(s_);
+  DesignScreenProspettiva prospettiva(s_);
   std::vector<QPointF> out;
   out.reserve(points.size());
   for (QPointF p : points) {

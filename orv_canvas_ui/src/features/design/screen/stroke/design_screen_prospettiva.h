@@ -1,10 +1,14 @@
 #pragma once
 
-// The editor's perspective guides as the pointer road meets them: a vanishing point is
-// grabbed and dragged by one pointer, and an ink point may snap to the guides.
+// The editor's perspective guides: switched on and off, their mode, a vanishing point
+// grabbed and dragged by one pointer, ink snapped onto the guide a stroke starts along,
+// and their painting and bar over the canvas.
 
 #include <QPointF>
+#include <QWidget>
 #include <optional>
+
+#include "orv_canvas_ui/src/features/design/screen/stroke/guide_prospettiva_painter.h"
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/pointer_event.h"
@@ -19,6 +23,12 @@ class DesignScreenProspettiva {
  public:
   explicit DesignScreenProspettiva(DesignScreenState& state) : s_(state) {}
 
+  // Two-point guides with snapping on when off, off when on; nothing before the canvas
+  // has a size.
+  void _toggleProspettiva();
+  // Another mode starts from its own points and keeps the snapping switch.
+  void _prospettivaModo(ModoProspettiva modo);
+  void _prospettivaAggancia();
   // The largest axis scale of the view, 1 when it is not positive.
   double _scalaVista() const;
   // With the guides shown and no point held: grabs the point within 26 screen pixels.
@@ -27,8 +37,15 @@ class DesignScreenProspettiva {
   bool _prospettivaTira(const PointerEvent& event);
   // True when the pointer held a point, which it now lets go.
   bool _prospettivaLascia(int pointer);
-  // The point snapped to the guides when their snapping is on. Ink is not snapped yet.
-  QPointF _agganciaAllaProspettiva(QPointF point) const { return point; }
+  // A pen or eraser ink point snapped onto the guide the stroke started along; the first
+  // 12 screen pixels stay on the stroke's first point.
+  QPointF _agganciaAllaProspettiva(QPointF point);
+
+  GuideProspettivaPainter _guideProspettivaPainter(QPointF viewerOrigin) const;
+  // The guides' painting, keyed "prospettiva_guide"; none while the guides are off.
+  QWidget* _prospettivaSopraLaTela(QWidget* parent, QPointF viewerOrigin);
+  // None while the guides are off.
+  QWidget* _barraProspettiva(QWidget* parent);
 
  private:
   DesignScreenState& s_;

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/foglio_a_schermo.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/anteprima_secchiello_painter.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
@@ -43,10 +44,7 @@ AnteprimaSecchielloPainter painterOf(DesignScreenState& state, QPointF viewerOri
   if (const std::optional<std::vector<ContornoScena>>& outlines =
           state._statoSecchiello.anteprimaContorni.value())
     out.contorni = *outlines;
-  const QPointF origin = DesignScreenFloatingSheets(state)._activeSheetCraftOrigin();
-  out.foglioASchermo = multiplyViewMatrix(
-      viewTranslation(viewerOrigin.x(), viewerOrigin.y()),
-      multiplyViewMatrix(state._viewport().matrix(), viewTranslation(origin.x(), origin.y())));
+  out.foglioASchermo = foglioASchermo(state, viewerOrigin);
   out.colore = CanvasStateAccessors(state)._toolState().penColor;
   return out;
 }

@@ -4,11 +4,16 @@
 // dragged by one pointer while the handles show.
 
 #include <QPointF>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/pointer_event.h"
 
+class QWidget;
+
 namespace orv::ui {
+
+class PillolaGiroSimmetria;
 
 class DesignScreenSymmetryEdit {
  public:
@@ -21,6 +26,14 @@ class DesignScreenSymmetryEdit {
   // True while the drawing pointer drags a handle; the symmetry follows.
   bool _onSymmetryEditPointerMove(const PointerEvent& event, QPointF scenePos);
   void _clearSymmetryEditDrag();
+  // The centre back in the middle of the sheet, saved with the symmetry preferences.
+  void _centraLaSimmetria();
+  // The angle pill, for the canvas stack while the handles show.
+  PillolaGiroSimmetria* _pillolaGiroSimmetria(QWidget* parent);
+  // The pill's angle and its top-left corner in a layer whose view starts at `viewerOrigin`.
+  void _giroSimmetriaSopraLaTela(PillolaGiroSimmetria& pill, QPointF viewerOrigin) const;
+  // The middle of the active sheet's canvas; none before it has a size.
+  std::optional<QPointF> _metaDelFoglio() const;
   // The middle of the sheet within 10 screen pixels of the point, else the point.
   QPointF _calamitaDelCentro(QPointF point) const;
 

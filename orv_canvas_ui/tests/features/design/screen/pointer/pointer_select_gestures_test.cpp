@@ -8,8 +8,10 @@
 
 #include "orv_canvas_ui/src/features/design/pointer/object_drag_geometry.h"
 #include "orv_canvas_ui/src/features/design/pointer/pointer_geometry.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
@@ -671,6 +673,30 @@ TEST(SelectDistortion, ACornerPulledInDistortModeBendsTheSelectionAsOneStep) {
   c.state._history.redo();
   EXPECT_NEAR(c.layer->strokes[0]->points.back().position().x(), pulled(before.back().position()).x(), 1e-9)
       << "the distortion was one step";
+}
+
+TEST(SelectDeformationGrid, AToolThatDropsTheSelectionDropsTheGridAndLeavesTheImage) {
+  SelectCanvas c;
+  const ImageElementPtr image = c.selectedImage({100, 100, 100, 100});
+  const auto live = [&] { return c.state._imageWarpGrigliaNotifier.value() != nullptr; };
+  const auto bend = [&] {
+    c.state._imageWarpGrigliaNotifier.setValue(std::make_shared<const GrigliaDeformazione>(
+        GrigliaDeformazione::dalRettangolo({100, 100, 100, 100}).conPuntoSpostato(0, {90, 90})));
+  };
+  bend();
+  DesignScreenToolbarCommands toolbar(c.state);
+  toolbar._selectCraftTool(QStringLiteral("undo"));
+  toolbar._selectCraftTool(QStringLiteral("lasso"));
+  EXPECT_TRUE(live()) << "undo and a selecting tool keep it";
+  toolbar._selectCraftTool(QStringLiteral("brush"));
+  EXPECT_FALSE(live());
+  EXPECT_EQ(image->position, QPointF(100, 100));
+  EXPECT_EQ(image->size, QSizeF(100, 100));
+  bend();
+  DesignScreenMetalPointer(c.state)._applyDrawTool(DrawTool::select);
+  EXPECT_TRUE(live());
+  DesignScreenMetalPointer(c.state)._applyDrawTool(DrawTool::eraser);
+  EXPECT_FALSE(live());
 }
 
 TEST(SelectDeformationGrid, ATouchDragsTheNearestPointAndTheGridIsHeldByOnePointer) {

@@ -100,6 +100,18 @@ TEST_F(MisureFixture, TypedImageMeasuresKeepTheImageLimitAndTurnTheShortWay) {
   EXPECT_NEAR(misure()._misureSelezione()->gradi, -170, 1e-9);
 }
 
+TEST_F(MisureFixture, AnImageAlreadyOverTheLimitKeepsItsSizeWhenOnlyTurnedAndIsNotGrownPastIt) {
+  selectImage();
+  image->size = QSizeF(3000, 6000);
+  ASSERT_TRUE(misure()._impostaMisureSelezione(std::nullopt, std::nullopt, 30));
+  EXPECT_EQ(image->size, QSizeF(3000, 6000)) << "an angle alone never shrinks it";
+  EXPECT_NEAR(image->rotation, 30 * kPi / 180, 1e-9);
+  EXPECT_FALSE(misure()._impostaMisureSelezione(200, std::nullopt, std::nullopt));
+  EXPECT_EQ(image->size, QSizeF(3000, 6000)) << "a typed size stops at its own longer side";
+  ASSERT_TRUE(misure()._impostaMisureSelezione(50, std::nullopt, std::nullopt));
+  EXPECT_EQ(image->size, QSizeF(2000, 4000));
+}
+
 TEST_F(MisureFixture, LayersReadingMinusTenTurnTenDegreesToZeroAsOneStep) {
   const DrawStrokePtr stroke = layer()->strokes[0];
   layer()->images.clear();
