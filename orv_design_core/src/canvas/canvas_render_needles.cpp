@@ -6,6 +6,8 @@
 
 #include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/canvas/canvas_render_strokes.h"
+#include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/needle_tip_images.h"
@@ -132,9 +134,14 @@ void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const St
   const bool gira = improntaSeguiDirezione(impronta);
   std::optional<std::vector<double>> angoli;
   if (gira) angoli = angoliBarraDelTratto(points);
+  // A repaint of a box draws only the hits whose ink reaches it.
+  const double reach = hitReach(stroke, anni);
 
   for (size_t i = 0; i < points.size(); ++i) {
     const StrokePoint& p = points[i];
+    if (outsideTheClip(canvas,
+                       QRectF(p.position().x() - reach, p.position().y() - reach, 2 * reach, 2 * reach)))
+      continue;
     double opacita = std::clamp(p.pressure(), 0.05, 1.0);
     double pressioneMisura = p.pressure();
     if (p.replayPressure() && p.replayTilt()) {

@@ -62,16 +62,22 @@ double machineCoreSigma(double sigma) {
   return std::clamp(tenth(sigma), 0.1, 3.0);
 }
 
+QRectF machineDotInkBox(const MachineDot& d) {
+  // The wide halo (9 r, blurred by 10) or the stretched core's soft rim (1.2 x 2 r,
+  // blurred by up to 12), three sigmas out, and a pixel of antialiasing.
+  const double r = std::isfinite(d.r) ? std::max(d.r, 0.0) : 0.0;
+  const double reach = std::max(9.0 * r + 3 * machineHaloSigma(10.0), 2.4 * r + 36.0) + 2;
+  return QRectF(d.position.x() - reach, d.position.y() - reach, 2 * reach, 2 * reach);
+}
+
 QRectF machineDotsInkBox(const std::vector<MachineDot>& dots) {
   QRectF box;
-  for (const MachineDot& d : dots) {
-    // The wide halo (9 r, blurred by 10) or the stretched core's soft rim (1.2 x 2 r,
-    // blurred by up to 12), three sigmas out, and a pixel of antialiasing.
-    const double r = std::isfinite(d.r) ? std::max(d.r, 0.0) : 0.0;
-    const double reach = std::max(9.0 * r + 3 * machineHaloSigma(10.0), 2.4 * r + 36.0) + 2;
-    box |= QRectF(d.position.x() - reach, d.position.y() - reach, 2 * reach, 2 * reach);
-  }
+  for (const MachineDot& d : dots) box |= machineDotInkBox(d);
   return box;
+}
+
+bool outsideTheClip(const Canvas& canvas, const QRectF& local) {
+  return !canvas.transform().mapRect(local).adjusted(-2, -2, 2, 2).intersects(canvas.deviceClipBounds());
 }
 
 bool CanvasRenderStrokes::drawWithStampBrush(Canvas& canvas, const DrawStroke& stroke) const {
@@ -306,15 +312,19 @@ void CanvasRenderStrokes::_drawSecchielloStroke(Canvas& canvas, const DrawStroke
 
 void CanvasRenderStrokes::_drawMachineStroke(Canvas& canvas, const MachineStroke& stroke) const {
   if (stroke.dots.empty()) return;
+  // A repaint of a box draws only the hits whose ink reaches it.
+  std::vector<MachineDot> near;
+  for (const MachineDot& d : stroke.dots)
+    if (!outsideTheClip(canvas, machineDotInkBox(d))) near.push_back(d);
   const quint32 ink = stroke.ink;
   CanvasPaint halo = CanvasPaint::fill(ink);
-  for (const MachineDot& d : stroke.dots) {
+  for (const MachineDot& d : near) {
     if (!d.b) continue;
     halo.color = argbWithAlpha(lerpArgb(ink, 0xFF7A8BAD, 0.55), std::clamp(0.24 * d.o, 0.0, 0.55));
     halo.maskBlurSigma = machineHaloSigma(5.5);
     canvas.drawCircle(d.position, 5.5 * d.r, halo);
   }
-  for (const MachineDot& d : stroke.dots) {
+  for (const MachineDot& d : near) {
     if (!d.b) continue;
     halo.color = argbWithAlpha(lerpArgb(ink, 0xFF9095B8, 0.7), std::clamp(0.1 * d.o, 0.0, 0.35));
     halo.maskBlurSigma = machineHaloSigma(10.0);
@@ -322,7 +332,7 @@ void CanvasRenderStrokes::_drawMachineStroke(Canvas& canvas, const MachineStroke
   }
   CanvasPaint shape = CanvasPaint::fill(ink);
   CanvasPaint rim = CanvasPaint::stroke(ink, 0.6, Qt::FlatCap);
-  for (const MachineDot& d : stroke.dots) {
+  for (const MachineDot& d : near) {
     const double s = std::clamp(d.ts, 0.5, 2.0);
     const double ax = d.r * s, ay = d.r / s, g = std::max(ax, ay);
     const double l = (d.sp > 0 && d.sp < 140) ? 1.22 : d.sp >= 380 ? 0.82 : 1.0;

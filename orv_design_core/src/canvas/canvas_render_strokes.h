@@ -61,5 +61,9 @@ double machineCoreSigma(double sigma);
 // The scene box the ink of these machine hits can reach, their halos and blurs included;
 // empty for no hits.
 QRectF machineDotsInkBox(const std::vector<MachineDot>& dots);
+QRectF machineDotInkBox(const MachineDot& dot);
+// Whether nothing drawn inside `local`, in the canvas's current units, can show: its
+// device box, with two pixels of filtering around it, misses the clip.
+bool outsideTheClip(const Canvas& canvas, const QRectF& local);
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -347,15 +348,31 @@ void DesignCanvasArea::paintTheWholeScene() {
 void DesignCanvasArea::paintRing(QImage& pixels, QPoint at) const {
   if (!s_._hoverCursor.value()) return;
   const double dpr = devicePixelRatioF();
+  HoverCursorState ring = *s_._hoverCursor.value();
+  // The ring is drawn once into a picture of its own for each size, colour and place
+  // within a pixel, and that picture laid at each whole pixel the pointer passes.
+  const QPointF device = ring.position * dpr;
+  const QPoint whole(static_cast<int>(std::floor(device.x())), static_cast<int>(std::floor(device.y())));
+  const int centre = static_cast<int>(std::ceil((std::max(ring.radiusPx, 1.4) + 3.5) * dpr)) + 1;
+  ring.position = (device - QPointF(whole) + QPointF(centre, centre)) / dpr;
+  if (ringSprite_.isNull() || ringSpriteOf_ != ring || ringSpriteDpr_ != dpr) {
+    ringSprite_ = QImage(2 * centre + 1, 2 * centre + 1, QImage::Format_ARGB32_Premultiplied);
+    ringSprite_.fill(Qt::transparent);
+    {
+      QPainterCanvas canvas(ringSprite_);
+      canvas.scale(dpr, dpr);
+      auto state = std::make_shared<HoverCursorNotifier>(ring);
+      HoverCursorPainter(state).paint(canvas);
+      canvas.flush();
+    }
+    ringSpriteOf_ = ring;
+    ringSpriteDpr_ = dpr;
+  }
   const double kept = pixels.devicePixelRatio();
   pixels.setDevicePixelRatio(1);
   {
-    QPainterCanvas canvas(pixels);
-    canvas.translate(-at.x(), -at.y());
-    canvas.scale(dpr, dpr);
-    HoverCursorPainter(std::shared_ptr<HoverCursorNotifier>(std::shared_ptr<void>{}, &s_._hoverCursor))
-        .paint(canvas);
-    canvas.flush();
+    QPainter painter(&pixels);
+    painter.drawImage(whole - QPoint(centre, centre) - at, ringSprite_);
   }
   pixels.setDevicePixelRatio(kept);
 }

@@ -147,6 +147,11 @@ class DesignCanvasArea : public QWidget {
   bool scenaDaRifare_ = true;
   QRegion soloAnello_;
   QRect anello_;
+  // The hover ring drawn once, and the state (placed in that picture) and pixel ratio it
+  // was drawn for.
+  mutable QImage ringSprite_;
+  mutable std::optional<HoverCursorState> ringSpriteOf_;
+  mutable double ringSpriteDpr_ = 0;
   // What changes of the live ink alone asked to paint since the last paint, and a copy of
   // the live stroke as that paint drew it (none without one) with the skin age it used
   // and the needle hits of its last sampling step.
