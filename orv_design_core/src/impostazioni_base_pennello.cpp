@@ -117,6 +117,63 @@ std::vector<double> ImpostazioniBasePennello::misure(const QString& brushId) con
   return cerca(misure_, brushId).value_or(std::vector<double>{});
 }
 
+void ImpostazioniBasePennello::impostaCorrezione(const QString& brushId, double value) {
+  metti(correzione_, brushId, value, 0.0, 1.0);
+  cambiato();
+}
+
+void ImpostazioniBasePennello::impostaMano(const QString& brushId, ManoPennello mano) {
+  curva_.erase(brushId);
+  if (mano == ManoPennello::normale) {
+    mano_.erase(brushId);
+  } else {
+    mano_[brushId] = mano;
+  }
+  cambiato();
+}
+
+CurvaMano ImpostazioniBasePennello::curvaDaMostrare(const QString& brushId) const {
+  if (const std::optional<CurvaMano> own = curva(brushId)) return *own;
+  return curvaDellaMano(mano(brushId));
+}
+
+void ImpostazioniBasePennello::impostaCurva(const QString& brushId, std::optional<CurvaMano> c) {
+  if (c) c = c->sistemata();
+  if (c && !c->eDritta()) {
+    curva_[brushId] = *c;
+  } else {
+    curva_.erase(brushId);
+    mano_.erase(brushId);
+  }
+  cambiato();
+}
+
+void ImpostazioniBasePennello::salvaMisura(const QString& brushId, double mm) {
+  if (!std::isfinite(mm) || mm <= 0) return;
+  const double v = std::round(mm * 100) / 100;
+  std::vector<double> sizes = misure(brushId);
+  if (std::find(sizes.begin(), sizes.end(), v) != sizes.end()) return;
+  if (sizes.size() >= 3) {
+    const auto nearest = std::min_element(
+        sizes.begin(), sizes.end(), [v](double a, double b) { return std::abs(a - v) < std::abs(b - v); });
+    sizes.erase(nearest);
+  }
+  sizes.push_back(v);
+  std::sort(sizes.begin(), sizes.end());
+  misure_[brushId] = std::move(sizes);
+  cambiato();
+}
+
+void ImpostazioniBasePennello::ripristina(const QString& brushId) {
+  correzione_.erase(brushId);
+  mano_.erase(brushId);
+  velocita_.erase(brushId);
+  inclinazione_.erase(brushId);
+  misure_.erase(brushId);
+  curva_.erase(brushId);
+  cambiato();
+}
+
 Json ImpostazioniBasePennello::comeJson() const {
   const auto numeri = [](const std::map<QString, double>& map) {
     Json out = Json::object();

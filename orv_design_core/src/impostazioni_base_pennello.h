@@ -38,6 +38,10 @@ class ImpostazioniBasePennello : public ChangeNotifier {
   void impostaCurvaGenerale(std::optional<CurvaMano> curva);
   // Called after every change; the storage layer installs it.
   void installaSalvataggio(std::function<void()> salva) { salva_ = std::move(salva); }
+  // Saves the whole state through the installed saver, changed or not.
+  void salva() const {
+    if (salva_) salva_();
+  }
   // Speed-to-width weight -1..1 and tilt-to-width weight 0..1; 0 when unset.
   double velocitaSpessore(const std::optional<QString>& brushId) const;
   double inclinazioneSpessore(const std::optional<QString>& brushId) const;
@@ -45,9 +49,22 @@ class ImpostazioniBasePennello : public ChangeNotifier {
   void impostaVelocitaSpessore(const QString& brushId, std::optional<double> weight);
   void impostaInclinazioneSpessore(const QString& brushId, std::optional<double> weight);
   std::optional<double> correzione(const QString& brushId) const;
+  // Stored clamped to 0..1.
+  void impostaCorrezione(const QString& brushId, double value);
   ManoPennello mano(const QString& brushId) const;
+  // Drops the brush's own curve; a normal hand is stored as no entry.
+  void impostaMano(const QString& brushId, ManoPennello mano);
   std::optional<CurvaMano> curva(const QString& brushId) const;
+  // The brush's own curve, else the curve that draws its hand weight.
+  CurvaMano curvaDaMostrare(const QString& brushId) const;
+  // Stored normalised; a missing or straight curve removes the brush's curve and its hand.
+  void impostaCurva(const QString& brushId, std::optional<CurvaMano> curva);
   std::vector<double> misure(const QString& brushId) const;
+  // Remembers a finite size above 0 rounded to 0.01 mm; of three sizes the one nearest the
+  // new one gives way. A size already remembered changes nothing.
+  void salvaMisura(const QString& brushId, double mm);
+  // Forgets every entry of the brush; the general curve stays.
+  void ripristina(const QString& brushId);
 
   // The whole state as the stored object: "correzione", "mano", "velocita", "inclinazione",
   // "misure", "curva", then "curvaGenerale" only when set.

@@ -104,5 +104,47 @@ TEST(ManoPennello, HandCurvesFollowTheirPowers) {
   EXPECT_FALSE(manoPennelloFromName(QStringLiteral("Pesante")));
 }
 
+TEST(ImpostazioniBasePennello, SettersStoreWhatAStrokeReadsAndSaveEachChange) {
+  ImpostazioniBasePennello base;
+  int saved = 0;
+  base.installaSalvataggio([&saved] { ++saved; });
+  const QString brush = QStringLiteral("stamp.inker");
+  base.impostaMano(brush, ManoPennello::pesante);
+  EXPECT_NEAR(base.pressioneDelPennello(brush, 0.5), 0.3299, 1e-4);
+  EXPECT_EQ(base.curvaDaMostrare(brush), curvaDellaMano(ManoPennello::pesante));
+  base.impostaCurva(brush, CurvaMano{0.3, 0.6, 0.6, 0.9});
+  EXPECT_TRUE(base.curva(brush));
+  EXPECT_EQ(base.mano(brush), ManoPennello::pesante);
+  base.impostaCurva(brush, CurvaMano{0.3, 0.3, 0.6, 0.605});
+  EXPECT_FALSE(base.curva(brush)) << "a straight curve removes the curve";
+  EXPECT_EQ(base.mano(brush), ManoPennello::normale) << "and the hand";
+
+  const struct {
+    std::vector<double> before;
+    double mm;
+    std::vector<double> after;
+  } sizes[] = {
+      {{}, 4.567, {4.57}},  {{2, 5, 9}, 6, {2, 6, 9}},      {{2, 5, 9}, 5, {2, 5, 9}},
+      {{2, 5}, -1, {2, 5}}, {{2, 5}, std::nan(""), {2, 5}},
+  };
+  for (const auto& c : sizes) {
+    base.ripristina(brush);
+    for (double mm : c.before) base.salvaMisura(brush, mm);
+    const int before = saved;
+    base.salvaMisura(brush, c.mm);
+    EXPECT_EQ(base.misure(brush), c.after) << c.mm;
+    EXPECT_EQ(saved - before, c.after == c.before ? 0 : 1) << "nothing new, nothing saved";
+  }
+
+  base.impostaCurvaGenerale(CurvaMano{0.3, 0.6, 0.6, 0.9});
+  base.impostaCorrezione(brush, 1.7);
+  EXPECT_EQ(base.correzione(brush), 1.0);
+  base.ripristina(brush);
+  EXPECT_FALSE(base.correzione(brush));
+  EXPECT_TRUE(base.misure(brush).empty());
+  EXPECT_TRUE(base.curvaGenerale()) << "the general curve belongs to no brush";
+  base.installaSalvataggio({});
+}
+
 }  // namespace
 }  // namespace orv

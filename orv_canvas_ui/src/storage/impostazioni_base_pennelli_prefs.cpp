@@ -4,9 +4,20 @@
 #include "platform/src/logger.h"
 
 namespace orv::ui {
+namespace {
+
+// The last load could not read the preference: a save now would put the state in memory
+// over settings that are still stored.
+bool& letturaFallita() {
+  static bool failed = false;
+  return failed;
+}
+
+}  // namespace
 
 void caricaImpostazioniBasePennelli(ImpostazioniBasePennello& settings, TenantPrefs& prefs) {
   const TenantRead<QString> read = prefs.getString(QString::fromLatin1(kImpostazioniBasePennelliKey));
+  letturaFallita() = !read.status;
   QString error;
   if (!read.status) {
     error = read.status.error();
@@ -25,12 +36,26 @@ void caricaImpostazioniBasePennelli(ImpostazioniBasePennello& settings, TenantPr
 }
 
 Status salvaImpostazioniBasePennelli(const ImpostazioniBasePennello& settings, TenantPrefs& prefs) {
+  if (letturaFallita()) {
+    const Status refused = Status::failure(QStringLiteral("the stored settings could not be read"));
+    Logger::instance().print(u"ZR Design: ",
+                             QStringLiteral("impostazioni base pennelli non salvate: ") + refused.error());
+    return refused;
+  }
   Status written = prefs.setString(QString::fromLatin1(kImpostazioniBasePennelliKey),
                                    QString::fromStdString(settings.comeJson().dump()));
   if (!written)
     Logger::instance().print(u"ZR Design: ",
                              QStringLiteral("impostazioni base pennelli non salvate: ") + written.error());
   return written;
+}
+
+void installaSalvataggioImpostazioniBase(std::function<TenantPrefs*()> prefs) {
+  ImpostazioniBasePennello& settings = ImpostazioniBasePennello::instance();
+  settings.installaSalvataggio([prefs = std::move(prefs), &settings] {
+    if (TenantPrefs* const into = prefs ? prefs() : nullptr)
+      (void)salvaImpostazioniBasePennelli(settings, *into);
+  });
 }
 
 }  // namespace orv::ui

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
+#include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/atomic_write_queue.h"
 #include "platform/src/preferences_provider.h"
@@ -49,8 +50,16 @@ const Provider<std::shared_ptr<LibraryStores>> libraryStoresProvider(
       ref.watch(canvasTenancyProvider);
       const std::optional<QString> ns = PortfolioNamespace::currentOrNone();
       if (!ns) return nullptr;
-      return keptAlive(std::make_shared<LibraryStores>(ref.read(preferencesProvider),
-                                                       ref.watch(libraryDataRootProvider), *ns));
+      std::shared_ptr<LibraryStores> stores = keptAlive(std::make_shared<LibraryStores>(
+          ref.read(preferencesProvider), ref.watch(libraryDataRootProvider), *ns));
+      // The brush base settings belong to the library, not to an editor: read now, and
+      // written on every change even while no editor is open.
+      caricaImpostazioniBasePennelli(ImpostazioniBasePennello::instance(), stores->tenant());
+      installaSalvataggioImpostazioniBase([weak = std::weak_ptr<LibraryStores>(stores)]() -> TenantPrefs* {
+        const std::shared_ptr<LibraryStores> held = weak.lock();
+        return held ? &held->tenant() : nullptr;
+      });
+      return stores;
     });
 
 }  // namespace orv::ui

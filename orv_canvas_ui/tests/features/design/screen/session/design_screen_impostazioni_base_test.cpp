@@ -1,92 +1,113 @@
 #include <gtest/gtest.h>
 
-#include "orv_canvas_ui/src/features/design/screen/session/canvas_lifecycle_controller.h"
-#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
-#include "platform/src/timer_service.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/src/provider_container.h"
+#include "platform/testing/test_support.h"
 
 namespace orv::ui {
 namespace {
 
-const QString kStoredKey = QStringLiteral("zr_design_impostazioni_base_pennelli::ns");
+// The key as the library's namespace scopes it.
+QString storedKey() {
+  MemoryPreferences none;
+  return *TenantPrefs(none).scopedKey(QString::fromLatin1(kImpostazioniBasePennelliKey));
+}
 
 // The shared settings start and end every test empty and with no saver.
 struct CleanBaseSettings {
-  CleanBaseSettings() { reset(); }
-  ~CleanBaseSettings() { reset(); }
+  CleanBaseSettings() {
+    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    reset();
+  }
+  ~CleanBaseSettings() {
+    reset();
+    PortfolioNamespace::clear();
+  }
   static void reset() {
     ImpostazioniBasePennello::instance().installaSalvataggio({});
     ImpostazioniBasePennello::instance().daJson(Json::object());
   }
 };
 
-// One editor started as the workspace starts it, over the library's preferences.
-struct LibraryEditor {
-  explicit LibraryEditor(TenantPrefs& tenant) {
-    state._tenantPrefs = &tenant;
-    CanvasLifecycleController(state).initState();
+// One run of the studio over the same preferences: its container, and no editor at all.
+struct StudioRun {
+  explicit StudioRun(std::shared_ptr<Preferences> prefs)
+      : container{{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+                   preferencesProvider.overrideWithValue(std::move(prefs)),
+                   libraryDataRootProvider.overrideWithValue(root.path())}} {
+    (void)container.read(libraryStoresProvider);
   }
-  ManualTimerService timers;
-  DesignScreenState state{DesignScreenServices{.timers = &timers}};
+  ::orv::testing::TempDir root;
+  ProviderContainer container;
 };
 
-struct Library {
+TEST(BrushBaseSettingsStorage, AChangeMadeWithNoEditorOpenIsKeptForTheNextRun) {
   CleanBaseSettings clean;
-  MemoryPreferences store;
-  TenantPrefs tenant{store, [] { return std::optional<QString>("ns"); }};
-};
-
-TEST(BrushBaseSettingsStorage, TheGeneralCurveSetInOneEditorIsReadBackByTheNextOne) {
-  Library library;
+  auto prefs = std::make_shared<MemoryPreferences>();
   ImpostazioniBasePennello& base = ImpostazioniBasePennello::instance();
   {
-    LibraryEditor first(library.tenant);
+    StudioRun first(prefs);
     base.impostaCurvaGenerale(CurvaMano{0.3, 0.6, 0.6, 0.9});
   }
-  // Once its editor has gone the saver writes nothing.
-  base.impostaCurvaGenerale(CurvaMano{0.2, 0.5, 0.7, 0.9});
-  const std::optional<Preferences::Value> stored = library.store.read(kStoredKey);
+  const std::optional<Preferences::Value> stored = prefs->read(storedKey());
   ASSERT_TRUE(stored);
   EXPECT_EQ(std::get<QString>(*stored).toStdString(),
             R"({"correzione":{},"mano":{},"velocita":{},"inclinazione":{},"misure":{},"curva":{},)"
             R"("curvaGenerale":[0.3,0.6,0.6,0.9]})");
 
-  // A new process: the settings start empty, and the next editor reads what was kept.
+  // A new process: the settings start empty, and the library's stores read what was kept.
   CleanBaseSettings::reset();
-  LibraryEditor second(library.tenant);
+  StudioRun second(prefs);
   ASSERT_TRUE(base.curvaGenerale());
   EXPECT_EQ(*base.curvaGenerale(), (CurvaMano{0.3, 0.6, 0.6, 0.9}));
-
-  // The living editor writes a straight curve as none.
+  // A straight curve is written as none.
   base.impostaCurvaGenerale(std::nullopt);
-  EXPECT_EQ(
-      Json::parse(std::get<QString>(*library.store.read(kStoredKey)).toStdString()).count("curvaGenerale"),
-      0u);
+  EXPECT_EQ(Json::parse(std::get<QString>(*prefs->read(storedKey())).toStdString()).count("curvaGenerale"),
+            0u);
 }
 
 TEST(BrushBaseSettingsStorage, AnUnreadableOrMissingValueChangesNothing) {
-  Library library;
+  CleanBaseSettings clean;
+  MemoryPreferences store;
+  TenantPrefs tenant{store};
   ImpostazioniBasePennello& base = ImpostazioniBasePennello::instance();
   base.impostaCurvaGenerale(CurvaMano{0.2, 0.5, 0.7, 0.9});
   base.impostaInclinazioneSpessore(QStringLiteral("vector.classic"), 0.5);
   const Json before = base.comeJson();
   int heard = 0;
   const ChangeNotifier::ListenerId listener = base.addListener([&heard] { ++heard; });
-
   for (const QString& text :
        {QStringLiteral("{\"curvaGenerale\": [0.3,"), QString(), QStringLiteral("[1, 2]")}) {
-    ASSERT_TRUE(library.store.write(kStoredKey, text).ok());
-    LibraryEditor editor(library.tenant);
+    ASSERT_TRUE(store.write(storedKey(), text).ok());
+    caricaImpostazioniBasePennelli(base, tenant);
     EXPECT_EQ(base.comeJson(), before) << text.toStdString();
   }
-  ASSERT_TRUE(library.store.write(kStoredKey, qint64(7)).ok());
-  caricaImpostazioniBasePennelli(base, library.tenant);
-  EXPECT_EQ(base.comeJson(), before);
   EXPECT_EQ(heard, 0);
   base.removeListener(listener);
+}
+
+TEST(BrushBaseSettingsStorage, SettingsThatCouldNotBeReadAreNotSavedOver) {
+  CleanBaseSettings clean;
+  MemoryPreferences store;
+  TenantPrefs tenant{store};
+  ImpostazioniBasePennello& base = ImpostazioniBasePennello::instance();
+  ASSERT_TRUE(store.write(storedKey(), qint64(7)).ok());
+  caricaImpostazioniBasePennelli(base, tenant);
+  base.impostaCurvaGenerale(CurvaMano{0.2, 0.5, 0.7, 0.9});
+  EXPECT_FALSE(salvaImpostazioniBasePennelli(base, tenant).ok());
+  EXPECT_TRUE(store.read(storedKey()) == Preferences::Value(qint64(7)));
+
+  ASSERT_TRUE(store.remove(storedKey()).ok());
+  caricaImpostazioniBasePennelli(base, tenant);
+  EXPECT_TRUE(salvaImpostazioniBasePennelli(base, tenant).ok());
 }
 
 }  // namespace
