@@ -266,6 +266,9 @@ CannedReply BackendStandin::Impl::route(const RecordedRequest& request) {
   const std::string prefix = "/canvas/v1";
   if (request.path.rfind(prefix, 0) == 0) return canvasRoute(request, request.path.substr(prefix.size()));
   if (request.path.rfind("/dash/", 0) == 0) return dashRoute(request, request.path);
+  // The maker's download site: the needle tuning table it publishes.
+  if (request.method == "GET" && request.path == "/downloads/zr-design-aghi.json")
+    return json(200, Json{{"type", "zr_design_aghi_taratura"}, {"name", "Taratura di prova"}});
   return refusal(404, "not_found");
 }
 

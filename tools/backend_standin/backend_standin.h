@@ -1,7 +1,8 @@
 #pragma once
 
 // A local stand-in of the maker's back end for tests and development: the canvas API
-// under "/canvas/v1" and the account API under "/dash/", on 127.0.0.1 at a free port,
+// under "/canvas/v1", the account API under "/dash/" and the download site's needle tuning
+// table "/downloads/zr-design-aghi.json", on 127.0.0.1 at a free port,
 // over HTTPS with a certificate made at start that only callers given it trust.
 // Requests are recorded; any route's reply can be replaced or queued.
 

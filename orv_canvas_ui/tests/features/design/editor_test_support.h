@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
@@ -14,6 +15,7 @@
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/provider_container.h"
+#include "platform/testing/test_support.h"
 
 namespace orv::ui {
 
@@ -39,8 +41,11 @@ struct AppContainer {
   explicit AppContainer(CanvasHostConfig host = {})
       : container{{frameSchedulerProvider.overrideWithValue(&frames),
                    canvasHostConfigProvider.overrideWithValue(std::move(host)),
-                   preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences))}} {}
+                   preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
+                   libraryDataRootProvider.overrideWithValue(dataRoot.path())}} {}
 
+  // Where the library keeps its folders, never the user's own.
+  ::orv::testing::TempDir dataRoot;
   ManualFrameScheduler frames;
   std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
   ProviderContainer container;

@@ -1,7 +1,12 @@
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 
+#include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
+
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_nell_archivio.h"
+#include "orv_design_core/src/brush_registry.h"
 
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/atomic_file.h"
@@ -15,6 +20,27 @@ void write(const std::filesystem::path& path, const QByteArray& bytes) {
   once.keepBackup = false;
   const Status written = writeFileAtomic(path, bytes, once);
   if (!written) throw std::runtime_error(written.error().toStdString());
+}
+
+std::optional<QByteArray> readIfThere(const std::filesystem::path& path,
+                                      const std::filesystem::path& inside) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return std::nullopt;
+  std::optional<QByteArray> bytes = readWholeFile(path, inside);
+  if (!bytes) throw std::runtime_error(path.filename().string() + " cannot be read");
+  return bytes;
+}
+
+PennelloNellArchivio readBrush(const std::filesystem::path& dir, const QString& id) {
+  PennelloNellArchivio brush;
+  std::optional<QByteArray> forma = readIfThere(dir / "forma.png", dir);
+  if (!forma) throw std::runtime_error("forma.png is missing");
+  brush.forma = std::move(*forma);
+  const std::optional<QByteArray> nome = readIfThere(dir / "nome.txt", dir);
+  brush.nome = nome ? QString::fromUtf8(*nome) : id;
+  brush.grana = readIfThere(dir / "grana.png", dir);
+  brush.impostazioni = readIfThere(dir / "impostazioni.bin", dir);
+  return brush;
 }
 
 }  // namespace
@@ -50,6 +76,43 @@ void PennelliImportatiSalvati::salva(const QString& id, const PennelloNellArchiv
   if (brush.grana) write(dir / "grana.png", *brush.grana);
   if (brush.impostazioni) write(dir / "impostazioni.bin", *brush.impostazioni);
   write(dir / "nome.txt", brush.nome.toUtf8());
+}
+
+std::vector<std::pair<QString, PennelloNellArchivio>> PennelliImportatiSalvati::leggiTutti() const {
+  std::vector<std::pair<QString, PennelloNellArchivio>> brushes;
+  if (!std::filesystem::is_directory(folder_)) return brushes;
+  std::vector<std::pair<QString, std::filesystem::path>> dirs;
+  // Throws on a listing that fails: the caller decides what a missing store means.
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder_)) {
+    std::error_code error;
+    if (!entry.is_directory(error) || entry.is_symlink(error)) continue;
+    const QString id = QString::fromStdU16String(entry.path().filename().u16string());
+    if (ePennelloImportato(id)) dirs.emplace_back(id, entry.path());
+  }
+  std::sort(dirs.begin(), dirs.end());
+  for (const auto& [id, dir] : dirs) {
+    try {
+      brushes.emplace_back(id, readBrush(dir, id));
+    } catch (const std::exception& e) {
+      logLine(u"ZR Design: ", QStringLiteral("pennello importato ") + id + QStringLiteral(" illeggibile: ") +
+                                  QString::fromUtf8(e.what()));
+    }
+  }
+  return brushes;
+}
+
+QCoro::Task<int> ricaricaPennelliImportati(std::filesystem::path dataRoot) {
+  const std::optional<PennelliImportatiSalvati> store = PennelliImportatiSalvati::delloStudio(dataRoot);
+  if (!store) co_return 0;
+  int count = 0;
+  std::vector<std::pair<QString, PennelloNellArchivio>> kept = store->leggiTutti();
+  for (std::pair<QString, PennelloNellArchivio>& brush : kept) {
+    if (BrushRegistry::instance().byId(brush.first)) continue;
+    const std::optional<QString> registered =
+        co_await _registerBrushArchive(std::move(brush.second), brush.first);
+    if (registered) ++count;
+  }
+  co_return count;
 }
 
 }  // namespace orv::ui

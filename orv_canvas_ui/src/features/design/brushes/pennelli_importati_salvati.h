@@ -3,9 +3,13 @@
 // Brushes imported from brush archives: told apart by their ids, and kept on disk one
 // folder per brush under the storage namespace, so they come back at the next start.
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/brushes/pennello_nell_archivio.h"
 
@@ -26,10 +30,19 @@ class PennelliImportatiSalvati {
   // Writes the brush's folder: "forma.png", "grana.png" and "impostazioni.bin" when the
   // brush has them, "nome.txt". Throws on the first write that fails.
   void salva(const QString& id, const PennelloNellArchivio& brush) const;
+  // Every kept brush, by id in ascending order (the order of import); a folder not made
+  // yet holds none. A brush folder that cannot be read is logged and left out; a failed
+  // listing of the store's folder throws.
+  std::vector<std::pair<QString, PennelloNellArchivio>> leggiTutti() const;
 
  private:
   explicit PennelliImportatiSalvati(std::filesystem::path folder) : folder_(std::move(folder)) {}
   std::filesystem::path folder_;
 };
+
+// Registers again every kept brush of the current namespace under `dataRoot` that is not
+// registered yet, as its import did; answers how many were registered. A failed listing
+// throws.
+QCoro::Task<int> ricaricaPennelliImportati(std::filesystem::path dataRoot);
 
 }  // namespace orv::ui

@@ -1,6 +1,8 @@
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_nell_archivio.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,6 +28,22 @@ namespace {
 
 // A set may hold sets; a zip that holds itself must not be read for ever.
 constexpr int kMaxSetNesting = 4;
+// Entries one archive may list: a brush has four parts, so thousands of brushes fit, while
+// the listing of a hostile archive claiming millions is refused before anything is read.
+constexpr int kMaxEntries = 16384;
+// What decoding one tip or grain picture may allocate, in MiB: the largest entry inflated.
+constexpr int kImageAllocationMiB = 64;
+
+// The first frame of the picture, or a null image; a picture whose pixels would take more
+// than the limit is not decoded at all.
+QImage decodeBrushImage(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAllocationLimit(kImageAllocationMiB);
+  return reader.read();
+}
 
 // Raised when an archive would inflate past the import's limits: the import ends with no brush.
 struct OverLimit {};
@@ -92,6 +110,7 @@ std::vector<PennelloNellArchivio> readArchive(const QByteArray& bytes, const QSt
                                               ImportLimits& limits) {
   std::optional<ZipArchive> zip = ZipArchive::open(bytes, limits.forNextArchive());
   if (!zip) return {};
+  if (zip->count() > kMaxEntries) throw OverLimit{};
   const std::vector<Entry> entries = usableEntries(*zip);
   const auto isBrushFile = [](const Entry& e) {
     return e.path.endsWith(QLatin1String(".brush"), Qt::CaseInsensitive);
@@ -300,7 +319,7 @@ std::optional<Json> _tryDecodeJsonBrushPlist(const QByteArray& bytes) {
 QCoro::Task<std::optional<QString>> _registerBrushArchive(PennelloNellArchivio archived,
                                                           std::optional<QString> id) {
   try {
-    const QImage tip = QImage::fromData(archived.forma);
+    const QImage tip = decodeBrushImage(archived.forma);
     if (tip.isNull()) co_return std::nullopt;
     _BrushArchiveImportDynamics d = _BrushArchiveImportDynamics::forName(archived.nome);
     std::optional<Json> settings;
@@ -310,7 +329,7 @@ QCoro::Task<std::optional<QString>> _registerBrushArchive(PennelloNellArchivio a
     }
     if (settings) d.mergeJson(*settings);
     QImage grain;
-    if (archived.grana) grain = QImage::fromData(*archived.grana);
+    if (archived.grana) grain = decodeBrushImage(*archived.grana);
     const bool grainOn = !grain.isNull() || d.grainEnabled;
 
     auto brush = std::make_shared<StampBrush>();

@@ -28,6 +28,7 @@
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
+#include "orv_design_core/src/canvas_wet_mix_sampler.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/forma_rapida/tratto_della_forma.h"
 #include "orv_design_core/src/layer_raster_bake.h"
@@ -160,6 +161,8 @@ class CanvasRasterController {
   bool _penPresetFlag = true;
   bool _penUsesMachineSamplerFlag = false;
   double _penWetMix = 0.0;
+  // What wet-mix pens pick colour up from: the active layer's pixels, while wet mix is on.
+  CanvasWetMixSamplerPtr _wetMixSampler;
 
   // Grid.
   bool _showGrid = false;

@@ -151,6 +151,14 @@ TEST(PennelliNellArchivio, AnArchiveThatInflatesPastTheLimitsGivesNoBrushAtAll) 
   EXPECT_EQ(pennelliNellArchivio(set, QStringLiteral("S.brushset"), {1000, 3000}).size(), 3u);
 }
 
+TEST(PennelliNellArchivio, AnArchiveListingTooManyEntriesGivesNoBrush) {
+  std::vector<orv::testing::ZipEntryBytes> entries{{QStringLiteral("shape.png"), squarePng(Qt::red)}};
+  for (int i = 0; i < 16384; ++i) entries.push_back({QStringLiteral("n/%1").arg(i), QByteArray("x")});
+  EXPECT_TRUE(pennelliNellArchivio(orv::testing::zipOf(entries), QStringLiteral("Many.brush")).empty());
+  entries.pop_back();
+  EXPECT_EQ(pennelliNellArchivio(orv::testing::zipOf(entries), QStringLiteral("Many.brush")).size(), 1u);
+}
+
 TEST(PennelliNellArchivio, StartingValuesComeFromWordsInTheNameThenFromTheSettings) {
   struct Case {
     const char* name;
@@ -240,6 +248,15 @@ TEST_F(RegisterBrushArchiveTest, ABrushIsRegisteredWithItsTipSettingsAndGrain) {
   archived.forma = QByteArray("no image");
   EXPECT_FALSE(orv::testing::waitTask(_registerBrushArchive(archived)));
   EXPECT_EQ(BrushRegistry::instance().size(), before);
+}
+
+TEST_F(RegisterBrushArchiveTest, ATipThatWouldTakeMoreMemoryThanAnyPartMayIsNotDecoded) {
+  // 6000 x 6000 pixels take 137 MiB once decoded: a few hundred kilobytes of PNG.
+  PennelloNellArchivio archived{QStringLiteral("Huge"), squarePng(Qt::red, 6000), std::nullopt, std::nullopt};
+  EXPECT_LT(archived.forma.size(), 4 * 1024 * 1024);
+  EXPECT_FALSE(orv::testing::waitTask(_registerBrushArchive(archived)));
+  archived.forma = squarePng(Qt::red, 2000);
+  EXPECT_TRUE(orv::testing::waitTask(_registerBrushArchive(archived))) << "15 MiB decoded is a tip";
 }
 
 }  // namespace

@@ -2,16 +2,23 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QUrl>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/api/canvas_api.h"
+#include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
 #include "orv_canvas_ui/src/api/stroke_tuning_preset.h"
+#include "orv_canvas_ui/src/features/design/brushes/needle_tuning_loader.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/preferences.h"
+#include "platform/src/preferences_provider.h"
 #include "platform/src/share_sheet.h"
 
 namespace orv::ui {
@@ -166,6 +173,33 @@ QCoro::Task<QString> DesignScreenStrokeTuningHud::_submitStrokeTuningPackage() {
     }
   }
   co_return message;
+}
+
+QCoro::Task<void> DesignScreenStrokeTuningHud::_caricaTaraturaAghi() {
+  ProviderContainer* const container = s_._container();
+  if (!container || container->isDisposed()) co_return;
+  const std::shared_ptr<CanvasApi> api = container->read(canvasApiProvider);
+  if (!api) co_return;
+  const std::shared_ptr<Preferences> prefs = container->read(preferencesProvider);
+  // The download site is the back end's host unless the studio is told another one.
+  QString site = prefs
+                     ? prefs->getString(QString::fromLatin1(NeedleTuningLoader::kSiteKey)).value_or(QString())
+                     : QString();
+  if (site.isEmpty()) {
+    const QUrl base(api->apiBase());
+    site = base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+  }
+  // The public file needs no credential, and another host must never see it.
+  const std::shared_ptr<HttpSession> session = canvasSessionWithoutCredentials(api->mainSession());
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  NeedleTuningLoader loader = NeedleTuningLoader::production(session, site, prefs, s._timers().clock());
+  const std::optional<NeedleTuningTable> table = co_await loader.load();
+  if (loader.lastError()) logLine(u"ZR Design: ", QStringLiteral("taratura aghi: ") + *loader.lastError());
+  if (!alive || !table) co_return;
+  s._needleTuningTable = table;
+  logLine(u"ZR Design: ", QStringLiteral("taratura aghi in uso: ") + table->name());
+  DesignScreenStrokeTuningHud(s)._hudApplySettingsChanged();
 }
 
 }  // namespace orv::ui

@@ -49,6 +49,9 @@ class DesignScreenStrokeTuningHud {
   void _applyLiveStampBrushTuning(StrokeTuningHudTab tab);
   // Tunings resolved from the table are made again; the engine takes the brush anew.
   void _hudApplySettingsChanged();
+  // Once per editor with a back end: fetches the maker's needle tuning table (or takes the
+  // last good copy) and puts it in use; the loader's last problem is logged.
+  QCoro::Task<void> _caricaTaraturaAghi();
   // Edits the simulation's machine in place; its needle diameter becomes the editor's.
   void _hudPatchSimSettings(const std::function<void(TattooMachineSettings&)>& patch);
   // The pen's needle (and on the simulation tab the simulation's too), then its tip brushes.

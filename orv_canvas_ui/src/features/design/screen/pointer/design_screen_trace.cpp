@@ -18,8 +18,14 @@ void DesignScreenTrace::_zrTrace(const QString& name) const {
   _zrTrace(name, Json::object());
 }
 
-void DesignScreenTrace::_zrTrace(const QString&, const Json& fields) const {
+void DesignScreenTrace::_zrTrace(const QString& name, const Json& fields) const {
   [[maybe_unused]] const Json record = _zrTraceRecord(fields);
+  if (_ascolto()) _ascolto()(name, fields);
+}
+
+std::function<void(const QString&, const Json&)>& DesignScreenTrace::_ascolto() {
+  static std::function<void(const QString&, const Json&)> heard;
+  return heard;
 }
 
 Json DesignScreenTrace::_zrTraceRecord(const Json& fields) const {

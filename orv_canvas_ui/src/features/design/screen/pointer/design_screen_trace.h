@@ -1,9 +1,11 @@
 #pragma once
 
 // The editor's trace points: a dotted name and a few fields joined to a snapshot of the
-// editor's state. Records have no consumer, so tracing never changes what the editor does.
+// editor's state. Records have no consumer but a test's listener, so tracing never changes
+// what the editor does.
 
 #include <QString>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/draw_stroke.h"
@@ -26,6 +28,9 @@ class DesignScreenTrace {
   // "#" and the 32-bit ARGB value in 8 lower-case hexadecimal digits.
   static QString _zrTraceColorHex(quint32 color);
   void _zrTraceToolChange(DrawTool to, const QString& via) const;
+
+  // Hears every trace point's name and its own fields; for tests.
+  static std::function<void(const QString&, const Json&)>& _ascolto();
 
  private:
   DesignScreenState& s_;

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_scala_fine.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
@@ -100,10 +101,10 @@ void CanvasLifecycleController::initState() {
   DesignScreenBridgeZones(s_)._ensureMotherZoneSheets();
   DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
   DesignScreenPreferences(s_)._loadEditorPrefsAtStart();
-  DesignScreenSettingsBrushes(s_)._caricaImpostazioniBase();
   // Started once the starting pen is set: a load that ends at once (the brushes already in
   // the process) then finds the pen it may change. The canvas is veiled until it ends.
   [[maybe_unused]] QCoro::Task<void> registry = DesignScreenSettingsBrushes(s_)._initBrushRegistry();
+  [[maybe_unused]] QCoro::Task<void> tuning = DesignScreenStrokeTuningHud(s_)._caricaTaraturaAghi();
 }
 
 void CanvasLifecycleController::didChangeDependencies() {

@@ -4,6 +4,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <optional>
+
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
@@ -29,9 +32,14 @@ class DesignScreenSettingsBrushes {
   // Waits for this screen's brush registry load, starting it when nobody has yet; every
   // caller during the load waits on the same one. Returns at once once it has ended.
   QCoro::Task<void> _initBrushRegistry();
-  // The load itself, one attempt per screen: the factory brushes and the tips of the
-  // machine's and the pen's needles. A failed step is logged and the editor goes on.
+  // The load itself, one attempt per screen, in this order: the factory brushes, the tips
+  // of the machine's and the pen's needles, the imported brushes kept on disk, the pristine
+  // copies, the own copies, the saved brush settings, the base settings and the stylus
+  // preferences. A failed step is logged and the later ones still run.
   QCoro::Task<void> _loadBrushRegistryOnce();
+  // Told the name of every step of a load as it begins, inside the step's guard: what it
+  // throws fails that step; for tests.
+  static std::function<void(const QString&)>& _passoDelCaricamento();
   // What the end of the load changes, on a screen still there: pen needle tips go through
   // the machine sampler and, when the host prefers it, the classic or needle pen becomes the
   // pen needle's brush with that needle's geometry (both once a stroke being drawn has
@@ -39,9 +47,18 @@ class DesignScreenSettingsBrushes {
   void _brushRegistryLoaded();
   // Stabilisation, minimum point distance and pen width for a needle's tip.
   void _applyPenNeedleGeometryDefaults(TattooNeedlePreset preset);
-  // Reads the brush base settings from the library's preferences and has every later
-  // change written back there while this screen lives.
-  void _caricaImpostazioniBase();
+  // Rebuilds the wet-mix sampler from the active layer while wet mix is on and the GPU
+  // canvas is hidden; otherwise drops it. A failed build is logged and keeps the old one.
+  QCoro::Task<void> _refreshWetMixSampler();
+  // Pixels per centimetre of the sheet for the sampler: 40 when either size is unknown.
+  static double _pxPerCmDelFoglio(double paintWidth, double docWidthMm);
+  // The pen width of a needle count: 0.8 for 3 needles up to 12.0 for the family's largest.
+  static double _larghezzaPennaPerAghi(TattooNeedlePreset preset);
+  // Switches the pen to the needle (and its diameter when given) once the brushes are there:
+  // its tip brushes, its geometry and width, the machine's needle while it is simulated; the
+  // pen preferences are saved.
+  QCoro::Task<void> _applyPenNeedle(TattooNeedlePreset preset,
+                                    std::optional<double> diameterMm = std::nullopt);
 
  private:
   DesignScreenState& s_;

@@ -3,17 +3,31 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_miei.h"
+#include "orv_canvas_ui/src/features/design/brushes/user_brush_prefs.h"
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
+#include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "orv_design_core/src/impostazioni_base_pennello.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
@@ -123,6 +137,157 @@ TEST(DesignScreenSettingsBrushes, APenPressBeforeTheBrushesAreThereAsksForTheLoa
     EXPECT_TRUE(c.registered(1)) << "the press itself goes on";
     EXPECT_TRUE(QTest::qWaitFor([&] { return record->ready.value(); }));
   }
+}
+
+// An editor of a library whose brushes were kept by an earlier run: an own copy of the
+// inker with its own saved flow, an imported brush on disk, a general pressure curve.
+class RegistryStartTest : public ::testing::Test {
+ protected:
+  RegistryStartTest() {
+    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    UserBrushPrefs::_reset();
+    PennelliMiei::_azzera();
+    PennelliDiFabbrica::_dimentica();
+    ImpostazioniBasePennello::instance().installaSalvataggio({});
+    ImpostazioniBasePennello::instance().daJson(Json::object());
+    DesignScreenSettingsBrushes::_passoDelCaricamento() = [this](const QString& step) {
+      steps.push_back(step);
+      if (step == failing) throw std::runtime_error("listing failed");
+    };
+    DesignScreenTrace::_ascolto() = [this](const QString& name, const Json& fields) {
+      traces.emplace_back(name, fields);
+    };
+  }
+  ~RegistryStartTest() override {
+    DesignScreenSettingsBrushes::_passoDelCaricamento() = {};
+    DesignScreenTrace::_ascolto() = {};
+    PennelliMiei::_azzera();
+    PennelliDiFabbrica::_dimentica();
+    ImpostazioniBasePennello::instance().daJson(Json::object());
+    UserBrushPrefs::_reset();
+    PortfolioNamespace::clear();
+  }
+
+  void keepAnEarlierRun() {
+    const QByteArray png = testing::pngOf(testing::filled(4, 4, Qt::black));
+    PennelliImportatiSalvati::delloStudio(app.dataRoot.path())
+        ->salva(QStringLiteral("brush.import.1"), {QStringLiteral("Spray"), png, std::nullopt, std::nullopt});
+    ASSERT_TRUE(tenant
+                    .setString(QString::fromLatin1(PennelliMiei::kCopieKey),
+                               QStringLiteral(R"([{"id":"stamp.inker#mio9","nome":"Mine"}])"))
+                    .ok());
+    ASSERT_TRUE(tenant
+                    .setString(QStringLiteral("orv_canvas_brush_engine_configs_v1"),
+                               QStringLiteral(R"([{"id":"stamp.inker#mio9","displayName":"Mine","flow":0.2},)"
+                                              R"({"id":"brush.import.1","flow":0.6}])"))
+                    .ok());
+    ASSERT_TRUE(tenant
+                    .setString(QString::fromLatin1(kImpostazioniBasePennelliKey),
+                               QStringLiteral(R"({"curvaGenerale":[0.3,0.6,0.6,0.9]})"))
+                    .ok());
+  }
+  void load() {
+    state._tenantPrefs = &tenant;
+    state._matitaPreferenze = &matita;
+    QCoro::waitFor(DesignScreenSettingsBrushes(state)._initBrushRegistry());
+  }
+  static StampBrushPtr brush(const char* id) {
+    return BrushRegistry::instance().byId(QString::fromLatin1(id));
+  }
+
+  FreshBrushFactory fresh;
+  AppContainer app;
+  TenantPrefs tenant{*app.preferences};
+  MatitaPreferenze matita{tenant};
+  DesignScreenState state{DesignScreenServices{.container = &app.container}};
+  QString failing;
+  std::vector<QString> steps;
+  std::vector<std::pair<QString, Json>> traces;
+};
+
+TEST_F(RegistryStartTest, TheNineStepsRunInOrderAndTheKeptBrushesComeBackWithTheirSettings) {
+  keepAnEarlierRun();
+  load();
+  EXPECT_EQ(steps, (std::vector<QString>{"defaults", "machine tip", "pen tip", "ricaricaPennelliImportati",
+                                         "PennelliDiFabbrica.ricorda", "PennelliMiei.carica",
+                                         "UserBrushPrefs.loadAndApply", "ImpostazioniBasePennello.carica",
+                                         "MatitaPreferenze.carica"}));
+  ASSERT_FALSE(traces.empty());
+  EXPECT_EQ(traces.back().first, QStringLiteral("registry.load_done"));
+  EXPECT_EQ(traces.back().second, (Json{{"standalone", true}}));
+  EXPECT_TRUE(DesignScreenSettingsBrushes(state)._brushRegistryReady());
+
+  ASSERT_TRUE(brush("stamp.inker#mio9"));
+  EXPECT_EQ(brush("stamp.inker#mio9")->name, QStringLiteral("Mine"));
+  EXPECT_DOUBLE_EQ(brush("stamp.inker#mio9")->flow, 0.2);
+  ASSERT_TRUE(brush("brush.import.1"));
+  EXPECT_DOUBLE_EQ(brush("brush.import.1")->flow, 0.6);
+  ASSERT_TRUE(ImpostazioniBasePennello::instance().curvaGenerale());
+  // The pristine copies were taken before the saved settings reached the brushes.
+  EXPECT_DOUBLE_EQ(PennelliDiFabbrica::di(QStringLiteral("brush.import.1"))->flow, 0.25);
+}
+
+TEST_F(RegistryStartTest, AFailedListingOfTheKeptImportsLeavesTheLaterStepsToRunAndTheSavedSettingsInPlace) {
+  keepAnEarlierRun();
+  failing = QStringLiteral("ricaricaPennelliImportati");
+  load();
+  EXPECT_EQ(steps.size(), 9u);
+  EXPECT_TRUE(DesignScreenSettingsBrushes(state)._brushRegistryReady());
+  EXPECT_FALSE(brush("brush.import.1"));
+  ASSERT_TRUE(brush("stamp.inker#mio9"));
+  EXPECT_DOUBLE_EQ(brush("stamp.inker#mio9")->flow, 0.2);
+  ASSERT_TRUE(ImpostazioniBasePennello::instance().curvaGenerale());
+}
+
+TEST(DesignScreenSettingsBrushes, ANeedleGivesThePenItsBrushGeometryAndAWidthByItsCount) {
+  EXPECT_DOUBLE_EQ(DesignScreenSettingsBrushes::_larghezzaPennaPerAghi(TattooNeedlePreset::rl3), 0.8);
+  for (const TattooNeedlePreset preset : allNeedlePresets()) {
+    if (needleCount(preset) < penSliderMaxCount(family(preset))) continue;
+    EXPECT_DOUBLE_EQ(DesignScreenSettingsBrushes::_larghezzaPennaPerAghi(preset), 12.0)
+        << presetName(preset).toStdString();
+  }
+
+  BrushRegistryRestore restore;
+  AppContainer app;
+  std::vector<std::pair<QString, Json>> traces;
+  DesignScreenTrace::_ascolto() = [&traces](const QString& name, const Json& fields) {
+    traces.emplace_back(name, fields);
+  };
+  DesignScreenState state{DesignScreenServices{.container = &app.container}};
+  CanvasStateAccessors a(state);
+  a._brushId(QStringLiteral("stamp.inker"));
+  state._pressureOn = true;
+  QCoro::waitFor(DesignScreenSettingsBrushes(state)._applyPenNeedle(TattooNeedlePreset::fl7, 0.3));
+  DesignScreenTrace::_ascolto() = {};
+  EXPECT_EQ(a._brushId(), QStringLiteral("pen.tip.fl7"));
+  EXPECT_TRUE(BrushRegistry::instance().byId(QStringLiteral("pen.tip.fl7")));
+  EXPECT_EQ(state._penNeedlePreset, TattooNeedlePreset::fl7);
+  EXPECT_DOUBLE_EQ(state._penNeedleDiameterMm, 0.3);
+  EXPECT_FALSE(state._pressureOn);
+  EXPECT_DOUBLE_EQ(a._penStabilization(), 0.3);
+  EXPECT_DOUBLE_EQ(state._penMinDistancePx, 0.85);
+  EXPECT_DOUBLE_EQ(a._penWidth(),
+                   DesignScreenSettingsBrushes::_larghezzaPennaPerAghi(TattooNeedlePreset::fl7));
+  const auto change = std::find_if(traces.begin(), traces.end(),
+                                   [](const auto& t) { return t.first == QLatin1String("needle.change"); });
+  ASSERT_NE(change, traces.end());
+  EXPECT_EQ(change->second, (Json{{"needle", "fl7"}, {"brush", "pen.tip.fl7"}}));
+}
+
+TEST(DesignScreenSettingsBrushes,
+     TheWetMixSamplerGoesWithWetMixAndASheetOfNoWidthCountsFortyPixelsACentimetre) {
+  EXPECT_DOUBLE_EQ(DesignScreenSettingsBrushes::_pxPerCmDelFoglio(400, 0), 40);
+  EXPECT_DOUBLE_EQ(DesignScreenSettingsBrushes::_pxPerCmDelFoglio(0, 210), 40);
+  EXPECT_DOUBLE_EQ(DesignScreenSettingsBrushes::_pxPerCmDelFoglio(420, 210), 20);
+
+  AppContainer app;
+  DesignScreenState state{DesignScreenServices{.container = &app.container}};
+  QImage pixels(4, 4, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::red);
+  state._wetMixSampler = CanvasWetMixSampler::fromImage(pixels, 1);
+  state._penWetMix = 0;
+  QCoro::waitFor(DesignScreenSettingsBrushes(state)._refreshWetMixSampler());
+  EXPECT_FALSE(state._wetMixSampler);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_general_settings_popup.h"
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
+#include "orv_canvas_ui/src/features/design/brushes/user_brush_prefs.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip_row.h"
@@ -59,6 +61,9 @@ class GeneralSettingsPopupTest : public ::testing::Test {
  protected:
   GeneralSettingsPopupTest() {
     PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    // As an editor's start does, before anything saves the brush settings.
+    UserBrushPrefs::_reset();
+    QCoro::waitFor(UserBrushPrefs::loadAndApply(*preferences));
     CloudProviderRegistry::instance()._azzera();
     CopiaSicurezza::instance().dimenticaScelta();
   }
@@ -67,6 +72,7 @@ class GeneralSettingsPopupTest : public ::testing::Test {
     UrlLauncher::setOpenerForTest({});
     CloudProviderRegistry::instance()._azzera();
     CopiaSicurezza::instance().dimenticaScelta();
+    UserBrushPrefs::_reset();
     PortfolioNamespace::clear();
   }
 

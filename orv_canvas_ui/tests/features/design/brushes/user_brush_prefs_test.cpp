@@ -1,0 +1,181 @@
+#include "orv_canvas_ui/src/features/design/brushes/user_brush_prefs.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <map>
+
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
+#include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/json.h"
+#include "platform/src/preferences.h"
+#include "platform/src/timer_service.h"
+
+namespace orv::ui {
+namespace {
+
+const QString kKey = QStringLiteral("orv_canvas_brush_engine_configs_v1");
+
+// A cloud whose settings folder is a map, switched on.
+class SettingsDrive final : public CloudProvider {
+ public:
+  QString id() const override { return QStringLiteral("drive"); }
+  QCoro::Task<bool> isEnabled() override { co_return true; }
+  QCoro::Task<bool> isAvailable() override { co_return true; }
+  QCoro::Task<void> setEnabled(bool) override { co_return; }
+  bool conservaCronologia() const override { return false; }
+  QCoro::Task<void> scriviImpostazioni(const QString& name, QByteArray content) override {
+    files[name] = content;
+    co_return;
+  }
+  QCoro::Task<std::optional<QByteArray>> leggiImpostazioni(const QString& name) override {
+    const auto found = files.find(name);
+    if (found == files.end()) co_return std::nullopt;
+    // A copy: g++ 12 moves out of the expression a co_return names.
+    QByteArray copy = found->second;
+    co_return copy;
+  }
+  std::map<QString, QByteArray> files;
+};
+
+// Counts the writes of the saved brush settings.
+class CountingPreferences final : public Preferences {
+ public:
+  std::optional<Value> read(const QString& key) const override { return inner.read(key); }
+  Status write(const QString& key, const Value& value) override {
+    if (key.startsWith(kKey)) ++brushWrites;
+    return inner.write(key, value);
+  }
+  Status remove(const QString& key) override { return inner.remove(key); }
+  bool containsKey(const QString& key) const override { return inner.containsKey(key); }
+  QStringList keys() const override { return inner.keys(); }
+
+  MemoryPreferences inner;
+  int brushWrites = 0;
+};
+
+class UserBrushPrefsTest : public ::testing::Test {
+ protected:
+  UserBrushPrefsTest() {
+    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    CloudProviderRegistry::instance()._azzera();
+    UserBrushPrefs::_reset();
+    UserBrushPrefs::_useTimers(&timers);
+    QCoro::waitFor(DesignBrushFactory::reloadBuiltInDefaults());
+  }
+  ~UserBrushPrefsTest() override {
+    UserBrushPrefs::_useTimers(nullptr);
+    UserBrushPrefs::_reset();
+    CloudProviderRegistry::instance()._azzera();
+    PortfolioNamespace::clear();
+  }
+
+  std::shared_ptr<SettingsDrive> installDrive() {
+    auto drive = std::make_shared<SettingsDrive>();
+    CloudProviderRegistry::instance().registra(drive);
+    EXPECT_TRUE(store->setString(QString::fromLatin1(CloudProviderRegistry::kProviderKey), "drive").ok());
+    return drive;
+  }
+  std::optional<QString> saved() { return tenant.getString(kKey).value; }
+  static double flow(const char* id) { return BrushRegistry::instance().byId(QString::fromLatin1(id))->flow; }
+  static std::string config(const char* id, double flow) { return Json{{"id", id}, {"flow", flow}}.dump(); }
+
+  BrushRegistryRestore restore;
+  ManualTimerService timers;
+  std::shared_ptr<CountingPreferences> store = std::make_shared<CountingPreferences>();
+  TenantPrefs tenant{*store};
+};
+
+TEST_F(UserBrushPrefsTest,
+       StoredSettingsReachOnlyRegisteredBrushesAndAnythingButAListOfObjectsAppliesNothing) {
+  const double before = flow("stamp.inker");
+  const struct {
+    std::string text;
+    double inkerFlow;  // what the inker's flow becomes
+  } cases[] = {
+      {R"({"id":"stamp.inker","flow":0.3})", before},
+      {"[1, 2, 3]", before},
+      {"not json", before},
+      {"[" + config("own#mio1", 0.2) + "," + config("stamp.inker", 0.3) + "]", 0.3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QCoro::waitFor(DesignBrushFactory::reloadBuiltInDefaults());
+    ASSERT_TRUE(tenant.setString(kKey, QString::fromStdString(c.text)).ok());
+    QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+    EXPECT_DOUBLE_EQ(flow("stamp.inker"), c.inkerFlow);
+    EXPECT_FALSE(BrushRegistry::instance().byId(QStringLiteral("own#mio1"))) << "a config makes no brush";
+  }
+}
+
+TEST_F(UserBrushPrefsTest, AnEmptyPreferenceTakesTheCloudCopyAndWritesItBackFirst) {
+  const std::shared_ptr<SettingsDrive> drive = installDrive();
+  drive->files[QStringLiteral("brushes.json")] =
+      QByteArray::fromStdString("[" + config("stamp.inker", 0.25) + "]");
+  ASSERT_TRUE(tenant.setString(kKey, QString()).ok());
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  EXPECT_DOUBLE_EQ(flow("stamp.inker"), 0.25);
+  EXPECT_EQ(saved(), QString::fromUtf8(drive->files[QStringLiteral("brushes.json")]));
+
+  // A save writes both places with the same compact list.
+  QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
+  const std::optional<Json> list = parseJson(saved()->toStdString());
+  ASSERT_TRUE(list && list->is_array());
+  EXPECT_EQ(list->size(), static_cast<std::size_t>(BrushRegistry::instance().size()));
+  EXPECT_EQ(drive->files[QStringLiteral("brushes.json")], saved()->toUtf8());
+}
+
+TEST_F(UserBrushPrefsTest, ABurstOfRequestsSavesOnce450MsAfterTheLastAndClearingCancelsIt) {
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  for (int i = 0; i <= 20; ++i) {
+    UserBrushPrefs::scheduleSaveFromRegistry(store);
+    timers.advance(100'000);
+  }
+  EXPECT_EQ(store->brushWrites, 0);
+  timers.advance(349'000);
+  EXPECT_EQ(store->brushWrites, 0);
+  timers.advance(1'000);
+  EXPECT_EQ(store->brushWrites, 1);
+  EXPECT_FALSE(UserBrushPrefs::_savePending());
+  timers.advance(5'000'000);
+  EXPECT_EQ(store->brushWrites, 1);
+
+  UserBrushPrefs::scheduleSaveFromRegistry(store);
+  QCoro::waitFor(UserBrushPrefs::clearSaved(*store));
+  timers.advance(5'000'000);
+  EXPECT_EQ(store->brushWrites, 1);
+  EXPECT_FALSE(saved());
+
+  // A flush saves now, pending or not, and leaves nothing to fire.
+  UserBrushPrefs::scheduleSaveFromRegistry(store);
+  QCoro::waitFor(UserBrushPrefs::flushPendingSave(*store));
+  EXPECT_EQ(store->brushWrites, 2);
+  timers.advance(5'000'000);
+  EXPECT_EQ(store->brushWrites, 2);
+}
+
+TEST_F(UserBrushPrefsTest, SettingsThatWereNotReadAreNeverSavedOver) {
+  const QString stored = QString::fromStdString("[" + config("stamp.inker", 0.25) + "]");
+  ASSERT_TRUE(tenant.setString(kKey, stored).ok());
+  QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
+  EXPECT_EQ(saved(), stored) << "no load yet: the registry holds only defaults";
+  PortfolioNamespace::clear();
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+  QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
+  EXPECT_EQ(saved(), stored) << "the defaults in the registry are not the user's settings";
+
+  // The next load that reads lets saves through again.
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
+  EXPECT_NE(saved(), stored);
+}
+
+}  // namespace
+}  // namespace orv::ui
