@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
-#include <map>
+#include <QTemporaryDir>
+#include <filesystem>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
@@ -11,8 +12,10 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
+#include "orv_canvas_ui/tests/storage/cloud/test_replica_provider.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/timer_service.h"
@@ -21,28 +24,6 @@ namespace orv::ui {
 namespace {
 
 const QString kKey = QStringLiteral("orv_canvas_brush_engine_configs_v1");
-
-// A cloud whose settings folder is a map, switched on.
-class SettingsDrive final : public CloudProvider {
- public:
-  QString id() const override { return QStringLiteral("drive"); }
-  QCoro::Task<bool> isEnabled() override { co_return true; }
-  QCoro::Task<bool> isAvailable() override { co_return true; }
-  QCoro::Task<void> setEnabled(bool) override { co_return; }
-  bool conservaCronologia() const override { return false; }
-  QCoro::Task<void> scriviImpostazioni(const QString& name, QByteArray content) override {
-    files[name] = content;
-    co_return;
-  }
-  QCoro::Task<std::optional<QByteArray>> leggiImpostazioni(const QString& name) override {
-    const auto found = files.find(name);
-    if (found == files.end()) co_return std::nullopt;
-    // A copy: g++ 12 moves out of the expression a co_return names.
-    QByteArray copy = found->second;
-    co_return copy;
-  }
-  std::map<QString, QByteArray> files;
-};
 
 // Counts the writes of the saved brush settings.
 class CountingPreferences final : public Preferences {
@@ -65,6 +46,7 @@ class UserBrushPrefsTest : public ::testing::Test {
   UserBrushPrefsTest() {
     PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
     CloudProviderRegistry::instance()._azzera();
+    CloudProvider::setCartellaDocumenti(root.path().toStdU16String());
     UserBrushPrefs::_reset();
     UserBrushPrefs::_useTimers(&timers);
     QCoro::waitFor(DesignBrushFactory::reloadBuiltInDefaults());
@@ -73,20 +55,28 @@ class UserBrushPrefsTest : public ::testing::Test {
     UserBrushPrefs::_useTimers(nullptr);
     UserBrushPrefs::_reset();
     CloudProviderRegistry::instance()._azzera();
+    CloudProvider::setCartellaDocumenti({});
     PortfolioNamespace::clear();
   }
 
-  std::shared_ptr<SettingsDrive> installDrive() {
-    auto drive = std::make_shared<SettingsDrive>();
+  // A cloud switched on, whose settings copies are files under the temporary folder.
+  void installDrive() {
+    auto drive = std::make_shared<TestReplicaProvider>("drive", std::filesystem::path(), &tenant);
+    drive->on = true;
     CloudProviderRegistry::instance().registra(drive);
     EXPECT_TRUE(store->setString(QString::fromLatin1(CloudProviderRegistry::kProviderKey), "drive").ok());
-    return drive;
+    EXPECT_EQ(CloudProviderRegistry::instance().resolve(*store), drive);
+  }
+  std::filesystem::path brushesCopy() const {
+    return std::filesystem::path(root.path().toStdU16String()) / "_settings" /
+           tenant.namespaceName()->toStdU16String() / "brushes.json";
   }
   std::optional<QString> saved() { return tenant.getString(kKey).value; }
   static double flow(const char* id) { return BrushRegistry::instance().byId(QString::fromLatin1(id))->flow; }
   static std::string config(const char* id, double flow) { return Json{{"id", id}, {"flow", flow}}.dump(); }
 
   BrushRegistryRestore restore;
+  QTemporaryDir root;
   ManualTimerService timers;
   std::shared_ptr<CountingPreferences> store = std::make_shared<CountingPreferences>();
   TenantPrefs tenant{*store};
@@ -115,20 +105,21 @@ TEST_F(UserBrushPrefsTest,
 }
 
 TEST_F(UserBrushPrefsTest, AnEmptyPreferenceTakesTheCloudCopyAndWritesItBackFirst) {
-  const std::shared_ptr<SettingsDrive> drive = installDrive();
-  drive->files[QStringLiteral("brushes.json")] =
-      QByteArray::fromStdString("[" + config("stamp.inker", 0.25) + "]");
+  installDrive();
+  const QByteArray copy = QByteArray::fromStdString("[" + config("stamp.inker", 0.25) + "]");
+  std::filesystem::create_directories(brushesCopy().parent_path());
+  ASSERT_TRUE(writeFileAtomic(brushesCopy(), copy).ok());
   ASSERT_TRUE(tenant.setString(kKey, QString()).ok());
   QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
   EXPECT_DOUBLE_EQ(flow("stamp.inker"), 0.25);
-  EXPECT_EQ(saved(), QString::fromUtf8(drive->files[QStringLiteral("brushes.json")]));
+  EXPECT_EQ(saved(), QString::fromUtf8(copy));
 
   // A save writes both places with the same compact list.
   QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
   const std::optional<Json> list = parseJson(saved()->toStdString());
   ASSERT_TRUE(list && list->is_array());
   EXPECT_EQ(list->size(), static_cast<std::size_t>(BrushRegistry::instance().size()));
-  EXPECT_EQ(drive->files[QStringLiteral("brushes.json")], saved()->toUtf8());
+  EXPECT_EQ(readWholeFile(brushesCopy()), saved()->toUtf8());
 }
 
 TEST_F(UserBrushPrefsTest, ABurstOfRequestsSavesOnce450MsAfterTheLastAndClearingCancelsIt) {
