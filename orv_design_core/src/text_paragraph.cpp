@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "orv_design_core/src/text_align_qt.h"
+
 namespace orv {
 
 namespace {
@@ -21,7 +23,9 @@ const QImage& dispositivoDiMisura() {
   return device;
 }
 
-Qt::Alignment allineamento(TextAlign align) {
+}  // namespace
+
+Qt::Alignment allineamentoQt(TextAlign align) {
   switch (align) {
     case TextAlign::right:
     case TextAlign::end:
@@ -36,8 +40,6 @@ Qt::Alignment allineamento(TextAlign align) {
   }
   return Qt::AlignLeft;
 }
-
-}  // namespace
 
 QFont TextStyle::font() const {
   QFont f(fontFamily);
@@ -65,7 +67,7 @@ TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAl
   QTextOption option;
   const bool limitato = maxWidth && std::isfinite(*maxWidth) && *maxWidth > 0;
   option.setWrapMode(limitato ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  option.setAlignment(limitato ? allineamento(align) : Qt::AlignLeft);
+  option.setAlignment(limitato ? allineamentoQt(align) : Qt::AlignLeft);
   layout.setTextOption(option);
   const double larghezzaRiga = limitato ? std::min(*maxWidth, kSenzaLimite) : kSenzaLimite;
   const double fontPx = std::isfinite(style.fontSize) ? style.fontSize : 0;

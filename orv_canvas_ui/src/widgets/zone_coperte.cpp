@@ -24,14 +24,22 @@ void ZoneCoperte::togli(const std::shared_ptr<WidgetKey>& key) {
   std::erase(chiavi(), key);
 }
 
-QPointF globalTopLeftOf(const QWidget& widget) {
+QTransform globalTransformOf(const QWidget& widget) {
   const QWidget* top = widget.window();
   QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
-  if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty())
-    return widget.mapToGlobal(QPointF(0, 0));
+  if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty()) {
+    const QPointF at = widget.mapToGlobal(QPointF(0, 0));
+    return QTransform::fromTranslate(at.x(), at.y());
+  }
   const QPointF inTop = widget.mapTo(top, QPointF(0, 0));
   const QGraphicsView* view = proxy->scene()->views().front();
-  return view->viewport()->mapToGlobal(view->mapFromScene(proxy->mapToScene(inTop)));
+  const QPointF viewportAt = view->viewport()->mapToGlobal(QPointF(0, 0));
+  return QTransform::fromTranslate(inTop.x(), inTop.y()) * proxy->sceneTransform() *
+         view->viewportTransform() * QTransform::fromTranslate(viewportAt.x(), viewportAt.y());
+}
+
+QPointF globalTopLeftOf(const QWidget& widget) {
+  return globalTransformOf(widget).map(QPointF(0, 0));
 }
 
 std::vector<QRectF> ZoneCoperte::rettangoli() {

@@ -4,6 +4,7 @@
 // from; a card wrapped in ZonaCoperta is in the registry exactly while it is shown.
 
 #include <QRectF>
+#include <QTransform>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -21,8 +22,10 @@ class ZoneCoperte {
   static std::vector<QRectF> rettangoli();
 };
 
-// A card's top-left in global coordinates, also for a card drawn over the canvas through a
-// graphics proxy.
+// A widget's own coordinates to global coordinates, also for a widget drawn over the canvas
+// through a graphics proxy (with the proxy's turn and zoom).
+QTransform globalTransformOf(const QWidget& widget);
+// A card's top-left in global coordinates.
 QPointF globalTopLeftOf(const QWidget& widget);
 
 class ZonaCoperta : public QWidget {

@@ -169,9 +169,9 @@ class CanvasChromeController {
   bool _textEditActive = false;
   bool _textEditMoved = false;
   bool _textEditResizing = false;
-  bool _textAddModeArmed = false;
+  bool _textAddArmed = false;
   // The text open in the on-canvas editor, the document's own element; none when none is.
-  TextElementPtr _editedText;
+  TextElementPtr _testoInModifica;
   // Raised whenever the edited text moves.
   int _textLayoutTick = 0;
   QuadernoTransazioniTesto _quadernoTransazioniTesto;

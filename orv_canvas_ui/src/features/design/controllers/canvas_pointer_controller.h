@@ -90,7 +90,7 @@ class CanvasPointerController {
   // pointer, the scene point it began at and the text's position then) and the pointer that
   // holds one of its handles.
   std::optional<int> _tapPointer;
-  std::optional<QPointF> _tapDownScene;
+  std::optional<QPointF> _textTapDownScene;
   std::optional<QString> _tapTarget;
   std::optional<int> _textTapOutsidePointer;
   std::optional<QPointF> _textTapOutsideStart;

@@ -2,6 +2,9 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -23,6 +26,12 @@ bool isEditableTextField(const QWidget* w) {
 bool tastieraCedutaAllaScrittura() {
   for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
     if (isEditableTextField(w)) return true;
+    // A field drawn over the canvas takes its keys through the view that draws it.
+    const auto* view = qobject_cast<const QGraphicsView*>(w);
+    const QGraphicsItem* item = view && view->scene() ? view->scene()->focusItem() : nullptr;
+    const auto* proxy = item ? dynamic_cast<const QGraphicsProxyWidget*>(item) : nullptr;
+    const QWidget* inside = proxy && proxy->widget() ? proxy->widget()->focusWidget() : nullptr;
+    if (inside && isEditableTextField(inside)) return true;
   }
   return false;
 }

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_foglio_alla_misura.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
+#include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas_metrics.h"
 
@@ -153,8 +154,12 @@ CanvasSidebarPlacement DesignScreenCanvasArea::_sidebarPlacement(QSizeF layoutSi
 }
 
 std::shared_ptr<const std::set<QString>> DesignScreenCanvasArea::_idTestiInModifica() const {
-  // The in-canvas text editor publishes the text it holds open; none is open without it.
-  return nullptr;
+  // The caret field shows the text it holds open; the canvas leaves that one out.
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return nullptr;
+  const std::optional<EditorTestoAperto>& open = container->notifier(editorTestoInCanvasProvider)->state();
+  if (!open || !open->testo) return nullptr;
+  return std::make_shared<const std::set<QString>>(std::set<QString>{open->testo->id});
 }
 
 QPointF DesignScreenCanvasArea::_activeSheetOrigin() const {

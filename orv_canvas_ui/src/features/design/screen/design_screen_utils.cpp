@@ -54,7 +54,7 @@ TextElementPtr DesignScreenUtils::_hitTestTextTopmost(QPointF scene) const {
 }
 
 std::optional<QRectF> DesignScreenUtils::_textEditSelectionBounds() const {
-  const TextElementPtr& text = s_._editedText;
+  const TextElementPtr& text = s_._testoInModifica;
   const QSizeF size = s_._sheetPaintSize;
   if (!text || size.isEmpty()) return std::nullopt;
   return text->scatolaNonRuotata(size).adjusted(-kEditBoxMargin, -kEditBoxMargin, kEditBoxMargin,
@@ -63,7 +63,7 @@ std::optional<QRectF> DesignScreenUtils::_textEditSelectionBounds() const {
 
 bool DesignScreenUtils::_dentroScatolaTestoInModifica(QPointF scene) const {
   const std::optional<QRectF> box = _textEditSelectionBounds();
-  return box && s_._editedText && textBoxHolds(*s_._editedText, *box, scene);
+  return box && s_._testoInModifica && textBoxHolds(*s_._testoInModifica, *box, scene);
 }
 
 void DesignScreenUtils::_deselectTextEditIfTapOutside(QPointF scene) {

@@ -217,7 +217,7 @@ struct DesignScreenBridge {
   QSizeF zoneCanvasSize{0, 0};
   std::function<void(QPointF scenePoint, std::optional<double> scala)> panViewportToScenePoint;
   std::function<void(WorkspaceMegaSection section)> activateMotherZoneSheet;
-  std::function<void(QPointF screenDelta)> panViewportByScreenDelta;
+  std::function<void(QPointF screenDelta)> traslaViewportDiSchermo;
   // Clears image, contour, marquee and layer-box selection.
   Comando clearUniversalSelection;
   // Layer rows of the active sheet, of each mother-zone sheet (by section name) and of each
@@ -285,12 +285,12 @@ struct DesignScreenBridge {
   std::function<void(bool on)> setMeshDeformEnabled;
   // Neither uniform select nor mesh deformation is on; setting it free turns uniform select off.
   bool freeSelection = false;
-  std::function<void(bool free)> setFreeSelection;
+  std::function<void(bool free)> impostaLibera;
   // The selection's measures, and typed measures applied to it (true when something changed).
-  std::function<std::optional<MisureSelezione>()> selectionMeasures;
+  std::function<std::optional<MisureSelezione>()> misureSelezione;
   std::function<bool(std::optional<double> larghezzaCm, std::optional<double> altezzaCm,
                      std::optional<double> gradi, bool proporzioni)>
-      setSelectionMeasures;
+      impostaMisureSelezione;
   // Opens the stencil tool anchored at the given button.
   std::function<void(const std::shared_ptr<WidgetKey>& anchor)> openStencilTool;
   // The AI edit card's rectangle in global coordinates, none while it has no size; set by
@@ -431,8 +431,8 @@ struct DesignScreenBridge {
   // values for new texts. Each setter changes the edited text, else the new texts' value.
   Comando armTextAddMode;
   Comando disarmTextAddMode;
-  Comando finishSelectedText;
-  Comando deleteSelectedText;
+  Comando concludiTestoSelezionato;
+  Comando eliminaTestoSelezionato;
   std::shared_ptr<TextElement> editingText;
   QString textFontFamily = QStringLiteral("Roboto");
   double textFontSize = 24.0;
@@ -453,14 +453,14 @@ struct DesignScreenBridge {
   std::function<void(double width)> setTextOutlineWidth;
   // Points relative to the text's position.
   std::function<void(const std::vector<QPointF>& points)> setTextLinePoints;
-  std::optional<double> pxPerMmOfSheet;
+  std::optional<double> pxPerMmDelFoglio;
   // True while the artist is to draw the line of the edited text.
   std::shared_ptr<ValueNotifier<bool>> drawingTextLine = std::make_shared<ValueNotifier<bool>>(false);
   // The in-canvas text editor is open.
-  bool textEditorOpen = false;
+  bool editorTestoInCanvasAperto = false;
   // Its screen box while open: a pointer that goes down inside it is not canvas input.
-  std::optional<ScatolaEditorTesto> textEditorBox;
-  Comando closeInCanvasTextEdit;
+  std::optional<ScatolaEditorTesto> scatolaEditorTesto;
+  Comando chiudiModificaTestoInCanvas;
   // AI lettering and fonts.
   std::vector<AiJobBridgeItem> textAiJobs;
   std::vector<AiJobBridgeItem> textAiResults;

@@ -340,7 +340,7 @@ TEST(CanvasControllersInitialValues, Chrome) {
        }},
       {"text in canvas",
        [](auto& s) {
-         return !s._textEditActive && !s._textEditMoved && !s._textEditResizing && !s._textAddModeArmed &&
+         return !s._textEditActive && !s._textEditMoved && !s._textEditResizing && !s._textAddArmed &&
                 !s._quadernoTransazioniTesto.aperta() && !s._testoNuovo && !s._indiceTestoInModifica &&
                 !s._layerTestoInModifica && !s._scattoTestoInModifica && !s._testoAlloSmontaggio &&
                 !s._chiaveRafficaTesto && !s._textCaretClosedPointer;

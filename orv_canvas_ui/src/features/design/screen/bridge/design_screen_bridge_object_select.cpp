@@ -24,15 +24,16 @@ void DesignScreenBridgeObjectSelect::_publishObjectSelect(DesignScreenBridge& br
   bridge.setSelectUniformEnabled = [s, alive](bool on) {
     if (alive.isAlive()) DesignScreenObjectSelect(*s)._setSelectUniformEnabled(on);
   };
-  bridge.setFreeSelection = [s, alive](bool free) {
+  bridge.impostaLibera = [s, alive](bool free) {
     if (alive.isAlive()) DesignScreenObjectSelect(*s)._setSelectUniformEnabled(!free, free);
   };
-  bridge.selectionMeasures = [s, alive]() -> std::optional<MisureSelezione> {
+  bridge.misureSelezione = [s, alive]() -> std::optional<MisureSelezione> {
     if (!alive.isAlive()) return std::nullopt;
     return DesignScreenMisureSelezione(*s)._misureSelezione();
   };
-  bridge.setSelectionMeasures = [s, alive](std::optional<double> larghezzaCm, std::optional<double> altezzaCm,
-                                           std::optional<double> gradi, bool proporzioni) {
+  bridge.impostaMisureSelezione = [s, alive](std::optional<double> larghezzaCm,
+                                             std::optional<double> altezzaCm, std::optional<double> gradi,
+                                             bool proporzioni) {
     return alive.isAlive() && DesignScreenMisureSelezione(*s)._impostaMisureSelezione(larghezzaCm, altezzaCm,
                                                                                       gradi, proporzioni);
   };

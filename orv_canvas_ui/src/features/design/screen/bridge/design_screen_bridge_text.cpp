@@ -4,6 +4,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_scatola_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_ricco.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -26,8 +27,8 @@ void DesignScreenBridgeText::_flushLiveText() {
 }
 
 void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
-  bridge.textAddArmed = s_._textAddModeArmed;
-  bridge.editingText = s_._editedText;
+  bridge.textAddArmed = s_._textAddArmed;
+  bridge.editingText = s_._testoInModifica;
   // The custom font store is not in the studio yet: no families of its own.
   bridge.fontFamilies.clear();
   bridge.textFontFamily = s_._textDefaultFontFamily;
@@ -40,12 +41,15 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
 
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
+  DesignScreenTestoRicco(s_)._collegaTestoRicco(bridge, [s, alive] {
+    if (alive.isAlive()) DesignScreenBridgeText(*s)._flushLiveText();
+  });
   // Runs the change on the edited text (one entry at once, or as a burst of the property
   // `burst` names), or on the default when none is edited, then flushes.
   const auto setter = [s, alive](auto onText, auto onDefault, const char* burst = nullptr) {
     return [s, alive, onText, onDefault, burst](auto value) {
       if (!alive.isAlive()) return;
-      if (const TextElementPtr edited = s->_editedText) {
+      if (const TextElementPtr edited = s->_testoInModifica) {
         const auto change = [&](TextElement& t) { onText(t, value); };
         DesignScreenTextProperties properties(*s);
         if (burst) {
@@ -82,7 +86,7 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
   // Typing changes the characters only: no undo step, and no publication after its redraw.
   bridge.setTextContent = [s, alive](const QString& content) {
     if (!alive.isAlive()) return;
-    const TextElementPtr edited = s->_editedText;
+    const TextElementPtr edited = s->_testoInModifica;
     if (!edited) return;
     edited->text = content;
     if (const std::optional<SedeDelTesto> sede = DesignScreenTextTransform(*s)._sedeDelTesto(edited)) {

@@ -66,13 +66,6 @@ bool sameBoxSize(QSizeF a, QSizeF b) {
 
 }  // namespace
 
-std::optional<double> framingScale(double viewportWidth, double canvasWidth, double currentScale) {
-  const double room = viewportWidth - 128;
-  const double divisor = canvasWidth + 220 + 222;
-  if (room <= 0 || divisor <= 0) return std::nullopt;
-  return std::max(std::min(room / divisor, currentScale), kCameraMinScale);
-}
-
 ViewMatrix viewCenteredOn(QPointF p, double scale, QSizeF box) {
   return multiplyViewMatrix(
       viewTranslation(box.width() / 2 - p.x() * scale, box.height() / 2 - p.y() * scale),
@@ -266,8 +259,8 @@ void DesignScreenBridgeZones::centerCameraFrom(double current) {
     _panViewportToScenePoint(centre);
     return;
   }
-  const double scale = framingScale(s_._canvasBox->width(), canvas.width(), current).value_or(current);
-  _panViewportToScenePoint(centre + QPointF(1, 0), scale);
+  const double scale = InquadraturaEditor::scala(canvas, s_._canvasBox->size(), current);
+  _panViewportToScenePoint(InquadraturaEditor::centro(centre), scale);
   // The framing started from `current`: framed again, the view starts from it again.
   if (s_._lastFraming) s_._lastFraming->fromScale = current;
 }
@@ -327,9 +320,8 @@ std::optional<QSizeF> DesignScreenBridgeZones::sizeFramedFor(double fromScale) c
   const std::optional<QSizeF> flight = placedFor(centre, [&](QSizeF) { return fromScale; });
   if (flight && sameBoxSize(*flight, s_._canvasBox->size())) return flight;
   // The editor's framing, fitted to the canvas width.
-  return placedFor(centre + QPointF(1, 0), [&](QSizeF box) {
-    return framingScale(box.width(), canvas.width(), fromScale).value_or(fromScale);
-  });
+  return placedFor(InquadraturaEditor::centro(centre),
+                   [&](QSizeF box) { return InquadraturaEditor::scala(canvas, box, fromScale); });
 }
 
 void DesignScreenBridgeZones::_panViewportToScenePoint(QPointF scenePoint, std::optional<double> scala) {

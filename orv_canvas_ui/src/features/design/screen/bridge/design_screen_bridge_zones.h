@@ -10,16 +10,14 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/viewport/inquadratura_editor.h"
 #include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
 
-inline constexpr double kCameraMinScale = 0.15;
+inline constexpr double kCameraMinScale = InquadraturaEditor::kZoomMinimo;
 inline constexpr double kCameraMaxScale = 4.0;
 
-// The editor framing: zooms out so the sheet and the side panels fit, never in; none when
-// the viewport or the sheet leaves nothing to divide.
-std::optional<double> framingScale(double viewportWidth, double canvasWidth, double currentScale);
 // A pure translation then a uniform scale: the point lands in the middle of the box.
 ViewMatrix viewCenteredOn(QPointF scenePoint, double scale, QSizeF box);
 

@@ -234,7 +234,7 @@ void DesignScreenToolbarCommands::applyCraftTool(const QString& name) {
   } else if (name == QLatin1String("text")) {
     if (a._tool() == DrawTool::text) {
       DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
-      s_._textAddModeArmed = false;
+      s_._textAddArmed = false;
       a._tool(DrawTool::pan);
     } else {
       a._tool(DrawTool::text);

@@ -110,7 +110,7 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->activeSheetCraftOrigin = [state, alive](QSizeF viewSize) {
     return alive.isAlive() ? DesignScreenFloatingSheets(*state)._activeSheetCraftOrigin(viewSize) : QPointF();
   };
-  bridge->panViewportByScreenDelta = [state, alive](QPointF delta) {
+  bridge->traslaViewportDiSchermo = [state, alive](QPointF delta) {
     if (alive.isAlive()) DesignScreenBridgeZones(*state)._traslaViewportDiSchermo(delta);
   };
   bridge->applyMotherPaperTier = [state, alive](WorkspaceMegaSection section, const QString& tier) {
@@ -176,9 +176,12 @@ void DesignScreenWorkspaceBridge::registerTextCommands(DesignScreenBridge& bridg
   };
   bridge.armTextAddMode = text(&DesignScreenUtils::_armTextAddMode);
   bridge.disarmTextAddMode = text(&DesignScreenUtils::_disarmTextAddMode);
-  bridge.closeInCanvasTextEdit = text(&DesignScreenUtils::_chiudiModificaTestoInCanvas);
-  bridge.finishSelectedText = [state, alive] {
+  bridge.chiudiModificaTestoInCanvas = text(&DesignScreenUtils::_chiudiModificaTestoInCanvas);
+  bridge.concludiTestoSelezionato = [state, alive] {
     if (alive.isAlive()) DesignScreenTestoUnoAllaVolta(*state)._concludiTestoSelezionato();
+  };
+  bridge.eliminaTestoSelezionato = [state, alive] {
+    if (alive.isAlive()) DesignScreenTestoUnoAllaVolta(*state)._eliminaTestoSelezionato();
   };
   bridge.rasterizeTextLayerById = [state, alive](const QString& layerId) {
     if (alive.isAlive()) DesignScreenUtils(*state)._rasterizeTextLayerById(layerId);

@@ -212,18 +212,7 @@ void DesignScreenLayerPanel::_mergeDown() {
     a._docActiveLayerIdx(upper - 1);
     a._selectedImageId(std::nullopt);
   });
-  const LayerListSide after = layerListSideOf(s_);
-  DesignScreenState* state = &s_;
-  auto undo = [state, before] { restoreLayerListSide(*state, before); };
-  auto redo = [state, after] { restoreLayerListSide(*state, after); };
-  CanvasCommandPtr command =
-      structural._structuralCommandFor(structural._structSnapshot(layers->items()), snapBefore, before.active,
-                                       after.active, before.selected, after.selected);
-  if (command) {
-    DesignScreenTypedHistory(s_)._commitTyped(std::move(command), std::move(redo), std::move(undo));
-  } else {
-    DesignScreenLayersMgmt(s_)._commitHistory(std::move(undo), std::move(redo));
-  }
+  commitLayerListChange(s_, before, snapBefore);
   DesignScreenRaster(s_)._invalidateAllLayerCaches();
 }
 

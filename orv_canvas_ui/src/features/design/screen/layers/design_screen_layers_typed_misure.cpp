@@ -95,7 +95,7 @@ void DesignScreenLayersTyped::_toggleMeasuresRulerMode() {
     return;
   }
   DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
-  s_._textAddModeArmed = false;
+  s_._textAddArmed = false;
   s_._pendingImagePressPointer.reset();
   s_._pendingImagePressPoint.reset();
   a._selectedImageId(std::nullopt);

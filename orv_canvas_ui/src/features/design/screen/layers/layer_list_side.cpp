@@ -3,6 +3,9 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_structural_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 
 namespace orv::ui {
 
@@ -36,6 +39,25 @@ void restoreLayerListSide(DesignScreenState& s, const LayerListSide& side) {
     a._selectedImageId(side.selected);
   });
   DesignScreenRaster(s)._invalidateAllLayerCaches();
+}
+
+void commitLayerListChange(DesignScreenState& s, const LayerListSide& before,
+                           const std::vector<DesignLayerPtr>& snapBefore,
+                           std::function<void(DesignScreenState&, const LayerListSide&)> restore) {
+  if (!restore) restore = restoreLayerListSide;
+  const LayerListSide after = layerListSideOf(s);
+  DesignScreenState* state = &s;
+  auto undo = [state, before, restore] { restore(*state, before); };
+  auto redo = [state, after, restore] { restore(*state, after); };
+  DesignScreenStructuralCommit structural(s);
+  CanvasCommandPtr command = structural._structuralCommandFor(
+      structural._structSnapshot(CanvasStateAccessors(s)._docLayers()->items()), snapBefore, before.active,
+      after.active, before.selected, after.selected);
+  if (command) {
+    DesignScreenTypedHistory(s)._commitTyped(std::move(command), std::move(redo), std::move(undo));
+  } else {
+    DesignScreenLayersMgmt(s)._commitHistory(std::move(undo), std::move(redo));
+  }
 }
 
 }  // namespace orv::ui

@@ -4,6 +4,7 @@
 // copies for an undo step that puts the whole list back.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,5 +27,11 @@ LayerListSide layerListSideOf(DesignScreenState& s);
 // Puts fresh copies of the side's layers in the edited list, with its active index and
 // selected image, and drops every layer cache.
 void restoreLayerListSide(DesignScreenState& s, const LayerListSide& side);
+// Records the change of the edited list from `before` (whose structure snapshot is
+// `snapBefore`) to what it holds now as one step: a typed command when one can be made,
+// else the two restores. `restore` puts a side back; restoreLayerListSide when not given.
+void commitLayerListChange(DesignScreenState& s, const LayerListSide& before,
+                           const std::vector<DesignLayerPtr>& snapBefore,
+                           std::function<void(DesignScreenState&, const LayerListSide&)> restore = {});
 
 }  // namespace orv::ui

@@ -59,8 +59,8 @@ bool contains(const std::vector<int>& ids, int id) {
 void startTextDrag(DesignScreenState& s, int pointer, QPointF scene) {
   s._textDragPointer = pointer;
   s._textDragStart = scene;
-  s._textDragOrigin = s._editedText->position;
-  DesignScreenTextTransform(s)._apriTransazioneTesto(s._editedText, MotivoTransazione::trasformazione);
+  s._textDragOrigin = s._testoInModifica->position;
+  DesignScreenTextTransform(s)._apriTransazioneTesto(s._testoInModifica, MotivoTransazione::trasformazione);
 }
 
 std::optional<QString> idOf(const TextElementPtr& text) {
@@ -123,8 +123,8 @@ bool PointerDownPhase1::editorTakesThePress() const {
   ProviderContainer* container = s_._container();
   if (!container || container->isDisposed()) return false;
   const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
-  return bridge->textEditorOpen &&
-         puntatoreDentroEditor(bridge->textEditorBox,
+  return bridge->editorTestoInCanvasAperto &&
+         puntatoreDentroEditor(bridge->scatolaEditorTesto,
                                DesignScreenScatolaEditor(s_)._globaleDelPuntatore(d_.event));
 }
 
@@ -262,7 +262,7 @@ bool PointerDownPhase2::run() {
   CanvasStateAccessors a(s_);
   const PointerEvent& e = d_.event;
   // A short tap away from the edited text is checked at the release.
-  if (s_._editedText && a._onDrawableCanvas() && s_._activePointerIds.size() <= 1) {
+  if (s_._testoInModifica && a._onDrawableCanvas() && s_._activePointerIds.size() <= 1) {
     s_._textTapOutsidePointer = e.pointer;
     s_._textTapOutsideStart = d_.scenePos;
   }
@@ -386,17 +386,17 @@ bool PointerDownPhase3::run() {
 void PointerDownPhase3::textPress() {
   const PointerEvent& e = d_.event;
   const QPointF scene = *d_.scenePos;
-  pointerTrace(s_, "text.down", {{"ptr", e.pointer}, {"armed", s_._textAddModeArmed}});
+  pointerTrace(s_, "text.down", {{"ptr", e.pointer}, {"armed", s_._textAddArmed}});
   DesignScreenTextTransform transform(s_);
   transform._riallineaTestoInModificaDopoStoria();
   s_._drawingPointerId = e.pointer;
   const DesignScreenUtils utils(s_);
   const std::optional<QString> hit = idOf(utils._hitTestTextTopmost(scene));
-  s_._tapDownScene = scene;
+  s_._textTapDownScene = scene;
   s_._tapTarget = hit;
   if (transform._tryBeginTextGesture(e, scene)) return;
-  const bool inside = s_._editedText && utils._dentroScatolaTestoInModifica(scene);
-  switch (textPointerDownIntent(idOf(s_._editedText), hit, inside)) {
+  const bool inside = s_._testoInModifica && utils._dentroScatolaTestoInModifica(scene);
+  switch (textPointerDownIntent(idOf(s_._testoInModifica), hit, inside)) {
     case TextPointerDownIntent::switchEditTarget:
       s_._tapPointer = e.pointer;
       break;
@@ -505,10 +505,10 @@ bool PointerDownPhase5::run() {
   const DesignScreenUtils utils(s);
   // A press on a text only ever opens it; the edited text moves by a press beside others.
   if (const TextElementPtr hit = utils._hitTestTextTopmost(scene)) {
-    s._tapDownScene = scene;
+    s._textTapDownScene = scene;
     s._tapTarget = hit->id;
-  } else if (s._editedText) {
-    s._tapDownScene = scene;
+  } else if (s._testoInModifica) {
+    s._textTapDownScene = scene;
     s._tapTarget.reset();
     if (utils._dentroScatolaTestoInModifica(scene)) startTextDrag(s, e.pointer, scene);
   }

@@ -122,14 +122,14 @@ bool PointerMovePhase1::run() {
 bool PointerMovePhase1::textGestures() {
   const int p = m_.event.pointer;
   DesignScreenTextTransform transform(s_);
-  if (s_._textHandlePointer == p && s_._editedText) {
+  if (s_._textHandlePointer == p && s_._testoInModifica) {
     transform._updateTextGesture(DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event));
     return true;
   }
-  if (s_._textDragPointer == p && s_._textDragStart && s_._textDragOrigin && s_._editedText) {
+  if (s_._textDragPointer == p && s_._textDragStart && s_._textDragOrigin && s_._testoInModifica) {
     m_.scenePos = DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event);
-    s_._editedText->position = *s_._textDragOrigin + (*m_.scenePos - *s_._textDragStart);
-    if (const std::optional<SedeDelTesto> sede = transform._sedeDelTesto(s_._editedText))
+    s_._testoInModifica->position = *s_._textDragOrigin + (*m_.scenePos - *s_._textDragStart);
+    if (const std::optional<SedeDelTesto> sede = transform._sedeDelTesto(s_._testoInModifica))
       DesignScreenRaster(s_)._flushLayerRasterCacheForLiveEdit(sede->layerId);
     ++s_._textLayoutTick;
     bump(*s_._canvasRepaintTick);
@@ -137,10 +137,11 @@ bool PointerMovePhase1::textGestures() {
   }
   const auto forgetFarTap = [&] {
     m_.scenePos = DesignScreenStroke(s_)._sceneFromCanvasGlobal(m_.event);
-    if (distance(*m_.scenePos, *s_._tapDownScene) > kTextTapTravel) s_._tapTarget.reset();
+    if (distance(*m_.scenePos, *s_._textTapDownScene) > kTextTapTravel) s_._tapTarget.reset();
   };
-  if (s_._tapPointer == p && s_._tapDownScene && s_._tapTarget) forgetFarTap();
-  if (CanvasStateAccessors(s_)._tool() == DrawTool::pan && s_._tapDownScene && s_._tapTarget) forgetFarTap();
+  if (s_._tapPointer == p && s_._textTapDownScene && s_._tapTarget) forgetFarTap();
+  if (CanvasStateAccessors(s_)._tool() == DrawTool::pan && s_._textTapDownScene && s_._tapTarget)
+    forgetFarTap();
   return false;
 }
 

@@ -247,7 +247,7 @@ bool PointerUpPhase4::run() {
 void PointerUpPhase4::releaseTextToolPointer() {
   if (CanvasStateAccessors(s_)._tool() != DrawTool::text || s_._drawingPointerId != u_.event.pointer) return;
   CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
-  s_._tapDownScene.reset();
+  s_._textTapDownScene.reset();
   s_._tapTarget.reset();
 }
 
@@ -261,9 +261,9 @@ bool PointerUpPhase4::textGestureEnds() {
     const bool tap = withinTap(s_._textDragStart, DesignScreenStroke(s_)._sceneFromCanvasGlobal(u_.event));
     transform._committaTransazioneTesto();
     transform._clearTextDragFields();
-    if (tap && s_._editedText) {
-      pointerTrace(s_, "text.edit_tap", {{"id", s_._editedText->id}});
-      DesignScreenUtils(s_)._riapriCursoreSulTestoSelezionato(s_._editedText);
+    if (tap && s_._testoInModifica) {
+      pointerTrace(s_, "text.edit_tap", {{"id", s_._testoInModifica->id}});
+      DesignScreenUtils(s_)._riapriCursoreSulTestoSelezionato(s_._testoInModifica);
     }
   } else {
     return false;
@@ -271,7 +271,7 @@ bool PointerUpPhase4::textGestureEnds() {
   releaseTextToolPointer();
   // The pan tool's press recorded a tap that its drag has spent.
   if (CanvasStateAccessors(s_)._tool() == DrawTool::pan) {
-    s_._tapDownScene.reset();
+    s_._textTapDownScene.reset();
     s_._tapTarget.reset();
   }
   u_.endCluster();
@@ -295,21 +295,21 @@ bool PointerUpPhase4::textTaps() {
   };
   if (s_._tapPointer == p) {
     s_._tapPointer.reset();
-    const bool tap = withinTap(std::exchange(s_._tapDownScene, std::nullopt), at);
+    const bool tap = withinTap(std::exchange(s_._textTapDownScene, std::nullopt), at);
     const std::optional<QString> id = std::exchange(s_._tapTarget, std::nullopt);
     releaseTextToolPointer();
     u_.endCluster();
     if (tap && id) open("text.edit_select", *id);
     return true;
   }
-  if (tool == DrawTool::pan && s_._tapDownScene) {
-    const bool tap = withinTap(std::exchange(s_._tapDownScene, std::nullopt), at);
+  if (tool == DrawTool::pan && s_._textTapDownScene) {
+    const bool tap = withinTap(std::exchange(s_._textTapDownScene, std::nullopt), at);
     const std::optional<QString> id = std::exchange(s_._tapTarget, std::nullopt);
     if (tap && id && open("text.edit_pan", *id)) {
       u_.endCluster();
       return true;
     }
-    if (tap && !id && s_._editedText) {
+    if (tap && !id && s_._testoInModifica) {
       pointerTrace(s_, "text.deselect_tap_pan");
       DesignScreenTestoUnoAllaVolta(s_)._concludiTestoSelezionato();
       u_.endCluster();
@@ -318,18 +318,18 @@ bool PointerUpPhase4::textTaps() {
   }
   if (tool != DrawTool::text || s_._drawingPointerId != p) return false;
   CanvasStateAccessors(s_)._drawingPointerId(std::nullopt);
-  const bool tap = withinTap(std::exchange(s_._tapDownScene, std::nullopt), at);
+  const bool tap = withinTap(std::exchange(s_._textTapDownScene, std::nullopt), at);
   const std::optional<QString> id = std::exchange(s_._tapTarget, std::nullopt);
   const bool closing = s_._textCaretClosedPointer == p;
   s_._textCaretClosedPointer.reset();
-  const bool armed = s_._textAddModeArmed;
+  const bool armed = s_._textAddArmed;
   u_.endCluster();
   if (tap && id) {
     open("text.edit", *id);
-  } else if (tap && !armed && (closing || s_._editedText)) {
+  } else if (tap && !armed && (closing || s_._testoInModifica)) {
     pointerTrace(s_, "text.deselect_tap");
     DesignScreenTestoUnoAllaVolta(s_)._concludiTestoSelezionato();
-  } else if (tap && !s_._editedText && !(!armed && closing)) {
+  } else if (tap && !s_._testoInModifica && !(!armed && closing)) {
     pointerTrace(s_, "text.new", {{"scene", sceneText(at)}});
     utils._openTextEditorAtScene(at);
     bump(*s_._canvasRepaintTick);

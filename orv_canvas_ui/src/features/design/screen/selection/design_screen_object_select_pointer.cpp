@@ -97,7 +97,7 @@ bool DesignScreenObjectSelectPointer::textPress(const PointerEvent& event, QPoin
     return false;
   const TextElementPtr text = DesignScreenUtils(s_)._hitTestTextTopmost(p);
   if (!text) return false;
-  s_._tapDownScene = p;
+  s_._textTapDownScene = p;
   s_._tapTarget = text->id;
   s_._tapPointer = event.pointer;
   return true;

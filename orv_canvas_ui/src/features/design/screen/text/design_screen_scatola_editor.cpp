@@ -18,10 +18,10 @@ QPointF canvasTopLeft(const DesignScreenState& s) {
 
 std::optional<ScatolaEditorTesto> DesignScreenScatolaEditor::_scatolaEditorTesto() const {
   const DesignScreenUtils utils(s_);
-  if (!utils._editorTestoAperto() || !s_._editedText) return std::nullopt;
+  if (!utils._editorTestoAperto() || !s_._testoInModifica) return std::nullopt;
   const std::optional<QRectF> box = utils._textEditSelectionBounds();
   if (!box) return std::nullopt;
-  const ScatolaOrientata onSheet = ScatolaOrientata::attornoAlCentro(*box, s_._editedText->rotation);
+  const ScatolaOrientata onSheet = ScatolaOrientata::attornoAlCentro(*box, s_._testoInModifica->rotation);
   const ViewMatrix& m = s_._viewport().matrix();
   const QTransform view(m[0], m[1], m[4], m[5], m[12], m[13]);
   const QPointF origin = DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
@@ -32,8 +32,8 @@ std::optional<ScatolaEditorTesto> DesignScreenScatolaEditor::_scatolaEditorTesto
 }
 
 void DesignScreenScatolaEditor::_pubblicaScatolaEditor(DesignScreenBridge& bridge) const {
-  bridge.textEditorBox = _scatolaEditorTesto();
-  bridge.textEditorOpen = bridge.textEditorBox.has_value();
+  bridge.scatolaEditorTesto = _scatolaEditorTesto();
+  bridge.editorTestoInCanvasAperto = bridge.scatolaEditorTesto.has_value();
 }
 
 void DesignScreenScatolaEditor::_pubblicaScatolaEditor() const {

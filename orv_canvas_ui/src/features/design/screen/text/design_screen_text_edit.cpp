@@ -86,7 +86,7 @@ void DesignScreenUtils::_openTextEditorAtScene(QPointF scene, const TextElementP
 
 void DesignScreenUtils::_runTextEditorDialog(const TextElementPtr& text, bool isNew,
                                              std::optional<int> index) {
-  if (s_._editedText) _commitUnifiedTextEdit();
+  if (s_._testoInModifica) _commitUnifiedTextEdit();
   SessionSentinel::breadcrumb(QStringLiteral("testo.apre"),
                               isNew ? QStringLiteral("nuovo") : QStringLiteral("esistente"));
   CanvasStateAccessors a(s_);
@@ -110,7 +110,7 @@ void DesignScreenUtils::_runTextEditorDialog(const TextElementPtr& text, bool is
   } else if (index && *index >= 0 && *index < static_cast<int>(active->texts.size())) {
     snapshot = active->texts[static_cast<std::size_t>(*index)]->copia();
   }
-  s_._editedText = text;
+  s_._testoInModifica = text;
   s_._testoNuovo = isNew;
   s_._indiceTestoInModifica = index;
   s_._layerTestoInModifica = active->id;
@@ -127,13 +127,18 @@ void DesignScreenUtils::_apriEditorTestoInCanvas(const TextElementPtr& text) {
   if (EditorTestoInCanvasNotifier* editor = editorNotifier(s_))
     editor->setState(EditorTestoAperto{.testo = text, .dimensioneTela = _textLayoutCanvasSize()});
   DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor();
+  // The canvas leaves the text to the caret field from now on.
+  s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
 }
 
 void DesignScreenUtils::_chiudiEditorTestoInCanvas() {
   if (!s_._mounted()) return;
   EditorTestoInCanvasNotifier* editor = editorNotifier(s_);
-  if (editor && (s_._testoAlloSmontaggio || editor->state())) editor->setState(std::nullopt);
+  const bool open = editor && editor->state().has_value();
+  if (editor && (s_._testoAlloSmontaggio || open)) editor->setState(std::nullopt);
   DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor();
+  // The canvas paints the text itself again.
+  if (open && !s_._testoAlloSmontaggio) s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
 }
 
 bool DesignScreenUtils::_editorTestoAperto() const {
@@ -143,11 +148,11 @@ bool DesignScreenUtils::_editorTestoAperto() const {
 
 void DesignScreenUtils::_chiudiModificaTestoInCanvas() {
   _chiudiEditorTestoInCanvas();
-  if (s_._editedText) _commitUnifiedTextEdit();
+  if (s_._testoInModifica) _commitUnifiedTextEdit();
 }
 
 void DesignScreenUtils::_commitUnifiedTextEdit() {
-  const TextElementPtr text = s_._editedText;
+  const TextElementPtr text = s_._testoInModifica;
   if (!text) return;
   SessionSentinel::breadcrumb(QStringLiteral("testo.conferma"));
   DesignScreenTextTransform(s_)._committaTransazioneTesto();
@@ -157,7 +162,7 @@ void DesignScreenUtils::_commitUnifiedTextEdit() {
   const std::optional<int> index = std::exchange(s_._indiceTestoInModifica, std::nullopt);
   const TextElementPtr snapshot = std::exchange(s_._scattoTestoInModifica, nullptr);
   const std::optional<QString> layerId = std::exchange(s_._layerTestoInModifica, std::nullopt);
-  s_._editedText = nullptr;
+  s_._testoInModifica = nullptr;
   DesignLayerPtr layer =
       _layerConId(layerId ? *layerId : (a._activeLayer() ? a._activeLayer()->id : QString()));
   if (!layer) layer = a._activeLayer();
@@ -206,7 +211,7 @@ void DesignScreenUtils::_commitUnifiedTextEdit() {
 }
 
 void DesignScreenUtils::_committaTestoAlloSmontaggio() {
-  if (!s_._editedText && !s_._quadernoTransazioniTesto.aperta()) return;
+  if (!s_._testoInModifica && !s_._quadernoTransazioniTesto.aperta()) return;
   s_._testoAlloSmontaggio = true;
   try {
     _chiudiModificaTestoInCanvas();
@@ -220,7 +225,7 @@ void DesignScreenUtils::_committaTestoAlloSmontaggio() {
 
 bool DesignScreenUtils::_chiudiCursoreTestoPerToccoFuori() {
   if (!s_._mounted() || !_editorTestoAperto()) return false;
-  const TextElementPtr text = s_._editedText;
+  const TextElementPtr text = s_._testoInModifica;
   _chiudiModificaTestoInCanvas();
   if (text) _riprendiSelezioneTestoSenzaCursore(text);
   if (const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer())
@@ -236,7 +241,7 @@ void DesignScreenUtils::_riprendiSelezioneTestoSenzaCursore(const TextElementPtr
     for (std::size_t i = 0; i < layer->texts.size(); ++i) {
       const TextElementPtr& found = layer->texts[i];
       if (found->id != text->id) continue;
-      s_._editedText = found;
+      s_._testoInModifica = found;
       s_._testoNuovo = false;
       s_._indiceTestoInModifica = static_cast<int>(i);
       s_._layerTestoInModifica = layer->id;
@@ -247,16 +252,17 @@ void DesignScreenUtils::_riprendiSelezioneTestoSenzaCursore(const TextElementPtr
 }
 
 void DesignScreenUtils::_riapriCursoreSulTestoSelezionato(const TextElementPtr& text) {
-  if (!s_._mounted() || !s_._editedText || !text || s_._editedText->id != text->id || _editorTestoAperto())
+  if (!s_._mounted() || !s_._testoInModifica || !text || s_._testoInModifica->id != text->id ||
+      _editorTestoAperto())
     return;
-  _apriEditorTestoInCanvas(s_._editedText);
+  _apriEditorTestoInCanvas(s_._testoInModifica);
 }
 
 void DesignScreenUtils::_armTextAddMode() {
   _commitUnifiedTextEdit();
   DesignScreenLayersTyped(s_)._spegniRighelloPerCambioStrumento();
   CanvasStateAccessors a(s_);
-  s_._textAddModeArmed = true;
+  s_._textAddArmed = true;
   a._tool(DrawTool::text);
   DesignScreenImageHelpers(s_)._selectImageState(std::nullopt);
   a._selectedLayerBounds(std::nullopt);
@@ -264,9 +270,9 @@ void DesignScreenUtils::_armTextAddMode() {
 }
 
 void DesignScreenUtils::_disarmTextAddMode() {
-  if (!s_._textAddModeArmed) return;
+  if (!s_._textAddArmed) return;
   DesignScreenCommandHost(s_).mutate([&] {
-    s_._textAddModeArmed = false;
+    s_._textAddArmed = false;
     CanvasStateAccessors a(s_);
     if (a._tool() == DrawTool::text) a._tool(DrawTool::pan);
   });
@@ -277,7 +283,7 @@ void DesignScreenUtils::_rasterizeTextLayerById(const QString& layerId) {
   CanvasStateAccessors a(s_);
   if (!_layerConId(layerId)) return;
   const DesignLayerPtr active = a._activeLayer();
-  if (s_._editedText && active && active->id == layerId) _commitUnifiedTextEdit();
+  if (s_._testoInModifica && active && active->id == layerId) _commitUnifiedTextEdit();
   // The commit may drop a new text left empty with its layer: the index is taken after it.
   const DesignLayerListPtr layers = a._docLayers();
   const auto& items = layers->items();

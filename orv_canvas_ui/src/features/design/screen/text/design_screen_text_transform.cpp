@@ -25,7 +25,7 @@ bool sameId(const TextElementPtr& a, const TextElementPtr& b) {
 }  // namespace
 
 bool DesignScreenTextTransform::_tryBeginTextGesture(const PointerEvent& event, QPointF scene) {
-  const TextElementPtr text = s_._editedText;
+  const TextElementPtr text = s_._testoInModifica;
   const std::optional<QRectF> box = DesignScreenUtils(s_)._textEditSelectionBounds();
   if (!text || !box) return false;
   DesignScreenObjectSelect select(s_);
@@ -47,7 +47,7 @@ bool DesignScreenTextTransform::_tryBeginTextGesture(const PointerEvent& event, 
 }
 
 void DesignScreenTextTransform::_updateTextGesture(QPointF scene) {
-  const TextElementPtr text = s_._editedText;
+  const TextElementPtr text = s_._testoInModifica;
   if (!text || !s_._textGestureHandle || !s_._textGestureBox || !s_._textGestureStartScene ||
       !s_._textGestureStartFontSize || !s_._textGestureStartPosition)
     return;
@@ -77,7 +77,7 @@ void DesignScreenTextTransform::_updateTextGesture(QPointF scene) {
 // The value the handle sets: the turn in degrees, the wrap width, or the text's size on the
 // sheet in centimetres once the canvas has a size.
 void DesignScreenTextTransform::showGestureHud() {
-  const TextElementPtr& text = s_._editedText;
+  const TextElementPtr& text = s_._testoInModifica;
   DesignScreenRaster raster(s_);
   switch (*s_._textGestureHandle) {
     case HandleType::rotate:
@@ -200,7 +200,7 @@ void DesignScreenTextTransform::_committaModificaPendentePrimaDelGesto(const Tex
 
 void DesignScreenTextTransform::_committaTestoPendenteAlConfine() {
   _committaTransazioneTesto();
-  const TextElementPtr text = s_._editedText;
+  const TextElementPtr text = s_._testoInModifica;
   const TextElementPtr& snapshot = s_._scattoTestoInModifica;
   if (sameId(snapshot, text) && !testoIdentico(*text, *snapshot)) depositPending(text);
 }
@@ -218,7 +218,7 @@ void DesignScreenTextTransform::depositPending(const TextElementPtr& text) {
 }
 
 void DesignScreenTextTransform::_committaNascitaTestoPrimaDelGesto(const TextElementPtr& text) {
-  if (!s_._testoNuovo || !sameId(s_._editedText, text) || text->text.trimmed().isEmpty()) return;
+  if (!s_._testoNuovo || !sameId(s_._testoInModifica, text) || text->text.trimmed().isEmpty()) return;
   const std::optional<SedeDelTesto> sede = _sedeDelTesto(text);
   if (!sede) return;
   DesignScreenUtils utils(s_);
@@ -231,9 +231,9 @@ void DesignScreenTextTransform::_committaNascitaTestoPrimaDelGesto(const TextEle
 }
 
 void DesignScreenTextTransform::_rilasciaTestoFantasma(const QString& id) {
-  if (s_._editedText && s_._editedText->id != id) return;
+  if (s_._testoInModifica && s_._testoInModifica->id != id) return;
   DesignScreenUtils(s_)._chiudiEditorTestoInCanvas();
-  s_._editedText = nullptr;
+  s_._testoInModifica = nullptr;
   s_._scattoTestoInModifica = nullptr;
   s_._indiceTestoInModifica.reset();
   s_._layerTestoInModifica.reset();
@@ -259,7 +259,7 @@ void DesignScreenTextTransform::_annullaGestoTestoPerStoria() {
 }
 
 void DesignScreenTextTransform::_riallineaTestoInModificaDopoStoria() {
-  const TextElementPtr edited = s_._editedText;
+  const TextElementPtr edited = s_._testoInModifica;
   const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
   if (!edited) return;
   if (layers) {
@@ -268,7 +268,7 @@ void DesignScreenTextTransform::_riallineaTestoInModificaDopoStoria() {
         const TextElementPtr& text = layer->texts[i];
         if (text->id != edited->id) continue;
         if (text != edited) {
-          s_._editedText = text;
+          s_._testoInModifica = text;
           s_._scattoTestoInModifica = text->copia();
         }
         s_._indiceTestoInModifica = static_cast<int>(i);

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_misure.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_action_btn.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
@@ -27,8 +28,9 @@ struct Named {
   const char* name;
   const char* labelKey;
 };
-constexpr std::array<Named<ModoTrasforma>, 6> kModes = {
-    {{ModoTrasforma::uniforme, "uniforme", "design.sel_uniform"},
+constexpr std::array<Named<ModoTrasforma>, 7> kModes = {
+    {{ModoTrasforma::libera, "libera", "design.trasforma_libera"},
+     {ModoTrasforma::uniforme, "uniforme", "design.sel_uniform"},
      {ModoTrasforma::distorci, "distorci", "design.sel_distort"},
      {ModoTrasforma::griglia, "griglia", "design.trasforma_griglia"},
      {ModoTrasforma::avvolgi, "avvolgi", "design.trasforma_avvolgi"},
@@ -94,8 +96,10 @@ SettingsSliderRow* slider(const char* key, const char* labelKey, double value, d
 
 // What decides which chips, controls and end row the card shows.
 auto layoutOf(const TrasformaScheda::Inputs& in) {
+  const bool misure = in.misure && in.impostaMisure && in.misure().has_value();
   return std::make_tuple(in.imageModes, in.distortOn, in.piegaInCorso, in.gestoModella, bool(in.onFlipX),
-                         bool(in.onFlipY), bool(in.onGrid), bool(in.onWrap), bool(in.onModella));
+                         bool(in.onFlipY), bool(in.onGrid), bool(in.onWrap), bool(in.onModella), in.libera,
+                         bool(in.onLibera), misure);
 }
 
 }  // namespace
@@ -117,15 +121,31 @@ void TrasformaScheda::setInputs(Inputs inputs) {
   // it shows changes, so the slider under the finger stays.
   const bool same = layoutOf(inputs) == layoutOf(inputs_);
   inputs_ = std::move(inputs);
-  if (!same) rebuild();
+  if (!same) {
+    rebuild();
+    return;
+  }
+  // The measure fields follow the new measures, keeping a field being typed in.
+  const std::optional<MisureSelezione> misure = misureOra();
+  if (misure_ && misure) {
+    TrasformaMisure::Inputs in = misure_->inputs();
+    in.misure = *misure;
+    misure_->setInputs(std::move(in));
+  }
+}
+
+std::optional<MisureSelezione> TrasformaScheda::misureOra() const {
+  if (!inputs_.misure || !inputs_.impostaMisure) return std::nullopt;
+  return inputs_.misure();
 }
 
 ModoTrasforma TrasformaScheda::highlighted() const {
   if (inputs_.gestoModella) return ModoTrasforma::modella;
   if (inputs_.piegaInCorso)
     return chosen_ == ModoTrasforma::avvolgi ? ModoTrasforma::avvolgi : ModoTrasforma::griglia;
-  if (chosen_ && !deforms(*chosen_)) return *chosen_;
-  return inputs_.distortOn ? ModoTrasforma::distorci : ModoTrasforma::uniforme;
+  if (chosen_ == ModoTrasforma::specchia) return ModoTrasforma::specchia;
+  if (inputs_.distortOn) return ModoTrasforma::distorci;
+  return inputs_.libera ? ModoTrasforma::libera : ModoTrasforma::uniforme;
 }
 
 void TrasformaScheda::scegli(ModoTrasforma mode) {
@@ -133,6 +153,9 @@ void TrasformaScheda::scegli(ModoTrasforma mode) {
   if (inputs_.piegaInCorso && !deforms(mode) && inputs_.onConfirmGrid) inputs_.onConfirmGrid();
   chosen_ = mode;
   switch (mode) {
+    case ModoTrasforma::libera:
+      if (inputs_.onLibera) inputs_.onLibera(true);
+      break;
     case ModoTrasforma::uniforme:
       if (inputs_.onUniform) inputs_.onUniform(true);
       break;
@@ -177,12 +200,14 @@ void TrasformaScheda::rebuild() {
     body_->deleteLater();
   }
   body_ = new QWidget(this);
+  misure_ = nullptr;
   auto* rows = new QVBoxLayout(body_);
   rows->setContentsMargins(8, 4, 8, 8);
   QGridLayout* chips = chipRows();
   const ModoTrasforma lit = highlighted();
   for (const Named<ModoTrasforma>& m : kModes) {
-    const bool offered = m.value == ModoTrasforma::uniforme || m.value == ModoTrasforma::distorci ||
+    const bool offered = (m.value == ModoTrasforma::libera && inputs_.onLibera) ||
+                         m.value == ModoTrasforma::uniforme || m.value == ModoTrasforma::distorci ||
                          (m.value == ModoTrasforma::griglia && inputs_.imageModes && inputs_.onGrid) ||
                          (m.value == ModoTrasforma::avvolgi && inputs_.imageModes && inputs_.onWrap) ||
                          (m.value == ModoTrasforma::modella && inputs_.imageModes && inputs_.onModella) ||
@@ -260,15 +285,32 @@ void TrasformaScheda::addControls(QVBoxLayout* rows) {
         button->setObjectName(QString::fromLatin1(name));
         flips->addWidget(button);
       };
-      flip("design.sel_flip_h", "trasforma-specchia-x", inputs_.onFlipX);
-      flip("design.sel_flip_v", "trasforma-specchia-y", inputs_.onFlipY);
+      flip("design.sel_flip_h", "trasforma-specchia-h", inputs_.onFlipX);
+      flip("design.sel_flip_v", "trasforma-specchia-v", inputs_.onFlipY);
       rows->addLayout(flips);
       break;
     }
+    case ModoTrasforma::libera:
+      addMisure(rows, true);
+      break;
     case ModoTrasforma::uniforme:
+      addMisure(rows, false);
+      break;
     case ModoTrasforma::distorci:
       break;
   }
+}
+
+void TrasformaScheda::addMisure(QVBoxLayout* rows, bool libera) {
+  // The chain switches between free and uniform as their chips do.
+  std::function<void()> catena;
+  if (inputs_.onLibera)
+    catena = [this, libera] { scegli(libera ? ModoTrasforma::uniforme : ModoTrasforma::libera); };
+  misure_ = trasformaMisureDa(inputs_.misure, inputs_.impostaMisure, libera, std::move(catena),
+                              inputs_.accent, body_);
+  if (!misure_) return;
+  rows->addSpacing(6);
+  rows->addWidget(misure_);
 }
 
 void TrasformaScheda::addEndRow(QVBoxLayout* rows) {

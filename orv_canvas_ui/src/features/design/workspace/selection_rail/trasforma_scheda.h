@@ -1,22 +1,25 @@
 #pragma once
 
-// The transform card of a selection: its mode chips (uniform, distort, the grid, wrap and
-// shaping of an image, and mirror when a flip is offered) with the controls of the lit
-// mode under them, a cancel and done row while a deformation is pending, and a close
-// button that never leaves one pending.
+// The transform card of a selection: its mode chips (free, uniform, distort, the grid, wrap
+// and shaping of an image, and mirror when a flip is offered) with the controls of the lit
+// mode under them (the typed measures for free and uniform scaling), a cancel and done row
+// while a deformation is pending, and a close button that never leaves one pending.
 
 #include <QColor>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+#include "orv_canvas_ui/src/features/design/selection/misure_selezione.h"
 #include "orv_design_core/src/canvas/griglia_deformazione.h"
 
 class QVBoxLayout;
 
 namespace orv::ui {
 
-enum class ModoTrasforma { uniforme, distorci, griglia, avvolgi, modella, specchia };
+class TrasformaMisure;
+
+enum class ModoTrasforma { libera, uniforme, distorci, griglia, avvolgi, modella, specchia };
 
 class TrasformaScheda : public QWidget {
   Q_OBJECT
@@ -30,6 +33,13 @@ class TrasformaScheda : public QWidget {
     std::function<void(bool)> onDistort{};
     std::function<void()> onFlipX{};
     std::function<void()> onFlipY{};
+    // The editor's transform is free; setting it free (absent: no free chip).
+    bool libera = false;
+    std::function<void(bool)> onLibera{};
+    // The selection's measures and typed measures applied to it; without both no fields.
+    std::function<std::optional<MisureSelezione>()> misure{};
+    std::function<bool(std::optional<double>, std::optional<double>, std::optional<double>, bool)>
+        impostaMisure{};
     // A grid, wrap or shaping of the selected image is pending; each operation may be absent.
     bool piegaInCorso = false;
     std::function<void()> onGrid{};
@@ -51,9 +61,11 @@ class TrasformaScheda : public QWidget {
   // is rebuilt only when the chips, controls or end row it shows change.
   void setInputs(Inputs inputs);
   // The chip shown lit: shaping while its tool is on, the wrap or the grid while one is
-  // pending, else the chosen scaling or mirror, else the editor's scaling mode.
+  // pending, else mirror when chosen, else the editor's mode (distort, free, uniform).
   ModoTrasforma highlighted() const;
   ParteDelCorpo bodyPart() const { return parte_; }
+  // The measure fields of free and uniform scaling; none in other modes or without measures.
+  TrasformaMisure* misure() const { return misure_; }
   double curvature() const { return curvatura_; }
 
  private:
@@ -65,12 +77,16 @@ class TrasformaScheda : public QWidget {
   void wrapNow();
   void addControls(QVBoxLayout* rows);
   void addEndRow(QVBoxLayout* rows);
+  void addMisure(QVBoxLayout* rows, bool libera);
+  // What the measure fields are given now.
+  std::optional<MisureSelezione> misureOra() const;
 
   Inputs inputs_;
   std::optional<ModoTrasforma> chosen_;
   ParteDelCorpo parte_ = ParteDelCorpo::avambraccio;
   double curvatura_ = 0.5;
   QWidget* body_ = nullptr;
+  TrasformaMisure* misure_ = nullptr;
   QVBoxLayout* column_;
 };
 

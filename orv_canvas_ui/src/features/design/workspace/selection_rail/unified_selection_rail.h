@@ -62,6 +62,13 @@ struct UnifiedSelectionRailInputs {
   Comando onCancelGrid;
   std::function<void(bool)> onUniform;
   std::function<void(bool)> onMeshDeform;
+  // Free scaling: whether the editor's transform is free, and setting it free.
+  bool libera = false;
+  std::function<void(bool)> onLibera;
+  // The selection's measures and typed measures applied to it.
+  std::function<std::optional<MisureSelezione>()> misure;
+  std::function<bool(std::optional<double>, std::optional<double>, std::optional<double>, bool)>
+      impostaMisure;
   Comando onFlipX;
   Comando onFlipY;
 };

@@ -6,6 +6,8 @@
 #include <QPointerEvent>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -25,9 +27,12 @@ constexpr double kLayerPanelLead = 196;
 const QString kRailKey = QStringLiteral("rail");
 const QString kEditorPanelKey = QStringLiteral("tp_editor");
 const QString kVistaKey = QStringLiteral("sopra-selezione");
-// Stacked as the overlay lists them: panels, then the rail, then the view over the selection.
+const QString kTestoKey = QStringLiteral("editor-testo-in-canvas");
+// Stacked as the overlay lists them: panels, then the rail, then the view over the
+// selection, then the text being typed.
 constexpr double kRailZ = 1;
 constexpr double kVistaZ = 2;
+constexpr double kTestoZ = 3;
 
 // The bridge's operation as it is when called, so the rail calls what the editor holds then;
 // none when the bridge has none now.
@@ -105,7 +110,10 @@ CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
   const auto rail = [this](const std::optional<double>&) { updateRail(); };
   watches_.push_back(c.watch(railAltezzaNaturaleProvider, rail));
   watches_.push_back(c.watch(railLarghezzaPerAltezzaProvider, rail));
+  watches_.push_back(c.watch(editorTestoInCanvasProvider,
+                             [this](const std::optional<EditorTestoAperto>&) { updateTesto(); }));
   rebuild();
+  updateTesto();
 }
 
 CanvasWidgetOverlay::~CanvasWidgetOverlay() {
@@ -215,6 +223,28 @@ void CanvasWidgetOverlay::updateVista() {
   relayout();
 }
 
+void CanvasWidgetOverlay::updateTesto() {
+  const std::optional<EditorTestoAperto> aperto =
+      services_.container.notifier(editorTestoInCanvasProvider)->state();
+  if (!aperto || !aperto->testo) {
+    // The editor stops counting as open at once; the field itself may be handling the key
+    // that closed it, so it goes later.
+    if (testo_) testo_->termina();
+    testo_.clear();
+    drop(kTestoKey);
+    relayout();
+    return;
+  }
+  if (testo_) {
+    testo_->setAperto(*aperto);
+  } else {
+    testo_ = new CanvasTextEditorOverlay(*aperto, services_.container, services_.frames);
+    embed(kTestoKey, testo_)->setZValue(kTestoZ);
+    testo_->ricostruisci();
+  }
+  relayout();
+}
+
 void CanvasWidgetOverlay::reconcileSheets() {
   const auto b = bridge();
   ProviderContainer& c = services_.container;
@@ -253,6 +283,8 @@ void CanvasWidgetOverlay::rebuild() {
   reconcileSheets();
   updateRail();
   updateVista();
+  // The text or the canvas may have changed under the field.
+  if (testo_) testo_->ricostruisci();
 }
 
 void CanvasWidgetOverlay::relayout() {
@@ -288,6 +320,12 @@ void CanvasWidgetOverlay::relayout() {
     place(kVistaKey, sceneToScreen(corner), canvasTransformOf(viewZoom(m), viewAngle(m) + turn));
   } else {
     place(kVistaKey, std::nullopt, {});
+  }
+  if (testo_) {
+    const auto box = canvasViewBoxOf(*b);
+    const QPointF origin =
+        box && b->activeSheetCraftOrigin ? b->activeSheetCraftOrigin(box->size()) : QPointF();
+    place(kTestoKey, sceneToScreen(testo_->aperto().testo->position + origin), canvas);
   }
   if (rail_) {
     const std::optional<QPointF> anchor =
@@ -363,6 +401,19 @@ UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const 
   in.piegaInCorso = b->deformationGridActive;
   in.onUniform = flag(&DesignScreenBridge::setSelectUniformEnabled);
   in.onMeshDeform = flag(&DesignScreenBridge::setMeshDeformEnabled);
+  in.libera = b->freeSelection;
+  in.onLibera = readAtCall(c, *b, &DesignScreenBridge::impostaLibera);
+  if (b->misureSelezione && b->impostaMisureSelezione) {
+    in.misure = [c]() -> std::optional<MisureSelezione> {
+      const auto now = c->read(designScreenBridgeProvider);
+      return now->misureSelezione ? now->misureSelezione() : std::nullopt;
+    };
+    in.impostaMisure = [c](std::optional<double> w, std::optional<double> h, std::optional<double> g,
+                           bool p) {
+      const auto now = c->read(designScreenBridgeProvider);
+      return now->impostaMisureSelezione && now->impostaMisureSelezione(w, h, g, p);
+    };
+  }
   in.onFlipX = held(&DesignScreenBridge::flipSelectedX);
   in.onFlipY = held(&DesignScreenBridge::flipSelectedY);
   in.onGrid = readAtCall(c, *b, &DesignScreenBridge::startDeformGrid);

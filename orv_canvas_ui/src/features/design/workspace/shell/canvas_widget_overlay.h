@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/frame_scheduler.h"
@@ -66,6 +67,8 @@ class CanvasWidgetOverlay : public QGraphicsView {
   // "sopra-selezione"); none when it is not shown.
   QGraphicsProxyWidget* placed(const QString& key) const;
   UnifiedSelectionRail* rail() const { return rail_; }
+  // The caret field over the edited text; none while no text is typed on the canvas.
+  CanvasTextEditorOverlay* textEditor() const { return testo_; }
   // Widgets made for controls since the overlay was built.
   int controlsBuilt() const { return controlsBuilt_; }
   // The area that takes pointers now, in the overlay's coordinates.
@@ -78,6 +81,8 @@ class CanvasWidgetOverlay : public QGraphicsView {
   void updateRail();
   // Makes the view over the selection again when its builder or the image's size changed.
   void updateVista();
+  // Mounts, updates or removes the caret field as the editor opens and closes it.
+  void updateTesto();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -99,6 +104,7 @@ class CanvasWidgetOverlay : public QGraphicsView {
   std::map<QString, QGraphicsProxyWidget*> proxies_;
   std::map<int, QPointer<FloatingSheetToolPanel>> sheetPanels_;
   QPointer<UnifiedSelectionRail> rail_;
+  QPointer<CanvasTextEditorOverlay> testo_;
   int controlsBuilt_ = 0;
   std::shared_ptr<ValueNotifier<ViewMatrix>> watchedViewport_;
   ListenerSubscription viewportWatch_;

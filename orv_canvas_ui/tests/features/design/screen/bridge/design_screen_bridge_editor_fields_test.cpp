@@ -78,27 +78,27 @@ TEST_F(EditorFields, TheFontJobsAndReadyFontsAreCopiedInTheirOrderAtEveryPublica
 
 TEST_F(EditorFields, TheSelectionMeasuresAreReadAndTypedThroughTheBridge) {
   publish();
-  ASSERT_TRUE(bridge->selectionMeasures);
-  ASSERT_TRUE(bridge->setSelectionMeasures);
-  EXPECT_FALSE(bridge->selectionMeasures()) << "nothing selected";
+  ASSERT_TRUE(bridge->misureSelezione);
+  ASSERT_TRUE(bridge->impostaMisureSelezione);
+  EXPECT_FALSE(bridge->misureSelezione()) << "nothing selected";
   a()._tool(DrawTool::select);
   a()._selectedLayerBounds(QRectF(0, 0, 400, 200));
   a()._layerSelectionAngle(std::numbers::pi / 2);
-  const std::optional<MisureSelezione> read = bridge->selectionMeasures();
+  const std::optional<MisureSelezione> read = bridge->misureSelezione();
   ASSERT_TRUE(read);
   EXPECT_DOUBLE_EQ(read->larghezzaCm, 10);
   EXPECT_DOUBLE_EQ(read->altezzaCm, 5);
   EXPECT_NEAR(read->gradi, 90, 1e-9);
 
   const int before = epoch();
-  EXPECT_TRUE(bridge->setSelectionMeasures(20, std::nullopt, 0, true));
+  EXPECT_TRUE(bridge->impostaMisureSelezione(20, std::nullopt, 0, true));
   EXPECT_GT(epoch(), before) << "published again";
-  EXPECT_EQ(bridge->selectionMeasures(), (MisureSelezione{.altezzaCm = 10, .gradi = 0, .larghezzaCm = 20}));
-  EXPECT_FALSE(bridge->setSelectionMeasures(20, std::nullopt, 0, true)) << "nothing to change";
+  EXPECT_EQ(bridge->misureSelezione(), (MisureSelezione{.altezzaCm = 10, .gradi = 0, .larghezzaCm = 20}));
+  EXPECT_FALSE(bridge->impostaMisureSelezione(20, std::nullopt, 0, true)) << "nothing to change";
 
   s.reset();
-  EXPECT_FALSE(bridge->selectionMeasures()) << "an editor gone reads nothing";
-  EXPECT_FALSE(bridge->setSelectionMeasures(1, 1, 1, true));
+  EXPECT_FALSE(bridge->misureSelezione()) << "an editor gone reads nothing";
+  EXPECT_FALSE(bridge->impostaMisureSelezione(1, 1, 1, true));
 }
 
 TEST_F(EditorFields, AFinishedStencilOpensByItsIdOnTheStencilSheet) {

@@ -239,10 +239,10 @@ TEST(DesignScreenBridgeSelectionSync, TheUniformAndFreeSwitchesOfTheBridgeKeepTh
         bridge->setSelectUniformEnabled(false);
         break;
       case Call::freeOn:
-        bridge->setFreeSelection(true);
+        bridge->impostaLibera(true);
         break;
       case Call::freeOff:
-        bridge->setFreeSelection(false);
+        bridge->impostaLibera(false);
         break;
     }
     EXPECT_EQ(bridge->selectUniformEnabled, c.wantUniform) << c.name;

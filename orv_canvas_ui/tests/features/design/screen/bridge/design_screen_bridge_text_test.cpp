@@ -79,7 +79,7 @@ TEST(TextStateOnTheBridge, WithNoTextEditedTheSettersChangeWhatTheNextTextTakesA
 
 TEST(TextStateOnTheBridge, TheEditedTextTakesEachChangeAsOneUndoStepAndTypingAsNone) {
   TextOnTheBridge e;
-  e.state._editedText = e.text;
+  e.state._testoInModifica = e.text;
   DesignScreenBridgeSelectionSync(e.state)._syncUnifiedSelectionBridge();
   EXPECT_EQ(e.bridge->editingText, e.text);
   EXPECT_EQ(e.bridge->textAlign, TextAlign::start) << "whatever the edited text's alignment";
@@ -108,7 +108,7 @@ TEST(TextStateOnTheBridge, TheEditedTextTakesEachChangeAsOneUndoStepAndTypingAsN
 
 TEST(TextStateOnTheBridge, ARunOfSizeChangesUnder400msApartIsOneUndoStepAndAPauseStartsAnother) {
   TextOnTheBridge e;
-  e.state._editedText = e.text;
+  e.state._testoInModifica = e.text;
   for (const double size : {34.0, 38.0, 42.0}) {
     e.bridge->setTextFontSize(size);
     e.timers.advance(100 * testing::kMs);

@@ -67,14 +67,14 @@ TEST(EditorCommandsForTheWorkspace, TheMeasuringLineWidthRunsFromOneToSixteenAnd
 
 TEST(EditorCommandsForTheWorkspace, TheViewMovesByAScreenOffsetAndAZeroOffsetLeavesIt) {
   Mounted m;
-  ASSERT_TRUE(m.bridge->panViewportByScreenDelta);
+  ASSERT_TRUE(m.bridge->traslaViewportDiSchermo);
   const ViewMatrix before = m.editor()->state()._viewport().matrix();
-  m.bridge->panViewportByScreenDelta(QPointF(30, -20));
+  m.bridge->traslaViewportDiSchermo(QPointF(30, -20));
   const ViewMatrix after = m.editor()->state()._viewport().matrix();
   EXPECT_DOUBLE_EQ(after[12], before[12] + 30);
   EXPECT_DOUBLE_EQ(after[13], before[13] - 20);
   EXPECT_DOUBLE_EQ(after[0], before[0]) << "the scale stays";
-  m.bridge->panViewportByScreenDelta(QPointF());
+  m.bridge->traslaViewportDiSchermo(QPointF());
   EXPECT_EQ(m.editor()->state()._viewport().matrix(), after);
 }
 

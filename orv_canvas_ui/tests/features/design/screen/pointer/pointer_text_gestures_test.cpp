@@ -95,15 +95,15 @@ TEST(TextToolTaps, ATapOpensATextATapBesideFinishesItAndAMoveBeyondTenOpensNothi
   const TextElementPtr rosa = c.text({100, 100});
   const QPointF on = c.box(rosa).center();
   c.tap(on);
-  EXPECT_EQ(c.state._editedText, rosa);
+  EXPECT_EQ(c.state._testoInModifica, rosa);
   EXPECT_FALSE(c.state._drawingPointerId);
   c.tap({600, 500});
-  EXPECT_EQ(c.state._editedText, nullptr) << "a tap on empty canvas only ends the edit";
+  EXPECT_EQ(c.state._testoInModifica, nullptr) << "a tap on empty canvas only ends the edit";
 
   c.pressMoveRelease(on, {11, 0});
-  EXPECT_EQ(c.state._editedText, nullptr) << "11 units of travel is no tap";
+  EXPECT_EQ(c.state._testoInModifica, nullptr) << "11 units of travel is no tap";
   c.pressMoveRelease(on, {10, 0});
-  EXPECT_EQ(c.state._editedText, rosa) << "10 units still is";
+  EXPECT_EQ(c.state._testoInModifica, rosa) << "10 units still is";
   EXPECT_EQ(rosa->position, QPointF(100, 100)) << "a press on a text not being edited never drags it";
 }
 
@@ -112,14 +112,14 @@ TEST(TextToolDrag, TheEditedTextFollowsThePointerAsOneStepAndUndoPutsItBack) {
   const TextElementPtr rosa = c.text({100, 100});
   const QPointF on = c.box(rosa).center();
   c.tap(on);
-  ASSERT_EQ(c.state._editedText, rosa);
+  ASSERT_EQ(c.state._testoInModifica, rosa);
   const int tick = c.state._textLayoutTick;
   c.mouseDrag(on, on + QPointF(80, 40));
   EXPECT_EQ(rosa->position, QPointF(180, 140));
   EXPECT_GT(c.state._textLayoutTick, tick);
   EXPECT_FALSE(c.state._textDragPointer || c.state._textDragStart || c.state._textDragOrigin);
   EXPECT_FALSE(c.state._drawingPointerId) << "the text tool's pointer goes with its drag";
-  EXPECT_EQ(c.state._editedText, rosa);
+  EXPECT_EQ(c.state._testoInModifica, rosa);
   ASSERT_TRUE(c.state._history.canUndo());
   c.state._history.undo();
   EXPECT_EQ(rosa->position, QPointF(100, 100));
@@ -143,7 +143,7 @@ TEST(TextToolDrag, ASecondFingerOrACancelPutsTheTextBackAndRecordsNothing) {
     const TextElementPtr rosa = c.text({100, 100});
     const QPointF on = c.box(rosa).center();
     c.tap(on, PointerDeviceKind::touch);
-    ASSERT_EQ(c.state._editedText, rosa);
+    ASSERT_EQ(c.state._testoInModifica, rosa);
     c.down(1, on);
     c.move(1, on + QPointF(60, 0));
     ASSERT_EQ(rosa->position, QPointF(160, 100));
@@ -168,9 +168,9 @@ TEST(PanToolTextTaps, ATapOpensATextAndADragFromTheEditedBoxMovesIt) {
   const TextElementPtr rosa = c.text({100, 100});
   const QPointF on = c.box(rosa).center();
   c.pressMoveRelease(on, {20, 0});
-  EXPECT_EQ(c.state._editedText, nullptr) << "a press that travelled opens nothing";
+  EXPECT_EQ(c.state._testoInModifica, nullptr) << "a press that travelled opens nothing";
   c.tap(on);
-  ASSERT_EQ(c.state._editedText, rosa);
+  ASSERT_EQ(c.state._testoInModifica, rosa);
   EXPECT_EQ(rosa->position, QPointF(100, 100));
   // Inside the edited box, beside the text and away from the box's handles, the pan tool
   // drags it.
@@ -178,7 +178,7 @@ TEST(PanToolTextTaps, ATapOpensATextAndADragFromTheEditedBoxMovesIt) {
   c.mouseDrag(beside, beside + QPointF(0, 50));
   EXPECT_EQ(rosa->position, QPointF(100, 150));
   c.tap({700, 500});
-  EXPECT_EQ(c.state._editedText, nullptr) << "a tap on nothing finishes the edited text";
+  EXPECT_EQ(c.state._testoInModifica, nullptr) << "a tap on nothing finishes the edited text";
 }
 
 }  // namespace

@@ -204,10 +204,11 @@ TEST_F(CameraTest, PanningClampsTheScaleAndCentresThePoint) {
 }
 
 TEST_F(CameraTest, TheEditorFramingOnlyZoomsOut) {
-  EXPECT_DOUBLE_EQ(*framingScale(1400, 600, 1), 1);
-  EXPECT_NEAR(*framingScale(1400, 600, 2), 1272.0 / 1042.0, 1e-12);
-  EXPECT_DOUBLE_EQ(*framingScale(1400, 600, 0.05), 0.15);
-  EXPECT_EQ(framingScale(100, 600, 1), std::nullopt);
+  const QSizeF sheet(600, 800);
+  EXPECT_DOUBLE_EQ(InquadraturaEditor::scala(sheet, {1400, 900}, 1), 1);
+  EXPECT_NEAR(InquadraturaEditor::scala(sheet, {1400, 900}, 2), 1272.0 / 1042.0, 1e-12);
+  EXPECT_DOUBLE_EQ(InquadraturaEditor::scala(sheet, {1400, 900}, 0.05), 0.15);
+  EXPECT_DOUBLE_EQ(InquadraturaEditor::scala(sheet, {100, 900}, 1), 1) << "no room keeps the zoom";
   zones._panViewportToScenePoint({0, 0}, 2);
   zones._centerCameraOnEditor();
   EXPECT_NEAR(scale(), 1272.0 / 1042.0, 1e-12);
@@ -310,6 +311,37 @@ TEST_F(CameraTest, NothingMovesBeforeTheLayout) {
   zones._centerCameraOnEditor();
   zones._mostraRiquadroNelViewport(QRectF(0, 0, 5000, 5000));
   EXPECT_EQ(state._viewport().matrix(), before);
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(InquadraturaEditor, BothLayoutsFitTheSheetWithoutZoomingInAndNeverBelowTheFloor) {
+  const struct {
+    const char* what;
+    bool telefono;
+    QSizeF sheet, view;
+    double current, zoom;
+  } cases[] = {
+      {"wide, 2000 in 1280", false, {2000, 1000}, {1280, 800}, 1, 1152.0 / 2442.0},
+      {"wide, the fit is above the zoom", false, {2000, 1000}, {1280, 800}, 0.3, 0.3},
+      {"wide, a zoom below the floor", false, {2000, 1000}, {1280, 800}, 0.1, 0.15},
+      {"wide, 128 px of viewport", false, {2000, 1000}, {128, 800}, 0.1, 0.1},
+      {"phone, 2000 by 3000 in 390 by 844", true, {2000, 3000}, {390, 844}, 1, 0.15},
+      {"phone, a small sheet", true, {200, 300}, {390, 844}, 1, 1},
+      {"phone, 96 px of viewport", true, {200, 300}, {96, 844}, 0.05, 0.05},
+      {"phone, no sheet", true, {0, 300}, {390, 844}, 2, 2},
+  };
+  for (const auto& c : cases) {
+    const double zoom = c.telefono ? InquadraturaEditor::scalaTelefono(c.sheet, c.view, c.current)
+                                   : InquadraturaEditor::scala(c.sheet, c.view, c.current);
+    EXPECT_NEAR(zoom, c.zoom, 1e-12) << c.what;
+  }
+  EXPECT_NEAR(InquadraturaEditor::scala({2000, 1000}, {1280, 800}, 1), 0.472, 5e-4);
+  EXPECT_EQ(InquadraturaEditor::centro({300, 400}), QPointF(301, 400));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
@@ -79,8 +80,8 @@ struct TextEdit : PointerCanvas {
   // A new text typed at the point with its caret left open.
   TextElementPtr typed(QPointF at, const char* words) {
     tap(at);
-    state._editedText->text = QString::fromLatin1(words);
-    return state._editedText;
+    state._testoInModifica->text = QString::fromLatin1(words);
+    return state._testoInModifica;
   }
   bool registered = false;
 };
@@ -95,7 +96,7 @@ TEST(TextEditNew, ATapPlacesAnEmptyTextInANewTextLayerAndATapOutsideWithoutTypin
   EXPECT_EQ(c.a._activeLayer(), textLayer);
   ASSERT_EQ(textLayer->texts.size(), 1u);
   const TextElementPtr text = textLayer->texts.front();
-  EXPECT_EQ(c.state._editedText, text);
+  EXPECT_EQ(c.state._testoInModifica, text);
   EXPECT_TRUE(c.state._testoNuovo);
   EXPECT_TRUE(c.caretOpen());
   EXPECT_EQ(text->position, QPointF(200, 150));
@@ -106,12 +107,12 @@ TEST(TextEditNew, ATapPlacesAnEmptyTextInANewTextLayerAndATapOutsideWithoutTypin
 
   c.tap({600, 500});
   EXPECT_FALSE(c.caretOpen());
-  EXPECT_EQ(c.state._editedText, nullptr) << "the tap outside only ends the edit";
+  EXPECT_EQ(c.state._testoInModifica, nullptr) << "the tap outside only ends the edit";
   EXPECT_EQ(c.layerCount(), 1u) << "the empty new text went with its layer";
   EXPECT_EQ(c.a._activeLayer(), c.layer);
   EXPECT_TRUE(c.kinds().empty());
   c.tap({600, 500});
-  EXPECT_NE(c.state._editedText, nullptr) << "the next tap places a new text";
+  EXPECT_NE(c.state._testoInModifica, nullptr) << "the next tap places a new text";
   EXPECT_EQ(c.layerCount(), 2u);
 }
 
@@ -119,7 +120,7 @@ TEST(TextEditNew, TypedWordsAreTrimmedRecordedAsOneBirthAndNameTheLayerAndTheDef
   for (const bool typed : {true, false}) {
     TextEdit c(typed);
     c.tap({200, 150});
-    const TextElementPtr text = c.state._editedText;
+    const TextElementPtr text = c.state._testoInModifica;
     ASSERT_TRUE(text);
     text->text = QStringLiteral("  Rosa  ");
     text->fontSize = 36;
@@ -127,11 +128,12 @@ TEST(TextEditNew, TypedWordsAreTrimmedRecordedAsOneBirthAndNameTheLayerAndTheDef
     EXPECT_EQ(text->text, QStringLiteral("Rosa"));
     EXPECT_EQ(c.top()->name, QStringLiteral("Rosa"));
     EXPECT_EQ(c.kinds(), c.expect({"text.add"}));
-    EXPECT_EQ(c.state._editedText, nullptr);
+    EXPECT_EQ(c.state._testoInModifica, nullptr);
 
     c.tap({300, 400});
-    ASSERT_TRUE(c.state._editedText);
-    EXPECT_EQ(c.state._editedText->fontSize, 36) << "a new text takes the size of the last committed one";
+    ASSERT_TRUE(c.state._testoInModifica);
+    EXPECT_EQ(c.state._testoInModifica->fontSize, 36)
+        << "a new text takes the size of the last committed one";
     c.tap({600, 600});
 
     c.undo();
@@ -151,7 +153,7 @@ TEST(TextEditExisting, OnlyAChangedTextRecordsOneReplacementAndAnEmptiedOneStays
   const QPointF on = c.centreOf(rosa);
 
   c.tap(on);
-  ASSERT_EQ(c.state._editedText, rosa);
+  ASSERT_EQ(c.state._testoInModifica, rosa);
   EXPECT_FALSE(c.state._testoNuovo);
   c.tap({600, 500});
   EXPECT_TRUE(c.kinds().empty()) << "an unchanged text records nothing";
@@ -167,7 +169,7 @@ TEST(TextEditExisting, OnlyAChangedTextRecordsOneReplacementAndAnEmptiedOneStays
 
   const TextElementPtr now = c.layer->texts.front();
   c.tap(c.centreOf(now));
-  ASSERT_EQ(c.state._editedText, now);
+  ASSERT_EQ(c.state._testoInModifica, now);
   now->text.clear();
   c.tap({600, 500});
   EXPECT_EQ(c.layer->texts.size(), 1u) << "an existing text emptied stays";
@@ -179,7 +181,7 @@ TEST(TextEditExisting, APropertyPickAfterTypingRecordsTheTypingFirstSoTwoUndosGi
   TextEdit c;
   const TextElementPtr rosa = c.rosa();
   c.tap(c.centreOf(rosa));
-  ASSERT_EQ(c.state._editedText, rosa);
+  ASSERT_EQ(c.state._testoInModifica, rosa);
   rosa->text = QStringLiteral("Rosa rossa");
   DesignScreenTextProperties(c.state)._voceProprietaTestoSubito(
       rosa, [](TextElement& t) { t.fontFamily = "Lora"; });
@@ -201,14 +203,14 @@ TEST(TextHandleGestures, ScaleTurnAndWrapEachRecordOneStepAndUndoTakesItBack) {
     TextEdit c(typed);
     const TextElementPtr rosa = c.rosa();
     c.tap(c.centreOf(rosa));
-    ASSERT_EQ(c.state._editedText, rosa);
+    ASSERT_EQ(c.state._testoInModifica, rosa);
 
     // The bottom-right corner dragged twice as far from the centre doubles the text.
     QRectF b = c.box();
     c.drag(b.bottomRight(), b.center() + (b.bottomRight() - b.center()) * 2);
     EXPECT_NEAR(rosa->fontSize, 80, 1e-6);
     EXPECT_FALSE(c.state._textHandlePointer || c.state._textGestureHandle);
-    EXPECT_EQ(c.state._editedText, rosa) << "a handle drag keeps the text edited";
+    EXPECT_EQ(c.state._testoInModifica, rosa) << "a handle drag keeps the text edited";
 
     // The right middle handle sets a wrap width 30 wider than the text's own box.
     b = c.box();
@@ -229,7 +231,7 @@ TEST(TextHandleGestures, ScaleTurnAndWrapEachRecordOneStepAndUndoTakesItBack) {
     const TextElementPtr back = c.layer->texts.front();
     EXPECT_NEAR(back->fontSize, 40, 1e-6);
     EXPECT_FALSE(back->wrapWidth);
-    EXPECT_EQ(c.state._editedText, back) << "the edit follows the document's text after undo";
+    EXPECT_EQ(c.state._testoInModifica, back) << "the edit follows the document's text after undo";
   }
 }
 
@@ -266,7 +268,7 @@ TEST(TextHandleGestures, ASecondFingerOrAnUndoDuringADragPutsTheTextBackAsAtTheP
 TEST(TextHandleGestures, ScalingANewTextWithWordsRecordsItsBirthFirst) {
   TextEdit c;
   c.tap({200, 200});
-  const TextElementPtr text = c.state._editedText;
+  const TextElementPtr text = c.state._testoInModifica;
   ASSERT_TRUE(text);
   text->text = QStringLiteral("Giglio");
   const QRectF b = c.box();
@@ -277,7 +279,7 @@ TEST(TextHandleGestures, ScalingANewTextWithWordsRecordsItsBirthFirst) {
   c.undo();
   c.undo();
   EXPECT_TRUE(c.top()->texts.empty());
-  EXPECT_EQ(c.state._editedText, nullptr) << "undoing the birth releases the edit";
+  EXPECT_EQ(c.state._testoInModifica, nullptr) << "undoing the birth releases the edit";
   EXPECT_FALSE(c.caretOpen());
 }
 
@@ -291,8 +293,8 @@ TEST(TextAddMode, ArmingCommitsTheEditAndTakesTheTextToolAndATapPlacesTextsWhile
   bridge->armTextAddMode();
   EXPECT_EQ(c.kinds(), std::vector<std::string>{"text.add"});
   EXPECT_FALSE(c.caretOpen());
-  EXPECT_EQ(c.state._editedText, nullptr);
-  EXPECT_TRUE(c.state._textAddModeArmed);
+  EXPECT_EQ(c.state._testoInModifica, nullptr);
+  EXPECT_TRUE(c.state._textAddArmed);
   EXPECT_TRUE(c.bridge()->textAddArmed);
   EXPECT_EQ(c.a._tool(), DrawTool::text);
   EXPECT_FALSE(c.a._selectedLayerBounds());
@@ -303,16 +305,16 @@ TEST(TextAddMode, ArmingCommitsTheEditAndTakesTheTextToolAndATapPlacesTextsWhile
   const TextElementPtr giglio = c.typed({300, 300}, "Giglio");
   c.tap({400, 400});
   EXPECT_FALSE(c.caretOpen());
-  EXPECT_EQ(c.state._editedText, giglio);
+  EXPECT_EQ(c.state._testoInModifica, giglio);
   EXPECT_EQ(c.kinds(), (std::vector<std::string>{"text.add", "text.add"}));
-  bridge->finishSelectedText();
-  EXPECT_EQ(c.state._editedText, nullptr);
+  bridge->concludiTestoSelezionato();
+  EXPECT_EQ(c.state._testoInModifica, nullptr);
   c.tap({500, 500});
-  ASSERT_TRUE(c.state._editedText);
-  EXPECT_EQ(c.state._editedText->position, QPointF(500, 500));
+  ASSERT_TRUE(c.state._testoInModifica);
+  EXPECT_EQ(c.state._testoInModifica->position, QPointF(500, 500));
 
   bridge->disarmTextAddMode();
-  EXPECT_FALSE(c.state._textAddModeArmed);
+  EXPECT_FALSE(c.state._textAddArmed);
   EXPECT_EQ(c.a._tool(), DrawTool::pan);
   c.a._tool(DrawTool::text);
   bridge->disarmTextAddMode();
@@ -327,7 +329,7 @@ TEST(TextAddMode, ToolChangesAndTheRulerCommitTheEditAndASelectedTextKeepsItsSel
   c.typed({200, 150}, "Rosa");
   tools._selectCraftTool(QStringLiteral("brush"));
   EXPECT_FALSE(c.caretOpen());
-  EXPECT_EQ(c.state._editedText, nullptr);
+  EXPECT_EQ(c.state._testoInModifica, nullptr);
   EXPECT_EQ(c.kinds(), std::vector<std::string>{"text.add"});
   EXPECT_EQ(c.a._tool(), DrawTool::pen);
 
@@ -337,7 +339,7 @@ TEST(TextAddMode, ToolChangesAndTheRulerCommitTheEditAndASelectedTextKeepsItsSel
   rosa->fontSize = 60;
   tools._selectCraftTool(QStringLiteral("eraser"));
   EXPECT_EQ(c.kinds(), (std::vector<std::string>{"text.add", "text.replace"}));
-  EXPECT_EQ(c.state._editedText, rosa);
+  EXPECT_EQ(c.state._testoInModifica, rosa);
   tools._selectCraftTool(QStringLiteral("pan"));
   EXPECT_EQ(c.kinds().size(), 2u) << "nothing left to record";
 
@@ -345,8 +347,8 @@ TEST(TextAddMode, ToolChangesAndTheRulerCommitTheEditAndASelectedTextKeepsItsSel
   bridge->armTextAddMode();
   c.typed({300, 300}, "Lino");
   tools._selectCraftTool(QStringLiteral("text"));
-  EXPECT_EQ(c.state._editedText, nullptr);
-  EXPECT_FALSE(c.state._textAddModeArmed);
+  EXPECT_EQ(c.state._testoInModifica, nullptr);
+  EXPECT_FALSE(c.state._textAddArmed);
   EXPECT_EQ(c.a._tool(), DrawTool::pan);
   EXPECT_EQ(c.kinds().size(), 3u);
 
@@ -356,8 +358,8 @@ TEST(TextAddMode, ToolChangesAndTheRulerCommitTheEditAndASelectedTextKeepsItsSel
   bridge->toggleMeasuresRulerMode();
   EXPECT_TRUE(c.state._rulerMode);
   EXPECT_FALSE(c.caretOpen());
-  EXPECT_EQ(c.state._editedText, nullptr);
-  EXPECT_FALSE(c.state._textAddModeArmed);
+  EXPECT_EQ(c.state._testoInModifica, nullptr);
+  EXPECT_FALSE(c.state._textAddArmed);
   EXPECT_EQ(c.a._tool(), DrawTool::pan);
   EXPECT_EQ(c.kinds().size(), 4u);
 }
@@ -417,20 +419,20 @@ TEST(TextEditorBox, TheOpenCaretPublishesItsTurnedScreenBoxAndClosingClearsIt) {
   const TextElementPtr rosa = c.rosa();
   rosa->rotation = std::numbers::pi / 2;
   const std::shared_ptr<DesignScreenBridge> bridge = c.app.container.read(designScreenBridgeProvider);
-  EXPECT_FALSE(bridge->textEditorOpen);
+  EXPECT_FALSE(bridge->editorTestoInCanvasAperto);
 
   const QPointF on = c.centreOf(rosa);
   c.tap(on * 2);
-  ASSERT_EQ(c.state._editedText, rosa);
-  ASSERT_TRUE(bridge->textEditorOpen);
-  ASSERT_TRUE(bridge->textEditorBox);
+  ASSERT_EQ(c.state._testoInModifica, rosa);
+  ASSERT_TRUE(bridge->editorTestoInCanvasAperto);
+  ASSERT_TRUE(bridge->scatolaEditorTesto);
   const QRectF box = c.box();
   ASSERT_GT(box.width(), box.height() + 8) << "a box longer than high, so its turn shows";
   const QPointF screenCentre = on * 2 + QPointF(300, 40);
   const double along = box.width() - 4;  // twice the half width, less a margin, on screen
-  EXPECT_TRUE(bridge->textEditorBox->contiene(screenCentre));
-  EXPECT_TRUE(bridge->textEditorBox->contiene(screenCentre + QPointF(0, along))) << "turned a quarter";
-  EXPECT_FALSE(bridge->textEditorBox->contiene(screenCentre + QPointF(along, 0)));
+  EXPECT_TRUE(bridge->scatolaEditorTesto->contiene(screenCentre));
+  EXPECT_TRUE(bridge->scatolaEditorTesto->contiene(screenCentre + QPointF(0, along))) << "turned a quarter";
+  EXPECT_FALSE(bridge->scatolaEditorTesto->contiene(screenCentre + QPointF(along, 0)));
 
   // A press inside the turned box keeps the caret; a tap well outside closes it.
   c.down(2, on * 2 + QPointF(0, along), kMouse);
@@ -439,8 +441,95 @@ TEST(TextEditorBox, TheOpenCaretPublishesItsTurnedScreenBoxAndClosingClearsIt) {
   c.up(2, on * 2 + QPointF(0, along), kMouse);
   c.tap({1500, 1100});
   EXPECT_FALSE(c.caretOpen());
-  EXPECT_FALSE(bridge->textEditorOpen);
-  EXPECT_FALSE(bridge->textEditorBox);
+  EXPECT_FALSE(bridge->editorTestoInCanvasAperto);
+  EXPECT_FALSE(bridge->scatolaEditorTesto);
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(TextRichSettings, LineHeightAndOutlineAreClampedBurstsAndTwoLinePointsMakeALineText) {
+  TextEdit c;
+  const auto now = c.bridge();
+  const TextElementPtr rosa = c.rosa();
+  DesignScreenBridgeSelectionSync(c.state)._syncUnifiedSelectionBridge();
+  ASSERT_TRUE(now->setTextLineHeight);
+  now->setTextLineHeight(2);
+  EXPECT_EQ(rosa->lineHeight, 1.2) << "with nothing edited the settings do nothing";
+  c.tap(c.centreOf(rosa));
+  const struct {
+    double asked;
+    double stored;
+  } heights[] = {{10, 4.0}, {0.2, 0.6}, {1.5, 1.5}};
+  for (const auto& h : heights) {
+    now->setTextLineHeight(h.asked);
+    EXPECT_DOUBLE_EQ(rosa->lineHeight, h.stored) << h.asked;
+    c.timers.advance(50'000);
+  }
+  now->setTextOutlineWidth(-3);
+  EXPECT_EQ(rosa->outlineWidth, 0);
+  EXPECT_EQ(c.kinds().size(), 1u) << "the quick line heights are one entry, the outline opens another";
+  now->setTextLinePoints({QPointF(0, 0)});
+  EXPECT_EQ(rosa->mode, TextElementMode::normal) << "one point is no line";
+  now->setTextLinePoints({QPointF(0, 0), QPointF(80, 10)});
+  EXPECT_EQ(rosa->mode, TextElementMode::line);
+  EXPECT_EQ(rosa->linePoints.size(), 2u);
+}
+
+TEST(TextDelete, ANewTextGoesWithItsLayerWithoutAnEntry) {
+  TextEdit c;
+  c.typed({200, 150}, "Rosa");
+  ASSERT_EQ(c.layerCount(), 2u);
+  c.bridge()->eliminaTestoSelezionato();
+  EXPECT_EQ(c.layerCount(), 1u);
+  EXPECT_TRUE(c.kinds().empty());
+  EXPECT_EQ(c.state._testoInModifica, nullptr);
+  EXPECT_FALSE(c.caretOpen());
+  c.bridge()->eliminaTestoSelezionato();
+  c.bridge()->concludiTestoSelezionato();
+  EXPECT_TRUE(c.kinds().empty()) << "with no text selected nothing happens";
+}
+
+TEST(TextDelete, AnExistingTextAloneInItsTextLayerTakesTheLayerAndOneUndoBringsBothBack) {
+  for (const bool typed : {true, false}) {
+    TextEdit c(typed);
+    c.typed({200, 150}, "Rosa");
+    c.tap({600, 500});
+    ASSERT_EQ(c.layerCount(), 2u);
+    const QString layerId = c.top()->id;
+    c.a._docActiveLayerIdx(0);
+    c.tap({205, 160});
+    ASSERT_TRUE(c.state._testoInModifica);
+    ASSERT_EQ(c.a._docActiveLayerIdx(), 1) << "picking the text made its layer active";
+    c.state._testoInModifica->text = QStringLiteral("Rosa rossa");
+    c.bridge()->eliminaTestoSelezionato();
+    EXPECT_EQ(c.layerCount(), 1u);
+    EXPECT_EQ(c.a._docActiveLayerIdx(), 0);
+    EXPECT_EQ(c.kinds().size(), 3u) << "birth, the typed words, then the deletion";
+    c.undo();
+    ASSERT_EQ(c.layerCount(), 2u);
+    EXPECT_EQ(c.top()->id, layerId);
+    ASSERT_EQ(c.top()->texts.size(), 1u);
+    EXPECT_EQ(c.top()->texts.front()->text, QStringLiteral("Rosa rossa"));
+    EXPECT_EQ(c.a._docActiveLayerIdx(), 1);
+    c.redo();
+    EXPECT_EQ(c.layerCount(), 1u);
+  }
+}
+
+TEST(TextDelete, ATextOnALayerOfAnotherKindLeavesTheLayer) {
+  TextEdit c;
+  const TextElementPtr rosa = c.rosa();
+  c.tap(c.centreOf(rosa));
+  ASSERT_EQ(c.state._testoInModifica, rosa);
+  c.bridge()->eliminaTestoSelezionato();
+  EXPECT_EQ(c.layerCount(), 1u);
+  EXPECT_TRUE(c.layer->texts.empty());
+  c.undo();
+  ASSERT_EQ(c.a._docLayers()->items().front()->texts.size(), 1u);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_misure.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/spia_scheda_modifica.h"
@@ -244,12 +247,84 @@ TEST(TrasformaScheda, ChipsSwitchTheScalingAndMirrorShowsTheFlips) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
   };
   click("trasforma-modo-distorci");
+  EXPECT_EQ(card.highlighted(), ModoTrasforma::uniforme) << "the lit chip is the editor's mode";
+  card.setInputs({.distortOn = true,
+                  .onUniform = [&](bool on) { calls << QStringLiteral("uniform:%1").arg(on); },
+                  .onDistort = [&](bool on) { calls << QStringLiteral("distort:%1").arg(on); },
+                  .onFlipX = [&] { calls << QStringLiteral("flipX"); }});
   EXPECT_EQ(card.highlighted(), ModoTrasforma::distorci);
   click("trasforma-modo-specchia");
-  click("trasforma-specchia-x");
+  click("trasforma-specchia-h");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("trasforma-specchia-y")), nullptr);
+  EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("trasforma-specchia-v")), nullptr);
   EXPECT_EQ(calls, (QStringList{"distort:1", "flipX"}));
+}
+
+TEST(TrasformaScheda, FreeComesFirstAndTheLitChipFollowsTheEditorInItsOrder) {
+  QStringList calls;
+  std::vector<bool> proportions;
+  TrasformaScheda::Inputs in{
+      .onUniform = [&](bool on) { calls << QStringLiteral("uniform:%1").arg(on); },
+      .onFlipX = [&] {},
+      .libera = true,
+      .onLibera = [&](bool on) { calls << QStringLiteral("free:%1").arg(on); },
+      .misure =
+          [] {
+            return std::optional<MisureSelezione>(MisureSelezione{4, 0, 6});
+          },
+      .impostaMisure =
+          [&](std::optional<double>, std::optional<double>, std::optional<double>, bool p) {
+            proportions.push_back(p);
+            return true;
+          }};
+  TrasformaScheda card(in);
+  card.show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* free = card.findChild<QWidget*>(QStringLiteral("trasforma-modo-libera"));
+  auto* uniform = card.findChild<QWidget*>(QStringLiteral("trasforma-modo-uniforme"));
+  ASSERT_TRUE(free && uniform);
+  const QPoint freeAt = free->mapTo(&card, QPoint()), uniformAt = uniform->mapTo(&card, QPoint());
+  EXPECT_TRUE(freeAt.y() < uniformAt.y() || (freeAt.y() == uniformAt.y() && freeAt.x() < uniformAt.x()))
+      << "the free chip comes first";
+  EXPECT_EQ(card.highlighted(), ModoTrasforma::libera);
+  ASSERT_NE(card.misure(), nullptr) << "free scaling shows the measures";
+  card.misure()->larghezza()->setText(QStringLiteral("8"));
+  emit card.misure()->larghezza()->editingFinished();
+  EXPECT_EQ(proportions, std::vector<bool>{false});
+  // The chain switches to uniform as its chip would.
+  card.misure()->findChild<QToolButton*>(QStringLiteral("trasforma-catena"))->click();
+  EXPECT_EQ(calls, QStringList{"uniform:1"});
+
+  const struct {
+    const char* what;
+    bool distort, libera, pending;
+    std::optional<GestoModella> gesture;
+    ModoTrasforma lit;
+  } order[] = {
+      {"shaping over everything", true, true, true, GestoModella::gira, ModoTrasforma::modella},
+      {"a pending grid over the scaling", true, true, true, std::nullopt, ModoTrasforma::griglia},
+      {"distort over free", true, true, false, std::nullopt, ModoTrasforma::distorci},
+      {"free over uniform", false, true, false, std::nullopt, ModoTrasforma::libera},
+      {"uniform last", false, false, false, std::nullopt, ModoTrasforma::uniforme},
+  };
+  for (const auto& o : order) {
+    in.distortOn = o.distort;
+    in.libera = o.libera;
+    in.piegaInCorso = o.pending;
+    in.gestoModella = o.gesture;
+    card.setInputs(in);
+    EXPECT_EQ(card.highlighted(), o.lit) << o.what;
+  }
+  in.piegaInCorso = false;
+  in.gestoModella.reset();
+  in.distortOn = false;
+  in.libera = true;
+  card.setInputs(in);
+  in.misure = [] { return std::optional<MisureSelezione>(MisureSelezione{5, 0, 7}); };
+  TrasformaMisure* fields = card.misure();
+  card.setInputs(in);
+  EXPECT_EQ(card.misure(), fields) << "new measures keep the fields";
+  EXPECT_TRUE(fields->larghezza()->text().startsWith(QStringLiteral("7")));
 }
 
 // The card with every image operation recording its call, for an image selection.

@@ -1,0 +1,101 @@
+// A word typed on the canvas as a user types it in the workspace: the text tool, a click
+// on the sheet, the keys, a click outside, then an undo, each read from the document and
+// from a grab of what the screen shows.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTextEdit>
+
+#include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
+#include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+
+namespace orv::ui {
+namespace {
+
+bool onPaper(QRgb p) {
+  return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235;
+}
+
+struct Typing {
+  Studio studio;
+
+  Typing() {
+    studio.workspace->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+    studio.clickNewProject();
+    EXPECT_TRUE(studio.started());
+  }
+  DesignScreenState& s() { return studio.editor()->state(); }
+  DesignCanvasArea& area() { return studio.editor()->canvasArea(); }
+  QPoint at(QPointF sheet) { return DesignScreenBridgeZones(s())._sceneToCanvasViewport(sheet).toPoint(); }
+  void pause(int ms = 60) {
+    studio.settle([] { return false; }, ms);
+  }
+  // The caret field once it has the keyboard focus.
+  QTextEdit* field() {
+    auto* over =
+        static_cast<CanvasWidgetOverlay*>(studio.workspace->layer(WorkspaceStackLayer::canvasToolOverlay));
+    QTextEdit* field = over && over->textEditor() ? over->textEditor()->campo() : nullptr;
+    return field && field->hasFocus() ? field : nullptr;
+  }
+  // The ink of the whole window's grab around a sheet point, the caret field included.
+  int inkAround(QPointF sheet, int half) {
+    const QImage grab = studio.workspace->grab().toImage();
+    const QPoint c = area().mapTo(studio.workspace.get(), at(sheet));
+    int ink = 0;
+    for (int y = c.y() - half; y <= c.y() + half; ++y)
+      for (int x = c.x() - half; x <= c.x() + half; ++x) ink += onPaper(grab.pixel(x, y)) ? 0 : 1;
+    return ink;
+  }
+  DesignLayerPtr top() { return CanvasStateAccessors(s())._docLayers()->items().back(); }
+};
+
+TEST(TextOnScreen, AWordTypedOnTheSheetStaysInALayerOfItsNameAndAnUndoTakesItAway) {
+  Typing t;
+  const auto bridge = t.studio.container->read(designScreenBridgeProvider);
+  ASSERT_TRUE(bridge->selectCraftTool);
+  bridge->selectCraftTool(QStringLiteral("text"));
+  t.pause();
+  ASSERT_EQ(CanvasStateAccessors(t.s())._tool(), DrawTool::text);
+  const std::size_t layersBefore = CanvasStateAccessors(t.s())._docLayers()->length();
+
+  const QPointF word(200, 200);
+  QTest::mouseClick(&t.area(), Qt::LeftButton, {}, t.at(word));
+  ASSERT_TRUE(t.studio.settle([&] { return t.field() != nullptr; })) << "the caret field takes the keys";
+  QTest::keyClicks(t.field(), QStringLiteral("Ciao"));
+  t.pause();
+  ASSERT_TRUE(t.s()._testoInModifica);
+  EXPECT_EQ(t.s()._testoInModifica->text, QStringLiteral("Ciao")) << "each key is in the document at once";
+  const QPointF middle = word + QPointF(20, 14);
+  // The hover ring leaves the word.
+  QTest::mouseMove(&t.area(), t.at({600, 600}));
+  t.pause();
+  EXPECT_GT(t.inkAround(middle, 16), 0) << "the field shows the word while it is typed";
+
+  QTest::mouseClick(&t.area(), Qt::LeftButton, {}, t.at({600, 600}));
+  ASSERT_TRUE(t.studio.settle([&] { return !t.s()._testoInModifica && !t.field(); }));
+  ASSERT_EQ(CanvasStateAccessors(t.s())._docLayers()->length(), layersBefore + 1);
+  EXPECT_EQ(t.top()->name, QStringLiteral("Ciao"));
+  ASSERT_EQ(t.top()->texts.size(), 1u);
+  EXPECT_EQ(t.top()->texts.front()->text, QStringLiteral("Ciao"));
+  EXPECT_TRUE(t.studio.settle([&] { return t.inkAround(middle, 16) > 0; }, 5000))
+      << "the canvas paints the word once the field has gone";
+
+  QTest::keyClick(t.studio.editor(), Qt::Key_Z, Qt::ControlModifier);
+  t.pause();
+  bool anyText = false;
+  for (const DesignLayerPtr& layer : CanvasStateAccessors(t.s())._docLayers()->items())
+    anyText = anyText || !layer->texts.empty();
+  EXPECT_FALSE(anyText) << "the undo took the word away";
+  EXPECT_TRUE(t.studio.settle([&] { return t.inkAround(middle, 16) == 0; }, 5000));
+}
+
+}  // namespace
+}  // namespace orv::ui
