@@ -112,6 +112,16 @@ CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
   watches_.push_back(c.watch(railLarghezzaPerAltezzaProvider, rail));
   watches_.push_back(c.watch(editorTestoInCanvasProvider,
                              [this](const std::optional<EditorTestoAperto>&) { updateTesto(); }));
+  linea_ = new TestoSullaLineaOverlay(
+      c, [this](QPointF doc) { return sceneToScreen(doc + sheetOrigin()); },
+      [this](QPointF at) -> std::optional<QPointF> {
+        const std::optional<QPointF> scene = screenToScene(at);
+        if (!scene) return std::nullopt;
+        return *scene - sheetOrigin();
+      },
+      viewport());
+  linea_->setGeometry(viewport()->rect());
+  connect(linea_, &TestoSullaLineaOverlay::cambiata, this, [this] { updateMask(); });
   rebuild();
   updateTesto();
 }
@@ -223,6 +233,12 @@ void CanvasWidgetOverlay::updateVista() {
   relayout();
 }
 
+QPointF CanvasWidgetOverlay::sheetOrigin() const {
+  const auto b = bridge();
+  const auto box = canvasViewBoxOf(*b);
+  return box && b->activeSheetCraftOrigin ? b->activeSheetCraftOrigin(box->size()) : QPointF();
+}
+
 void CanvasWidgetOverlay::updateTesto() {
   const std::optional<EditorTestoAperto> aperto =
       services_.container.notifier(editorTestoInCanvasProvider)->state();
@@ -285,6 +301,7 @@ void CanvasWidgetOverlay::rebuild() {
   updateVista();
   // The text or the canvas may have changed under the field.
   if (testo_) testo_->ricostruisci();
+  if (linea_) linea_->ricostruisci();
 }
 
 void CanvasWidgetOverlay::relayout() {
@@ -321,12 +338,8 @@ void CanvasWidgetOverlay::relayout() {
   } else {
     place(kVistaKey, std::nullopt, {});
   }
-  if (testo_) {
-    const auto box = canvasViewBoxOf(*b);
-    const QPointF origin =
-        box && b->activeSheetCraftOrigin ? b->activeSheetCraftOrigin(box->size()) : QPointF();
-    place(kTestoKey, sceneToScreen(testo_->aperto().testo->position + origin), canvas);
-  }
+  if (testo_) place(kTestoKey, sceneToScreen(testo_->aperto().testo->position + sheetOrigin()), canvas);
+  if (linea_) linea_->update();
   if (rail_) {
     const std::optional<QPointF> anchor =
         b->railSceneAnchor ? sceneToScreen(*b->railSceneAnchor) : std::nullopt;
@@ -454,6 +467,7 @@ QRegion CanvasWidgetOverlay::hitRegion() const {
     if (!proxy->isVisible() || (key == kVistaKey && !vistaTakesPointers_)) continue;
     region += QRegion(proxy->mapToScene(proxy->boundingRect()).toPolygon());
   }
+  if (linea_) region += linea_->regione().translated(linea_->pos());
   return region;
 }
 
@@ -464,6 +478,7 @@ void CanvasWidgetOverlay::updateMask() {
 void CanvasWidgetOverlay::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+  if (linea_) linea_->setGeometry(viewport()->rect());
   relayout();
 }
 

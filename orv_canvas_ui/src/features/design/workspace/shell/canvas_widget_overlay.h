@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
+#include "orv_canvas_ui/src/features/design/workspace/testo_sulla_linea_overlay.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/haptics.h"
@@ -69,6 +70,8 @@ class CanvasWidgetOverlay : public QGraphicsView {
   UnifiedSelectionRail* rail() const { return rail_; }
   // The caret field over the edited text; none while no text is typed on the canvas.
   CanvasTextEditorOverlay* textEditor() const { return testo_; }
+  // The layer that draws and bends the line of a text in line mode.
+  TestoSullaLineaOverlay* textLine() const { return linea_; }
   // Widgets made for controls since the overlay was built.
   int controlsBuilt() const { return controlsBuilt_; }
   // The area that takes pointers now, in the overlay's coordinates.
@@ -83,6 +86,8 @@ class CanvasWidgetOverlay : public QGraphicsView {
   void updateVista();
   // Mounts, updates or removes the caret field as the editor opens and closes it.
   void updateTesto();
+  // The active sheet's scene origin, which document points of texts are placed from.
+  QPointF sheetOrigin() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -105,6 +110,7 @@ class CanvasWidgetOverlay : public QGraphicsView {
   std::map<int, QPointer<FloatingSheetToolPanel>> sheetPanels_;
   QPointer<UnifiedSelectionRail> rail_;
   QPointer<CanvasTextEditorOverlay> testo_;
+  QPointer<TestoSullaLineaOverlay> linea_;
   int controlsBuilt_ = 0;
   std::shared_ptr<ValueNotifier<ViewMatrix>> watchedViewport_;
   ListenerSubscription viewportWatch_;
