@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 
 #include <algorithm>
@@ -227,6 +228,8 @@ DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasView
   in.clipImagesToSheet = !a._activeSheetIsFreeCanvas();
   in.testiInModifica = _idTestiInModifica();
   in.activeLayerRasterPreviewOverride = editorSideRecord<CurveSulLivello>(s_)->anteprima;
+  if (!in.activeLayerRasterPreviewOverride)
+    in.activeLayerRasterPreviewOverride = DesignScreenFiltriLivello(s_)._anteprimaFiltroSullaTela();
   in.selezioneSullaGpu = DesignScreenSelezioneSullaGpu(s_)._selezioneMostrataSullaGpu();
   if (switches.chromeOverlayOnly) in.trattoVivoFuori = s_._trattoVivoFuori();
   addSelectionInputs(in, inputs);

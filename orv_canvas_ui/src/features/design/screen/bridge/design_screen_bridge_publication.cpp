@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_dentro_la_linea.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_gruppi.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_mirror.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
@@ -342,6 +343,10 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
             if (!i || s->_doc().activeSheetLayers()->length() < 2) return;
             DesignScreenLayersMgmt(*s)._removeLayer(*i);
             publish();
+          }));
+  setOnce(bridge.openLayerFilters, DesignScreenBridge::ComandoLivello([s, find](const QString& id) {
+            if (!find(id)) return;
+            [[maybe_unused]] auto open = DesignScreenFiltriLivello(*s)._apriFiltriLivello(id);
           }));
   setOnce(bridge.duplicateLayer, DesignScreenBridge::ComandoLivello([s, find, publish](const QString& id) {
             const std::optional<int> i = find(id);

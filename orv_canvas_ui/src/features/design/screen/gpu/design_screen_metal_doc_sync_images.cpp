@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 
 namespace orv::ui {
@@ -31,6 +32,9 @@ QString numeri(const GpuAffine& t) {
 
 bool DesignScreenMetalDocSync::_metalDocImageNeedsCpuLive(const ImageElement& image) const {
   if (s_._metalDocLiveEditImages.contains(image.id)) return true;
+  // A photo panel's preview is drawn by the CPU painter in place of the pixels.
+  if (s_._pixelPreview->targetId() == image.id || DesignScreenFotoPro(s_)._fotoProImmagineId() == image.id)
+    return true;
   // A lifted selection's images move with it above the engine.
   if (!s_._selectionAlreadyLifted || !s_._selezioneRett) return false;
   const std::vector<QString>& held = s_._selezioneRett->immagini;

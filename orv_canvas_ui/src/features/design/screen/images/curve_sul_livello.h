@@ -1,26 +1,57 @@
 #pragma once
 
-// What the curves mode keeps while photo-pro edits a layer: the pending preview and the
-// adjusted rendering shown in place of the active layer; and the image photo-pro edits.
+// What photo-pro keeps in the editor: the pending preview (shared by the layer curves and
+// the CPU photo preview) and the adjusted rendering shown in place of the active layer; the
+// image it edits with its reduced source and what the preview last drew; the compare hold;
+// the floating panel and the offset all photo panels share.
 
 #include <QImage>
+#include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "orv_design_core/src/photo/foto_regolazione.h"
+#include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
 
 namespace orv::ui {
 
+class FotoPannelloSpostabile;
+
+// What the photo-pro preview shows: on a layer its adjustments, on an image the live stack
+// with its zone and the two view switches.
+struct FotoProDisegno {
+  std::optional<PhotoAdjustments> livello{};
+  std::vector<FotoRegolazione> pila{};
+  std::optional<ZonaMaschera> zona{};
+  bool zonaMostrata = false;
+  bool mappa = false;
+
+  friend bool operator==(const FotoProDisegno&, const FotoProDisegno&) = default;
+};
+
 struct CurveSulLivello {
   static constexpr std::int64_t kPreviewDelayMicros = 300'000;
+  static constexpr std::int64_t kFotoCpuDelayMicros = 250'000;
+  // The preview works on a copy this long at most; the kept base photo on this.
+  static constexpr int kLatoAnteprima = 2560;
+  static constexpr int kLatoBase = 8192;
 
   TimerHandle timer{};
   std::optional<QImage> anteprima{};
   // The image the open panel edits; none while it edits the active layer.
   std::optional<QString> fotoProImmagineId{};
-  // Closes the open curves card; empty while none is open.
-  std::function<void()> chiudiScheda{};
+  std::optional<QImage> fotoProSorgente{};
+  std::optional<FotoProDisegno> fotoProDisegnato{};
+  ChangeNotifier::ListenerId fotoProAscolto = 0;
+  // The pointer holding the compare, showing the photo as it was.
+  std::optional<int> fotoProComEraPuntatore{};
+  QPointer<FotoPannelloSpostabile> pannello{};
+  std::shared_ptr<ValueNotifier<QPointF>> pannelloOffset = std::make_shared<ValueNotifier<QPointF>>();
 };
 
 }  // namespace orv::ui

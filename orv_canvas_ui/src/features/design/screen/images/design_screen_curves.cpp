@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -37,11 +38,6 @@ DesignLayerPtr activeSheetLayerAt(DesignScreenState& s, int index) {
 bool hasContent(const DesignLayer& layer) {
   return !layer.strokes.empty() || !layer.machineStrokes.empty() || !layer.texts.empty() ||
          !layer.images.empty();
-}
-
-double pixelsPerCm(const DesignScreenState& s) {
-  const double width = s._activeCanvasSize ? s._activeCanvasSize->width() : 0;
-  return width > 0 && s._docWidthMm > 0 ? width / (s._docWidthMm / 10) : 40;
 }
 
 void dropPreview(DesignScreenState& s) {
@@ -117,7 +113,7 @@ void DesignScreenImageRasterEdit::_onSelectionRasterMode(SelectionRasterMode mod
       s_._ritoccoSession.notifyListeners();
     }
     if (imageId) helpers._selectImageState(imageId);
-    DesignScreenFotoPro(s_)._fotoProApri(imageId);
+    [[maybe_unused]] auto open = DesignScreenFotoPro(s_)._fotoProApri(imageId);
   }
   if (enteringCurves || leavingCurves) DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
 }
@@ -143,8 +139,8 @@ QCoro::Task<void> DesignScreenImageRasterEdit::_rebuildCurvePreviewAsync() {
   if (!size || size->width() < 2 || size->height() < 2) co_return;
   const DesignLayerPtr layer = a._activeLayer();
   if (!layer || !hasContent(*layer)) co_return;
-  auto render = DesignScreenImageRasterEdit(s)._rasterizeSingleLayerForCurvePreview(a._docActiveLayerIdx(),
-                                                                                    *size, pixelsPerCm(s));
+  auto render = DesignScreenImageRasterEdit(s)._rasterizeSingleLayerForCurvePreview(
+      a._docActiveLayerIdx(), *size, DesignScreenFiltriLivello(s)._pixelPerCm());
   const std::optional<QImage> rendering = co_await std::move(render);
   if (!rendering || !alive.isAlive()) co_return;
   if (!s._fotoProSession.istogramma) {
@@ -191,8 +187,8 @@ QCoro::Task<void> DesignScreenImageRasterEdit::_applyCurvesAdjustment() {
     co_return;
   }
   const int index = a._docActiveLayerIdx();
-  auto render =
-      DesignScreenImageRasterEdit(s)._rasterizeSingleLayerForCurvePreview(index, *size, pixelsPerCm(s));
+  auto render = DesignScreenImageRasterEdit(s)._rasterizeSingleLayerForCurvePreview(
+      index, *size, DesignScreenFiltriLivello(s)._pixelPerCm());
   const std::optional<QImage> rendering = co_await std::move(render);
   std::optional<QImage> adjusted;
   if (rendering && alive.isAlive()) {

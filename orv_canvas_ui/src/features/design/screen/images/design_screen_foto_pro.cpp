@@ -1,152 +1,314 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSlider>
-#include <QVBoxLayout>
-#include <algorithm>
+#include <qcoro/qcorofuture.h>
+
 #include <utility>
 
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/screen_image_pose.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
-#include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_design_core/src/photo/foto_pila.h"
+#include "orv_design_core/src/photo/image_histogram.h"
 #include "orv_design_core/src/photo/photo_adjustments_cpu.h"
-#include "platform/src/async.h"
+#include "orv_design_core/src/photo/photo_gpu.h"
+#include "orv_design_core/src/photo/photo_zona.h"
+#include "orv_design_core/src/photo/stencil_manuale.h"
 
 namespace orv::ui {
 namespace {
 
-// The curves card while photo-pro edits a layer: one light slider that bends the master
-// curve through its middle, cancel and done.
-QWidget* curvesCard(DesignScreenState& s, CanvasDialogClose<int> close) {
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("foto_pro_curve"));
-  card->setFrameShape(QFrame::StyledPanel);
-  card->setAutoFillBackground(true);
-  card->setFixedWidth(360);
-  auto* column = new QVBoxLayout(card);
-  const std::shared_ptr<const S> strings = S::current();
-  column->addWidget(new QLabel(s._fotoProSession.etichetta.value_or(QString()), card));
-  column->addWidget(new QLabel(strings->t(QStringLiteral("design.edita_luce")), card));
-  auto* light = new QSlider(Qt::Horizontal, card);
-  light->setObjectName(QStringLiteral("foto_pro_luce"));
-  light->setRange(-100, 100);
-  column->addWidget(light);
-  DesignScreenState* state = &s;
-  const AliveToken alive = s._aliveToken();
-  QObject::connect(light, &QSlider::valueChanged, card, [state, alive](int value) {
-    if (!alive.isAlive()) return;
-    FotoProSession& session = state->_fotoProSession;
-    session.adjustments.master = {QPointF(0, 0), QPointF(128, std::clamp(128 + value * 0.8, 0.0, 255.0)),
-                                  QPointF(255, 255)};
-    session.notifyListeners();
-    DesignScreenImageRasterEdit(*state)._scheduleCurvePreviewRebuild();
-  });
-  auto* buttons = new QHBoxLayout();
-  auto* cancel = new QPushButton(strings->t(QStringLiteral("common.cancel")), card);
-  cancel->setObjectName(QStringLiteral("foto_pro_annulla"));
-  auto* done = new QPushButton(strings->t(QStringLiteral("design.edita_fatto")), card);
-  done->setObjectName(QStringLiteral("foto_pro_fatto"));
-  buttons->addWidget(cancel);
-  buttons->addWidget(done);
-  column->addLayout(buttons);
-  QObject::connect(cancel, &QPushButton::clicked, card, [state, alive, close] {
-    close(0);
-    if (alive.isAlive())
-      DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::none);
-  });
-  QObject::connect(done, &QPushButton::clicked, card, [state, alive] {
-    if (alive.isAlive()) {
-      [[maybe_unused]] auto apply = DesignScreenFotoPro(*state)._fotoProApplica();
-    }
-  });
-  return card;
+std::shared_ptr<CurveSulLivello> fotoProRecord(const DesignScreenState& s) {
+  return editorSideRecord<CurveSulLivello>(s);
 }
 
-void openCurvesCard(DesignScreenState& s) {
-  QWidget* window = s._screenWidget ? s._screenWidget->window() : nullptr;
-  if (!window) return;
-  CanvasDialogOptions options;
-  options.barrierColor = Qt::transparent;
-  options.barrierDismissible = false;
-  options.at = QPoint((window->width() - 360) / 2, window->height() - 240);
-  auto closer = std::make_shared<CanvasDialogClose<int>>();
-  showCanvasDialog<int>(
-      s._screenWidget,
-      [&s, closer](CanvasDialogClose<int> close) {
-        *closer = close;
-        return curvesCard(s, close);
-      },
-      options);
-  editorSideRecord<CurveSulLivello>(s)->chiudiScheda = [closer] {
-    if (*closer) (*closer)(std::nullopt);
-  };
+ImageElementPtr fotoProImmagine(DesignScreenState& s, const std::optional<QString>& id) {
+  return id ? DesignScreenImageHelpers(s)._findImageById(*id) : nullptr;
+}
+
+std::optional<QString> livelloDellaFotoPro(DesignScreenState& s, const QString& imageId) {
+  const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s)._findImageOwner(imageId);
+  if (!owner || !owner->layer) return std::nullopt;
+  return owner->layer->id;
+}
+
+// The photo the stack renders from: the kept base while the pixels are its result.
+std::optional<QImage> sorgenteFotoPro(const ImageElement& image) {
+  return image.regolazioniVive() ? image.fotoBase : image.image;
+}
+
+// The image with the zone tinted over it.
+QImage conZonaTinta(const QImage& image, const ZonaMaschera& zona) {
+  const QImage mask = zona.rasterizza(image.width(), image.height());
+  return PhotoZona::conZonaVisibile(image, mask);
 }
 
 }  // namespace
 
-bool DesignScreenFotoPro::_fotoProComEraGiu(const PointerEvent&, QPointF) {
-  // The compare touch shows the photo as it was once the panel draws its preview.
-  return false;
+QCoro::Task<void> DesignScreenFotoPro::_fotoProApri(std::optional<QString> imageId) {
+  DesignScreenState& s = s_;
+  _fotoProChiudi();
+  const AliveToken alive = s._aliveToken();
+  co_await PhotoGpu::ensureLoaded();
+  if (!alive.isAlive()) co_return;
+  const ImageElementPtr target = fotoProImmagine(s, imageId);
+  std::optional<QString> label;
+  if (target) {
+    const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s)._findImageOwner(target->id);
+    if (owner && owner->layer) label = owner->layer->name;
+  } else {
+    label = DesignScreenImageRasterEdit(s)._photoEditTargetLabel();
+  }
+  const bool live = target && target->regolazioniVive();
+  FotoProSession& session = s._fotoProSession;
+  apri(session, target != nullptr, live ? *target->regolazioni : std::vector<FotoRegolazione>{}, label);
+  caricaPreset(session, s._tenantPrefs);
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s);
+  DesignScreenState* state = &s;
+  r->fotoProAscolto = session.addListener([state, alive] {
+    if (alive.isAlive()) DesignScreenFotoPro(*state)._fotoProRidisegna();
+  });
+  const std::optional<QImage> source = target ? sorgenteFotoPro(*target) : std::nullopt;
+  apriPannello();
+  if (!target || !source || source->isNull()) {
+    DesignScreenImageRasterEdit(s)._scheduleCurvePreviewRebuild();
+    co_return;
+  }
+  r->fotoProImmagineId = target->id;
+  r->fotoProSorgente = PhotoGpu::downscaled(*source, CurveSulLivello::kLatoAnteprima);
+  r->fotoProDisegnato.reset();
+  _fotoProRidisegna();
+  DesignScreenMetalDocSync(s)._metalDocScheduleSync();
+  const QString targetId = target->id;
+  std::optional<ImageHistogram> histogram = co_await ImageHistogram::compute(*source);
+  if (!alive.isAlive() || !session.aperta || fotoProRecord(s)->fotoProImmagineId != targetId) co_return;
+  setIstogramma(session, std::move(histogram));
 }
 
-bool DesignScreenFotoPro::_pannelloFotoTieneLaSelezione() const {
-  return s_._fotoProSession.aperta && CanvasStateAccessors(s_)._tool() == DrawTool::select &&
-         s_._activePointerIds.size() < 2;
+void DesignScreenFotoPro::_fotoProRidisegna() {
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  const FotoProSession& session = s_._fotoProSession;
+  if (!r->fotoProImmagineId || !r->fotoProSorgente) {
+    if (r->fotoProDisegnato && r->fotoProDisegnato->livello == session.adjustments) return;
+    r->fotoProDisegnato = FotoProDisegno{.livello = session.adjustments};
+    DesignScreenImageRasterEdit(s_)._scheduleCurvePreviewRebuild();
+    return;
+  }
+  FotoProDisegno key{.pila = pilaViva(session),
+                     .zona = session.zona,
+                     .zonaMostrata = session.zona && session.strumento != ZonaStrumento::nessuno,
+                     .mappa = session.mappaColori};
+  if (r->fotoProDisegnato == key) return;
+  r->fotoProDisegnato = key;
+  const QImage source = *r->fotoProSorgente;
+  const ImageElementPtr target = fotoProImmagine(s_, r->fotoProImmagineId);
+  const std::optional<QImage> full = target ? sorgenteFotoPro(*target) : std::nullopt;
+  const double scale = full && full->width() > 0 ? double(source.width()) / full->width() : 1;
+  if (PhotoGpu::ready()) {
+    if (std::optional<QImage> shown = FotoPila::rendiGpu(source, key.pila, scale))
+      mostra(std::move(*shown), key);
+    return;
+  }
+  r->timer.cancel();
+  DesignScreenState* state = &s_;
+  r->timer = s_._timers().oneShot(
+      CurveSulLivello::kFotoCpuDelayMicros, [state, alive = s_._aliveToken(), source, key, scale]() {
+        if (!alive.isAlive()) return;
+        [[maybe_unused]] auto render = [](DesignScreenState* s, AliveToken alive, QImage source,
+                                          FotoProDisegno key, double scale) -> QCoro::Task<void> {
+          std::optional<QImage> shown = co_await FotoPila::rendi(source, key.pila, scale);
+          if (!alive.isAlive() || !shown) co_return;
+          // Only the newest request is shown.
+          if (fotoProRecord(*s)->fotoProDisegnato != key) co_return;
+          DesignScreenFotoPro(*s).mostra(std::move(*shown), key);
+        }(state, alive, source, key, scale);
+      });
 }
 
-void DesignScreenFotoPro::_fotoProApri(std::optional<QString> imageId) {
-  FotoProSession& session = s_._fotoProSession;
-  editorSideRecord<CurveSulLivello>(s_)->fotoProImmagineId = imageId;
-  session.adjustments = PhotoAdjustments::identity();
-  session.istogramma.reset();
-  session.suImmagine = imageId.has_value();
-  session.etichetta = imageId ? std::nullopt : DesignScreenImageRasterEdit(s_)._photoEditTargetLabel();
-  session.aperta = true;
-  session.notifyListeners();
-  if (imageId) return;
-  DesignScreenImageRasterEdit(s_)._scheduleCurvePreviewRebuild();
-  openCurvesCard(s_);
+void DesignScreenFotoPro::mostra(QImage image, const FotoProDisegno& key) {
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  if (!r->fotoProImmagineId) return;
+  image = _fotoProMappa(std::move(image), key.mappa);
+  if (key.zonaMostrata && key.zona) image = conZonaTinta(image, *key.zona);
+  s_._pixelPreview->show(*r->fotoProImmagineId, image);
+}
+
+QImage DesignScreenFotoPro::_fotoProMappa(QImage image, bool on) const {
+  if (!on || !PhotoGpu::ready()) return image;
+  return StencilManuale::mappaChiariScuri(image);
 }
 
 void DesignScreenFotoPro::_fotoProChiudi() {
-  const std::shared_ptr<CurveSulLivello> curves = editorSideRecord<CurveSulLivello>(s_);
-  curves->fotoProImmagineId.reset();
-  if (const std::function<void()> close = std::exchange(curves->chiudiScheda, nullptr)) close();
-  s_._pixelPreview->clear();
+  _fotoProComEraLascia();
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
   FotoProSession& session = s_._fotoProSession;
-  if (!session.aperta) return;
-  session.aperta = false;
-  session.busy = false;
-  session.notifyListeners();
+  if (r->fotoProAscolto) session.removeListener(std::exchange(r->fotoProAscolto, 0));
+  chiudiPannello();
+  chiudi(session);
+  r->fotoProSorgente.reset();
+  r->fotoProDisegnato.reset();
+  if (std::exchange(r->fotoProImmagineId, std::nullopt)) {
+    r->timer.cancel();
+    if (!s_._stencilManoSession.aperta) s_._pixelPreview->clear();
+    DesignScreenMetalDocSync(s_)._metalDocScheduleSync();
+  }
 }
 
 bool DesignScreenFotoPro::_pannelloFotoAperto() const {
-  return s_._fotoProSession.aperta;
+  return s_._stencilManoSession.aperta || s_._ritoccoSession.immagineId.has_value() ||
+         CanvasStateAccessors(s_)._selectionRasterMode() == SelectionRasterMode::curves;
+}
+
+bool DesignScreenFotoPro::_pannelloFotoTieneLaSelezione() const {
+  return _pannelloFotoAperto() && CanvasStateAccessors(s_)._tool() == DrawTool::select &&
+         s_._activePointerIds.size() < 2;
 }
 
 std::optional<QString> DesignScreenFotoPro::_fotoProImmagineId() const {
-  return editorSideRecord<CurveSulLivello>(s_)->fotoProImmagineId;
+  return fotoProRecord(s_)->fotoProImmagineId;
 }
 
 QCoro::Task<std::optional<QImage>> DesignScreenFotoPro::_fotoProProcessa(QImage image) {
   const PhotoAdjustments adjustments = s_._fotoProSession.adjustments;
-  if (adjustments == PhotoAdjustments::identity()) co_return image;
+  if (adjustments.isIdentity()) co_return image;
   if (image.isNull()) co_return std::nullopt;
-  auto apply = PhotoAdjustmentsCpu::apply(std::move(image), adjustments);
-  co_return co_await std::move(apply);
+  if (PhotoGpu::ready()) co_return PhotoGpu::adjust(image, adjustments);
+  co_return co_await PhotoAdjustmentsCpu::apply(std::move(image), adjustments);
 }
 
 QCoro::Task<void> DesignScreenFotoPro::_fotoProApplica() {
-  // An image target is applied by the photo panel itself.
-  if (_fotoProImmagineId()) co_return;
-  auto apply = DesignScreenImageRasterEdit(s_)._applyCurvesAdjustment();
-  co_await std::move(apply);
+  DesignScreenState& s = s_;
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s);
+  if (!r->fotoProImmagineId) {
+    co_await DesignScreenImageRasterEdit(s)._applyCurvesAdjustment();
+    co_return;
+  }
+  FotoProSession& session = s._fotoProSession;
+  const QString id = *r->fotoProImmagineId;
+  const ImageElementPtr target = fotoProImmagine(s, id);
+  if (!target || !target->image || !canApply(session)) co_return;
+  const QImage before = *target->image;
+  const std::vector<FotoRegolazione> live = pilaViva(session);
+  const bool wasLive = target->regolazioniVive();
+  const std::vector<FotoRegolazione> stackBefore =
+      wasLive ? *target->regolazioni : std::vector<FotoRegolazione>{};
+  const QImage base = wasLive ? *target->fotoBase : PhotoGpu::downscaled(before, CurveSulLivello::kLatoBase);
+  const QString baseId =
+      wasLive ? *target->fotoBaseId : QStringLiteral("foto_") + QString::number(s._timers().nowMicros());
+  const AliveToken alive = s._aliveToken();
+  setBusy(session, true);
+  std::optional<QImage> result;
+  try {
+    result = co_await FotoPila::rendi(base, live, 1);
+  } catch (...) {
+    if (alive.isAlive()) setBusy(session, false);
+    throw;
+  }
+  if (!alive.isAlive()) co_return;
+  setBusy(session, false);
+  // The element may have gone while the stack rendered: it is looked up again by its id.
+  const ImageElementPtr now = fotoProImmagine(s, id);
+  if (!result || !now) co_return;
+  FotoPila::segnaRisultato(*result);
+  const QImage after = *result;
+  const auto put = [state = &s, alive, id, baseId](const QImage& pixels,
+                                                   const std::vector<FotoRegolazione>& stack) {
+    if (!alive.isAlive()) return;
+    const ImageElementPtr image = fotoProImmagine(*state, id);
+    if (!image) return;
+    DesignScreenCommandHost(*state).mutate([&] {
+      image->image = pixels;
+      // A stack recorded for another base photo would adjust pixels it was not made for.
+      if (image->fotoBaseId == baseId)
+        image->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(stack);
+    });
+    if (const std::optional<QString> layer = livelloDellaFotoPro(*state, id))
+      DesignScreenImageRasterEdit(*state)._refreshLayerAfterImagePixelEdit(*layer);
+  };
+  DesignScreenCommandHost(s).mutate([&] {
+    now->fotoBase = base;
+    now->fotoBaseId = baseId;
+    now->image = after;
+    now->regolazioni = std::make_shared<std::vector<FotoRegolazione>>(live);
+  });
+  const ImageRasterPose pose = poseOf(*now);
+  DesignScreenImageCommit(s)._commitImageRasterHistory(
+      after, pose, before, pose, id, [put, after, live] { put(after, live); },
+      [put, before, stackBefore] { put(before, stackBefore); }, FotoDelPasso{baseId, stackBefore, live});
+  DesignScreenImageRasterEdit(s)._onSelectionRasterMode(SelectionRasterMode::none);
+  if (const std::optional<QString> layer = livelloDellaFotoPro(s, id)) {
+    DesignScreenRaster(s)._invalidateLayerCache(*layer, true);
+    DesignScreenImageRasterEdit(s)._refreshLayerAfterImagePixelEdit(*layer);
+  }
+  DesignScreenDrafts(s).scheduleDraftAutoSave();
+}
+
+bool DesignScreenFotoPro::_fotoProComEraGiu(const PointerEvent& event, QPointF scenePos) {
+  const FotoProSession& session = s_._fotoProSession;
+  if (!session.aperta || session.strumento != ZonaStrumento::nessuno) return false;
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  const ImageElementPtr target = fotoProImmagine(s_, r->fotoProImmagineId);
+  if (!target || s_._activePointerIds.size() >= 2) {
+    _fotoProComEraLascia();
+    return false;
+  }
+  if (!target->rect().contains(scenePos)) return false;
+  r->fotoProComEraPuntatore = event.pointer;
+  _fotoProPrimaDopo(true);
+  return true;
+}
+
+bool DesignScreenFotoPro::_fotoProComEraSu(const PointerEvent& event) {
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  if (r->fotoProComEraPuntatore != event.pointer) return false;
+  _fotoProComEraLascia();
+  return true;
+}
+
+void DesignScreenFotoPro::_fotoProComEraLascia() {
+  if (!std::exchange(fotoProRecord(s_)->fotoProComEraPuntatore, std::nullopt)) return;
+  _fotoProPrimaDopo(false);
+}
+
+void DesignScreenFotoPro::_fotoProPrimaDopo(bool original) {
+  s_._pixelPreview->showOriginal(original);
+}
+
+void DesignScreenFotoPro::apriPannello() {
+  QWidget* window = s_._screenWidget ? s_._screenWidget->window() : nullptr;
+  if (!window) return;
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  FotoProPanelProps props;
+  props.sessione = &s_._fotoProSession;
+  props.vivo = alive;
+  props.gpuPronta = PhotoGpu::ready();
+  props.prefs = s_._tenantPrefs;
+  props.alFatto = [state, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto apply = DesignScreenFotoPro(*state)._fotoProApplica();
+  };
+  props.alChiudi = [state, alive] {
+    if (alive.isAlive())
+      DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::none);
+  };
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  r->pannello = new FotoPannelloSpostabile(r->pannelloOffset, new FotoProPanel(std::move(props)), window);
+}
+
+void DesignScreenFotoPro::chiudiPannello() {
+  if (FotoPannelloSpostabile* panel = std::exchange(fotoProRecord(s_)->pannello, nullptr)) {
+    panel->hide();
+    panel->deleteLater();
+  }
 }
 
 }  // namespace orv::ui

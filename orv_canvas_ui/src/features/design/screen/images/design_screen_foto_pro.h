@@ -1,7 +1,9 @@
 #pragma once
 
-// The photo adjustment panel over the canvas: the before/after compare touch on the photo,
-// and the selection the open panel keeps to itself.
+// Photo-pro in the editor: opens the session on the selected image (or on the active layer
+// without one), redraws a live preview of the whole adjustment stack on a reduced copy
+// after every change, applies the stack at full size as one undo step that keeps the base
+// photo, and runs the hold that shows the photo as it was.
 
 #include <qcoro/qcorotask.h>
 
@@ -11,6 +13,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
 #include "orv_design_core/src/pointer_event.h"
 
 namespace orv::ui {
@@ -19,25 +22,38 @@ class DesignScreenFotoPro {
  public:
   explicit DesignScreenFotoPro(DesignScreenState& state) : s_(state) {}
 
-  // True when a single pointer inside the photo starts the compare.
-  bool _fotoProComEraGiu(const PointerEvent& event, QPointF scenePos);
-  // The open panel with the select tool keeps a lone pointer from the selection.
-  bool _pannelloFotoTieneLaSelezione() const;
-
   // Opens the panel on an image, or on the active layer without one; on a layer the
-  // preview follows.
-  void _fotoProApri(std::optional<QString> imageId);
+  // layer curves preview follows. A session already open is closed first.
+  QCoro::Task<void> _fotoProApri(std::optional<QString> imageId);
+  // Redraws the preview when what it shows changed.
+  void _fotoProRidisegna();
   // Closes the panel; its preview and its target go.
   void _fotoProChiudi();
   bool _pannelloFotoAperto() const;
+  // The open panel with the select tool keeps a lone pointer from the selection.
+  bool _pannelloFotoTieneLaSelezione() const;
   std::optional<QString> _fotoProImmagineId() const;
-  // The panel's adjustments applied to the picture (their levels and curves); the same
-  // picture for identity adjustments, none when they cannot be applied.
+
+  // The panel's adjustments applied to the picture (no stack, no zone); the same picture
+  // for identity adjustments, none when they cannot be applied.
   QCoro::Task<std::optional<QImage>> _fotoProProcessa(QImage image);
+  // The picture, or its light and dark map when asked and the GPU can draw it.
+  QImage _fotoProMappa(QImage image, bool on) const;
   // Applies the panel; without a target image, as curves on the active layer.
   QCoro::Task<void> _fotoProApplica();
 
+  // True when a single pointer inside the photo starts the compare.
+  bool _fotoProComEraGiu(const PointerEvent& event, QPointF scenePos);
+  // True when the pointer was the compare's; the preview comes back.
+  bool _fotoProComEraSu(const PointerEvent& event);
+  void _fotoProComEraLascia();
+  void _fotoProPrimaDopo(bool original);
+
  private:
+  void apriPannello();
+  void chiudiPannello();
+  void mostra(QImage image, const FotoProDisegno& key);
+
   DesignScreenState& s_;
 };
 

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
+#include "orv_design_core/src/photo/foto_pila.h"
 #include "platform/src/atomic_file_writer.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -22,9 +23,12 @@ namespace {
 
 using HistoryBlob = OrvCanvasProjectCodec::HistoryBlob;
 
-Json sideOf(const ImageRasterPose& pose, const HistoryBlob& blob) {
+Json sideOf(const ImageRasterPose& pose, const HistoryBlob& blob, const std::optional<QString>& baseId,
+            const std::vector<FotoRegolazione>& stack) {
   Json side = pose.toJson();
   CanvasImageCommands::bindBlob(side, blob.ref, static_cast<int>(blob.w0), static_cast<int>(blob.h0));
+  if (baseId && !stack.empty())
+    side["foto"] = Json{{"id", baseId->toStdString()}, {"reg", FotoPila::toJson(stack)}};
   return side;
 }
 
@@ -110,13 +114,11 @@ Json ImageRasterPose::toJson() const {
   return Json{{"x", x}, {"y", y}, {"w", w}, {"h", h}, {"rot", rotation}};
 }
 
-void DesignScreenImageCommit::_commitImageRasterHistory(const QImage& afterImage,
-                                                        const ImageRasterPose& afterPose,
-                                                        const QImage& beforeImage,
-                                                        const ImageRasterPose& beforePose,
-                                                        const QString& imageId, std::function<void()> redo,
-                                                        std::function<void()> undo) {
-  if (commitTyped(afterImage, afterPose, beforeImage, beforePose, imageId, redo, undo)) return;
+void DesignScreenImageCommit::_commitImageRasterHistory(
+    const QImage& afterImage, const ImageRasterPose& afterPose, const QImage& beforeImage,
+    const ImageRasterPose& beforePose, const QString& imageId, std::function<void()> redo,
+    std::function<void()> undo, const std::optional<FotoDelPasso>& foto) {
+  if (commitTyped(afterImage, afterPose, beforeImage, beforePose, imageId, redo, undo, foto)) return;
   const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s_)._findImageOwner(imageId);
   std::optional<QString> layerId;
   if (owner) layerId = owner->layer->id;
@@ -126,7 +128,8 @@ void DesignScreenImageCommit::_commitImageRasterHistory(const QImage& afterImage
 bool DesignScreenImageCommit::commitTyped(const QImage& afterImage, const ImageRasterPose& afterPose,
                                           const QImage& beforeImage, const ImageRasterPose& beforePose,
                                           const QString& imageId, std::function<void()>& redo,
-                                          std::function<void()>& undo) {
+                                          std::function<void()>& undo,
+                                          const std::optional<FotoDelPasso>& foto) {
   if (!s_._typedHistoryOn || !s_._bundleFolder) return false;
   const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s_)._findImageOwner(imageId);
   if (!owner) return false;
@@ -136,7 +139,11 @@ bool DesignScreenImageCommit::commitTyped(const QImage& afterImage, const ImageR
   const std::optional<HistoryBlob> after = OrvCanvasProjectCodec::historyBlobFor(afterImage, imageId, folder);
   if (!before || !after) return false;
   CanvasCommandPtr command = CanvasImageCommands::raster(
-      imageId, owner->layer->id, sideOf(beforePose, *before), sideOf(afterPose, *after));
+      imageId, owner->layer->id,
+      sideOf(beforePose, *before, foto ? std::optional(foto->baseId) : std::nullopt,
+             foto ? foto->prima : std::vector<FotoRegolazione>{}),
+      sideOf(afterPose, *after, foto ? std::optional(foto->baseId) : std::nullopt,
+             foto ? foto->dopo : std::vector<FotoRegolazione>{}));
   const QString dir = QString::fromLatin1(kHistoryBlobFolder);
   [[maybe_unused]] auto writing =
       _writeHistoryBlobs(s_, *s_._bundleFolder, command,

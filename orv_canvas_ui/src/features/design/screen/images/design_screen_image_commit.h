@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/images/image_cmd_state.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_structural_commit.h"
+#include "orv_design_core/src/photo/foto_regolazione.h"
 #include "platform/src/async.h"
 #include "platform/src/json_fwd.h"
 
@@ -31,6 +32,14 @@ struct ImageRasterPose {
   Json toJson() const;
 };
 
+// The photo adjustment stacks on the two sides of a raster step, for the base photo they
+// were made from.
+struct FotoDelPasso {
+  QString baseId;
+  std::vector<FotoRegolazione> prima;
+  std::vector<FotoRegolazione> dopo;
+};
+
 class DesignScreenImageCommit {
  public:
   static constexpr const char* kHistoryBlobFolder = "history/blobs";
@@ -39,11 +48,14 @@ class DesignScreenImageCommit {
 
   // With typed history and a bundle folder, a typed "raster" step whose two sides are
   // history blobs of the bundle (written in the folder's turn); otherwise, or when the image
-  // is in no layer or its pixels cannot be encoded, a step of the two callbacks.
+  // is in no layer or its pixels cannot be encoded, a step of the two callbacks. With `foto`
+  // each typed side whose stack is not empty records it as "foto" {"id", "reg"}, which undo
+  // and redo put back only while the image keeps that base photo.
   void _commitImageRasterHistory(const QImage& afterImage, const ImageRasterPose& afterPose,
                                  const QImage& beforeImage, const ImageRasterPose& beforePose,
                                  const QString& imageId, std::function<void()> redo,
-                                 std::function<void()> undo);
+                                 std::function<void()> undo,
+                                 const std::optional<FotoDelPasso>& foto = std::nullopt);
 
   // "image.add" of an image just put into `layer`, whose pixels go to the bundle's "images";
   // none without pixels, typed history or a bundle folder. `prunesLayer`: the layer was made
@@ -76,7 +88,7 @@ class DesignScreenImageCommit {
  private:
   bool commitTyped(const QImage& afterImage, const ImageRasterPose& afterPose, const QImage& beforeImage,
                    const ImageRasterPose& beforePose, const QString& imageId, std::function<void()>& redo,
-                   std::function<void()>& undo);
+                   std::function<void()>& undo, const std::optional<FotoDelPasso>& foto);
   CanvasCommandPtr imageCommand(bool add, const ImageElementPtr& image, const DesignLayer& layer,
                                 int imageIndex, int layerIndex, bool prunesLayer);
 

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
@@ -34,6 +35,7 @@ bool CanvasPointerCoreHelpers::_clusterMovedCanvas(const std::optional<ViewMatri
 void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
   const int p = event.pointer;
   if (DesignScreenProspettiva(s_)._prospettivaLascia(p)) return;
+  DesignScreenFotoPro(s_)._fotoProComEraSu(event);
   CanvasStateAccessors a(s_);
   CanvasPointerStrokeTeardown teardown(s_);
   const bool drawing = s_._drawingPointerId == p;

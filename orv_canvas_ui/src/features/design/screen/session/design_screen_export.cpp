@@ -53,12 +53,31 @@ DesignLayerPtr layerAt(const DesignLayerListPtr& layers, int index) {
   return (*layers)[static_cast<std::size_t>(index)];
 }
 
-}  // namespace
-
-bool DesignScreenExport::_layerHasPreviewContent(int index) const {
-  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(s_)._docLayers(), index);
+bool livelloHaContenuto(const DesignLayerPtr& layer) {
   return layer && (!layer->strokes.empty() || !layer->machineStrokes.empty() || !layer->texts.empty() ||
                    !layer->images.empty());
+}
+
+}  // namespace
+
+DesignLayerListPtr DesignScreenExport::_layersForSheetIndex(int sheet) const {
+  const CanvasStateAccessors a(s_);
+  if (a._onMannequinCanvas()) return a._mannequinLayers();
+  if (sheet < 0) return nullptr;
+  return s_._doc().layersForSheet(sheet);
+}
+
+bool DesignScreenExport::_layerHasPreviewContent(int index) const {
+  return livelloHaContenuto(layerAt(CanvasStateAccessors(s_)._docLayers(), index));
+}
+
+bool DesignScreenExport::_layerHasRasterizableContent(int index) const {
+  const DesignLayerPtr layer = layerAt(_layersForSheetIndex(s_._doc().activeSheetIndex()), index);
+  if (!layer) return false;
+  if (livelloHaContenuto(layer)) return true;
+  if (index != CanvasStateAccessors(s_)._docActiveLayerIdx()) return false;
+  return (s_._liveStroke && !s_._liveStroke->points.empty()) ||
+         (s_._liveMachineStroke && !s_._liveMachineStroke->dots.empty()) || !s_._liveMachineDots.empty();
 }
 
 bool DesignScreenExport::_layerHasTextPendingRasterization(int index) const {

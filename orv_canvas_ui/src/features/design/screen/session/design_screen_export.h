@@ -17,8 +17,13 @@ class DesignScreenExport {
  public:
   explicit DesignScreenExport(DesignScreenState& state) : s_(state) {}
 
+  // The mannequin layers on the mannequin canvas; a sheet's layers; none outside the list.
+  DesignLayerListPtr _layersForSheetIndex(int sheet) const;
   // The layer at that index of the edited list holds a stroke, machine stroke, text or image.
   bool _layerHasPreviewContent(int index) const;
+  // The same for the active sheet's layers, counting the stroke being drawn (ink with points,
+  // or the machine's needle hits) as content of the active layer.
+  bool _layerHasRasterizableContent(int index) const;
   // The layer holds more texts than its raster holds.
   bool _layerHasTextPendingRasterization(int index) const;
   // Starts flattening without waiting for it.

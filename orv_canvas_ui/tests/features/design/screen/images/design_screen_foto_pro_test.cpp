@@ -1,0 +1,217 @@
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
+#include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "orv_design_core/src/photo/foto_pila.h"
+#include "orv_design_core/src/photo/photo_gpu.h"
+#include "platform/src/asset_store.h"
+#include "platform/testing/test_support.h"
+
+namespace orv::ui {
+namespace {
+
+constexpr std::int64_t kMs = 1000;
+
+// An asset root without the photo shaders: every photo step takes the CPU road.
+class WithoutShaders {
+ public:
+  WithoutShaders() {
+    AssetStore::instance().setRoot(dir_.path());
+    PhotoGpu::_ricomincia();
+  }
+  ~WithoutShaders() {
+    AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
+    PhotoGpu::_ricomincia();
+  }
+
+ private:
+  orv::testing::TempDir dir_;
+};
+
+PhotoAdjustments withLight(double exposure) {
+  PhotoAdjustments a = PhotoAdjustments::identity();
+  a.params.exposure = exposure;
+  return a;
+}
+
+QImage grey(int value, QSize size = QSize(64, 48)) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(QColor(value, value, value));
+  return image;
+}
+
+template <typename Done>
+bool waitFor(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+struct PhotoEditor : testing::StrokeEditor {
+  WithoutShaders cpu;
+  ImageElementPtr photo = std::make_shared<ImageElement>();
+  int shown = 0;
+
+  explicit PhotoEditor(bool typed = false) : StrokeEditor(typed) {
+    a._docLayers()->clear();
+    a._docLayers()->addAll(testing::numberedLayers(1));
+    a._tool(DrawTool::select);
+    photo->position = QPointF(10, 20);
+    photo->size = QSizeF(64, 48);
+    photo->image = grey(100);
+    layer(0)->images.push_back(photo);
+    state._pixelPreview->addListener([this] { ++shown; });
+  }
+  FotoProSession& session() { return state._fotoProSession; }
+  std::shared_ptr<CurveSulLivello> record() { return editorSideRecord<CurveSulLivello>(state); }
+  void open() {
+    a._selectedImageId(photo->id);
+    DesignScreenImageRasterEdit(state)._onSelectionRasterMode(SelectionRasterMode::curves);
+  }
+  void apply() { QCoro::waitFor(DesignScreenFotoPro(state)._fotoProApplica()); }
+  // The CPU preview after its quiet period.
+  bool previewShown() {
+    timers.advance(CurveSulLivello::kFotoCpuDelayMicros);
+    return waitFor([this] { return state._pixelPreview->imageFor(photo->id).has_value(); });
+  }
+  int centre() const { return qRed(photo->image->pixel(32, 24)); }
+};
+
+TEST(FotoProInTheEditor, ApplyKeepsTheBasePhotoAndUndoBringsThePhotoBack) {
+  PhotoEditor e;
+  e.open();
+  ASSERT_TRUE(e.session().aperta);
+  EXPECT_TRUE(e.session().suImmagine);
+  EXPECT_EQ(e.session().etichetta, QStringLiteral("L0"));
+  EXPECT_TRUE(waitFor([&] { return e.session().istogramma.has_value(); })) << "the histogram arrives";
+  setAdjustments(e.session(), withLight(0.5));
+  ASSERT_TRUE(e.previewShown());
+  EXPECT_GT(qRed(e.state._pixelPreview->imageFor(e.photo->id)->pixel(10, 10)), 100)
+      << "the preview is brighter";
+  EXPECT_EQ(e.centre(), 100) << "the photo itself is untouched until applied";
+
+  e.apply();
+  EXPECT_GT(e.centre(), 100);
+  ASSERT_TRUE(e.photo->fotoBaseId);
+  EXPECT_TRUE(e.photo->fotoBaseId->startsWith(QLatin1String("foto_")));
+  ASSERT_TRUE(e.photo->fotoBase);
+  EXPECT_EQ(qRed(e.photo->fotoBase->pixel(32, 24)), 100);
+  ASSERT_EQ(e.photo->regolazioni->size(), 1u);
+  EXPECT_TRUE(e.photo->regolazioniVive());
+  EXPECT_EQ(e.a._selectionRasterMode(), SelectionRasterMode::none);
+  EXPECT_FALSE(e.session().aperta);
+  EXPECT_FALSE(e.state._pixelPreview->targetId()) << "the preview goes with the panel";
+  const int brighter = e.centre();
+
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.centre(), 100);
+  EXPECT_TRUE(e.photo->regolazioni->empty());
+  DesignScreenLayersMgmt(e.state)._redoLast();
+  EXPECT_EQ(e.centre(), brighter);
+  EXPECT_EQ(e.photo->regolazioni->size(), 1u);
+
+  e.open();
+  EXPECT_EQ(e.session().adjustments, withLight(0.5)) << "a live stack reopens on its last step";
+  EXPECT_EQ(e.session().indice, 0);
+  tornaComEra(e.session());
+  e.apply();
+  EXPECT_EQ(e.centre(), 100) << "back as it was: the base photo";
+  EXPECT_TRUE(e.photo->regolazioni->empty());
+  EXPECT_FALSE(e.photo->regolazioniVive());
+}
+
+TEST(FotoProInTheEditor, ChangedPixelsBecomeANewBaseAndOldStepsNeverAdjustIt) {
+  PhotoEditor e;
+  e.open();
+  setAdjustments(e.session(), withLight(0.5));
+  e.apply();
+  const QString firstBase = *e.photo->fotoBaseId;
+  // An edit elsewhere leaves pixels that are not the stack's result.
+  e.photo->image = grey(60);
+  e.open();
+  EXPECT_TRUE(e.session().pila.empty()) << "the stack no longer describes the pixels";
+  e.timers.advance(5 * kMs);
+  setAdjustments(e.session(), withLight(0.2));
+  e.apply();
+  ASSERT_TRUE(e.photo->fotoBaseId);
+  EXPECT_NE(*e.photo->fotoBaseId, firstBase);
+  EXPECT_EQ(qRed(e.photo->fotoBase->pixel(0, 0)), 60);
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.centre(), 100);
+  DesignScreenLayersMgmt(e.state)._redoLast();
+  EXPECT_TRUE(e.photo->regolazioni->empty()) << "the first stack was made for another base photo";
+}
+
+TEST(FotoProInTheEditor, ThePreviewRendersOnceForChangesCloseTogetherAndNotForViewChoices) {
+  PhotoEditor e;
+  e.open();
+  ASSERT_TRUE(waitFor([&] { return e.session().istogramma.has_value(); }));
+  const int before = e.shown;
+  for (double light : {0.1, 0.2, 0.3}) {
+    setAdjustments(e.session(), withLight(light));
+    e.timers.advance(100 * kMs);
+  }
+  ASSERT_TRUE(e.previewShown());
+  EXPECT_EQ(e.shown, before + 1) << "three changes within 250 ms render once";
+  setCanale(e.session(), ToneChannel::red);
+  setBusy(e.session(), true);
+  setBusy(e.session(), false);
+  setSelettivo(e.session(), ColoreSelettivo::gialli);
+  e.timers.advance(CurveSulLivello::kFotoCpuDelayMicros);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(e.shown, before + 1) << "choices that do not change the picture draw nothing";
+}
+
+TEST(FotoProInTheEditor, AnImageDeletedDuringTheApplyGetsNothing) {
+  PhotoEditor e;
+  e.open();
+  setAdjustments(e.session(), withLight(0.5));
+  // The image goes as the render starts: the apply finds it gone once the render is back.
+  e.session().addListener([&] {
+    if (e.session().busy) e.layer(0)->images.clear();
+  });
+  e.apply();
+  EXPECT_FALSE(e.state._history.canUndo());
+  EXPECT_FALSE(e.session().busy);
+  EXPECT_EQ(e.centre(), 100);
+  EXPECT_FALSE(e.photo->fotoBaseId);
+}
+
+TEST(FotoProInTheEditor, HoldingAFingerOnThePhotoShowsItAsItWas) {
+  PhotoEditor e;
+  e.open();
+  DesignScreenFotoPro pro(e.state);
+  PointerEvent down;
+  down.pointer = 7;
+  EXPECT_FALSE(pro._fotoProComEraGiu(down, QPointF(0, 0))) << "outside the photo";
+  ASSERT_TRUE(pro._fotoProComEraGiu(down, QPointF(40, 40)));
+  EXPECT_TRUE(e.state._pixelPreview->showingOriginal());
+  PointerEvent other;
+  other.pointer = 8;
+  EXPECT_FALSE(pro._fotoProComEraGiu(other, QPointF(0, 0)));
+  EXPECT_TRUE(e.state._pixelPreview->showingOriginal()) << "a single pointer outside leaves the hold";
+  EXPECT_FALSE(pro._fotoProComEraSu(other));
+  e.state._activePointerIds = {7, 8};
+  EXPECT_FALSE(pro._fotoProComEraGiu(other, QPointF(40, 40))) << "two pointers are navigation";
+  EXPECT_FALSE(e.state._pixelPreview->showingOriginal()) << "and end the hold";
+  e.state._activePointerIds = {};
+  ASSERT_TRUE(pro._fotoProComEraGiu(down, QPointF(40, 40)));
+  EXPECT_TRUE(pro._fotoProComEraSu(down));
+  EXPECT_FALSE(e.state._pixelPreview->showingOriginal());
+  setStrumento(e.session(), ZonaStrumento::pennello);
+  EXPECT_FALSE(pro._fotoProComEraGiu(down, QPointF(40, 40))) << "a zone tool paints instead";
+}
+
+}  // namespace
+}  // namespace orv::ui
