@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <random>
 #include <sstream>
 
 #if defined(__linux__)
@@ -15,11 +18,25 @@
 namespace orv::testing {
 
 TempDir::TempDir() {
+  // Tests of other processes run at the same time: a folder is only ours once this call
+  // created it, so a name another process took already is drawn again.
   static std::atomic<int> counter{0};
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = std::filesystem::temp_directory_path() /
-          ("orv_test_" + std::to_string(stamp) + "_" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
+  static std::mt19937_64 draw{std::random_device{}() ^
+                              std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
+  static std::mutex drawMutex;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (;;) {
+    std::uint64_t token = 0;
+    {
+      std::lock_guard lock(drawMutex);
+      token = draw();
+    }
+    path_ = base / ("orv_test_" + std::to_string(token) + "_" + std::to_string(counter++));
+    std::error_code ec;
+    if (std::filesystem::create_directory(path_, ec)) return;
+    if (ec && ec != std::errc::file_exists)
+      throw std::filesystem::filesystem_error("cannot create a test folder", path_, ec);
+  }
 }
 
 TempDir::~TempDir() {

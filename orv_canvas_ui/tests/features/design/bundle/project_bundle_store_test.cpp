@@ -272,16 +272,16 @@ TEST_F(ProjectBundleStoreTest, TheSameManifestTextIsNotWrittenAgainOverAnUntouch
   const QByteArray sameText(b.constData(), b.size());  // equal bytes, not the same buffer
   for (const QByteArray& again : {b, sameText}) {
     ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), again, {}, {}, {}).ok());
-    EXPECT_EQ(fs::last_write_time(manifest), written);
+    EXPECT_EQ(fs::last_write_time(manifest), written) << "shared buffer: " << again.isSharedWith(b);
     EXPECT_EQ(readFileBytes(backupPathFor(manifest)), a.toStdString()) << "a rewrite would rotate the backup";
   }
 
   writeFileBytes(manifest, R"({"v":3,"n":"changed elsewhere"})");
   ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), b, {}, {}, {}).ok());
-  EXPECT_EQ(readFileBytes(manifest), b.toStdString());
+  EXPECT_EQ(readFileBytes(manifest), b.toStdString()) << "a file changed elsewhere is written again";
   ASSERT_TRUE(ProjectBundleStore::writeBundle(folder(), a, {}, {}, {}).ok());
-  EXPECT_EQ(readFileBytes(manifest), a.toStdString());
-  EXPECT_EQ(readFileBytes(backupPathFor(manifest)), b.toStdString());
+  EXPECT_EQ(readFileBytes(manifest), a.toStdString()) << "another text is written";
+  EXPECT_EQ(readFileBytes(backupPathFor(manifest)), b.toStdString()) << "the backup keeps the text before";
 }
 
 TEST_F(ProjectBundleStoreTest, EncodedSavesWriteBlobsThroughTheSinkOnlyWhenNew) {
