@@ -196,6 +196,55 @@ TEST_F(MainWindowTest, ASecondStartWithoutTheBackEndOpensTheSameLibraryFromTheOw
   EXPECT_TRUE(server.requestsTo("GET", "/canvas/v1/identity").empty());
 }
 
+// A draft made while the back end answered is there when it no longer does: the second
+// start finds the owner in its cache and lists the same draft, which opens with its stroke.
+TEST_F(MainWindowTest, ASecondStartWithoutTheBackEndOpensTheFirstStartsDraft) {
+  constexpr int kLimit = 30000;
+  open();
+  QString draftId;
+  QString ns;
+  {
+    Studio studio{*window};
+    ASSERT_TRUE(openEditor());
+    ns = orv::ui::PortfolioNamespace::current();
+    studio.draw({80, 200}, {320, 260});
+    ASSERT_EQ(studio.strokes(), 1u);
+    const QFuture<void> saved =
+        orv::ui::DesignScreenDrafts(window->designScreen()->state())._flushDraftAutoSave();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.isFinished(); }, kLimit));
+    draftId = window->designScreen()->state()._draftId.value_or(QString());
+    ASSERT_FALSE(draftId.isEmpty()) << "the autosave gave the project no draft";
+  }
+  window.reset();
+  container.reset();
+  orv::ui::CanvasStorageBootstrap::reset();
+  server.clearRequests();
+
+  open(unreachableApi());
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->workspace() != nullptr; }, kLimit))
+      << "not the offline card";
+  EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("storage_gate_riprova")), nullptr);
+  EXPECT_EQ(orv::ui::PortfolioNamespace::current(), ns);
+  // The list's items carry the draft's id beside the title it shows.
+  const auto listedIds = [&] {
+    QStringList ids;
+    if (const auto* drafts = window->findChild<QListWidget*>(QStringLiteral("portfolio-drafts")))
+      for (int i = 0; i < drafts->count(); ++i) ids << drafts->item(i)->data(Qt::UserRole + 1).toString();
+    return ids;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !listedIds().isEmpty(); }, kLimit));
+  ASSERT_EQ(listedIds(), QStringList{draftId});
+  auto* drafts = window->findChild<QListWidget*>(QStringLiteral("portfolio-drafts"));
+  emit drafts->itemActivated(drafts->item(0));
+  Studio studio{*window};
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window->designScreen() && !studio.veiled() && studio.strokes() == 1; }, kLimit));
+  EXPECT_EQ(window->designScreen()->state()._draftId.value_or(QString()), draftId);
+  EXPECT_TRUE(server.requestsTo("GET", "/canvas/v1/identity").empty());
+}
+
 TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
   open();
   Studio studio{*window};
