@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/canvas/wet_mix_layer_snapshot.h"
 #include "orv_design_core/src/design_brush_factory.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
@@ -59,6 +60,32 @@ bool strokeInProgress(const DesignScreenState& s) {
   return s._drawingPointerId.has_value();
 }
 
+// The pen geometry the user keeps: the values the editor's preferences brought back at its
+// start, for the keys that are stored. A needle's defaults never go over them.
+struct KeptPenGeometry {
+  std::optional<double> width;
+  std::optional<double> stabilisation;
+  std::optional<double> minDistancePx;
+};
+
+KeptPenGeometry keptPenGeometry(DesignScreenState& s) {
+  KeptPenGeometry kept;
+  TenantPrefs* const prefs = s._tenantPrefs;
+  if (!prefs) return kept;
+  const auto stored = [prefs](const char* key) { return prefs->containsKey(QString::fromLatin1(key)); };
+  if (stored("orv_canvas_pen_width")) kept.width = CanvasStateAccessors(s)._penWidth();
+  if (stored("orv_canvas_pen_stabilization")) kept.stabilisation = s._storedPenStabilization;
+  if (stored("orv_canvas_pen_min_dist_px")) kept.minDistancePx = s._penMinDistancePx;
+  return kept;
+}
+
+void putBack(DesignScreenState& s, const KeptPenGeometry& kept) {
+  CanvasStateAccessors a(s);
+  if (kept.width) a._penWidth(*kept.width);
+  if (kept.stabilisation) a._penStabilization(*kept.stabilisation);
+  if (kept.minDistancePx) s._penMinDistancePx = *kept.minDistancePx;
+}
+
 // The loaded brushes switch the pen's ink to the needle sampler. A stroke begun before
 // keeps the ink it began with to its end: pointer moves, release and teardown choose their
 // road from this state, and a stroke switched halfway would be filled in by the sampler from
@@ -81,10 +108,12 @@ void takeUpLoadedBrushes(DesignScreenState& s) {
   const QString& brush = a._brushId();
   if (hostPrefersNeedlePen(s) &&
       (brush == QLatin1String("vector.classic") || brush.startsWith(QLatin1String("pen.tip.")))) {
+    const KeptPenGeometry kept = keptPenGeometry(s);
     a._brushId(penBrushId(s._penNeedlePreset));
     s._pressureOn = false;
     s._penSpeedOpacity = false;
     DesignScreenSettingsBrushes(s)._applyPenNeedleGeometryDefaults(s._penNeedlePreset);
+    putBack(s, kept);
   }
 }
 

@@ -42,8 +42,9 @@ class DesignScreenSettingsBrushes {
   static std::function<void(const QString&)>& _passoDelCaricamento();
   // What the end of the load changes, on a screen still there: pen needle tips go through
   // the machine sampler and, when the host prefers it, the classic or needle pen becomes the
-  // pen needle's brush with that needle's geometry (both once a stroke being drawn has
-  // ended); the canvas drops its loading veil at once.
+  // pen needle's brush with that needle's geometry, save the width, stabilisation and point
+  // distance the user keeps (both once a stroke being drawn has ended); the canvas drops its
+  // loading veil at once.
   void _brushRegistryLoaded();
   // Stabilisation, minimum point distance and pen width for a needle's tip.
   void _applyPenNeedleGeometryDefaults(TattooNeedlePreset preset);

@@ -16,10 +16,13 @@
 #include "orv_canvas_ui/src/features/design/brushes/user_brush_prefs.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
@@ -237,6 +240,43 @@ TEST_F(RegistryStartTest, AFailedListingOfTheKeptImportsLeavesTheLaterStepsToRun
   ASSERT_TRUE(brush("stamp.inker#mio9"));
   EXPECT_DOUBLE_EQ(brush("stamp.inker#mio9")->flow, 0.2);
   ASSERT_TRUE(ImpostazioniBasePennello::instance().curvaGenerale());
+}
+
+TEST_F(RegistryStartTest, ThePenGeometryTheUserKeptOutlivesTheNeedleDefaultsOfTheLoad) {
+  const struct {
+    const char* name;
+    bool kept;
+    double width, stabilisation, minDistancePx;
+  } cases[] = {
+      {"kept by an earlier run", true, 7.5, 0.6, 2.0},
+      {"never kept: the needle's own", false, 3, 0.42, 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BrushRegistryRestore restore;
+    AppContainer library;
+    TenantPrefs prefs{*library.preferences};
+    if (c.kept) {
+      ASSERT_TRUE(prefs.setDouble(QStringLiteral("orv_canvas_pen_width"), c.width).ok());
+      ASSERT_TRUE(prefs.setDouble(QStringLiteral("orv_canvas_pen_stabilization"), c.stabilisation).ok());
+      ASSERT_TRUE(prefs.setDouble(QStringLiteral("orv_canvas_pen_min_dist_px"), c.minDistancePx).ok());
+    }
+    DesignScreenState editor{DesignScreenServices{.container = &library.container}};
+    editor._tenantPrefs = &prefs;
+    CanvasStateAccessors a(editor);
+    // As an editor starts: the starting pen, its saved preferences, then the brushes.
+    a._brushId(QStringLiteral("vector.classic"));
+    a._penWidth(2.8);
+    editor._penNeedlePreset = TattooNeedlePreset::rl3;
+    DesignScreenPreferences(editor)._loadDesignLocalPrefs();
+    QCoro::waitFor(DesignScreenSettingsBrushes(editor)._initBrushRegistry());
+    EXPECT_EQ(a._brushId(), QStringLiteral("pen.tip.rl3"));
+    EXPECT_DOUBLE_EQ(a._penWidth(), c.width);
+    EXPECT_DOUBLE_EQ(a._penStabilization(), c.stabilisation);
+    EXPECT_DOUBLE_EQ(editor._penMinDistancePx, c.minDistancePx);
+    EXPECT_DOUBLE_EQ(DesignScreenSidebarSliders(editor)._penNeedleSidebarValue(), (c.width - 0.8) / 11.2)
+        << "the pen's size slider shows the width";
+  }
 }
 
 TEST(DesignScreenSettingsBrushes, ANeedleGivesThePenItsBrushGeometryAndAWidthByItsCount) {
