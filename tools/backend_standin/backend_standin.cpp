@@ -11,6 +11,7 @@
 
 #include "tools/backend_standin/self_signed_certificate.h"
 #include "tools/backend_standin/standin_impronta.h"
+#include "tools/backend_standin/standin_png.h"
 
 namespace standin {
 namespace {
@@ -47,6 +48,42 @@ std::string RecordedRequest::header(const std::string& lowerName) const {
   return found == headers.end() ? std::string() : found->second;
 }
 
+namespace {
+
+// An AI image job: it runs for two polls, then succeeds with its pictures.
+struct StandinJob {
+  Json payload;
+  int polls = 0;
+  int images = 1;
+  int width = 1024, height = 1024;
+  std::uint32_t rgb = 0;
+};
+
+std::string promptOf(const Json& payload) {
+  if (payload.contains("prompt") && payload["prompt"].is_string())
+    return payload["prompt"].get<std::string>();
+  if (payload.contains("tattoo_prompt") && payload["tattoo_prompt"].is_object())
+    return payload["tattoo_prompt"].value("subject", std::string());
+  return {};
+}
+
+int countOf(const Json& payload) {
+  for (const char* key : {"image_n", "n"}) {
+    if (payload.contains(key) && payload[key].is_number()) return std::clamp(payload[key].get<int>(), 1, 4);
+  }
+  return 1;
+}
+
+// A pleasant colour of its own for every prompt.
+std::uint32_t colourOf(const std::string& prompt) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : prompt) hash = (hash ^ c) * 16777619u;
+  return ((0x40 + (hash & 0x7F)) << 16) | ((0x40 + ((hash >> 8) & 0x7F)) << 8) |
+         (0x40 + ((hash >> 16) & 0x7F));
+}
+
+}  // namespace
+
 struct BackendStandin::Impl {
   StandinOptions options;
   SelfSignedCertificate certificate;
@@ -66,12 +103,24 @@ struct BackendStandin::Impl {
   std::map<std::string, std::string> googleStates, googleCodes, googleSignups;
   int nextGoogle = 1;
   StandinImpronta impronta;
+  // AI jobs by id, and the second origin that serves their pictures.
+  std::map<std::string, StandinJob> jobs;
+  int nextJob = 1;
+  std::unique_ptr<httplib::Server> files;
+  std::thread filesThread;
+  int filesPort = 0;
+  std::vector<RecordedRequest> fileRequests;
 
   CannedReply route(const RecordedRequest& request);
   CannedReply canvasRoute(const RecordedRequest& request, const std::string& path);
   CannedReply dashRoute(const RecordedRequest& request, const std::string& path);
   const Account* accountByToken(const std::string& token) const;
   CannedReply registerStudio(const Json& body);
+  CannedReply jobsRoute(const RecordedRequest& request, const std::string& path);
+  std::string filesBase() const {
+    return std::string(options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(filesPort);
+  }
+  void handleFile(const httplib::Request& in, httplib::Response& out);
   CannedReply googleRoute(const RecordedRequest& request, const std::string& path, const Json& body);
   void handle(const httplib::Request& in, httplib::Response& out);
 };
@@ -200,6 +249,7 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
                  {"sizes", {{"gpt-image-2", {"1024x1024", "1024x1536"}}, {"gpt-image-1", {"1024x1024"}}}},
                  {"qualities", {{"gpt-image-2", {"low", "high"}}, {"gpt-image-1", {"high"}}}}}}}}});
   }
+  if (path == "/jobs" || path.rfind("/jobs/", 0) == 0) return jobsRoute(request, path);
   if (path == "/me/usage") return json(200, Json{{"ok", true}, {"used", 0}, {"limit", 100}});
   if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
   if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
@@ -208,6 +258,72 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
     return json(200, Json{{"ok", true}});
   }
   return refusal(404, "not_found");
+}
+
+// POST "/jobs" starts a job; GET "/jobs/<id>" reports it queued, then running, then done
+// with one picture per asked image on the second origin.
+CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, const std::string& path) {
+  if (path == "/jobs") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    const Json body = parsed(request.body);
+    if (!body.is_object() || !body.contains("payload") || !body["payload"].is_object())
+      return refusal(400, "payload_required");
+    StandinJob job;
+    job.payload = body["payload"];
+    job.images = countOf(job.payload);
+    sizeFromText(job.payload.value("image_size", std::string("1024x1024")), job.width, job.height);
+    job.width = std::min(job.width, 2048);
+    job.height = std::min(job.height, 2048);
+    job.rgb = colourOf(promptOf(job.payload));
+    const std::string id = "job-" + std::to_string(nextJob++);
+    jobs[id] = job;
+    return json(200, Json{{"ok", true}, {"job_id", id}, {"status", "queued"}});
+  }
+  const std::string id = path.substr(6);
+  const auto found = jobs.find(id);
+  if (request.method != "GET") return refusal(405, "method_not_allowed");
+  if (found == jobs.end()) return refusal(404, "job_not_found");
+  StandinJob& job = found->second;
+  ++job.polls;
+  if (job.polls == 1) return json(200, Json{{"ok", true}, {"status", "queued"}, {"progress", 0}});
+  if (job.polls == 2) return json(200, Json{{"ok", true}, {"status", "running"}, {"progress", 50}});
+  Json urls = Json::array();
+  for (int i = 0; i < job.images; ++i)
+    urls.push_back(filesBase() + "/ai/" + id + "/" + std::to_string(i) + ".png");
+  return json(200, Json{{"ok", true},
+                        {"status", "succeeded"},
+                        {"progress", 100},
+                        {"image_url", urls[0]},
+                        {"image_urls", urls}});
+}
+
+// The second origin: the pictures of finished jobs, for anyone who asks.
+void BackendStandin::Impl::handleFile(const httplib::Request& in, httplib::Response& out) {
+  RecordedRequest request{in.method, in.path, in.body, {}, {}};
+  for (const auto& [name, value] : in.headers) request.headers.emplace(lower(name), value);
+  StandinJob job;
+  int index = -1;
+  {
+    std::lock_guard lock(mutex);
+    fileRequests.push_back(request);
+    const std::string prefix = "/ai/";
+    const auto slash = in.path.rfind('/');
+    if (in.path.rfind(prefix, 0) == 0 && slash > prefix.size()) {
+      const auto found = jobs.find(in.path.substr(prefix.size(), slash - prefix.size()));
+      if (found != jobs.end()) {
+        job = found->second;
+        index = std::atoi(in.path.c_str() + slash + 1);
+      }
+    }
+  }
+  if (index < 0 || index >= job.images) {
+    out.status = 404;
+    return;
+  }
+  // Each picture of a job a shade of its own.
+  const std::uint32_t shift = std::uint32_t(index) * 0x181818;
+  out.status = 200;
+  out.set_content(drawnPng(job.width, job.height, (job.rgb + shift) & 0xFFFFFF), "image/png");
 }
 
 CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, const std::string& path) {
@@ -319,11 +435,27 @@ BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<
   if (impl_->port <= 0) throw std::runtime_error("stand-in could not bind a port");
   impl_->thread = std::thread([server = impl_->server.get()] { server->listen_after_bind(); });
   while (!impl_->server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (options.https) {
+    impl_->files =
+        std::make_unique<httplib::SSLServer>(impl_->certificate.certificate, impl_->certificate.key);
+  } else {
+    impl_->files = std::make_unique<httplib::Server>();
+  }
+  impl_->files->Get(".*", [impl = impl_.get()](const httplib::Request& in, httplib::Response& out) {
+    impl->handleFile(in, out);
+  });
+  impl_->filesPort = impl_->files->bind_to_any_port("127.0.0.1");
+  if (impl_->filesPort <= 0) throw std::runtime_error("stand-in could not bind a port for its files");
+  impl_->filesThread = std::thread([server = impl_->files.get()] { server->listen_after_bind(); });
+  while (!impl_->files->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 BackendStandin::~BackendStandin() {
   impl_->server->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->files->stop();
+  if (impl_->filesThread.joinable()) impl_->filesThread.join();
+  impl_->files.reset();
   impl_->server.reset();
   impl_->certificate.release();
 }
@@ -334,6 +466,15 @@ int BackendStandin::port() const {
 
 std::string BackendStandin::baseUrl() const {
   return std::string(impl_->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+std::string BackendStandin::filesBaseUrl() const {
+  return impl_->filesBase();
+}
+
+std::vector<RecordedRequest> BackendStandin::fileRequests() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->fileRequests;
 }
 
 const std::string& BackendStandin::certificatePem() const {

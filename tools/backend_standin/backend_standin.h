@@ -4,7 +4,9 @@
 // under "/canvas/v1", the account API under "/dash/" and the download site's needle tuning
 // table "/downloads/zr-design-aghi.json", on 127.0.0.1 at a free port,
 // over HTTPS with a certificate made at start that only callers given it trust.
-// Requests are recorded; any route's reply can be replaced or queued.
+// AI jobs ("/canvas/v1/jobs") run for two polls and succeed with pictures drawn from their
+// payload on a second origin. Requests are recorded; any route's reply can be replaced or
+// queued.
 
 #include <chrono>
 #include <map>
@@ -52,6 +54,10 @@ class BackendStandin {
   int port() const;
   // "https://127.0.0.1:<port>" (or http), without a trailing slash.
   std::string baseUrl() const;
+  // The second origin that serves the pictures of finished AI jobs (no credential wanted),
+  // and the requests it saw.
+  std::string filesBaseUrl() const;
+  std::vector<RecordedRequest> fileRequests() const;
   // The certificate the server presents, PEM; empty over plain HTTP.
   const std::string& certificatePem() const;
 

@@ -1,0 +1,73 @@
+#include "tools/backend_standin/standin_png.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace standin {
+namespace {
+
+void putBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((value >> shift) & 0xFF));
+}
+
+void chunk(std::string& out, const char* type, const std::string& data) {
+  putBigEndian(out, std::uint32_t(data.size()));
+  std::string typed(type, 4);
+  typed += data;
+  out += typed;
+  putBigEndian(out,
+               std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+}
+
+}  // namespace
+
+std::string drawnPng(int width, int height, std::uint32_t rgb) {
+  width = std::clamp(width, 1, 4096);
+  height = std::clamp(height, 1, 4096);
+  const unsigned char r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  const double cx = width / 2.0, cy = height / 2.0, radius = std::min(width, height) * 0.3;
+  std::vector<unsigned char> raw;
+  raw.reserve(std::size_t(height) * (std::size_t(width) * 3 + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < width; ++x) {
+      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      const bool disc = dx * dx + dy * dy <= radius * radius;
+      raw.push_back(disc ? (r + 255) / 2 : r);
+      raw.push_back(disc ? (g + 255) / 2 : g);
+      raw.push_back(disc ? (b + 255) / 2 : b);
+    }
+  }
+  uLongf packedSize = compressBound(uLong(raw.size()));
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, raw.data(), uLong(raw.size()), 6);
+  packed.resize(packedSize);
+  std::string header;
+  putBigEndian(header, std::uint32_t(width));
+  putBigEndian(header, std::uint32_t(height));
+  header += std::string{8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, no filter, no interlace
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", "");
+  return png;
+}
+
+void sizeFromText(const std::string& text, int& width, int& height) {
+  width = height = 1024;
+  const auto x = text.find('x');
+  if (x == std::string::npos) return;
+  try {
+    const int w = std::stoi(text.substr(0, x));
+    const int h = std::stoi(text.substr(x + 1));
+    if (w > 0 && h > 0) {
+      width = w;
+      height = h;
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace standin

@@ -1,0 +1,16 @@
+#pragma once
+
+// Small pictures the stand-in draws for its AI results, without an image library: a PNG of
+// one colour with a lighter disc in the middle.
+
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+// Width and height are kept within 1..4096.
+std::string drawnPng(int width, int height, std::uint32_t rgb);
+// "WxH" read as two sizes; 1024 x 1024 for anything else.
+void sizeFromText(const std::string& text, int& width, int& height);
+
+}  // namespace standin
