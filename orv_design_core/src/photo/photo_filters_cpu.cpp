@@ -201,52 +201,89 @@ std::vector<std::uint8_t> PhotoFiltersCpu::rumore(const std::vector<std::uint8_t
   return out;
 }
 
+namespace {
+
+// Halves up, for sums of non-negative weights of bytes, clamped to 255.
+std::uint8_t sumToByte(float v) {
+  const int i = int(v + 0.5f);
+  return std::uint8_t(i > 255 ? 255 : i);
+}
+
+// out[j] = k[0] c[j] + the sum over i of k[i] (lo[i][j] + hi[i][j]): one pass of a symmetric
+// kernel. Blocks of eight sums stay in registers across the taps, which the compiler turns
+// into vector operations.
+void symmetricTaps(float* __restrict out, const float* const* __restrict lo,
+                   const float* const* __restrict hi, const float* __restrict c, const float* __restrict k,
+                   int r, std::size_t n) {
+  constexpr std::size_t kBlock = 8;
+  std::size_t j = 0;
+  for (; j + kBlock <= n; j += kBlock) {
+    float a[kBlock];
+    for (std::size_t q = 0; q < kBlock; ++q) a[q] = k[0] * c[j + q];
+    for (int i = 1; i <= r; ++i) {
+      const float* l = lo[i] + j;
+      const float* h = hi[i] + j;
+      const float ki = k[i];
+      for (std::size_t q = 0; q < kBlock; ++q) a[q] += ki * (l[q] + h[q]);
+    }
+    for (std::size_t q = 0; q < kBlock; ++q) out[j + q] = a[q];
+  }
+  for (; j < n; ++j) {
+    float a = k[0] * c[j];
+    for (int i = 1; i <= r; ++i) a += k[i] * (lo[i][j] + hi[i][j]);
+    out[j] = a;
+  }
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> PhotoFiltersCpu::gaussian(const std::vector<std::uint8_t>& in, int w, int h,
                                                     double sigma) {
+  if (w <= 0 || h <= 0) return in;
   const std::vector<double> kernel = gaussianKernel(sigma);
   const int r = int(kernel.size() / 2);
-  // The kernel is symmetric: each weight takes both its neighbours at once.
   std::vector<float> k(std::size_t(r) + 1);
   for (int i = 0; i <= r; ++i) k[std::size_t(i)] = float(kernel[std::size_t(r + i)]);
   const std::size_t lane = std::size_t(w) * 3;
   const std::size_t pr = std::size_t(r) * 3;
-  // Horizontal sums kept unrounded, 3 a pixel, from a row with its edges repeated.
-  std::vector<float> across(lane * std::size_t(h));
+  // Horizontal sums, unrounded, 3 a pixel, made as the vertical pass first needs them and
+  // kept for the 2r + 1 rows it reads at once, so they stay in cache.
+  const int kept = std::min(2 * r + 1, h);
+  std::vector<float> ring(lane * std::size_t(kept));
+  const auto sums = [&](int y) { return ring.data() + std::size_t(y % kept) * lane; };
   std::vector<float> row(lane + 2 * pr);
-  for (int y = 0; y < h; ++y) {
+  std::vector<const float*> lo(std::size_t(r) + 1);
+  std::vector<const float*> hi(std::size_t(r) + 1);
+  const auto across = [&](int y) {
     const std::uint8_t* src = in.data() + std::size_t(y) * std::size_t(w) * 4;
-    for (int x = -r; x < w + r; ++x) {
+    float* d = row.data();
+    for (int x = -r; x < w + r; ++x, d += 3) {  // the edges repeated
       const std::uint8_t* p = src + clampIndex(x, w) * 4;
-      float* d = row.data() + std::size_t(x + r) * 3;
       d[0] = p[0];
       d[1] = p[1];
       d[2] = p[2];
     }
-    float* acc = across.data() + std::size_t(y) * lane;
     const float* centre = row.data() + pr;
-    for (std::size_t j = 0; j < lane; ++j) acc[j] = k[0] * centre[j];
     for (std::size_t i = 1; i <= std::size_t(r); ++i) {
-      const float* left = centre - i * 3;
-      const float* right = centre + i * 3;
-      const float ki = k[i];
-      for (std::size_t j = 0; j < lane; ++j) acc[j] += ki * (left[j] + right[j]);
+      lo[i] = centre - i * 3;
+      hi[i] = centre + i * 3;
     }
-  }
-  // Vertical pass a row at a time, so the rows read stay in cache; only it rounds.
+    symmetricTaps(sums(y), lo.data(), hi.data(), centre, k.data(), r, lane);
+  };
+  int made = -1;
+  // Vertical pass a row at a time; only it rounds.
   std::vector<std::uint8_t> out = in;
   std::vector<float> acc(lane);
   for (int y = 0; y < h; ++y) {
-    const float* centre = across.data() + std::size_t(y) * lane;
-    for (std::size_t j = 0; j < lane; ++j) acc[j] = k[0] * centre[j];
+    while (made < std::min(y + r, h - 1)) across(++made);
     for (int i = 1; i <= r; ++i) {
-      const float* up = across.data() + clampIndex(y - i, h) * lane;
-      const float* down = across.data() + clampIndex(y + i, h) * lane;
-      const float ki = k[std::size_t(i)];
-      for (std::size_t j = 0; j < lane; ++j) acc[j] += ki * (up[j] + down[j]);
+      lo[std::size_t(i)] = sums(int(clampIndex(y - i, h)));
+      hi[std::size_t(i)] = sums(int(clampIndex(y + i, h)));
     }
+    symmetricTaps(acc.data(), lo.data(), hi.data(), sums(y), k.data(), r, lane);
     std::uint8_t* o = out.data() + std::size_t(y) * std::size_t(w) * 4;
     for (std::size_t x = 0; x < std::size_t(w); ++x)
-      for (std::size_t c = 0; c < 3; ++c) o[x * 4 + c] = toByte(acc[x * 3 + c]);
+      for (std::size_t c = 0; c < 3; ++c) o[x * 4 + c] = sumToByte(acc[x * 3 + c]);
   }
   return out;
 }

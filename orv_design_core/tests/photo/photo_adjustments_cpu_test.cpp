@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "orv_design_core/src/photo/image_histogram.h"
@@ -96,6 +98,106 @@ TEST(PhotoFiltersCpu, TransparentPixelsKeepTheirBytesThroughEveryFilter) {
   EXPECT_EQ(smooth[4], px[4]);  // its only neighbours are transparent
   // The blur reads them all the same.
   EXPECT_NE(PhotoFiltersCpu::gaussian(px, 3, 1, 1)[4], px[4]);
+}
+
+// The blur and the noise filter as their formulas read, in doubles, pixel by pixel.
+struct Picture {
+  std::vector<std::uint8_t> px;
+  int w;
+  int h;
+  int at(int x, int y, int c) const {
+    return px[(std::size_t(std::clamp(y, 0, h - 1)) * std::size_t(w) + std::size_t(std::clamp(x, 0, w - 1))) *
+                  4 +
+              std::size_t(c)];
+  }
+};
+
+std::uint8_t roundedByte(double v) {
+  return std::uint8_t(std::clamp(std::round(v), 0.0, 255.0));
+}
+
+std::vector<std::uint8_t> gaussianByFormula(const Picture& in, double sigma) {
+  const int r = int(std::ceil(3 * sigma));
+  double total = 0;
+  for (int i = -r; i <= r; ++i) total += std::exp(-i * i / (2 * sigma * sigma));
+  const auto k = [&](int i) { return std::exp(-i * i / (2 * sigma * sigma)) / total; };
+  std::vector<double> across(in.px.size());
+  for (int y = 0; y < in.h; ++y)
+    for (int x = 0; x < in.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (int i = -r; i <= r; ++i) sum += k(i) * in.at(x + i, y, c);
+        across[(std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 4 + std::size_t(c)] = sum;
+      }
+  std::vector<std::uint8_t> out = in.px;
+  for (int y = 0; y < in.h; ++y)
+    for (int x = 0; x < in.w; ++x)
+      for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (int i = -r; i <= r; ++i) {
+          const int yy = std::clamp(y + i, 0, in.h - 1);
+          sum += k(i) * across[(std::size_t(yy) * std::size_t(in.w) + std::size_t(x)) * 4 + std::size_t(c)];
+        }
+        out[(std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 4 + std::size_t(c)] = roundedByte(sum);
+      }
+  return out;
+}
+
+std::vector<std::uint8_t> noiseByFormula(const Picture& in, double strength) {
+  const double rs = 0.03 + 0.17 * strength;
+  std::vector<std::uint8_t> out = in.px;
+  for (int y = 0; y < in.h; ++y)
+    for (int x = 0; x < in.w; ++x) {
+      if (in.at(x, y, 3) == 0) continue;
+      double sum[3] = {0, 0, 0};
+      double weights = 0;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          if (in.at(x + dx, y + dy, 3) == 0) continue;
+          double d2 = 0;
+          for (int c = 0; c < 3; ++c) {
+            const double d = (in.at(x + dx, y + dy, c) - in.at(x, y, c)) / 255.0;
+            d2 += d * d;
+          }
+          const double weight = std::exp(-(dy * dy + dx * dx) / 5.12 - d2 / (2 * rs * rs));
+          for (int c = 0; c < 3; ++c) sum[c] += weight * in.at(x + dx, y + dy, c) / 255.0;
+          weights += weight;
+        }
+      for (int c = 0; c < 3; ++c)
+        out[(std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 4 + std::size_t(c)] =
+            roundedByte(sum[c] / weights * 255);
+    }
+  return out;
+}
+
+// Sums in single precision may round a value sitting on a half the other way, now and then.
+void expectAlmostEqual(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_LE(std::abs(int(got[i]) - int(want[i])), 1) << "byte " << i;
+    off += got[i] != want[i];
+  }
+  EXPECT_LE(off * 1000, got.size()) << off << " bytes differ";
+}
+
+TEST(PhotoFiltersCpu, BlurAndNoiseReductionFollowTheirFormulas) {
+  // Noise with a scattering of transparent pixels, narrower than the widest kernel.
+  Picture in{std::vector<std::uint8_t>(std::size_t(37) * 23 * 4), 37, 23};
+  std::uint32_t s = 99;
+  for (std::uint8_t& b : in.px) b = std::uint8_t((s = s * 1664525u + 1013904223u) >> 24);
+  for (std::size_t i = 3; i < in.px.size(); i += 4)
+    if (in.px[i] < 40) in.px[i] = 0;
+  for (double sigma : {0.5, 2.0, 7.3, 20.0}) {
+    SCOPED_TRACE(sigma);
+    expectAlmostEqual(PhotoFiltersCpu::gaussian(in.px, in.w, in.h, sigma), gaussianByFormula(in, sigma));
+  }
+  for (double strength : {0.0, 0.5, 1.0}) {
+    SCOPED_TRACE(strength);
+    expectAlmostEqual(PhotoFiltersCpu::rumore(in.px, in.w, in.h, strength), noiseByFormula(in, strength));
+  }
+  const Picture line{std::vector<std::uint8_t>{0, 0, 0, 255, 255, 255, 255, 255}, 2, 1};
+  EXPECT_EQ(PhotoFiltersCpu::gaussian(line.px, 2, 1, 3), gaussianByFormula(line, 3));
 }
 
 TEST(PhotoFiltersCpu, SharpeningThresholdLeavesFlatAreasAndSmallEdges) {
