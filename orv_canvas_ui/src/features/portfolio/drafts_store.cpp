@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/portfolio/progetto_vuoto.h"
+#include "orv_canvas_ui/src/features/portfolio/rescan_disk_into_index.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "platform/src/json.h"
 
@@ -131,6 +132,10 @@ QCoro::Task<int> DraftsStore::togliBozzeVuote(std::vector<QString> draftIds) {
     ++removed;
   }
   co_return removed;
+}
+
+int DraftsStore::rescanDiskIntoIndex() {
+  return orv::ui::rescanDiskIntoIndex(index(), kDraftsKey, draftsRoot());
 }
 
 std::optional<QByteArray> DraftsStore::loadProjectJson(const QString& id) {

@@ -60,6 +60,9 @@ class DraftsStore {
   // Removes those of `draftIds` that are still empty now; answers how many went.
   QCoro::Task<int> togliBozzeVuote(std::vector<QString> draftIds);
 
+  // Gives every readable folder without a live row a fresh one (a deletion newer than the
+  // folder stands); answers how many. Listing and save errors are thrown.
+  int rescanDiskIntoIndex();
   std::optional<QByteArray> loadProjectJson(const QString& id);
   std::optional<ProjectDocSource> loadProjectSource(const QString& id);
 

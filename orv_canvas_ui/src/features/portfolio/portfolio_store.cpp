@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/portfolio/rescan_disk_into_index.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "platform/src/json.h"
 
@@ -137,6 +138,13 @@ Status PortfolioStore::updateProposta(const QString& id, const Json& proposal) {
 QCoro::Task<Status> PortfolioStore::removeEntryAndFiles(QString id) {
   CloudIndexPrefs rows = index();
   co_return co_await removeProjectRowAndFolder(rows, kPortfolioKey, portfolioRoot(), id);
+}
+
+int PortfolioStore::rescanDiskIntoIndex() {
+  return orv::ui::rescanDiskIntoIndex(index(), kPortfolioKey, portfolioRoot(), [](Json& row) {
+    row["category"] = "portfolio";
+    row["galleryCategory"] = "general";
+  });
 }
 
 QFuture<Status> PortfolioStore::writePreviewPng(const QString& id, QByteArray png) {

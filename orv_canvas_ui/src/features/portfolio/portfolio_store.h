@@ -61,6 +61,9 @@ class PortfolioStore {
   std::optional<QByteArray> previewPngIfExists(const QString& id);
   std::optional<std::filesystem::path> thumbFileIfExists(const QString& id);
   std::optional<QByteArray> thumbPngIfExists(const QString& id);
+  // Gives every readable folder without a live row a fresh one (a deletion newer than the
+  // folder stands); answers how many. Listing and save errors are thrown.
+  int rescanDiskIntoIndex();
   std::optional<QByteArray> loadProjectJson(const QString& id);
   // The project published from this draft, or none.
   std::optional<QString> galleriaDellaBozza(const QString& draftId) const;
