@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 #include "orv_canvas_ui/src/i18n/key_text.h"
 
@@ -30,6 +32,15 @@ PillolaGiroSimmetria::PillolaGiroSimmetria(std::function<void()> onCentra, QWidg
     if (onCentra) onCentra();
   });
   row->addWidget(centra);
+}
+
+QPoint PillolaGiroSimmetria::posto(QPointF centre, QSize size, QPointF knob) {
+  const QRectF right(centre + QPointF(kDalCentro), QSizeF(size));
+  const QPointF nearest(std::clamp(knob.x(), right.left(), right.right()),
+                        std::clamp(knob.y(), right.top(), right.bottom()));
+  if (std::hypot(knob.x() - nearest.x(), knob.y() - nearest.y()) >= kManopola)
+    return right.topLeft().toPoint();
+  return QPointF(centre.x() - kDalCentro.x() - size.width(), right.top()).toPoint();
 }
 
 void PillolaGiroSimmetria::mostra(int gradi) {

@@ -65,7 +65,8 @@ void DesignScreenCodaCorrezione::_puntaArrivaAPennaFerma(int pointer, double del
   s_._lineCorrection.avanza(s_._lineCorrection.penna, step, stroke._modoDelTratto(),
                             stroke._correzioneDelTratto(), _scalaDelGesto());
   const PointerEvent event = *s_._penRestEvent;
-  _posaLaPunta(event, stroke._stabilizedInkDeposit());
+  // The tip caught up while the pen rests is ink like any other: it keeps to the guide.
+  _posaLaPunta(event, DesignScreenProspettiva(s_)._agganciaAllaProspettiva(stroke._stabilizedInkDeposit()));
   stroke._mostraIlFilo();
   if (s_._lineCorrection.indietro() * _scalaDelGesto() >= 0.05) _armaLaSveglia(pointer, kNextAlarmMs);
 }

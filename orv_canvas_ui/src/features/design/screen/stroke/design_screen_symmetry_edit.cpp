@@ -92,10 +92,13 @@ PillolaGiroSimmetria* DesignScreenSymmetryEdit::_pillolaGiroSimmetria(QWidget* p
 
 void DesignScreenSymmetryEdit::_giroSimmetriaSopraLaTela(PillolaGiroSimmetria& pill,
                                                          QPointF viewerOrigin) const {
-  pill.mostra(gradiGiroSimmetria(CanvasStateAccessors(s_)._symmetryAngle()));
-  const QPointF centre =
-      mapByViewMatrix(foglioASchermo(s_, viewerOrigin), DesignScreenStroke(s_)._symmetryCenterScene());
-  pill.move(QPointF(centre + QPointF(PillolaGiroSimmetria::kDalCentro)).toPoint());
+  const double angle = CanvasStateAccessors(s_)._symmetryAngle();
+  pill.mostra(gradiGiroSimmetria(angle));
+  const ViewMatrix toScreen = foglioASchermo(s_, viewerOrigin);
+  const QPointF centreScene = DesignScreenStroke(s_)._symmetryCenterScene();
+  const QPointF knob = symmetryRotateHandlePosition(centreScene, angle, s_._viewport().scale());
+  pill.move(PillolaGiroSimmetria::posto(mapByViewMatrix(toScreen, centreScene), pill.size(),
+                                        mapByViewMatrix(toScreen, knob)));
 }
 
 std::optional<QPointF> DesignScreenSymmetryEdit::_metaDelFoglio() const {

@@ -12,6 +12,11 @@
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_canvas_geometry.h"
+#include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
+#include "orv_metal_canvas/tests/recording_messenger.h"
+#include "platform/src/frame_scheduler.h"
 
 namespace orv::ui {
 namespace {
@@ -178,6 +183,48 @@ TEST(PerspectiveGuides, ASecondPointerNearAHandleGrabsNothingWhileOneHoldsAPoint
   EXPECT_EQ(c.state._prospettivaPuntatore, 1);
   c.move(2, {400, 400});
   EXPECT_EQ(c.state._guideProspettiva.value()->punti()[1], QPointF(320, 300));
+}
+
+// The editor drawing through the engine: a recording host stands in for it.
+struct GuidesOnTheEngine : GuidesCanvas {
+  ManualFrameScheduler frames;
+  std::shared_ptr<metal::testing::RecordingMessenger> host =
+      std::make_shared<metal::testing::RecordingMessenger>();
+  GuidesOnTheEngine() {
+    metal::MetalCanvasController::usaNativoInterno(host);
+    state._metalGeometry = std::make_shared<const metal::MetalCanvasGeometry>(1000, 600, 1);
+    state._metalCanvas = std::make_shared<metal::MetalCanvasController>();
+    state._metalBatcher = std::make_shared<metal::MetalCanvasStrokeBatcher>(state._metalCanvas, frames);
+    state._metalCanvas->initialize(1000, 600);
+  }
+  ~GuidesOnTheEngine() { metal::MetalCanvasController::usaNativoInterno(nullptr); }
+  // The samples the engine was given, in sheet points.
+  std::vector<QPointF> sent() const {
+    std::vector<QPointF> out;
+    for (const metal::MetalPointerSample& s : state._metalLiveSamples) out.push_back(QPointF(s.x, s.y));
+    return out;
+  }
+};
+
+// The pen resting between moves lets the stabilised tip catch up on its own: that ink keeps
+// to the guide too, on the engine as in the document.
+TEST(PerspectiveGuides, OnTheEngineTheInkCaughtUpWhileThePenRestsStaysOnTheGuide) {
+  GuidesOnTheEngine c;
+  ASSERT_TRUE(c.a._metalCanvasPenActive());
+  c.guidesOf(ModoProspettiva::isometrica, {});
+  const QPointF from(200, 300);
+  const QPointF dir(std::cos(40 * kDeg), std::sin(40 * kDeg));
+  c.down(1, from, kMouse);
+  for (int i = 1; i <= 20; ++i) {
+    c.move(1, from + dir * (4.0 * i), kMouse);
+    c.timers.advance(60 * testing::kMs);
+  }
+  const std::vector<QPointF> sent = c.sent();
+  ASSERT_GT(sent.size(), 20u);
+  EXPECT_GT(std::hypot(sent.back().x() - sent.front().x(), sent.back().y() - sent.front().y()), 40);
+  expectOnLine(sent, 30);
+  c.up(1, from + dir * 80.0, kMouse);
+  expectOnLine(c.laid(), 30);
 }
 
 // The painter on a 200 x 100 sheet drawn at (20, 20) of a 260 x 160 image.

@@ -111,6 +111,32 @@ TEST(SymmetryHandles, ThePillShowsTheWholeDegreesBesideTheCentreAndItsButtonReCe
   EXPECT_TRUE(e.stored("symmetry_angle"));
 }
 
+// Turned near 0° the knob stands where the pill would: the pill moves to the left of the
+// centre, and the knob stays clear of it.
+TEST(SymmetryHandles, ThePillStandsClearOfTheRotationKnob) {
+  SymmetryHandlesEditor e;
+  e.a._symmetryVertical(true);
+  e.a._symmetryEditMode(true);
+  e.state._symmetryCenter = QPointF(300, 200);
+  std::unique_ptr<PillolaGiroSimmetria> pill(e.edit()._pillolaGiroSimmetria(nullptr));
+  const QPoint centre(300, 200);
+  struct Case {
+    double degrees;
+    bool moved;
+  } cases[] = {{0, true}, {10, true}, {-10, true}, {90, false}, {180, false}, {-30, false}};
+  for (const Case& k : cases) {
+    e.a._symmetryAngle(k.degrees * kGradoSim);
+    e.edit()._giroSimmetriaSopraLaTela(*pill, QPointF());
+    const QPointF knob =
+        QPointF(centre) + QPointF(std::cos(k.degrees * kGradoSim), std::sin(k.degrees * kGradoSim)) * 84;
+    const QRectF shown(pill->geometry());
+    EXPECT_FALSE(shown.adjusted(-9, -9, 9, 9).contains(knob)) << k.degrees;
+    const QPoint expected =
+        k.moved ? QPoint(centre.x() - 22 - pill->width(), centre.y() - 18) : centre + QPoint(22, -18);
+    EXPECT_EQ(pill->pos(), expected) << k.degrees;
+  }
+}
+
 TEST(SymmetryHandles, WithoutAMirrorOrTwoRaysNoHandleReacts) {
   SymmetryHandlesEditor e;
   e.a._symmetryEditMode(true);
