@@ -2,19 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
@@ -422,6 +431,72 @@ TEST_F(MainWindowTest, CtrlSSavesTheEditorAfterAClickOnItsChrome) {
   studio.ctrlS();
   QTest::qWait(20);
   EXPECT_EQ(studio.dialogs().size(), 1);
+}
+
+// A photo on the sheet, selected, edited through the rail's Edit: the light slider moved
+// up and Done make it brighter where the window shows it; Ctrl+Z shows it as before.
+TEST_F(MainWindowTest, ThePhotoEditsLightMakesThePhotoBrighterAndCtrlZBringsItBack) {
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  orv::ui::DesignScreenState& state = window->designScreen()->state();
+  auto photo = std::make_shared<orv::ImageElement>();
+  photo->position = QPointF(100, 150);
+  photo->size = QSizeF(200, 200);
+  QImage pixels(200, 200, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(QColor(90, 90, 90));
+  photo->image = pixels;
+  orv::ui::DesignScreenCommandHost(state).mutate(
+      [&] { (*CanvasStateAccessors(state)._layers())[0]->images.push_back(photo); });
+  orv::ui::DesignScreenImageHelpers(state)._selectImageState(photo->id);
+  orv::ui::DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+  const auto greyAt = [&] {
+    const QPoint middle = studio.area().mapTo(window.get(), studio.onSheet({200, 250}));
+    return qGray(window->grab().toImage().pixel(middle));
+  };
+  int before = 0;
+  ASSERT_TRUE(waitUntil([&] { return (before = greyAt()) < 120; })) << "the photo shows";
+
+  // The rail stands in the canvas's overlay scene: its Edit is clicked where it is drawn.
+  auto* overlay = window->findChild<orv::ui::CanvasWidgetOverlay*>();
+  ASSERT_NE(overlay, nullptr);
+  QWidget* edit = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] { return overlay->rail() && (edit = overlay->rail()->button(QStringLiteral("rail-modifica"))); }));
+  QGraphicsProxyWidget* rail = overlay->placed(QStringLiteral("rail"));
+  ASSERT_NE(rail, nullptr);
+  const QPointF inRail = edit->mapTo(rail->widget(), QPointF(edit->rect().center()));
+  const QPoint onView = overlay->mapFromScene(rail->mapToScene(inRail));
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    overlay->viewport()->mapTo(window.get(), onView));
+  orv::ui::FotoSlider* light = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (light = window->findChild<orv::ui::FotoSlider*>("edita_luce")); }));
+  QSlider* slider = light->slider();
+  const QRect groove = studio.inWindow(*slider);
+  const QPoint from(groove.center());
+  const QPoint to(groove.right() - 4, groove.center().y());
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 10; ++i) QTest::mouseMove(window->windowHandle(), from + (to - from) * i / 10, 5);
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, to);
+  ASSERT_GT(state._fotoProSession.adjustments.params.exposure, 0.3) << "the slider went up";
+  QWidget* done = studio.chrome("edita_fatto");
+  ASSERT_NE(done, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return done->isEnabled(); }));
+  studio.click(*done);
+  // Done renders the stack at full size in the background; the panel closes once it is in.
+  orv::ImageElementPtr edited;
+  ASSERT_TRUE(waitUntil([&] {
+    edited = orv::ui::DesignScreenImageHelpers(state)._findImageById(photo->id);
+    return edited && edited->fotoBaseId && !state._fotoProSession.aperta;
+  })) << "applied, keeping the base photo and the id";
+  int after = 0;
+  EXPECT_TRUE(waitUntil([&] { return (after = greyAt()) > before + 30; }))
+      << "brighter: " << before << " then " << after;
+
+  QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  int undone = 0;
+  EXPECT_TRUE(waitUntil([&] { return std::abs((undone = greyAt()) - before) <= 2; }))
+      << "as before: " << before << " then " << undone;
 }
 
 // The sign-in page opened from the settings shows its column at its full width at once,

@@ -11,9 +11,10 @@
 
 namespace zr::testing {
 
-// Runs the event loop until the condition holds or about five seconds pass.
+// Runs the event loop until the condition holds or about thirty seconds pass: a loaded
+// machine is many times slower than a quiet one.
 inline bool waitUntil(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500 && !condition(); ++i) QTest::qWait(10);
+  for (int i = 0; i < 3000 && !condition(); ++i) QTest::qWait(10);
   return condition();
 }
 

@@ -13,16 +13,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_piu_controlli.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "orv_design_core/src/photo/foto_pronti.h"
 
 namespace orv::ui {
-namespace {
 
-QString testoFoto(const char* key, const StringParams& params = {}) {
+QString testoFoto(const char* key, const StringParams& params) {
   return S::current()->t(QString::fromLatin1(key), params);
 }
+
+namespace {
 
 // The four main sliders: key, label, help, minimum, and the value they set.
 struct MainSlider {
@@ -390,6 +392,9 @@ void FotoProPanel::costruisci() {
   inner->addWidget(piu_);
   QObject::connect(piu_, &QPushButton::clicked, this,
                    [this] { setPiuControlli(*props_.sessione, !props_.sessione->piuControlli); });
+  piuControlli_ = new FotoPiuControlli(
+      {.sessione = &session, .alLazo = props_.alLazo, .alRiempiBuco = props_.alRiempiBuco}, body);
+  inner->addWidget(piuControlli_);
   inner->addStretch(1);
   scroll->setWidget(body);
   column->addWidget(scroll, 1);
@@ -467,6 +472,8 @@ void FotoProPanel::aggiorna() {
 
   piu_->setText(testoFoto("design.edita_piu_controlli") +
                 (s.piuControlli ? QStringLiteral("  \u25B4") : QStringLiteral("  \u25B8")));
+  piuControlli_->setVisible(s.piuControlli);
+  if (s.piuControlli) piuControlli_->aggiorna();
   torna_->setEnabled(!busy && puoTornare(s));
   fatto_->setEnabled(canApply(s));
 }

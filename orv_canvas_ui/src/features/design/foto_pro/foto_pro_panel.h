@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/change_notifier.h"
+#include "platform/src/string_table.h"
 
 class QLabel;
 class QSlider;
@@ -25,7 +26,11 @@ class QVBoxLayout;
 
 namespace orv::ui {
 
+class FotoPiuControlli;
 class TenantPrefs;
+
+// The photo panels' text of a string key.
+QString testoFoto(const char* key, const StringParams& params = {});
 
 // A clamp that stays defined when the range is empty (lo > hi): the middle of the two.
 double clampSicuro(double value, double lo, double hi);
@@ -148,7 +153,7 @@ class FotoProPanel : public QFrame {
   std::vector<QPushButton*> pronti_;
   QWidget* rigaPreset_ = nullptr;
   QPushButton* piu_ = nullptr;
-  QWidget* piuControlli_ = nullptr;
+  FotoPiuControlli* piuControlli_ = nullptr;
   QPushButton* torna_ = nullptr;
   QPushButton* fatto_ = nullptr;
   int presetMostrati_ = -1;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/text/linea_del_testo.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
@@ -74,6 +75,9 @@ void TestoSullaLineaOverlay::ricostruisci() {
   if (vista_ == Vista::niente && !premuto_) viva_.reset();
   setObjectName(vista_ == Vista::disegno ? QStringLiteral("testo_linea_disegno")
                                          : QStringLiteral("testo_linea"));
+  // With no line to show, the layer lies over the whole canvas: the chrome under it takes
+  // every pointer.
+  setAttribute(Qt::WA_TransparentForMouseEvents, vista_ == Vista::niente && !premuto_);
   update();
   emit cambiata();
 }
@@ -150,11 +154,18 @@ void TestoSullaLineaOverlay::mousePressEvent(QMouseEvent* event) {
     viva_ = lineaAssoluta();
     return;
   }
+  // A press beside the handles is the chrome's under the layer. The release still comes
+  // here, as the window sends it where the press went, and goes on to it as well.
+  premuto_ = false;
   event->ignore();
 }
 
 void TestoSullaLineaOverlay::mouseMoveEvent(QMouseEvent* event) {
-  if (!premuto_ || !viva_) return;
+  if (!premuto_) {
+    event->ignore();
+    return;
+  }
+  if (!viva_) return;
   if (vista_ == Vista::disegno) {
     const std::optional<QPointF> at = aDocumento_(event->position());
     if (!at || (!viva_->empty() &&
@@ -178,8 +189,12 @@ void TestoSullaLineaOverlay::mouseMoveEvent(QMouseEvent* event) {
   update();
 }
 
-void TestoSullaLineaOverlay::mouseReleaseEvent(QMouseEvent*) {
-  premuto_ = false;
+void TestoSullaLineaOverlay::mouseReleaseEvent(QMouseEvent* event) {
+  if (!std::exchange(premuto_, false)) {
+    event->ignore();
+    return;
+  }
+  if (vista_ == Vista::niente) setAttribute(Qt::WA_TransparentForMouseEvents);
   const std::optional<std::vector<QPointF>> linea = std::exchange(viva_, std::nullopt);
   if (vista_ == Vista::disegno) {
     const std::vector<QPointF> thin = linea ? LineaDelTesto::semplifica(*linea) : std::vector<QPointF>{};

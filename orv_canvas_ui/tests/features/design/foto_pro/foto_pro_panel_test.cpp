@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -98,6 +99,34 @@ TEST(FotoProPanel, TheDraggedOffsetStaysOnTheScreenEvenOnATinyOne) {
       {{50, 50}, {100, 100}, {0, 90}},
   };
   for (const Case& c : cases) EXPECT_EQ(offsetPannelloFoto(c.offset, c.screen), c.kept) << c.offset.x();
+}
+
+TEST(FotoProPanel, TheOnePartSectionTurnsTheZoneAndItsToolsOnAndOff) {
+  Panel p;
+  setPiuControlli(p.session, true);
+  auto* onePart = p.find<QCheckBox>("edita_solo_parte");
+  ASSERT_TRUE(onePart);
+  auto* brush = p.find<QPushButton>("foto_zona_pennello");
+  ASSERT_TRUE(brush);
+  onePart->click();
+  ASSERT_TRUE(p.session.zona);
+  EXPECT_TRUE(brush->isChecked());
+  p.find<QPushButton>("foto_zona_gomma")->click();
+  EXPECT_EQ(p.session.strumento, ZonaStrumento::gomma);
+  p.find<QPushButton>("foto_zona_gomma")->click();
+  EXPECT_EQ(p.session.strumento, ZonaStrumento::nessuno) << "the chosen chip again turns the tool off";
+  EXPECT_TRUE(p.session.zona) << "the zone stays";
+  p.find<QPushButton>("foto_zona_svuota")->click();
+  ASSERT_TRUE(p.session.zona);
+  EXPECT_TRUE(p.session.zona->tratti.empty());
+  auto* radius = p.find<FotoSlider>("foto_zona_raggio");
+  ASSERT_TRUE(radius);
+  EXPECT_EQ(radius->testoDelValore(), QStringLiteral("4%"));
+  onePart->click();
+  EXPECT_FALSE(p.session.zona);
+  Panel onLayer(false);
+  setPiuControlli(onLayer.session, true);
+  EXPECT_FALSE(onLayer.find<QCheckBox>("edita_solo_parte")) << "no zone tools without an image";
 }
 
 }  // namespace

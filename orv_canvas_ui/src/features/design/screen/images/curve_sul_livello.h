@@ -48,6 +48,9 @@ struct CurveSulLivello {
   std::optional<QImage> fotoProSorgente{};
   std::optional<FotoProDisegno> fotoProDisegnato{};
   ChangeNotifier::ListenerId fotoProAscolto = 0;
+  // The pointer painting the zone, and whether it is a pen.
+  std::optional<int> fotoZonaPuntatore{};
+  bool fotoZonaPenna = false;
   // The pointer holding the compare, showing the photo as it was.
   std::optional<int> fotoProComEraPuntatore{};
   QPointer<FotoPannelloSpostabile> pannello{};

@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_selezione_sulla_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
@@ -106,6 +107,7 @@ bool PointerMovePhase1::run() {
   // bookkeeping once their handlers are in.
   if (DesignScreenProspettiva(s_)._prospettivaTira(m_.event)) return true;
   bookkeeping();
+  if (DesignScreenFotoZona(s_)._fotoProZonaMuovi(m_.event)) return true;
   if (DesignScreenGrigliaDeformazione(s_)._grigliaMuovi(m_.event)) return true;
   if (s_._measureDragPointerId == m_.event.pointer) {
     DesignScreenLayersTyped(s_)._updateMeasureDrag(m_.event);

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
@@ -86,7 +87,8 @@ bool PointerUpPhase1::run() {
   const int p = u_.event.pointer;
   if (DesignScreenFormaVincoli(s_)._quickShapeDitoSu(p)) return true;
   if (DesignScreenProspettiva(s_)._prospettivaLascia(p)) return true;
-  if (DesignScreenFotoPro(s_)._fotoProComEraSu(u_.event) ||
+  if (DesignScreenFotoZona(s_)._fotoProZonaSu(u_.event) ||
+      DesignScreenFotoPro(s_)._fotoProComEraSu(u_.event) ||
       DesignScreenGrigliaDeformazione(s_)._grigliaSu(u_.event)) {
     s_._pointerViewportPositions.erase(p);
     u_.endCluster();

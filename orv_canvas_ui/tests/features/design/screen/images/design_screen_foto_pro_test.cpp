@@ -7,6 +7,7 @@
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
@@ -211,6 +212,73 @@ TEST(FotoProInTheEditor, HoldingAFingerOnThePhotoShowsItAsItWas) {
   EXPECT_FALSE(e.state._pixelPreview->showingOriginal());
   setStrumento(e.session(), ZonaStrumento::pennello);
   EXPECT_FALSE(pro._fotoProComEraGiu(down, QPointF(40, 40))) << "a zone tool paints instead";
+}
+
+PointerEvent pointerAt(int id, QPointF at, PointerDeviceKind kind = PointerDeviceKind::stylus) {
+  PointerEvent event;
+  event.pointer = id;
+  event.position = at;
+  event.kind = kind;
+  return event;
+}
+
+struct ZoneEditor : PhotoEditor {
+  ZoneEditor() {
+    open();
+    usaZona(session(), true);
+  }
+  DesignScreenFotoZona zone() { return DesignScreenFotoZona(state); }
+  const std::vector<ZonaTratto>& strokes() { return session().zona->tratti; }
+};
+
+TEST(PhotoZoneBrush, APenPaintsInThePhotosOwnCoordinatesAndDropsPointsTooClose) {
+  ZoneEditor e;
+  ASSERT_EQ(e.session().strumento, ZonaStrumento::pennello) << "the zone switch picks the brush";
+  ASSERT_TRUE(e.zone()._fotoProZonaGiu(pointerAt(1, {30, 30})));
+  ASSERT_EQ(e.strokes().size(), 1u);
+  EXPECT_EQ(e.strokes()[0].tipo, ZonaTipo::pennello);
+  EXPECT_EQ(e.strokes()[0].punti.size(), 1u) << "a quick tap leaves one point";
+  EXPECT_FALSE(e.strokes()[0].pressioni);
+  EXPECT_TRUE(e.zone()._fotoProZonaMuovi(pointerAt(1, {30.2, 30})));
+  EXPECT_EQ(e.strokes()[0].punti.size(), 1u) << "closer than 0.2 x the radius: dropped";
+  EXPECT_TRUE(e.zone()._fotoProZonaMuovi(pointerAt(1, {36, 30})));
+  EXPECT_EQ(e.strokes()[0].punti.size(), 2u);
+  EXPECT_FALSE(e.zone()._fotoProZonaMuovi(pointerAt(2, {40, 30}))) << "another pointer is not the brush's";
+  EXPECT_TRUE(e.zone()._fotoProZonaSu(pointerAt(1, {36, 30})));
+  EXPECT_FALSE(e.zone()._fotoProZonaSu(pointerAt(1, {36, 30})));
+
+  // A mirrored photo keeps the stroke on the same part of the picture.
+  const QPointF plain = e.strokes()[0].punti[0];
+  e.photo->flipX = true;
+  setStrumento(e.session(), ZonaStrumento::gomma);
+  ASSERT_TRUE(e.zone()._fotoProZonaGiu(pointerAt(3, {30, 30})));
+  EXPECT_EQ(e.strokes().back().tipo, ZonaTipo::gomma);
+  EXPECT_NEAR(e.strokes().back().punti[0].x(), 1 - plain.x(), 1e-9);
+  EXPECT_NEAR(e.strokes().back().punti[0].y(), plain.y(), 1e-9);
+}
+
+TEST(PhotoZoneBrush, FingersGiveWayToThePenAndToNavigation) {
+  ZoneEditor e;
+  e.state._stylusSeen = true;
+  EXPECT_TRUE(e.zone()._fotoProZonaGiu(pointerAt(1, {30, 30}, PointerDeviceKind::touch)))
+      << "after a pen, with pencil-only on, a finger is taken";
+  EXPECT_TRUE(e.strokes().empty()) << "and paints nothing";
+  e.state._pencilOnly = false;
+  ASSERT_TRUE(e.zone()._fotoProZonaGiu(pointerAt(1, {30, 30}, PointerDeviceKind::touch)));
+  ASSERT_EQ(e.strokes().size(), 1u);
+  e.state._activePointerIds = {1, 2};
+  EXPECT_FALSE(e.zone()._fotoProZonaMuovi(pointerAt(1, {40, 30}, PointerDeviceKind::touch)))
+      << "a second finger hands over to navigation";
+  EXPECT_FALSE(e.zone()._fotoProZonaMuovi(pointerAt(1, {45, 30}, PointerDeviceKind::touch)));
+  EXPECT_FALSE(e.zone()._fotoProZonaGiu(pointerAt(2, {30, 30}, PointerDeviceKind::touch)));
+  EXPECT_EQ(e.strokes().size(), 1u);
+
+  e.state._activePointerIds = {};
+  setStrumento(e.session(), ZonaStrumento::pennello);
+  ASSERT_EQ(e.session().strumento, ZonaStrumento::nessuno) << "the brush chip chosen again turns it off";
+  EXPECT_FALSE(e.zone()._fotoProZonaGiu(pointerAt(4, {30, 30})));
+  EXPECT_TRUE(DesignScreenFotoPro(e.state)._fotoProComEraGiu(pointerAt(4, {30, 30}), QPointF(30, 30)))
+      << "with no zone tool the hold can start";
 }
 
 }  // namespace

@@ -264,6 +264,35 @@ TEST_F(OverlayRailTest, ATapOnTheTurnedRailReachesItsButtonAndItsPointerIsTheChr
   EXPECT_FALSE(overlay->hitRegion().contains(QPoint(5, 690)));
 }
 
+// The window sends a click where the platform puts it, so the rail's button is tapped
+// through whatever lies over the overlay's view: the layer of a text's line, with no line
+// or with one whose handles are elsewhere.
+TEST_F(OverlayRailTest, AClickThroughTheWindowTapsTheRailWithOrWithoutATextLine) {
+  make();
+  select(UnifiedSelectionBridgeKind::layer, {300, 300});
+  frames.pumpFrame();
+  const auto clickDuplicate = [&] {
+    QGraphicsProxyWidget* proxy = overlay->placed(QStringLiteral("rail"));
+    SelectionRailButton* duplicate = overlay->rail()->button(QStringLiteral("rail-duplica"));
+    if (!proxy || !duplicate) return false;
+    const QPoint where = overlay->viewport()->mapTo(&window, drawnCentre(proxy, duplicate));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, where);
+    return true;
+  };
+  ASSERT_TRUE(clickDuplicate());
+  EXPECT_EQ(calls, QStringList{"duplicate"}) << "no text edited";
+
+  auto text = std::make_shared<TextElement>();
+  text->mode = TextElementMode::line;
+  for (int i = 0; i < 8; ++i) text->linePoints.emplace_back(600 + i * 20, 600);
+  bridge()->editingText = text;
+  publish();
+  frames.pumpFrame();
+  ASSERT_TRUE(clickDuplicate());
+  EXPECT_EQ(calls, (QStringList{"duplicate", "duplicate"})) << "a text's line elsewhere";
+  EXPECT_TRUE(bridge()->chromePointers.empty());
+}
+
 TEST_F(OverlayRailTest, TheRailsReportsReachTheProvidersAndPlaceIt) {
   make();
   select(UnifiedSelectionBridgeKind::image, {300, 300});
