@@ -32,6 +32,9 @@ void main() {
 // The image filters: premultiplied in, premultiplied out. uF[0], uF[1] the size.
 constexpr const char* kBlurStage = R"(#version 330 core
 uniform float uF[6];  // width, height, sigma, radius, vertical, transparent edges
+// The normalised weights of the taps 0 to the radius, for a radius below 128; wider
+// kernels are computed here.
+uniform float uK[128];
 uniform sampler2D uTex0;
 out vec4 fragColor;
 void main() {
@@ -39,6 +42,22 @@ void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   int r = int(uF[3]);
   ivec2 step = uF[4] > 0.5 ? ivec2(0, 1) : ivec2(1, 0);
+  bool transparent = uF[5] > 0.5;
+  if (r < 128) {
+    // Beyond the edges the edge repeats, or nothing is there.
+    vec4 sum = uK[0] * texelFetch(uTex0, p, 0);
+    for (int i = 1; i <= r; ++i) {
+      ivec2 lo = p - step * i;
+      ivec2 hi = p + step * i;
+      vec4 a = texelFetch(uTex0, max(lo, ivec2(0)), 0);
+      vec4 b = texelFetch(uTex0, min(hi, size - 1), 0);
+      if (transparent && any(lessThan(lo, ivec2(0)))) a = vec4(0.0);
+      if (transparent && any(greaterThanEqual(hi, size))) b = vec4(0.0);
+      sum += uK[i] * (a + b);
+    }
+    fragColor = sum;
+    return;
+  }
   float twoS2 = 2.0 * uF[2] * uF[2];
   vec4 sum = vec4(0.0);
   float total = 0.0;
@@ -47,7 +66,7 @@ void main() {
     total += k;
     ivec2 q = p + step * i;
     bool outside = any(lessThan(q, ivec2(0))) || any(greaterThanEqual(q, size));
-    if (outside && uF[5] > 0.5) continue;
+    if (outside && transparent) continue;
     sum += k * texelFetch(uTex0, clamp(q, ivec2(0), size - 1), 0);
   }
   fragColor = sum / total;
@@ -266,8 +285,16 @@ TexPtr filterTex(const TexPtr& in, const FiltroImmagine& filter) {
       QOpenGLShaderProgram* p = gl.builtIn(kBlur, kBlurStage);
       if (!p || !(filter.raggio > 0)) return in;
       const float sigma = float(filter.raggio);
-      const float r = std::ceil(3 * sigma);
+      const float r = float(std::ceil(3 * filter.raggio));  // as the kernel's own radius
       const float edges = filter.bordiTrasparenti ? 1 : 0;
+      // An exponential per tap and pixel costs more than the rest of the pass.
+      if (r < 128) {
+        const std::vector<double> kernel = gaussianKernel(filter.raggio);
+        std::vector<float> weights(kernel.begin() + std::ptrdiff_t(kernel.size() / 2), kernel.end());
+        p->bind();
+        p->setUniformValueArray("uK", weights.data(), int(weights.size()), 1);
+        p->release();
+      }
       TexPtr across = draw(*p, {w, h, sigma, r, 0, edges}, {in.get()}, in->w, in->h, true);
       return draw(*p, {w, h, sigma, r, 1, edges}, {across.get()}, in->w, in->h);
     }

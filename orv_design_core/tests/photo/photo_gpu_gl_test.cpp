@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "orv_design_core/src/photo/photo_adjustments_cpu.h"
+#include "orv_design_core/src/photo/photo_edit_processor.h"
+#include "orv_design_core/src/photo/photo_filters_cpu.h"
 #include "orv_design_core/tests/photo/photo_pixels.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
@@ -246,6 +248,20 @@ TEST_F(PhotoGpuTest, SmallImageOperations) {
   EXPECT_NE(worstDifference(blurred, photo()), 0);
   const QImage eroded = PhotoGpu::filtered(testing::grey(5, 5, 200), FiltroImmagine::erosione(1));
   EXPECT_EQ(rgba(eroded, 2, 2)[0], 200);
+}
+
+TEST_F(PhotoGpuTest, BlursAgreeWithTheCpuBlurNarrowAndWide) {
+  const QImage image = photo();
+  const std::vector<std::uint8_t> bytes = straightRgba(image);
+  // Kernels of up to 127 taps a side are handed to the shader; wider ones it computes.
+  for (double sigma : {0.6, 2.0, 20.0, 50.0}) {
+    SCOPED_TRACE(sigma);
+    const QImage gpu = PhotoGpu::filtered(image, FiltroImmagine::sfocatura(sigma));
+    const QImage cpu =
+        imageFromStraightRgba(PhotoFiltersCpu::gaussian(bytes, image.width(), image.height(), sigma),
+                              image.width(), image.height());
+    EXPECT_LE(worstDifference(gpu, cpu), 1);
+  }
 }
 
 }  // namespace
