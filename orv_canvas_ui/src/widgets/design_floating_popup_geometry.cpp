@@ -1,7 +1,12 @@
 #include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <array>
+
+#include "platform/src/widget_key.h"
 
 namespace orv::ui {
 namespace {
@@ -31,7 +36,47 @@ double leftNextTo(const QRectF& a, double width, double hostW, const QMarginsF& 
   return std::max(left, minLeft);
 }
 
+QRectF screenRect(const QWidget* context) {
+  const QScreen* screen = context && context->screen() ? context->screen() : QGuiApplication::primaryScreen();
+  return screen ? QRectF(screen->geometry()) : QRectF();
+}
+
 }  // namespace
+
+QRectF designPopupHostRect(const QWidget* context) {
+  const QWidget* host = context ? context->window() : nullptr;
+  if (host && host->isVisible() && host->width() > 0 && host->height() > 0)
+    return {QPointF(host->mapToGlobal(QPoint(0, 0))), QSizeF(host->size())};
+  const QRectF screen = screenRect(context);
+  return {QPointF(0, 0), screen.size()};
+}
+
+QMarginsF designPopupHostPadding(const QWidget* context) {
+  const QRectF host = designPopupHostRect(context);
+  const QRectF screen = screenRect(context);
+  const QMarginsF safeArea;  // none on a desktop screen
+  return {std::max(0.0, safeArea.left() - host.left()), std::max(0.0, safeArea.top() - host.top()),
+          std::max(0.0, safeArea.right() - (screen.width() - host.right())),
+          std::max(0.0, safeArea.bottom() - (screen.height() - host.bottom()))};
+}
+
+QPointF designGlobalToPopupHost(const QWidget* context, QPointF global) {
+  return global - designPopupHostRect(context).topLeft();
+}
+
+DesignFloatingPopupGeometry DesignFloatingPopupGeometry::compute(const WidgetKey* anchorKey,
+                                                                 const QWidget* context,
+                                                                 double preferredHeight,
+                                                                 double preferredWidth,
+                                                                 DesignFloatingPopupOptions options) {
+  const QRectF host = designPopupHostRect(context);
+  std::optional<QRectF> anchor;
+  if (const QWidget* button = anchorKey ? anchorKey->widget() : nullptr; button && button->isVisible())
+    anchor = QRectF(designGlobalToPopupHost(context, QPointF(button->mapToGlobal(QPoint(0, 0)))),
+                    QSizeF(button->size()));
+  return compute(host.size(), designPopupHostPadding(context), anchor, preferredHeight, preferredWidth,
+                 options);
+}
 
 QPointF DesignFloatingPopupGeometry::_deOverlapAnchor(const QRectF& g, const QMarginsF& padding,
                                                       const QRectF& candidate, double hostHeight,

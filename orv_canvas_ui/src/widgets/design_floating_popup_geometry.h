@@ -8,7 +8,21 @@
 #include <QSizeF>
 #include <optional>
 
+class QWidget;
+
+namespace orv {
+class WidgetKey;
+}
+
 namespace orv::ui {
+
+// The area popups live in, in global coordinates: the context's window once it is laid out
+// with a size, else the whole screen.
+QRectF designPopupHostRect(const QWidget* context);
+// The screen's safe-area padding less the host's distance from each screen edge, never
+// below 0. Desktop screens have no safe area, so this is the zero padding there.
+QMarginsF designPopupHostPadding(const QWidget* context);
+QPointF designGlobalToPopupHost(const QWidget* context, QPointF global);
 
 struct DesignFloatingPopupOptions {
   bool anchorPanelRightToButton = true;
@@ -23,6 +37,11 @@ struct DesignFloatingPopupGeometry {
 
   // The anchor in host coordinates, none when it is not laid out. Height before width.
   static DesignFloatingPopupGeometry compute(QSizeF host, QMarginsF padding, std::optional<QRectF> anchor,
+                                             double preferredHeight, double preferredWidth,
+                                             DesignFloatingPopupOptions options = {});
+  // The same inside the context's popup host, next to the widget under the anchor key when
+  // it is laid out.
+  static DesignFloatingPopupGeometry compute(const WidgetKey* anchorKey, const QWidget* context,
                                              double preferredHeight, double preferredWidth,
                                              DesignFloatingPopupOptions options = {});
   // The candidate's top-left moved off the grown anchor, trying below, above, right, left.

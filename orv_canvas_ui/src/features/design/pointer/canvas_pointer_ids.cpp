@@ -37,6 +37,12 @@ int CanvasPointerIds::down(const QPointerEvent& event, const QEventPoint& point)
     contact.pressedAt = event.timestamp();
   }
   contact.down = true;
+  if (event.type() == QEvent::MouseButtonPress &&
+      static_cast<const QMouseEvent&>(event).buttons() != Qt::LeftButton) {
+    notPrimaryOnly_.insert(contact.id);
+  } else if (!samePress) {
+    notPrimaryOnly_.erase(contact.id);
+  }
   return contact.id;
 }
 

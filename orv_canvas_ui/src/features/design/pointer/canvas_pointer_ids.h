@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 #include <map>
+#include <set>
 #include <tuple>
 
 class QEventPoint;
@@ -27,6 +28,9 @@ class CanvasPointerIds {
   int current(const QPointerEvent& event, const QEventPoint& point);
   // The contact is let go; its id stays readable until it goes down again.
   void up(const QPointerEvent& event, const QEventPoint& point);
+  // False for a mouse press made with any button but the primary one alone (a secondary
+  // button, or two at once); true for every other contact, and for ids never seen.
+  bool primaryOnly(int id) const { return !notPrimaryOnly_.contains(id); }
 
  private:
   using Key = std::tuple<int, qint64, int>;
@@ -39,6 +43,7 @@ class CanvasPointerIds {
 
   int next_ = 1;
   std::map<Key, Contact> contacts_;
+  std::set<int> notPrimaryOnly_;
 };
 
 }  // namespace orv::ui

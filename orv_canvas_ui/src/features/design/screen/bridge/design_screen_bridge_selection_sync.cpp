@@ -7,6 +7,8 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_text.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_puck.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
@@ -46,6 +48,8 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
   publication._bindLayerCommands(bridge);
   publication._publishRail(bridge);
   bridge.zoneCanvasSize = s_._sheetPaintSize;
+  DesignScreenColorPuck(s_)._syncColorPuckBridgeFields(bridge);
+  DesignScreenBrushPuck(s_)._syncBrushPuckBridgeFields(bridge);
 
   const auto epoch = container->notifier(unifiedSelectionEpochProvider);
   epoch->setState(epoch->state() + 1);

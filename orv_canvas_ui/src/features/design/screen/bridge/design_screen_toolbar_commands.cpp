@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_delete_dialog.h"
@@ -90,13 +91,9 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
                     &bridge.textButtonKey, &bridge.clientRefButtonKey, &bridge.personalRefButtonKey,
                     &bridge.editorSettingsButtonKey, &bridge.generalSettingsButtonKey})
     if (!*key) *key = std::make_shared<WidgetKey>();
-  // The brush and eraser panels come with their own screens; until then their popups say so.
-  const std::weak_ptr<WidgetKey> brushKey = bridge.brushButtonKey;
+  bridge.toggleBrushPopup = bind([](DesignScreenState& s) { DesignScreenBrushPopup(s)._toggleBrushPopup(); });
+  // The eraser panel comes with its own screen; until then its popup says so.
   const std::weak_ptr<WidgetKey> eraserKey = bridge.eraserButtonKey;
-  bridge.toggleBrushPopup = [brushKey] {
-    apriChiudiPopupSegnaposto(QStringLiteral("pennello"), QStringLiteral("workspace.side_pen"),
-                              brushKey.lock().get());
-  };
   bridge.toggleEraserPopup = [eraserKey] {
     apriChiudiPopupSegnaposto(QStringLiteral("gomma"), QStringLiteral("workspace.tool_eraser"),
                               eraserKey.lock().get());

@@ -29,6 +29,10 @@ void DesignScreenColorPopup::_openColorDisc() {
       });
 }
 
+void DesignScreenColorPopup::_openColorDiscForPuck(const QString&) {
+  _openColorDisc();
+}
+
 void DesignScreenColorPopup::_applyPopupColor(quint32 argb) {
   CanvasStateAccessors a(s_);
   a._penColor(argb);

@@ -13,6 +13,8 @@ class DesignScreenColorPopup {
 
   // Opens the colour popup on its colour disc, or closes it when open.
   void _openColorDisc();
+  // The popup editing one colour puck.
+  void _openColorDiscForPuck(const QString& puckId);
   // A colour chosen in the popup.
   void _applyPopupColor(quint32 argb);
 

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_eyedropper.h"
@@ -188,8 +189,8 @@ void PointerDownPhase1::registerPointer() {
 }
 
 bool PointerDownPhase1::singlePointerTools() {
-  // The smudge tool, layer frames, the colour pucks and measuring take their pointers here
-  // once their handlers are in.
+  // The smudge tool, layer frames and measuring take their pointers here once their
+  // handlers are in; a pen on a colour puck takes the puck's colour and draws nothing.
   CanvasStateAccessors a(s_);
   if (a._eyedropperActive() && a._onDrawableCanvas()) {
     a._eyedropperActive(false);
@@ -200,7 +201,7 @@ bool PointerDownPhase1::singlePointerTools() {
     [[maybe_unused]] QCoro::Task<void> pick = DesignScreenEyedropper(s_)._applyEyedropperAtScene(scene);
     return true;
   }
-  return false;
+  return DesignScreenColorPuck(s_)._tryPickInkColorFromPuck(d_.event);
 }
 
 bool PointerDownPhase1::fingerGestures(bool inking, bool parked) {

@@ -1,0 +1,295 @@
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
+#include "orv_canvas_ui/src/features/design/brushes/user_brush_prefs.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
+#include "orv_canvas_ui/src/features/design/gpu/regolazioni_sul_motore.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_astuccio.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_catalog.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_puck.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/widgets/popup_trascinabile.h"
+#include "orv_canvas_ui/src/widgets/velo_popup.h"
+#include "orv_design_core/src/brush_registry.h"
+#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "platform/src/preferences_provider.h"
+#include "platform/src/provider_container.h"
+
+namespace orv::ui {
+namespace {
+
+QString txt(const QString& key) {
+  return S::current()->t(key);
+}
+
+// The popup's overlay entry over the editor's window: the veil, and the card dragged by its
+// header. It holds the face it shows, so that closing forgets it.
+class BrushPopupOverlay final : public QWidget {
+ public:
+  BrushPopupOverlay(DesignScreenState& s, QWidget* host) : QWidget(host), s_(s) {
+    setObjectName(QStringLiteral("brush-popup"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+    new VeloPopup(
+        [state = &s, alive = s._aliveToken()] {
+          if (alive.isAlive()) DesignScreenBrushPopup(*state)._hideBrushPopup();
+        },
+        this);
+  }
+
+  std::optional<QString> settingsId;
+
+  void rebuild() {
+    const bool settings = settingsId.has_value();
+    const std::shared_ptr<WidgetKey> anchor = anchorKey();
+    const DesignFloatingPopupGeometry box = DesignFloatingPopupGeometry::compute(
+        anchor.get(), this,
+        settings ? DesignScreenBrushPopup::kSettingsHeight : DesignScreenBrushPopup::kChooserHeight,
+        DesignScreenBrushPopup::kWidth, DesignFloatingPopupOptions{false, true, 0});
+    DesignScreenState* state = &s_;
+    const AliveToken alive = s_._aliveToken();
+    const auto close = [state, alive] {
+      if (alive.isAlive()) DesignScreenBrushPopup(*state)._hideBrushPopup();
+    };
+    const QString title = settings ? DesignScreenAstuccio(s_)
+                                         ._brushCatalogLabel(*settingsId)
+                                         .value_or(txt(QStringLiteral("design.brush_settings_title")))
+                                   : txt(QStringLiteral("design.astuccio_titolo"));
+    auto* card = new SettingsPopupCard(title, QIcon(), close, settings ? settingsBody() : chooserBody());
+    if (popup_) {
+      // The tap that asked for this may still be running inside the old card.
+      popup_->setObjectName(QString());
+      popup_->hide();
+      popup_->deleteLater();
+    }
+    popup_ = new PopupTrascinabile(QStringLiteral("pennelli"), box.rect().topLeft(), box.rect().size(), card,
+                                   44, this);
+    popup_->show();
+    setMask(QRegion(popup_->geometry()));
+    raise();
+  }
+
+  PopupTrascinabile* popup() const { return popup_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+      setGeometry(parentWidget()->rect());
+      if (popup_) setMask(QRegion(popup_->geometry()));
+    }
+    if (popup_ && watched == popup_ && event->type() == QEvent::Move) setMask(QRegion(popup_->geometry()));
+    return QWidget::eventFilter(watched, event);
+  }
+  void childEvent(QChildEvent* event) override {
+    if (event->type() == QEvent::ChildPolished)
+      if (auto* popup = dynamic_cast<PopupTrascinabile*>(event->child()); popup && popup == popup_)
+        popup->installEventFilter(this);
+    QWidget::childEvent(event);
+  }
+
+ private:
+  std::shared_ptr<WidgetKey> anchorKey() const {
+    ProviderContainer* container = s_._container();
+    if (!container || container->isDisposed()) return nullptr;
+    return container->read(designScreenBridgeProvider)->brushButtonKey;
+  }
+
+  QWidget* chooserBody() {
+    DesignScreenState* state = &s_;
+    const AliveToken alive = s_._aliveToken();
+    const bool simulation = CanvasStateAccessors(s_)._activeMachineSimulation();
+    const bool penTip = CanvasStateAccessors(s_)._brushId().startsWith(QLatin1String("pen.tip."));
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("brush-popup-chooser"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 4, 12, 14);
+    layout->setSpacing(0);
+    DesignScreenBrushCatalog catalog(s_);
+    // The brush case takes this place once it is there; until then the plain list of every
+    // section is the chooser.
+    layout->addWidget(
+        new DesignBrushCatalogView({.sections = catalog._brushCatalogSections(simulation),
+                                    .onOpenSettings =
+                                        [state, alive](const QString& id) {
+                                          if (alive.isAlive())
+                                            DesignScreenBrushPopup(*state)._openBrushSettings(id);
+                                        },
+                                    .settingsTooltip = txt(QStringLiteral("design.brush_settings_title")),
+                                    .lightCard = true}));
+    if (simulation && penTip) layout->addWidget(catalog._buildSimNeedleSizeControls());
+    if (simulation) layout->addWidget(catalog._buildPenLineCorrection());
+    layout->addStretch(1);
+    return scrolling(column);
+  }
+
+  QWidget* settingsBody() {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("brush-popup-settings"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 4, 12, 14);
+    auto* back = new QPushButton(QStringLiteral("‹ ") + txt(QStringLiteral("design.brush_settings_back")));
+    back->setObjectName(QStringLiteral("brush-settings-back"));
+    back->setFlat(true);
+    QObject::connect(back, &QPushButton::clicked, column, [state = &s_, alive = s_._aliveToken()] {
+      if (alive.isAlive()) DesignScreenBrushPopup(*state)._closeBrushSettings();
+    });
+    layout->addWidget(back, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    return column;
+  }
+
+  static QWidget* scrolling(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("brush-popup-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+  }
+
+  DesignScreenState& s_;
+  PopupTrascinabile* popup_ = nullptr;
+};
+
+BrushPopupOverlay* overlayOf(const DesignScreenState& s) {
+  return dynamic_cast<BrushPopupOverlay*>(
+      s._editorPopups.entries[static_cast<std::size_t>(EditorPopup::brush)].data());
+}
+
+}  // namespace
+
+bool DesignScreenBrushPopup::_brushPopupOpen() const {
+  return overlayOf(s_) != nullptr;
+}
+
+std::optional<QString> DesignScreenBrushPopup::_brushSettingsId() const {
+  const BrushPopupOverlay* overlay = overlayOf(s_);
+  return overlay ? overlay->settingsId : std::nullopt;
+}
+
+void DesignScreenBrushPopup::_toggleBrushPopup() {
+  if (_brushPopupOpen()) {
+    _hideBrushPopup();
+    return;
+  }
+  QWidget* host = s_._screenWidget ? s_._screenWidget->window() : nullptr;
+  if (!host) return;
+  DesignScreenLayout(s_)._chiudiPopupPerAprirne();
+  DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
+  auto* overlay = new BrushPopupOverlay(s_, host);
+  s_._editorPopups.entry(EditorPopup::brush) = overlay;
+  overlay->rebuild();
+  overlay->show();
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  std::function<void()>& remover = s_._editorPopups.backRemover(EditorPopup::brush);
+  const std::function<void()> previous = std::exchange(remover, nullptr);
+  remover = CanvasStateAccessors(s_)
+                ._registraOverlayBack(previous,
+                                      [state, alive] {
+                                        if (alive.isAlive()) DesignScreenBrushPopup(*state)._hideBrushPopup();
+                                      })
+                .value_or(nullptr);
+}
+
+void DesignScreenBrushPopup::_hideBrushPopup() {
+  DesignScreenLayout(s_)._chiudiPopup(EditorPopup::brush);
+}
+
+void DesignScreenBrushPopup::_rebuildBrushPopup() {
+  if (BrushPopupOverlay* overlay = overlayOf(s_)) overlay->rebuild();
+}
+
+void DesignScreenBrushPopup::_openBrushSettings(const QString& brushId) {
+  BrushPopupOverlay* overlay = overlayOf(s_);
+  if (!overlay) return;
+  if (!BrushRegistry::instance().byId(brushId)) {
+    if (const std::optional<TattooNeedlePreset> preset =
+            DesignScreenBrushPuck::_needlePresetFromBrushPuckId(brushId)) {
+      // The card of a needle waits for its tip brushes.
+      [[maybe_unused]] QCoro::Task<void> opening = [](DesignScreenState& s,
+                                                      TattooNeedlePreset p) -> QCoro::Task<void> {
+        const AliveToken alive = s._aliveToken();
+        co_await DesignScreenSettingsBrushes(s)._applyPenNeedle(p);
+        if (!alive.isAlive()) co_return;
+        BrushPopupOverlay* open = overlayOf(s);
+        if (!open) co_return;
+        PennelliDiFabbrica::ricorda();
+        open->settingsId = penBrushId(p);
+        open->rebuild();
+      }(s_, *preset);
+      return;
+    }
+  }
+  PennelliDiFabbrica::ricorda();
+  overlay->settingsId = brushId;
+  overlay->rebuild();
+}
+
+void DesignScreenBrushPopup::_closeBrushSettings() {
+  BrushPopupOverlay* overlay = overlayOf(s_);
+  if (!overlay) return;
+  overlay->settingsId.reset();
+  overlay->rebuild();
+}
+
+void DesignScreenBrushPopup::_onBrushSettingChanged(const StampBrush& brush) {
+  BrushRegistry::instance().registerBrush(std::make_shared<StampBrush>(brush));
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed())
+    UserBrushPrefs::scheduleSaveFromRegistry(container->read(preferencesProvider));
+  if (brush.id == CanvasStateAccessors(s_)._brushId() || brush.id == penBrushId(s_._penNeedlePreset))
+    DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
+  _rebuildBrushPopup();
+}
+
+void DesignScreenBrushPopup::_activateClassicBrush(DesignBrushPreset preset, std::optional<QString> id) {
+  DesignScreenState& s = s_;
+  CanvasStateAccessors a(s);
+  const QString brushId = id.value_or(MetalCanvasBrushBridge::brushIdForPreset(preset));
+  applyBrushPresetToPenState(
+      [&](double stabilization, double minDistancePx, bool speedOpacity, double width, bool pressureWidth) {
+        // The id first: the stabilisation setter also tunes the brush current at that moment.
+        a._brushId(brushId);
+        a._penStabilization(stabilization);
+        s._penMinDistancePx = minDistancePx;
+        s._penSpeedOpacity = speedOpacity;
+        a._penWidth(width);
+        s._pressureOn = pressureWidth;
+      },
+      [&](double wetMix) { s._penWetMix = wetMix; }, preset);
+  [[maybe_unused]] QCoro::Task<void> defaults = DesignBrushFactory::ensureDefaultsLoaded();
+  if (!s._metalCanvas) return;
+  if (id || regolazioniDelPennello(brushId)) {
+    DesignScreenMetalPointer(s)._syncMetalBrushConfig();
+  } else if (s._metalCanvas->handle() && s._metalGeometry) {
+    MetalCanvasBrushBridge::applyPreset(*s._metalCanvas, a._toolState().penColor, preset, a._penWidth(),
+                                        s._metalGeometry->nativeScale());
+  }
+}
+
+void DesignScreenBrushPopup::_activateImportedBrush(const QString& brushId) {
+  if (!BrushRegistry::instance().byId(brushId)) return;
+  CanvasStateAccessors a(s_);
+  a._brushId(brushId);
+  s_._pressureOn = true;
+  s_._penSpeedOpacity = false;
+  [[maybe_unused]] QCoro::Task<void> defaults = DesignBrushFactory::ensureDefaultsLoaded();
+  DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,163 @@
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_miei.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_astuccio.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_catalog.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/widgets/popup_trascinabile.h"
+#include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
+#include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+#include "orv_design_core/src/brush_registry.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(BrushCatalogTextsTest, NeedleLabelsAndPercentages) {
+  EXPECT_EQ(needleTileLabel(7, NeedleFamily::rl, QStringLiteral("it"), 0.35),
+            QStringLiteral("RL 7 · 0,35 mm"));
+  EXPECT_EQ(needleTileLabel(7, NeedleFamily::rl, QStringLiteral("en"), 0.35),
+            QStringLiteral("RL 7 · 0.35 mm"));
+  EXPECT_TRUE(
+      needleTileLabel(5, NeedleFamily::fl, QStringLiteral("en"), 0.35).startsWith(QStringLiteral("F 5 ")));
+  EXPECT_EQ(formatNeedleMm(QStringLiteral("de"), 0.3), QStringLiteral("0,30 mm"));
+  EXPECT_EQ(formatNeedleMm(QStringLiteral("en-GB"), 0.3), QStringLiteral("0.30 mm"));
+  EXPECT_EQ(formatNeedleMm(QStringLiteral("en_US"), 0.3), QStringLiteral("0.30 mm"));
+  EXPECT_EQ(lineCorrectionPercent(0.95), QStringLiteral("95%"));
+  EXPECT_EQ(lineCorrectionPercent(0.333), QStringLiteral("33%"));
+  for (const NeedleFamily f : {NeedleFamily::rl, NeedleFamily::mg}) {
+    const std::vector<int> counts = availableCounts(f);
+    EXPECT_EQ(needleTileCount(f, false), counts.front());
+    EXPECT_EQ(needleTileCount(f, true), counts[counts.size() / 2]);
+  }
+}
+
+struct BrushPopupTest : ::testing::Test {
+  BrushRegistryRestore restore;
+  Studio studio;
+  void SetUp() override {
+    studio.workspace->show();
+    studio.clickNewProject();
+    ASSERT_TRUE(studio.started());
+  }
+  void TearDown() override { PennelliMiei::_azzera(); }
+  DesignScreenState& s() { return studio.editor()->state(); }
+  // The shown card: a closed one is deleted only once the event loop turns.
+  PopupTrascinabile* card() {
+    for (auto* popup :
+         studio.workspace->window()->findChildren<PopupTrascinabile*>("popup-trascinabile-pennelli"))
+      if (popup->isVisible()) return popup;
+    return nullptr;
+  }
+  void toggle() { studio.container->read(designScreenBridgeProvider)->toggleBrushPopup(); }
+  static StampBrushPtr copyOf(const QString& from, const QString& id) {
+    auto brush = std::make_shared<StampBrush>(*BrushRegistry::instance().byId(from));
+    brush->id = id;
+    brush->name = id;
+    return brush;
+  }
+};
+
+TEST_F(BrushPopupTest, CatalogueSectionsAndWhereOwnCopiesOfImportsGo) {
+  BrushRegistry& registry = BrushRegistry::instance();
+  ASSERT_TRUE(registry.byId(QStringLiteral("stamp.airbrush")));
+  registry.registerBrush(copyOf(QStringLiteral("stamp.airbrush"), QStringLiteral("brush.import.1a")));
+  registry.registerBrush(copyOf(QStringLiteral("stamp.airbrush"), QStringLiteral("brush.import.1a#mio7")));
+  PennelliMiei::copie().setValue({{QStringLiteral("brush.import.1a#mio7"), QStringLiteral("Mine")},
+                                  {QStringLiteral("stamp.inker#mio8"), QStringLiteral("Not registered")}});
+  const std::vector<DesignBrushSection> sections = DesignScreenBrushCatalog(s())._brushCatalogSections(false);
+  ASSERT_EQ(sections.size(), 7u);
+  // Without the in-process engine the styles end with the pattern brush.
+  EXPECT_EQ(sections[3].tiles.back().id, QStringLiteral("stamp.motivo"));
+  ASSERT_EQ(sections[5].tiles.size(), 1u);
+  EXPECT_EQ(sections[5].tiles[0].id, QStringLiteral("brush.import.1a"));
+  ASSERT_EQ(sections[6].tiles.size(), 1u);
+  EXPECT_EQ(sections[6].tiles[0].id, QStringLiteral("brush.import.1a#mio7"));
+  EXPECT_EQ(sections[6].tiles[0].label, QStringLiteral("Mine"));
+  // In simulation only the needles, the unselected ones at their middle count.
+  CanvasStateAccessors(s())._brushId(QStringLiteral("vector.classic"));
+  const std::vector<DesignBrushSection> simulated = DesignScreenBrushCatalog(s())._brushCatalogSections(true);
+  ASSERT_EQ(simulated.size(), 1u);
+  const std::vector<int> liners = availableCounts(NeedleFamily::rl);
+  EXPECT_TRUE(
+      simulated[0].tiles[0].label.startsWith(QStringLiteral("RL %1 ").arg(liners[liners.size() / 2])));
+  // The technical line is selected for the classic vector brush.
+  const std::vector<DesignBrushSection> plain = DesignScreenBrushCatalog(s())._brushCatalogSections(false);
+  EXPECT_TRUE(plain[2].tiles[0].selected);
+  EXPECT_EQ(plain[2].tiles[0].id, QStringLiteral("vector.classic"));
+}
+
+TEST_F(BrushPopupTest, OpensBesideTheButtonTogglesAndReopensOnTheChooser) {
+  toggle();
+  ASSERT_TRUE(card());
+  EXPECT_EQ(card()->size(), QSize(300, 480));
+  DesignScreenBrushPopup popup(s());
+  popup._openBrushSettings(QStringLiteral("stamp.airbrush"));
+  ASSERT_TRUE(studio.settle([&] { return card() && card()->height() == 600; }));
+  EXPECT_EQ(popup._brushSettingsId(), QStringLiteral("stamp.airbrush"));
+  toggle();
+  EXPECT_FALSE(popup._brushPopupOpen());
+  toggle();
+  EXPECT_TRUE(popup._brushPopupOpen());
+  EXPECT_EQ(popup._brushSettingsId(), std::nullopt);
+  ASSERT_TRUE(studio.settle([&] { return card() && card()->height() == 480; }));
+  // Beside the left toolbar's button, opening to its right.
+  QWidget* button = studio.container->read(designScreenBridgeProvider)->brushButtonKey->widget();
+  ASSERT_TRUE(button);
+  const QPoint buttonRight = button->mapTo(button->window(), QPoint(button->width(), 0));
+  EXPECT_GE(card()->mapTo(card()->window(), QPoint(0, 0)).x(), buttonRight.x());
+  // A tile makes its brush current and the popup stays open.
+  auto* inker = card()->findChild<DesignBrushTile*>("brush-tile-stamp.inker");
+  ASSERT_TRUE(inker);
+  QTest::mouseClick(inker, Qt::LeftButton, {}, QPoint(60, 20));
+  EXPECT_EQ(CanvasStateAccessors(s())._brushId(), QStringLiteral("stamp.inker"));
+  EXPECT_TRUE(popup._brushPopupOpen());
+  ASSERT_TRUE(studio.settle([&] {
+    auto* tile = card() ? card()->findChild<DesignBrushTile*>("brush-tile-stamp.inker") : nullptr;
+    return tile && tile->tile().selected;
+  }));
+}
+
+TEST_F(BrushPopupTest, SettingsOfAnUnregisteredPenTipApplyTheNeedleFirst) {
+  toggle();
+  const QString id = penBrushId(TattooNeedlePreset::rl14);
+  BrushRegistry::instance().removeById(id);
+  ASSERT_FALSE(BrushRegistry::instance().byId(id));
+  DesignScreenBrushPopup popup(s());
+  popup._openBrushSettings(id);
+  ASSERT_TRUE(studio.settle([&] { return popup._brushSettingsId() == id; }));
+  EXPECT_EQ(s()._penNeedlePreset, TattooNeedlePreset::rl14);
+  EXPECT_TRUE(BrushRegistry::instance().byId(id));
+}
+
+TEST_F(BrushPopupTest, OwnCopiesActivateThroughTheirOriginAndPresetsTuneTheNewBrush) {
+  BrushRegistry& registry = BrushRegistry::instance();
+  const QString own = QStringLiteral("vector.classic#mio42");
+  registry.registerBrush(copyOf(QStringLiteral("vector.classic"), own));
+  double stabilization = -1, width = -1;
+  applyBrushPresetToPenState(
+      [&](double st, double, bool, double w, bool) {
+        stabilization = st;
+        width = w;
+      },
+      [](double) {}, DesignBrushPreset::classicPen);
+  CanvasStateAccessors a(s());
+  DesignScreenAstuccio(s())._attivaPennelloMio(own);
+  EXPECT_EQ(a._brushId(), own);
+  EXPECT_DOUBLE_EQ(a._penWidth(), width);
+  EXPECT_NEAR(a._penStabilization(), stabilization, 1e-9);
+  EXPECT_NEAR(registry.byId(own)->streamline, stabilization, 1e-9);
+  // A preset's stabilisation reaches its own brush, not the one current before it.
+  const double ownBefore = registry.byId(own)->streamline;
+  DesignScreenBrushPopup(s())._activateClassicBrush(DesignBrushPreset::airbrush);
+  EXPECT_EQ(a._brushId(), QStringLiteral("stamp.airbrush"));
+  EXPECT_DOUBLE_EQ(registry.byId(own)->streamline, ownBefore);
+  EXPECT_NEAR(registry.byId(QStringLiteral("stamp.airbrush"))->streamline, a._penStabilization(), 1e-9);
+}
+
+}  // namespace
+}  // namespace orv::ui
