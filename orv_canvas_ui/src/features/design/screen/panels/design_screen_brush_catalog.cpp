@@ -59,7 +59,7 @@ constexpr std::array<NeedleFamily, 5> kFamilies{NeedleFamily::rl, NeedleFamily::
                                                 NeedleFamily::mg, NeedleFamily::fl};
 constexpr std::array<double, 5> kDiameters{0.16, 0.20, 0.25, 0.30, 0.35};
 
-QString txt(const QString& key) {
+QString catalogText(const QString& key) {
   return S::current()->t(key);
 }
 
@@ -86,7 +86,7 @@ std::vector<DesignBrushSection> DesignScreenBrushCatalog::_brushCatalogSections(
   const AliveToken alive = s_._aliveToken();
   std::vector<DesignBrushSection> sections;
 
-  DesignBrushSection needles{txt(QStringLiteral("design.brush_cat_needles")), {}};
+  DesignBrushSection needles{catalogText(QStringLiteral("design.brush_cat_needles")), {}};
   for (const NeedleFamily f : kFamilies) {
     const bool selected = penTip && f == family(penNeedle);
     const int shown = selected ? needleCount(penNeedle) : needleTileCount(f, simulation);
@@ -95,7 +95,7 @@ std::vector<DesignBrushSection> DesignScreenBrushCatalog::_brushCatalogSections(
     DesignBrushTileData tile;
     tile.id = penBrushId(presetForCount(f, counts.front()));
     tile.label = needleTileLabel(shown, f, S::current()->lang(), s_._penNeedleDiameterMm);
-    tile.description = txt(QStringLiteral("design.needle_family_name_") + familyName(f));
+    tile.description = catalogText(QStringLiteral("design.needle_family_name_") + familyName(f));
     tile.icon = QStringLiteral("∷");
     tile.selected = selected;
     tile.hasSettings = true;
@@ -111,13 +111,13 @@ std::vector<DesignBrushSection> DesignScreenBrushCatalog::_brushCatalogSections(
 
   const BrushRegistry& registry = BrushRegistry::instance();
   const auto presetSection = [&](const char* titleKey, auto const&... groups) {
-    DesignBrushSection section{txt(QString::fromLatin1(titleKey)), {}};
+    DesignBrushSection section{catalogText(QString::fromLatin1(titleKey)), {}};
     const auto add = [&](const PresetTile& row) {
       DesignBrushTileData tile;
       tile.id = MetalCanvasBrushBridge::brushIdForPreset(row.preset);
-      tile.label = txt(QString::fromLatin1(row.labelKey));
+      tile.label = catalogText(QString::fromLatin1(row.labelKey));
       if (const std::optional<QString> key = astuccioDescrizioneChiave(row.preset))
-        tile.description = txt(*key);
+        tile.description = catalogText(*key);
       tile.icon = QString::fromUtf8(row.icon);
       tile.group = astuccioGruppoDelPreset(row.preset);
       tile.selected = !penTip && tool.brushId == tile.id;
@@ -142,7 +142,7 @@ std::vector<DesignBrushSection> DesignScreenBrushCatalog::_brushCatalogSections(
   }
   sections.push_back(presetSection("design.brush_cat_dots", kDots));
 
-  DesignBrushSection imported{txt(QStringLiteral("design.brush_cat_imported")), {}};
+  DesignBrushSection imported{catalogText(QStringLiteral("design.brush_cat_imported")), {}};
   for (const StampBrushPtr& brush : registry.all()) {
     if (!ePennelloImportato(brush->id) || ePennelloMio(brush->id)) continue;
     DesignBrushTileData tile;
@@ -163,7 +163,8 @@ std::vector<DesignBrushSection> DesignScreenBrushCatalog::_brushCatalogSections(
   if (!imported.tiles.empty()) sections.push_back(std::move(imported));
 
   std::vector<DesignBrushTileData> own = DesignScreenAstuccio(s_)._schedeDeiPennelliMiei();
-  if (!own.empty()) sections.push_back({txt(QStringLiteral("design.astuccio_gruppo_miei")), std::move(own)});
+  if (!own.empty())
+    sections.push_back({catalogText(QStringLiteral("design.astuccio_gruppo_miei")), std::move(own)});
   return sections;
 }
 
@@ -189,7 +190,7 @@ QWidget* DesignScreenBrushCatalog::_buildSimNeedleSizeControls() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 8, 0, 0);
   column->setSpacing(6);
-  column->addWidget(_brushSectionLabel(txt(QStringLiteral("design.needle_count_label")), true));
+  column->addWidget(_brushSectionLabel(catalogText(QStringLiteral("design.needle_count_label")), true));
   DesignScreenState* state = &s_;
   const AliveToken alive = s_._aliveToken();
   const TattooNeedlePreset current = s_._penNeedlePreset;
@@ -226,7 +227,7 @@ QWidget* DesignScreenBrushCatalog::_buildPenLineCorrection() {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 8, 0, 0);
   column->setSpacing(4);
-  column->addWidget(_brushSectionLabel(txt(QStringLiteral("design.pen_line_correction")), true));
+  column->addWidget(_brushSectionLabel(catalogText(QStringLiteral("design.pen_line_correction")), true));
   auto* row = new QHBoxLayout;
   auto* slider = new QSlider(Qt::Horizontal);
   slider->setObjectName(QStringLiteral("brush-line-correction-slider"));

@@ -31,7 +31,7 @@
 namespace orv::ui {
 namespace {
 
-QString txt(const QString& key) {
+QString popupText(const QString& key) {
   return S::current()->t(key);
 }
 
@@ -67,8 +67,8 @@ class BrushPopupOverlay final : public QWidget {
     };
     const QString title = settings ? DesignScreenAstuccio(s_)
                                          ._brushCatalogLabel(*settingsId)
-                                         .value_or(txt(QStringLiteral("design.brush_settings_title")))
-                                   : txt(QStringLiteral("design.astuccio_titolo"));
+                                         .value_or(popupText(QStringLiteral("design.brush_settings_title")))
+                                   : popupText(QStringLiteral("design.astuccio_titolo"));
     auto* card = new SettingsPopupCard(title, QIcon(), close, settings ? settingsBody() : chooserBody());
     if (popup_) {
       // The tap that asked for this may still be running inside the old card.
@@ -121,15 +121,14 @@ class BrushPopupOverlay final : public QWidget {
     DesignScreenBrushCatalog catalog(s_);
     // The brush case takes this place once it is there; until then the plain list of every
     // section is the chooser.
-    layout->addWidget(
-        new DesignBrushCatalogView({.sections = catalog._brushCatalogSections(simulation),
-                                    .onOpenSettings =
-                                        [state, alive](const QString& id) {
-                                          if (alive.isAlive())
-                                            DesignScreenBrushPopup(*state)._openBrushSettings(id);
-                                        },
-                                    .settingsTooltip = txt(QStringLiteral("design.brush_settings_title")),
-                                    .lightCard = true}));
+    layout->addWidget(new DesignBrushCatalogView(
+        {.sections = catalog._brushCatalogSections(simulation),
+         .onOpenSettings =
+             [state, alive](const QString& id) {
+               if (alive.isAlive()) DesignScreenBrushPopup(*state)._openBrushSettings(id);
+             },
+         .settingsTooltip = popupText(QStringLiteral("design.brush_settings_title")),
+         .lightCard = true}));
     if (simulation && penTip) layout->addWidget(catalog._buildSimNeedleSizeControls());
     if (simulation) layout->addWidget(catalog._buildPenLineCorrection());
     layout->addStretch(1);
@@ -141,7 +140,8 @@ class BrushPopupOverlay final : public QWidget {
     column->setObjectName(QStringLiteral("brush-popup-settings"));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(12, 4, 12, 14);
-    auto* back = new QPushButton(QStringLiteral("‹ ") + txt(QStringLiteral("design.brush_settings_back")));
+    auto* back =
+        new QPushButton(QStringLiteral("‹ ") + popupText(QStringLiteral("design.brush_settings_back")));
     back->setObjectName(QStringLiteral("brush-settings-back"));
     back->setFlat(true);
     QObject::connect(back, &QPushButton::clicked, column, [state = &s_, alive = s_._aliveToken()] {
