@@ -26,10 +26,13 @@ bool CurvaMano::eDritta() const {
 }
 
 double CurvaMano::valuta(double x) const {
-  const CurvaMano c = sistemata();
+  return CurvaPreparata(*this).valuta(x);
+}
+
+CurvaPreparata::CurvaPreparata(const CurvaMano& curva) {
+  const CurvaMano c = curva.sistemata();
   const double X[4] = {0, c.x1, c.x2, 1};
   const double Y[4] = {0, c.y1, c.y2, 1};
-  x = std::clamp(x, 0.0, 1.0);
   double D[3];
   for (int k = 0; k < 3; ++k) D[k] = (Y[k + 1] - Y[k]) / std::max(X[k + 1] - X[k], 1e-9);
   double M[4] = {D[0], 0, 0, D[2]};
@@ -48,13 +51,20 @@ double CurvaMano::valuta(double x) const {
       M[k + 1] = t * b * D[k];
     }
   }
+  std::copy(X, X + 4, X_);
+  std::copy(Y, Y + 4, Y_);
+  std::copy(M, M + 4, M_);
+}
+
+double CurvaPreparata::valuta(double x) const {
+  x = std::clamp(x, 0.0, 1.0);
   int k = 0;
-  while (k < 2 && x > X[k + 1]) ++k;
-  const double h = X[k + 1] - X[k];
-  if (h <= 0) return Y[k];
-  const double s = (x - X[k]) / h, s2 = s * s, s3 = s2 * s;
-  const double y = (2 * s3 - 3 * s2 + 1) * Y[k] + (s3 - 2 * s2 + s) * h * M[k] +
-                   (-2 * s3 + 3 * s2) * Y[k + 1] + (s3 - s2) * h * M[k + 1];
+  while (k < 2 && x > X_[k + 1]) ++k;
+  const double h = X_[k + 1] - X_[k];
+  if (h <= 0) return Y_[k];
+  const double s = (x - X_[k]) / h, s2 = s * s, s3 = s2 * s;
+  const double y = (2 * s3 - 3 * s2 + 1) * Y_[k] + (s3 - 2 * s2 + s) * h * M_[k] +
+                   (-2 * s3 + 3 * s2) * Y_[k + 1] + (s3 - s2) * h * M_[k + 1];
   return std::clamp(y, 0.0, 1.0);
 }
 

@@ -31,4 +31,17 @@ struct CurvaMano {
   friend bool operator==(const CurvaMano&, const CurvaMano&) = default;
 };
 
+// The spline of a curve, normalised and with its tangents worked out once: what a stroke
+// evaluates for every sample. Gives what `CurvaMano::valuta` gives.
+class CurvaPreparata {
+ public:
+  explicit CurvaPreparata(const CurvaMano& curva);
+  double valuta(double x) const;
+
+ private:
+  double X_[4];
+  double Y_[4];
+  double M_[4];
+};
+
 }  // namespace orv

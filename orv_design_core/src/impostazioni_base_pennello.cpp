@@ -63,8 +63,11 @@ ImpostazioniBasePennello& ImpostazioniBasePennello::instance() {
 
 double ImpostazioniBasePennello::pressioneDelPennello(const std::optional<QString>& brushId,
                                                       double pressure) const {
-  const double p = curvaGenerale_ ? curvaGenerale_->valuta(pressure) : pressure;
-  if (const std::optional<CurvaMano> own = cerca(curva_, brushId)) return own->valuta(p);
+  // Each sample comes here: the splines were made when their curves were stored.
+  const double p = splineGenerale_ ? splineGenerale_->valuta(pressure) : pressure;
+  if (brushId) {
+    if (const auto own = curva_.find(*brushId); own != curva_.end()) return own->second.spline.valuta(p);
+  }
   const ManoPennello hand = cerca(mano_, brushId).value_or(ManoPennello::normale);
   // A normal hand leaves the pressure exactly as it came.
   return hand == ManoPennello::normale ? p : pressioneConLaMano(hand, p);
@@ -75,10 +78,16 @@ void ImpostazioniBasePennello::cambiato() {
   if (salva_) salva_();
 }
 
+void ImpostazioniBasePennello::impostaGenerale(std::optional<CurvaMano> curva) {
+  curvaGenerale_ = curva;
+  splineGenerale_.reset();
+  if (curva) splineGenerale_.emplace(*curva);
+}
+
 void ImpostazioniBasePennello::impostaCurvaGenerale(std::optional<CurvaMano> curva) {
   if (curva) curva = curva->sistemata();
   if (curva && curva->eDritta()) curva.reset();
-  curvaGenerale_ = curva;
+  impostaGenerale(curva);
   cambiato();
 }
 
@@ -110,7 +119,9 @@ ManoPennello ImpostazioniBasePennello::mano(const QString& brushId) const {
 }
 
 std::optional<CurvaMano> ImpostazioniBasePennello::curva(const QString& brushId) const {
-  return cerca(curva_, brushId);
+  const auto own = curva_.find(brushId);
+  if (own == curva_.end()) return std::nullopt;
+  return own->second.curva;
 }
 
 std::vector<double> ImpostazioniBasePennello::misure(const QString& brushId) const {
@@ -140,7 +151,7 @@ CurvaMano ImpostazioniBasePennello::curvaDaMostrare(const QString& brushId) cons
 void ImpostazioniBasePennello::impostaCurva(const QString& brushId, std::optional<CurvaMano> c) {
   if (c) c = c->sistemata();
   if (c && !c->eDritta()) {
-    curva_[brushId] = *c;
+    curva_.insert_or_assign(brushId, CurvaConSpline(*c));
   } else {
     curva_.erase(brushId);
     mano_.erase(brushId);
@@ -191,7 +202,7 @@ Json ImpostazioniBasePennello::comeJson() const {
   for (const auto& [id, list] : misure_) misure[id.toStdString()] = list;
   out["misure"] = std::move(misure);
   Json curve = Json::object();
-  for (const auto& [id, c] : curva_) curve[id.toStdString()] = comeLista(c);
+  for (const auto& [id, c] : curva_) curve[id.toStdString()] = comeLista(c.curva);
   out["curva"] = std::move(curve);
   if (curvaGenerale_) out["curvaGenerale"] = comeLista(*curvaGenerale_);
   return out;
@@ -204,12 +215,13 @@ void ImpostazioniBasePennello::daJson(const Json& value) {
   inclinazione_.clear();
   misure_.clear();
   curva_.clear();
-  curvaGenerale_.reset();
+  impostaGenerale(std::nullopt);
   if (value.is_object()) {
     if (const auto it = value.find("curvaGenerale"); it != value.end())
-      curvaGenerale_ = CurvaMano::daLista(*it);
+      impostaGenerale(CurvaMano::daLista(*it));
     perOgniVoce(value, "curva", [this](const QString& id, const Json& v) {
-      if (const std::optional<CurvaMano> c = CurvaMano::daLista(v)) curva_[id] = *c;
+      if (const std::optional<CurvaMano> c = CurvaMano::daLista(v))
+        curva_.insert_or_assign(id, CurvaConSpline(*c));
     });
     perOgniVoce(value, "misure", [this](const QString& id, const Json& v) {
       if (!v.is_array()) return;

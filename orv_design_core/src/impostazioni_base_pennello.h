@@ -81,8 +81,17 @@ class ImpostazioniBasePennello : public ChangeNotifier {
   std::map<QString, double> velocita_;
   std::map<QString, double> inclinazione_;
   std::map<QString, std::vector<double>> misure_;
-  std::map<QString, CurvaMano> curva_;
+  // A curve beside its spline, made once when the curve is stored.
+  struct CurvaConSpline {
+    CurvaMano curva;
+    CurvaPreparata spline;
+    explicit CurvaConSpline(const CurvaMano& c) : curva(c), spline(c) {}
+  };
+  void impostaGenerale(std::optional<CurvaMano> curva);
+
+  std::map<QString, CurvaConSpline> curva_;
   std::optional<CurvaMano> curvaGenerale_;
+  std::optional<CurvaPreparata> splineGenerale_;
   std::function<void()> salva_;
 };
 

@@ -1,5 +1,8 @@
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 
+#include <qcoro/qcorofuture.h>
+#include <QtConcurrent/QtConcurrent>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -104,12 +107,23 @@ std::vector<std::pair<QString, PennelloNellArchivio>> PennelliImportatiSalvati::
 QCoro::Task<int> ricaricaPennelliImportati(std::filesystem::path dataRoot) {
   const std::optional<PennelliImportatiSalvati> store = PennelliImportatiSalvati::delloStudio(dataRoot);
   if (!store) co_return 0;
-  int count = 0;
   std::vector<std::pair<QString, PennelloNellArchivio>> kept = store->leggiTutti();
-  for (std::pair<QString, PennelloNellArchivio>& brush : kept) {
-    if (BrushRegistry::instance().byId(brush.first)) continue;
+  std::erase_if(kept,
+                [](const auto& brush) { return BrushRegistry::instance().byId(brush.first) != nullptr; });
+  if (kept.empty()) co_return 0;
+  // Decoding the pictures is most of a reload: the brushes' copies are decoded side by side
+  // on workers, and registered here in their order.
+  std::vector<PennelloNellArchivio> brushes;
+  brushes.reserve(kept.size());
+  for (const auto& brush : kept) brushes.push_back(brush.second);
+  QFuture<FigureDelPennello> decoding = QtConcurrent::mapped(std::move(brushes), decodificaFigure);
+  co_await decoding;
+  const QList<FigureDelPennello> figure = decoding.results();
+  int count = 0;
+  for (size_t i = 0; i < kept.size() && i < size_t(figure.size()); ++i) {
+    if (BrushRegistry::instance().byId(kept[i].first)) continue;
     const std::optional<QString> registered =
-        co_await _registerBrushArchive(std::move(brush.second), brush.first);
+        co_await _registerDecodedBrushArchive(std::move(kept[i].second), figure[qsizetype(i)], kept[i].first);
     if (registered) ++count;
   }
   co_return count;

@@ -316,10 +316,24 @@ std::optional<Json> _tryDecodeJsonBrushPlist(const QByteArray& bytes) {
   return decoded;
 }
 
+FigureDelPennello decodificaFigure(const PennelloNellArchivio& brush) {
+  FigureDelPennello figure;
+  figure.forma = decodeBrushImage(brush.forma);
+  if (!figure.forma.isNull() && brush.grana) figure.grana = decodeBrushImage(*brush.grana);
+  return figure;
+}
+
 QCoro::Task<std::optional<QString>> _registerBrushArchive(PennelloNellArchivio archived,
                                                           std::optional<QString> id) {
+  FigureDelPennello figure = decodificaFigure(archived);
+  co_return co_await _registerDecodedBrushArchive(std::move(archived), std::move(figure), std::move(id));
+}
+
+QCoro::Task<std::optional<QString>> _registerDecodedBrushArchive(PennelloNellArchivio archived,
+                                                                 FigureDelPennello figure,
+                                                                 std::optional<QString> id) {
   try {
-    const QImage tip = decodeBrushImage(archived.forma);
+    const QImage tip = figure.forma;
     if (tip.isNull()) co_return std::nullopt;
     _BrushArchiveImportDynamics d = _BrushArchiveImportDynamics::forName(archived.nome);
     std::optional<Json> settings;
@@ -328,8 +342,7 @@ QCoro::Task<std::optional<QString>> _registerBrushArchive(PennelloNellArchivio a
       if (!settings) settings = _tryDecodeJsonBrushPlist(*archived.impostazioni);
     }
     if (settings) d.mergeJson(*settings);
-    QImage grain;
-    if (archived.grana) grain = decodeBrushImage(*archived.grana);
+    const QImage grain = figure.grana;
     const bool grainOn = !grain.isNull() || d.grainEnabled;
 
     auto brush = std::make_shared<StampBrush>();

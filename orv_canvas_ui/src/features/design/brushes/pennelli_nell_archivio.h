@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -59,6 +60,18 @@ std::optional<Json> impostazioniDaBrushArchive(const QByteArray& bytes);
 // The settings held as a JSON object; none for anything else.
 std::optional<Json> _tryDecodeJsonBrushPlist(const QByteArray& bytes);
 
+// The pictures of one brush, decoded: its tip (null when unreadable) and its grain (null
+// when it has none or cannot be read). Reads only the brush it is given, so it may run on a
+// worker.
+struct FigureDelPennello {
+  QImage forma;
+  QImage grana;
+};
+FigureDelPennello decodificaFigure(const PennelloNellArchivio& brush);
+// As `_registerBrushArchive`, with the brush's pictures already decoded.
+QCoro::Task<std::optional<QString>> _registerDecodedBrushArchive(PennelloNellArchivio brush,
+                                                                 FigureDelPennello figure,
+                                                                 std::optional<QString> id);
 // Builds and registers one brush; none when its tip cannot be decoded. Without an id a new
 // "brush.import." id is made from the time (the next free one).
 QCoro::Task<std::optional<QString>> _registerBrushArchive(PennelloNellArchivio brush,
