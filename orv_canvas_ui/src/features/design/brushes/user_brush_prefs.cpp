@@ -19,10 +19,11 @@ namespace {
 struct SaveSlot {
   TimerService* timers = nullptr;
   TimerHandle pending;
-  // A load has read the preference (or it was cleared) since the process started, and the
-  // last one did not fail: until then the registry holds defaults, not the user's settings,
-  // and a save would put them over the stored ones.
-  bool loaded = false;
+  // The library whose stored settings the registry holds: the namespace of the last load
+  // that read them (or of a clear). None until then, while a load runs and after a load
+  // whose read failed. A save writes only into it: into another library it would put
+  // defaults, or the settings of the library used before a switch, over what it keeps.
+  std::optional<QString> loadedFor;
 };
 
 SaveSlot& slot() {
@@ -52,36 +53,11 @@ void apply(const QString& text) {
   if (!configs.empty()) applyBrushEngineConfigsToRegistry(configs);
 }
 
-}  // namespace
-
-QCoro::Task<void> UserBrushPrefs::loadAndApply(Preferences& store) {
-  TenantPrefs prefs(store);
-  const TenantRead<QString> read = prefs.getString(key());
-  if (!read.status) {
-    slot().loaded = false;
-    logLine(u"ZR Design: ", QStringLiteral("brush settings unreadable: ") + read.status.error());
-    co_return;
-  }
-  slot().loaded = true;
-  std::optional<QString> text = read.value;
-  if (!text || text->isEmpty()) {
-    const std::optional<QString> cloud = co_await CloudSettingsSync::loadBrushesFromCloud(prefs);
-    if (cloud && !cloud->isEmpty()) {
-      text = *cloud;
-      (void)prefs.setString(key(), *text);
-    }
-  }
-  if (!text || text->isEmpty()) co_return;
-  try {
-    apply(*text);
-  } catch (const std::exception&) {
-    logCaught(u"ZR Design: ", QStringLiteral("brush settings not applied"));
-  }
-}
-
-QCoro::Task<void> UserBrushPrefs::saveFromRegistry(Preferences& store) {
-  if (!slot().loaded) {
-    logLine(u"ZR Design: ", QStringLiteral("brush settings not saved: the stored ones were not read"));
+// Saves the registry into the library `ns` names, when the registry holds its settings.
+QCoro::Task<void> saveInto(Preferences& store, std::optional<QString> ns) {
+  if (!ns || slot().loadedFor != ns) {
+    logLine(u"ZR Design: ", QStringLiteral("brush settings not saved: the registry does not hold the "
+                                           "stored ones of this library"));
     co_return;
   }
   QByteArray text;
@@ -93,16 +69,56 @@ QCoro::Task<void> UserBrushPrefs::saveFromRegistry(Preferences& store) {
     logCaught(u"ZR Design: ", QStringLiteral("brush settings not saved"));
     co_return;
   }
-  TenantPrefs prefs(store);
+  TenantPrefs prefs(store, [ns] { return ns; });
   if (!prefs.setString(key(), QString::fromUtf8(text))) co_return;
   co_await CloudSettingsSync::saveBrushesToCloud(QString::fromUtf8(text), prefs);
 }
 
+std::optional<QString> currentNamespace(Preferences& store) {
+  return TenantPrefs(store).namespaceName();
+}
+
+}  // namespace
+
+QCoro::Task<void> UserBrushPrefs::loadAndApply(Preferences& store) {
+  TenantPrefs prefs(store);
+  const std::optional<QString> ns = prefs.namespaceName();
+  // A load for another library: until it has applied what it read, the registry holds
+  // neither library's settings.
+  if (slot().loadedFor != ns) slot().loadedFor.reset();
+  const TenantRead<QString> read = prefs.getString(key());
+  if (!read.status) {
+    slot().loadedFor.reset();
+    logLine(u"ZR Design: ", QStringLiteral("brush settings unreadable: ") + read.status.error());
+    co_return;
+  }
+  std::optional<QString> text = read.value;
+  if (!text || text->isEmpty()) {
+    const std::optional<QString> cloud = co_await CloudSettingsSync::loadBrushesFromCloud(prefs);
+    if (cloud && !cloud->isEmpty()) {
+      text = *cloud;
+      (void)prefs.setString(key(), *text);
+    }
+  }
+  try {
+    if (text && !text->isEmpty()) apply(*text);
+  } catch (const std::exception&) {
+    logCaught(u"ZR Design: ", QStringLiteral("brush settings not applied"));
+  }
+  slot().loadedFor = ns;
+}
+
+QCoro::Task<void> UserBrushPrefs::saveFromRegistry(Preferences& store) {
+  co_await saveInto(store, currentNamespace(store));
+}
+
 void UserBrushPrefs::scheduleSaveFromRegistry(std::shared_ptr<Preferences> store) {
   if (!store) return;
-  slot().pending = timers().oneShot(kSaveDelayMicros, [store] {
+  // The change asked for belongs to the library open now, even when the timer fires after
+  // a switch to another.
+  slot().pending = timers().oneShot(kSaveDelayMicros, [store, ns = currentNamespace(*store)] {
     slot().pending.cancel();
-    [[maybe_unused]] QCoro::Task<void> save = saveFromRegistry(*store);
+    [[maybe_unused]] QCoro::Task<void> save = saveInto(*store, ns);
   });
 }
 
@@ -114,8 +130,8 @@ QCoro::Task<void> UserBrushPrefs::flushPendingSave(Preferences& store) {
 QCoro::Task<void> UserBrushPrefs::clearSaved(Preferences& store) {
   slot().pending.cancel();
   TenantPrefs prefs(store);
-  // Nothing is stored any more that a save could put defaults over.
-  if (prefs.remove(key())) slot().loaded = true;
+  // Nothing is stored any more in this library that a save could put defaults over.
+  if (prefs.remove(key())) slot().loadedFor = prefs.namespaceName();
   co_return;
 }
 
@@ -130,7 +146,7 @@ void UserBrushPrefs::_useTimers(TimerService* timers) {
 
 void UserBrushPrefs::_reset() {
   slot().pending.cancel();
-  slot().loaded = false;
+  slot().loadedFor.reset();
 }
 
 }  // namespace orv::ui

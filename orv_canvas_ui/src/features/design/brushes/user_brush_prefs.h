@@ -4,9 +4,11 @@
 // the library's preferences (and copied to a cloud that is switched on). Nothing here
 // fails outward: a storage error leaves the registry and the preference as they were.
 //
-// Saves wait for a load: until the stored settings were read (or cleared) in this process,
-// and after a load whose read failed, a save is refused, since writing the registry then
-// would put defaults over settings that are still stored.
+// Saves wait for a load: a save goes only into the library (storage namespace) whose stored
+// settings a load read (or cleared) last, and not after a load whose read failed, since
+// writing the registry anywhere else would put defaults, or the settings of the library
+// used before a switch, over settings that are still stored. A delayed save goes into the
+// library that was open when it was asked for.
 
 #include <qcoro/qcorotask.h>
 

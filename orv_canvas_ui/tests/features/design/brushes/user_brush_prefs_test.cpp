@@ -168,5 +168,38 @@ TEST_F(UserBrushPrefsTest, SettingsThatWereNotReadAreNeverSavedOver) {
   EXPECT_NE(saved(), stored);
 }
 
+TEST_F(UserBrushPrefsTest, ASwitchOfLibraryNeverSavesOneLibrarysSettingsIntoTheOther) {
+  const std::optional<QString> first = tenant.namespaceName();
+  ASSERT_TRUE(first);
+  TenantPrefs firstLibrary{*store, [first] { return first; }};
+  ASSERT_TRUE(tenant.setString(kKey, QString::fromStdString("[" + config("stamp.inker", 0.25) + "]")).ok());
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  ASSERT_DOUBLE_EQ(flow("stamp.inker"), 0.25);
+  UserBrushPrefs::scheduleSaveFromRegistry(store);
+
+  // Another library opens; its editor has not loaded yet.
+  PortfolioNamespace::install({QStringLiteral("dev:altra"), CanvasPrincipalKind::device});
+  ASSERT_NE(tenant.namespaceName(), first);
+  const QString secondStored = QString::fromStdString("[" + config("stamp.inker", 0.6) + "]");
+  ASSERT_TRUE(tenant.setString(kKey, secondStored).ok());
+  QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
+  EXPECT_EQ(saved(), secondStored) << "a save before the load keeps what the second library stores";
+  timers.advance(UserBrushPrefs::kSaveDelayMicros);
+  EXPECT_EQ(saved(), secondStored) << "the delayed save asked for in the first library";
+  const std::optional<QString> firstSaved = firstLibrary.getString(kKey).value;
+  ASSERT_TRUE(firstSaved);
+  const std::optional<Json> firstList = parseJson(firstSaved->toStdString());
+  ASSERT_TRUE(firstList && firstList->is_array());
+  EXPECT_EQ(firstList->size(), static_cast<std::size_t>(BrushRegistry::instance().size()))
+      << "went into the library it was asked for";
+
+  // Once the second library's settings are loaded, its saves go through.
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  EXPECT_DOUBLE_EQ(flow("stamp.inker"), 0.6);
+  QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
+  EXPECT_NE(saved(), secondStored);
+  EXPECT_EQ(firstLibrary.getString(kKey).value, firstSaved);
+}
+
 }  // namespace
 }  // namespace orv::ui
