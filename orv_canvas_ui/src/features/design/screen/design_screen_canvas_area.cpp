@@ -221,6 +221,7 @@ DesignCanvasPainterInputs DesignScreenCanvasArea::painterInputs(const CanvasView
   in.showGrid = s_._showGrid;
   in.isLightBackground = true;
   in.canvasPaperGrain = 0;
+  in.wetMixSampler = s_._wetMixSampler;
   in.wetStrokeFlow = s_._penWetMix > 0.000001 ? s_._wetFlowBuffer : nullptr;
   in.wetMixFallbackColor = _activeSheetBackground();
   in.stampInkFlatCompositing = true;

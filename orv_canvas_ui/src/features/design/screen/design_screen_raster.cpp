@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_design_core/src/canvas/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/layer_raster_bake_guard.h"
@@ -210,6 +211,11 @@ void DesignScreenRaster::commit(const QString& id, QImage image, const LayerRast
   DesignScreenLayerThumb(s_)._invalidateLayerThumb(id);
   s_._layerThumbRefreshQueue.insert(id);
   _azzeraBackoffBake();
+  // The wet-mix brushes pick their colour up from the active layer as it is now baked.
+  const DesignLayerPtr active = CanvasStateAccessors(s_)._activeLayer();
+  if (active && active->id == id && s_._penWetMix > 0.000001) {
+    [[maybe_unused]] QCoro::Task<void> sampler = DesignScreenSettingsBrushes(s_)._refreshWetMixSampler();
+  }
   Json fields{{"layerId", id.toStdString()}, {"counts", countsJson(request.counts)},
               {"incremental", incremental},  {"stampBakeReal", true},
               {"bakeTint", "srcIn"},         {"stampPreTint", false}};

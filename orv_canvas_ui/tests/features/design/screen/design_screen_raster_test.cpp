@@ -239,5 +239,41 @@ TEST(DesignScreenRaster, WetInkWithNothingUnderItMixesWithTheSheetsOwnBackground
   BrushRegistry::instance().removeById(id);
 }
 
+TEST(DesignScreenRaster, ABakeOfTheActiveLayerGivesTheWetBrushesItsColoursWhileWetMixIsOn) {
+  const struct {
+    const char* name;
+    double wetMix;
+    bool activeLayer;
+    bool sampler;
+  } cases[] = {
+      {"wet mix on", 0.5, true, true},
+      {"wet mix off", 0, true, false},
+      {"another layer baked", 0.5, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterFixture f;
+    f.state._penWetMix = c.wetMix;
+    f.addStroke()->color = 0xFF0000FFu;
+    if (!c.activeLayer) {
+      // A second layer becomes the active one; the first is baked.
+      CanvasStateAccessors a(f.state);
+      auto layers = std::make_shared<std::vector<DesignLayerPtr>>(a._docLayers()->items());
+      layers->push_back(std::make_shared<DesignLayer>());
+      a._docLayers(layers);
+      a._docActiveLayerIdx(1);
+      ASSERT_NE(a._activeLayer(), f.layer);
+    }
+    f.bake();
+    ASSERT_TRUE(f.state._layerCache.contains(f.layer->id));
+    EXPECT_EQ(static_cast<bool>(f.state._wetMixSampler), c.sampler);
+    if (c.sampler) {
+      const QRgb picked = f.state._wetMixSampler->sampleStraight(QPointF(50, 45)).rgba();
+      EXPECT_GT(qBlue(picked), 0) << "picks up the stroke's colour where it lies";
+      EXPECT_EQ(qRed(picked) + qGreen(picked), 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -213,6 +213,9 @@ void DesignScreenMetalPointer::penDocumentStroke(const PointerEvent& event, QPoi
   DesignScreenLayersMgmt mgmt(s_);
   const double pressure = mgmt._pointerPressure(event, PointerPhase::down);
   const double tilt = mgmt._pointerTilt01(event);
+  if (penInk && s_._penWetMix > 1e-6) {
+    [[maybe_unused]] QCoro::Task<void> sampler = DesignScreenSettingsBrushes(s_)._refreshWetMixSampler();
+  }
   const ToolState& tool = a._toolState();
   const QString brush = DesignScreenSettingsBrushes(s_)._penStrokeBrushId();
   const bool needleStamp = brush.startsWith(QLatin1String("pen.tip."));

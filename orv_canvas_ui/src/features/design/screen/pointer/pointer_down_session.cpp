@@ -439,6 +439,9 @@ void PointerDownPhase3::startStroke() {
   DesignScreenLayersMgmt mgmt(s_);
   const double pressure = mgmt._pointerPressure(e, PointerPhase::down);
   const double tilt = mgmt._pointerTilt01(e);
+  if (penInk && wetMix > 0.000001) {
+    [[maybe_unused]] QCoro::Task<void> sampler = DesignScreenSettingsBrushes(s_)._refreshWetMixSampler();
+  }
   DesignScreenStroke stroke(s_);
   a._penSmoothTip(stroke._stylusSceneFromPointer(e));
   if (eraser && a._metalCanvasEraserActive()) {

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/brushes/user_brush_prefs.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
@@ -27,6 +28,7 @@
 #include "orv_design_core/src/design_brush_factory.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"
+#include "platform/src/async.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -244,6 +246,17 @@ QCoro::Task<void> DesignScreenSettingsBrushes::_refreshWetMixSampler() {
   } catch (const std::exception& e) {
     logLine(u"ZR Design: ", QStringLiteral("wet mix sampler failed: ") + QString::fromUtf8(e.what()));
   }
+}
+
+QCoro::Task<void> DesignScreenSettingsBrushes::_invalidateLayerAfterStrokePrewarm(
+    QString layerId, std::vector<DrawStrokePtr> strokes, bool replayMetal) {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  // The strokes stay alive until their layer is invalidated, as a pre-warm would hold them.
+  const std::vector<DrawStrokePtr> held = std::move(strokes);
+  co_await delay(s._timers(), 0);
+  if (!alive) co_return;
+  DesignScreenRaster(s)._invalidateLayerCache(layerId, replayMetal);
 }
 
 double DesignScreenSettingsBrushes::_larghezzaPennaPerAghi(TattooNeedlePreset preset) {

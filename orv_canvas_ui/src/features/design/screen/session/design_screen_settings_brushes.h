@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
@@ -51,6 +52,11 @@ class DesignScreenSettingsBrushes {
   // Rebuilds the wet-mix sampler from the active layer while wet mix is on and the GPU
   // canvas is hidden; otherwise drops it. A failed build is logged and keeps the old one.
   QCoro::Task<void> _refreshWetMixSampler();
+  // After a stroke commit: lets one turn of the event loop pass (a brush pre-warm has no
+  // work here), then invalidates the layer's raster cache, with the GPU replay when asked,
+  // on a screen still there. The commit does not wait for it.
+  QCoro::Task<void> _invalidateLayerAfterStrokePrewarm(QString layerId, std::vector<DrawStrokePtr> strokes,
+                                                       bool replayMetal = false);
   // Pixels per centimetre of the sheet for the sampler: 40 when either size is unknown.
   static double _pxPerCmDelFoglio(double paintWidth, double docWidthMm);
   // The pen width of a needle count: 0.8 for 3 needles up to 12.0 for the family's largest.

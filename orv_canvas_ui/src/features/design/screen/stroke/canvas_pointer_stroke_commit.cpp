@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "platform/src/json.h"
@@ -86,7 +87,8 @@ void CanvasPointerStrokeCommit::_recordStrokeAdd(const DesignLayerPtr& layer,
   const QString layerId = layer->id;
   const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
   const size_t count = strokes.size();
-  DesignScreenRaster(s_)._invalidateLayerCache(layerId);
+  [[maybe_unused]] QCoro::Task<void> invalidated =
+      DesignScreenSettingsBrushes(s_)._invalidateLayerAfterStrokePrewarm(layerId, strokes);
   const std::optional<Json> header =
       createdLayer ? std::optional<Json>(CanvasCommandCodec::encodeLayerHeader(*layer)) : std::nullopt;
   CanvasCommandPtr command = CanvasCommands::strokeAdd(DesignScreenTypedHistory(s_)._historySheetIndex(),
@@ -103,7 +105,8 @@ void CanvasPointerStrokeCommit::_recordStrokeAdd(const DesignLayerPtr& layer,
     for (const DrawStrokePtr& s : strokes) layer->strokes.push_back(DesignScreenStroke::_cloneStroke(*s));
     if (fuori) DesignScreenGommeFuori(*state)._rimettiGommeSulPezzoFuori(*fuori);
     state->_doc().markContentChanged();
-    DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
+    [[maybe_unused]] QCoro::Task<void> invalidated =
+        DesignScreenSettingsBrushes(*state)._invalidateLayerAfterStrokePrewarm(layer->id, strokes, true);
   };
   auto undo = [state, layers, layer, count, createdLayer, fuori] {
     if (fuori) DesignScreenGommeFuori(*state)._togliGommeDalPezzoFuori(*fuori);

@@ -314,6 +314,61 @@ TEST(DesignScreenSettingsBrushes, ANeedleGivesThePenItsBrushGeometryAndAWidthByI
   EXPECT_EQ(change->second, (Json{{"needle", "fl7"}, {"brush", "pen.tip.fl7"}}));
 }
 
+// The brushes' load a pen press starts, ended before the editor goes, so it leaves nothing
+// running into the next test.
+void endTheLoad(DesignScreenState& state) {
+  QCoro::waitFor(DesignScreenSettingsBrushes(state)._initBrushRegistry());
+}
+
+TEST(DesignScreenSettingsBrushes, ACommittedStrokeInvalidatesItsLayerOneTurnOfTheEventLoopLater) {
+  BrushRegistryRestore restore;
+  testing::Canvas c;
+  std::vector<Json> invalidated;
+  DesignScreenTrace::_ascolto() = [&invalidated](const QString& name, const Json& fields) {
+    if (name == QLatin1String("raster.invalidate")) invalidated.push_back(fields);
+  };
+  const Json ofTheLayer{{"layerId", c.layer->id.toStdString()}, {"replayMetal", false}};
+  c.drag(1, {300, 300}, {400, 320}, PointerDeviceKind::stylus);
+  ASSERT_EQ(c.committed(), 1u);
+  const size_t before = invalidated.size();
+  c.timers.advance(0);
+  ASSERT_EQ(invalidated.size(), before + 1) << "the commit did not wait for it";
+  EXPECT_EQ(invalidated.back(), ofTheLayer);
+
+  // With the GPU replay when asked; never on an editor gone meanwhile.
+  QCoro::Task<void> replay =
+      DesignScreenSettingsBrushes(c.state)._invalidateLayerAfterStrokePrewarm(c.layer->id, {}, true);
+  EXPECT_EQ(invalidated.size(), before + 1);
+  c.timers.advance(0);
+  ASSERT_EQ(invalidated.size(), before + 2);
+  EXPECT_EQ(invalidated.back()["replayMetal"], true);
+  QCoro::Task<void> late =
+      DesignScreenSettingsBrushes(c.state)._invalidateLayerAfterStrokePrewarm(c.layer->id, {});
+  c.state._killAlive();
+  c.timers.advance(0);
+  EXPECT_EQ(invalidated.size(), before + 2);
+  DesignScreenTrace::_ascolto() = {};
+  endTheLoad(c.state);
+}
+
+TEST(DesignScreenSettingsBrushes, APenStrokeBegunWithWetMixTakesTheActiveLayersColoursFirst) {
+  for (const double wetMix : {0.5, 0.0}) {
+    SCOPED_TRACE(wetMix);
+    BrushRegistryRestore restore;
+    testing::Canvas c;
+    c.state._sheetPaintSize = QSizeF(800, 800);
+    c.state._penWetMix = wetMix;
+    auto under = std::make_shared<DrawStroke>();
+    under->width = 8;
+    under->points = {StrokePoint(QPointF(100, 100)), StrokePoint(QPointF(200, 100))};
+    c.layer->strokes.push_back(under);
+    c.down(1, {300, 300}, PointerDeviceKind::stylus);
+    EXPECT_EQ(static_cast<bool>(c.state._wetMixSampler), wetMix > 0);
+    c.up(1, {300, 300}, PointerDeviceKind::stylus);
+    endTheLoad(c.state);
+  }
+}
+
 TEST(DesignScreenSettingsBrushes,
      TheWetMixSamplerGoesWithWetMixAndASheetOfNoWidthCountsFortyPixelsACentimetre) {
   EXPECT_DOUBLE_EQ(DesignScreenSettingsBrushes::_pxPerCmDelFoglio(400, 0), 40);
