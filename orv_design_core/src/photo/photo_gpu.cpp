@@ -418,15 +418,15 @@ Registry& registry() {
   return r;
 }
 
-std::optional<QByteArray> loadSource(const QString& name) {
-  return caricaShaderDelPackage(QStringLiteral("shaders/") + name + QStringLiteral(".frag"));
-}
-
 void _load(const QString& name) {
-  const std::optional<QByteArray> source = loadSource(name);
+  const QString file = QStringLiteral("shaders/") + name + QStringLiteral(".frag");
   Current current;
-  if (!source || !current || !PhotoGl::instance().compile(name, *source))
-    Logger::instance().print(QStringLiteral("PhotoGpu: shader ") + name + QStringLiteral(" non caricato"));
+  // The package's copy first; one that is there but does not compile gives way to the next.
+  for (const QString& key : {QStringLiteral("packages/orv_design_core/") + file, file}) {
+    const std::optional<QByteArray> source = AssetStore::instance().load(key);
+    if (current && source && !source->isEmpty() && PhotoGl::instance().compile(name, *source)) return;
+  }
+  Logger::instance().print(QStringLiteral("PhotoGpu: shader ") + name + QStringLiteral(" non caricato"));
 }
 
 void _loadAll() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "orv_design_core/src/photo/photo_adjustments_cpu.h"
@@ -31,6 +32,11 @@ class ShaderRoot {
       std::filesystem::copy_file(orv::testing::sourceDir() / "assets" / "shaders" / file,
                                  dir_.path() / prefix / "shaders" / file);
     }
+  }
+  // Puts a file of this text in the root.
+  void write(const std::string& relative, const std::string& text) const {
+    std::filesystem::create_directories((dir_.path() / relative).parent_path());
+    std::ofstream(dir_.path() / relative) << text;
   }
   // Loads afresh from this root.
   void load() const {
@@ -202,6 +208,16 @@ TEST_F(PhotoGpuTest, LoadsOnceAndKeepsWhatItLoaded) {
 
   ShaderRoot({}, "packages/orv_design_core").load();
   EXPECT_TRUE(PhotoGpu::ready());
+
+  // A package copy that does not compile gives way to the one under "shaders/".
+  ShaderRoot broken;
+  broken.write("packages/orv_design_core/shaders/photo_adjust.frag", "#version 330 core\nnot a shader\n");
+  broken.load();
+  EXPECT_TRUE(PhotoGpu::ready());
+  ShaderRoot brokenOnly({QStringLiteral("photo_adjust")});
+  brokenOnly.write("shaders/photo_adjust.frag", "#version 330 core\nnot a shader\n");
+  brokenOnly.load();
+  EXPECT_FALSE(PhotoGpu::ready());
 }
 
 TEST_F(PhotoGpuTest, AMissingPassShaderFailsOnlyTheAdjustmentsThatNeedIt) {
