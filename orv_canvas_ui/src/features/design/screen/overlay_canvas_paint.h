@@ -1,20 +1,15 @@
 #pragma once
 
-// Paints a widget through the system's canvas: drawn at the screen's pixel density into a
-// transparent picture, then laid over the widget.
+// The canvas overlays' painting: through the system's canvas (paint_through_canvas.h), and
+// keyed so that every pointer passes through them.
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
-namespace orv {
-class Canvas;
-}
+#include "orv_canvas_ui/src/widgets/paint_through_canvas.h"
 
 namespace orv::ui {
 
-// Call from the widget's paint event; `paint` draws in the widget's logical pixels.
-void paintThroughCanvas(QWidget& widget, const std::function<void(Canvas&)>& paint);
 // Keys an overlay that draws over the canvas and lets every pointer through to it.
 void keyAsCanvasOverlay(QWidget& widget, const QString& key);
 

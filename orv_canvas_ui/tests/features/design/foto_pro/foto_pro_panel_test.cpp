@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_curva_grafico.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_piu_controlli.h"
 #include "orv_design_core/src/photo/foto_pronti.h"
 
 namespace orv::ui {
@@ -18,12 +20,15 @@ struct Panel {
   int done = 0;
   std::unique_ptr<FotoProPanel> panel;
 
-  explicit Panel(bool onImage = true) {
+  int fills = 0;
+
+  explicit Panel(bool onImage = true, bool withFill = false) {
     apri(session, onImage, {}, QStringLiteral("L1"));
     FotoProPanelProps props;
     props.sessione = &session;
     props.vivo = alive.token();
     props.alFatto = [this] { ++done; };
+    if (withFill) props.alRiempiBuco = [this] { ++fills; };
     panel = std::make_unique<FotoProPanel>(std::move(props));
   }
   template <typename W>
@@ -127,6 +132,131 @@ TEST(FotoProPanel, TheOnePartSectionTurnsTheZoneAndItsToolsOnAndOff) {
   Panel onLayer(false);
   setPiuControlli(onLayer.session, true);
   EXPECT_FALSE(onLayer.find<QCheckBox>("edita_solo_parte")) << "no zone tools without an image";
+}
+
+TEST(FotoProPanel, TheInvertButtonTwiceGivesBackTheIdentityMasterCurve) {
+  EXPECT_TRUE(sameKnots(masterInvertito(identityToneCurve()), kCurvaInvertita));
+  EXPECT_TRUE(sameKnots(masterInvertito(kCurvaInvertita), identityToneCurve()));
+  EXPECT_TRUE(sameKnots(masterInvertito({{0, 255}, {128, 100}, {255, 0}}), kCurvaInvertita))
+      << "three knots are not the inverted line";
+  Panel p;
+  setPiuControlli(p.session, true);
+  auto* invert = p.find<QPushButton>("edita_inverti");
+  ASSERT_TRUE(invert);
+  PhotoAdjustments reds = PhotoAdjustments::identity().withCurve(ToneChannel::red, kCurvaS);
+  setAdjustments(p.session, reds);
+  invert->click();
+  EXPECT_TRUE(sameKnots(p.session.adjustments.master, kCurvaInvertita));
+  invert->click();
+  EXPECT_TRUE(sameKnots(p.session.adjustments.master, identityToneCurve()));
+  EXPECT_TRUE(sameKnots(p.session.adjustments.red, kCurvaS)) << "the other curves are left";
+}
+
+TEST(FotoProPanel, ColouriseOnPutsInAHueOnlyWhenThereIsNone) {
+  struct Case {
+    double hue;
+    double kept;
+  };
+  for (const Case c : {Case{0.4, 30}, Case{-0.4, 30}, Case{-90, -90}, Case{0.5, 0.5}}) {
+    PhotoFilters filters;
+    filters.tonalita = c.hue;
+    EXPECT_EQ(conColora(filters, true).tonalita, c.kept) << c.hue;
+    EXPECT_TRUE(conColora(filters, true).colora);
+  }
+  PhotoFilters on;
+  on.colora = true;
+  on.tonalita = 0.2;
+  EXPECT_EQ(conColora(on, false).tonalita, 0.2) << "switching off keeps the hue";
+  Panel p;
+  setPiuControlli(p.session, true);
+  auto* colourise = p.find<QCheckBox>("foto_colora");
+  ASSERT_TRUE(colourise);
+  EXPECT_FALSE(p.find<FotoSlider>("foto_colora_forza")->isVisibleTo(p.panel.get()));
+  colourise->click();
+  EXPECT_EQ(p.session.adjustments.filters.tonalita, 30);
+  EXPECT_TRUE(p.find<FotoSlider>("foto_colora_forza")->isVisibleTo(p.panel.get()));
+}
+
+TEST(FotoProPanel, TheFillButtonWaitsForAPaintedZoneAndEveryChangeApplied) {
+  Panel p(true, true);
+  setPiuControlli(p.session, true);
+  usaZona(p.session, true);
+  auto* fill = p.find<QPushButton>("foto_riempi");
+  ASSERT_TRUE(fill);
+  EXPECT_FALSE(fill->isEnabled()) << "an empty zone";
+  ZonaTratto stroke;
+  stroke.punti = {QPointF(0.5, 0.5)};
+  setZona(p.session, p.session.zona->conTratto(stroke));
+  EXPECT_TRUE(fill->isEnabled());
+  fill->click();
+  EXPECT_EQ(p.fills, 1);
+  setBusy(p.session, true);
+  EXPECT_FALSE(fill->isEnabled()) << "busy";
+  setBusy(p.session, false);
+  PhotoAdjustments brighter = p.session.adjustments;
+  brighter.params.exposure = 0.3;
+  setAdjustments(p.session, brighter);
+  EXPECT_FALSE(fill->isEnabled()) << "a change not applied";
+  usaZona(p.session, false);
+  EXPECT_FALSE(p.find<QWidget>("foto_riempi_buco")->isVisibleTo(p.panel.get())) << "no zone, no fill box";
+
+  Panel onLayer(false, true);
+  setPiuControlli(onLayer.session, true);
+  EXPECT_FALSE(onLayer.find<QWidget>("foto_riempi_buco"));
+  EXPECT_FALSE(onLayer.find<QCheckBox>("foto_mappa_colori"));
+}
+
+TEST(FotoProPanel, CurvePresetsAndTheGraphChangeOnlyTheChosenChannel) {
+  Panel p;
+  setPiuControlli(p.session, true);
+  p.find<QPushButton>("foto_canale_verde")->click();
+  ASSERT_EQ(p.session.canale, ToneChannel::green);
+  p.find<QPushButton>("curves_preset_fade")->click();
+  EXPECT_TRUE(sameKnots(p.session.adjustments.green, kCurvaSbiadita));
+  EXPECT_TRUE(sameKnots(p.session.adjustments.master, identityToneCurve()));
+  auto* graph = p.find<FotoCurvaGrafico>("foto_curva_grafico");
+  ASSERT_TRUE(graph);
+  EXPECT_TRUE(sameKnots(graph->props().punti, kCurvaSbiadita)) << "the graph shows the chosen channel";
+  EXPECT_EQ(graph->props().canale, ToneChannel::green);
+  graph->_togli(1);
+  EXPECT_EQ(p.session.adjustments.green.size(), 2u);
+  p.find<QPushButton>("foto_curva_reimposta_canale")->click();
+  EXPECT_TRUE(sameKnots(p.session.adjustments.green, identityToneCurve()));
+}
+
+TEST(FotoProPanel, BlackAndWhiteSetsTheNeutralMixAndItsPresets) {
+  Panel p;
+  setPiuControlli(p.session, true);
+  auto* mono = p.find<QCheckBox>("edita_bn");
+  ASSERT_TRUE(mono);
+  EXPECT_FALSE(p.find<QPushButton>("foto_bn_pelle")->isVisibleTo(p.panel.get()));
+  mono->click();
+  EXPECT_EQ(p.session.adjustments.mono, kMonoNeutro);
+  p.find<QPushButton>("foto_bn_pelle")->click();
+  EXPECT_EQ(p.session.adjustments.mono, kMonoPelle);
+  mono->click();
+  EXPECT_FALSE(p.session.adjustments.mono);
+}
+
+TEST(FotoProPanel, TheFinerSlidersWriteTheirValuesAndWaitWhileBusy) {
+  Panel p;
+  setPiuControlli(p.session, true);
+  auto* shadows = p.find<FotoSlider>("edita_ombre");
+  ASSERT_TRUE(shadows);
+  shadows->slider()->setValue(FotoSlider::kPassi / 4);
+  EXPECT_DOUBLE_EQ(p.session.adjustments.params.shadows, -0.5);
+  EXPECT_EQ(shadows->testoDelValore(), QStringLiteral("-0.50"));
+  p.find<FotoSlider>("edita_rumore")->slider()->setValue(FotoSlider::kPassi);
+  EXPECT_DOUBLE_EQ(p.session.adjustments.filters.rumore, 1);
+  p.find<QPushButton>("foto_selettivo_gialli")->click();
+  p.find<FotoSlider>("foto_selettivo_saturazione")->slider()->setValue(FotoSlider::kPassi);
+  EXPECT_DOUBLE_EQ(p.session.adjustments.filters.tinte[std::size_t(HueRange::giallo)].sat, 1);
+  p.find<QPushButton>("foto_selettivo_neutri")->click();
+  EXPECT_FALSE(p.find<FotoSlider>("foto_selettivo_saturazione")->isVisibleTo(p.panel.get()));
+  p.find<FotoSlider>("foto_selettivo_calore")->slider()->setValue(0);
+  EXPECT_DOUBLE_EQ(p.session.adjustments.filters.neutri.hue, -1);
+  setBusy(p.session, true);
+  EXPECT_FALSE(shadows->slider()->isEnabled());
 }
 
 }  // namespace
