@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_scala_fine.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_misura_spostamento.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
@@ -293,6 +294,7 @@ void DesignScreenImageGeom::_continueSelectPinch() {
     continueLayerPinch(scale, mid, turn);
   }
   DesignScreenBridgeRail(s_)._updateSelectionRailAnchor();
+  DesignScreenScalaFine(s_)._scalaOsserva();
 }
 
 void DesignScreenImageGeom::continueLayerPinch(double scale, QPointF mid, double turn) {

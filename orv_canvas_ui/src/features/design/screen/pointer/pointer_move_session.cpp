@@ -30,6 +30,7 @@
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_scala_fine.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_misura_spostamento.h"
@@ -304,6 +305,7 @@ bool PointerMovePhase3::run() {
     }
     // The rail follows the frame on every move; the rest of the selection's publication waits.
     DesignScreenBridgeRail(s_)._updateSelectionRailAnchor();
+    DesignScreenScalaFine(s_)._scalaOsserva();
     return true;
   }
   if (s_._marqueePointer == m_.event.pointer) {
@@ -530,6 +532,7 @@ bool PointerMovePhase5::run() {
   s_._layerDragHandle.reset();
   bump(*s_._canvasRepaintTick);
   DesignScreenBridgeRail(s_)._updateSelectionRailAnchor();
+  DesignScreenScalaFine(s_)._scalaOsserva();
   return false;
 }
 

@@ -58,7 +58,9 @@ QWidget* campoDellaScala(const ValoreScala& valore, CanvasDialogClose<QString> c
   column->addWidget(ok);
   QObject::connect(field, &QLineEdit::returnPressed, card, [field, close] { close(field->text()); });
   QObject::connect(ok, &QPushButton::clicked, card, [field, close] { close(field->text()); });
-  field->setFocus();
+  // The dialog focuses its content once shown: the field takes that focus, so the keys go
+  // straight into it.
+  card->setFocusProxy(field);
   field->selectAll();
   return card;
 }

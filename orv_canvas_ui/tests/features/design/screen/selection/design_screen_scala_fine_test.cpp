@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/selection/rilevatore_piano_campioni.h"
 #include "orv_canvas_ui/src/features/design/widgets/scala_graduata.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/src/timer_service.h"
 
@@ -117,6 +119,26 @@ TEST_F(RulerFixture, ATypedAngleTurnsTheImageAsOneStepAndTheRulerGoes) {
   EXPECT_EQ(steps(), 2u);
 }
 
+TEST_F(RulerFixture, TheNumberOpensAFocusedFieldWhoseValueIsApplied) {
+  QWidget window;
+  window.resize(600, 400);
+  window.show();
+  s->_screenWidget = &window;
+  a()._selectedImageId(image->id);
+  show(TipoScala::giro, 12.5);
+  [[maybe_unused]] QCoro::Task<void> typing = ruler()._scalaScrivi();
+  auto* field = window.findChild<QLineEdit*>(QStringLiteral("scala_campo"));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), QStringLiteral("12,5"));
+  EXPECT_EQ(window.focusWidget(), field) << "typing goes into the field at once";
+  QTest::keyClicks(window.focusWidget(), QStringLiteral("-170,5"));
+  QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+  for (int i = 0; i < 100 && steps() == 0; ++i) QCoreApplication::processEvents();
+  EXPECT_NEAR(image->rotation, -170.5 * kPiScala / 180, 1e-12);
+  EXPECT_EQ(steps(), 1u);
+  s->_screenWidget = nullptr;
+}
+
 TEST_F(RulerFixture, TextThatIsNoFiniteNumberOrAGestureUnderWayLeavesTheObjectAsItWas) {
   a()._selectedImageId(image->id);
   for (const char* text : {"nan", "inf", "x", ""}) {
@@ -186,6 +208,84 @@ TEST_F(RulerFixture, TheRulerDecidesAfterTheFingersLiftAndNeverWhileACornerIsHel
     timers.advance(50'000);
   }
   EXPECT_FALSE(s->_scalaFineValore.value()) << "no ruler while resizing";
+}
+
+// The pointer routes that move or turn the selection: a 1000 px sheet 250 mm wide (40 px/cm),
+// one move every 50 ms.
+struct RulerOnTheCanvas : testing::Canvas {
+  RulerOnTheCanvas() {
+    state._activeCanvasSize = QSizeF(1000, 1000);
+    state._docWidthMm = 250;
+  }
+  ImageElementPtr selectedImage() {
+    auto image = std::make_shared<ImageElement>();
+    image->position = QPointF(100, 100);
+    image->size = QSizeF(200, 100);
+    image->image = QImage(4, 2, QImage::Format_ARGB32_Premultiplied);
+    layer->images.push_back(image);
+    a._tool(DrawTool::select);
+    a._selectedImageId(image->id);
+    return image;
+  }
+  void slowMove(int id, QPointF p, PointerDeviceKind kind) {
+    timers.advance(42 * testing::kMs);
+    move(id, p, kind);
+  }
+  std::optional<ValoreScala> shown() const { return state._scalaFineValore.value(); }
+  void afterTheLift() { timers.advance(DesignScreenScalaFine::kDopoGestoMicros); }
+};
+
+TEST(RulerOnTheCanvas, ASlowDragOfTheImageByFingerOrMouseShowsItsPosition) {
+  for (const PointerDeviceKind kind : {PointerDeviceKind::touch, testing::kMouse}) {
+    RulerOnTheCanvas c;
+    const ImageElementPtr image = c.selectedImage();
+    c.down(1, {200, 150}, kind);
+    for (int i = 1; i <= 10; ++i) c.slowMove(1, {200.0 + i, 150}, kind);
+    ASSERT_TRUE(c.shown()) << "shown while the object moves";
+    EXPECT_EQ(c.shown()->tipo, TipoScala::spostaX);
+    c.up(1, {210, 150}, kind);
+    c.afterTheLift();
+    ASSERT_TRUE(c.shown());
+    EXPECT_EQ(c.shown()->tipo, TipoScala::spostaX);
+    EXPECT_NEAR(c.shown()->valore, (image->position.x() + 100) / 4, 1e-9) << "the centre in mm";
+    EXPECT_TRUE(DesignScreenScalaFine(c.state)._scalaVisibile());
+  }
+}
+
+TEST(RulerOnTheCanvas, ASlowTwoFingerTurnOfTheImageShowsItsAngle) {
+  RulerOnTheCanvas c;
+  const ImageElementPtr image = c.selectedImage();
+  // Away from a right angle, where a pinch's turn would snap.
+  image->rotation = 20 * kPiScala / 180;
+  const QPointF mid(200, 150);
+  c.down(1, mid - QPointF(40, 0));
+  c.down(2, mid + QPointF(40, 0));
+  for (int i = 1; i <= 10; ++i) {
+    const double a = i * kPiScala / 180;
+    const QPointF arm(40 * std::cos(a), 40 * std::sin(a));
+    c.slowMove(1, mid - arm, PointerDeviceKind::touch);
+    c.slowMove(2, mid + arm, PointerDeviceKind::touch);
+  }
+  ASSERT_GT(image->rotation, 21 * kPiScala / 180) << "the fingers turned the image";
+  c.up(1, mid);
+  c.up(2, mid);
+  c.afterTheLift();
+  ASSERT_TRUE(c.shown());
+  EXPECT_EQ(c.shown()->tipo, TipoScala::giro);
+  EXPECT_NEAR(c.shown()->valore, image->rotation * 180 / kPiScala, 1e-9);
+}
+
+TEST(RulerOnTheCanvas, ASlowDragOfTheLayerFrameShowsItsPosition) {
+  RulerOnTheCanvas c;
+  c.layer->strokes.push_back(testing::strokeThrough({{100, 100}, {300, 200}}, false));
+  c.a._tool(DrawTool::select);
+  c.a._selectedLayerBounds(QRectF(100, 100, 200, 100));
+  c.down(1, {200, 150}, testing::kMouse);
+  for (int i = 1; i <= 10; ++i) c.slowMove(1, {200, 150.0 + i}, testing::kMouse);
+  c.up(1, {200, 160}, testing::kMouse);
+  c.afterTheLift();
+  ASSERT_TRUE(c.shown());
+  EXPECT_EQ(c.shown()->tipo, TipoScala::spostaY);
 }
 
 TEST(Ruler, TheTextAndADragOfEightyPixelsToTheLeftRaiseTheValueByOne) {
