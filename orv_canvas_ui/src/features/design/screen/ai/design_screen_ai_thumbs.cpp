@@ -39,6 +39,16 @@ void logAi(const QString& line) {
   Logger::instance().print(QStringLiteral("[design_ai] ") + line);
 }
 
+// Waited for without a result first: a write that a closing store dropped ends cancelled,
+// with none to read, and counts as failed.
+QCoro::Task<BlobWrite> awaitBlobWrite(QFuture<BlobWrite> write) {
+  QFuture<void> finished(write);
+  co_await qCoro(finished).waitForFinished();
+  if (write.resultCount() == 0)
+    co_return BlobWrite{Status::failure(QStringLiteral("blob write cancelled")), {}};
+  co_return write.result();
+}
+
 QCoro::Task<std::optional<QString>> writeThumbnail(ProjectBundleStore* store, std::filesystem::path folder,
                                                    QString jobId, QByteArray bytes) {
   const std::optional<QByteArray> thumb = AiResultThumbs::miniaturaDi(bytes);
@@ -49,7 +59,7 @@ QCoro::Task<std::optional<QString>> writeThumbnail(ProjectBundleStore* store, st
     co_return std::nullopt;
   }
   QFuture<BlobWrite> write = ProjectBundleSessionIo(*store).writeAcquisitionBlob(folder, name, *thumb, true);
-  const BlobWrite written = co_await write;
+  const BlobWrite written = co_await awaitBlobWrite(std::move(write));
   if (!written.status.ok()) {
     logAi(QStringLiteral("miniatura non scritta (%1): %2").arg(name, written.status.error()));
     co_return std::nullopt;
@@ -64,7 +74,7 @@ QCoro::Task<std::optional<QString>> writeResultBlobs(ProjectBundleStore* store, 
   const PianoPersistenzaAi plan = AiResultThumbs::pianoPer(store && store->bundleModeEnabled());
   if (plan.blobPieno) {
     QFuture<BlobWrite> write = ProjectBundleSessionIo(*store).writeAcquisitionBlob(folder, blobName, bytes);
-    const BlobWrite written = co_await write;
+    const BlobWrite written = co_await awaitBlobWrite(std::move(write));
     if (!written.status.ok()) throw std::runtime_error(written.status.error().toStdString());
     if (!alive.isAlive()) co_return std::nullopt;
   }

@@ -1,9 +1,11 @@
 // The generate action of DesignScreenSettingsAiApply: the options of the run read from the
-// bridge, the payload assembled, and the run's results and wait published on the bridge.
+// bridge, the payload assembled and sent as an image job, and the run's results and wait
+// published on the bridge.
 
 #include "orv_canvas_ui/src/features/design/ai/genera_opzioni.h"
 #include "orv_canvas_ui/src/features/design/ai/genera_payload.h"
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -32,9 +34,22 @@ std::optional<Json> DesignScreenSettingsAiApply::_applyCanvasAiGenerate(const QS
   Json payload =
       payloadGenera(_tattooPromptFields(style, freeText), extra, freeText, stylePrompt, std::nullopt, style);
   bridge->generaRisultati.setValue(RisultatiGenera{.imageUrls = {}, .flag = true});
-  // No job service takes image jobs in this build, so the submission fails at once and the
-  // wait ends as after any failed run.
-  _generaNonInAttesa(*bridge);
+  // The bridge outlives the editor: a run that ends after the editor went still ends its wait.
+  const std::weak_ptr<DesignScreenBridge> weakBridge = bridge;
+  const auto endWait = [weakBridge] {
+    if (const std::shared_ptr<DesignScreenBridge> b = weakBridge.lock()) {
+      if (b->generaRisultati.value().flag) b->generaRisultati.setValue(RisultatiGenera{});
+    }
+  };
+  AiImageJobSubmit submit;
+  submit.onSuccessTutte = [weakBridge](const QStringList& urls) {
+    if (const std::shared_ptr<DesignScreenBridge> b = weakBridge.lock())
+      b->generaRisultati.setValue(RisultatiGenera{.imageUrls = {urls.begin(), urls.end()}, .flag = false});
+  };
+  submit.onErrore = [endWait](const AiJobErrore&) { endWait(); };
+  submit.onSospeso = endWait;
+  [[maybe_unused]] QCoro::Task<> run = DesignScreenAiJobs(s_)._submitImageJob(
+      S::current()->t(QStringLiteral("design.generate")), payload, std::move(submit));
   return payload;
 }
 

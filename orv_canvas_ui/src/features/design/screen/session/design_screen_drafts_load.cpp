@@ -5,7 +5,9 @@
 #include <QFile>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
@@ -13,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_design_core/src/design_brush_factory.h"
 #include "platform/src/json.h"
@@ -109,6 +112,12 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   s._loadPending = false;
   [[maybe_unused]] QCoro::Task<void> restoring = DesignScreenTypedHistory(s)._restorePersistedHistory();
   DesignScreenDrafts(s)._miniaturaDelDisco(id, fromMain && stats.skippedImages == 0);
+  // Jobs that were running when the project was saved are polled again.
+  if (const int resumed = DesignScreenAiJobs(s)._resumePersistedJobs(); resumed > 0) {
+    DesignScreenLayout(s)._snack(S::current()->t(QStringLiteral("design.jobs_resumed"),
+                                                 {{QStringLiteral("count"), QString::number(resumed)}}),
+                                 3, true);
+  }
   co_return true;
 }
 

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/tests/api/standin_canvas_api.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "platform/src/json.h"
+#include "platform/testing/wait_task.h"
+#include "tools/backend_standin/backend_standin.h"
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::waitUntil;
+
+// The editor against the stand-in, on hand-driven timers: each poll waits for `step`.
+class AiJobsFlowTest : public ::testing::Test, public testing::EditorStores {
+ protected:
+  AiJobsFlowTest() {
+    CanvasHostConfig config;
+    config.api = std::make_shared<testing::StandinDeviceApi>(backend);
+    container = std::make_unique<ProviderContainer>(
+        std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(config)});
+  }
+  ~AiJobsFlowTest() override { HttpSession::closeIdleConnections(); }
+
+  DesignScreenServices services() {
+    DesignScreenServices services;
+    services.timers = &timers;
+    services.container = container.get();
+    return services;
+  }
+  std::unique_ptr<DesignScreenState> editor() { return draftEditor(services(), kDraft); }
+  std::size_t polls(const char* id) const {
+    return backend.requestsTo("GET", std::string("/canvas/v1/jobs/") + id).size();
+  }
+  // The timers of poll loops: all but the editor's autosave.
+  int loopTimers() const {
+    return timers.pendingCount() - (current && current->_autosaveTimer.isActive() ? 1 : 0);
+  }
+  // One poll's wait, then its reply handled: the loop waits again, or has ended.
+  void step(const char* id) {
+    const std::size_t before = polls(id);
+    timers.advance(2'000'000);
+    waitUntil([&] { return polls(id) > before; });
+    waitUntil([&] {
+      return loopTimers() > 0 || !AiJobService::maniglieInCorso().contiene(QString::fromLatin1(id));
+    });
+  }
+  AiJobState listed(const char* id) {
+    for (const AiJobState& job : AiJobsRecord::of(*current)->_aiJobs) {
+      if (job.jobId == QString::fromLatin1(id)) return job;
+    }
+    return AiJobState{};
+  }
+  std::size_t storedPending() {
+    const std::optional<OrvCanvasProjectLoad> load = reopen(kDraft);
+    return load ? load->pendingJobs.size() : 0;
+  }
+  fs::path folder() const { return drafts.draftDirectory(kDraft); }
+
+  static inline const QString kDraft = QStringLiteral("1766100000000000");
+  static constexpr std::int64_t kNowUs = 1'766'100'000'000'000;
+  standin::BackendStandin backend{standin::StandinOptions{false, 0, {}}};
+  ManualTimerService timers{kNowUs};
+  std::unique_ptr<ProviderContainer> container;
+  DesignScreenState* current = nullptr;
+};
+
+TEST_F(AiJobsFlowTest, AGenerateRunFillsItsFourCellsAndKeepsItsJobInTheProjectUntilItEnds) {
+  auto s = editor();
+  current = s.get();
+  const auto bridge = container->read(designScreenBridgeProvider);
+  bridge->generaOpzioni.setValue(GeneraOpzioni{}.copyWith(0.505));
+  ASSERT_TRUE(DesignScreenSettingsAiApply(*s)._applyCanvasAiGenerate(QStringLiteral("una rosa"),
+                                                                     QStringLiteral("fineline")));
+  EXPECT_TRUE(bridge->generaRisultati.value().flag);
+  ASSERT_TRUE(waitUntil([&] { return s->_pendingJobs.size() == 1; }));
+  const Json posted = Json::parse(backend.requestsTo("POST", "/canvas/v1/jobs").at(0).body)["payload"];
+  EXPECT_EQ(posted["n"], 4);
+  EXPECT_EQ(posted["image_n"], 4);
+  EXPECT_FALSE(posted.contains("genera_fantasia")) << "0.505 is neutral";
+  EXPECT_EQ(s->_pendingJobs[0].jobId, QStringLiteral("job-1"));
+  EXPECT_EQ(s->_pendingJobs[0].tier, QStringLiteral("draft"));
+  EXPECT_EQ(s->_pendingJobs[0].startedAtMs, kNowUs / 1000);
+  ASSERT_TRUE(waitUntil([&] { return storedPending() == 1; }))
+      << "the first report writes the project at once";
+
+  // Later reports change nothing in the record: no save is asked for them.
+  saveNow(*s);
+  s->_autosaveTimer.cancel();
+  step("job-1");
+  step("job-1");
+  EXPECT_EQ(listed("job-1").status, AiJobStatus::running);
+  EXPECT_FALSE(s->_autosaveTimer.isActive());
+  EXPECT_EQ(storedPending(), 1u);
+
+  step("job-1");
+  ASSERT_TRUE(waitUntil([&] { return !bridge->generaRisultati.value().flag; }));
+  const std::vector<QString> urls = bridge->generaRisultati.value().imageUrls;
+  ASSERT_EQ(urls.size(), 4u);
+  EXPECT_TRUE(urls[0].startsWith(QString::fromStdString(backend.filesBaseUrl())));
+  EXPECT_TRUE(s->_pendingJobs.empty());
+  EXPECT_EQ(AiJobsRecord::of(*s)->_aiJobs.size(), 4u) << "a generate job stays, its further images beside it";
+  EXPECT_EQ(DesignScreenAiJobs(*s)._aiBarKindOf(listed("job-1")), QStringLiteral("genera"));
+  ASSERT_TRUE(waitUntil([&] { return fs::exists(folder() / "ai/job-1.png"); }));
+  ASSERT_TRUE(waitUntil([&] { return storedPending() == 0; }));
+  for (const standin::RecordedRequest& request : backend.fileRequests())
+    EXPECT_FALSE(request.hasHeader("authorization")) << "the credential stays with the back end";
+}
+
+TEST_F(AiJobsFlowTest, EachEndOfAJobReachesItsCallbacksAndItsRecord) {
+  struct Row {
+    const char* tag;
+    std::vector<std::pair<int, std::string>> replies;
+    AiJobStatus end;
+    bool listed;
+    bool pendingKept;
+    const char* error;
+  };
+  const std::string done =
+      R"({"ok":true,"status":"succeeded","image_url":")" + backend.filesBaseUrl() + R"(/ai/none/0.png"})";
+  const std::vector<Row> rows{
+      {"personal:reference", {{200, done}}, AiJobStatus::succeeded, false, false, nullptr},
+      {"", {{200, done}}, AiJobStatus::succeeded, true, false, nullptr},
+      {"", {{200, R"({"ok":true,"status":"failed"})"}}, AiJobStatus::failed, true, false, "job_failed"},
+      {"", std::vector<std::pair<int, std::string>>(10, {500, ""}), AiJobStatus::sospeso, true, true,
+       nullptr},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    auto s = editor();
+    current = s.get();
+    const std::string id = "job-" + std::to_string(++n);
+    for (const auto& [status, body] : row.replies)
+      backend.queueReply("GET", "/canvas/v1/jobs/" + id, standin::CannedReply{status, body});
+    std::vector<AiJobState> finished;
+    std::vector<QString> errors;
+    AiJobSubmit submit;
+    if (*row.tag) submit.tag = QString::fromLatin1(row.tag);
+    submit.onDone = [&](const AiJobState& job) { finished.push_back(job); };
+    submit.onError = [&](const AiJobErrore& error) { errors.push_back(error.codice); };
+    submit.onStatoSospeso = [&](const AiJobState& job) { finished.push_back(job); };
+    orv::testing::waitTask(DesignScreenAiJobs(*s)._submitAiJobBackground(QStringLiteral("Rosa"),
+                                                                         Json::object(), std::move(submit)));
+    while (AiJobService::maniglieInCorso().contiene(QString::fromStdString(id))) step(id.c_str());
+    ASSERT_TRUE(waitUntil([&] { return !finished.empty() || !errors.empty(); })) << n;
+    if (row.error) {
+      EXPECT_EQ(errors, (std::vector<QString>{QString::fromLatin1(row.error)})) << n;
+    } else {
+      EXPECT_EQ(finished.back().status, row.end) << n;
+    }
+    EXPECT_EQ(listed(id.c_str()).jobId == QString::fromStdString(id), row.listed) << n;
+    EXPECT_EQ(s->_pendingJobs.size(), row.pendingKept ? 1u : 0u) << n;
+    saveNow(*s);
+  }
+}
+
+TEST_F(AiJobsFlowTest, AProjectClosedWhileItsJobRunsResumesItWhenItOpensAgain) {
+  auto s = editor();
+  current = s.get();
+  AiJobSubmit submit;
+  orv::testing::waitTask(DesignScreenAiJobs(*s)._submitAiJobBackground(QStringLiteral("Rosa"), Json::object(),
+                                                                       std::move(submit)));
+  step("job-1");
+  step("job-1");
+  ASSERT_EQ(s->_pendingJobs.size(), 1u);
+  saveNow(*s);
+  s->_killAlive();
+  s.reset();
+
+  auto again = reopenedDraft(services(), kDraft);
+  current = again.get();
+  EXPECT_EQ(listed("job-1").status, AiJobStatus::running) << "the latest state of the loop that runs on";
+  EXPECT_EQ(polls("job-1"), 2u);
+  EXPECT_EQ(timers.pendingCount(), 1) << "no second loop";
+  step("job-1");
+  ASSERT_TRUE(waitUntil([&] { return listed("job-1").status == AiJobStatus::succeeded; }));
+  EXPECT_EQ(polls("job-1"), 3u);
+  EXPECT_TRUE(again->_pendingJobs.empty());
+  EXPECT_TRUE(waitUntil([&] { return fs::exists(folder() / "ai/job-1.png"); }));
+}
+
+}  // namespace
+}  // namespace orv::ui
