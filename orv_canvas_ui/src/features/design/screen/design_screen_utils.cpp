@@ -1,10 +1,16 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 
 #include <QTransform>
+#include <QUrl>
 #include <atomic>
+#include <filesystem>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/logger.h"
+#include "platform/src/url_launcher.h"
 
 namespace orv::ui {
 namespace {
@@ -80,6 +86,34 @@ TextElementPtr DesignScreenUtils::_findTextFromTop(const QString& id) const {
     }
   }
   return nullptr;
+}
+
+QCoro::Task<void> DesignScreenUtils::_shareExportFiles(std::vector<QByteArray> files, QString extension,
+                                                       QString baseName, QString mimeType, QString subject) {
+  if (files.empty()) co_return;
+  if (extension.startsWith(QLatin1Char('.'))) extension.remove(0, 1);
+  const QString stamp = QString::number(s_._timers().nowMicros() / 1000);
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
+  std::vector<std::filesystem::path> written;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QString name = baseName + (files.size() > 1 ? QStringLiteral("_%1").arg(i) : QString()) +
+                         QLatin1Char('_') + stamp + QLatin1Char('.') + extension;
+    const std::filesystem::path path = folder / name.toStdString();
+    if (const Status status = writeFileAtomic(path, files[i]); !status.ok()) {
+      Logger::instance().print(QStringLiteral("[ZRDesign] condivisione non scritta: ") + status.error());
+      co_return;
+    }
+    written.push_back(path);
+  }
+  // The desktop has no share sheet for files (the type and subject are for one): the first
+  // file opens with its program instead, and the artist is told where it is.
+  Q_UNUSED(mimeType);
+  Q_UNUSED(subject);
+  const QString path = QString::fromStdString(written.front().string());
+  UrlLauncher::open(QUrl::fromLocalFile(path));
+  DesignScreenLayout(s_)._snack(
+      S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + path, 5, true);
 }
 
 }  // namespace orv::ui

@@ -4,12 +4,16 @@
 // being edited) and the in-canvas text edit: opening a new or an existing text, the caret
 // editor, and committing the edit as one history entry when it closes.
 
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/text_element.h"
@@ -77,6 +81,13 @@ class DesignScreenUtils {
   void _sincronizzaSelezioneAlConfine();
   // The first text with the id, searched from the top edited layer down.
   TextElementPtr _findTextFromTop(const QString& id) const;
+
+  // Writes each file to the temporary folder as the base name, "_" and its index when
+  // there are several, "_" and the time in milliseconds, and hands them to the system's share
+  // sheet; without one (the desktop) the first file is opened with its program and its path
+  // is shown. Nothing for no files.
+  QCoro::Task<void> _shareExportFiles(std::vector<QByteArray> files, QString extension, QString baseName,
+                                      QString mimeType, QString subject);
 
  private:
   DesignScreenState& s_;

@@ -9,7 +9,6 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 #include "platform/src/timer_service.h"
@@ -132,14 +131,13 @@ TEST(DesignScreenColorPopup, TheColourButtonOpensTheDiscAndEveryChangeIsThePenCo
   state._screenWidget = &window;
   window.show();
   DesignScreenColorPopup(state)._openColorDisc();
-  const auto handle = ManicoPopupSpostabile::apertoPer(QStringLiteral("colore"));
-  ASSERT_TRUE(handle);
-  auto* panel = handle->entry()->findChild<DesignColorDiscPanel*>();
+  EXPECT_TRUE(DesignScreenColorPopup(state)._colorPopupOpen());
+  auto* panel = window.findChild<DesignColorDiscPanel*>(QStringLiteral("color_pen"));
   ASSERT_TRUE(panel);
   panel->_onDisc(QPointF(100, 190), 200);
   EXPECT_EQ(CanvasStateAccessors(state)._toolState().penColor, panel->hsv().toArgb());
   DesignScreenColorPopup(state)._openColorDisc();
-  EXPECT_FALSE(ManicoPopupSpostabile::apertoPer(QStringLiteral("colore")));
+  EXPECT_FALSE(DesignScreenColorPopup(state)._colorPopupOpen());
 }
 
 }  // namespace

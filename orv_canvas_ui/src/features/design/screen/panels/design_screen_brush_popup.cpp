@@ -166,7 +166,7 @@ class BrushPopupOverlay final : public QWidget {
   PopupTrascinabile* popup_ = nullptr;
 };
 
-BrushPopupOverlay* overlayOf(const DesignScreenState& s) {
+BrushPopupOverlay* brushOverlayOf(const DesignScreenState& s) {
   return dynamic_cast<BrushPopupOverlay*>(
       s._editorPopups.entries[static_cast<std::size_t>(EditorPopup::brush)].data());
 }
@@ -174,11 +174,11 @@ BrushPopupOverlay* overlayOf(const DesignScreenState& s) {
 }  // namespace
 
 bool DesignScreenBrushPopup::_brushPopupOpen() const {
-  return overlayOf(s_) != nullptr;
+  return brushOverlayOf(s_) != nullptr;
 }
 
 std::optional<QString> DesignScreenBrushPopup::_brushSettingsId() const {
-  const BrushPopupOverlay* overlay = overlayOf(s_);
+  const BrushPopupOverlay* overlay = brushOverlayOf(s_);
   return overlay ? overlay->settingsId : std::nullopt;
 }
 
@@ -212,11 +212,11 @@ void DesignScreenBrushPopup::_hideBrushPopup() {
 }
 
 void DesignScreenBrushPopup::_rebuildBrushPopup() {
-  if (BrushPopupOverlay* overlay = overlayOf(s_)) overlay->rebuild();
+  if (BrushPopupOverlay* overlay = brushOverlayOf(s_)) overlay->rebuild();
 }
 
 void DesignScreenBrushPopup::_openBrushSettings(const QString& brushId) {
-  BrushPopupOverlay* overlay = overlayOf(s_);
+  BrushPopupOverlay* overlay = brushOverlayOf(s_);
   if (!overlay) return;
   if (!BrushRegistry::instance().byId(brushId)) {
     if (const std::optional<TattooNeedlePreset> preset =
@@ -227,7 +227,7 @@ void DesignScreenBrushPopup::_openBrushSettings(const QString& brushId) {
         const AliveToken alive = s._aliveToken();
         co_await DesignScreenSettingsBrushes(s)._applyPenNeedle(p);
         if (!alive.isAlive()) co_return;
-        BrushPopupOverlay* open = overlayOf(s);
+        BrushPopupOverlay* open = brushOverlayOf(s);
         if (!open) co_return;
         PennelliDiFabbrica::ricorda();
         open->settingsId = penBrushId(p);
@@ -242,7 +242,7 @@ void DesignScreenBrushPopup::_openBrushSettings(const QString& brushId) {
 }
 
 void DesignScreenBrushPopup::_closeBrushSettings() {
-  BrushPopupOverlay* overlay = overlayOf(s_);
+  BrushPopupOverlay* overlay = brushOverlayOf(s_);
   if (!overlay) return;
   overlay->settingsId.reset();
   overlay->rebuild();

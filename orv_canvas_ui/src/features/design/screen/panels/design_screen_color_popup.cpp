@@ -1,44 +1,190 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
 
-#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_tavolozze.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_color_disc_panel.h"
+#include "orv_canvas_ui/src/features/design/widgets/pannello_tavolozze.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/widgets/sposta_carta.h"
+#include "orv_canvas_ui/src/widgets/velo_popup.h"
+#include "platform/src/provider_container.h"
 
 namespace orv::ui {
+namespace {
 
-void DesignScreenColorPopup::_openColorDisc() {
-  ProviderContainer* container = s_._container();
-  const std::shared_ptr<DesignScreenBridge> bridge =
-      container && !container->isDisposed() ? container->read(designScreenBridgeProvider) : nullptr;
-  const WidgetKey* anchor = bridge ? bridge->colorButtonKey.get() : nullptr;
+// The popup's overlay entry over the editor's window: the veil, and the card that can be
+// dragged away from the colour button. It remembers the puck it edits.
+class ColorPopupOverlay final : public QWidget {
+ public:
+  ColorPopupOverlay(DesignScreenState& s, QWidget* host, std::optional<QString> puckId)
+      : QWidget(host), puckId(std::move(puckId)), s_(s) {
+    setObjectName(QStringLiteral("popup_colore"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+  }
+
+  std::optional<QString> puckId;
+
+  // Once the overlay is the editor's entry, so that the popup reads the puck it edits.
+  void build() {
+    DesignScreenState& s = s_;
+    DesignScreenState* state = &s;
+    const AliveToken alive = s._aliveToken();
+    const auto close = [state, alive] {
+      if (alive.isAlive()) DesignScreenColorPopup(*state)._hideColorPopup();
+    };
+    new VeloPopup(close, this);
+    const QString key = QStringLiteral("color_") + this->puckId.value_or(QStringLiteral("pen"));
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 4, 12, 14);
+    auto* disc = new DesignColorDiscPanel({.color = DesignScreenColorPopup(s)._colorPopupInitial(),
+                                           .onChanged =
+                                               [state, alive](std::uint32_t argb) {
+                                                 if (alive.isAlive())
+                                                   DesignScreenColorPopup(*state)._applyColorPopupColor(argb);
+                                               },
+                                           .compact = true});
+    disc->setObjectName(key);
+    layout->addWidget(disc);
+    panel_ = DesignScreenTavolozze(s)._pannelloTavolozze();
+    layout->addWidget(panel_);
+    layout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(column);
+    card_ =
+        new SettingsPopupCard(S::current()->t(QStringLiteral("design.color_title")), QIcon(), close, scroll);
+    mover_ = new SpostaCarta(QStringLiteral("popup:colore"), card_, this);
+    mover_->installEventFilter(this);
+    place();
+  }
+
+  void refresh() {
+    if (panel_) panel_->setColore(DesignScreenColorPopup(s_)._colorPopupInitial());
+  }
+  QWidget* card() const { return card_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+      setGeometry(parentWidget()->rect());
+      place();
+    }
+    if (watched == mover_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+      setMask(QRegion(mover_->geometry()));
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void place() {
+    ProviderContainer* container = s_._container();
+    const std::shared_ptr<WidgetKey> anchor =
+        container && !container->isDisposed() ? container->read(designScreenBridgeProvider)->colorButtonKey
+                                              : nullptr;
+    const DesignFloatingPopupGeometry box = DesignFloatingPopupGeometry::compute(
+        anchor.get(), this, DesignScreenColorPopup::kHeight, DesignScreenColorPopup::kWidth,
+        DesignFloatingPopupOptions{true, false, DesignScreenColorPopup::kLeftInset});
+    card_->setFixedSize(QSizeF(box.width, box.height).toSize());
+    mover_->adjustSize();
+    mover_->setNaturalPosition(QPointF(box.left, box.top));
+    setMask(QRegion(mover_->geometry()));
+  }
+
+  DesignScreenState& s_;
+  PannelloTavolozze* panel_ = nullptr;
+  SettingsPopupCard* card_ = nullptr;
+  SpostaCarta* mover_ = nullptr;
+};
+
+ColorPopupOverlay* colourOverlayOf(const DesignScreenState& s) {
+  return dynamic_cast<ColorPopupOverlay*>(
+      s._editorPopups.entries[static_cast<std::size_t>(EditorPopup::colour)].data());
+}
+
+}  // namespace
+
+bool DesignScreenColorPopup::_colorPopupOpen() const {
+  return colourOverlayOf(s_) != nullptr;
+}
+
+std::optional<QString> DesignScreenColorPopup::_colorPopupPuckId() const {
+  const ColorPopupOverlay* overlay = colourOverlayOf(s_);
+  return overlay ? overlay->puckId : std::nullopt;
+}
+
+void DesignScreenColorPopup::_toggleColorPopup(const std::optional<QString>& puckId) {
+  if (const ColorPopupOverlay* open = colourOverlayOf(s_); open && open->puckId == puckId) {
+    _hideColorPopup();
+    return;
+  }
+  QWidget* host = s_._screenWidget ? s_._screenWidget->window() : nullptr;
+  if (!host) return;
+  // A popup open for another puck closes here too, recording its colour.
+  DesignScreenLayout(s_)._chiudiPopupPerAprirne();
+  DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
+  auto* overlay = new ColorPopupOverlay(s_, host, puckId);
+  s_._editorPopups.entry(EditorPopup::colour) = overlay;
+  overlay->build();
+  overlay->show();
+  overlay->raise();
   DesignScreenState* state = &s_;
   const AliveToken alive = s_._aliveToken();
-  const quint32 start = CanvasStateAccessors(s_)._toolState().penColor;
-  apriChiudiPopupConCorpo(
-      QStringLiteral("colore"), QStringLiteral("workspace.side_color"), anchor,
-      s_._screenWidget ? s_._screenWidget->window() : nullptr, [state, alive, start] {
-        return new DesignColorDiscPanel({.color = start,
-                                         .onChanged =
-                                             [state, alive](std::uint32_t argb) {
-                                               if (alive.isAlive())
-                                                 DesignScreenColorPopup(*state)._applyPopupColor(argb);
-                                             },
-                                         .compact = true});
-      });
+  std::function<void()>& remover = s_._editorPopups.backRemover(EditorPopup::colour);
+  const std::function<void()> previous = std::exchange(remover, nullptr);
+  remover = CanvasStateAccessors(s_)
+                ._registraOverlayBack(previous,
+                                      [state, alive] {
+                                        if (alive.isAlive()) DesignScreenColorPopup(*state)._hideColorPopup();
+                                      })
+                .value_or(nullptr);
 }
 
-void DesignScreenColorPopup::_openColorDiscForPuck(const QString&) {
-  _openColorDisc();
+void DesignScreenColorPopup::_openColorDisc() {
+  _toggleColorPopup(std::nullopt);
 }
 
-void DesignScreenColorPopup::_applyPopupColor(quint32 argb) {
-  CanvasStateAccessors a(s_);
-  a._penColor(argb);
-  if (a._useMachineInk() && s_._machineSettings) s_._machineSettings->color = argb;
-  s_._overlayRepaintTick.setValue(s_._overlayRepaintTick.value() + 1);
-  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+void DesignScreenColorPopup::_openColorDiscForPuck(const QString& puckId) {
+  _toggleColorPopup(puckId);
+}
+
+void DesignScreenColorPopup::_hideColorPopup() {
+  DesignScreenLayout(s_)._chiudiPopup(EditorPopup::colour);
+}
+
+void DesignScreenColorPopup::_applyColorPopupColor(quint32 argb) {
+  if (const std::optional<QString> puckId = _colorPopupPuckId()) {
+    const auto it = std::find_if(s_._colorPucks.begin(), s_._colorPucks.end(),
+                                 [&](const InkColorPuckItem& p) { return p.id == *puckId; });
+    if (it != s_._colorPucks.end()) *it = it->copyWith(argb);
+  }
+  DesignScreenColorPuck(s_)._setInkColor(argb);
+  _rebuildColorPopup();
+}
+
+quint32 DesignScreenColorPopup::_colorPopupInitial() const {
+  if (const std::optional<QString> puckId = _colorPopupPuckId())
+    for (const InkColorPuckItem& puck : s_._colorPucks)
+      if (puck.id == *puckId) return puck.color;
+  return CanvasStateAccessors(s_)._toolState().penColor;
+}
+
+void DesignScreenColorPopup::_rebuildColorPopup() {
+  if (ColorPopupOverlay* overlay = colourOverlayOf(s_)) overlay->refresh();
 }
 
 }  // namespace orv::ui

@@ -95,7 +95,7 @@ bool DesignScreenColorPuck::_tryPickInkColorFromPuck(const PointerEvent& event) 
 }
 
 std::optional<QPointF> DesignScreenColorPuck::_canvasLocalSceneFromGlobal(QPointF global) const {
-  const QWidget* area = s_._canvasAreaKey.widget();
+  const QWidget* area = s_._canvasStackKey.widget();
   if (!area || area->width() <= 0 || area->height() <= 0) return std::nullopt;
   const QPointF local = area->mapFromGlobal(global);
   const ViewMatrix& m = s_._viewport().matrix();

@@ -1,7 +1,9 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
+#include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
@@ -52,6 +54,9 @@ void DesignScreenLayout::_chiudiPopupDelFoglio() {
 void DesignScreenLayout::_chiudiPopup(EditorPopup popup) {
   QPointer<QWidget>& entry = s_._editorPopups.entry(popup);
   if (!entry) return;
+  // However the colour popup closes, the pen colour it leaves counts as used.
+  if (popup == EditorPopup::colour)
+    TavolozzeMemoria::usato(s_._tenantPrefs, CanvasStateAccessors(s_)._toolState().penColor);
   if (std::function<void()>& remover = s_._editorPopups.backRemover(popup)) {
     remover();
     remover = nullptr;
