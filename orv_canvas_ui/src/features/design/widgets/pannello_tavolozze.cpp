@@ -27,7 +27,7 @@ QString panelText(const QString& key) {
   return S::current()->t(key);
 }
 
-quint32 opaque(quint32 colour) {
+quint32 opaqueColour(quint32 colour) {
   return colour | 0xFF000000u;
 }
 
@@ -40,7 +40,7 @@ QGridLayout* swatchGrid() {
   return grid;
 }
 
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* paletteCaption(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   QFont font = label->font();
   font.setPixelSize(11);
@@ -96,7 +96,7 @@ PannelloTavolozze::PannelloTavolozze(PannelloTavolozzeProps props, QWidget* pare
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 8, 0, 0);
   column->setSpacing(8);
-  code_ = new CodiceColoreCampo(opaque(props_.colore), [this](quint32 colour) {
+  code_ = new CodiceColoreCampo(opaqueColour(props_.colore), [this](quint32 colour) {
     if (props_.onColore) props_.onColore(colour);
   });
   column->addWidget(code_);
@@ -109,7 +109,7 @@ PannelloTavolozze::PannelloTavolozze(PannelloTavolozzeProps props, QWidget* pare
 void PannelloTavolozze::setColore(quint32 colore) {
   if (colore == props_.colore) return;
   props_.colore = colore;
-  code_->setValue(opaque(colore));
+  code_->setValue(opaqueColour(colore));
   rebuild();
 }
 
@@ -122,15 +122,15 @@ void PannelloTavolozze::rebuild() {
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
-  const quint32 current = opaque(props_.colore);
+  const quint32 current = opaqueColour(props_.colore);
   const std::vector<quint32>& ultimi = TavolozzeMemoria::ultimi().value();
   if (!ultimi.empty()) {
-    column->addWidget(caption(panelText(QStringLiteral("design.tavolozza_ultimi")), content_));
+    column->addWidget(paletteCaption(panelText(QStringLiteral("design.tavolozza_ultimi")), content_));
     QGridLayout* grid = swatchGrid();
     for (std::size_t i = 0; i < ultimi.size(); ++i) {
       const quint32 colour = ultimi[i];
       grid->addWidget(new TavolozzaSwatch(
-                          QStringLiteral("ultimo_colore_%1").arg(i), colour, opaque(colour) == current,
+                          QStringLiteral("ultimo_colore_%1").arg(i), colour, opaqueColour(colour) == current,
                           [this, colour] {
                             if (props_.onColore) props_.onColore(colour);
                           },
@@ -163,7 +163,7 @@ void PannelloTavolozze::rebuild() {
       [this] {
         TavolozzeMemoria::aggiungi(props_.prefs, {TavolozzeMemoria::nuovoId(),
                                                   panelText(QStringLiteral("design.tavolozza_senza_nome")),
-                                                  {opaque(props_.colore)}});
+                                                  {opaqueColour(props_.colore)}});
       },
       true);
   button("tavolozza_da_foto", "design.tavolozza_da_foto", props_.onDaFoto, false);
@@ -199,12 +199,12 @@ QWidget* PannelloTavolozze::paletteBlock(const Tavolozza& tavolozza, bool nuova)
   header->addWidget(menu);
   column->addLayout(header);
   QGridLayout* grid = swatchGrid();
-  const quint32 current = opaque(props_.colore);
+  const quint32 current = opaqueColour(props_.colore);
   for (std::size_t i = 0; i < tavolozza.colori.size(); ++i) {
     const quint32 colour = tavolozza.colori[i];
     const QString key = QStringLiteral("tavolozza_%1_%2").arg(tavolozza.id).arg(i);
     auto* swatch = new TavolozzaSwatch(
-        key, colour, opaque(colour) == current,
+        key, colour, opaqueColour(colour) == current,
         [this, colour] {
           if (props_.onColore) props_.onColore(colour);
         },
@@ -231,7 +231,7 @@ void PannelloTavolozze::openPaletteMenu(const Tavolozza& tavolozza, QWidget* but
     PannelloTavolozze& panel = *self;
     if (*choice == QLatin1String("aggiungi")) {
       Tavolozza changed = tavolozza;
-      changed.colori.push_back(opaque(panel.props_.colore));
+      changed.colori.push_back(opaqueColour(panel.props_.colore));
       TavolozzeMemoria::cambia(panel.props_.prefs, changed);
     } else if (*choice == QLatin1String("rinomina")) {
       panel.rename(tavolozza);
@@ -255,7 +255,7 @@ void PannelloTavolozze::openColourMenu(const Tavolozza& tavolozza, std::size_t i
         if (!self || !choice || index >= tavolozza.colori.size()) return;
         Tavolozza changed = tavolozza;
         if (*choice == QLatin1String("cambia")) {
-          changed.colori[index] = opaque(self->props_.colore);
+          changed.colori[index] = opaqueColour(self->props_.colore);
         } else {
           changed.colori.erase(changed.colori.begin() + std::ptrdiff_t(index));
         }
