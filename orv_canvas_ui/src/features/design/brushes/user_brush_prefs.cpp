@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/brush_registry.h"
@@ -24,6 +25,9 @@ struct SaveSlot {
   // whose read failed. A save writes only into it: into another library it would put
   // defaults, or the settings of the library used before a switch, over what it keeps.
   std::optional<QString> loadedFor;
+  // The library whose saved settings the registry's brushes carry, whether saves may go
+  // there or not: a load for another library first puts the brushes back as they came.
+  std::optional<QString> appliedFor;
 };
 
 SaveSlot& slot() {
@@ -49,6 +53,17 @@ void apply(const QString& text) {
     if (!element.is_object()) continue;
     if (std::optional<BrushEngineConfig> config = BrushEngineConfig::tryFromJson(element))
       configs.push_back(std::move(*config));
+  }
+  if (!configs.empty()) applyBrushEngineConfigsToRegistry(configs);
+}
+
+// Every registered brush that has a pristine copy gets its settings back, keeping its tip.
+void backToFactorySettings() {
+  std::vector<BrushEngineConfig> configs;
+  for (const StampBrushPtr& brush : BrushRegistry::instance().all()) {
+    if (!brush) continue;
+    if (const StampBrushPtr pristine = PennelliDiFabbrica::di(brush->id))
+      configs.push_back(BrushEngineConfig::fromStampBrush(*pristine));
   }
   if (!configs.empty()) applyBrushEngineConfigsToRegistry(configs);
 }
@@ -101,6 +116,9 @@ QCoro::Task<void> UserBrushPrefs::loadAndApply(Preferences& store) {
     }
   }
   try {
+    // The settings of the library used before stay out of this one's brushes.
+    if (slot().appliedFor && slot().appliedFor != ns) backToFactorySettings();
+    slot().appliedFor = ns;
     if (text && !text->isEmpty()) apply(*text);
   } catch (const std::exception&) {
     logCaught(u"ZR Design: ", QStringLiteral("brush settings not applied"));
@@ -147,6 +165,7 @@ void UserBrushPrefs::_useTimers(TimerService* timers) {
 void UserBrushPrefs::_reset() {
   slot().pending.cancel();
   slot().loadedFor.reset();
+  slot().appliedFor.reset();
 }
 
 }  // namespace orv::ui

@@ -30,6 +30,8 @@ class UserBrushPrefs {
   // Applies the stored settings to the brushes already registered; an empty preference
   // takes the cloud's "brushes.json", written into the preference first. Anything that is
   // not a list of objects applies nothing, and settings of unregistered ids are skipped.
+  // After a switch of library the brushes first get back their factory settings, so none
+  // of the library used before stays in them.
   static QCoro::Task<void> loadAndApply(Preferences& store);
   // Every registered brush's settings, in registry order, as compact JSON.
   static QCoro::Task<void> saveFromRegistry(Preferences& store);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
@@ -199,6 +200,28 @@ TEST_F(UserBrushPrefsTest, ASwitchOfLibraryNeverSavesOneLibrarysSettingsIntoTheO
   QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
   EXPECT_NE(saved(), secondStored);
   EXPECT_EQ(firstLibrary.getString(kKey).value, firstSaved);
+}
+
+TEST_F(UserBrushPrefsTest, ALibraryThatKeepsNoSettingsGetsTheFactoryBrushesNotThoseOfTheOneBefore) {
+  const double factory = flow("stamp.inker");
+  ASSERT_NE(factory, 0.25);
+  PennelliDiFabbrica::ricorda();
+  ASSERT_TRUE(tenant.setString(kKey, QString::fromStdString("[" + config("stamp.inker", 0.25) + "]")).ok());
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  ASSERT_DOUBLE_EQ(flow("stamp.inker"), 0.25);
+
+  PortfolioNamespace::install({QStringLiteral("dev:nuova"), CanvasPrincipalKind::device});
+  QCoro::waitFor(UserBrushPrefs::loadAndApply(*store));
+  EXPECT_DOUBLE_EQ(flow("stamp.inker"), factory);
+  QCoro::waitFor(UserBrushPrefs::saveFromRegistry(*store));
+  const std::optional<Json> list = parseJson(saved().value_or(QString()).toStdString());
+  ASSERT_TRUE(list && list->is_array());
+  for (const Json& element : *list) {
+    if (element.value("id", "") == "stamp.inker") {
+      EXPECT_DOUBLE_EQ(element.value("flow", -1.0), factory);
+    }
+  }
+  PennelliDiFabbrica::_dimentica();
 }
 
 }  // namespace
