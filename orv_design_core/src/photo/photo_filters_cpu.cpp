@@ -144,6 +144,12 @@ void PhotoFiltersCpu::colore(std::vector<std::uint8_t>& px, const PhotoFilters& 
 
 namespace {
 
+// Halves up, for sums of non-negative weights of bytes, clamped to 255.
+std::uint8_t sumToByte(float v) {
+  const int i = int(v + 0.5f);
+  return std::uint8_t(i > 255 ? 255 : i);
+}
+
 // The picture with `pad` pixels of its edge repeated on every side, 4 bytes a pixel.
 std::vector<std::uint8_t> padded(const std::vector<std::uint8_t>& in, int w, int h, int pad) {
   const std::size_t pw = std::size_t(w + 2 * pad);
@@ -162,15 +168,21 @@ std::vector<std::uint8_t> padded(const std::vector<std::uint8_t>& in, int w, int
 std::vector<std::uint8_t> PhotoFiltersCpu::rumore(const std::vector<std::uint8_t>& in, int w, int h,
                                                   double strength) {
   std::vector<std::uint8_t> out = in;
+  if (w <= 0 || h <= 0) return out;
   const double rs = 0.03 + 0.17 * std::clamp(strength, 0.0, 1.0);
   const double rangeDiv = 2 * rs * rs * 255 * 255;
-  // The colour term by the squared byte distance (at most 3 x 255^2), so each neighbour
-  // costs a lookup instead of an exponential; the spatial term (sigma 1.6) by offset.
-  std::vector<double> range(3 * 255 * 255 + 1);
-  for (std::size_t d2 = 0; d2 < range.size(); ++d2) range[d2] = std::exp(-double(d2) / rangeDiv);
-  double spatial[25];
+  // The colour term is a product of one factor per channel; row c of the table holds the
+  // factors of every neighbour value around a centre value c, so a neighbour costs three
+  // lookups. The spatial term (sigma 1.6) by offset.
+  std::array<float, 256> byDistance{};
+  for (int d = 0; d < 256; ++d) byDistance[std::size_t(d)] = float(std::exp(-double(d * d) / rangeDiv));
+  std::vector<float> around(256 * 256);
+  for (int c = 0; c < 256; ++c)
+    for (int v = 0; v < 256; ++v) around[std::size_t(c * 256 + v)] = byDistance[std::size_t(std::abs(v - c))];
+  float spatial[25];
   for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) spatial[(dy + 2) * 5 + dx + 2] = std::exp(-(dy * dy + dx * dx) / 5.12);
+    for (int dx = -2; dx <= 2; ++dx)
+      spatial[(dy + 2) * 5 + dx + 2] = float(std::exp(-(dy * dy + dx * dx) / 5.12));
   // Border pixels repeat, so the window never leaves the padded copy.
   const std::vector<std::uint8_t> pad = padded(in, w, h, 2);
   const std::size_t prow = std::size_t(w + 4) * 4;
@@ -178,36 +190,34 @@ std::vector<std::uint8_t> PhotoFiltersCpu::rumore(const std::vector<std::uint8_t
     for (int x = 0; x < w; ++x) {
       const std::size_t at = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
       if (in[at + 3] == 0) continue;
-      const int c0 = in[at], c1 = in[at + 1], c2 = in[at + 2];
-      double s0 = 0, s1 = 0, s2 = 0, total = 0;
+      const float* er = around.data() + std::size_t(in[at]) * 256;
+      const float* eg = around.data() + std::size_t(in[at + 1]) * 256;
+      const float* eb = around.data() + std::size_t(in[at + 2]) * 256;
+      float s0 = 0, s1 = 0, s2 = 0, total = 0;
       const std::uint8_t* window = pad.data() + std::size_t(y) * prow + std::size_t(x) * 4;
       for (int dy = 0; dy < 5; ++dy) {
         const std::uint8_t* n = window + std::size_t(dy) * prow;
+        const float* sp = spatial + dy * 5;
         for (int dx = 0; dx < 5; ++dx, n += 4) {
           if (n[3] == 0) continue;
-          const int dr = n[0] - c0, dg = n[1] - c1, db = n[2] - c2;
-          const double weight = spatial[dy * 5 + dx] * range[std::size_t(dr * dr + dg * dg + db * db)];
-          s0 += weight * n[0];
-          s1 += weight * n[1];
-          s2 += weight * n[2];
+          const float weight = sp[dx] * er[n[0]] * eg[n[1]] * eb[n[2]];
+          s0 += weight * float(n[0]);
+          s1 += weight * float(n[1]);
+          s2 += weight * float(n[2]);
           total += weight;
         }
       }
-      out[at] = toByte(s0 / total);
-      out[at + 1] = toByte(s1 / total);
-      out[at + 2] = toByte(s2 / total);
+      // The centre takes part with weight 1, so the total is never 0.
+      const float inverse = 1.0f / total;
+      out[at] = sumToByte(s0 * inverse);
+      out[at + 1] = sumToByte(s1 * inverse);
+      out[at + 2] = sumToByte(s2 * inverse);
     }
   }
   return out;
 }
 
 namespace {
-
-// Halves up, for sums of non-negative weights of bytes, clamped to 255.
-std::uint8_t sumToByte(float v) {
-  const int i = int(v + 0.5f);
-  return std::uint8_t(i > 255 ? 255 : i);
-}
 
 // out[j] = k[0] c[j] + the sum over i of k[i] (lo[i][j] + hi[i][j]): one pass of a symmetric
 // kernel. Blocks of eight sums stay in registers across the taps, which the compiler turns
