@@ -98,6 +98,10 @@ double clampSicuro(double value, double lo, double hi) {
   return std::clamp(value, lo, hi);
 }
 
+QWidget* rotellaFoto(QWidget* parent) {
+  return new Rotella(parent);
+}
+
 QPointF offsetPannelloFoto(QPointF offset, QSizeF screen) {
   const double w = screen.width();
   const double h = screen.height();

@@ -32,6 +32,9 @@ class TenantPrefs;
 // The photo panels' text of a string key.
 QString testoFoto(const char* key, const StringParams& params = {});
 
+// A small ring that turns; shown while a photo panel's work runs.
+QWidget* rotellaFoto(QWidget* parent);
+
 // A clamp that stays defined when the range is empty (lo > hi): the middle of the two.
 double clampSicuro(double value, double lo, double hi);
 

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
@@ -148,6 +149,14 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->editSelectionCurves = [state, alive] {
     if (alive.isAlive())
       DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::curves);
+  };
+  bridge->openHandStencil = [state, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto open = DesignScreenFotoPro(*state)._stencilManoApri();
+  };
+  bridge->simpleHandStencil = [state, alive](const QString& preset, double detail) {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto make = DesignScreenFotoPro(*state)._stencilManoSemplice(preset, detail);
   };
   bridge->addImageAtSizeMmFromPngBytes =
       [state, alive](const QByteArray& png, const std::optional<QString>& name, double widthMm,

@@ -1,4 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -66,6 +69,21 @@ bool DesignScreenMetalDocSync::_fusioniSulMotore() const {
 
 std::string DesignScreenMetalDocSync::_fusionePerIlMotore(ImageBlendMode mode) const {
   return _fusioniSulMotore() ? imageBlendModeName(mode).toStdString() : std::string("normal");
+}
+
+std::optional<QString> DesignScreenMetalDocSync::_curvaCopreLivelloGpu() const {
+  const CanvasStateAccessors a(s_);
+  const DesignLayerListPtr layers = a._docLayers();
+  const int index = a._docActiveLayerIdx();
+  if (!layers || index < 0 || index >= static_cast<int>(layers->length())) return std::nullopt;
+  const DesignLayerPtr& layer = (*layers)[static_cast<std::size_t>(index)];
+  // A locked or clipped layer draws through its neighbours: the engine keeps it.
+  if (!layer || layer->alphaLock || layer->clippingMask) return std::nullopt;
+  const bool filtro = DesignScreenFiltriLivello(s_)._anteprimaFiltroSullaTela().has_value();
+  const bool curva = a._selectionRasterMode() == SelectionRasterMode::curves &&
+                     editorSideRecord<CurveSulLivello>(s_)->anteprima.has_value();
+  if (!filtro && !curva) return std::nullopt;
+  return layer->id;
 }
 
 QString DesignScreenMetalDocSync::_metalDocFirmaDeiLivelli() const {

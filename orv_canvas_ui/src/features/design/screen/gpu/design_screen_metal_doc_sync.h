@@ -29,7 +29,7 @@ class DesignScreenMetalDocSync {
   bool _fusioniSulMotore() const;
   std::string _fusionePerIlMotore(ImageBlendMode mode) const;
   // The layer a curve or filter preview covers on the canvas; none while no preview shows.
-  std::optional<QString> _curvaCopreLivelloGpu() const { return std::nullopt; }
+  std::optional<QString> _curvaCopreLivelloGpu() const;
   // Changes whenever anything the engine's layer list depends on changes.
   QString _metalDocFirmaDeiLivelli() const;
 

@@ -33,7 +33,8 @@ QString numeri(const GpuAffine& t) {
 bool DesignScreenMetalDocSync::_metalDocImageNeedsCpuLive(const ImageElement& image) const {
   if (s_._metalDocLiveEditImages.contains(image.id)) return true;
   // A photo panel's preview is drawn by the CPU painter in place of the pixels.
-  if (s_._pixelPreview->targetId() == image.id || DesignScreenFotoPro(s_)._fotoProImmagineId() == image.id)
+  if (s_._pixelPreview->targetId() == image.id || DesignScreenFotoPro(s_)._fotoProImmagineId() == image.id ||
+      s_._stencilManoSession.immagineId == image.id)
     return true;
   // A lifted selection's images move with it above the engine.
   if (!s_._selectionAlreadyLifted || !s_._selezioneRett) return false;

@@ -104,14 +104,8 @@ void DesignScreenImageRasterEdit::_onSelectionRasterMode(SelectionRasterMode mod
   });
   _abortCloneStroke();
   if (enteringCurves) {
-    if (s_._stencilManoSession.aperta) {
-      s_._stencilManoSession.aperta = false;
-      s_._stencilManoSession.notifyListeners();
-    }
-    if (s_._ritoccoSession.immagineId) {
-      s_._ritoccoSession.immagineId.reset();
-      s_._ritoccoSession.notifyListeners();
-    }
+    DesignScreenFotoPro(s_)._stencilManoChiudi();
+    DesignScreenFotoPro(s_)._ritoccoChiudi();
     if (imageId) helpers._selectImageState(imageId);
     [[maybe_unused]] auto open = DesignScreenFotoPro(s_)._fotoProApri(imageId);
   }

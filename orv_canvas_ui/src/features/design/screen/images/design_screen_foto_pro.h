@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QString>
 #include <optional>
+#include <set>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
@@ -49,8 +50,23 @@ class DesignScreenFotoPro {
   void _fotoProComEraLascia();
   void _fotoProPrimaDopo(bool original);
 
+  // The hand stencil: opened on the selection's photo (a stencil version's photo for a
+  // version), redrawn after every change, created as layers over the photo and closed.
+  QCoro::Task<void> _stencilManoApri();
+  void _stencilManoRidisegna();
+  QCoro::Task<void> _stencilManoCrea();
+  // Opens, picks the mode of the preset name ("contorni", "realismo", else base) with the
+  // detail and creates in one go.
+  QCoro::Task<void> _stencilManoSemplice(QString preset, double detail);
+  void _stencilManoChiudi();
+  // The ids of every image on every sheet.
+  std::set<QString> _idDelleImmagini() const;
+  // Retouch lets its image go.
+  void _ritoccoChiudi();
+
  private:
   void apriPannello();
+  void apriPannelloStencil();
   void chiudiPannello();
   void mostra(QImage image, const FotoProDisegno& key);
 

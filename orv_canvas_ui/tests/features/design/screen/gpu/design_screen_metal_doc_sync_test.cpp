@@ -10,6 +10,8 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 
 namespace orv::ui {
@@ -164,6 +166,35 @@ TEST(DesignScreenMetalDocSync, TheLayerSignatureShowsEverythingTheEngineListDepe
   EXPECT_EQ(f.sync()._metalDocFirmaDeiLivelli().toStdString(), expected.toStdString());
   top->visible = false;
   EXPECT_NE(f.sync()._metalDocFirmaDeiLivelli().indexOf(top->id + ":false:"), -1);
+}
+
+// While the screen painter shows a filter or curves preview in the active layer's place,
+// the engine hides that layer, unless it is locked or clipped.
+TEST(DesignScreenMetalDocSync, APreviewOfTheActiveLayerHidesItOnTheEngine) {
+  MirrorFixture f;
+  CanvasStateAccessors a(f.state);
+  const DesignLayerPtr active = a._activeLayer();
+  ASSERT_TRUE(active);
+  EXPECT_FALSE(f.sync()._curvaCopreLivelloGpu());
+  StatoFiltri& filters = f.state._statoFiltri;
+  filters.livelloId = active->id;
+  filters.anteprima = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(f.sync()._curvaCopreLivelloGpu(), active->id) << "a filter preview";
+  EXPECT_NE(f.sync()._metalDocFirmaDeiLivelli().indexOf(active->id + ":false:"), -1);
+  filters.confronta = true;
+  EXPECT_FALSE(f.sync()._curvaCopreLivelloGpu()) << "held to compare, the layer shows itself";
+  filters.livelloId.reset();
+  filters.confronta = false;
+
+  editorSideRecord<CurveSulLivello>(f.state)->anteprima = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+  EXPECT_FALSE(f.sync()._curvaCopreLivelloGpu()) << "a curves picture outside the curves mode";
+  a._selectionRasterMode(SelectionRasterMode::curves);
+  EXPECT_EQ(f.sync()._curvaCopreLivelloGpu(), active->id) << "a curves preview";
+  active->alphaLock = true;
+  EXPECT_FALSE(f.sync()._curvaCopreLivelloGpu());
+  active->alphaLock = false;
+  active->clippingMask = true;
+  EXPECT_FALSE(f.sync()._curvaCopreLivelloGpu());
 }
 
 TEST(DesignScreenMetalCheckpoint, NoRefreshIsQueuedWhileAMemoryReleaseSuppressesIt) {
