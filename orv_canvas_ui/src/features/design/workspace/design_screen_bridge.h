@@ -284,7 +284,7 @@ struct DesignScreenBridge {
   std::function<void(bool on)> setSelectUniformEnabled;
   std::function<void(bool on)> setMeshDeformEnabled;
   // Neither uniform select nor mesh deformation is on; setting it free turns uniform select off.
-  bool freeSelection = false;
+  bool selezioneLibera = false;
   std::function<void(bool free)> impostaLibera;
   // The selection's measures, and typed measures applied to it (true when something changed).
   std::function<std::optional<MisureSelezione>()> misureSelezione;
@@ -337,9 +337,9 @@ struct DesignScreenBridge {
   std::optional<GestoModella> modellaGesture;
   std::function<void(GestoModella gesture)> startModella;
   std::function<void(std::optional<double> dimensione, std::optional<double> forza)> setModellaBrush;
-  // The rectangle selection holds texts, which textIntoImage turns into the image.
-  bool selectionHasTexts = false;
-  std::function<QFuture<int>()> textIntoImage;
+  // The rectangle selection holds texts, which testoInImmagine turns into the image.
+  bool selezioneHaTesti = false;
+  std::function<QFuture<int>()> testoInImmagine;
 
   // Measures.
   bool measuresRulerActive = false;
@@ -440,7 +440,7 @@ struct DesignScreenBridge {
   TextAlign textAlign = TextAlign::start;
   TextElementMode textMode = TextElementMode::normal;
   double textCircularRadius = 80.0;
-  std::vector<QString> fontFamilies;
+  std::vector<QString> textFontFamilies;
   ComandoTesto setTextFontFamily;
   std::function<void(double size)> setTextFontSize;
   std::function<void(TextAlign align)> setTextAlign;
@@ -455,7 +455,7 @@ struct DesignScreenBridge {
   std::function<void(const std::vector<QPointF>& points)> setTextLinePoints;
   std::optional<double> pxPerMmDelFoglio;
   // True while the artist is to draw the line of the edited text.
-  std::shared_ptr<ValueNotifier<bool>> drawingTextLine = std::make_shared<ValueNotifier<bool>>(false);
+  std::shared_ptr<ValueNotifier<bool>> disegnoLineaTesto = std::make_shared<ValueNotifier<bool>>(false);
   // The in-canvas text editor is open.
   bool editorTestoInCanvasAperto = false;
   // Its screen box while open: a pointer that goes down inside it is not canvas input.
@@ -464,22 +464,22 @@ struct DesignScreenBridge {
   // AI lettering and fonts.
   std::vector<AiJobBridgeItem> textAiJobs;
   std::vector<AiJobBridgeItem> textAiResults;
-  std::vector<TextFontJobBridgeItem> fontJobs;
-  std::vector<TextFontReadyBridgeItem> fontsReady;
-  bool hasTextAiReference = false;
+  std::vector<TextFontJobBridgeItem> textFontJobs;
+  std::vector<TextFontReadyBridgeItem> textFontReady;
+  bool textAiHasReference = false;
   std::optional<QByteArray> textAiReferenceBytes;
   Comando pickTextAiReference;
   std::function<void(const QByteArray& bytes)> setTextAiReferenceBytes;
   Comando clearTextAiReference;
   std::function<void(const QString& prompt, ImageGenTier tier)> generateTextAiLettering;
-  Comando dismissTextAiResult;
+  ComandoTesto dismissTextAiResult;
   Comando importAiFontFromGallery;
   ComandoTesto applyTextFontFamily;
-  Comando dismissTextFontReady;
-  Comando importFontForTextEditor;
-  Comando openTextTool;
-  Comando closeTextTool;
-  Comando openTextSettingsPopup;
+  ComandoTesto dismissTextFontReady;
+  Comando importTextFont;
+  Comando apriStrumentoTesto;
+  Comando chiudiStrumentoTesto;
+  Comando toggleTextSettingsPopup;
   Comando toggleClientRefPopup;
   Comando togglePersonalRefPopup;
   Comando openClientBody;

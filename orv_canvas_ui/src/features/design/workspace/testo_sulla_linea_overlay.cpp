@@ -50,7 +50,7 @@ std::shared_ptr<DesignScreenBridge> TestoSullaLineaOverlay::bridge() const {
 }
 
 void TestoSullaLineaOverlay::seguiIlDisegno() {
-  const auto flag = bridge()->drawingTextLine;
+  const auto flag = bridge()->disegnoLineaTesto;
   if (flag == disegnoSeguito_) return;
   disegnoSeguito_ = flag;
   disegnoWatch_.reset();
@@ -64,7 +64,7 @@ void TestoSullaLineaOverlay::ricostruisci() {
   testo_ = b->editingText;
   if (!testo_) {
     vista_ = Vista::niente;
-  } else if (b->drawingTextLine && b->drawingTextLine->value()) {
+  } else if (b->disegnoLineaTesto && b->disegnoLineaTesto->value()) {
     vista_ = Vista::disegno;
   } else if (testo_->mode == TextElementMode::line && testo_->linePoints.size() >= 2) {
     vista_ = Vista::tiro;
@@ -201,7 +201,7 @@ void TestoSullaLineaOverlay::mouseReleaseEvent(QMouseEvent* event) {
     update();
     // A short stroke is dropped and drawing stays on, so the artist draws again.
     if (thin.size() < 2 || lunghezza(thin) <= kLineaMinima) return;
-    if (const auto flag = bridge()->drawingTextLine) flag->setValue(false);
+    if (const auto flag = bridge()->disegnoLineaTesto) flag->setValue(false);
     consegna(thin);
     return;
   }

@@ -22,23 +22,23 @@ TEST(DesignScreenBridgeDefaults, AFreshBridgeHoldsTheValuesReadersSeeBeforeAnyEd
   EXPECT_FALSE(bridge.editingText);
   EXPECT_FALSE(bridge.modellaGesture);
   EXPECT_FALSE(bridge.selectionOverImage);
-  EXPECT_FALSE(bridge.freeSelection);
+  EXPECT_FALSE(bridge.selezioneLibera);
   EXPECT_FALSE(bridge.clipboardHasContent);
 }
 
 TEST(DesignScreenBridgeDefaults, EachBridgeMakesItsOwnNotifiersHoldingTheirStartValues) {
   const DesignScreenBridge a;
   const DesignScreenBridge b;
-  ASSERT_TRUE(a.zoneSizeRevision && a.drawingTextLine && a.zonePaintLayer && a.zonePaintActive &&
+  ASSERT_TRUE(a.zoneSizeRevision && a.disegnoLineaTesto && a.zonePaintLayer && a.zonePaintActive &&
               a.aiWaitPillPosition);
   EXPECT_EQ(a.zoneSizeRevision->value(), 0);
-  EXPECT_FALSE(a.drawingTextLine->value());
+  EXPECT_FALSE(a.disegnoLineaTesto->value());
   EXPECT_FALSE(a.zonePaintLayer->value());
   EXPECT_FALSE(a.zonePaintActive->value());
   EXPECT_FALSE(a.aiWaitPillPosition->value());
   // A reader listening to one bridge hears nothing of another.
   EXPECT_NE(a.zoneSizeRevision, b.zoneSizeRevision);
-  EXPECT_NE(a.drawingTextLine, b.drawingTextLine);
+  EXPECT_NE(a.disegnoLineaTesto, b.disegnoLineaTesto);
   EXPECT_NE(a.zonePaintLayer, b.zonePaintLayer);
 }
 
@@ -142,7 +142,7 @@ TEST(DesignScreenBridgeDefaults, EveryFieldStartsAtItsInitialValue) {
       {"meshDeformEnabled", [](const DesignScreenBridge& b) { return !b.meshDeformEnabled; }},
       {"setSelectUniformEnabled", [](const DesignScreenBridge& b) { return !b.setSelectUniformEnabled; }},
       {"setMeshDeformEnabled", [](const DesignScreenBridge& b) { return !b.setMeshDeformEnabled; }},
-      {"freeSelection", [](const DesignScreenBridge& b) { return !b.freeSelection; }},
+      {"selezioneLibera", [](const DesignScreenBridge& b) { return !b.selezioneLibera; }},
       {"impostaLibera", [](const DesignScreenBridge& b) { return !b.impostaLibera; }},
       {"misureSelezione", [](const DesignScreenBridge& b) { return !b.misureSelezione; }},
       {"impostaMisureSelezione", [](const DesignScreenBridge& b) { return !b.impostaMisureSelezione; }},
@@ -154,8 +154,8 @@ TEST(DesignScreenBridgeDefaults, EveryFieldStartsAtItsInitialValue) {
       {"modellaGesture", [](const DesignScreenBridge& b) { return !b.modellaGesture; }},
       {"startModella", [](const DesignScreenBridge& b) { return !b.startModella; }},
       {"setModellaBrush", [](const DesignScreenBridge& b) { return !b.setModellaBrush; }},
-      {"selectionHasTexts", [](const DesignScreenBridge& b) { return !b.selectionHasTexts; }},
-      {"textIntoImage", [](const DesignScreenBridge& b) { return !b.textIntoImage; }},
+      {"selezioneHaTesti", [](const DesignScreenBridge& b) { return !b.selezioneHaTesti; }},
+      {"testoInImmagine", [](const DesignScreenBridge& b) { return !b.testoInImmagine; }},
       {"modellaSize", [](const DesignScreenBridge& b) { return b.modellaSize == 60.0; }},
       {"modellaStrength", [](const DesignScreenBridge& b) { return b.modellaStrength == 0.3; }},
       {"personalRunningJobs", [](const DesignScreenBridge& b) { return b.personalRunningJobs.empty(); }},
@@ -207,9 +207,9 @@ TEST(DesignScreenBridgeDefaults, EveryFieldStartsAtItsInitialValue) {
       {"personalRefButtonKey", [](const DesignScreenBridge& b) { return !b.personalRefButtonKey; }},
       {"editorSettingsButtonKey", [](const DesignScreenBridge& b) { return !b.editorSettingsButtonKey; }},
       {"generalSettingsButtonKey", [](const DesignScreenBridge& b) { return !b.generalSettingsButtonKey; }},
-      {"openTextSettingsPopup", [](const DesignScreenBridge& b) { return !b.openTextSettingsPopup; }},
-      {"openTextTool", [](const DesignScreenBridge& b) { return !b.openTextTool; }},
-      {"closeTextTool", [](const DesignScreenBridge& b) { return !b.closeTextTool; }},
+      {"toggleTextSettingsPopup", [](const DesignScreenBridge& b) { return !b.toggleTextSettingsPopup; }},
+      {"apriStrumentoTesto", [](const DesignScreenBridge& b) { return !b.apriStrumentoTesto; }},
+      {"chiudiStrumentoTesto", [](const DesignScreenBridge& b) { return !b.chiudiStrumentoTesto; }},
       {"openColorDisc", [](const DesignScreenBridge& b) { return !b.openColorDisc; }},
       {"colorPucks", [](const DesignScreenBridge& b) { return b.colorPucks.empty(); }},
       {"placeColorPuckAtScreen", [](const DesignScreenBridge& b) { return !b.placeColorPuckAtScreen; }},
@@ -236,7 +236,7 @@ TEST(DesignScreenBridgeDefaults, EveryFieldStartsAtItsInitialValue) {
       {"textFontSize", [](const DesignScreenBridge& b) { return b.textFontSize == 24.0; }},
       {"textLetterSpacing", [](const DesignScreenBridge& b) { return b.textLetterSpacing == 0.0; }},
       {"textCircularRadius", [](const DesignScreenBridge& b) { return b.textCircularRadius == 80.0; }},
-      {"fontFamilies", [](const DesignScreenBridge& b) { return b.fontFamilies.empty(); }},
+      {"textFontFamilies", [](const DesignScreenBridge& b) { return b.textFontFamilies.empty(); }},
       {"setTextFontFamily", [](const DesignScreenBridge& b) { return !b.setTextFontFamily; }},
       {"setTextFontSize", [](const DesignScreenBridge& b) { return !b.setTextFontSize; }},
       {"setTextAlign", [](const DesignScreenBridge& b) { return !b.setTextAlign; }},
@@ -250,22 +250,22 @@ TEST(DesignScreenBridgeDefaults, EveryFieldStartsAtItsInitialValue) {
       {"setTextOutlineWidth", [](const DesignScreenBridge& b) { return !b.setTextOutlineWidth; }},
       {"setTextLinePoints", [](const DesignScreenBridge& b) { return !b.setTextLinePoints; }},
       {"pxPerMmDelFoglio", [](const DesignScreenBridge& b) { return !b.pxPerMmDelFoglio; }},
-      {"drawingTextLine", [](const DesignScreenBridge& b) { return !b.drawingTextLine->value(); }},
+      {"disegnoLineaTesto", [](const DesignScreenBridge& b) { return !b.disegnoLineaTesto->value(); }},
       {"textAiJobs", [](const DesignScreenBridge& b) { return b.textAiJobs.empty(); }},
       {"textAiResults", [](const DesignScreenBridge& b) { return b.textAiResults.empty(); }},
-      {"hasTextAiReference", [](const DesignScreenBridge& b) { return !b.hasTextAiReference; }},
+      {"textAiHasReference", [](const DesignScreenBridge& b) { return !b.textAiHasReference; }},
       {"textAiReferenceBytes", [](const DesignScreenBridge& b) { return !b.textAiReferenceBytes; }},
       {"pickTextAiReference", [](const DesignScreenBridge& b) { return !b.pickTextAiReference; }},
       {"setTextAiReferenceBytes", [](const DesignScreenBridge& b) { return !b.setTextAiReferenceBytes; }},
       {"clearTextAiReference", [](const DesignScreenBridge& b) { return !b.clearTextAiReference; }},
       {"generateTextAiLettering", [](const DesignScreenBridge& b) { return !b.generateTextAiLettering; }},
       {"dismissTextAiResult", [](const DesignScreenBridge& b) { return !b.dismissTextAiResult; }},
-      {"fontJobs", [](const DesignScreenBridge& b) { return b.fontJobs.empty(); }},
-      {"fontsReady", [](const DesignScreenBridge& b) { return b.fontsReady.empty(); }},
+      {"textFontJobs", [](const DesignScreenBridge& b) { return b.textFontJobs.empty(); }},
+      {"textFontReady", [](const DesignScreenBridge& b) { return b.textFontReady.empty(); }},
       {"importAiFontFromGallery", [](const DesignScreenBridge& b) { return !b.importAiFontFromGallery; }},
       {"applyTextFontFamily", [](const DesignScreenBridge& b) { return !b.applyTextFontFamily; }},
       {"dismissTextFontReady", [](const DesignScreenBridge& b) { return !b.dismissTextFontReady; }},
-      {"importFontForTextEditor", [](const DesignScreenBridge& b) { return !b.importFontForTextEditor; }},
+      {"importTextFont", [](const DesignScreenBridge& b) { return !b.importTextFont; }},
       {"toggleClientRefPopup", [](const DesignScreenBridge& b) { return !b.toggleClientRefPopup; }},
       {"togglePersonalRefPopup", [](const DesignScreenBridge& b) { return !b.togglePersonalRefPopup; }},
       {"openLayerFilters", [](const DesignScreenBridge& b) { return !b.openLayerFilters; }},

@@ -55,19 +55,19 @@ TEST_F(LineLayer, WithNoTextEditedItTakesNothing) {
 }
 
 TEST_F(LineLayer, ADrawnStrokeBecomesTheLineAndATapOrAShortOneLeavesDrawingOn) {
-  bridge()->drawingTextLine->setValue(true);
+  bridge()->disegnoLineaTesto->setValue(true);
   ASSERT_EQ(layer()->vista(), TestoSullaLineaOverlay::Vista::disegno);
   EXPECT_EQ(layer()->objectName(), QStringLiteral("testo_linea_disegno"));
   EXPECT_EQ(layer()->regione().boundingRect(), layer()->rect()) << "the whole canvas is the drawing's";
   drag({{200, 300}});
   drag({{200, 300}, {205, 300}, {210, 300}, {215, 300}});
   EXPECT_TRUE(given.empty());
-  EXPECT_TRUE(bridge()->drawingTextLine->value());
+  EXPECT_TRUE(bridge()->disegnoLineaTesto->value());
   std::vector<QPoint> path;
   for (int x = 200; x <= 500; x += 3) path.emplace_back(x, 300);
   drag(path);
   ASSERT_EQ(given.size(), 1u);
-  EXPECT_FALSE(bridge()->drawingTextLine->value());
+  EXPECT_FALSE(bridge()->disegnoLineaTesto->value());
   EXPECT_EQ(given[0].front(), QPointF(100, 200)) << "relative to the text's position";
   EXPECT_EQ(given[0].back(), QPointF(400, 200));
   EXPECT_LE(given[0].size(), 64u);

@@ -158,11 +158,11 @@ void DesignScreenBridgeJobs::_publishTextJobLists(DesignScreenBridge& bridge) {
     result.thumbnailUrl = thumbs._anteprimaAiDi(result.imageUrl);
     bridge.projectReadyItems.push_back(std::move(result));
   }
-  bridge.fontJobs = text->_textFontJobs;
-  bridge.fontsReady = text->_textFontReady;
+  bridge.textFontJobs = text->_textFontJobs;
+  bridge.textFontReady = text->_textFontReady;
   bridge.textAiJobs = text->_textAiJobs;
   bridge.textAiResults = text->_textAiResults;
-  bridge.hasTextAiReference = text->_textAiReferenceBytes && !text->_textAiReferenceBytes->isEmpty();
+  bridge.textAiHasReference = text->_textAiReferenceBytes && !text->_textAiReferenceBytes->isEmpty();
   bridge.textAiReferenceBytes = text->_textAiReferenceBytes;
 }
 

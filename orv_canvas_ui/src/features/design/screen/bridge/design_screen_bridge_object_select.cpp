@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_misure_selezione.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_in_immagine.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {
@@ -14,13 +15,25 @@ namespace {
 constexpr double kModellaSizeMin = 8;
 constexpr double kModellaSizeMax = 400;
 
+// The count of texts made images, as a future the card can wait for.
+QCoro::Task<> testiInImmagini(DesignScreenState* s, std::shared_ptr<QPromise<int>> done) {
+  int count = 0;
+  try {
+    count = co_await DesignScreenTestoInImmagine(*s)._testoInImmagine();
+  } catch (...) {
+    // A text that cannot be painted changes nothing.
+  }
+  done->addResult(count);
+  done->finish();
+}
+
 }  // namespace
 
 void DesignScreenBridgeObjectSelect::_publishObjectSelect(DesignScreenBridge& bridge) {
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
   bridge.meshDeformEnabled = s_._meshDeformEnabled;
-  bridge.freeSelection = !s_._selectUniform && !s_._meshDeformEnabled;
+  bridge.selezioneLibera = !s_._selectUniform && !s_._meshDeformEnabled;
   bridge.setSelectUniformEnabled = [s, alive](bool on) {
     if (alive.isAlive()) DesignScreenObjectSelect(*s)._setSelectUniformEnabled(on);
   };
@@ -46,7 +59,15 @@ void DesignScreenBridgeObjectSelect::_publishObjectSelect(DesignScreenBridge& br
     s->_canvasRepaintTick->setValue(s->_canvasRepaintTick->value() + 1);
     DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
   };
-  bridge.selectionHasTexts = s_._selezioneRett && !s_._selezioneRett->testi.empty();
+  bridge.selezioneHaTesti = DesignScreenTestoInImmagine(s_)._selezioneHaTesti();
+  bridge.testoInImmagine = [s, alive]() -> QFuture<int> {
+    if (!alive.isAlive()) return QtFuture::makeReadyFuture(0);
+    auto done = std::make_shared<QPromise<int>>();
+    done->start();
+    QFuture<int> answer = done->future();
+    testiInImmagini(s, std::move(done));
+    return answer;
+  };
   bridge.modellaGesture = s_._gestoModella;
   bridge.setModellaBrush = [s, alive](std::optional<double> dimensione, std::optional<double> forza) {
     if (!alive.isAlive()) return;

@@ -30,14 +30,14 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
   bridge.textAddArmed = s_._textAddArmed;
   bridge.editingText = s_._testoInModifica;
   // The custom font store is not in the studio yet: no families of its own.
-  bridge.fontFamilies.clear();
+  bridge.textFontFamilies.clear();
   bridge.textFontFamily = s_._textDefaultFontFamily;
   bridge.textFontSize = s_._textDefaultFontSize;
   bridge.textLetterSpacing = s_._textDefaultLetterSpacing;
   bridge.textAlign = TextAlign::start;
   bridge.textMode = s_._textDefaultMode;
   bridge.textCircularRadius = s_._textDefaultCircularRadius;
-  DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor(bridge);
+  DesignScreenScatolaEditor(s_)._togliScatolaSeChiuso(bridge);
 
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();

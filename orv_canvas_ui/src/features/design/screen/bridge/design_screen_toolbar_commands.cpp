@@ -187,7 +187,7 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
   bridge.openColorDisc = [state = &s_, alive = s_._aliveToken()] {
     if (alive.isAlive()) DesignScreenColorPopup(*state)._openColorDisc();
   };
-  bridge.openTextSettingsPopup = placeholder("testo", "workspace.unified_cat_text", bridge.textButtonKey);
+  bridge.toggleTextSettingsPopup = placeholder("testo", "workspace.unified_cat_text", bridge.textButtonKey);
   bridge.toggleClientRefPopup =
       placeholder("riferimenti_cliente", "workspace.side_reference", bridge.clientRefButtonKey);
   bridge.togglePersonalRefPopup =

@@ -9,11 +9,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/src/widgets/canvas_question_card.h"
 
 namespace orv::ui {
 
-class FloatingSheetDeleteDialog final : public QWidget {
+class FloatingSheetDeleteDialog final : public CanvasQuestionCard {
   Q_OBJECT
 
  public:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
@@ -17,6 +18,17 @@ using TestiPresi = QHash<QString, TestoPresoPrima>;
 
 std::vector<TextElementPtr>::iterator firstWithId(std::vector<TextElementPtr>& texts, const QString& id) {
   return std::find_if(texts.begin(), texts.end(), [&](const TextElementPtr& t) { return t->id == id; });
+}
+
+// The carried texts by layer and by their index before the gesture: texts put back at
+// their old indices one after the other, lowest first, land in their old order.
+std::vector<TestiPresi::const_iterator> perIndice(const TestiPresi& prima) {
+  std::vector<TestiPresi::const_iterator> out;
+  for (auto it = prima.cbegin(); it != prima.cend(); ++it) out.push_back(it);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    return std::tie(a->layerId, a->indice, a.key()) < std::tie(b->layerId, b->indice, b.key());
+  });
+  return out;
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ void DesignScreenSelezioneRettangolo::_rimettiTestiDelGesto(const TestiPresi& pr
   DesignScreenCommandHost host(s_);
   std::set<QString> touched;
   host.mutate([&] {
-    for (auto it = prima.begin(); it != prima.end(); ++it) {
+    for (const TestiPresi::const_iterator& it : perIndice(prima)) {
       const DesignLayerPtr layer = host.findLayerById(it->layerId);
       if (!layer) continue;
       touched.insert(layer->id);

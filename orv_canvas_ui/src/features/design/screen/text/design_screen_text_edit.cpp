@@ -126,7 +126,6 @@ void DesignScreenUtils::_apriEditorTestoInCanvas(const TextElementPtr& text) {
   if (!s_._mounted()) return;
   if (EditorTestoInCanvasNotifier* editor = editorNotifier(s_))
     editor->setState(EditorTestoAperto{.testo = text, .dimensioneTela = _textLayoutCanvasSize()});
-  DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor();
   // The canvas leaves the text to the caret field from now on.
   s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
 }
@@ -136,7 +135,7 @@ void DesignScreenUtils::_chiudiEditorTestoInCanvas() {
   EditorTestoInCanvasNotifier* editor = editorNotifier(s_);
   const bool open = editor && editor->state().has_value();
   if (editor && (s_._testoAlloSmontaggio || open)) editor->setState(std::nullopt);
-  DesignScreenScatolaEditor(s_)._pubblicaScatolaEditor();
+  DesignScreenScatolaEditor(s_)._togliScatolaSeChiuso();
   // The canvas paints the text itself again.
   if (open && !s_._testoAlloSmontaggio) s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
 }

@@ -3,11 +3,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <array>
 #include <tuple>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/chiedi_testo_in_immagine.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_misure.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_action_btn.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
@@ -94,12 +96,20 @@ SettingsSliderRow* slider(const char* key, const char* labelKey, double value, d
   return row;
 }
 
+// Turns the texts into images once the artist has said yes; the count is not needed.
+QCoro::Task<> chiediEConverti(QPointer<QWidget> context, std::function<QFuture<int>()> converti) {
+  const bool yes = co_await chiediTestoInImmagine(context);
+  if (!yes || !converti) co_return;
+  QFuture<int> done = converti();
+  co_await done;
+}
+
 // What decides which chips, controls and end row the card shows.
 auto layoutOf(const TrasformaScheda::Inputs& in) {
   const bool misure = in.misure && in.impostaMisure && in.misure().has_value();
   return std::make_tuple(in.imageModes, in.distortOn, in.piegaInCorso, in.gestoModella, bool(in.onFlipX),
                          bool(in.onFlipY), bool(in.onGrid), bool(in.onWrap), bool(in.onModella), in.libera,
-                         bool(in.onLibera), misure);
+                         bool(in.onLibera), misure, in.selezioneHaTesti, bool(in.testoInImmagine));
 }
 
 }  // namespace
@@ -314,7 +324,10 @@ void TrasformaScheda::addMisure(QVBoxLayout* rows, bool libera) {
 }
 
 void TrasformaScheda::addEndRow(QVBoxLayout* rows) {
-  if (!inputs_.piegaInCorso) return;
+  if (!inputs_.piegaInCorso) {
+    addTestoInImmagine(rows);
+    return;
+  }
   auto* end = new QHBoxLayout;
   end->setSpacing(6);
   auto* cancel = new SettingsActionBtn(
@@ -326,6 +339,16 @@ void TrasformaScheda::addEndRow(QVBoxLayout* rows) {
   end->addWidget(cancel, 1);
   end->addWidget(done, 1);
   rows->addLayout(end);
+}
+
+void TrasformaScheda::addTestoInImmagine(QVBoxLayout* rows) {
+  if (!inputs_.selezioneHaTesti || !inputs_.testoInImmagine) return;
+  auto* button = new SettingsActionBtn(
+      {}, text("design.testo_in_immagine"), [this] { chiediEConverti(this, inputs_.testoInImmagine); }, false,
+      body_);
+  button->setObjectName(QStringLiteral("trasforma-testo-in-immagine"));
+  rows->addSpacing(6);
+  rows->addWidget(button);
 }
 
 }  // namespace orv::ui

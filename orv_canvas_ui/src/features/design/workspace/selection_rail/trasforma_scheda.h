@@ -3,9 +3,11 @@
 // The transform card of a selection: its mode chips (free, uniform, distort, the grid, wrap
 // and shaping of an image, and mirror when a flip is offered) with the controls of the lit
 // mode under them (the typed measures for free and uniform scaling), a cancel and done row
-// while a deformation is pending, and a close button that never leaves one pending.
+// while a deformation is pending, else a button that turns the selected texts into images,
+// and a close button that never leaves a deformation pending.
 
 #include <QColor>
+#include <QFuture>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -53,6 +55,9 @@ class TrasformaScheda : public QWidget {
     // Bakes the pending deformation into the image, or drops it.
     std::function<void()> onConfirmGrid{};
     std::function<void()> onCancelGrid{};
+    // The rectangle selection holds texts, which the last row offers to turn into images.
+    bool selezioneHaTesti = false;
+    std::function<QFuture<int>()> testoInImmagine{};
   };
 
   explicit TrasformaScheda(Inputs inputs, QWidget* parent = nullptr);
@@ -77,6 +82,7 @@ class TrasformaScheda : public QWidget {
   void wrapNow();
   void addControls(QVBoxLayout* rows);
   void addEndRow(QVBoxLayout* rows);
+  void addTestoInImmagine(QVBoxLayout* rows);
   void addMisure(QVBoxLayout* rows, bool libera);
   // What the measure fields are given now.
   std::optional<MisureSelezione> misureOra() const;

@@ -224,7 +224,9 @@ TrasformaScheda::Inputs UnifiedSelectionRail::cardInputs() {
           .modellaSize = inputs_.modellaSize,
           .modellaStrength = inputs_.modellaStrength,
           .onConfirmGrid = inputs_.onConfirmGrid,
-          .onCancelGrid = inputs_.onCancelGrid};
+          .onCancelGrid = inputs_.onCancelGrid,
+          .selezioneHaTesti = inputs_.selezioneHaTesti,
+          .testoInImmagine = inputs_.testoInImmagine};
 }
 
 void UnifiedSelectionRail::refreshLit() {

@@ -6,6 +6,7 @@
 // places it draws it scaled by scale(). It reports its natural height and width ratio
 // after the frame in which they change.
 
+#include <QFuture>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -71,6 +72,9 @@ struct UnifiedSelectionRailInputs {
       impostaMisure;
   Comando onFlipX;
   Comando onFlipY;
+  // The rectangle selection holds texts, and turning them into images.
+  bool selezioneHaTesti = false;
+  std::function<QFuture<int>()> testoInImmagine;
 };
 
 class UnifiedSelectionRail : public QWidget {

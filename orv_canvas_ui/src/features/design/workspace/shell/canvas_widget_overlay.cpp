@@ -414,7 +414,7 @@ UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const 
   in.piegaInCorso = b->deformationGridActive;
   in.onUniform = flag(&DesignScreenBridge::setSelectUniformEnabled);
   in.onMeshDeform = flag(&DesignScreenBridge::setMeshDeformEnabled);
-  in.libera = b->freeSelection;
+  in.libera = b->selezioneLibera;
   in.onLibera = readAtCall(c, *b, &DesignScreenBridge::impostaLibera);
   if (b->misureSelezione && b->impostaMisureSelezione) {
     in.misure = [c]() -> std::optional<MisureSelezione> {
@@ -438,6 +438,13 @@ UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const 
   in.gestoModella = b->modellaGesture;
   in.modellaSize = b->modellaSize;
   in.modellaStrength = b->modellaStrength;
+  in.selezioneHaTesti = b->selezioneHaTesti;
+  if (b->testoInImmagine) {
+    in.testoInImmagine = [c]() -> QFuture<int> {
+      const auto now = c->read(designScreenBridgeProvider);
+      return now->testoInImmagine ? now->testoInImmagine() : QtFuture::makeReadyFuture(0);
+    };
+  }
   return in;
 }
 

@@ -209,15 +209,15 @@ void UnifiedSideToolbar::openPopup(const std::function<void()>& command) {
 void UnifiedSideToolbar::onTextTap() {
   const auto b = bridge();
   const bool active = b->currentTool() == DrawTool::text || b->textAddArmed;
-  if (b->openTextTool && b->closeTextTool) {
+  if (b->apriStrumentoTesto && b->chiudiStrumentoTesto) {
     _doubleTap.tocca(
-        QStringLiteral("testo"), active, [this] { openPopup(bridge()->openTextTool); },
+        QStringLiteral("testo"), active, [this] { openPopup(bridge()->apriStrumentoTesto); },
         [this, active] {
           const auto now = bridge();
           if (active) {
-            call(now->closeTextTool);
+            call(now->chiudiStrumentoTesto);
           } else {
-            openPopup(now->openTextTool);
+            openPopup(now->apriStrumentoTesto);
           }
         });
     return;
@@ -227,7 +227,7 @@ void UnifiedSideToolbar::onTextTap() {
       [this] {
         const auto now = bridge();
         if (now->selectCraftTool) now->selectCraftTool(QStringLiteral("text"));
-        openPopup(now->openTextSettingsPopup);
+        openPopup(now->toggleTextSettingsPopup);
       },
       [this, active] {
         const auto now = bridge();

@@ -65,15 +65,15 @@ TEST_F(EditorFields, TheFontJobsAndReadyFontsAreCopiedInTheirOrderAtEveryPublica
   text->_textFontReady = {{QStringLiteral("ready_f0"), QStringLiteral("Tondo"), QStringLiteral("Tondo")},
                           {QStringLiteral("store_Rune"), QStringLiteral("Rune"), QStringLiteral("Rune")}};
   publish();
-  EXPECT_EQ(bridge->fontJobs, text->_textFontJobs);
-  EXPECT_EQ(bridge->fontsReady, text->_textFontReady);
+  EXPECT_EQ(bridge->textFontJobs, text->_textFontJobs);
+  EXPECT_EQ(bridge->textFontReady, text->_textFontReady);
 
   text->_textFontJobs.erase(text->_textFontJobs.begin());
   text->_textFontReady.clear();
   publish();
-  ASSERT_EQ(bridge->fontJobs.size(), 1u) << "rebuilt, not appended";
-  EXPECT_EQ(bridge->fontJobs[0].jobId, QStringLiteral("f1"));
-  EXPECT_TRUE(bridge->fontsReady.empty());
+  ASSERT_EQ(bridge->textFontJobs.size(), 1u) << "rebuilt, not appended";
+  EXPECT_EQ(bridge->textFontJobs[0].jobId, QStringLiteral("f1"));
+  EXPECT_TRUE(bridge->textFontReady.empty());
 }
 
 TEST_F(EditorFields, TheSelectionMeasuresAreReadAndTypedThroughTheBridge) {

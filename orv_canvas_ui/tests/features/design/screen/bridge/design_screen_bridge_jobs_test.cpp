@@ -260,11 +260,11 @@ TEST_F(JobsOnTheBridge, LetteringAndFontTilesFollowTheImageJobsAndADismissalTake
   EXPECT_EQ(result.thumbnailUrl, QStringLiteral("file:///t0.thumb.png"));
   EXPECT_EQ(bridge->textAiJobs, text->_textAiJobs) << "plain copies";
   EXPECT_EQ(bridge->textAiResults, text->_textAiResults);
-  EXPECT_FALSE(bridge->hasTextAiReference) << "empty bytes are no reference";
+  EXPECT_FALSE(bridge->textAiHasReference) << "empty bytes are no reference";
   EXPECT_EQ(bridge->textAiReferenceBytes, QByteArray());
   text->_textAiReferenceBytes = QByteArray("png");
   publish();
-  EXPECT_TRUE(bridge->hasTextAiReference);
+  EXPECT_TRUE(bridge->textAiHasReference);
 
   bridge->dismissAiJob(QStringLiteral("t1"));
   EXPECT_TRUE(text->_textAiJobs.empty());

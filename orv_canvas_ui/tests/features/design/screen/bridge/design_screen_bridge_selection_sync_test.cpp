@@ -166,7 +166,7 @@ TEST(DesignScreenBridgeSelectionSync, TransformModesAndShapingReachTheBridgeWith
     DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
     EXPECT_EQ(bridge->selectUniformEnabled, c.uniform);
     EXPECT_EQ(bridge->meshDeformEnabled, c.distort);
-    EXPECT_EQ(bridge->freeSelection, c.free) << c.uniform << c.distort;
+    EXPECT_EQ(bridge->selezioneLibera, c.free) << c.uniform << c.distort;
   }
 
   ASSERT_TRUE(bridge->setMeshDeformEnabled);
@@ -198,12 +198,12 @@ TEST(DesignScreenBridgeSelectionSync, TransformModesAndShapingReachTheBridgeWith
   EXPECT_FALSE(bridge->deformationGridActive);
   EXPECT_FALSE(bridge->modellaGesture);
 
-  EXPECT_FALSE(bridge->selectionHasTexts);
+  EXPECT_FALSE(bridge->selezioneHaTesti);
   SelezioneRettangolo marquee;
   marquee.testi = {QStringLiteral("t1")};
   state._selezioneRett = marquee;
   DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
-  EXPECT_TRUE(bridge->selectionHasTexts);
+  EXPECT_TRUE(bridge->selezioneHaTesti);
 }
 
 // Uniform, free and distort are switched from the bridge; uniform and distort are never on
@@ -247,7 +247,7 @@ TEST(DesignScreenBridgeSelectionSync, TheUniformAndFreeSwitchesOfTheBridgeKeepTh
     }
     EXPECT_EQ(bridge->selectUniformEnabled, c.wantUniform) << c.name;
     EXPECT_EQ(bridge->meshDeformEnabled, c.wantDistort) << c.name;
-    EXPECT_EQ(bridge->freeSelection, !c.wantUniform && !c.wantDistort) << c.name;
+    EXPECT_EQ(bridge->selezioneLibera, !c.wantUniform && !c.wantDistort) << c.name;
     EXPECT_EQ(state._imageWarpQuad.has_value(), c.call != Call::freeOn) << c.name;
   }
 }

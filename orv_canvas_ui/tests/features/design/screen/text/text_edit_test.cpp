@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <QTest>
+#include <QTransform>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
@@ -14,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
+#include "orv_canvas_ui/src/features/design/text/scatola_editor_testo.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
@@ -408,7 +410,7 @@ TEST(TextLayerToPicture, ANewEmptyTextDroppedWithItsLayerFlattensNoOtherLayer) {
   EXPECT_TRUE(c.kinds().empty());
 }
 
-TEST(TextEditorBox, TheOpenCaretPublishesItsTurnedScreenBoxAndClosingClearsIt) {
+TEST(TextEditorBox, APressInsideTheFieldsTurnedBoxKeepsTheCaretAndClosingClearsTheBox) {
   TextEdit c;
   // The canvas area at (300, 40) on screen, the view at twice the sheet's size.
   c.state._canvasBox = QRectF(300, 40, 800, 600);
@@ -419,26 +421,30 @@ TEST(TextEditorBox, TheOpenCaretPublishesItsTurnedScreenBoxAndClosingClearsIt) {
   const TextElementPtr rosa = c.rosa();
   rosa->rotation = std::numbers::pi / 2;
   const std::shared_ptr<DesignScreenBridge> bridge = c.app.container.read(designScreenBridgeProvider);
-  EXPECT_FALSE(bridge->editorTestoInCanvasAperto);
 
   const QPointF on = c.centreOf(rosa);
   c.tap(on * 2);
   ASSERT_EQ(c.state._testoInModifica, rosa);
-  ASSERT_TRUE(bridge->editorTestoInCanvasAperto);
-  ASSERT_TRUE(bridge->scatolaEditorTesto);
-  const QRectF box = c.box();
-  ASSERT_GT(box.width(), box.height() + 8) << "a box longer than high, so its turn shows";
+  ASSERT_TRUE(c.caretOpen());
+  EXPECT_FALSE(bridge->scatolaEditorTesto) << "the field publishes its box, not the editor";
+  // The field's box as the open field publishes it: 200 x 40 turned a quarter about the
+  // text's centre on screen.
   const QPointF screenCentre = on * 2 + QPointF(300, 40);
-  const double along = box.width() - 4;  // twice the half width, less a margin, on screen
-  EXPECT_TRUE(bridge->scatolaEditorTesto->contiene(screenCentre));
-  EXPECT_TRUE(bridge->scatolaEditorTesto->contiene(screenCentre + QPointF(0, along))) << "turned a quarter";
-  EXPECT_FALSE(bridge->scatolaEditorTesto->contiene(screenCentre + QPointF(along, 0)));
+  QTransform placed;
+  placed.translate(screenCentre.x(), screenCentre.y());
+  placed.rotate(90);
+  placed.translate(-100, -20);
+  bridge->editorTestoInCanvasAperto = true;
+  bridge->scatolaEditorTesto = ScatolaEditorTesto(QRectF(0, 0, 200, 40), placed);
+  DesignScreenBridgeSelectionSync(c.state)._syncUnifiedSelectionBridge();
+  ASSERT_TRUE(bridge->scatolaEditorTesto) << "a republication keeps the field's box";
 
-  // A press inside the turned box keeps the caret; a tap well outside closes it.
-  c.down(2, on * 2 + QPointF(0, along), kMouse);
+  // A press inside the turned box keeps the caret, even where the unturned box is not; a
+  // tap well outside closes it.
+  c.down(2, on * 2 + QPointF(0, 90), kMouse);
   EXPECT_TRUE(c.caretOpen());
   EXPECT_FALSE(c.state._textCaretClosedPointer);
-  c.up(2, on * 2 + QPointF(0, along), kMouse);
+  c.up(2, on * 2 + QPointF(0, 90), kMouse);
   c.tap({1500, 1100});
   EXPECT_FALSE(c.caretOpen());
   EXPECT_FALSE(bridge->editorTestoInCanvasAperto);

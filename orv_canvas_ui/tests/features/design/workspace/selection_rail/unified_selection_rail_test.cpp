@@ -436,6 +436,39 @@ TEST(TrasformaScheda, CancelDropsThePendingDeformationAndClosingBakesIt) {
   EXPECT_NE(c.find("trasforma-modo-distorci"), nullptr);
 }
 
+TEST(TrasformaScheda, TheTextsButtonAsksFirstAndIsHiddenWhileADeformationIsPending) {
+  ImageCard c;
+  // Room round the question for a tap outside it.
+  c.card->resize(900, 700);
+  int converted = 0;
+  c.in.selezioneHaTesti = true;
+  c.in.testoInImmagine = [&] {
+    ++converted;
+    return QtFuture::makeReadyFuture(2);
+  };
+  c.editor(true);
+  EXPECT_EQ(c.find("trasforma-testo-in-immagine"), nullptr) << "hidden while a grid is pending";
+  c.editor(false);
+  // The answers in turn: cancel, a tap outside the question, then yes.
+  for (const char* answer : {"trasforma-testo-annulla", "", "trasforma-testo-conferma"}) {
+    c.click("trasforma-testo-in-immagine");
+    auto* barrier = c.find("canvas_dialog_barrier");
+    ASSERT_NE(barrier, nullptr) << answer;
+    if (*answer) {
+      c.click(answer);
+    } else {
+      QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+    for (int i = 0; i < 3000 && c.find("canvas_dialog_barrier"); ++i) QTest::qWait(10);
+    EXPECT_EQ(c.find("canvas_dialog_barrier"), nullptr) << answer;
+  }
+  for (int i = 0; i < 3000 && converted == 0; ++i) QTest::qWait(10);
+  EXPECT_EQ(converted, 1) << "only the yes converts";
+  c.in.selezioneHaTesti = false;
+  c.editor(false);
+  EXPECT_EQ(c.find("trasforma-testo-in-immagine"), nullptr);
+}
+
 TEST_F(RailTest, TheOpenTransformCardFollowsTheEditorsPendingDeformation) {
   UnifiedSelectionRailInputs in = inputs(K::image);
   in.onGrid = [this] { calls << QStringLiteral("grid"); };

@@ -67,7 +67,7 @@ TEST_F(SideToolbarTest, AButtonWithoutAnActionIsFadedAndInert) {
 }
 
 TEST_F(SideToolbarTest, TextTapWithoutTheTextToolSwitchesTheToolAndTheDoubleTapOpensItsSettings) {
-  bridge()->openTextSettingsPopup = [this] { calls << QStringLiteral("textSettings"); };
+  bridge()->toggleTextSettingsPopup = [this] { calls << QStringLiteral("textSettings"); };
   tap(b("side_testo"));
   EXPECT_EQ(calls, QStringList{"selectCraftTool:text"});
   EXPECT_TRUE(b("side_testo")->highlighted());
@@ -80,8 +80,8 @@ TEST_F(SideToolbarTest, TextTapWithoutTheTextToolSwitchesTheToolAndTheDoubleTapO
 }
 
 TEST_F(SideToolbarTest, WithTheTextToolAnActiveTextClosesAndADoubleTapOpensAgain) {
-  bridge()->openTextTool = [this] { calls << QStringLiteral("open"); };
-  bridge()->closeTextTool = [this] { calls << QStringLiteral("close"); };
+  bridge()->apriStrumentoTesto = [this] { calls << QStringLiteral("open"); };
+  bridge()->chiudiStrumentoTesto = [this] { calls << QStringLiteral("close"); };
   bridge()->textAddArmed = true;
   publish();
   tap(b("side_testo"));

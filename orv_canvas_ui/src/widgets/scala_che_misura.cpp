@@ -1,0 +1,70 @@
+#include "orv_canvas_ui/src/widgets/scala_che_misura.h"
+
+#include <QEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <cmath>
+
+namespace orv::ui {
+namespace {
+
+QSize scaled(QSize size, double factor) {
+  return QSize(static_cast<int>(std::round(size.width() * factor)),
+               static_cast<int>(std::round(size.height() * factor)));
+}
+
+}  // namespace
+
+ScalaCheMisura::ScalaCheMisura(double scala, QWidget* child, QWidget* parent)
+    : QGraphicsView(parent), scala_(scala), child_(child) {
+  setObjectName(QStringLiteral("scala-che-misura"));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setStyleSheet(QStringLiteral("background: transparent"));
+  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setScene(new QGraphicsScene(this));
+  if (child_) {
+    proxy_ = scene()->addWidget(child_);
+    child_->installEventFilter(this);
+  }
+  layOutChild();
+}
+
+ScalaCheMisura::~ScalaCheMisura() {
+  if (child_) child_->removeEventFilter(this);
+}
+
+void ScalaCheMisura::setScala(double scala) {
+  if (scala == scala_) return;
+  scala_ = scala;
+  layOutChild();
+}
+
+QSize ScalaCheMisura::sizeHint() const {
+  return child_ ? scaled(child_->sizeHint(), scala_) : QSize(0, 0);
+}
+
+QSize ScalaCheMisura::minimumSizeHint() const {
+  return child_ ? scaled(child_->minimumSizeHint(), scala_) : QSize(0, 0);
+}
+
+bool ScalaCheMisura::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == child_ && event->type() == QEvent::LayoutRequest) layOutChild();
+  return QGraphicsView::eventFilter(watched, event);
+}
+
+void ScalaCheMisura::layOutChild() {
+  // The child takes its own size, free of this widget's; the scale shows it from the corner.
+  if (child_) {
+    const QSize natural = child_->sizeHint().expandedTo(child_->minimumSizeHint());
+    if (natural.isValid()) child_->resize(natural);
+    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(child_->size())));
+  }
+  setTransform(matrice());
+  updateGeometry();
+}
+
+}  // namespace orv::ui
