@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -115,21 +114,13 @@ DesignBrushTile::DesignBrushTile(DesignBrushTileData tile, std::function<void(co
   setObjectName(QStringLiteral("brush-tile-") + tile_.id);
   setMinimumHeight(44);
   setCursor(Qt::PointingHandCursor);
-  if (tile_.hasSettings) {
-    auto* settings = new QToolButton(this);
-    settings->setObjectName(QStringLiteral("brush-tile-settings-") + tile_.id);
-    settings->setText(QStringLiteral("⋯"));
-    settings->setToolTip(settingsTooltip);
-    settings->setAutoRaise(true);
-    settings->setFixedSize(44, 44);
-    connect(settings, &QToolButton::clicked, this, [this] {
-      if (onOpenSettings_) onOpenSettings_(tile_.id);
-    });
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(settings, 0, Qt::AlignVCenter);
-  }
+  // The settings button is drawn and hit-tested by the row itself: a child button per row
+  // would double what the chooser costs to open.
+  if (tile_.hasSettings) setToolTip(settingsTooltip);
+}
+
+bool DesignBrushTile::onSettingsButton(QPointF at) const {
+  return tile_.hasSettings && at.x() >= width() - kSettingsSide;
 }
 
 QSize DesignBrushTile::sizeHint() const {
@@ -148,7 +139,7 @@ void DesignBrushTile::paintEvent(QPaintEvent*) {
     p.setPen(QPen(accent, 1.2));
     p.drawRoundedRect(box, 10, 10);
   }
-  const int right = width() - (tile_.hasSettings ? 44 : 8);
+  const int right = width() - (tile_.hasSettings ? kSettingsSide : 8);
   QFont font = this->font();
   p.setPen(textColour(lightCard_, this));
   p.drawText(QRectF(8, 0, 24, height()), Qt::AlignCenter, tile_.icon);
@@ -174,6 +165,12 @@ void DesignBrushTile::paintEvent(QPaintEvent*) {
     p.setFont(this->font());
     p.drawText(QRectF(right - 20, 0, 20, height()), Qt::AlignCenter, QStringLiteral("✓"));
   }
+  if (tile_.hasSettings) {
+    p.setPen(mutedColour(lightCard_, this));
+    p.setFont(this->font());
+    p.drawText(QRectF(width() - kSettingsSide, 0, kSettingsSide, height()), Qt::AlignCenter,
+               QStringLiteral("⋯"));
+  }
 }
 
 void DesignBrushTile::mousePressEvent(QMouseEvent* event) {
@@ -185,7 +182,7 @@ void DesignBrushTile::mouseReleaseEvent(QMouseEvent* event) {
   const qint64 held = QDateTime::currentMSecsSinceEpoch() - pressedAtMs_;
   pressedAtMs_ = -1;
   if (!rect().contains(event->position().toPoint())) return;
-  if (held >= kLongPressMs && tile_.hasSettings) {
+  if (onSettingsButton(event->position()) || (held >= kLongPressMs && tile_.hasSettings)) {
     if (onOpenSettings_) onOpenSettings_(tile_.id);
     return;
   }

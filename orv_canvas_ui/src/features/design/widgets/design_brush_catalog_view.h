@@ -66,17 +66,20 @@ class DesignBrushCatalogView final : public QWidget {
   explicit DesignBrushCatalogView(Props props, QWidget* parent = nullptr);
 };
 
-// A row of the catalogue, keyed "brush-tile-" and the brush id.
+// A row of the catalogue, keyed "brush-tile-" and the brush id; with settings, its right
+// 44 pixels are the settings button.
 class DesignBrushTile final : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kLongPressMs = 500;
+  static constexpr int kSettingsSide = 44;
 
   DesignBrushTile(DesignBrushTileData tile, std::function<void(const QString&)> onOpenSettings,
                   const QString& settingsTooltip, bool lightCard, QWidget* parent = nullptr);
   const DesignBrushTileData& tile() const { return tile_; }
   QSize sizeHint() const override;
+  bool onSettingsButton(QPointF at) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_miei.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_astuccio.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_catalog.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/popup_trascinabile.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "platform/src/json.h"
+#include "platform/testing/stored_zip.h"
 
 namespace orv::ui {
 namespace {
@@ -120,6 +127,12 @@ TEST_F(BrushPopupTest, OpensBesideTheButtonTogglesAndReopensOnTheChooser) {
     auto* tile = card() ? card()->findChild<DesignBrushTile*>("brush-tile-stamp.inker") : nullptr;
     return tile && tile->tile().selected;
   }));
+  // The row's right end is its settings button.
+  auto* airbrush = card()->findChild<DesignBrushTile*>("brush-tile-stamp.airbrush");
+  ASSERT_TRUE(airbrush);
+  QTest::mouseClick(airbrush, Qt::LeftButton, {}, QPoint(airbrush->width() - 10, 20));
+  EXPECT_EQ(popup._brushSettingsId(), QStringLiteral("stamp.airbrush"));
+  EXPECT_EQ(CanvasStateAccessors(s())._brushId(), QStringLiteral("stamp.inker"));
 }
 
 TEST_F(BrushPopupTest, SettingsOfAnUnregisteredPenTipApplyTheNeedleFirst) {
@@ -157,6 +170,47 @@ TEST_F(BrushPopupTest, OwnCopiesActivateThroughTheirOriginAndPresetsTuneTheNewBr
   EXPECT_EQ(a._brushId(), QStringLiteral("stamp.airbrush"));
   EXPECT_DOUBLE_EQ(registry.byId(own)->streamline, ownBefore);
   EXPECT_NEAR(registry.byId(QStringLiteral("stamp.airbrush"))->streamline, a._penStabilization(), 1e-9);
+}
+
+TEST_F(BrushPopupTest, ImportingTwoBrushesMakesTheFirstCurrentAndCountsThem) {
+  PortaAvvisi notices;
+  notices.setChild(studio.workspace.get());
+  notices.show();
+  const std::shared_ptr<const S> strings = S::current();
+  S::makeCurrent(std::make_shared<S>(QStringLiteral("en"),
+                                     Json{{"design", {{"brush_imported_ok", "Brushes imported: {n}"}}}},
+                                     std::vector<Json>{}));
+  QImage tip(4, 4, QImage::Format_ARGB32);
+  tip.fill(Qt::white);
+  QByteArray shape;
+  QBuffer buffer(&shape);
+  buffer.open(QIODevice::WriteOnly);
+  tip.save(&buffer, "PNG");
+  const QByteArray one = orv::testing::storedZip({{QStringLiteral("shape.png"), shape}});
+  studio.picker.answers.push_back(PickedFile{
+      QStringLiteral("Mine.brushset"), std::nullopt,
+      orv::testing::storedZip({{QStringLiteral("Liner.brush"), one}, {QStringLiteral("Air.brush"), one}})});
+  toggle();
+  const int before = BrushRegistry::instance().size();
+  bool done = false;
+  QCoro::Task<void> importing = [](DesignScreenState& s, bool* finished) -> QCoro::Task<void> {
+    co_await DesignScreenAstuccio(s)._importaNellAstuccio();
+    *finished = true;
+  }(s(), &done);
+  const bool finished = studio.settle([&] { return done; });
+  S::makeCurrent(strings);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(BrushRegistry::instance().size(), before + 2);
+  EXPECT_TRUE(ePennelloImportato(CanvasStateAccessors(s())._brushId()));
+  EXPECT_EQ(notices.testo(), QStringLiteral("Brushes imported: 2"));
+  // The new brushes are listed as imported, the current one selected.
+  ASSERT_TRUE(studio.settle([&] {
+    auto* tile = card() ? card()->findChild<DesignBrushTile*>(QStringLiteral("brush-tile-") +
+                                                              CanvasStateAccessors(s())._brushId())
+                        : nullptr;
+    return tile && tile->tile().selected;
+  }));
+  studio.workspace->setParent(nullptr);
 }
 
 }  // namespace
