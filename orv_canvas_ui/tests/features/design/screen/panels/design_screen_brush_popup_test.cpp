@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_astuccio.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_catalog.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/popup_trascinabile.h"
@@ -50,6 +51,8 @@ struct BrushPopupTest : ::testing::Test {
     studio.workspace->show();
     studio.clickNewProject();
     ASSERT_TRUE(studio.started());
+    // The editor loads its brushes after it starts; the catalogue is read once they are in.
+    ASSERT_TRUE(studio.settle([&] { return DesignScreenSettingsBrushes(s())._brushRegistryReady(); }));
   }
   void TearDown() override { PennelliMiei::_azzera(); }
   DesignScreenState& s() { return studio.editor()->state(); }
