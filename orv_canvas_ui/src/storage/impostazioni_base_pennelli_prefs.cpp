@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
 
+#include <optional>
+
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
@@ -13,12 +15,25 @@ bool& letturaFallita() {
   return failed;
 }
 
+// The library (storage namespace) the settings in memory were read from; none before the
+// first read of the process.
+std::optional<QString>& lettaDa() {
+  static std::optional<QString> library;
+  return library;
+}
+
 }  // namespace
 
 void caricaImpostazioniBasePennelli(ImpostazioniBasePennello& settings, TenantPrefs& prefs) {
   const TenantRead<QString> read = prefs.getString(QString::fromLatin1(kImpostazioniBasePennelliKey));
   letturaFallita() = !read.status;
   QString error;
+  if (read.status) {
+    // Another library's settings never stay in memory for this one, stored or not.
+    const std::optional<QString> library = prefs.namespaceName();
+    if (lettaDa() && lettaDa() != library) settings.daJson(Json::object());
+    lettaDa() = library;
+  }
   if (!read.status) {
     error = read.status.error();
   } else if (!read.value || read.value->isEmpty()) {
@@ -36,8 +51,10 @@ void caricaImpostazioniBasePennelli(ImpostazioniBasePennello& settings, TenantPr
 }
 
 Status salvaImpostazioniBasePennelli(const ImpostazioniBasePennello& settings, TenantPrefs& prefs) {
-  if (letturaFallita()) {
-    const Status refused = Status::failure(QStringLiteral("the stored settings could not be read"));
+  if (letturaFallita() || (lettaDa() && lettaDa() != prefs.namespaceName())) {
+    const Status refused =
+        Status::failure(letturaFallita() ? QStringLiteral("the stored settings could not be read")
+                                         : QStringLiteral("the settings in memory are another library's"));
     Logger::instance().print(u"ZR Design: ",
                              QStringLiteral("impostazioni base pennelli non salvate: ") + refused.error());
     return refused;
@@ -48,6 +65,11 @@ Status salvaImpostazioniBasePennelli(const ImpostazioniBasePennello& settings, T
     Logger::instance().print(u"ZR Design: ",
                              QStringLiteral("impostazioni base pennelli non salvate: ") + written.error());
   return written;
+}
+
+void _dimenticaLetturaImpostazioniBase() {
+  letturaFallita() = false;
+  lettaDa().reset();
 }
 
 void installaSalvataggioImpostazioniBase(std::function<TenantPrefs*()> prefs) {

@@ -12,12 +12,16 @@ namespace orv::ui {
 
 inline constexpr const char* kImpostazioniBasePennelliKey = "zr_design_impostazioni_base_pennelli";
 
-// Replaces the settings with the stored ones. A missing or empty value keeps them; an
-// unreadable one is logged and changes nothing.
+// Replaces the settings with the stored ones. A missing or empty value keeps them, unless
+// they were read from another library: those are emptied first. An unreadable one is
+// logged and changes nothing.
 void caricaImpostazioniBasePennelli(ImpostazioniBasePennello& settings, TenantPrefs& prefs);
 // Writes the whole state as plain JSON; a failure is logged, and the next change writes again.
-// Refused while the last load could not read the stored value.
+// Refused while the last load could not read the stored value, and into a library other
+// than the one the settings were read from.
 Status salvaImpostazioniBasePennelli(const ImpostazioniBasePennello& settings, TenantPrefs& prefs);
+// Forgets what the loads of the process read; for tests.
+void _dimenticaLetturaImpostazioniBase();
 // Has every later change of the process-wide settings written to the preferences `prefs`
 // answers (none: not written), whether an editor is open or not.
 void installaSalvataggioImpostazioniBase(std::function<TenantPrefs*()> prefs);

@@ -34,6 +34,7 @@ struct CleanBaseSettings {
   static void reset() {
     ImpostazioniBasePennello::instance().installaSalvataggio({});
     ImpostazioniBasePennello::instance().daJson(Json::object());
+    _dimenticaLetturaImpostazioniBase();
   }
 };
 
@@ -107,6 +108,32 @@ TEST(BrushBaseSettingsStorage, SettingsThatCouldNotBeReadAreNotSavedOver) {
 
   ASSERT_TRUE(store.remove(storedKey()).ok());
   caricaImpostazioniBasePennelli(base, tenant);
+  EXPECT_TRUE(salvaImpostazioniBasePennelli(base, tenant).ok());
+}
+
+TEST(BrushBaseSettingsStorage, AnotherLibraryNeverGetsTheSettingsOfTheOneBefore) {
+  CleanBaseSettings clean;
+  MemoryPreferences store;
+  TenantPrefs tenant{store};
+  const std::optional<QString> first = tenant.namespaceName();
+  TenantPrefs firstLibrary{store, [first] { return first; }};
+  ImpostazioniBasePennello& base = ImpostazioniBasePennello::instance();
+  const QString kept =
+      QStringLiteral(R"({"curvaGenerale":[0.3,0.6,0.6,0.9],"mano":{"stamp.inker":"pesante"}})");
+  const QString firstKey = storedKey();
+  ASSERT_TRUE(store.write(firstKey, kept).ok());
+  caricaImpostazioniBasePennelli(base, tenant);
+  ASSERT_TRUE(base.curvaGenerale());
+
+  // A library that keeps nothing: its settings start empty, not as the first library left them.
+  PortfolioNamespace::install({QStringLiteral("dev:nuova"), CanvasPrincipalKind::device});
+  caricaImpostazioniBasePennelli(base, tenant);
+  EXPECT_EQ(base.comeJson(), Json::parse(R"({"correzione":{},"mano":{},"velocita":{},"inclinazione":{},)"
+                                         R"("misure":{},"curva":{}})"));
+  EXPECT_FALSE(salvaImpostazioniBasePennelli(base, firstLibrary).ok())
+      << "what is in memory now is the new library's";
+  EXPECT_TRUE(store.read(firstKey) == Preferences::Value(kept));
+  base.impostaCorrezione(QStringLiteral("stamp.inker"), 0.4);
   EXPECT_TRUE(salvaImpostazioniBasePennelli(base, tenant).ok());
 }
 
