@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_curva_grafico.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
@@ -61,6 +64,35 @@ TEST(CurvesOnALayer, ThePreviewFollowsTheLastChangeAndGoesWithTheMode) {
   e.timers.advance(CurveSulLivello::kPreviewDelayMicros);
   QCoreApplication::processEvents();
   EXPECT_FALSE(e.curves()->anteprima) << "the pending preview was cancelled";
+}
+
+TEST(CurvesOnALayer, TheLayersToneCurveIsDrawnOverTheHistogramOfItsFirstPreview) {
+  CurvesEditor e;
+  QWidget window;
+  window.resize(800, 700);
+  window.show();
+  e.state._screenWidget = &window;
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::curves);
+  QElapsedTimer clock;
+  clock.start();
+  // The graph has no meta-object of its own: it is found by its name.
+  const auto graphOf = [&window] {
+    return static_cast<FotoCurvaGrafico*>(window.findChild<QWidget*>("foto_curva_grafico"));
+  };
+  while (!graphOf() && clock.elapsed() < 30000) QCoreApplication::processEvents();
+  FotoCurvaGrafico* graph = graphOf();
+  ASSERT_TRUE(graph) << "the panel opened on the layer";
+  setPiuControlli(e.state._fotoProSession, true);
+  EXPECT_FALSE(graph->props().istogramma) << "no rendering yet";
+  e.state._fotoProSession.adjustments = brighter();
+  e.raster()._scheduleCurvePreviewRebuild();
+  e.settle();
+  ASSERT_TRUE(e.state._fotoProSession.istogramma);
+  ASSERT_TRUE(graph->props().istogramma) << "the curve shows the layer's histogram";
+  EXPECT_EQ(graph->props().istogramma->luminance, e.state._fotoProSession.istogramma->luminance);
+  EXPECT_GT(graph->props().istogramma->peak(ToneChannel::master), 0u);
+  e.raster()._onSelectionRasterMode(SelectionRasterMode::none);
+  e.state._screenWidget = nullptr;
 }
 
 TEST(CurvesOnALayer, ACanvasUnderTwoByTwoHasNoPreview) {
