@@ -1,0 +1,54 @@
+#pragma once
+
+// A PNG picture of a stored project painted straight from its project text, off screen and
+// with no editor open: one sheet (the active one, else the first with something drawn),
+// sized from its millimetres, cropped to the drawing unless asked not to, on white. Stroke
+// layers are baked into bitmaps first (on the CPU, at twice the logical size), so the final
+// paint draws one bitmap per baked layer.
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <map>
+#include <optional>
+
+#include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
+#include "orv_design_core/src/layer_raster_bake.h"
+
+namespace orv::ui {
+
+class PortfolioProjectPreview {
+ public:
+  PortfolioProjectPreview() = delete;
+
+  // The baked layers of one rendering, keyed by layer id, as the painter takes them.
+  struct RasterCaches {
+    std::map<QString, QImage> cache;
+    std::map<QString, LayerRasterBakeCursor> cursor;
+    std::map<QString, double> scale;
+  };
+
+  // None when the text is no project, has no sheets, nothing drawable or too small a size.
+  // Errors of painting and encoding are the caller's.
+  static QCoro::Task<std::optional<QByteArray>> renderPngFromProjectJson(QByteArray json, int longSide,
+                                                                         bool cropToContent = true);
+
+  // The active sheet when it has drawable content, else the first that has, else the active.
+  static int _resolveSheetIndex(const OrvCanvasProjectLoad& project);
+  // A visible layer holding a stroke, machine stroke, text or decoded image.
+  static bool _layerHasDrawableContent(const OrvCanvasProjectLoad& project, int sheetIndex);
+  // The paint size, else the frame size (each when both sides are at least 8), else the
+  // sheet's millimetres at a long side of 1536.
+  static QSizeF _logicalPaintSize(const DesignCanvasSheet& sheet, double widthMm, double heightMm);
+  // Every visible layer with strokes baked once; none when no layer gave a bitmap.
+  static std::optional<RasterCaches> _buildRasterCaches(QSizeF logical,
+                                                        const std::vector<DesignLayerPtr>& layers,
+                                                        double widthMm);
+  // The CPU bake of one layer's strokes at `scale` bitmap pixels per logical unit.
+  static std::optional<QImage> _paintBakeLayer(const DesignLayer& layer, QSizeF logical, double scale,
+                                               double pxPerCm);
+};
+
+}  // namespace orv::ui
