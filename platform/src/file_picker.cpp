@@ -6,13 +6,25 @@
 
 namespace orv {
 
+namespace {
+
+// "ttf otf" offers "*.ttf *.otf".
+QString nameFilterOf(const QString& extensions) {
+  QStringList patterns;
+  for (const QString& extension : extensions.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    patterns << QStringLiteral("*.") + extension;
+  return patterns.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<PickedFile>> QtFilePicker::pickFile(FilePickRequest request) {
   const std::optional<QString> chosen = co_await askQtFileDialog(
       [&request](QFileDialog& dialog) {
         dialog.setObjectName(QString::fromLatin1(dialogName));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        if (!request.extension.isEmpty()) dialog.setNameFilter(QStringLiteral("*.") + request.extension);
+        if (!request.extension.isEmpty()) dialog.setNameFilter(nameFilterOf(request.extension));
       },
       parent_);
   if (!chosen) co_return std::nullopt;
@@ -36,7 +48,7 @@ QCoro::Task<std::vector<PickedFile>> QtFilePicker::pickImages(FilePickRequest re
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setNameFilter(request.extension.isEmpty()
                                  ? QStringLiteral("*.png *.jpg *.jpeg *.webp *.PNG *.JPG *.JPEG *.WEBP")
-                                 : QStringLiteral("*.") + request.extension);
+                                 : nameFilterOf(request.extension));
       },
       parent_);
   const QStringList chosen = co_await std::move(ask);

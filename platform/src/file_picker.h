@@ -20,7 +20,8 @@ namespace orv {
 struct FilePickRequest {
   // Ask for the contents as well as the path; a platform may honour it or not.
   bool withData = false;
-  // Without the dot; the dialog offers only such files. Empty offers every file.
+  // Without the dot, several separated by spaces ("ttf otf"); the dialog offers only such
+  // files. Empty offers every file.
   QString extension;
 };
 

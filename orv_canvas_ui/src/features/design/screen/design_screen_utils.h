@@ -17,6 +17,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/text_element.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 
@@ -88,6 +89,17 @@ class DesignScreenUtils {
   // is shown. Nothing for no files.
   QCoro::Task<void> _shareExportFiles(std::vector<QByteArray> files, QString extension, QString baseName,
                                       QString mimeType, QString subject);
+
+  // The text tool's fonts: the bitmap painter installed and the font store loaded at the
+  // editor's start, then the stored bitmap fonts offered as ready tiles.
+  QCoro::Task<void> _avviaFontDelTesto();
+  // A ready tile for each stored bitmap family that has none yet; publishes nothing.
+  void _syncTextFontReadyFromStore();
+  void _dismissTextFontReady(const QString& id);
+  // New texts take the family, and so does the edited text.
+  void _applyTextFontFamily(const QString& family);
+  // A picked font file becomes the family of new texts; the edited text keeps its own.
+  QCoro::Task<void> _importFontForTextEditor();
 
  private:
   DesignScreenState& s_;

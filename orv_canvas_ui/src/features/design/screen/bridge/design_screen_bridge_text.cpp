@@ -3,14 +3,34 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_scatola_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_ricco.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
+#include "orv_canvas_ui/src/features/design/text/custom_font_store.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
+namespace {
+
+// A font file that cannot be copied or loaded says so instead of failing unseen.
+QCoro::Task<void> importaFont(DesignScreenState* s, AliveToken alive) {
+  try {
+    co_await DesignScreenUtils(*s)._importFontForTextEditor();
+  } catch (const std::exception& error) {
+    Logger::instance().print(u"ZR Design: ",
+                             QStringLiteral("font import failed: %1").arg(QString::fromUtf8(error.what())));
+    if (alive.isAlive())
+      DesignScreenLayout(*s)._snack(S::current()->t(QStringLiteral("design.font_import_failed")));
+  }
+}
+
+}  // namespace
 
 void DesignScreenBridgeText::_flushLiveText() {
   if (!s_._aliveToken().isAlive()) return;
@@ -29,8 +49,8 @@ void DesignScreenBridgeText::_flushLiveText() {
 void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
   bridge.textAddArmed = s_._textAddArmed;
   bridge.editingText = s_._testoInModifica;
-  // The custom font store is not in the studio yet: no families of its own.
-  bridge.textFontFamilies.clear();
+  const QStringList families = CustomFontStore::instance().allFamilies();
+  bridge.textFontFamilies.assign(families.begin(), families.end());
   bridge.textFontFamily = s_._textDefaultFontFamily;
   bridge.textFontSize = s_._textDefaultFontSize;
   bridge.textLetterSpacing = s_._textDefaultLetterSpacing;
@@ -41,6 +61,15 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
 
   DesignScreenState* s = &s_;
   const AliveToken alive = s_._aliveToken();
+  bridge.importTextFont = [s, alive] {
+    if (alive.isAlive()) importaFont(s, alive);
+  };
+  bridge.applyTextFontFamily = [s, alive](const QString& family) {
+    if (alive.isAlive()) DesignScreenUtils(*s)._applyTextFontFamily(family);
+  };
+  bridge.dismissTextFontReady = [s, alive](const QString& id) {
+    if (alive.isAlive()) DesignScreenUtils(*s)._dismissTextFontReady(id);
+  };
   DesignScreenTestoRicco(s_)._collegaTestoRicco(bridge, [s, alive] {
     if (alive.isAlive()) DesignScreenBridgeText(*s)._flushLiveText();
   });

@@ -105,6 +105,7 @@ void CanvasLifecycleController::initState() {
   // the process) then finds the pen it may change. The canvas is veiled until it ends.
   [[maybe_unused]] QCoro::Task<void> registry = DesignScreenSettingsBrushes(s_)._initBrushRegistry();
   [[maybe_unused]] QCoro::Task<void> tuning = DesignScreenStrokeTuningHud(s_)._caricaTaraturaAghi();
+  [[maybe_unused]] QCoro::Task<void> fonts = DesignScreenUtils(s_)._avviaFontDelTesto();
 }
 
 void CanvasLifecycleController::didChangeDependencies() {

@@ -69,11 +69,13 @@ QCoro::Task<std::optional<ImageElementPtr>> DesignScreenTestoInImmagine::_immagi
 }
 
 QCoro::Task<int> DesignScreenTestoInImmagine::_testoInImmagine() {
+  // The group object may be gone once this resumes: the state is held from here on.
+  DesignScreenState& s = s_;
   if (!_selezioneHaTesti()) co_return 0;
-  const SelezioneRettangolo inizio = *s_._selezioneRett;
-  DesignScreenCommandHost host(s_);
+  const SelezioneRettangolo inizio = *s._selezioneRett;
+  DesignScreenCommandHost host(s);
   const DesignLayerPtr layer = host.findLayerById(inizio.layerId);
-  const QSizeF paintSize = DesignScreenUtils(s_)._textLayoutCanvasSize();
+  const QSizeF paintSize = DesignScreenUtils(s)._textLayoutCanvasSize();
   if (!layer || paintSize.isEmpty()) co_return 0;
 
   std::vector<TextElementPtr> testi;
@@ -81,7 +83,7 @@ QCoro::Task<int> DesignScreenTestoInImmagine::_testoInImmagine() {
     if (contiene(inizio.testi, text->id)) testi.push_back(text);
   }
   if (testi.empty()) co_return 0;
-  const AliveToken alive = s_._aliveToken();
+  const AliveToken alive = s._aliveToken();
   // Each text with the image that replaces it; a text with nothing to paint stays a text.
   std::vector<std::pair<TextElementPtr, ImageElementPtr>> fatti;
   for (const TextElementPtr& text : testi) {
@@ -90,14 +92,14 @@ QCoro::Task<int> DesignScreenTestoInImmagine::_testoInImmagine() {
     if (!alive.isAlive()) co_return 0;
     if (image) fatti.emplace_back(text, *image);
   }
-  if (fatti.empty() || !stessaSelezione(s_._selezioneRett, inizio)) co_return 0;
+  if (fatti.empty() || !stessaSelezione(s._selezioneRett, inizio)) co_return 0;
 
-  CanvasStateAccessors a(s_);
-  s_._livelliPrimaDelGesto.clear();
-  s_._livelliPrimaDelGesto.insert(layer->id, copiaPerLaStoria(*layer));
-  DesignScreenSelezioneRettangolo selection(s_);
-  s_._testiPresiPrima = selection._fotografaTestiPresi();
-  SelezioneRettangolo& sel = *s_._selezioneRett;
+  CanvasStateAccessors a(s);
+  s._livelliPrimaDelGesto.clear();
+  s._livelliPrimaDelGesto.insert(layer->id, copiaPerLaStoria(*layer));
+  DesignScreenSelezioneRettangolo selection(s);
+  s._testiPresiPrima = selection._fotografaTestiPresi();
+  SelezioneRettangolo& sel = *s._selezioneRett;
   host.mutate([&] {
     for (const auto& [text, image] : fatti) {
       std::erase_if(layer->texts, [&](const TextElementPtr& t) { return t->id == text->id; });
@@ -106,14 +108,14 @@ QCoro::Task<int> DesignScreenTestoInImmagine::_testoInImmagine() {
       sel.immagini.push_back(image->id);
     }
   });
-  s_._objectTransformChanged = true;
-  DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
-  DesignScreenLayersMgmt(s_)._commitObjectTransformHistory(true);
-  a._selectedLayerBounds(DesignScreenObjectSelect(s_)._computeSelectionBounds());
+  s._objectTransformChanged = true;
+  DesignScreenRaster(s)._invalidateLayerCache(layer->id, true);
+  DesignScreenLayersMgmt(s)._commitObjectTransformHistory(true);
+  a._selectedLayerBounds(DesignScreenObjectSelect(s)._computeSelectionBounds());
   a._selectedImageId(std::nullopt);
-  DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
-  DesignScreenDrafts(s_).scheduleDraftAutoSave();
-  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+  DesignScreenMetalPointer(s)._metalResetGpuDocumentDisplay();
+  DesignScreenDrafts(s).scheduleDraftAutoSave();
+  DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
   co_return static_cast<int>(fatti.size());
 }
 
