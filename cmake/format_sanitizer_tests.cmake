@@ -1,5 +1,5 @@
-# The readers and writers of outside file formats (layered pictures, zip archives, binary
-# property lists) also run their tests built with the address and undefined-behaviour
+# The readers and writers of outside file formats (layered pictures, PNG chunks, zip archives,
+# binary property lists) also run their tests built with the address and undefined-behaviour
 # sanitizers, so a write past a buffer fails the test run instead of passing unnoticed.
 # Only their own sources and tests are built again, not the packages they live in.
 option(ORV_FORMAT_SANITIZER_TESTS "Build the file-format tests with ASan and UBSan" ON)
@@ -19,6 +19,8 @@ add_executable(format_sanitizer_tests
   orv_design_core/tests/file/file_a_livelli_test.cpp
   orv_design_core/tests/file/file_a_livelli_ritorno_test.cpp
   orv_design_core/tests/file/file_a_livelli_scrittura_test.cpp
+  orv_design_core/src/file/png_dpi.cpp
+  orv_design_core/tests/file/png_dpi_test.cpp
   platform/src/zip_archive.cpp
   platform/tests/zip_archive_test.cpp
   orv_canvas_ui/src/features/design/brushes/plist_binaria.cpp
