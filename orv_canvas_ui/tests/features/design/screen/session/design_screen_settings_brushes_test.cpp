@@ -314,15 +314,18 @@ TEST(DesignScreenSettingsBrushes, ANeedleGivesThePenItsBrushGeometryAndAWidthByI
   EXPECT_EQ(change->second, (Json{{"needle", "fl7"}, {"brush", "pen.tip.fl7"}}));
 }
 
-// The brushes' load a pen press starts, ended before the editor goes, so it leaves nothing
-// running into the next test.
-void endTheLoad(DesignScreenState& state) {
-  QCoro::waitFor(DesignScreenSettingsBrushes(state)._initBrushRegistry());
+// The editor's brushes loaded before its first press, so the press starts no load that could
+// run on into the next test, and the pen put back on the classic brush the load took it from.
+void classicPenWithTheBrushesLoaded(testing::Canvas& c) {
+  QCoro::waitFor(DesignScreenSettingsBrushes(c.state)._initBrushRegistry());
+  c.a._brushId(QStringLiteral("vector.classic"));
+  c.state._penUsesMachineSamplerFlag = false;
 }
 
 TEST(DesignScreenSettingsBrushes, ACommittedStrokeInvalidatesItsLayerOneTurnOfTheEventLoopLater) {
   BrushRegistryRestore restore;
   testing::Canvas c;
+  classicPenWithTheBrushesLoaded(c);
   std::vector<Json> invalidated;
   DesignScreenTrace::_ascolto() = [&invalidated](const QString& name, const Json& fields) {
     if (name == QLatin1String("raster.invalidate")) invalidated.push_back(fields);
@@ -348,7 +351,6 @@ TEST(DesignScreenSettingsBrushes, ACommittedStrokeInvalidatesItsLayerOneTurnOfTh
   c.timers.advance(0);
   EXPECT_EQ(invalidated.size(), before + 2);
   DesignScreenTrace::_ascolto() = {};
-  endTheLoad(c.state);
 }
 
 TEST(DesignScreenSettingsBrushes, APenStrokeBegunWithWetMixTakesTheActiveLayersColoursFirst) {
@@ -356,6 +358,7 @@ TEST(DesignScreenSettingsBrushes, APenStrokeBegunWithWetMixTakesTheActiveLayersC
     SCOPED_TRACE(wetMix);
     BrushRegistryRestore restore;
     testing::Canvas c;
+    classicPenWithTheBrushesLoaded(c);
     c.state._sheetPaintSize = QSizeF(800, 800);
     c.state._penWetMix = wetMix;
     auto under = std::make_shared<DrawStroke>();
@@ -365,7 +368,6 @@ TEST(DesignScreenSettingsBrushes, APenStrokeBegunWithWetMixTakesTheActiveLayersC
     c.down(1, {300, 300}, PointerDeviceKind::stylus);
     EXPECT_EQ(static_cast<bool>(c.state._wetMixSampler), wetMix > 0);
     c.up(1, {300, 300}, PointerDeviceKind::stylus);
-    endTheLoad(c.state);
   }
 }
 
