@@ -34,7 +34,7 @@ PreviewCache& previewCache() {
   return *cache;
 }
 
-QString textOf(const Json& row, const char* key) {
+QString stringAt(const Json& row, const char* key) {
   const auto it = row.find(key);
   return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
@@ -44,14 +44,14 @@ QString textOf(const Json& row, const char* key) {
 QString PortfolioReloadPolicy::signatureOf(const Json& row) {
   const auto hasProject = row.find("hasProject");
   const bool project = hasProject != row.end() && hasProject->is_boolean() && hasProject->get<bool>();
-  return textOf(row, "updatedAt") + QLatin1Char('|') + textOf(row, "createdAt") + QLatin1Char('|') +
+  return stringAt(row, "updatedAt") + QLatin1Char('|') + stringAt(row, "createdAt") + QLatin1Char('|') +
          (project ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 std::map<QString, QString> PortfolioReloadPolicy::signatures(const std::vector<Json>& rows) {
   std::map<QString, QString> out;
   for (const Json& row : rows) {
-    const QString id = textOf(row, "id");
+    const QString id = stringAt(row, "id");
     if (!id.isEmpty()) out[id] = signatureOf(row);
   }
   return out;

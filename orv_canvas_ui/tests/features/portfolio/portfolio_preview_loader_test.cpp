@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
@@ -10,6 +9,7 @@
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/portfolio/drawn_project.h"
+#include "orv_design_core/src/design_raster_tools.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
 
@@ -20,11 +20,7 @@ QByteArray pngOf(QSize size, QColor fill, int inkedPixels = 0) {
   QImage image(size, QImage::Format_ARGB32);
   image.fill(fill);
   for (int i = 0; i < inkedPixels; ++i) image.setPixel(i % size.width(), i / size.width(), qRgb(0, 0, 0));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return uiImageToPngBytes(image).value();
 }
 
 class PortfolioPreviewLoaderTest : public ::testing::Test, public testing::EditorStores {
