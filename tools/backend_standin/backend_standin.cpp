@@ -51,6 +51,16 @@ std::string RecordedRequest::header(const std::string& lowerName) const {
 namespace {
 
 // An AI image job: it runs for two polls, then succeeds with its pictures.
+// An AI font job: queued at its first poll, running half done at its second, then done
+// with one glyph picture per character on the second origin.
+struct StandinFontJob {
+  std::string fontName;
+  int polls = 0;
+};
+
+// The characters a font job draws ("full").
+const std::string kFontCharset = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 struct StandinJob {
   Json payload;
   int polls = 0;
@@ -106,6 +116,9 @@ struct BackendStandin::Impl {
   // AI jobs by id, and the second origin that serves their pictures.
   std::map<std::string, StandinJob> jobs;
   int nextJob = 1;
+  std::map<std::string, StandinFontJob> fontJobs;
+  int nextFontJob = 1;
+  int nextLettering = 1;
   std::unique_ptr<httplib::Server> files;
   std::thread filesThread;
   int filesPort = 0;
@@ -117,6 +130,7 @@ struct BackendStandin::Impl {
   const Account* accountByToken(const std::string& token) const;
   CannedReply registerStudio(const Json& body);
   CannedReply jobsRoute(const RecordedRequest& request, const std::string& path);
+  CannedReply toolsRoute(const RecordedRequest& request, const std::string& path);
   std::string filesBase() const {
     return std::string(options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(filesPort);
   }
@@ -250,6 +264,7 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
                  {"qualities", {{"gpt-image-2", {"low", "high"}}, {"gpt-image-1", {"high"}}}}}}}}});
   }
   if (path == "/jobs" || path.rfind("/jobs/", 0) == 0) return jobsRoute(request, path);
+  if (path.rfind("/tools/", 0) == 0) return toolsRoute(request, path);
   if (path == "/me/usage") return json(200, Json{{"ok", true}, {"used", 0}, {"limit", 100}});
   if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
   if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
@@ -297,6 +312,53 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
                         {"image_urls", urls}});
 }
 
+// Lettering drawn at once from a reference and a text; font jobs over the "full" charset.
+CannedReply BackendStandin::Impl::toolsRoute(const RecordedRequest& request, const std::string& path) {
+  const Json body = parsed(request.body);
+  const auto text = [&body](const char* key) {
+    return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>()
+                                                                           : std::string();
+  };
+  if (path == "/tools/generate-lettering") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    if (text("reference_image_base64").rfind("data:image/", 0) != 0)
+      return refusal(400, "reference_required");
+    if (text("text").empty()) return refusal(400, "text_required");
+    const std::string id = std::to_string(nextLettering++);
+    return json(200, Json{{"ok", true}, {"image_url", filesBase() + "/lettering/" + id + ".png"}});
+  }
+  if (path == "/tools/generate-font-job") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    if (text("reference_image_base64").rfind("data:image/", 0) != 0)
+      return refusal(400, "reference_required");
+    const std::string id = "font-" + std::to_string(nextFontJob++);
+    fontJobs[id] = StandinFontJob{text("font_name"), 0};
+    return json(200, Json{{"ok", true}, {"job_id", id}});
+  }
+  const std::string prefix = "/tools/font-jobs/";
+  if (path.rfind(prefix, 0) == 0 && request.method == "GET") {
+    const std::string id = path.substr(prefix.size());
+    const auto found = fontJobs.find(id);
+    if (found == fontJobs.end()) return refusal(404, "job_not_found");
+    const int polls = ++found->second.polls;
+    const int total = static_cast<int>(kFontCharset.size());
+    if (polls == 1) return json(200, Json{{"ok", true}, {"status", "queued"}});
+    if (polls == 2)
+      return json(200, Json{{"ok", true}, {"status", "running"}, {"done", total / 2}, {"total", total}});
+    Json characters = Json::array();
+    for (const char c : kFontCharset) {
+      characters.push_back(
+          Json{{"char", std::string(1, c)},
+               {"image_url", filesBase() + "/glyphs/" + id + "/" + std::to_string(int(c)) + ".png"}});
+    }
+    return json(
+        200,
+        Json{
+            {"ok", true}, {"status", "done"}, {"done", total}, {"total", total}, {"characters", characters}});
+  }
+  return refusal(404, "not_found");
+}
+
 // The second origin: the pictures of finished jobs, for anyone who asks.
 void BackendStandin::Impl::handleFile(const httplib::Request& in, httplib::Response& out) {
   RecordedRequest request{in.method, in.path, in.body, {}, {}};
@@ -315,6 +377,17 @@ void BackendStandin::Impl::handleFile(const httplib::Request& in, httplib::Respo
         index = std::atoi(in.path.c_str() + slash + 1);
       }
     }
+  }
+  // Lettering and glyph pictures: small ones, a shade for each.
+  for (const std::string prefix : {"/lettering/", "/glyphs/"}) {
+    if (in.path.rfind(prefix, 0) != 0) continue;
+    const bool glyph = prefix == "/glyphs/";
+    const int code = std::atoi(in.path.c_str() + in.path.rfind('/') + 1);
+    out.status = 200;
+    out.set_content(
+        drawnPng(glyph ? 40 : 512, glyph ? 60 : 256, glyph ? 0x202020u + std::uint32_t(code) : 0x2A4A7Au),
+        "image/png");
+    return;
   }
   if (index < 0 || index >= job.images) {
     out.status = 404;

@@ -5,8 +5,10 @@
 // table "/downloads/zr-design-aghi.json", on 127.0.0.1 at a free port,
 // over HTTPS with a certificate made at start that only callers given it trust.
 // AI jobs ("/canvas/v1/jobs") run for two polls and succeed with pictures drawn from their
-// payload on a second origin. Requests are recorded; any route's reply can be replaced or
-// queued.
+// payload on a second origin. Lettering ("/canvas/v1/tools/generate-lettering") answers a
+// picture at once; font jobs ("/canvas/v1/tools/generate-font-job", polled at
+// "/canvas/v1/tools/font-jobs/<id>") run for two polls and end with one glyph picture per
+// character. Requests are recorded; any route's reply can be replaced or queued.
 
 #include <chrono>
 #include <map>

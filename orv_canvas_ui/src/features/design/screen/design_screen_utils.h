@@ -18,8 +18,15 @@
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_design_core/src/text_element.h"
 #include "platform/src/async.h"
+#include "platform/src/json_fwd.h"
+
+namespace orv {
+class Preferences;
+}
 
 namespace orv::ui {
+
+enum class ImageGenTier;
 
 class DesignScreenUtils {
  public:
@@ -101,9 +108,30 @@ class DesignScreenUtils {
   // A picked font file becomes the family of new texts; the edited text keeps its own.
   QCoro::Task<void> _importFontForTextEditor();
 
+  // AI lettering: the trimmed text drawn in the reference's style, a tile while it runs and
+  // a result tile when it comes back.
+  QCoro::Task<void> _generateTextAiLettering(QString text, ImageGenTier tier);
+  // AI fonts: the job sent with the photo of lettering and its name, kept in the pending
+  // list as soon as it has an id, then polled to its end.
+  QCoro::Task<void> _submitAndPollFontJob(QString name, QByteArray bytes);
+  // Every 3 s for up to 900 s; no answer or a server error is asked again at the next beat.
+  QCoro::Task<void> _pollFontJobUntilDone(QString label, QString jobId);
+  static constexpr const char* kPendingFontJobsKey = "orv_canvas_pending_font_jobs_v1";
+  void _savePendingFontJobs();
+  // An unreadable list is left as it is.
+  static void _clearPendingFontJob(Preferences& prefs, const QString& jobId);
+  // Each pending job not shown yet gets a tile at 5 % and is polled on its own.
+  void _resumePendingFontJobs();
+
  private:
   DesignScreenState& s_;
 };
+
+// A font job's progress: 10 while running and 2 otherwise without a total, else the share
+// done within 1..99.
+int progressoFontJob(const QString& status, int done, int total);
+// The image fields of a lettering request for the tier: a draft is small, low and one.
+Json campiImmaginePerLivello(const Json& editor, ImageGenTier tier);
 
 // The text's unturned box holds the point once turned back about the box's centre.
 bool textBoxHolds(const TextElement& text, const QRectF& box, QPointF point);

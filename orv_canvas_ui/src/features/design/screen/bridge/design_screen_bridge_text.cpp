@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_text.h"
 
+#include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -69,6 +71,26 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
   };
   bridge.dismissTextFontReady = [s, alive](const QString& id) {
     if (alive.isAlive()) DesignScreenUtils(*s)._dismissTextFontReady(id);
+  };
+  bridge.generateTextAiLettering = [s, alive](const QString& prompt, ImageGenTier tier) {
+    if (alive.isAlive()) [[maybe_unused]]
+      QCoro::Task<void> running = DesignScreenUtils(*s)._generateTextAiLettering(prompt, tier);
+  };
+  bridge.setTextAiReferenceBytes = [s, alive](const QByteArray& bytes) {
+    if (!alive.isAlive() || bytes.isEmpty()) return;
+    TextAiJobsRecord::of(*s)->_textAiReferenceBytes = bytes;
+    DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
+  };
+  bridge.clearTextAiReference = [s, alive] {
+    if (!alive.isAlive()) return;
+    TextAiJobsRecord::of(*s)->_textAiReferenceBytes.reset();
+    DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
+  };
+  bridge.dismissTextAiResult = [s, alive](const QString& id) {
+    if (!alive.isAlive()) return;
+    std::erase_if(TextAiJobsRecord::of(*s)->_textAiResults,
+                  [&](const AiJobBridgeItem& r) { return r.jobId == id; });
+    DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
   };
   DesignScreenTestoRicco(s_)._collegaTestoRicco(bridge, [s, alive] {
     if (alive.isAlive()) DesignScreenBridgeText(*s)._flushLiveText();

@@ -34,6 +34,7 @@ QCoro::Task<void> DesignScreenUtils::_avviaFontDelTesto() {
   if (!alive.isAlive()) co_return;
   DesignScreenUtils(s)._syncTextFontReadyFromStore();
   DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
+  DesignScreenUtils(s)._resumePendingFontJobs();
 }
 
 void DesignScreenUtils::_syncTextFontReadyFromStore() {

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/src/http_session.h"
+#include "platform/src/json.h"
+#include "platform/testing/wait_task.h"
+#include "tools/backend_standin/backend_standin.h"
+#include "tools/backend_standin/standin_ssl.h"
+
+namespace orv::ui {
+namespace {
+
+using ::orv::testing::waitTask;
+
+// The stand-in's text tools as the studio reaches them: lettering at once, font jobs over
+// three polls, and the pictures on the second origin.
+struct StandinTextTools : ::testing::Test {
+  StandinTextTools() {
+    session.setBaseUrl(QString::fromStdString(backend.baseUrl()));
+    session.setSslConfiguration(standin::trusting(backend));
+    // Signed in as a new device, as the studio is at its first start.
+    const Json device = send("POST", QStringLiteral("/canvas/v1/auth/device"), Json::object());
+    token = QByteArray("Bearer ") + QByteArray::fromStdString(device.value("token", std::string()));
+  }
+  ~StandinTextTools() override { HttpSession::closeIdleConnections(); }
+  Json send(const char* method, const QString& path, std::optional<Json> body = std::nullopt) {
+    HttpRequest request =
+        httpRequest(method, path,
+                    body ? std::optional<QByteArray>(QByteArray::fromStdString(body->dump())) : std::nullopt);
+    request.headers.emplace_back("Content-Type", "application/json");
+    if (!token.isEmpty()) request.headers.emplace_back("Authorization", token);
+    request.acceptAnyStatus = true;
+    const HttpReply reply = waitTask(session.send(std::move(request)));
+    return Json::parse(reply.body.toStdString(), nullptr, false);
+  }
+  QImage picture(const std::string& url) {
+    HttpRequest request = httpRequest("GET", QString::fromStdString(url));
+    return QImage::fromData(waitTask(session.send(std::move(request))).body);
+  }
+  standin::BackendStandin backend;
+  HttpSession session;
+  QByteArray token;
+};
+
+TEST_F(StandinTextTools, LetteringAnswersAPictureAndAFontJobEndsWithAGlyphPerCharacter) {
+  const Json reference = {{"reference_image_base64", "data:image/png;base64,iVBORw0KGgo="}};
+  Json lettering = reference;
+  lettering["text"] = "Amore";
+  const Json drawn = send("POST", "/canvas/v1/tools/generate-lettering", lettering);
+  ASSERT_TRUE(drawn.contains("image_url")) << drawn.dump();
+  EXPECT_FALSE(picture(drawn["image_url"].get<std::string>()).isNull());
+  EXPECT_TRUE(send("POST", "/canvas/v1/tools/generate-lettering", reference).contains("error")) << "no text";
+
+  Json font = reference;
+  font["font_name"] = "My Font";
+  font["charset"] = "full";
+  const Json started = send("POST", "/canvas/v1/tools/generate-font-job", font);
+  ASSERT_TRUE(started.contains("job_id")) << started.dump();
+  const QString poll = QStringLiteral("/canvas/v1/tools/font-jobs/") +
+                       QString::fromStdString(started["job_id"].get<std::string>());
+  EXPECT_EQ(send("GET", poll)["status"], "queued");
+  const Json running = send("GET", poll);
+  EXPECT_EQ(running["status"], "running");
+  EXPECT_LT(running["done"].get<int>(), running["total"].get<int>());
+  const Json done = send("GET", poll);
+  ASSERT_EQ(done["status"], "done");
+  ASSERT_EQ(done["characters"].size(), 62u);
+  EXPECT_EQ(done["characters"][0]["char"], "A");
+  EXPECT_FALSE(picture(done["characters"][0]["image_url"].get<std::string>()).isNull());
+  EXPECT_TRUE(send("GET", QStringLiteral("/canvas/v1/tools/font-jobs/nope")).contains("error"));
+}
+
+}  // namespace
+}  // namespace orv::ui
