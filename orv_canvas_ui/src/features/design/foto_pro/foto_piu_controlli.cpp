@@ -30,14 +30,6 @@ const ToneKnots kCurvaInvertita{{0, 255}, {255, 0}};
 
 namespace {
 
-QLabel* titoloIn(const char* key, QWidget* parent) {
-  auto* title = new QLabel(testoFoto(key), parent);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  return title;
-}
-
 // A compact slider, disabled while the session is busy.
 FotoSlider* cursoreCompatto(const char* key, QWidget* parent) {
   auto* slider = new FotoSlider({}, parent);
@@ -201,7 +193,7 @@ class FotoRegolaColore : public QWidget {
                      [this](bool on) { setFilters(session_, conColora(session_.adjustments.filters, on)); });
     forza_ = cursoreCompatto("foto_colora_forza", this);
     column->addWidget(forza_);
-    column->addWidget(titoloIn("design.foto_selettivo", this));
+    column->addWidget(titoloFoto("design.foto_selettivo", this));
     std::vector<QPushButton*> chips;
     for (const auto& [range, key, label] :
          {std::tuple(ColoreSelettivo::rossi, "foto_selettivo_rossi", "design.foto_tinta_rosso"),
@@ -304,7 +296,7 @@ FotoRiempiBuco::FotoRiempiBuco(FotoProSession& session, std::function<void()> al
       QStringLiteral("#foto_riempi_buco{background:%1;border-radius:10px;}").arg(tint.name(QColor::HexArgb)));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(10, 8, 10, 8);
-  column->addWidget(titoloIn("design.foto_riempi_buco", this));
+  column->addWidget(titoloFoto("design.foto_riempi_buco", this));
   spiegazione_ = new QLabel(this);
   spiegazione_->setWordWrap(true);
   column->addWidget(spiegazione_);
@@ -379,7 +371,7 @@ FotoPiuControlli::FotoPiuControlli(Props props, QWidget* parent) : QWidget(paren
 }
 
 void FotoPiuControlli::titolo(const char* key) {
-  layout()->addWidget(titoloIn(key, this));
+  layout()->addWidget(titoloFoto(key, this));
 }
 
 void FotoPiuControlli::cursoreParametro(const char* key, const char* label, const char* help,

@@ -102,6 +102,35 @@ QWidget* rotellaFoto(QWidget* parent) {
   return new Rotella(parent);
 }
 
+QLabel* titoloFoto(const char* key, QWidget* parent) {
+  auto* title = new QLabel(testoFoto(key), parent);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  return title;
+}
+
+CorpoFoto corpoFoto(QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* body = new QWidget(scroll);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  return {scroll, body, column};
+}
+
+void vestiPannelloFoto(QFrame& panel, const QWidget* context, int width) {
+  panel.setFrameShape(QFrame::StyledPanel);
+  panel.setAutoFillBackground(true);
+  QPalette shade = panel.palette();
+  QColor surface = OrvColors::orvSurface(context);
+  surface.setAlphaF(0.97);
+  shade.setColor(QPalette::Window, surface);
+  panel.setPalette(shade);
+  panel.setFixedWidth(width);
+}
+
 QPointF offsetPannelloFoto(QPointF offset, QSizeF screen) {
   const double w = screen.width();
   const double h = screen.height();
@@ -187,6 +216,11 @@ EditaSchede::EditaSchede(bool ritocco, std::function<void()> alSistema, std::fun
     if (!ritocco_ && alRitocca_) alRitocca_();
   });
   setAlRitocca(std::move(alRitocca));
+}
+
+void EditaSchede::setAlSistema(std::function<void()> alSistema) {
+  alSistema_ = std::move(alSistema);
+  sistema_->setEnabled(!ritocco_ || bool(alSistema_));
 }
 
 void EditaSchede::setAlRitocca(std::function<void()> alRitocca) {
@@ -279,14 +313,7 @@ bool FotoPannelloSpostabile::eventFilter(QObject* watched, QEvent* event) {
 FotoProPanel::FotoProPanel(FotoProPanelProps props, QWidget* parent)
     : QFrame(parent), props_(std::move(props)) {
   setObjectName(QStringLiteral("edita_pannello"));
-  setFrameShape(QFrame::StyledPanel);
-  setAutoFillBackground(true);
-  QPalette shade = palette();
-  QColor surface = OrvColors::orvSurface(parent);
-  surface.setAlphaF(0.97);
-  shade.setColor(QPalette::Window, surface);
-  setPalette(shade);
-  setFixedWidth(300);
+  vestiPannelloFoto(*this, parent, 300);
   costruisci();
   ascolto_ = props_.sessione->addListener([this] { aggiorna(); });
   aggiorna();
@@ -329,12 +356,7 @@ void FotoProPanel::costruisci() {
     column->addWidget(schede_);
   }
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* body = new QWidget(scroll);
-  auto* inner = new QVBoxLayout(body);
-  inner->setContentsMargins(0, 0, 0, 0);
+  const auto [scroll, body, inner] = corpoFoto(this);
 
   auto_ = new QPushButton(testoFoto("design.edita_auto"), body);
   auto_->setObjectName(QStringLiteral("edita_auto"));

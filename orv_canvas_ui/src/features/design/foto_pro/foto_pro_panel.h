@@ -22,6 +22,7 @@ class QLabel;
 class QSlider;
 class QPushButton;
 class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace orv::ui {
@@ -34,6 +35,18 @@ QString testoFoto(const char* key, const StringParams& params = {});
 
 // A small ring that turns; shown while a photo panel's work runs.
 QWidget* rotellaFoto(QWidget* parent);
+// A bold title of the photo panels.
+QLabel* titoloFoto(const char* key, QWidget* parent);
+// The photo panels' card: the surface colour at 97 % opacity, framed, `width` wide.
+void vestiPannelloFoto(QFrame& panel, const QWidget* context, int width);
+// A photo panel's scrolling body: the frameless scroll area and the column inside it,
+// whose widget the caller sets once filled (`scroll->setWidget(body)`).
+struct CorpoFoto {
+  QScrollArea* scroll;
+  QWidget* body;
+  QVBoxLayout* column;
+};
+CorpoFoto corpoFoto(QWidget* parent);
 
 // A clamp that stays defined when the range is empty (lo > hi): the middle of the two.
 double clampSicuro(double value, double lo, double hi);
@@ -81,6 +94,7 @@ class EditaSchede : public QWidget {
   EditaSchede(bool ritocco, std::function<void()> alSistema, std::function<void()> alRitocca,
               QWidget* parent = nullptr);
   void setAlRitocca(std::function<void()> alRitocca);
+  void setAlSistema(std::function<void()> alSistema);
 
  private:
   QPushButton* sistema_ = nullptr;

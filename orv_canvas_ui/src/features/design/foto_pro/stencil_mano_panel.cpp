@@ -16,7 +16,6 @@
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_piu_controlli.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/stencil_mano_operazioni.h"
-#include "orv_canvas_ui/src/theme/orv_colors.h"
 
 namespace orv::ui {
 namespace {
@@ -120,27 +119,12 @@ const Cursore kCursoreSpessore{"stencil_mano_spessore",
                                scriviIntero<&StencilManualeParams::spessore>,
                                sempre};
 
-QLabel* titolo(const char* key, QWidget* parent) {
-  auto* label = new QLabel(testoFoto(key), parent);
-  QFont bold = label->font();
-  bold.setBold(true);
-  label->setFont(bold);
-  return label;
-}
-
 }  // namespace
 
 StencilManoPanel::StencilManoPanel(StencilManoPanelProps props, QWidget* parent)
     : QFrame(parent), props_(std::move(props)) {
   setObjectName(QStringLiteral("stencil_mano_pannello"));
-  setFrameShape(QFrame::StyledPanel);
-  setAutoFillBackground(true);
-  QPalette shade = palette();
-  QColor surface = OrvColors::orvSurface(parent);
-  surface.setAlphaF(0.97);
-  shade.setColor(QPalette::Window, surface);
-  setPalette(shade);
-  setFixedWidth(320);
+  vestiPannelloFoto(*this, parent, 320);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     setMaximumHeight(static_cast<int>(screen->availableGeometry().height() * 0.72));
   costruisci();
@@ -157,7 +141,7 @@ void StencilManoPanel::costruisci() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 10);
   auto* header = new QHBoxLayout();
-  header->addWidget(titolo("design.stencil_mano_titolo", this), 1);
+  header->addWidget(titoloFoto("design.stencil_mano_titolo", this), 1);
   rotella_ = rotellaFoto(this);
   header->addWidget(rotella_);
   column->addLayout(header);
@@ -273,7 +257,7 @@ QWidget* StencilManoPanel::regolazioni() {
     });
   };
 
-  column->addWidget(titolo("design.stencil_mano_bn", body));
+  column->addWidget(titoloFoto("design.stencil_mano_bn", body));
   auto* help = new QLabel(testoFoto("design.aiuto_st_bn"), body);
   help->setWordWrap(true);
   column->addWidget(help);
@@ -295,7 +279,7 @@ QWidget* StencilManoPanel::regolazioni() {
     chipsRow->addWidget(fotoChip(label, mix(value), chips));
   chipsRow->addStretch(1);
   column->addWidget(chips);
-  column->addWidget(titolo("design.stencil_mano_contrasto", body));
+  column->addWidget(titoloFoto("design.stencil_mano_contrasto", body));
   for (const Cursore& c : kCursori) slider(c);
   toggle("stencil_mano_linee", "design.stencil_mano_linee", "design.aiuto_st_linee",
          &StencilManualeParams::linee, sempre);

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
@@ -105,7 +106,7 @@ void DesignScreenImageRasterEdit::_onSelectionRasterMode(SelectionRasterMode mod
   _abortCloneStroke();
   if (enteringCurves) {
     DesignScreenFotoPro(s_)._stencilManoChiudi();
-    DesignScreenFotoPro(s_)._ritoccoChiudi();
+    DesignScreenRitocco(s_)._ritoccoChiudi();
     if (imageId) helpers._selectImageState(imageId);
     [[maybe_unused]] auto open = DesignScreenFotoPro(s_)._fotoProApri(imageId);
   }

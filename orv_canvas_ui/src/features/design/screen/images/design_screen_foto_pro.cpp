@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/images/screen_image_pose.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -300,6 +301,12 @@ void DesignScreenFotoPro::apriPannello() {
     if (alive.isAlive())
       DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::none);
   };
+  if (s_._fotoProSession.suImmagine) {
+    props.alRitocco = [state, alive] {
+      if (alive.isAlive()) [[maybe_unused]]
+        auto open = DesignScreenRitocco(*state)._ritoccoApri();
+    };
+  }
   const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
   r->pannello = new FotoPannelloSpostabile(r->pannelloOffset, new FotoProPanel(std::move(props)), window);
 }

@@ -61,8 +61,6 @@ class DesignScreenFotoPro {
   void _stencilManoChiudi();
   // The ids of every image on every sheet.
   std::set<QString> _idDelleImmagini() const;
-  // Retouch lets its image go.
-  void _ritoccoChiudi();
 
  private:
   void apriPannello();

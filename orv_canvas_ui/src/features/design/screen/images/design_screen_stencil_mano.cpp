@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/images/stencil_mano_record.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_gruppi.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
@@ -123,7 +124,7 @@ QCoro::Task<void> DesignScreenFotoPro::_stencilManoApri() {
   }
   if (a._selectedImageId() != image->id) DesignScreenImageHelpers(s)._selectImageState(image->id);
   _stencilManoChiudi();
-  _ritoccoChiudi();
+  DesignScreenRitocco(s)._ritoccoChiudi();
   StencilManoSession& session = s._stencilManoSession;
   apri(session, image->id);
   const std::shared_ptr<StencilManoRecord> r = stencilRecord(s);
@@ -259,13 +260,6 @@ void DesignScreenFotoPro::_stencilManoChiudi() {
   if (!_fotoProImmagineId()) s_._pixelPreview->clear();
   DesignScreenMetalDocSync(s_)._metalDocScheduleSync();
   DesignScreenWorkspaceBridge(s_)._pubblicaWorkspaceBridge();
-}
-
-void DesignScreenFotoPro::_ritoccoChiudi() {
-  RitoccoSession& retouch = s_._ritoccoSession;
-  if (!retouch.immagineId) return;
-  retouch.immagineId.reset();
-  retouch.notifyListeners();
 }
 
 void DesignScreenFotoPro::apriPannelloStencil() {

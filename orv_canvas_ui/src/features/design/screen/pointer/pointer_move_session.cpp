@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
@@ -109,6 +110,7 @@ bool PointerMovePhase1::run() {
   if (DesignScreenProspettiva(s_)._prospettivaTira(m_.event)) return true;
   bookkeeping();
   if (DesignScreenFotoZona(s_)._fotoProZonaMuovi(m_.event)) return true;
+  if (DesignScreenRitocco(s_)._ritoccoMuovi(m_.event)) return true;
   if (DesignScreenGrigliaDeformazione(s_)._grigliaMuovi(m_.event)) return true;
   if (s_._measureDragPointerId == m_.event.pointer) {
     DesignScreenLayersTyped(s_)._updateMeasureDrag(m_.event);

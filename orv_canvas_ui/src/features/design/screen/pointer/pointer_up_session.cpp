@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_ritocco.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -87,7 +88,7 @@ bool PointerUpPhase1::run() {
   const int p = u_.event.pointer;
   if (DesignScreenFormaVincoli(s_)._quickShapeDitoSu(p)) return true;
   if (DesignScreenProspettiva(s_)._prospettivaLascia(p)) return true;
-  if (DesignScreenFotoZona(s_)._fotoProZonaSu(u_.event) ||
+  if (DesignScreenFotoZona(s_)._fotoProZonaSu(u_.event) || DesignScreenRitocco(s_)._ritoccoSu(u_.event) ||
       DesignScreenFotoPro(s_)._fotoProComEraSu(u_.event) ||
       DesignScreenGrigliaDeformazione(s_)._grigliaSu(u_.event)) {
     s_._pointerViewportPositions.erase(p);

@@ -1,0 +1,205 @@
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_ritocco.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QSlider>
+
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/ritocco_operazioni.h"
+#include "orv_canvas_ui/src/features/design/foto_pro/ritocco_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/images/ritocco_record.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/testing/wait_task.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(RetouchSession, TheHealingBrushStartsStrongAndEveryValueKeepsToItsLimits) {
+  RitoccoSession s;
+  int told = 0;
+  s.addListener([&] { ++told; });
+  s.forza = 0.5;
+  setStrumento(s, RitoccoStrumento::correttore);
+  EXPECT_EQ(s.forza, 1);
+  setStrumento(s, RitoccoStrumento::sfoca);
+  s.forza = 0.95;
+  setStrumento(s, RitoccoStrumento::correttore);
+  EXPECT_EQ(s.forza, 0.95) << "a strong brush stays as it is";
+  told = 0;
+  setRaggio(s, 0.9);
+  EXPECT_EQ(s.raggio, 0.25);
+  setRaggio(s, 0.25);
+  EXPECT_EQ(told, 1) << "the same value tells no one";
+  setForza(s, 0);
+  EXPECT_EQ(s.forza, 0.02);
+  setMorbido(s, 2);
+  EXPECT_EQ(s.morbido, 1);
+  chiudi(s);
+  EXPECT_EQ(told, 3) << "closing a closed session does nothing";
+}
+
+struct RetouchPanel {
+  RitoccoSession session;
+  AliveFlag alive;
+  int backs = 0;
+  std::unique_ptr<RitoccoPanel> panel;
+  RetouchPanel() {
+    apri(session, QStringLiteral("photo"));
+    panel = std::make_unique<RitoccoPanel>(RitoccoPanelProps{
+        .sessione = &session, .vivo = alive.token(), .alChiudi = [] {}, .alSistema = [this] { ++backs; }});
+  }
+  template <typename W>
+  W* find(const char* name) {
+    return panel->findChild<W*>(QString::fromLatin1(name));
+  }
+};
+
+TEST(RetouchPanel, TheBandShowsForLightenAndDarkenAndSmudgeHasNoSoftness) {
+  RetouchPanel p;
+  EXPECT_TRUE(p.find<QWidget>("ritocco_gamma")->isVisibleTo(p.panel.get()));
+  p.find<QPushButton>("ritocco_sfumino")->click();
+  EXPECT_EQ(p.session.strumento, RitoccoStrumento::sfumino);
+  EXPECT_FALSE(p.find<QWidget>("ritocco_gamma")->isVisibleTo(p.panel.get()));
+  EXPECT_FALSE(p.find<FotoSlider>("ritocco_morbido")->slider()->isEnabled());
+  EXPECT_EQ(p.find<FotoSlider>("ritocco_dimensione")->testoDelValore(), QStringLiteral("8"))
+      << "a diameter in %";
+  p.find<QPushButton>("ritocco_scurisci")->click();
+  EXPECT_TRUE(p.find<QWidget>("ritocco_gamma")->isVisibleTo(p.panel.get()));
+  EXPECT_TRUE(p.find<FotoSlider>("ritocco_morbido")->slider()->isEnabled());
+  p.find<QPushButton>("edita_scheda_sistema")->click();
+  EXPECT_EQ(p.backs, 1);
+  setBusy(p.session, true);
+  EXPECT_FALSE(p.find<QPushButton>("edita_scheda_sistema")->isEnabled());
+  EXPECT_FALSE(p.find<QPushButton>("ritocco_sfoca")->isEnabled());
+  EXPECT_TRUE(p.find<FotoSlider>("ritocco_forza")->slider()->isEnabled()) << "sliders stay usable";
+}
+
+PointerEvent at(int id, QPointF where, PointerDeviceKind kind) {
+  PointerEvent event;
+  event.pointer = id;
+  event.position = where;
+  event.kind = kind;
+  event.pressure = kind == PointerDeviceKind::stylus ? 0.8 : 1;
+  return event;
+}
+
+// An image whose left half is black and right half white: smudging across the edge
+// carries one into the other.
+QImage twoHalves() {
+  QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) image.setPixel(x, y, x < 32 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  return image;
+}
+
+struct RetouchEditor : testing::StrokeEditor {
+  PortaAvvisi host;
+  QWidget* screen = new QWidget;
+  ImageElementPtr photo = std::make_shared<ImageElement>();
+
+  RetouchEditor() : StrokeEditor(true) {
+    a._docLayers()->clear();
+    a._docLayers()->addAll(testing::numberedLayers(1));
+    a._tool(DrawTool::select);
+    // The photo lies under the smudge's path, its edge half-way along it.
+    const QPointF from =
+        DesignScreenStroke(state)._sceneFromCanvasGlobal(at(1, {36, 44}, PointerDeviceKind::touch));
+    const QPointF to =
+        DesignScreenStroke(state)._sceneFromCanvasGlobal(at(1, {56, 44}, PointerDeviceKind::touch));
+    const double width = 2 * std::abs(to.x() - from.x());
+    photo->size = QSizeF(width, width * 0.75);
+    photo->position = (from + to) / 2 - QPointF(width / 2, width * 0.375);
+    photo->image = twoHalves();
+    layer(0)->images.push_back(photo);
+    host.setChild(screen);
+    host.resize(600, 500);
+    host.show();
+    state._screenWidget = screen;
+    state._pencilOnly = false;
+  }
+  ~RetouchEditor() { retouch()._ritoccoChiudi(); }
+  DesignScreenRitocco retouch() { return DesignScreenRitocco(state); }
+  RitoccoSession& session() { return state._ritoccoSession; }
+  void open() {
+    a._selectedImageId(photo->id);
+    orv::testing::waitTask(retouch()._ritoccoApri());
+  }
+  QImage preview() { return *state._pixelPreview->imageFor(photo->id); }
+  // The photo's pixels now: a typed step may put a new element in its place.
+  QImage pixels() { return *DesignScreenImageHelpers(state)._findImageById(photo->id)->image; }
+  // The smudge across the middle of the photo.
+  void smudge(PointerDeviceKind kind, int id = 1) {
+    ASSERT_TRUE(retouch()._ritoccoGiu(at(id, {36, 44}, kind)));
+    for (int x = 38; x <= 56; x += 2) retouch()._ritoccoMuovi(at(id, {double(x), 44}, kind));
+  }
+};
+
+TEST(RetouchInTheEditor, WithoutAnImageItSaysSoAndOpensNothing) {
+  RetouchEditor e;
+  orv::testing::waitTask(e.retouch()._ritoccoApri());
+  EXPECT_FALSE(e.session().immagineId);
+  EXPECT_EQ(e.host.testo(), S::current()->t(QStringLiteral("design.ritocco_serve_immagine")));
+  EXPECT_FALSE(e.screen->window()->findChild<QWidget*>(QStringLiteral("ritocco_pannello")));
+}
+
+TEST(RetouchInTheEditor, ASecondFingerCancelsAFingerStrokeAndAPenGoesOn) {
+  RetouchEditor e;
+  e.open();
+  ASSERT_EQ(e.session().immagineId, e.photo->id);
+  setStrumento(e.session(), RitoccoStrumento::sfumino);
+  const QImage untouched = e.preview();
+  e.smudge(PointerDeviceKind::touch);
+  EXPECT_NE(e.preview().convertToFormat(untouched.format()), untouched) << "the smudge shows while painting";
+  e.state._activePointerIds = {1, 2};
+  EXPECT_FALSE(e.retouch()._ritoccoMuovi(at(1, {60, 44}, PointerDeviceKind::touch)));
+  EXPECT_EQ(e.preview(), untouched) << "cancelled: the untouched preview is back";
+  EXPECT_FALSE(e.retouch()._ritoccoSu(at(1, {60, 44}, PointerDeviceKind::touch))) << "the stroke is gone";
+
+  e.state._activePointerIds = {};
+  e.smudge(PointerDeviceKind::stylus, 3);
+  e.state._activePointerIds = {3, 4};
+  EXPECT_TRUE(e.retouch()._ritoccoMuovi(at(3, {60, 44}, PointerDeviceKind::stylus))) << "the pen goes on";
+  ASSERT_TRUE(editorSideRecord<RitoccoRecord>(e.state)->tratto);
+  EXPECT_TRUE(editorSideRecord<RitoccoRecord>(e.state)->tratto->pressioni)
+      << "a pen's stroke keeps pressures";
+}
+
+TEST(RetouchInTheEditor, AStrokeIsAppliedAsOneStepThatUndoTakesBackAndTheCopyFollows) {
+  RetouchEditor e;
+  e.open();
+  setStrumento(e.session(), RitoccoStrumento::sfumino);
+  const QImage before = e.pixels();
+  e.smudge(PointerDeviceKind::stylus);
+  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  EXPECT_NE(e.pixels(), before) << "the smudge reached the pixels";
+  EXPECT_FALSE(e.session().busy);
+  const QImage after = e.pixels();
+  EXPECT_EQ(e.preview(), after) << "the working copy is the new pixels";
+
+  DesignScreenLayersMgmt(e.state)._undoLast();
+  EXPECT_EQ(e.pixels(), before);
+  EXPECT_EQ(e.preview(), before) << "retouch still open: its copy reloads";
+  DesignScreenLayersMgmt(e.state)._redoLast();
+  EXPECT_EQ(e.pixels(), after);
+}
+
+TEST(RetouchInTheEditor, ATapWithTheSmudgeRecordsAStepThatChangesNoPixel) {
+  RetouchEditor e;
+  e.open();
+  setStrumento(e.session(), RitoccoStrumento::sfumino);
+  const QImage before = e.pixels();
+  ASSERT_TRUE(e.retouch()._ritoccoGiu(at(1, {20, 30}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {20, 30}, PointerDeviceKind::stylus)));
+  EXPECT_EQ(e.pixels(), before);
+  EXPECT_TRUE(e.state._history.canUndo());
+}
+
+}  // namespace
+}  // namespace orv::ui
