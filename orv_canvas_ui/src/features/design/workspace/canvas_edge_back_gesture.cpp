@@ -5,6 +5,8 @@
 #include <QPointingDevice>
 #include <QTouchEvent>
 
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+
 namespace orv::ui {
 namespace {
 
@@ -141,6 +143,9 @@ bool CanvasEdgeBackGesture::eventFilter(QObject* watched, QEvent* event) {
           swipe_.clear();
           swipe_.down(pointer, at, width);
         }
+      } else if (type == QEvent::MouseMove && ToolbarButton::aButtonIsDragging()) {
+        // A toolbar button near the edge dragging a puck out is no swipe back.
+        swipe_.clear();
       } else if (type == QEvent::MouseMove && mouse.buttons() != Qt::NoButton) {
         swipe_.move(pointer, at);
       } else if (type == QEvent::MouseButtonRelease && mouse.buttons() == Qt::NoButton) {

@@ -50,13 +50,14 @@ class ColorPopupOverlay final : public QWidget {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(12, 4, 12, 14);
-    auto* disc = new DesignColorDiscPanel({.color = DesignScreenColorPopup(s)._colorPopupInitial(),
-                                           .onChanged =
-                                               [state, alive](std::uint32_t argb) {
-                                                 if (alive.isAlive())
-                                                   DesignScreenColorPopup(*state)._applyColorPopupColor(argb);
-                                               },
-                                           .compact = true});
+    discParams_ = {.color = DesignScreenColorPopup(s)._colorPopupInitial(),
+                   .onChanged =
+                       [state, alive](std::uint32_t argb) {
+                         if (alive.isAlive()) DesignScreenColorPopup(*state)._applyColorPopupColor(argb);
+                       },
+                   .compact = true};
+    disc_ = new DesignColorDiscPanel(discParams_);
+    auto* disc = disc_;
     disc->setObjectName(key);
     layout->addWidget(disc);
     panel_ = DesignScreenTavolozze(s)._pannelloTavolozze();
@@ -75,7 +76,13 @@ class ColorPopupOverlay final : public QWidget {
   }
 
   void refresh() {
-    if (panel_) panel_->setColore(DesignScreenColorPopup(s_)._colorPopupInitial());
+    const quint32 colour = DesignScreenColorPopup(s_)._colorPopupInitial();
+    if (panel_) panel_->setColore(colour);
+    // A code or swatch chosen below moves the disc too; the disc's own turns are left alone.
+    if (disc_ && disc_->hsv().toArgb() != colour) {
+      discParams_.color = colour;
+      disc_->present(discParams_);
+    }
   }
   QWidget* card() const { return card_; }
 
@@ -107,6 +114,8 @@ class ColorPopupOverlay final : public QWidget {
 
   DesignScreenState& s_;
   PannelloTavolozze* panel_ = nullptr;
+  DesignColorDiscPanel* disc_ = nullptr;
+  DesignColorDiscPanelParams discParams_;
   SettingsPopupCard* card_ = nullptr;
   SpostaCarta* mover_ = nullptr;
 };

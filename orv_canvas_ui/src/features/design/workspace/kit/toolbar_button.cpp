@@ -2,11 +2,25 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtMath>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 
 namespace orv::ui {
+namespace {
+
+QPointer<ToolbarButton>& draggingButton() {
+  static QPointer<ToolbarButton> button;
+  return button;
+}
+
+}  // namespace
+
+bool ToolbarButton::aButtonIsDragging() {
+  return draggingButton() && draggingButton()->dragging();
+}
+
 namespace {
 
 // The face a drag carries: drawn only, so pointers pass through it to what lies under.
@@ -142,6 +156,7 @@ void ToolbarButton::mousePressEvent(QMouseEvent* event) {
   if (onDrop_ && dragTimers_) {
     dragDelay_ = dragTimers_->oneShot(kToolbarDragDelayMicros, [this] {
       dragging_ = true;
+      draggingButton() = this;
       if (dragFacePainter_ && dragFaceSize_ > 0) {
         dragFace_ = new DraggedFace(window(), dragFaceSize_, dragFacePainter_);
         dragFace_->move(mapTo(window(), mapFromGlobal(lastGlobal_)) - grab_);
@@ -168,6 +183,7 @@ void ToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
   dragDelay_.cancel();
   const bool wasPressed = std::exchange(pressed_, false);
   if (std::exchange(dragging_, false)) {
+    if (draggingButton() == this) draggingButton().clear();
     delete dragFace_.data();
     update();
     const QPoint pointer = mapTo(window(), event->position().toPoint());

@@ -46,6 +46,8 @@ class ToolbarButton : public QWidget {
   bool busyRing() const { return busyRing_; }
   void setDrag(TimerService* timers, DropAction onDrop);
   bool dragging() const { return dragging_; }
+  // Some button is dragging its face out now: the pointer is that drag's, not a swipe's.
+  static bool aButtonIsDragging();
   // The face a drag carries, `size` px square, with its top-left where the button's own
   // would stand under the pointer.
   void setDragFace(int size, std::function<void(QPainter&, const QRectF&)> paint);

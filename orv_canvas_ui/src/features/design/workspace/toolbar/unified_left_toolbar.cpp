@@ -340,8 +340,8 @@ void UnifiedLeftToolbar::dropBrushPuck(QPoint faceTopLeft, double pathLength) {
   const auto b = bridge();
   const std::optional<QString> id = b->currentBrushId();
   if (pathLength <= 12 || !id || id->isEmpty() || !b->placeBrushPuckAtScreen) return;
-  // The dragged face is 40 px: the puck goes where its centre was let go.
-  b->placeBrushPuckAtScreen(QPointF(faceTopLeft + QPoint(20, 20)), *id, b->penColor(),
+  // The dragged face is 40 px: the puck goes where its centre was let go, on the screen.
+  b->placeBrushPuckAtScreen(QPointF(window()->mapToGlobal(faceTopLeft + QPoint(20, 20))), *id, b->penColor(),
                             b->currentBrushLabel().value_or(QString()));
 }
 

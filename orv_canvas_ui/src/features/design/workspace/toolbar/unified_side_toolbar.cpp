@@ -327,8 +327,9 @@ void UnifiedSideToolbar::refresh() {
                      .onTap = [this] { call(bridge()->openColorDisc); },
                      .onDrop =
                          [this](QPointF at, quint32 color) {
+                           // The face is let go in the window; the editor takes screen points.
                            if (const auto now = bridge(); now->placeColorPuckAtScreen)
-                             now->placeColorPuckAtScreen(at, color);
+                             now->placeColorPuckAtScreen(window()->mapToGlobal(at), color);
                          },
                      .onDoubleTap = [this] { call(bridge()->clearColorPucks); }});
   ToolbarButton* text = button(QStringLiteral("side_testo"));

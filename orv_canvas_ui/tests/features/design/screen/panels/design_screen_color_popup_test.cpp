@@ -97,6 +97,13 @@ TEST_F(ColorPopupTest, TypedCodesApplyOnlyWhenTheyRead) {
     type(c.typed);
     EXPECT_EQ(pen(), c.applied.value_or(0xFF000001)) << c.typed.toStdString();
   }
+  // The disc follows a typed code.
+  auto* disc = shown<DesignColorDiscPanel>(QStringLiteral("color_pen"));
+  ASSERT_TRUE(disc);
+  const QRgb onDisc = disc->hsv().toArgb();
+  EXPECT_NEAR(qRed(onDisc), 0x12, 2);
+  EXPECT_NEAR(qGreen(onDisc), 0xAB, 2);
+  EXPECT_NEAR(qBlue(onDisc), 0x9F, 2);
   // A typed code counts as used at once.
   ASSERT_FALSE(TavolozzeMemoria::ultimi().value().empty());
   EXPECT_EQ(TavolozzeMemoria::ultimi().value().front(), 0xFF12AB9Fu);

@@ -225,7 +225,7 @@ TEST_F(LeftToolbarTest, ABrushPuckIsPlacedOnlyAfterALongEnoughDragOfANamedBrush)
   EXPECT_TRUE(placed.isEmpty());
   drag(60);
   ASSERT_EQ(placed.size(), 1);
-  EXPECT_EQ(placed[0], QPointF(origin + QPoint(60 + 20, 20)));
+  EXPECT_EQ(placed[0], QPointF(window.mapToGlobal(origin + QPoint(60 + 20, 20))));
   // A tool state without a brush id makes the button not draggable: a long press is a tap.
   tool.brushId.clear();
   publish();

@@ -147,7 +147,7 @@ TEST_F(SideToolbarTest, TheColourButtonClearsPucksOnADoubleTapOnlyWhileThereAreS
 }
 
 // Held 220 ms the colour button drags a 36 px face under the pointer; the puck goes where
-// the face's centre is let go, in the pen colour.
+// the face's centre is let go on the screen, in the pen colour.
 TEST_F(SideToolbarTest, TheColourButtonDragsAFaceOutAndDropsAPuckAtItsCentre) {
   std::optional<std::pair<QPointF, quint32>> dropped;
   bridge()->placeColorPuckAtScreen = [&](QPointF at, quint32 color) { dropped = {at, color}; };
@@ -173,7 +173,7 @@ TEST_F(SideToolbarTest, TheColourButtonDragsAFaceOutAndDropsAPuckAtItsCentre) {
   EXPECT_EQ(button->dragFace(), nullptr);
   EXPECT_FALSE(button->dragging());
   ASSERT_TRUE(dropped);
-  EXPECT_EQ(dropped->first, QPointF(topLeft) + QPointF(18, 18));
+  EXPECT_EQ(dropped->first, QPointF(button->window()->mapToGlobal(topLeft)) + QPointF(18, 18));
   EXPECT_EQ(dropped->second, bridge()->penColor());
 }
 
