@@ -7,11 +7,35 @@
 #include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QFuture>
+#include <QSizeF>
 #include <QString>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_cotto.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 
 namespace orv::ui {
+
+// What a picture export draws; every field left out takes its default.
+struct ExportCanvasOptions {
+  // The long side in pixels; the editor's export long side when none.
+  std::optional<int> maxSide{};
+  // The section whose sheet is drawn when no sheet index is given.
+  std::optional<WorkspaceMegaSection> section{};
+  std::optional<int> sheetIdx{};
+  // Cropped to the drawn content, baked no finer than the output needs.
+  bool forThumbnail = false;
+  // The drawing alone: reference content is left out, whatever includeReferenceContent says.
+  bool soloDisegno = false;
+  bool includeReferenceContent = false;
+  // The sheet centred on an A4 portrait frame on white.
+  bool forceA4Frame = false;
+  // The millimetres the pixel size and the print resolution are taken from; the sheet's own
+  // when none.
+  std::optional<double> exportFormatWidthMm{};
+  std::optional<double> exportFormatHeightMm{};
+};
 
 class DesignScreenExport {
  public:
@@ -36,6 +60,25 @@ class DesignScreenExport {
   // The edited sheet's layers on its ground, drawn by the CPU painter, `longSide` pixels
   // on the long side, as PNG; empty when there is nothing to draw.
   QByteArray _exportThumbnail(int longSide);
+
+  // One sheet (the mannequin layers on the mannequin canvas) drawn off-screen by the CPU
+  // painter from baked layer rasters, as PNG carrying its print resolution in one pHYs
+  // chunk; nothing when the sheet is missing, a side is below one pixel or drawing fails.
+  // Holds one photo pin of the memory budget for its whole run.
+  QCoro::Task<std::optional<QByteArray>> _exportCanvas(ExportCanvasOptions options = {});
+  // The sheet an export of that section (or of the current one) draws.
+  int _exportTargetSheetIdx(bool preferActiveFloatingSheet = false,
+                            std::optional<WorkspaceMegaSection> section = std::nullopt);
+
+  // What the painter needs in memory before an off-screen picture: the brushes, and the
+  // pixels of every placed image (read back from the bundle, else from their address).
+  QCoro::Task<void> _ensureBrushRegistryForExport(DesignLayerListPtr layers);
+  QCoro::Task<void> _ensureLayerImagesForExport(DesignLayerListPtr layers);
+  // Each visible inked layer baked for the painter, on the GPU engine when it can, else by
+  // the CPU painter; nothing when no layer was baked, or when the GPU canvas is hidden and
+  // the view's own rasters are current for every inked layer.
+  QCoro::Task<std::optional<InchiostroCotto>> _exportRasterCachesForLayers(
+      QSizeF paintSize, DesignLayerListPtr layers, double sheetWidthMm, std::optional<double> bakeScaleMax);
 
   // Asks for the layer's group id; an empty answer takes the layer out of its group. No
   // step is recorded. The answer goes to the layer asked for, wherever it is by then.

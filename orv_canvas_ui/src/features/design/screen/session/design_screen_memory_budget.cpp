@@ -2,8 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QPixmapCache>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
@@ -55,6 +58,20 @@ QCoro::Task<CanvasMemoryFootprint> _gpuFigures(DesignScreenState& state) {
 MemBudgetState& DesignScreenMemoryBudget::_mem() {
   if (!s_._memBudgetState) s_._memBudgetState = std::make_shared<MemBudgetState>();
   return *s_._memBudgetState;
+}
+
+void DesignScreenMemoryBudget::_memBudgetFotoIniziata() {
+  ++_mem().exportPins;
+}
+
+void DesignScreenMemoryBudget::_memBudgetFotoFinita() {
+  MemBudgetState& mem = _mem();
+  mem.exportPins = std::max(0, mem.exportPins - 1);
+  if (mem.exportPins > 0) return;
+  const std::map<ImageElementPtr, MemBudgetPin> pinned = std::exchange(mem.pinned, {});
+  for (const auto& [image, pin] : pinned) {
+    if (image) DesignScreenMemoryEvict(s_)._memBudgetUnloadOne(*image, true);
+  }
 }
 
 CanvasMemoryBudget DesignScreenMemoryBudget::_memBudget() const {

@@ -29,6 +29,10 @@ class DesignScreenMemoryBudget {
   explicit DesignScreenMemoryBudget(DesignScreenState& state) : s_(state) {}
 
   MemBudgetState& _mem();
+  // A photo pin: while an export holds one, images read back for it stay in memory; when
+  // the last pin ends they are let go again.
+  void _memBudgetFotoIniziata();
+  void _memBudgetFotoFinita();
   // Tablet until the device tier is known.
   CanvasMemoryBudget _memBudget() const;
   const CanvasMemoryFootprint& _memBudgetGpu() { return _mem().gpu; }
