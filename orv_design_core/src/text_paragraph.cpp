@@ -42,7 +42,9 @@ Qt::Alignment allineamentoQt(TextAlign align) {
 }
 
 QFont TextStyle::font() const {
-  QFont f(fontFamily);
+  // No family asked for is the application's font: an empty family name would resolve to
+  // whatever face the system lists first, even one of symbols only.
+  QFont f = fontFamily.isEmpty() ? QFont() : QFont(fontFamily);
   const double dpi = dispositivoDiMisura().logicalDpiY();
   const double px = std::isfinite(fontSize) && fontSize > 0 ? fontSize : 1;
   f.setPointSizeF(px * 72.0 / dpi);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 #include <cmath>
 #include <limits>
@@ -250,6 +252,22 @@ TEST(TextElement, GlyphsFollowTheLineAndPileAtItsEnd) {
   lungo.paintOnCanvas(c, kTela);
   EXPECT_EQ(disegni(c).size(), 40u);
   EXPECT_TRUE(testo("", TextElementMode::line).glifiSullaLinea().empty());
+}
+
+// With no family named, a paragraph is set in the application's font, not in whatever face
+// an empty family name happens to find (a face of symbols draws digits as odd pieces).
+TEST(TextElement, AParagraphWithNoFamilyIsSetInTheApplicationsFont) {
+  TextStyle none;
+  none.fontSize = 16;
+  none.fontWeight = 600;
+  TextStyle named = none;
+  named.fontFamily = QFontInfo(QFont()).family();
+  const QString label = QStringLiteral("11,7 \u00d7 7,7 cm");
+  const TextParagraph plain(label, none, TextAlign::left, std::nullopt);
+  const TextParagraph chosen(label, named, TextAlign::left, std::nullopt);
+  EXPECT_EQ(QFontInfo(none.font()).family(), QFontInfo(QFont()).family());
+  EXPECT_DOUBLE_EQ(plain.width(), chosen.width());
+  EXPECT_EQ(plain.glyphs().boundingRect(), chosen.glyphs().boundingRect());
 }
 
 TEST(TextElement, CopiesAndAssignments) {
