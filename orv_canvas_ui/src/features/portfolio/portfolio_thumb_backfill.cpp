@@ -22,6 +22,10 @@ bool existsNow(const std::filesystem::path& path) {
 PortfolioThumbBackfill::PortfolioThumbBackfill(TimerService& timers, Cloud& cloud, Fonti fonti)
     : timers_(timers), cloud_(cloud), fonti_(std::move(fonti)) {}
 
+PortfolioThumbBackfill::~PortfolioThumbBackfill() {
+  *alive_ = false;
+}
+
 ValueNotifier<int>& PortfolioThumbBackfill::revision() {
   // Never destroyed: views may drop their listeners during exit.
   static auto* const counter = new ValueNotifier<int>(0);

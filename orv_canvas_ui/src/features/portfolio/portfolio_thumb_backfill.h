@@ -39,6 +39,8 @@ class PortfolioThumbBackfill {
   };
 
   PortfolioThumbBackfill(TimerService& timers, Cloud& cloud, Fonti fonti);
+  // A render or wait still running ends without touching what is gone.
+  ~PortfolioThumbBackfill();
   PortfolioThumbBackfill(const PortfolioThumbBackfill&) = delete;
   PortfolioThumbBackfill& operator=(const PortfolioThumbBackfill&) = delete;
 

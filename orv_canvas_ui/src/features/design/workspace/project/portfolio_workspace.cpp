@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/json.h"
 
@@ -52,14 +55,18 @@ QIcon thumbnailIn(const std::filesystem::path& folder) {
   return QIcon(picture.scaled(kThumbSide, kThumbSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+// `missing` hears of each item shown without a thumbnail.
 void fill(QListWidget& list, const std::vector<Json>& rows,
-          const std::function<std::filesystem::path(const QString&)>& folderOf) {
+          const std::function<std::filesystem::path(const QString&)>& folderOf,
+          const std::function<void(const QString&)>& missing) {
   list.clear();
   for (const Json& row : PortfolioWorkspace::newestFirst(rows)) {
     const QString id = stringFieldOf(row, "id");
     if (id.isEmpty()) continue;
     const QString title = stringFieldOf(row, "title");
-    auto* item = new QListWidgetItem(thumbnailIn(folderOf(id)), title.isEmpty() ? id : title, &list);
+    const QIcon thumbnail = thumbnailIn(folderOf(id));
+    if (thumbnail.isNull() && missing) missing(id);
+    auto* item = new QListWidgetItem(thumbnail, title.isEmpty() ? id : title, &list);
     item->setData(kIdRole, id);
   }
 }
@@ -111,8 +118,25 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
   connect(works_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { apri({.portfolio = item->data(kIdRole).toString()}); });
   revisionWatch_ = ListenerSubscription(PortfolioStore::revision(), [this] { reload(); });
+  if (stores_) {
+    timers_ = std::make_unique<QtTimerService>();
+    const std::shared_ptr<LibraryStores> held = stores_;
+    backfill_ = std::make_unique<PortfolioThumbBackfill>(
+        *timers_, Cloud::instance(),
+        PortfolioThumbBackfill::Fonti{[held](const QString& id, bool isDraft) {
+                                        return isDraft ? held->drafts().draftDirectory(id)
+                                                       : held->portfolio().projectDirectory(id);
+                                      },
+                                      [held](const QString& id, bool isDraft) {
+                                        return isDraft ? held->drafts().loadProjectJson(id)
+                                                       : held->portfolio().loadProjectJson(id);
+                                      }});
+    thumbWatch_ = ListenerSubscription(PortfolioThumbBackfill::revision(), [this] { reload(); });
+  }
   reload();
 }
+
+PortfolioWorkspace::~PortfolioWorkspace() = default;
 
 void PortfolioWorkspace::reload() {
   list_->clear();
@@ -120,10 +144,18 @@ void PortfolioWorkspace::reload() {
   if (!stores_) return;
   PortfolioStore& portfolio = stores_->portfolio();
   DraftsStore& drafts = stores_->drafts();
-  fill(*works_, PortfolioStore::galleryEntries(portfolio.loadEntries()),
-       [&portfolio](const QString& id) { return portfolio.projectDirectory(id); });
-  fill(*list_, drafts.loadEntriesVisibili(),
-       [&drafts](const QString& id) { return drafts.draftDirectory(id); });
+  // Asked after both lists are filled: a thumbnail already there reloads them at once.
+  std::vector<QString> worksWithout, draftsWithout;
+  fill(
+      *works_, PortfolioStore::galleryEntries(portfolio.loadEntries()),
+      [&portfolio](const QString& id) { return portfolio.projectDirectory(id); },
+      [&worksWithout](const QString& id) { worksWithout.push_back(id); });
+  fill(
+      *list_, drafts.loadEntriesVisibili(),
+      [&drafts](const QString& id) { return drafts.draftDirectory(id); },
+      [&draftsWithout](const QString& id) { draftsWithout.push_back(id); });
+  for (const QString& id : worksWithout) backfill_->request(id, false);
+  for (const QString& id : draftsWithout) backfill_->request(id, true);
 }
 
 void PortfolioWorkspace::apri(RichiestaAperturaProgetto richiesta) {

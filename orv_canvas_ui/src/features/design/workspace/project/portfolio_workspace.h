@@ -1,7 +1,8 @@
 #pragma once
 
 // The portfolio over the workspace: the finished works and the drafts of the storage
-// namespace, newest first, each with its thumbnail, and "new project". Opening one asks the
+// namespace, newest first, each with its thumbnail (a missing one is made by the thumbnail
+// backfill and shown when it lands), and "new project". Opening one asks the
 // workspace to switch the mounted project in place. The lists follow every change of the
 // library's index.
 
@@ -17,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/json_fwd.h"
+#include "platform/src/timer_service.h"
 
 class QListWidget;
 class QListWidgetItem;
@@ -25,6 +27,7 @@ class QPushButton;
 namespace orv::ui {
 
 class LibraryStores;
+class PortfolioThumbBackfill;
 
 class PortfolioWorkspace : public QWidget {
   Q_OBJECT
@@ -39,6 +42,7 @@ class PortfolioWorkspace : public QWidget {
 
   // Without stores (no storage namespace yet) the list is empty; new projects still open.
   PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Comandi comandi, QWidget* parent = nullptr);
+  ~PortfolioWorkspace() override;
 
   // Reads the rows and thumbnails again.
   void reload();
@@ -62,6 +66,9 @@ class PortfolioWorkspace : public QWidget {
   QListWidget* list_;
   QListWidget* works_;
   ListenerSubscription revisionWatch_;
+  std::unique_ptr<TimerService> timers_;
+  std::unique_ptr<PortfolioThumbBackfill> backfill_;
+  ListenerSubscription thumbWatch_;
   QPushButton* newProject_;
   bool opening_ = false;
 };

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "orv_canvas_ui/tests/features/portfolio/drawn_project.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -132,6 +133,33 @@ TEST(PortfolioWorkspace, WorksAndDraftsShowTheirThumbnailsAndFollowEverySave) {
   p.portfolio->works().itemActivated(work);
   ASSERT_EQ(p.asked.size(), 1u);
   EXPECT_EQ(p.asked[0].portfolio, std::optional<QString>("w1"));
+}
+
+// A draft whose thumbnail went missing gets one rendered from its project, and the list
+// shows it once it lands.
+TEST(PortfolioWorkspace, AMissingThumbnailIsRenderedAndShown) {
+  orv::testing::TempDir dir;
+  auto stores = std::make_shared<LibraryStores>(std::make_shared<MemoryPreferences>(), dir.path(),
+                                                QStringLiteral("ns"));
+  const QByteArray project = testing::drawnProject();
+  const ProjectEncoder encode = [project](const BlobWriter*) {
+    return EncodedProject{Status::success(), project};
+  };
+  QFuture<Status> drafted =
+      stores->drafts().upsertDraftEncoded(std::nullopt, encode, QStringLiteral("d2"), {});
+  ASSERT_TRUE(testing::waitUntil([&] { return drafted.isFinished(); }));
+  ASSERT_TRUE(drafted.result().ok());
+  const std::filesystem::path thumb = stores->drafts().draftDirectory("d2") / "thumb.png";
+  ASSERT_FALSE(std::filesystem::exists(thumb));
+
+  Portfolio p(stores);
+  ASSERT_TRUE(testing::waitUntil([&] {
+    return p.portfolio->drafts().count() == 1 && !p.portfolio->drafts().item(0)->icon().isNull();
+  })) << "the rendered thumbnail shows";
+  const QImage rendered(QString::fromStdString(thumb.string()));
+  ASSERT_FALSE(rendered.isNull());
+  EXPECT_LE(std::max(rendered.width(), rendered.height()), 512);
+  EXPECT_GT(std::max(rendered.width(), rendered.height()), 256) << "drawn for a 512-px sheet";
 }
 
 }  // namespace
