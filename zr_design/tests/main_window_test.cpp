@@ -471,6 +471,7 @@ TEST_F(MainWindowTest, ThePhotoEditsLightMakesThePhotoBrighterAndCtrlZBringsItBa
                     overlay->viewport()->mapTo(window.get(), onView));
   orv::ui::FotoSlider* light = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (light = window->findChild<orv::ui::FotoSlider*>("edita_luce")); }));
+  EXPECT_TRUE(waitUntil([&] { return overlay->rail() == nullptr; })) << "the panel stands where the rail was";
   QSlider* slider = light->slider();
   const QRect groove = studio.inWindow(*slider);
   const QPoint from(groove.center());

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -62,19 +63,6 @@ void spunta(QCheckBox* box, bool on) {
   box->setChecked(on);
 }
 
-QWidget* rigaChip(QWidget* parent, const std::vector<QPushButton*>& chips) {
-  auto* row = new QWidget(parent);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  for (QPushButton* chip : chips) {
-    chip->setParent(row);
-    layout->addWidget(chip);
-  }
-  layout->addStretch(1);
-  return row;
-}
-
 }  // namespace
 
 ToneKnots masterInvertito(const ToneKnots& master) {
@@ -97,6 +85,20 @@ QPushButton* fotoChip(const char* labelKey, std::function<void()> action, QWidge
   return chip;
 }
 
+QWidget* rigaChip(QWidget* parent, const std::vector<QPushButton*>& chips) {
+  auto* row = new QWidget(parent);
+  auto* grid = new QGridLayout(row);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(6);
+  const int columns = chips.size() == 4 ? 2 : 3;
+  for (std::size_t i = 0; i < chips.size(); ++i) {
+    chips[i]->setParent(row);
+    chips[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    grid->addWidget(chips[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+  }
+  return row;
+}
+
 // The one-part section of the more controls: the zone switch, the brush, eraser and clear
 // chips, and the radius of new strokes.
 class FotoParte : public QWidget {
@@ -110,18 +112,17 @@ class FotoParte : public QWidget {
     column->addWidget(interruttore_);
     QObject::connect(interruttore_, &QCheckBox::toggled, this, [this](bool on) { usaZona(session_, on); });
     strumenti_ = new QWidget(this);
-    auto* chips = new QHBoxLayout(strumenti_);
+    auto* chips = new QVBoxLayout(strumenti_);
     chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(6);
     pennello_ = chip("foto_zona_pennello", "design.edita_parte_dipingi", ZonaStrumento::pennello);
     gomma_ = chip("foto_zona_gomma", "design.foto_zona_gomma", ZonaStrumento::gomma);
     svuota_ = new QPushButton(testoFoto("design.foto_zona_svuota"), strumenti_);
     svuota_->setObjectName(QStringLiteral("foto_zona_svuota"));
     // A new empty zone; the tool stays.
     QObject::connect(svuota_, &QPushButton::clicked, this, [this] { setZona(session_, ZonaMaschera{}); });
-    for (QPushButton* button : {pennello_, gomma_, svuota_}) chips->addWidget(button);
-    if (alLazo) chips->addWidget(fotoChip("design.foto_zona_lazo", std::move(alLazo), strumenti_));
-    chips->addStretch(1);
+    std::vector<QPushButton*> row{pennello_, gomma_, svuota_};
+    if (alLazo) row.push_back(fotoChip("design.foto_zona_lazo", std::move(alLazo), strumenti_));
+    chips->addWidget(rigaChip(strumenti_, row));
     column->addWidget(strumenti_);
     raggio_ = new FotoSlider(
         {.etichetta = QStringLiteral("design.foto_zona_raggio"), .min = 0.005, .max = 0.2}, this);
@@ -399,6 +400,7 @@ void FotoPiuControlli::curva() {
     auto* chip = new QPushButton(testoFoto(label), this);
     chip->setObjectName(QString::fromLatin1(key));
     chip->setProperty("canale", static_cast<int>(channel));
+    chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     const ToneChannel which = channel;
     QObject::connect(chip, &QPushButton::clicked, this,
                      [this, which] { setCanale(*props_.sessione, which); });

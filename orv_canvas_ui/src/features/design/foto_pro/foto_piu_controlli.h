@@ -44,6 +44,8 @@ PhotoFilters conColora(const PhotoFilters& filters, bool on);
 
 // A compact action chip with a label and no icon; disabled without an action.
 QPushButton* fotoChip(const char* labelKey, std::function<void()> action, QWidget* parent);
+// Chips wrapping in rows, 6 px apart: three side by side at most, two when there are four.
+QWidget* rigaChip(QWidget* parent, const std::vector<QPushButton*>& chips);
 
 // The fill of a spot ("foto_riempi_buco"): enabled on a zone that selects something,
 // while nothing runs and every change is applied.

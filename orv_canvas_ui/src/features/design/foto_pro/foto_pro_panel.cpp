@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +68,16 @@ QString tileStyle(const ReadyLook& look, bool chosen, const QWidget* context) {
            QColor::fromRgba(look.from).name(), QColor::fromRgba(look.to).name());
 }
 
+// A slider the wheel passes over: turning the wheel over a panel scrolls it and leaves
+// the values where they were.
+class CursoreSenzaRotella : public QSlider {
+ public:
+  using QSlider::QSlider;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 // A small ring that turns while the session is busy.
 class Rotella : public QWidget {
  public:
@@ -114,6 +125,7 @@ CorpoFoto corpoFoto(QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget(scroll);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
@@ -153,7 +165,7 @@ FotoSlider::FotoSlider(Props props, QWidget* parent) : QWidget(parent) {
   help_ = new QLabel(this);
   help_->setWordWrap(true);
   column->addWidget(help_);
-  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_ = new CursoreSenzaRotella(Qt::Horizontal, this);
   slider_->setRange(0, kPassi);
   column->addWidget(slider_);
   QObject::connect(slider_, &QSlider::valueChanged, this, [this](int step) {

@@ -269,16 +269,10 @@ QWidget* StencilManoPanel::regolazioni() {
       setParams(session, next);
     };
   };
-  auto* chips = new QWidget(body);
-  auto* chipsRow = new QHBoxLayout(chips);
-  chipsRow->setContentsMargins(0, 0, 0, 0);
-  chipsRow->setSpacing(6);
-  for (const auto& [label, value] :
-       {std::pair("design.foto_bn_neutro", kMonoNeutro), std::pair("design.foto_bn_pelle", kMonoPelle),
-        std::pair("design.foto_bn_rosso", kMonoRosso), std::pair("design.foto_bn_blu", kMonoBlu)})
-    chipsRow->addWidget(fotoChip(label, mix(value), chips));
-  chipsRow->addStretch(1);
-  column->addWidget(chips);
+  column->addWidget(rigaChip(body, {fotoChip("design.foto_bn_neutro", mix(kMonoNeutro), body),
+                                    fotoChip("design.foto_bn_pelle", mix(kMonoPelle), body),
+                                    fotoChip("design.foto_bn_rosso", mix(kMonoRosso), body),
+                                    fotoChip("design.foto_bn_blu", mix(kMonoBlu), body)}));
   column->addWidget(titoloFoto("design.stencil_mano_contrasto", body));
   for (const Cursore& c : kCursori) slider(c);
   toggle("stencil_mano_linee", "design.stencil_mano_linee", "design.aiuto_st_linee",

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_curva_grafico.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_piu_controlli.h"
@@ -132,6 +133,22 @@ TEST(FotoProPanel, TheOnePartSectionTurnsTheZoneAndItsToolsOnAndOff) {
   Panel onLayer(false);
   setPiuControlli(onLayer.session, true);
   EXPECT_FALSE(onLayer.find<QCheckBox>("edita_solo_parte")) << "no zone tools without an image";
+}
+
+// Turning the wheel over the panel scrolls it: the sliders under the pointer keep their
+// values.
+TEST(FotoProPanel, TheWheelOverASliderLeavesItsValue) {
+  Panel p;
+  setPiuControlli(p.session, true);
+  for (const char* key : {"edita_luce", "foto_tonalita"}) {
+    QSlider* slider = p.find<FotoSlider>(key)->slider();
+    const int before = slider->value();
+    QWheelEvent wheel(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(slider, &wheel);
+    EXPECT_EQ(slider->value(), before) << key;
+  }
+  EXPECT_TRUE(p.session.adjustments.isIdentity());
 }
 
 TEST(FotoProPanel, TheInvertButtonTwiceGivesBackTheIdentityMasterCurve) {

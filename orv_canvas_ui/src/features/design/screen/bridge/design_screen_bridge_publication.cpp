@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_dentro_la_linea.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
@@ -167,6 +168,8 @@ void DesignScreenBridgePublication::_publishPaperTiers(DesignScreenBridge& bridg
 }
 
 void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {
+  // A photo panel stands where the rail would: the rail waits until it closes.
+  bridge.photoPanelOpen = DesignScreenFotoPro(s_)._pannelloFotoAperto();
   DesignDocumentModel& doc = s_._doc();
   const DesignScreenFloatingSheets sheets(s_);
   const QPointF origin = sheets._activeSheetCraftOrigin();
