@@ -1,0 +1,56 @@
+#include "orv_canvas_ui/src/features/design/widgets/design_anchored_floating_popup.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
+#include "orv_canvas_ui/src/widgets/velo_popup.h"
+#include "platform/src/widget_key.h"
+
+namespace orv::ui {
+namespace {
+
+TEST(DesignAnchoredFloatingPopup, SitsRightAlignedUnderItsButtonAndClosesByTheVeilOrBack) {
+  QWidget window;
+  window.resize(800, 600);
+  std::function<void()> back;
+  int registered = 0, unregistered = 0;
+  new CanvasPopupScope(
+      &window, [] { return 1; }, [](int) {},
+      [&](std::function<void()> onBack) -> std::function<void()> {
+        ++registered;
+        back = std::move(onBack);
+        return [&] { ++unregistered; };
+      });
+  auto* button = new QWidget(&window);
+  button->setGeometry(600, 20, 40, 40);
+  WidgetKey key;
+  key.attach(button);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int closed = 0;
+  auto* popup = new DesignAnchoredFloatingPopup({.anchorKey = &key,
+                                                 .onClose = [&] { ++closed; },
+                                                 .title = QStringLiteral("Gomma"),
+                                                 .body = new QLabel(QStringLiteral("corpo")),
+                                                 .width = 230,
+                                                 .height = 108},
+                                                &window);
+  popup->show();
+  // 120 is the least height; right-aligned to the button, 8 below it.
+  const QRect card(popup->card()->mapTo(&window, QPoint(0, 0)), popup->card()->size());
+  EXPECT_EQ(card, QRect(410, 68, 230, 120));
+  EXPECT_EQ(registered, 1);
+  VeloPopup::chiudiTutti();
+  EXPECT_EQ(closed, 1);
+  ASSERT_TRUE(back);
+  back();
+  EXPECT_EQ(closed, 2);
+  delete popup;
+  EXPECT_EQ(unregistered, 1);
+}
+
+}  // namespace
+}  // namespace orv::ui
