@@ -74,8 +74,10 @@ ToolHudInfo infoForTool(DrawTool tool, SelectionWorkflowMode workflow) {
       return info("workspace.tool_machine", "\u2712", true);
     case DrawTool::layerFrame:
       return info("workspace.unified_add_layer", "\u229E", true);
-    case DrawTool::eyedropper:
     case DrawTool::symmetry:
+      // The same name and mirror glyph as the symmetry button of the left toolbar.
+      return info("workspace.sym_mode", "\u21CB", false);
+    case DrawTool::eyedropper:
     case DrawTool::quickShape:
       break;
   }

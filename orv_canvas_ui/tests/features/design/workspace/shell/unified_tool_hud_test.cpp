@@ -26,7 +26,7 @@ TEST(UnifiedToolHud, EachToolNamesItselfAndOnlyMarkingToolsHaveTheDot) {
       {D::machine, W::objectSelect, "workspace.tool_machine", true},
       {D::layerFrame, W::objectSelect, "workspace.unified_add_layer", true},
       {D::eyedropper, W::objectSelect, "workspace.tool_pan", false},
-      {D::symmetry, W::objectSelect, "workspace.tool_pan", false},
+      {D::symmetry, W::objectSelect, "workspace.sym_mode", false},
       {D::quickShape, W::objectSelect, "workspace.tool_pan", false},
   };
   for (const Case& c : cases) {
