@@ -1,0 +1,191 @@
+#include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
+
+namespace orv::ui {
+
+PortfolioPreviewImage::PortfolioPreviewImage(QWidget* parent) : QWidget(parent) {}
+
+void PortfolioPreviewImage::setBytes(const QByteArray& png) {
+  if (png == bytes_) return;
+  bytes_ = png;
+  decode();
+  update();
+}
+
+void PortfolioPreviewImage::setBackground(QColor colour) {
+  background_ = colour;
+  update();
+}
+
+void PortfolioPreviewImage::setFit(Fit fit) {
+  fit_ = fit;
+  update();
+}
+
+std::optional<int> PortfolioPreviewImage::decodeWidth(QSizeF slot, double devicePixelRatio) {
+  if (!std::isfinite(slot.width()) || !std::isfinite(slot.height())) return std::nullopt;
+  const double ratio = devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1;
+  const long width = std::lround(std::max(slot.width(), slot.height()) * ratio);
+  if (width < 1) return std::nullopt;
+  return static_cast<int>(std::min<long>(width, 1 << 15));
+}
+
+QImage PortfolioPreviewImage::decodeAt(const QByteArray& png, std::optional<int> width) {
+  QBuffer buffer;
+  buffer.setData(png);
+  QImageReader reader(&buffer);
+  const QSize own = reader.size();
+  if (width && own.width() > 0 && own.height() > 0) {
+    reader.setScaledSize(QSize(
+        *width, std::max(1, static_cast<int>(std::lround(own.height() * double(*width) / own.width())))));
+  }
+  return reader.read();
+}
+
+void PortfolioPreviewImage::decode() {
+  if (bytes_.isEmpty()) {
+    picture_ = {};
+    broken_ = false;
+    return;
+  }
+  const QImage decoded = decodeAt(bytes_, decodeWidth(QSizeF(size()), devicePixelRatioF()));
+  broken_ = decoded.isNull();
+  // A picture that does not decode leaves the old one on screen under the broken mark.
+  if (!broken_) picture_ = decoded;
+}
+
+void PortfolioPreviewImage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  decode();
+}
+
+void PortfolioPreviewImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), background_);
+  painter.setClipRect(rect());
+  if (!picture_.isNull()) {
+    const QSizeF box = QSizeF(size());
+    const QSizeF fitted =
+        QSizeF(picture_.size())
+            .scaled(box, fit_ == Fit::cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    const QRectF target(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
+                        fitted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture_);
+  }
+  if (broken_) {
+    QFont font = painter.font();
+    font.setPixelSize(28);
+    painter.setFont(font);
+    painter.setPen(QColor(0x8E, 0x8E, 0x93));
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u2298"));
+  }
+}
+
+PortfolioThumb::PortfolioThumb(PortfolioPreviewLoader& loader, QWidget* parent)
+    : QWidget(parent), loader_(loader), image_(new PortfolioPreviewImage(this)) {
+  image_->hide();
+  backfillWatch_ = ListenerSubscription(PortfolioThumbBackfill::revision(), [this] {
+    if (isVisible() && !hasBytes_) load();
+  });
+}
+
+PortfolioThumb::~PortfolioThumb() {
+  ++*generation_;
+}
+
+void PortfolioThumb::setItem(const std::optional<QString>& id, bool isDraft, bool cover,
+                             const QString& reloadKey) {
+  image_->setFit(cover ? PortfolioPreviewImage::Fit::cover : PortfolioPreviewImage::Fit::contain);
+  if (id == id_ && isDraft == isDraft_ && reloadKey == reloadKey_ && loads_ > 0) return;
+  id_ = id;
+  isDraft_ = isDraft;
+  reloadKey_ = reloadKey;
+  load();
+}
+
+void PortfolioThumb::load() {
+  hasBytes_ = false;
+  const int mine = ++*generation_;
+  if (!id_) {
+    showBytes(std::nullopt);
+    return;
+  }
+  ++loads_;
+  const std::optional<QByteArray> held = PortfolioPreviewLoader::inMemoria(*id_, isDraft_);
+  if (held && !held->isEmpty()) {
+    image_->setBytes(*held);
+    stato_ = Stato::immagine;
+    image_->show();
+  } else {
+    stato_ = Stato::caricamento;
+  }
+  update();
+  const std::shared_ptr<int> generation = generation_;
+  [](PortfolioThumb* self, std::shared_ptr<int> generation, int mine,
+     QCoro::Task<std::optional<QByteArray>> task) -> QCoro::Task<> {
+    std::optional<QByteArray> bytes;
+    try {
+      bytes = co_await std::move(task);
+    } catch (const std::exception&) {
+      bytes.reset();  // a failed load shows what a load that gave nothing shows
+    }
+    if (*generation != mine) co_return;
+    self->showBytes(bytes);
+  }(this, generation, mine, isDraft_ ? loader_.draftPreview(*id_) : loader_.portfolioPreview(*id_));
+}
+
+void PortfolioThumb::showBytes(const std::optional<QByteArray>& bytes) {
+  hasBytes_ = bytes && !bytes->isEmpty();
+  if (hasBytes_) {
+    image_->setBytes(*bytes);
+    image_->show();
+    stato_ = Stato::immagine;
+  } else {
+    image_->hide();
+    stato_ = Stato::segnaposto;
+  }
+  update();
+}
+
+void PortfolioThumb::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  image_->setGeometry(rect());
+}
+
+void PortfolioThumb::paintEvent(QPaintEvent*) {
+  if (stato_ == Stato::immagine) return;
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0xF2, 0xF2, 0xF7));
+  QFont font = painter.font();
+  font.setPixelSize(stato_ == Stato::caricamento ? 16 : 24);
+  painter.setFont(font);
+  painter.setPen(QColor(0x8E, 0x8E, 0x93));
+  painter.drawText(rect(), Qt::AlignCenter,
+                   stato_ == Stato::caricamento ? QStringLiteral("⋯") : QStringLiteral("▣"));
+}
+
+bool GalleryPageZoom::isZoomed(const QTransform& matrix) {
+  const double sx = std::hypot(matrix.m11(), matrix.m12());
+  const double sy = std::hypot(matrix.m21(), matrix.m22());
+  return std::max(sx, sy) > kZoomedAbove;
+}
+
+QTransform GalleryPageZoom::afterDoubleTap(const QTransform& current, const std::optional<QPointF>& pressed) {
+  if (isZoomed(current)) return {};
+  const QPointF at = pressed.value_or(QPointF());
+  // Translated by −1.5 × the point, then scaled by 2.5: the point maps onto itself.
+  return QTransform::fromScale(kDoubleTapScale, kDoubleTapScale) *
+         QTransform::fromTranslate(-(kDoubleTapScale - 1) * at.x(), -(kDoubleTapScale - 1) * at.y());
+}
+
+}  // namespace orv::ui

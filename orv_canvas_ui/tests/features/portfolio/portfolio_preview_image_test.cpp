@@ -1,0 +1,110 @@
+#include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_design_core/src/design_raster_tools.h"
+
+namespace orv::ui {
+namespace {
+
+QByteArray pngOfSize(QSize size, QColor colour) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(colour);
+  return uiImageToPngBytes(image).value();
+}
+
+TEST(PortfolioPreviewImage, PicturesAreDecodedAtTheSlotInDevicePixels) {
+  EXPECT_EQ(PortfolioPreviewImage::decodeWidth({100, 60}, 2), 200);
+  EXPECT_EQ(PortfolioPreviewImage::decodeWidth({60, 100}, 1.5), 150);
+  EXPECT_EQ(PortfolioPreviewImage::decodeWidth({100, 60}, 0), 100) << "no ratio counts as 1";
+  EXPECT_EQ(PortfolioPreviewImage::decodeWidth({0.2, 0.2}, 1), std::nullopt);
+  EXPECT_EQ(PortfolioPreviewImage::decodeWidth({std::numeric_limits<double>::infinity(), 60}, 2),
+            std::nullopt);
+  EXPECT_EQ(PortfolioPreviewImage::decodeAt(pngOfSize({800, 400}, Qt::red), 200).size(), QSize(200, 100));
+  EXPECT_EQ(PortfolioPreviewImage::decodeAt(pngOfSize({800, 400}, Qt::red), std::nullopt).size(),
+            QSize(800, 400));
+}
+
+TEST(PortfolioPreviewImage, CoverFillsTheSlotAndContainShowsTheBackground) {
+  PortfolioPreviewImage view;
+  view.resize(100, 100);
+  view.setBackground(Qt::blue);
+  view.setBytes(pngOfSize({200, 100}, Qt::red));
+  ASSERT_FALSE(view.broken());
+  EXPECT_EQ(view.picture().width(), 100) << "decoded at the slot's width";
+  view.setFit(PortfolioPreviewImage::Fit::contain);
+  QImage shown = view.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(50, 5), QColor(Qt::blue)) << "above a contained wide picture: background";
+  EXPECT_EQ(shown.pixelColor(50, 50), QColor(Qt::red));
+  view.setFit(PortfolioPreviewImage::Fit::cover);
+  shown = view.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(50, 5), QColor(Qt::red)) << "a covering picture fills the slot";
+
+  // Bytes that do not decode keep the old picture under the broken mark.
+  view.setBytes("not a picture");
+  EXPECT_TRUE(view.broken());
+  EXPECT_FALSE(view.picture().isNull());
+}
+
+class PortfolioThumbTest : public ::testing::Test, public testing::EditorStores {
+ protected:
+  void SetUp() override { PortfolioPreviewLoader::clearCache(); }
+  void TearDown() override { PortfolioPreviewLoader::clearCache(); }
+  ManualTimerService timers;
+  PortfolioThumbBackfill backfill{timers,
+                                  Cloud::instance(),
+                                  {[this](const QString& id, bool) { return drafts.draftDirectory(id); },
+                                   [](const QString&, bool) { return std::optional<QByteArray>(); }}};
+  PortfolioPreviewLoader loader{portfolio, backfill};
+  void raise() {
+    PortfolioThumbBackfill::revision().setValue(PortfolioThumbBackfill::revision().value() + 1);
+  }
+};
+
+TEST_F(PortfolioThumbTest, AnEmptyThumbnailReloadsOnceTheBackfillLandsOne) {
+  PortfolioThumb none(loader);
+  none.setItem(std::nullopt, true, true, {});
+  EXPECT_EQ(none.stato(), PortfolioThumb::Stato::segnaposto);
+  EXPECT_EQ(none.loads(), 0) << "no id loads nothing";
+
+  PortfolioThumb thumb(loader);
+  thumb.resize(96, 96);
+  thumb.show();
+  thumb.setItem(QStringLiteral("d1"), true, true, QStringLiteral("1||true"));
+  ASSERT_TRUE(testing::waitUntil([&] { return thumb.stato() == PortfolioThumb::Stato::segnaposto; }));
+  EXPECT_EQ(thumb.loads(), 1);
+
+  const std::filesystem::path file = drafts.draftDirectory("d1") / "thumb.png";
+  std::filesystem::create_directories(file.parent_path());
+  orv::testing::writeFileBytes(file, pngOfSize({64, 64}, Qt::red).toStdString());
+  raise();
+  ASSERT_TRUE(testing::waitUntil([&] { return thumb.stato() == PortfolioThumb::Stato::immagine; }));
+  EXPECT_EQ(thumb.loads(), 2);
+  raise();
+  EXPECT_EQ(thumb.loads(), 2) << "a thumbnail showing a picture ignores the backfill";
+
+  // A new signature of the row loads again; the picture in memory shows at once.
+  thumb.setItem(QStringLiteral("d1"), true, true, QStringLiteral("2||true"));
+  EXPECT_EQ(thumb.loads(), 3);
+  EXPECT_EQ(thumb.stato(), PortfolioThumb::Stato::immagine);
+}
+
+TEST(GalleryPageZoom, ADoubleTapZoomsAroundTheFingerAndBack) {
+  const QTransform zoomed = GalleryPageZoom::afterDoubleTap({}, QPointF(100, 200));
+  EXPECT_EQ(zoomed, QTransform(2.5, 0, 0, 2.5, -150, -300));
+  EXPECT_EQ(zoomed.map(QPointF(100, 200)), QPointF(100, 200)) << "the pressed point stays under the finger";
+  EXPECT_TRUE(GalleryPageZoom::isZoomed(zoomed));
+  EXPECT_EQ(GalleryPageZoom::afterDoubleTap(zoomed, QPointF(100, 200)), QTransform());
+  EXPECT_EQ(GalleryPageZoom::afterDoubleTap({}, std::nullopt), QTransform::fromScale(2.5, 2.5));
+  EXPECT_FALSE(GalleryPageZoom::isZoomed(QTransform::fromScale(1.005, 1.005)));
+  EXPECT_TRUE(GalleryPageZoom::isZoomed(QTransform::fromScale(1, 1.02)));
+}
+
+}  // namespace
+}  // namespace orv::ui
