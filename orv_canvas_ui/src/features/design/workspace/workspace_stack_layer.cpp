@@ -29,6 +29,7 @@ bool workspaceLayerShown(WorkspaceStackLayer layer, const WorkspaceStackFlags& f
     case WorkspaceStackLayer::leftToolbar:
     case WorkspaceStackLayer::simulationHud:
     case WorkspaceStackLayer::sideToolbar:
+    case WorkspaceStackLayer::generaPanel:
       return chrome;
     case WorkspaceStackLayer::editorSettingsPopup:
       return f.editorSettingsOpen && !full;
@@ -42,9 +43,9 @@ bool workspaceLayerShown(WorkspaceStackLayer layer, const WorkspaceStackFlags& f
 
 QString workspaceLayerName(WorkspaceStackLayer layer) {
   static const char* const names[] = {
-      "editor",       "tool-hud",     "manichino",       "scuola",           "foto-instagram", "live-camera",
-      "canvas-tools", "color-pucks",  "brush-pucks",     "left-toolbar",     "simulation-hud", "ai-strip",
-      "ai-wait-pill", "side-toolbar", "editor-settings", "general-settings", "portfolio",
+      "editor",       "tool-hud",     "manichino",    "scuola",          "foto-instagram",   "live-camera",
+      "canvas-tools", "color-pucks",  "brush-pucks",  "left-toolbar",    "simulation-hud",   "ai-strip",
+      "ai-wait-pill", "side-toolbar", "genera-panel", "editor-settings", "general-settings", "portfolio",
   };
   return QStringLiteral("workspace-layer-") + QLatin1String(names[static_cast<int>(layer)]);
 }

@@ -22,12 +22,13 @@ enum class WorkspaceStackLayer {
   aiResultsStrip,
   aiWaitPill,
   sideToolbar,
+  generaPanel,
   editorSettingsPopup,
   generalSettingsPopup,
   portfolio,
 };
 
-inline constexpr std::array<WorkspaceStackLayer, 17> kWorkspaceStackLayers{
+inline constexpr std::array<WorkspaceStackLayer, 18> kWorkspaceStackLayers{
     WorkspaceStackLayer::editor,
     WorkspaceStackLayer::toolHud,
     WorkspaceStackLayer::manichinoOverlay,
@@ -42,6 +43,7 @@ inline constexpr std::array<WorkspaceStackLayer, 17> kWorkspaceStackLayers{
     WorkspaceStackLayer::aiResultsStrip,
     WorkspaceStackLayer::aiWaitPill,
     WorkspaceStackLayer::sideToolbar,
+    WorkspaceStackLayer::generaPanel,
     WorkspaceStackLayer::editorSettingsPopup,
     WorkspaceStackLayer::generalSettingsPopup,
     WorkspaceStackLayer::portfolio,

@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 
 #include <QCoreApplication>
@@ -167,6 +168,7 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
         });
       };
   registerTextCommands(*bridge);
+  DesignScreenGeneraChrome(s_)._registerGeneraChrome(*bridge);
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   DesignScreenGrigliaDeformazione(s_)._registerGridCommands(*bridge);

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_tool_hud.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_cambio_progetto_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_genera_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_select_controller.h"
@@ -130,6 +131,7 @@ void UnifiedCanvasWorkspace::buildChrome() {
                               .generalSettingsOpen = [s] { return s->_generalSettingsOpen; }},
                              this);
   addLayer(WorkspaceStackLayer::sideToolbar, side);
+  addLayer(WorkspaceStackLayer::generaPanel, new WorkspaceGeneraLayer(s->container, this));
   addLayer(WorkspaceStackLayer::canvasToolOverlay,
            new CanvasWidgetOverlay({s->container, s->frames(), s->timers(), s->haptics(), {}}, this));
   addLayer(WorkspaceStackLayer::simulationHud, new UnifiedSimulationHud(s->container, this));

@@ -1,0 +1,210 @@
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/genera/unified_genera_side_panel.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+
+namespace orv::ui {
+namespace {
+
+struct GeneraChromeRecord {
+  std::shared_ptr<TextEditController> prompt = std::make_shared<TextEditController>();
+};
+
+QString t(const char* key) {
+  return S::current()->t(QString::fromLatin1(key));
+}
+
+QPushButton* choiceChip(const QString& text, const QString& key, bool selected, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(key);
+  button->setCheckable(true);
+  button->setChecked(selected);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { border: 1px solid #D1D5DB; border-radius: 12px; "
+                     "padding: 4px 10px; background: #F9FAFB; }"
+                     "QPushButton:checked { border-color: #2563EB; background: #DBEAFE; "
+                     "color: #1D4ED8; }"));
+  return button;
+}
+
+// The quality and proportions block: it builds its chips again after every choice.
+class QualitaProporzioni : public QWidget {
+ public:
+  QualitaProporzioni(DesignScreenState* state, AliveToken alive, QWidget* parent)
+      : QWidget(parent), state_(state), alive_(std::move(alive)) {
+    setObjectName(QStringLiteral("genera-qualita-proporzioni"));
+    new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+  }
+
+  void rebuild() {
+    while (QLayoutItem* item = layout()->takeAt(0)) {
+      if (QWidget* w = item->widget()) w->deleteLater();
+      delete item;
+    }
+    if (!alive_.isAlive()) return;
+    ProviderContainer* container = state_->_container();
+    if (!container || container->isDisposed()) return;
+    const EditorImageGenState gen = container->notifier(editorImageGenProvider)->state();
+    layout()->addWidget(new QLabel(t("genera_pannello.qualita"), this));
+    auto* tiers = new QWidget(this);
+    auto* row = new QHBoxLayout(tiers);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const ImageGenTier tier : {ImageGenTier::draft, ImageGenTier::finalDrawing}) {
+      const bool draft = tier == ImageGenTier::draft;
+      QPushButton* chip = choiceChip(t(draft ? "design.gen_tier_draft" : "design.gen_tier_final"),
+                                     QStringLiteral("genera-qualita-") + imageGenTierName(tier),
+                                     gen.imageGen.tier == tier, tiers);
+      connect(chip, &QPushButton::clicked, this, [this, tier] {
+        if (!alive_.isAlive()) return;
+        const auto notifier = state_->_container()->notifier(editorImageGenProvider);
+        EditorImageGenState next = notifier->state();
+        next.imageGen.tier = tier;
+        notifier->setState(next);
+        rebuild();
+      });
+      row->addWidget(chip);
+    }
+    layout()->addWidget(tiers);
+    QStringList sizes;
+    for (const QString& size : gen.toolSettings.sizesFor(gen.imageGen.model)) {
+      if (nomeProporzione(size)) sizes.push_back(size);
+    }
+    if (gen.imageGen.tier != ImageGenTier::finalDrawing || sizes.size() < 2) return;
+    const QString shown = sizes.contains(gen.imageGen.size) ? gen.imageGen.size : sizes.front();
+    layout()->addWidget(new QLabel(t("genera_pannello.proporzioni"), this));
+    auto* shapes = new QWidget(this);
+    auto* shapeRow = new QHBoxLayout(shapes);
+    shapeRow->setContentsMargins(0, 0, 0, 0);
+    for (const QString& size : sizes) {
+      QPushButton* chip = choiceChip(*nomeProporzione(size), QStringLiteral("genera-proporzione-") + size,
+                                     size == shown, shapes);
+      connect(chip, &QPushButton::clicked, this, [this, size] {
+        if (!alive_.isAlive()) return;
+        DesignScreenPreferences(*state_)._setImageGenSize(size);
+        rebuild();
+      });
+      shapeRow->addWidget(chip);
+    }
+    layout()->addWidget(shapes);
+  }
+
+ private:
+  DesignScreenState* state_;
+  AliveToken alive_;
+};
+
+// Keeps the panel's watches for as long as the panel lives.
+class GeneraPanelWatches : public QObject {
+ public:
+  using QObject::QObject;
+  std::vector<ProviderSubscription> watches;
+};
+
+}  // namespace
+
+std::optional<QString> nomeProporzione(const QString& size) {
+  const QStringList parts = size.split(QLatin1Char('x'));
+  if (parts.size() != 2) return std::nullopt;
+  bool okWidth = false, okHeight = false;
+  const int width = parts[0].toInt(&okWidth);
+  const int height = parts[1].toInt(&okHeight);
+  if (!okWidth || !okHeight) return std::nullopt;
+  if (width == height) return t("genera_pannello.quadrato");
+  return t(width < height ? "genera_pannello.verticale" : "genera_pannello.orizzontale");
+}
+
+std::shared_ptr<TextEditController> DesignScreenGeneraChrome::_generaPrompt() const {
+  return editorSideRecord<GeneraChromeRecord>(s_)->prompt;
+}
+
+QString DesignScreenGeneraChrome::_shownStyle() const {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return QStringLiteral("fineline");
+  const QString selected = container->notifier(designSelectedStyleProvider)->state();
+  const QStringList& styles = container->notifier(editorImageGenProvider)->state().toolSettings.styles;
+  if (styles.contains(selected) || mainGeneraStyles().contains(selected) || styles.isEmpty()) return selected;
+  return styles.front();
+}
+
+QWidget* DesignScreenGeneraChrome::_generaQualitaEProporzioni(QWidget* parent) {
+  return new QualitaProporzioni(&s_, s_._aliveToken(), parent);
+}
+
+QWidget* DesignScreenGeneraChrome::_buildUnifiedGeneraChromePanel(QWidget* parent) {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return nullptr;
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+  const std::shared_ptr<TextEditController> prompt = _generaPrompt();
+  auto inputs = [state, alive, container, bridge, prompt]() {
+    GeneraPanelInputs in;
+    in.prompt = prompt;
+    in.notifiersOwner = bridge;
+    in.risultati = &bridge->generaRisultati;
+    in.opzioni = &bridge->generaOpzioni;
+    in.generateLabel = t("design.generate");
+    if (!alive.isAlive() || container->isDisposed()) return in;
+    const EditorImageGenState gen = container->notifier(editorImageGenProvider)->state();
+    in.api = container->read(canvasApiProvider);
+    in.models = gen.toolSettings.models;
+    in.selectedModel = in.models.contains(gen.imageGen.model) || in.models.isEmpty() ? gen.imageGen.model
+                                                                                     : in.models.front();
+    in.styles = gen.toolSettings.styles;
+    in.selectedStyle = DesignScreenGeneraChrome(*state)._shownStyle();
+    in.onModel = [state, alive](const QString& model) {
+      if (alive.isAlive()) DesignScreenPreferences(*state)._setImageGenModel(model);
+    };
+    in.onStyle = [container, alive](const QString& id) {
+      if (alive.isAlive() && !container->isDisposed())
+        container->notifier(designSelectedStyleProvider)->setState(id);
+    };
+    in.onGenerate = [state, alive, prompt] {
+      if (!alive.isAlive()) return;
+      DesignScreenSettingsAiApply(*state)._applyCanvasAiGenerate(
+          prompt->text().trimmed(), DesignScreenGeneraChrome(*state)._shownStyle());
+    };
+    in.onResult = [state, alive](const QString& url) {
+      if (!alive.isAlive()) return;
+      [[maybe_unused]] QCoro::Task<> placing =
+          DesignScreenSettingsAiApply(*state)._addAiResultLayer(url, t("design.generate"), true);
+    };
+    in.qualitaEProporzioni = [state, alive](QWidget* parent) -> QWidget* {
+      if (!alive.isAlive()) return new QWidget(parent);
+      return DesignScreenGeneraChrome(*state)._generaQualitaEProporzioni(parent);
+    };
+    return in;
+  };
+  auto* panel = new UnifiedGeneraSidePanel(inputs, false, parent);
+  auto* watches = new GeneraPanelWatches(panel);
+  const auto refresh = [panel](const auto&) { panel->refresh(); };
+  watches->watches.push_back(container->watch(designSelectedStyleProvider, refresh));
+  watches->watches.push_back(container->watch(editorImageGenProvider, refresh));
+  return panel;
+}
+
+void DesignScreenGeneraChrome::_registerGeneraChrome(DesignScreenBridge& bridge) {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  bridge.buildGeneraChromePanel = [state, alive](QWidget* parent) -> QWidget* {
+    return alive.isAlive() ? DesignScreenGeneraChrome(*state)._buildUnifiedGeneraChromePanel(parent)
+                           : nullptr;
+  };
+}
+
+}  // namespace orv::ui
