@@ -2,7 +2,10 @@
 
 #include <QResizeEvent>
 
+#include <QPushButton>
+
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/genera/genera_panel_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 
 namespace orv::ui {
@@ -17,6 +20,17 @@ WorkspaceGeneraLayer::WorkspaceGeneraLayer(ProviderContainer& container, QWidget
   const auto resync = [this](const auto&) { sync(); };
   watches_.push_back(container_.watch(workspaceSectionProvider, resync));
   watches_.push_back(container_.watch(designScreenBridgeProvider, resync));
+  watches_.push_back(container_.watch(generaPanelApertoProvider, resync));
+  close_ = new QPushButton(QStringLiteral("\u2715"), this);
+  close_->setObjectName(QStringLiteral("genera-chiudi"));
+  close_->setFixedSize(26, 26);
+  close_->setCursor(Qt::PointingHandCursor);
+  close_->setStyleSheet(
+      QStringLiteral("QPushButton { border: none; border-radius: 13px; background: #E5E7EB; }"));
+  close_->hide();
+  connect(close_, &QPushButton::clicked, this, [this] {
+    if (!container_.isDisposed()) container_.notifier(generaPanelApertoProvider)->setState(false);
+  });
   sync();
 }
 
@@ -27,7 +41,9 @@ WorkspaceGeneraLayer::~WorkspaceGeneraLayer() {
 void WorkspaceGeneraLayer::sync() {
   if (container_.isDisposed()) return;
   const std::shared_ptr<DesignScreenBridge> bridge = container_.read(designScreenBridgeProvider);
-  const bool section = container_.read(workspaceSectionProvider).active == WorkspaceMegaSection::genera;
+  const bool opened = container_.notifier(generaPanelApertoProvider)->state();
+  const bool section =
+      opened || container_.read(workspaceSectionProvider).active == WorkspaceMegaSection::genera;
   const bool sameEditor = builtOn_.lock() == bridge && bridge->haPossessore() &&
                           !builtFor_.owner_before(bridge->bridgeOwner) &&
                           !bridge->bridgeOwner.owner_before(builtFor_);
@@ -44,6 +60,8 @@ void WorkspaceGeneraLayer::sync() {
     panel_->setVisible(section);
     place();
   }
+  close_->setVisible(panel_ && opened);
+  close_->raise();
   updateHitRegion();
 }
 
@@ -52,6 +70,7 @@ void WorkspaceGeneraLayer::place() {
   panel_->setFixedWidth(kGeneraPanelWidth);
   panel_->adjustSize();
   panel_->move(std::max(0, width() - kGeneraPanelWidth - kRightMargin), kTop);
+  close_->move(panel_->x() + kGeneraPanelWidth - close_->width() - 6, kTop + 6);
   updateHitRegion();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// The generate section's panel over the workspace: while the section is shown, the panel the
-// mounted editor builds stands at the right, under the side toolbar's reach; it is built
-// again for each editor that takes the bridge.
+// The generate section's panel over the workspace: while the section is shown, or since the AI
+// bar opened it (then with a close button), the panel the mounted editor builds stands at the
+// right, clear of the side toolbar; it is built again for each editor that takes the bridge.
 
 #include <QPointer>
+
+class QPushButton;
 #include <memory>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
@@ -34,6 +36,7 @@ class WorkspaceGeneraLayer : public WorkspaceChromeLayer {
 
   ProviderContainer& container_;
   QPointer<QWidget> panel_;
+  QPushButton* close_ = nullptr;
   // The bridge and owner the panel was built for.
   std::weak_ptr<DesignScreenBridge> builtOn_;
   std::weak_ptr<const void> builtFor_;

@@ -3,9 +3,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/genera/genera_panel_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
@@ -148,12 +150,16 @@ void UnifiedLeftToolbar::buildExpandCard() {
       const std::shared_ptr<const S> strings = S::current();
       QLabel* title = settings_kit::makeLabel(strings->t(QStringLiteral("workspace.unified_cat_genera")), 15,
                                               QFont::Bold, settings_kit::text(), card);
-      QLabel* line = settings_kit::makeLabel(strings->t(QStringLiteral("workspace.section_not_available")),
-                                             13, QFont::Normal, settings_kit::text(0.7), card);
-      line->setObjectName(QStringLiteral("ai-panel-not-available"));
-      line->setWordWrap(true);
       column->addWidget(title);
-      column->addWidget(line);
+      // The generate section is the AI action this build offers.
+      auto* generate = new QPushButton(strings->t(QStringLiteral("design.tab_genera")), card);
+      generate->setObjectName(QStringLiteral("ai-apri-genera"));
+      generate->setCursor(Qt::PointingHandCursor);
+      QObject::connect(generate, &QPushButton::clicked, card, [this] {
+        services_.container.notifier(generaPanelApertoProvider)->setState(true);
+        _collapse();
+      });
+      column->addWidget(generate);
       const auto b = bridge();
       for (const auto* jobs : {&b->projectRunningJobs, &b->personalRunningJobs})
         for (const AiJobBridgeItem& job : *jobs)
