@@ -26,20 +26,6 @@ QString t(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
 }
 
-QPushButton* choiceChip(const QString& text, const QString& key, bool selected, QWidget* parent) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(key);
-  button->setCheckable(true);
-  button->setChecked(selected);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(
-      QStringLiteral("QPushButton { border: 1px solid #D1D5DB; border-radius: 12px; "
-                     "padding: 4px 10px; background: #F9FAFB; }"
-                     "QPushButton:checked { border-color: #2563EB; background: #DBEAFE; "
-                     "color: #1D4ED8; }"));
-  return button;
-}
-
 // The quality and proportions block: it builds its chips again after every choice.
 class QualitaProporzioni : public QWidget {
  public:
@@ -66,7 +52,7 @@ class QualitaProporzioni : public QWidget {
     row->setContentsMargins(0, 0, 0, 0);
     for (const ImageGenTier tier : {ImageGenTier::draft, ImageGenTier::finalDrawing}) {
       const bool draft = tier == ImageGenTier::draft;
-      QPushButton* chip = choiceChip(t(draft ? "design.gen_tier_draft" : "design.gen_tier_final"),
+      QPushButton* chip = generaChip(t(draft ? "design.gen_tier_draft" : "design.gen_tier_final"),
                                      QStringLiteral("genera-qualita-") + imageGenTierName(tier),
                                      gen.imageGen.tier == tier, tiers);
       connect(chip, &QPushButton::clicked, this, [this, tier] {
@@ -91,7 +77,7 @@ class QualitaProporzioni : public QWidget {
     auto* shapeRow = new QHBoxLayout(shapes);
     shapeRow->setContentsMargins(0, 0, 0, 0);
     for (const QString& size : sizes) {
-      QPushButton* chip = choiceChip(*nomeProporzione(size), QStringLiteral("genera-proporzione-") + size,
+      QPushButton* chip = generaChip(*nomeProporzione(size), QStringLiteral("genera-proporzione-") + size,
                                      size == shown, shapes);
       connect(chip, &QPushButton::clicked, this, [this, size] {
         if (!alive_.isAlive()) return;

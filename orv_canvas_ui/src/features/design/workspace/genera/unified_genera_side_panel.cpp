@@ -37,7 +37,9 @@ QLabel* titoletto(const char* key, QWidget* parent) {
   return label;
 }
 
-QPushButton* chip(const QString& text, const QString& key, bool selected, QWidget* parent) {
+}  // namespace
+
+QPushButton* generaChip(const QString& text, const QString& key, bool selected, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(key);
   button->setCheckable(true);
@@ -50,8 +52,6 @@ QPushButton* chip(const QString& text, const QString& key, bool selected, QWidge
                      "color: #1D4ED8; }"));
   return button;
 }
-
-}  // namespace
 
 const QStringList& mainGeneraStyles() {
   static const QStringList styles{QStringLiteral("oldschool"), QStringLiteral("fineline"),
@@ -289,15 +289,15 @@ QWidget* UnifiedGeneraSidePanel::buildAdvanced(QWidget* parent) {
   };
   for (const QString& id : inputs_.styles) {
     if (mainGeneraStyles().contains(id)) continue;
-    QPushButton* button = chip(nomeStileGenera(id), QStringLiteral("genera-altro-stile-") + id,
-                               id == inputs_.selectedStyle, chips);
+    QPushButton* button = generaChip(nomeStileGenera(id), QStringLiteral("genera-altro-stile-") + id,
+                                     id == inputs_.selectedStyle, chips);
     connect(button, &QPushButton::clicked, this, [this, id] {
       if (inputs_.onStyle) inputs_.onStyle(id);
     });
     add(button);
   }
-  QPushButton* sheet =
-      chip(QStringLiteral("\u25D0 ") + t("design.styles"), QStringLiteral("genera-stili"), false, chips);
+  QPushButton* sheet = generaChip(QStringLiteral("\u25D0 ") + t("design.styles"),
+                                  QStringLiteral("genera-stili"), false, chips);
   sheet->setCheckable(false);
   connect(sheet, &QPushButton::clicked, this, [this] {
     if (inputs_.onOpenStyles) inputs_.onOpenStyles();

@@ -49,6 +49,8 @@ struct GeneraPanelInputs {
   QString generateLabel;
 };
 
+// A choice chip of the panel, keyed `key`, outlined in blue while selected.
+QPushButton* generaChip(const QString& text, const QString& key, bool selected, QWidget* parent);
 // The four main styles, always shown as tiles in this order.
 const QStringList& mainGeneraStyles();
 
