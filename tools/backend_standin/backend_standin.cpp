@@ -265,6 +265,10 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   }
   if (path == "/jobs" || path.rfind("/jobs/", 0) == 0) return jobsRoute(request, path);
   if (path.rfind("/tools/", 0) == 0) return toolsRoute(request, path);
+  if (path == "/ai/listino")
+    return json(
+        200, Json{{"ok", true},
+                  {"voci", {{"immagine", 39.2}, {"immagine_e_testo", 45}, {"testo", 5}, {"font_full", 80}}}});
   if (path == "/me/usage") return json(200, Json{{"ok", true}, {"used", 0}, {"limit", 100}});
   if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
   if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
@@ -300,7 +304,7 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
   if (found == jobs.end()) return refusal(404, "job_not_found");
   StandinJob& job = found->second;
   ++job.polls;
-  if (job.polls == 1) return json(200, Json{{"ok", true}, {"status", "queued"}, {"progress", 0}});
+  if (job.polls == 1) return json(200, Json{{"ok", true}, {"status", "queued"}, {"progress", 5}});
   if (job.polls == 2) return json(200, Json{{"ok", true}, {"status", "running"}, {"progress", 50}});
   Json urls = Json::array();
   for (int i = 0; i < job.images; ++i)

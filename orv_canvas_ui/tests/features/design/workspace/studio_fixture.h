@@ -42,14 +42,17 @@ struct Studio {
 
   std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
 
-  // `seed` fills the preference store before the workspace starts.
-  explicit Studio(const std::function<void(Preferences&)>& seed = {}) {
+  // `seed` fills the preference store before the workspace starts; `api` is the back end,
+  // none without one.
+  explicit Studio(const std::function<void(Preferences&)>& seed = {},
+                  std::shared_ptr<CanvasApi> api = nullptr) {
     if (seed) seed(*preferences);
+    CanvasHostConfig config;
+    config.api = std::move(api);
     ProjectBundleGc::clearRefCache();
     PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
     container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
-        frameSchedulerProvider.overrideWithValue(&frames),
-        canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+        frameSchedulerProvider.overrideWithValue(&frames), canvasHostConfigProvider.overrideWithValue(config),
         preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
         libraryDataRootProvider.overrideWithValue(dir.path()),
         filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))});

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/ai/listino_ai.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
@@ -144,7 +145,10 @@ QWidget* DesignScreenGeneraChrome::_buildUnifiedGeneraChromePanel(QWidget* paren
     in.notifiersOwner = bridge;
     in.risultati = &bridge->generaRisultati;
     in.opzioni = &bridge->generaOpzioni;
-    in.generateLabel = t("design.generate");
+    in.generateLabel = conCosto(
+        t("design.generate"),
+        container->isDisposed() ? std::nullopt : container->notifier(listinoAiProvider)->state().listino,
+        VoceAi::genera);
     if (!alive.isAlive() || container->isDisposed()) return in;
     const EditorImageGenState gen = container->notifier(editorImageGenProvider)->state();
     in.api = container->read(canvasApiProvider);
@@ -181,6 +185,7 @@ QWidget* DesignScreenGeneraChrome::_buildUnifiedGeneraChromePanel(QWidget* paren
   const auto refresh = [panel](const auto&) { panel->refresh(); };
   watches->watches.push_back(container->watch(designSelectedStyleProvider, refresh));
   watches->watches.push_back(container->watch(editorImageGenProvider, refresh));
+  watches->watches.push_back(container->watch(listinoAiProvider, refresh));
   return panel;
 }
 

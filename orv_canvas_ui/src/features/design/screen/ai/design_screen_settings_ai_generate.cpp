@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/services/ai_usage_tracker.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -42,9 +43,12 @@ std::optional<Json> DesignScreenSettingsAiApply::_applyCanvasAiGenerate(const QS
     }
   };
   AiImageJobSubmit submit;
-  submit.onSuccessTutte = [weakBridge](const QStringList& urls) {
+  // The library's preferences outlive the editor.
+  TenantPrefs* usage = s_._tenantPrefs;
+  submit.onSuccessTutte = [weakBridge, usage](const QStringList& urls) {
     if (const std::shared_ptr<DesignScreenBridge> b = weakBridge.lock())
       b->generaRisultati.setValue(RisultatiGenera{.imageUrls = {urls.begin(), urls.end()}, .flag = false});
+    if (usage) AiUsageTracker::instance().record(*usage, QStringLiteral("generate"));
   };
   submit.onErrore = [endWait](const AiJobErrore&) { endWait(); };
   submit.onSospeso = endWait;

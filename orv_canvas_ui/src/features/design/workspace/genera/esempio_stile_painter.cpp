@@ -44,8 +44,9 @@ QPen outline(const QColor& colour, double width) {
 
 QString nomeStileGenera(const QString& styleId) {
   for (const char* known : kKnownStyles) {
-    if (styleId == QLatin1String(known))
-      return S::current()->t(QStringLiteral("genera_pannello.stile_") + styleId);
+    if (styleId != QLatin1String(known)) continue;
+    const QString key = QStringLiteral("genera_pannello.stile_") + styleId;
+    return S::current()->t(key);
   }
   return styleId;
 }
