@@ -6,10 +6,10 @@
 
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/services/ai_job_service.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/genera_panel_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/griglia_risultati_genera.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/unified_genera_side_panel.h"
+#include "orv_canvas_ui/src/services/ai_job_service.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 #include "tools/backend_standin/backend_standin.h"
