@@ -181,7 +181,8 @@ void FotoSlider::aggiorna(Props props) {
   QFont font = label_->font();
   font.setPointSizeF(props_.grande ? 11 : 9);
   label_->setFont(font);
-  label_->setText(S::current()->t(props_.etichetta));
+  // A slider made before its first props has no label yet.
+  label_->setText(props_.etichetta.isEmpty() ? QString() : S::current()->t(props_.etichetta));
   help_->setVisible(props_.aiuto.has_value());
   if (props_.aiuto) help_->setText(S::current()->t(*props_.aiuto));
   value_->setText(testoDelValore());
