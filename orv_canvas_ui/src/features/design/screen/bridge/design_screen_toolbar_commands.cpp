@@ -26,8 +26,10 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 
 namespace orv::ui {
@@ -187,7 +189,33 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
   bridge.openColorDisc = [state = &s_, alive = s_._aliveToken()] {
     if (alive.isAlive()) DesignScreenColorPopup(*state)._openColorDisc();
   };
-  bridge.toggleTextSettingsPopup = placeholder("testo", "workspace.unified_cat_text", bridge.textButtonKey);
+  // The text tool's settings: the panel over the bridge; closing it disarms tap-to-add.
+  bridge.toggleTextSettingsPopup = [state = &s_, alive = s_._aliveToken(),
+                                    anchor = std::weak_ptr<WidgetKey>(bridge.textButtonKey)] {
+    ProviderContainer* container = alive.isAlive() ? state->_container() : nullptr;
+    if (!container || container->isDisposed()) return;
+    const std::shared_ptr<WidgetKey> key = anchor.lock();
+    const bool open = apriChiudiPopupConCorpo(
+        QStringLiteral("testo"), QStringLiteral("workspace.unified_cat_text"), key.get(),
+        state->_screenWidget, [container] { return new UnifiedTextToolPanel(*container); }, 340);
+    if (!open) DesignScreenUtils(*state)._disarmTextAddMode();
+  };
+  // The side bar's text button: a tap opens the panel and takes the text tool, a double tap
+  // on the active tool closes both.
+  bridge.apriStrumentoTesto = [state = &s_, alive = s_._aliveToken(),
+                               toggle = bridge.toggleTextSettingsPopup] {
+    if (!alive.isAlive()) return;
+    if (!ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) toggle();
+    if (CanvasStateAccessors(*state)._tool() != DrawTool::text)
+      DesignScreenToolbarCommands(*state)._selectCraftTool(QStringLiteral("text"));
+  };
+  bridge.chiudiStrumentoTesto = [state = &s_, alive = s_._aliveToken(),
+                                 toggle = bridge.toggleTextSettingsPopup] {
+    if (!alive.isAlive()) return;
+    if (ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) toggle();
+    if (CanvasStateAccessors(*state)._tool() == DrawTool::text)
+      DesignScreenToolbarCommands(*state)._selectCraftTool(QStringLiteral("pan"));
+  };
   bridge.toggleClientRefPopup =
       placeholder("riferimenti_cliente", "workspace.side_reference", bridge.clientRefButtonKey);
   bridge.togglePersonalRefPopup =
