@@ -90,54 +90,6 @@ void DesignScreenExport::_flattenLayerAt(int index) {
   _flattenLayerAtAsync(index);
 }
 
-QCoro::Task<void> DesignScreenExport::_flattenLayerAtAsync(int index) {
-  DesignScreenState& state = s_;
-  if (!_layerHasPreviewContent(index)) {
-    if (layerAt(CanvasStateAccessors(state)._docLayers(), index))
-      DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.layer_flatten_empty")));
-    co_return;
-  }
-  const AliveToken alive = state._aliveToken();
-  const DesignLayerPtr layer = layerAt(CanvasStateAccessors(state)._docLayers(), index);
-  const bool present = co_await DesignScreenMemoryEvict(state)._memBudgetEnsureLayerPixels(layer);
-  if (!alive.isAlive()) co_return;
-  const auto notice = [&state](const char* key) {
-    DesignScreenLayout(state)._snack(S::current()->t(QString::fromLatin1(key)));
-  };
-  if (!present) {
-    notice("design.estimate_canvas_image_unavailable");
-    co_return;
-  }
-  CanvasStateAccessors a(state);
-  // The list may have changed while the pixels were read back: the layer is found again.
-  const DesignLayerListPtr layers = a._docLayers();
-  const std::vector<DesignLayerPtr> before = layers->items();
-  const auto at = std::find(before.begin(), before.end(), layer);
-  if (at == before.end()) co_return;
-  // The size the sheet is painted and its texts laid out at.
-  const QSizeF sheet = state._sheetPaintSize;
-  const std::optional<QImage> picture =
-      mergedPicture({contentOnly(*layer)}, sheet, std::max(1, state._exportPixelScale));
-  if (!picture) {
-    notice("design.layer_flatten_failed");
-    co_return;
-  }
-  DesignLayerPtr flat = livelloDellaFoto(*layer, *picture, sheet);
-  flat->clippingMask = layer->clippingMask;
-  const auto heldHere = [&](const std::optional<QString>& id) {
-    return id && std::any_of(layer->images.begin(), layer->images.end(),
-                             [&](const ImageElementPtr& image) { return image->id == *id; });
-  };
-  DesignScreenCommandHost(state).mutate([&] {
-    layers->set(static_cast<std::size_t>(at - before.begin()), flat);
-    if (heldHere(a._selectedImageId())) a._selectedImageId(std::nullopt);
-  });
-  DesignScreenLayersMgmt(state)._commitLayerListHistory(a._docActiveLayerIdx(), layers->items(), before,
-                                                        layers);
-  DesignScreenRaster(state)._invalidateAllLayerCaches();
-  DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
-}
-
 QFuture<void> DesignScreenExport::_promptLayerGroup(int index) {
   const DesignLayerPtr layer = layerAt(CanvasStateAccessors(s_)._docLayers(), index);
   if (!layer) return QtFuture::makeReadyFuture();

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QFuture>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <optional>
@@ -37,6 +38,12 @@ struct ExportCanvasOptions {
   std::optional<double> exportFormatHeightMm{};
 };
 
+// One layer's picture and the rectangle of the sheet it covers, in logical paint units.
+struct LayerPng {
+  QRectF dove;
+  QByteArray png;
+};
+
 class DesignScreenExport {
  public:
   explicit DesignScreenExport(DesignScreenState& state) : s_(state) {}
@@ -50,6 +57,12 @@ class DesignScreenExport {
   bool _layerHasRasterizableContent(int index) const;
   // The layer holds more texts than its raster holds.
   bool _layerHasTextPendingRasterization(int index) const;
+  // The layer at that index of the active sheet drawn alone, from its baked raster inside
+  // the sheet and from its strokes beyond it: over the sheet grown to the layer's content
+  // (on a free canvas over the content alone, 2 units around, on the GPU grid), at most the
+  // device tier's long side. Nothing outside the list, without content on a free canvas, or
+  // when drawing fails.
+  QCoro::Task<std::optional<LayerPng>> _exportLayerPng(int index);
   // Starts flattening without waiting for it.
   void _flattenLayerAt(int index);
   // Nothing for an index outside the list or a layer without content. Images whose pixels

@@ -39,11 +39,6 @@ bool isInked(const DesignLayerPtr& layer) {
   return layer && layer->visible && (!layer->strokes.empty() || !layer->machineStrokes.empty());
 }
 
-double pxPerCmOf(double paintWidth, double widthMm) {
-  const double cm = widthMm / 10.0;
-  return paintWidth > 0 && cm > 0 ? paintWidth / cm : 40.0;
-}
-
 template <typename V>
 std::shared_ptr<const std::map<QString, V>> asMap(const QHash<QString, V>& hash) {
   return std::make_shared<const std::map<QString, V>>(hash.constKeyValueBegin(), hash.constKeyValueEnd());
@@ -153,7 +148,7 @@ QCoro::Task<std::optional<InchiostroCotto>> DesignScreenExport::_exportRasterCac
   double scale = LayerRasterBakeMetrics::bakeScale(DesignScreenExportGpu(state)._dprDellExport(),
                                                    std::clamp(state._exportPixelScale, 1, 3));
   if (bakeScaleMax && *bakeScaleMax < scale) scale = *bakeScaleMax;
-  const double pxPerCm = pxPerCmOf(paintSize.width(), sheetWidthMm);
+  const double pxPerCm = pxPerCmForDocWidth(paintSize.width(), sheetWidthMm);
   InchiostroCotto out;
   for (const DesignLayerPtr& layer : list) {
     if (!isInked(layer)) continue;
@@ -287,7 +282,8 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenExport::_exportCanvas(ExportC
     } else if (sheet && !sheet->sceneOrigin && !sheet->freeCanvas && !mannequin) {
       canvas.clipRect(QRectF(QPointF(), paint));
     }
-    DesignCanvasPainter(activeLayer, 0xFFFFFFFFu, list, pxPerCmOf(paint.width(), widthMm), std::move(inputs))
+    DesignCanvasPainter(activeLayer, 0xFFFFFFFFu, list, pxPerCmForDocWidth(paint.width(), widthMm),
+                        std::move(inputs))
         .paint(canvas, paint);
     const CanvasPicture picture = canvas.finishRecording();
     baked.reset();

@@ -102,6 +102,52 @@ TEST(DesignScreenExport, AFlattenedLayerIsOnePictureWithItsOwnSettingsAsOneStep)
   EXPECT_EQ(e.layer(1)->images.size(), 1u);
 }
 
+TEST(DesignScreenExport, TheFlattenedPictureCoversTheSheetGrownToTheInkOrTheContentOnAFreeCanvas) {
+  FlattenEditor e;
+  const DesignCanvasSheetPtr sheet = (*e.state._doc().sheets())[0];
+  sheet->frameSize = QSizeF(400, 560);
+  // Ink past the right edge of the sheet is kept: the picture grows to hold it.
+  e.layer(1)->strokes = {strokeThrough({{300, 100}, {420, 100}, {520, 100}, {540, 100}})};
+  e.layer(1)->strokes[0]->width = 10;
+  e.flatten(1);
+  ASSERT_EQ(e.layer(1)->images.size(), 1u);
+  const ImageElement& past = *e.layer(1)->images[0];
+  EXPECT_EQ(past.position, QPointF(0, 0));
+  EXPECT_GE(past.size.width(), 540);
+  EXPECT_EQ(past.size.height(), 560);
+  ASSERT_TRUE(past.image);
+  const double px = past.image->width() / past.size.width();
+  EXPECT_GT(qAlpha(past.image->pixel(int(510 * px), int(100 * px))), 0) << "ink beyond the sheet";
+  EXPECT_GT(qAlpha(past.image->pixel(int(350 * px), int(100 * px))), 0) << "ink on the sheet";
+
+  // On a free canvas only the content, 2 units around it.
+  sheet->freeCanvas = true;
+  e.layer(2)->strokes = {strokeThrough({{100, 200}, {200, 200}})};
+  e.layer(2)->strokes[0]->width = 10;
+  e.flatten(2);
+  ASSERT_EQ(e.layer(2)->images.size(), 1u);
+  const ImageElement& free = *e.layer(2)->images[0];
+  EXPECT_GT(free.position.x(), 75);
+  EXPECT_LE(free.position.x(), 100 - 5 - 2 + 0.5);
+  EXPECT_GE(free.size.width(), 100 + 10 + 4 - 1);
+  EXPECT_LT(free.size.width(), 150);
+  EXPECT_LT(free.size.height(), 50);
+}
+
+TEST(DesignScreenExport, AFlattenedPictureStaysWithinTheDevicesLongSide) {
+  FlattenEditor e;
+  (*e.state._doc().sheets())[0]->frameSize = QSizeF(3000, 1500);
+  e.layer(1)->strokes = {strokeThrough({{100, 100}, {2900, 1400}})};
+  e.layer(1)->strokes[0]->width = 20;
+  e.flatten(1);
+  ASSERT_EQ(e.layer(1)->images.size(), 1u);
+  const ImageElement& image = *e.layer(1)->images[0];
+  ASSERT_TRUE(image.image);
+  EXPECT_EQ(image.size, QSizeF(3000, 1500));
+  EXPECT_LE(image.image->width(), 2800) << "the tablet tier's cap";
+  EXPECT_GE(image.image->width(), 2799);
+}
+
 TEST(DesignScreenExport, MergeDownFlattensALayerWithAnEraserFirst) {
   FlattenEditor e;
   e.layer(2)->strokes.push_back(strokeThrough({{2, 4}, {2, 6}}, true));
