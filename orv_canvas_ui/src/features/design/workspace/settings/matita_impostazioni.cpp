@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/matita_impostazioni.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 
 namespace orv::ui {
 namespace {
@@ -76,8 +76,8 @@ void MatitaImpostazioni::rebuild() {
 
 void MatitaImpostazioni::addChips(QVBoxLayout* column) {
   column->addWidget(rigaDiAiuto(QStringLiteral("design.matita_voci"), body_));
-  auto* chips = new QHBoxLayout;
-  chips->setSpacing(6);
+  // Seven chips are wider than the card: they go on in a second run.
+  auto* chips = new RigaACapo(6, 6);
   const MatitaPreferenze::Voci& voci = preferenze_.voci.value();
   MatitaPreferenze* p = &preferenze_;
   for (const VoceMenuMatita voce : kVoci) {

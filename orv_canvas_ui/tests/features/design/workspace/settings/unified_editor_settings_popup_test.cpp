@@ -6,17 +6,21 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/curva_mano_editor.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
+#include "platform/src/preferences.h"
 
 namespace orv::ui {
 namespace {
@@ -164,6 +168,41 @@ TEST_F(EditorSettingsPopupTest, TheStraightCurveButtonShowsOnlyWhileThereIsSomet
   EXPECT_EQ(gains, std::vector<double>{2.0});
   EXPECT_DOUBLE_EQ(popup->_es().stylusPressureGain, 2.0);
   EXPECT_TRUE(button()->isHidden());
+}
+
+// On its card, shorter than its rows, the body shares the card's width with the scroll bar:
+// the plot, the hints and the stylus menu's seven chips must still end inside the card, not
+// under its right edge.
+TEST_F(EditorSettingsPopupTest, OnItsCardTheBodyEndsInsideTheCardBesideTheScrollBar) {
+  MemoryPreferences store;
+  TenantPrefs prefs{store, [] { return std::optional<QString>("ns"); }};
+  MatitaPreferenze matita{prefs};
+  ASSERT_TRUE(matita.stringiMenu.value()) << "the chips show";
+  QWidget screen;
+  screen.resize(1120, 630);
+  screen.show();
+  auto* anchor = new QWidget(&screen);
+  anchor->setGeometry(1080, 480, 32, 32);
+  anchor->show();
+  SettingsPopupShell* shell = UnifiedEditorSettingsPopup::open(
+      &screen, app.container, &matita, [] {}, anchor);
+  shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  QCoreApplication::processEvents();
+  auto* body = shell->findChild<UnifiedEditorSettingsPopup*>();
+  ASSERT_TRUE(body);
+  const auto* scroll = body->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll && scroll->widget());
+  ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the case needs a body taller than its card";
+  EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+  const QWidget* card = shell->findChild<QWidget*>(QStringLiteral("carta_popup"));
+  ASSERT_TRUE(card);
+  for (const char* name : {"curva-mano", "curva-mano-generale", "matita-voce-astuccio"}) {
+    const auto* part = shell->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_TRUE(part) << name;
+    const int right = part->mapTo(card, QPoint(part->width(), 0)).x();
+    EXPECT_LE(right, scroll->viewport()->mapTo(card, QPoint(scroll->viewport()->width(), 0)).x()) << name;
+  }
 }
 
 }  // namespace
