@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/records/pending_job_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
@@ -187,6 +188,33 @@ TEST_F(AiJobsFlowTest, AProjectClosedWhileItsJobRunsResumesItWhenItOpensAgain) {
   EXPECT_EQ(polls("job-1"), 3u);
   EXPECT_TRUE(again->_pendingJobs.empty());
   EXPECT_TRUE(waitUntil([&] { return fs::exists(folder() / "ai/job-1.png"); }));
+}
+
+TEST_F(AiJobsFlowTest, OnlyResumesThatStartCountAndAStaleMeshRecordIsDropped) {
+  auto s = editor();
+  current = s.get();
+  const std::int64_t nowMs = kNowUs / 1000;
+  PendingJobRecord image;
+  image.jobId = QStringLiteral("resumed-1");
+  image.tier = QStringLiteral("final");
+  image.startedAtMs = nowMs;
+  PendingJobRecord stale;
+  stale.jobId = QStringLiteral("mesh-old");
+  stale.kind = QStringLiteral("mesh");
+  stale.startedAtMs = nowMs - 24LL * 3600 * 1000;
+  PendingJobRecord fresh = stale;
+  fresh.jobId = QStringLiteral("mesh-new");
+  fresh.startedAtMs = nowMs - (24LL * 3600 - 60) * 1000;
+  s->_pendingJobs = {image, stale, fresh};
+  EXPECT_EQ(DesignScreenAiJobs(*s)._resumePersistedJobs(), 1) << "the mesh records start no loop here";
+  EXPECT_EQ(listed("resumed-1").tier, ImageGenTier::finalDrawing) << "\"final\" reads as a final drawing";
+  std::vector<QString> left;
+  for (const PendingJobRecord& r : s->_pendingJobs) left.push_back(r.jobId);
+  EXPECT_EQ(left, (std::vector<QString>{QStringLiteral("resumed-1"), QStringLiteral("mesh-new")}));
+  backend.queueReply("GET", "/canvas/v1/jobs/resumed-1", standin::CannedReply{404, "{}"});
+  step("resumed-1");
+  EXPECT_EQ(listed("resumed-1").status, AiJobStatus::perso);
+  EXPECT_EQ(s->_pendingJobs.size(), 1u);
 }
 
 }  // namespace
