@@ -217,5 +217,26 @@ TEST_F(AiJobsFlowTest, OnlyResumesThatStartCountAndAStaleMeshRecordIsDropped) {
   EXPECT_EQ(s->_pendingJobs.size(), 1u);
 }
 
+TEST_F(AiJobsFlowTest, ReportsAfterTheEditorClosedTouchNothingOfIt) {
+  auto s = editor();
+  current = s.get();
+  int done = 0;
+  AiJobSubmit submit;
+  submit.tag = QStringLiteral("componi:nuova");
+  submit.invio = AiComposeInvio{QStringLiteral("una rosa"), QStringLiteral("componi"), ImageGenTier::draft};
+  submit.onDone = [&](const AiJobState&) { ++done; };
+  orv::testing::waitTask(DesignScreenAiJobs(*s)._submitAiJobBackground(QStringLiteral("Rosa"), Json::object(),
+                                                                       std::move(submit)));
+  const std::shared_ptr<AiJobsRecord> kept = AiJobsRecord::of(*s);
+  saveNow(*s);
+  s->_killAlive();
+  s.reset();
+  current = nullptr;
+  while (AiJobService::maniglieInCorso().contiene(QStringLiteral("job-1"))) step("job-1");
+  EXPECT_EQ(done, 0) << "the feature of a closed editor hears nothing";
+  EXPECT_EQ(kept->_aiComposeSubmissions.count(QStringLiteral("job-1")), 1u)
+      << "the compose request went into the record the callback holds";
+}
+
 }  // namespace
 }  // namespace orv::ui
