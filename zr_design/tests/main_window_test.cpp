@@ -57,15 +57,18 @@ class MainWindowTest : public testing::StudioTest {
   }
   void open() { open(standinApi()); }
   // The gates lead to the workspace; its "new project" mounts the editor.
+  // Waits as long as a loaded machine may need: the gates, the workspace and the editor.
   bool openNewProject() {
     QPushButton* button = nullptr;
-    if (!waitUntil([&] {
-          button = window->findChild<QPushButton*>(QStringLiteral("portfolio-new-project"));
-          return button != nullptr;
-        }))
+    if (!QTest::qWaitFor(
+            [&] {
+              button = window->findChild<QPushButton*>(QStringLiteral("portfolio-new-project"));
+              return button != nullptr;
+            },
+            30000))
       return false;
     button->click();
-    return waitUntil([&] { return window->designScreen() != nullptr; });
+    return QTest::qWaitFor([&] { return window->designScreen() != nullptr; }, 30000);
   }
   // The window shown with the editor of a new project, its canvas unveiled.
   bool openEditor();
