@@ -9,6 +9,7 @@
 
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
+#include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
 
 namespace orv::ui {
 
@@ -172,6 +173,35 @@ void PortfolioThumb::paintEvent(QPaintEvent*) {
   painter.setPen(QColor(0x8E, 0x8E, 0x93));
   painter.drawText(rect(), Qt::AlignCenter,
                    stato_ == Stato::caricamento ? QStringLiteral("⋯") : QStringLiteral("▣"));
+}
+
+ReferenceStyleThumb::ReferenceStyleThumb(ReferenceLibraryStore& references, QWidget* parent)
+    : QWidget(parent), references_(references), image_(new PortfolioPreviewImage(this)) {
+  image_->setFit(PortfolioPreviewImage::Fit::cover);
+  image_->hide();
+}
+
+void ReferenceStyleThumb::setReference(const QString& id) {
+  if (id == id_ && image_->isVisible()) return;
+  id_ = id;
+  std::optional<QByteArray> bytes;
+  try {
+    bytes = references_.imageBytes(id);
+  } catch (const std::exception&) {
+    bytes.reset();  // an unreadable picture shows as none
+  }
+  image_->setVisible(bytes && !bytes->isEmpty());
+  if (image_->isVisible()) image_->setBytes(*bytes);
+  updateGeometry();
+}
+
+QSize ReferenceStyleThumb::sizeHint() const {
+  return image_->isVisible() ? QWidget::sizeHint() : QSize(0, 0);
+}
+
+void ReferenceStyleThumb::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  image_->setGeometry(rect());
 }
 
 bool GalleryPageZoom::isZoomed(const QTransform& matrix) {

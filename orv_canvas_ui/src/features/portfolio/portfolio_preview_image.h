@@ -20,6 +20,7 @@
 namespace orv::ui {
 
 class PortfolioPreviewLoader;
+class ReferenceLibraryStore;
 
 class PortfolioPreviewImage : public QWidget {
   Q_OBJECT
@@ -92,6 +93,25 @@ class PortfolioThumb : public QWidget {
   // Tells a finished load whether it is still this view's latest.
   std::shared_ptr<int> generation_ = std::make_shared<int>(0);
   ListenerSubscription backfillWatch_;
+};
+
+// A personal reference's thumbnail: its picture covering the slot, nothing (no size) while
+// it loads or when there is none.
+class ReferenceStyleThumb : public QWidget {
+  Q_OBJECT
+ public:
+  ReferenceStyleThumb(ReferenceLibraryStore& references, QWidget* parent = nullptr);
+  void setReference(const QString& id);
+  bool hasPicture() const { return image_->isVisible(); }
+  QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  ReferenceLibraryStore& references_;
+  PortfolioPreviewImage* image_;
+  QString id_;
 };
 
 // The zoom of a gallery page's picture.

@@ -6,9 +6,11 @@
 
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
+#include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_design_core/src/design_raster_tools.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
@@ -93,6 +95,23 @@ TEST_F(PortfolioThumbTest, AnEmptyThumbnailReloadsOnceTheBackfillLandsOne) {
   thumb.setItem(QStringLiteral("d1"), true, true, QStringLiteral("2||true"));
   EXPECT_EQ(thumb.loads(), 3);
   EXPECT_EQ(thumb.stato(), PortfolioThumb::Stato::immagine);
+}
+
+TEST_F(PortfolioThumbTest, AReferenceThumbnailShowsItsPictureOrNothing) {
+  ReferenceLibraryStore::clearCache();
+  ReferenceLibraryStore references({root, QStringLiteral("ns"), &prefs, &bundles});
+  ASSERT_TRUE(references.addReference(pngOfSize({40, 40}, Qt::green), "fineline", std::nullopt).ok());
+  const QString id = QString::fromStdString(references.loadEntries().at(0)["id"].get<std::string>());
+  ReferenceStyleThumb thumb(references);
+  thumb.resize(80, 80);
+  thumb.show();
+  thumb.setReference(id);
+  EXPECT_TRUE(thumb.hasPicture());
+  EXPECT_EQ(thumb.grab().toImage().pixelColor(40, 40), QColor(Qt::green));
+  thumb.setReference(QStringLiteral("absent"));
+  EXPECT_FALSE(thumb.hasPicture());
+  EXPECT_EQ(thumb.sizeHint(), QSize(0, 0));
+  ReferenceLibraryStore::clearCache();
 }
 
 TEST(GalleryPageZoom, ADoubleTapZoomsAroundTheFingerAndBack) {
