@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -202,6 +204,79 @@ QSize ReferenceStyleThumb::sizeHint() const {
 void ReferenceStyleThumb::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   image_->setGeometry(rect());
+}
+
+GalleryPageImage::GalleryPageImage(PortfolioPreviewLoader& loader, std::function<void(bool)> onZoom,
+                                   QWidget* parent)
+    : QWidget(parent), loader_(loader), onZoom_(std::move(onZoom)) {}
+
+GalleryPageImage::~GalleryPageImage() {
+  ++*generation_;
+}
+
+void GalleryPageImage::setProject(const std::optional<QString>& id) {
+  if (id == id_ && (loading_ || hasPicture())) return;
+  id_ = id;
+  picture_ = {};
+  matrix_ = {};
+  const int mine = ++*generation_;
+  loading_ = id.has_value();
+  update();
+  if (!id) return;
+  [](GalleryPageImage* self, std::shared_ptr<int> generation, int mine,
+     QCoro::Task<std::optional<QByteArray>> task) -> QCoro::Task<> {
+    std::optional<QByteArray> bytes;
+    try {
+      bytes = co_await std::move(task);
+    } catch (const std::exception&) {
+      bytes.reset();  // shown as a page with no picture
+    }
+    if (*generation != mine) co_return;
+    self->loading_ = false;
+    if (bytes && !bytes->isEmpty()) self->picture_ = QImage::fromData(*bytes);
+    self->update();
+  }(this, generation_, mine, loader_.portfolioPreview(*id, 2048));
+}
+
+QRectF GalleryPageImage::cardRect() const {
+  const QRectF room = QRectF(rect()).adjusted(16, 8, -16, -8);
+  const QSizeF card = QSizeF(210, 297).scaled(room.size(), Qt::KeepAspectRatio);
+  return {room.center() - QPointF(card.width() / 2, card.height() / 2), card};
+}
+
+void GalleryPageImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font = painter.font();
+  painter.setPen(QColor(0x8E, 0x8E, 0x93));
+  if (loading_ || picture_.isNull()) {
+    font.setPixelSize(loading_ ? 34 : 80);
+    painter.setFont(font);
+    painter.drawText(rect(), Qt::AlignCenter, loading_ ? QStringLiteral("\u22EF") : QStringLiteral("\u25A3"));
+    return;
+  }
+  painter.setTransform(matrix_);
+  const QRectF card = cardRect();
+  QPainterPath rounded;
+  rounded.addRoundedRect(card, 4, 4);
+  painter.fillPath(rounded, Qt::white);
+  painter.setClipPath(rounded);
+  const QSizeF fitted = QSizeF(picture_.size()).scaled(card.size(), Qt::KeepAspectRatio);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRectF(card.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                    picture_);
+}
+
+void GalleryPageImage::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->position();
+  QWidget::mousePressEvent(event);
+}
+
+void GalleryPageImage::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!pressed_) pressed_ = event->position();
+  matrix_ = GalleryPageZoom::afterDoubleTap(matrix_, pressed_);
+  update();
+  if (onZoom_) onZoom_(GalleryPageZoom::isZoomed(matrix_));
 }
 
 bool GalleryPageZoom::isZoomed(const QTransform& matrix) {

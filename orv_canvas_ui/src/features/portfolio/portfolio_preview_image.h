@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QTransform>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -112,6 +113,38 @@ class ReferenceStyleThumb : public QWidget {
   ReferenceLibraryStore& references_;
   PortfolioPreviewImage* image_;
   QString id_;
+};
+
+// One page of the gallery show: a work's 2048-px preview contained on a white A4 card,
+// zoomed 2.5 times around a double tap and back; `onZoom` hears whether it is zoomed.
+class GalleryPageImage : public QWidget {
+  Q_OBJECT
+ public:
+  GalleryPageImage(PortfolioPreviewLoader& loader, std::function<void(bool)> onZoom,
+                   QWidget* parent = nullptr);
+  ~GalleryPageImage() override;
+
+  void setProject(const std::optional<QString>& id);
+  const QTransform& matrix() const { return matrix_; }
+  bool loading() const { return loading_; }
+  bool hasPicture() const { return !picture_.isNull(); }
+  // The card's place: A4 portrait, 16 px from the sides and 8 from top and bottom, centred.
+  QRectF cardRect() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  PortfolioPreviewLoader& loader_;
+  std::function<void(bool)> onZoom_;
+  std::optional<QString> id_;
+  QImage picture_;
+  bool loading_ = false;
+  QTransform matrix_;
+  std::optional<QPointF> pressed_;
+  std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 
 // The zoom of a gallery page's picture.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
@@ -112,6 +113,32 @@ TEST_F(PortfolioThumbTest, AReferenceThumbnailShowsItsPictureOrNothing) {
   EXPECT_FALSE(thumb.hasPicture());
   EXPECT_EQ(thumb.sizeHint(), QSize(0, 0));
   ReferenceLibraryStore::clearCache();
+}
+
+TEST_F(PortfolioThumbTest, AGalleryPageShowsTheWorkOnACardAndZoomsOnADoubleTap) {
+  QImage drawn(300, 400, QImage::Format_ARGB32);
+  drawn.fill(Qt::darkBlue);
+  const std::filesystem::path folder = portfolio.projectDirectory("w1");
+  std::filesystem::create_directories(folder);
+  orv::testing::writeFileBytes(folder / "preview.png", uiImageToPngBytes(drawn).value().toStdString());
+  std::vector<bool> told;
+  GalleryPageImage page(loader, [&told](bool zoomed) { told.push_back(zoomed); });
+  page.resize(400, 600);
+  page.show();
+  page.setProject(std::nullopt);
+  EXPECT_FALSE(page.loading());
+  page.setProject(QStringLiteral("w1"));
+  ASSERT_TRUE(testing::waitUntil([&] { return page.hasPicture(); }));
+  const QRectF card = page.cardRect();
+  EXPECT_NEAR(card.width() / card.height(), 210.0 / 297.0, 0.01);
+  EXPECT_GE(card.left(), 16);
+  EXPECT_GE(card.top(), 8);
+
+  QTest::mouseDClick(&page, Qt::LeftButton, {}, QPoint(100, 200));
+  EXPECT_EQ(page.matrix(), QTransform(2.5, 0, 0, 2.5, -150, -300));
+  QTest::mouseDClick(&page, Qt::LeftButton, {}, QPoint(100, 200));
+  EXPECT_EQ(page.matrix(), QTransform());
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
 TEST(GalleryPageZoom, ADoubleTapZoomsAroundTheFingerAndBack) {
