@@ -5,20 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "bench/bench_work_check.h"
+#include "bench/photo_gpu_bench.h"
 #include "bench/side_by_side.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/photo_zona.h"
 #include "orv_design_core/src/photo/ritocco_gpu.h"
 #include "orv_design_core/src/photo/zona_maschera.h"
-#include "platform/src/asset_store.h"
 
 namespace {
 
@@ -28,21 +25,6 @@ double secondsOf(const auto& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The photo shaders loaded on a GUI application of the benchmark's own; false without them.
-bool gpuReady(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "photo_editor_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-  const char* dir = std::getenv("ORV_SOURCE_DIR");
-  orv::AssetStore::instance().setRoot(std::filesystem::path(dir ? dir : ORV_BENCH_SOURCE_ROOT) / "assets");
-  orv::PhotoGpu::ensureLoaded();
-  if (orv::PhotoGpu::ready()) return true;
-  state.SkipWithError("no OpenGL or no photo shaders (run under a display)");
-  return false;
 }
 
 const QImage& preview() {
@@ -75,7 +57,7 @@ orv::ZonaTratto tratto(int points, double radius) {
 }
 
 void BM_SliderMoveToPreview(benchmark::State& state) {
-  if (!gpuReady(state)) return;
+  if (!orv::bench::photoGpuPerBenchmark(state)) return;
   const int steps = static_cast<int>(state.range(0));
   std::vector<orv::FotoRegolazione> stack;
   for (int i = 0; i < steps; ++i) stack.push_back(passo(i));
@@ -129,7 +111,7 @@ BENCHMARK(BM_ZoneRedraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 // One move of a lighten stroke: the whole stroke so far drawn again on the preview.
 void BM_RetouchMove(benchmark::State& state) {
-  if (!gpuReady(state)) return;
+  if (!orv::bench::photoGpuPerBenchmark(state)) return;
   const orv::ZonaTratto longStroke = tratto(1'000, 0.03);
   const orv::ZonaTratto shortStroke = tratto(100, 0.03);
   orv::bench::SideBySide times;

@@ -8,19 +8,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "bench/bench_work_check.h"
+#include "bench/photo_gpu_bench.h"
 #include "bench/side_by_side.h"
 #include "orv_design_core/src/photo/photo_adjustments_cpu.h"
 #include "orv_design_core/src/photo/photo_filters_cpu.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
-#include "platform/src/asset_store.h"
 
 #ifdef ORV_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -149,18 +147,7 @@ void BM_ChannelTable(benchmark::State& state) {
 BENCHMARK(BM_ChannelTable)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GpuAdjust(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "photo_engine_bench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-  const char* dir = std::getenv("ORV_SOURCE_DIR");
-  orv::AssetStore::instance().setRoot(std::filesystem::path(dir ? dir : ORV_BENCH_SOURCE_ROOT) / "assets");
-  orv::PhotoGpu::ensureLoaded();
-  if (!orv::PhotoGpu::ready()) {
-    state.SkipWithError("no OpenGL or no photo shaders (run under a display)");
-    return;
-  }
+  if (!orv::bench::photoGpuPerBenchmark(state)) return;
   const QImage image(photo().data(), kW, kH, kW * 4, QImage::Format_RGBA8888);
   orv::PhotoAdjustments a;
   a.params = orv::PhotoEditParams{0.2, 0.3, 0.4, -0.2, -0.5, 0.6, 0.3, -0.3, 0.5, 0.1};
