@@ -410,6 +410,8 @@ void FotoProPanel::costruisci() {
     swatch->setObjectName(QStringLiteral("edita_pronto_") + QString::fromLatin1(look.name));
     auto* name = new QLabel(testoFoto(look.label), tile);
     name->setAlignment(Qt::AlignHCenter);
+    // The three tiles share the panel's width equally, whatever the length of the names.
+    name->setSizePolicy(QSizePolicy::Ignored, name->sizePolicy().verticalPolicy());
     tileColumn->addWidget(swatch);
     tileColumn->addWidget(name);
     tiles->addWidget(tile, 1);

@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_curva_grafico.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_piu_controlli.h"
@@ -239,6 +242,34 @@ TEST(FotoProPanel, CurvePresetsAndTheGraphChangeOnlyTheChosenChannel) {
   EXPECT_EQ(p.session.adjustments.green.size(), 2u);
   p.find<QPushButton>("foto_curva_reimposta_canale")->click();
   EXPECT_TRUE(sameKnots(p.session.adjustments.green, identityToneCurve()));
+}
+
+TEST(FotoProPanel, TheCurveGraphFitsThePanelWithoutScrollingSideways) {
+  Panel p;  // on an image, so the one-part zone tools show too
+  p.panel->resize(p.panel->width(), 900);
+  p.panel->show();
+  setPiuControlli(p.session, true);
+  QCoreApplication::processEvents();
+  auto* graph = p.find<FotoCurvaGrafico>("foto_curva_grafico");
+  ASSERT_TRUE(graph);
+  auto* scroll = graph->parentWidget();
+  while (scroll && !qobject_cast<QScrollArea*>(scroll)) scroll = scroll->parentWidget();
+  ASSERT_TRUE(scroll);
+  auto* area = static_cast<QScrollArea*>(scroll);
+  EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the content is wider than the panel";
+  const QRect inViewport(graph->mapTo(area->viewport(), QPoint(0, 0)), graph->size());
+  EXPECT_LE(inViewport.right(), area->viewport()->rect().right());
+  EXPECT_GE(inViewport.left(), 0);
+  EXPECT_EQ(graph->height(), static_cast<int>(std::ceil(graph->quadrato().width())))
+      << "the plot stays square";
+  // Without string tables the chips show their keys, longer than any name: the rows wrap.
+  for (const char* name : {"curves_preset_s_curve", "foto_curva_reimposta_canale", "foto_canale_blu",
+                           "edita_pronto_schizzo", "foto_zona_svuota"}) {
+    auto* chip = p.find<QPushButton>(name);
+    ASSERT_TRUE(chip) << name;
+    const int right = chip->mapTo(area->viewport(), QPoint(chip->width() - 1, 0)).x();
+    EXPECT_LE(right, area->viewport()->rect().right()) << name;
+  }
 }
 
 TEST(FotoProPanel, BlackAndWhiteSetsTheNeutralMixAndItsPresets) {
