@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
@@ -24,6 +25,13 @@ std::function<bool()> externalHandler(const DesignScreenState& s, bool undo) {
   if (!container || container->isDisposed()) return {};
   const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
   return undo ? bridge->mannequinUndo : bridge->mannequinRedo;
+}
+
+// The select tool's frame around layers (not around one image) is on the screen.
+bool layerFrameShown(DesignScreenState& s) {
+  const CanvasStateAccessors a(s);
+  return DesignScreenObjectSelect(s)._isObjectSelectWorkflow() && a._selectedLayerBounds() &&
+         !a._selectedImageId();
 }
 
 bool isImageOnlyKind(CanvasCommandKind kind) {
@@ -61,12 +69,19 @@ void DesignScreenLayersMgmt::step(bool undo) {
   if (const std::function<bool()> external = externalHandler(s_, undo); external && external()) return;
   DesignScreenTextTransform text(s_);
   text._annullaGestoTestoPerStoria();
+  const bool frameShown = layerFrameShown(s_);
   const std::optional<CanvasHistEntry> entry = undo ? s_._history.undo() : s_._history.redo();
   if (!entry) return;
   DesignScreenTypedHistory(s_)._runTypedEntry(*entry, undo);
   text._riallineaTestoInModificaDopoStoria();
   _applyHistoryCacheScope(*entry);
-  rebuild([] {});
+  rebuild([&] {
+    // The frame follows the layers' content to where the step put it, upright.
+    if (!frameShown) return;
+    CanvasStateAccessors a(s_);
+    a._selectedLayerBounds(DesignScreenObjectSelect(s_)._computeSelectionBounds());
+    a._layerSelectionAngle(0);
+  });
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   DesignScreenTypedHistory(s_)._scheduleHistoryLogWrite();
 }

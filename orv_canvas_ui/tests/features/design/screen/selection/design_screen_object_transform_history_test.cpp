@@ -182,6 +182,31 @@ TEST(ObjectTransformHistory, ACarriedTextDeletedMeanwhileLeavesOnlyCallbacks) {
 }
 
 // The step belongs to the layer it moved, wherever that layer's sheet is when it is undone.
+TEST(ObjectTransformHistory, TheFrameFollowsTheLayersBackAndForth) {
+  // Typed steps run as commands, callback steps restore layer copies: the frame follows both.
+  for (const bool typed : {true, false}) {
+    GestureEditor e(typed);
+    e.a._tool(DrawTool::select);
+    e.a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+    DesignScreenObjectSelect object(e.state);
+    const std::optional<QRectF> before = object._computeSelectionBounds();
+    ASSERT_TRUE(before);
+    e.drag(*before, before->translated(40, 25));
+    const std::optional<QRectF> moved = object._computeSelectionBounds();
+    ASSERT_NE(moved, before);
+    for (int round = 0; round < 2; ++round) {
+      e.mgmt()._undoLast();
+      EXPECT_EQ(e.a._selectedLayerBounds(), before) << typed << round;
+      e.mgmt()._redoLast();
+      EXPECT_EQ(e.a._selectedLayerBounds(), moved) << typed << round;
+    }
+    // Without a frame on the screen, a step shows none.
+    e.a._selectedLayerBounds(std::nullopt);
+    e.mgmt()._undoLast();
+    EXPECT_FALSE(e.a._selectedLayerBounds()) << typed;
+  }
+}
+
 TEST(ObjectTransformHistory, UndoFindsTheLayerOnASheetThatIsNoLongerActive) {
   for (const bool typed : {true, false}) {
     GestureEditor e(typed);
