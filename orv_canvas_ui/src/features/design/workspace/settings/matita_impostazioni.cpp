@@ -22,6 +22,7 @@ QLabel* rigaDiAiuto(const QString& key, QWidget* parent) {
   QLabel* label =
       settings_kit::makeLabel(S::current()->t(key), 10.5, QFont::Normal, settings_kit::text(0.45), parent);
   label->setWordWrap(true);
+  label->setContentsMargins(14, 0, 14, 6);  // as the popup's own hints, in from the card's edge
   return label;
 }
 
@@ -78,6 +79,7 @@ void MatitaImpostazioni::addChips(QVBoxLayout* column) {
   column->addWidget(rigaDiAiuto(QStringLiteral("design.matita_voci"), body_));
   // Seven chips are wider than the card: they go on in a second run.
   auto* chips = new RigaACapo(6, 6);
+  chips->setContentsMargins(14, 0, 14, 8);
   const MatitaPreferenze::Voci& voci = preferenze_.voci.value();
   MatitaPreferenze* p = &preferenze_;
   for (const VoceMenuMatita voce : kVoci) {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 #include "platform/src/preferences.h"
@@ -203,6 +205,17 @@ TEST_F(EditorSettingsPopupTest, OnItsCardTheBodyEndsInsideTheCardBesideTheScroll
     const int right = part->mapTo(card, QPoint(part->width(), 0)).x();
     EXPECT_LE(right, scroll->viewport()->mapTo(card, QPoint(scroll->viewport()->width(), 0)).x()) << name;
   }
+  // The stylus block's hints and chips start where the popup's own hints do.
+  const auto* chip = shell->findChild<QWidget*>(QStringLiteral("matita-voce-pennello"));
+  ASSERT_TRUE(chip);
+  EXPECT_EQ(chip->mapTo(card, QPoint(0, 0)).x(), 14);
+  int hints = 0;
+  for (const QLabel* label : shell->findChildren<QLabel*>()) {
+    if (label->text() != S::current()->t(QStringLiteral("design.matita_stringi_aiuto"))) continue;
+    ++hints;
+    EXPECT_EQ(label->mapTo(card, label->contentsRect().topLeft()).x(), 14);
+  }
+  EXPECT_EQ(hints, 1);
 }
 
 }  // namespace
