@@ -2,6 +2,7 @@
 
 #include <QTransform>
 #include <QUrl>
+#include <QWidget>
 #include <atomic>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/logger.h"
+#include "platform/src/share_sheet.h"
 #include "platform/src/url_launcher.h"
 
 namespace orv::ui {
@@ -89,31 +91,49 @@ TextElementPtr DesignScreenUtils::_findTextFromTop(const QString& id) const {
 }
 
 QCoro::Task<void> DesignScreenUtils::_shareExportFiles(std::vector<QByteArray> files, QString extension,
-                                                       QString baseName, QString mimeType, QString subject) {
+                                                       QString baseName, QString mimeType, QString subject,
+                                                       std::optional<QRectF> shareOrigin) {
+  DesignScreenState& state = s_;
   if (files.empty()) co_return;
   if (extension.startsWith(QLatin1Char('.'))) extension.remove(0, 1);
-  const QString stamp = QString::number(s_._timers().nowMicros() / 1000);
+  const QString stamp = QString::number(state._timers().nowMicros() / 1000);
   std::error_code ignored;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
-  std::vector<std::filesystem::path> written;
+  const AliveToken alive = state._aliveToken();
+  std::vector<SharedFile> written;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const QString name = baseName + (files.size() > 1 ? QStringLiteral("_%1").arg(i) : QString()) +
                          QLatin1Char('_') + stamp + QLatin1Char('.') + extension;
     const std::filesystem::path path = folder / name.toStdString();
     if (const Status status = writeFileAtomic(path, files[i]); !status.ok()) {
       Logger::instance().print(QStringLiteral("[ZRDesign] condivisione non scritta: ") + status.error());
+      if (alive.isAlive())
+        DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.export_error")));
       co_return;
     }
-    written.push_back(path);
+    written.push_back(SharedFile{QString::fromStdString(path.string()), mimeType});
   }
-  // The desktop has no share sheet for files (the type and subject are for one): the first
-  // file opens with its program instead, and the artist is told where it is.
-  Q_UNUSED(mimeType);
-  Q_UNUSED(subject);
-  const QString path = QString::fromStdString(written.front().string());
-  UrlLauncher::open(QUrl::fromLocalFile(path));
-  DesignScreenLayout(s_)._snack(
-      S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + path, 5, true);
+  if (!alive.isAlive()) co_return;
+  if (ShareSheet::shareFiles(written, subject, _shareSheetOrigin(shareOrigin))) co_return;
+  if (written.size() == 1) UrlLauncher::open(QUrl::fromLocalFile(written.front().path));
+  DesignScreenLayout(state)._snack(
+      S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + written.front().path, 5,
+      true);
+}
+
+QCoro::Task<void> DesignScreenUtils::_sharePngFiles(std::vector<QByteArray> files) {
+  DesignScreenState& state = s_;
+  co_await DesignScreenUtils(state)._shareExportFiles(std::move(files), QStringLiteral("png"),
+                                                      QStringLiteral("layer"), QStringLiteral("image/png"),
+                                                      QStringLiteral("Velmora Design"));
+}
+
+QRectF DesignScreenUtils::_shareSheetOrigin(std::optional<QRectF> rect) const {
+  const auto dot = [](QPointF centre) { return QRectF(centre - QPointF(0.5, 0.5), QSizeF(1, 1)); };
+  if (rect && rect->width() > 0 && rect->height() > 0) return dot(rect->center());
+  const QWidget* screen = s_._screenWidget;
+  if (!screen || screen->width() <= 0 || screen->height() <= 0) return QRectF(0, 0, 1, 1);
+  return dot(QPointF(screen->mapToGlobal(screen->rect().center())));
 }
 
 }  // namespace orv::ui

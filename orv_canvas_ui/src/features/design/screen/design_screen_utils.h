@@ -91,11 +91,19 @@ class DesignScreenUtils {
   TextElementPtr _findTextFromTop(const QString& id) const;
 
   // Writes each file to the temporary folder as the base name, "_" and its index when
-  // there are several, "_" and the time in milliseconds, and hands them to the system's share
-  // sheet; without one (the desktop) the first file is opened with its program and its path
-  // is shown. Nothing for no files.
+  // there are several, "_" and the time in milliseconds (one for the request), and hands
+  // them to the system's share sheet anchored at `shareOrigin` (see _shareSheetOrigin).
+  // Where no sheet is shown (the desktop) a single file opens with its program, and the
+  // first file's path shows for 5 s. Nothing for no files; a file that cannot be written
+  // says so and shares nothing.
   QCoro::Task<void> _shareExportFiles(std::vector<QByteArray> files, QString extension, QString baseName,
-                                      QString mimeType, QString subject);
+                                      QString mimeType, QString subject,
+                                      std::optional<QRectF> shareOrigin = std::nullopt);
+  // PNG files shared as "layer", with the subject "Velmora Design".
+  QCoro::Task<void> _sharePngFiles(std::vector<QByteArray> files);
+  // A 1 x 1 rectangle at the centre of a rectangle with both sides positive, else at the
+  // centre of the editor screen in global coordinates; (0, 0, 1, 1) when it has no box.
+  QRectF _shareSheetOrigin(std::optional<QRectF> rect) const;
 
   // The text tool's fonts: the bitmap painter installed and the font store loaded at the
   // editor's start, then the stored bitmap fonts offered as ready tiles.
