@@ -1,13 +1,33 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 
 #include <QBuffer>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <exception>
+#include <utility>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "platform/src/logger.h"
 
@@ -68,7 +88,188 @@ std::optional<QByteArray> pdfOf(const std::vector<QByteArray>& pngs, const std::
   return std::nullopt;
 }
 
+// The file name of a section's exports.
+QString sectionFileName(WorkspaceMegaSection section) {
+  switch (section) {
+    case WorkspaceMegaSection::editor:
+      return QStringLiteral("editor");
+    case WorkspaceMegaSection::stencil:
+      return QStringLiteral("stencil");
+    case WorkspaceMegaSection::genera:
+      return QStringLiteral("genera");
+    case WorkspaceMegaSection::testo:
+      return QStringLiteral("testo");
+    case WorkspaceMegaSection::simulazione:
+      return QStringLiteral("simulazione");
+    case WorkspaceMegaSection::scuola:
+      return QStringLiteral("scuola");
+    case WorkspaceMegaSection::portfolio:
+      return QStringLiteral("portfolio");
+    case WorkspaceMegaSection::manichino:
+      return QStringLiteral("manichino");
+    case WorkspaceMegaSection::fotoInstagram:
+      return QStringLiteral("fotoInstagram");
+    case WorkspaceMegaSection::stima:
+      return QStringLiteral("stima");
+    case WorkspaceMegaSection::clientPhotos:
+      return QStringLiteral("clientPhotos");
+  }
+  return QStringLiteral("design");
+}
+
 }  // namespace
+
+void DesignScreenShare::_openShareDialog(std::optional<WorkspaceMegaSection> section) {
+  DesignScreenState* state = s_;
+  if (!state->_screenWidget) return;
+  const std::shared_ptr<const S> strings = S::current();
+  struct Choice {
+    QString format = QStringLiteral("png");
+    bool mirrored = false;
+  };
+  auto choice = std::make_shared<Choice>();
+  QFuture<std::optional<bool>> answer = showCanvasDialog<bool>(
+      state->_screenWidget, [strings, choice](CanvasDialogClose<bool> close) -> QWidget* {
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("condividi_dialogo"));
+        card->setAutoFillBackground(true);
+        card->setMinimumWidth(360);
+        auto* column = new QVBoxLayout(card);
+        auto* title = new QLabel(strings->t(QStringLiteral("design.share")));
+        QFont bold = title->font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.2);
+        title->setFont(bold);
+        column->addWidget(title);
+        auto* description = new QLabel(strings->t(QStringLiteral("design.share_desc")));
+        description->setWordWrap(true);
+        column->addWidget(description);
+        column->addWidget(new QLabel(strings->t(QStringLiteral("design.share_file_format")).toUpper()));
+        auto* formats = new QButtonGroup(card);
+        for (const auto& [key, label] : {std::pair{QStringLiteral("png"), QStringLiteral("PNG")},
+                                         std::pair{QStringLiteral("jpg"), QStringLiteral("JPG")},
+                                         std::pair{QStringLiteral("pdf"), QStringLiteral("PDF")}}) {
+          auto* option = new QRadioButton(label);
+          option->setObjectName(QStringLiteral("condividi_formato_") + key);
+          option->setChecked(key == choice->format);
+          formats->addButton(option);
+          QObject::connect(option, &QRadioButton::toggled, option, [choice, key](bool on) {
+            if (on) choice->format = key;
+          });
+          column->addWidget(option);
+        }
+        auto* mirror = new QCheckBox(strings->t(QStringLiteral("design.share_mirror_option")));
+        mirror->setObjectName(QStringLiteral("condividi_specchia"));
+        mirror->setToolTip(strings->t(QStringLiteral("design.share_mirror_tooltip")));
+        QObject::connect(mirror, &QCheckBox::toggled, mirror, [choice](bool on) { choice->mirrored = on; });
+        column->addWidget(mirror);
+        auto* hint = new QLabel(strings->t(QStringLiteral("design.share_mirror_tooltip")));
+        hint->setWordWrap(true);
+        column->addWidget(hint);
+        auto* actions = new QHBoxLayout;
+        actions->addStretch();
+        auto* cancel = new QPushButton(strings->t(QStringLiteral("common.cancel")));
+        cancel->setObjectName(QStringLiteral("condividi_annulla"));
+        QObject::connect(cancel, &QPushButton::clicked, cancel, [close] { close(false); });
+        auto* share = new QPushButton(strings->t(QStringLiteral("design.share_mobile")));
+        share->setObjectName(QStringLiteral("condividi_invia"));
+        share->setDefault(true);
+        QObject::connect(share, &QPushButton::clicked, share, [close] { close(true); });
+        actions->addWidget(cancel);
+        actions->addWidget(share);
+        column->addLayout(actions);
+        return card;
+      });
+  answer.then(QCoreApplication::instance(),
+              [state, alive = state->_aliveToken(), choice, section](const std::optional<bool>& go) {
+                if (!alive.isAlive() || !go || !*go) return;
+                DesignScreenShare(*state)._downloadHD(choice->format, section, choice->mirrored);
+              });
+}
+
+int DesignScreenShare::hdLongSide(double widthMm, double heightMm) {
+  const double growth = std::sqrt(std::clamp(widthMm * heightMm / 62370.0, 1.0, 4.0));
+  return std::clamp(static_cast<int>(std::lround(growth * 3508)), 1600, 5040);
+}
+
+QCoro::Task<void> DesignScreenShare::_downloadHD(QString format, std::optional<WorkspaceMegaSection> section,
+                                                 bool mirrored) {
+  DesignScreenState& state = *s_;
+  std::optional<QRectF> origin;
+  if (ProviderContainer* container = state._container()) {
+    const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+    origin = std::exchange(bridge->shareAnchorRect, std::nullopt);
+  }
+  DesignScreenExport exporter(state);
+  const int index = exporter._exportTargetSheetIdx(!section, section);
+  const auto& sheets = state._doc().sheets();
+  const DesignCanvasSheetPtr sheet = index >= 0 && index < static_cast<int>(sheets->length())
+                                         ? (*sheets)[static_cast<std::size_t>(index)]
+                                         : nullptr;
+  const bool paper =
+      !CanvasStateAccessors(state)._onMannequinCanvas() && sheet && !sheet->freeCanvas && !sheet->sceneOrigin;
+  const DesignScreenFloatingSheets floating(state);
+  const double w = paper ? floating._sheetDocWidthMm(index) : 210;
+  const double h = paper ? floating._sheetDocHeightMm(index) : 297;
+  ExportCanvasOptions options;
+  options.section = section;
+  if (!section) options.sheetIdx = index;
+  options.includeReferenceContent = true;
+  options.maxSide = paper ? hdLongSide(w, h) : 3508;
+  if (paper) {
+    options.exportFormatWidthMm = w;
+    options.exportFormatHeightMm = h;
+  }
+  options.forceA4Frame = !paper;
+  const AliveToken alive = state._aliveToken();
+  auto exported = exporter._exportCanvas(options);
+  std::optional<QByteArray> png = co_await std::move(exported);
+  if (!alive.isAlive()) co_return;
+  const auto failed = [&state] {
+    DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.export_error")));
+  };
+  if (!png || png->isEmpty()) {
+    failed();
+    co_return;
+  }
+  if (mirrored) {
+    std::optional<QByteArray> turned = co_await _mirrorPngHorizontally(*png);
+    if (!alive.isAlive()) co_return;
+    if (turned) png = std::move(turned);
+  }
+  const QString kind = format.toLower();
+  QByteArray bytes = *png;
+  QString extension = QStringLiteral("png");
+  QString mime = QStringLiteral("image/png");
+  if (kind == QStringLiteral("jpg") || kind == QStringLiteral("jpeg")) {
+    const std::optional<QByteArray> jpeg = _pngBytesToJpeg(*png);
+    if (!jpeg || jpeg->isEmpty()) {
+      failed();
+      co_return;
+    }
+    bytes = *jpeg;
+    extension = QStringLiteral("jpg");
+    mime = QStringLiteral("image/jpeg");
+  } else if (kind == QStringLiteral("pdf")) {
+    std::optional<QByteArray> pdf = co_await _pngToSinglePagePdf(*png, h, w);
+    if (!alive.isAlive()) co_return;
+    if (!pdf || pdf->isEmpty()) {
+      failed();
+      co_return;
+    }
+    bytes = std::move(*pdf);
+    extension = QStringLiteral("pdf");
+    mime = QStringLiteral("application/pdf");
+  }
+  const QString base = section ? sectionFileName(*section) : QString::fromLatin1("design");
+  const QString subject = QString::fromLatin1("Velmora Design");
+  std::vector<QByteArray> files;
+  files.push_back(std::move(bytes));
+  // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+  auto share =
+      DesignScreenUtils(state)._shareExportFiles(std::move(files), extension, base, mime, subject, origin);
+  co_await std::move(share);
+}
 
 std::optional<QByteArray> DesignScreenShare::_pngBytesToJpeg(const QByteArray& png) {
   const std::optional<QImage> image = decodePng(png);

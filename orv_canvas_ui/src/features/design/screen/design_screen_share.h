@@ -8,13 +8,33 @@
 #include <qcoro/qcorotask.h>
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 #include <vector>
+
+#include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 
 namespace orv::ui {
 
 class DesignScreenShare {
  public:
+  explicit DesignScreenShare(DesignScreenState& state) : s_(&state) {}
+
+  // The long side of a paper sheet's HD picture: A4's 3508 px grown by the square root of
+  // the sheet's area over A4's (1 to 4 times), within 1600 .. 5040.
+  static int hdLongSide(double widthMm, double heightMm);
+  // The share dialog of a section: the file formats (PNG, JPG, PDF) and the mirror switch;
+  // its share button closes it and makes the HD download in the chosen format. Returns at
+  // once.
+  void _openShareDialog(std::optional<WorkspaceMegaSection> section);
+  // One file of the whole sheet of the section (the export target when none) as "png",
+  // "jpg" or "pdf", mirrored when asked, shared under the section's name ("design" without
+  // one) from the share origin the workspace recorded; "design.export_error" when no
+  // picture comes.
+  QCoro::Task<void> _downloadHD(QString format, std::optional<WorkspaceMegaSection> section,
+                                bool mirrored = false);
+
   // Quality 92.
   static std::optional<QByteArray> _pngBytesToJpeg(const QByteArray& png);
   // The same size; the pixel of column x moves to column w - 1 - x.
@@ -25,6 +45,9 @@ class DesignScreenShare {
                                                                     double widthMm);
   // One A4 portrait page (210 x 297 mm) a PNG, in order, each centred and contained.
   static QCoro::Task<std::optional<QByteArray>> _pngsToA4Pdf(std::vector<QByteArray> pngs);
+
+ private:
+  DesignScreenState* s_ = nullptr;
 };
 
 }  // namespace orv::ui

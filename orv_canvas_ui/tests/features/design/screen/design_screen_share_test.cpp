@@ -2,8 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
 
+#include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -108,6 +114,53 @@ TEST(DesignScreenShare, TheSheetIsAnchoredAtTheControlOrTheScreensCentre) {
   EXPECT_EQ(utils._shareSheetOrigin(QRectF(0, 0, 10, 10)), QRectF(4.5, 4.5, 1, 1));
   e.state._screenWidget = nullptr;
   EXPECT_EQ(utils._shareSheetOrigin(std::nullopt), QRectF(0, 0, 1, 1));
+}
+
+TEST(DesignScreenShare, APaperSheetsHdLongSideGrowsWithItsArea) {
+  struct Case {
+    double w, h;
+    int side;
+  };
+  for (const Case& c : {Case{210, 297, 3508}, Case{297, 420, 4961}, Case{420, 594, 5040},
+                        Case{100, 100, 3508}, Case{2000, 2000, 5040}}) {
+    EXPECT_EQ(DesignScreenShare::hdLongSide(c.w, c.h), c.side) << c.w << " x " << c.h;
+  }
+}
+
+TEST(DesignScreenShare, TheDialogsShareMakesAPdfOfTheWholeSheetThatOpensWithoutASheet) {
+  ShareEditor e;
+  e.a._docLayers()->clear();
+  e.a._docLayers()->addAll(testing::numberedLayers(1));
+  e.layer()->strokes = {testing::strokeThrough({{100, 300}, {200, 300}, {300, 300}, {310, 300}})};
+  e.layer()->strokes[0]->width = 12;
+  (*e.state._doc().sheets())[0]->frameSize = QSizeF(420, 594);
+  e.state._docWidthMm = 210;
+  e.state._docHeightMm = 297;
+  DesignScreenShare(e.state)._openShareDialog(std::nullopt);
+  auto* pdf = e.screen->window()->findChild<QRadioButton*>(QStringLiteral("condividi_formato_pdf"));
+  auto* share = e.screen->window()->findChild<QPushButton*>(QStringLiteral("condividi_invia"));
+  ASSERT_TRUE(pdf && share);
+  pdf->click();
+  ASSERT_TRUE(pdf->isChecked());
+  share->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !e.opened.empty(); }, 30000));
+  ASSERT_EQ(e.shared.size(), 1u);
+  const SharedFile& file = e.shared[0][0];
+  EXPECT_EQ(file.mimeType, QStringLiteral("application/pdf"));
+  EXPECT_TRUE(QFileInfo(file.path).fileName().startsWith(QStringLiteral("design_")));
+  EXPECT_TRUE(file.path.endsWith(QStringLiteral(".pdf")));
+  EXPECT_EQ(e.opened[0], QUrl::fromLocalFile(file.path));
+  EXPECT_EQ(e.host.testo(),
+            S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + file.path);
+  QFile written(file.path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.read(5).startsWith("%PDF"));
+  const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
+  ASSERT_FALSE(qpdf.isEmpty()) << "qpdf checks the written file";
+  QProcess run;
+  run.start(qpdf, {QStringLiteral("--check"), file.path});
+  ASSERT_TRUE(run.waitForFinished(30000));
+  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,9 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   };
   bridge->redoLast = [state, alive] {
     if (alive.isAlive()) DesignScreenLayersMgmt(*state)._redoLast();
+  };
+  bridge->openShareDialog = [state, alive](WorkspaceMegaSection section) {
+    if (alive.isAlive()) DesignScreenShare(*state)._openShareDialog(section);
   };
   bridge->saveToPortfolio = [state, alive] {
     if (alive.isAlive()) DesignScreenSettingsPortfolio(*state)._saveToPortfolio();
