@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/popup_trascinabile.h"
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
@@ -69,7 +70,9 @@ class BrushPopupOverlay final : public QWidget {
                                          ._brushCatalogLabel(*settingsId)
                                          .value_or(popupText(QStringLiteral("design.brush_settings_title")))
                                    : popupText(QStringLiteral("design.astuccio_titolo"));
-    auto* card = new SettingsPopupCard(title, QIcon(), close, settings ? settingsBody() : chooserBody());
+    // The chooser carries a paintbrush, a brush's settings a slider.
+    const QIcon icon = glyphIcon(settings ? QStringLiteral("\U0001F39A") : QStringLiteral("\U0001F58C"));
+    auto* card = new SettingsPopupCard(title, icon, close, settings ? settingsBody() : chooserBody());
     if (popup_) {
       // The tap that asked for this may still be running inside the old card.
       popup_->setObjectName(QString());

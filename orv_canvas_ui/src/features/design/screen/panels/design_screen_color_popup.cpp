@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/sposta_carta.h"
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
@@ -68,8 +69,8 @@ class ColorPopupOverlay final : public QWidget {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(column);
-    card_ =
-        new SettingsPopupCard(S::current()->t(QStringLiteral("design.color_title")), QIcon(), close, scroll);
+    card_ = new SettingsPopupCard(S::current()->t(QStringLiteral("design.color_title")),
+                                  glyphIcon(QStringLiteral("\U0001F3A8")), close, scroll);
     mover_ = new SpostaCarta(QStringLiteral("popup:colore"), card_, this);
     mover_->installEventFilter(this);
     place();

@@ -14,9 +14,11 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/popup_trascinabile.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
+#include "orv_canvas_ui/tests/features/design/screen/panels/popup_icons.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/json.h"
@@ -46,6 +48,7 @@ TEST(BrushCatalogTextsTest, NeedleLabelsAndPercentages) {
 
 struct BrushPopupTest : ::testing::Test {
   BrushRegistryRestore restore;
+  ShippedFontsLoaded fonts;
   Studio studio;
   void SetUp() override {
     studio.workspace->show();
@@ -136,6 +139,25 @@ TEST_F(BrushPopupTest, OpensBesideTheButtonTogglesAndReopensOnTheChooser) {
   QTest::mouseClick(airbrush, Qt::LeftButton, {}, QPoint(airbrush->width() - 10, 20));
   EXPECT_EQ(popup._brushSettingsId(), QStringLiteral("stamp.airbrush"));
   EXPECT_EQ(CanvasStateAccessors(s())._brushId(), QStringLiteral("stamp.inker"));
+}
+
+TEST_F(BrushPopupTest, TheChooserAndASettingsCardShowTheirIconsAndEveryTileItsGlyph) {
+  ASSERT_TRUE(fonts.failed().isEmpty()) << fonts.failed().join(' ').toStdString();
+  toggle();
+  ASSERT_TRUE(card());
+  EXPECT_GT(titleIconInk(card()), 0) << "the chooser's title has no icon";
+  const QList<DesignBrushTile*> tiles = card()->findChildren<DesignBrushTile*>();
+  ASSERT_FALSE(tiles.isEmpty());
+  for (const DesignBrushTile* tile : tiles) {
+    EXPECT_TRUE(hasEveryGlyph(tile->tile().icon, tile->font()))
+        << tile->tile().id.toStdString() << " " << tile->tile().icon.toStdString();
+    // The check mark and the settings button are drawn as text too.
+    for (const QString& mark : {QStringLiteral("✓"), QStringLiteral("⋯")})
+      EXPECT_TRUE(hasEveryGlyph(mark, tile->font())) << mark.toStdString();
+  }
+  DesignScreenBrushPopup(s())._openBrushSettings(QStringLiteral("stamp.airbrush"));
+  ASSERT_TRUE(studio.settle([&] { return card() && card()->height() == 600; }));
+  EXPECT_GT(titleIconInk(card()), 0) << "the settings card's title has no icon";
 }
 
 TEST_F(BrushPopupTest, SettingsOfAnUnregisteredPenTipApplyTheNeedleFirst) {

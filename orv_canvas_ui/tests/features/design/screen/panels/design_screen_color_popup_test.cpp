@@ -12,12 +12,14 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/tests/features/design/screen/panels/popup_icons.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 
 namespace orv::ui {
 namespace {
 
 struct ColorPopupTest : ::testing::Test {
+  ShippedFontsLoaded fonts;
   Studio studio;
   void SetUp() override {
     TavolozzeMemoria::_azzera();
@@ -57,6 +59,14 @@ TEST_F(ColorPopupTest, TheButtonOpensItBesideItAndASecondTapClosesItRecordingThe
   EXPECT_FALSE(popup._colorPopupOpen());
   ASSERT_FALSE(TavolozzeMemoria::ultimi().value().empty());
   EXPECT_EQ(TavolozzeMemoria::ultimi().value().front(), 0xFF204060u);
+}
+
+TEST_F(ColorPopupTest, TheTitleShowsItsPaletteIcon) {
+  ASSERT_TRUE(fonts.failed().isEmpty()) << fonts.failed().join(' ').toStdString();
+  studio.container->read(designScreenBridgeProvider)->openColorDisc();
+  auto* card = shown<CartaPopup>(QStringLiteral("carta_popup"));
+  ASSERT_TRUE(card);
+  EXPECT_GT(titleIconInk(card), 0);
 }
 
 TEST_F(ColorPopupTest, OpeningForAnotherPuckReopensForItAndTheDiscRecoloursPuckAndPen) {
