@@ -24,7 +24,8 @@ bool apriChiudiPopupSegnaposto(const QString& id, const QString& titleKey, const
 }
 
 bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const WidgetKey* anchor,
-                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody, int width) {
+                             QWidget* fallbackHost, const std::function<QWidget*()>& makeBody, int width,
+                             std::function<void()> onClose) {
   if (const auto open = ManicoPopupSpostabile::apertoPer(id)) {
     open->chiudi();
     return false;
@@ -34,6 +35,7 @@ bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const W
   if (!context) return false;
   MostraPopupSpostabileOpzioni opzioni;
   opzioni.ancora = anchor;
+  opzioni.onChiudi = std::move(onClose);
   // Beside the button and off it, also for the buttons along the left edge.
   opzioni.primaPosizione = [](QSizeF card, QSizeF screen, std::optional<QRectF> at) {
     return DesignFloatingPopupGeometry::compute(screen, QMarginsF(8, 8, 8, 8), at, card.height(),

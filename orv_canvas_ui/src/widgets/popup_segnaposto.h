@@ -17,9 +17,10 @@ namespace orv::ui {
 bool apriChiudiPopupSegnaposto(const QString& id, const QString& titleKey, const WidgetKey* anchor,
                                QWidget* fallbackHost = nullptr, int width = 280);
 
-// The same for a popup whose body `makeBody` builds when it opens, `width` wide.
+// The same for a popup whose body `makeBody` builds when it opens, `width` wide; `onClose`
+// runs however it closes.
 bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const WidgetKey* anchor,
                              QWidget* fallbackHost, const std::function<QWidget*()>& makeBody,
-                             int width = 280);
+                             int width = 280, std::function<void()> onClose = {});
 
 }  // namespace orv::ui

@@ -195,10 +195,14 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
     ProviderContainer* container = alive.isAlive() ? state->_container() : nullptr;
     if (!container || container->isDisposed()) return;
     const std::shared_ptr<WidgetKey> key = anchor.lock();
+    const auto disarm = [state, alive] {
+      if (alive.isAlive()) DesignScreenUtils(*state)._disarmTextAddMode();
+    };
+    // Closed by this second call, or by its own close button or back.
     const bool open = apriChiudiPopupConCorpo(
         QStringLiteral("testo"), QStringLiteral("workspace.unified_cat_text"), key.get(),
-        state->_screenWidget, [container] { return new UnifiedTextToolPanel(*container); }, 340);
-    if (!open) DesignScreenUtils(*state)._disarmTextAddMode();
+        state->_screenWidget, [container] { return new UnifiedTextToolPanel(*container); }, 340, disarm);
+    if (!open) disarm();
   };
   // The side bar's text button: a tap opens the panel and takes the text tool, a double tap
   // on the active tool closes both.
