@@ -42,7 +42,7 @@ CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory c
 // are reset; then the run is marked as ended cleanly.
 CanvasAppHost::~CanvasAppHost() {
   alive_.kill();
-  delete content_;
+  delete content_.data();
   content_ = nullptr;
   orv::ui::CanvasSessionTeardown::run(_container);
   orv::ui::SessionSentinel::cleanExit();

@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -36,7 +37,8 @@ class CanvasAppHost final : public QWidget {
   QCoro::Task<> _caricaLingua();
 
   orv::ProviderContainer& _container;
-  QWidget* content_ = nullptr;
+  // Its window may take it down first, while the window is still whole.
+  QPointer<QWidget> content_;
   orv::ProviderSubscription configWatch_;
   bool loadingLanguage_ = false;
   orv::AliveFlag alive_;

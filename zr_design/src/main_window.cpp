@@ -30,7 +30,11 @@ MainWindow::MainWindow(orv::ProviderContainer& container, QWidget* parent) : QMa
   setCentralWidget(notices);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The workspace goes while this window is whole: as its editor is taken down, panels that
+  // follow the editor build their rows again, and new widgets need a window still in place.
+  delete workspace_.data();
+}
 
 orv::ui::UnifiedCanvasWorkspace* MainWindow::workspace() const {
   return static_cast<orv::ui::UnifiedCanvasWorkspace*>(workspace_.data());

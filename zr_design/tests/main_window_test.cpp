@@ -21,10 +21,12 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
@@ -255,6 +257,20 @@ TEST_F(MainWindowTest, ASecondStartWithoutTheBackEndOpensTheFirstStartsDraft) {
       [&] { return window->designScreen() && !studio.veiled() && studio.strokes() == 1; }, kLimit));
   EXPECT_EQ(window->designScreen()->state()._draftId.value_or(QString()), draftId);
   EXPECT_TRUE(server.requestsTo("GET", "/canvas/v1/identity").empty());
+}
+
+// Closing the studio with the toolbar's layer panel open: the editor, taken down, updates the
+// panel, which builds its rows again while the window is going.
+TEST_F(MainWindowTest, ClosingWithTheLayerPanelOpenEndsCleanly) {
+  open();
+  ASSERT_TRUE(openEditor());
+  auto* toolbar = window->findChild<orv::ui::UnifiedLeftToolbar*>();
+  ASSERT_TRUE(toolbar);
+  QWidget* layers = toolbar->button(QStringLiteral("barra_livelli"));
+  ASSERT_TRUE(layers);
+  QTest::mouseClick(layers, Qt::LeftButton, {}, layers->rect().center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar->layerStripShown() && toolbar->layerStrip(); }, 30000));
+  window.reset();
 }
 
 TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
