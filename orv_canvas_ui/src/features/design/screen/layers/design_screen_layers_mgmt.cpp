@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
@@ -76,8 +77,10 @@ void DesignScreenLayersMgmt::step(bool undo) {
   text._riallineaTestoInModificaDopoStoria();
   _applyHistoryCacheScope(*entry);
   rebuild([&] {
-    // The frame follows the layers' content to where the step put it, upright.
+    // The frame follows the layers' content to where the step put it, upright. A rectangle
+    // selection whose strokes the step replaced is let go first: the frame is then the layer's.
     if (!frameShown) return;
+    DesignScreenSelezioneRettangolo(s_)._riconciliaSelezioneRettangolo();
     CanvasStateAccessors a(s_);
     a._selectedLayerBounds(DesignScreenObjectSelect(s_)._computeSelectionBounds());
     a._layerSelectionAngle(0);

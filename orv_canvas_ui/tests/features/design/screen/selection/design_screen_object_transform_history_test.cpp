@@ -207,6 +207,21 @@ TEST(ObjectTransformHistory, TheFrameFollowsTheLayersBackAndForth) {
   }
 }
 
+TEST(ObjectTransformHistory, AfterUndoingTheMoveOfAWholeLayerSelectionTheFrameIsAroundTheLayer) {
+  // The engine's layer gesture holds a selection of the whole layer; the typed step puts new
+  // strokes in, so the selection no longer holds and the frame is the layer's own.
+  GestureEditor e(true);
+  e.a._tool(DrawTool::select);
+  e.a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+  DesignScreenObjectSelect object(e.state);
+  const std::optional<QRectF> before = object._computeActiveLayerBounds();
+  ASSERT_TRUE(before);
+  e.state._selezioneRett = tuttoIlLayer(*e.layer());
+  e.drag(*before, before->translated(40, 25));
+  e.mgmt()._undoLast();
+  EXPECT_EQ(e.a._selectedLayerBounds(), before);
+}
+
 TEST(ObjectTransformHistory, UndoFindsTheLayerOnASheetThatIsNoLongerActive) {
   for (const bool typed : {true, false}) {
     GestureEditor e(typed);
