@@ -187,6 +187,26 @@ void DesignScreenShare::_openShareDialog(std::optional<WorkspaceMegaSection> sec
               });
 }
 
+QCoro::Task<void> DesignScreenShare::_shareFloatingSheet(int sheetIndex) {
+  DesignScreenState& state = *s_;
+  const AliveToken alive = state._aliveToken();
+  ExportCanvasOptions options;
+  options.sheetIdx = sheetIndex;
+  options.includeReferenceContent = true;
+  auto exported = DesignScreenExport(state)._exportCanvas(options);
+  std::optional<QByteArray> png = co_await std::move(exported);
+  if (!alive.isAlive()) co_return;
+  if (!png || png->isEmpty()) {
+    DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.export_error")));
+    co_return;
+  }
+  std::vector<QByteArray> files;
+  files.push_back(std::move(*png));
+  // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+  auto share = DesignScreenUtils(state)._sharePngFiles(std::move(files));
+  co_await std::move(share);
+}
+
 int DesignScreenShare::hdLongSide(double widthMm, double heightMm) {
   const double growth = std::sqrt(std::clamp(widthMm * heightMm / 62370.0, 1.0, 4.0));
   return std::clamp(static_cast<int>(std::lround(growth * 3508)), 1600, 5040);

@@ -21,6 +21,9 @@ class DesignScreenShare {
  public:
   explicit DesignScreenShare(DesignScreenState& state) : s_(&state) {}
 
+  // A floating sheet's picture, reference content included, shared as a PNG named "layer";
+  // "design.export_error" when no picture comes.
+  QCoro::Task<void> _shareFloatingSheet(int sheetIndex);
   // The long side of a paper sheet's HD picture: A4's 3508 px grown by the square root of
   // the sheet's area over A4's (1 to 4 times), within 1600 .. 5040.
   static int hdLongSide(double widthMm, double heightMm);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +162,28 @@ TEST(DesignScreenShare, TheDialogsShareMakesAPdfOfTheWholeSheetThatOpensWithoutA
   run.start(qpdf, {QStringLiteral("--check"), file.path});
   ASSERT_TRUE(run.waitForFinished(30000));
   EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
+}
+
+TEST(DesignScreenShare, AFloatingSheetIsSharedAsALayerPngOrSaysTheExportFailed) {
+  ShareEditor e;
+  e.a._docLayers()->clear();
+  e.a._docLayers()->addAll(testing::numberedLayers(1));
+  const DesignCanvasSheetPtr sheet = (*e.state._doc().sheets())[0];
+  sheet->sceneOrigin = QPointF(40, 40);
+  sheet->frameSize = QSizeF(300, 150);
+  orv::testing::waitTask(DesignScreenShare(e.state)._shareFloatingSheet(0));
+  ASSERT_EQ(e.shared.size(), 1u);
+  const SharedFile& file = e.shared[0][0];
+  EXPECT_EQ(QFileInfo(file.path).fileName(), QStringLiteral("layer_%1.png").arg(e.stamp()));
+  EXPECT_EQ(file.mimeType, QStringLiteral("image/png"));
+  EXPECT_EQ(e.subjects[0], QStringLiteral("Velmora Design"));
+  QImage picture;
+  ASSERT_TRUE(picture.load(file.path, "PNG"));
+  EXPECT_EQ(picture.width(), 2 * picture.height()) << "the floating sheet's own shape";
+
+  orv::testing::waitTask(DesignScreenShare(e.state)._shareFloatingSheet(5));
+  EXPECT_EQ(e.shared.size(), 1u);
+  EXPECT_EQ(e.host.testo(), S::current()->t(QStringLiteral("design.export_error")));
 }
 
 }  // namespace

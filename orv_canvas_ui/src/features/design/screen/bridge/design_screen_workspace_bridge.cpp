@@ -98,6 +98,9 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->redoLast = [state, alive] {
     if (alive.isAlive()) DesignScreenLayersMgmt(*state)._redoLast();
   };
+  bridge->shareFloatingSheet = [state, alive](int sheetIndex) {
+    if (alive.isAlive()) DesignScreenShare(*state)._shareFloatingSheet(sheetIndex);
+  };
   bridge->openShareDialog = [state, alive](WorkspaceMegaSection section) {
     if (alive.isAlive()) DesignScreenShare(*state)._openShareDialog(section);
   };
