@@ -19,7 +19,7 @@ std::filesystem::path DraftsStore::draftsRoot() const {
 }
 
 std::filesystem::path DraftsStore::draftDirectory(const QString& id) const {
-  return draftsRoot() / id.toStdU16String();
+  return projectFolderUnder(draftsRoot(), id);
 }
 
 namespace {

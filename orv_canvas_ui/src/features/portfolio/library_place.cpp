@@ -58,6 +58,12 @@ std::optional<std::filesystem::path> deletableFolder(const std::filesystem::path
   return folder;
 }
 
+std::filesystem::path projectFolderUnder(const std::filesystem::path& root, const QString& id) {
+  if (std::optional<std::filesystem::path> folder = deletableFolder(root, id)) return *folder;
+  logLine(u"LibraryStores: ", QStringLiteral("the id \"%1\" names no folder of its own").arg(id));
+  return root / ".refused-id";
+}
+
 QCoro::Task<Status> removeProjectRowAndFolder(CloudIndexPrefs index, QString key, std::filesystem::path root,
                                               QString id) {
   const std::optional<std::filesystem::path> folder = deletableFolder(root, id);

@@ -54,6 +54,11 @@ Status changeLiveRow(CloudIndexPrefs& index, const QString& key, const QString& 
 // real parent is not the root. Index rows come from other devices, so an id is outside input.
 std::optional<std::filesystem::path> deletableFolder(const std::filesystem::path& root, const QString& id);
 
+// The project folder `id` names under `root`. An id that could lead anywhere else (one
+// deletableFolder refuses) names one folder kept for all such ids, so reads and writes of
+// a project never leave the root.
+std::filesystem::path projectFolderUnder(const std::filesystem::path& root, const QString& id);
+
 // Deletes the project folder `id` names under `root` (when deletableFolder allows it), then
 // turns the id's live row of `key` into a tombstone (or appends one), then tells the
 // replicas the folder is gone. The tombstone is written for any id, so a deletion made

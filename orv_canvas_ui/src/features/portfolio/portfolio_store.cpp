@@ -30,7 +30,7 @@ std::filesystem::path PortfolioStore::portfolioRoot() const {
 }
 
 std::filesystem::path PortfolioStore::projectDirectory(const QString& id) const {
-  return place_.namespaceDir(QStringLiteral("orv_canvas_portfolio")) / id.toStdU16String();
+  return projectFolderUnder(place_.namespaceDir(QStringLiteral("orv_canvas_portfolio")), id);
 }
 
 std::vector<Json> PortfolioStore::loadEntries() const {

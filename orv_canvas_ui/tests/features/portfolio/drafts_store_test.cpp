@@ -147,6 +147,26 @@ TEST_F(DraftsStoreTest, AnIdFromAnotherDeviceNeverDeletesOutsideItsOwnFolder) {
   EXPECT_EQ(allRows().size(), 9u);
 }
 
+// Ids in index rows come from other devices: one that leads out of the drafts folder never
+// reads a project from there nor writes one there.
+TEST_F(DraftsStoreTest, AnIdFromAnotherDeviceNeverReadsOrWritesOutsideItsOwnFolder) {
+  save("keep");
+  const std::filesystem::path outside = root / "orv_canvas_drafts" / "x";
+  std::filesystem::copy(drafts.draftDirectory(QStringLiteral("keep")), outside,
+                        std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(std::filesystem::exists(outside / "manifest.json"));
+  const std::string before = orv::testing::readFileBytes(outside / "manifest.json");
+  for (const char* id : {"", ".", "..", "../x", "a/b", "c:", "../../orv_canvas_drafts/x"}) {
+    const QString unsafe = QString::fromLatin1(id);
+    const std::filesystem::path folder = drafts.draftDirectory(unsafe);
+    EXPECT_EQ(folder.parent_path(), drafts.draftDirectory(QStringLiteral("keep")).parent_path()) << id;
+    const std::optional<QByteArray> read = drafts.loadProjectJson(unsafe);
+    EXPECT_TRUE(!read || read->toStdString() != before) << id;
+    save(id, R"({"v":3,"n":"elsewhere"})");
+    EXPECT_EQ(orv::testing::readFileBytes(outside / "manifest.json"), before) << id;
+  }
+}
+
 TEST_F(DraftsStoreTest, OnlyDraftsStillEmptyAreCleanedUp) {
   save("empty", kEmpty);
   save("drawn", kDrawn);
