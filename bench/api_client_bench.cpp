@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/json.h"
@@ -137,9 +138,5 @@ BENCHMARK(BM_EditorStringLookupsBesideFlatHash)->UseManualTime()->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarksIn<QCoreApplication>(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
@@ -114,10 +115,5 @@ BENCHMARK(BM_ReloadOfFiftyImportedBrushesBesideDecodingTheirTips)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarksIn<QGuiApplication>(argc, argv);
 }

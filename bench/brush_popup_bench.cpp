@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_brush_catalog_view.h"
 
@@ -113,10 +114,5 @@ BENCHMARK(BM_OpenTheChooserAndRebuildItAfterATapBesideAListWidget)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
@@ -193,9 +194,5 @@ BENCHMARK(BM_Decode5000LineLogText)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarksIn<QCoreApplication>(argc, argv);
 }

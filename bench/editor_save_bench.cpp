@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
@@ -253,10 +254,5 @@ BENCHMARK(BM_OpenAndRestore)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 // The editor's saves post continuations to the event loop and draw with widgets' fonts.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarksIn<QApplication>(argc, argv);
 }

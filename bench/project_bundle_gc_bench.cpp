@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_image_commands.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
@@ -145,9 +146,5 @@ BENCHMARK(BM_LiveRefsOfAFullHistory)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarksIn<QCoreApplication>(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
@@ -126,9 +127,5 @@ BENCHMARK(BM_ThousandCommitsLogAppendVsRewrite)->UseManualTime()->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarksIn<QCoreApplication>(argc, argv);
 }
