@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
@@ -37,6 +39,12 @@ struct ExportCanvasOptions {
   std::optional<double> exportFormatWidthMm{};
   std::optional<double> exportFormatHeightMm{};
 };
+
+// A bake's map as the painter borrows it.
+template <typename V>
+std::shared_ptr<const std::map<QString, V>> painterMapOf(const QHash<QString, V>& hash) {
+  return std::make_shared<const std::map<QString, V>>(hash.constKeyValueBegin(), hash.constKeyValueEnd());
+}
 
 // One layer's picture and the rectangle of the sheet it covers, in logical paint units.
 struct LayerPng {

@@ -39,11 +39,6 @@ bool isInked(const DesignLayerPtr& layer) {
   return layer && layer->visible && (!layer->strokes.empty() || !layer->machineStrokes.empty());
 }
 
-template <typename V>
-std::shared_ptr<const std::map<QString, V>> asMap(const QHash<QString, V>& hash) {
-  return std::make_shared<const std::map<QString, V>>(hash.constKeyValueBegin(), hash.constKeyValueEnd());
-}
-
 // Ends the photo pin however the export leaves.
 struct PinHeld {
   DesignScreenState* state;
@@ -238,8 +233,8 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenExport::_exportCanvas(ExportC
     inputs.excludeReferenceContent = options.soloDisegno || !options.includeReferenceContent;
     inputs.excludeMeasureContent = true;
     if (baked) {
-      inputs.layerRasterCache = asMap(baked->cache);
-      inputs.layerRasterBakeCursor = asMap(baked->cursor);
+      inputs.layerRasterCache = painterMapOf(baked->cache);
+      inputs.layerRasterBakeCursor = painterMapOf(baked->cursor);
     }
     inputs.flatStampLayerPaint = true;
     inputs.stampInkFlatCompositing = true;

@@ -49,11 +49,6 @@ double tierLongSide(DeviceExportTier tier) {
   return 2800;
 }
 
-template <typename V>
-std::shared_ptr<const std::map<QString, V>> mapOf(const QHash<QString, V>& hash) {
-  return std::make_shared<const std::map<QString, V>>(hash.constKeyValueBegin(), hash.constKeyValueEnd());
-}
-
 }  // namespace
 
 QCoro::Task<std::optional<LayerPng>> DesignScreenExport::_exportLayerPng(int index) {
@@ -142,8 +137,8 @@ QCoro::Task<std::optional<LayerPng>> DesignScreenExport::_exportLayerPng(int ind
     inputs.metalOwnsInkDisplay = false;
     DesignCanvasPainterInputs bakedInputs = inputs;
     if (baked) {
-      bakedInputs.layerRasterCache = mapOf(baked->cache);
-      bakedInputs.layerRasterBakeCursor = mapOf(baked->cursor);
+      bakedInputs.layerRasterCache = painterMapOf(baked->cache);
+      bakedInputs.layerRasterBakeCursor = painterMapOf(baked->cursor);
       if (freeCanvas) {
         bakedInputs.layerRasterCacheRect =
             std::make_shared<const std::map<QString, QRectF>>(std::map<QString, QRectF>{{layer->id, rect}});
