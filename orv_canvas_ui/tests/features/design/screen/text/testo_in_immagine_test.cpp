@@ -114,16 +114,27 @@ TEST(TestoInImmagine, NothingChangesWithoutTextsOrWhenTheSelectionChangesWhileRe
     EXPECT_EQ(waitForTask(c.converti()), 0) << "no text of the layer is selected";
     EXPECT_EQ(c.layer->texts.size(), 3u);
   }
-  TestiSelezionati c;
-  const std::vector<QString> before = c.textIds();
-  const std::size_t entries = c.state._history.undoEntriesForAudit().size();
-  QCoro::Task<int> running = c.converti();
-  // The first text is rendering on a worker: the artist selects something else meanwhile.
-  c.state._selezioneRett->testi = {c.layer->texts[2]->id};
-  EXPECT_EQ(waitForTask(std::move(running)), 0);
-  EXPECT_EQ(c.textIds(), before);
-  EXPECT_TRUE(c.layer->images.empty());
-  EXPECT_EQ(c.state._history.undoEntriesForAudit().size(), entries);
+  // A render that has ended before the call returns leaves no time to change the selection:
+  // the scene is then set up again.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    TestiSelezionati c;
+    const QString third = c.layer->texts[2]->id;
+    const std::vector<QString> before = c.textIds();
+    const std::size_t entries = c.state._history.undoEntriesForAudit().size();
+    QCoro::Task<int> running = c.converti();
+    if (running.isReady()) {
+      waitForTask(std::move(running));
+      continue;
+    }
+    // The first text is rendering on a worker: the artist selects something else meanwhile.
+    c.state._selezioneRett->testi = {third};
+    EXPECT_EQ(waitForTask(std::move(running)), 0);
+    EXPECT_EQ(c.textIds(), before);
+    EXPECT_TRUE(c.layer->images.empty());
+    EXPECT_EQ(c.state._history.undoEntriesForAudit().size(), entries);
+    return;
+  }
+  FAIL() << "every conversion ended before the selection could change";
 }
 
 }  // namespace
