@@ -31,10 +31,6 @@ using orv::ui::PennelliImportatiSalvati;
 using orv::ui::PennelloNellArchivio;
 using orv::ui::PortfolioNamespace;
 
-double seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
 constexpr int kSamples = 4096;
 
 // A general curve and the brush's own: the heaviest mapping a sample can meet.
@@ -50,11 +46,11 @@ void BM_PressureOfASampleBesidePow(benchmark::State& state) {
     const auto mapped = Clock::now();
     double sum = 0;
     for (int i = 0; i < kSamples; ++i) sum += base.pressioneDelPennello(id, i / double(kSamples));
-    const double mapping = seconds(mapped);
+    const double mapping = orv::bench::secondsSince(mapped);
     const auto powed = Clock::now();
     double peer = 0;
     for (int i = 0; i < kSamples; ++i) peer += std::pow(i / double(kSamples), 1.6);
-    const double pow = seconds(powed);
+    const double pow = orv::bench::secondsSince(powed);
     if (!orv::bench::didWork(state, sum > 0 && peer > 0, "no pressure mapped")) break;
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(peer);
@@ -96,11 +92,11 @@ void BM_ReloadOfFiftyImportedBrushesBesideDecodingTheirTips(benchmark::State& st
     for (const QString& id : ids) registry.removeById(id);
     const auto reloaded = Clock::now();
     const int count = QCoro::waitFor(orv::ui::ricaricaPennelliImportati(root));
-    const double reload = seconds(reloaded);
+    const double reload = orv::bench::secondsSince(reloaded);
     const auto decoded = Clock::now();
     int images = 0;
     for (const QByteArray& tip : tips) images += QImage::fromData(tip).isNull() ? 0 : 1;
-    const double decode = seconds(decoded);
+    const double decode = orv::bench::secondsSince(decoded);
     if (!orv::bench::didWork(state, count == 50 && images == 50, "not every brush came back")) break;
     sides.add(state, reload, decode);
   }

@@ -25,10 +25,6 @@ using orv::ui::DesignBrushSection;
 using orv::ui::DesignBrushTile;
 using orv::ui::DesignBrushTileData;
 
-double seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
 std::vector<DesignBrushSection> chooserSections(int selected) {
   std::vector<DesignBrushSection> sections;
   int n = 0;
@@ -68,7 +64,7 @@ double buildChooser(int selected, int& tiles) {
                                     .lightCard = true});
   view->resize(276, view->sizeHint().height());
   const QPixmap painted = view->grab();
-  const double took = seconds(started);
+  const double took = orv::bench::secondsSince(started);
   tiles = painted.isNull() ? 0 : tilesShown(*view);
   return took;
 }
@@ -89,7 +85,7 @@ double buildList(int selected, int& rows) {
   }
   list->resize(276, list->sizeHintForRow(0) * list->count());
   const QPixmap painted = list->grab();
-  const double took = seconds(started);
+  const double took = orv::bench::secondsSince(started);
   rows = painted.isNull() ? 0 : list->count();
   return took;
 }

@@ -22,10 +22,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-double seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
 // A UTC stamp `days` before now: the merge prunes tombstones by their age, so the rows
 // must stay young whenever the benchmark runs.
 std::string daysAgo(int days) {
@@ -57,11 +53,11 @@ void BM_MergeJsonBesideParseAndDump(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     const std::optional<QString> merged = orv::ui::CloudIndexMerge::mergeJson(local, remote);
-    const double subject = seconds(start);
+    const double subject = orv::bench::secondsSince(start);
     start = Clock::now();
     const std::string a = orv::Json::parse(local.toStdString()).dump();
     const std::string b = orv::Json::parse(remote.toStdString()).dump();
-    const double peer = seconds(start);
+    const double peer = orv::bench::secondsSince(start);
     const bool done = merged && merged->size() > local.size() && !a.empty() && !b.empty();
     if (!orv::bench::didWork(state, done, "the merge answered no larger text")) break;
     pair.add(state, subject, peer);
@@ -85,7 +81,7 @@ void BM_UsageWalkBesideBareListing(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     const orv::ui::CloudUsage usage = orv::ui::CloudUsageWalk::dellaCartella(root, false);
-    const double subject = seconds(start);
+    const double subject = orv::bench::secondsSince(start);
     start = Clock::now();
     std::uintmax_t bytes = 0;
     int files = 0;
@@ -94,7 +90,7 @@ void BM_UsageWalkBesideBareListing(benchmark::State& state) {
       bytes += entry.file_size();
       ++files;
     }
-    const double peer = seconds(start);
+    const double peer = orv::bench::secondsSince(start);
     const bool done = usage.fileCount == kFiles && files == kFiles && usage.usedBytes == qint64(bytes);
     if (!orv::bench::didWork(state, done, "the walk did not count every file")) break;
     pair.add(state, subject, peer);

@@ -34,10 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
 const QString kKey = QStringLiteral("orv_canvas_drafts_entries_v1::ns");
 
 // 5,000 live draft rows, stamped yesterday so no merge prunes them.
@@ -84,11 +80,11 @@ void BM_GroupFiftyDraftsBesideParseAndDump(benchmark::State& state) {
     bool moved = true;
     for (int i = 0; i < 50; ++i)
       moved = moved && drafts.setPile(QString::number(1'700'000'000'000'000LL + i * 97), pile).ok();
-    const double subject = seconds(start);
+    const double subject = orv::bench::secondsSince(start);
     start = Clock::now();
     std::size_t written = 0;
     for (int i = 0; i < 50; ++i) written += orv::Json::parse(index.toStdString()).dump().size();
-    const double peer = seconds(start);
+    const double peer = orv::bench::secondsSince(start);
     const std::vector<orv::Json> rows = drafts.loadEntries();
     const bool done = moved && written > 0 && rows.size() == 5'000u &&
                       std::count_if(rows.begin(), rows.end(), [&](const orv::Json& row) {
@@ -107,10 +103,10 @@ void BM_BlankTestBesideFullDecode(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     const bool blank = orv::ui::PortfolioPreviewLoader::_isMostlyBlank(png);
-    const double subject = seconds(start);
+    const double subject = orv::bench::secondsSince(start);
     start = Clock::now();
     const QImage full = QImage::fromData(png, "PNG");
-    const double peer = seconds(start);
+    const double peer = orv::bench::secondsSince(start);
     // The drawing covers well over 0.5 % of the picture: not blank.
     if (!orv::bench::didWork(state, !blank && full.width() == 2048,
                              "the preview read as blank or did not decode"))
@@ -131,7 +127,7 @@ void BM_DownscaleBesideVips(benchmark::State& state) {
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     const QByteArray thumb = orv::ui::downscalePngBytes(png, 512);
-    const double subject = seconds(start);
+    const double subject = orv::bench::secondsSince(start);
     const QImage decoded = QImage::fromData(thumb, "PNG");
     double peer = subject;
 #ifdef ORV_HAVE_VIPS
@@ -142,7 +138,7 @@ void BM_DownscaleBesideVips(benchmark::State& state) {
     const bool vipsDone =
         vips_thumbnail_buffer(const_cast<char*>(png.constData()), png.size(), &out, 512, nullptr) == 0 &&
         vips_pngsave_buffer(out, &saved, &savedSize, nullptr) == 0;
-    peer = seconds(start);
+    peer = orv::bench::secondsSince(start);
     if (out) g_object_unref(out);
     g_free(saved);
     if (!orv::bench::didWork(state, vipsDone && savedSize > 0, "libvips made no thumbnail")) break;

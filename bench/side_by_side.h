@@ -5,9 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace orv::bench {
+
+// Seconds from `since` until now, on the clock the benchmarks time with.
+inline double secondsSince(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
 
 class SideBySide {
  public:
