@@ -8,10 +8,8 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
-#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
@@ -23,22 +21,13 @@ namespace fs = std::filesystem;
 using testing::waitUntil;
 
 // The editor against the stand-in, on hand-driven timers: each poll waits for `step`.
-class AiJobsFlowTest : public ::testing::Test, public testing::EditorStores {
+class AiJobsFlowTest : public testing::AiEditorTest {
  protected:
-  AiJobsFlowTest() {
-    CanvasHostConfig config;
-    config.api = std::make_shared<testing::StandinDeviceApi>(backend);
-    container = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(config)});
-  }
-  ~AiJobsFlowTest() override { HttpSession::closeIdleConnections(); }
+  AiJobsFlowTest()
+      : AiEditorTest(kNowUs, [](standin::BackendStandin& backend) {
+          return std::make_shared<testing::StandinDeviceApi>(backend);
+        }) {}
 
-  DesignScreenServices services() {
-    DesignScreenServices services;
-    services.timers = &timers;
-    services.container = container.get();
-    return services;
-  }
   std::unique_ptr<DesignScreenState> editor() { return draftEditor(services(), kDraft); }
   std::size_t polls(const char* id) const {
     return backend.requestsTo("GET", std::string("/canvas/v1/jobs/") + id).size();
@@ -70,9 +59,6 @@ class AiJobsFlowTest : public ::testing::Test, public testing::EditorStores {
 
   static inline const QString kDraft = QStringLiteral("1766100000000000");
   static constexpr std::int64_t kNowUs = 1'766'100'000'000'000;
-  standin::BackendStandin backend{standin::StandinOptions{false, 0, {}}};
-  ManualTimerService timers{kNowUs};
-  std::unique_ptr<ProviderContainer> container;
   DesignScreenState* current = nullptr;
 };
 

@@ -13,13 +13,11 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/host/canvas_host_config.h"
-#include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
-#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
@@ -40,23 +38,14 @@ class SignedInApi final : public testing::LocalCanvasApi {
   }
 };
 
-class AiResultsTest : public ::testing::Test, public testing::EditorStores {
+class AiResultsTest : public testing::AiEditorTest {
  protected:
-  AiResultsTest() {
-    CanvasHostConfig config;
-    config.api = std::make_shared<SignedInApi>(QString::fromStdString(backend.baseUrl()) +
+  AiResultsTest()
+      : AiEditorTest(kNowUs, [](standin::BackendStandin& backend) {
+          return std::make_shared<SignedInApi>(QString::fromStdString(backend.baseUrl()) +
                                                QStringLiteral("/canvas/v1"));
-    container = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(config)});
-  }
-  ~AiResultsTest() override { HttpSession::closeIdleConnections(); }
+        }) {}
 
-  DesignScreenServices services() {
-    DesignScreenServices services;
-    services.timers = &timers;
-    services.container = container.get();
-    return services;
-  }
   std::unique_ptr<DesignScreenState> editor() { return draftEditor(services(), kDraft); }
   void save(DesignScreenState& s) { saveNow(s); }
   std::unique_ptr<DesignScreenState> reopened() { return reopenedDraft(services(), kDraft); }
@@ -94,10 +83,7 @@ class AiResultsTest : public ::testing::Test, public testing::EditorStores {
 
   static inline const QString kDraft = QStringLiteral("1765000000000000");
   static constexpr std::int64_t kNowUs = 1'766'000'000'000'000;
-  standin::BackendStandin backend{standin::StandinOptions{false, 0, {}}};
   standin::BackendStandin images{standin::StandinOptions{false, 0, {}}};
-  ManualTimerService timers{kNowUs};
-  std::unique_ptr<ProviderContainer> container;
 };
 
 TEST_F(AiResultsTest, AFinishedResultIsRecordedAtOnceThenStoredWithItsThumbnailOncePerUrl) {
