@@ -16,7 +16,7 @@
 
 #include "bench/bench_work_check.h"
 #include "bench/side_by_side.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_eyedropper.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/selection/contour_piece.h"
 #include "orv_canvas_ui/src/features/design/technique/design_tattoo_technique.h"
 #include "platform/src/json.h"

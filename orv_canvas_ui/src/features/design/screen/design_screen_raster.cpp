@@ -7,10 +7,10 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_design_core/src/canvas/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas_metrics.h"

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_foglio_alla_misura.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"

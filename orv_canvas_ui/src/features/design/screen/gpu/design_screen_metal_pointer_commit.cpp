@@ -1,15 +1,15 @@
 // Pen up of a stroke drawn on the GPU: the last sample, the commit of the document stroke
 // with its copies and the gesture's segments as one step, and the end of the GPU stroke.
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_gesture_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_coda_correzione.h"

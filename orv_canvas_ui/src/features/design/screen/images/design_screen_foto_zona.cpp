@@ -4,10 +4,10 @@
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_design_core/src/photo/photo_zona.h"

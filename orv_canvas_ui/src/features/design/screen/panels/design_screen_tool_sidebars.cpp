@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_pennello_scheda.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 

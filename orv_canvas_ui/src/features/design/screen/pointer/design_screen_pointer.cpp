@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_inchiostro_nitido.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_up_session.h"

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
@@ -17,9 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_gesture_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_contorno_al_dito.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"

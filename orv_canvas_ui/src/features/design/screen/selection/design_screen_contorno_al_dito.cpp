@@ -5,7 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"

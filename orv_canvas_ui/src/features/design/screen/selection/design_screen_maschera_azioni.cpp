@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
@@ -17,7 +18,6 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_list_side.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 

@@ -17,7 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_list_side.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/selection/membri.h"
 #include "orv_canvas_ui/src/features/design/selection/selezione_rettangolo_testi.h"

@@ -9,7 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_checkpoint.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/images/document_images.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"

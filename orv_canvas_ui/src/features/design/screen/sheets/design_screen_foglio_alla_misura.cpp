@@ -4,7 +4,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_design_core/src/foglio_alla_misura.h"
 #include "platform/src/json.h"

@@ -9,7 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"

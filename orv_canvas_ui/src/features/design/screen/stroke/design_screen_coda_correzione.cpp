@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"

@@ -4,9 +4,9 @@
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/foglio_a_schermo.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"

@@ -5,7 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"

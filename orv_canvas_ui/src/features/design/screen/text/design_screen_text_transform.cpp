@@ -7,7 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
 namespace orv::ui {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_up_session.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/text/text_pointer_intent.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_gesture_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/tests/features/design/screen/point_distance_test_support.h"
 #include "orv_design_core/src/brush_registry.h"

@@ -1,13 +1,13 @@
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_gesture_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
 
 #include <algorithm>
 #include <set>
 
 #include "orv_canvas_ui/src/features/design/pointer/canvas_pointer_math.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
-#include "orv_canvas_ui/src/features/design/screen/pointer/pointer_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer_trace.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_trace.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_trace.h"
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_eyedropper.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 
 #include <gtest/gtest.h>
 

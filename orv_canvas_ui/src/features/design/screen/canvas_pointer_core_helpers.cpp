@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/screen/pointer/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 
 #include <algorithm>
 #include <set>
