@@ -5,6 +5,7 @@
 #include <map>
 
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/flat_export_inputs.h"
 #include "orv_design_core/src/canvas/layer_content_bounds.h"
 #include "orv_design_core/src/canvas/layer_raster_baker.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -134,13 +135,8 @@ QCoro::Task<std::optional<QByteArray>> PortfolioProjectPreview::renderPngFromPro
   const int width = std::clamp(static_cast<int>(std::round(crop.width() * exportScale)), 1, longSide);
   const int height = std::clamp(static_cast<int>(std::round(crop.height() * exportScale)), 1, longSide);
 
-  DesignCanvasPainterInputs inputs;
-  inputs.canvasPaperGrain = 0;
+  DesignCanvasPainterInputs inputs = flatExportPainterInputs();
   inputs.excludeMeasureContent = true;
-  inputs.flatStampLayerPaint = true;
-  inputs.stampInkFlatCompositing = true;
-  inputs.rasterBakeUsesRealStamps = true;
-  inputs.metalOwnsInkDisplay = false;
   inputs.anniPelle = anni;
   if (caches) {
     inputs.layerRasterCache = std::make_shared<const std::map<QString, QImage>>(std::move(caches->cache));

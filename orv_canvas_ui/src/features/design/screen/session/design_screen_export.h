@@ -40,12 +40,6 @@ struct ExportCanvasOptions {
   std::optional<double> exportFormatHeightMm{};
 };
 
-// A bake's map as the painter borrows it.
-template <typename V>
-std::shared_ptr<const std::map<QString, V>> painterMapOf(const QHash<QString, V>& hash) {
-  return std::make_shared<const std::map<QString, V>>(hash.constKeyValueBegin(), hash.constKeyValueEnd());
-}
-
 // One layer's picture and the rectangle of the sheet it covers, in logical paint units.
 struct LayerPng {
   QRectF dove;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_cotto_pittore.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -19,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/flat_export_inputs.h"
 #include "orv_design_core/src/canvas/layer_content_bounds.h"
 #include "orv_design_core/src/canvas/layer_raster_baker.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -221,7 +223,7 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenExport::_exportCanvas(ExportC
         activeSheet || mannequin ? now._docActiveLayerIdx() : (sheet ? sheet->activeLayerIndex : 0), 0,
         lastLayer);
 
-    DesignCanvasPainterInputs inputs;
+    DesignCanvasPainterInputs inputs = flatExportPainterInputs();
     if (activeSheet) {
       inputs.activeStroke = state._liveStroke;
       if (!state._liveMachineDots.empty()) {
@@ -229,17 +231,9 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenExport::_exportCanvas(ExportC
         inputs.activeMachineStroke = std::make_shared<MachineStroke>(state._liveMachineDots, ink);
       }
     }
-    inputs.canvasPaperGrain = 0;
     inputs.excludeReferenceContent = options.soloDisegno || !options.includeReferenceContent;
     inputs.excludeMeasureContent = true;
-    if (baked) {
-      inputs.layerRasterCache = painterMapOf(baked->cache);
-      inputs.layerRasterBakeCursor = painterMapOf(baked->cursor);
-    }
-    inputs.flatStampLayerPaint = true;
-    inputs.stampInkFlatCompositing = true;
-    inputs.rasterBakeUsesRealStamps = true;
-    inputs.metalOwnsInkDisplay = false;
+    if (baked) conInchiostroCotto(inputs, *baked);
 
     QRectF frame(QPointF(), paint);
     if (options.forceA4Frame) {

@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/cottura_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_cotto_pittore.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
@@ -23,6 +24,7 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/flat_export_inputs.h"
 #include "orv_design_core/src/canvas/layer_content_bounds.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/design_raster_tools.h"
@@ -120,7 +122,7 @@ QCoro::Task<std::optional<LayerPng>> DesignScreenExport::_exportLayerPng(int ind
     const int paintIndex = static_cast<int>(at - list.begin());
     std::vector<DesignLayerPtr> drawn = list;
     drawn[static_cast<std::size_t>(paintIndex)] = contentOnly(*layer);
-    DesignCanvasPainterInputs inputs;
+    DesignCanvasPainterInputs inputs = flatExportPainterInputs();
     inputs.paintOnlyLayerIndex = paintIndex;
     if (!mannequin && paintIndex == now._docActiveLayerIdx()) {
       inputs.activeStroke = state._liveStroke;
@@ -129,16 +131,10 @@ QCoro::Task<std::optional<LayerPng>> DesignScreenExport::_exportLayerPng(int ind
         inputs.activeMachineStroke = std::make_shared<MachineStroke>(state._liveMachineDots, colour);
       }
     }
-    inputs.canvasPaperGrain = 0;
     inputs.skipBackgroundFill = true;
-    inputs.flatStampLayerPaint = true;
-    inputs.stampInkFlatCompositing = true;
-    inputs.rasterBakeUsesRealStamps = true;
-    inputs.metalOwnsInkDisplay = false;
     DesignCanvasPainterInputs bakedInputs = inputs;
     if (baked) {
-      bakedInputs.layerRasterCache = painterMapOf(baked->cache);
-      bakedInputs.layerRasterBakeCursor = painterMapOf(baked->cursor);
+      conInchiostroCotto(bakedInputs, *baked);
       if (freeCanvas) {
         bakedInputs.layerRasterCacheRect =
             std::make_shared<const std::map<QString, QRectF>>(std::map<QString, QRectF>{{layer->id, rect}});
