@@ -73,6 +73,40 @@ QString twoLines(const QString& text, const QFont& font, int width) {
          metrics.elidedText(rest, Qt::ElideRight, width);
 }
 
+// The pill's fade, and its soft shadow drawn by the same effect: Qt cannot draw a widget
+// whose effect sits inside another effect (the inner one finds no active painter and the
+// whole notice stays blank), so the face carries no shadow effect of its own.
+class DissolvenzaConOmbra final : public QGraphicsOpacityEffect {
+ public:
+  using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+  QRectF boundingRectFor(const QRectF& rect) const override {
+    return rect.adjusted(-kSpread, -kSpread + kDrop, kSpread, kSpread + kDrop);
+  }
+
+ protected:
+  void draw(QPainter* painter) override {
+    if (opacity() <= 0) return;
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity());
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, kRingAlpha));
+    // Rings from the widest in: their overlap darkens towards the face.
+    const QRectF face = sourceBoundingRect(Qt::LogicalCoordinates).translated(0, kDrop);
+    for (int i = kSpread; i >= 1; --i)
+      painter->drawRoundedRect(face.adjusted(-i, -i, i, i), kRadius + i, kRadius + i);
+    drawSource(painter);
+    painter->restore();
+  }
+
+ private:
+  static constexpr int kSpread = 9;
+  static constexpr int kDrop = 4;
+  static constexpr int kRadius = 18;
+  static constexpr int kRingAlpha = 3;
+};
+
 }  // namespace
 
 PillolaAvviso::PillolaAvviso(Parametri parametri, TimerService& timers, QWidget* overlay)
@@ -115,12 +149,7 @@ PillolaAvviso::PillolaAvviso(Parametri parametri, TimerService& timers, QWidget*
     });
     layout->addWidget(action, 0, Qt::AlignVCenter);
   }
-  auto* shadow = new QGraphicsDropShadowEffect(row_);
-  shadow->setBlurRadius(18);
-  shadow->setOffset(0, 4);
-  shadow->setColor(QColor(0, 0, 0, 30));
-  row_->setGraphicsEffect(shadow);
-  opacity_ = new QGraphicsOpacityEffect(this);
+  opacity_ = new DissolvenzaConOmbra(this);
   opacity_->setOpacity(0);
   setGraphicsEffect(opacity_);
   overlay->installEventFilter(this);
