@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_delete_dialog.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_resize_dialog.h"
@@ -94,12 +95,8 @@ void DesignScreenToolbarCommands::_registerToolbarCommands(DesignScreenBridge& b
                     &bridge.editorSettingsButtonKey, &bridge.generalSettingsButtonKey})
     if (!*key) *key = std::make_shared<WidgetKey>();
   bridge.toggleBrushPopup = bind([](DesignScreenState& s) { DesignScreenBrushPopup(s)._toggleBrushPopup(); });
-  // The eraser panel comes with its own screen; until then its popup says so.
-  const std::weak_ptr<WidgetKey> eraserKey = bridge.eraserButtonKey;
-  bridge.toggleEraserPopup = [eraserKey] {
-    apriChiudiPopupSegnaposto(QStringLiteral("gomma"), QStringLiteral("workspace.tool_eraser"),
-                              eraserKey.lock().get());
-  };
+  bridge.toggleEraserPopup =
+      bind([](DesignScreenState& s) { DesignScreenEraserPopup(s)._toggleEraserPopup(); });
   registerSidePlaceholders(bridge);
   registerSheetCommands(bridge);
   bridge.toggleMeasuresRulerMode = bind([](DesignScreenState& s) {

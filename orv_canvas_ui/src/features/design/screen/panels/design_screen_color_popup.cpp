@@ -148,20 +148,12 @@ void DesignScreenColorPopup::_toggleColorPopup(const std::optional<QString>& puc
   DesignScreenLayout(s_)._chiudiPopupPerAprirne();
   DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
   auto* overlay = new ColorPopupOverlay(s_, host, puckId);
+  // The overlay is the entry before its contents are built: they read the puck it edits.
   s_._editorPopups.entry(EditorPopup::colour) = overlay;
   overlay->build();
-  overlay->show();
-  overlay->raise();
-  DesignScreenState* state = &s_;
-  const AliveToken alive = s_._aliveToken();
-  std::function<void()>& remover = s_._editorPopups.backRemover(EditorPopup::colour);
-  const std::function<void()> previous = std::exchange(remover, nullptr);
-  remover = CanvasStateAccessors(s_)
-                ._registraOverlayBack(previous,
-                                      [state, alive] {
-                                        if (alive.isAlive()) DesignScreenColorPopup(*state)._hideColorPopup();
-                                      })
-                .value_or(nullptr);
+  DesignScreenLayout(s_)._mostraPopup(EditorPopup::colour, overlay, [](DesignScreenState& s) {
+    DesignScreenColorPopup(s)._hideColorPopup();
+  });
 }
 
 void DesignScreenColorPopup::_openColorDisc() {

@@ -66,4 +66,19 @@ void DesignScreenLayout::_chiudiPopup(EditorPopup popup) {
   entry = nullptr;
 }
 
+void DesignScreenLayout::_mostraPopup(EditorPopup popup, QWidget* overlay,
+                                      std::function<void(DesignScreenState&)> close) {
+  s_._editorPopups.entry(popup) = overlay;
+  overlay->show();
+  overlay->raise();
+  std::function<void()>& remover = s_._editorPopups.backRemover(popup);
+  const std::function<void()> previous = std::exchange(remover, nullptr);
+  remover = CanvasStateAccessors(s_)
+                ._registraOverlayBack(previous,
+                                      [state = &s_, alive = s_._aliveToken(), close = std::move(close)] {
+                                        if (alive.isAlive()) close(*state);
+                                      })
+                .value_or(nullptr);
+}
+
 }  // namespace orv::ui

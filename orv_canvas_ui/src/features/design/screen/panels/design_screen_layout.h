@@ -5,7 +5,9 @@
 // at a time.
 
 #include <QString>
+#include <QWidget>
 #include <exception>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/state/editor_popups.h"
@@ -30,6 +32,9 @@ class DesignScreenLayout {
   // This editor's own popups, in their order.
   void _chiudiPopupDelFoglio();
   void _chiudiPopup(EditorPopup popup);
+  // The built overlay becomes the popup's entry, shown on top, and the back action closes
+  // it through `close` (which the editor may no longer be there to run).
+  void _mostraPopup(EditorPopup popup, QWidget* overlay, std::function<void(DesignScreenState&)> close);
 
  private:
   DesignScreenState& s_;

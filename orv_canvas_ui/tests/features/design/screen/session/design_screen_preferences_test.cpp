@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
@@ -34,6 +36,8 @@ TEST(EditorPreferences, StoredValuesAreClampedOrIgnoredKeyByKey) {
   const Read axes = [](DesignScreenState& s) { return double(CanvasStateAccessors(s)._symmetryAxes()); };
   const Read profile = [](DesignScreenState& s) { return double(s._stylusProfile); };
   const Read pen = [](DesignScreenState& s) { return CanvasStateAccessors(s)._penWidth(); };
+  const Read eraser = [](DesignScreenState& s) { return CanvasStateAccessors(s)._eraserWidth(); };
+  const Read strength = [](DesignScreenState& s) { return CanvasStateAccessors(s)._eraserStrength(); };
   struct Case {
     const char* key;
     std::optional<Preferences::Value> value;
@@ -56,6 +60,12 @@ TEST(EditorPreferences, StoredValuesAreClampedOrIgnoredKeyByKey) {
       {"stylus_profile", qint64(7), profile, double(StylusInputProfile::microsoftSurface)},
       {"stylus_profile", qint64(1), profile, double(StylusInputProfile::samsungSPen)},
       {"pen_width", 40.0, pen, 12},
+      {"eraser_width", 500.0, eraser, 120},
+      {"eraser_width", 0.1, eraser, 0.5},
+      {"eraser_width", std::nan(""), eraser, 6},
+      {"eraser_width", std::numeric_limits<double>::infinity(), eraser, 6},
+      {"eraser_strength", 3.0, strength, 1},
+      {"eraser_strength", std::nan(""), strength, 1},
   };
   for (const Case& c : cases) {
     Editor e;
@@ -114,6 +124,38 @@ TEST(EditorPreferences, SavedValuesComeBackInANewEditor) {
   EXPECT_TRUE(CanvasStateAccessors(second.state)._symmetryMandala());
   EXPECT_EQ(second.state._docWidthMm, 2000);
   EXPECT_EQ(second.state._docHeightMm, 4000);
+}
+
+// Records the keys written, and fails from the write of `failAt` on.
+class FailingFromKey final : public Preferences {
+ public:
+  std::optional<Value> read(const QString& key) const override { return inner.read(key); }
+  Status write(const QString& key, const Value& value) override {
+    if (!failAt.isEmpty() && key.startsWith(failAt)) return Status::failure(QStringLiteral("disk full"));
+    written << key.section(QStringLiteral("::"), 0, 0);
+    return inner.write(key, value);
+  }
+  Status remove(const QString& key) override { return inner.remove(key); }
+  bool containsKey(const QString& key) const override { return inner.containsKey(key); }
+  QStringList keys() const override { return inner.keys(); }
+  MemoryPreferences inner;
+  QString failAt;
+  QStringList written;
+};
+
+TEST(EditorPreferences, EraserValuesAreWrittenInOrderUpToTheFirstFailure) {
+  FailingFromKey store;
+  TenantPrefs tenant{store, [] { return std::optional<QString>("ns"); }};
+  DesignScreenState state{DesignScreenServices{}};
+  state._tenantPrefs = &tenant;
+  DesignScreenPreferences(state)._saveEraserPrefs();
+  EXPECT_EQ(store.written,
+            (QStringList{"orv_canvas_eraser_brush_id", "orv_canvas_eraser_hard", "orv_canvas_eraser_width",
+                         "orv_canvas_eraser_strength", "orv_canvas_eraser_pressure_size"}));
+  store.written.clear();
+  store.failAt = QStringLiteral("orv_canvas_eraser_width");
+  DesignScreenPreferences(state)._saveEraserPrefs();
+  EXPECT_EQ(store.written, (QStringList{"orv_canvas_eraser_brush_id", "orv_canvas_eraser_hard"}));
 }
 
 TEST(EditorPreferences, AStoreThatCannotBeReadChangesNothing) {

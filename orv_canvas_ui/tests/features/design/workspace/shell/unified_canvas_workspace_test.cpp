@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
@@ -30,7 +31,6 @@
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_metal_canvas/src/apple_pencil_double_tap.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/json.h"
@@ -201,11 +201,13 @@ TEST(UnifiedCanvasWorkspace, TheToolbarsDriveTheMountedEditorAndLetTheCanvasTake
   EXPECT_EQ(tools._tool(), DrawTool::symmetry);
   QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
   EXPECT_EQ(tools._tool(), DrawTool::eraser);
-  // The second tap on the eraser opens its popup beside the button.
+  // A second tap on the eraser within the double-tap window opens its popup beside the button.
+  const DesignScreenEraserPopup eraserPopup(studio.editor()->state());
+  EXPECT_TRUE(eraserPopup._eraserPopupOpen());
+  // A later tap on the active eraser closes it through its veil and opens nothing.
   studio.timers.advance(400'000);
   QTest::mouseClick(left->button(QStringLiteral("barra_gomma")), Qt::LeftButton);
-  EXPECT_TRUE(ManicoPopupSpostabile::apertoPer(QStringLiteral("gomma")) != nullptr);
-  ManicoPopupSpostabile::chiudiTutti();
+  EXPECT_FALSE(eraserPopup._eraserPopupOpen());
   // Away from the bars a pointer reaches the editor, over a bar it reaches the bar.
   const QPoint canvas(600, 400);
   EXPECT_FALSE(left->isAncestorOf(studio.workspace->childAt(canvas)));
