@@ -160,10 +160,18 @@ float tintaAnni() {
   return k * k;
 }
 
+// A bundle laid in rows (the shaders, magnums and flats) turns with the hand's bar, whose
+// angle the samples carry as their azimuth; a round bundle looks the same at any angle.
+bool giraColPolso() {
+  int fp = int(uF[19] + 0.5);
+  return fp != 0 && fp != 1 && fp != 10 && fp != 11 && uF[21] >= 0.001;
+}
+
 void main() {
   vec2 d = vLocal - vec2(uF[0], uF[1]);
-  float c = cos(uF[3]);
-  float s = sin(uF[3]);
+  float angolo = uF[3] + (giraColPolso() ? uF[10] : 0.0);
+  float c = cos(angolo);
+  float s = sin(angolo);
   float h = max(uF[2], 1e-4);
   vec2 p = vec2(c * d.x + s * d.y, -s * d.x + c * d.y) / h;
   if (max(abs(p.x), abs(p.y)) > 1.0) discard;

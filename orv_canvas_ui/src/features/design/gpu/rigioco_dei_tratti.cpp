@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
+#include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/ridisegno_come_dal_vivo.h"
@@ -167,6 +168,7 @@ std::vector<metal::MetalPointerSample> RigiocoDeiTratti::campioni(const DrawStro
   if (isSecchielloStroke(stroke)) return colpiDelSecchiello(stroke);
   const std::optional<std::vector<double>> barra =
       needle ? angoliBarraDelTratto(stroke.points) : std::optional<std::vector<double>>{};
+  const bool penna = disegnaConLaPenna(stroke);
   std::vector<metal::MetalPointerSample> out;
   out.reserve(stroke.points.size());
   for (std::size_t i = 0; i < stroke.points.size(); ++i) {
@@ -175,6 +177,7 @@ std::vector<metal::MetalPointerSample> RigiocoDeiTratti::campioni(const DrawStro
     const bool replay = needle && p.replayPressure() && p.replayTilt();
     double pressure = replay ? *p.replayPressure() : p.pressure();
     if (!replay && stroke.isEraser && !stroke.pressureWidth) pressure = 1;
+    if (penna) pressure = pressioneDellaPenna(stroke.pressureWidth, pressure, p.tilt());
     const double tilt = replay ? *p.replayTilt() : (needle ? std::clamp(p.pressure(), 0.05, 1.0) : p.tilt());
     const double azimuth = barra && i < barra->size() ? (*barra)[i] : p.azimuth();
     out.push_back(geometria->sampleFromLogicalScalars(logical, pressure, tilt, azimuth));

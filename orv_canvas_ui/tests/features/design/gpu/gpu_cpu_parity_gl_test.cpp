@@ -151,15 +151,27 @@ constexpr const char* kTimbroControShader =
     "tip image stamped at the stroke width (CPU) against the kind's shader and radius rule (engine)";
 
 TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
+  // The pens are one width on both roads (the engine's pen samples carry the pressure at
+  // which its pen is as wide as the CPU's), with or without pressure width.
   const Regola penna{
-      "the CPU pen keeps its width without pressure-to-width and lays each segment on its own; "
-      "the engine's technical pen grows with pressure and lays its stamps one over another, "
-      "so a translucent colour builds up on both, the engine's more evenly",
-      0.95, 0.80, 0.8, 1.0};
+      "the CPU pen lays each segment on its own with a grain of 0.94 to 1 of its alpha by "
+      "position; the engine lays its round stamps one over another",
+      0.97, 0.97, 0.95, 1.15};
+  const Regola pennaTraslucida{
+      "the CPU pen lays each segment on its own, so a translucent colour builds up where "
+      "segments overlap; the engine lays its stamps one over another, so it builds up to the "
+      "full colour",
+      0.9, 0.97, 1.1, 1.4};
   const Regola aghi{
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
-      0.97, 0.93, 0.85, 1.05};
+      0.97, 0.92, 0.85, 1.05};
+  // The CPU painter has no stamp brush for the style ids and draws them as a vector pen at
+  // the stroke's width; the engine draws the style's own mark.
+  const auto stile = [](double vicini, double copertura, double lo, double hi) {
+    return Regola{"the CPU draws the style as a plain vector pen, the engine the style's own mark", vicini,
+                  copertura, lo, hi};
+  };
   const auto timbro = [](double vicini, double copertura, double lo, double hi) {
     return Regola{kTimbroControShader, vicini, copertura, lo, hi};
   };
@@ -169,25 +181,30 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     quint32 colore;
     double larghezza;
     Regola regola;
+    bool pressureWidth = false;
   } casi[] = {
       {"pen", QStringLiteral("vector.classic"), 0xFF203060, 4, penna},
-      {"translucent pen",
+      {"pen with pressure width",
        QStringLiteral("vector.classic"),
-       0x80203060,
+       0xFF203060,
        4,
-       {penna.differenza, 0.89, 0.80, 0.95, 1.25}},
+       {"with pressure width the CPU pen tapers its ends and thins to 0.41 of its width at the "
+        "lightest pressure, where the engine's pen keeps 0.64 of its width",
+        0.96, 0.89, 1.0, 1.25},
+       true},
+      {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, pennaTraslucida},
       {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, timbro(0.83, 0.58, 1.0, 1.6)},
       {"airbrush", QStringLiteral("stamp.airbrush"), 0xFF2060A0, 10, timbro(0.33, 0.22, 3.0, 5.5)},
-      {"marker", QStringLiteral("stamp.pennarello"), 0xFF208040, 6, timbro(0.85, 0.67, 0.45, 0.7)},
-      {"skin marker", QStringLiteral("stamp.pennarello_pelle"), 0xFF208040, 6, timbro(0.85, 0.87, 0.6, 1.0)},
-      {"nib", QStringLiteral("stamp.pennino"), 0xFF101010, 4, timbro(0.93, 0.53, 0.42, 0.7)},
-      {"wash", QStringLiteral("stamp.lavaggio"), 0xFF4060A0, 8, timbro(0.81, 0.84, 0.35, 0.56)},
-      {"dots", QStringLiteral("stamp.puntini"), 0xFF101010, 6, timbro(0.91, 0.53, 0.42, 0.68)},
-      {"whip", QStringLiteral("stamp.frusta"), 0xFF101010, 6, timbro(0.85, 0.50, 0.22, 0.36)},
-      {"splatter", QStringLiteral("stamp.schizzi"), 0xFF101010, 6, timbro(0.91, 0.52, 0.42, 0.68)},
-      {"scratch", QStringLiteral("stamp.graffio"), 0xFF101010, 6, timbro(0.86, 0.18, 0.11, 0.18)},
-      {"sumi", QStringLiteral("stamp.sumi"), 0xFF101010, 6, timbro(0.85, 0.69, 0.38, 0.6)},
-      {"motif", QStringLiteral("stamp.motivo"), 0xFF101010, 6, timbro(0.93, 0.78, 0.62, 1.0)},
+      {"marker", QStringLiteral("stamp.pennarello"), 0xFF208040, 6, stile(0.85, 0.67, 0.45, 0.7)},
+      {"skin marker", QStringLiteral("stamp.pennarello_pelle"), 0xFF208040, 6, stile(0.85, 0.87, 0.6, 1.0)},
+      {"nib", QStringLiteral("stamp.pennino"), 0xFF101010, 4, stile(0.93, 0.53, 0.42, 0.7)},
+      {"wash", QStringLiteral("stamp.lavaggio"), 0xFF4060A0, 8, stile(0.81, 0.84, 0.35, 0.56)},
+      {"dots", QStringLiteral("stamp.puntini"), 0xFF101010, 6, stile(0.91, 0.53, 0.42, 0.68)},
+      {"whip", QStringLiteral("stamp.frusta"), 0xFF101010, 6, stile(0.85, 0.50, 0.22, 0.36)},
+      {"splatter", QStringLiteral("stamp.schizzi"), 0xFF101010, 6, stile(0.91, 0.52, 0.42, 0.68)},
+      {"scratch", QStringLiteral("stamp.graffio"), 0xFF101010, 6, stile(0.86, 0.18, 0.11, 0.18)},
+      {"sumi", QStringLiteral("stamp.sumi"), 0xFF101010, 6, stile(0.85, 0.69, 0.38, 0.6)},
+      {"motif", QStringLiteral("stamp.motivo"), 0xFF101010, 6, stile(0.93, 0.78, 0.62, 1.0)},
       {"ink", QStringLiteral("stamp.inker"), 0xFF101010, 5, timbro(0.95, 0.79, 0.9, 1.45)},
       {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, timbro(0.89, 0.85, 1.15, 1.8)},
       {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, timbro(0.80, 0.63, 2.1, 3.4)},
@@ -195,15 +212,12 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, timbro(0.75, 0.50, 2.0, 3.2)},
       {"round liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, aghi},
       {"round shader", QStringLiteral("pen.tip.rs7"), 0xFF12121A, 6, aghi},
-      {"magnum",
-       QStringLiteral("pen.tip.mg9"),
-       0xFF12121A,
-       6,
-       {"a magnum's rows turn with the stroke on the CPU, the engine lays every print upright", 0.88, 0.31,
-        0.85, 1.2}},
+      // A magnum's rows turn with the hand's bar on both roads.
+      {"magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, aghi},
   };
   for (const Caso& c : casi) {
     const DrawStrokePtr s = trattoRegistrato(c.brushId, c.colore, c.larghezza);
+    s->pressureWidth = c.pressureWidth;
     const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
     ASSERT_GT(r.inchiostroCpu, 0) << c.nome;
     const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
@@ -214,9 +228,9 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   }
 }
 
-// The eraser kinds across a wide stroke: each road takes away about the same ink. The engine
-// lays the stroke beneath narrower where the pen is light (its pressure rule), so there is
-// less for its eraser to take at the stroke's edges.
+// The eraser kinds across a wide stroke: each road takes away about the same ink. The soft
+// eraser's rim is the engine's edge fade against the CPU's soft tip, and the engine's takes
+// somewhat more.
 TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
   const DrawStrokePtr sotto = trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30);
   const Confronto prima = confronta(dalMotore({sotto}), dallaCpu({sotto}));
@@ -231,8 +245,8 @@ TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
     tolto[morbida][0] = prima.inchiostroGpu - r.inchiostroGpu;
     tolto[morbida][1] = prima.inchiostroCpu - r.inchiostroCpu;
     ASSERT_GT(tolto[morbida][1], 0) << morbida;
-    EXPECT_GE(tolto[morbida][0] / tolto[morbida][1], 0.65) << morbida;
-    EXPECT_LE(tolto[morbida][0] / tolto[morbida][1], 1.1) << morbida;
+    EXPECT_GE(tolto[morbida][0] / tolto[morbida][1], 0.95) << morbida;
+    EXPECT_LE(tolto[morbida][0] / tolto[morbida][1], morbida ? 1.3 : 1.1) << morbida;
   }
 }
 

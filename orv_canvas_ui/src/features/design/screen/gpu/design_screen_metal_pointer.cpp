@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/draw_tool_uses_metal_ink.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
+#include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_canvas_ui/src/features/design/gpu/regolazioni_sul_motore.h"
 #include "orv_canvas_ui/src/features/design/gpu/rigioco_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_gesture_helpers.h"
@@ -278,10 +279,13 @@ void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, M
   const QPointF scene = options.depositScene.value_or(DesignScreenStroke(s_)._inkSceneFromPointer(event));
   DesignScreenLayersMgmt mgmt(s_);
   const bool flatEraser = a._tool() == DrawTool::eraser && !a._toolState().eraserPressureSize;
-  const double pressure = flatEraser ? 1.0 : mgmt._pointerPressure(event, phase);
+  const double tilt = mgmt._pointerTilt01(event);
+  double pressure = flatEraser ? 1.0 : mgmt._pointerPressure(event, phase);
+  const DrawStrokePtr& live = s_._liveStroke;
+  if (live && a._tool() != DrawTool::eraser && disegnaConLaPenna(*live, s_._metalCanvas->disegnaConMetal()))
+    pressure = pressioneDellaPenna(live->pressureWidth, pressure, tilt);
   const metal::MetalPointerSample sample = s_._metalGeometry->sampleFromLogical(
-      _metalLogicalFromScene(scene), event, stylusAzimuthFromPointer(event), pressure,
-      mgmt._pointerTilt01(event));
+      _metalLogicalFromScene(scene), event, stylusAzimuthFromPointer(event), pressure, tilt);
   s_._metalBatcher->enqueue(sample);
   s_._metalLiveSamples.push_back(sample);
   if (!options.endStroke) return;
