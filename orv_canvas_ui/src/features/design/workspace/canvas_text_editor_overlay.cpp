@@ -58,7 +58,7 @@ CanvasTextEditorOverlay::CanvasTextEditorOverlay(EditorTestoAperto aperto, Provi
   setObjectName(QStringLiteral("canvas-text-editor-overlay"));
   setAttribute(Qt::WA_TranslucentBackground);
   zone_ = [] { return ZoneCoperte::rettangoli(); };
-  campo_ = new QTextEdit(this);
+  campo_ = new CampoTestoInCanvas(this);
   campo_->setObjectName(kFieldName);
   campo_->setAcceptRichText(false);
   campo_->setFrameShape(QFrame::NoFrame);
@@ -135,7 +135,7 @@ bool CanvasTextEditorOverlay::segnapostoVisibile() const {
 }
 
 QColor CanvasTextEditorOverlay::coloreCursore() const {
-  return campo_->palette().color(QPalette::Text);
+  return campo_->coloreCursore();
 }
 
 void CanvasTextEditorOverlay::applicaStile() {
@@ -147,9 +147,10 @@ void CanvasTextEditorOverlay::applicaStile() {
   font.setPointSizeF(std::max(1.0, style.fontSize) * 72.0 / dpi);
   campo_->document()->setDefaultFont(font);
   campo_->setFont(font);
+  campo_->setColoreCursore(coloreDelCursore(t.color));
   QPalette p = campo_->palette();
-  // The caret is drawn in the text pen; the characters take the text's own colour.
-  p.setColor(QPalette::Text, coloreDelCursore(t.color));
+  // The characters take the text's own colour.
+  p.setColor(QPalette::Text, QColor::fromRgba(t.color));
   p.setColor(QPalette::Highlight, conOpacita(kBlu, 0.3));
   p.setColor(QPalette::HighlightedText, QColor::fromRgba(t.color));
   p.setColor(QPalette::PlaceholderText, conOpacita(t.color, 0.35));

@@ -9,13 +9,13 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
-#include <QTextEdit>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
+#include "orv_canvas_ui/src/features/design/workspace/campo_testo_in_canvas.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/frame_scheduler.h"
 #include "platform/src/provider_container.h"
@@ -56,7 +56,7 @@ class CanvasTextEditorOverlay : public QWidget {
   void _sposta(QPointF spostamento);
   QPointF spostamentoAccumulato() const { return spostamento_; }
 
-  QTextEdit* campo() const { return campo_; }
+  CampoTestoInCanvas* campo() const { return campo_; }
   bool segnapostoVisibile() const;
   QColor coloreCursore() const;
   // Covered zones on screen; the registry of shown cards unless a test gives its own.
@@ -79,7 +79,7 @@ class CanvasTextEditorOverlay : public QWidget {
   EditorTestoAperto aperto_;
   ProviderContainer& container_;
   FrameScheduler& frames_;
-  QTextEdit* campo_ = nullptr;
+  CampoTestoInCanvas* campo_ = nullptr;
   std::function<void()> togliIndietro_;
   std::function<std::vector<QRectF>()> zone_;
   double ultimoInset_ = -1;

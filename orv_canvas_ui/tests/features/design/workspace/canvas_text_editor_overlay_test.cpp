@@ -108,6 +108,47 @@ TEST_F(CaretField, TheCaretTakesTheTextColourOnlyWhileItCanBeSeen) {
   EXPECT_EQ(editor()->coloreCursore().rgba(), 0xFF3B82F6u);
 }
 
+// Over the engine's view the field's own pixels are transparent: the caret must be drawn in
+// its colour there, not by inverting them (which shows white on white paper). It blinks.
+TEST_F(CaretField, TheCaretIsDrawnInItsColourOverTransparentPixelsAndBlinks) {
+  const struct {
+    quint32 color;
+    QRgb caret;
+  } cases[] = {{0xFF112233, 0xFF112233}, {0x20000000, 0xFF3B82F6}};
+  for (const auto& c : cases) {
+    text->text = QStringLiteral("Ciao ");
+    text->color = c.color;
+    open();
+    ASSERT_NE(editor(), nullptr);
+    CampoTestoInCanvas* campo = editor()->campo();
+    // The caret column, counted over the field's transparent picture.
+    const auto caretPixels = [&](QRgb wanted) {
+      QImage picture(campo->size(), QImage::Format_ARGB32_Premultiplied);
+      picture.fill(Qt::transparent);
+      campo->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+      const QRectF r = campo->rettangoloCursore();
+      const int x = campo->viewport()->mapTo(campo, r.topLeft().toPoint()).x();
+      int hits = 0, white = 0;
+      for (int y = int(r.top()); y < int(r.bottom()); ++y) {
+        const QRgb p = picture.pixel(x, campo->viewport()->mapTo(campo, QPoint(x, y)).y());
+        hits += p == wanted;
+        white += qAlpha(p) > 200 && qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+      }
+      return std::pair(hits, white);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return campo->cursoreAcceso(); }, 30'000));
+    const auto [lit, whiteLit] = caretPixels(c.caret);
+    EXPECT_GT(lit, campo->rettangoloCursore().height() / 2) << std::hex << c.color;
+    EXPECT_EQ(whiteLit, 0) << std::hex << c.color;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !campo->cursoreAcceso(); }, 30'000)) << "the caret blinks";
+    EXPECT_EQ(caretPixels(c.caret).first, 0) << std::hex << c.color;
+    QTest::keyClick(campo, Qt::Key_Left);
+    EXPECT_TRUE(campo->cursoreAcceso()) << "a key lights the caret at once";
+    container.notifier(editorTestoInCanvasProvider)->setState(std::nullopt);
+    frames.pumpUntilIdle();
+  }
+}
+
 TEST_F(CaretField, TheFieldIsAsWideAsTheTextWrapsWithoutAWrapWidthBetween120And560) {
   const struct {
     double x;
