@@ -198,7 +198,8 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
     // Closed by this second call, or by its own close button or back.
     const bool open = apriChiudiPopupConCorpo(
         QStringLiteral("testo"), QStringLiteral("workspace.unified_cat_text"), key.get(),
-        state->_screenWidget, [container] { return new UnifiedTextToolPanel(*container); }, 340, disarm);
+        state->_screenWidget, [container, alive] { return new UnifiedTextToolPanel(*container, alive); }, 340,
+        disarm);
     if (!open) disarm();
   };
   // The side bar's text button: a tap opens the panel and takes the text tool, a double tap

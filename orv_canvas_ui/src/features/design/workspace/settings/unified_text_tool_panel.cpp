@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
 namespace orv::ui {
@@ -118,8 +119,9 @@ QString UnifiedTextToolPanel::codiceColore(quint32 colore) {
       .arg(colore & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
-UnifiedTextToolPanel::UnifiedTextToolPanel(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container) {
+UnifiedTextToolPanel::UnifiedTextToolPanel(ProviderContainer& container, std::optional<AliveToken> editore,
+                                           QWidget* parent)
+    : QWidget(parent), container_(container), editore_(std::move(editore)) {
   setObjectName(QStringLiteral("unified-text-tool-panel"));
   colonna_ = new QVBoxLayout(this);
   colonna_->setContentsMargins(12, 8, 12, 12);
@@ -181,6 +183,18 @@ void UnifiedTextToolPanel::_syncContentField(const TextElementPtr& testo) {
 }
 
 void UnifiedTextToolPanel::ricostruisci() {
+  if (editore_ && !editore_->isAlive()) {
+    // The session's providers are reset as the editor goes, maybe while the window around
+    // this panel is being destroyed: nothing is built then, and the popup closes afterwards.
+    if (std::exchange(finito_, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [] {
+          if (const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) open->chiudi();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
   const std::shared_ptr<DesignScreenBridge> b = bridge();
   const TextElementPtr testo = b->editingText;
   _syncContentField(testo);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "orv_design_core/src/text_element.h"
+#include "platform/src/alive_token.h"
 #include "platform/src/provider_container.h"
 
 class QVBoxLayout;
@@ -27,7 +28,10 @@ class UnifiedTextToolPanel final : public QWidget {
   // The twelve colours of the colour dialog, in their order.
   static const std::vector<quint32>& coloriDelTesto();
 
-  explicit UnifiedTextToolPanel(ProviderContainer& container, QWidget* parent = nullptr);
+  // `editore`: the editor the panel was opened from; once it has ended the panel no longer
+  // rebuilds (the window around it may be going away) and it closes its popup.
+  explicit UnifiedTextToolPanel(ProviderContainer& container,
+                                std::optional<AliveToken> editore = std::nullopt, QWidget* parent = nullptr);
 
   void ricostruisci();
   QPlainTextEdit* campoContenuto() const { return campo_; }
@@ -53,6 +57,7 @@ class UnifiedTextToolPanel final : public QWidget {
   void aggiungiFamiglie(QVBoxLayout* rows, const DesignScreenBridge& b, const TextElementPtr& testo);
 
   ProviderContainer& container_;
+  std::optional<AliveToken> editore_;
   ProviderSubscription epoca_;
   QPlainTextEdit* campo_ = nullptr;
   QWidget* bloccoContenuto_ = nullptr;
@@ -61,6 +66,7 @@ class UnifiedTextToolPanel final : public QWidget {
   QVBoxLayout* colonna_ = nullptr;
   std::optional<QString> idSpecchiato_;
   bool scrivendo_ = false;
+  bool finito_ = false;
 };
 
 }  // namespace orv::ui

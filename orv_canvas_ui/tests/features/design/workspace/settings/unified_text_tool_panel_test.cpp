@@ -10,6 +10,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 
 namespace orv::ui {
@@ -143,6 +145,28 @@ TEST(UnifiedTextToolPanel, TheColourDialogRingsTheTextsColourAndTheFieldKeepsIts
   p.b->editingText = other;
   p.republish();
   EXPECT_EQ(field->toPlainText(), QStringLiteral("Giglio"));
+}
+
+// The session's providers are reset as the editor goes, also while the window around the
+// panel is being destroyed: building widgets then crashed the studio on closing.
+TEST(UnifiedTextToolPanel, OnceItsEditorHasEndedItBuildsNothingAndItsPopupCloses) {
+  AppContainer app;
+  QWidget screen;
+  screen.resize(1200, 800);
+  screen.show();
+  AliveFlag editor;
+  ASSERT_TRUE(apriChiudiPopupConCorpo(
+      QStringLiteral("testo"), QStringLiteral("workspace.unified_cat_text"), nullptr, &screen,
+      [&] { return new UnifiedTextToolPanel(app.container, editor.token()); }, 340));
+  auto* panel = screen.findChild<UnifiedTextToolPanel*>();
+  ASSERT_NE(panel, nullptr);
+  const auto built = panel->findChildren<QWidget*>().size();
+  editor.kill();
+  auto epoch = app.container.notifier(unifiedSelectionEpochProvider);
+  epoch->setState(epoch->state() + 1);
+  EXPECT_EQ(panel->findChildren<QWidget*>().size(), built) << "nothing was built";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ManicoPopupSpostabile::apertoPer(QStringLiteral("testo")));
 }
 
 }  // namespace
