@@ -112,22 +112,35 @@ class FotoParte : public QWidget {
     column->addWidget(interruttore_);
     QObject::connect(interruttore_, &QCheckBox::toggled, this, [this](bool on) { usaZona(session_, on); });
     strumenti_ = new QWidget(this);
-    auto* chips = new QVBoxLayout(strumenti_);
-    chips->setContentsMargins(0, 0, 0, 0);
+    new QVBoxLayout(strumenti_);
+    strumenti_->layout()->setContentsMargins(0, 0, 0, 0);
     pennello_ = chip("foto_zona_pennello", "design.edita_parte_dipingi", ZonaStrumento::pennello);
     gomma_ = chip("foto_zona_gomma", "design.foto_zona_gomma", ZonaStrumento::gomma);
     svuota_ = new QPushButton(testoFoto("design.foto_zona_svuota"), strumenti_);
     svuota_->setObjectName(QStringLiteral("foto_zona_svuota"));
     // A new empty zone; the tool stays.
     QObject::connect(svuota_, &QPushButton::clicked, this, [this] { setZona(session_, ZonaMaschera{}); });
-    std::vector<QPushButton*> row{pennello_, gomma_, svuota_};
-    if (alLazo) row.push_back(fotoChip("design.foto_zona_lazo", std::move(alLazo), strumenti_));
-    chips->addWidget(rigaChip(strumenti_, row));
+    setAlLazo(std::move(alLazo));
     column->addWidget(strumenti_);
     raggio_ = new FotoSlider(
         {.etichetta = QStringLiteral("design.foto_zona_raggio"), .min = 0.005, .max = 0.2}, this);
     raggio_->setObjectName(QStringLiteral("foto_zona_raggio"));
     column->addWidget(raggio_);
+  }
+
+  // The chip row again, with the lasso's chip when it is offered.
+  void setAlLazo(std::function<void()> alLazo) {
+    for (QPushButton* kept : {pennello_, gomma_, svuota_}) kept->setParent(strumenti_);
+    if (QWidget* old = std::exchange(riga_, nullptr)) {
+      old->hide();
+      old->deleteLater();
+    }
+    std::vector<QPushButton*> row{pennello_, gomma_, svuota_};
+    if (alLazo) row.push_back(fotoChip("design.foto_zona_lazo", std::move(alLazo), strumenti_));
+    riga_ = rigaChip(strumenti_, row);
+    strumenti_->layout()->addWidget(riga_);
+    riga_->show();
+    for (QPushButton* kept : {pennello_, gomma_, svuota_}) kept->show();
   }
 
   void aggiorna() {
@@ -169,6 +182,7 @@ class FotoParte : public QWidget {
   FotoProSession& session_;
   QCheckBox* interruttore_ = nullptr;
   QWidget* strumenti_ = nullptr;
+  QWidget* riga_ = nullptr;
   QPushButton* pennello_ = nullptr;
   QPushButton* gomma_ = nullptr;
   QPushButton* svuota_ = nullptr;
@@ -369,6 +383,11 @@ FotoPiuControlli::FotoPiuControlli(Props props, QWidget* parent) : QWidget(paren
                                                           masterInvertito(session.adjustments.master)));
   });
   aggiorna();
+}
+
+void FotoPiuControlli::setAlLazo(std::function<void()> alLazo) {
+  props_.alLazo = alLazo;
+  if (parte_) parte_->setAlLazo(std::move(alLazo));
 }
 
 void FotoPiuControlli::titolo(const char* key) {

@@ -72,6 +72,8 @@ class FotoPiuControlli : public QWidget {
 
   explicit FotoPiuControlli(Props props, QWidget* parent = nullptr);
   void aggiorna();
+  // The lasso offered now, or none: its chip comes and goes with it.
+  void setAlLazo(std::function<void()> alLazo);
 
  private:
   // A slider and how it reads the session.

@@ -461,6 +461,11 @@ void FotoProPanel::costruisci() {
   });
 }
 
+void FotoProPanel::setAlLazo(std::function<void()> alLazo) {
+  props_.alLazo = std::move(alLazo);
+  if (piuControlli_) piuControlli_->setAlLazo(props_.alLazo);
+}
+
 void FotoProPanel::cambiaParametro(int which, double value) {
   FotoProSession& s = *props_.sessione;
   PhotoAdjustments next = s.adjustments;

@@ -152,6 +152,8 @@ class FotoProPanel : public QFrame {
 
   // Reads the session again.
   void aggiorna();
+  // The zone's lasso offered now, or none.
+  void setAlLazo(std::function<void()> alLazo);
 
  private:
   struct Cursore;

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_contorno_al_dito.h"
@@ -163,6 +164,14 @@ bool DesignScreenBridgeZones::_handleUnifiedSelectPointerDown(const PointerEvent
   const QPointF workspace = p + DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
   const bool onePointer = s_._activePointerIds.size() == 1;
   const auto rebuild = [this] { s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1); };
+  if (DesignScreenFotoZona(s_)._fotoProDisegnaContorno()) {
+    // Over the photo being edited a press starts a new outline, never a move of the photo.
+    if (!onePointer) return true;
+    if (s_._contourClosed) helpers._clearContour();
+    DesignScreenContornoAlDito(s_)._contornoComincia(event, p);
+    rebuild();
+    return true;
+  }
   if (const ImageElementPtr selected = helpers._selectedImage(); selected && !selected->locked) {
     const std::optional<HandleType> handle =
         hitTestHandle(*selected, p, DesignScreenObjectSelect(s_)._misureManiglie());

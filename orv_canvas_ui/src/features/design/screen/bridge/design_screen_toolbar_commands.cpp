@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
@@ -310,8 +312,16 @@ void DesignScreenToolbarCommands::_clearUniversalSelection() {
 
 void DesignScreenToolbarCommands::_setSelectRasterModeFromWorkspace(const QString& mode) {
   CanvasStateAccessors a(s_);
+  const bool freehand = mode == QLatin1String("freehand");
+  if (freehand && a._selectionRasterMode() == SelectionRasterMode::curves &&
+      DesignScreenFotoPro(s_)._fotoProImmagineId()) {
+    fotoProContorno();
+    return;
+  }
+  // The workspace leaves the lasso over an open photo panel to the editor.
+  if (freehand && DesignScreenFotoPro(s_)._pannelloFotoAperto()) _enterUniversalSelect();
   a._tool(DrawTool::select);
-  if (mode == QLatin1String("freehand")) {
+  if (freehand) {
     a._selectionWorkflow(SelectionWorkflowMode::drawContour);
     a._selectionRasterMode(SelectionRasterMode::none);
     DesignScreenImageHelpers(s_)._clearMarquee();
@@ -329,6 +339,19 @@ void DesignScreenToolbarCommands::_setSelectRasterModeFromWorkspace(const QStrin
   publish();
 }
 
+void DesignScreenToolbarCommands::fotoProContorno() {
+  // Photo-pro stays open on its photo: the outline drawn now can become part of its zone.
+  CanvasStateAccessors a(s_);
+  a._selectionWorkflow(SelectionWorkflowMode::drawContour);
+  DesignScreenImageHelpers(s_)._clearContour();
+  DesignScreenImageHelpers(s_)._clearMarquee();
+  DesignScreenImageHelpers(s_)._selectImageState(DesignScreenFotoPro(s_)._fotoProImmagineId());
+  // The zone's brush would take the pointer first: choosing the current tool turns it off.
+  FotoProSession& session = s_._fotoProSession;
+  if (session.strumento != ZonaStrumento::nessuno) setStrumento(session, session.strumento);
+  publish();
+}
+
 void DesignScreenToolbarCommands::enterSelectTool() {
   CanvasStateAccessors a(s_);
   // Leaving the clone stamp forgets its source.
@@ -336,6 +359,9 @@ void DesignScreenToolbarCommands::enterSelectTool() {
     s_._cloneSourceSet = false;
     DesignScreenImageRasterEdit(s_)._abortCloneStroke();
   }
+  // Leaving photo-pro closes its panel and preview the way its own close does.
+  if (a._selectionRasterMode() == SelectionRasterMode::curves)
+    DesignScreenImageRasterEdit(s_)._onSelectionRasterMode(SelectionRasterMode::none);
   a._tool(DrawTool::select);
   a._selectionWorkflow(SelectionWorkflowMode::objectSelect);
   a._selectionRasterMode(SelectionRasterMode::none);

@@ -51,6 +51,8 @@ class DesignScreenToolbarCommands {
   void publish();
   void applyCraftTool(const QString& name);
   void enterSelectTool();
+  // The lasso chosen while photo-pro edits a photo: its outline may become the zone.
+  void fotoProContorno();
   void rulerOffForToolChange();
   void dropWarpForToolChange();
   void registerSidePlaceholders(DesignScreenBridge& bridge);

@@ -54,6 +54,11 @@ struct CurveSulLivello {
   // The pointer holding the compare, showing the photo as it was.
   std::optional<int> fotoProComEraPuntatore{};
   QPointer<FotoPannelloSpostabile> pannello{};
+  // Whether the panel offers the lasso; the canvas's repaints tell when the outline changed
+  // (the notifier is kept for as long as the subscription).
+  bool lazoOfferto = false;
+  std::shared_ptr<ValueNotifier<int>> lazoTick{};
+  ListenerSubscription lazoAscolto{};
   std::shared_ptr<ValueNotifier<QPointF>> pannelloOffset = std::make_shared<ValueNotifier<QPointF>>();
 };
 

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
@@ -77,8 +78,15 @@ QCoro::Task<void> DesignScreenFotoPro::_fotoProApri(std::optional<QString> image
   r->fotoProAscolto = session.addListener([state, alive] {
     if (alive.isAlive()) DesignScreenFotoPro(*state)._fotoProRidisegna();
   });
+  // The select tool's outline closes and goes with the canvas's repaints.
+  r->lazoTick = s._canvasRepaintTick;
+  r->lazoAscolto = ListenerSubscription(*r->lazoTick, [state, alive] {
+    if (alive.isAlive()) DesignScreenFotoPro(*state)._fotoProAggiornaLazo();
+  });
   const std::optional<QImage> source = target ? sorgenteFotoPro(*target) : std::nullopt;
-  apriPannello();
+  // Past the wait only `s` is used: this wrapper may be gone.
+  DesignScreenFotoPro pro(s);
+  pro.apriPannello();
   if (!target || !source || source->isNull()) {
     DesignScreenImageRasterEdit(s)._scheduleCurvePreviewRebuild();
     co_return;
@@ -86,7 +94,7 @@ QCoro::Task<void> DesignScreenFotoPro::_fotoProApri(std::optional<QString> image
   r->fotoProImmagineId = target->id;
   r->fotoProSorgente = PhotoGpu::downscaled(*source, CurveSulLivello::kLatoAnteprima);
   r->fotoProDisegnato.reset();
-  _fotoProRidisegna();
+  pro._fotoProRidisegna();
   DesignScreenMetalDocSync(s)._metalDocScheduleSync();
   const QString targetId = target->id;
   std::optional<ImageHistogram> histogram = co_await ImageHistogram::compute(*source);
@@ -134,6 +142,17 @@ void DesignScreenFotoPro::_fotoProRidisegna() {
       });
 }
 
+void DesignScreenFotoPro::_fotoProAggiornaLazo() {
+  const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
+  const DesignScreenFotoZona zone(s_);
+  const bool offered = zone._fotoProLazoOfferto();
+  if (offered == r->lazoOfferto) return;
+  r->lazoOfferto = offered;
+  if (!r->pannello) return;
+  if (auto* panel = dynamic_cast<FotoProPanel*>(r->pannello->figlio()))
+    panel->setAlLazo(zone._fotoProZonaLazo());
+}
+
 void DesignScreenFotoPro::mostra(QImage image, const FotoProDisegno& key) {
   const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
   if (!r->fotoProImmagineId) return;
@@ -152,6 +171,9 @@ void DesignScreenFotoPro::_fotoProChiudi() {
   const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
   FotoProSession& session = s_._fotoProSession;
   if (r->fotoProAscolto) session.removeListener(std::exchange(r->fotoProAscolto, 0));
+  r->lazoAscolto.reset();
+  r->lazoTick.reset();
+  r->lazoOfferto = false;
   chiudiPannello();
   chiudi(session);
   r->fotoProSorgente.reset();
@@ -169,6 +191,8 @@ bool DesignScreenFotoPro::_pannelloFotoAperto() const {
 }
 
 bool DesignScreenFotoPro::_pannelloFotoTieneLaSelezione() const {
+  // An outline drawn over the edited photo is the select tool's own.
+  if (DesignScreenFotoZona(s_)._fotoProDisegnaContorno()) return false;
   return _pannelloFotoAperto() && CanvasStateAccessors(s_)._tool() == DrawTool::select &&
          s_._activePointerIds.size() < 2;
 }
@@ -255,6 +279,8 @@ QCoro::Task<void> DesignScreenFotoPro::_fotoProApplica() {
 bool DesignScreenFotoPro::_fotoProComEraGiu(const PointerEvent& event, QPointF scenePos) {
   const FotoProSession& session = s_._fotoProSession;
   if (!session.aperta || session.strumento != ZonaStrumento::nessuno) return false;
+  // While the select tool draws an outline the pointer is its own.
+  if (DesignScreenFotoZona(s_)._fotoProDisegnaContorno()) return false;
   const std::shared_ptr<CurveSulLivello> r = fotoProRecord(s_);
   const ImageElementPtr target = fotoProImmagine(s_, r->fotoProImmagineId);
   if (!target || s_._activePointerIds.size() >= 2) {
@@ -301,6 +327,8 @@ void DesignScreenFotoPro::apriPannello() {
     if (alive.isAlive())
       DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::none);
   };
+  props.alLazo = DesignScreenFotoZona(s_)._fotoProZonaLazo();
+  fotoProRecord(s_)->lazoOfferto = bool(props.alLazo);
   if (s_._fotoProSession.suImmagine) {
     props.alRitocco = [state, alive] {
       if (alive.isAlive()) [[maybe_unused]]

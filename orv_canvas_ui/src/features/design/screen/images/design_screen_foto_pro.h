@@ -28,6 +28,8 @@ class DesignScreenFotoPro {
   QCoro::Task<void> _fotoProApri(std::optional<QString> imageId);
   // Redraws the preview when what it shows changed.
   void _fotoProRidisegna();
+  // Offers the panel the zone's lasso, or takes it away, when the outline changed.
+  void _fotoProAggiornaLazo();
   // Closes the panel; its preview and its target go.
   void _fotoProChiudi();
   bool _pannelloFotoAperto() const;

@@ -5,6 +5,7 @@
 // wherever it is moved, turned or mirrored.
 
 #include <QPointF>
+#include <functional>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
@@ -28,8 +29,19 @@ class DesignScreenFotoZona {
   QPointF _fotoPuntoImmagine(const ImageElement& image, const PointerEvent& event) const;
   // A finger that must not paint: after a pen with pencil-only on, or beside a pen down.
   bool _fotoDitoNonDipinge(const PointerEvent& event) const;
+  // The lasso: offered while the select tool's outline is closed with 3 points or more and
+  // photo-pro edits an image; it adds the outline to the zone (a new zone without one).
+  std::function<void()> _fotoProZonaLazo() const;
+  // Whether the lasso is offered now.
+  bool _fotoProLazoOfferto() const;
+
+  // The outline's pointer of the select tool may draw over the photo being edited.
+  bool _fotoProDisegnaContorno() const;
 
  private:
+  // A point of the active sheet in the image's normalised coordinates.
+  QPointF inImmagine(const ImageElement& image, QPointF scene) const;
+
   DesignScreenState& s_;
 };
 

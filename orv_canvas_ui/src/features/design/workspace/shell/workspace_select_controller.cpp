@@ -25,7 +25,8 @@ void WorkspaceSelectController::_applySelectMode(const QString& mode) {
   const std::shared_ptr<DesignScreenBridge> b = s_.container.read(designScreenBridgeProvider);
   static const QStringList kRaster{"rectangle", "oval", "freehand", "wand", "mask", "clone"};
   if (kRaster.contains(mode)) {
-    call(b->enterUniversalSelect);
+    // Over an open photo panel the editor decides what the lasso leaves open.
+    if (mode != QLatin1String("freehand") || !b->photoPanelOpen) call(b->enterUniversalSelect);
     if (b->setSelectRasterMode) b->setSelectRasterMode(mode);
   } else if (mode == QLatin1String("sym_v")) {
     call(b->toggleSymmetryVertical);

@@ -3,19 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <algorithm>
+
+#include <QPushButton>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/curve_sul_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_zona.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
+#include "orv_design_core/src/photo/photo_zona.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
+#include "platform/testing/wait_until.h"
 
 namespace orv::ui {
 namespace {
@@ -50,14 +59,6 @@ QImage grey(int value, QSize size = QSize(64, 48)) {
   return image;
 }
 
-template <typename Done>
-bool waitFor(Done done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 struct PhotoEditor : testing::StrokeEditor {
   WithoutShaders cpu;
   ImageElementPtr photo = std::make_shared<ImageElement>();
@@ -83,7 +84,7 @@ struct PhotoEditor : testing::StrokeEditor {
   // The CPU preview after its quiet period.
   bool previewShown() {
     timers.advance(CurveSulLivello::kFotoCpuDelayMicros);
-    return waitFor([this] { return state._pixelPreview->imageFor(photo->id).has_value(); });
+    return orv::testing::waitUntil([this] { return state._pixelPreview->imageFor(photo->id).has_value(); });
   }
   int centre() const { return qRed(photo->image->pixel(32, 24)); }
 };
@@ -94,7 +95,8 @@ TEST(FotoProInTheEditor, ApplyKeepsTheBasePhotoAndUndoBringsThePhotoBack) {
   ASSERT_TRUE(e.session().aperta);
   EXPECT_TRUE(e.session().suImmagine);
   EXPECT_EQ(e.session().etichetta, QStringLiteral("L0"));
-  EXPECT_TRUE(waitFor([&] { return e.session().istogramma.has_value(); })) << "the histogram arrives";
+  EXPECT_TRUE(orv::testing::waitUntil([&] { return e.session().istogramma.has_value(); }))
+      << "the histogram arrives";
   setAdjustments(e.session(), withLight(0.5));
   ASSERT_TRUE(e.previewShown());
   EXPECT_GT(qRed(e.state._pixelPreview->imageFor(e.photo->id)->pixel(10, 10)), 100)
@@ -157,7 +159,7 @@ TEST(FotoProInTheEditor, ChangedPixelsBecomeANewBaseAndOldStepsNeverAdjustIt) {
 TEST(FotoProInTheEditor, ThePreviewRendersOnceForChangesCloseTogetherAndNotForViewChoices) {
   PhotoEditor e;
   e.open();
-  ASSERT_TRUE(waitFor([&] { return e.session().istogramma.has_value(); }));
+  ASSERT_TRUE(orv::testing::waitUntil([&] { return e.session().istogramma.has_value(); }));
   const int before = e.shown;
   for (double light : {0.1, 0.2, 0.3}) {
     setAdjustments(e.session(), withLight(light));
@@ -279,6 +281,123 @@ TEST(PhotoZoneBrush, FingersGiveWayToThePenAndToNavigation) {
   EXPECT_FALSE(e.zone()._fotoProZonaGiu(pointerAt(4, {30, 30})));
   EXPECT_TRUE(DesignScreenFotoPro(e.state)._fotoProComEraGiu(pointerAt(4, {30, 30}), QPointF(30, 30)))
       << "with no zone tool the hold can start";
+}
+
+// Photo-pro in a window, so its panel exists.
+struct LassoEditor : PhotoEditor {
+  PortaAvvisi host;
+  QWidget* screen = new QWidget;
+  LassoEditor() {
+    host.setChild(screen);
+    host.resize(600, 900);
+    host.show();
+    state._screenWidget = screen;
+    open();
+  }
+  ~LassoEditor() { DesignScreenImageRasterEdit(state)._onSelectionRasterMode(SelectionRasterMode::none); }
+  // Widgets taken away are deleted once the event loop turns.
+  template <typename W>
+  W* shown(const char* name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return screen->window()->findChild<W*>(QString::fromLatin1(name));
+  }
+  QPushButton* lassoChip() { return shown<QPushButton>("foto_zona_lazo"); }
+  void lassoMode() {
+    DesignScreenToolbarCommands(state)._setSelectRasterModeFromWorkspace(QStringLiteral("freehand"));
+  }
+  // A closed outline through the pointer pipeline, from the photo's top left past its
+  // bottom right and back; its scene points.
+  std::vector<QPointF> drawOutline(int id) {
+    const std::vector<QPointF> path{{20, 30},  {60, 30},  {120, 30}, {120, 70}, {120, 110},
+                                    {60, 110}, {20, 110}, {20, 70},  {22, 40}};
+    DesignScreenPointer pointer(state);
+    std::vector<QPointF> scene;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      const PointerEvent event = pointerAt(id, path[i], PointerDeviceKind::mouse);
+      scene.push_back(DesignScreenStroke(state)._sceneFromCanvasGlobal(event));
+      if (i == 0) {
+        pointer._onPointerDown(event);
+      } else {
+        pointer._onPointerMove(event);
+      }
+    }
+    pointer._onPointerUp(pointerAt(id, path.back(), PointerDeviceKind::mouse));
+    return scene;
+  }
+};
+
+TEST(PhotoZoneLasso, TheSelectToolsOutlineOverThePhotoBecomesAnOutlineOfTheZone) {
+  LassoEditor e;
+  ASSERT_TRUE(e.session().aperta);
+  EXPECT_FALSE(DesignScreenFotoZona(e.state)._fotoProZonaLazo()) << "no outline, no lasso";
+  usaZona(e.session(), true);
+  setPiuControlli(e.session(), true);
+  e.lassoMode();
+  EXPECT_TRUE(e.session().aperta) << "the lasso keeps the panel open";
+  EXPECT_EQ(e.a._selectionRasterMode(), SelectionRasterMode::curves);
+  EXPECT_EQ(e.a._selectionWorkflow(), SelectionWorkflowMode::drawContour);
+  EXPECT_EQ(e.session().strumento, ZonaStrumento::nessuno) << "the brush would take the pointer first";
+  EXPECT_FALSE(e.lassoChip());
+
+  const QPointF photoAt = e.photo->position;
+  const std::vector<QPointF> drawn = e.drawOutline(1);
+  ASSERT_TRUE(e.state._contourClosed);
+  EXPECT_EQ(e.photo->position, photoAt) << "a press on the photo draws, it does not move it";
+  EXPECT_FALSE(e.state._pixelPreview->showingOriginal()) << "nor holds the photo as it was";
+  QPushButton* chip = e.lassoChip();
+  ASSERT_TRUE(chip) << "a closed outline offers the lasso";
+  EXPECT_TRUE(chip->isVisibleTo(e.screen->window()));
+  const std::vector<QPointF> outline = e.state._contourPoints;
+  chip->click();
+  ASSERT_EQ(e.session().zona->tratti.size(), 1u);
+  const ZonaTratto& stroke = e.session().zona->tratti[0];
+  EXPECT_EQ(stroke.tipo, ZonaTipo::contorno);
+  EXPECT_EQ(stroke.raggio, 0.04);
+  ASSERT_EQ(stroke.punti.size(), outline.size());
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const QPointF expected = PhotoZona::scenaInImmagine(e.photo->rect(), 0, false, false, outline[i]);
+    EXPECT_NEAR(stroke.punti[i].x(), expected.x(), 1e-9);
+    EXPECT_NEAR(stroke.punti[i].y(), expected.y(), 1e-9);
+  }
+  EXPECT_EQ(outline.front(), drawn.front()) << "the outline starts where the pointer went down";
+  EXPECT_TRUE(std::any_of(stroke.punti.begin(), stroke.punti.end(), [](QPointF p) {
+    return p.x() < 0 || p.x() > 1;
+  })) << "points beyond the photo are kept as they are";
+  EXPECT_EQ(e.state._contourPoints, outline) << "the outline itself stays";
+
+  // A new press starts another outline: the lasso goes until it closes.
+  DesignScreenPointer(e.state)._onPointerDown(pointerAt(2, {200, 200}, PointerDeviceKind::mouse));
+  EXPECT_FALSE(e.state._contourClosed);
+  EXPECT_FALSE(e.lassoChip());
+  DesignScreenPointer(e.state)._onPointerUp(pointerAt(2, {200, 200}, PointerDeviceKind::mouse));
+}
+
+TEST(PhotoZoneLasso, WithoutAZoneTheLassoMakesOneAndNothingOnceThePhotoIsGone) {
+  LassoEditor e;
+  e.lassoMode();
+  e.drawOutline(1);
+  const std::function<void()> lasso = DesignScreenFotoZona(e.state)._fotoProZonaLazo();
+  ASSERT_TRUE(lasso);
+  lasso();
+  ASSERT_TRUE(e.session().zona);
+  EXPECT_EQ(e.session().zona->tratti.size(), 1u);
+  EXPECT_FALSE(e.session().zona->invertita);
+  EXPECT_EQ(e.session().zona->morbidezza, 0.02);
+  e.layer(0)->images.clear();
+  lasso();
+  EXPECT_EQ(e.session().zona->tratti.size(), 1u) << "the photo is gone: nothing is added";
+}
+
+TEST(PhotoZoneLasso, AnotherSelectModeClosesPhotoProAndItsPreview) {
+  LassoEditor e;
+  setAdjustments(e.session(), withLight(0.5));
+  ASSERT_TRUE(e.previewShown());
+  DesignScreenToolbarCommands(e.state)._enterUniversalSelect();
+  DesignScreenToolbarCommands(e.state)._setSelectRasterModeFromWorkspace(QStringLiteral("rectangle"));
+  EXPECT_FALSE(e.session().aperta);
+  EXPECT_FALSE(e.state._pixelPreview->targetId());
+  EXPECT_FALSE(e.shown<QWidget>("edita_pannello"));
+  EXPECT_EQ(e.a._selectionRasterMode(), SelectionRasterMode::rectangle);
 }
 
 }  // namespace
