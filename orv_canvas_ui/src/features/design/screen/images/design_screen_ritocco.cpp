@@ -27,6 +27,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/photo/photo_gpu.h"
 #include "orv_design_core/src/photo/ritocco_gpu.h"
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -43,6 +44,58 @@ std::optional<QString> layerOf(DesignScreenState& s, const QString& imageId) {
 
 QPointF inPixel(QPointF normalised, const QImage& image) {
   return {normalised.x() * image.width(), normalised.y() * image.height()};
+}
+
+// Serials of working copies, smudge bytes and conversions: never 0, never given twice.
+std::uint64_t nuovaSerie() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+// Pixels an apply may replace: still the ones it started from.
+bool stessiPixel(const QImage& now, const QImage& before) {
+  return now.cacheKey() == before.cacheKey() || now == before;
+}
+
+// The working copy's bytes, read on a worker, kept only for the copy they were read from.
+QCoro::Task<void> leggiSorgente(DesignScreenState* s, AliveToken alive, QImage lavoro, std::uint64_t serie) {
+  auto read = [lavoro] { return uiImageToRgbaBytes(lavoro); };
+  std::optional<RgbaBytes> bytes = co_await runOnWorker(std::move(read));
+  if (!alive.isAlive()) co_return;
+  const std::shared_ptr<RitoccoRecord> r = ritoccoRecord(*s);
+  if (r->lavoroSerie != serie) co_return;
+  r->sorgente = std::move(bytes);
+}
+
+// The smudge bytes as an image, made on a worker; shown only while they are still the
+// bytes of the same stroke on the same working copy.
+QCoro::Task<void> convertiSfumino(DesignScreenState* s, AliveToken alive, RgbaBytes bytes, QSize size,
+                                  std::uint64_t conversione, std::uint64_t sfumino, std::uint64_t lavoro,
+                                  QString id) {
+  auto convert = [bytes = std::move(bytes), size] {
+    return imageFromRgba8888(bytes, size.width(), size.height());
+  };
+  std::optional<QImage> shown = co_await runOnWorker(std::move(convert));
+  if (!alive.isAlive()) co_return;
+  const std::shared_ptr<RitoccoRecord> r = ritoccoRecord(*s);
+  // Retouch was closed meanwhile: the record is a new one.
+  if (r->conversione != conversione) co_return;
+  r->conversione = 0;
+  const bool again = std::exchange(r->conversioneVoluta, false);
+  if (shown && r->sfuminoSerie == sfumino && r->lavoroSerie == lavoro && s->_ritoccoSession.immagineId == id)
+    s->_pixelPreview->show(id, *shown);
+  if (again) DesignScreenRitocco(*s)._ritoccoMostra();
+}
+
+// The whole smudge stroke on the pixels, for a worker.
+std::optional<QImage> sfumaTutto(const QImage& worked, const ZonaTratto& stroke, double forza) {
+  std::optional<RgbaBytes> bytes = uiImageToRgbaBytes(worked);
+  if (!bytes) return std::nullopt;
+  std::vector<QPointF> points;
+  for (const QPointF& p : stroke.punti) points.push_back(inPixel(p, worked));
+  RitoccoSfumino::applica(*bytes, worked.width(), worked.height(), points, stroke.pressioni,
+                          stroke.raggio * worked.width(), forza);
+  return imageFromRgba8888(*bytes, worked.width(), worked.height());
 }
 
 }  // namespace
@@ -70,14 +123,16 @@ QCoro::Task<void> DesignScreenRitocco::_ritoccoApri() {
   if (a._selectionRasterMode() != SelectionRasterMode::none)
     DesignScreenImageRasterEdit(s)._onSelectionRasterMode(SelectionRasterMode::none);
   DesignScreenFotoPro(s)._stencilManoChiudi();
-  _ritoccoChiudi();
+  // Past the wait only `s` is used: this wrapper may be gone.
+  DesignScreenRitocco retouch(s);
+  retouch._ritoccoChiudi();
   // The element is looked up again: it may have gone while the shaders loaded.
   const ImageElementPtr now = DesignScreenImageHelpers(s)._findImageById(target->id);
   if (!now || !now->image) co_return;
   apri(s._ritoccoSession, now->id);
   if (a._selectedImageId() != now->id) DesignScreenImageHelpers(s)._selectImageState(now->id);
-  _ritoccoCarica(*now->image);
-  apriPannello();
+  retouch._ritoccoCarica(*now->image);
+  retouch.apriPannello();
   DesignScreenMetalDocSync(s)._metalDocScheduleSync();
   DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
 }
@@ -114,8 +169,10 @@ void DesignScreenRitocco::_ritoccoCarica(const QImage& pixels) {
   const std::shared_ptr<RitoccoRecord> r = ritoccoRecord(s_);
   r->lavoro = PhotoGpu::downscaled(pixels, RitoccoRecord::kLatoLavoro)
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  r->sorgente = uiImageToRgbaBytes(*r->lavoro);
+  r->lavoroSerie = nuovaSerie();
+  r->sorgente.reset();
   s_._pixelPreview->show(*session.immagineId, r->lavoro->copy());
+  [[maybe_unused]] auto read = leggiSorgente(&s_, s_._aliveToken(), *r->lavoro, r->lavoroSerie);
 }
 
 void DesignScreenRitocco::_ritoccoDopoPixel(const ImageElement& image) {
@@ -147,6 +204,7 @@ bool DesignScreenRitocco::_ritoccoGiu(const PointerEvent& event) {
     // Smudge carries the working copy's own colours: without them there is nothing to carry.
     if (!r->sorgente) return true;
     r->sfumino = *r->sorgente;
+    r->sfuminoSerie = nuovaSerie();
     r->pennelloSfumino.emplace(session.forza, session.raggio * r->lavoro->width());
     r->pennelloSfumino->tocca(*r->sfumino, r->lavoro->width(), r->lavoro->height(), inPixel(at, *r->lavoro),
                               pressure);
@@ -164,6 +222,7 @@ void DesignScreenRitocco::annullaTratto() {
   r->tratto.reset();
   r->pennelloSfumino.reset();
   r->sfumino.reset();
+  r->sfuminoSerie = 0;
   if (r->lavoro && s_._ritoccoSession.immagineId)
     s_._pixelPreview->show(*s_._ritoccoSession.immagineId, r->lavoro->copy());
 }
@@ -197,6 +256,7 @@ bool DesignScreenRitocco::_ritoccoSu(const PointerEvent& event) {
   std::optional<ZonaTratto> stroke = std::exchange(r->tratto, std::nullopt);
   r->pennelloSfumino.reset();
   r->sfumino.reset();
+  r->sfuminoSerie = 0;
   if (stroke) [[maybe_unused]]
     auto apply = _ritoccoApplica(std::move(*stroke));
   return true;
@@ -213,11 +273,19 @@ void DesignScreenRitocco::_ritoccoMostra() {
     return;
   }
   if (!r->sfumino) return;
-  if (std::optional<QImage> shown = imageFromRgba8888(*r->sfumino, r->lavoro->width(), r->lavoro->height()))
-    s_._pixelPreview->show(*session.immagineId, *shown);
+  // One conversion at a time, and at most one more after it.
+  if (r->conversione) {
+    r->conversioneVoluta = true;
+    return;
+  }
+  r->conversione = nuovaSerie();
+  [[maybe_unused]] auto convert =
+      convertiSfumino(&s_, s_._aliveToken(), *r->sfumino, r->lavoro->size(), r->conversione, r->sfuminoSerie,
+                      r->lavoroSerie, *session.immagineId);
 }
 
 QCoro::Task<void> DesignScreenRitocco::_ritoccoApplica(ZonaTratto stroke) {
+  // Only `s` is used past the wait: this wrapper may be gone by then.
   DesignScreenState& s = s_;
   RitoccoSession& session = s._ritoccoSession;
   if (!session.immagineId) co_return;
@@ -233,19 +301,22 @@ QCoro::Task<void> DesignScreenRitocco::_ritoccoApplica(ZonaTratto stroke) {
                             : PhotoGpu::downscaled(before, RitoccoRecord::kLatoMassimo);
   std::optional<QImage> result;
   if (tool == RitoccoStrumento::sfumino) {
-    if (std::optional<RgbaBytes> bytes = uiImageToRgbaBytes(worked)) {
-      std::vector<QPointF> points;
-      for (const QPointF& p : stroke.punti) points.push_back(inPixel(p, worked));
-      RitoccoSfumino::applica(*bytes, worked.width(), worked.height(), points, stroke.pressioni,
-                              stroke.raggio * worked.width(), session.forza);
-      result = imageFromRgba8888(*bytes, worked.width(), worked.height());
+    auto smudge = [worked, stroke, forza = session.forza] { return sfumaTutto(worked, stroke, forza); };
+    try {
+      result = co_await runOnWorker(std::move(smudge));
+    } catch (...) {
+      if (alive.isAlive()) setBusy(session, false);
+      throw;
     }
+    if (!alive.isAlive()) co_return;
   } else {
     result = RitoccoGpu::applica(worked, stroke, session.gamma, tool, session.forza, session.morbido);
   }
   setBusy(session, false);
   if (!result) co_return;
-  const ImageElementPtr& now = target;
+  // The element is looked up again: it may have gone, or its pixels changed, meanwhile.
+  const ImageElementPtr now = DesignScreenImageHelpers(s)._findImageById(id);
+  if (!now || !now->image || !stessiPixel(*now->image, before)) co_return;
   const std::optional<QString> layer = layerOf(s, id);
   const QImage after = result->convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const auto put = [state = &s, alive, id, layer](const QImage& pixels) {
@@ -264,7 +335,7 @@ QCoro::Task<void> DesignScreenRitocco::_ritoccoApplica(ZonaTratto stroke) {
     DesignScreenRaster(s)._invalidateLayerCache(*layer, true);
     DesignScreenImageRasterEdit(s)._refreshLayerAfterImagePixelEdit(*layer);
   }
-  if (session.immagineId == id) _ritoccoCarica(after);
+  if (session.immagineId == id) DesignScreenRitocco(s)._ritoccoCarica(after);
   DesignScreenDrafts(s).scheduleDraftAutoSave();
 }
 

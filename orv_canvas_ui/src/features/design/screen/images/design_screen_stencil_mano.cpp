@@ -123,7 +123,9 @@ QCoro::Task<void> DesignScreenFotoPro::_stencilManoApri() {
     a._selectedLayerBounds(std::nullopt);
   }
   if (a._selectedImageId() != image->id) DesignScreenImageHelpers(s)._selectImageState(image->id);
-  _stencilManoChiudi();
+  // Past the waits only `s` is used: this wrapper may be gone.
+  DesignScreenFotoPro pro(s);
+  pro._stencilManoChiudi();
   DesignScreenRitocco(s)._ritoccoChiudi();
   StencilManoSession& session = s._stencilManoSession;
   apri(session, image->id);
@@ -134,9 +136,9 @@ QCoro::Task<void> DesignScreenFotoPro::_stencilManoApri() {
   r->ascolto = session.addListener([state, alive] {
     if (alive.isAlive()) DesignScreenFotoPro(*state)._stencilManoRidisegna();
   });
-  apriPannelloStencil();
+  pro.apriPannelloStencil();
   DesignScreenMetalDocSync(s)._metalDocScheduleSync();
-  _stencilManoRidisegna();
+  pro._stencilManoRidisegna();
   DesignScreenWorkspaceBridge(s)._pubblicaWorkspaceBridge();
 }
 
@@ -202,8 +204,10 @@ QCoro::Task<void> DesignScreenFotoPro::_stencilManoCrea() {
   }
   // The photo may have changed or gone while the frame ended: placed as it is now.
   const ImageElementPtr now = DesignScreenImageHelpers(s)._findImageById(photoId);
+  // Past the wait only `s` is used: this wrapper may be gone.
+  DesignScreenFotoPro pro(s);
   if (!now) {
-    _stencilManoChiudi();
+    pro._stencilManoChiudi();
     co_return;
   }
   ImagePlacement placement{.explicitPosition = now->position,
@@ -211,14 +215,14 @@ QCoro::Task<void> DesignScreenFotoPro::_stencilManoCrea() {
                            .rotation = now->rotation,
                            .flipX = now->flipX,
                            .flipY = now->flipY};
-  _stencilManoChiudi();
+  pro._stencilManoChiudi();
   // The new images in the order their layers were added.
   std::vector<QString> added;
   for (const auto& [part, image] : results) {
-    const std::set<QString> before = _idDelleImmagini();
+    const std::set<QString> before = pro._idDelleImmagini();
     placement.name = nomeDelLivello(part, mode);
     DesignScreenLayersTyped(s)._addImageToMotherZoneLayer(image, placement);
-    for (const QString& id : _idDelleImmagini())
+    for (const QString& id : pro._idDelleImmagini())
       if (!before.contains(id)) added.push_back(id);
   }
   // At the layer cap nothing is added, and the cap's own notice stands.
@@ -232,7 +236,7 @@ QCoro::Task<void> DesignScreenFotoPro::_stencilManoCrea() {
 QCoro::Task<void> DesignScreenFotoPro::_stencilManoSemplice(QString preset, double detail) {
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
-  co_await _stencilManoApri();
+  co_await DesignScreenFotoPro(s)._stencilManoApri();
   if (!alive.isAlive() || !s._stencilManoSession.aperta) co_return;
   StencilManoSession& session = s._stencilManoSession;
   const StencilModo mode = preset == QStringLiteral("contorni")   ? StencilModo::contorni
@@ -242,7 +246,7 @@ QCoro::Task<void> DesignScreenFotoPro::_stencilManoSemplice(QString preset, doub
   StencilManualeParams params = session.params;
   params.dettagli = std::clamp(std::isfinite(detail) ? detail : 0.0, 0.0, 1.0);
   setParams(session, params);
-  co_await _stencilManoCrea();
+  co_await DesignScreenFotoPro(s)._stencilManoCrea();
 }
 
 void DesignScreenFotoPro::_stencilManoChiudi() {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QSlider>
+#include <QThreadPool>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/ritocco_operazioni.h"
@@ -17,6 +19,7 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
 
 namespace orv::ui {
 namespace {
@@ -81,6 +84,13 @@ TEST(RetouchPanel, TheBandShowsForLightenAndDarkenAndSmudgeHasNoSoftness) {
   EXPECT_TRUE(p.find<FotoSlider>("ritocco_forza")->slider()->isEnabled()) << "sliders stay usable";
 }
 
+// Every worker's job ended and the user-interface thread has taken each result.
+void settleWorkers() {
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
 PointerEvent at(int id, QPointF where, PointerDeviceKind kind) {
   PointerEvent event;
   event.pointer = id;
@@ -92,6 +102,12 @@ PointerEvent at(int id, QPointF where, PointerDeviceKind kind) {
 
 // An image whose left half is black and right half white: smudging across the edge
 // carries one into the other.
+QImage retouchGrey(int value) {
+  QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
+  image.fill(QColor(value, value, value));
+  return image;
+}
+
 QImage twoHalves() {
   QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < 48; ++y)
@@ -127,9 +143,21 @@ struct RetouchEditor : testing::StrokeEditor {
   ~RetouchEditor() { retouch()._ritoccoChiudi(); }
   DesignScreenRitocco retouch() { return DesignScreenRitocco(state); }
   RitoccoSession& session() { return state._ritoccoSession; }
+  std::shared_ptr<RitoccoRecord> record() { return editorSideRecord<RitoccoRecord>(state); }
+  // Open, with the working copy's bytes read (the smudge needs them).
   void open() {
     a._selectedImageId(photo->id);
     orv::testing::waitTask(retouch()._ritoccoApri());
+    ASSERT_TRUE(orv::testing::waitUntil([this] { return record()->sorgente.has_value(); }));
+  }
+  // The smudge preview's conversions all shown.
+  bool previewSettled() {
+    return orv::testing::waitUntil([this] { return record()->conversione == 0; });
+  }
+  // A stroke let go, applied once the worker is done.
+  bool upAndApplied(int id, QPointF where, PointerDeviceKind kind) {
+    if (!retouch()._ritoccoSu(at(id, where, kind))) return false;
+    return orv::testing::waitUntil([this] { return !session().busy; });
   }
   QImage preview() { return *state._pixelPreview->imageFor(photo->id); }
   // The photo's pixels now: a typed step may put a new element in its place.
@@ -156,6 +184,7 @@ TEST(RetouchInTheEditor, ASecondFingerCancelsAFingerStrokeAndAPenGoesOn) {
   setStrumento(e.session(), RitoccoStrumento::sfumino);
   const QImage untouched = e.preview();
   e.smudge(PointerDeviceKind::touch);
+  ASSERT_TRUE(e.previewSettled());
   EXPECT_NE(e.preview().convertToFormat(untouched.format()), untouched) << "the smudge shows while painting";
   e.state._activePointerIds = {1, 2};
   EXPECT_FALSE(e.retouch()._ritoccoMuovi(at(1, {60, 44}, PointerDeviceKind::touch)));
@@ -177,7 +206,7 @@ TEST(RetouchInTheEditor, AStrokeIsAppliedAsOneStepThatUndoTakesBackAndTheCopyFol
   setStrumento(e.session(), RitoccoStrumento::sfumino);
   const QImage before = e.pixels();
   e.smudge(PointerDeviceKind::stylus);
-  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e.upAndApplied(1, {56, 44}, PointerDeviceKind::stylus));
   EXPECT_NE(e.pixels(), before) << "the smudge reached the pixels";
   EXPECT_FALSE(e.session().busy);
   const QImage after = e.pixels();
@@ -196,9 +225,67 @@ TEST(RetouchInTheEditor, ATapWithTheSmudgeRecordsAStepThatChangesNoPixel) {
   setStrumento(e.session(), RitoccoStrumento::sfumino);
   const QImage before = e.pixels();
   ASSERT_TRUE(e.retouch()._ritoccoGiu(at(1, {20, 30}, PointerDeviceKind::stylus)));
-  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {20, 30}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e.upAndApplied(1, {20, 30}, PointerDeviceKind::stylus));
   EXPECT_EQ(e.pixels(), before);
   EXPECT_TRUE(e.state._history.canUndo());
+}
+
+TEST(RetouchInTheEditor, WorkEndingAfterItsPhotoOrStrokeChangedIsDropped) {
+  RetouchEditor e;
+  e.open();
+  setStrumento(e.session(), RitoccoStrumento::sfumino);
+  const QImage untouched = e.preview();
+
+  // A smudge preview still converting when its stroke is cancelled never shows.
+  e.smudge(PointerDeviceKind::touch);
+  ASSERT_NE(e.record()->conversione, 0u) << "the conversion runs on a worker";
+  e.state._activePointerIds = {1, 2};
+  EXPECT_FALSE(e.retouch()._ritoccoMuovi(at(1, {60, 44}, PointerDeviceKind::touch)));
+  ASSERT_TRUE(e.previewSettled());
+  EXPECT_EQ(e.preview(), untouched) << "the cancelled stroke's smudge stays away";
+  e.state._activePointerIds = {};
+
+  // Bytes read for a working copy that went with retouch's close are not kept.
+  e.retouch()._ritoccoChiudi();
+  orv::testing::waitTask(e.retouch()._ritoccoApri());
+  e.retouch()._ritoccoChiudi();
+  settleWorkers();
+  EXPECT_FALSE(e.record()->sorgente) << "closed: no bytes";
+
+  // A stroke whose photo went while the worker smudged records nothing.
+  e.open();
+  e.smudge(PointerDeviceKind::stylus);
+  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e.session().busy);
+  const ImageElementPtr gone = e.photo;
+  e.layer(0)->images.clear();
+  ASSERT_TRUE(orv::testing::waitUntil([&] { return !e.session().busy; }));
+  EXPECT_FALSE(e.state._history.canUndo());
+  EXPECT_EQ(*gone->image, twoHalves().convertToFormat(gone->image->format())) << "nothing was written";
+
+  // And one whose photo changed meanwhile leaves the new pixels.
+  e.layer(0)->images.push_back(gone);
+  e.retouch()._ritoccoChiudi();
+  e.open();
+  e.smudge(PointerDeviceKind::stylus);
+  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  const QImage replaced = retouchGrey(7);
+  gone->image = replaced;
+  ASSERT_TRUE(orv::testing::waitUntil([&] { return !e.session().busy; }));
+  EXPECT_EQ(gone->image->cacheKey(), replaced.cacheKey());
+  EXPECT_FALSE(e.state._history.canUndo());
+}
+
+TEST(RetouchInTheEditor, WorkEndingAfterTheEditorClosedTouchesNothing) {
+  auto e = std::make_unique<RetouchEditor>();
+  e->open();
+  setStrumento(e->session(), RitoccoStrumento::sfumino);
+  e->smudge(PointerDeviceKind::stylus);
+  ASSERT_TRUE(e->retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  e->retouch()._ritoccoCarica(twoHalves());
+  e.reset();
+  settleWorkers();
+  SUCCEED() << "the smudge, the conversion and the byte read ended with the editor gone";
 }
 
 }  // namespace
