@@ -150,6 +150,12 @@ struct Regola {
 constexpr const char* kTimbroControShader =
     "tip image stamped at the stroke width (CPU) against the kind's shader and radius rule (engine)";
 
+// The engine draws these as the CPU lays them, the mean of the tip images stamped at the
+// stroke's width; the CPU scatters, jitters and grains each stamp by its own draws.
+constexpr const char* kMediaDeiTimbri =
+    "the CPU scatters, jitters and grains each stamp of its tip image by its own draws; the engine "
+    "lays the mean of those stamps across the line, smooth where the CPU's is grainy";
+
 TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // The pens are one width on both roads (the engine's pen samples carry the pressure at
   // which its pen is as wide as the CPU's), with or without pressure width.
@@ -175,6 +181,9 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   const auto timbro = [](double vicini, double copertura, double lo, double hi) {
     return Regola{kTimbroControShader, vicini, copertura, lo, hi};
   };
+  const auto media = [](double vicini, double copertura, double lo, double hi) {
+    return Regola{kMediaDeiTimbri, vicini, copertura, lo, hi};
+  };
   struct Caso {
     const char* nome;
     QString brushId;
@@ -193,7 +202,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
         0.96, 0.89, 1.0, 1.25},
        true},
       {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, pennaTraslucida},
-      {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, timbro(0.83, 0.58, 1.0, 1.6)},
+      {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, media(0.91, 0.91, 0.9, 1.05)},
       {"airbrush", QStringLiteral("stamp.airbrush"), 0xFF2060A0, 10, timbro(0.33, 0.22, 3.0, 5.5)},
       {"marker", QStringLiteral("stamp.pennarello"), 0xFF208040, 6, stile(0.85, 0.67, 0.45, 0.7)},
       {"skin marker", QStringLiteral("stamp.pennarello_pelle"), 0xFF208040, 6, stile(0.85, 0.87, 0.6, 1.0)},
