@@ -218,7 +218,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, timbro(0.89, 0.85, 1.15, 1.8)},
       {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, timbro(0.80, 0.63, 2.1, 3.4)},
       {"wet brush", QStringLiteral("stamp.wetbrush"), 0xFF3070C0, 8, timbro(0.85, 0.81, 1.1, 1.75)},
-      {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, timbro(0.75, 0.50, 2.0, 3.2)},
+      {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, media(0.86, 0.81, 0.82, 1.02)},
       {"round liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, aghi},
       {"round shader", QStringLiteral("pen.tip.rs7"), 0xFF12121A, 6, aghi},
       // A magnum's rows turn with the hand's bar on both roads.
