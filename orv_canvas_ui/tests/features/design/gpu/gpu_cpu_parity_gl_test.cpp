@@ -216,7 +216,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"motif", QStringLiteral("stamp.motivo"), 0xFF101010, 6, stile(0.93, 0.78, 0.62, 1.0)},
       {"ink", QStringLiteral("stamp.inker"), 0xFF101010, 5, timbro(0.95, 0.79, 0.9, 1.45)},
       {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, timbro(0.89, 0.85, 1.15, 1.8)},
-      {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, timbro(0.80, 0.63, 2.1, 3.4)},
+      {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, media(0.89, 0.93, 0.9, 1.1)},
       {"wet brush", QStringLiteral("stamp.wetbrush"), 0xFF3070C0, 8, timbro(0.85, 0.81, 1.1, 1.75)},
       {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, media(0.86, 0.81, 0.82, 1.02)},
       {"round liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, aghi},
