@@ -215,7 +215,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"sumi", QStringLiteral("stamp.sumi"), 0xFF101010, 6, stile(0.85, 0.69, 0.38, 0.6)},
       {"motif", QStringLiteral("stamp.motivo"), 0xFF101010, 6, stile(0.93, 0.78, 0.62, 1.0)},
       {"ink", QStringLiteral("stamp.inker"), 0xFF101010, 5, timbro(0.95, 0.79, 0.9, 1.45)},
-      {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, timbro(0.89, 0.85, 1.15, 1.8)},
+      {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, media(0.9, 0.8, 0.85, 1.05)},
       {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, media(0.89, 0.93, 0.9, 1.1)},
       {"wet brush", QStringLiteral("stamp.wetbrush"), 0xFF3070C0, 8, timbro(0.85, 0.81, 1.1, 1.75)},
       {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, media(0.86, 0.81, 0.82, 1.02)},
