@@ -217,7 +217,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"ink", QStringLiteral("stamp.inker"), 0xFF101010, 5, timbro(0.95, 0.79, 0.9, 1.45)},
       {"dry ink", QStringLiteral("stamp.dryink"), 0xFF101010, 5, media(0.9, 0.8, 0.85, 1.05)},
       {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, media(0.89, 0.93, 0.9, 1.1)},
-      {"wet brush", QStringLiteral("stamp.wetbrush"), 0xFF3070C0, 8, timbro(0.85, 0.81, 1.1, 1.75)},
+      {"wet brush", QStringLiteral("stamp.wetbrush"), 0xFF3070C0, 8, media(0.92, 0.96, 0.92, 1.1)},
       {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, media(0.86, 0.81, 0.82, 1.02)},
       {"round liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, aghi},
       {"round shader", QStringLiteral("pen.tip.rs7"), 0xFF12121A, 6, aghi},
