@@ -1,5 +1,5 @@
 #version 330 core
-// airbrush: a wide gaussian puff, summed
+// airbrush: the CPU painter's airbrush stamps as they pile up across the line, summed
 // Uniforms by index: 0-1 centre, 2 radius, 3 angle, 4-7 colour, 8 pressure, 9 tilt,
 // 10 azimuth, 11 random value, 12 1/radius, 13 flow, 14-15 path point, 16-18 grain
 // reference. vLocal is the fragment in the drawing's coordinates.
@@ -26,27 +26,75 @@ uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 out vec4 fragColor;
 
-vec2 stampSpace() {
-  vec2 d = vLocal - vec2(uF[0], uF[1]);
-  float c = cos(uF[3]);
-  float s = sin(uF[3]);
-  return vec2(c * d.x + s * d.y, -s * d.x + c * d.y) / max(uF[2], 1e-4);
+// The airbrush as the CPU painter lays it: its soft round tip stamped source-over along the
+// line at the brush's spacing, pressure to size and to opacity. Its stamps are summed, a
+// few to a radius: each writes the alpha piled up across the CPU's line at its distance,
+// softened over half the engine's spacing so that the sum shows no beads, and scaled so
+// that the line lays as much ink as the CPU's.
+
+// Pressure as the pens answer it: a smoothstep lifted to 0.22..1.
+float curvaDellaPressione(float p) {
+  float s = clamp(p, 0.0, 1.0);
+  return 0.22 + 0.78 * s * s * (3.0 - 2.0 * s);
 }
-float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+
+// A radial fall through (0, a0), (t1, a1) and (1, 0).
+float caduta(float t, float a0, float t1, float a1) {
+  if (t >= 1.0) return 0.0;
+  return t < t1 ? mix(a0, a1, t / t1) : mix(a1, 0.0, (t - t1) / (1.0 - t1));
 }
-// Coverage of a disc of unit radius, anti-aliased over about one pixel.
-float disc(vec2 q, float edge) { return clamp((1.0 - length(q)) * max(uF[2], 0.5) / edge + 0.5, 0.0, 1.0); }
-float strength() { return uF[7] * uF[13]; }
+
+float punta(float rho);
+
+// The alpha piled up at distance d from a line of stamps of radius r laid every `passo`
+// pixels at alpha a: one minus the product of what each stamp that crosses lets through.
+float lungoLaLinea(float d, float r, float passo, float a) {
+  if (d >= r || a <= 0.0) return 0.0;
+  float meta = sqrt(r * r - d * d);
+  const int K = 12;
+  float somma = 0.0;
+  for (int i = 0; i < K; ++i) {
+    float s = (float(i) + 0.5) / float(K) * meta;
+    somma += log(max(1.0 - a * punta(sqrt(d * d + s * s) / r), 1e-6));
+  }
+  return 1.0 - exp(somma * 2.0 * meta / float(K) / passo);
+}
+
+// The brush's flow over the one the kind is sent with, so that a flow the user moved away
+// from the factory's moves the stamps too.
+float flussoRelativo(float diFabbrica) { return uF[13] / diFabbrica; }
+
+// One stamp of the brush as the CPU painter lays it, `dimensione` and `opacita` its
+// pressure to size and to opacity, `spaziatura` its spacing over the stroke's width and
+// `intensita` its flow times the paper grain's mean.
+float timbroDellaCpu(float dimensione, float opacita, float spaziatura, float intensita) {
+  float R = 1.0 / uF[12];
+  float q = curvaDellaPressione(uF[8]);
+  float r = max(max((1.0 - dimensione + dimensione * q) * R, 0.32 * R), 0.45);
+  // A stamp every `spaziatura` of the width, at least 0.35 of a sheet unit (0.7 px).
+  float passo = max(2.0 * spaziatura * R, 0.7);
+  float a = clamp(uF[7], 0.0, 1.0) * intensita * (1.0 - opacita + opacita * q);
+  return lungoLaLinea(length(vLocal - vec2(uF[14], uF[15])), r, passo, a);
+}
+
+// The soft round tip: 1 in the middle, 0.15 at 0.2, 0 at the rim.
+float punta(float rho) { return caduta(rho, 1.0, 0.2, 0.15); }
 
 void main() {
-  vec2 q = stampSpace();
-  float r2 = dot(q, q);
-  float a = r2 < 1.0 ? exp(-4.0 * r2) * 0.12 * (0.3 + 0.7 * uF[8]) : 0.0;
-  float c = clamp(a, 0.0, 1.0) * strength();
+  // Flow 0.22 (sent as 1), no paper grain; the engine lays a stamp every 0.6 of the base radius.
+  float R = 1.0 / uF[12];
+  float q = curvaDellaPressione(uF[8]);
+  float r = max(max((0.4 + 0.6 * q) * R, 0.32 * R), 0.45);
+  float passoMotore = max(0.6 * R, 2.5);
+  float passo = max(0.08 * R, 0.7);
+  float a = clamp(uF[7], 0.0, 1.0) * 0.22 * flussoRelativo(1.0) * (0.3 + 0.7 * q);
+  vec2 d = vLocal - vec2(uF[14], uF[15]);
+  float m = 0.3 * passoMotore;
+  float somma = lungoLaLinea(length(d), r, passo, a);
+  for (int i = 0; i < 6; ++i) {
+    vec2 o = m * vec2(cos(1.0471976 * float(i)), sin(1.0471976 * float(i)));
+    somma += lungoLaLinea(length(d + o), r, passo, a);
+  }
+  float c = somma / 7.0 * 3.25 * passoMotore / (3.14159265 * r);
   fragColor = vec4(c, c, c, c);
 }

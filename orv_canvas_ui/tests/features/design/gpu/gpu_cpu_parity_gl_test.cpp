@@ -145,11 +145,6 @@ struct Regola {
   double inchiostroMin, inchiostroMax;  // the engine's ink over the CPU's
 };
 
-// The CPU stamps the brush's tip image along the stroke at its width; the engine draws the
-// kind's own shader at the kind's radius rule.
-constexpr const char* kTimbroControShader =
-    "tip image stamped at the stroke width (CPU) against the kind's shader and radius rule (engine)";
-
 // The engine draws these as the CPU lays them, the mean of the tip images stamped at the
 // stroke's width; the CPU scatters, jitters and grains each stamp by its own draws.
 constexpr const char* kMediaDeiTimbri =
@@ -178,9 +173,6 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     return Regola{"the CPU draws the style as a plain vector pen, the engine the style's own mark", vicini,
                   copertura, lo, hi};
   };
-  const auto timbro = [](double vicini, double copertura, double lo, double hi) {
-    return Regola{kTimbroControShader, vicini, copertura, lo, hi};
-  };
   const auto media = [](double vicini, double copertura, double lo, double hi) {
     return Regola{kMediaDeiTimbri, vicini, copertura, lo, hi};
   };
@@ -203,7 +195,13 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
        true},
       {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, pennaTraslucida},
       {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, media(0.91, 0.91, 0.9, 1.05)},
-      {"airbrush", QStringLiteral("stamp.airbrush"), 0xFF2060A0, 10, timbro(0.33, 0.22, 3.0, 5.5)},
+      {"airbrush",
+       QStringLiteral("stamp.airbrush"),
+       0xFF2060A0,
+       10,
+       {"the engine sums its airbrush stamps a few to a radius, so it softens the sharp core of the "
+        "CPU's line over half its spacing; the CPU jitters each stamp's size by its own draws",
+        0.85, 0.94, 0.9, 1.1}},
       {"marker", QStringLiteral("stamp.pennarello"), 0xFF208040, 6, stile(0.85, 0.67, 0.45, 0.7)},
       {"skin marker", QStringLiteral("stamp.pennarello_pelle"), 0xFF208040, 6, stile(0.85, 0.87, 0.6, 1.0)},
       {"nib", QStringLiteral("stamp.pennino"), 0xFF101010, 4, stile(0.93, 0.53, 0.42, 0.7)},
