@@ -17,6 +17,7 @@
 #include "orv_metal_canvas/src/binary_messenger.h"
 #include "orv_metal_canvas/src/metal_brush_settings.h"
 #include "orv_metal_canvas/src/metal_canvas_capability_set.h"
+#include "orv_metal_canvas/src/metal_canvas_controller_ptr.h"
 #include "orv_metal_canvas/src/metal_canvas_types.h"
 #include "orv_metal_canvas/src/metal_gpu_debug_info.h"
 #include "orv_metal_canvas/src/method_channel.h"
@@ -105,7 +106,5 @@ class MetalCanvasController {
   MetalBrushSettings settings_;
   std::optional<std::pair<int, int>> lastSize_;
 };
-
-using MetalCanvasControllerPtr = std::shared_ptr<MetalCanvasController>;
 
 }  // namespace orv::metal

@@ -1,6 +1,7 @@
 #pragma once
 
-// The grips of an object's transform box, shared by warps, hit tests and transform gestures.
+// The grips of an object's transform box, shared by warps, hit tests and transform gestures,
+// and the two grips of the symmetry guide.
 
 namespace orv {
 
@@ -16,5 +17,7 @@ enum class HandleType {
   rotate,
   body,
 };
+
+enum class SymmetryHandleType { center, rotate };
 
 }  // namespace orv

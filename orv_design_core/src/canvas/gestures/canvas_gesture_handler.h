@@ -16,8 +16,6 @@
 
 namespace orv {
 
-enum class SymmetryHandleType { center, rotate };
-
 QString symmetryHandleTypeText(SymmetryHandleType type);
 
 struct StrokeHit {

@@ -8,12 +8,12 @@
 namespace zr {
 namespace {
 
+using orv::Json;
 using orv::testing::waitTask;
 using testing::kNotVerified;
 using testing::LoginScreenTest;
 using testing::slowSignIn;
 using testing::waitUntil;
-using Json = nlohmann::ordered_json;
 
 TEST_F(LoginScreenTest, SignInShowsARefusalInTheBoxAndClosesOnceSignedIn) {
   type("login_email", "ada@inchiostro.it");

@@ -57,8 +57,8 @@ TEST_F(AppleSignInTest, ConsentAsksASecondRequestWithTheSameTokenAndNonce) {
   EXPECT_TRUE(appleContainer.read(canvasAuthProvider).isLoggedIn);
   const auto sent = posts();
   ASSERT_EQ(sent.size(), 2u);
-  const auto first = testing::Json::parse(sent[0].body);
-  const auto second = testing::Json::parse(sent[1].body);
+  const auto first = orv::Json::parse(sent[0].body);
+  const auto second = orv::Json::parse(sent[1].body);
   EXPECT_EQ(first["privacy_accepted"], false);
   EXPECT_EQ(first["terms_accepted"], false);
   EXPECT_EQ(second["privacy_accepted"], true);

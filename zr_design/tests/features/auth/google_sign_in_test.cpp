@@ -87,7 +87,7 @@ TEST_F(GoogleSignInTest, ANewIdentityGetsItsAccountAfterTheFinalStep) {
   ASSERT_TRUE(waitUntil([&] { return container.read(canvasAuthProvider).isLoggedIn; }));
   const auto create = server.requestsTo("POST", "/dash/auth/google/create");
   ASSERT_EQ(create.size(), 1u);
-  const auto body = testing::Json::parse(create[0].body);
+  const auto body = orv::Json::parse(create[0].body);
   EXPECT_EQ(body["privacy_accepted"], true);
   EXPECT_EQ(body["terms_accepted"], true);
 }

@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <nlohmann/json.hpp>
 
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/asset_store.h"
@@ -33,7 +32,6 @@
 namespace zr::testing {
 
 using orv::testing::waitTask;
-using Json = nlohmann::ordered_json;
 
 inline const standin::CannedReply kNotVerified{401, R"({"ok": false, "error": "email_not_verified"})"};
 

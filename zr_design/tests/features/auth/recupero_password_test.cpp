@@ -9,8 +9,8 @@
 namespace zr {
 namespace {
 
+using orv::Json;
 using testing::waitUntil;
-using Json = nlohmann::ordered_json;
 
 const standin::CannedReply kOk{200, R"({"ok": true})"};
 

@@ -63,7 +63,7 @@ TEST_F(VelmoraLinkTest, LinkingSignsInThroughTheControllerSoTheStudioFollows) {
   EXPECT_TRUE(api->isVelmoraLinked());
   const auto sent = server.requestsTo("POST", "/dash/auth/login");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(testing::Json::parse(sent[0].body)["studio_id"], "studio-ada");
+  EXPECT_EQ(orv::Json::parse(sent[0].body)["studio_id"], "studio-ada");
 
   // Linked: the account's row, then unlinking signs out and hands over.
   ASSERT_TRUE(waitUntil([&] { return !labelText("velmora_collegato").isEmpty(); }));

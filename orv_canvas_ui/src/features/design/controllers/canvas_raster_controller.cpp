@@ -1,6 +1,13 @@
 #include "orv_canvas_ui/src/features/design/controllers/canvas_raster_controller.h"
 
+#include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
+#include "orv_canvas_ui/src/features/design/commands/canvas_command_host.h"
+#include "orv_design_core/src/wet_stroke_flow_buffer.h"
+
 namespace orv::ui {
+
+CanvasRasterController::CanvasRasterController() : _wetFlowBuffer(std::make_shared<WetStrokeFlowBuffer>()) {}
+CanvasRasterController::~CanvasRasterController() = default;
 
 void CanvasRasterController::_disposeFields() {
   _scalaFineValore.dispose();

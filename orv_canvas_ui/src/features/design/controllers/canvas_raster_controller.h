@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command.h"
-#include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/selection/rilevatore_piano.h"
 #include "orv_canvas_ui/src/features/design/selection/tipo_scala.h"
@@ -27,23 +26,29 @@
 #include "orv_canvas_ui/src/features/design/state/stato_gruppo_livello.h"
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
-#include "orv_design_core/src/canvas/gestures/canvas_gesture_handler.h"
+#include "orv_design_core/src/canvas/handle_type.h"
 #include "orv_design_core/src/canvas_wet_mix_sampler.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/forma_rapida/tratto_della_forma.h"
 #include "orv_design_core/src/layer_raster_bake.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "orv_design_core/src/quick_shape_geometry.h"
-#include "orv_design_core/src/wet_stroke_flow_buffer.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/timer_service.h"
 
+namespace orv {
+class WetStrokeFlowBuffer;
+}  // namespace orv
+
 namespace orv::ui {
+
+class CanvasCommandExecutor;
+class CanvasCommandHost;
 
 class CanvasRasterController {
  public:
-  CanvasRasterController() = default;
-  virtual ~CanvasRasterController() = default;
+  CanvasRasterController();
+  virtual ~CanvasRasterController();
   CanvasRasterController(const CanvasRasterController&) = delete;
   CanvasRasterController& operator=(const CanvasRasterController&) = delete;
 
@@ -116,7 +121,7 @@ class CanvasRasterController {
 
   // Wet ink, shared with the painter that lays the stamps; machine strokes waiting to be
   // drawn.
-  std::shared_ptr<WetStrokeFlowBuffer> _wetFlowBuffer = std::make_shared<WetStrokeFlowBuffer>();
+  std::shared_ptr<WetStrokeFlowBuffer> _wetFlowBuffer;
   std::vector<MachineStrokePtr> _pendingMachineStrokes;
   // The pieces of the current machine stroke already committed to a layer and not yet in
   // its raster, and that layer's id.

@@ -17,7 +17,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_layer_checkpoints.h"
 #include "orv_canvas_ui/src/features/design/state/eraser_image_erase.h"
 #include "orv_canvas_ui/src/features/design/state/eraser_live_flush.h"
@@ -27,7 +26,7 @@
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_design_core/src/needle_stroke_live_tuning.h"
 #include "orv_design_core/src/needle_tuning_table.h"
-#include "orv_metal_canvas/src/metal_canvas_controller.h"
+#include "orv_metal_canvas/src/metal_canvas_controller_ptr.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "orv_metal_canvas/src/metal_canvas_types.h"
 #include "platform/src/change_notifier.h"
@@ -41,6 +40,7 @@ class MetalCanvasStrokeBatcher;
 namespace orv::ui {
 
 class MetalGpuBackend;
+struct InchiostroDelFoglio;
 
 // The live tuning the editor starts with, before any tuning file or slider changes it.
 NeedleStrokeLiveTuning editorInitialLiveTuning();

@@ -29,11 +29,14 @@
 #include "orv_design_core/src/tattoo_machine_sampler.h"
 #include "orv_design_core/src/tattoo_machine_settings.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
-#include "orv_design_core/src/tratto_vivo_fuori.h"
 #include "platform/src/alive_token.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/focus_node.h"
 #include "platform/src/timer_service.h"
+
+namespace orv {
+class TrattoVivoFuori;
+}  // namespace orv
 
 namespace orv::ui {
 

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/gpu/vista_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"

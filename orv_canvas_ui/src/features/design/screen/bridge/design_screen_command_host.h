@@ -3,6 +3,7 @@
 // The command executor's host over the editor screen state: lookups in the open document,
 // its changes and the cache refreshes after them.
 
+#include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_host.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "platform/src/json_fwd.h"

@@ -41,6 +41,7 @@
 #include "orv_design_core/src/palm_rejection_policy.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_design_core/src/wet_stroke_flow_buffer.h"
 
 namespace orv::ui {
 namespace {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio.h"
 #include "platform/src/async.h"
 
 namespace orv {
