@@ -106,6 +106,15 @@ std::vector<Json> objectsOf(const Json& list) {
   return rows;
 }
 
+std::vector<Json> objectsOf(Json&& list) {
+  std::vector<Json> rows;
+  rows.reserve(list.size());
+  for (Json& item : list) {
+    if (item.is_object()) rows.push_back(std::move(item));
+  }
+  return rows;
+}
+
 std::optional<std::int64_t> istanteDi(const Json& row) {
   return CloudIndexMerge::istante(CloudIndexMerge::_quando(row));
 }
@@ -169,12 +178,9 @@ bool CloudIndexMerge::eLapide(const Json& row) {
   return nonEmptyText(row, "deletedAt") != nullptr;
 }
 
-std::vector<Json> CloudIndexMerge::vive(const std::vector<Json>& rows) {
-  std::vector<Json> out;
-  for (const Json& row : rows) {
-    if (!eLapide(row)) out.push_back(row);
-  }
-  return out;
+std::vector<Json> CloudIndexMerge::vive(std::vector<Json> rows) {
+  std::erase_if(rows, [](const Json& row) { return eLapide(row); });
+  return rows;
 }
 
 std::optional<std::int64_t> CloudIndexMerge::istante(const QString& text) {
@@ -256,9 +262,9 @@ Json CloudIndexMerge::lapidePerId(const QString& id) {
 }
 
 std::vector<Json> CloudIndexMerge::righeDaJson(const std::optional<QString>& text) {
-  const std::optional<Json> decoded = decode(text);
+  std::optional<Json> decoded = decode(text);
   if (!decoded || !decoded->is_array()) return {};
-  return objectsOf(*decoded);
+  return objectsOf(std::move(*decoded));
 }
 
 bool CloudIndexMerge::lessUtf16(const std::string& a, const std::string& b) {
@@ -356,21 +362,17 @@ std::vector<Json> CloudIndexMerge::mergeRows(const std::vector<Json>& local, con
   for (const std::string& id : remoteOrder) merged.push_back(*held.at(id));
   for (const std::string& id : localOrder) merged.push_back(*held.at(id));
   for (const Json* row : withoutId) merged.push_back(*row);
-  return potaLapidi(merged, potaVive);
+  return potaLapidi(std::move(merged), potaVive);
 }
 
-std::vector<Json> CloudIndexMerge::potaLapidi(const std::vector<Json>& rows, bool vive) {
+std::vector<Json> CloudIndexMerge::potaLapidi(std::vector<Json> rows, bool vive) {
   const std::int64_t cutoff = nowMicros() - kTombstoneLifeMicros;
-  std::vector<Json> kept;
-  kept.reserve(rows.size());
-  for (const Json& row : rows) {
-    if (eLapide(row) || vive) {
-      const std::optional<std::int64_t> when = istanteDi(row);
-      if (when && *when < cutoff) continue;
-    }
-    kept.push_back(row);
-  }
-  return kept;
+  std::erase_if(rows, [&](const Json& row) {
+    if (!eLapide(row) && !vive) return false;
+    const std::optional<std::int64_t> when = istanteDi(row);
+    return when && *when < cutoff;
+  });
+  return rows;
 }
 
 std::optional<QString> CloudIndexMerge::mergeJson(const std::optional<QString>& local,

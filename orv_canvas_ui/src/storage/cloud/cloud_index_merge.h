@@ -51,7 +51,7 @@ class CloudIndexMerge {
   static std::optional<QString> idDi(const Json& row);
   // A row whose "deletedAt" is a non-empty text.
   static bool eLapide(const Json& row);
-  static std::vector<Json> vive(const std::vector<Json>& rows);
+  static std::vector<Json> vive(std::vector<Json> rows);
 
   // Microseconds since the epoch (UTC) of an ISO-8601 text; without a zone it is local
   // time. Nothing for an empty or unparsable text.
@@ -82,7 +82,7 @@ class CloudIndexMerge {
                                           const RigheAffiancate* righeAffiancate = nullptr);
   // Drops tombstones (and, with `vive`, live rows) whose deciding instant is older than 90
   // days; a row whose instant does not parse stays.
-  static std::vector<Json> potaLapidi(const std::vector<Json>& rows, bool vive);
+  static std::vector<Json> potaLapidi(std::vector<Json> rows, bool vive);
 
   // The deciding instant's text: "deletedAt" of a tombstone, else "updatedAt", else
   // "createdAt", else empty.

@@ -8,9 +8,9 @@
 namespace orv::ui {
 namespace {
 
-QString encodeRows(const std::vector<Json>& rows) {
+QString encodeRows(std::vector<Json> rows) {
   Json out = Json::array();
-  for (const Json& row : rows) out.push_back(row);
+  for (Json& row : rows) out.push_back(std::move(row));
   return QString::fromStdString(dumpJson(out));
 }
 
@@ -41,20 +41,33 @@ QString CloudIndexPrefs::filaDi(const QString& key) const {
   return QStringLiteral("cloud_index:") + prefs_.scopedKey(key).value_or(key);
 }
 
+struct CloudIndexPrefs::Letto {
+  QString key;
+  std::optional<QString> text;
+  std::vector<Json> rows;
+};
+
 TenantRead<QString> CloudIndexPrefs::loadText(const QString& key) {
   return prefs_.getString(key);
 }
 
+const std::vector<Json>& CloudIndexPrefs::righeDi(const QString& key, const std::optional<QString>& text) {
+  if (!letto_ || letto_->key != key || letto_->text != text)
+    letto_ = std::make_shared<const Letto>(Letto{key, text, CloudIndexMerge::righeDaJson(text)});
+  return letto_->rows;
+}
+
 std::vector<Json> CloudIndexPrefs::loadRows(const QString& key, bool conLapidi) {
   const TenantRead<QString> text = loadText(key);
-  std::vector<Json> rows = CloudIndexMerge::righeDaJson(text.value);
-  return conLapidi ? rows : CloudIndexMerge::vive(rows);
+  std::vector<Json> rows = righeDi(key, text.value);
+  if (conLapidi) return rows;
+  return CloudIndexMerge::vive(std::move(rows));
 }
 
 TenantRead<QString> CloudIndexPrefs::saveRows(const QString& key, const std::vector<Json>& rows) {
   const TenantRead<QString> stored = loadText(key);
   if (!stored.status.ok()) return {stored.status, std::nullopt};
-  const std::vector<Json> before = CloudIndexMerge::righeDaJson(stored.value);
+  const std::vector<Json>& before = righeDi(key, stored.value);
   std::unordered_map<QString, const Json*> storedById;
   for (const Json& row : before) {
     if (const std::optional<QString> id = CloudIndexMerge::idDi(row)) storedById[*id] = &row;
@@ -83,7 +96,7 @@ TenantRead<QString> CloudIndexPrefs::saveRows(const QString& key, const std::vec
     const std::optional<QString> id = CloudIndexMerge::idDi(row);
     if (!id || !named.contains(*id)) out.push_back(row);
   }
-  const QString text = encodeRows(CloudIndexMerge::potaLapidi(out, eListaDiTimbri(key)));
+  const QString text = encodeRows(CloudIndexMerge::potaLapidi(std::move(out), eListaDiTimbri(key)));
   if (const Status written = prefs_.setString(key, text); !written.ok()) return {written, std::nullopt};
   return {Status::success(), text};
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -72,7 +73,13 @@ class CloudIndexPrefs {
   TenantPrefs& prefs() { return prefs_; }
 
  private:
+  // The rows of the text this object read last, so that a save right after a load does not
+  // decode the same text again.
+  struct Letto;
+  const std::vector<Json>& righeDi(const QString& key, const std::optional<QString>& text);
+
   TenantPrefs prefs_;
+  std::shared_ptr<const Letto> letto_;
 };
 
 }  // namespace orv::ui

@@ -176,6 +176,29 @@ TEST_F(CloudIndexPrefsTest, SavingKeepsTheStoredTombstonesAndWhatIsLaterThanTheC
   EXPECT_EQ(index.loadRows(key).size(), 2u);
 }
 
+// The save that follows a load merges with the text stored at the save, not the one loaded.
+TEST_F(CloudIndexPrefsTest, ARowWrittenElsewhereBetweenThisLoadAndThisSaveStillCounts) {
+  const std::string t = CloudIndexMerge::adessoIso().toStdString();
+  const std::string earlier = daysAgo(1).toStdString();
+  const QString stored = QStringLiteral("orv_canvas_drafts_entries_v1::ns");
+  ASSERT_TRUE(store.setString(
+      stored, QString::fromStdString(
+                  Json::array({{{"id", "d"}, {"updatedAt", earlier}, {"title", "mine"}}}).dump())));
+  std::vector<Json> rows = index.loadRows(key);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_TRUE(store.setString(
+      stored, QString::fromStdString(Json::array({{{"id", "d"}, {"updatedAt", t}, {"title", "theirs"}},
+                                                  {{"id", "e"}, {"updatedAt", t}, {"deletedAt", t}}})
+                                         .dump())));
+  rows.push_back({{"id", "f"}, {"updatedAt", t}});
+  ASSERT_TRUE(index.saveRows(key, rows).status.ok());
+  const std::vector<Json> after = index.loadRows(key, true);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0]["title"], "theirs") << "the later row stored meanwhile wins over the loaded one";
+  EXPECT_EQ(after[1]["id"], "f");
+  EXPECT_TRUE(CloudIndexMerge::eLapide(after[2])) << "a tombstone stored meanwhile is kept";
+}
+
 TEST_F(CloudIndexPrefsTest, StampsReplaceTheIdsRowsAndLiveStampsAgeOut) {
   const QString tomb = QString::fromLatin1(CloudIndexPrefs::kPileNamesTomb);
   ASSERT_TRUE(index.writeAlive(tomb, "p1").status.ok());
