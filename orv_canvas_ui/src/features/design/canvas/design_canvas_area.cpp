@@ -106,6 +106,7 @@ DesignCanvasArea::~DesignCanvasArea() = default;
 
 void DesignCanvasArea::seguiIlMotore() {
   scenaDaRifare_ = true;
+  sopraDaRifare_ = true;
   motore_->segui();
   if (motoreAVista()) {
     presentaPresto();
@@ -129,6 +130,11 @@ void DesignCanvasArea::seguiLAnello() {
 }
 
 void DesignCanvasArea::seguiLInchiostro() {
+  if (motoreAVista() && CanvasStateAccessors(s_)._metalCanvasInputActive()) {
+    // The engine draws the live ink: nothing the CPU paints under it changed.
+    seguiIlMotore();
+    return;
+  }
   const std::optional<QRect> box = boxOfTheInkChange();
   if (!box) {
     sottoDaRifare_ = true;
@@ -188,11 +194,20 @@ void DesignCanvasArea::presentaPresto() {
         presentazioneInCoda_ = false;
         if (!motoreAVista()) return;
         const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
-        if (sottoDaRifare_ || sotto_.size() != device || sotto_.devicePixelRatio() != devicePixelRatioF()) {
+        const auto stale = [&](const QImage& picture) {
+          return picture.size() != device || picture.devicePixelRatio() != devicePixelRatioF();
+        };
+        if (sottoDaRifare_ || stale(sotto_)) {
           sotto_ = renderScene(Strato::sotto);
           sottoDaRifare_ = false;
         }
-        motore_->presenta(sotto_, renderScene(Strato::sopra));
+        if (sopraDaRifare_ || stale(sopra_)) {
+          sopra_ = renderSceneSenzaAnello(Strato::sopra);
+          sopraDaRifare_ = false;
+        }
+        QPoint ringAt;
+        const QImage& ring = ringSprite(ringAt);
+        motore_->presenta(sotto_, sopra_, ring, ringAt);
       },
       Qt::QueuedConnection);
 }
@@ -346,7 +361,21 @@ void DesignCanvasArea::paintTheWholeScene() {
 }
 
 void DesignCanvasArea::paintRing(QImage& pixels, QPoint at) const {
-  if (!s_._hoverCursor.value()) return;
+  QPoint topLeft;
+  const QImage& sprite = ringSprite(topLeft);
+  if (sprite.isNull()) return;
+  const double kept = pixels.devicePixelRatio();
+  pixels.setDevicePixelRatio(1);
+  {
+    QPainter painter(&pixels);
+    painter.drawImage(topLeft - at, sprite);
+  }
+  pixels.setDevicePixelRatio(kept);
+}
+
+const QImage& DesignCanvasArea::ringSprite(QPoint& topLeft) const {
+  static const QImage none;
+  if (!s_._hoverCursor.value()) return none;
   const double dpr = devicePixelRatioF();
   HoverCursorState ring = *s_._hoverCursor.value();
   // The ring is drawn once into a picture of its own for each size, colour and place
@@ -368,13 +397,8 @@ void DesignCanvasArea::paintRing(QImage& pixels, QPoint at) const {
     ringSpriteOf_ = ring;
     ringSpriteDpr_ = dpr;
   }
-  const double kept = pixels.devicePixelRatio();
-  pixels.setDevicePixelRatio(1);
-  {
-    QPainter painter(&pixels);
-    painter.drawImage(whole - QPoint(centre, centre) - at, ringSprite_);
-  }
-  pixels.setDevicePixelRatio(kept);
+  topLeft = whole - QPoint(centre, centre);
+  return ringSprite_;
 }
 
 void DesignCanvasArea::paintPassiveSheets(Canvas& canvas, bool fromKeptInk) const {
@@ -479,6 +503,7 @@ void DesignCanvasArea::paintEvent(QPaintEvent* event) {
     // The engine's view covers the area and shows the CPU's pictures around the engine;
     // whoever asked for this paint may have changed what lies under it.
     sottoDaRifare_ = true;
+    sopraDaRifare_ = true;
     scena_ = QImage();
     presentaPresto();
     return;

@@ -113,6 +113,9 @@ class DesignCanvasArea : public QWidget {
   void rememberThePaintedInk();
   // Paints the hover ring into `pixels`, the device pixels of the area from `at` on.
   void paintRing(QImage& pixels, QPoint at) const;
+  // The hover ring's picture (null without a ring) and where its top-left corner lies, in
+  // device pixels of the area.
+  const QImage& ringSprite(QPoint& topLeft) const;
   bool motoreAVista() const;
   // Paints the CPU's pictures around the engine once the present changes are in.
   void presentaPresto();
@@ -141,6 +144,10 @@ class DesignCanvasArea : public QWidget {
   // hover ring and the sharp ink lie over the engine.
   QImage sotto_;
   bool sottoDaRifare_ = true;
+  // The picture over the engine without the ring, painted again after any change but a move
+  // of the ring, which the engine's view lays on its own.
+  QImage sopra_;
+  bool sopraDaRifare_ = true;
   // The scene without the ring as the last paint rendered it, and what moves of the ring
   // alone asked to paint since then; the box the ring takes now.
   QImage scena_;

@@ -97,7 +97,7 @@ std::array<double, 16> MotoreNellArea::trasformazioneDelRiquadro() const {
   return {t.m11(), t.m12(), 0, 0, t.m21(), t.m22(), 0, 0, 0, 0, 1, 0, t.dx(), t.dy(), 0, 1};
 }
 
-void MotoreNellArea::presenta(QImage sotto, QImage sopra) {
+void MotoreNellArea::presenta(QImage sotto, QImage sopra, QImage anello, QPoint doveAnello) {
   // The pictures were just painted, and painting placed the canvas for this view.
   seguiLaGeometria();
   VistaMotoreUnico* surface = superficie();
@@ -106,6 +106,7 @@ void MotoreNellArea::presenta(QImage sotto, QImage sopra) {
   surface->impostaRiquadro(QSizeF(shown->logicalWidth(), shown->logicalHeight()),
                            trasformazioneDelRiquadro());
   surface->impostaStrati(std::move(sotto), std::move(sopra));
+  surface->impostaAnello(std::move(anello), doveAnello);
 }
 
 }  // namespace orv::ui

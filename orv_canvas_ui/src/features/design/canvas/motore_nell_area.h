@@ -39,8 +39,9 @@ class MotoreNellArea {
   // The engine shows the active sheet: the CPU paints only what lies under and over it.
   bool mostraIlMotore() const;
   // One frame: the box placed by the view, and the pictures the CPU painted under and over
-  // the engine at the area's device pixels.
-  void presenta(QImage sotto, QImage sopra);
+  // the engine at the area's device pixels, and the hover ring's picture over them with its
+  // top-left corner at `doveAnello` (device pixels; a null picture for none).
+  void presenta(QImage sotto, QImage sopra, QImage anello, QPoint doveAnello);
   // The box's transform into the area (column-major, logical pixels).
   std::array<double, 16> trasformazioneDelRiquadro() const;
 

@@ -9,10 +9,16 @@
 // a box of its own size placed by a transform inside the widget (the canvas under the
 // view's pan and zoom), and pictures the CPU paints under and over the engine, so one frame
 // shows the whole stack and what the engine does not draw yet is not hidden by it.
+//
+// The engine's picture is composed again only when the engine, the box or the picture under
+// it changed: a new picture over it, or a move of the hover ring, lays the kept one again.
+// The widget keeps its pixels between paints, and a paint lays the pictures again only where
+// they changed since the last one.
 
 #include <QLabel>
 #include <QOpenGLTextureBlitter>
 #include <QOpenGLWidget>
+#include <QRegion>
 #include <array>
 #include <functional>
 #include <memory>
@@ -39,9 +45,18 @@ class VistaMotoreUnico : public QOpenGLWidget {
   // What the CPU paints under and over the engine, at this widget's device pixels
   // (premultiplied); a null image draws nothing.
   void impostaStrati(QImage sotto, QImage sopra);
+  // The hover ring, laid over everything with its top-left corner at `dove` (device pixels
+  // of this widget); a null image draws none.
+  void impostaAnello(QImage anello, QPoint dove);
   const QImage& sotto() const { return sotto_; }
   const QImage& sopra() const { return sopra_; }
+  const QImage& anello() const { return anello_; }
+  QPoint doveLAnello() const { return doveAnello_; }
   int dipinti() const { return dipinti_; }
+  // Paints that composed the engine's picture again (the others laid the kept one).
+  int composti() const { return composti_; }
+  // The device pixels the last paint laid again.
+  const QRegion& ultimoRidisegno() const { return ridisegnato_; }
 
  protected:
   void initializeGL() override;
@@ -55,7 +70,16 @@ class VistaMotoreUnico : public QOpenGLWidget {
   void mostraRiga();
   // The engine, then the CPU pictures around it, into one picture of w × h device pixels.
   GpuImage componiIlQuadro(int w, int h, const std::optional<RenderTelaMotoreUnico::Passata>& passata);
-  static void caricaStrato(const QImage& immagine, GpuImage& caricata, qint64& chiave);
+  // Uploads the picture unless the upload holds it already; whether it uploaded.
+  static bool caricaStrato(const QImage& immagine, GpuImage& caricata, qint64& chiave);
+  // Lays an uploaded picture over the frame at `dove` (device pixels), blending.
+  void posa(const GpuImage& immagine, QPoint dove, int w, int h);
+  // The device pixels the engine's new picture differs in from the last one.
+  QRegion dannoDelComposto(const GpuImage& nuovo, int w, int h) const;
+  // The box of the widget's device pixels the hover ring takes.
+  QRect boxDellAnello() const;
+  // Asks for a paint that composes the engine's picture again.
+  void ricomponi();
 
   std::unique_ptr<RenderTelaMotoreUnico> tela_;
   QOpenGLTextureBlitter blitter_;
@@ -65,14 +89,26 @@ class VistaMotoreUnico : public QOpenGLWidget {
   std::optional<QSizeF> riquadro_;
   QImage sotto_;
   QImage sopra_;
+  QImage anello_;
+  QPoint doveAnello_;
   // The CPU pictures on the GPU, uploaded again only when their pixels change.
   GpuImage sottoCaricato_;
   GpuImage sopraCaricato_;
+  GpuImage anelloCaricato_;
   qint64 chiaveSotto_ = 0;
   qint64 chiaveSopra_ = 0;
+  qint64 chiaveAnello_ = 0;
+  // Whether quadro_ must be composed again, and the figures it was composed with.
+  bool daRicomporre_ = true;
+  // The device pixels to lay again at the next paint; all of them when tutto_.
+  QRegion danno_;
+  bool tutto_ = true;
+  QRegion ridisegnato_;
+  std::optional<RenderTelaMotoreUnico::Passata> passataComposta_;
   QLabel* riga_ = nullptr;
   ChangeNotifier::ListenerId ascoltoRiga_ = 0;
   int dipinti_ = 0;
+  int composti_ = 0;
 };
 
 }  // namespace orv::ui

@@ -169,24 +169,53 @@ TEST_F(AreaOnTheEngine, ATextLiesOverTheInkOfTheLayersBelowItAndUnderTheInkOfThe
   EXPECT_TRUE(QTest::qWaitFor([&] { return count(shown(), blueBand, isRed) == 0; }));
 }
 
-TEST_F(AreaOnTheEngine, AHoverMovePaintsOnlyThePictureOverTheEngine) {
+TEST_F(AreaOnTheEngine, AHoverMoveLaysOnlyTheRingOverTheKeptPictures) {
   CanvasStateAccessors(*state)._tool(DrawTool::pen);
   frames3();
   ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
   VistaMotoreUnico* surface = area->motore().superficie();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->sotto().isNull(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->sotto().isNull() && surface->dipinti() > 0; }));
   QTest::qWait(20);
   const qint64 under = surface->sotto().cacheKey();
   const qint64 over = surface->sopra().cacheKey();
+  const QPoint centre = onScreen({120, 90});
+  const QImage before = shown();
 
   // What the editor's hover handler sets as the pointer moves over the sheet.
   HoverCursorState ring;
-  ring.position = QPointF(onScreen({120, 90}));
+  ring.position = QPointF(centre);
   ring.radiusPx = 12;
   state->_hoverCursor.setValue(ring);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return surface->sopra().cacheKey() != over; })) << "the ring is drawn";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->anello().isNull(); })) << "the ring is handed over";
+  const int composed = surface->composti();
+  // The ring's picture lies over its place, and the frame shows it there: the same pixels
+  // the area's whole picture over the engine has.
+  const QRect box(surface->doveLAnello(), surface->anello().size());
+  EXPECT_TRUE(box.contains(centre));
+  const QImage withRing = shown();
+  const QImage wholeOver = area->renderScene(DesignCanvasArea::Strato::sopra);
+  int changed = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      if (withRing.pixel(x, y) != before.pixel(x, y)) ++changed;
+      if (qAlpha(wholeOver.pixel(x, y)) == 255) {
+        EXPECT_EQ(withRing.pixel(x, y), wholeOver.pixel(x, y)) << x << "," << y;
+      }
+    }
+  EXPECT_GT(changed, 20) << "the ring shows";
+  EXPECT_EQ(surface->sopra().cacheKey(), over) << "the picture over the engine was not painted again";
   EXPECT_EQ(surface->sotto().cacheKey(), under) << "nothing under the engine changed";
 
+  // The ring moves: only its place changes, and the engine's picture is not composed again.
+  ring.position = QPointF(centre + QPoint(30, 0));
+  state->_hoverCursor.setValue(ring);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return surface->doveLAnello() == box.topLeft() + QPoint(30, 0); }));
+  shown();
+  EXPECT_EQ(surface->composti(), composed);
+  EXPECT_EQ(surface->sopra().cacheKey(), over);
+
+  state->_hoverCursor.setValue(std::nullopt);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return surface->anello().isNull(); })) << "no ring off the canvas";
   state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return surface->sotto().cacheKey() != under; }));
 }

@@ -148,6 +148,63 @@ TEST_F(VistaMotoreUnicoTest, OneFrameShowsTheCpuPictureUnderTheEngineAndTheOneOv
   EXPECT_TRUE(QTest::qWaitFor([&] { return qBlue(view.grabFramebuffer().pixel(ink)) > 190; }));
 }
 
+TEST_F(VistaMotoreUnicoTest, PaintsLaidOnlyWhereThingsChangedShowWhatAWholePaintShows) {
+  QImage sotto(160, 120, QImage::Format_ARGB32_Premultiplied);
+  sotto.fill(QColor(230, 230, 235));
+  QImage sopra(160, 120, QImage::Format_ARGB32_Premultiplied);
+  sopra.fill(Qt::transparent);
+  QImage ring(9, 9, QImage::Format_ARGB32_Premultiplied);
+  ring.fill(Qt::transparent);
+  {
+    QPainter p(&ring);
+    p.setPen(QColor(20, 20, 20));
+    p.drawEllipse(QRect(0, 0, 8, 8));
+  }
+  VistaMotoreUnico view(motore);
+  view.resize(160, 120);
+  view.impostaRiquadro(QSizeF(100, 50), zoomPan(1, 30, 40));
+  view.impostaStrati(sotto, sopra);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.grabFramebuffer();
+
+  // The ring passes over the stroke, the chrome over the engine changes in a corner, and the
+  // engine draws more ink: each paint lays again only what it changed.
+  for (const QPoint at : {QPoint(60, 50), QPoint(90, 62), QPoint(120, 70)}) {
+    view.impostaAnello(ring, at);
+    view.grabFramebuffer();
+    EXPECT_LE(view.ultimoRidisegno().boundingRect().width(), 9 + std::abs(at.x() - 60) + 30);
+  }
+  QImage chrome = sopra.copy();
+  {
+    QPainter p(&chrome);
+    p.fillRect(QRect(140, 4, 12, 6), QColor(0, 0, 200, 160));
+  }
+  view.impostaStrati(sotto, chrome);
+  view.grabFramebuffer();
+  EXPECT_EQ(view.ultimoRidisegno().boundingRect(), QRect(140, 4, 12, 6));
+  // A picture of the same pixels changes nothing on screen.
+  view.impostaStrati(sotto, chrome.copy());
+  view.grabFramebuffer();
+  EXPECT_TRUE(view.ultimoRidisegno().isEmpty());
+  motore->beginStroke({}, std::nullopt);
+  motore->appendPointerSamples({{30, 80, 1, 0, 0, 0}, {60, 85, 1, 0, 0, 0.01}});
+  motore->endStroke();
+  motore->present();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.composti() > 1; }));
+  const QImage inParts = view.grabFramebuffer();
+
+  VistaMotoreUnico whole(motore);
+  whole.resize(160, 120);
+  whole.impostaRiquadro(QSizeF(100, 50), zoomPan(1, 30, 40));
+  whole.impostaStrati(sotto, chrome);
+  whole.impostaAnello(ring, QPoint(120, 70));
+  whole.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
+  EXPECT_EQ(maxDifference(inParts, whole.grabFramebuffer()), 0);
+  EXPECT_GT(qRed(inParts.pixel(52, 81)), 150) << "the new ink shows";
+}
+
 TEST_F(VistaMotoreUnicoTest, RepaintsWhenTheEngineChanges) {
   VistaMotoreUnico view(motore);
   view.resize(100, 50);
@@ -155,9 +212,26 @@ TEST_F(VistaMotoreUnicoTest, RepaintsWhenTheEngineChanges) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   EXPECT_TRUE(QTest::qWaitFor([&] { return view.dipinti() >= 1; }));
   const int before = view.dipinti();
+  const int composed = view.composti();
   motore->clear();
   motore->present();
   EXPECT_TRUE(QTest::qWaitFor([&] { return view.dipinti() > before; }));
+  EXPECT_GT(view.composti(), composed) << "the engine's picture is composed again";
+
+  // A new picture over the engine, or the ring, is laid over the kept engine picture.
+  const int paints = view.dipinti();
+  const int kept = view.composti();
+  QImage sopra(100, 50, QImage::Format_ARGB32_Premultiplied);
+  sopra.fill(QColor(0, 200, 0, 255));
+  view.impostaStrati(QImage(), sopra);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.dipinti() > paints; }));
+  QImage ring(8, 8, QImage::Format_ARGB32_Premultiplied);
+  ring.fill(Qt::red);
+  view.impostaAnello(ring, QPoint(10, 10));
+  const QImage shown = view.grabFramebuffer();
+  EXPECT_EQ(view.composti(), kept);
+  EXPECT_EQ(shown.pixel(12, 12), QColor(Qt::red).rgba());
+  EXPECT_EQ(shown.pixel(40, 30), QColor(0, 200, 0).rgba());
   view.hide();
   const int hidden = view.dipinti();
   motore->notifyListeners();
