@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_design_core/src/photo/image_histogram.h"
@@ -54,7 +55,7 @@ std::optional<QString> DesignScreenImageRasterEdit::_photoEditTargetLabel() cons
   const DesignLayerListPtr layers = a._docLayers();
   const int index = a._docActiveLayerIdx();
   if (!layers || index < 0 || index >= static_cast<int>(layers->length())) return std::nullopt;
-  return (*layers)[static_cast<std::size_t>(index)]->name;
+  return nomeLivelloMostrato((*layers)[static_cast<std::size_t>(index)]->name);
 }
 
 void DesignScreenImageRasterEdit::_onSelectionRasterMode(SelectionRasterMode mode) {

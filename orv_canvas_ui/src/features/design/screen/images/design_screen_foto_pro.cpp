@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/screen_image_pose.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_design_core/src/photo/foto_pila.h"
 #include "orv_design_core/src/photo/image_histogram.h"
 #include "orv_design_core/src/photo/photo_adjustments_cpu.h"
@@ -65,7 +66,8 @@ QCoro::Task<void> DesignScreenFotoPro::_fotoProApri(std::optional<QString> image
   std::optional<QString> label;
   if (target) {
     const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s)._findImageOwner(target->id);
-    if (owner && owner->layer) label = owner->layer->name;
+    // As the layer list shows it.
+    if (owner && owner->layer) label = nomeLivelloMostrato(owner->layer->name);
   } else {
     label = DesignScreenImageRasterEdit(s)._photoEditTargetLabel();
   }

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/photo/foto_pila.h"
@@ -131,6 +132,22 @@ TEST(FotoProInTheEditor, ApplyKeepsTheBasePhotoAndUndoBringsThePhotoBack) {
   EXPECT_EQ(e.centre(), 100) << "back as it was: the base photo";
   EXPECT_TRUE(e.photo->regolazioni->empty());
   EXPECT_FALSE(e.photo->regolazioniVive());
+}
+
+TEST(FotoProInTheEditor, TheSubtitleNamesTheLayerAsTheLayerListDoes) {
+  PhotoEditor e;
+  e.layer(0)->name = QStringLiteral("Layer 1");
+  e.open();
+  ASSERT_TRUE(e.session().etichetta);
+  EXPECT_EQ(*e.session().etichetta, nomeLivelloMostrato(QStringLiteral("Layer 1")));
+  EXPECT_NE(*e.session().etichetta, QStringLiteral("Layer 1"))
+      << "the stored name is not what the list shows";
+  DesignScreenImageRasterEdit(e.state)._onSelectionRasterMode(SelectionRasterMode::none);
+  e.a._selectedImageId(std::nullopt);
+  DesignScreenImageRasterEdit(e.state)._onSelectionRasterMode(SelectionRasterMode::curves);
+  ASSERT_TRUE(e.session().etichetta);
+  EXPECT_EQ(*e.session().etichetta, nomeLivelloMostrato(QStringLiteral("Layer 1")))
+      << "curves on the layer too";
 }
 
 TEST(FotoProInTheEditor, ChangedPixelsBecomeANewBaseAndOldStepsNeverAdjustIt) {

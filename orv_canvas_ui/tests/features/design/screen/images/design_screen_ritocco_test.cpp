@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/screen/images/retouch_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
@@ -91,83 +92,15 @@ void settleWorkers() {
   QCoreApplication::processEvents();
 }
 
-PointerEvent at(int id, QPointF where, PointerDeviceKind kind) {
-  PointerEvent event;
-  event.pointer = id;
-  event.position = where;
-  event.kind = kind;
-  event.pressure = kind == PointerDeviceKind::stylus ? 0.8 : 1;
-  return event;
-}
-
-// An image whose left half is black and right half white: smudging across the edge
-// carries one into the other.
 QImage retouchGrey(int value) {
   QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
   image.fill(QColor(value, value, value));
   return image;
 }
 
-QImage twoHalves() {
-  QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 64; ++x) image.setPixel(x, y, x < 32 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-  return image;
-}
-
-struct RetouchEditor : testing::StrokeEditor {
-  PortaAvvisi host;
-  QWidget* screen = new QWidget;
-  ImageElementPtr photo = std::make_shared<ImageElement>();
-
-  RetouchEditor() : StrokeEditor(true) {
-    a._docLayers()->clear();
-    a._docLayers()->addAll(testing::numberedLayers(1));
-    a._tool(DrawTool::select);
-    // The photo lies under the smudge's path, its edge half-way along it.
-    const QPointF from =
-        DesignScreenStroke(state)._sceneFromCanvasGlobal(at(1, {36, 44}, PointerDeviceKind::touch));
-    const QPointF to =
-        DesignScreenStroke(state)._sceneFromCanvasGlobal(at(1, {56, 44}, PointerDeviceKind::touch));
-    const double width = 2 * std::abs(to.x() - from.x());
-    photo->size = QSizeF(width, width * 0.75);
-    photo->position = (from + to) / 2 - QPointF(width / 2, width * 0.375);
-    photo->image = twoHalves();
-    layer(0)->images.push_back(photo);
-    host.setChild(screen);
-    host.resize(600, 500);
-    host.show();
-    state._screenWidget = screen;
-    state._pencilOnly = false;
-  }
-  ~RetouchEditor() { retouch()._ritoccoChiudi(); }
-  DesignScreenRitocco retouch() { return DesignScreenRitocco(state); }
-  RitoccoSession& session() { return state._ritoccoSession; }
-  std::shared_ptr<RitoccoRecord> record() { return editorSideRecord<RitoccoRecord>(state); }
-  // Open, with the working copy's bytes read (the smudge needs them).
-  void open() {
-    a._selectedImageId(photo->id);
-    orv::testing::waitTask(retouch()._ritoccoApri());
-    ASSERT_TRUE(orv::testing::waitUntil([this] { return record()->sorgente.has_value(); }));
-  }
-  // The smudge preview's conversions all shown.
-  bool previewSettled() {
-    return orv::testing::waitUntil([this] { return record()->conversione == 0; });
-  }
-  // A stroke let go, applied once the worker is done.
-  bool upAndApplied(int id, QPointF where, PointerDeviceKind kind) {
-    if (!retouch()._ritoccoSu(at(id, where, kind))) return false;
-    return orv::testing::waitUntil([this] { return !session().busy; });
-  }
-  QImage preview() { return *state._pixelPreview->imageFor(photo->id); }
-  // The photo's pixels now: a typed step may put a new element in its place.
-  QImage pixels() { return *DesignScreenImageHelpers(state)._findImageById(photo->id)->image; }
-  // The smudge across the middle of the photo.
-  void smudge(PointerDeviceKind kind, int id = 1) {
-    ASSERT_TRUE(retouch()._ritoccoGiu(at(id, {36, 44}, kind)));
-    for (int x = 38; x <= 56; x += 2) retouch()._ritoccoMuovi(at(id, {double(x), 44}, kind));
-  }
-};
+using testing::retouchAt;
+using testing::RetouchEditor;
+using testing::twoHalves;
 
 TEST(RetouchInTheEditor, WithoutAnImageItSaysSoAndOpensNothing) {
   RetouchEditor e;
@@ -187,14 +120,16 @@ TEST(RetouchInTheEditor, ASecondFingerCancelsAFingerStrokeAndAPenGoesOn) {
   ASSERT_TRUE(e.previewSettled());
   EXPECT_NE(e.preview().convertToFormat(untouched.format()), untouched) << "the smudge shows while painting";
   e.state._activePointerIds = {1, 2};
-  EXPECT_FALSE(e.retouch()._ritoccoMuovi(at(1, {60, 44}, PointerDeviceKind::touch)));
+  EXPECT_FALSE(e.retouch()._ritoccoMuovi(retouchAt(1, {60, 44}, PointerDeviceKind::touch)));
   EXPECT_EQ(e.preview(), untouched) << "cancelled: the untouched preview is back";
-  EXPECT_FALSE(e.retouch()._ritoccoSu(at(1, {60, 44}, PointerDeviceKind::touch))) << "the stroke is gone";
+  EXPECT_FALSE(e.retouch()._ritoccoSu(retouchAt(1, {60, 44}, PointerDeviceKind::touch)))
+      << "the stroke is gone";
 
   e.state._activePointerIds = {};
   e.smudge(PointerDeviceKind::stylus, 3);
   e.state._activePointerIds = {3, 4};
-  EXPECT_TRUE(e.retouch()._ritoccoMuovi(at(3, {60, 44}, PointerDeviceKind::stylus))) << "the pen goes on";
+  EXPECT_TRUE(e.retouch()._ritoccoMuovi(retouchAt(3, {60, 44}, PointerDeviceKind::stylus)))
+      << "the pen goes on";
   ASSERT_TRUE(editorSideRecord<RitoccoRecord>(e.state)->tratto);
   EXPECT_TRUE(editorSideRecord<RitoccoRecord>(e.state)->tratto->pressioni)
       << "a pen's stroke keeps pressures";
@@ -224,7 +159,7 @@ TEST(RetouchInTheEditor, ATapWithTheSmudgeRecordsAStepThatChangesNoPixel) {
   e.open();
   setStrumento(e.session(), RitoccoStrumento::sfumino);
   const QImage before = e.pixels();
-  ASSERT_TRUE(e.retouch()._ritoccoGiu(at(1, {20, 30}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e.retouch()._ritoccoGiu(retouchAt(1, {20, 30}, PointerDeviceKind::stylus)));
   ASSERT_TRUE(e.upAndApplied(1, {20, 30}, PointerDeviceKind::stylus));
   EXPECT_EQ(e.pixels(), before);
   EXPECT_TRUE(e.state._history.canUndo());
@@ -240,7 +175,7 @@ TEST(RetouchInTheEditor, WorkEndingAfterItsPhotoOrStrokeChangedIsDropped) {
   e.smudge(PointerDeviceKind::touch);
   ASSERT_NE(e.record()->conversione, 0u) << "the conversion runs on a worker";
   e.state._activePointerIds = {1, 2};
-  EXPECT_FALSE(e.retouch()._ritoccoMuovi(at(1, {60, 44}, PointerDeviceKind::touch)));
+  EXPECT_FALSE(e.retouch()._ritoccoMuovi(retouchAt(1, {60, 44}, PointerDeviceKind::touch)));
   ASSERT_TRUE(e.previewSettled());
   EXPECT_EQ(e.preview(), untouched) << "the cancelled stroke's smudge stays away";
   e.state._activePointerIds = {};
@@ -255,7 +190,7 @@ TEST(RetouchInTheEditor, WorkEndingAfterItsPhotoOrStrokeChangedIsDropped) {
   // A stroke whose photo went while the worker smudged records nothing.
   e.open();
   e.smudge(PointerDeviceKind::stylus);
-  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e.retouch()._ritoccoSu(retouchAt(1, {56, 44}, PointerDeviceKind::stylus)));
   ASSERT_TRUE(e.session().busy);
   const ImageElementPtr gone = e.photo;
   e.layer(0)->images.clear();
@@ -268,7 +203,7 @@ TEST(RetouchInTheEditor, WorkEndingAfterItsPhotoOrStrokeChangedIsDropped) {
   e.retouch()._ritoccoChiudi();
   e.open();
   e.smudge(PointerDeviceKind::stylus);
-  ASSERT_TRUE(e.retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e.retouch()._ritoccoSu(retouchAt(1, {56, 44}, PointerDeviceKind::stylus)));
   const QImage replaced = retouchGrey(7);
   gone->image = replaced;
   ASSERT_TRUE(orv::testing::waitUntil([&] { return !e.session().busy; }));
@@ -281,7 +216,7 @@ TEST(RetouchInTheEditor, WorkEndingAfterTheEditorClosedTouchesNothing) {
   e->open();
   setStrumento(e->session(), RitoccoStrumento::sfumino);
   e->smudge(PointerDeviceKind::stylus);
-  ASSERT_TRUE(e->retouch()._ritoccoSu(at(1, {56, 44}, PointerDeviceKind::stylus)));
+  ASSERT_TRUE(e->retouch()._ritoccoSu(retouchAt(1, {56, 44}, PointerDeviceKind::stylus)));
   e->retouch()._ritoccoCarica(twoHalves());
   e.reset();
   settleWorkers();
