@@ -18,14 +18,22 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_file_a_livelli.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
+#include "orv_canvas_ui/src/features/design/screen/session/export_switches.h"
+#include "orv_canvas_ui/src/features/design/screen/session/opzioni_file_a_livelli.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/stencil/stencil_sheet_doc_fit.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "orv_design_core/src/design_raster_tools.h"
@@ -40,9 +48,10 @@ std::optional<QImage> decodePng(const QByteArray& png) {
   return image;
 }
 
-// The pages of `sizesMm`, one image each, centred and contained; nothing when an image
-// cannot be read or the writer fails.
-std::optional<QByteArray> pdfOf(const std::vector<QByteArray>& pngs, const std::vector<QSizeF>& sizesMm) {
+// One page an image, of the size in millimetres `pageMm` gives it, the image centred and
+// contained; nothing when an image cannot be read or the writer fails.
+std::optional<QByteArray> pdfOf(const std::vector<QByteArray>& pngs,
+                                const std::function<QSizeF(const QImage&)>& pageMm) {
   try {
     std::vector<QImage> images;
     for (const QByteArray& png : pngs) {
@@ -61,13 +70,13 @@ std::optional<QByteArray> pdfOf(const std::vector<QByteArray>& pngs, const std::
         return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                            QPageLayout::Millimeter);
       };
-      if (!writer.setPageLayout(layoutOf(sizesMm.front()))) return std::nullopt;
+      if (!writer.setPageLayout(layoutOf(pageMm(images.front())))) return std::nullopt;
       QPainter painter;
       if (!painter.begin(&writer)) return std::nullopt;
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
       for (std::size_t i = 0; i < images.size(); ++i) {
         if (i > 0) {
-          writer.setPageLayout(layoutOf(sizesMm[i]));
+          writer.setPageLayout(layoutOf(pageMm(images[i])));
           if (!writer.newPage()) return std::nullopt;
         }
         const QImage& image = images[i];
@@ -117,74 +126,133 @@ QString sectionFileName(WorkspaceMegaSection section) {
   return QStringLiteral("design");
 }
 
+// What the dialog closed with.
+constexpr int kCancel = 0;
+constexpr int kShare = 1;
+constexpr int kOpenLayeredFile = 2;
+
 }  // namespace
 
-void DesignScreenShare::_openShareDialog(std::optional<WorkspaceMegaSection> section) {
+std::vector<DesignShareFormat> DesignScreenShare::_formatiCondividi(bool fogliA4) {
+  std::vector<DesignShareFormat> formats = {{QStringLiteral("png"), QStringLiteral("PNG")},
+                                            {QStringLiteral("jpg"), QStringLiteral("JPG")},
+                                            {QStringLiteral("pdf"), QStringLiteral("PDF")}};
+  if (!fogliA4)
+    formats.push_back({QStringLiteral("livelli"), S::current()->t(QStringLiteral("design.share_a_livelli"))});
+  return formats;
+}
+
+int DesignScreenShare::_fogliA4DellaSezione(std::optional<WorkspaceMegaSection> section) const {
+  DesignScreenState& state = *s_;
+  const auto& mothers = CanvasStateAccessors(state)._motherZoneSheetIndices();
+  const auto mother = mothers.find(section.value_or(WorkspaceMegaSection::stencil));
+  if (mother == mothers.end() || mother->second < 0 ||
+      mother->second >= static_cast<int>(state._doc().sheets()->length()))
+    return 1;
+  const DesignScreenFloatingSheets floating(state);
+  const StencilSheetDocFit fit = stencilPaperFitForDocMm(floating._sheetDocWidthMm(mother->second),
+                                                         floating._sheetDocHeightMm(mother->second));
+  return fit.columns * fit.rows;
+}
+
+void DesignScreenShare::_openShareDialog(std::optional<WorkspaceMegaSection> section, bool fogliA4) {
   DesignScreenState* state = s_;
   if (!state->_screenWidget) return;
+  const int sheets = _fogliA4DellaSezione(section);
+  bool flagged = false;
+  if (ProviderContainer* container = state->_container(); container && !container->isDisposed()) {
+    const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
+    flagged =
+        section == WorkspaceMegaSection::editor ? bridge->esportaInA4Editor : bridge->esportaInA4Stencil;
+  }
+  const bool a4Mode = fogliA4 || (flagged && sheets > 1);
   const std::shared_ptr<const S> strings = S::current();
+  const std::shared_ptr<ExportSwitches> switches = editorSideRecord<ExportSwitches>(*state);
   struct Choice {
     QString format = QStringLiteral("png");
-    bool mirrored = false;
+    bool includeClientPhoto = false;
   };
   auto choice = std::make_shared<Choice>();
-  QFuture<std::optional<bool>> answer = showCanvasDialog<bool>(
-      state->_screenWidget, [strings, choice](CanvasDialogClose<bool> close) -> QWidget* {
+  const QString titleText = a4Mode ? sheetTilesLabel(sheets) : strings->t(QStringLiteral("design.share"));
+  const std::vector<DesignShareFormat> offered = _formatiCondividi(a4Mode);
+  QFuture<std::optional<int>> answer = showCanvasDialog<int>(
+      state->_screenWidget,
+      [strings, choice, switches, titleText, offered, a4Mode](CanvasDialogClose<int> close) -> QWidget* {
         auto* card = new QFrame;
         card->setObjectName(QStringLiteral("condividi_dialogo"));
         card->setAutoFillBackground(true);
         card->setMinimumWidth(360);
         auto* column = new QVBoxLayout(card);
-        auto* title = new QLabel(strings->t(QStringLiteral("design.share")));
+        auto* title = new QLabel(titleText);
+        title->setObjectName(QStringLiteral("condividi_titolo"));
         QFont bold = title->font();
         bold.setBold(true);
         bold.setPointSizeF(bold.pointSizeF() * 1.2);
         title->setFont(bold);
         column->addWidget(title);
-        auto* description = new QLabel(strings->t(QStringLiteral("design.share_desc")));
+        auto* description = new QLabel(strings->t(a4Mode ? QStringLiteral("design.fogli_a4_desc")
+                                                         : QStringLiteral("design.share_desc")));
         description->setWordWrap(true);
         column->addWidget(description);
         column->addWidget(new QLabel(strings->t(QStringLiteral("design.share_file_format")).toUpper()));
+        auto* layered = new OpzioniFileALivelli(
+            choice->includeClientPhoto, [choice](bool on) { choice->includeClientPhoto = on; },
+            [close] { close(kOpenLayeredFile); });
+        layered->setVisible(false);
         auto* formats = new QButtonGroup(card);
-        for (const auto& [key, label] : {std::pair{QStringLiteral("png"), QStringLiteral("PNG")},
-                                         std::pair{QStringLiteral("jpg"), QStringLiteral("JPG")},
-                                         std::pair{QStringLiteral("pdf"), QStringLiteral("PDF")}}) {
-          auto* option = new QRadioButton(label);
-          option->setObjectName(QStringLiteral("condividi_formato_") + key);
-          option->setChecked(key == choice->format);
+        for (const DesignShareFormat& format : offered) {
+          auto* option = new QRadioButton(format.label);
+          option->setObjectName(QStringLiteral("condividi_formato_") + format.key);
+          option->setChecked(format.key == choice->format);
           formats->addButton(option);
-          QObject::connect(option, &QRadioButton::toggled, option, [choice, key](bool on) {
-            if (on) choice->format = key;
-          });
+          QObject::connect(option, &QRadioButton::toggled, option,
+                           [choice, layered, key = format.key](bool on) {
+                             if (!on) return;
+                             choice->format = key;
+                             layered->setVisible(key == QLatin1String("livelli"));
+                           });
           column->addWidget(option);
         }
         auto* mirror = new QCheckBox(strings->t(QStringLiteral("design.share_mirror_option")));
         mirror->setObjectName(QStringLiteral("condividi_specchia"));
         mirror->setToolTip(strings->t(QStringLiteral("design.share_mirror_tooltip")));
-        QObject::connect(mirror, &QCheckBox::toggled, mirror, [choice](bool on) { choice->mirrored = on; });
+        mirror->setChecked(switches->mirror);
+        QObject::connect(mirror, &QCheckBox::toggled, mirror, [switches](bool on) { switches->mirror = on; });
         column->addWidget(mirror);
         auto* hint = new QLabel(strings->t(QStringLiteral("design.share_mirror_tooltip")));
         hint->setWordWrap(true);
         column->addWidget(hint);
+        column->addWidget(layered);
         auto* actions = new QHBoxLayout;
         actions->addStretch();
         auto* cancel = new QPushButton(strings->t(QStringLiteral("common.cancel")));
         cancel->setObjectName(QStringLiteral("condividi_annulla"));
-        QObject::connect(cancel, &QPushButton::clicked, cancel, [close] { close(false); });
+        QObject::connect(cancel, &QPushButton::clicked, cancel, [close] { close(kCancel); });
         auto* share = new QPushButton(strings->t(QStringLiteral("design.share_mobile")));
         share->setObjectName(QStringLiteral("condividi_invia"));
         share->setDefault(true);
-        QObject::connect(share, &QPushButton::clicked, share, [close] { close(true); });
+        QObject::connect(share, &QPushButton::clicked, share, [close] { close(kShare); });
         actions->addWidget(cancel);
         actions->addWidget(share);
         column->addLayout(actions);
         return card;
       });
-  answer.then(QCoreApplication::instance(),
-              [state, alive = state->_aliveToken(), choice, section](const std::optional<bool>& go) {
-                if (!alive.isAlive() || !go || !*go) return;
-                DesignScreenShare(*state)._downloadHD(choice->format, section, choice->mirrored);
-              });
+  answer.then(QCoreApplication::instance(), [state, alive = state->_aliveToken(), choice, switches, section,
+                                             a4Mode](const std::optional<int>& go) {
+    if (!alive.isAlive() || !go) return;
+    if (*go == kOpenLayeredFile) {
+      DesignScreenFileALivelli(*state)._apriFileALivelli(std::nullopt);
+    } else if (*go != kShare) {
+      return;
+    } else if (choice->format == QLatin1String("livelli")) {
+      DesignScreenFileALivelli(*state)._condividiALivelli(choice->includeClientPhoto, section);
+    } else if (a4Mode) {
+      DesignScreenSettingsStencil(*state)._exportStencilTilesZip(
+          choice->format, section.value_or(WorkspaceMegaSection::stencil), switches->mirror);
+    } else {
+      DesignScreenShare(*state)._downloadHD(choice->format, section, switches->mirror);
+    }
+  });
 }
 
 QCoro::Task<void> DesignScreenShare::_shareFloatingSheet(int sheetIndex) {
@@ -317,12 +385,15 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenShare::_mirrorPngHorizontally
 QCoro::Task<std::optional<QByteArray>> DesignScreenShare::_pngToSinglePagePdf(QByteArray png, double heightMm,
                                                                               double widthMm) {
   if (!(widthMm > 0) || !(heightMm > 0)) co_return std::nullopt;
-  co_return pdfOf({png}, {QSizeF(widthMm, heightMm)});
+  co_return pdfOf({png}, [page = QSizeF(widthMm, heightMm)](const QImage&) { return page; });
 }
 
 QCoro::Task<std::optional<QByteArray>> DesignScreenShare::_pngsToA4Pdf(std::vector<QByteArray> pngs) {
-  const std::vector<QSizeF> pages(pngs.size(), QSizeF(210, 297));
-  co_return pdfOf(pngs, pages);
+  // A tile wider than high goes on a landscape page, printed at full size rather than shrunk
+  // to a portrait page's width.
+  co_return pdfOf(pngs, [](const QImage& image) {
+    return image.width() > image.height() ? QSizeF(297, 210) : QSizeF(210, 297);
+  });
 }
 
 }  // namespace orv::ui

@@ -17,6 +17,12 @@
 
 namespace orv::ui {
 
+// One format the share dialog offers: its key and the text of its option.
+struct DesignShareFormat {
+  QString key;
+  QString label;
+};
+
 class DesignScreenShare {
  public:
   explicit DesignScreenShare(DesignScreenState& state) : s_(&state) {}
@@ -27,10 +33,17 @@ class DesignScreenShare {
   // The long side of a paper sheet's HD picture: A4's 3508 px grown by the square root of
   // the sheet's area over A4's (1 to 4 times), within 1600 .. 5040.
   static int hdLongSide(double widthMm, double heightMm);
-  // The share dialog of a section: the file formats (PNG, JPG, PDF) and the mirror switch;
-  // its share button closes it and makes the HD download in the chosen format. Returns at
-  // once.
-  void _openShareDialog(std::optional<WorkspaceMegaSection> section);
+  // The share dialog of a section: the file formats and the editor's mirror switch. In the
+  // A4-sheet mode (asked with `fogliA4`, or set on the workspace for a section whose sheet
+  // prints on several A4 sheets) its share button makes the A4 tile export; otherwise the HD
+  // download, or the layered file. Returns at once.
+  void _openShareDialog(std::optional<WorkspaceMegaSection> section, bool fogliA4 = false);
+  // How many A4 sheets the section's sheet (the stencil sheet without one) prints on: 1, 2
+  // or 4; 1 without a sheet.
+  int _fogliA4DellaSezione(std::optional<WorkspaceMegaSection> section) const;
+  // The formats offered: "png", "jpg", "pdf", and the layered file "livelli" outside the
+  // A4-sheet mode.
+  static std::vector<DesignShareFormat> _formatiCondividi(bool fogliA4);
   // One file of the whole sheet of the section (the export target when none) as "png",
   // "jpg" or "pdf", mirrored when asked, shared under the section's name ("design" without
   // one) from the share origin the workspace recorded; "design.export_error" when no
@@ -46,7 +59,8 @@ class DesignScreenShare {
   // comes first.
   static QCoro::Task<std::optional<QByteArray>> _pngToSinglePagePdf(QByteArray png, double heightMm,
                                                                     double widthMm);
-  // One A4 portrait page (210 x 297 mm) a PNG, in order, each centred and contained.
+  // One A4 page a PNG, in order, each centred and contained: portrait (210 x 297 mm), or
+  // landscape for an image wider than high.
   static QCoro::Task<std::optional<QByteArray>> _pngsToA4Pdf(std::vector<QByteArray> pngs);
 
  private:

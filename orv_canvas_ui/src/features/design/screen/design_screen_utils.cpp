@@ -90,11 +90,11 @@ TextElementPtr DesignScreenUtils::_findTextFromTop(const QString& id) const {
   return nullptr;
 }
 
-QCoro::Task<void> DesignScreenUtils::_shareExportFiles(std::vector<QByteArray> files, QString extension,
+QCoro::Task<bool> DesignScreenUtils::_shareExportFiles(std::vector<QByteArray> files, QString extension,
                                                        QString baseName, QString mimeType, QString subject,
                                                        std::optional<QRectF> shareOrigin) {
   DesignScreenState& state = s_;
-  if (files.empty()) co_return;
+  if (files.empty()) co_return false;
   if (extension.startsWith(QLatin1Char('.'))) extension.remove(0, 1);
   const QString stamp = QString::number(state._timers().nowMicros() / 1000);
   std::error_code ignored;
@@ -109,16 +109,17 @@ QCoro::Task<void> DesignScreenUtils::_shareExportFiles(std::vector<QByteArray> f
       Logger::instance().print(QStringLiteral("[ZRDesign] condivisione non scritta: ") + status.error());
       if (alive.isAlive())
         DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.export_error")));
-      co_return;
+      co_return false;
     }
     written.push_back(SharedFile{QString::fromStdString(path.string()), mimeType});
   }
-  if (!alive.isAlive()) co_return;
-  if (ShareSheet::shareFiles(written, subject, _shareSheetOrigin(shareOrigin))) co_return;
+  if (!alive.isAlive()) co_return false;
+  if (ShareSheet::shareFiles(written, subject, _shareSheetOrigin(shareOrigin))) co_return true;
   if (written.size() == 1) UrlLauncher::open(QUrl::fromLocalFile(written.front().path));
   DesignScreenLayout(state)._snack(
       S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + written.front().path, 5,
       true);
+  co_return false;
 }
 
 QCoro::Task<void> DesignScreenUtils::_sharePngFiles(std::vector<QByteArray> files) {

@@ -95,8 +95,8 @@ class DesignScreenUtils {
   // them to the system's share sheet anchored at `shareOrigin` (see _shareSheetOrigin).
   // Where no sheet is shown (the desktop) a single file opens with its program, and the
   // first file's path shows for 5 s. Nothing for no files; a file that cannot be written
-  // says so and shares nothing.
-  QCoro::Task<void> _shareExportFiles(std::vector<QByteArray> files, QString extension, QString baseName,
+  // says so and shares nothing. True only when a share sheet took the files.
+  QCoro::Task<bool> _shareExportFiles(std::vector<QByteArray> files, QString extension, QString baseName,
                                       QString mimeType, QString subject,
                                       std::optional<QRectF> shareOrigin = std::nullopt);
   // PNG files shared as "layer", with the subject "Velmora Design".

@@ -103,9 +103,11 @@ TEST(ExportEncoders, PdfPagesHaveTheDrawingsSizeOrA4AndPassQpdf) {
   ASSERT_TRUE(tiles);
   pages = mediaBoxes(*tiles);
   ASSERT_EQ(pages.size(), 3u);
-  for (const QSizeF& page : pages) {
-    EXPECT_NEAR(page.width(), 595.28, 0.5);
-    EXPECT_NEAR(page.height(), 841.89, 0.5);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    // The wide tile goes on a landscape A4, so it prints at full size.
+    const QSizeF page = i == 1 ? pages[i].transposed() : pages[i];
+    EXPECT_NEAR(page.width(), 595.28, 0.5) << i;
+    EXPECT_NEAR(page.height(), 841.89, 0.5) << i;
   }
   EXPECT_EQ(
       check(QStringLiteral("qpdf"), {QStringLiteral("--check")}, *tiles, QStringLiteral("three.pdf")).first,

@@ -3,10 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 
@@ -14,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/screen/qpdf_check.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/src/share_sheet.h"
 #include "platform/src/url_launcher.h"
@@ -156,12 +155,7 @@ TEST(DesignScreenShare, TheDialogsShareMakesAPdfOfTheWholeSheetThatOpensWithoutA
   QFile written(file.path);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_TRUE(written.read(5).startsWith("%PDF"));
-  const QString qpdf = QStandardPaths::findExecutable(QStringLiteral("qpdf"));
-  ASSERT_FALSE(qpdf.isEmpty()) << "qpdf checks the written file";
-  QProcess run;
-  run.start(qpdf, {QStringLiteral("--check"), file.path});
-  ASSERT_TRUE(run.waitForFinished(30000));
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
+  testing::expectQpdfAccepts(file.path);
 }
 
 TEST(DesignScreenShare, AFloatingSheetIsSharedAsALayerPngOrSaysTheExportFailed) {

@@ -104,6 +104,10 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->openShareDialog = [state, alive](WorkspaceMegaSection section) {
     if (alive.isAlive()) DesignScreenShare(*state)._openShareDialog(section);
   };
+  bridge->openShareDialogForSectionName = [state, alive](const QString& section) {
+    if (alive.isAlive())
+      DesignScreenShare(*state)._openShareDialog(DesignScreenBridgeZones::_sectionForName(section), true);
+  };
   bridge->saveToPortfolio = [state, alive] {
     if (alive.isAlive()) DesignScreenSettingsPortfolio(*state)._saveToPortfolio();
   };

@@ -12,6 +12,7 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_a4_grid.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 
 namespace orv::ui {
 
@@ -35,6 +36,14 @@ class DesignScreenSettingsStencil {
   // Places the ready stencil at `index` on the stencil sheet and takes it from the queue;
   // a failure tells the user and leaves it queued.
   QCoro::Task<void> _openStencilReadyItem(int index);
+
+  // The section's sheet cut into A4 tiles and shared: drawn at the long side its paper tier
+  // asks (A4 2048, A3 2896, A2 4096 px), mirrored when asked, each tile a black-and-white
+  // stencil for the stencil section, as PNG files ("png" and anything else), JPEG files
+  // ("jpg", "jpeg") or one PDF of A4 pages ("pdf"), each page turned as its tile. A second
+  // request while one runs does nothing; every failure shows "design.export_error" and
+  // shares nothing.
+  QCoro::Task<void> _exportStencilTilesZip(QString format, WorkspaceMegaSection section, bool mirror);
 
  private:
   DesignScreenState& s_;
