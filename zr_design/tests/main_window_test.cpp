@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
@@ -32,6 +34,8 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/tests/features/design/screen/qpdf_check.h"
+#include "platform/src/url_launcher.h"
 #include "zr_design/src/app_main.h"
 #include "zr_design/src/auth_gate.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"
@@ -295,6 +299,47 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
     QApplication::processEvents();
   }
   EXPECT_EQ(studio.strokes(), 0u) << "a quick two-finger tap undoes the stroke";
+}
+
+TEST_F(MainWindowTest, ADrawingSharedAsPdfOpensInTheViewerAndTheNoticeNamesIt) {
+  std::vector<QUrl> opened;
+  orv::UrlLauncher::setOpenerForTest([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  studio.draw({80, 200}, {320, 260});
+  ASSERT_EQ(studio.strokes(), 1u);
+  // The tool panel's share button stands in the canvas's overlay scene: it is clicked where
+  // it is drawn.
+  auto* overlay = window->findChild<orv::ui::CanvasWidgetOverlay*>();
+  ASSERT_NE(overlay, nullptr);
+  QGraphicsProxyWidget* panel = nullptr;
+  QWidget* shareButton = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    panel = overlay->placed(QStringLiteral("tp_editor"));
+    return panel && (shareButton = panel->widget()->findChild<QWidget*>(QStringLiteral("tp_condividi")));
+  }));
+  const QPointF inPanel = shareButton->mapTo(panel->widget(), QPointF(shareButton->rect().center()));
+  const QPoint onView = overlay->mapFromScene(panel->mapToScene(inPanel));
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    overlay->viewport()->mapTo(window.get(), onView));
+  QRadioButton* pdf = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    return (pdf = window->findChild<QRadioButton*>(QStringLiteral("condividi_formato_pdf"))) != nullptr;
+  }));
+  pdf->click();
+  window->findChild<QPushButton*>(QStringLiteral("condividi_invia"))->click();
+  ASSERT_TRUE(waitUntil([&] { return !opened.empty(); }));
+  orv::UrlLauncher::setOpenerForTest(nullptr);
+  const QString path = opened.front().toLocalFile();
+  EXPECT_TRUE(path.endsWith(QStringLiteral(".pdf")));
+  EXPECT_EQ(studio.notice(),
+            orv::ui::S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + path);
+  orv::ui::testing::expectQpdfAccepts(path);
+  QFile::remove(path);
 }
 
 // At every size of the window the whole sheet shows on the canvas, clear of the rails on

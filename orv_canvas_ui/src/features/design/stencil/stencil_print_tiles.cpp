@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "orv_design_core/src/design_raster_tools.h"
 
@@ -20,19 +20,17 @@ std::optional<QImage> decodePng(const QByteArray& png) {
   return image;
 }
 
-// The luminance weights of each byte value, so the pixel loop only adds.
-struct LumaTables {
-  std::array<double, 256> r{};
-  std::array<double, 256> g{};
-  std::array<double, 256> b{};
-  LumaTables() {
-    for (int v = 0; v < 256; ++v) {
-      r[v] = 0.299 * v;
-      g[v] = 0.587 * v;
-      b[v] = 0.114 * v;
-    }
-  }
-};
+// One pixel of the raster: white for alpha below 16, else by its luminance weighted by its
+// alpha, in whole thousandths, so rounding halves away from zero as
+// round((0.299 R + 0.587 G + 0.114 B) x A / 255) >= T does, without a real number.
+// At most 2 x 255000 x 255, within 32 bits.
+inline quint32 stencilPixel(quint32 argb, quint32 doubledCut) {
+  const quint32 a = argb >> 24;
+  const quint32 lum = 299 * ((argb >> 16) & 0xFF) + 587 * ((argb >> 8) & 0xFF) + 114 * (argb & 0xFF);
+  // Branch-free, so the row loop runs on vector lanes.
+  const quint32 white = quint32(a < 16) | quint32(2 * lum * a >= doubledCut);
+  return 0xFF000000u | ((0u - white) & 0x00FFFFFFu);
+}
 
 }  // namespace
 
@@ -41,31 +39,29 @@ int stencilThresholdByte(double threshold) {
   return static_cast<int>(std::round(t * 255));
 }
 
-std::optional<QImage> stencilRaster(const QImage& image, double threshold) {
-  if (image.width() < 1 || image.height() < 1) return std::nullopt;
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-  if (rgba.isNull()) return std::nullopt;
-  static const LumaTables luma;
-  const double cut = stencilThresholdByte(threshold);
-  QImage out(rgba.size(), QImage::Format_RGBA8888);
-  if (out.isNull()) return std::nullopt;
-  for (int y = 0; y < rgba.height(); ++y) {
-    const uchar* in = rgba.constScanLine(y);
-    uchar* row = out.scanLine(y);
-    for (int x = 0; x < rgba.width(); ++x, in += 4, row += 4) {
-      const int a = in[3];
-      bool white = a < 16;
-      if (!white) {
-        const double y8 = std::round((luma.r[in[0]] + luma.g[in[1]] + luma.b[in[2]]) * (a / 255.0));
-        white = y8 >= cut;
-      }
-      const uchar v = white ? 255 : 0;
-      row[0] = v;
-      row[1] = v;
-      row[2] = v;
-      row[3] = 255;
-    }
+bool stencilRasterInPlace(QImage& image, double threshold) {
+  if (image.width() < 1 || image.height() < 1) return false;
+  if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32) {
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return false;
   }
+  // Y >= T with Y = round(lum / 1000 x A / 255): 2 x lum x A >= (2 T - 1) x 255000.
+  const quint32 doubledCut = (2 * quint32(stencilThresholdByte(threshold)) - 1) * 255000;
+  const int w = image.width();
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+    // Whole blocks of 8 first: a loop of known length is one the compiler vectorises.
+    int x = 0;
+    for (; x + 8 <= w; x += 8)
+      for (int k = 0; k < 8; ++k) row[x + k] = stencilPixel(row[x + k], doubledCut);
+    for (; x < w; ++x) row[x] = stencilPixel(row[x], doubledCut);
+  }
+  return true;
+}
+
+std::optional<QImage> stencilRaster(const QImage& image, double threshold) {
+  QImage out = image.copy();
+  if (!stencilRasterInPlace(out, threshold)) return std::nullopt;
   return out;
 }
 
@@ -150,11 +146,7 @@ std::optional<std::vector<StencilTilePng>> splitPngIntoA4TileGrid(const QByteArr
         QPainter painter(&tile);
         painter.drawImage(QPoint(0, 0), *source, QRect(c * tileW, r * tileH, tileW, tileH));
       }
-      if (stencil) {
-        std::optional<QImage> raster = stencilRaster(tile, threshold);
-        if (!raster) return std::nullopt;
-        tile = raster->convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      }
+      if (stencil && !stencilRasterInPlace(tile, threshold)) return std::nullopt;
       drawRegistrationMarks(tile);
       std::optional<QByteArray> bytes = uiImageToPngBytes(tile);
       if (!bytes || bytes->isEmpty()) return std::nullopt;

@@ -31,6 +31,9 @@ std::optional<std::vector<StencilTilePng>> splitPngIntoA4TileGrid(const QByteArr
 // The image in black and white: a pixel of alpha below 16 is white, any other black when its
 // luminance (weighted by its alpha) is below the threshold, white otherwise. Opaque.
 std::optional<QImage> stencilRaster(const QImage& image, double threshold);
+// The same on the image's own pixels (made 32-bit ARGB first when they are not); false for
+// an empty image.
+bool stencilRasterInPlace(QImage& image, double threshold);
 // The same as PNG; nothing for an empty image or when encoding fails.
 std::optional<QByteArray> rasterStencilPng(const QImage& image, double threshold);
 
