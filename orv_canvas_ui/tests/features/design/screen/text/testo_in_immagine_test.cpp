@@ -137,5 +137,25 @@ TEST(TestoInImmagine, NothingChangesWithoutTextsOrWhenTheSelectionChangesWhileRe
   FAIL() << "every conversion ended before the selection could change";
 }
 
+// The editor may close while a text renders on a worker: the render ends with nothing done
+// and touches nothing of the editor that was.
+TEST(TestoInImmagine, AnEditorClosedWhileTextsRenderChangesNothingAndEndsWithNone) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    auto c = std::make_unique<TestiSelezionati>();
+    const DesignLayerPtr layer = c->layer;
+    QCoro::Task<int> running = c->converti();
+    if (running.isReady()) {
+      waitForTask(std::move(running));
+      continue;
+    }
+    c.reset();
+    EXPECT_EQ(waitForTask(std::move(running)), 0);
+    EXPECT_EQ(layer->texts.size(), 3u) << "the layer the editor held keeps its texts";
+    EXPECT_TRUE(layer->images.empty());
+    return;
+  }
+  FAIL() << "every conversion ended before the editor could close";
+}
+
 }  // namespace
 }  // namespace orv::ui
