@@ -116,6 +116,10 @@ class DesignScreenUtils {
   // A picked font file becomes the family of new texts; the edited text keeps its own.
   QCoro::Task<void> _importFontForTextEditor();
 
+  // The reference of AI lettering: one photo from the gallery, kept while the editor lives.
+  QCoro::Task<void> _pickTextAiReference();
+  // A photo of lettering from the gallery and a name asked for start an AI font job.
+  QCoro::Task<void> _importAiFontFromGallery();
   // AI lettering: the trimmed text drawn in the reference's style, a tile while it runs and
   // a result tile when it comes back.
   QCoro::Task<void> _generateTextAiLettering(QString text, ImageGenTier tier);

@@ -76,6 +76,14 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
     if (alive.isAlive()) [[maybe_unused]]
       QCoro::Task<void> running = DesignScreenUtils(*s)._generateTextAiLettering(prompt, tier);
   };
+  bridge.pickTextAiReference = [s, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      QCoro::Task<void> running = DesignScreenUtils(*s)._pickTextAiReference();
+  };
+  bridge.importAiFontFromGallery = [s, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      QCoro::Task<void> running = DesignScreenUtils(*s)._importAiFontFromGallery();
+  };
   bridge.setTextAiReferenceBytes = [s, alive](const QByteArray& bytes) {
     if (!alive.isAlive() || bytes.isEmpty()) return;
     TextAiJobsRecord::of(*s)->_textAiReferenceBytes = bytes;

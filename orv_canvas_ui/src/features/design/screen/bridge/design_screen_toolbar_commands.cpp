@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
@@ -29,13 +30,63 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
+#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 
 namespace orv::ui {
+namespace {
+
+constexpr double kTestoLarghezza = 340;
+constexpr double kTestoAltezza = 560;
+constexpr double kTestoRientro = 58;
+
+// The text settings popup: the text tool panel, a thin divider and the AI text bar, right-
+// aligned to the text button.
+bool apriImpostazioniTesto(ProviderContainer& container, AliveToken alive, const WidgetKey* anchor,
+                           QWidget* fallbackHost, std::function<void()> onClose) {
+  QWidget* button = anchor ? anchor->widget() : nullptr;
+  QWidget* context = button ? button : fallbackHost;
+  if (!context) return false;
+  const DesignFloatingPopupOptions placement{
+      .anchorPanelRightToButton = true, .openRightOfAnchor = false, .panelLeftInset = kTestoRientro};
+  MostraPopupSpostabileOpzioni opzioni;
+  opzioni.ancora = anchor;
+  opzioni.onChiudi = std::move(onClose);
+  opzioni.altezzaMassima =
+      int(DesignFloatingPopupGeometry::compute(anchor, context, kTestoAltezza, kTestoLarghezza, placement)
+              .height);
+  opzioni.primaPosizione = [placement](QSizeF, QSizeF screen, std::optional<QRectF> at) {
+    return DesignFloatingPopupGeometry::compute(screen, QMarginsF(), at, kTestoAltezza, kTestoLarghezza,
+                                                placement)
+        .rect()
+        .topLeft();
+  };
+  ProviderContainer* c = &container;
+  const auto body = [c, alive] {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("impostazioni-testo"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new UnifiedTextToolPanel(*c, alive, column));
+    layout->addWidget(new SettingsThinDivider(column));
+    layout->addWidget(new UnifiedTextAiBar(*c, column));
+    return column;
+  };
+  return mostraPopupSpostabile(context, body, QStringLiteral("testo"), glyphIcon(QStringLiteral("T")),
+                               S::current()->t(QStringLiteral("workspace.unified_cat_text")),
+                               int(kTestoLarghezza), std::move(opzioni)) != nullptr;
+}
+
+}  // namespace
 
 using T = DesignScreenToolbarCommands;
 
@@ -198,11 +249,12 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
       if (alive.isAlive()) DesignScreenUtils(*state)._disarmTextAddMode();
     };
     // Closed by this second call, or by its own close button or back.
-    const bool open = apriChiudiPopupConCorpo(
-        QStringLiteral("testo"), QStringLiteral("workspace.unified_cat_text"), key.get(),
-        state->_screenWidget, [container, alive] { return new UnifiedTextToolPanel(*container, alive); }, 340,
-        disarm);
-    if (!open) disarm();
+    if (const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) {
+      open->chiudi();
+      disarm();
+      return;
+    }
+    if (!apriImpostazioniTesto(*container, alive, key.get(), state->_screenWidget, disarm)) disarm();
   };
   // The side bar's text button: a tap opens the panel and takes the text tool, a double tap
   // on the active tool closes both.
