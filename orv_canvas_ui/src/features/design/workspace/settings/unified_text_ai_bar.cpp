@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/kit/ai_loading_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/kit/ai_loading_bar.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
