@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/gpu/barra_del_tratto_vivo.h"
 #include "orv_canvas_ui/src/features/design/gpu/draw_tool_uses_metal_ink.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
@@ -39,6 +40,13 @@
 
 namespace orv::ui {
 namespace {
+
+// The bar of the needle stroke under the pen: one stroke is drawn at a time, on the
+// interface's thread.
+BarraDelTrattoVivo& barraViva() {
+  static BarraDelTrattoVivo barra;
+  return barra;
+}
 
 bool hasHandle(const DesignScreenState& s) {
   return s._metalCanvas && s._metalCanvas->handle();
@@ -279,15 +287,27 @@ void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, M
   const QPointF scene = options.depositScene.value_or(DesignScreenStroke(s_)._inkSceneFromPointer(event));
   DesignScreenLayersMgmt mgmt(s_);
   const bool flatEraser = a._tool() == DrawTool::eraser && !a._toolState().eraserPressureSize;
-  const double tilt = mgmt._pointerTilt01(event);
-  double pressure = flatEraser ? 1.0 : mgmt._pointerPressure(event, phase);
   const DrawStrokePtr& live = s_._liveStroke;
-  if (live && a._tool() != DrawTool::eraser && disegnaConLaPenna(*live, s_._metalCanvas->disegnaConMetal()))
-    pressure = pressioneDellaPenna(live->pressureWidth, pressure, tilt);
-  const metal::MetalPointerSample sample = s_._metalGeometry->sampleFromLogical(
-      _metalLogicalFromScene(scene), event, stylusAzimuthFromPointer(event), pressure, tilt);
-  s_._metalBatcher->enqueue(sample);
-  s_._metalLiveSamples.push_back(sample);
+  if (live && RigiocoDeiTratti::isNeedle(*live)) {
+    // A needle lays one print per point of the stroke, as the CPU painter draws it: every
+    // point added since the last sample goes, turned with the hand's bar there.
+    for (const PuntoDellAgo& p : barraViva().nuovi(*live)) {
+      const metal::MetalPointerSample sample = s_._metalGeometry->sampleFromLogical(
+          _metalLogicalFromScene(p.punto.position()), event, p.barra.value_or(p.punto.azimuth()),
+          p.punto.pressure(), p.punto.tilt());
+      s_._metalBatcher->enqueue(sample);
+      s_._metalLiveSamples.push_back(sample);
+    }
+  } else {
+    const double tilt = mgmt._pointerTilt01(event);
+    double pressure = flatEraser ? 1.0 : mgmt._pointerPressure(event, phase);
+    if (live && a._tool() != DrawTool::eraser && disegnaConLaPenna(*live, s_._metalCanvas->disegnaConMetal()))
+      pressure = pressioneDellaPenna(live->pressureWidth, pressure, tilt);
+    const metal::MetalPointerSample sample = s_._metalGeometry->sampleFromLogical(
+        _metalLogicalFromScene(scene), event, stylusAzimuthFromPointer(event), pressure, tilt);
+    s_._metalBatcher->enqueue(sample);
+    s_._metalLiveSamples.push_back(sample);
+  }
   if (!options.endStroke) return;
   const DesignLayerPtr active = a._activeLayer();
   [[maybe_unused]] QCoro::Task<> closing =

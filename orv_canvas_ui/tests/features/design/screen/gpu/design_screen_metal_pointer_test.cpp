@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -54,6 +55,13 @@ struct LiveEditor : testing::StrokeEditor {
     frames.pumpFrame();
     QCoreApplication::processEvents();
   }
+  // Pen down at (5, 5) with a brush, as the pointer pipeline opens a stroke.
+  void penDown(DesignScreenMetalPointer& m, const QString& brushId) {
+    a._brushId(brushId);
+    state._drawingPointerId = 3;
+    m._metalBeginDocumentStroke(penAt({5, 5}, 1'000'000));
+    m._metalEnqueuePointer(penAt({5, 5}, 1'000'000), {.depositScene = QPointF(5, 5), .beginStroke = true});
+  }
 };
 
 TEST(DesignScreenMetalPointer, AWidthChangeSendsOnlyTheRadiusUnlessTheBrushDependsOnIt) {
@@ -88,9 +96,8 @@ TEST(DesignScreenMetalPointer, SamplesFollowTheBeginOncePerFrameAndTheEndFollows
   LiveEditor e;
   ASSERT_TRUE(e.a._metalCanvasPenActive());
   DesignScreenMetalPointer m(e.state);
-  e.state._drawingPointerId = 3;
-  m._metalBeginDocumentStroke(penAt({5, 5}, 1'000'000));
-  m._metalEnqueuePointer(penAt({5, 5}, 1'000'000), {.depositScene = QPointF(5, 5), .beginStroke = true});
+  // The plain pen: one sample per pointer event.
+  e.penDown(m, QStringLiteral("vector.classic"));
   for (int i = 1; i <= 3; ++i) {
     m._metalEnqueuePointer(penAt({5.0 + i, 5}, 1'000'000 + 8'000 * i), {.depositScene = QPointF(5.0 + i, 5)});
     m._metalEnqueuePointer(penAt({5.5 + i, 5}, 1'004'000 + 8'000 * i), {.depositScene = QPointF(5.5 + i, 5)});
@@ -110,6 +117,32 @@ TEST(DesignScreenMetalPointer, SamplesFollowTheBeginOncePerFrameAndTheEndFollows
   e.frame();
   EXPECT_EQ(e.count("endStroke"), 1);
   EXPECT_FALSE(e.state._metalPendingStrokeEnd.has_value());
+}
+
+// A needle lays one print per point of the stroke, as the CPU painter draws it, each turned
+// with the hand's bar there: the samples are the stroke's points, however many each pointer
+// move adds.
+TEST(DesignScreenMetalPointer, ANeedleStrokeSendsEveryPointOfTheStrokeWithTheHandsBar) {
+  LiveEditor e;
+  DesignScreenMetalPointer m(e.state);
+  e.penDown(m, QStringLiteral("pen.tip.mg9"));
+  for (int i = 1; i <= 8; ++i) {
+    const PointerEvent move = penAt({5.0 + 3 * i, 5.0 + 2 * i}, 1'000'000 + 8'000 * i);
+    const std::optional<QPointF> deposit = m._metalMirrorDocumentOnMove(move);
+    m._metalEnqueuePointer(move, {.depositScene = deposit});
+  }
+  const DrawStroke& live = *e.state._liveStroke;
+  ASSERT_GT(live.points.size(), 9u) << "the moves leave gaps the pen fills with points";
+  const std::vector<metal::MetalPointerSample>& samples = e.state._metalLiveSamples;
+  ASSERT_EQ(samples.size(), live.points.size());
+  const std::vector<double> barra = *angoliBarraDelTratto(live.points);
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    const metal::MetalPointerSample at = e.state._metalGeometry->sampleFromLogical(
+        live.points[i].position(), penAt({}, 0), 0, live.points[i].pressure(), 0);
+    EXPECT_NEAR(samples[i].x, at.x, 1e-6) << i;
+    EXPECT_NEAR(samples[i].y, at.y, 1e-6) << i;
+    EXPECT_NEAR(samples[i].azimuth, barra[i], 1e-9) << i;
+  }
 }
 
 TEST(DesignScreenMetalPointer, WholeNeedleBundlesGiveOneSampleEach) {
