@@ -80,6 +80,28 @@ std::vector<Voce> sequenza(const DocumentoGpu& doc, const LivelloGpu* vivo) {
   return voci;
 }
 
+// Which runs of the plan are laid from pieces: the longest, as many as the budget allows.
+std::vector<bool> scelte(const std::vector<Voce>& voci, std::size_t consentiti) {
+  std::vector<std::size_t> corse;
+  for (std::size_t i = 0; i < voci.size(); ++i)
+    if (!voci[i].diretta) corse.push_back(i);
+  std::stable_sort(corse.begin(), corse.end(), [&](std::size_t x, std::size_t y) {
+    return voci[x].livelli.size() > voci[y].livelli.size();
+  });
+  std::vector<bool> scelta(voci.size(), false);
+  for (std::size_t i = 0; i < std::min(consentiti, corse.size()); ++i) scelta[corse[i]] = true;
+  return scelta;
+}
+
+// The device pixels of a canvas that a change of these document pixels can reach through
+// `t`: the filtered view averages blocks of `lato` document pixels, sampled between blocks.
+QRect nelQuadro(const QRectF& documento, const QTransform& t, QSize canvas, double lato) {
+  if (documento.isEmpty()) return QRect();
+  const double m = 2 * std::max(lato, 1.0) + 1;
+  const QRect r = t.mapRect(documento.adjusted(-m, -m, m, m)).toAlignedRect().adjusted(-2, -2, 2, 2);
+  return r.intersected(QRect(QPoint(0, 0), canvas));
+}
+
 }  // namespace
 
 std::vector<std::uint64_t> statoDiDisegno(const LivelloGpu& l) {
@@ -124,6 +146,8 @@ int LivelliUniti::pezziConsentiti(QSize m) {
 void LivelliUniti::butta() {
   pezzi_.clear();
   quadro_.butta();
+  tenuto_ = Tenuto{};
+  inPosto_.reset();
 }
 
 void LivelliUniti::riposa() {
@@ -135,6 +159,7 @@ std::vector<GpuImage> LivelliUniti::immagini() const {
   std::vector<GpuImage> out;
   for (const Pezzo& p : pezzi_) out.push_back(p.immagine);
   for (const GpuImage& i : quadro_.immagini()) out.push_back(i);
+  if (tenuto_.immagine) out.push_back(tenuto_.immagine);
   return out;
 }
 
@@ -142,16 +167,102 @@ GpuImage LivelliUniti::quadroDellaVista(QSize canvas, const QTransform& t, const
                                         QSizeF misura, bool inMovimento, const VistaSulloSchermo& vista,
                                         double scala, const LivelloGpuPtr& dalVivo, const GpuImage& sotto) {
   if (finoA_ && adesso_() >= *finoA_) finoA_.reset();
+  inPosto_.reset();
   if (!finoA_ && !latoDellaMedia(scala)) {
     pezzi_.clear();
-    if (GpuImage q = quadro_.aggiorna(canvas, t, doc, misura, scala, sotto)) return q;
+    tenuto_ = Tenuto{};
+    const GpuImage prima = quadro_.immagini().empty() ? nullptr : quadro_.immagini().back();
+    if (GpuImage q = quadro_.aggiorna(canvas, t, doc, misura, scala, sotto)) {
+      if (q == prima && !quadro_.ultimoIntero()) inPosto_ = quadro_.ultimoRidisegno();
+      return q;
+    }
   }
   quadro_.butta();
+  if (!finoA_ && ContestoGpu::instance() && !canvas.isEmpty())
+    return _quadroDeiPezzi(canvas, t, doc, misura, inMovimento, vista, scala, dalVivo, sotto);
+  tenuto_ = Tenuto{};
   return immagineDa(canvas.width(), canvas.height(), [&](TelaGpu& tela) {
     if (sotto) tela.drawImage(sotto, QPointF());
     tela.concat(t);
     disegna(tela, doc, misura, inMovimento, vista, scala, dalVivo);
   });
+}
+
+std::vector<std::uint64_t> LivelliUniti::_piano(const DocumentoGpu& doc, QSizeF misura,
+                                                const VistaSulloSchermo& vista, const LivelloGpuPtr& dalVivo,
+                                                std::vector<bool>& diretti) const {
+  const std::vector<Voce> voci = sequenza(doc, dalVivo.get());
+  const QRectF r(QPointF(0, 0), misura);
+  const std::vector<bool> scelta =
+      scelte(voci, static_cast<std::size_t>(pezziConsentiti(vista.copre(r).size())));
+  std::vector<std::uint64_t> piano;
+  diretti.assign(doc.livelli.size(), false);
+  for (std::size_t i = 0; i < voci.size(); ++i) {
+    piano.push_back(voci[i].diretta);
+    piano.push_back(scelta[i]);
+    piano.push_back(voci[i].livelli.size());
+    if (!voci[i].diretta) continue;
+    for (std::size_t j = 0; j < doc.livelli.size(); ++j)
+      if (doc.livelli[j] == voci[i].livelli.front()) diretti[j] = true;
+  }
+  return piano;
+}
+
+GpuImage LivelliUniti::_quadroDeiPezzi(QSize canvas, const QTransform& t, const DocumentoGpu& doc,
+                                       QSizeF misura, bool inMovimento, const VistaSulloSchermo& vista,
+                                       double scala, const LivelloGpuPtr& dalVivo, const GpuImage& sotto) {
+  std::vector<bool> diretti;
+  std::vector<std::uint64_t> piano = _piano(doc, misura, vista, dalVivo, diretti);
+  Tenuto& k = tenuto_;
+  bool tutto = !k.immagine || k.canvas != canvas || k.t != t || k.misura != misura ||
+               k.inMovimento != inMovimento || !(k.vista == vista) || k.scala != numero(scala) ||
+               k.sotto != sotto || k.piano != piano || k.visti.size() != doc.livelli.size();
+  QRectF danno;
+  bool trasformati = false;
+  for (std::size_t i = 0; i < doc.livelli.size() && !tutto; ++i) {
+    const LivelloGpu& l = *doc.livelli[i];
+    const Tenuto::Visto& v = k.visti[i];
+    trasformati = trasformati || l.trasformazione.has_value();
+    if (v.livello.lock() != doc.livelli[i] || v.impostazioni != impostazioniDelQuadro(l)) {
+      tutto = true;
+      break;
+    }
+    const std::optional<QRectF> d = l.pixelCambiatiDa(v.pixel);
+    // A piece made again from a changed layer may differ by a rounding step beyond the
+    // changed pixels: only layers drawn directly are drawn again in part.
+    if (!d || (!d->isEmpty() && !diretti[i])) {
+      tutto = true;
+      break;
+    }
+    danno = danno.united(*d);
+  }
+  // A layer drawn through a content transform (its mask with it) shows its pixels elsewhere.
+  if (trasformati && !danno.isEmpty()) tutto = true;
+  const QRect tela(QPoint(0, 0), canvas);
+  const QRect area = tutto ? tela : nelQuadro(danno, t, canvas, latoDellaMedia(scala).value_or(1));
+  if (tutto && (!k.immagine || k.canvas != canvas))
+    k.immagine = immagineDa(canvas.width(), canvas.height(), [](TelaGpu&) {});
+  if (!area.isEmpty()) {
+    TelaGpu c(k.immagine->id(), canvas.width(), canvas.height());
+    c.ritaglia(area);
+    c.clear();
+    if (sotto) c.drawImage(sotto, QPointF());
+    c.concat(t);
+    disegna(c, doc, misura, inMovimento, vista, scala, dalVivo);
+  }
+  if (!tutto) inPosto_ = area;
+  k.canvas = canvas;
+  k.t = t;
+  k.misura = misura;
+  k.inMovimento = inMovimento;
+  k.vista = vista;
+  k.scala = numero(scala);
+  k.sotto = sotto;
+  k.piano = std::move(piano);
+  k.visti.clear();
+  for (const LivelloGpuPtr& l : doc.livelli)
+    k.visti.push_back({l, impostazioniDelQuadro(*l), l->fotoPixel()});
+  return k.immagine;
 }
 
 void LivelliUniti::disegna(TelaGpu& tela, const DocumentoGpu& doc, QSizeF misura, bool inMovimento,
@@ -166,15 +277,8 @@ void LivelliUniti::disegna(TelaGpu& tela, const DocumentoGpu& doc, QSizeF misura
   const QRectF r(QPointF(0, 0), misura);
   for (Pezzo& p : pezzi_) p.usato = false;
   const std::vector<Voce> voci = sequenza(doc, dalVivo.get());
-  std::vector<std::size_t> corse;
-  for (std::size_t i = 0; i < voci.size(); ++i)
-    if (!voci[i].diretta) corse.push_back(i);
-  std::stable_sort(corse.begin(), corse.end(), [&](std::size_t x, std::size_t y) {
-    return voci[x].livelli.size() > voci[y].livelli.size();
-  });
-  const std::size_t consentiti = static_cast<std::size_t>(pezziConsentiti(vista.copre(r).size()));
-  std::vector<bool> scelta(voci.size(), false);
-  for (std::size_t i = 0; i < std::min(consentiti, corse.size()); ++i) scelta[corse[i]] = true;
+  const std::vector<bool> scelta =
+      scelte(voci, static_cast<std::size_t>(pezziConsentiti(vista.copre(r).size())));
   std::optional<std::string> gruppo;
   for (std::size_t i = 0; i < voci.size(); ++i) {
     gruppo = passaAlGruppo(tela, gruppo, voci[i].livelli.front().get(), r);

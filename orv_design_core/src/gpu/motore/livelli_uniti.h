@@ -3,6 +3,8 @@
 // The merged-layer cache of a zoomed-out view: runs of quiet layers are composed once into
 // pieces at screen resolution and blitted while nothing in them changes; layers a stroke
 // is changing, or that need effects a piece cannot hold, are drawn directly in their place.
+// The view's frame is kept too, and drawn again only where layers' pixels changed while the
+// view, the picture under it and the plan of pieces stand.
 
 #include <QSize>
 #include <QSizeF>
@@ -50,6 +52,10 @@ class LivelliUniti {
   // The pieces' images, then the kept frame's.
   std::vector<GpuImage> immagini() const;
   const QuadroTenuto& quadro() const { return quadro_; }
+  // Where the last quadroDellaVista drew in the picture it returned, in its device pixels,
+  // when that picture is the one the call before returned, drawn again in place; none when
+  // it was drawn whole or is a new picture.
+  const std::optional<QRect>& ridisegnoInPosto() const { return inPosto_; }
   // How many pieces of this size the byte budget allows.
   static int pezziConsentiti(QSize misura);
 
@@ -70,6 +76,36 @@ class LivelliUniti {
              const VistaSulloSchermo& vista, bool inMovimento, double scala);
   Pezzo& _componi(const std::vector<LivelloGpuPtr>& run, std::vector<std::vector<std::uint64_t>> stati,
                   const QRectF& r, const VistaSulloSchermo& vista, double scala);
+  // The zoomed-out frame: the kept one, drawn again where it must be, or a new one.
+  GpuImage _quadroDeiPezzi(QSize canvas, const QTransform& t, const DocumentoGpu& documento, QSizeF misura,
+                           bool inMovimento, const VistaSulloSchermo& vista, double scala,
+                           const LivelloGpuPtr& dalVivo, const GpuImage& sotto);
+  // The shape of the plan a frame draws by: which layers are drawn directly (also set in
+  // `diretti`, by position in the document), which runs are laid from pieces.
+  std::vector<std::uint64_t> _piano(const DocumentoGpu& documento, QSizeF misura,
+                                    const VistaSulloSchermo& vista, const LivelloGpuPtr& dalVivo,
+                                    std::vector<bool>& diretti) const;
+
+  // What the kept zoomed-out frame was drawn from.
+  struct Tenuto {
+    struct Visto {
+      std::weak_ptr<LivelloGpu> livello;
+      ImpostazioniDelQuadro impostazioni;
+      LivelloGpu::FotoPixel pixel;
+    };
+    GpuImage immagine;
+    QSize canvas;
+    QTransform t;
+    QSizeF misura;
+    bool inMovimento = false;
+    VistaSulloSchermo vista;
+    std::uint64_t scala = 0;
+    GpuImage sotto;
+    std::vector<std::uint64_t> piano;
+    std::vector<Visto> visti;
+  };
+  Tenuto tenuto_;
+  std::optional<QRect> inPosto_;
 
   Orologio adesso_;
   std::optional<std::int64_t> finoA_;

@@ -271,20 +271,31 @@ MemoriaDelMotore MotoreGpu::memoria() const {
   return m;
 }
 
+namespace {
+
+// The layer a stroke in progress is changing, drawn directly by the view rather than
+// composed into a piece again at every frame.
+LivelloGpuPtr livelloCheCambia(MotoreGpu& m) {
+  if (!m.timbratore) return nullptr;
+  return m.livelloDalVivo ? m.livelloDalVivo : m.documento.risolvi(std::nullopt);
+}
+
+}  // namespace
+
 void MotoreGpu::disegna(TelaGpu& tela, std::optional<double> scala, std::optional<VistaSulloSchermo> vista,
                         bool inMovimento) {
   if (!vista || !scala) {
     disegnaDocumento(tela, documento, QSizeF(larghezza, altezza), scala);
     return;
   }
-  const LivelloGpuPtr dalVivo = timbratore ? livelloDalVivo : nullptr;
+  const LivelloGpuPtr dalVivo = livelloCheCambia(*this);
   uniti.disegna(tela, documento, QSizeF(larghezza, altezza), inMovimento, *vista, *scala, dalVivo);
 }
 
 GpuImage MotoreGpu::quadroDellaVista(QSize canvas, const QTransform& t, double scala,
                                      const VistaSulloSchermo& vista, bool inMovimento,
                                      const GpuImage& sotto) {
-  const LivelloGpuPtr dalVivo = timbratore ? livelloDalVivo : nullptr;
+  const LivelloGpuPtr dalVivo = livelloCheCambia(*this);
   return uniti.quadroDellaVista(canvas, t, documento, QSizeF(larghezza, altezza), inMovimento, vista, scala,
                                 dalVivo, sotto);
 }

@@ -125,6 +125,62 @@ TEST_F(LivelliUnitiGlTest, AChangedLayerRemakesOnlyItsPiece) {
   EXPECT_LE(differenza(after, direct(0.5, 0, 0)), 2);
 }
 
+// The zoomed-out frame of the engine view is kept: a stroke draws it again only around
+// itself, and every frame holds the pixels of the frame drawn whole from the pieces (to a
+// rounding step of the averaged view).
+TEST_F(LivelliUnitiGlTest, TheKeptZoomedOutFrameIsDrawnAgainOnlyWhereLayersChangedWithTheSamePixels) {
+  const GpuImage sotto = immagineDa(220, 120, [](TelaGpu& t) {
+    t.fillRect(QRectF(0, 0, 220, 120), {0.9f, 0.9f, 0.92f, 1});
+  });
+  const auto confronta = [&](const std::string& quando, double zoom, double tx, double ty) {
+    SCOPED_TRACE(quando);
+    const VistaSulloSchermo v{zoom, 0, 0, zoom, tx, ty};
+    const QTransform t(zoom, 0, 0, zoom, tx, ty);
+    const GpuImage kept = m.quadroDellaVista(QSize(220, 120), t, zoom, v, false, sotto);
+    const GpuImage whole = immagineDa(220, 120, [&](TelaGpu& c) {
+      c.drawImage(sotto, QPointF());
+      c.concat(t);
+      m.disegna(c, zoom, v, false);
+    });
+    // A layer whose stroke moves part of its pixels from its base to tiles is drawn one
+    // rounding step apart through the averaged view also where nothing changed; the kept
+    // frame holds the earlier of the two.
+    EXPECT_LE(differenza(kept, whole), 1);
+    return kept;
+  };
+  m.setActiveLayer("D");
+  const GpuImage first = confronta("first frame", 0.5, 4, 3);
+  EXPECT_FALSE(m.uniti.ridisegnoInPosto()) << "drawn whole";
+  EXPECT_EQ(confronta("nothing changed", 0.5, 4, 3), first);
+  ASSERT_TRUE(m.uniti.ridisegnoInPosto());
+  EXPECT_TRUE(m.uniti.ridisegnoInPosto()->isEmpty());
+
+  ConfigPennello c;
+  c.baseRadius = 6;
+  c.rgba = {0.9, 0.2, 0.1, 0.7};
+  m.impostaPennello(c);
+  m.beginStroke({}, std::nullopt);
+  confronta("stroke begun", 0.5, 4, 3);
+  for (int k = 0; k < 10; ++k) {
+    m.appendPointerSamples({{40.0 + 30 * k, 60.0 + 8 * k, 1, 0, 0, 0.01 * k}});
+    EXPECT_EQ(confronta("move " + std::to_string(k), 0.5, 4, 3), first);
+    ASSERT_TRUE(m.uniti.ridisegnoInPosto());
+    const QRect r = *m.uniti.ridisegnoInPosto();
+    EXPECT_LT(double(r.width()) * r.height(), 0.25 * 220 * 120) << "move " << k;
+  }
+  m.endStroke();
+  confronta("stroke ended", 0.5, 4, 3);
+  timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  confronta("ink laid down when idle", 0.5, 4, 3);
+  confronta("panned by whole pixels", 0.5, 10, -2);
+  EXPECT_FALSE(m.uniti.ridisegnoInPosto()) << "a moved view is drawn whole";
+  disegnaSu("D", 100);
+  m.setActiveLayer("D");
+  confronta("a whole stroke on the active layer between two frames", 0.5, 10, -2);
+  disegnaSu("B", 120);
+  confronta("a stroke on a layer of a piece", 0.5, 10, -2);
+}
+
 TEST_F(LivelliUnitiGlTest, AnEngineLoadsTheFilteredViewProgramForEveryPainter) {
   impostaVistaFiltrata(nullptr);
   MotoreGpu fresh{&timers};

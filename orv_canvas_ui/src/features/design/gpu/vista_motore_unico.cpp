@@ -174,10 +174,8 @@ QRegion VistaMotoreUnico::dannoDelComposto(const GpuImage& nuovo, int w, int h) 
   // The engine's kept frame, drawn again in place, says where it drew.
   const std::shared_ptr<MotoreGpu>& motore = tela_->motore();
   if (!nuovo || nuovo != quadro_ || !motore) return tutto;
-  const QuadroTenuto& tenuto = motore->uniti.quadro();
-  const std::vector<GpuImage> suoi = tenuto.immagini();
-  if (std::find(suoi.begin(), suoi.end(), nuovo) == suoi.end() || tenuto.ultimoIntero()) return tutto;
-  return QRegion(tenuto.ultimoRidisegno() & tutto);
+  const std::optional<QRect>& inPosto = motore->uniti.ridisegnoInPosto();
+  return inPosto ? QRegion(*inPosto & tutto) : QRegion(tutto);
 }
 
 bool VistaMotoreUnico::caricaStrato(const QImage& immagine, GpuImage& caricata, qint64& chiave) {
