@@ -205,12 +205,16 @@ void DesignScreenShare::_openShareDialog(std::optional<WorkspaceMegaSection> sec
           option->setObjectName(QStringLiteral("condividi_formato_") + format.key);
           option->setChecked(format.key == choice->format);
           formats->addButton(option);
-          QObject::connect(option, &QRadioButton::toggled, option,
-                           [choice, layered, key = format.key](bool on) {
-                             if (!on) return;
-                             choice->format = key;
-                             layered->setVisible(key == QLatin1String("livelli"));
-                           });
+          QObject::connect(
+              option, &QRadioButton::toggled, option, [card, choice, layered, key = format.key](bool on) {
+                if (!on) return;
+                choice->format = key;
+                layered->setVisible(key == QLatin1String("livelli"));
+                // The card grows or shrinks with the options, centred over the barrier.
+                card->adjustSize();
+                if (const QWidget* over = card->parentWidget())
+                  card->move((over->width() - card->width()) / 2, (over->height() - card->height()) / 2);
+              });
           column->addWidget(option);
         }
         auto* mirror = new QCheckBox(strings->t(QStringLiteral("design.share_mirror_option")));

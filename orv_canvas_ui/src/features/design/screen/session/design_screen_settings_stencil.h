@@ -45,8 +45,18 @@ class DesignScreenSettingsStencil {
   // shares nothing.
   QCoro::Task<void> _exportStencilTilesZip(QString format, WorkspaceMegaSection section, bool mirror);
 
+  // The selected placement's stencil sent to the AI stencil job with the workshop's line
+  // weight and realism; when its image comes back it takes the place of that placement's
+  // image, which keeps everything else. Without placements the user is asked to select an
+  // image first.
+  QCoro::Task<void> _applyStencilFromWorkspace();
+
  private:
   DesignScreenState& s_;
 };
+
+// The placement with another image and image address, everything else kept.
+StencilPlacementRecord stencilPlacementCopyWith(const StencilPlacementRecord& placement, const QImage& image,
+                                                const QString& imageUrl);
 
 }  // namespace orv::ui
