@@ -316,7 +316,8 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
                         {"image_urls", urls}});
 }
 
-// Lettering drawn at once from a reference and a text; font jobs over the "full" charset.
+// Lettering drawn at once from a reference and a text; font jobs over the "full" charset;
+// the analysis of a work.
 CannedReply BackendStandin::Impl::toolsRoute(const RecordedRequest& request, const std::string& path) {
   const Json body = parsed(request.body);
   const auto text = [&body](const char* key) {
@@ -338,6 +339,19 @@ CannedReply BackendStandin::Impl::toolsRoute(const RecordedRequest& request, con
     const std::string id = "font-" + std::to_string(nextFontJob++);
     fontJobs[id] = StandinFontJob{text("font_name"), 0};
     return json(200, Json{{"ok", true}, {"job_id", id}});
+  }
+  // The analysis of a finished work: fixed values, the title (when given) in the pitch.
+  if (path == "/tools/analyze-tattoo") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    if (text("reference_image_base64").empty()) return refusal(400, "reference_required");
+    const std::string title = text("title");
+    return json(200, Json{{"ok", true},
+                          {"originality_percent", 86},
+                          {"healing_score", 91},
+                          {"complexity", "medium"},
+                          {"style_summary", "Fine line (" + text("lang") + ")"},
+                          {"client_pitch", title.empty() ? "A clean design." : title + ": a clean design."},
+                          {"highlights", Json::array({"clean lines", "even shading"})}});
   }
   const std::string prefix = "/tools/font-jobs/";
   if (path.rfind(prefix, 0) == 0 && request.method == "GET") {

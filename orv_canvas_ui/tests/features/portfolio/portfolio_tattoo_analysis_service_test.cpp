@@ -6,9 +6,11 @@
 
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
+#include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
+#include "tools/backend_standin/backend_standin.h"
 
 namespace orv::ui {
 namespace {
@@ -120,6 +122,24 @@ TEST(PortfolioTattooAnalysisService, TheRequestCarriesThePictureAndTheLanguage) 
     ADD_FAILURE() << "an empty answer is an error";
   } catch (const CanvasApiException& e) {
     EXPECT_EQ(e.error(), "empty_analysis");
+  }
+}
+
+TEST(PortfolioTattooAnalysisService, AnalysesAWorkOverTheBackEnd) {
+  standin::BackendStandin backend{standin::StandinOptions{false, 0, {}}};
+  PortfolioTattooAnalysisService service(std::make_shared<testing::StandinDeviceApi>(backend));
+  const PortfolioTattooAnalysis got =
+      orv::testing::waitTask(service.analyze(QStringLiteral("en"), png({64, 32}), QStringLiteral("Rosa")));
+  EXPECT_EQ(got.clientPitch, "Rosa: a clean design.");
+  EXPECT_EQ(got.styleSummary, "Fine line (en)");
+  EXPECT_EQ(got.highlights, (QStringList{"clean lines", "even shading"}));
+  EXPECT_EQ(got.healingScore, 91);
+  ASSERT_EQ(backend.requestsTo("POST", "/canvas/v1/tools/analyze-tattoo").size(), 1u);
+  try {
+    orv::testing::waitTask(service.analyze(QStringLiteral("en"), QByteArray(), std::nullopt));
+    ADD_FAILURE() << "a work without a picture is refused";
+  } catch (const CanvasApiException& e) {
+    EXPECT_EQ(e.error(), "reference_required");
   }
 }
 
