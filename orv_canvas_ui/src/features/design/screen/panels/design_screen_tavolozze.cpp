@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/codec/file_a_livelli_scelta.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_finestra_riferimento.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/widgets/pannello_tavolozze.h"
 #include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
@@ -58,6 +59,15 @@ PannelloTavolozze* DesignScreenTavolozze::_pannelloTavolozze() {
     if (alive.isAlive()) [[maybe_unused]]
       QCoro::Task<void> making = DesignScreenTavolozze(*state)._tavolozzaDaFoto();
   };
+  if (DesignScreenFinestraRiferimento(s_)._fotoClienteRiferimento()) {
+    props.onDaFotoCliente = [state, alive] {
+      if (!alive.isAlive()) return;
+      if (const std::optional<QImage> photo =
+              DesignScreenFinestraRiferimento(*state)._fotoClienteRiferimento())
+        DesignScreenTavolozze(*state)._tavolozzaDaImmagine(
+            *photo, paletteText(QStringLiteral("design.tavolozza_da_foto_cliente")));
+    };
+  }
   props.onImporta = [state, alive] {
     if (alive.isAlive()) [[maybe_unused]]
       QCoro::Task<void> importing = DesignScreenTavolozze(*state)._importaTavolozza();

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QUrl>
 
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_finestra_riferimento.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_tavolozze.h"
 #include "orv_canvas_ui/src/features/design/widgets/pannello_tavolozze.h"
 #include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
@@ -200,6 +202,45 @@ TEST_F(PaletteActionsTest, APhotoGivesAPaletteOfItsMainColours) {
   };
   EXPECT_TRUE(near(200, 30));
   EXPECT_TRUE(near(30, 200));
+}
+
+TEST_F(PaletteActionsTest, TheClientsReferencePhotoGivesAPaletteWhenTheProjectHasOne) {
+  const auto panelOffersIt = [&] {
+    std::unique_ptr<PannelloTavolozze> panel(DesignScreenTavolozze(s())._pannelloTavolozze());
+    return panel->findChild<QPushButton*>(QStringLiteral("tavolozza_da_foto_cliente")) != nullptr;
+  };
+  EXPECT_FALSE(DesignScreenFinestraRiferimento(s())._fotoClienteRiferimento());
+  EXPECT_FALSE(panelOffersIt()) << "no client reference";
+
+  QImage photo(80, 40, QImage::Format_RGB32);
+  photo.fill(QColor(20, 160, 60));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(photo.save(&buffer, "PNG"));
+  ClientReferenceRecord web{QStringLiteral("r1")};
+  web.url = QStringLiteral("https://example.com/a.png");
+  ClientReferenceRecord broken{QStringLiteral("r2")};
+  broken.pngBase64 = QStringLiteral("bm90IGEgcGljdHVyZQ==");
+  ClientReferenceRecord client{QStringLiteral("r3")};
+  client.pngBase64 = QString::fromLatin1(png.toBase64());
+  s()._clientReferences = {web, broken};
+  EXPECT_FALSE(panelOffersIt()) << "references without a picture that decodes";
+  s()._clientReferences.push_back(client);
+  const std::optional<QImage> chosen = DesignScreenFinestraRiferimento(s())._fotoClienteRiferimento();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->size(), QSize(80, 40));
+
+  std::unique_ptr<PannelloTavolozze> panel(DesignScreenTavolozze(s())._pannelloTavolozze());
+  auto* button = panel->findChild<QPushButton*>(QStringLiteral("tavolozza_da_foto_cliente"));
+  ASSERT_TRUE(button);
+  const std::size_t before = TavolozzeMemoria::tavolozze().value().size();
+  button->click();
+  ASSERT_EQ(TavolozzeMemoria::tavolozze().value().size(), before + 1);
+  const Tavolozza& made = TavolozzeMemoria::tavolozze().value().back();
+  EXPECT_EQ(made.nome, S::current()->t(QStringLiteral("design.tavolozza_da_foto_cliente")));
+  ASSERT_FALSE(made.colori.empty());
+  EXPECT_LT(std::abs(qGreen(made.colori.front()) - 160), 24);
 }
 
 }  // namespace
