@@ -218,11 +218,14 @@ TEST_F(PaletteActionsTest, TheClientsReferencePhotoGivesAPaletteWhenTheProjectHa
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   ASSERT_TRUE(photo.save(&buffer, "PNG"));
-  ClientReferenceRecord web{QStringLiteral("r1")};
+  ClientReferenceRecord web;
+  web.id = QStringLiteral("r1");
   web.url = QStringLiteral("https://example.com/a.png");
-  ClientReferenceRecord broken{QStringLiteral("r2")};
+  ClientReferenceRecord broken;
+  broken.id = QStringLiteral("r2");
   broken.pngBase64 = QStringLiteral("bm90IGEgcGljdHVyZQ==");
-  ClientReferenceRecord client{QStringLiteral("r3")};
+  ClientReferenceRecord client;
+  client.id = QStringLiteral("r3");
   client.pngBase64 = QString::fromLatin1(png.toBase64());
   s()._clientReferences = {web, broken};
   EXPECT_FALSE(panelOffersIt()) << "references without a picture that decodes";
