@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSlider>
 #include <QThreadPool>
 
@@ -92,6 +93,29 @@ void settleWorkers() {
   QCoreApplication::processEvents();
 }
 
+// Keeps every thread of the shared pool waiting while it lives, so work started meanwhile
+// cannot end before the test has made its change, however loaded the machine is.
+class PoolHeld {
+ public:
+  PoolHeld() : count_(QThreadPool::globalInstance()->maxThreadCount()) {
+    for (int i = 0; i < count_; ++i) {
+      QThreadPool::globalInstance()->start([gates = gates_] {
+        gates->started.release();
+        gates->release.acquire();
+      });
+    }
+    gates_->started.acquire(count_);
+  }
+  ~PoolHeld() { gates_->release.release(count_); }
+
+ private:
+  struct Gates {
+    QSemaphore started, release;
+  };
+  int count_;
+  std::shared_ptr<Gates> gates_ = std::make_shared<Gates>();
+};
+
 QImage retouchGrey(int value) {
   QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
   image.fill(QColor(value, value, value));
@@ -172,10 +196,13 @@ TEST(RetouchInTheEditor, WorkEndingAfterItsPhotoOrStrokeChangedIsDropped) {
   const QImage untouched = e.preview();
 
   // A smudge preview still converting when its stroke is cancelled never shows.
-  e.smudge(PointerDeviceKind::touch);
-  ASSERT_NE(e.record()->conversione, 0u) << "the conversion runs on a worker";
-  e.state._activePointerIds = {1, 2};
-  EXPECT_FALSE(e.retouch()._ritoccoMuovi(retouchAt(1, {60, 44}, PointerDeviceKind::touch)));
+  {
+    PoolHeld held;
+    e.smudge(PointerDeviceKind::touch);
+    ASSERT_NE(e.record()->conversione, 0u) << "the conversion runs on a worker";
+    e.state._activePointerIds = {1, 2};
+    EXPECT_FALSE(e.retouch()._ritoccoMuovi(retouchAt(1, {60, 44}, PointerDeviceKind::touch)));
+  }
   ASSERT_TRUE(e.previewSettled());
   EXPECT_EQ(e.preview(), untouched) << "the cancelled stroke's smudge stays away";
   e.state._activePointerIds = {};
@@ -189,11 +216,14 @@ TEST(RetouchInTheEditor, WorkEndingAfterItsPhotoOrStrokeChangedIsDropped) {
 
   // A stroke whose photo went while the worker smudged records nothing.
   e.open();
-  e.smudge(PointerDeviceKind::stylus);
-  ASSERT_TRUE(e.retouch()._ritoccoSu(retouchAt(1, {56, 44}, PointerDeviceKind::stylus)));
-  ASSERT_TRUE(e.session().busy);
   const ImageElementPtr gone = e.photo;
-  e.layer(0)->images.clear();
+  {
+    PoolHeld held;
+    e.smudge(PointerDeviceKind::stylus);
+    ASSERT_TRUE(e.retouch()._ritoccoSu(retouchAt(1, {56, 44}, PointerDeviceKind::stylus)));
+    ASSERT_TRUE(e.session().busy);
+    e.layer(0)->images.clear();
+  }
   ASSERT_TRUE(orv::testing::waitUntil([&] { return !e.session().busy; }));
   EXPECT_FALSE(e.state._history.canUndo());
   EXPECT_EQ(*gone->image, twoHalves().convertToFormat(gone->image->format())) << "nothing was written";
@@ -202,10 +232,14 @@ TEST(RetouchInTheEditor, WorkEndingAfterItsPhotoOrStrokeChangedIsDropped) {
   e.layer(0)->images.push_back(gone);
   e.retouch()._ritoccoChiudi();
   e.open();
-  e.smudge(PointerDeviceKind::stylus);
-  ASSERT_TRUE(e.retouch()._ritoccoSu(retouchAt(1, {56, 44}, PointerDeviceKind::stylus)));
   const QImage replaced = retouchGrey(7);
-  gone->image = replaced;
+  {
+    PoolHeld held;
+    e.smudge(PointerDeviceKind::stylus);
+    ASSERT_TRUE(e.retouch()._ritoccoSu(retouchAt(1, {56, 44}, PointerDeviceKind::stylus)));
+    ASSERT_TRUE(e.session().busy);
+    gone->image = replaced;
+  }
   ASSERT_TRUE(orv::testing::waitUntil([&] { return !e.session().busy; }));
   EXPECT_EQ(gone->image->cacheKey(), replaced.cacheKey());
   EXPECT_FALSE(e.state._history.canUndo());
