@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "orv_design_core/src/text_align_qt.h"
 
@@ -21,6 +23,33 @@ constexpr double kSenzaLimite = 1e6;
 const QImage& dispositivoDiMisura() {
   static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
   return device;
+}
+
+// A glyph's outline by its face, size and index. Loading an outline runs the font's program
+// each time, and a canvas lays its texts out again at every paint: each thread keeps the
+// outlines it loaded (texts are baked on workers too), up to a bound.
+struct ChiaveGlifo {
+  QString famiglia;
+  QString stile;
+  double pixel;
+  int peso;
+  int forma;
+  quint32 indice;
+  bool operator<(const ChiaveGlifo& o) const {
+    return std::tie(famiglia, stile, pixel, peso, forma, indice) <
+           std::tie(o.famiglia, o.stile, o.pixel, o.peso, o.forma, o.indice);
+  }
+};
+
+constexpr std::size_t kGlifiTenuti = 8192;
+
+const QPainterPath& contornoDelGlifo(const QRawFont& font, quint32 indice) {
+  thread_local std::map<ChiaveGlifo, QPainterPath> tenuti;
+  ChiaveGlifo chiave{font.familyName(), font.styleName(),  font.pixelSize(),
+                     font.weight(),     int(font.style()), indice};
+  if (const auto it = tenuti.find(chiave); it != tenuti.end()) return it->second;
+  if (tenuti.size() >= kGlifiTenuti) tenuti.clear();
+  return tenuti.emplace(std::move(chiave), font.pathForGlyph(indice)).first->second;
 }
 
 }  // namespace
@@ -103,7 +132,7 @@ TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAl
     const auto indici = run.glyphIndexes();
     const auto posizioni = run.positions();
     for (qsizetype i = 0; i < indici.size(); ++i) {
-      glyphs_.addPath(raw.pathForGlyph(indici[i]).translated(posizioni[i] - QPointF(sinistra, 0)));
+      glyphs_.addPath(contornoDelGlifo(raw, indici[i]).translated(posizioni[i] - QPointF(sinistra, 0)));
     }
   }
 }
