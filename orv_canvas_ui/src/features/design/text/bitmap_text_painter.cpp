@@ -1,8 +1,12 @@
 #include "orv_canvas_ui/src/features/design/text/bitmap_text_painter.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {
@@ -31,10 +35,36 @@ int gapsOf(std::size_t quanti) {
   return quanti > 1 ? static_cast<int>(quanti) - 1 : 0;
 }
 
+constexpr std::size_t kTintedKept = 1024;
+
+// The glyph in the colour over its own alpha (source-in), kept per glyph image and colour:
+// a text drawn every frame tints each of its glyphs once. Each thread keeps its own, as
+// texts are baked on workers too.
+const QImage& tinted(const QImage& glyph, quint32 color) {
+  thread_local std::map<std::pair<qint64, quint32>, QImage> kept;
+  const std::pair<qint64, quint32> key(glyph.cacheKey(), color);
+  if (const auto it = kept.find(key); it != kept.end()) return it->second;
+  if (kept.size() >= kTintedKept) kept.clear();
+  QImage out(glyph.size(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(QColor::fromRgba(color));
+  {
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, glyph);
+  }
+  return kept.emplace(key, std::move(out)).first->second;
+}
+
 void drawGlyph(Canvas& canvas, const QImage& image, const QRectF& target, quint32 color) {
+  const QRectF source(QPointF(0, 0), QSizeF(image.size()));
+  // On pixels the tinted glyph is drawn as it is; a recording keeps the tint as asked.
+  if (dynamic_cast<QPainterCanvas*>(&canvas)) {
+    canvas.drawImageRect(tinted(image, color), source, target, CanvasPaint());
+    return;
+  }
   CanvasPaint paint;
   paint.colorFilter = CanvasColorFilter::blendColor(color, CanvasBlendMode::srcIn);
-  canvas.drawImageRect(image, QRectF(QPointF(0, 0), QSizeF(image.size())), target, paint);
+  canvas.drawImageRect(image, source, target, paint);
 }
 
 }  // namespace

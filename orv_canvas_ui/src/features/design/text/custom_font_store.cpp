@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -190,22 +192,33 @@ QCoro::Task<void> CustomFontStore::_loadBitmapGlyphsFromDisk(QString family, std
     if (const std::optional<char16_t> code = codeOfGlyphFile(child.path()))
       files.emplace_back(*code, child.path());
   }
-  std::vector<std::pair<char16_t, QByteArray>> read;
+  std::vector<std::pair<char16_t, std::filesystem::path>> local;
   for (const auto& [code, file] : files) {
-    if (!cloud().exists(file) || !cloud().ensureLocalAndWait(file, 15000ms) || !std::filesystem::exists(file))
-      continue;
-    if (std::optional<QByteArray> bytes = readWholeFile(file)) read.emplace_back(code, std::move(*bytes));
+    if (cloud().exists(file) && cloud().ensureLocalAndWait(file, 15000ms) && std::filesystem::exists(file))
+      local.emplace_back(code, file);
   }
-  // Every glyph decoded in one pass off the user-interface thread.
-  auto decode = [read] {
-    BitmapGlyphs out;
-    for (const auto& [code, bytes] : read) {
-      QImage image = QImage::fromData(bytes);
-      if (!image.isNull()) out[code] = std::move(image);
-    }
-    return out;
-  };
-  BitmapGlyphs glyphs = co_await runOnWorker(std::move(decode));
+  // Read and decoded off the user-interface thread, in a few slices side by side.
+  const std::size_t slices = std::clamp<std::size_t>(std::size_t(QThread::idealThreadCount()), 1, 6);
+  const std::size_t each = (local.size() + slices - 1) / std::max<std::size_t>(slices, 1);
+  std::vector<QCoro::Task<BitmapGlyphs>> parts;
+  for (std::size_t from = 0; from < local.size(); from += each) {
+    std::vector<std::pair<char16_t, std::filesystem::path>> slice(
+        local.begin() + std::ptrdiff_t(from),
+        local.begin() + std::ptrdiff_t(std::min(local.size(), from + each)));
+    auto decode = [slice = std::move(slice)] {
+      BitmapGlyphs out;
+      for (const auto& [code, file] : slice) {
+        const std::optional<QByteArray> bytes = readWholeFile(file);
+        if (!bytes) continue;
+        QImage image = QImage::fromData(*bytes);
+        if (!image.isNull()) out[code] = std::move(image);
+      }
+      return out;
+    };
+    parts.push_back(runOnWorker(std::move(decode)));
+  }
+  BitmapGlyphs glyphs;
+  for (QCoro::Task<BitmapGlyphs>& part : parts) glyphs.merge(co_await std::move(part));
   if (!glyphs.empty()) glyphs_[family] = std::move(glyphs);
 }
 

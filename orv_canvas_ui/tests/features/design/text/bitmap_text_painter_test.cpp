@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
@@ -113,6 +114,24 @@ TEST_F(Brush, TextsWithoutGlyphsAreLeftToTheTextEngine) {
   TextElement gap = text(TextElementMode::normal, 0);
   gap.text = QStringLiteral("AzB");
   EXPECT_EQ(BitmapTextPainter::boundsWith(gap, store), QRectF(0, 0, 184, 40));
+}
+
+// On pixels each glyph takes the text's colour over its alpha, whatever colour the same
+// glyph was drawn in before.
+TEST_F(Brush, OnPixelsTheGlyphsTakeEachTextsOwnColour) {
+  for (const quint32 colour : {0xFFF44336u, 0xFF2196F3u, 0xFFF44336u}) {
+    QImage pixels(200, 60, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    TextElement t = text(TextElementMode::normal);
+    t.color = colour;
+    {
+      QPainterCanvas canvas(pixels);
+      ASSERT_TRUE(BitmapTextPainter::paintWith(canvas, t, store));
+    }
+    EXPECT_EQ(pixels.pixel(40, 20), colour) << std::hex << colour;
+    EXPECT_EQ(pixels.pixel(130, 20), colour) << "the second glyph" << std::hex << colour;
+    EXPECT_EQ(qAlpha(pixels.pixel(85, 20)), 0) << "nothing in the gap";
+  }
 }
 
 }  // namespace
