@@ -78,7 +78,7 @@ bool apriImpostazioniTesto(ProviderContainer& container, AliveToken alive, const
     layout->setSpacing(0);
     layout->addWidget(new UnifiedTextToolPanel(*c, alive, column));
     layout->addWidget(new SettingsThinDivider(column));
-    layout->addWidget(new UnifiedTextAiBar(*c, column));
+    layout->addWidget(new UnifiedTextAiBar(*c, alive, column));
     return column;
   };
   return mostraPopupSpostabile(context, body, QStringLiteral("testo"), glyphIcon(QStringLiteral("T")),

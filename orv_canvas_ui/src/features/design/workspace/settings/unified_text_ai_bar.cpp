@@ -98,8 +98,9 @@ QWidget* cartaFontAiInCorso(const TextFontJobBridgeItem& job, QWidget* parent) {
 
 }  // namespace
 
-UnifiedTextAiBar::UnifiedTextAiBar(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container) {
+UnifiedTextAiBar::UnifiedTextAiBar(ProviderContainer& container, std::optional<AliveToken> editore,
+                                   QWidget* parent)
+    : QWidget(parent), container_(container), editore_(std::move(editore)) {
   setObjectName(QStringLiteral("unified-text-ai-bar"));
   setAcceptDrops(true);
   setMaximumWidth(kLarghezzaBarraAi);
@@ -295,6 +296,8 @@ void UnifiedTextAiBar::costruisciLavori(const DesignScreenBridge& b) {
 }
 
 void UnifiedTextAiBar::ricostruisci() {
+  // The session's providers are reset as the editor goes: nothing is built then.
+  if (editore_ && !editore_->isAlive()) return;
   const std::shared_ptr<DesignScreenBridge> b = bridge();
   aggiornaRiferimento(*b);
   costruisciLavori(*b);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "platform/src/alive_token.h"
 #include "platform/src/provider_container.h"
 
 class QLabel;
@@ -25,7 +26,10 @@ class SettingsChip;
 class UnifiedTextAiBar final : public QWidget {
   Q_OBJECT
  public:
-  explicit UnifiedTextAiBar(ProviderContainer& container, QWidget* parent = nullptr);
+  // `editore`: the editor the popup was opened from; once it has ended the bar no longer
+  // rebuilds, as the window around it may be going away.
+  explicit UnifiedTextAiBar(ProviderContainer& container, std::optional<AliveToken> editore = std::nullopt,
+                            QWidget* parent = nullptr);
 
   // Follows the editor's last publication.
   void ricostruisci();
@@ -52,6 +56,7 @@ class UnifiedTextAiBar final : public QWidget {
   void scegliTier(ImageGenTier tier);
 
   ProviderContainer& container_;
+  std::optional<AliveToken> editore_;
   std::vector<ProviderSubscription> watches_;
   ImageGenTier tier_ = ImageGenTier::draft;
   bool trascinando_ = false;

@@ -6,10 +6,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
@@ -148,8 +150,8 @@ TEST(UnifiedTextToolPanel, TheColourDialogRingsTheTextsColourAndTheFieldKeepsIts
 }
 
 // The session's providers are reset as the editor goes, also while the window around the
-// panel is being destroyed: building widgets then crashed the studio on closing.
-TEST(UnifiedTextToolPanel, OnceItsEditorHasEndedItBuildsNothingAndItsPopupCloses) {
+// popup is being destroyed: building widgets then crashed the studio on closing.
+TEST(UnifiedTextToolPanel, OnceItsEditorHasEndedThePopupBuildsNothingAndCloses) {
   AppContainer app;
   QWidget screen;
   screen.resize(1200, 800);
@@ -157,14 +159,24 @@ TEST(UnifiedTextToolPanel, OnceItsEditorHasEndedItBuildsNothingAndItsPopupCloses
   AliveFlag editor;
   ASSERT_TRUE(apriChiudiPopupConCorpo(
       QStringLiteral("testo"), QStringLiteral("workspace.unified_cat_text"), nullptr, &screen,
-      [&] { return new UnifiedTextToolPanel(app.container, editor.token()); }, 340));
+      [&] {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->addWidget(new UnifiedTextToolPanel(app.container, editor.token(), body));
+        column->addWidget(new UnifiedTextAiBar(app.container, editor.token(), body));
+        return body;
+      },
+      340));
   auto* panel = screen.findChild<UnifiedTextToolPanel*>();
-  ASSERT_NE(panel, nullptr);
+  auto* bar = screen.findChild<UnifiedTextAiBar*>();
+  ASSERT_TRUE(panel && bar);
   const auto built = panel->findChildren<QWidget*>().size();
+  const auto barBuilt = bar->findChildren<QWidget*>().size();
   editor.kill();
   auto epoch = app.container.notifier(unifiedSelectionEpochProvider);
   epoch->setState(epoch->state() + 1);
   EXPECT_EQ(panel->findChildren<QWidget*>().size(), built) << "nothing was built";
+  EXPECT_EQ(bar->findChildren<QWidget*>().size(), barBuilt) << "nothing was built in the AI bar";
   QCoreApplication::processEvents();
   EXPECT_FALSE(ManicoPopupSpostabile::apertoPer(QStringLiteral("testo")));
 }
