@@ -89,7 +89,8 @@ QCoro::Task<void> DesignScreenUtils::_importAiFontFromGallery() {
   const std::optional<QString> nome = co_await showCanvasDialog<QString>(s._screenWidget, dialogoNomeFont);
   if (!alive.isAlive() || !nome || nome->isEmpty()) co_return;
   try {
-    co_await _submitAndPollFontJob(*nome, byteDellaFoto(*foto));
+    // The group object may be gone by now: the state is held.
+    co_await DesignScreenUtils(s)._submitAndPollFontJob(*nome, byteDellaFoto(*foto));
   } catch (const std::exception& error) {
     Logger::instance().print(u"ZR Design: ",
                              QStringLiteral("AI font failed: %1").arg(QString::fromUtf8(error.what())));

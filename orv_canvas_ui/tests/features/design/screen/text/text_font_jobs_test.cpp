@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <deque>
 
@@ -16,7 +18,10 @@
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "platform/src/file_picker.h"
+#include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/json.h"
+#include "platform/src/preferences_provider.h"
 #include "platform/src/timer_service.h"
 #include "tools/backend_standin/local_http_server.h"
 
@@ -263,6 +268,59 @@ TEST(TextFontJobs, LetteringSendsTheTrimmedTextAndItsTierAndShowsItsResultOrItsE
   EXPECT_EQ(c.api->posts.back().second["image_quality"], "high");
   EXPECT_EQ(c.notices.testo(), FontJobs::t("common.error") + ": image_generation_failed");
   EXPECT_EQ(TextAiJobsRecord::of(*c.state)->_textAiResults.size(), 1u);
+}
+
+// A picker that hands over one photo's bytes.
+class OnePhotoPicker : public FilePicker {
+ public:
+  QCoro::Task<std::optional<PickedFile>> pickFile(FilePickRequest) override {
+    ++asked;
+    co_return PickedFile{QStringLiteral("lettering.png"), std::nullopt, QByteArray("\x89PNG", 4)};
+  }
+  int asked = 0;
+};
+
+// The photos the text AI starts from: the reference is kept, and a photo of lettering with
+// the name given in the dialog starts a font job that shows its tile.
+TEST(TextFontJobs, APickedPhotoBecomesTheReferenceOrWithItsNameStartsAnAiFont) {
+  auto api = std::make_shared<ScriptedApi>();
+  OnePhotoPicker picker;
+  ::orv::testing::TempDir root;
+  ManualFrameScheduler frames;
+  ManualTimerService timers{1'000'000'000};
+  ProviderContainer container{{frameSchedulerProvider.overrideWithValue(&frames),
+                               canvasHostConfigProvider.overrideWithValue(hostWith(api)),
+                               preferencesProvider.overrideWithValue(
+                                   std::shared_ptr<Preferences>(std::make_shared<MemoryPreferences>())),
+                               libraryDataRootProvider.overrideWithValue(root.path()),
+                               filePickerProvider.overrideWithValue(&picker)}};
+  PortfolioNamespace::install({QStringLiteral("dev:photo"), CanvasPrincipalKind::device});
+  QWidget screen;
+  screen.resize(800, 600);
+  screen.show();
+  auto state =
+      std::make_unique<DesignScreenState>(DesignScreenServices{.container = &container, .timers = &timers});
+  state->_screenWidget = &screen;
+
+  waitForTask(DesignScreenUtils(*state)._pickTextAiReference());
+  EXPECT_EQ(TextAiJobsRecord::of(*state)->_textAiReferenceBytes, QByteArray("\x89PNG", 4));
+
+  QCoro::Task<void> font = DesignScreenUtils(*state)._importAiFontFromGallery();
+  QPushButton* start = nullptr;
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return (start = screen.findChild<QPushButton*>("font-ai-avvia")); }, 30'000));
+  auto* name = screen.findChild<QLineEdit*>(QStringLiteral("font-ai-nome"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), QStringLiteral("My Font"));
+  name->setText(QStringLiteral(" Gotico "));
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !api->posts.empty(); }, 30'000));
+  EXPECT_EQ(api->posts[0].second["font_name"], "Gotico");
+  EXPECT_EQ(TextAiJobsRecord::of(*state)->_textFontJobs,
+            (std::vector<TextFontJobBridgeItem>{{"f1", "Gotico", 2}}));
+  EXPECT_EQ(picker.asked, 2);
+  state.reset();
+  PortfolioNamespace::clear();
 }
 
 }  // namespace
