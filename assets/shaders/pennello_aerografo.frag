@@ -29,7 +29,7 @@ out vec4 fragColor;
 // The airbrush as the CPU painter lays it: its soft round tip stamped source-over along the
 // line at the brush's spacing, pressure to size and to opacity. Its stamps are summed, a
 // few to a radius: each writes the alpha piled up across the CPU's line at its distance,
-// softened over half the engine's spacing so that the sum shows no beads, and scaled so
+// softened over a third of the engine's spacing so that the sum shows no beads, and scaled so
 // that the line lays as much ink as the CPU's.
 
 // Pressure as the pens answer it: a smoothstep lifted to 0.22..1.
@@ -51,7 +51,7 @@ float punta(float rho);
 float lungoLaLinea(float d, float r, float passo, float a) {
   if (d >= r || a <= 0.0) return 0.0;
   float meta = sqrt(r * r - d * d);
-  const int K = 12;
+  const int K = 4;
   float somma = 0.0;
   for (int i = 0; i < K; ++i) {
     float s = (float(i) + 0.5) / float(K) * meta;
@@ -91,10 +91,10 @@ void main() {
   vec2 d = vLocal - vec2(uF[14], uF[15]);
   float m = 0.3 * passoMotore;
   float somma = lungoLaLinea(length(d), r, passo, a);
-  for (int i = 0; i < 6; ++i) {
-    vec2 o = m * vec2(cos(1.0471976 * float(i)), sin(1.0471976 * float(i)));
+  for (int i = 0; i < 3; ++i) {
+    vec2 o = m * vec2(cos(2.0943951 * float(i)), sin(2.0943951 * float(i)));
     somma += lungoLaLinea(length(d + o), r, passo, a);
   }
-  float c = somma / 7.0 * 3.25 * passoMotore / (3.14159265 * r);
+  float c = somma / 4.0 * 3.25 * passoMotore / (3.14159265 * r);
   fragColor = vec4(c, c, c, c);
 }

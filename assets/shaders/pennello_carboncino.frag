@@ -49,7 +49,7 @@ float punta(float rho);
 float lungoLaLinea(float d, float r, float passo, float a) {
   if (d >= r || a <= 0.0) return 0.0;
   float meta = sqrt(r * r - d * d);
-  const int K = 12;
+  const int K = 4;
   float somma = 0.0;
   for (int i = 0; i < K; ++i) {
     float s = (float(i) + 0.5) / float(K) * meta;
