@@ -167,6 +167,13 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
       0.97, 0.92, 0.85, 1.05};
+  const auto veri = [](double vicini, double copertura, double lo, double hi) {
+    return Regola{
+        "a true-size bundle's print is the footprint's formula on the engine, each needle at 0.7 of "
+        "its radius and at most 0.66 of the ink, and on the CPU the true-size tip, a full disc of "
+        "ink per needle",
+        vicini, copertura, lo, hi};
+  };
   // The CPU painter has no stamp brush for the style ids and draws them as a vector pen at
   // the stroke's width; the engine draws the style's own mark.
   const auto stile = [](double vicini, double copertura, double lo, double hi) {
@@ -183,6 +190,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     double larghezza;
     Regola regola;
     bool pressureWidth = false;
+    std::optional<double> agoPx = std::nullopt;
   } casi[] = {
       {"pen", QStringLiteral("vector.classic"), 0xFF203060, 4, penna},
       {"pen with pressure width",
@@ -227,10 +235,17 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"round shader", QStringLiteral("pen.tip.rs7"), 0xFF12121A, 6, aghi},
       // A magnum's rows turn with the hand's bar on both roads.
       {"magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, aghi},
+      // With the needle's own width (the editor gives it whenever the sheet has a size), the
+      // bundle is drawn at true size.
+      {"true-size magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, veri(0.86, 0.94, 0.5, 0.7), false,
+       1.3},
+      {"true-size liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, veri(0.91, 0.97, 0.58, 0.75), false,
+       1.3},
   };
   for (const Caso& c : casi) {
     const DrawStrokePtr s = trattoRegistrato(c.brushId, c.colore, c.larghezza);
     s->pressureWidth = c.pressureWidth;
+    s->agoPx = c.agoPx;
     const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
     ASSERT_GT(r.inchiostroCpu, 0) << c.nome;
     const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
