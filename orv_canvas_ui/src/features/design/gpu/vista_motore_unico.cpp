@@ -1,10 +1,10 @@
 #include "orv_canvas_ui/src/features/design/gpu/vista_motore_unico.h"
 
-#include <QMatrix4x4>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
@@ -50,18 +50,45 @@ std::int64_t adessoMicros() {
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+// The pixels of `box` of the engine's picture into the same pixels of `schermo` (of the
+// picture's size), opaque: the screen shows the premultiplied colour over black.
+void leggiNelloSchermo(const GpuImage& quadro, const QRect& box, QImage& schermo) {
+  ContestoGpu* c = ContestoGpu::instance();
+  const QRect r = box & schermo.rect();
+  if (r.isEmpty()) return;
+  if (!c || !quadro || quadro->width() != schermo.width() || quadro->height() != schermo.height()) {
+    QPainter p(&schermo);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(r, Qt::black);
+    return;
+  }
+  auto& gl = c->gl();
+  gl.glBindFramebuffer(GL_FRAMEBUFFER, c->fbo());
+  gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, quadro->id(), 0);
+  gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl.glPixelStorei(GL_PACK_ROW_LENGTH, int(schermo.bytesPerLine() / 4));
+  // The engine's rows run from the top of its picture, as the screen's do.
+  gl.glReadPixels(r.x(), r.y(), r.width(), r.height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                  schermo.scanLine(r.y()) + static_cast<qsizetype>(r.x()) * 4);
+  gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* riga = reinterpret_cast<quint32*>(schermo.scanLine(y));
+    for (int x = r.left(); x <= r.right(); ++x) riga[x] |= 0xFF000000u;
+  }
+}
+
 }  // namespace
 
 VistaMotoreUnico::VistaMotoreUnico(std::shared_ptr<MotoreGpu> motore, bool rigaDeiFotogrammi, QWidget* parent)
-    : QOpenGLWidget(parent) {
+    : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+  setAttribute(Qt::WA_OpaquePaintEvent);
   RenderTelaMotoreUnico::Ganci ganci;
   ganci.ridisegna = [this] { ricomponi(); };
   ganci.chiediFotogramma = [this] { ricomponi(); };
   ganci.dopoIlFotogramma = [this](std::function<void()> f) { dopo_.push_back(std::move(f)); };
   tela_ = std::make_unique<RenderTelaMotoreUnico>(std::move(motore), devicePixelRatioF(), std::move(ganci));
-  connect(this, &QOpenGLWidget::frameSwapped, this, [this] { dopoIlFotogramma(); });
   if (rigaDeiFotogrammi) {
     riga_ = new QLabel(this);
     riga_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -76,18 +103,25 @@ VistaMotoreUnico::VistaMotoreUnico(std::shared_ptr<MotoreGpu> motore, bool rigaD
 VistaMotoreUnico::~VistaMotoreUnico() {
   if (ascoltoRiga_) esitoUltimoTratto().removeListener(ascoltoRiga_);
   tela_->detach();
-  makeCurrent();
-  blitter_.destroy();
-  doneCurrent();
   quadro_.reset();
   sottoCaricato_.reset();
-  sopraCaricato_.reset();
-  anelloCaricato_.reset();
 }
 
 void VistaMotoreUnico::ricomponi() {
   daRicomporre_ = true;
-  update();
+  chiediQuadro();
+}
+
+void VistaMotoreUnico::chiediQuadro() {
+  // Many changes in one turn of the event loop give one frame.
+  if (quadroInCoda_) return;
+  quadroInCoda_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (quadroInCoda_) faiIlQuadro();
+      },
+      Qt::QueuedConnection);
 }
 
 void VistaMotoreUnico::mostraRiga() {
@@ -100,6 +134,7 @@ void VistaMotoreUnico::mostraRiga() {
 }
 
 void VistaMotoreUnico::dopoIlFotogramma() {
+  dopoInCoda_ = false;
   if (auto& misura = _misuraRegistrata()) misura->fotogramma(adessoMicros());
   std::vector<std::function<void()>> dovuti;
   dovuti.swap(dopo_);
@@ -107,25 +142,24 @@ void VistaMotoreUnico::dopoIlFotogramma() {
 }
 
 void VistaMotoreUnico::showEvent(QShowEvent* event) {
-  QOpenGLWidget::showEvent(event);
+  QWidget::showEvent(event);
   tela_->setDensita(devicePixelRatioF());
   tela_->attach();
+  tutto_ = true;
+  chiediQuadro();
 }
 
 void VistaMotoreUnico::hideEvent(QHideEvent* event) {
   tela_->detach();
-  QOpenGLWidget::hideEvent(event);
+  QWidget::hideEvent(event);
 }
 
-void VistaMotoreUnico::initializeGL() {
-  blitter_.create();
-  tutto_ = true;
-}
-
-void VistaMotoreUnico::resizeGL(int w, int h) {
+void VistaMotoreUnico::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
   daRicomporre_ = true;
   tutto_ = true;
-  if (!riquadro_) tela_->setDimensione(QSizeF(w, h));
+  if (!riquadro_) tela_->setDimensione(QSizeF(size()));
+  chiediQuadro();
 }
 
 void VistaMotoreUnico::impostaRiquadro(QSizeF dimensione, const std::array<double, 16>& m) {
@@ -151,9 +185,9 @@ void VistaMotoreUnico::impostaStrati(QImage sotto, QImage sopra) {
       danno_ |= *cambiato;
       sopra_ = std::move(sopra);
     }
-    // The same pixels: the uploaded picture stays.
+    // The same pixels: the kept picture stays.
   }
-  update();
+  chiediQuadro();
 }
 
 QRect VistaMotoreUnico::boxDellAnello() const {
@@ -166,7 +200,7 @@ void VistaMotoreUnico::impostaAnello(QImage anello, QPoint dove) {
   anello_ = std::move(anello);
   doveAnello_ = dove;
   danno_ |= boxDellAnello();
-  update();
+  chiediQuadro();
 }
 
 QRegion VistaMotoreUnico::dannoDelComposto(const GpuImage& nuovo, int w, int h) const {
@@ -189,17 +223,6 @@ bool VistaMotoreUnico::caricaStrato(const QImage& immagine, GpuImage& caricata, 
   caricata = immagineDaQImage(immagine);
   chiave = immagine.cacheKey();
   return true;
-}
-
-void VistaMotoreUnico::posa(const GpuImage& immagine, QPoint dove, int w, int h) {
-  if (!immagine) return;
-  QOpenGLFunctions* f = context()->functions();
-  f->glEnable(GL_BLEND);
-  f->glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  const QRectF box(dove, QSizeF(immagine->width(), immagine->height()));
-  blitter_.blit(immagine->id(), QOpenGLTextureBlitter::targetTransform(box, QRect(0, 0, w, h)),
-                QOpenGLTextureBlitter::OriginTopLeft);
-  f->glDisable(GL_BLEND);
 }
 
 GpuImage VistaMotoreUnico::componiIlQuadro(int w, int h,
@@ -234,29 +257,33 @@ GpuImage VistaMotoreUnico::componiIlQuadro(int w, int h,
                                   sotto);
 }
 
-void VistaMotoreUnico::paintGL() {
-  QOpenGLFunctions* f = context()->functions();
-  f->glClearColor(0, 0, 0, 0);
-  tela_->setDensita(devicePixelRatioF());
+void VistaMotoreUnico::faiIlQuadro() {
+  quadroInCoda_ = false;
+  if (!isVisible()) return;
+  const double dpr = devicePixelRatioF();
+  tela_->setDensita(dpr);
   const auto passata = tela_->paint();
-  const int w = std::max(1, int(std::round(width() * devicePixelRatioF())));
-  const int h = std::max(1, int(std::round(height() * devicePixelRatioF())));
+  const int w = std::max(1, int(std::round(width() * dpr)));
+  const int h = std::max(1, int(std::round(height() * dpr)));
+  const QRect tutto(0, 0, w, h);
+  if (schermo_.size() != tutto.size()) {
+    schermo_ = QImage(tutto.size(), QImage::Format_ARGB32_Premultiplied);
+    schermo_.fill(Qt::black);
+    tutto_ = true;
+  }
   if (!passata && sotto_.isNull() && sopra_.isNull() && anello_.isNull()) {
-    f->glDisable(GL_SCISSOR_TEST);
-    f->glClear(GL_COLOR_BUFFER_BIT);
+    schermo_.fill(Qt::black);
     quadro_.reset();
     passataComposta_.reset();
-    ridisegnato_ = QRect(0, 0, w, h);
+    ridisegnato_ = tutto;
+    danno_ = QRegion();
     tutto_ = true;
+    update();
     return;
   }
   if (caricaStrato(sotto_, sottoCaricato_, chiaveSotto_)) daRicomporre_ = true;
-  caricaStrato(sopra_, sopraCaricato_, chiaveSopra_);
-  caricaStrato(anello_, anelloCaricato_, chiaveAnello_);
-  // The engine's picture over the CPU's one under it, made in the engine's context; the
-  // CPU's picture over it is laid on at the blit, so the engine's kept frame is shown as it
-  // is, with no copy of the whole frame. The picture of the last paint stands while nothing
-  // it was made of changed.
+  // The engine's picture over the CPU's one under it, made in the engine's context. The
+  // picture of the last frame stands while nothing it was made of changed.
   const bool stessa = passata.has_value() == passataComposta_.has_value() &&
                       (!passata || stessaPassata(*passata, *passataComposta_));
   if (daRicomporre_ || !stessa || (passata && !quadro_) ||
@@ -269,33 +296,55 @@ void VistaMotoreUnico::paintGL() {
     daRicomporre_ = false;
     ++composti_;
   }
-  if (ContestoGpu* c = ContestoGpu::instance()) c->gl().glFinish();
-  makeCurrent();
-  if (!blitter_.isCreated()) return;
-  const QRect tutto(0, 0, w, h);
   const QRegion danno = tutto_ ? QRegion(tutto) : danno_ & tutto;
   danno_ = QRegion();
   tutto_ = false;
   ridisegnato_ = danno;
-  // The widget holds the last paint's pixels: each box of the change is laid again alone.
+  // The kept picture holds the last frame: each box of the change is laid again alone, the
+  // engine's pixels read back, the CPU's pictures over them.
   const std::vector<QRect> scatole = danno.rectCount() <= 8 ? std::vector<QRect>(danno.begin(), danno.end())
                                                             : std::vector<QRect>{danno.boundingRect()};
-  blitter_.bind();
-  f->glEnable(GL_SCISSOR_TEST);
+  QRegion suSchermo;
   for (const QRect& r : scatole) {
-    // OpenGL counts rows from the bottom.
-    f->glScissor(r.x(), h - r.y() - r.height(), r.width(), r.height());
-    f->glClear(GL_COLOR_BUFFER_BIT);
-    if (quadro_) {
-      f->glDisable(GL_BLEND);
-      blitter_.blit(quadro_->id(), QMatrix4x4(), QOpenGLTextureBlitter::OriginTopLeft);
-    }
-    posa(sopraCaricato_, QPoint(), w, h);
-    if (boxDellAnello().intersects(r)) posa(anelloCaricato_, doveAnello_, w, h);
+    leggiNelloSchermo(quadro_, r, schermo_);
+    QPainter p(&schermo_);
+    p.setClipRect(r);
+    if (!sopra_.isNull())
+      p.drawImage(QRectF(QPointF(), QSizeF(sopra_.size())), sopra_, QRectF(sopra_.rect()));
+    if (!anello_.isNull() && boxDellAnello().intersects(r))
+      p.drawImage(QRectF(doveAnello_, QSizeF(anello_.size())), anello_, QRectF(anello_.rect()));
+    suSchermo |= QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect();
   }
-  f->glDisable(GL_SCISSOR_TEST);
-  blitter_.release();
+  if (!suSchermo.isEmpty()) update(suSchermo);
   ++dipinti_;
+  if (!dopoInCoda_) {
+    // After the paint the change asked for.
+    dopoInCoda_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { dopoIlFotogramma(); }, Qt::QueuedConnection);
+  }
+}
+
+QImage VistaMotoreUnico::grabFramebuffer() {
+  const double dpr = devicePixelRatioF();
+  const QSize device(std::max(1, int(std::round(width() * dpr))),
+                     std::max(1, int(std::round(height() * dpr))));
+  if (quadroInCoda_ || schermo_.size() != device) faiIlQuadro();
+  return schermo_.copy();
+}
+
+void VistaMotoreUnico::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const double dpr = devicePixelRatioF();
+  const QRect box = event->rect();
+  const QRect pixels = QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr).toAlignedRect();
+  if (schermo_.isNull() || !schermo_.rect().contains(pixels)) {
+    p.fillRect(box, Qt::black);
+    chiediQuadro();
+  }
+  if (schermo_.isNull()) return;
+  const QRect dentro = pixels & schermo_.rect();
+  p.drawImage(QRectF(QPointF(dentro.topLeft()) / dpr, QSizeF(dentro.size()) / dpr), schermo_, QRectF(dentro));
 }
 
 }  // namespace orv::ui

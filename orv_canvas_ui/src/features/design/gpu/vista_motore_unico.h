@@ -1,24 +1,26 @@
 #pragma once
 
-// The screen element that shows one in-process engine: an OpenGL widget whose box lays the
-// engine's composed document over its area at the screen's resolution, repainting when
-// the engine changes, when the zoom crosses the filtered view and once when a pan or zoom
-// has come to rest. It takes no pointer input.
+// The screen element that shows one in-process engine: a widget whose box lays the engine's
+// composed document over its area at the screen's resolution, repainting when the engine
+// changes, when the zoom crosses the filtered view and once when a pan or zoom has come to
+// rest. It takes no pointer input.
 //
 // A widget cannot be transformed, so the box need not be the widget: the owner may give it
 // a box of its own size placed by a transform inside the widget (the canvas under the
 // view's pan and zoom), and pictures the CPU paints under and over the engine, so one frame
 // shows the whole stack and what the engine does not draw yet is not hidden by it.
 //
-// The engine's picture is composed again only when the engine, the box or the picture under
-// it changed: a new picture over it, or a move of the hover ring, lays the kept one again.
-// The widget keeps its pixels between paints, and a paint lays the pictures again only where
-// they changed since the last one.
+// The engine composes in its own context; the widget reads back only the pixels that
+// changed into the picture it keeps, lays the CPU's pictures over them there and is painted
+// as any other widget, so the window stays a plain raster window and a frame sends only
+// what changed to the screen. The engine's picture is composed again only when the engine,
+// the box or the picture under it changed: a new picture over it, or a move of the hover
+// ring, lays the kept one again.
 
+#include <QImage>
 #include <QLabel>
-#include <QOpenGLTextureBlitter>
-#include <QOpenGLWidget>
 #include <QRegion>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,7 +32,7 @@
 
 namespace orv::ui {
 
-class VistaMotoreUnico : public QOpenGLWidget {
+class VistaMotoreUnico : public QWidget {
  public:
   // rigaDeiFotogrammi: show the last stroke's frame timing over the canvas.
   explicit VistaMotoreUnico(std::shared_ptr<MotoreGpu> motore, bool rigaDeiFotogrammi = false,
@@ -57,54 +59,57 @@ class VistaMotoreUnico : public QOpenGLWidget {
   int composti() const { return composti_; }
   // The device pixels the last paint laid again.
   const QRegion& ultimoRidisegno() const { return ridisegnato_; }
+  // What the widget shows now (device pixels, opaque): a frame still due is made first.
+  QImage grabFramebuffer();
 
  protected:
-  void initializeGL() override;
-  void resizeGL(int w, int h) override;
-  void paintGL() override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Asks for a frame, made once this turn of the event loop is over.
+  void chiediQuadro();
+  // Makes the frame: composes the engine's picture where due, lays the pictures again where
+  // they changed into the kept picture, and asks for those pixels to be painted.
+  void faiIlQuadro();
   void dopoIlFotogramma();
   void mostraRiga();
-  // The engine, then the CPU pictures around it, into one picture of w × h device pixels.
+  // The engine over the CPU's picture under it, as one picture of w × h device pixels.
   GpuImage componiIlQuadro(int w, int h, const std::optional<RenderTelaMotoreUnico::Passata>& passata);
   // Uploads the picture unless the upload holds it already; whether it uploaded.
   static bool caricaStrato(const QImage& immagine, GpuImage& caricata, qint64& chiave);
-  // Lays an uploaded picture over the frame at `dove` (device pixels), blending.
-  void posa(const GpuImage& immagine, QPoint dove, int w, int h);
   // The device pixels the engine's new picture differs in from the last one.
   QRegion dannoDelComposto(const GpuImage& nuovo, int w, int h) const;
   // The box of the widget's device pixels the hover ring takes.
   QRect boxDellAnello() const;
-  // Asks for a paint that composes the engine's picture again.
+  // Asks for a frame that composes the engine's picture again.
   void ricomponi();
 
   std::unique_ptr<RenderTelaMotoreUnico> tela_;
-  QOpenGLTextureBlitter blitter_;
-  // The picture the last frame showed; released when the next one replaces it.
+  // The engine's picture the last frame laid; released when the next one replaces it.
   GpuImage quadro_;
+  // What the widget shows, in device pixels.
+  QImage schermo_;
   std::vector<std::function<void()>> dopo_;
   std::optional<QSizeF> riquadro_;
   QImage sotto_;
   QImage sopra_;
   QImage anello_;
   QPoint doveAnello_;
-  // The CPU pictures on the GPU, uploaded again only when their pixels change.
+  // The picture under the engine on the GPU, uploaded again only when it changes.
   GpuImage sottoCaricato_;
-  GpuImage sopraCaricato_;
-  GpuImage anelloCaricato_;
   qint64 chiaveSotto_ = 0;
-  qint64 chiaveSopra_ = 0;
-  qint64 chiaveAnello_ = 0;
   // Whether quadro_ must be composed again, and the figures it was composed with.
   bool daRicomporre_ = true;
-  // The device pixels to lay again at the next paint; all of them when tutto_.
+  std::optional<RenderTelaMotoreUnico::Passata> passataComposta_;
+  // The device pixels to lay again at the next frame; all of them when tutto_.
   QRegion danno_;
   bool tutto_ = true;
   QRegion ridisegnato_;
-  std::optional<RenderTelaMotoreUnico::Passata> passataComposta_;
+  bool quadroInCoda_ = false;
+  bool dopoInCoda_ = false;
   QLabel* riga_ = nullptr;
   ChangeNotifier::ListenerId ascoltoRiga_ = 0;
   int dipinti_ = 0;
