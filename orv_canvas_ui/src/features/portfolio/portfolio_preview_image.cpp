@@ -9,9 +9,11 @@
 #include <cmath>
 #include <exception>
 
+#include "orv_canvas_ui/src/features/portfolio/pinch_zoom_area.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
 #include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 
@@ -206,9 +208,70 @@ void ReferenceStyleThumb::resizeEvent(QResizeEvent* event) {
   image_->setGeometry(rect());
 }
 
+ReferenceAlbumImage::ReferenceAlbumImage(ReferenceLibraryStore& references, QWidget* parent)
+    : QWidget(parent),
+      references_(references),
+      zoom_(new PinchZoomArea(*this, kMinScale, kMaxScale, [](bool) {})) {}
+
+void ReferenceAlbumImage::setEntry(const Json& row) {
+  const auto idValue = row.find("id");
+  const std::optional<QString> id = idValue != row.end() && idValue->is_string()
+                                        ? std::optional(QString::fromStdString(idValue->get<std::string>()))
+                                        : std::nullopt;
+  if (id == id_ && hasPicture()) return;
+  id_ = id;
+  zoom_->setMatrix({});
+  std::optional<QByteArray> bytes;
+  try {
+    bytes = references_.imageBytesForEntry(row);
+  } catch (const std::exception&) {
+    bytes.reset();  // an unreadable picture shows as none
+  }
+  picture_ = bytes && !bytes->isEmpty() ? QImage::fromData(*bytes) : QImage();
+  update();
+}
+
+void ReferenceAlbumImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (picture_.isNull()) {
+    QFont font = painter.font();
+    font.setPixelSize(64);
+    painter.setFont(font);
+    painter.setPen(QColor(0x8E, 0x8E, 0x93));
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("\u2298"));
+    return;
+  }
+  painter.setTransform(zoom_->matrix());
+  const QSizeF fitted = QSizeF(picture_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(
+      QRectF(QRectF(rect()).center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), picture_);
+}
+
 GalleryPageImage::GalleryPageImage(PortfolioPreviewLoader& loader, std::function<void(bool)> onZoom,
                                    QWidget* parent)
-    : QWidget(parent), loader_(loader), onZoom_(std::move(onZoom)) {}
+    : QWidget(parent),
+      loader_(loader),
+      onZoom_(std::move(onZoom)),
+      zoom_(new PinchZoomArea(
+          *this, kMinScale, kMaxScale, [this](bool) { tellZoom(); },
+          [this](QPointF at) {
+            pressed_ = at;
+            doubleTap();
+          })) {}
+
+const QTransform& GalleryPageImage::matrix() const {
+  return zoom_->matrix();
+}
+
+void GalleryPageImage::tellZoom() {
+  if (onZoom_) onZoom_(GalleryPageZoom::isZoomed(zoom_->matrix()));
+}
+
+void GalleryPageImage::doubleTap() {
+  zoom_->setMatrix(GalleryPageZoom::afterDoubleTap(zoom_->matrix(), pressed_));
+  tellZoom();
+}
 
 GalleryPageImage::~GalleryPageImage() {
   ++*generation_;
@@ -218,7 +281,7 @@ void GalleryPageImage::setProject(const std::optional<QString>& id) {
   if (id == id_ && (loading_ || hasPicture())) return;
   id_ = id;
   picture_ = {};
-  matrix_ = {};
+  zoom_->setMatrix({});
   const int mine = ++*generation_;
   loading_ = id.has_value();
   update();
@@ -255,7 +318,7 @@ void GalleryPageImage::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, loading_ ? QStringLiteral("\u22EF") : QStringLiteral("\u25A3"));
     return;
   }
-  painter.setTransform(matrix_);
+  painter.setTransform(zoom_->matrix());
   const QRectF card = cardRect();
   QPainterPath rounded;
   rounded.addRoundedRect(card, 4, 4);
@@ -274,9 +337,7 @@ void GalleryPageImage::mousePressEvent(QMouseEvent* event) {
 
 void GalleryPageImage::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!pressed_) pressed_ = event->position();
-  matrix_ = GalleryPageZoom::afterDoubleTap(matrix_, pressed_);
-  update();
-  if (onZoom_) onZoom_(GalleryPageZoom::isZoomed(matrix_));
+  doubleTap();
 }
 
 bool GalleryPageZoom::isZoomed(const QTransform& matrix) {

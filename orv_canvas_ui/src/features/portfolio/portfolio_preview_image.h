@@ -17,9 +17,11 @@
 #include <optional>
 
 #include "platform/src/change_notifier.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
 
+class PinchZoomArea;
 class PortfolioPreviewLoader;
 class ReferenceLibraryStore;
 
@@ -115,8 +117,33 @@ class ReferenceStyleThumb : public QWidget {
   QString id_;
 };
 
+// A reference shown large: its picture contained and centred, zoomed by pinching from half
+// to eight times; a large image-unavailable sign when it has none.
+class ReferenceAlbumImage : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kMinScale = 0.5;
+  static constexpr double kMaxScale = 8;
+
+  ReferenceAlbumImage(ReferenceLibraryStore& references, QWidget* parent = nullptr);
+  // Loads again when the row's "id" changes.
+  void setEntry(const Json& row);
+  bool hasPicture() const { return !picture_.isNull(); }
+  const PinchZoomArea& zoom() const { return *zoom_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ReferenceLibraryStore& references_;
+  PinchZoomArea* zoom_;
+  std::optional<QString> id_;
+  QImage picture_;
+};
+
 // One page of the gallery show: a work's 2048-px preview contained on a white A4 card,
-// zoomed 2.5 times around a double tap and back; `onZoom` hears whether it is zoomed.
+// pinched from one to six times, zoomed 2.5 times around a double tap and back; `onZoom`
+// hears whether it is zoomed after every step.
 class GalleryPageImage : public QWidget {
   Q_OBJECT
  public:
@@ -124,8 +151,11 @@ class GalleryPageImage : public QWidget {
                    QWidget* parent = nullptr);
   ~GalleryPageImage() override;
 
+  static constexpr double kMinScale = 1;
+  static constexpr double kMaxScale = 6;
+
   void setProject(const std::optional<QString>& id);
-  const QTransform& matrix() const { return matrix_; }
+  const QTransform& matrix() const;
   bool loading() const { return loading_; }
   bool hasPicture() const { return !picture_.isNull(); }
   // The card's place: A4 portrait, 16 px from the sides and 8 from top and bottom, centred.
@@ -137,12 +167,15 @@ class GalleryPageImage : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void doubleTap();
+  void tellZoom();
+
   PortfolioPreviewLoader& loader_;
   std::function<void(bool)> onZoom_;
   std::optional<QString> id_;
   QImage picture_;
   bool loading_ = false;
-  QTransform matrix_;
+  PinchZoomArea* zoom_;
   std::optional<QPointF> pressed_;
   std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };

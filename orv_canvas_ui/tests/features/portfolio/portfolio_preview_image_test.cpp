@@ -10,11 +10,14 @@
 #include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_canvas_ui/tests/features/portfolio/test_fingers.h"
 #include "orv_design_core/src/design_raster_tools.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
+
+using testing::Fingers;
 
 QByteArray pngOfSize(QSize size, QColor colour) {
   QImage image(size, QImage::Format_ARGB32);
@@ -115,7 +118,7 @@ TEST_F(PortfolioThumbTest, AReferenceThumbnailShowsItsPictureOrNothing) {
   ReferenceLibraryStore::clearCache();
 }
 
-TEST_F(PortfolioThumbTest, AGalleryPageShowsTheWorkOnACardAndZoomsOnADoubleTap) {
+TEST_F(PortfolioThumbTest, AGalleryPageShowsTheWorkOnACardAndZoomsOnADoubleTapOrAPinch) {
   QImage drawn(300, 400, QImage::Format_ARGB32);
   drawn.fill(Qt::darkBlue);
   const std::filesystem::path folder = portfolio.projectDirectory("w1");
@@ -139,6 +142,72 @@ TEST_F(PortfolioThumbTest, AGalleryPageShowsTheWorkOnACardAndZoomsOnADoubleTap) 
   QTest::mouseDClick(&page, Qt::LeftButton, {}, QPoint(100, 200));
   EXPECT_EQ(page.matrix(), QTransform());
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+  // Pinched from one to six times; the callback hears every step and the end.
+  told.clear();
+  Fingers fingers(page);
+
+  fingers.pinch({200, 300}, 200, 201);
+  EXPECT_NEAR(std::abs(page.matrix().m11()), 1.005, 1e-9);
+  EXPECT_EQ(told, (std::vector<bool>{false, false})) << "1.005 is not zoomed";
+  fingers.pinch({200, 300}, 100, 1000);
+  EXPECT_DOUBLE_EQ(page.matrix().m11(), GalleryPageImage::kMaxScale);
+  fingers.pinch({200, 300}, 1000, 10);
+  EXPECT_EQ(page.matrix(), QTransform()) << "not below the page's own size";
+  EXPECT_EQ(told, (std::vector<bool>{false, false, true, true, false, false}));
+
+  // A touch double tap zooms around the finger and back, as the mouse's does.
+  told.clear();
+  fingers.tap({100, 200});
+  fingers.tap({100, 200});
+  EXPECT_EQ(page.matrix(), QTransform(2.5, 0, 0, 2.5, -150, -300));
+  fingers.tap({100, 200});
+  fingers.tap({100, 200});
+  EXPECT_EQ(page.matrix(), QTransform());
+  EXPECT_EQ(told, (std::vector<bool>{true, false})) << "taps are no steps";
+
+  // Through the window as a touch screen delivers it.
+  QPointingDevice* screen = QTest::createTouchDevice();
+  QTest::touchEvent(&page, screen).press(1, QPoint(150, 300)).press(2, QPoint(250, 300));
+  QTest::touchEvent(&page, screen).move(1, QPoint(100, 300)).move(2, QPoint(300, 300));
+  QTest::touchEvent(&page, screen).release(1, QPoint(100, 300)).release(2, QPoint(300, 300));
+  EXPECT_DOUBLE_EQ(page.matrix().m11(), 2);
+  EXPECT_TRUE(told.back());
+}
+
+TEST_F(PortfolioThumbTest, AReferenceShownLargeIsContainedAndPinchedFromHalfToEightTimes) {
+  ReferenceLibraryStore::clearCache();
+  ReferenceLibraryStore references({root, QStringLiteral("ns"), &prefs, &bundles});
+  QImage wide(200, 100, QImage::Format_ARGB32);
+  wide.fill(Qt::green);
+  ASSERT_TRUE(references.addReference(uiImageToPngBytes(wide).value(), "fineline", std::nullopt).ok());
+  const Json row = references.loadEntries().at(0);
+
+  ReferenceAlbumImage album(references);
+  album.resize(200, 200);
+  album.show();
+  album.setEntry(Json{{"id", "absent"}});
+  EXPECT_FALSE(album.hasPicture());
+  album.setEntry(row);
+  ASSERT_TRUE(album.hasPicture());
+  QImage shown = album.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::green));
+  EXPECT_NE(shown.pixelColor(100, 20), QColor(Qt::green)) << "contained: nothing above a wide picture";
+
+  Fingers fingers(album);
+  fingers.pinch({100, 100}, 10, 1000);
+  EXPECT_DOUBLE_EQ(album.zoom().scale(), ReferenceAlbumImage::kMaxScale);
+  fingers.pinch({100, 100}, 1000, 10);
+  EXPECT_DOUBLE_EQ(album.zoom().scale(), ReferenceAlbumImage::kMinScale);
+  shown = album.grab().toImage();
+  EXPECT_EQ(shown.pixelColor(100, 100), QColor(Qt::green)) << "half size, still centred";
+  EXPECT_NE(shown.pixelColor(20, 100), QColor(Qt::green));
+
+  // Another reference starts unzoomed.
+  ASSERT_TRUE(references.addReference(uiImageToPngBytes(wide).value(), "fineline", std::nullopt).ok());
+  album.setEntry(references.loadEntries().at(0));
+  EXPECT_EQ(album.zoom().matrix(), QTransform());
+  ReferenceLibraryStore::clearCache();
 }
 
 TEST(GalleryPageZoom, ADoubleTapZoomsAroundTheFingerAndBack) {
