@@ -31,9 +31,13 @@ MainWindow::MainWindow(orv::ProviderContainer& container, QWidget* parent) : QMa
 }
 
 MainWindow::~MainWindow() {
-  // The workspace goes while this window is whole: as its editor is taken down, panels that
-  // follow the editor build their rows again, and new widgets need a window still in place.
+  // The workspace, then the chain of gates with the host that resets the session, go while
+  // this window is whole: as the editor is taken down and the session reset, panels that
+  // follow them (some in popups of this window) build their rows again, and new widgets need
+  // a window still in place.
   delete workspace_.data();
+  app_ = nullptr;
+  delete centralWidget();
 }
 
 orv::ui::UnifiedCanvasWorkspace* MainWindow::workspace() const {

@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
@@ -274,6 +275,21 @@ TEST_F(MainWindowTest, ClosingWithTheLayerPanelOpenEndsCleanly) {
   ASSERT_TRUE(layers);
   QTest::mouseClick(layers, Qt::LeftButton, {}, layers->rect().center());
   ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar->layerStripShown() && toolbar->layerStrip(); }, 30000));
+  window.reset();
+}
+
+// Closing the studio with the text panel open: the session is reset as the window goes, and
+// the panel's AI bar, in a popup of the window, builds its rows again then.
+TEST_F(MainWindowTest, ClosingWithTheTextPanelOpenEndsCleanly) {
+  open();
+  ASSERT_TRUE(openEditor());
+  auto* toolbar = window->findChild<orv::ui::UnifiedSideToolbar*>();
+  ASSERT_TRUE(toolbar);
+  QWidget* text = toolbar->button(QStringLiteral("side_testo"));
+  ASSERT_TRUE(text);
+  QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window->findChild<QWidget*>(QStringLiteral("impostazioni-testo")) != nullptr; }, 30000));
   window.reset();
 }
 
