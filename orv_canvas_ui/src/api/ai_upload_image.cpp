@@ -4,15 +4,12 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
-
-bool isPng(const QByteArray& bytes) {
-  return bytes.size() > 15 && bytes.startsWith("\x89PNG");
-}
 
 QByteArray encoded(const QImage& image, const char* format, int quality) {
   QByteArray out;
@@ -22,39 +19,115 @@ QByteArray encoded(const QImage& image, const char* format, int quality) {
   return out;
 }
 
-}  // namespace
+struct Esito {
+  QByteArray bytes;
+  bool ridotto = false;
+};
 
-QByteArray AiUploadImage::perInvio(const QByteArray& bytes, const QString& tag) {
+// Decodes, asks the plan and re-encodes; bytes the plan leaves alone come back as they are.
+Esito applica(const QByteArray& bytes, AiUploadFormato formato) {
   QImage image;
-  if (bytes.isEmpty() || !image.loadFromData(bytes)) return bytes;
+  if (!image.loadFromData(bytes)) return {};
+  const AiUploadPlan plan = AiUploadPlan::per(image.width(), bytes.size(), image.height());
+  if (!plan.ridimensiona) return {.bytes = bytes};
   const int longer = std::max(image.width(), image.height());
-  const bool reduce = longer > kLongSide;
-  if (reduce) {
-    const double f = double(kLongSide) / longer;
+  bool ridotto = false;
+  if (longer > plan.lato) {
+    const double f = double(plan.lato) / longer;
     image = image.scaled(std::max(1, int(std::lround(image.width() * f))),
                          std::max(1, int(std::lround(image.height() * f))), Qt::IgnoreAspectRatio,
                          Qt::SmoothTransformation);
+    ridotto = true;
   }
-  QByteArray prepared = isPng(bytes) ? encoded(image, "PNG", -1) : encoded(image, "JPEG", 90);
-  if (isPng(bytes) && prepared.size() > kTransportCeiling) {
-    if (QByteArray jpeg = encoded(image, "JPEG", 90); !jpeg.isEmpty()) prepared = std::move(jpeg);
+  const bool png = formato == AiUploadFormato::png;
+  QByteArray out = png ? encoded(image, "PNG", -1) : encoded(image, "JPEG", plan.q);
+  if (png && out.size() > AiUploadImage::kTransportCeiling) {
+    if (QByteArray jpeg = encoded(image, "JPEG", plan.q); !jpeg.isEmpty()) out = std::move(jpeg);
   }
-  if (prepared.isEmpty()) return bytes;
-  if (prepared.size() < bytes.size()) return prepared;
-  if (reduce && prepared.size() <= kTransportCeiling) {
-    Logger::instance().print(
-        QStringLiteral("ai_upload[%1]: pixel scesi, byte cresciuti (%2 B → %3 B) ma sotto il "
-                       "tetto: parte il ridimensionato")
-            .arg(tag)
-            .arg(bytes.size())
-            .arg(prepared.size()));
-    return prepared;
+  return {.bytes = std::move(out), .ridotto = ridotto};
+}
+
+void log(const QString& line) {
+  Logger::instance().print(line);
+}
+
+}  // namespace
+
+AiUploadFormato riconosciFormato(const QByteArray& bytes) {
+  if (bytes.size() >= 8 && bytes.startsWith("\x89PNG")) return AiUploadFormato::png;
+  if (bytes.size() >= 3 && bytes.startsWith("\xFF\xD8\xFF")) return AiUploadFormato::jpeg;
+  return AiUploadFormato::sconosciuto;
+}
+
+QString mimeDiUpload(const QByteArray& bytes) {
+  return riconosciFormato(bytes) == AiUploadFormato::png ? QStringLiteral("image/png")
+                                                         : QStringLiteral("image/jpeg");
+}
+
+AiUploadPlan AiUploadPlan::per(int width, qsizetype byteCount, int height) {
+  if (width < 1 || height < 1) return {};
+  return {.ridimensiona = std::max(width, height) > kLato || byteCount > kSogliaByte};
+}
+
+QString AiUploadPlan::toString() const {
+  return QStringLiteral("AiUploadPlan(ridimensiona: %1, lato: %2, q: %3)")
+      .arg(ridimensiona ? QStringLiteral("true") : QStringLiteral("false"))
+      .arg(lato)
+      .arg(q);
+}
+
+QByteArray AiUploadImage::perInvio(const QByteArray& bytes, const QString& tag) {
+  if (bytes.isEmpty()) return bytes;
+  const QString head = QStringLiteral("ai_upload[%1]: ").arg(tag);
+  try {
+    const Esito esito = applica(bytes, riconosciFormato(bytes));
+    if (esito.bytes.isEmpty()) {
+      log(head + QStringLiteral("byte non decodificabili o ridimensionamento fallito, spedisco gli "
+                                "originali (%1 B)")
+                     .arg(bytes.size()));
+      return bytes;
+    }
+    if (esito.bytes == bytes || esito.bytes.size() < bytes.size()) return esito.bytes;
+    if (esito.ridotto) {
+      if (esito.bytes.size() <= kTransportCeiling) {
+        log(head + QStringLiteral("pixel scesi, byte cresciuti (%1 B → %2 B) ma sotto il tetto: parte "
+                                  "il ridimensionato")
+                       .arg(bytes.size())
+                       .arg(esito.bytes.size()));
+        return esito.bytes;
+      }
+      log(head + QStringLiteral("ridotto a 2048 px ma ancora sopra il tetto di trasporto (%1 B), "
+                                "spedisco gli originali (%2 B)")
+                     .arg(esito.bytes.size())
+                     .arg(bytes.size()));
+      return bytes;
+    }
+    log(head + QStringLiteral("ri-codifica senza riduzione di dimensioni (%1 B → %2 B), spedisco gli "
+                              "originali")
+                   .arg(bytes.size())
+                   .arg(esito.bytes.size()));
+    return bytes;
+  } catch (const std::exception& e) {
+    log(head + QString::fromUtf8(e.what()) + QStringLiteral(" — spedisco gli originali"));
+    return bytes;
   }
-  return bytes;
 }
 
 QString AiUploadImage::base64PerInvio(const QByteArray& bytes, const QString& tag) {
   return QString::fromLatin1(perInvio(bytes, tag).toBase64());
+}
+
+QStringList AiUploadImage::tuttiBase64PerInvio(const QList<QByteArray>& items, const QString& tag) {
+  QStringList out;
+  out.reserve(items.size());
+  for (const QByteArray& item : items) out.push_back(base64PerInvio(item, tag));
+  return out;
+}
+
+QString AiUploadImage::dataUrlPerInvio(const QByteArray& bytes, const QString& tag) {
+  const QByteArray prepared = perInvio(bytes, tag);
+  return QStringLiteral("data:") + mimeDiUpload(prepared) + QStringLiteral(";base64,") +
+         QString::fromLatin1(prepared.toBase64());
 }
 
 }  // namespace orv::ui

@@ -1,18 +1,41 @@
 #pragma once
 
-// Pictures prepared for an AI upload: shrunk to 2048 px on the long side and re-encoded
-// when that makes them smaller (or when pixels went down and they stay within the
-// transport ceiling), else sent as they are. Never fails: bytes that do not decode go
-// unchanged.
+// Pictures prepared for an AI upload. The plan shrinks a picture whose long side passes
+// 2048 px or whose bytes pass 1.5 MiB: fitted to 2048 px and re-encoded (PNG stays PNG
+// unless that passes the transport ceiling, else JPEG quality 90). The new bytes go when
+// they are fewer, or when pixels went down and they stay within the ceiling; in every other
+// case, undecodable bytes included, the bytes go unchanged. Never fails.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace orv::ui {
 
+enum class AiUploadFormato { jpeg, png, sconosciuto };
+
+// The format by its leading bytes.
+AiUploadFormato riconosciFormato(const QByteArray& bytes);
+// "image/png" for PNG bytes, "image/jpeg" for any other.
+QString mimeDiUpload(const QByteArray& bytes);
+
+struct AiUploadPlan {
+  static constexpr int kLato = 2048;
+  static constexpr int kQualita = 90;
+  static constexpr qsizetype kSogliaByte = 1'572'864;
+
+  bool ridimensiona = false;
+  int lato = kLato;
+  int q = kQualita;
+
+  // Resize when the picture is known and its long side or its bytes pass the thresholds.
+  static AiUploadPlan per(int width, qsizetype byteCount, int height);
+  QString toString() const;
+};
+
 class AiUploadImage {
  public:
-  static constexpr int kLongSide = 2048;
+  static constexpr int kLongSide = AiUploadPlan::kLato;
   static constexpr qsizetype kTransportCeiling = 4'194'304;
 
   AiUploadImage() = delete;
@@ -21,6 +44,10 @@ class AiUploadImage {
   static QByteArray perInvio(const QByteArray& bytes, const QString& tag);
   // perInvio in standard Base64, with no data-URL head.
   static QString base64PerInvio(const QByteArray& bytes, const QString& tag);
+  // base64PerInvio of each item, in order.
+  static QStringList tuttiBase64PerInvio(const QList<QByteArray>& items, const QString& tag);
+  // "data:" + the type of the prepared bytes + ";base64," + their Base64.
+  static QString dataUrlPerInvio(const QByteArray& bytes, const QString& tag);
 };
 
 }  // namespace orv::ui

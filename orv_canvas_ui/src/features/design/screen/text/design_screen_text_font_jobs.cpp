@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "orv_canvas_ui/src/features/design/ai/ai_upload_image.h"
+#include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"

@@ -97,7 +97,7 @@ struct FontJobs {
   static QString t(const char* key) { return S::current()->t(QString::fromLatin1(key)); }
   QCoro::Task<void> submit() {
     return DesignScreenUtils(*state)._submitAndPollFontJob(QStringLiteral(" My Font "),
-                                                           QByteArray("\x89PNG", 4));
+                                                           QByteArray("\x89PNG\r\n\x1a\n", 8));
   }
 
   std::shared_ptr<ScriptedApi> api = std::make_shared<ScriptedApi>();
