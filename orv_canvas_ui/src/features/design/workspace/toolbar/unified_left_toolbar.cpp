@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/ai_slot_rows.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/livelli_dalla_barra.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_column.h"
@@ -381,8 +382,7 @@ void UnifiedLeftToolbar::refresh() {
   const DrawTool tool = b->currentTool();
   const int ready =
       int(b->personalReadyItems.size() + b->projectReadyItems.size() + b->stencilReadyItems.size());
-  const bool running =
-      !b->projectRunningJobs.empty() || !b->personalRunningJobs.empty() || !b->stencilRunningJobs.empty();
+  const bool running = aiSlotHasRunningJob(*b);
   ToolbarButton* ai = button(QStringLiteral("barra_ai"));
   ai->setHighlighted(_expanded == _LeftExpandSlot::ai);
   ai->setBadge(toolbarBadgeText(ready));

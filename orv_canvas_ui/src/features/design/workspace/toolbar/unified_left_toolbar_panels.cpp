@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/genera/genera_panel_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/ai_slot_rows.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_card.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/workspace_section_nav_chips.h"
@@ -161,14 +162,15 @@ void UnifiedLeftToolbar::buildExpandCard() {
       });
       column->addWidget(generate);
       const auto b = bridge();
+      const auto addRow = [&](const QString& label, int progress, AiBarStatoTessera tile) {
+        QLabel* line = settings_kit::makeLabel(aiSlotRowText(label, progress, tile), 12, QFont::Normal,
+                                               settings_kit::text(0.8), card);
+        line->setObjectName(QStringLiteral("ai-lavoro"));
+        column->addWidget(line);
+      };
       for (const auto* jobs : {&b->projectRunningJobs, &b->personalRunningJobs})
-        for (const AiJobBridgeItem& job : *jobs)
-          column->addWidget(
-              settings_kit::makeLabel(QStringLiteral("%1 · %2%").arg(job.label).arg(job.progress), 12,
-                                      QFont::Normal, settings_kit::text(0.8), card));
-      for (const StencilJobBridgeItem& job : b->stencilRunningJobs)
-        column->addWidget(settings_kit::makeLabel(QStringLiteral("%1 · %2%").arg(job.label).arg(job.progress),
-                                                  12, QFont::Normal, settings_kit::text(0.8), card));
+        for (const AiJobBridgeItem& job : *jobs) addRow(job.label, job.progress, job.tile);
+      for (const StencilJobBridgeItem& job : b->stencilRunningJobs) addRow(job.label, job.progress, job.tile);
       row->addLayout(column);
       break;
     }

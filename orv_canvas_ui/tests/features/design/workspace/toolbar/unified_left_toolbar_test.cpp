@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/livelli_dalla_barra.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/toolbar_drag_handle.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
 
 namespace orv::ui {
@@ -63,6 +64,33 @@ TEST_F(LeftToolbarTest, TheAiBadgeCountsReadyResultsAndTheRingOnlyRunsWithoutThe
     EXPECT_EQ(b("barra_ai")->badge(), c.badge) << c.ready;
     EXPECT_EQ(b("barra_ai")->busyRing(), c.ring) << c.ready;
   }
+}
+
+TEST_F(LeftToolbarTest, AFailedOrLostJobTurnsNoRingAndItsRowSaysItFailed) {
+  const auto br = bridge();
+  const auto job = [](const char* label, int progress, AiBarStatoTessera tile) {
+    AiJobBridgeItem item;
+    item.label = QString::fromLatin1(label);
+    item.progress = progress;
+    item.tile = tile;
+    return item;
+  };
+  br->projectRunningJobs = {job("Genera", 100, AiBarStatoTessera::fallito)};
+  StencilJobBridgeItem stencil;
+  stencil.label = QStringLiteral("Stencil");
+  stencil.progress = 40;
+  stencil.tile = AiBarStatoTessera::sospeso;
+  br->stencilRunningJobs = {stencil};
+  publish();
+  EXPECT_FALSE(b("barra_ai")->busyRing());
+  tapButton("barra_ai");
+  QStringList rows;
+  for (const QLabel* row : bar->expandCard()->findChildren<QLabel*>("ai-lavoro")) rows << row->text();
+  EXPECT_EQ(rows, (QStringList{"Genera · " + S::current()->t("workspace.ai_job_failed"), "Stencil · 40%"}));
+  EXPECT_FALSE(rows.front().contains('%'));
+  br->personalRunningJobs = {job("Genera", 10, AiBarStatoTessera::inCorso)};
+  publish();
+  EXPECT_TRUE(b("barra_ai")->busyRing());
 }
 
 TEST_F(LeftToolbarTest, BrushFirstTapSelectsSecondTapWithinTheWindowOpensThePopup) {
