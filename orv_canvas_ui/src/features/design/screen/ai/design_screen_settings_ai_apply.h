@@ -32,7 +32,11 @@ class DesignScreenSettingsAiApply {
 
   // The generate action: the run's options read from the bridge, its waiting published
   // there. Stops with a hint when there is nothing to generate; answers the payload sent.
+  // With the reference option on, a selected image goes as the run's reference; a drawn
+  // contour is rasterised first and sent when ready (the answer then holds no reference).
   std::optional<Json> _applyCanvasAiGenerate(const QString& freeText, const QString& style);
+  // Sends a generate payload as an image job and publishes its wait and results.
+  void _sendGenera(const Json& payload);
   // Ends the generate panel's wait; results not awaited stay.
   void _generaNonInAttesa(DesignScreenBridge& bridge);
 

@@ -1,5 +1,6 @@
 // The generate action of DesignScreenSettingsAiApply: the options of the run read from the
-// bridge, the payload assembled and sent as an image job, and the run's results and wait
+// bridge, the selection captured as the reference when asked, the payload assembled and sent
+// as an image job, and the run's results and wait
 // published on the bridge.
 
 #include "orv_canvas_ui/src/features/design/ai/genera_opzioni.h"
@@ -7,6 +8,8 @@
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -31,10 +34,38 @@ std::optional<Json> DesignScreenSettingsAiApply::_applyCanvasAiGenerate(const QS
   Json extra = imageGenFieldsForTier(gen.imageGen, gen.imageGen.tier);
   const Json campi = opzioni.campi();
   for (const auto& [key, value] : campi.items()) extra[key] = value;
-  // The selection is not captured as a reference image in this build: the run goes without.
-  Json payload =
-      payloadGenera(_tattooPromptFields(style, freeText), extra, freeText, stylePrompt, std::nullopt, style);
+  const DesignScreenSettingsAiCapture capture(s_);
+  const bool withReference = opzioni.riferimento && capture._generaUsaRiferimento();
+  std::optional<QString> reference;
+  if (withReference) {
+    if (const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage(); image && image->image)
+      reference = DesignScreenSettingsAiCapture::_downscaledImageBase64(*image->image, false);
+  }
+  const Json tattooFields = _tattooPromptFields(style, freeText);
+  Json payload = payloadGenera(tattooFields, extra, freeText, stylePrompt, reference, style);
   bridge->generaRisultati.setValue(RisultatiGenera{.imageUrls = {}, .flag = true});
+  if (withReference && !reference) {
+    // A drawn contour is rasterised first; the run goes once its picture is ready, with
+    // no reference when the contour gives none.
+    [[maybe_unused]] QCoro::Task<> run = [](DesignScreenState* state, AliveToken alive, Json tattoo,
+                                            Json extraFields, QString text, std::optional<QString> styleText,
+                                            QString styleId) -> QCoro::Task<> {
+      const std::optional<QString> captured =
+          co_await DesignScreenSettingsAiCapture(*state)._selectionReferenceBase64();
+      if (!alive.isAlive()) co_return;
+      DesignScreenSettingsAiApply(*state)._sendGenera(
+          payloadGenera(tattoo, extraFields, text, styleText, captured, styleId));
+    }(&s_, s_._aliveToken(), tattooFields, extra, freeText, stylePrompt, style);
+    return payload;
+  }
+  _sendGenera(payload);
+  return payload;
+}
+
+void DesignScreenSettingsAiApply::_sendGenera(const Json& payload) {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const std::shared_ptr<DesignScreenBridge> bridge = container->read(designScreenBridgeProvider);
   // The bridge outlives the editor: a run that ends after the editor went still ends its wait.
   const std::weak_ptr<DesignScreenBridge> weakBridge = bridge;
   const auto endWait = [weakBridge] {
@@ -54,7 +85,6 @@ std::optional<Json> DesignScreenSettingsAiApply::_applyCanvasAiGenerate(const QS
   submit.onSospeso = endWait;
   [[maybe_unused]] QCoro::Task<> run = DesignScreenAiJobs(s_)._submitImageJob(
       S::current()->t(QStringLiteral("design.generate")), payload, std::move(submit));
-  return payload;
 }
 
 void DesignScreenSettingsAiApply::_generaNonInAttesa(DesignScreenBridge& bridge) {

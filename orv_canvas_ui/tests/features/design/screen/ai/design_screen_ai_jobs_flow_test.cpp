@@ -7,6 +7,8 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
@@ -61,6 +63,64 @@ class AiJobsFlowTest : public testing::AiEditorTest {
   static constexpr std::int64_t kNowUs = 1'766'100'000'000'000;
   DesignScreenState* current = nullptr;
 };
+
+QImage fromDataUrl(const QString& url) {
+  const QString head = QStringLiteral("data:image/png;base64,");
+  if (!url.startsWith(head)) return {};
+  return QImage::fromData(QByteArray::fromBase64(url.mid(head.size()).toLatin1()));
+}
+
+TEST_F(AiJobsFlowTest, ASelectedPhotoGoesAsTheReferenceShrunkToTheLongSideOnlyWhenAsked) {
+  auto s = editor();
+  current = s.get();
+  CanvasStateAccessors a(*s);
+  ASSERT_TRUE(a._activeLayer());
+  auto photo = std::make_shared<ImageElement>();
+  photo->size = QSizeF(300, 200);
+  QImage pixels(3000, 2000, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::transparent);
+  photo->image = pixels;
+  a._activeLayer()->images.push_back(photo);
+  a._selectedImageId(photo->id);
+  const DesignScreenSettingsAiCapture capture(*s);
+  EXPECT_TRUE(capture._generaUsaRiferimento());
+
+  const auto bridge = container->read(designScreenBridgeProvider);
+  const struct {
+    bool riferimento;
+    bool sent;
+  } cases[] = {{true, true}, {false, false}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    bridge->generaOpzioni.setValue(GeneraOpzioni{}.copyWith(std::nullopt, cases[i].riferimento));
+    const std::optional<Json> payload = DesignScreenSettingsAiApply(*s)._applyCanvasAiGenerate(
+        QStringLiteral("una rosa"), QStringLiteral("fineline"));
+    ASSERT_TRUE(payload);
+    ASSERT_TRUE(waitUntil([&] { return backend.requestsTo("POST", "/canvas/v1/jobs").size() == i + 1; }));
+    const Json posted = Json::parse(backend.requestsTo("POST", "/canvas/v1/jobs").at(i).body)["payload"];
+    EXPECT_EQ(posted.contains("reference_image_base64"), cases[i].sent) << i;
+    if (cases[i].sent) {
+      EXPECT_EQ(
+          fromDataUrl(QString::fromStdString(posted["reference_image_base64"].get<std::string>())).size(),
+          QSize(1024, 683));
+    }
+  }
+
+  // On white the transparent photo turns white; a small picture keeps its size.
+  const QImage white = fromDataUrl(*DesignScreenSettingsAiCapture::_downscaledImageBase64(pixels, true));
+  ASSERT_EQ(white.size(), QSize(1024, 683));
+  EXPECT_EQ(white.pixel(500, 300), qRgb(255, 255, 255));
+  EXPECT_EQ(fromDataUrl(*DesignScreenSettingsAiCapture::_downscaledImageBase64(
+                            QImage(pixels.copy(0, 0, 40, 30)), false))
+                .size(),
+            QSize(40, 30));
+
+  a._selectedImageId(std::nullopt);
+  EXPECT_FALSE(capture._generaUsaRiferimento()) << "nothing selected and no contour drawn";
+  // The pollers are process-wide: both jobs run to their end before the next test.
+  for (const char* id : {"job-1", "job-2"}) {
+    while (AiJobService::maniglieInCorso().contiene(QString::fromLatin1(id))) step(id);
+  }
+}
 
 TEST_F(AiJobsFlowTest, AGenerateRunFillsItsFourCellsAndKeepsItsJobInTheProjectUntilItEnds) {
   auto s = editor();
