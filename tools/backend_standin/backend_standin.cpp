@@ -317,7 +317,7 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
 }
 
 // Lettering drawn at once from a reference and a text; font jobs over the "full" charset;
-// the analysis of a work.
+// the analysis of a work; a style prompt written from a style's example pictures.
 CannedReply BackendStandin::Impl::toolsRoute(const RecordedRequest& request, const std::string& path) {
   const Json body = parsed(request.body);
   const auto text = [&body](const char* key) {
@@ -352,6 +352,19 @@ CannedReply BackendStandin::Impl::toolsRoute(const RecordedRequest& request, con
                           {"style_summary", "Fine line (" + text("lang") + ")"},
                           {"client_pitch", title.empty() ? "A clean design." : title + ": a clean design."},
                           {"highlights", Json::array({"clean lines", "even shading"})}});
+  }
+  if (path == "/tools/style-prompt") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    const Json images = body.is_object() && body.contains("images_base64") ? body["images_base64"] : Json();
+    if (!images.is_array() || images.empty()) return refusal(400, "images_required");
+    for (const Json& image : images) {
+      if (!image.is_string() || image.get<std::string>().rfind("data:image/", 0) != 0)
+        return refusal(400, "invalid_image");
+    }
+    const std::string style = text("style").empty() ? "tattoo" : text("style");
+    return json(200, Json{{"ok", true},
+                          {"prompt", "  " + style + " style as in " + std::to_string(images.size()) +
+                                         " examples: bold black outlines, solid fills  "}});
   }
   const std::string prefix = "/tools/font-jobs/";
   if (path.rfind(prefix, 0) == 0 && request.method == "GET") {

@@ -8,7 +8,8 @@
 // payload on a second origin. Lettering ("/canvas/v1/tools/generate-lettering") answers a
 // picture at once; font jobs ("/canvas/v1/tools/generate-font-job", polled at
 // "/canvas/v1/tools/font-jobs/<id>") run for two polls and end with one glyph picture per
-// character. Requests are recorded; any route's reply can be replaced or queued.
+// character. A style prompt ("/canvas/v1/tools/style-prompt") is written at once from a
+// style's example pictures. Requests are recorded; any route's reply can be replaced or queued.
 
 #include <chrono>
 #include <map>

@@ -43,6 +43,22 @@ struct StandinTextTools : ::testing::Test {
   QByteArray token;
 };
 
+TEST_F(StandinTextTools, AStylePromptIsWrittenFromExamplePicturesOnly) {
+  const Json asked =
+      send("POST", "/canvas/v1/tools/style-prompt",
+           Json{{"images_base64", {"data:image/jpeg;base64,/9j/", "data:image/png;base64,iVBO"}},
+                {"style", "blackwork"}});
+  ASSERT_TRUE(asked.contains("prompt")) << asked.dump();
+  EXPECT_NE(asked["prompt"].get<std::string>().find("blackwork"), std::string::npos);
+  EXPECT_NE(asked["prompt"].get<std::string>().find("2 examples"), std::string::npos);
+  EXPECT_TRUE(
+      send("POST", "/canvas/v1/tools/style-prompt", Json{{"images_base64", Json::array()}, {"style", "x"}})
+          .contains("error"));
+  EXPECT_TRUE(send("POST", "/canvas/v1/tools/style-prompt",
+                   Json{{"images_base64", {"not a data url"}}, {"style", "x"}})
+                  .contains("error"));
+}
+
 TEST_F(StandinTextTools, LetteringAnswersAPictureAndAFontJobEndsWithAGlyphPerCharacter) {
   const Json reference = {{"reference_image_base64", "data:image/png;base64,iVBORw0KGgo="}};
   Json lettering = reference;
