@@ -1,15 +1,20 @@
 // One poll report of an AI job handled by an editor that lists 10 jobs (the reply parsed,
 // merged into the job's state, stored in the list and published to the workspace bridge)
-// beside parsing the same reply alone, the least any handling of it would cost.
+// beside parsing the same reply alone, the least any handling of it would cost; and a
+// 6000 x 4000 photo prepared for an AI upload beside ImageMagick shrinking it to 2048 px at
+// quality 90 (in process through Magick++, when its pkg-config file is present).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <chrono>
 #include <string>
 
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
+#include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
@@ -21,6 +26,10 @@
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
+
+#ifdef ORV_HAVE_MAGICKPP
+#include <Magick++.h>
+#endif
 
 namespace {
 
@@ -90,6 +99,70 @@ void BM_OnePollReportWithTenListedJobs(benchmark::State& state) {
   benchmark::DoNotOptimize(bridge);
 }
 BENCHMARK(BM_OnePollReportWithTenListedJobs)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A photo-like 6000 x 4000 JPEG: smooth light with fine grain, so neither side gets a
+// picture that is trivially cheap to code.
+QByteArray photo() {
+  QImage image(6000, 4000, QImage::Format_RGB32);
+  quint32 grain = 12345;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int g = int(grain >> 28);
+      line[x] = qRgb((x / 24 + g) & 255, (y / 16 + g) & 255, ((x + y) / 40 + g) & 255);
+    }
+  }
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 92);
+  return out;
+}
+
+QSize sizeOf(const QByteArray& bytes) {
+  QImage image;
+  return image.loadFromData(bytes) ? image.size() : QSize();
+}
+
+void BM_UploadOfALargePhoto(benchmark::State& state) {
+  const QByteArray source = photo();
+#ifdef ORV_HAVE_MAGICKPP
+  Magick::InitializeMagick(nullptr);
+  orv::bench::SideBySide sides;
+#endif
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const QByteArray sent = AiUploadImage::perInvio(source, QStringLiteral("bench"));
+    const double ours = seconds(start);
+    if (!orv::bench::didWork(state, sizeOf(sent) == QSize(2048, 1365), "the photo was not shrunk")) break;
+#ifdef ORV_HAVE_MAGICKPP
+    const auto theirStart = Clock::now();
+    Magick::Blob in(source.constData(), std::size_t(source.size()));
+    Magick::Image image(in);
+    image.resize(Magick::Geometry(2048, 2048));
+    image.quality(90);
+    image.magick("JPEG");
+    Magick::Blob out;
+    image.write(&out);
+    const double theirs = seconds(theirStart);
+    if (!orv::bench::didWork(state,
+                             sizeOf(QByteArray(static_cast<const char*>(out.data()),
+                                               qsizetype(out.length()))) == QSize(2048, 1365),
+                             "ImageMagick did not shrink the photo"))
+      break;
+    sides.add(state, ours, theirs);
+#else
+    state.SetIterationTime(ours);
+#endif
+  }
+#ifdef ORV_HAVE_MAGICKPP
+  sides.report(state, "ours", "imagemagick");
+#else
+  state.SetLabel("ImageMagick's C++ interface absent: comparison skipped, ours only");
+#endif
+}
+BENCHMARK(BM_UploadOfALargePhoto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
