@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "orv_canvas_ui/src/features/design/ai/ai_upload_image.h"
+#include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/features/design/ai/stencil_ai_prompt.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
