@@ -4,6 +4,8 @@
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_canvas_brush_bridge.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_catalog_brush_gpu.h"
+#include "orv_canvas_ui/src/features/design/gpu/metal_textured_brush_loader.h"
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
 #include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 
@@ -27,6 +29,8 @@ double crescitaDellaPennaSulMotore(double pressure) {
 bool disegnaConLaPenna(const DrawStroke& stroke, std::optional<bool> suMetal) {
   if (stroke.isEraser) return false;
   const QString id = pennelloDiOrigine(MetalCanvasBrushBridge::replayBrushIdFor(stroke.brushId));
+  // Textured and imported brushes stamp their own tips on the engine, whatever their kind.
+  if (MetalTexturedBrushLoader::isTexturedBrushId(id) || MetalCatalogBrushGpu::handles(id)) return false;
   return MetalCanvasBrushBridge::kindForBrushId(id, false, suMetal) == metal::MetalBrushKind::technicalPen;
 }
 

@@ -46,6 +46,10 @@ TEST(PressioneDellaPenna, OnlyStrokesTheEngineDrawsWithItsPenAreMapped) {
   DrawStroke ago;
   ago.brushId = QStringLiteral("pen.tip.rl7");
   EXPECT_FALSE(disegnaConLaPenna(ago));
+  // An imported brush stamps its own tip on the engine.
+  DrawStroke importato;
+  importato.brushId = QStringLiteral("imported.matita_morbida");
+  EXPECT_FALSE(disegnaConLaPenna(importato));
 }
 
 }  // namespace
