@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_alerts.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_machine_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/needle_stroke_end.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
@@ -171,8 +172,13 @@ void DesignScreenSimulation::_stopAnalysisSession() {
   s_._analysisSessionStartUs.reset();
   rebuild();
   _syncSimulationBridge();
-  if (records.empty() || !sheets_.sessionSummary) return;
-  sheets_.sessionSummary(MachineSessionSummary(std::move(records), durationUs));
+  if (records.empty()) return;
+  MachineSessionSummary summary(std::move(records), durationUs);
+  if (sheets_.sessionSummary) {
+    sheets_.sessionSummary(summary);
+  } else {
+    DesignScreenMachineSheets(s_)._showSessionSummarySheet(summary);
+  }
 }
 
 void DesignScreenSimulation::_machineStrokeCommitted(const DrawStroke& main,
@@ -207,7 +213,11 @@ void DesignScreenSimulation::_openLastStrokeAnalysisDetail() {
 
 void DesignScreenSimulation::_showMachineInfoSheet(const MachineStrokeAnalysis& analysis,
                                                    double blowoutRatio) {
-  if (sheets_.machineAnalysis) sheets_.machineAnalysis(analysis, blowoutRatio);
+  if (sheets_.machineAnalysis) {
+    sheets_.machineAnalysis(analysis, blowoutRatio);
+  } else {
+    DesignScreenMachineSheets(s_)._showMachineAnalysisSheet(analysis, blowoutRatio);
+  }
 }
 
 }  // namespace orv::ui

@@ -46,7 +46,8 @@ class MetricBar final : public QWidget {
 // The grade letter in a 34 x 34 badge with 9 px corners and a 2 px border of its colour.
 class GradeBadge final : public QWidget {
  public:
-  GradeBadge(const QString& grade, QWidget* parent) : QWidget(parent), colour_(_gradeColor(grade)) {
+  GradeBadge(const QString& grade, QWidget* parent)
+      : QWidget(parent), colour_(DesignMachineAnalysisSheet::_gradeColor(grade)) {
     setFixedSize(34, 34);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -70,20 +71,6 @@ class GradeBadge final : public QWidget {
 };
 
 }  // namespace
-
-double simScoreFraction(double score) {
-  if (std::isnan(score)) return 0;
-  return std::clamp(score, 0.0, 100.0) / 100.0;
-}
-
-QColor _gradeColor(const QString& grade) {
-  if (grade == QLatin1String("S")) return QColor(0xFF, 0xD7, 0x00);
-  if (grade == QLatin1String("A")) return QColor(0x64, 0xE8, 0x9E);
-  if (grade == QLatin1String("B")) return QColor(0x56, 0xC8, 0xE8);
-  if (grade == QLatin1String("C")) return QColor(0xFF, 0xB3, 0x47);
-  if (grade == QLatin1String("D")) return QColor(0xFF, 0x8A, 0x65);
-  return QColor(0xEF, 0x53, 0x50);
-}
 
 SimulationMetricRow::SimulationMetricRow(const QString& label, double value, const QColor& barColour,
                                          QWidget* parent)
@@ -112,7 +99,7 @@ SimulationStrokeCard::SimulationStrokeCard(const MachineStrokeAnalysis& analysis
       hudSurface_(hudSurface) {
   setObjectName(QStringLiteral("sim_stroke_card"));
   const std::shared_ptr<const S> strings = S::current();
-  const QColor colour = _gradeColor(grade_);
+  const QColor colour = DesignMachineAnalysisSheet::_gradeColor(grade_);
   auto* column = new QVBoxLayout(this);
   if (hudSurface_) {
     column->setContentsMargins(10, 10, 10, 8);

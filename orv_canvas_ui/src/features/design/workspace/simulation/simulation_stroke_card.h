@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/widgets/design_machine_analysis_sheet.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"
@@ -17,11 +18,6 @@
 namespace orv::ui {
 
 struct DesignScreenBridge;
-
-// 0 for a value that is not a number, else the score clamped to 0..100 over 100.
-double simScoreFraction(double score);
-// The colour of a grade letter; an unknown letter has the colour of "F".
-QColor _gradeColor(const QString& grade);
 
 // One metric: a label column, a bar filled to the score's fraction and the percentage.
 class SimulationMetricRow final : public QWidget {

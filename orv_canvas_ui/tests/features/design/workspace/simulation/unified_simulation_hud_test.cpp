@@ -81,9 +81,9 @@ TEST(SimulationStrokeCard, GradesScoresAndBarsAsTheCoachDoes) {
     EXPECT_EQ(textOf(&card, "sim_grade"), QString::fromLatin1(g.grade)) << g.overall;
     EXPECT_EQ(textOf(&card, "sim_overall"), QString::fromLatin1(g.shown)) << g.overall;
   }
-  EXPECT_EQ(_gradeColor(QStringLiteral("S")), QColor(0xFF, 0xD7, 0x00));
-  EXPECT_EQ(_gradeColor(QStringLiteral("D")), QColor(0xFF, 0x8A, 0x65));
-  EXPECT_EQ(_gradeColor(QStringLiteral("F")), QColor(0xEF, 0x53, 0x50));
+  EXPECT_EQ(DesignMachineAnalysisSheet::_gradeColor(QStringLiteral("S")), QColor(0xFF, 0xD7, 0x00));
+  EXPECT_EQ(DesignMachineAnalysisSheet::_gradeColor(QStringLiteral("D")), QColor(0xFF, 0x8A, 0x65));
+  EXPECT_EQ(DesignMachineAnalysisSheet::_gradeColor(QStringLiteral("F")), QColor(0xEF, 0x53, 0x50));
 
   struct Metric {
     double value;
