@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
+#include "orv_canvas_ui/src/features/design/canvas/sfumature_sopra_la_tela.h"
 #include "orv_canvas_ui/src/features/design/canvas/sopra_la_tela.h"
 #include "orv_canvas_ui/src/features/design/gpu/inchiostro_del_foglio_pittore.h"
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
@@ -99,6 +100,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   // The chrome over the sheet (a shape on trial with its handles, frames, guides).
   overlaySubscription_ = ListenerSubscription(s_._overlayRepaintTick, repaintOver);
   new SopraLaTela(s_, nullptr, this);
+  new SfumatureSopraLaTela(s_, this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
 }
 

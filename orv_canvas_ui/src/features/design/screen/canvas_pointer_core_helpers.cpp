@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
 
 #include <algorithm>
 #include <set>
@@ -34,6 +35,7 @@ bool CanvasPointerCoreHelpers::_clusterMovedCanvas(const std::optional<ViewMatri
 
 void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
   const int p = event.pointer;
+  DesignScreenSfumature(s_)._sfumaturaSu(event, true);
   if (DesignScreenProspettiva(s_)._prospettivaLascia(p)) return;
   DesignScreenFotoPro(s_)._fotoProComEraSu(event);
   CanvasStateAccessors a(s_);

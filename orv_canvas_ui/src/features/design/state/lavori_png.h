@@ -4,6 +4,7 @@
 // them as a four-channel PNG. They touch nothing but their record.
 
 #include <QByteArray>
+#include <QImage>
 #include <QtGlobal>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,9 @@ struct LavoroFiltro {
 // Nothing when the bytes are not w × h × 4 or encoding fails.
 std::optional<QByteArray> grigiInPng(const LavoroGrigi& lavoro);
 std::optional<QByteArray> filtraInPng(const LavoroFiltro& lavoro);
+
+// The image's pixels as straight RGBA bytes, row after row.
+std::vector<std::uint8_t> rgbaDrittiDi(const QImage& image);
 
 // A w × h PNG of straight RGBA bytes; nothing on a length mismatch.
 std::optional<QByteArray> pngDaRgbaDritti(const std::vector<std::uint8_t>& rgba, int w, int h);

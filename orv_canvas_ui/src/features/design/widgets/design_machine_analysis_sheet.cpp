@@ -10,7 +10,8 @@
 
 #include "orv_canvas_ui/src/features/design/widgets/machine_sheet_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_canvas_ui/src/widgets/paint_through_canvas.h"
+#include "orv_design_core/src/surface/canvas.h"
 
 namespace orv::ui {
 namespace {
@@ -28,17 +29,7 @@ class MiniChart final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const qreal ratio = devicePixelRatioF();
-    QImage image(QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-      QPainterCanvas canvas(image);
-      canvas.scale(ratio, ratio);
-      painter_.paint(canvas, size());
-    }
-    image.setDevicePixelRatio(ratio);
-    QPainter(this).drawImage(0, 0, image);
+    paintThroughCanvas(*this, [this](Canvas& canvas) { painter_.paint(canvas, size()); });
   }
 
  private:

@@ -13,12 +13,12 @@
 namespace orv::ui {
 namespace {
 
-QString textOf(const QWidget* root, const char* name) {
+QString sheetText(const QWidget* root, const char* name) {
   const auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
   return label ? label->text() : QStringLiteral("<none>");
 }
 
-QColor colourOf(const QWidget* root, const char* name) {
+QColor sheetColour(const QWidget* root, const char* name) {
   const auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
   return label ? label->palette().color(QPalette::WindowText) : QColor();
 }
@@ -43,7 +43,7 @@ TEST(MachineAnalysisSheet, GradesAtTheLimitsInTheirColours) {
   for (const Case& c : cases) {
     DesignMachineAnalysisSheet sheet(scored(c.overall), 0);
     EXPECT_EQ(sheet.grade(), QString::fromLatin1(c.grade)) << c.overall;
-    EXPECT_EQ(colourOf(&sheet, "machine-grade-letter"), QColor::fromRgba(c.colour)) << c.overall;
+    EXPECT_EQ(sheetColour(&sheet, "machine-grade-letter"), QColor::fromRgba(c.colour)) << c.overall;
     EXPECT_EQ(DesignMachineAnalysisSheet::_gradeColor(QString::fromLatin1(c.grade)),
               QColor::fromRgba(c.colour));
   }
@@ -59,8 +59,8 @@ TEST(MachineAnalysisSheet, FiguresScoresAndANotANumberScoreAsAnEmptyBar) {
   a.pressureSamples = {0.1, 0.5, 0.9, 0.4};
   a.curvatureSamples = {0.2, 0.2, 0.2};
   DesignMachineAnalysisSheet sheet(a, 0);
-  EXPECT_EQ(textOf(&sheet, "machine-analysis-figures"), QStringLiteral("40 punti · 124 px lunghezza"));
-  EXPECT_EQ(textOf(&sheet, "machine-analysis-total"), QStringLiteral("0/100"));
+  EXPECT_EQ(sheetText(&sheet, "machine-analysis-figures"), QStringLiteral("40 punti · 124 px lunghezza"));
+  EXPECT_EQ(sheetText(&sheet, "machine-analysis-total"), QStringLiteral("0/100"));
   EXPECT_EQ(sheet.grade(), QStringLiteral("F"));
   const auto* pressure = sheet.findChild<DesignMachineMetricRow*>(QStringLiteral("machine-metric-pressure"));
   const auto* fluidity = sheet.findChild<DesignMachineMetricRow*>(QStringLiteral("machine-metric-fluidity"));
@@ -148,17 +148,17 @@ TEST(SessionSummarySheet, ASessionWithoutLossesOrBlowoutsReadsNessunoInGreen) {
   a.pressureSamples = {0.5, 0.5, 0.5, 0.5};
   const MachineSessionSummary summary({{a, 0}}, 61'000'000);
   DesignSessionSummarySheet sheet(summary);
-  EXPECT_EQ(textOf(&sheet, "session-strokes"), QStringLiteral("1"));
-  EXPECT_EQ(textOf(&sheet, "session-duration"), QStringLiteral("1m 1s"));
-  EXPECT_EQ(textOf(&sheet, "session-distance"), QStringLiteral("≈ 10.0 cm"));
-  EXPECT_EQ(textOf(&sheet, "session-blowout"), QStringLiteral("Nessuno"));
-  EXPECT_EQ(colourOf(&sheet, "session-blowout"), QColor::fromRgba(0xFF64E89E));
+  EXPECT_EQ(sheetText(&sheet, "session-strokes"), QStringLiteral("1"));
+  EXPECT_EQ(sheetText(&sheet, "session-duration"), QStringLiteral("1m 1s"));
+  EXPECT_EQ(sheetText(&sheet, "session-distance"), QStringLiteral("≈ 10.0 cm"));
+  EXPECT_EQ(sheetText(&sheet, "session-blowout"), QStringLiteral("Nessuno"));
+  EXPECT_EQ(sheetColour(&sheet, "session-blowout"), QColor::fromRgba(0xFF64E89E));
   // No sample under the light-hit limit: no lost hits.
-  EXPECT_EQ(textOf(&sheet, "session-lost"), QStringLiteral("Nessuno"));
-  EXPECT_EQ(colourOf(&sheet, "session-lost"), QColor::fromRgba(0xFF64E89E));
-  EXPECT_EQ(textOf(&sheet, "session-pressure"), QStringLiteral("50%"));
-  EXPECT_EQ(colourOf(&sheet, "session-pressure"), QColor::fromRgba(0xFF64E89E));
-  EXPECT_EQ(colourOf(&sheet, "machine-grade-letter"),
+  EXPECT_EQ(sheetText(&sheet, "session-lost"), QStringLiteral("Nessuno"));
+  EXPECT_EQ(sheetColour(&sheet, "session-lost"), QColor::fromRgba(0xFF64E89E));
+  EXPECT_EQ(sheetText(&sheet, "session-pressure"), QStringLiteral("50%"));
+  EXPECT_EQ(sheetColour(&sheet, "session-pressure"), QColor::fromRgba(0xFF64E89E));
+  EXPECT_EQ(sheetColour(&sheet, "machine-grade-letter"),
             DesignMachineAnalysisSheet::_gradeColor(summary.sessionGrade()));
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "orv_canvas_ui/tests/features/design/widgets/dialog_context_window.h"
 #include "orv_design_core/src/needle_track_config.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
 
@@ -70,24 +71,14 @@ TEST(NeedlePickerBar, TheFootprintStandsOnItsBaselineAndKeepsInsideTheCard) {
                    .shouldRepaint(NeedleFootprintPainter(TattooNeedlePreset::rl3)));
 }
 
-struct PickerWindow {
-  explicit PickerWindow(QSize size) {
-    window.resize(size);
-    context = new QWidget(&window);
-    window.show();
-  }
-  template <typename W = QWidget>
-  W* find(const QString& name) const {
-    return window.findChild<W*>(name);
-  }
+struct PickerWindow : DialogContextWindow {
+  using DialogContextWindow::DialogContextWindow;
   std::vector<NeedleStripCard*> selectedCards() const {
     std::vector<NeedleStripCard*> out;
     for (NeedleStripCard* card : window.findChildren<NeedleStripCard*>())
       if (card->selected()) out.push_back(card);
     return out;
   }
-  QWidget window;
-  QWidget* context = nullptr;
 };
 
 TEST(NeedlePickerBar, TheDialogDropsFromTheTopAndMarksOnlyTheCurrentCard) {

@@ -43,15 +43,6 @@ int indiceDelLivelloFiltrato(const DesignLayerListPtr& layers, const QString& id
   return -1;
 }
 
-std::vector<std::uint8_t> rgbaDrittiDi(const QImage& image) {
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(rgba.width()) * rgba.height() * 4);
-  for (int y = 0; y < rgba.height(); ++y)
-    std::copy_n(rgba.constScanLine(y), rgba.width() * 4,
-                bytes.begin() + std::ptrdiff_t(y) * rgba.width() * 4);
-  return bytes;
-}
-
 QImage ridottaPerAnteprima(const QImage& image, int side) {
   const int longSide = std::max(image.width(), image.height());
   const double factor = longSide > 0 ? std::min(double(side) / longSide, 1.0) : 1;

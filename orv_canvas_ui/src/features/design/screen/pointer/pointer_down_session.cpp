@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_down_session.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
 
 #include <algorithm>
 #include <set>
@@ -192,6 +193,7 @@ void PointerDownPhase1::registerPointer() {
 bool PointerDownPhase1::singlePointerTools() {
   // The smudge tool, layer frames and measuring take their pointers here once their
   // handlers are in; a pen on a colour puck takes the puck's colour and draws nothing.
+  if (DesignScreenSfumature(s_)._sfumaturaGiu(d_.event)) return true;
   CanvasStateAccessors a(s_);
   if (a._eyedropperActive() && a._onDrawableCanvas()) {
     a._eyedropperActive(false);

@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_move_session.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,7 @@ bool PointerMovePhase1::run() {
   // bookkeeping once their handlers are in.
   if (DesignScreenProspettiva(s_)._prospettivaTira(m_.event)) return true;
   bookkeeping();
+  if (DesignScreenSfumature(s_)._sfumaturaMuovi(m_.event)) return true;
   if (DesignScreenFotoZona(s_)._fotoProZonaMuovi(m_.event)) return true;
   if (DesignScreenRitocco(s_)._ritoccoMuovi(m_.event)) return true;
   if (DesignScreenGrigliaDeformazione(s_)._grigliaMuovi(m_.event)) return true;

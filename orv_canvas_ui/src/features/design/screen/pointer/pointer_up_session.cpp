@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_up_session.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
 
 #include <cmath>
 #include <utility>
@@ -86,6 +87,11 @@ void PointerUpSession::tapSelection() {
 bool PointerUpPhase1::run() {
   // The smudge, layer frames and photo tools end here once their handlers are in.
   const int p = u_.event.pointer;
+  if (DesignScreenSfumature(s_)._sfumaturaSu(u_.event)) {
+    s_._pointerViewportPositions.erase(p);
+    u_.endCluster();
+    return true;
+  }
   if (DesignScreenFormaVincoli(s_)._quickShapeDitoSu(p)) return true;
   if (DesignScreenProspettiva(s_)._prospettivaLascia(p)) return true;
   if (DesignScreenFotoZona(s_)._fotoProZonaSu(u_.event) || DesignScreenRitocco(s_)._ritoccoSu(u_.event) ||

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_needle_picker.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -96,6 +97,9 @@ bool DesignScreenSettings::plainKey(int key) {
       return true;
     case Qt::Key_N:
       DesignScreenNeedlePicker(s_)._openNeedlePicker();
+      return true;
+    case Qt::Key_G:
+      DesignScreenSfumature(s_)._apriSfumature();
       return true;
     case Qt::Key_Delete:
     case Qt::Key_Backspace: {

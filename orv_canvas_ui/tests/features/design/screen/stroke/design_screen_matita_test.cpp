@@ -69,8 +69,10 @@ TEST(PencilSqueezeMenu, CentreKeptInsideOnEachAxis) {
     QSizeF size;
     QPointF centre;
   };
-  for (const Case& c : {Case{{20, 500}, {1280, 720}, {108, 500}}, Case{{1279, 5}, {1280, 720}, {1172, 108}},
-                        Case{{20, 20}, {200, 720}, {100, 108}}, Case{{50, 50}, {216, 216}, {108, 108}}}) {
+  for (const Case& c :
+       {Case{{20, 500}, {1280, 720}, {108, 500}}, Case{{1279, 5}, {1280, 720}, {1172, 108}},
+        Case{{20, 20}, {200, 720}, {100, 108}}, Case{{50, 50}, {216, 216}, {108, 108}},
+        Case{{20, 690}, {1000, 700}, {108, 592}}, Case{{500, 350}, {1000, 700}, {500, 350}}}) {
     EXPECT_EQ(MenuRapidoMatita::centroDentro(c.point, c.size), c.centre)
         << c.point.x() << " " << c.size.width();
   }
