@@ -152,6 +152,8 @@ EraserPopupOverlay* eraserOverlayOf(const DesignScreenState& s) {
 
 QLabel* eraserRowLabel(const QString& text, bool lightCard) {
   auto* label = new QLabel(text);
+  // A long text wraps instead of widening the card's column past its edge.
+  label->setWordWrap(true);
   QFont font = label->font();
   font.setPointSizeF(10);
   font.setWeight(QFont::Medium);

@@ -10,10 +10,12 @@
 #include "orv_canvas_ui/src/features/design/widgets/eraser_slider_row.h"
 #include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/screen/panels/popup_icons.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {
@@ -91,6 +93,22 @@ TEST_F(EraserPopupTest, TheButtonOpensTheFixedCardBesideItAndASecondTapClosesIt)
   ASSERT_TRUE(button);
   const QPoint buttonRight = button->mapTo(button->window(), QPoint(button->width(), 0));
   EXPECT_GE(card()->mapTo(card()->window(), QPoint(0, 0)).x(), buttonRight.x());
+  // The column fits the card, with a long text beside the switch: the size's text and
+  // the pressure switch are not cut off.
+  const std::shared_ptr<const S> strings = S::current();
+  S::makeCurrent(std::make_shared<S>(
+      QStringLiteral("it"),
+      Json{{"design",
+            {{"eraser_pressure_size", "La pressione della penna cambia la dimensione della gomma"}}}},
+      std::vector<Json>{}));
+  toggle();
+  toggle();
+  S::makeCurrent(strings);
+  for (const char* name : {"eraser-slider-value", "eraser-pressure-switch"}) {
+    QWidget* w = shown<QWidget>(QString::fromLatin1(name));
+    ASSERT_TRUE(w) << name;
+    EXPECT_LE(w->mapTo(card(), QPoint(w->width(), 0)).x(), card()->width()) << name;
+  }
   // Its header does not drag it.
   const QPoint before = card()->mapTo(card()->window(), QPoint(0, 0));
   QWidget* header = card()->findChild<QWidget*>(QStringLiteral("popup_spostabile_testata"));
