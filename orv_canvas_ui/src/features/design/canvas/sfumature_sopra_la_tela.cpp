@@ -26,11 +26,18 @@ SfumatureSopraLaTela::SfumatureSopraLaTela(DesignScreenState& state, QWidget* ar
   rebuild();
 }
 
+// The panels stand on the editor's screen, beside the canvas area rather than inside it, so
+// that a pointer on them never reaches the canvas's own pointer handling.
+QWidget* SfumatureSopraLaTela::panelHost() const {
+  QWidget* screen = s_._screenWidget;
+  return screen && screen->isAncestorOf(area_) ? screen : area_;
+}
+
 void SfumatureSopraLaTela::rebuild() {
   DesignScreenSfumature tool(s_);
   sostituisci(anteprima_, tool._anteprimaSfumatura(area_));
-  sostituisci(pannello_, tool._pannelloGrigi(area_));
-  sostituisci(barra_, tool._barraSfumature(area_));
+  sostituisci(pannello_, tool._pannelloGrigi(panelHost()));
+  sostituisci(barra_, tool._barraSfumature(panelHost()));
   place();
   for (QWidget* w : {anteprima_.data(), pannello_.data(), barra_.data()})
     if (w) {

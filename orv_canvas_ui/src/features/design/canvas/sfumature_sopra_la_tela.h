@@ -24,6 +24,7 @@ class SfumatureSopraLaTela final : public QObject {
 
  private:
   void place();
+  QWidget* panelHost() const;
   DesignScreenState& s_;
   QWidget* area_;
   QPointer<QWidget> anteprima_;

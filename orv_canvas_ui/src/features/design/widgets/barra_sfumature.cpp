@@ -46,6 +46,10 @@ void PillolaSfumature::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, label_);
 }
 
+void PillolaSfumature::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+}
+
 void PillolaSfumature::mouseReleaseEvent(QMouseEvent* event) {
   if (!enabled_ || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
   if (onTap_) onTap_();
@@ -66,6 +70,18 @@ void CartaSfumature::paintEvent(QPaintEvent*) {
   }
   p.setBrush(Qt::white);
   p.drawRoundedRect(QRectF(rect()).adjusted(4, 3, -4, -5), 14, 14);
+}
+
+void CartaSfumature::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+void CartaSfumature::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+void CartaSfumature::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
 }
 
 BarraSfumature::BarraSfumature(BarraSfumatureProps props, QWidget* parent) : QWidget(parent) {

@@ -23,6 +23,7 @@ class PillolaSfumature final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
@@ -32,13 +33,17 @@ class PillolaSfumature final : public QWidget {
   std::function<void()> onTap_;
 };
 
-// The white card with rounded corners and a soft shadow of the tool's panels.
+// The white card with rounded corners and a soft shadow of the tool's panels. It keeps the
+// pointers that land on it from the canvas under it.
 class CartaSfumature final : public QWidget {
  public:
   CartaSfumature(const QString& key, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 struct BarraSfumatureProps {

@@ -4,18 +4,21 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_pointer_core_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings.h"
 #include "orv_canvas_ui/src/features/design/widgets/barra_sfumature.h"
 #include "orv_canvas_ui/src/features/design/widgets/pannello_grigi.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "platform/testing/wait_task.h"
 
@@ -230,6 +233,46 @@ TEST(GreyGradient, RecolouringAnEmptyLayerSaysSoAndAFullOneIsOneUndoStep) {
   DesignScreenLayersMgmt(e.state)._undoLast();
   EXPECT_EQ(e.layer(0)->strokes.size(), 1u);
   EXPECT_TRUE(e.layer(0)->images.empty());
+}
+
+// As the artist meets it: the G key opens the tool over the editor, its pills take their
+// taps without starting a gradient, a drag lays one, done bakes it and one undo removes it.
+TEST(GreyGradient, InTheStudioTheKeyADragAndDoneBakeOneImageThatOneUndoRemoves) {
+  Studio studio;
+  studio.workspace->show();
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  DesignScreenState& s = studio.editor()->state();
+  const QKeyEvent key(QEvent::KeyPress, Qt::Key_G, {});
+  ASSERT_TRUE(DesignScreenSettings(s)._onEditorShortcutKey(key));
+  QWidget* window = studio.workspace->window();
+  const auto shown = [window](const char* name) -> QWidget* {
+    for (QWidget* w : window->findChildren<QWidget*>(QString::fromLatin1(name)))
+      if (w->isVisible()) return w;
+    return nullptr;
+  };
+  ASSERT_TRUE(studio.settle([&] { return shown("barra_sfumature") && shown("pannello_grigi"); }));
+  QTest::mouseClick(shown("sfumatura_tonda"), Qt::LeftButton);
+  EXPECT_TRUE(s._statoSfumature.radiale);
+  EXPECT_FALSE(s._statoSfumature.inizio) << "a tap on the bar starts no gradient";
+  ASSERT_TRUE(studio.settle([&] { return shown("sfumatura_lineare"); }));
+  QTest::mouseClick(shown("sfumatura_lineare"), Qt::LeftButton);
+  EXPECT_FALSE(s._statoSfumature.radiale);
+  const DesignLayerPtr layer = CanvasStateAccessors(s)._activeLayer();
+  ASSERT_TRUE(layer);
+  const std::size_t images = layer->images.size();
+  studio.drag();
+  ASSERT_TRUE(s._statoSfumature.pronta());
+  EXPECT_EQ(studio.strokes(), 0u);
+  ASSERT_TRUE(studio.settle([&] {
+    auto* done = qobject_cast<PillolaSfumature*>(shown("sfumatura_fatto"));
+    return done && done->enabledPill();
+  }));
+  QTest::mouseClick(shown("sfumatura_fatto"), Qt::LeftButton);
+  ASSERT_EQ(layer->images.size(), images + 1);
+  EXPECT_TRUE(s._statoSfumature.aperta);
+  DesignScreenLayersMgmt(s)._undoLast();
+  EXPECT_EQ(layer->images.size(), images);
 }
 
 }  // namespace
