@@ -34,19 +34,39 @@ quint32 coloreNellaScala(const std::vector<quint32>& scala, double t) {
 
 std::vector<std::uint8_t> coloriAlPostoDeiGrigi(const std::vector<std::uint8_t>& rgba,
                                                 const std::vector<quint32>& scala) {
-  std::array<quint32, 256> tabella{};
-  for (int g = 0; g < 256; ++g) tabella[g] = coloreNellaScala(scala, g / 255.0);
-
+  // The scale's colour for every grey level as the three bytes of a pixel, its alpha, and
+  // the grey level's three weighted parts: level = round((299 R + 587 G + 114 B) / 1000),
+  // in integers (the sum is never negative, so adding 500 rounds halves up).
+  std::array<std::uint32_t, 256> colore{};
+  std::array<std::uint32_t, 256> alfa{};
+  std::array<std::uint32_t, 256> pesoR{}, pesoG{}, pesoB{};
+  bool opaca = true;
+  for (int g = 0; g < 256; ++g) {
+    const quint32 c = coloreNellaScala(scala, g / 255.0);
+    colore[g] =
+        std::uint32_t(byteDi(c, 16)) | std::uint32_t(byteDi(c, 8)) << 8 | std::uint32_t(byteDi(c, 0)) << 16;
+    alfa[g] = std::uint32_t(byteDi(c, 24));
+    opaca = opaca && alfa[g] == 255;
+    pesoR[g] = 299u * std::uint32_t(g);
+    pesoG[g] = 587u * std::uint32_t(g);
+    pesoB[g] = 114u * std::uint32_t(g) + 500u;
+  }
   std::vector<std::uint8_t> out(rgba.size(), 0);
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-    const int a = rgba[i + 3];
-    if (a == 0) continue;
-    const double luma = (299.0 * rgba[i] + 587.0 * rgba[i + 1] + 114.0 * rgba[i + 2]) / 1000.0;
-    const quint32 c = tabella[std::clamp(static_cast<int>(std::round(luma)), 0, 255)];
-    out[i] = static_cast<std::uint8_t>(byteDi(c, 16));
-    out[i + 1] = static_cast<std::uint8_t>(byteDi(c, 8));
-    out[i + 2] = static_cast<std::uint8_t>(byteDi(c, 0));
-    out[i + 3] = static_cast<std::uint8_t>(std::round(a * byteDi(c, 24) / 255.0));
+  const std::size_t pixels = rgba.size() / 4;
+  const std::uint8_t* in = rgba.data();
+  std::uint8_t* to = out.data();
+  for (std::size_t i = 0; i < pixels; ++i, in += 4, to += 4) {
+    const std::uint32_t a = in[3];
+    const std::uint32_t g = (pesoR[in[0]] + pesoG[in[1]] + pesoB[in[2]]) / 1000u;
+    // round(a × alpha / 255): the product over 255 is never exactly a half. An opaque
+    // scale keeps the pixel's alpha as it is.
+    const std::uint32_t alpha = opaca ? a : (a * alfa[g] + 127u) / 255u;
+    // A transparent pixel stays all zero.
+    const std::uint32_t pixel = a == 0 ? 0u : colore[g] | alpha << 24;
+    to[0] = std::uint8_t(pixel);
+    to[1] = std::uint8_t(pixel >> 8);
+    to[2] = std::uint8_t(pixel >> 16);
+    to[3] = std::uint8_t(pixel >> 24);
   }
   return out;
 }
