@@ -49,8 +49,10 @@ QLabel* didascalia(const QString& text, Qt::Alignment align, QWidget* parent) {
   return label;
 }
 
+// "design.grigi_tramonto" for "tramonto".
 QString etichettaScala(const QString& nome) {
-  return S::current()->t(QStringLiteral("design.grigi_") + nome);
+  const QString key = QStringLiteral("design.grigi_") + nome;
+  return S::current()->t(key);
 }
 
 }  // namespace
