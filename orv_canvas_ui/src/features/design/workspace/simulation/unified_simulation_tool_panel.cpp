@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
@@ -136,7 +137,15 @@ UnifiedSimulationToolPanel::UnifiedSimulationToolPanel(ProviderContainer& contai
       container_(container),
       accent_(std::move(accent)),
       insideMovablePopup_(insideMovablePopup),
-      watch_(container, [this] { rebuild(); }) {
+      watch_(container, [this] {
+        // A hidden panel (one whose window is closing and going away among them) builds
+        // when it is shown again, never into a window being taken apart.
+        if (isVisible()) {
+          rebuild();
+        } else {
+          stale_ = true;
+        }
+      }) {
   setObjectName(QStringLiteral("sim_tool_panel"));
   auto* fill = new QVBoxLayout(this);
   fill->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +153,11 @@ UnifiedSimulationToolPanel::UnifiedSimulationToolPanel(ProviderContainer& contai
 }
 
 UnifiedSimulationToolPanel::~UnifiedSimulationToolPanel() = default;
+
+void UnifiedSimulationToolPanel::showEvent(QShowEvent* event) {
+  if (std::exchange(stale_, false)) rebuild();
+  QWidget::showEvent(event);
+}
 
 void UnifiedSimulationToolPanel::rebuild() {
   // A tap on one of the old body's controls may have led here: it goes after the tap.

@@ -22,11 +22,15 @@ class UnifiedSimulationToolPanel final : public QWidget {
 
   void rebuild();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   ProviderContainer& container_;
   QColor accent_;
   bool insideMovablePopup_;
   QWidget* body_ = nullptr;
+  bool stale_ = false;
   SimulationRevisionWatch watch_;
 };
 

@@ -180,6 +180,25 @@ TEST(UnifiedSimulationToolPanel, OffShowsThePillAndHintOnShowsTheSessionAndCard)
   EXPECT_EQ(f.taps.size(), 3);
 }
 
+// A hidden panel builds nothing on a publication (its window may be going away) and shows
+// the latest values when it is shown again.
+TEST(UnifiedSimulationToolPanel, HiddenItWaitsAndShownItShowsTheLatestValues) {
+  SimFixture f;
+  UnifiedSimulationToolPanel panel(f.container, QColor(0x6B, 0x72, 0x80), false, &f.window);
+  f.show();
+  flushDeletes();
+  const QWidget* before = panel.findChild<QWidget*>(QStringLiteral("sim_tool_body"));
+  ASSERT_TRUE(before);
+  panel.hide();
+  f.bridge()->simulationMode = true;
+  f.publishSim();
+  EXPECT_EQ(panel.findChild<QWidget*>(QStringLiteral("sim_tool_body")), before);
+  EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("sim_blowout_pill")));
+  panel.show();
+  flushDeletes();
+  EXPECT_TRUE(panel.findChild<QWidget*>(QStringLiteral("sim_blowout_pill")));
+}
+
 TEST(UnifiedSimulationToolPanel, InsideItsPopupItHasNeitherTitleNorFrame) {
   SimFixture f;
   f.show();
