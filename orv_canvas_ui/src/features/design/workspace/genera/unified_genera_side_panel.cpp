@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/genera/griglia_risultati_genera.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/tessera_stile_genera.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 
 namespace orv::ui {
 namespace {
@@ -126,6 +127,20 @@ bool UnifiedGeneraSidePanel::eventFilter(QObject* watched, QEvent* event) {
       setExpanded(false);
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void UnifiedGeneraSidePanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (inPopup_ || !DentroPopupSpostabile::di(this)) return;
+  inPopup_ = true;
+  column_->setContentsMargins(12, 10, 12, 2);
+  if (title_) {
+    title_->hide();
+    title_->deleteLater();
+    title_ = nullptr;
+  }
+  rebuildBody();
+  update();
 }
 
 void UnifiedGeneraSidePanel::setExpanded(bool expanded) {

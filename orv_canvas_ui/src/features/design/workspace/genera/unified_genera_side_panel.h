@@ -57,7 +57,8 @@ const QStringList& mainGeneraStyles();
 class UnifiedGeneraSidePanel : public QWidget {
   Q_OBJECT
  public:
-  // `inPopup`: inside a movable popup the panel is always expanded and has no title.
+  // `inPopup`: inside a movable popup the panel is always expanded and has no title; a
+  // panel placed later inside a movable popup's marker takes that form when it is shown.
   UnifiedGeneraSidePanel(std::function<GeneraPanelInputs()> inputs, bool inPopup, QWidget* parent = nullptr);
   ~UnifiedGeneraSidePanel() override;
 
@@ -69,6 +70,7 @@ class UnifiedGeneraSidePanel : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

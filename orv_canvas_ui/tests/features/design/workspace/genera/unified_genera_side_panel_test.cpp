@@ -7,11 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/genera/esempio_stile_painter.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/griglia_risultati_genera.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/tessera_stile_genera.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 
 namespace orv::ui {
 namespace {
@@ -78,6 +80,31 @@ TEST_F(GeneraPanelFixture, ItOpensWithTextOrFocusAndClosesWhenLeftBlank) {
   EXPECT_NE(find<QPushButton>(*popup, QStringLiteral("genera-tasto")), nullptr) << "a popup is always open";
   for (QLabel* label : popup->findChildren<QLabel*>())
     EXPECT_NE(label->text(), S::current()->t(QStringLiteral("design.genera_title"))) << "no title in a popup";
+}
+
+TEST_F(GeneraPanelFixture, APanelPutInsideAMovablePopupsMarkerTakesThePopupForm) {
+  prompt->setText(QString());
+  auto* docked = new UnifiedGeneraSidePanel([this] { return inputs(); }, false);
+  QWidget host;
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->addWidget(docked);
+  auto* marker = new DentroPopupSpostabile(content, &host);
+  EXPECT_TRUE(DentroPopupSpostabile::di(docked)) << "the marker is found through any depth";
+  EXPECT_FALSE(DentroPopupSpostabile::di(&host));
+  host.show();
+  EXPECT_NE(find<QPushButton>(*docked, QStringLiteral("genera-tasto")), nullptr)
+      << "open with a blank prompt";
+  for (QLabel* label : docked->findChildren<QLabel*>()) {
+    if (!label->isHidden()) {
+      EXPECT_NE(label->text(), S::current()->t(QStringLiteral("design.genera_title"))) << "no title";
+    }
+  }
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(docked->promptField(), &out);
+  EXPECT_NE(find<QPushButton>(*docked, QStringLiteral("genera-tasto")), nullptr)
+      << "leaving it blank keeps it open";
+  EXPECT_EQ(marker->parentWidget(), &host);
 }
 
 TEST_F(GeneraPanelFixture, CellsShowResultsRingsOrTheImageSign) {
