@@ -72,6 +72,8 @@ class _StrokePreviewPainter {
 };
 
 class DesignBrushStrokePreview final : public QWidget {
+  Q_OBJECT
+
  public:
   DesignBrushStrokePreview(std::optional<StampBrush> brush, QColor color, int height,
                            QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_catalog.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/widgets/astuccio_memoria.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "platform/src/preferences_provider.h"
@@ -60,6 +61,7 @@ QCoro::Task<void> DesignScreenAstuccio::_importaNellAstuccio() {
   if (!alive.isAlive()) co_return;
   DesignScreenBrushPopup popup(s);
   popup._activateImportedBrush(ids.front());
+  AstuccioMemoria::usato(s._tenantPrefs, ids.front());
   popup._rebuildBrushPopup();
   DesignScreenLayout(s)._snack(S::current()->t(QStringLiteral("design.brush_imported_ok"),
                                                {{QStringLiteral("n"), QString::number(ids.size())}}),

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_puck.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/widgets/astuccio_view.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -122,16 +123,31 @@ class BrushPopupOverlay final : public QWidget {
     layout->setContentsMargins(12, 4, 12, 14);
     layout->setSpacing(0);
     DesignScreenBrushCatalog catalog(s_);
-    // The brush case takes this place once it is there; until then the plain list of every
-    // section is the chooser.
-    layout->addWidget(new DesignBrushCatalogView(
-        {.sections = catalog._brushCatalogSections(simulation),
-         .onOpenSettings =
-             [state, alive](const QString& id) {
-               if (alive.isAlive()) DesignScreenBrushPopup(*state)._openBrushSettings(id);
-             },
-         .settingsTooltip = popupText(QStringLiteral("design.brush_settings_title")),
-         .lightCard = true}));
+    const auto openSettings = [state, alive](const QString& id) {
+      if (alive.isAlive()) DesignScreenBrushPopup(*state)._openBrushSettings(id);
+    };
+    if (simulation) {
+      layout->addWidget(new DesignBrushCatalogView(
+          {.sections = catalog._brushCatalogSections(true),
+           .onOpenSettings = openSettings,
+           .settingsTooltip = popupText(QStringLiteral("design.brush_settings_title")),
+           .lightCard = true}));
+    } else {
+      AstuccioView::Props props;
+      for (DesignBrushSection& section : catalog._brushCatalogSections(false))
+        for (DesignBrushTileData& tile : section.tiles) props.tiles.push_back(std::move(tile));
+      props.onOpenSettings = openSettings;
+      props.previewColor = QColor::fromRgba(CanvasStateAccessors(s_)._toolState().penColor);
+      props.onImport = [state, alive] {
+        if (alive.isAlive()) [[maybe_unused]]
+          QCoro::Task<void> importing = DesignScreenAstuccio(*state)._importaNellAstuccio();
+      };
+      props.onOwnBrushesChanged = [state, alive] {
+        if (alive.isAlive()) DesignScreenAstuccio(*state)._dopoCambioMiei();
+      };
+      props.prefs = s_._tenantPrefs;
+      layout->addWidget(new AstuccioView(std::move(props)));
+    }
     if (simulation && penTip) layout->addWidget(catalog._buildSimNeedleSizeControls());
     if (simulation) layout->addWidget(catalog._buildPenLineCorrection());
     layout->addStretch(1);

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_importati_salvati.h"
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_miei.h"
@@ -12,6 +13,8 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_astuccio.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_catalog.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/widgets/astuccio_memoria.h"
+#include "orv_canvas_ui/src/features/design/widgets/astuccio_view.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
@@ -51,13 +54,17 @@ struct BrushPopupTest : ::testing::Test {
   ShippedFontsLoaded fonts;
   Studio studio;
   void SetUp() override {
+    AstuccioMemoria::_azzera();
     studio.workspace->show();
     studio.clickNewProject();
     ASSERT_TRUE(studio.started());
     // The editor loads its brushes after it starts; the catalogue is read once they are in.
     ASSERT_TRUE(studio.settle([&] { return DesignScreenSettingsBrushes(s())._brushRegistryReady(); }));
   }
-  void TearDown() override { PennelliMiei::_azzera(); }
+  void TearDown() override {
+    PennelliMiei::_azzera();
+    AstuccioMemoria::_azzera();
+  }
   DesignScreenState& s() { return studio.editor()->state(); }
   // The shown card: a closed one is deleted only once the event loop turns.
   PopupTrascinabile* card() {
@@ -123,20 +130,26 @@ TEST_F(BrushPopupTest, OpensBesideTheButtonTogglesAndReopensOnTheChooser) {
   ASSERT_TRUE(button);
   const QPoint buttonRight = button->mapTo(button->window(), QPoint(button->width(), 0));
   EXPECT_GE(card()->mapTo(card()->window(), QPoint(0, 0)).x(), buttonRight.x());
-  // A tile makes its brush current and the popup stays open.
-  auto* inker = card()->findChild<DesignBrushTile*>("brush-tile-stamp.inker");
+  // A card of the case makes its brush current, records it and the popup stays open.
+  // The pen starts on a needle, so the case opens on the needles.
+  EXPECT_TRUE(card()->findChild<AstuccioScheda*>(QStringLiteral("astuccio-scheda-") +
+                                                 CanvasStateAccessors(s())._brushId()));
+  QTest::mouseClick(card()->findChild<QWidget*>("astuccio-gruppo-linee"), Qt::LeftButton);
+  auto* inker = card()->findChild<AstuccioScheda*>("astuccio-scheda-stamp.inker");
   ASSERT_TRUE(inker);
-  QTest::mouseClick(inker, Qt::LeftButton, {}, QPoint(60, 20));
+  QTest::mouseClick(inker, Qt::LeftButton, {}, QPoint(30, 20));
   EXPECT_EQ(CanvasStateAccessors(s())._brushId(), QStringLiteral("stamp.inker"));
+  EXPECT_EQ(AstuccioMemoria::recenti().value().value(0), QStringLiteral("stamp.inker"));
   EXPECT_TRUE(popup._brushPopupOpen());
   ASSERT_TRUE(studio.settle([&] {
-    auto* tile = card() ? card()->findChild<DesignBrushTile*>("brush-tile-stamp.inker") : nullptr;
+    auto* tile = card() ? card()->findChild<AstuccioScheda*>("astuccio-scheda-stamp.inker") : nullptr;
     return tile && tile->tile().selected;
   }));
-  // The row's right end is its settings button.
-  auto* airbrush = card()->findChild<DesignBrushTile*>("brush-tile-stamp.airbrush");
-  ASSERT_TRUE(airbrush);
-  QTest::mouseClick(airbrush, Qt::LeftButton, {}, QPoint(airbrush->width() - 10, 20));
+  // The settings wheel of a card opens that brush's settings.
+  QTest::mouseClick(card()->findChild<QWidget*>("astuccio-gruppo-ombre"), Qt::LeftButton);
+  auto* wheel = card()->findChild<QToolButton*>("astuccio-rotella-stamp.airbrush");
+  ASSERT_TRUE(wheel);
+  QTest::mouseClick(wheel, Qt::LeftButton);
   EXPECT_EQ(popup._brushSettingsId(), QStringLiteral("stamp.airbrush"));
   EXPECT_EQ(CanvasStateAccessors(s())._brushId(), QStringLiteral("stamp.inker"));
 }
@@ -146,13 +159,13 @@ TEST_F(BrushPopupTest, TheChooserAndASettingsCardShowTheirIconsAndEveryTileItsGl
   toggle();
   ASSERT_TRUE(card());
   EXPECT_GT(titleIconInk(card()), 0) << "the chooser's title has no icon";
-  const QList<DesignBrushTile*> tiles = card()->findChildren<DesignBrushTile*>();
+  const QList<AstuccioScheda*> tiles = card()->findChildren<AstuccioScheda*>();
   ASSERT_FALSE(tiles.isEmpty());
-  for (const DesignBrushTile* tile : tiles) {
+  for (const AstuccioScheda* tile : tiles) {
     EXPECT_TRUE(hasEveryGlyph(tile->tile().icon, tile->font()))
         << tile->tile().id.toStdString() << " " << tile->tile().icon.toStdString();
-    // The check mark and the settings button are drawn as text too.
-    for (const QString& mark : {QStringLiteral("✓"), QStringLiteral("⋯")})
+    // The favourite star, the settings wheel and the folder are drawn as text too.
+    for (const QString& mark : {QStringLiteral("★"), QStringLiteral("⚙"), QStringLiteral("📁")})
       EXPECT_TRUE(hasEveryGlyph(mark, tile->font())) << mark.toStdString();
   }
   DesignScreenBrushPopup(s())._openBrushSettings(QStringLiteral("stamp.airbrush"));
@@ -230,8 +243,8 @@ TEST_F(BrushPopupTest, ImportingTwoBrushesMakesTheFirstCurrentAndCountsThem) {
   EXPECT_EQ(notices.testo(), QStringLiteral("Brushes imported: 2"));
   // The new brushes are listed as imported, the current one selected.
   ASSERT_TRUE(studio.settle([&] {
-    auto* tile = card() ? card()->findChild<DesignBrushTile*>(QStringLiteral("brush-tile-") +
-                                                              CanvasStateAccessors(s())._brushId())
+    auto* tile = card() ? card()->findChild<AstuccioScheda*>(QStringLiteral("astuccio-scheda-") +
+                                                             CanvasStateAccessors(s())._brushId())
                         : nullptr;
     return tile && tile->tile().selected;
   }));

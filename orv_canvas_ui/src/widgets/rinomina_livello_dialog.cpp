@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/layer_panel/rinomina_livello_dialog.h"
+#include "orv_canvas_ui/src/widgets/rinomina_livello_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
