@@ -157,8 +157,11 @@ TEST(DesignScreenToolSidebars, ThePenSidebarNamesItsWidthInMillimetresAndItsOpac
   for (const auto& w : widths) {
     EXPECT_EQ(millimetriDelCursore(w.mm, w.english), QString::fromLatin1(w.text)) << w.mm;
   }
+  // A sheet of no width counts 4 px per millimetre.
   c.state._docWidthMm = 0;
-  EXPECT_FALSE(DesignScreenPennelloScheda(c.state)._mmDelCursore());
+  c.state._penUsesMachineSamplerFlag = false;
+  c.a._brushId(QStringLiteral("vector.classic"));
+  EXPECT_EQ(DesignScreenPennelloScheda(c.state)._mmDelCursore(), QStringLiteral("1,3 mm"));
 }
 
 TEST(CanvasStackChrome, ThePenSidebarStandsBesideTheSheetAndFollowsTheTool) {

@@ -1,7 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
 
 #include <QEvent>
-#include <QPushButton>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_catalog.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_puck.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_pennello_scheda.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/astuccio_view.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -56,6 +57,12 @@ class BrushPopupOverlay final : public QWidget {
   std::optional<QString> settingsId;
 
   void rebuild() {
+    // The card of the brush already shown follows the new values in place, so a slider or
+    // the curve keeps its drag.
+    if (settingsId && popup_ && scheda_ && scheda_->brushId() == *settingsId) {
+      scheda_->aggiorna(DesignScreenPennelloScheda(s_)._inputDellaScheda(*settingsId));
+      return;
+    }
     const bool settings = settingsId.has_value();
     const std::shared_ptr<WidgetKey> anchor = anchorKey();
     const DesignFloatingPopupGeometry box = DesignFloatingPopupGeometry::compute(
@@ -73,6 +80,7 @@ class BrushPopupOverlay final : public QWidget {
                                    : popupText(QStringLiteral("design.astuccio_titolo"));
     // The chooser carries a paintbrush, a brush's settings a slider.
     const QIcon icon = glyphIcon(settings ? QStringLiteral("\U0001F39A") : QStringLiteral("\U0001F58C"));
+    scheda_ = nullptr;
     auto* card = new SettingsPopupCard(title, icon, close, settings ? settingsBody() : chooserBody());
     if (popup_) {
       // The tap that asked for this may still be running inside the old card.
@@ -122,6 +130,10 @@ class BrushPopupOverlay final : public QWidget {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(12, 4, 12, 14);
     layout->setSpacing(0);
+    if (!simulation && !penTip && CanvasStateAccessors(s_)._brushId() == QLatin1String("stamp.secchiello")) {
+      layout->addWidget(DesignScreenPennelloScheda(s_)._pannelloSecchiello());
+      layout->addSpacing(10);
+    }
     DesignScreenBrushCatalog catalog(s_);
     const auto openSettings = [state, alive](const QString& id) {
       if (alive.isAlive()) DesignScreenBrushPopup(*state)._openBrushSettings(id);
@@ -155,20 +167,9 @@ class BrushPopupOverlay final : public QWidget {
   }
 
   QWidget* settingsBody() {
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("brush-popup-settings"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(12, 4, 12, 14);
-    auto* back =
-        new QPushButton(QStringLiteral("‹ ") + popupText(QStringLiteral("design.brush_settings_back")));
-    back->setObjectName(QStringLiteral("brush-settings-back"));
-    back->setFlat(true);
-    QObject::connect(back, &QPushButton::clicked, column, [state = &s_, alive = s_._aliveToken()] {
-      if (alive.isAlive()) DesignScreenBrushPopup(*state)._closeBrushSettings();
-    });
-    layout->addWidget(back, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-    return column;
+    QWidget* body = DesignScreenPennelloScheda(s_)._schedaPennello(*settingsId);
+    scheda_ = body->findChild<PennelloScheda*>();
+    return body;
   }
 
   static QWidget* scrolling(QWidget* content) {
@@ -183,6 +184,7 @@ class BrushPopupOverlay final : public QWidget {
 
   DesignScreenState& s_;
   PopupTrascinabile* popup_ = nullptr;
+  QPointer<PennelloScheda> scheda_;
 };
 
 BrushPopupOverlay* brushOverlayOf(const DesignScreenState& s) {

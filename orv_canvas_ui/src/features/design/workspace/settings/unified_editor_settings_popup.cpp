@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/widgets/curva_mano_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/curva_mano_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/matita_impostazioni.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_body.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -15,6 +16,8 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/design/widgets/astuccio_memoria.h"
 #include "orv_canvas_ui/src/features/design/widgets/astuccio_view.h"
+#include "orv_canvas_ui/src/features/design/widgets/cursore_avanzato.h"
+#include "orv_canvas_ui/src/features/design/widgets/pennello_scheda.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
@@ -249,6 +252,50 @@ TEST_F(BrushPopupTest, ImportingTwoBrushesMakesTheFirstCurrentAndCountsThem) {
     return tile && tile->tile().selected;
   }));
   studio.workspace->setParent(nullptr);
+}
+
+TEST_F(BrushPopupTest, TheCardFollowsASliderDragInPlaceAndResetBringsTheFactoryFlowBack) {
+  toggle();
+  DesignScreenBrushPopup popup(s());
+  popup._openBrushSettings(QStringLiteral("stamp.inker"));
+  ASSERT_TRUE(studio.settle([&] { return card() && card()->findChild<PennelloScheda*>(); }));
+  QPointer<PennelloScheda> scheda = card()->findChild<PennelloScheda*>();
+  EXPECT_TRUE(card()->findChild<QWidget*>(QStringLiteral("scheda-stamp.inker")));
+  QTest::mouseClick(scheda->findChild<QWidget*>(QStringLiteral("pennello-avanzate")), Qt::LeftButton);
+  auto* flow = scheda->findChild<CursoreAvanzato*>(QStringLiteral("avanzate-flusso"));
+  ASSERT_TRUE(flow);
+  QPointer<CursoreContinuo> slider = flow->cursore();
+  ASSERT_TRUE(studio.settle([&] { return slider && slider->isVisible() && slider->width() > 40; }));
+  const double factory = BrushRegistry::instance().byId(QStringLiteral("stamp.inker"))->flow;
+  QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(0, 14));
+  QTest::mouseMove(slider, QPoint(slider->width() / 2, 14));
+  QTest::mouseMove(slider, QPoint(slider->width(), 14));
+  ASSERT_TRUE(slider) << "the drag's slider stays while the popup follows it";
+  EXPECT_EQ(card()->findChild<PennelloScheda*>(), scheda.data());
+  EXPECT_DOUBLE_EQ(BrushRegistry::instance().byId(QStringLiteral("stamp.inker"))->flow, 1);
+  QTest::mouseMove(slider, QPoint(0, 14));
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(0, 14));
+  EXPECT_DOUBLE_EQ(BrushRegistry::instance().byId(QStringLiteral("stamp.inker"))->flow, 0.05);
+  // Reset: the factory flow comes back, and the panel shows it rather than its old copy.
+  QTest::mouseClick(scheda->findChild<QWidget*>(QStringLiteral("pennello-ripristina")), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(BrushRegistry::instance().byId(QStringLiteral("stamp.inker"))->flow, factory);
+  ASSERT_TRUE(slider);
+  EXPECT_NEAR(slider->valore(), factory, 1e-12);
+  // The way back shows the case again.
+  QTest::mouseClick(scheda->findChild<QWidget*>(QStringLiteral("pennello-indietro")), Qt::LeftButton);
+  EXPECT_EQ(popup._brushSettingsId(), std::nullopt);
+}
+
+TEST_F(BrushPopupTest, TheBucketPanelHeadsTheChooserOnlyForTheBucket) {
+  toggle();
+  ASSERT_TRUE(card());
+  EXPECT_FALSE(card()->findChild<QWidget*>(QStringLiteral("pannello_secchiello")));
+  DesignScreenBrushPopup(s())._activateClassicBrush(DesignBrushPreset::secchiello);
+  DesignScreenBrushPopup(s())._rebuildBrushPopup();
+  ASSERT_TRUE(studio.settle(
+      [&] { return card() && card()->findChild<QWidget*>(QStringLiteral("pannello_secchiello")); }));
+  QTest::mouseClick(card()->findChild<QWidget*>(QStringLiteral("secchiello_chiudi_buchi")), Qt::LeftButton);
+  EXPECT_TRUE(s()._statoSecchiello.chiudiBuchi);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
+#include "orv_canvas_ui/src/features/design/widgets/curva_mano_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/curva_mano_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"

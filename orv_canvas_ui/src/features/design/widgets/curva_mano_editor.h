@@ -3,6 +3,7 @@
 // The small plot on which a pressure curve is shaped by dragging its two inner points:
 // across, the pen's pressure; up, the mark's strength. It keeps no curve of its own: each
 // drag reports a new normalised curve, and the plot shows whatever curve it is given next.
+// A press on the plot takes the pointer at once, so no enclosing scroll area takes the drag.
 
 #include <QWidget>
 #include <functional>
@@ -13,6 +14,8 @@
 namespace orv::ui {
 
 class CurvaManoEditor final : public QWidget {
+  Q_OBJECT
+
  public:
   CurvaManoEditor(const CurvaMano& curva, std::function<void(const CurvaMano&)> onChanged, int height,
                   QWidget* parent = nullptr);

@@ -1,4 +1,4 @@
-#include "orv_canvas_ui/src/features/design/workspace/settings/curva_mano_editor.h"
+#include "orv_canvas_ui/src/features/design/widgets/curva_mano_editor.h"
 
 #include <gtest/gtest.h>
 
