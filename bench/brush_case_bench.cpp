@@ -1,6 +1,7 @@
 // The brush case's sample strokes: the first paint of forty cards' previews against the same
 // stamps drawn straight with QPainter, and a case built again with nothing changed, which
-// must draw no preview anew, against its first build.
+// must draw no preview anew, against its first build. And one slider move of the brush card,
+// set and written to the preferences, against a plain QSettings write of the same text.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -20,7 +23,13 @@
 #include "orv_canvas_ui/src/features/design/widgets/astuccio_memoria.h"
 #include "orv_canvas_ui/src/features/design/widgets/astuccio_view.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_brush_stroke_preview.h"
+#include "orv_canvas_ui/src/features/design/widgets/pennello_base.h"
+#include "orv_canvas_ui/src/storage/impostazioni_base_pennelli_prefs.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_design_core/src/brush_registry.h"
+#include "orv_design_core/src/impostazioni_base_pennello.h"
+#include "platform/src/json.h"
+#include "platform/src/preferences.h"
 
 namespace {
 
@@ -189,6 +198,52 @@ void BM_UnchangedCaseRebuildDrawsNoPreviewBesideTheFirstBuild(benchmark::State& 
 BENCHMARK(BM_UnchangedCaseRebuildDrawsNoPreviewBesideTheFirstBuild)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// One move of the speed slider of the brush card: the base settings set and written whole
+// into the library's INI preferences, as the card does on every move event, against a
+// QSettings write of the same JSON text into an INI file of its own.
+void BM_OneBaseSettingSliderMoveSetAndWrittenBesideAQSettingsWrite(benchmark::State& state) {
+  QTemporaryDir dir;
+  orv::SettingsPreferences store(dir.filePath(QStringLiteral("prefs.ini")));
+  orv::ui::TenantPrefs prefs(store, [] { return std::optional<QString>(QStringLiteral("bench")); });
+  orv::ImpostazioniBasePennello& settings = orv::ImpostazioniBasePennello::instance();
+  settings.daJson(orv::Json::object());
+  orv::ui::caricaImpostazioniBasePennelli(settings, prefs);
+  orv::ui::installaSalvataggioImpostazioniBase([&prefs] { return &prefs; });
+  // A library with a few tuned brushes, as an artist's is.
+  for (int i = 0; i < 12; ++i) {
+    const QString id = QStringLiteral("stamp.bench.%1").arg(i);
+    settings.impostaCorrezione(id, 0.3 + 0.01 * i);
+    settings.salvaMisura(id, 0.5 + 0.1 * i);
+  }
+  QSettings peer(dir.filePath(QStringLiteral("peer.ini")), QSettings::IniFormat);
+  const QString key = QStringLiteral("zr_design_impostazioni_base_pennelli::bench");
+  orv::bench::SideBySide sides;
+  int move = 0;
+  for (auto _ : state) {
+    const double weight = (move++ % 2) ? 0.4 : -0.4;
+    const auto started = Clock::now();
+    settings.impostaVelocitaSpessore(QStringLiteral("stamp.inker"), orv::ui::_aZero(weight));
+    const double subject = orv::bench::secondsSince(started);
+    const QString written =
+        prefs.getString(QString::fromLatin1(orv::ui::kImpostazioniBasePennelliKey)).value.value_or(QString());
+    const QString text = QString::fromStdString(settings.comeJson().dump());
+    const auto peerStarted = Clock::now();
+    peer.setValue(key, text);
+    peer.sync();
+    const double peerSeconds = orv::bench::secondsSince(peerStarted);
+    if (!orv::bench::didWork(state, written == text && peer.status() == QSettings::NoError,
+                             "the move was not written whole"))
+      break;
+    sides.add(state, subject, peerSeconds);
+  }
+  sides.report(state, "slider_move", "qsettings_write");
+  settings.installaSalvataggio({});
+  settings.daJson(orv::Json::object());
+}
+BENCHMARK(BM_OneBaseSettingSliderMoveSetAndWrittenBesideAQSettingsWrite)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

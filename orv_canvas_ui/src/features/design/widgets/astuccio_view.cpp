@@ -84,6 +84,7 @@ AstuccioScheda::AstuccioScheda(const DesignBrushTileData& tile, bool compatta, b
   setMinimumWidth(60);
   setCursor(Qt::PointingHandCursor);
   setToolTip(tile.label);
+  setAccessibleName(tile.label);
   const int previewHeight = compatta ? 22 : 34;
   if (const StampBrushPtr brush = BrushRegistry::instance().byId(tile.id)) {
     preview_ = new DesignBrushStrokePreview(*brush, azioni_.previewColor, previewHeight, this);
