@@ -2,7 +2,9 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 

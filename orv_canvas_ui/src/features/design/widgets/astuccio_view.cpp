@@ -193,7 +193,10 @@ void AstuccioScheda::paintEvent(QPaintEvent*) {
 }
 
 AstuccioView::AstuccioView(Props props, QWidget* parent)
-    : QWidget(parent), props_(std::move(props)), gruppo_(_gruppoIniziale(props_.tiles)) {
+    : QWidget(parent),
+      props_(std::move(props)),
+      gruppo_(props_.stato && props_.stato->gruppo ? *props_.stato->gruppo : _gruppoIniziale(props_.tiles)),
+      ricerca_(props_.stato ? props_.stato->ricerca : QString()) {
   setObjectName(QStringLiteral("astuccio"));
   AstuccioMemoria::carica(props_.prefs);
   auto* column = new QVBoxLayout(this);
@@ -212,6 +215,7 @@ AstuccioView::AstuccioView(Props props, QWidget* parent)
       QStringLiteral(
           "QLineEdit { background: %1; border: none; border-radius: 10px; padding: 0 8px; color: %2; }")
           .arg(QColor(0xF1, 0xF3, 0xF6).name(), settings_kit::text().name()));
+  campo_->setText(ricerca_.value());
   connect(campo_, &QLineEdit::textChanged, this, [this](const QString& text) { ricerca_.setValue(text); });
   row->addWidget(campo_, 1);
   if (props_.onImport) {
@@ -227,6 +231,13 @@ AstuccioView::AstuccioView(Props props, QWidget* parent)
   }
   column->addLayout(row);
   const auto rebuild = [this] { _ricostruisci(); };
+  const auto keep = [this] {
+    if (!props_.stato) return;
+    props_.stato->gruppo = gruppo_.value();
+    props_.stato->ricerca = ricerca_.value();
+  };
+  ascolti_.emplace_back(gruppo_, keep);
+  ascolti_.emplace_back(ricerca_, keep);
   ascolti_.emplace_back(gruppo_, rebuild);
   ascolti_.emplace_back(ricerca_, rebuild);
   ascolti_.emplace_back(AstuccioMemoria::recenti(), rebuild);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/widgets/astuccio_gruppo.h"
@@ -39,6 +41,13 @@ class AstuccioView final : public QWidget {
   Q_OBJECT
 
  public:
+  // The chosen group and the search, kept by the host while the case is shown, so a case
+  // built again in the same popup opens where the artist left it.
+  struct Stato {
+    std::optional<AstuccioGruppo> gruppo;
+    QString ricerca;
+  };
+
   struct Props {
     // In catalogue order.
     std::vector<DesignBrushTileData> tiles;
@@ -52,6 +61,8 @@ class AstuccioView final : public QWidget {
     std::function<void()> onOwnBrushesChanged;
     // Where the memory and the own brushes are kept; in memory only when none.
     TenantPrefs* prefs = nullptr;
+    // None: the case starts on the group of the selected tile with an empty search.
+    std::shared_ptr<Stato> stato;
   };
 
   explicit AstuccioView(Props props, QWidget* parent = nullptr);

@@ -179,9 +179,11 @@ class AstuccioViewTest : public ::testing::Test {
     return t;
   }
 
-  AstuccioView* open(std::vector<DesignBrushTileData> t, bool ownAction = true) {
+  AstuccioView* open(std::vector<DesignBrushTileData> t, bool ownAction = true,
+                     std::shared_ptr<AstuccioView::Stato> stato = nullptr) {
     delete view;
     AstuccioView::Props props;
+    props.stato = std::move(stato);
     props.tiles = std::move(t);
     props.onOpenSettings = [this](const QString& id) { settings << id; };
     if (ownAction) props.onOwnBrushesChanged = [this] { ++ownChanges; };
@@ -248,6 +250,22 @@ TEST_F(AstuccioViewTest, ChipsFollowTheTilesAndFavouritesAlwaysHaveAChip) {
   t[3].selected = true;
   open(std::move(t));
   EXPECT_EQ(view->gruppo(), AstuccioGruppo::aghi);
+}
+
+TEST_F(AstuccioViewTest, ACaseBuiltAgainInTheSamePopupKeepsItsGroupAndSearch) {
+  auto stato = std::make_shared<AstuccioView::Stato>();
+  open(tiles(), true, stato);
+  view->setGruppo(AstuccioGruppo::aghi);
+  open(tiles(), true, stato);
+  EXPECT_EQ(view->gruppo(), AstuccioGruppo::aghi);
+  search(QStringLiteral("aero"));
+  open(tiles(), true, stato);
+  EXPECT_EQ(view->campoRicerca()->text(), QStringLiteral("aero"));
+  EXPECT_EQ(cards(), QStringList{QStringLiteral("astuccio-scheda-stamp.airbrush")});
+  // A new popup starts afresh.
+  open(tiles(), true, std::make_shared<AstuccioView::Stato>());
+  EXPECT_EQ(view->gruppo(), AstuccioGruppo::linee);
+  EXPECT_TRUE(view->ricerca().isEmpty());
 }
 
 TEST_F(AstuccioViewTest, ATapRecordsTheBrushFirstAndTheRecentsRowShowsCompactCardsWithoutStars) {

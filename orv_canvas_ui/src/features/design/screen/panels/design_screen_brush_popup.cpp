@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
@@ -81,7 +83,17 @@ class BrushPopupOverlay final : public QWidget {
     // The chooser carries a paintbrush, a brush's settings a slider.
     const QIcon icon = glyphIcon(settings ? QStringLiteral("\U0001F39A") : QStringLiteral("\U0001F58C"));
     scheda_ = nullptr;
+    // The chooser built again keeps its place in the list.
+    int scrolled = 0;
+    if (popup_)
+      if (auto* old = popup_->findChild<QScrollArea*>(QStringLiteral("brush-popup-scroll")))
+        scrolled = old->verticalScrollBar()->value();
     auto* card = new SettingsPopupCard(title, icon, close, settings ? settingsBody() : chooserBody());
+    if (auto* scroll = card->findChild<QScrollArea*>(QStringLiteral("brush-popup-scroll"));
+        scroll && scrolled > 0)
+      QTimer::singleShot(0, scroll, [scroll = QPointer<QScrollArea>(scroll), scrolled] {
+        if (scroll) scroll->verticalScrollBar()->setValue(scrolled);
+      });
     if (popup_) {
       // The tap that asked for this may still be running inside the old card.
       popup_->setObjectName(QString());
@@ -158,6 +170,7 @@ class BrushPopupOverlay final : public QWidget {
         if (alive.isAlive()) DesignScreenAstuccio(*state)._dopoCambioMiei();
       };
       props.prefs = s_._tenantPrefs;
+      props.stato = statoAstuccio_;
       layout->addWidget(new AstuccioView(std::move(props)));
     }
     if (simulation && penTip) layout->addWidget(catalog._buildSimNeedleSizeControls());
@@ -185,6 +198,8 @@ class BrushPopupOverlay final : public QWidget {
   DesignScreenState& s_;
   PopupTrascinabile* popup_ = nullptr;
   QPointer<PennelloScheda> scheda_;
+  // The case's group and search while the popup is open.
+  std::shared_ptr<AstuccioView::Stato> statoAstuccio_ = std::make_shared<AstuccioView::Stato>();
 };
 
 BrushPopupOverlay* brushOverlayOf(const DesignScreenState& s) {
