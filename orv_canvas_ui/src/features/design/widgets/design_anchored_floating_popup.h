@@ -2,8 +2,8 @@
 
 // A small ready-made popup beside the button it belongs to: a title, an icon and a body on
 // the popup card, placed by the floating popup geometry (right-aligned to the button),
-// closed by a press outside it or by back, and draggable away from its place. It fades in
-// over 200 ms. The owner removes it when `onClose` runs.
+// closed by a press outside it or by back, and draggable away from its place. It fades and
+// grows in over 200 ms. The owner removes it when `onClose` runs.
 
 #include <QIcon>
 #include <QString>
@@ -17,6 +17,9 @@ class WidgetKey;
 namespace orv::ui {
 
 class SpostaCarta;
+
+// The card's size while it enters, t running 0 to 1: 0.94 of it at first, all of it at the end.
+double scalaDellEntrataPopup(double t);
 
 class DesignAnchoredFloatingPopup final : public QWidget {
   Q_OBJECT

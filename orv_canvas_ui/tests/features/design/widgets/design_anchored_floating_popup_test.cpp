@@ -52,5 +52,31 @@ TEST(DesignAnchoredFloatingPopup, SitsRightAlignedUnderItsButtonAndClosesByTheVe
   EXPECT_EQ(unregistered, 1);
 }
 
+TEST(DesignAnchoredFloatingPopup, FadesAndGrowsInAboutItsTopThenDrawsPlain) {
+  EXPECT_DOUBLE_EQ(scalaDellEntrataPopup(0), 0.94);
+  EXPECT_DOUBLE_EQ(scalaDellEntrataPopup(0.5), 0.97);
+  EXPECT_DOUBLE_EQ(scalaDellEntrataPopup(1), 1);
+  EXPECT_DOUBLE_EQ(scalaDellEntrataPopup(3), 1);
+  QWidget window;
+  window.resize(800, 600);
+  auto* button = new QWidget(&window);
+  button->setGeometry(600, 20, 40, 40);
+  WidgetKey key;
+  key.attach(button);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* popup = new DesignAnchoredFloatingPopup({.anchorKey = &key,
+                                                 .onClose = [] {},
+                                                 .title = QStringLiteral("Gomma"),
+                                                 .body = new QLabel(QStringLiteral("corpo"))},
+                                                &window);
+  popup->show();
+  QWidget* mover = popup->card()->parentWidget();
+  ASSERT_TRUE(mover->graphicsEffect()) << "the card enters through its effect";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return mover->graphicsEffect() == nullptr; }, 30000))
+      << "and is drawn plain once in";
+  delete popup;
+}
+
 }  // namespace
 }  // namespace orv::ui
