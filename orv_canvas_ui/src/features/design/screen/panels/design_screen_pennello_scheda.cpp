@@ -55,6 +55,18 @@ std::optional<QString> DesignScreenPennelloScheda::_mmDelCursore() const {
          QStringLiteral(" mm");
 }
 
+BollaMisura::Valori DesignScreenPennelloScheda::_bollaDelCursore() const {
+  const CanvasStateAccessors a(s_);
+  const double width = a._penWidth();
+  const DesignScreenFloatingSheets sheets(s_);
+  BollaMisura::Valori bubble;
+  bubble.mm = width / _pxPerMmDelFoglio().value_or(1);
+  bubble.diametro = width * s_._viewport().scale();
+  bubble.colore = QColor::fromRgba(a._toolState().penColor);
+  bubble.foglio = nomeDelFoglio(sheets._activeDocWidthMm(), sheets._activeDocHeightMm());
+  return bubble;
+}
+
 PennelloScheda::Input DesignScreenPennelloScheda::_inputDellaScheda(const QString& brushId) {
   CanvasStateAccessors a(s_);
   DesignScreenState* state = &s_;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_canvas_ui/src/features/design/widgets/bolla_misura.h"
 #include "orv_canvas_ui/src/features/design/widgets/pannello_secchiello.h"
 #include "orv_canvas_ui/src/features/design/widgets/pennello_scheda.h"
 
@@ -28,6 +29,9 @@ class DesignScreenPennelloScheda {
   // The pen width in millimetres with " mm"; none without the sheet's pixels per millimetre.
   std::optional<QString> _mmDelCursore() const;
 
+  // The measure bubble of the size slider: the pen width in millimetres (1 px per mm without
+  // a scale), its size on screen, the pen colour and the paper the sheet matches.
+  BollaMisura::Valori _bollaDelCursore() const;
   // The card's values for a brush id, from the registry and the pen.
   PennelloScheda::Input _inputDellaScheda(const QString& brushId);
   // The card of a brush, keyed "scheda-" and the id.

@@ -42,8 +42,17 @@ TEST(DesignScreenPennelloSchedaTest, PixelsPerMillimetreComeFromTheCanvasOverThe
   // A sheet of no width counts 40 px per centimetre.
   c.state._docWidthMm = 0;
   EXPECT_DOUBLE_EQ(*DesignScreenPennelloScheda(c.state)._pxPerMmDelFoglio(), 4);
+  c.state._docWidthMm = 210;
+  c.state._docHeightMm = 297;
+  c.a._penWidth(10);
+  const BollaMisura::Valori bubble = DesignScreenPennelloScheda(c.state)._bollaDelCursore();
+  EXPECT_DOUBLE_EQ(bubble.mm, 2.5);
+  EXPECT_EQ(bubble.foglio, QStringLiteral("A4"));
+  EXPECT_DOUBLE_EQ(bubble.diametro, 10 * c.state._viewport().scale());
   c.state._sheetPaintSize = QSizeF(0, 1188);
   EXPECT_FALSE(DesignScreenPennelloScheda(c.state)._pxPerMmDelFoglio());
+  EXPECT_DOUBLE_EQ(DesignScreenPennelloScheda(c.state)._bollaDelCursore().mm, 10)
+      << "1 px per mm without a scale";
   EXPECT_FALSE(DesignScreenPennelloScheda(c.state)._mmDelCursore());
 }
 
