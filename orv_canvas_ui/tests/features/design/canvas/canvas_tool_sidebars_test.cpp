@@ -8,11 +8,13 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_pennello_scheda.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_tool_sidebars.h"
+#include "orv_canvas_ui/src/features/design/widgets/bolla_misura.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tool_sidebar.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
@@ -143,10 +145,17 @@ TEST(DesignScreenToolSidebars, ThePenSidebarNamesItsWidthInMillimetresAndItsOpac
   EXPECT_EQ(pen.sliderValueText, QStringLiteral("2,5 mm"));
   EXPECT_EQ(pen.secondaryValueText, QStringLiteral("46 %"));
   EXPECT_EQ(pen.dotColor, QColor::fromRgba(c.a._toolState().penColor));
+  // The size slider's bubble tells the width on the sheet.
+  ASSERT_TRUE(pen.bolla);
+  std::unique_ptr<QWidget> bubble(pen.bolla());
+  auto* measure = dynamic_cast<BollaMisura*>(bubble.get());
+  ASSERT_TRUE(measure);
+  EXPECT_EQ(measure->rigaPrincipale(), QStringLiteral("2,5 mm"));
   // The needle width leaves out the millimetres.
   c.state._penUsesMachineSamplerFlag = true;
   c.a._brushId(QStringLiteral("pen.tip.rl3"));
   EXPECT_FALSE(DesignScreenToolSidebars(c.state).penSidebar().sliderValueText);
+  EXPECT_FALSE(DesignScreenToolSidebars(c.state).penSidebar().bolla);
 
   const struct {
     double mm;

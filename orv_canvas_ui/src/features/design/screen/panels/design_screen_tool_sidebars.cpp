@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_pennello_scheda.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
+#include "orv_canvas_ui/src/features/design/widgets/bolla_misura.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -46,6 +47,12 @@ DesignToolSidebarParams DesignScreenToolSidebars::penSidebar() const {
     };
     p.sliderLabel = text("design.cursore_dimensione_breve");
     p.sliderValueText = DesignScreenPennelloScheda(s_)._mmDelCursore();
+    // The bubble needs the sheet's scale: without it no millimetre is true.
+    if (DesignScreenPennelloScheda(s_)._pxPerMmDelFoglio())
+      p.bolla = [state, alive]() -> QWidget* {
+        if (!alive.isAlive()) return new QWidget;
+        return new BollaMisura(DesignScreenPennelloScheda(*state)._bollaDelCursore());
+      };
   }
   const double opacity = a._penOpacity();
   p.secondarySliderValue = opacity;
