@@ -286,6 +286,24 @@ TEST_F(BrushPopupTest, TheCardFollowsASliderDragInPlaceAndResetBringsTheFactoryF
   EXPECT_EQ(popup._brushSettingsId(), std::nullopt);
 }
 
+TEST_F(BrushPopupTest, DuplicatingFromTheCardMakesTheCopyCurrentAndOpensItsCard) {
+  ASSERT_TRUE(s()._tenantPrefs);
+  toggle();
+  DesignScreenBrushPopup popup(s());
+  popup._openBrushSettings(QStringLiteral("stamp.inker"));
+  ASSERT_TRUE(studio.settle([&] { return card() && card()->findChild<PennelloScheda*>(); }));
+  QTest::mouseClick(card()->findChild<QWidget*>(QStringLiteral("pennello-duplica")), Qt::LeftButton);
+  ASSERT_EQ(PennelliMiei::copie().value().size(), 1u);
+  const QString copy = PennelliMiei::copie().value()[0].id;
+  EXPECT_TRUE(copy.startsWith(QStringLiteral("stamp.inker#mio")));
+  EXPECT_EQ(CanvasStateAccessors(s())._brushId(), copy);
+  EXPECT_EQ(popup._brushSettingsId(), copy);
+  ASSERT_TRUE(studio.settle([&] {
+    auto* shown = card() ? card()->findChild<PennelloScheda*>() : nullptr;
+    return shown && shown->brushId() == copy;
+  }));
+}
+
 TEST_F(BrushPopupTest, TheBucketPanelHeadsTheChooserOnlyForTheBucket) {
   toggle();
   ASSERT_TRUE(card());
