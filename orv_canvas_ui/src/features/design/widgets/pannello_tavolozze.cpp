@@ -20,7 +20,7 @@ namespace orv::ui {
 namespace {
 
 constexpr int kColumns = 8;
-constexpr QRgb kAccent = 0xFF2563EB;
+constexpr QRgb kAccentoTavolozze = 0xFF2563EB;
 constexpr QRgb kNewPalette = 0xFFE0EDFF;
 
 QString panelText(const QString& key) {
@@ -68,7 +68,7 @@ void TavolozzaSwatch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const double line = selected_ ? 2 : 1;
-  p.setPen(QPen(selected_ ? QColor::fromRgba(kAccent) : QColor(0, 0, 0, 40), line));
+  p.setPen(QPen(selected_ ? QColor::fromRgba(kAccentoTavolozze) : QColor(0, 0, 0, 40), line));
   p.setBrush(QColor::fromRgba(colore_));
   p.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), 6, 6);
 }
