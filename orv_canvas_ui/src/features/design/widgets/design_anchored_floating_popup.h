@@ -18,9 +18,6 @@ namespace orv::ui {
 
 class SpostaCarta;
 
-// The card's size while it enters, t running 0 to 1: 0.94 of it at first, all of it at the end.
-double scalaDellEntrataPopup(double t);
-
 class DesignAnchoredFloatingPopup final : public QWidget {
   Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
+#include "orv_canvas_ui/src/widgets/entrata_crescente.h"
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
 #include "platform/src/widget_key.h"
 

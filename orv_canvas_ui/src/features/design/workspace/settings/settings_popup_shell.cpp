@@ -1,50 +1,15 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
 
 #include <QApplication>
-#include <QGraphicsEffect>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QVariantAnimation>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
+#include "orv_canvas_ui/src/widgets/entrata_crescente.h"
 #include "orv_canvas_ui/src/widgets/sposta_carta.h"
 
 namespace orv::ui {
-namespace {
-
-// Draws the card faded in and grown from 94 % about its top-right corner, the corner
-// nearest the button that opened it.
-class EntranceEffect final : public QGraphicsEffect {
- public:
-  using QGraphicsEffect::QGraphicsEffect;
-  void setProgress(double progress) {
-    progress_ = progress;
-    update();
-  }
-
- protected:
-  void draw(QPainter* painter) override {
-    QPoint offset;
-    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
-    const QPointF corner(offset.x() + pixmap.width() / pixmap.devicePixelRatio(), offset.y());
-    const double scale = 0.94 + 0.06 * progress_;
-    painter->save();
-    painter->setOpacity(progress_);
-    painter->translate(corner);
-    painter->scale(scale, scale);
-    painter->translate(-corner);
-    painter->drawPixmap(offset, pixmap);
-    painter->restore();
-  }
-
- private:
-  double progress_ = 0;
-};
-
-}  // namespace
-
 std::pair<double, double> SettingsPopupShell::_centeredPadding(double screenWidth, double maxWidth,
                                                                double rightInset) {
   const double allowance = std::min(maxWidth, 280.0) + 24;
@@ -67,19 +32,8 @@ SettingsPopupShell::SettingsPopupShell(QWidget* screen, QWidget* child, Settings
   qApp->installEventFilter(this);
   layoutCard();
   if (options_.anchor) {
-    auto* effect = new EntranceEffect(mover_);
-    mover_->setGraphicsEffect(effect);
-    auto* entrance = new QVariantAnimation(mover_);
-    entrance->setDuration(200);
-    entrance->setEasingCurve(QEasingCurve::OutCubic);
-    entrance->setStartValue(0.0);
-    entrance->setEndValue(1.0);
-    connect(entrance, &QVariantAnimation::valueChanged, effect,
-            [effect](const QVariant& value) { effect->setProgress(value.toDouble()); });
-    // Once in, the card is drawn as itself again, sharp and without an off-screen copy.
-    connect(entrance, &QVariantAnimation::finished, mover_,
-            [mover = mover_] { mover->setGraphicsEffect(nullptr); });
-    entrance->start(QAbstractAnimation::DeleteWhenStopped);
+    // Grown from its top-right corner, the corner nearest the button that opened it.
+    avviaEntrataCrescente(mover_, PernoEntrata::altoDestra);
   }
 }
 
