@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
+#include "orv_canvas_ui/src/widgets/cambio_animato.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 #include "orv_design_core/src/brush_registry.h"
 
@@ -105,6 +106,7 @@ AstuccioScheda::AstuccioScheda(const DesignBrushTileData& tile, bool compatta, b
           if (open) open(id);
         },
         this);
+  cambio_ = new CambioAnimato(this, kCambioMs, tile.selected);
   pressione_ = new QTimer(this);
   pressione_->setSingleShot(true);
   pressione_->setInterval(kLongPressMs);
@@ -122,6 +124,14 @@ QRect AstuccioScheda::previewBox() const {
 void AstuccioScheda::resizeEvent(QResizeEvent*) {
   if (preview_) preview_->setGeometry(previewBox());
   if (rotella_) rotella_->move(width() - rotella_->width() - 4, previewBox().bottom() + 2);
+}
+
+void AstuccioScheda::mostraCambioDa(bool eraSelezionata) {
+  cambio_->parteDa(eraSelezionata, tile_.selected);
+}
+
+double AstuccioScheda::aspetto() const {
+  return cambio_->valore();
 }
 
 void AstuccioScheda::_usa() {
@@ -155,13 +165,9 @@ void AstuccioScheda::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-  if (tile_.selected) {
-    p.setPen(QPen(settings_kit::accent(), 1.6));
-    p.setBrush(settings_kit::accent(0.08));
-  } else {
-    p.setPen(QPen(QColor(0xD0, 0xD5, 0xDD), 1));
-    p.setBrush(Qt::white);
-  }
+  const double t = cambio_->valore();
+  p.setPen(QPen(mescolaColori(QColor(0xD0, 0xD5, 0xDD), settings_kit::accent(), t), 1 + 0.6 * t));
+  p.setBrush(mescolaColori(Qt::white, mescolaColori(Qt::white, settings_kit::accent(), 0.08), t));
   p.drawRoundedRect(box, 10, 10);
   const QRect preview = previewBox();
   if (preferito_) {
@@ -196,7 +202,8 @@ AstuccioView::AstuccioView(Props props, QWidget* parent)
     : QWidget(parent),
       props_(std::move(props)),
       gruppo_(props_.stato && props_.stato->gruppo ? *props_.stato->gruppo : _gruppoIniziale(props_.tiles)),
-      ricerca_(props_.stato ? props_.stato->ricerca : QString()) {
+      ricerca_(props_.stato ? props_.stato->ricerca : QString()),
+      selezionatiPrima_(props_.stato ? props_.stato->selezionati : std::nullopt) {
   setObjectName(QStringLiteral("astuccio"));
   AstuccioMemoria::carica(props_.prefs);
   auto* column = new QVBoxLayout(this);
@@ -276,7 +283,7 @@ QWidget* AstuccioView::_griglia(const std::vector<const DesignBrushTileData*>& t
   layout->setColumnStretch(1, 1);
   const QStringList& favourites = AstuccioMemoria::preferiti().value();
   for (std::size_t i = 0; i < tiles.size(); ++i)
-    layout->addWidget(new AstuccioScheda(*tiles[i], false, favourites.contains(tiles[i]->id), azioni()),
+    layout->addWidget(_nuovaScheda(*tiles[i], false, favourites.contains(tiles[i]->id)),
                       static_cast<int>(i / 2), static_cast<int>(i % 2));
   return grid;
 }
@@ -318,8 +325,7 @@ void AstuccioView::_corpoDelGruppo(QVBoxLayout* layout) {
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(4);
-    for (const DesignBrushTileData* t : recent)
-      rowLayout->addWidget(new AstuccioScheda(*t, true, false, azioni()), 1);
+    for (const DesignBrushTileData* t : recent) rowLayout->addWidget(_nuovaScheda(*t, true, false), 1);
     layout->addWidget(row);
   }
   layout->addWidget(_intestazione(testoAstuccio(QStringLiteral("design.astuccio_gruppi"))));
@@ -352,6 +358,12 @@ void AstuccioView::_corpoDelGruppo(QVBoxLayout* layout) {
     return;
   }
   layout->addWidget(current == AstuccioGruppo::miei ? grigliaMiei(shown) : _griglia(shown));
+}
+
+AstuccioScheda* AstuccioView::_nuovaScheda(const DesignBrushTileData& tile, bool compatta, bool preferito) {
+  auto* card = new AstuccioScheda(tile, compatta, preferito, azioni());
+  if (selezionatiPrima_) card->mostraCambioDa(selezionatiPrima_->contains(tile.id));
+  return card;
 }
 
 void AstuccioView::_ricostruisci() {
@@ -388,6 +400,11 @@ void AstuccioView::_ricostruisci() {
     _corpoDelGruppo(layout);
   }
   static_cast<QVBoxLayout*>(this->layout())->addWidget(corpo_);
+  QStringList selected;
+  for (const DesignBrushTileData& t : props_.tiles)
+    if (t.selected) selected << t.id;
+  selezionatiPrima_ = selected;
+  if (props_.stato) props_.stato->selezionati = selected;
 }
 
 }  // namespace orv::ui

@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace orv::ui {
 
+class CambioAnimato;
 class TenantPrefs;
 
 // Whether every word of the query, lower-cased and without accents, is in the joined texts;
@@ -37,6 +38,8 @@ struct AstuccioAzioni {
   TenantPrefs* prefs = nullptr;
 };
 
+class AstuccioScheda;
+
 class AstuccioView final : public QWidget {
   Q_OBJECT
 
@@ -46,6 +49,9 @@ class AstuccioView final : public QWidget {
   struct Stato {
     std::optional<AstuccioGruppo> gruppo;
     QString ricerca;
+    // The ids shown selected last time, so a card built again shows its change of
+    // selection; none before the case was first shown.
+    std::optional<QStringList> selezionati;
   };
 
   struct Props {
@@ -79,6 +85,7 @@ class AstuccioView final : public QWidget {
 
  private:
   void _ricostruisci();
+  AstuccioScheda* _nuovaScheda(const DesignBrushTileData& tile, bool compatta, bool preferito);
   void _corpoDelGruppo(QVBoxLayout* layout);
   QWidget* _griglia(const std::vector<const DesignBrushTileData*>& tiles);
   QWidget* grigliaMiei(const std::vector<const DesignBrushTileData*>& tiles);
@@ -90,6 +97,8 @@ class AstuccioView final : public QWidget {
   QLineEdit* campo_ = nullptr;
   QWidget* corpo_ = nullptr;
   std::vector<ListenerSubscription> ascolti_;
+  // Selected ids of the previous build of this case, or of the host's last one.
+  std::optional<QStringList> selezionatiPrima_;
 };
 
 // One brush card, keyed "astuccio-scheda-" and the id ("-r" appended when compact). A tap
@@ -102,6 +111,8 @@ class AstuccioScheda final : public QWidget {
   static constexpr int kLongPressMs = 500;
   static constexpr int kAltezza = 82;
   static constexpr int kAltezzaCompatta = 52;
+  // A change of selection takes this long to show.
+  static constexpr int kCambioMs = 200;
 
   AstuccioScheda(const DesignBrushTileData& tile, bool compatta, bool preferito, AstuccioAzioni azioni,
                  QWidget* parent = nullptr);
@@ -113,6 +124,10 @@ class AstuccioScheda final : public QWidget {
   void _usa();
   // Long press.
   void _menu();
+  // Shows the change from how the card looked before it was built again.
+  void mostraCambioDa(bool eraSelezionata);
+  // How selected the card looks: 0 not, 1 fully, between while it changes.
+  double aspetto() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -131,6 +146,7 @@ class AstuccioScheda final : public QWidget {
   QWidget* rotella_ = nullptr;
   QTimer* pressione_ = nullptr;
   bool lungaFatta_ = false;
+  CambioAnimato* cambio_ = nullptr;
 };
 
 // The settings wheel of a card, keyed "astuccio-rotella-" and the id.

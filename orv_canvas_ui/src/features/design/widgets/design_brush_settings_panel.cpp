@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/pennello_correzione_modi.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/cambio_animato.h"
 
 namespace orv::ui {
 namespace {
@@ -22,18 +23,17 @@ QString testoPannello(const QString& key) {
   return S::current()->t(key);
 }
 
-// The fold row: a tune icon, the label and a chevron that points down while open.
+// The fold row: a tune icon, the label and a chevron that turns by half a turn while open.
 class RigaPiega final : public QWidget {
  public:
-  RigaPiega(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(std::move(onTap)) {
+  RigaPiega(std::function<void()> onTap, QWidget* parent)
+      : QWidget(parent), onTap_(std::move(onTap)), giro_(new CambioAnimato(this, 180, false)) {
     setObjectName(QStringLiteral("brush-avanzate-piega"));
     setFixedHeight(36);
     setCursor(Qt::PointingHandCursor);
   }
-  void setAperta(bool aperta) {
-    aperta_ = aperta;
-    update();
-  }
+  void setAperta(bool aperta) { giro_->vai(aperta); }
+  double giroDelChevron() const { return giro_->valore() * 180.0; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -47,8 +47,9 @@ class RigaPiega final : public QWidget {
     p.drawText(QRect(0, 0, 22, height()), Qt::AlignCenter, QStringLiteral("🎚"));
     p.drawText(QRect(26, 0, width() - 52, height()), Qt::AlignLeft | Qt::AlignVCenter,
                testoPannello(QStringLiteral("design.brush_advanced")));
-    p.drawText(QRect(width() - 22, 0, 22, height()), Qt::AlignCenter,
-               aperta_ ? QStringLiteral("▴") : QStringLiteral("▾"));
+    p.translate(width() - 11, height() / 2.0);
+    p.rotate(giroDelChevron());
+    p.drawText(QRect(-11, -height() / 2, 22, height()), Qt::AlignCenter, QStringLiteral("▾"));
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
@@ -56,7 +57,7 @@ class RigaPiega final : public QWidget {
 
  private:
   std::function<void()> onTap_;
-  bool aperta_ = false;
+  CambioAnimato* giro_;
 };
 
 std::optional<QString> percentuale(double v) {
@@ -169,6 +170,10 @@ void DesignBrushSettingsPanel::_costruisciAvanzati() {
                      static_cast<QWidget*>(variazione_), static_cast<QWidget*>(rotazione_)})
     column->addWidget(w);
   colonna_->addWidget(avanzati_);
+}
+
+double DesignBrushSettingsPanel::giroDelChevron() const {
+  return piega_ ? static_cast<const RigaPiega*>(piega_)->giroDelChevron() : 0.0;
 }
 
 void DesignBrushSettingsPanel::setAvanzateAperte(bool aperto) {

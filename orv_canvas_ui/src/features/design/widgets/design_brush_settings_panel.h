@@ -51,6 +51,8 @@ class DesignBrushSettingsPanel final : public QWidget {
   const StampBrush& brush() const { return brush_; }
   bool avanzateAperte() const { return aperto_; }
   void setAvanzateAperte(bool aperto);
+  // The fold row's chevron, in degrees: 0 closed, 180 open, turning over 180 ms.
+  double giroDelChevron() const;
   // The change of every control: the working copy, shown in place, then the host.
   void _patch(const StampBrush& brush);
 

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/curva_mano_editor.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/cambio_animato.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 #include "orv_design_core/src/mano_pennello.h"
@@ -122,7 +123,11 @@ std::optional<QString> PennelloRiga::aiuto() const {
 
 PennelloChip::PennelloChip(const QString& etichetta, bool selezionato, std::function<void()> onTap,
                            QWidget* parent)
-    : QWidget(parent), etichetta_(etichetta), selezionato_(selezionato), onTap_(std::move(onTap)) {
+    : QWidget(parent),
+      etichetta_(etichetta),
+      selezionato_(selezionato),
+      onTap_(std::move(onTap)),
+      cambio_(new CambioAnimato(this, kCambioMs, selezionato)) {
   setMinimumHeight(30);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -131,7 +136,11 @@ PennelloChip::PennelloChip(const QString& etichetta, bool selezionato, std::func
 void PennelloChip::setSelezionato(bool selezionato) {
   if (selezionato == selezionato_) return;
   selezionato_ = selezionato;
-  update();
+  cambio_->vai(selezionato);
+}
+
+double PennelloChip::aspetto() const {
+  return cambio_->valore();
 }
 
 QSize PennelloChip::sizeHint() const {
@@ -145,13 +154,14 @@ void PennelloChip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(selezionato_ ? settings_kit::accent() : QColor(0xEE, 0xF0, 0xF3));
+  const double t = cambio_->valore();
+  p.setBrush(mescolaColori(QColor(0xEE, 0xF0, 0xF3), settings_kit::accent(), t));
   p.drawRoundedRect(QRectF(rect()), 10, 10);
   QFont f = font();
   f.setPixelSize(12);
-  f.setWeight(selezionato_ ? QFont::ExtraBold : QFont::Medium);
+  f.setWeight(t >= 0.5 ? QFont::ExtraBold : QFont::Medium);
   p.setFont(f);
-  p.setPen(selezionato_ ? QColor(Qt::white) : settings_kit::text(0.85));
+  p.setPen(mescolaColori(settings_kit::text(0.85), QColor(Qt::white), t));
   p.drawText(rect(), Qt::AlignCenter, etichetta_);
 }
 

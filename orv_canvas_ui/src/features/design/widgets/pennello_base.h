@@ -18,6 +18,8 @@ class QLabel;
 
 namespace orv::ui {
 
+class CambioAnimato;
+
 class CurvaManoEditor;
 class CursoreContinuo;
 class RigaACapo;
@@ -61,6 +63,10 @@ class PennelloChip final : public QWidget {
   bool selezionato() const { return selezionato_; }
   const QString& etichetta() const { return etichetta_; }
   QSize sizeHint() const override;
+  // A change of selection takes this long to show.
+  static constexpr int kCambioMs = 100;
+  // How selected the chip looks: 0 not, 1 fully, between while it changes.
+  double aspetto() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -70,6 +76,7 @@ class PennelloChip final : public QWidget {
   QString etichetta_;
   bool selezionato_;
   std::function<void()> onTap_;
+  CambioAnimato* cambio_;
 };
 
 class PennelloBase final : public QWidget {

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/pennello_scheda.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/pennello_tavoletta.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/cambio_animato.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 
 namespace orv::ui {
@@ -38,24 +40,47 @@ QPushButton* bottone(const QString& key, const QString& text, bool filled, std::
   return button;
 }
 
-QPushButton* scheda(const QString& key, const QString& text, std::function<void()> onTap) {
-  auto* tab = bottone(key, text, false, std::move(onTap));
-  tab->setCheckable(true);
-  tab->setMinimumHeight(30);
-  return tab;
-}
+// A tab of the strip: near-white with bold text when selected, transparent with medium,
+// muted text otherwise, changing over `kCambioMs`.
+class SchedaDellaStriscia final : public QPushButton {
+ public:
+  SchedaDellaStriscia(const QString& key, const QString& text, bool selected, std::function<void()> onTap)
+      : QPushButton(text), cambio_(new CambioAnimato(this, _Schede::kCambioMs, selected)) {
+    setObjectName(key);
+    setCursor(Qt::PointingHandCursor);
+    setCheckable(true);
+    setChecked(selected);
+    setMinimumHeight(30);
+    QObject::connect(this, &QPushButton::clicked, this, [this, onTap = std::move(onTap)] {
+      // The look follows the card's flag, not the button's own toggling.
+      setChecked(cambio_->acceso());
+      if (onTap) onTap();
+    });
+  }
+  void seleziona(bool selected) {
+    setChecked(selected);
+    cambio_->vai(selected);
+  }
+  double aspetto() const { return cambio_->valore(); }
 
-void stileScheda(QWidget* tab, bool selected) {
-  static_cast<QPushButton*>(tab)->setChecked(selected);
-  tab->setStyleSheet(
-      selected
-          ? QStringLiteral("QPushButton { background: #FCFCFD; color: %1; border: none; border-radius: 8px; "
-                           "font-weight: 700; }")
-                .arg(settings_kit::text(0.9).name(QColor::HexArgb))
-          : QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
-                           "font-weight: 500; }")
-                .arg(settings_kit::text(0.55).name(QColor::HexArgb)));
-}
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double t = cambio_->valore();
+    p.setPen(Qt::NoPen);
+    p.setBrush(mescolaColori(QColor(0xFC, 0xFC, 0xFD, 0), QColor(0xFC, 0xFC, 0xFD), t));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    QFont f = font();
+    f.setWeight(t >= 0.5 ? QFont::Bold : QFont::Medium);
+    p.setFont(f);
+    p.setPen(mescolaColori(settings_kit::text(0.55), settings_kit::text(0.9), t));
+    p.drawText(rect(), Qt::AlignCenter, text());
+  }
+
+ private:
+  CambioAnimato* cambio_;
+};
 
 }  // namespace
 
@@ -67,22 +92,29 @@ _Schede::_Schede(bool avanzate, std::function<void(bool)> onCambia, QWidget* par
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(3, 3, 3, 3);
   row->setSpacing(3);
-  base_ =
-      scheda(QStringLiteral("pennello-base"), testoScheda(QStringLiteral("design.pennello_base")), [this] {
-        if (onCambia_) onCambia_(false);
-      });
-  avanzate_ = scheda(QStringLiteral("pennello-avanzate"),
-                     testoScheda(QStringLiteral("design.pennello_avanzate")), [this] {
-                       if (onCambia_) onCambia_(true);
-                     });
+  auto* base =
+      new SchedaDellaStriscia(QStringLiteral("pennello-base"),
+                              testoScheda(QStringLiteral("design.pennello_base")), !avanzate, [this] {
+                                if (onCambia_) onCambia_(false);
+                              });
+  auto* advanced =
+      new SchedaDellaStriscia(QStringLiteral("pennello-avanzate"),
+                              testoScheda(QStringLiteral("design.pennello_avanzate")), avanzate, [this] {
+                                if (onCambia_) onCambia_(true);
+                              });
+  base_ = base;
+  avanzate_ = advanced;
   row->addWidget(base_, 1);
   row->addWidget(avanzate_, 1);
-  setAvanzate(avanzate);
 }
 
 void _Schede::setAvanzate(bool avanzate) {
-  stileScheda(base_, !avanzate);
-  stileScheda(avanzate_, avanzate);
+  static_cast<SchedaDellaStriscia*>(base_)->seleziona(!avanzate);
+  static_cast<SchedaDellaStriscia*>(avanzate_)->seleziona(avanzate);
+}
+
+double _Schede::aspetto(bool avanzate) const {
+  return static_cast<const SchedaDellaStriscia*>(avanzate ? avanzate_ : base_)->aspetto();
 }
 
 PennelloScheda::PennelloScheda(Input input, QWidget* parent)

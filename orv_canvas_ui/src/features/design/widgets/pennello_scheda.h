@@ -28,6 +28,10 @@ class _Schede final : public QWidget {
  public:
   _Schede(bool avanzate, std::function<void(bool)> onCambia, QWidget* parent = nullptr);
   void setAvanzate(bool avanzate);
+  // A change of tab takes this long to show.
+  static constexpr int kCambioMs = 120;
+  // How selected a tab looks: 0 not, 1 fully, between while it changes.
+  double aspetto(bool avanzate) const;
 
  private:
   std::function<void(bool)> onCambia_;

@@ -363,5 +363,30 @@ TEST_F(AstuccioViewTest, DuplicatingRenamingFilingAndDeletingAnOwnBrush) {
   EXPECT_FALSE(memory.stored(AstuccioMemoria::kPreferitiKey).contains(id));
 }
 
+TEST_F(AstuccioViewTest, ACaseBuiltAgainShowsTheChangeOfSelectionAndEndsOnTheNewLook) {
+  const auto stato = std::make_shared<AstuccioView::Stato>();
+  const auto withSelected = [this](const char* id) {
+    std::vector<DesignBrushTileData> t = tiles();
+    for (DesignBrushTileData& tile : t) tile.selected = tile.id == QLatin1String(id);
+    return t;
+  };
+  const auto look = [this](const char* id) {
+    return find<AstuccioScheda>(QStringLiteral("astuccio-scheda-") + QString::fromLatin1(id))->aspetto();
+  };
+  open(withSelected("stamp.charcoal"), true, stato);
+  // First shown: at rest.
+  EXPECT_EQ(look("stamp.charcoal"), 1.0);
+  EXPECT_EQ(look("stamp.airbrush"), 0.0);
+  open(withSelected("stamp.airbrush"), true, stato);
+  EXPECT_EQ(look("stamp.charcoal"), 1.0) << "the old selection starts from its old look";
+  EXPECT_EQ(look("stamp.airbrush"), 0.0);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return look("stamp.charcoal") == 0.0 && look("stamp.airbrush") == 1.0; }, 30000));
+  // Without a kept state every case starts at rest.
+  open(withSelected("stamp.charcoal"));
+  EXPECT_EQ(look("stamp.charcoal"), 1.0);
+  EXPECT_EQ(look("stamp.airbrush"), 0.0);
+}
+
 }  // namespace
 }  // namespace orv::ui

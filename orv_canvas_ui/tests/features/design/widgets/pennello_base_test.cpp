@@ -137,6 +137,18 @@ TEST(PennelloBaseTest, ASavedSizeIsSelectedWithinItsToleranceAndTheLastChipSaves
   EXPECT_TRUE(b.chip(QStringLiteral("pennello-misura-3.00"))->selezionato());
 }
 
+TEST(PennelloBaseTest, AChipEndsOnTheLookOfItsNewSelectionAlsoWhenTurnedBackMidway) {
+  PennelloChip chip(QStringLiteral("2,5"), true, {});
+  EXPECT_EQ(chip.aspetto(), 1.0);
+  chip.setSelezionato(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chip.aspetto() == 0.0; }, 30000));
+  chip.setSelezionato(true);
+  chip.setSelezionato(false);
+  chip.setSelezionato(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chip.aspetto() == 1.0; }, 30000));
+  EXPECT_TRUE(chip.selezionato());
+}
+
 TEST(PennelloBaseTest, ANeedleShowsNoSizeButKeepsOpacityCorrectionAndHand) {
   Lingua it("it");
   Base b(input(10, 4, false));

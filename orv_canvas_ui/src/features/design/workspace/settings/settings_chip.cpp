@@ -6,15 +6,10 @@
 #include <QVariantAnimation>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/widgets/cambio_animato.h"
 
 namespace orv::ui {
 namespace {
-
-QColor mix(const QColor& from, const QColor& to, double t) {
-  const auto at = [t](float a, float b) { return a + (b - a) * float(t); };
-  return QColor::fromRgbF(at(from.redF(), to.redF()), at(from.greenF(), to.greenF()),
-                          at(from.blueF(), to.blueF()), at(from.alphaF(), to.alphaF()));
-}
 
 QFont chipFont(QFont font) {
   font.setPixelSize(11);
@@ -59,10 +54,10 @@ void SettingsChip::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   if (!enabled_) painter.setOpacity(0.40);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(mix(settings_kit::line(0.40), settings_kit::accent(), look_));
+  painter.setBrush(mescolaColori(settings_kit::line(0.40), settings_kit::accent(), look_));
   painter.drawRoundedRect(rect(), 6, 6);
   painter.setFont(chipFont(font()));
-  painter.setPen(mix(settings_kit::text(0.55), QColor(Qt::white), look_));
+  painter.setPen(mescolaColori(settings_kit::text(0.55), QColor(Qt::white), look_));
   painter.drawText(rect(), Qt::AlignCenter, label_);
 }
 

@@ -147,6 +147,36 @@ TEST(DesignScreenPennelloSchedaTest, ThePanelTakesTheSameBrushAgainWhenItsValues
   EXPECT_EQ(full.brush().id, other.id);
 }
 
+TEST(DesignScreenPennelloSchedaTest, TheFoldChevronAndTheTabsEndOnTheLookOfTheirNewState) {
+  StampBrush b;
+  b.id = QStringLiteral("stamp.prova");
+  DesignBrushSettingsPanel full(panelOf(b, false));
+  EXPECT_EQ(full.giroDelChevron(), 0.0);
+  full.setAvanzateAperte(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return full.giroDelChevron() == 180.0; }, 30000)) << "half a turn open";
+  full.setAvanzateAperte(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return full.giroDelChevron() == 0.0; }, 30000));
+
+  PennelloScheda::Input in;
+  in.brushId = b.id;
+  in.brush = b;
+  PennelloScheda card(in);
+  card.resize(276, 560);
+  auto* tabs = card.findChild<_Schede*>();
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(tabs->aspetto(false), 1.0) << "the base tab is shown selected from the start";
+  EXPECT_EQ(tabs->aspetto(true), 0.0);
+  QTest::mouseClick(card.findChild<QWidget*>(QStringLiteral("pennello-avanzate")), Qt::LeftButton);
+  ASSERT_TRUE(card.avanzate());
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return tabs->aspetto(true) == 1.0 && tabs->aspetto(false) == 0.0; }, 30000));
+  EXPECT_TRUE(card.findChild<QPushButton*>(QStringLiteral("pennello-avanzate"))->isChecked());
+  // A tap on the tab already selected keeps it selected.
+  QTest::mouseClick(card.findChild<QWidget*>(QStringLiteral("pennello-avanzate")), Qt::LeftButton);
+  EXPECT_TRUE(card.findChild<QPushButton*>(QStringLiteral("pennello-avanzate"))->isChecked());
+  EXPECT_FALSE(card.findChild<QPushButton*>(QStringLiteral("pennello-base"))->isChecked());
+}
+
 TEST(DesignScreenPennelloSchedaTest, ResettingAnOwnBrushBringsTheFactoryBrushBackUnderTheOwnIdAndName) {
   BrushRegistryRestore restore;
   QCoro::waitFor(DesignBrushFactory::ensureDefaultsLoaded());
