@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
 namespace orv::ui {
@@ -253,10 +254,9 @@ void UnifiedTextToolPanel::aggiungiModi(QVBoxLayout* rows, const DesignScreenBri
               {TextElementMode::circular, "circular", "design.text_mode_circular"},
               {TextElementMode::mirrored, "mirrored", "design.text_mode_mirrored"},
               {TextElementMode::line, "line", "design.text_mode_line"}};
+  // The chips go on in a second run when the card is too narrow for all five.
   auto* chips = new QWidget(corpo_);
-  auto* layout = new QHBoxLayout(chips);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(4);
+  auto* layout = new RigaACapo(4, 4, chips);
   for (const auto& m : modi) {
     if (m.mode == TextElementMode::line && !testo) continue;
     const TextElementMode mode = m.mode;

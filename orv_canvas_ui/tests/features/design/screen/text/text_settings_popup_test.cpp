@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <qcoro/qcorotask.h>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
@@ -7,57 +9,71 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/tests/features/design/screen/panels/popup_icons.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
 namespace orv::ui {
 namespace {
 
-TEST(TextSettingsPopup, ATapOpensThePanelWithTheTextToolAndASecondCloseDisarmsTapToAdd) {
+// The editor over a shown 1200 x 800 screen with a text button near its right edge, its
+// workspace bridge registered.
+struct Editor {
   testing::Canvas c;
   QWidget screen;
-  screen.resize(1200, 800);
-  screen.show();
-  c.state._screenWidget = &screen;
-  DesignScreenWorkspaceBridge(c.state)._registerWorkspaceBridge();
-  const auto bridge = c.app.container.read(designScreenBridgeProvider);
+  QWidget* button = new QWidget(&screen);
+  std::shared_ptr<DesignScreenBridge> bridge;
+
+  Editor() {
+    screen.resize(1200, 800);
+    button->setGeometry(1140, 100, 44, 44);
+    screen.show();
+    c.state._screenWidget = &screen;
+    DesignScreenWorkspaceBridge(c.state)._registerWorkspaceBridge();
+    bridge = c.app.container.read(designScreenBridgeProvider);
+  }
+  ~Editor() { c.state._screenWidget = nullptr; }
+  // The text popup's card; none while it is closed.
+  QWidget* popup() const {
+    const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"));
+    return open ? open->entry() : nullptr;
+  }
+};
+
+TEST(TextSettingsPopup, ATapOpensThePanelWithTheTextToolAndASecondCloseDisarmsTapToAdd) {
+  Editor e;
+  testing::Canvas& c = e.c;
+  const auto& bridge = e.bridge;
   ASSERT_TRUE(bridge->apriStrumentoTesto && bridge->chiudiStrumentoTesto);
 
   bridge->apriStrumentoTesto();
-  ASSERT_TRUE(ManicoPopupSpostabile::apertoPer(QStringLiteral("testo")));
-  EXPECT_NE(screen.findChild<UnifiedTextToolPanel*>(), nullptr);
+  ASSERT_TRUE(e.popup());
+  EXPECT_NE(e.screen.findChild<UnifiedTextToolPanel*>(), nullptr);
   EXPECT_EQ(c.a._tool(), DrawTool::text);
   DesignScreenUtils(c.state)._armTextAddMode();
   ASSERT_TRUE(c.state._textAddArmed);
 
   bridge->toggleTextSettingsPopup();
-  EXPECT_FALSE(ManicoPopupSpostabile::apertoPer(QStringLiteral("testo")));
+  EXPECT_FALSE(e.popup());
   EXPECT_FALSE(c.state._textAddArmed) << "closing the panel disarms tap-to-add";
 
   bridge->apriStrumentoTesto();
   bridge->chiudiStrumentoTesto();
-  EXPECT_FALSE(ManicoPopupSpostabile::apertoPer(QStringLiteral("testo")));
+  EXPECT_FALSE(e.popup());
   EXPECT_EQ(c.a._tool(), DrawTool::pan);
-  c.state._screenWidget = nullptr;
 }
 
 TEST(TextSettingsPopup, ThePopupIs340WideAtMost560TallRightAlignedToTheTextButtonAndHoldsTheAiBar) {
-  testing::Canvas c;
-  QWidget screen;
-  screen.resize(1200, 800);
-  auto* button = new QWidget(&screen);
-  button->setGeometry(1140, 100, 44, 44);
-  screen.show();
-  c.state._screenWidget = &screen;
-  DesignScreenWorkspaceBridge(c.state)._registerWorkspaceBridge();
-  const auto bridge = c.app.container.read(designScreenBridgeProvider);
+  Editor e;
+  const auto& bridge = e.bridge;
+  QWidget* button = e.button;
   ASSERT_TRUE(bridge->textButtonKey);
   bridge->textButtonKey->attach(button);
 
   bridge->toggleTextSettingsPopup();
-  const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"));
-  ASSERT_TRUE(open);
-  QWidget* entry = open->entry();
+  QWidget* entry = e.popup();
+  ASSERT_TRUE(entry);
   EXPECT_EQ(entry->width(), 340);
   EXPECT_LE(entry->height(), 560);
   EXPECT_EQ(entry->geometry().right() + 1, button->geometry().right() + 1 - 58)
@@ -65,7 +81,68 @@ TEST(TextSettingsPopup, ThePopupIs340WideAtMost560TallRightAlignedToTheTextButto
   EXPECT_NE(entry->findChild<UnifiedTextToolPanel*>(), nullptr);
   EXPECT_NE(entry->findChild<UnifiedTextAiBar*>(), nullptr) << "the AI text bar lies under the panel";
   bridge->toggleTextSettingsPopup();
-  c.state._screenWidget = nullptr;
+}
+
+// The Italian labels, the longest of the six, with the studio's own fonts: whatever the
+// edited text's mode and whatever the AI bar lists, every row stays inside the card.
+TEST(TextSettingsPopup, ThePanelIsNoWiderThanItsPopup) {
+  ShippedFontsLoaded fonts;
+  const std::shared_ptr<const S> before = S::current();
+  S::makeCurrent(QCoro::waitFor(S::read(QStringLiteral("it"))));
+  ASSERT_EQ(S::current()->t(QStringLiteral("design.text_done_button")), QStringLiteral("Fatto"));
+  const struct {
+    const char* name;
+    std::optional<TextElementMode> edited;  // none: nothing edited
+  } cases[] = {{"nothing edited", std::nullopt},
+               {"normal", TextElementMode::normal},
+               {"on a line", TextElementMode::line},
+               {"circular", TextElementMode::circular}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Editor e;
+    const auto& bridge = e.bridge;
+    AiJobBridgeItem lettering;
+    lettering.jobId = QStringLiteral("txtai_1");
+    lettering.label = QStringLiteral("Amore");
+    lettering.progress = 10;
+    bridge->textAiJobs = {lettering};
+    bridge->textFontJobs = {{QStringLiteral("f1"), QStringLiteral("Gotico dalla foto del tatuaggio"), 33}};
+    bridge->textFontReady = {{QStringLiteral("ready_f2"), QStringLiteral("Corsivo_Elegante_Del_Braccio"),
+                              QStringLiteral("Corsivo")}};
+    bridge->toggleTextSettingsPopup();
+    ASSERT_TRUE(e.popup());
+    if (k.edited) {
+      auto text = std::make_shared<TextElement>();
+      text->text = QStringLiteral("Ciao");
+      text->mode = *k.edited;
+      bridge->editingText = text;
+    }
+    const auto epoch = e.c.app.container.notifier(unifiedSelectionEpochProvider);
+    epoch->setState(epoch->state() + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    auto* panel = e.popup()->findChild<UnifiedTextToolPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("testo-modo-line")) != nullptr, k.edited.has_value());
+    const QScrollArea* scroll = nullptr;
+    for (QWidget* w = panel->parentWidget(); w && !scroll; w = w->parentWidget())
+      scroll = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(scroll, nullptr);
+    QWidget* body = scroll->widget();
+    const int inner = scroll->viewport()->width();
+    EXPECT_LE(inner, 340);
+    EXPECT_LE(body->width(), inner);
+    EXPECT_LE(body->minimumSizeHint().width(), inner);
+    for (const QWidget* w : body->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(body)) continue;
+      const int right = w->mapTo(body, QPoint(w->width(), 0)).x();
+      EXPECT_LE(right, inner) << w->metaObject()->className() << " " << w->objectName().toStdString()
+                              << " runs past the card's edge";
+    }
+    bridge->toggleTextSettingsPopup();
+  }
+  S::makeCurrent(before);
 }
 
 }  // namespace
