@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_stencil_queue.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/maniglia_lavoro.h"
@@ -234,7 +235,11 @@ bool DesignScreenAiJobs::_resumePersistedJob(const PendingJobRecord& record) {
     jobs._upsertAiJob(job);
     if (job.status == AiJobStatus::succeeded) {
       keepResult(*state, job);
-      if (job.kind == AiJobKind::stencil) jobs._dismissAiJob(job.jobId);
+      if (job.kind == AiJobKind::stencil) {
+        DesignScreenStencilQueue(*state)._addStencilReadyItem(job, job.label, job.sheetIndex,
+                                                              job.sourceLayerName);
+        jobs._dismissAiJob(job.jobId);
+      }
     } else if (isFailedAiJobStatus(job.status)) {
       jobs._removePersistedPendingJob(job.jobId);
     } else {

@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_mirror.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_export.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -379,6 +380,18 @@ void DesignScreenBridgePublication::_bindLayerEditCommands(DesignScreenBridge& b
   setOnce(bridge.mergeChosenLayers, DesignScreenBridge::ComandoTesto([s, alive](const QString& key) {
             if (!alive.isAlive()) return;
             [[maybe_unused]] QCoro::Task<> merging = DesignScreenLayerPanel(*s)._unisciLivelliScelti(key);
+          }));
+  setOnce(bridge.setLayerPicked, std::function<void(const QString&, const QString&, bool)>(
+                                     [s, alive](const QString& key, const QString& id, bool picked) {
+                                       if (alive.isAlive())
+                                         DesignScreenStencilExport(*s)._toggleLayerStencilSelection(key, id,
+                                                                                                    picked);
+                                     }));
+  setOnce(bridge.exportPickedLayersToStencil,
+          DesignScreenBridge::ComandoTesto([s, alive](const QString& key) {
+            if (!alive.isAlive()) return;
+            [[maybe_unused]] QCoro::Task<> sending =
+                DesignScreenStencilExport(*s)._exportSelectedLayersToStencil(key);
           }));
 }
 

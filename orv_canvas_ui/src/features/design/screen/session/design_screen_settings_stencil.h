@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -15,6 +16,12 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
 
 namespace orv::ui {
+
+// An image printed alone: its id and the sheet that holds it.
+struct StencilSoloImmagine {
+  QString imageId;
+  int sheetIndex = 0;
+};
 
 class DesignScreenSettingsStencil {
  public:
@@ -43,7 +50,12 @@ class DesignScreenSettingsStencil {
   // ("jpg", "jpeg") or one PDF of A4 pages ("pdf"), each page turned as its tile. A second
   // request while one runs does nothing; every failure shows "design.export_error" and
   // shares nothing.
-  QCoro::Task<void> _exportStencilTilesZip(QString format, WorkspaceMegaSection section, bool mirror);
+  // With `soloImmagine` only that image is printed, cut on the paper of the sheet holding it.
+  QCoro::Task<void> _exportStencilTilesZip(QString format, WorkspaceMegaSection section, bool mirror,
+                                           std::optional<StencilSoloImmagine> soloImmagine = std::nullopt);
+  // One image alone on white, `longSide` pixels on the sheet's long side, as PNG; nothing
+  // when the image is not on a layer or the sheet is under 2 pixels.
+  QCoro::Task<std::optional<QByteArray>> _soloImmaginePng(int sheetIndex, QString imageId, int longSide);
 
   // The selected placement's stencil sent to the AI stencil job with the workshop's line
   // weight and realism; when its image comes back it takes the place of that placement's

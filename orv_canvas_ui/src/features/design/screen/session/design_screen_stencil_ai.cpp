@@ -1,11 +1,8 @@
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <exception>
 #include <utility>
 
-#include "orv_canvas_ui/src/api/ai_upload_image.h"
-#include "orv_canvas_ui/src/features/design/ai/stencil_ai_prompt.h"
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
@@ -13,6 +10,8 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_stencil_queue.h"
+#include "orv_canvas_ui/src/features/design/stencil/stencil_sorgente_su_bianco.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_usage_tracker.h"
 #include "orv_design_core/src/design_raster_tools.h"
@@ -26,13 +25,7 @@ std::optional<QByteArray> placementOnWhite(const StencilPlacementRecord& placeme
   if (!placement.pngBase64) return std::nullopt;
   const std::optional<QImage> image = decodeWorkshopInlineImage(*placement.pngBase64);
   if (!image || image->isNull()) return std::nullopt;
-  QImage flat(image->size(), QImage::Format_ARGB32_Premultiplied);
-  flat.fill(Qt::white);
-  {
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, *image);
-  }
-  std::optional<QByteArray> png = uiImageToPngBytes(flat);
+  std::optional<QByteArray> png = uiImageToPngBytes(stencilSorgenteSuBianco(*image));
   if (!png || png->isEmpty()) return std::nullopt;
   return png;
 }
@@ -75,15 +68,9 @@ QCoro::Task<void> DesignScreenSettingsStencil::_applyStencilFromWorkspace() {
     const StencilPlacementRecord placement = workshop.placements[static_cast<std::size_t>(index)];
     const std::optional<QByteArray> png = placementOnWhite(placement);
     if (!png) co_return;
-    Json payload = Json::object();
-    payload["prompt"] = buildStencilAiPrompt(workshop.lineWeight, workshop.realism);
-    payload["mode"] = "stencil";
-    payload["reference_image_base64"] =
-        AiUploadImage::dataUrlPerInvio(*png, QStringLiteral("stencil_workspace"));
-    payload["stencil_line_weight"] = workshop.lineWeight;
-    payload["stencil_realism"] = workshop.realism;
-    const Json fields = DesignScreenPreferences(s)._stencilApiFields();
-    for (const auto& [key, value] : fields.items()) payload[key] = value;
+    Json payload = stencilJobPayload(*png, workshop.lineWeight, workshop.realism,
+                                     DesignScreenPreferences(s)._stencilApiFields(),
+                                     QStringLiteral("stencil_workspace"));
     AiImageJobSubmit submit;
     submit.successSnack = S::current()->t(QStringLiteral("design.stencil_applied"));
     DesignScreenState* state = &s;

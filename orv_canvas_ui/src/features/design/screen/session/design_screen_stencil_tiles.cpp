@@ -7,6 +7,8 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_export.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
@@ -15,7 +17,9 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_print_tiles.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_sheet_doc_fit.h"
+#include "orv_canvas_ui/src/features/design/stencil/stencil_sorgente_su_bianco.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_design_core/src/design_raster_tools.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {
@@ -29,9 +33,33 @@ int tileExportLongSide(const StencilSheetDocFit& fit) {
 
 }  // namespace
 
-QCoro::Task<void> DesignScreenSettingsStencil::_exportStencilTilesZip(QString format,
-                                                                      WorkspaceMegaSection section,
-                                                                      bool mirror) {
+QCoro::Task<std::optional<QByteArray>> DesignScreenSettingsStencil::_soloImmaginePng(int sheetIndex,
+                                                                                     QString imageId,
+                                                                                     int longSide) {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  const std::optional<ImageOwner> owner = DesignScreenImageHelpers(s)._findImageOwner(imageId);
+  if (!owner || !owner->layer) co_return std::nullopt;
+  const auto& images = owner->layer->images;
+  const auto image = std::find_if(images.begin(), images.end(),
+                                  [&](const ImageElementPtr& e) { return e && e->id == imageId; });
+  if (image == images.end()) co_return std::nullopt;
+  const QSizeF paint = DesignScreenFloatingSheets(s)._sheetPaintSize(sheetIndex, QSizeF(794, 1123));
+  const double paintLong = std::max(paint.width(), paint.height());
+  if (paintLong < 2) co_return std::nullopt;
+  auto alone = std::make_shared<DesignLayer>();
+  alone->name = QStringLiteral("stampa");
+  alone->images.push_back(*image);
+  auto raster = DesignScreenStencilExport(s)._rasterizeSheetLayersImage(sheetIndex, {}, longSide / paintLong,
+                                                                        std::vector<DesignLayerPtr>{alone});
+  const std::optional<QImage> drawn = co_await std::move(raster);
+  if (!alive.isAlive() || !drawn) co_return std::nullopt;
+  co_return uiImageToPngBytes(stencilSorgenteSuBianco(*drawn));
+}
+
+QCoro::Task<void> DesignScreenSettingsStencil::_exportStencilTilesZip(
+    QString format, WorkspaceMegaSection section, bool mirror,
+    std::optional<StencilSoloImmagine> soloImmagine) {
   DesignScreenState& s = s_;
   const std::shared_ptr<ExportSwitches> switches = editorSideRecord<ExportSwitches>(s);
   if (switches->tileExportRunning) co_return;
@@ -45,11 +73,17 @@ QCoro::Task<void> DesignScreenSettingsStencil::_exportStencilTilesZip(QString fo
     const bool stencil = section == WorkspaceMegaSection::stencil;
     const auto& mothers = CanvasStateAccessors(s)._motherZoneSheetIndices();
     const auto mother = mothers.find(section);
+    std::optional<int> sheet;
+    if (soloImmagine) {
+      sheet = soloImmagine->sheetIndex;
+    } else if (mother != mothers.end()) {
+      sheet = mother->second;
+    }
     const int sheetCount = static_cast<int>(s._doc().sheets()->length());
-    const bool hasSheet = mother != mothers.end() && mother->second >= 0 && mother->second < sheetCount;
+    const bool hasSheet = sheet && *sheet >= 0 && *sheet < sheetCount;
     const DesignScreenFloatingSheets floating(s);
-    const double widthMm = hasSheet ? floating._sheetDocWidthMm(mother->second) : 210;
-    const double heightMm = hasSheet ? floating._sheetDocHeightMm(mother->second) : 297;
+    const double widthMm = hasSheet ? floating._sheetDocWidthMm(*sheet) : 210;
+    const double heightMm = hasSheet ? floating._sheetDocHeightMm(*sheet) : 297;
     const StencilSheetDocFit fit = stencilPaperFitForDocMm(widthMm, heightMm);
     const int count = fit.columns * fit.rows;
 
@@ -59,8 +93,14 @@ QCoro::Task<void> DesignScreenSettingsStencil::_exportStencilTilesZip(QString fo
     options.maxSide = tileExportLongSide(fit);
     options.exportFormatWidthMm = fit.widthMm;
     options.exportFormatHeightMm = fit.heightMm;
-    auto exported = DesignScreenExport(s)._exportCanvas(options);
-    std::optional<QByteArray> png = co_await std::move(exported);
+    std::optional<QByteArray> png;
+    if (soloImmagine) {
+      auto alone = _soloImmaginePng(soloImmagine->sheetIndex, soloImmagine->imageId, *options.maxSide);
+      png = co_await std::move(alone);
+    } else {
+      auto exported = DesignScreenExport(s)._exportCanvas(options);
+      png = co_await std::move(exported);
+    }
     if (!alive.isAlive()) co_return;
     std::optional<std::vector<StencilTilePng>> tiles;
     if (png && !png->isEmpty()) {

@@ -89,6 +89,11 @@ void UnifiedLayerPanel::buildHeader() {
     haptics_.impact(HapticImpact::medium);
     callIfSet(bridge()->mergeChosenLayers, scope_.choiceKey);
   });
+  ToolbarButton* stencil = tondo("livelli_stencil", "\u2702", "design.layer_to_stencil", header_);
+  stencil->setOnTap([this] {
+    haptics_.impact(HapticImpact::medium);
+    callIfSet(bridge()->exportPickedLayersToStencil, scope_.choiceKey);
+  });
   ToolbarButton* add = tondo("livelli_aggiungi", "+", "design.layer_add", header_);
   add->setOnTap([this] { aggiungi(); });
   // Photos from the gallery, each on a new draft layer of the editor.
@@ -102,20 +107,22 @@ void UnifiedLayerPanel::buildHeader() {
   ToolbarButton* remove = tondo("livelli_elimina_foglio", "\u2716", "common.delete", header_);
   // The editor asks before the sheet goes: its deletion has no undo.
   remove->setOnTap([this] { callIfSet(bridge()->deleteFloatingSheet, scope_.sheetIndex); });
-  for (ToolbarButton* b : {group, merge, photos, add, resize, remove}) row->addWidget(b);
+  for (ToolbarButton* b : {group, merge, stencil, photos, add, resize, remove}) row->addWidget(b);
   column_->addWidget(header_);
 }
 
 void UnifiedLayerPanel::updateHeader(const std::vector<LayerInfo>& rows) {
-  const LayerPanelHeader header =
-      layerPanelHeader(scope_, rows, static_cast<bool>(bridge()->mergeChosenLayers));
+  const auto b = bridge();
+  const LayerPanelHeader header = layerPanelHeader(scope_, rows, static_cast<bool>(b->mergeChosenLayers),
+                                                   static_cast<bool>(b->exportPickedLayersToStencil));
   ToolbarButton* group = headerButton(QStringLiteral("livelli_gruppo"));
   group->setVisible(header.groupShown);
   group->setEnabled(header.groupEnabled);
   ToolbarButton* merge = headerButton(QStringLiteral("livelli_unisci"));
   merge->setVisible(header.mergeShown);
   merge->setEnabled(header.mergeEnabled);
-  headerButton(QStringLiteral("livelli_foto"))->setVisible(static_cast<bool>(bridge()->addImagesFromGallery));
+  headerButton(QStringLiteral("livelli_stencil"))->setVisible(header.stencilShown);
+  headerButton(QStringLiteral("livelli_foto"))->setVisible(static_cast<bool>(b->addImagesFromGallery));
   headerButton(QStringLiteral("livelli_ridimensiona"))->setVisible(header.sheetButtons);
   headerButton(QStringLiteral("livelli_elimina_foglio"))->setVisible(header.sheetButtons);
 }

@@ -36,14 +36,15 @@ std::vector<LayerInfo> layerPanelRows(const DesignScreenBridge& bridge, const La
 }
 
 LayerPanelHeader layerPanelHeader(const LayerPanelScope& scope, const std::vector<LayerInfo>& rows,
-                                  bool canMerge) {
+                                  bool canMerge, bool canSendToStencil) {
   const auto chosen = std::count_if(rows.begin(), rows.end(), [](const LayerInfo& r) { return r.picked; });
   const bool floating = scope.kind == LayerPanelScopeKind::floatingSheet;
   return {.groupShown = !floating || chosen >= 2,
           .groupEnabled = chosen >= 2,
           .mergeShown = !floating && canMerge,
           .mergeEnabled = chosen >= 2,
-          .sheetButtons = floating};
+          .sheetButtons = floating,
+          .stencilShown = canSendToStencil && chosen >= 1};
 }
 
 namespace {

@@ -38,11 +38,13 @@ struct LayerPanelHeader {
   bool mergeEnabled = false;
   // Resize and delete of the floating sheet.
   bool sheetButtons = false;
+  // The ticked layers go to the stencil.
+  bool stencilShown = false;
   friend bool operator==(const LayerPanelHeader&, const LayerPanelHeader&) = default;
 };
 
 LayerPanelHeader layerPanelHeader(const LayerPanelScope& scope, const std::vector<LayerInfo>& rows,
-                                  bool canMerge);
+                                  bool canMerge, bool canSendToStencil = false);
 
 enum class LayerListEntryKind { layer, group, stencilVersions };
 

@@ -51,7 +51,13 @@ TEST(LayerPanelModel, HeaderButtonsByScopeAndChosenCount) {
     std::vector<LayerInfo> rows{groupedRow("a"), groupedRow("b"), groupedRow("c")};
     for (int i = 0; i < c.chosen; ++i) rows[std::size_t(i)].picked = true;
     EXPECT_EQ(layerPanelHeader({c.kind, 0, {}}, rows, c.canMerge), c.header) << int(c.kind) << c.chosen;
+    // The send to the stencil shows for any ticked layer once the editor offers it.
+    LayerPanelHeader sending = c.header;
+    sending.stencilShown = c.chosen > 0;
+    EXPECT_EQ(layerPanelHeader({c.kind, 0, {}}, rows, c.canMerge, true), sending) << int(c.kind) << c.chosen;
   }
+  std::vector<LayerInfo> none{groupedRow("a")};
+  EXPECT_FALSE(layerPanelHeader({LayerPanelScopeKind::activeSheet, 0, {}}, none, true, true).stencilShown);
 }
 
 TEST(LayerPanelModel, RunsOfAGroupAreCardsTopFirstAndStencilVersionsSortByNumber) {
