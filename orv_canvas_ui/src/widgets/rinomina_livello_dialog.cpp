@@ -22,7 +22,7 @@ RinominaLivelloDialog::RinominaLivelloDialog(const QString& initialName, std::op
   field_->setObjectName(QStringLiteral("rinomina-campo"));
   field_->setFixedWidth(320);
   field_->selectAll();
-  field_->setFocus();
+  setFocusProxy(field_);
   column->addWidget(field_);
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);

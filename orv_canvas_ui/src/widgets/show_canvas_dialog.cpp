@@ -51,6 +51,10 @@ void CanvasDialogBarrier::setContent(QWidget* content) {
   content_->setParent(this);
   content_->show();
   place();
+  // The dialog takes the keys even when a popup of another window (the brush case, say)
+  // asked for it: the window comes forward, and a content with a focus proxy hands the
+  // focus on to its field.
+  window()->activateWindow();
   content_->setFocus();
 }
 

@@ -1,8 +1,12 @@
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
+#include "orv_canvas_ui/src/widgets/rinomina_livello_dialog.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,6 +101,32 @@ TEST(ShowCanvasDialogTest, AnOverlayDialogCoversTheWindowComesInAndIgnoresTheBar
   w.barrier()->dismiss();
   ASSERT_TRUE(answer.isFinished());
   EXPECT_EQ(answer.result(), std::nullopt);
+}
+
+TEST(ShowCanvasDialogTest, ANameAskedFromAnotherWindowTakesTypingAtOnce) {
+  // A popup of its own window (the brush case) is the active window when it asks for a name.
+  Window w;
+  QWidget popup(nullptr, Qt::Tool);
+  popup.resize(200, 200);
+  popup.show();
+  popup.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+  RinominaLivelloDialog* dialog = nullptr;
+  QFuture<std::optional<QString>> answer =
+      showCanvasDialog<QString>(w.context, [&](CanvasDialogClose<QString> close) -> QWidget* {
+        dialog = new RinominaLivelloDialog(QStringLiteral("Copia"));
+        dialog->setWindowFlags(Qt::Widget);
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [d = dialog, close] { close(d->nomeSalvato()); });
+        return dialog;
+      });
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  EXPECT_EQ(QApplication::focusWidget(), dialog->field());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mio"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(answer.isFinished());
+  EXPECT_EQ(answer.result(), std::optional<QString>(QStringLiteral("mio")));
 }
 
 TEST(ShowCanvasDialogTest, NoWindowOrAWindowGoneAnswersNone) {
