@@ -32,6 +32,20 @@ inline quint32 stencilPixel(quint32 argb, quint32 doubledCut) {
   return 0xFF000000u | ((0u - white) & 0x00FFFFFFu);
 }
 
+// One row of the raster in place. Where the processor has AVX2 the same loop runs on eight
+// pixels at a time (the compiler makes both copies and picks one when the program starts);
+// without it the 32-bit products cost several instructions a lane.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void stencilRow(quint32* row, int w, quint32 doubledCut) {
+  // Whole blocks of 8 first: a loop of known length is one the compiler vectorises.
+  int x = 0;
+  for (; x + 8 <= w; x += 8)
+    for (int k = 0; k < 8; ++k) row[x + k] = stencilPixel(row[x + k], doubledCut);
+  for (; x < w; ++x) row[x] = stencilPixel(row[x], doubledCut);
+}
+
 }  // namespace
 
 int stencilThresholdByte(double threshold) {
@@ -48,14 +62,8 @@ bool stencilRasterInPlace(QImage& image, double threshold) {
   // Y >= T with Y = round(lum / 1000 x A / 255): 2 x lum x A >= (2 T - 1) x 255000.
   const quint32 doubledCut = (2 * quint32(stencilThresholdByte(threshold)) - 1) * 255000;
   const int w = image.width();
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-    // Whole blocks of 8 first: a loop of known length is one the compiler vectorises.
-    int x = 0;
-    for (; x + 8 <= w; x += 8)
-      for (int k = 0; k < 8; ++k) row[x + k] = stencilPixel(row[x + k], doubledCut);
-    for (; x < w; ++x) row[x] = stencilPixel(row[x], doubledCut);
-  }
+  for (int y = 0; y < image.height(); ++y)
+    stencilRow(reinterpret_cast<quint32*>(image.scanLine(y)), w, doubledCut);
   return true;
 }
 
