@@ -590,6 +590,12 @@ std::vector<RecordedRequest> BackendStandin::requests() const {
   return impl_->requests;
 }
 
+std::vector<RecordedRequest> BackendStandin::requestsFrom(std::size_t first) const {
+  std::lock_guard lock(impl_->mutex);
+  if (first >= impl_->requests.size()) return {};
+  return {impl_->requests.begin() + static_cast<std::ptrdiff_t>(first), impl_->requests.end()};
+}
+
 std::vector<RecordedRequest> BackendStandin::requestsTo(const std::string& method,
                                                         const std::string& path) const {
   std::vector<RecordedRequest> matching;

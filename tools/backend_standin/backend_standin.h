@@ -65,6 +65,8 @@ class BackendStandin {
   const std::string& certificatePem() const;
 
   std::vector<RecordedRequest> requests() const;
+  // The requests from the given place in the record on (none when it holds fewer).
+  std::vector<RecordedRequest> requestsFrom(std::size_t first) const;
   std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
   void clearRequests();
 

@@ -1,13 +1,17 @@
 // The stand-in back end as a program: serves on 127.0.0.1 until stopped, printing its
 // address and, over HTTPS, the certificate a client must trust.
 //
-//   backend_standin [--port N] [--http] [--devices FILE]
+//   backend_standin [--port N] [--http] [--devices FILE] [--telemetry-log FILE]
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/backend_standin/backend_standin.h"
 
@@ -17,16 +21,36 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 int main(int argc, char** argv) {
   standin::StandinOptions options;
+  // Each request to a telemetry route (tombstones, the design trace) is added to this
+  // file as one line, "<method> <path> <body>"; none without the option.
+  std::string telemetryLog;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--http") == 0) options.https = false;
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) options.port = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--devices") == 0 && i + 1 < argc) options.devicesFile = argv[++i];
+    if (std::strcmp(argv[i], "--telemetry-log") == 0 && i + 1 < argc) telemetryLog = argv[++i];
   }
   std::signal(SIGINT, [](int) { stopRequested = 1; });
   std::signal(SIGTERM, [](int) { stopRequested = 1; });
   standin::BackendStandin server(options);
   std::cout << server.baseUrl() << std::endl;
   if (options.https) std::cout << server.certificatePem() << std::flush;
-  while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::size_t seen = 0;
+  while (!stopRequested) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (telemetryLog.empty()) continue;
+    const std::vector<standin::RecordedRequest> requests = server.requestsFrom(seen);
+    if (requests.empty()) continue;
+    seen += requests.size();
+    std::ofstream log(telemetryLog, std::ios::app);
+    for (const standin::RecordedRequest& request : requests) {
+      if (request.path.find("/telemetry/") == std::string::npos &&
+          request.path.find("/debug/design-trace") == std::string::npos)
+        continue;
+      std::string body = request.body;
+      std::replace(body.begin(), body.end(), '\n', ' ');
+      log << request.method << ' ' << request.path << ' ' << body << '\n';
+    }
+  }
   return 0;
 }

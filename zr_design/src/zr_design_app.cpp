@@ -15,6 +15,7 @@
 #include "zr_design/src/features/auth/conferma_email_striscia.h"
 #include "zr_design/src/features/impronta/allinea_impronta_accesso_design.h"
 #include "zr_design/src/features/impronta/blocco_impronta.h"
+#include "zr_design/src/indietro_di_android.h"
 
 namespace zr {
 
@@ -26,7 +27,7 @@ ZrDesignApp::ZrDesignApp(orv::ProviderContainer& container, ContentFactory conte
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto appHost = [&container, content = std::move(content)](QWidget* parent) -> QWidget* {
-    auto* legal = new LegalGate(new CanvasAppHost(container, content));
+    auto* legal = new LegalGate(new IndietroDiAndroid(container, new CanvasAppHost(container, content)));
     return new ConfermaEmailStriscia(container, legal, parent);
   };
   authGate_ = new AuthGate(container, std::move(appHost), this);

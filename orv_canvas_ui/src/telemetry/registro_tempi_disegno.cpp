@@ -1,8 +1,11 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QList>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -42,12 +45,18 @@ struct Registro {
   // The save that started while a measurement was open, and when.
   bool salvataggioAperto = false;
   std::int64_t salvataggioDa = 0;
-  // Closed measurements and their sheet figures until their delivery.
+  // Pointer-sample arrival offsets of the open stroke, in microseconds.
+  std::vector<std::int64_t> campioni;
+  // The screen record goes once per process, at the first allowance.
+  bool schermoRegistrato = false;
+  // Closed measurements and their sheet figures until their delivery; each takes the
+  // engine commands that follow it until another measurement opens.
   struct InAttesa {
     std::uint64_t id;
     MisuraDiTempi misura;
     std::optional<Json> foglio;
     std::shared_ptr<TimerHandle> consegna;
+    bool ascolta = true;
   };
   std::vector<InAttesa> inAttesa;
   std::uint64_t prossimo = 1;
@@ -133,13 +142,12 @@ void massimo(Json& valori, const char* chiave, double valore) {
   if (!v.is_number() || v.get<double>() < valore) v = valore;
 }
 
-// Forgets the open measurement and, with the allowance, opens one of this kind with each of
-// its keys at 0; the values to fill, or none.
+// Forgets the open measurement, stops every waiting one listening and, with the allowance,
+// opens one of this kind with each of its keys at 0; the values to fill, or none.
 Json* apriConLeChiavi(const char* tipo) {
   Registro& r = registro();
-  r.aperta.reset();
-  r.rilascioDa.reset();
-  r.salvataggioAperto = false;
+  RegistroTempiDisegno::lascia();
+  for (Registro::InAttesa& waiting : r.inAttesa) waiting.ascolta = false;
   if (!r.allowed) return nullptr;
   r.apertaDa = adesso();
   MisuraDiTempi m;
@@ -147,6 +155,46 @@ Json* apriConLeChiavi(const char* tipo) {
   for (const char* chiave : chiaviDi(m.nome)) (*m.valori)[chiave] = 0;
   r.aperta = std::move(m);
   return &*r.aperta->valori;
+}
+
+// How much later than the stroke's best sample each pointer sample arrived: the mean, the
+// 95th percentile and the worst, in milliseconds; nothing without samples.
+void ritardiDeiCampioni(Json& v, std::vector<std::int64_t> campioni) {
+  if (campioni.empty()) return;
+  const std::int64_t best = *std::min_element(campioni.begin(), campioni.end());
+  for (std::int64_t& c : campioni) c -= best;
+  std::sort(campioni.begin(), campioni.end());
+  double sum = 0;
+  for (const std::int64_t c : campioni) sum += double(c);
+  const auto count = campioni.size();
+  v["ritardo_extra_medio_ms"] = msDaMicro(std::llround(sum / double(count)));
+  v["ritardo_extra_p95_ms"] = msDaMicro(campioni[std::size_t(std::llround(double(count - 1) * 0.95))]);
+  v["ritardo_extra_peggiore_ms"] = msDaMicro(campioni.back());
+}
+
+// The first display and the first window: the display's pixel ratio rounded (its refresh
+// rate is not asked), the window's size in device pixels and its pixel ratio times 100.
+Json recordDelloSchermo() {
+  Json v = Json::object();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QList<QWindow*> windows = QGuiApplication::topLevelWindows();
+  const QWindow* window = windows.isEmpty() ? nullptr : windows.first();
+  const double ratio = window ? window->devicePixelRatio() : screen ? screen->devicePixelRatio() : 1.0;
+  const QSize size = window ? window->size() : screen ? screen->size() : QSize();
+  v["schermo_hz"] = screen ? std::llround(screen->devicePixelRatio()) : 0;
+  v["schermo_w"] = std::llround(size.width() * ratio);
+  v["schermo_h"] = std::llround(size.height() * ratio);
+  v["dpr_x100"] = std::llround(ratio * 100);
+  return v;
+}
+
+void versoLUscita(const QString& kind, const Json& record) {
+  const RegistroTempiDisegno::Uscita& out = registro().uscita;
+  if (out) {
+    out(MisuraDiTempi{kind, record});
+  } else {
+    DesignRemoteTrace::enqueueNumeri(kind, record);
+  }
 }
 
 }  // namespace
@@ -195,11 +243,24 @@ void RegistroTempiDisegno::spostamentoFinisce() {
 }
 
 void RegistroTempiDisegno::comando(const std::string& metodo, std::int64_t micros, int campioni) {
-  std::optional<MisuraDiTempi>& open = registro().aperta;
-  if (!open) return;
-  Json& v = *open->valori;
+  Registro& r = registro();
+  std::optional<MisuraDiTempi>& open = r.aperta;
   const double ms = msDaMicro(micros);
-  if (apertaDi("misura.immagine") || apertaDi(RegistroTempiFoglio::kVista)) {
+  if (!open) {
+    // The commands that follow a gesture (the bake, the replays) count in the one that
+    // closed last while it listens.
+    if (r.inAttesa.empty() || !r.inAttesa.back().ascolta) return;
+    Json& after = *r.inAttesa.back().misura.valori;
+    somma(after, "dopo_comandi_ms", ms);
+    massimo(after, "dopo_comando_peggiore_ms", ms);
+    if (metodo == "strokeReplayBatch") {
+      somma(after, "dopo_ridisegni", 1);
+      somma(after, "dopo_ridisegno_ms", ms);
+    }
+    return;
+  }
+  Json& v = *open->valori;
+  if (apertaDi(kMisuraImmagine) || apertaDi(RegistroTempiFoglio::kVista)) {
     somma(v, "comandi", 1);
     somma(v, "comandi_ms", ms);
     massimo(v, "comando_peggiore_ms", ms);
@@ -237,12 +298,22 @@ void RegistroTempiDisegno::trattoFinisce(std::optional<double> hz, std::optional
   v["cadenza_peggiore_ms"] = inMs(peggioreMs);
   v["cadenza_lenti"] = lenti.value_or(0);
   v["hz"] = hz ? std::llround(*hz) : 0;
+  ritardiDeiCampioni(v, std::exchange(registro().campioni, {}));
   _chiudi();
 }
 
 void RegistroTempiDisegno::concedi(bool allowed, Figure figures) {
-  registro().allowed = allowed;
-  registro().figures = std::move(figures);
+  Registro& r = registro();
+  r.allowed = allowed;
+  r.figures = std::move(figures);
+  if (!allowed || r.schermoRegistrato) return;
+  r.schermoRegistrato = true;
+  // As it is: the screen's figures are whole numbers already.
+  guarded("schermo", [] { versoLUscita(QStringLiteral("misura.accesa"), recordDelloSchermo()); });
+}
+
+void RegistroTempiDisegno::_schermoDaRegistrare() {
+  registro().schermoRegistrato = false;
 }
 
 bool RegistroTempiDisegno::concesso() {
@@ -281,12 +352,7 @@ void RegistroTempiDisegno::_consegna(const QString& kind, Json record) {
       // Rounded once to hundredths: rounding to thousandths first would carry 1.23456 to 1.24.
       if (value.is_number_float()) value = std::round(value.get<double>() * 100) / 100;
     }
-    const Uscita& uscita = registro().uscita;
-    if (uscita) {
-      uscita(MisuraDiTempi{kind, record});
-    } else {
-      DesignRemoteTrace::enqueueNumeri(kind, record);
-    }
+    versoLUscita(kind, record);
   });
 }
 
@@ -305,9 +371,11 @@ void RegistroTempiDisegno::salvataggio(bool starting) {
 }
 
 void RegistroTempiDisegno::lascia() {
-  registro().aperta.reset();
-  registro().rilascioDa.reset();
-  registro().salvataggioAperto = false;
+  Registro& r = registro();
+  r.aperta.reset();
+  r.rilascioDa.reset();
+  r.salvataggioAperto = false;
+  r.campioni.clear();
 }
 
 void RegistroTempiDisegno::setTimers(TimerService* service) {
@@ -342,6 +410,40 @@ void RegistroTempiFoglio::vistaFinisce(int zoomX100) {
   }
   (*r.aperta->valori)["zoom_fine_x100"] = zoomX100;
   RegistroTempiDisegno::_chiudi();
+}
+
+void RegistroTempiFoglio::campione(std::int64_t timestampMicros) {
+  Registro& r = registro();
+  if (apertaDi(kMisuraTratto)) r.campioni.push_back(adesso() - timestampMicros);
+}
+
+void RegistroTempiFoglio::immagineInizia(std::int64_t fileBytes, std::int64_t letturaMicros) {
+  Registro& r = registro();
+  if (!r.allowed || r.aperta) return;
+  Json* v = apriConLeChiavi(kMisuraImmagine);
+  if (!v) return;
+  (*v)["byte_kb"] = std::llround(double(fileBytes) / 1024.0);
+  (*v)["lettura_ms"] = msDaMicro(letturaMicros);
+}
+
+void RegistroTempiFoglio::immagineDecodificata(std::int64_t decodificaMicros, int altezza, int larghezza) {
+  if (!apertaDi(kMisuraImmagine)) return;
+  Json& v = *registro().aperta->valori;
+  v["decodifica_ms"] = msDaMicro(decodificaMicros);
+  v["larghezza"] = larghezza;
+  v["altezza"] = altezza;
+}
+
+void RegistroTempiFoglio::immagineFinisce(bool livelloNuovo, std::int64_t posaMicros) {
+  if (!apertaDi(kMisuraImmagine)) return;
+  Json& v = *registro().aperta->valori;
+  v["posa_ms"] = msDaMicro(posaMicros);
+  v["livello_nuovo"] = livelloNuovo ? 1 : 0;
+  RegistroTempiDisegno::_chiudi();
+}
+
+void RegistroTempiFoglio::immagineLascia() {
+  if (apertaDi(kMisuraImmagine)) RegistroTempiDisegno::lascia();
 }
 
 void RegistroTempiFoglio::memoria(int gradini, std::int64_t durataMicros, bool pressioneDelSistema,

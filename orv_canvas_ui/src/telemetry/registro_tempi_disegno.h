@@ -33,8 +33,11 @@ class RegistroTempiDisegno {
   // How long a closed measurement waits before it is delivered; 0 delivers at closing.
   static inline int attesaMs = 2500;
 
-  // Sets the global allowance and the callback that answers the sheet's figures.
+  // Sets the global allowance and the callback that answers the sheet's figures. The first
+  // allowance of the process delivers the screen record "misura.accesa".
   static void concedi(bool allowed, Figure figures = {});
+  // The next allowance delivers the screen record again (tests).
+  static void _schermoDaRegistrare();
   static bool concesso();
 
   // The canvas size in pixels that the engine host writes before each timed command; every
@@ -45,10 +48,12 @@ class RegistroTempiDisegno {
   // Opens the stroke measurement "misura.tratto", every key at 0 and "gomma" from the flag,
   // forgetting the open one; opens nothing without the allowance.
   static void trattoInizia(bool gomma);
-  // Adds one engine command's time to the open measurement as its kind counts it.
+  // Adds one engine command's time to the open measurement as its kind counts it; with none
+  // open, to the "dopo_" keys of the measurement that closed last, until another opens.
   static void comando(const std::string& metodo, std::int64_t micros, int campioni);
-  // The stroke's frame cadence (intervals in milliseconds, absent values as 0) stored in the
-  // open stroke measurement, which then closes; nothing when no stroke is open.
+  // The stroke's frame cadence (intervals in milliseconds, absent values as 0) and its
+  // pointer samples' delays stored in the open stroke measurement, which then closes;
+  // nothing when no stroke is open.
   static void trattoFinisce(std::optional<double> hz, std::optional<int> lenti, std::optional<double> medioMs,
                             std::optional<double> p95Ms, std::optional<double> peggioreMs);
 
@@ -87,10 +92,23 @@ class RegistroTempiDisegno {
   static void setTimers(TimerService* timers);
 };
 
-// The sheet view's measurement "misura.vista": from the first view gesture to the view
-// coming to rest, counting the distinct views seen on the way.
+// The sheet's part of the recorder: pointer samples, image imports, the view's measurement
+// "misura.vista" (from the first view gesture to the view coming to rest, counting the
+// distinct views seen on the way) and the memory ladder's runs.
 class RegistroTempiFoglio {
  public:
+  // A pointer move of the editor, with its event's time: while a stroke is open, how late
+  // the sample reached the recorder (only differences between samples count).
+  static void campione(std::int64_t timestampMicros);
+
+  // The image import measurement "misura.immagine", opened only while nothing is open:
+  // the file's size and read time, then its decoding and size, then its placing, which
+  // closes it. A failed decoding forgets it.
+  static void immagineInizia(std::int64_t fileBytes, std::int64_t letturaMicros);
+  static void immagineDecodificata(std::int64_t decodificaMicros, int altezza, int larghezza);
+  static void immagineFinisce(bool livelloNuovo, std::int64_t posaMicros);
+  static void immagineLascia();
+
   static constexpr const char* kVista = "misura.vista";
 
   static void vistaInizia(int zoomX100);

@@ -10,22 +10,27 @@ bool& sceltaAperta() {
   return aperta;
 }
 
+// Holds the one open pick for as long as it lives, also when the picker fails.
+struct SceltaInCorso {
+  SceltaInCorso() { sceltaAperta() = true; }
+  ~SceltaInCorso() { sceltaAperta() = false; }
+  SceltaInCorso(const SceltaInCorso&) = delete;
+  SceltaInCorso& operator=(const SceltaInCorso&) = delete;
+};
+
 }  // namespace
 
 QCoro::Task<std::optional<PickedFile>> scegliFoto(ProviderContainer& container) {
-  if (sceltaAperta()) co_return std::nullopt;
-  sceltaAperta() = true;
-  FilePicker* picker = container.read(filePickerProvider);
-  std::vector<PickedFile> picked;
-  try {
-    picked = co_await picker->pickImages(FilePickRequest{.withData = true, .extension = {}});
-  } catch (...) {
-    sceltaAperta() = false;
-    throw;
-  }
-  sceltaAperta() = false;
+  std::vector<PickedFile> picked = co_await scegliPiuFoto(container);
   if (picked.empty()) co_return std::nullopt;
-  co_return picked.front();
+  co_return std::move(picked.front());
+}
+
+QCoro::Task<std::vector<PickedFile>> scegliPiuFoto(ProviderContainer& container) {
+  if (sceltaAperta()) co_return std::vector<PickedFile>{};
+  const SceltaInCorso open;
+  FilePicker* picker = container.read(filePickerProvider);
+  co_return co_await picker->pickImages(FilePickRequest{.withData = true, .extension = {}});
 }
 
 QByteArray byteDellaFoto(const PickedFile& foto) {

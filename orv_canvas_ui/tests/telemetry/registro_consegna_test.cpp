@@ -97,5 +97,51 @@ TEST(RegistroConsegna, FallbacksAtAPlaceAreCountedInTenSecondWindows) {
   EXPECT_EQ((*w.recording.recorded[1].valori)["volte"], 3);
 }
 
+TEST(RegistroConsegna, CommandsAfterAGestureCountInItUntilAnotherOpens) {
+  WaitingRecorder w;
+  RegistroTempiDisegno::trattoInizia(false);
+  RegistroTempiDisegno::trattoFinisce(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  // The bake and replays that follow the stroke while it waits.
+  RegistroTempiDisegno::comando("bakeContentTransform", 4'000, 0);
+  RegistroTempiDisegno::comando("strokeReplayBatch", 1'500, 0);
+  RegistroTempiDisegno::comando("strokeReplayBatch", 2'500, 0);
+  // A move opens: the stroke stops listening, and the move's own commands stay its own.
+  RegistroTempiDisegno::spostamentoInizia(0, 0, false, 2, 1);
+  RegistroTempiDisegno::comando("strokeReplayBatch", 9'000, 0);
+  RegistroTempiDisegno::lascia();
+  RegistroTempiDisegno::comando("strokeReplayBatch", 9'000, 0);  // the stroke no longer listens
+  w.timers.advance(2'500'000);
+  ASSERT_EQ(w.kinds(), std::vector<QString>{"misura.tratto"});
+  const Json& stroke = *w.recording.recorded[0].valori;
+  EXPECT_EQ(stroke["dopo_comandi_ms"], 8.0);
+  EXPECT_EQ(stroke["dopo_comando_peggiore_ms"], 4.0);
+  EXPECT_EQ(stroke["dopo_ridisegni"], 2);
+  EXPECT_EQ(stroke["dopo_ridisegno_ms"], 4.0);
+  RegistroTempiDisegno::comando("present", 1'000, 0);  // delivered: nothing listens any more
+  EXPECT_EQ(w.recording.recorded.size(), 1U);
+}
+
+TEST(RegistroConsegna, TheFirstAllowanceSendsTheScreenOnceAsItIs) {
+  WaitingRecorder w;
+  RegistroTempiDisegno::concedi(false);
+  RegistroTempiDisegno::_schermoDaRegistrare();
+  RegistroTempiDisegno::concedi(false);
+  EXPECT_TRUE(w.recording.recorded.empty()) << "no screen record without the allowance";
+  RegistroTempiDisegno::concedi(true);
+  RegistroTempiDisegno::concedi(true);
+  RegistroTempiDisegno::concedi(false);
+  RegistroTempiDisegno::concedi(true);
+  ASSERT_EQ(w.kinds(), std::vector<QString>{"misura.accesa"});
+  const Json& screen = *w.recording.recorded[0].valori;
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : screen.items()) {
+    keys.push_back(key);
+    EXPECT_TRUE(value.is_number_integer()) << key;
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"schermo_hz", "schermo_w", "schermo_h", "dpr_x100"}));
+  EXPECT_GT(screen["schermo_w"].get<int>(), 0);
+  EXPECT_GE(screen["dpr_x100"].get<int>(), 100);
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -186,6 +186,67 @@ TEST(RegistroTempiDisegno, AMoveClosesWithItsReleaseTimeAndAStillGestureIsDroppe
   }
 }
 
+TEST(RegistroTempiDisegno, AStrokeRecordsHowMuchLaterThanItsBestSampleEachSampleCame) {
+  RecordingTimer timer;
+  std::int64_t now = 10'000'000;
+  RegistroDelRipiego::setOrologio([&now] { return now; });
+  RegistroTempiFoglio::campione(now - 500);  // no stroke open: not kept
+  RegistroTempiDisegno::trattoInizia(false);
+  // Each sample arrives this long after its event; the best is 1 000 µs.
+  for (const std::int64_t late : {1'000, 3'000, 1'000, 11'000, 2'000}) {
+    now += 8'000;
+    RegistroTempiFoglio::campione(now - late);
+  }
+  RegistroTempiDisegno::trattoFinisce(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_EQ(timer.recorded.size(), 1U);
+  const Json& v = *timer.recorded[0].valori;
+  // Beyond the best: 0, 0, 1, 2, 10 ms.
+  EXPECT_EQ(v["ritardo_extra_medio_ms"], 2.6);
+  EXPECT_EQ(v["ritardo_extra_p95_ms"], 10.0);
+  EXPECT_EQ(v["ritardo_extra_peggiore_ms"], 10.0);
+
+  // The next stroke starts with no samples of its own.
+  RegistroTempiDisegno::trattoInizia(false);
+  RegistroTempiDisegno::trattoFinisce(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_EQ(timer.recorded.size(), 2U);
+  EXPECT_EQ((*timer.recorded[1].valori)["ritardo_extra_peggiore_ms"], 0);
+}
+
+TEST(RegistroTempiFoglio, AnImageImportIsMeasuredOnlyWhileNothingElseIsOpen) {
+  RecordingTimer timer;
+  RegistroTempiFoglio::immagineInizia(2'560'000, 12'340);
+  RegistroTempiFoglio::immagineDecodificata(45'670, 3000, 4000);
+  RegistroTempiDisegno::comando("uploadImage", 8'000, 0);
+  RegistroTempiFoglio::immagineFinisce(true, 3'210);
+  ASSERT_EQ(timer.recorded.size(), 1U);
+  EXPECT_EQ(timer.recorded[0].nome, QStringLiteral("misura.immagine"));
+  const Json& v = *timer.recorded[0].valori;
+  EXPECT_EQ(v["byte_kb"], 2500);
+  EXPECT_EQ(v["lettura_ms"], 12.34);
+  EXPECT_EQ(v["decodifica_ms"], 45.67);
+  EXPECT_EQ(v["larghezza"], 4000);
+  EXPECT_EQ(v["altezza"], 3000);
+  EXPECT_EQ(v["posa_ms"], 3.21);
+  EXPECT_EQ(v["livello_nuovo"], 1);
+  EXPECT_EQ(v["comandi"], 1);
+
+  // During a stroke the import records nothing and leaves the stroke alone.
+  RegistroTempiDisegno::trattoInizia(false);
+  RegistroTempiFoglio::immagineInizia(1024, 1);
+  RegistroTempiFoglio::immagineDecodificata(1, 1, 1);
+  RegistroTempiFoglio::immagineFinisce(false, 1);
+  RegistroTempiFoglio::immagineLascia();
+  ASSERT_TRUE(RegistroTempiDisegno::aperta());
+  EXPECT_EQ(RegistroTempiDisegno::aperta()->nome, QStringLiteral("misura.tratto"));
+  RegistroTempiDisegno::lascia();
+
+  // A picture that cannot be decoded is forgotten.
+  RegistroTempiFoglio::immagineInizia(1024, 1);
+  RegistroTempiFoglio::immagineLascia();
+  EXPECT_FALSE(RegistroTempiDisegno::aperta());
+  EXPECT_EQ(timer.recorded.size(), 1U);
+}
+
 TEST(RegistroTempiFoglio, AMemoryRunIsDeliveredAtOnceWithItsKeysInOrderOnlyWhileAllowed) {
   {
     RecordingTimer denied(false);

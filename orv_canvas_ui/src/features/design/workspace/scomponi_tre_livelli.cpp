@@ -12,7 +12,7 @@
 namespace orv::ui {
 namespace {
 
-// A square white tile with a small picture of its layer kind.
+// A square white tile with the drawing of its layer kind.
 class SchedaLivello final : public QWidget {
  public:
   SchedaLivello(LivelloScomposto kind, QWidget* parent) : QWidget(parent), kind_(kind) {
@@ -28,25 +28,7 @@ class SchedaLivello final : public QWidget {
     painter.setPen(QColor::fromRgba(0xFFE5E7EB));
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    const QRectF art = tile.adjusted(10, 10, -10, -10);
-    switch (kind_) {
-      case LivelloScomposto::linee:
-        painter.setPen(QPen(QColor(0x0D, 0x11, 0x17), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(art);
-        break;
-      case LivelloScomposto::grigi:
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x9C, 0xA3, 0xAF));
-        painter.drawEllipse(art);
-        break;
-      case LivelloScomposto::neri:
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x0D, 0x11, 0x17));
-        painter.drawEllipse(
-            art.adjusted(art.width() / 4, art.height() / 4, -art.width() / 4, -art.height() / 4));
-        break;
-    }
+    DisegnoLivelloScomposto::dipingi(painter, tile.adjusted(10, 10, -10, -10), kind_);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "orv_canvas_ui/src/widgets/disegno_livello_scomposto.h"
 #include "platform/src/haptics.h"
 
 class QPushButton;
@@ -16,8 +17,6 @@ class QPushButton;
 namespace orv::ui {
 
 struct DesignScreenBridge;
-
-enum class LivelloScomposto { linee, grigi, neri };
 
 class ScomponiTreLivelli : public QWidget {
   Q_OBJECT

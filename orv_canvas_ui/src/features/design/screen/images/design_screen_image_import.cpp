@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,10 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_misura_foglio.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/scegli_piu_foto.h"
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/device_export_tier.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
@@ -57,19 +60,36 @@ QCoro::Task<void> DesignScreenImageImport::_addImagesFromGallery() {
   std::vector<QString> placed;
   for (const PickedFile& photo : picked) {
     if (!DesignScreenLayersMgmt(s)._ensureRoomForOneMoreLayer()) break;
+    DesignScreenMisuraFoglio(s)._concediSecondoLOspite();
     try {
       const DeviceExportTier tier = s._exportTierOrDefault();
-      auto decode = [bytes = photoBytes(photo), tier] { return decodeImageForTier(bytes, tier); };
-      QImage decoded = co_await runOnWorker(std::move(decode));
+      QElapsedTimer reading;
+      reading.start();
+      QByteArray bytes = photoBytes(photo);
+      RegistroTempiFoglio::immagineInizia(bytes.size(), reading.nsecsElapsed() / 1000);
+      auto decode = [bytes = std::move(bytes), tier] {
+        QElapsedTimer decoding;
+        decoding.start();
+        QImage image = decodeImageForTier(bytes, tier);
+        return std::make_pair(std::move(image), decoding.nsecsElapsed() / 1000);
+      };
+      auto [decoded, decodeMicros] = co_await runOnWorker(std::move(decode));
+      RegistroTempiFoglio::immagineDecodificata(decodeMicros, decoded.height(), decoded.width());
       if (!alive.isAlive() ||
-          !DesignScreenImageImport(s)._ensureRoomForOneMoreImage(decoded.width(), decoded.height()))
+          !DesignScreenImageImport(s)._ensureRoomForOneMoreImage(decoded.width(), decoded.height())) {
+        RegistroTempiFoglio::immagineLascia();
         break;
+      }
+      QElapsedTimer placing;
+      placing.start();
       DesignScreenLayersTyped(s)._addDraftLayerWithImage(
           decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+      RegistroTempiFoglio::immagineFinisce(true, placing.nsecsElapsed() / 1000);
       if (const std::optional<QString> id = activeLayerId(s);
           id && std::find(placed.begin(), placed.end(), *id) == placed.end())
         placed.push_back(*id);
     } catch (const std::exception& error) {
+      RegistroTempiFoglio::immagineLascia();
       if (alive.isAlive()) DesignScreenLayout(s)._snackApiError(error);
     }
   }

@@ -5,15 +5,19 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_up_session.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_misura_foglio.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
+#include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
 namespace orv::ui {
 
 void DesignScreenPointer::_onPointerDown(const PointerEvent& event) {
+  DesignScreenMisuraFoglio(s_)._concediSecondoLOspite();
   PointerDownSession{s_, event, std::nullopt, false}.run();
 }
 
 void DesignScreenPointer::_onPointerMove(const PointerEvent& event) {
+  if (RegistroTempiDisegno::concesso()) RegistroTempiFoglio::campione(event.timeStampUs);
   PointerMoveSession{s_, event, std::nullopt}.run();
 }
 

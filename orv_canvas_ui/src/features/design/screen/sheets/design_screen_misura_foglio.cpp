@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_design_core/src/canvas_memory_budget.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
@@ -62,6 +63,11 @@ void DesignScreenMisuraFoglio::_concediIlRegistro(bool strumentiSviluppo) {
     if (!alive.isAlive()) return Json();
     return DesignScreenMisuraFoglio(*state)._numeriDelFoglio().value_or(Json());
   });
+}
+
+void DesignScreenMisuraFoglio::_concediSecondoLOspite() {
+  ProviderContainer* container = s_._container();
+  _concediIlRegistro(container && container->read(canvasHostConfigProvider).chrome.devTools);
 }
 
 std::optional<Json> DesignScreenMisuraFoglio::_numeriDelFoglio() {

@@ -23,6 +23,9 @@ class DesignScreenMisuraFoglio {
 
   // Lets the recorder measure as the developer-tools switch says, with these figures.
   void _concediIlRegistro(bool strumentiSviluppo);
+  // The same, with the host's developer-tools switch (off without a host): at every pointer
+  // press and before every image import.
+  void _concediSecondoLOspite();
   // None once the editor is gone.
   std::optional<Json> _numeriDelFoglio();
   std::int64_t _byteDeiFogliFermi() const;

@@ -1,0 +1,80 @@
+#include "orv_canvas_ui/src/widgets/scegli_foto.h"
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
+
+#include <QPromise>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/testing/wait_task.h"
+
+namespace orv::ui {
+namespace {
+
+// A picker that stays open until the test answers or fails it.
+class HeldPicker final : public FilePicker {
+ public:
+  int opened = 0;
+  std::unique_ptr<QPromise<std::vector<PickedFile>>> open;
+
+  QCoro::Task<std::optional<PickedFile>> pickFile(FilePickRequest) override { co_return std::nullopt; }
+  QCoro::Task<std::vector<PickedFile>> pickImages(FilePickRequest) override {
+    ++opened;
+    open = std::make_unique<QPromise<std::vector<PickedFile>>>();
+    open->start();
+    QFuture<std::vector<PickedFile>> answer = open->future();
+    co_return co_await answer;
+  }
+  void answer(std::vector<PickedFile> files) {
+    open->addResult(std::move(files));
+    open->finish();
+  }
+  void fail() {
+    open->setException(std::make_exception_ptr(std::runtime_error("permission_denied")));
+    open->finish();
+  }
+};
+
+struct PickerFixture {
+  HeldPicker picker;
+  ProviderContainer container{{filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))}};
+};
+
+PickedFile photo(const char* name) {
+  return PickedFile{QString::fromLatin1(name), std::nullopt, QByteArray("bytes")};
+}
+
+TEST(ScegliFotoTest, ASecondTapWhileThePickerIsOpenOpensNothingAndAnswersNone) {
+  PickerFixture f;
+  QCoro::Task<std::optional<PickedFile>> first = scegliFoto(f.container);
+  EXPECT_EQ(f.picker.opened, 1);
+  // Both kinds of photo button share the one picker.
+  EXPECT_FALSE(orv::testing::waitTask(scegliFoto(f.container)));
+  EXPECT_TRUE(orv::testing::waitTask(scegliPiuFoto(f.container)).empty());
+  EXPECT_EQ(f.picker.opened, 1);
+  f.picker.answer({photo("a.png"), photo("b.png")});
+  const std::optional<PickedFile> picked = orv::testing::waitTask(std::move(first));
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->name, QStringLiteral("a.png"));
+
+  // Closed: the next tap opens the picker again.
+  QCoro::Task<std::vector<PickedFile>> several = scegliPiuFoto(f.container);
+  EXPECT_EQ(f.picker.opened, 2);
+  f.picker.answer({photo("c.png"), photo("d.png")});
+  EXPECT_EQ(orv::testing::waitTask(std::move(several)).size(), 2U);
+}
+
+TEST(ScegliFotoTest, AnotherFailureOfThePickerReachesTheCallerAndFreesThePicker) {
+  PickerFixture f;
+  QCoro::Task<std::optional<PickedFile>> first = scegliFoto(f.container);
+  f.picker.fail();
+  EXPECT_THROW(orv::testing::waitTask(std::move(first)), std::runtime_error);
+  QCoro::Task<std::optional<PickedFile>> again = scegliFoto(f.container);
+  EXPECT_EQ(f.picker.opened, 2);
+  f.picker.answer({});
+  EXPECT_FALSE(orv::testing::waitTask(std::move(again))) << "a cancelled pick answers none";
+}
+
+}  // namespace
+}  // namespace orv::ui
