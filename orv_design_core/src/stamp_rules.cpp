@@ -157,6 +157,11 @@ double stampStepPx(double spacing, double widthPx) {
   return std::isfinite(step) ? std::max(step, kMinStampStepPx) : kMinStampStepPx;
 }
 
+double speedOpacity(double alpha, double segmentLength) {
+  const double u = std::clamp(segmentLength / 22.0, 0.0, 1.0);
+  return std::clamp(alpha * (1 - 0.45 * u * u * (3 - 2 * u)), 0.1, 1.0);
+}
+
 double eraserStrength(const DrawStroke& e) {
   return std::clamp(e.opacityScale.valore(), 0.02, 1.0);
 }

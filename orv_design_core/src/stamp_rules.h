@@ -57,6 +57,10 @@ double inclinazioneMatita(double tilt);
 inline constexpr double kMinStampStepPx = 0.1;
 double stampStepPx(double spacing, double widthPx);
 
+// The pen's speed opacity: a segment `segmentLength` sheet units long (a fast hand) lays
+// the alpha lighter, down to 0.55 of it from 22 units on, never below 0.1.
+double speedOpacity(double alpha, double segmentLength);
+
 double eraserStrength(const DrawStroke& eraser);
 double eraserRadius(const DrawStroke& eraser);
 double eraserPressureScale(const DrawStroke& eraser, double pressure);

@@ -24,6 +24,9 @@ struct MetalBrushSettings {
   double opacityScale = 1;
   double wetMix = 0;
   bool penSpeedOpacity = false;
+  // Native pixels of one sheet unit, the unit the pen's speed is measured in; sent with the
+  // speed opacity only.
+  double speedUnit = 1;
   std::optional<std::int64_t> seed;
   bool shapeMask = false;
 

@@ -74,6 +74,7 @@ Json brushMap(const QColor& colour, MetalBrushKind kind, double baseRadius, cons
   m["opacityScale"] = s.opacityScale;
   m["wetMix"] = s.wetMix;
   m["penSpeedOpacity"] = s.penSpeedOpacity;
+  if (s.penSpeedOpacity) m["speedUnit"] = s.speedUnit;
   if (s.seed) m["seed"] = *s.seed;
   m["shapeMask"] = s.shapeMask ? 1.0 : 0.0;
   m["pelle"] = s.pelle;
@@ -262,7 +263,9 @@ void MetalCanvasController::bakeContentTransform(const std::optional<std::string
 
 void MetalCanvasController::applyLiveRadius(double nativeScale, double radius) {
   if (!kind_ || !colour_ || !handle_) return;
-  setBrushConfig(*colour_, *kind_, radius * scalaDelRaggio(nativeScale), settings_);
+  MetalBrushSettings settings = settings_;
+  if (std::isfinite(nativeScale) && nativeScale > 0) settings.speedUnit = nativeScale;
+  setBrushConfig(*colour_, *kind_, radius * scalaDelRaggio(nativeScale), settings);
 }
 
 MetalGpuDebugInfo MetalCanvasController::getGpuDebugInfo() {

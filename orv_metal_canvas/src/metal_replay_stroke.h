@@ -2,7 +2,7 @@
 
 // One stroke of a replay batch: its brush, its recorded samples and, for the in-process
 // engine, what it carries beyond them (seed origin, re-posed live samples, wet mix, the
-// inside-the-line flag and its zone in flat-number form).
+// inside-the-line flag, its zone in flat-number form and the pen's speed opacity).
 
 #include <QPointF>
 #include <optional>
@@ -22,6 +22,8 @@ struct MetalReplayStroke {
   std::optional<QPointF> liveOffset;
   double wetMix = 0;
   bool insideLine = false;
+  // The pen's speed opacity: 0 for none, else the native pixels of one sheet unit.
+  double speedUnit = 0;
   std::optional<std::vector<float>> zoneNumbers;
 };
 

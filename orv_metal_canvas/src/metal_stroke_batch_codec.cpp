@@ -1,5 +1,6 @@
 #include "orv_metal_canvas/src/metal_stroke_batch_codec.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace orv::metal {
@@ -49,7 +50,8 @@ std::size_t scriviExtra(std::uint8_t* b, std::size_t o, const MetalReplayStroke&
   o = scriviF32(b, o, conPosaDalVivo(s) ? s.liveOffset->y() : nan);
   o = scriviF32(b, o, s.wetMix);
   o = scriviF32(b, o, s.insideLine ? 1 : 0);
-  if (n == 30) o = scriviF32(b, o, double(zona));
+  if (n >= 30) o = scriviF32(b, o, double(zona));
+  if (n >= 31) o = scriviF32(b, o, s.speedUnit);
   return o;
 }
 
@@ -70,11 +72,13 @@ bool MetalStrokeBatchCodec::_stessiNumeri(const std::vector<float>& a, const std
 std::vector<std::uint8_t> MetalStrokeBatchCodec::encode(const std::vector<MetalReplayStroke>& strokes,
                                                         bool extended) {
   const TabellaZone zone = tabellaZone(strokes, extended);
-  const int n = !zone.voci.empty() ? 30 : (extended ? 29 : 23);
+  const bool veloce =
+      extended && std::any_of(strokes.begin(), strokes.end(), [](const auto& s) { return s.speedUnit > 0; });
+  const int n = veloce ? 31 : !zone.voci.empty() ? 30 : (extended ? 29 : 23);
   std::size_t size = 8;
   for (const MetalReplayStroke& s : strokes)
     size += 4 + 4 * std::size_t(n) + kByteCampione * _campioni(s, extended).size();
-  if (n == 30) {
+  if (n >= 30) {
     size += 4;
     for (const auto* z : zone.voci) size += 4 + 4 * z->size();
   }
@@ -93,7 +97,7 @@ std::vector<std::uint8_t> MetalStrokeBatchCodec::encode(const std::vector<MetalR
     if (extended) o = scriviExtra(b, o, s, n, zone.indici[i]);
     o = scriviCampioni(b, o, campioni);
   }
-  if (n == 30) {
+  if (n >= 30) {
     o = scriviU32(b, o, std::uint32_t(zone.voci.size()));
     for (const auto* z : zone.voci) {
       o = scriviU32(b, o, std::uint32_t(z->size()));

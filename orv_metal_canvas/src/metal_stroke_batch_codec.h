@@ -13,7 +13,7 @@ namespace orv::metal {
 class MetalStrokeBatchCodec {
  public:
   // extended: the canvas is served by the in-process engine, which reads the seed origin,
-  // the live offset, wet mix, the inside-the-line flag and zones as well.
+  // the live offset, wet mix, the inside-the-line flag, zones and the pen's speed opacity as well.
   static std::vector<std::uint8_t> encode(const std::vector<MetalReplayStroke>& strokes, bool extended);
   // The samples written for the stroke: its re-posed live samples when the engine reads
   // them, else its recorded ones.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "orv_metal_canvas/src/metal_canvas_error.h"
 #include "orv_metal_canvas/src/zr_metal_canvas_flag.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
@@ -147,6 +149,28 @@ TEST_F(MetalCanvasControllerTest, BrushMapKeepsKeyOrderAndRoundsColour) {
   EXPECT_EQ(m["seed"], 42);
   c.setBrushConfig(Qt::black, MetalBrushKind::pencil, 1);
   EXPECT_FALSE(host->last("setBrushConfig").arguments.contains("seed"));
+  EXPECT_FALSE(host->last("setBrushConfig").arguments.contains("speedUnit"));
+}
+
+// The pen's speed opacity goes with the native pixels of a sheet unit, right after its flag;
+// a live radius at another scale sends that scale's unit.
+TEST_F(MetalCanvasControllerTest, SpeedOpacityCarriesItsUnit) {
+  MetalCanvasController c;
+  c.initialize(10, 10);
+  MetalBrushSettings s;
+  s.penSpeedOpacity = true;
+  s.speedUnit = 2.5;
+  c.setBrushConfig(Qt::black, MetalBrushKind::technicalPen, 4, s);
+  const Json& m = host->last("setBrushConfig").arguments;
+  Strings keys;
+  for (auto it = m.begin(); it != m.end(); ++it) keys.push_back(it.key());
+  const auto at = std::find(keys.begin(), keys.end(), "penSpeedOpacity");
+  ASSERT_NE(at, keys.end());
+  ASSERT_NE(at + 1, keys.end());
+  EXPECT_EQ(*(at + 1), "speedUnit");
+  EXPECT_EQ(m["speedUnit"], 2.5);
+  c.applyLiveRadius(3.25, 2);
+  EXPECT_EQ(host->last("setBrushConfig").arguments["speedUnit"], 3.25);
 }
 
 TEST_F(MetalCanvasControllerTest, LiveRadiusResendsTheRememberedBrush) {

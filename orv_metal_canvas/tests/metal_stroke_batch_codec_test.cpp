@@ -94,8 +94,11 @@ TEST(MetalStrokeBatchCodec, ExtrasReachTheEngineOnlyWhenExtended) {
   s.wetMix = 0.25;
   s.insideLine = true;
   s.zoneNumbers = rettangolo(0).aNumeri();
+  s.speedUnit = 2.6;
 
-  const auto esteso = letti(MetalStrokeBatchCodec::encode({s}, true));
+  const auto blobEsteso = MetalStrokeBatchCodec::encode({s}, true);
+  EXPECT_EQ(blobEsteso[2], 31);
+  const auto esteso = letti(blobEsteso);
   ASSERT_EQ(esteso.size(), 1u);
   EXPECT_EQ(esteso[0].campioni.size(), 2u);  // the live samples
   EXPECT_EQ(esteso[0].config.origineSeme, QPointF(7, 8));
@@ -103,6 +106,7 @@ TEST(MetalStrokeBatchCodec, ExtrasReachTheEngineOnlyWhenExtended) {
   EXPECT_DOUBLE_EQ(esteso[0].config.wetMix, 0.25);
   EXPECT_TRUE(esteso[0].config.restaDentroLaLinea);
   EXPECT_EQ(esteso[0].config.zona, rettangolo(0));
+  EXPECT_FLOAT_EQ(float(esteso[0].config.unitaDellaVelocita), 2.6f);
 
   const auto semplice = letti(MetalStrokeBatchCodec::encode({s}, false));
   ASSERT_EQ(semplice.size(), 1u);
@@ -112,6 +116,7 @@ TEST(MetalStrokeBatchCodec, ExtrasReachTheEngineOnlyWhenExtended) {
   EXPECT_EQ(semplice[0].config.wetMix, 0);
   EXPECT_FALSE(semplice[0].config.restaDentroLaLinea);
   EXPECT_FALSE(semplice[0].config.zona);
+  EXPECT_EQ(semplice[0].config.unitaDellaVelocita, 0);
 
   s.liveOffset.reset();  // live samples without their offset are not used
   const auto senzaPosa = letti(MetalStrokeBatchCodec::encode({s}, true));

@@ -23,11 +23,6 @@ double alphaOf(quint32 argb) {
   return double(argb >> 24) / 255.0;
 }
 
-double speedOpacity(double alpha, double segmentLength) {
-  const double u = std::clamp(segmentLength / 22.0, 0.0, 1.0);
-  return std::clamp(alpha * (1 - 0.45 * u * u * (3 - 2 * u)), 0.1, 1.0);
-}
-
 // Blur sigmas go through caches keyed by a tenth of a unit; the key's own sigma is used
 // so that a dot never depends on which sigma first filled the key.
 double tenth(double sigma) {

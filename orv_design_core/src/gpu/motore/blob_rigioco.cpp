@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-constexpr std::array<int, 7> kConteggiLetti = {22, 23, 25, 27, 28, 29, 30};
+constexpr std::array<int, 8> kConteggiLetti = {22, 23, 25, 27, 28, 29, 30, 31};
 constexpr std::size_t kByteCampione = 24;
 
 class Lettore {
@@ -109,6 +109,7 @@ std::optional<ConfigPennello> configDa(const std::vector<double>& h, int n) {
     c.posa = QPointF(double(arrotonda(h[25])), double(arrotonda(h[26])));
   c.wetMix = (n >= 28 && std::isfinite(h[27])) ? std::clamp(h[27], 0.0, 1.0) : 0.0;
   c.restaDentroLaLinea = n >= 29 && vero(h[28]);
+  c.unitaDellaVelocita = (n >= 31 && std::isfinite(h[30]) && h[30] > 0) ? h[30] : 0.0;
   return c;
 }
 
@@ -162,7 +163,7 @@ std::optional<std::vector<TrattoDaRigiocare>> leggiBlobRigioco(const std::vector
   for (std::uint32_t i = 0; i < s; ++i) {
     if (!in.resta(4 + 4 * std::uint64_t(n))) return std::nullopt;
     const std::uint64_t m = in.u32();
-    std::vector<double> h(std::size_t(std::max(n, 30)), std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> h(std::size_t(std::max(n, 31)), std::numeric_limits<double>::quiet_NaN());
     for (int j = 0; j < n; ++j) h[std::size_t(j)] = in.f32();
     auto config = configDa(h, n);
     if (!config || !in.resta(kByteCampione * m)) return std::nullopt;
@@ -173,7 +174,7 @@ std::optional<std::vector<TrattoDaRigiocare>> leggiBlobRigioco(const std::vector
       t.campioni.push_back(GpuPointerSample{x, y, p, tilt, az, in.f32()});
     }
     posaNeiCampioni(t);
-    indiciZona.push_back(n == 30 && std::isfinite(h[29]) ? arrotonda(h[29]) : 0);
+    indiciZona.push_back(n >= 30 && std::isfinite(h[29]) ? arrotonda(h[29]) : 0);
     out.push_back(std::move(t));
   }
   if (n < 30) return out;
@@ -191,8 +192,9 @@ std::optional<std::vector<TrattoDaRigiocare>> leggiBlobRigioco(const std::vector
 namespace {
 
 int conteggioPer(const std::vector<TrattoDaRigiocare>& tratti, bool conZone) {
-  if (conZone) return 30;
   const auto any = [&](auto pred) { return std::any_of(tratti.begin(), tratti.end(), pred); };
+  if (any([](const TrattoDaRigiocare& t) { return t.config.unitaDellaVelocita > 0; })) return 31;
+  if (conZone) return 30;
   if (any([](const TrattoDaRigiocare& t) { return t.config.restaDentroLaLinea; })) return 29;
   if (any([](const TrattoDaRigiocare& t) { return !(t.config.wetMix == 0); })) return 28;
   return 23;
@@ -213,7 +215,8 @@ void scriviConfig(Scrittore& out, const ConfigPennello& c, int n, std::uint32_t 
     out.f32(c.wetMix);
   }
   if (n >= 29) out.f32(c.restaDentroLaLinea ? 1 : 0);
-  if (n == 30) out.f32(zona);
+  if (n >= 30) out.f32(zona);
+  if (n >= 31) out.f32(c.unitaDellaVelocita);
 }
 
 }  // namespace
@@ -236,9 +239,10 @@ std::vector<std::uint8_t> scriviBlobRigioco(const std::vector<TrattoDaRigiocare>
   std::size_t size = 8;
   for (const TrattoDaRigiocare& t : tratti)
     size += 4 + 4 * std::size_t(n) + kByteCampione * t.campioni.size();
-  if (n == 30)
+  if (n >= 30) {
     for (const auto& p : piatte) size += 4 + 4 * p.size();
-  if (n == 30) size += 4;
+    size += 4;
+  }
   Scrittore out(size);
   out.u8(1);
   out.u8(0);
@@ -250,7 +254,7 @@ std::vector<std::uint8_t> scriviBlobRigioco(const std::vector<TrattoDaRigiocare>
     for (const GpuPointerSample& s : tratti[i].campioni)
       for (double v : {s.x, s.y, s.pressure, s.tilt, s.azimuth, s.timestampSec}) out.f32(v);
   }
-  if (n == 30) {
+  if (n >= 30) {
     out.u32(std::uint32_t(piatte.size()));
     for (const auto& p : piatte) {
       out.u32(std::uint32_t(p.size()));

@@ -2,7 +2,8 @@
 
 // The stroke replay blob as the engine reads and writes it: little-endian, an 8-byte header
 // (version 1, reserved, header float count N, stroke count S), S stroke records of N brush
-// floats and their samples, and a zone table when N is 30.
+// floats and their samples, and a zone table when N is 30 or 31 (31 adds the pen's speed
+// opacity unit).
 
 #include <cstdint>
 #include <optional>

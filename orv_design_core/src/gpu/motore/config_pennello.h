@@ -41,6 +41,9 @@ struct ConfigPennello {
   std::optional<QPointF> origineSeme;
   QPointF posa{0, 0};
   double wetMix = 0;
+  // The pen's speed opacity: 0 leaves the alpha as it is; otherwise the native pixels of one
+  // sheet unit, the unit the speed rule measures a stamp's segment in.
+  double unitaDellaVelocita = 0;
   bool restaDentroLaLinea = false;
   std::optional<ZonaScelta> zona;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
+#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
@@ -40,11 +42,19 @@ class Rigioco {
 
 void Rigioco::disegnaVoce(TelaGpu& tela, const VoceDelLotto& v) {
   const auto timbri = [&](TelaGpu& t) { pennelli_.disegna(t, v.timbri, v.config); };
-  if (componeAlMassimo(v.config.kind))
-    trattoAlMassimo(tela, QRectF(0, 0, w_, h_), v.config.rgba, timbri, pennelli_.posa(v.config.kind),
-                    v.config.posa);
-  else
+  if (!componeAlMassimo(v.config.kind)) {
     timbri(tela);
+    return;
+  }
+  QOpenGLShaderProgram* posa = pennelli_.posa(v.config.kind);
+  // Coverage is nothing outside the stamps: a stroke without a lay-down program composes
+  // over where its stamps fall only, not over the whole canvas.
+  QRectF rect(0, 0, w_, h_);
+  if (!posa) {
+    rect = riquadroAPixelInteri(doveCadono(v.timbri, v.config).translated(v.config.posa)) & rect;
+    if (rect.isEmpty()) return;
+  }
+  trattoAlMassimo(tela, rect, v.config.rgba, timbri, posa, v.config.posa);
 }
 
 void Rigioco::posaInsieme() {
@@ -113,7 +123,9 @@ void Rigioco::tratto(const TrattoDaRigiocare& t, double anni) {
     return;
   }
   const ConfigPennello config = (anni > 0 && c.kind == GpuBrushKind::roundLiner) ? c.conAnni(anni) : c;
-  std::vector<Timbro> timbri = config.timbratore().timbra(t.campioni);
+  TimbriDelTratto timbratore = config.timbratore();
+  std::vector<Timbro> timbri = timbratore.timbra(t.campioni);
+  for (const Timbro& resto : timbratore.chiudi()) timbri.push_back(resto);
   if (!siMescola(config) && !dentroLaLinea(config) && timbri.size() <= kTimbriPerPezzo) {
     if (conteggio_ + timbri.size() > kTimbriPerPezzo) posaInsieme();
     conteggio_ += timbri.size();

@@ -223,7 +223,7 @@ GpuImage LivelliUniti::_quadroDeiPezzi(QSize canvas, const QTransform& t, const 
     const LivelloGpu& l = *doc.livelli[i];
     const Tenuto::Visto& v = k.visti[i];
     trasformati = trasformati || l.trasformazione.has_value();
-    if (v.livello.lock() != doc.livelli[i] || v.impostazioni != impostazioniDelQuadro(l)) {
+    if (v.livello.lock() != doc.livelli[i] || !stessoQuadro(v.impostazioni, impostazioniDelQuadro(l))) {
       tutto = true;
       break;
     }

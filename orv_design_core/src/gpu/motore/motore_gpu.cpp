@@ -130,7 +130,20 @@ void MotoreGpu::appendPointerSamples(const std::vector<GpuPointerSample>& campio
     if (timbraDalVivo(*l, larghezza, altezza, copia, config, pennelli)) livelloDalVivo = l;
 }
 
+void MotoreGpu::_chiudiITimbri() {
+  std::vector<std::vector<Timbro>> resti = specchi.chiudi();
+  if (timbratore)
+    if (std::vector<Timbro> t = timbratore->chiudi(); !t.empty()) resti.insert(resti.begin(), std::move(t));
+  if (resti.empty()) return;
+  const LivelloGpuPtr l = documento.risolvi(std::nullopt);
+  if (!l || !haMisura()) return;
+  chiudiIlTrattoSu(l);
+  for (const std::vector<Timbro>& t : resti)
+    if (timbraDalVivo(*l, larghezza, altezza, t, config, pennelli)) livelloDalVivo = l;
+}
+
 void MotoreGpu::endStroke() {
+  _chiudiITimbri();
   timbratore.reset();
   specchi.imposta({});
   if (campioniDiRiempimento) {
@@ -165,6 +178,7 @@ void MotoreGpu::_posaQuandoFermo() {
 }
 
 void MotoreGpu::impostaPennello(const ConfigPennello& c) {
+  _chiudiITimbri();
   config = configComeNelBlob(c);
   timbratore.reset();
   specchi.riparti();

@@ -118,6 +118,9 @@ class MotoreGpu : public ChangeNotifier {
 
  private:
   void _posaQuandoFermo();
+  // Draws what the stroke's stampers still hold (a pen's first stamp while it waits for its
+  // first segment) before they go.
+  void _chiudiITimbri();
   void _sfuma(const LivelloGpuPtr& livello, const std::vector<Timbro>& timbri);
   void _lasciaLoSfumino();
   void chiudiIlTrattoSu(const LivelloGpuPtr& attivo);

@@ -16,7 +16,8 @@ using K = GpuBrushKind;
 
 const std::map<K, PennelloShader>& descrizioni() {
   static const std::map<K, PennelloShader> kTabella = {
-      {K::technicalPen, {false, false, {}, "penna_tecnica"}},
+      // The pen too is one coverage laid at its alpha: a translucent pen's stamps do not add up.
+      {K::technicalPen, {true, false, {}, "penna_tecnica"}},
       {K::pencil, {true, false, {}, "matita"}},
       {K::airbrush, {true, true, {}, "aerografo"}},
       {K::roundLiner, {false, false, {}, "aghi"}},
@@ -123,7 +124,7 @@ std::array<float, 32> PennelloShader::imposta(const ConfigPennello& c, const Tim
                          c.rgba[0],
                          c.rgba[1],
                          c.rgba[2],
-                         c.rgba[3],
+                         alfaDelTimbro(c, s),
                          g.pressione,
                          g.inclinazione,
                          s.azimut,
@@ -138,6 +139,11 @@ std::array<float, 32> PennelloShader::imposta(const ConfigPennello& c, const Tim
   for (std::size_t i = 0; i < std::size(vals); ++i) u[i] = float(vals[i]);
   extra(c.kind, c, s, u);
   return u;
+}
+
+double alfaDelTimbro(const ConfigPennello& c, const Timbro& s) {
+  if (c.kind != K::technicalPen || !(c.unitaDellaVelocita > 0)) return c.rgba[3];
+  return speedOpacity(c.rgba[3], s.segmento / c.unitaDellaVelocita);
 }
 
 const PennelloShader* descrizioneDi(GpuBrushKind kind) {

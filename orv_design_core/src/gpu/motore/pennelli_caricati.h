@@ -37,6 +37,10 @@ struct PennelloShader {
                                 const RiferimentoGrana& grana) const;
 };
 
+// The brush alpha a stamp is drawn with: the technical pen with speed opacity lays a stamp of
+// a long sample segment (a fast hand) lighter, by the rule the CPU pen follows per segment.
+double alfaDelTimbro(const ConfigPennello& config, const Timbro& timbro);
+
 // The description of a kind, or none (the fill kind draws no stamps).
 const PennelloShader* descrizioneDi(GpuBrushKind kind);
 

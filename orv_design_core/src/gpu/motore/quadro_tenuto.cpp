@@ -51,7 +51,7 @@ ImpostazioniDelQuadro impostazioniDelQuadro(const LivelloGpu& l) {
   n.push_back(bitDi(l.opacita));
   n.push_back(static_cast<std::uint64_t>(l.fusione));
   affineNelQuadro(n, l.trasformazione);
-  coloreNelQuadro(n, l.coloreCopertura);
+  if (l.haCopertura() || l.haCoperturaPosata()) s.coloreCopertura = l.coloreCopertura;
   coloreNelQuadro(n, l.coloreCarta);
   n.push_back(bitDi(l.bagnato));
   n.push_back(l.trattoBloccato);
@@ -71,6 +71,14 @@ ImpostazioniDelQuadro impostazioniDelQuadro(const LivelloGpu& l) {
     affineNelQuadro(n, i.affine);
   }
   return s;
+}
+
+bool stessoQuadro(const ImpostazioniDelQuadro& prima, const ImpostazioniDelQuadro& ora) {
+  if (prima.numeri != ora.numeri || prima.nomi != ora.nomi) return false;
+  if (!prima.coloreCopertura || !ora.coloreCopertura) return true;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (bitDi((*prima.coloreCopertura)[i]) != bitDi((*ora.coloreCopertura)[i])) return false;
+  return true;
 }
 
 std::size_t QuadroTenuto::divisione(const DocumentoGpu& doc) {
@@ -132,7 +140,7 @@ GpuImage QuadroTenuto::aggiorna(QSize canvas, const QTransform& t, const Documen
     const LivelloGpu& l = *doc.livelli[i];
     const Visto& v = visti_[i];
     trasformati = trasformati || l.trasformazione.has_value();
-    if (v.livello.lock() != doc.livelli[i] || v.impostazioni != impostazioniDelQuadro(l)) {
+    if (v.livello.lock() != doc.livelli[i] || !stessoQuadro(v.impostazioni, impostazioniDelQuadro(l))) {
       tutto = true;
       break;
     }

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSizeF>
 #include <QTransform>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,9 +24,15 @@ namespace orv {
 struct ImpostazioniDelQuadro {
   std::vector<std::uint64_t> numeri;
   std::vector<std::string> nomi;
+  // The colour of the stroke's coverage, kept only while the layer holds coverage.
+  std::optional<std::array<double, 4>> coloreCopertura;
   bool operator==(const ImpostazioniDelQuadro&) const = default;
 };
 ImpostazioniDelQuadro impostazioniDelQuadro(const LivelloGpu& livello);
+// Whether a layer seen with `prima` shows its pixels as with `ora`: a coverage colour set with
+// a stroke's first coverage, or gone with its last, changes only the coverage's own pixels,
+// which its tiles tell; only a colour changed under coverage both hold changes them all.
+bool stessoQuadro(const ImpostazioniDelQuadro& prima, const ImpostazioniDelQuadro& ora);
 
 class QuadroTenuto {
  public:

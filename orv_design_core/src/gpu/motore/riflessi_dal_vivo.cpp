@@ -27,6 +27,14 @@ std::vector<std::vector<Timbro>> RiflessiDalVivo::timbra(const ConfigPennello& c
   return out;
 }
 
+std::vector<std::vector<Timbro>> RiflessiDalVivo::chiudi() {
+  std::vector<std::vector<Timbro>> out;
+  for (std::optional<TimbriDelTratto>& t : timbratori_)
+    if (t)
+      if (std::vector<Timbro> resto = t->chiudi(); !resto.empty()) out.push_back(std::move(resto));
+  return out;
+}
+
 GpuPointerSample riflettiCampione(const GpuAffine& m, const GpuPointerSample& s) {
   GpuPointerSample out = s;
   out.x = m.a * s.x + m.c * s.y + m.tx;

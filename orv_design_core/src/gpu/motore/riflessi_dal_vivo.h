@@ -20,6 +20,8 @@ class RiflessiDalVivo {
   // One stamp list per copy that gives stamps, in the order of the affines.
   std::vector<std::vector<Timbro>> timbra(const ConfigPennello& config,
                                           const std::vector<GpuPointerSample>& campioni);
+  // What each copy's stamper still holds at the stroke's end (TimbriDelTratto::chiudi).
+  std::vector<std::vector<Timbro>> chiudi();
 
  private:
   std::vector<GpuAffine> affini_;

@@ -49,7 +49,16 @@ TimbriDelTratto::TimbriDelTratto(const ConfigPennello& c)
       machineSimulation_(c.machineSimulation),
       spacingFrac_(c.spacingFrac),
       shapeMask_(c.shapeMask),
-      origineSeme_(c.origineSeme) {}
+      origineSeme_(c.origineSeme),
+      attendeIlPrimo_(c.kind == GpuBrushKind::technicalPen && c.unitaDellaVelocita > 0 &&
+                      !c.machineSimulation) {}
+
+std::vector<Timbro> TimbriDelTratto::chiudi() {
+  std::vector<Timbro> out;
+  if (primo_) out.push_back(*primo_);
+  primo_.reset();
+  return out;
+}
 
 std::uint32_t TimbriDelTratto::_semeDel(double x, double y) {
   const auto xb = std::bit_cast<std::uint32_t>(static_cast<float>(x));
@@ -94,10 +103,10 @@ double TimbriDelTratto::passo() const {
   }
 }
 
-void TimbriDelTratto::emetti(const GpuPointerSample& s, double angolo, double dist,
+void TimbriDelTratto::emetti(const GpuPointerSample& s, double angolo, double dist, double segmento,
                              std::vector<Timbro>& out) {
-  out.push_back(
-      Timbro{s.x, s.y, std::max(s.pressure, 0.05), s.tilt, s.azimuth, _prossimoRand(), angolo, dist, seme_});
+  out.push_back(Timbro{s.x, s.y, std::max(s.pressure, 0.05), s.tilt, s.azimuth, _prossimoRand(), angolo, dist,
+                       seme_, segmento});
 }
 
 std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>& campioni) {
@@ -110,16 +119,21 @@ std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>&
   }
   if (machineSimulation_) {
     for (const GpuPointerSample& s : campioni) {
-      if (ultimo_) percorso_ += distanza(*ultimo_, s);
+      const double segmento = ultimo_ ? distanza(*ultimo_, s) : 0;
+      percorso_ += segmento;
       ultimo_ = s;
-      emetti(s, s.azimuth, percorso_, out);
+      emetti(s, s.azimuth, percorso_, segmento, out);
     }
     return out;
   }
   const double p = passo();
   for (const GpuPointerSample& s : campioni) {
     if (!ultimo_) {
-      emetti(s, 0, 0, out);
+      emetti(s, 0, 0, 0, out);
+      if (attendeIlPrimo_) {
+        primo_ = out.back();
+        out.pop_back();
+      }
       ultimo_ = s;
       resto_ = 0;
       percorso_ = 0;
@@ -136,6 +150,12 @@ void TimbriDelTratto::_segmento(const GpuPointerSample& p0, const GpuPointerSamp
                                 const GpuPointerSample& p2, double passo, std::vector<Timbro>& out) {
   const double len = distanza(p1, p2);
   if (!(len > 0.001)) return;
+  // The first stamp lies on the first segment the hand drew.
+  if (primo_) {
+    primo_->segmento = len;
+    out.push_back(*primo_);
+    primo_.reset();
+  }
   const int n = std::clamp(static_cast<int>(std::ceil(len / 2)), 2, 64);
   const double p3x = 2 * p2.x - p1.x;
   const double p3y = 2 * p2.y - p1.y;
@@ -159,7 +179,7 @@ void TimbriDelTratto::_segmento(const GpuPointerSample& p0, const GpuPointerSamp
       GpuPointerSample at{prevX + u * (qx - prevX),          prevY + u * (qy - prevY),
                           lerp(p1.pressure, p2.pressure, s), lerp(p1.tilt, p2.tilt, s),
                           lerp(p1.azimuth, p2.azimuth, s),   lerp(p1.timestampSec, p2.timestampSec, s)};
-      emetti(at, theta, d + u * k, out);
+      emetti(at, theta, d + u * k, len, out);
       m -= passo - r;
       r = 0;
     }

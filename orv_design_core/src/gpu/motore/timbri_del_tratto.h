@@ -26,6 +26,8 @@ struct Timbro {
   double angolo = 0;
   double distanza = 0;
   double seme = 0;
+  // The length of the sample segment the stamp lies on, 0 for the stroke's first stamp.
+  double segmento = 0;
 
   friend bool operator==(const Timbro&, const Timbro&) = default;
 };
@@ -40,6 +42,10 @@ class TimbriDelTratto {
 
   // The stamps of the next batch of the stroke; batches continue each other.
   std::vector<Timbro> timbra(const std::vector<GpuPointerSample>& campioni);
+  // What the stroke still holds when it ends: a pen with speed opacity keeps its first stamp
+  // until the first segment says how fast the hand went, so a stroke that never left its
+  // first point gives that stamp here.
+  std::vector<Timbro> chiudi();
   // Spacing between stamps in engine pixels.
   double passo() const;
 
@@ -49,7 +55,8 @@ class TimbriDelTratto {
   void _segmento(const GpuPointerSample& p0, const GpuPointerSample& p1, const GpuPointerSample& p2,
                  double passo, std::vector<Timbro>& out);
   double _prossimoRand();
-  void emetti(const GpuPointerSample& s, double angolo, double distanza, std::vector<Timbro>& out);
+  void emetti(const GpuPointerSample& s, double angolo, double distanza, double segmento,
+              std::vector<Timbro>& out);
 
   GpuBrushKind kind_;
   double baseRadius_;
@@ -59,6 +66,8 @@ class TimbriDelTratto {
   std::optional<QPointF> origineSeme_;
   std::optional<GpuPointerSample> ultimo_;
   std::optional<GpuPointerSample> penultimo_;
+  bool attendeIlPrimo_;
+  std::optional<Timbro> primo_;
   double resto_ = 0;
   double percorso_ = 0;
   std::uint32_t stato_ = 0x9e3779b9u;

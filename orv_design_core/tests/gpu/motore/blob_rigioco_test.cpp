@@ -75,6 +75,37 @@ TEST(BlobRigioco, EngineWriterPicksTheSmallestHeader) {
   EXPECT_EQ(conZona[8 + 3 * record], 1);
 }
 
+// A pen with speed opacity carries the native pixels of a sheet unit in a 31-float header,
+// which is followed by its zone table like the 30-float one, empty or not.
+TEST(BlobRigioco, ThePensSpeedOpacityTravelsInThe31FloatHeader) {
+  auto veloce = unTratto();
+  veloce.config.unitaDellaVelocita = 2.6;
+  auto zoned = unTratto();
+  zoned.config.zona = ZonaScelta({PezzoZona{FormaZona::rettangolo, {QPointF(1, 1), QPointF(9, 9)}, false}});
+  for (const auto& tratti : {std::vector{veloce, unTratto()}, std::vector{zoned, veloce}}) {
+    const auto blob = scriviBlobRigioco(tratti);
+    EXPECT_EQ(blob[2], 31);
+    const auto letti = leggiBlobRigioco(blob);
+    ASSERT_TRUE(letti);
+    ASSERT_EQ(letti->size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_FLOAT_EQ(float((*letti)[i].config.unitaDellaVelocita),
+                      float(tratti[i].config.unitaDellaVelocita));
+      EXPECT_EQ((*letti)[i].config.zona, tratti[i].config.zona);
+    }
+  }
+  EXPECT_FLOAT_EQ(float(configComeNelBlob(veloce.config).unitaDellaVelocita), 2.6f);
+  // A unit that is not a positive number reads as no speed opacity.
+  for (double unita : {kNan, -1.0, 0.0}) {
+    Grezzo g(31, 1);
+    g.tratto(31, {{30, unita}});
+    g.u32(0);
+    const auto letti = leggiBlobRigioco(g.b);
+    ASSERT_TRUE(letti) << unita;
+    EXPECT_EQ(letti->front().config.unitaDellaVelocita, 0) << unita;
+  }
+}
+
 TEST(BlobRigioco, RejectedBlobsGiveNothing) {
   struct Caso {
     const char* nome;
@@ -88,7 +119,7 @@ TEST(BlobRigioco, RejectedBlobsGiveNothing) {
     g.b[0] = 2;
     casi.push_back({"version 2", g.b});
   }
-  for (int n : {24, 26, 31}) {
+  for (int n : {24, 26, 32}) {
     Grezzo g(n, 1);
     g.tratto(n);
     casi.push_back({"unknown N", g.b});

@@ -95,6 +95,52 @@ TEST_F(MotoreGpuTest, LiveStrokesEqualTheirReplayForEveryKind) {
   }
 }
 
+// A pen stroke is one coverage laid at the pen's alpha, so a translucent pen's overlapping
+// stamps do not build up; with speed opacity a fast hand (long sample segments, measured in
+// sheet units of `unita` native pixels) lays it lighter by the CPU pen's rule. Other kinds
+// ignore the pen's speed. Live and replayed alike.
+TEST_F(MotoreGpuTest, APenKeepsItsAlphaAndItsSpeedLightensIt) {
+  struct Caso {
+    const char* nome;
+    GpuBrushKind kind;
+    double passo;  // native pixels between samples
+    double unita;  // 0: no speed opacity
+    int alfa;      // the stroke's densest alpha
+  } casi[] = {
+      {"slow translucent pen", GpuBrushKind::technicalPen, 1, 0, 128},
+      {"slow pen with speed opacity", GpuBrushKind::technicalPen, 1, 1, 127},
+      {"fast pen with speed opacity", GpuBrushKind::technicalPen, 30, 1, 70},
+      {"fast pen on a finer canvas", GpuBrushKind::technicalPen, 30, 10, 125},
+      {"fast pen without speed opacity", GpuBrushKind::technicalPen, 30, 0, 128},
+  };
+  const auto massimo = [](const std::vector<std::uint8_t>& bgra) {
+    int m = 0;
+    for (std::size_t i = 3; i < bgra.size(); i += 4) m = std::max(m, int(bgra[i]));
+    return m;
+  };
+  for (const Caso& k : casi) {
+    ConfigPennello c;
+    c.kind = k.kind;
+    c.baseRadius = 6;
+    c.rgba = {0.1, 0.2, 0.6, 0.5};
+    c.unitaDellaVelocita = k.unita;
+    std::vector<GpuPointerSample> s;
+    for (double x = 10; x <= 160; x += k.passo) s.push_back(GpuPointerSample{x, 40, 0.6, 0, 0, 0});
+    const auto vivo = dalVivo(c, s, 180, 80, 5);
+    EXPECT_NEAR(massimo(vivo), k.alfa, 2) << k.nome;
+    EXPECT_EQ(differenzaMassima(vivo, rigiocato(c, s, 180, 80)), 0) << k.nome;
+  }
+  // The pencil lays the same marks whatever the pen's speed.
+  ConfigPennello matita;
+  matita.kind = GpuBrushKind::pencil;
+  matita.baseRadius = 6;
+  std::vector<GpuPointerSample> s;
+  for (double x = 10; x <= 160; x += 30) s.push_back(GpuPointerSample{x, 40, 0.6, 0, 0, 0});
+  const auto senza = rigiocato(matita, s, 180, 80);
+  matita.unitaDellaVelocita = 1;
+  EXPECT_EQ(rigiocato(matita, s, 180, 80), senza);
+}
+
 TEST_F(MotoreGpuTest, InkRisesWithPressureAndFlowAndStaysNearTheStroke) {
   for (GpuBrushKind kind : {GpuBrushKind::technicalPen, GpuBrushKind::pencil, GpuBrushKind::airbrush,
                             GpuBrushKind::roundLiner, GpuBrushKind::acquerello, GpuBrushKind::carboncino}) {
@@ -289,6 +335,10 @@ TEST_F(MotoreGpuTest, ResizeScalesInkAndViewHoldsDeferNotifications) {
 
 TEST_F(MotoreGpuTest, LayDownAfterTheStrokeAndNotWhileOneIsOpen) {
   auto m = motore(200, 100);
+  // A needle draws straight into the ink's tiles.
+  ConfigPennello ago;
+  ago.kind = GpuBrushKind::roundLiner;
+  m->impostaPennello(ago);
   m->appendPointerSamples(campioniDiProva(20, 10, 50));
   EXPECT_FALSE(m->documento.livello("__base")->tasselli().vuota());
   m->endStroke();

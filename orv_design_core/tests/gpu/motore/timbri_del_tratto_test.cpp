@@ -58,6 +58,24 @@ TEST(TimbriDelTratto, AnyBatchSplitGivesTheSameStamps) {
   }
 }
 
+// Every stamp knows the length of the sample segment it lies on, which the pen's speed
+// opacity reads: spaced stamps and one-per-sample machine hits alike; the first has none.
+TEST(TimbriDelTratto, StampsCarryTheLengthOfTheirSampleSegment) {
+  const std::vector<GpuPointerSample> s{{0, 0, 1, 0, 0, 0}, {3, 4, 1, 0, 0, 0}, {3, 34, 1, 0, 0, 0}};
+  for (const bool macchina : {false, true}) {
+    ConfigPennello c = penna();
+    c.machineSimulation = macchina;
+    const auto timbri = TimbriDelTratto(c).timbra(s);
+    ASSERT_GE(timbri.size(), 3u) << macchina;
+    EXPECT_EQ(timbri.front().segmento, 0) << macchina;
+    EXPECT_DOUBLE_EQ(timbri.back().segmento, 30) << macchina;
+    for (std::size_t i = 1; i < timbri.size(); ++i) {
+      const double atteso = timbri[i].y <= 4 + 1e-9 ? 5 : 30;
+      EXPECT_DOUBLE_EQ(timbri[i].segmento, atteso) << macchina << " " << toString(timbri[i]);
+    }
+  }
+}
+
 TEST(TimbriDelTratto, EdgeCasesOfThePath) {
   {
     TimbriDelTratto t(penna());

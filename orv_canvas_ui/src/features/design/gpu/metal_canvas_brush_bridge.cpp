@@ -261,6 +261,7 @@ void MetalCanvasBrushBridge::applyForBrushId(const QString& brushId, metal::Meta
   metal::MetalBrushSettings s =
       in.settingsWith(conRegolazioni(_stampParamsFor(kind, id, in.projectBrush), in.regolazioni));
   s.machineSimulation = in.machineSimulation;
+  if (std::isfinite(scale) && scale > 0) s.speedUnit = scale;
   if (const std::optional<ImprontaAgo> f = footprintFor(kind, id, radius, in.penNeedleCount, in.agoPx)) {
     copyFootprint(*f, s);
     s.stamp = {};

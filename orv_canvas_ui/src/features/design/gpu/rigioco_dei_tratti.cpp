@@ -209,6 +209,9 @@ metal::MetalReplayStroke RigiocoDeiTratti::lottoDelTratto(const DrawStroke& stro
   }
   out.wetMix = stroke.wetMix;
   out.insideLine = stroke.dentroLaLinea;
+  // Only the pen's speed lightens it, as on the CPU painter, whose stamp brushes ignore it.
+  if (stroke.penSpeedOpacity && config.kind == metal::MetalBrushKind::technicalPen)
+    out.speedUnit = geometria->nativeScale();
   out.zoneNumbers = zonaDelTratto(stroke);
   return out;
 }

@@ -75,6 +75,18 @@ DrawStrokePtr trattoRegistrato(const QString& brushId, quint32 colore, double la
   return s;
 }
 
+// A fast hand: a straight stroke whose points lie `passo` sheet units apart.
+DrawStrokePtr trattoVeloce(quint32 colore, double passo) {
+  auto s = std::make_shared<DrawStroke>();
+  s->brushId = QStringLiteral("vector.classic");
+  s->color = colore;
+  s->width = 4;
+  s->smoothness = 0;
+  s->seed = 4242;
+  for (double x = 12; x <= 88; x += passo) s->points.push_back(StrokePoint(QPointF(x, 30), 0.6, 0.2, 0.3));
+  return s;
+}
+
 class GpuCpuParity : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,13 +168,15 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // which its pen is as wide as the CPU's), with or without pressure width.
   const Regola penna{
       "the CPU pen lays each segment on its own with a grain of 0.94 to 1 of its alpha by "
-      "position; the engine lays its round stamps one over another",
-      0.97, 0.97, 0.95, 1.15};
+      "position, its anti-aliased rim building up where segments overlap; the engine lays the "
+      "stroke as one coverage, its rim a single stamp's",
+      0.95, 0.97, 0.95, 1.15};
+  // A stroke is one coverage at the pen's alpha: overlapping stamps of one stroke do not add up.
   const Regola pennaTraslucida{
       "the CPU pen lays each segment on its own, so a translucent colour builds up where "
-      "segments overlap; the engine lays its stamps one over another, so it builds up to the "
-      "full colour",
-      0.9, 0.97, 1.1, 1.4};
+      "segments overlap (about three deep along this stroke); the engine lays the stroke as one "
+      "coverage at the colour's alpha",
+      0.9, 0.97, 0.55, 0.7};
   const Regola aghi{
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
@@ -253,6 +267,38 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     EXPECT_GE(r.copertura, c.regola.copertura) << c.nome << ": " << c.regola.differenza;
     EXPECT_GE(inchiostro, c.regola.inchiostroMin) << c.nome << ": " << c.regola.differenza;
     EXPECT_LE(inchiostro, c.regola.inchiostroMax) << c.nome << ": " << c.regola.differenza;
+  }
+}
+
+// The pen's speed opacity on both roads: a fast hand's long segments lay the pen lighter by
+// one rule, the middle of each segment at 0.55 of the ink from 22 sheet units on; a slow hand
+// keeps the ink. The CPU also grains each segment by 0.94 to 1 and darkens where segments
+// overlap; the engine lays the stroke as one coverage, so the middle of a segment compares.
+TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
+  struct Caso {
+    const char* nome;
+    quint32 colore;
+    double passo;
+    bool velocita;
+    double alfa;  // of the ink, at the middle of a segment
+  } casi[] = {
+      {"fast hand", 0xFF203060, 25, true, 0.55},
+      {"fast hand, speed opacity off", 0xFF203060, 25, false, 1},
+      {"slow hand", 0xFF203060, 2, true, 0.996},
+      {"fast hand, translucent ink", 0x80203060, 25, true, 0.55 * 128 / 255},
+  };
+  const auto alfaA = [](const QImage& img, QPointF foglio) {
+    return qAlpha(img.pixel(int(foglio.x() * kScale), int(foglio.y() * kScale))) / 255.0;
+  };
+  for (const Caso& c : casi) {
+    const DrawStrokePtr s = trattoVeloce(c.colore, c.passo);
+    s->penSpeedOpacity = c.velocita;
+    const QImage gpu = dalMotore({s});
+    const QImage cpu = dallaCpu({s});
+    // The middle of the second segment, away from either end.
+    const QPointF mezzo(12 + 1.5 * c.passo, 30);
+    EXPECT_NEAR(alfaA(gpu, mezzo), c.alfa, 0.02) << c.nome;
+    EXPECT_NEAR(alfaA(cpu, mezzo), c.alfa * 0.97, 0.04) << c.nome;
   }
 }
 

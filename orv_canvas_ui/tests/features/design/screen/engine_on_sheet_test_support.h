@@ -28,11 +28,13 @@ inline void mountEngineOnSheet(DesignScreenState& state, FrameScheduler& frames,
   state._metalCanvas->initialize(80, 60);
 }
 
-// A straight stroke of nine points from one sheet point to another.
+// A straight stroke of nine points from one sheet point to another, at the ink's full
+// strength however far apart its points lie (no speed opacity).
 inline DrawStrokePtr tratto(QPointF from, QPointF to, quint32 colour = 0xFF2040C0, double width = 2) {
   auto s = std::make_shared<DrawStroke>();
   s->color = colour;
   s->width = width;
+  s->penSpeedOpacity = false;
   for (int i = 0; i <= 8; ++i) s->points.emplace_back(from + (to - from) * (i / 8.0), 1.0);
   return s;
 }

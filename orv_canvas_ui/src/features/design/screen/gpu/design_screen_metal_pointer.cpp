@@ -153,6 +153,8 @@ void DesignScreenMetalPointer::_syncMetalBrushConfig() {
   in.pelle = a._pelleDelTratto().value_or(0);
   in.anni = a._anniPelle();
   if (!settings) in.regolazioni = regolazioniDelPennello(brushId);
+  // As the live stroke has it: the pen's speed opacity, never for a needle stamp.
+  in.penSpeedOpacity = !settings && s_._penSpeedOpacity && !brushId.startsWith(QLatin1String("pen.tip."));
   MetalCanvasBrushBridge::applyForBrushId(
       brushId, *s_._metalCanvas, settings ? settings->color : tool.penColor,
       settings ? hud._effectiveMetalStampRadiusPx(*settings) : tool.penWidth,
