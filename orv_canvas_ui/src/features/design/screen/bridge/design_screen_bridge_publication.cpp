@@ -166,6 +166,10 @@ void DesignScreenBridgePublication::_publishPaperTiers(DesignScreenBridge& bridg
   bridge.stencilZonePages = paperTierPages(bridge.stencilZonePaper);
   bridge.editorZonePaper = tierOf(WorkspaceMegaSection::editor);
   bridge.editorZonePages = paperTierPages(bridge.editorZonePaper);
+  // The stencil tool starts from the stencil settings the project keeps.
+  const StencilWorkshopRecord workshop = s_._stencilWorkshop.value_or(StencilWorkshopRecord{});
+  bridge.stencilLineThickness = workshop.lineWeight;
+  bridge.stencilShadows = workshop.realism;
 }
 
 void DesignScreenBridgePublication::_publishRail(DesignScreenBridge& bridge) {

@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
@@ -12,13 +13,16 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_stencil_su_misura.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_testo_uno_alla_volta.h"
@@ -64,6 +68,18 @@ QFuture<void> placePng(const AliveToken& alive, QByteArray png, std::function<vo
     done->finish();
   }
   return future;
+}
+
+// The task's answer, none when it fails, handed to the promise.
+template <typename T>
+QCoro::Task<void> answerWith(QCoro::Task<T> task, std::shared_ptr<QPromise<T>> promise) {
+  T out{};
+  try {
+    out = co_await std::move(task);
+  } catch (const std::exception&) {
+  }
+  promise->addResult(std::move(out));
+  promise->finish();
 }
 
 }  // namespace
@@ -169,6 +185,41 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   bridge->simpleHandStencil = [state, alive](const QString& preset, double detail) {
     if (alive.isAlive()) [[maybe_unused]]
       auto make = DesignScreenFotoPro(*state)._stencilManoSemplice(preset, detail);
+  };
+  bridge->exportStencilPdf = [state, alive](bool mirrored) {
+    if (!alive.isAlive()) return;
+    // A selected image prints alone, on the paper of the sheet that holds it.
+    std::optional<StencilSoloImmagine> solo;
+    if (const std::optional<QString> id = state->_doc().selectedImageId()) {
+      if (const std::optional<ImageOwner> owner = DesignScreenImageHelpers(*state)._findImageOwner(*id))
+        solo = StencilSoloImmagine{*id, owner->sheet};
+    }
+    [[maybe_unused]] auto print = DesignScreenSettingsStencil(*state)._exportStencilTilesZip(
+        QStringLiteral("pdf"), state->_workspaceSection(), mirrored, solo);
+  };
+  bridge->stencilToSizeSource = [state, alive](bool dallaFoto) {
+    auto answer = std::make_shared<QPromise<std::optional<StencilToSizeSource>>>();
+    answer->start();
+    QFuture<std::optional<StencilToSizeSource>> future = answer->future();
+    if (alive.isAlive()) {
+      [[maybe_unused]] auto run =
+          answerWith(DesignScreenStencilSuMisura(*state)._stencilSuMisuraSorgente(dallaFoto), answer);
+    } else {
+      answer->addResult(std::nullopt);
+      answer->finish();
+    }
+    return future;
+  };
+  bridge->stencilToSizeInSheet = [state, alive](const QImage& image, QSizeF cm) {
+    if (alive.isAlive()) DesignScreenStencilSuMisura(*state)._stencilSuMisuraNelFoglio(image, cm);
+  };
+  bridge->applyStencilWithParams = [state, alive](double weight, double realism, ImageGenTier tier) {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto run = DesignScreenAiTools(*state)._applyStencilWithParams(tier, weight, realism);
+  };
+  bridge->applyStencil = [state, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto run = DesignScreenAiTools(*state)._applyStencil();
   };
   bridge->addImageAtSizeMmFromPngBytes =
       [state, alive](const QByteArray& png, const std::optional<QString>& name, double widthMm,

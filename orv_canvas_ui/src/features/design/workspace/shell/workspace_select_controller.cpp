@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_strumento_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
@@ -51,13 +52,23 @@ void WorkspaceSelectController::_applySelectMode(const QString& mode) {
   s_.haptics().impact(HapticImpact::light);
 }
 
-void WorkspaceSelectController::_apriStrumentoStencil(const std::shared_ptr<WidgetKey>& anchor, bool) {
+void WorkspaceSelectController::_apriStrumentoStencil(const std::shared_ptr<WidgetKey>& anchor,
+                                                      bool sulCorpo) {
   static const QString kId = QStringLiteral("stencil");
   if (const auto open = ManicoPopupSpostabile::apertoPer(kId)) {
     open->chiudi();
     if (anchor) return;
   }
-  apriChiudiPopupSegnaposto(kId, QStringLiteral("workspace.side_stencil"), anchor.get(), s_.widget, 400);
+  UnifiedCanvasWorkspaceState* s = &s_;
+  const auto close = [] {
+    if (const auto open = ManicoPopupSpostabile::apertoPer(kId)) open->chiudi();
+  };
+  apriChiudiPopupConCorpo(
+      kId, QStringLiteral("workspace.side_stencil"), anchor.get(), s_.widget,
+      [s, close, sulCorpo] {
+        return new StencilStrumentoPannello(s->container, s->haptics(), close, sulCorpo);
+      },
+      400);
 }
 
 QCoro::Task<> WorkspaceSelectController::_pickReferenceImage() {

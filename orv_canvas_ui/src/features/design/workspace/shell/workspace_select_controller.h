@@ -21,9 +21,9 @@ class WorkspaceSelectController {
   // "rectangle", "oval", "freehand", "wand" or a symmetry mode "sym_…"; other modes call
   // nothing. Each command only when the editor registered it.
   void _applySelectMode(const QString& mode);
-  // Shows the movable stencil tool popup beside `anchor`; a second call with an anchor
-  // closes it, a call without one (the on-body command) always opens it afresh. The stencil
-  // tools are not in the studio yet, so the popup says so.
+  // Shows the movable stencil tool popup beside `anchor`, on its "on the body" tab with
+  // `sulCorpo`; a second call with an anchor closes it, a call without one (the on-body
+  // command) always opens it afresh.
   void _apriStrumentoStencil(const std::shared_ptr<WidgetKey>& anchor, bool sulCorpo = false);
   // A picture chosen with the platform's file dialog becomes a reference item and a new
   // draft layer of the mounted editor; nothing when none was chosen or the workspace went.

@@ -1,0 +1,72 @@
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_stencil_su_misura.h"
+
+#include <QPainter>
+
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+
+namespace orv::ui {
+namespace {
+
+// Pixels a centimetre of the active sheet; none when the sheet has no usable size.
+std::optional<double> pxPerCmDelFoglio(DesignScreenState& s) {
+  const DesignScreenFloatingSheets sheets(s);
+  const int active = s._doc().activeSheetIndex();
+  const double paintWidth = sheets._sheetContentPaintSize(active).width();
+  const double widthMm = sheets._sheetDocWidthMm(active);
+  if (!(paintWidth >= 8) || !(widthMm > 10)) return std::nullopt;
+  return paintWidth / widthMm * 10;
+}
+
+}  // namespace
+
+QImage conIRibaltamenti(const QImage& image, bool flipX, bool flipY) {
+  if (!flipX && !flipY) return image.copy();
+  QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  QTransform turn;
+  if (flipX) turn.translate(image.width(), 0).scale(-1, 1);
+  if (flipY) turn.translate(0, image.height()).scale(1, -1);
+  painter.setTransform(turn);
+  painter.drawImage(0, 0, image);
+  return out;
+}
+
+QCoro::Task<std::optional<StencilToSizeSource>> DesignScreenStencilSuMisura::_stencilSuMisuraSorgente(bool) {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  const ImageElementPtr image = DesignScreenSelezioneAlTocco(s)._immagineDellaSelezione();
+  if (!image) co_return std::nullopt;
+  if (!image->image || image->image->isNull()) {
+    const bool loaded = co_await DesignScreenMemoryEvict(s)._memBudgetPixelDi(image);
+    if (!alive.isAlive() || !loaded) co_return std::nullopt;
+  }
+  if (!image->image || image->image->width() <= 0 || image->image->height() <= 0) co_return std::nullopt;
+  QSizeF cm;
+  if (image->artoStesoCm) {
+    cm = *image->artoStesoCm;
+  } else {
+    const std::optional<double> k = pxPerCmDelFoglio(s);
+    if (!k) co_return std::nullopt;
+    cm = QSizeF(image->size.width() / *k, image->size.height() / *k);
+  }
+  co_return StencilToSizeSource{cm, conIRibaltamenti(*image->image, image->flipX, image->flipY)};
+}
+
+void DesignScreenStencilSuMisura::_stencilSuMisuraNelFoglio(const QImage& image, QSizeF cm) {
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed())
+    container->notifier(workspaceSectionProvider)->select(WorkspaceMegaSection::stencil);
+  DesignScreenBridgeZones(s_)._focusMotherZoneSheet(WorkspaceMegaSection::stencil);
+  ImagePlacement placement;
+  placement.name = S::current()->t(QStringLiteral("workspace.stencil_misura_livello"));
+  if (const std::optional<double> k = pxPerCmDelFoglio(s_)) placement.explicitSize = cm * *k;
+  DesignScreenLayersTyped(s_)._addImageToMotherZoneLayer(image, placement);
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,249 @@
+#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_strumento_pannello.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil/pillola_stencil.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_anteprima_affiancata.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_controllo_linee.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_stampa_pannello.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_sul_corpo_pannello.h"
+#include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/testing/wait_until.h"
+
+namespace orv::ui {
+namespace {
+
+using orv::testing::waitUntil;
+
+struct StencilTool {
+  ProviderContainer container{{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+  RecordingHaptics haptics;
+  QStringList calls;
+  std::shared_ptr<DesignScreenBridge> bridge = container.read(designScreenBridgeProvider);
+
+  std::unique_ptr<StencilStrumentoPannello> open(bool sulCorpo = false) {
+    auto panel = std::make_unique<StencilStrumentoPannello>(
+        container, haptics, [this] { calls << QStringLiteral("close"); }, sulCorpo);
+    panel->resize(400, 700);
+    panel->show();
+    return panel;
+  }
+  static PillolaStencil* pill(QWidget& panel, const QString& key) {
+    return panel.findChild<PillolaStencil*>(key);
+  }
+  static void tap(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QCoreApplication::processEvents();
+  }
+};
+
+// A design of `cm` on white with a black line `px` thick across it.
+StencilToSizeSource designWithLine(QSizeF cm, QSize size, int px) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.fillRect(QRect(size.width() / 4, size.height() / 2, size.width() / 2, px), Qt::black);
+  return {cm, image};
+}
+
+TEST(StencilStrumentoPannello, OpensOnItsTabWithTheSplitPillLastOnlyWhenOffered) {
+  StencilTool t;
+  {
+    auto panel = t.open(true);
+    EXPECT_EQ(panel->vista(), 1);
+    EXPECT_TRUE(t.pill(*panel, QStringLiteral("stencil-passo-1"))->selected());
+    EXPECT_NE(qobject_cast<StencilSulCorpoPannello*>(panel->contenuto()), nullptr);
+    EXPECT_EQ(t.pill(*panel, QStringLiteral("stencil-passo-2")), nullptr);
+  }
+  t.bridge->splitIntoThreeLayers = [] {};
+  auto panel = t.open();
+  EXPECT_EQ(panel->vista(), 0);
+  EXPECT_FALSE(panel->aMano());
+  EXPECT_EQ(panel->qualita(), ImageGenTier::draft);
+  const QList<PillolaStencil*> pills =
+      panel->findChildren<PillolaStencil*>(QRegularExpression("^stencil-passo-"));
+  ASSERT_EQ(pills.size(), 4);
+  std::vector<std::pair<int, QString>> order;
+  for (PillolaStencil* p : pills) order.emplace_back(p->x(), p->objectName());
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order.back().second, QStringLiteral("stencil-passo-2")) << "the split comes last";
+  t.tap(t.pill(*panel, QStringLiteral("stencil-passo-3")));
+  EXPECT_EQ(panel->vista(), 3);
+  EXPECT_NE(panel->findChild<StencilStampaPannello*>(), nullptr);
+}
+
+TEST(StencilStrumentoPannello, TheBridgesStencilValuesPickTheNearestPills) {
+  struct Case {
+    double weight;
+    double realism;
+    QString weightPill;
+    OmbreStencil ombre;
+  };
+  for (const Case& c : {Case{0.5, 0.35, "stencil-spessore-0.5", OmbreStencil::hatched},
+                        Case{0.3, 0.6, "stencil-spessore-0.15", OmbreStencil::hatched},
+                        Case{0.9, 0.7, "stencil-spessore-0.85", OmbreStencil::realism}}) {
+    StencilTool t;
+    t.bridge->stencilLineThickness = c.weight;
+    t.bridge->stencilShadows = c.realism;
+    auto panel = t.open();
+    EXPECT_TRUE(t.pill(*panel, c.weightPill)->selected()) << c.weight;
+    EXPECT_EQ(panel->ombre(), c.ombre) << c.realism;
+    EXPECT_TRUE(t.pill(*panel, QStringLiteral("stencil-ombre-%1").arg(int(c.ombre)))->selected());
+    EXPECT_DOUBLE_EQ(panel->spessore(), c.weight) << "the weight between pills is the one sent";
+  }
+}
+
+TEST(StencilStrumentoPannello, TheAiConvertClosesFirstThenSendsTheChoices) {
+  StencilTool t;
+  t.bridge->stencilLineThickness = 0.3;
+  std::tuple<double, double, ImageGenTier> sent{};
+  t.bridge->applyStencilWithParams = [&](double weight, double realism, ImageGenTier tier) {
+    t.calls << QStringLiteral("ai");
+    sent = {weight, realism, tier};
+  };
+  auto panel = t.open();
+  t.tap(t.pill(*panel, QStringLiteral("stencil-ombre-2")));
+  t.tap(t.pill(*panel, QStringLiteral("stencil-qualita-finalDrawing")));
+  t.tap(panel->findChild<QPushButton*>(QStringLiteral("stencil-converti")));
+  EXPECT_EQ(t.calls, (QStringList{"close", "ai"}));
+  EXPECT_EQ(sent, std::make_tuple(0.3, 0.85, ImageGenTier::finalDrawing));
+  EXPECT_DOUBLE_EQ(t.bridge->stencilShadows, 0.85);
+  EXPECT_DOUBLE_EQ(t.bridge->stencilLineThickness, 0.3);
+}
+
+TEST(StencilStrumentoPannello, HandModeShowsItsPresetAndConvertsWithItsDetail) {
+  StencilTool t;
+  auto panel = t.open();
+  EXPECT_EQ(panel->parametri(), presetStencilMano(QStringLiteral("base")));
+  t.tap(t.pill(*panel, QStringLiteral("stencil-ombre-2")));
+  EXPECT_EQ(panel->parametri(), presetStencilMano(QStringLiteral("realismo"))) << "the AI look by hand";
+  t.tap(t.pill(*panel, QStringLiteral("stencil-modo-mano")));
+  EXPECT_TRUE(panel->aMano());
+  StencilManualeParams base = presetStencilMano(QStringLiteral("base"));
+  EXPECT_EQ(panel->parametri(), base);
+  t.tap(t.pill(*panel, QStringLiteral("stencil-mano-contorni")));
+  panel->findChild<QSlider*>(QStringLiteral("stencil-mano-dettagli"))->setValue(70);
+  StencilManualeParams outlines = presetStencilMano(QStringLiteral("contorni"));
+  outlines.dettagli = 0.7;
+  EXPECT_EQ(panel->parametri(), outlines);
+
+  t.tap(panel->findChild<QPushButton*>(QStringLiteral("stencil-converti")));
+  EXPECT_EQ(t.calls, (QStringList{"close"})) << "no hand action offered: only the popup closes";
+  t.bridge->simpleHandStencil = [&](const QString& preset, double detail) {
+    t.calls << preset + QStringLiteral(" ") + QString::number(detail);
+  };
+  t.tap(panel->findChild<QPushButton*>(QStringLiteral("stencil-converti")));
+  EXPECT_EQ(t.calls, (QStringList{"close", "close", "contorni 0.7"}));
+  EXPECT_DOUBLE_EQ(t.bridge->stencilLineThickness, 0.5) << "the hand stencil leaves the AI values";
+}
+
+TEST(StencilStampaPannello, ShowsTheSectionsPaperAndPrintsAfterClosing) {
+  StencilTool t;
+  t.container.notifier(workspaceSectionProvider)->select(WorkspaceMegaSection::stencil);
+  t.bridge->stencilZonePaper = QStringLiteral("A3");
+  t.bridge->stencilZonePages = 2;
+  std::vector<bool> printed;
+  t.bridge->exportStencilPdf = [&](bool mirrored) {
+    t.calls << QStringLiteral("print");
+    printed.push_back(mirrored);
+  };
+  std::vector<QString> tiers;
+  t.bridge->applyMotherPaperTier = [&](WorkspaceMegaSection, const QString& tier) { tiers.push_back(tier); };
+  StencilStampaPannello panel(t.container, t.haptics, [&] { t.calls << QStringLiteral("close"); });
+  panel.show();
+  EXPECT_TRUE(t.pill(panel, QStringLiteral("stencil-stampa-A3"))->selected());
+  EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("stencil-stampa-fogli"))->text(),
+            S::current()->t(QStringLiteral("stencil_passi.fogli"),
+                            {{QStringLiteral("count"), QStringLiteral("2")}}));
+  t.tap(t.pill(panel, QStringLiteral("stencil-stampa-A2")));
+  EXPECT_EQ(tiers, std::vector<QString>{QStringLiteral("A2")});
+
+  t.container.notifier(workspaceSectionProvider)->select(WorkspaceMegaSection::editor);
+  EXPECT_TRUE(t.pill(panel, QStringLiteral("stencil-stampa-A4"))->selected()) << "the editor zone's paper";
+  EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("stencil-stampa-fogli"))->text(),
+            S::current()->t(QStringLiteral("stencil_passi.foglio_uno")));
+
+  t.tap(t.pill(panel, QStringLiteral("stencil-stampa-specchiato")));
+  EXPECT_FALSE(panel.specchiato());
+  t.tap(panel.findChild<QPushButton*>(QStringLiteral("stencil-stampa")));
+  EXPECT_EQ(t.calls, (QStringList{"close", "print"}));
+  EXPECT_EQ(printed, std::vector<bool>{false});
+}
+
+TEST(StencilControlloLinee, ThinLinesAreCountedAndLaidInRedOverTheDesign) {
+  StencilTool t;
+  // 15 cm long: measured at 1800 px, 12 px a millimetre; the 1-px line of a 600-px design
+  // becomes 3 px.
+  t.bridge->stencilToSizeSource = [](bool) {
+    return QtFuture::makeReadyFuture(std::optional(designWithLine({15, 10}, {600, 400}, 1)));
+  };
+  auto check = std::make_unique<StencilControlloLinee>(t.bridge);
+  EXPECT_NE(check->findChild<QLabel*>(QStringLiteral("stencil-linee-controllo")), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return !check->lavora(); }));
+  ASSERT_TRUE(check->esito() && check->esito()->linee);
+  EXPECT_EQ(check->esito()->immagine.size(), QSize(1800, 1200));
+  EXPECT_EQ(check->esito()->linee->numeroLinee, 1);
+  EXPECT_NE(check->findChild<QLabel*>(QStringLiteral("stencil-linee-avviso")), nullptr);
+  ASSERT_TRUE(t.bridge->vistaSopraSelezione->value());
+  std::unique_ptr<QWidget> drawn((*t.bridge->vistaSopraSelezione->value())(QSizeF(300, 200)));
+  EXPECT_NE(drawn->findChild<QLabel*>(QStringLiteral("stencil-linee-sul-foglio")), nullptr);
+  check.reset();
+  EXPECT_FALSE(t.bridge->vistaSopraSelezione->value()) << "closing takes the red lines away";
+}
+
+TEST(StencilControlloLinee, TooLongADesignCannotBeMeasuredAndClosingMidCheckLeavesNothing) {
+  StencilTool t;
+  t.bridge->stencilToSizeSource = [](bool) {
+    return QtFuture::makeReadyFuture(std::optional(designWithLine({40, 20}, {400, 200}, 1)));
+  };
+  StencilControlloLinee check(t.bridge);
+  ASSERT_TRUE(waitUntil([&] { return !check.lavora(); }));
+  EXPECT_NE(check.findChild<QLabel*>(QStringLiteral("stencil-linee-non-misurabili")), nullptr);
+  EXPECT_FALSE(t.bridge->vistaSopraSelezione->value());
+
+  QPromise<std::optional<StencilToSizeSource>> late;
+  late.start();
+  t.bridge->stencilToSizeSource = [&](bool) { return late.future(); };
+  auto closing = std::make_unique<StencilControlloLinee>(t.bridge);
+  closing.reset();
+  late.addResult(std::optional(designWithLine({15, 10}, {600, 400}, 1)));
+  late.finish();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(t.bridge->vistaSopraSelezione->value());
+}
+
+TEST(StencilAnteprimaAffiancata, ALargeSourceRendersAtMost360PixelsAndTheDividerStopsAtTheEdges) {
+  StencilTool t;
+  t.bridge->stencilToSizeSource = [](bool) {
+    return QtFuture::makeReadyFuture(std::optional(designWithLine({10, 6.67}, {1200, 800}, 4)));
+  };
+  StencilAnteprimaAffiancata preview(t.bridge, presetStencilMano(QStringLiteral("base")), std::nullopt);
+  preview.resize(360, 200);
+  ASSERT_TRUE(waitUntil([&] { return preview.cercata(); }));
+  EXPECT_DOUBLE_EQ(preview.scala(), 0.3);
+  ASSERT_TRUE(preview.sorgente());
+  preview.show();
+  QCoreApplication::processEvents();
+  const int y = preview.findChild<QWidget*>(QStringLiteral("stencil-anteprima"))->geometry().center().y();
+  QTest::mousePress(&preview, Qt::LeftButton, {}, QPoint(90, y));
+  EXPECT_DOUBLE_EQ(preview.split(), 0.25);
+  QTest::mouseMove(&preview, QPoint(-40, y));
+  EXPECT_DOUBLE_EQ(preview.split(), 0);
+  QTest::mouseMove(&preview, QPoint(900, y));
+  QTest::mouseRelease(&preview, Qt::LeftButton, {}, QPoint(900, y));
+  EXPECT_DOUBLE_EQ(preview.split(), 1);
+}
+
+}  // namespace
+}  // namespace orv::ui
