@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 
+#include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -31,6 +32,9 @@ bool apriChiudiPopupConCorpo(const QString& id, const QString& titleKey, const W
     return false;
   }
   QWidget* button = anchor ? anchor->widget() : nullptr;
+  // A button drawn in a graphics scene (the canvas's overlay) sits in a window of its own
+  // that never shows: a popup put there would be invisible, so it goes to the host's window.
+  if (button && button->window()->graphicsProxyWidget() && fallbackHost) button = nullptr;
   QWidget* context = button ? button : fallbackHost;
   if (!context) return false;
   MostraPopupSpostabileOpzioni opzioni;

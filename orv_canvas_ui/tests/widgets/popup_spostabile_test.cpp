@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
 #include "platform/src/frame_scheduler.h"
@@ -159,6 +163,34 @@ TEST(ManicoPopupSpostabileTest, TheOpenNamesNeverChangeWhileAFrameIsBuilt) {
   EXPECT_EQ(changedDuringBuild, false);
   EXPECT_TRUE(ManicoPopupSpostabile::aperti().value().contains(QStringLiteral("in_frame")));
   ManicoPopupSpostabile::chiudiTutti();
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(PopupConCorpo, AnAnchorDrawnInAGraphicsSceneOpensThePopupInTheHostsWindow) {
+  QWidget host;
+  host.resize(800, 600);
+  auto* view = new QGraphicsView(&host);
+  view->resize(800, 600);
+  auto* scene = new QGraphicsScene(view);
+  view->setScene(scene);
+  auto* button = new QWidget;
+  button->resize(40, 40);
+  scene->addWidget(button);
+  host.show();
+  auto anchor = std::make_shared<WidgetKey>();
+  anchor->attach(button);
+  const QString id = QStringLiteral("prova-scena");
+  ASSERT_TRUE(apriChiudiPopupConCorpo(
+      id, QStringLiteral("workspace.side_stencil"), anchor.get(), &host, [] { return new QWidget; }, 300));
+  const auto open = ManicoPopupSpostabile::apertoPer(id);
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->entry()->window(), &host) << "not the scene's hidden window";
+  open->chiudi();
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
 
 CanvasWidgetOverlay::~CanvasWidgetOverlay() {
   alive_.kill();
+  delete disegni_.data();
   viewportWatch_.reset();
   vistaWatch_.reset();
   vistaAttivaWatch_.reset();
@@ -170,7 +171,7 @@ void CanvasWidgetOverlay::drop(const QString& key) {
   QGraphicsProxyWidget* proxy = it->second;
   proxies_.erase(it);
   // The control may be the one handling the tap that removes it.
-  scene()->removeItem(proxy);
+  if (proxy->scene()) proxy->scene()->removeItem(proxy);
   proxy->deleteLater();
 }
 
@@ -226,6 +227,12 @@ void CanvasWidgetOverlay::updateVista() {
   // Until it is switched on the view is only drawn: pointers reach the canvas under it.
   vistaTakesPointers_ = b->vistaSopraSelezioneAttiva && b->vistaSopraSelezioneAttiva->value();
   if (const auto it = proxies_.find(kVistaKey); it != proxies_.end()) {
+    QGraphicsView* drawnOnly = vistaTakesPointers_ ? nullptr : disegni();
+    QGraphicsScene* target = drawnOnly ? drawnOnly->scene() : scene();
+    if (it->second->scene() != target) {
+      if (it->second->scene()) it->second->scene()->removeItem(it->second);
+      target->addItem(it->second);
+    }
     it->second->setAcceptedMouseButtons(vistaTakesPointers_ ? Qt::AllButtons : Qt::NoButton);
     it->second->setAcceptTouchEvents(vistaTakesPointers_);
     it->second->widget()->setAttribute(Qt::WA_TransparentForMouseEvents, !vistaTakesPointers_);
@@ -482,8 +489,55 @@ void CanvasWidgetOverlay::updateMask() {
   applyHitRegion(*this, hitRegion());
 }
 
+QGraphicsView* CanvasWidgetOverlay::disegni() {
+  if (disegni_ || !parentWidget()) return disegni_;
+  auto* view = new QGraphicsView(parentWidget());
+  view->setObjectName(QStringLiteral("canvas-widget-overlay-disegni"));
+  view->setScene(new QGraphicsScene(view));
+  view->setFrameShape(QFrame::NoFrame);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  view->setTransformationAnchor(QGraphicsView::NoAnchor);
+  view->setBackgroundBrush(Qt::NoBrush);
+  view->setStyleSheet(QStringLiteral("background: transparent;"));
+  view->setAttribute(Qt::WA_TranslucentBackground);
+  view->setAttribute(Qt::WA_TransparentForMouseEvents);
+  view->viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+  view->viewport()->setAutoFillBackground(false);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setRenderHint(QPainter::SmoothPixmapTransform);
+  disegni_ = view;
+  seguiDisegni();
+  return disegni_;
+}
+
+void CanvasWidgetOverlay::seguiDisegni() {
+  if (!disegni_) return;
+  disegni_->setGeometry(geometry());
+  disegni_->scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+  disegni_->setVisible(isVisible());
+  disegni_->stackUnder(this);
+}
+
+bool CanvasWidgetOverlay::event(QEvent* event) {
+  const bool handled = QGraphicsView::event(event);
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+      seguiDisegni();
+      break;
+    default:
+      break;
+  }
+  return handled;
+}
+
 void CanvasWidgetOverlay::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
+  seguiDisegni();
   scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
   if (linea_) linea_->setGeometry(viewport()->rect());
   relayout();

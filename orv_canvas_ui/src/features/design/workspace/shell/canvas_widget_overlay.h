@@ -92,6 +92,7 @@ class CanvasWidgetOverlay : public QGraphicsView {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   std::shared_ptr<DesignScreenBridge> bridge() const;
@@ -104,6 +105,11 @@ class CanvasWidgetOverlay : public QGraphicsView {
   void updateMask();
   void watchViewport();
   void watchVista();
+  // The view that only draws, just under this one with its geometry: what it shows takes
+  // no pointer, which reach the canvas under it. The overlay's own mask, which lets the
+  // pointers through, also hides whatever it does not cover. None without a parent.
+  QGraphicsView* disegni();
+  void seguiDisegni();
 
   Services services_;
   std::map<QString, QGraphicsProxyWidget*> proxies_;
@@ -123,6 +129,7 @@ class CanvasWidgetOverlay : public QGraphicsView {
   ListenerSubscription vistaWatch_;
   ListenerSubscription vistaAttivaWatch_;
   std::vector<ProviderSubscription> watches_;
+  QPointer<QGraphicsView> disegni_;
   AliveFlag alive_;
 };
 

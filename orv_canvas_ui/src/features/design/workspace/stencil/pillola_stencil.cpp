@@ -57,6 +57,7 @@ PillolaStencil::PillolaStencil(bool selected, std::function<void()> onTap, QStri
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setMinimumHeight(36);
+  setAccessibleName(label_);
 }
 
 void PillolaStencil::setSelected(bool selected) {
@@ -68,6 +69,7 @@ void PillolaStencil::setSelected(bool selected) {
 
 void PillolaStencil::setLabel(const QString& label) {
   label_ = label;
+  setAccessibleName(label_);
   update();
 }
 

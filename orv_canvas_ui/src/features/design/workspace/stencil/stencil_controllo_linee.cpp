@@ -96,6 +96,25 @@ QImage immagineRossa(const LineeSottili& linee) {
   return out;
 }
 
+EsitoControlloLinee controllaLinee(const QImage& design, QSizeF cm) {
+  EsitoControlloLinee esito;
+  QImage image = design;
+  const int lato = std::max(image.width(), image.height());
+  const int target = latoControlloLinee(std::max(cm.width(), cm.height()), lato);
+  if (target != lato && target > 0) {
+    const double k = double(target) / lato;
+    image = image.scaled(std::max(1, int(std::round(image.width() * k))),
+                         std::max(1, int(std::round(image.height() * k))), Qt::IgnoreAspectRatio,
+                         Qt::SmoothTransformation);
+  }
+  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+  const QByteArray bytes(reinterpret_cast<const char*>(rgba.constBits()), rgba.sizeInBytes());
+  esito.linee = trovaLineeSottili(bytes, rgba.width(), rgba.height(), rgba.width() / (cm.width() * 10));
+  if (esito.linee && esito.linee->numeroLinee > 0) esito.rossa = immagineRossa(*esito.linee);
+  esito.immagine = std::move(image);
+  return esito;
+}
+
 StencilControlloLinee::StencilControlloLinee(std::shared_ptr<DesignScreenBridge> bridge, QWidget* parent)
     : QWidget(parent), bridge_(std::move(bridge)) {
   setObjectName(QStringLiteral("stencil-controllo-linee"));
@@ -131,34 +150,15 @@ QCoro::Task<void> StencilControlloLinee::_controlla() {
     finish();
     co_return;
   }
-  const double lunghezza = std::max(source->cm.width(), source->cm.height());
-  QImage image = source->immagine;
-  const int lato = std::max(image.width(), image.height());
-  const int target = latoControlloLinee(lunghezza, lato);
-  if (target != lato && target > 0) {
-    const double k = double(target) / lato;
-    image = image.scaled(std::max(1, int(std::round(image.width() * k))),
-                         std::max(1, int(std::round(image.height() * k))), Qt::IgnoreAspectRatio,
-                         Qt::SmoothTransformation);
-  }
   if (!(source->cm.width() > 0)) {
     finish();
     co_return;
   }
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-  const QByteArray bytes(reinterpret_cast<const char*>(rgba.constBits()), rgba.sizeInBytes());
-  const int w = rgba.width();
-  const int h = rgba.height();
-  const double pxPerMm = w / (source->cm.width() * 10);
-  auto cerca = [bytes, w, h, pxPerMm] {
-    EsitoControlloLinee esito;
-    esito.linee = trovaLineeSottili(bytes, w, h, pxPerMm);
-    if (esito.linee && esito.linee->numeroLinee > 0) esito.rossa = immagineRossa(*esito.linee);
-    return esito;
-  };
+  // Resampling, the search and the red picture all run on the worker: at 2400 pixels each
+  // takes longer than a frame.
+  auto cerca = [image = source->immagine, cm = source->cm] { return controllaLinee(image, cm); };
   EsitoControlloLinee esito = co_await runOnWorker(std::move(cerca));
   if (!*vivo) co_return;
-  esito.immagine = image;
   esito_ = std::move(esito);
   lavora_ = false;
   mostraVerdetto();

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QImage>
+#include <QSizeF>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ struct EsitoControlloLinee {
 
 // The thin lines of the mask in red, each pixel grown by raggioMascheraRossa.
 QImage immagineRossa(const LineeSottili& linee);
+// A design of `cm` resampled to 12 pixels a millimetre (at most 2400 pixels long), searched
+// for thin lines and, when it has some, drawn in red. Pure: it runs on a worker.
+EsitoControlloLinee controllaLinee(const QImage& design, QSizeF cm);
 
 class StencilControlloLinee final : public QWidget {
   Q_OBJECT

@@ -40,7 +40,13 @@ QHBoxLayout* riga() {
   return row;
 }
 
-const char* const kPresets[] = {"contorni", "base", "realismo"};
+struct PresetMano {
+  const char* nome;
+  const char* etichetta;
+};
+const PresetMano kPresets[] = {{"contorni", "design.stencil_mano_preset_contorni"},
+                               {"base", "design.stencil_mano_preset_base"},
+                               {"realismo", "design.stencil_mano_preset_realismo"}};
 const char* const kPesoEtichette[] = {"stencil_passi.sottile", "stencil_passi.medio",
                                       "stencil_passi.marcato"};
 const char* const kOmbreEtichette[] = {"stencil_passi.solo_linee", "stencil_passi.tratteggiate",
@@ -164,12 +170,11 @@ void StencilStrumentoPannello::ricostruisciLinee() {
   column->addLayout(modes);
   if (aMano_) {
     QHBoxLayout* presets = riga();
-    for (const char* name : kPresets) {
-      const QString preset = QString::fromLatin1(name);
+    for (const PresetMano& p : kPresets) {
+      const QString preset = QString::fromLatin1(p.nome);
       presets->addWidget(
-          pillolaStencil(preset_ == preset, again([this, preset] { preset_ = preset; }),
-                         S::current()->t(QStringLiteral("design.stencil_mano_preset_") + preset), haptics_,
-                         scelte_, {}, QStringLiteral("stencil-mano-") + preset),
+          pillolaStencil(preset_ == preset, again([this, preset] { preset_ = preset; }), t(p.etichetta),
+                         haptics_, scelte_, {}, QStringLiteral("stencil-mano-") + preset),
           1);
     }
     column->addLayout(presets);

@@ -190,9 +190,18 @@ TEST_F(OverlayTest, TheViewOverTheSelectionTurnsWithTheImageAndTakesTapsOnlyWhen
 
   const QPoint centre = proxy->mapToScene(proxy->boundingRect().center()).toPoint();
   EXPECT_FALSE(overlay->hitRegion().contains(centre)) << "the canvas under it takes the pointer";
+  // The overlay's mask, which lets those pointers through, would hide it too: it is drawn by
+  // a view of its own under the overlay, which takes no pointer.
+  auto* drawnOnly = window.findChild<QGraphicsView*>(QStringLiteral("canvas-widget-overlay-disegni"));
+  ASSERT_NE(drawnOnly, nullptr);
+  EXPECT_EQ(proxy->scene(), drawnOnly->scene());
+  EXPECT_TRUE(drawnOnly->isVisible());
+  EXPECT_TRUE(drawnOnly->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_EQ(drawnOnly->geometry(), overlay->geometry());
   QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, centre);
   EXPECT_EQ(taps, 0);
   b->vistaSopraSelezioneAttiva->setValue(true);
+  EXPECT_EQ(proxy->scene(), overlay->scene()) << "switched on it takes the overlay's taps";
   EXPECT_TRUE(overlay->hitRegion().contains(centre));
   QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, centre);
   EXPECT_EQ(taps, 1);
