@@ -290,13 +290,21 @@ void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, M
   DesignScreenLayersMgmt mgmt(s_);
   const bool flatEraser = a._tool() == DrawTool::eraser && !a._toolState().eraserPressureSize;
   const DrawStrokePtr& live = s_._liveStroke;
-  if (live && RigiocoDeiTratti::isNeedle(*live)) {
+  const bool ago = live && RigiocoDeiTratti::isNeedle(*live);
+  // A pen with speed opacity measures its speed along the stroke's points, as the CPU
+  // painter does, so it too sends a sample per point.
+  const bool pennaVeloce = live && !ago && live->penSpeedOpacity && a._tool() != DrawTool::eraser &&
+                           disegnaConLaPenna(*live, s_._metalCanvas->disegnaConMetal());
+  if (ago || pennaVeloce) {
     // A needle lays one print per point of the stroke, as the CPU painter draws it: every
     // point added since the last sample goes, turned with the hand's bar there.
     for (const PuntoDellAgo& p : barraViva().nuovi(*live)) {
+      const double pressione =
+          ago ? p.punto.pressure()
+              : pressioneDellaPenna(live->pressureWidth, p.punto.pressure(), p.punto.tilt());
+      const double azimut = ago ? p.barra.value_or(p.punto.azimuth()) : p.punto.azimuth();
       const metal::MetalPointerSample sample = s_._metalGeometry->sampleFromLogical(
-          _metalLogicalFromScene(p.punto.position()), event, p.barra.value_or(p.punto.azimuth()),
-          p.punto.pressure(), p.punto.tilt());
+          _metalLogicalFromScene(p.punto.position()), event, azimut, pressione, p.punto.tilt());
       s_._metalBatcher->enqueue(sample);
       s_._metalLiveSamples.push_back(sample);
     }

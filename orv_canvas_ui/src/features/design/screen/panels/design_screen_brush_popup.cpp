@@ -309,13 +309,8 @@ void DesignScreenBrushPopup::_activateClassicBrush(DesignBrushPreset preset, std
       },
       [&](double wetMix) { s._penWetMix = wetMix; }, preset);
   [[maybe_unused]] QCoro::Task<void> defaults = DesignBrushFactory::ensureDefaultsLoaded();
-  if (!s._metalCanvas) return;
-  if (id || regolazioniDelPennello(brushId)) {
-    DesignScreenMetalPointer(s)._syncMetalBrushConfig();
-  } else if (s._metalCanvas->handle() && s._metalGeometry) {
-    MetalCanvasBrushBridge::applyPreset(*s._metalCanvas, a._toolState().penColor, preset, a._penWidth(),
-                                        s._metalGeometry->nativeScale());
-  }
+  // The whole pen as its next stroke draws: with the preset's speed opacity and adjustments.
+  if (s._metalCanvas && (id || s._metalGeometry)) DesignScreenMetalPointer(s)._syncMetalBrushConfig();
 }
 
 void DesignScreenBrushPopup::_activateImportedBrush(const QString& brushId) {
