@@ -77,12 +77,18 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
     seguiIlMotore();
   };
   const auto repaintOver = [this] { seguiIlMotore(); };
-  repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, repaint);
+  repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, [this, repaint] {
+    if (const std::optional<QRectF>& box = s_._cambioNelFoglio; box && seguiIlCambioNelFoglio(*box)) return;
+    repaint();
+  });
   stackSubscription_ = ListenerSubscription(*s_._canvasStackTick, repaint);
   viewSubscription_ = ListenerSubscription(s_._viewport().transformController(), repaint);
   hoverSubscription_ = ListenerSubscription(s_._hoverCursor, [this] { seguiLAnello(); });
   liveInkSubscription_ = ListenerSubscription(s_._liveInkTick, [this] { seguiLInchiostro(); });
   passiveSubscription_ = ListenerSubscription(s_._passiveSheetRepaintTick, repaint);
+  // What the painters read beside the ticks: a photo's pixel preview and the skin's age.
+  pixelPreviewSubscription_ = ListenerSubscription(*s_._pixelPreview, repaint);
+  skinAgeSubscription_ = ListenerSubscription(s_._anniPelleNotifier, repaint);
   // The sheet card's choice changes the sheet's size, after the request is cleared: the
   // layout takes it once the apply step is over.
   sheetSizeSubscription_ = ListenerSubscription(s_._sheetSizeRequest, [this] {
@@ -127,7 +133,6 @@ void DesignCanvasArea::seguiLAnello() {
     presentaPresto();
     return;
   }
-  soloAnello_ |= changed;
   update(changed);
 }
 
@@ -146,6 +151,23 @@ void DesignCanvasArea::seguiLInchiostro() {
   if (box->isEmpty()) return;
   soloInchiostro_ |= *box;
   update(*box);
+}
+
+bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box) {
+  if (motoreAVista() || scenaDaRifare_ || scena_.isNull()) return false;
+  const QPointF origin = DesignScreenCanvasArea(s_)._activeSheetOrigin();
+  const QRect inArea = transformOf(s_._viewport().matrix())
+                           .mapRect(box.translated(origin))
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2) &
+                       rect();
+  // What lies under the live ink's layer may have changed there.
+  sottoAlVivo_ = QImage();
+  stratoSottoAlVivo_ = -1;
+  if (inArea.isEmpty()) return true;
+  soloCambio_ |= inArea;
+  update(inArea);
+  return true;
 }
 
 std::optional<QRect> DesignCanvasArea::boxOfTheInkChange() const {
@@ -347,6 +369,7 @@ std::optional<int> DesignCanvasArea::stratoDelVivo() const {
 }
 
 void DesignCanvasArea::paintTheWholeScene() {
+  ++scenesPainted_;
   const std::optional<int> vivo = stratoDelVivo();
   sottoAlVivo_ = QImage();
   stratoSottoAlVivo_ = -1;
@@ -510,30 +533,21 @@ void DesignCanvasArea::paintEvent(QPaintEvent* event) {
     presentaPresto();
     return;
   }
-  // A paint asked for by moves of the ring or changes of the live ink alone takes the scene
-  // of the last paint, painted again where the ink changed.
+  // Every change of the scene marks it to be painted again, so a paint that follows none
+  // (moves of the ring, changes of the live ink alone, a part of the window shown again, the
+  // paints of the widgets over the canvas) takes the scene of the last paint, painted again
+  // where the ink changed.
   const double dpr = devicePixelRatioF();
   const QRegion ink = std::exchange(soloInchiostro_, QRegion());
-  const QRegion ring = std::exchange(soloAnello_, QRegion());
-  const bool kept = !scenaDaRifare_ && scena_.size() == (QSizeF(size()) * dpr).toSize() &&
-                    scena_.devicePixelRatio() == dpr && (event->region() - ring - ink).isEmpty();
+  const QRegion changed = std::exchange(soloCambio_, QRegion());
+  const bool kept =
+      !scenaDaRifare_ && scena_.size() == (QSizeF(size()) * dpr).toSize() && scena_.devicePixelRatio() == dpr;
   if (!kept) {
     paintTheWholeScene();
     scenaDaRifare_ = false;
     rememberThePaintedInk();
-  } else if (!ink.isEmpty()) {
-    const QRect changed = ink.boundingRect();
-    const QRect only =
-        QRectF(QPointF(changed.topLeft()) * dpr, QSizeF(changed.size()) * dpr).toAlignedRect() &
-        scena_.rect();
-    const std::optional<int> vivo = stratoDelVivo();
-    if (vivo && *vivo == stratoSottoAlVivo_ && sottoAlVivo_.size() == scena_.size()) {
-      copyPixels(sottoAlVivo_, scena_, only);
-      paintScene(scena_, Strato::tutto, only, Taglio{.sotto = false, .strato = *vivo});
-    } else {
-      paintScene(scena_, Strato::tutto, only);
-    }
-    rememberThePaintedInk();
+  } else {
+    paintAgainIn(changed, ink);
   }
   const QRect box = event->rect();
   const QRect pixels =
@@ -554,6 +568,24 @@ void DesignCanvasArea::paintEvent(QPaintEvent* event) {
     QMetaObject::invokeMethod(
         this, [this] { seguiIlMotore(); }, Qt::QueuedConnection);
   }
+}
+
+void DesignCanvasArea::paintAgainIn(const QRegion& changed, const QRegion& ink) {
+  const double dpr = devicePixelRatioF();
+  const auto inPixels = [&](const QRect& box) {
+    return QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr).toAlignedRect() & scena_.rect();
+  };
+  if (!changed.isEmpty()) paintScene(scena_, Strato::tutto, inPixels(changed.boundingRect()));
+  if (ink.isEmpty()) return;
+  const QRect only = inPixels(ink.boundingRect());
+  const std::optional<int> vivo = stratoDelVivo();
+  if (vivo && *vivo == stratoSottoAlVivo_ && sottoAlVivo_.size() == scena_.size()) {
+    copyPixels(sottoAlVivo_, scena_, only);
+    paintScene(scena_, Strato::tutto, only, Taglio{.sotto = false, .strato = *vivo});
+  } else {
+    paintScene(scena_, Strato::tutto, only);
+  }
+  rememberThePaintedInk();
 }
 
 void DesignCanvasArea::mousePressEvent(QMouseEvent* event) {

@@ -45,6 +45,8 @@ class DesignCanvasArea : public QWidget {
   enum class Strato { tutto, sotto, sopra };
   // Draws the scene as the area shows it, at the area's size and device pixel ratio.
   QImage renderScene(Strato strato = Strato::tutto) const;
+  // How many times the whole scene has been painted; the other paints lay the kept one.
+  int scenesPainted() const { return scenesPainted_; }
   // The engine's view in this area (none until the engine view is asked for).
   MotoreNellArea& motore() const { return *motore_; }
   // Sees every report the listener hands to the editor, before the editor does.
@@ -97,6 +99,12 @@ class DesignCanvasArea : public QWidget {
   void seguiLInchiostro();
   // That box in the area's coordinates, or none when all of the scene is to be painted.
   std::optional<QRect> boxOfTheInkChange() const;
+  // A change known to lie inside `box` of the active sheet: only that box is painted again,
+  // when the scene of the last paint stands; false when the whole scene is to be painted.
+  bool seguiIlCambioNelFoglio(const QRectF& box);
+  // Paints into the kept scene again where a change (`changed`) or the live ink (`ink`)
+  // asked for since the last paint, in the area's coordinates.
+  void paintAgainIn(const QRegion& changed, const QRegion& ink);
   // The scene as renderScene paints it, without the hover ring.
   QImage renderSceneSenzaAnello(Strato strato) const;
   // Paints the scene into `frame`, the device pixels of the whole area; with `only`, just
@@ -133,6 +141,8 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription hoverSubscription_;
   ListenerSubscription liveInkSubscription_;
   ListenerSubscription passiveSubscription_;
+  ListenerSubscription pixelPreviewSubscription_;
+  ListenerSubscription skinAgeSubscription_;
   ListenerSubscription sheetSizeSubscription_;
   QPointer<QWidget> watchedWindow_;
   ListenerSubscription sharpInkSubscription_;
@@ -148,11 +158,11 @@ class DesignCanvasArea : public QWidget {
   // of the ring, which the engine's view lays on its own.
   QImage sopra_;
   bool sopraDaRifare_ = true;
-  // The scene without the ring as the last paint rendered it, and what moves of the ring
-  // alone asked to paint since then; the box the ring takes now.
+  // The scene without the ring as the last paint rendered it, and whether a change since
+  // then asks to paint it again; the box the ring takes now.
   QImage scena_;
   bool scenaDaRifare_ = true;
-  QRegion soloAnello_;
+  int scenesPainted_ = 0;
   QRect anello_;
   // The hover ring drawn once, and the state (placed in that picture) and pixel ratio it
   // was drawn for.
@@ -163,6 +173,8 @@ class DesignCanvasArea : public QWidget {
   // the live stroke as that paint drew it (none without one) with the skin age it used
   // and the needle hits of its last sampling step.
   QRegion soloInchiostro_;
+  // What changes known to lie in a box of the sheet asked to paint since the last paint.
+  QRegion soloCambio_;
   std::optional<DrawStroke> inchiostroDipinto_;
   DrawStrokePtr trattoDipinto_;
   double anniDipinti_ = 0;

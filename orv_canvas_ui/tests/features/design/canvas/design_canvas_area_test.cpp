@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
@@ -505,16 +506,21 @@ TEST(DesignCanvasArea, AShapeOnTrialShowsOnTheSheetUntilTheTrialEnds) {
   EXPECT_FALSE(inked());
 }
 
-// Moving the hover ring over a drawn sheet paints only the ring's old and new boxes, from
-// the scene kept since the last paint; what the area shows is the scene with the ring
-// where it is now, as a whole repaint shows it.
-TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
-  AreaFixture f(DrawTool::pen);
+// A line across the active sheet, painted.
+void drawALine(AreaFixture& f) {
   auto stroke = std::make_shared<DrawStroke>();
   for (int x = 60; x <= 400; x += 20) stroke->points.emplace_back(QPointF(x, 100 + x / 4), 1, 0, 0);
   CanvasStateAccessors(f.state)._activeLayer()->strokes.push_back(stroke);
   f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
   QTest::qWait(20);
+}
+
+// Moving the hover ring over a drawn sheet paints only the ring's old and new boxes, from
+// the scene kept since the last paint; what the area shows is the scene with the ring
+// where it is now, as a whole repaint shows it.
+TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
+  AreaFixture f(DrawTool::pen);
+  drawALine(f);
   PaintRects paints;
   f.area.installEventFilter(&paints);
   const QPoint from = f.onSheet({80, 110});
@@ -546,6 +552,43 @@ TEST(DesignCanvasArea, AMovingHoverRingRepaintsOnlyItsOldAndNewBoxes) {
   QTest::qWait(20);
   EXPECT_EQ(f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32),
             f.area.renderScene().convertToFormat(QImage::Format_RGB32));
+}
+
+// The whole scene is painted again only after a change of it: a part of the area painted
+// for another reason (shown again, a widget over it painting) lays the kept scene, while a
+// change of a photo's pixel preview or of the skin's age, which the painters read beside
+// the ticks, paints it again. The area shows what a whole repaint shows either way.
+TEST(DesignCanvasArea, OnlyAChangeOfTheScenePaintsItWholeAgain) {
+  AreaFixture f(DrawTool::pen);
+  drawALine(f);
+  const auto shown = [&] {
+    return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+  const int painted = f.area.scenesPainted();
+  f.area.update(QRect(40, 40, 30, 200));
+  QTest::qWait(20);
+  f.area.repaint();
+  EXPECT_EQ(f.area.scenesPainted(), painted);
+  EXPECT_EQ(shown(), whole());
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  for (const Case& c : {Case{"pixel preview",
+                             [&] {
+                               QImage preview(8, 8, QImage::Format_ARGB32_Premultiplied);
+                               preview.fill(Qt::red);
+                               f.state._pixelPreview->show(QStringLiteral("photo"), preview);
+                             }},
+                        Case{"skin age", [&] { CanvasStateAccessors(f.state)._anniPelle(4); }}}) {
+    SCOPED_TRACE(c.name);
+    const int before = f.area.scenesPainted();
+    c.change();
+    QTest::qWait(20);
+    EXPECT_GT(f.area.scenesPainted(), before);
+    EXPECT_EQ(shown(), whole());
+  }
 }
 
 // A needle stroke under the pen paints again only the boxes of its new hits, from the

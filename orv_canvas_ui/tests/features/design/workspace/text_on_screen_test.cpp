@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 #include <QTextEdit>
 
@@ -95,6 +96,48 @@ TEST(TextOnScreen, AWordTypedOnTheSheetStaysInALayerOfItsNameAndAnUndoTakesItAwa
     anyText = anyText || !layer->texts.empty();
   EXPECT_FALSE(anyText) << "the undo took the word away";
   EXPECT_TRUE(t.studio.settle([&] { return t.inkAround(middle, 16) == 0; }, 5000));
+}
+
+// Each key typed into a text on a drawn sheet paints the scene again only in the text's
+// box, never whole, and what the canvas shows then is what a whole repaint shows.
+TEST(TextOnScreen, AKeyPaintsTheCanvasAgainOnlyInTheTextsBox) {
+  Typing t;
+  auto stroke = std::make_shared<DrawStroke>();
+  for (int x = 100; x <= 500; x += 20) stroke->points.emplace_back(QPointF(x, 180 + x / 10), 1, 0, 0);
+  stroke->width = 12;
+  CanvasStateAccessors(t.s())._activeLayer()->strokes.push_back(stroke);
+  t.s()._canvasRepaintTick->setValue(t.s()._canvasRepaintTick->value() + 1);
+  const auto bridge = t.studio.container->read(designScreenBridgeProvider);
+  ASSERT_TRUE(bridge->selectCraftTool);
+  bridge->selectCraftTool(QStringLiteral("text"));
+  t.pause();
+  QTest::mouseClick(&t.area(), Qt::LeftButton, {}, t.at({200, 200}));
+  ASSERT_TRUE(t.studio.settle([&] { return t.field() != nullptr; }));
+  QTest::keyClicks(t.field(), QStringLiteral("Ci"));
+  t.pause();
+  struct Paints : QObject {
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+      return false;
+    }
+  } paints;
+  t.area().installEventFilter(&paints);
+  const int painted = t.area().scenesPainted();
+  for (const char key : {'a', 'o'}) {
+    QTest::keyClick(t.field(), key);
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  }
+  t.area().removeEventFilter(&paints);
+  EXPECT_EQ(t.s()._testoInModifica->text, QStringLiteral("Ciao"));
+  EXPECT_EQ(t.area().scenesPainted(), painted);
+  // The widgets over the canvas may have the whole area painted: it lays the kept scene.
+  ASSERT_FALSE(paints.rects.empty()) << "a key paints the canvas";
+  const QImage kept = t.area().grab().toImage();
+  t.s()._canvasRepaintTick->setValue(t.s()._canvasRepaintTick->value() + 1);
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  EXPECT_GT(t.area().scenesPainted(), painted);
+  EXPECT_EQ(kept, t.area().grab().toImage());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_text.h"
 
+#include <algorithm>
+
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/text_ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -147,13 +150,23 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
     if (!alive.isAlive()) return;
     const TextElementPtr edited = s->_testoInModifica;
     if (!edited) return;
+    // Only the text's pixels change, inside its box before and after (a glyph may reach a
+    // little past its advance): the canvas paints that box alone again.
+    const QSizeF sheet = DesignScreenCanvasArea(*s)._activeSheetContentSize();
+    QRectF box = edited->boundsOnCanvas(sheet);
     edited->text = content;
+    std::optional<QRectF> changed;
     if (const std::optional<SedeDelTesto> sede = DesignScreenTextTransform(*s)._sedeDelTesto(edited)) {
       DesignScreenRaster raster(*s);
       raster._invalidateLayerCache(sede->layerId);
       raster._flushLayerRasterCacheForLiveEdit(sede->layerId);
+      box |= edited->boundsOnCanvas(sheet);
+      const double reach = 0.25 * std::max(edited->fontSize, 0.0) + 2;
+      changed = box.adjusted(-reach, -reach, reach, reach);
     }
+    s->_cambioNelFoglio = changed;
     s->_canvasRepaintTick->setValue(s->_canvasRepaintTick->value() + 1);
+    s->_cambioNelFoglio.reset();
   };
 }
 
