@@ -78,7 +78,9 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   };
   const auto repaintOver = [this] { seguiIlMotore(); };
   repaintSubscription_ = ListenerSubscription(*s_._canvasRepaintTick, [this, repaint] {
-    if (const std::optional<QRectF>& box = s_._cambioNelFoglio; box && seguiIlCambioNelFoglio(*box)) return;
+    if (const auto& cambio = s_._cambioNelFoglio;
+        cambio && seguiIlCambioNelFoglio(cambio->box, cambio->strato))
+      return;
     repaint();
   });
   stackSubscription_ = ListenerSubscription(*s_._canvasStackTick, repaint);
@@ -153,7 +155,7 @@ void DesignCanvasArea::seguiLInchiostro() {
   update(*box);
 }
 
-bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box) {
+bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box, int strato) {
   if (motoreAVista() || scenaDaRifare_ || scena_.isNull()) return false;
   const QPointF origin = DesignScreenCanvasArea(s_)._activeSheetOrigin();
   const QRect inArea = transformOf(s_._viewport().matrix())
@@ -161,9 +163,11 @@ bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box) {
                            .toAlignedRect()
                            .adjusted(-2, -2, 2, 2) &
                        rect();
-  // What lies under the live ink's layer may have changed there.
-  sottoAlVivo_ = QImage();
-  stratoSottoAlVivo_ = -1;
+  // What lies under the layer the scene is split at stands unless the change lies under it.
+  if (strato < stratoSottoAlVivo_) {
+    sottoAlVivo_ = QImage();
+    stratoSottoAlVivo_ = -1;
+  }
   if (inArea.isEmpty()) return true;
   soloCambio_ |= inArea;
   update(inArea);
@@ -359,7 +363,7 @@ void DesignCanvasArea::paintScene(QImage& frame, Strato strato, std::optional<QR
 }
 
 std::optional<int> DesignCanvasArea::stratoDelVivo() const {
-  if (!s_._liveStroke) return std::nullopt;
+  if (!s_._liveStroke && !s_._testoInModifica) return std::nullopt;
   const CanvasStateAccessors a(s_);
   if (a._metalCanvasOverlayVisible() || a._metalCanvasInputActive()) return std::nullopt;
   const DesignLayerListPtr layers = a._docLayers();
@@ -575,16 +579,20 @@ void DesignCanvasArea::paintAgainIn(const QRegion& changed, const QRegion& ink) 
   const auto inPixels = [&](const QRect& box) {
     return QRectF(QPointF(box.topLeft()) * dpr, QSizeF(box.size()) * dpr).toAlignedRect() & scena_.rect();
   };
-  if (!changed.isEmpty()) paintScene(scena_, Strato::tutto, inPixels(changed.boundingRect()));
-  if (ink.isEmpty()) return;
-  const QRect only = inPixels(ink.boundingRect());
+  // From what lies under the layer the scene is split at, when that still stands.
   const std::optional<int> vivo = stratoDelVivo();
-  if (vivo && *vivo == stratoSottoAlVivo_ && sottoAlVivo_.size() == scena_.size()) {
-    copyPixels(sottoAlVivo_, scena_, only);
-    paintScene(scena_, Strato::tutto, only, Taglio{.sotto = false, .strato = *vivo});
-  } else {
-    paintScene(scena_, Strato::tutto, only);
-  }
+  const bool split = vivo && *vivo == stratoSottoAlVivo_ && sottoAlVivo_.size() == scena_.size();
+  const auto paintIn = [&](const QRect& only) {
+    if (split) {
+      copyPixels(sottoAlVivo_, scena_, only);
+      paintScene(scena_, Strato::tutto, only, Taglio{.sotto = false, .strato = *vivo});
+    } else {
+      paintScene(scena_, Strato::tutto, only);
+    }
+  };
+  if (!changed.isEmpty()) paintIn(inPixels(changed.boundingRect()));
+  if (ink.isEmpty()) return;
+  paintIn(inPixels(ink.boundingRect()));
   rememberThePaintedInk();
 }
 

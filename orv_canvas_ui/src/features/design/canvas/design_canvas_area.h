@@ -99,9 +99,10 @@ class DesignCanvasArea : public QWidget {
   void seguiLInchiostro();
   // That box in the area's coordinates, or none when all of the scene is to be painted.
   std::optional<QRect> boxOfTheInkChange() const;
-  // A change known to lie inside `box` of the active sheet: only that box is painted again,
-  // when the scene of the last paint stands; false when the whole scene is to be painted.
-  bool seguiIlCambioNelFoglio(const QRectF& box);
+  // A change known to lie inside `box` of the active sheet, on the layer at `strato` and in
+  // nothing under it: only that box is painted again, when the scene of the last paint
+  // stands; false when the whole scene is to be painted.
+  bool seguiIlCambioNelFoglio(const QRectF& box, int strato);
   // Paints into the kept scene again where a change (`changed`) or the live ink (`ink`)
   // asked for since the last paint, in the area's coordinates.
   void paintAgainIn(const QRegion& changed, const QRegion& ink);
@@ -112,10 +113,11 @@ class DesignCanvasArea : public QWidget {
   // over a layer painted onto what `frame` holds.
   void paintScene(QImage& frame, Strato strato, std::optional<QRect> only = std::nullopt,
                   std::optional<Taglio> taglio = std::nullopt) const;
-  // The whole scene into scena_; while a live stroke is drawn on a layer the pass can be
-  // split under, what lies under that layer is kept in sottoAlVivo_ on the way.
+  // The whole scene into scena_; while a live stroke is drawn or a text is edited on a layer
+  // the pass can be split under, what lies under that layer is kept in sottoAlVivo_ on the way.
   void paintTheWholeScene();
-  // The layer the live ink is drawn on, when the scene can be split under it.
+  // The layer the live ink is drawn on or a text edited on (the active one), when the scene
+  // can be split under it.
   std::optional<int> stratoDelVivo() const;
   // The live stroke and skin age the scene was painted with.
   void rememberThePaintedInk();
@@ -179,8 +181,8 @@ class DesignCanvasArea : public QWidget {
   DrawStrokePtr trattoDipinto_;
   double anniDipinti_ = 0;
   std::vector<MachineDot> puntiDipinti_;
-  // The scene of the last whole paint under the layer the live ink was drawn on, and that
-  // layer; a paint of the live ink's box starts from it. Null when that paint was not split.
+  // The scene of the last whole paint under the layer it was split at, and that layer; a
+  // paint of a box over that layer starts from it. Null when that paint was not split.
   QImage sottoAlVivo_;
   int stratoSottoAlVivo_ = -1;
   // The size of the last layout; none before the first.

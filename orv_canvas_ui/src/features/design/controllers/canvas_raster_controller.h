@@ -68,9 +68,14 @@ class CanvasRasterController {
   // Raised after each live change: the canvas layer stack is rebuilt and repainted, and its
   // value is the painters' selection transform epoch.
   std::shared_ptr<ValueNotifier<int>> _canvasRepaintTick = std::make_shared<ValueNotifier<int>>(0);
-  // Set only while _canvasRepaintTick is raised for a change known to lie inside this box of
-  // the active sheet (its own units): the canvas area paints that box alone again.
-  std::optional<QRectF> _cambioNelFoglio;
+  // Set only while _canvasRepaintTick is raised for a change known to lie inside a box of
+  // the active sheet (its own units), on one layer and nothing under it: the canvas area
+  // paints that box alone again.
+  struct CambioNelFoglio {
+    QRectF box;
+    int strato = 0;
+  };
+  std::optional<CambioNelFoglio> _cambioNelFoglio;
   // Raised when nothing but the live stroke's points changed: the canvas area paints again
   // only where its ink may have changed.
   ValueNotifier<int> _liveInkTick{0};

@@ -155,14 +155,18 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
     const QSizeF sheet = DesignScreenCanvasArea(*s)._activeSheetContentSize();
     QRectF box = edited->boundsOnCanvas(sheet);
     edited->text = content;
-    std::optional<QRectF> changed;
+    std::optional<DesignScreenState::CambioNelFoglio> changed;
     if (const std::optional<SedeDelTesto> sede = DesignScreenTextTransform(*s)._sedeDelTesto(edited)) {
       DesignScreenRaster raster(*s);
       raster._invalidateLayerCache(sede->layerId);
       raster._flushLayerRasterCacheForLiveEdit(sede->layerId);
       box |= edited->boundsOnCanvas(sheet);
       const double reach = 0.25 * std::max(edited->fontSize, 0.0) + 2;
-      changed = box.adjusted(-reach, -reach, reach, reach);
+      const DesignLayerListPtr layers = CanvasStateAccessors(*s)._docLayers();
+      int strato = 0;
+      while (layers && strato < int(layers->length()) && (*layers)[std::size_t(strato)]->id != sede->layerId)
+        ++strato;
+      changed = DesignScreenState::CambioNelFoglio{box.adjusted(-reach, -reach, reach, reach), strato};
     }
     s->_cambioNelFoglio = changed;
     s->_canvasRepaintTick->setValue(s->_canvasRepaintTick->value() + 1);
