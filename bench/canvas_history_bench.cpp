@@ -3,15 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <chrono>
 #include <filesystem>
 
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
+#include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_executor.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 
 namespace {
@@ -143,24 +147,46 @@ struct LogFolder {
   fs::path folder;
 };
 
+// Appends one line at a time, each flushed to disk before the next, as the store promises;
+// its peer writes the same lines the plainest way, an open, a write and a flush to disk a
+// line, so the ratio is what the store costs above the disk's own flush.
 void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
   const std::vector<CanvasCommandPtr> commands = strokeCommands(5000, 200);
   LogFolder dir;
   orv::AtomicWriteQueue queue;
   orv::ui::CanvasHistoryStore store(queue);
+  const fs::path peerFile = dir.folder / "peer.jsonl";
+  orv::bench::SideBySide times;
   for (auto _ : state) {
-    await(store.writeLog(dir.folder, {commands.front()}));
+    bool written = true;
+    const auto start = std::chrono::steady_clock::now();
+    written = await(store.writeLog(dir.folder, {commands.front()})).status.ok();
     std::vector<CanvasCommandPtr> tail = {commands.front()};
     for (size_t i = 1; i < commands.size(); ++i) {
       tail.push_back(commands[i]);
-      await(store.appendCommands(dir.folder, tail, {commands[i]}));
+      written = await(store.appendCommands(dir.folder, tail, {commands[i]})).status.ok() && written;
     }
+    const double ours = orv::bench::secondsSince(start);
+    fs::remove(peerFile);
+    const auto peerStart = std::chrono::steady_clock::now();
+    for (const CanvasCommandPtr& command : commands) {
+      const QByteArray line = QByteArray::fromStdString(command->toJsonText() + '\n');
+      QFile file(QString::fromStdString(peerFile.string()));
+      written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line) == line.size() &&
+                orv::flushToDisk(file) && written;
+    }
+    times.add(state, ours, orv::bench::secondsSince(peerStart));
+    const auto loaded = await(store.loadLog(dir.folder));
+    if (!orv::bench::didWork(state, written && loaded && loaded->size() == commands.size(),
+                             "the log does not hold every appended line"))
+      break;
   }
   state.SetItemsProcessed(state.iterations() * 5000);
   state.counters["file_MB"] =
       double(fs::file_size(orv::ui::CanvasHistoryStore::_logPath(dir.folder))) / 1048576.0;
+  times.report(state, "append", "write_flush");
 }
-BENCHMARK(BM_Append5000LogLinesOneByOne)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Append5000LogLinesOneByOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Restore5000LineLog(benchmark::State& state) {
   const std::vector<CanvasCommandPtr> commands = strokeCommands(5000, 200);

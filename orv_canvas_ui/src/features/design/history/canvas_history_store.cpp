@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPromise>
 #include <exception>
+#include <memory>
 #include <system_error>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_codec.h"
@@ -177,7 +178,10 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
   promise->start();
   QFuture<Written> result = promise->future();
   AtomicWriteQueue* const queue = &queue_;
-  attempt.then(queue, [queue, bundleFolder, tail, promise](QFuture<Attempt> done) {
+  // Kept once for the rare whole write: the continuation and its wrappers copy their
+  // captures, and each copy of a long tail would touch every command's count.
+  auto kept = std::make_shared<const std::vector<CanvasCommandPtr>>(tail);
+  attempt.then(queue, [queue, bundleFolder, kept = std::move(kept), promise](QFuture<Attempt> done) {
     auto settle = [promise](Written written) {
       promise->addResult(std::move(written));
       promise->finish();
@@ -189,8 +193,8 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
       outcome = {Status::failure(QString::fromUtf8(e.what())), false};
     }
     if (!outcome.needsWholeFile || !outcome.status) return settle({outcome.status, std::nullopt});
-    if (tail.empty()) return settle({Status::success(), std::nullopt});
-    writeWholeLog(*queue, bundleFolder, tail).then(queue, settle);
+    if (kept->empty()) return settle({Status::success(), std::nullopt});
+    writeWholeLog(*queue, bundleFolder, *kept).then(queue, settle);
   });
   return result;
 }
