@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json.h"
@@ -20,31 +21,67 @@ bool isSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // A JSON number read as the JSON reader reads it (integers through a 64-bit integer, so
 // "-0" is zero); anything else, or a value out of range, is not read.
 bool readNumber(const char*& p, const char* end, double& out) {
   const char* s = p;
   const char* q = p;
-  if (q < end && *q == '-') ++q;
+  const bool negative = q < end && *q == '-';
+  if (negative) ++q;
   if (q >= end) return false;
+  // The digits as a whole number and the power of ten it is scaled by, while they fit.
+  std::uint64_t digits = 0;
+  int significant = 0;
+  int scale = 0;
+  const auto take = [&](char c) {
+    if (significant < 19) {
+      digits = digits * 10 + std::uint64_t(c - '0');
+      if (digits != 0) ++significant;
+      return false;
+    }
+    return true;  // too many to hold exactly: left to the full reader
+  };
+  bool overflow = false;
   if (*q == '0') {
     ++q;
   } else if (*q >= '1' && *q <= '9') {
-    while (q < end && *q >= '0' && *q <= '9') ++q;
+    while (q < end && isDigit(*q)) overflow |= take(*q++);
   } else {
     return false;
   }
   bool integer = true;
   if (q < end && *q == '.') {
     integer = false;
-    if (++q >= end || *q < '0' || *q > '9') return false;
-    while (q < end && *q >= '0' && *q <= '9') ++q;
+    if (++q >= end || !isDigit(*q)) return false;
+    while (q < end && isDigit(*q)) {
+      overflow |= take(*q++);
+      --scale;
+    }
   }
   if (q < end && (*q == 'e' || *q == 'E')) {
     integer = false;
+    overflow = true;  // rare in saved samples: the full reader takes it
     if (++q < end && (*q == '+' || *q == '-')) ++q;
-    if (q >= end || *q < '0' || *q > '9') return false;
-    while (q < end && *q >= '0' && *q <= '9') ++q;
+    if (q >= end || !isDigit(*q)) return false;
+    while (q < end && isDigit(*q)) ++q;
+  }
+  // A whole number below 2^53 and a power of ten of at most 22 are both exact, so one
+  // division or multiplication rounds once, to the double the full reader gives.
+  if (!overflow && digits <= (std::uint64_t(1) << 53) && scale >= -22) {
+    const double whole = double(digits);
+    double value = scale < 0 ? whole / kExactTens[-scale] : whole;
+    if (integer && value == 0) value = 0;  // "-0" is the integer zero
+    out = negative && !(integer && value == 0) ? -value : value;
+    p = q;
+    return true;
   }
   const auto [last, error] = std::from_chars(s, q, out);
   if (error != std::errc() || last != q || !std::isfinite(out)) return false;

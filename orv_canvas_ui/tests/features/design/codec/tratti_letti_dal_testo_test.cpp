@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json.h"
 #include "platform/testing/log_capture.h"
@@ -65,6 +68,10 @@ TEST(TrattiLettiDalTesto, ReadTheSameStrokesAsTheJsonTree) {
       {"six and eight values", R"([{"points":[[1,2,3,4,5,6],[1,2,3,4,5,6,7,8]]}])"},
       {"short entries", R"([{"points":[[1],[],[1,2],[1,2,0.5],[1,2,0.5,0.25]]}])"},
       {"number forms", R"([{"points":[[-0,0.0,-0.0,1e2,-1.5E-3,12345678901234567890,4.9e-300]]}])"},
+      {"decimals at the edge of exact reading",
+       R"([{"points":[[0.1,0.3,0.62,1.2,200.5],[-7.25,3.14159,9007199254740992,9007199254740993,0.5],)"
+       R"([1234567.8901234567,4503599627370497.5,0.0000000000000000000001,0.00000000000000000000012,1],)"
+       R"([123456789012345678,-0.000001,1.7976931348623157,2.2250738585072014,0.99999999999999994]]}])"},
       {"white space", "[ \n{ \"points\" : [ [ 1 , 2 ] ,\t[3,4]\r\n] , \"seed\" : 3 } \n]"},
       {"a text in an unread place", R"([{"points":[[1,2,3,4,5,"x"]]}])"},
       {"entries that are not lists", R"([{"points":[[1,2],5,{"a":1},[3,4]]}])"},
@@ -92,6 +99,24 @@ TEST(TrattiLettiDalTesto, ReadTheSameStrokesAsTheJsonTree) {
     EXPECT_EQ(straight, readThroughTheTree(text));
     EXPECT_EQ(straight.has_value(), c.readable);
   }
+}
+
+// Samples as the studio writes them, the shortest text of each double, over many
+// magnitudes: each reads back as the very double the JSON reader gives.
+TEST(TrattiLettiDalTesto, PrintedDoublesOfEveryMagnitudeReadBackTheSame) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> magnitude(-30, 20);
+  Json points = Json::array();
+  for (int i = 0; i < 2000; ++i) {
+    Json sample = Json::array();
+    for (int k = 0; k < 5; ++k) sample.push_back(unit(random) * std::pow(10.0, magnitude(random)));
+    points.push_back(std::move(sample));
+  }
+  const std::string text = documentWith(dumpJson(Json::array({Json{{"points", points}}})));
+  const std::optional<std::string> straight = readStraight(text);
+  ASSERT_TRUE(straight);
+  EXPECT_EQ(straight, readThroughTheTree(text));
 }
 
 TEST(TrattiLettiDalTesto, OnlyLayerListsAreTakenOutOfTheText) {
