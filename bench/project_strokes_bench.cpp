@@ -13,8 +13,10 @@
 #include <string>
 
 #include "bench/bench_work_check.h"
+#include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
+#include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
 #include "platform/src/json.h"
 
 namespace {
@@ -138,23 +140,46 @@ void BM_EncodeOneStrokeChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeOneStrokeChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The stroke arrays read as opening a project reads them (straight from the text, the
+// arrays of the layers side by side), beside the same text parsed into a JSON tree and
+// each stroke decoded from it, the road taken when the straight reader refuses a text.
+// Both must give the same samples; the bytes a second are the straight reader's.
 void BM_DecodeStrokes(benchmark::State& state) {
   const Layers layers = makeLayers(50, int(state.range(0)), 200);
   const QByteArray text = encode(layers);
+  const std::string_view view(text.constData(), size_t(text.size()));
+  orv::bench::SideBySide times;
   for (auto _ : state) {
-    const orv::Json doc = *orv::parseJson(std::string_view(text.constData(), size_t(text.size())));
-    size_t count = 0;
-    for (const orv::Json& layer : doc["layers"]) {
-      for (const orv::Json& stroke : layer["strokes"])
-        count += orv::ui::OrvCanvasProjectCodec::_decodeStroke(stroke)->points.size();
+    std::optional<orv::ui::TrattiLettiDalTesto> straight;
+    const double ours = secondsOf([&] { straight = orv::ui::TrattiLettiDalTesto::leggi(view); });
+    std::vector<orv::DrawStrokePtr> fromTree;
+    const double tree = secondsOf([&] {
+      const orv::Json doc = *orv::parseJson(view);
+      for (const orv::Json& layer : doc["layers"]) {
+        for (const orv::Json& stroke : layer["strokes"])
+          fromTree.push_back(orv::ui::OrvCanvasProjectCodec::_decodeStroke(stroke));
+      }
+    });
+    times.add(state, ours, tree);
+    bool same = straight && fromTree.size() == 50u * size_t(state.range(0));
+    if (same) {
+      const std::optional<orv::Json> rest = orv::parseJson(straight->resto());
+      size_t at = 0;
+      for (const orv::Json& layer : (*rest)["layers"]) {
+        const std::vector<DrawStrokePtr>* read = straight->arrayOf(layer["strokes"]);
+        if (!read) same = false;
+        for (size_t i = 0; same && read && i < read->size(); ++i, ++at)
+          same = at < fromTree.size() && (*read)[i]->points.size() == 200 &&
+                 (*read)[i]->points == fromTree[at]->points;
+      }
+      same = same && at == fromTree.size();
     }
-    if (!orv::bench::didWork(state, count == 50u * size_t(state.range(0)) * 200,
-                             "the strokes were not decoded"))
-      break;
+    if (!orv::bench::didWork(state, same, "the strokes were not decoded alike")) break;
   }
   state.SetBytesProcessed(qint64(state.iterations() * text.size()));
+  times.report(state, "straight", "json_tree");
 }
-BENCHMARK(BM_DecodeStrokes)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecodeStrokes)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

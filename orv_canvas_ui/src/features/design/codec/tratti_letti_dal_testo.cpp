@@ -1,9 +1,12 @@
 #include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
 
 #include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentMap>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json.h"
@@ -96,8 +99,9 @@ bool readNumber(const char*& p, const char* end, double& out) {
 // decode reads layers' strokes (a layer list at the top or in a sheet).
 class TrattiLettiDalTesto::Lettore {
  public:
-  Lettore(std::string_view text, TrattiLettiDalTesto& out)
-      : p_(text.data()), end_(text.data() + text.size()), copied_(p_), out_(&out) {}
+  // With `out`, a walk over a whole project text; without, the reader of one array.
+  Lettore(std::string_view text, TrattiLettiDalTesto* out)
+      : p_(text.data()), end_(text.data() + text.size()), copied_(p_), out_(out) {}
 
   void root() {
     space();
@@ -110,7 +114,6 @@ class TrattiLettiDalTesto::Lettore {
     out_->resto_.append(copied_, size_t(end_ - copied_));
   }
 
- private:
   // Answers whether the key's value was read (else the caller skips it).
   bool layers(std::string_view key) {
     if (key != "layers") return false;
@@ -163,12 +166,39 @@ class TrattiLettiDalTesto::Lettore {
     }
   }
 
-  // A stroke array: read, and a placeholder in its place in the rest.
+  // The stroke arrays found, each read into its place of the arrays once the walk is over.
+  std::vector<std::string_view> arrays() const { return arrays_; }
+
+  // The strokes of one array's text; nothing when it is not what the reader follows.
+  static std::optional<std::vector<DrawStrokePtr>> readArray(std::string_view text) {
+    try {
+      Lettore reader(text, nullptr);
+      std::vector<DrawStrokePtr> read = reader.strokeList();
+      if (reader.p_ != reader.end_) return std::nullopt;
+      return read;
+    } catch (const NonLetto&) {
+      return std::nullopt;
+    }
+  }
+
+ private:
+  // A stroke array: its extent noted, and a placeholder in its place in the rest.
   bool strokes() {
     if (peek() != '[') return false;
     out_->resto_.append(copied_, size_t(p_ - copied_));
+    const char* start = p_;
+    skip();
+    arrays_.emplace_back(start, size_t(p_ - start));
+    copied_ = p_;
+    const Json placeholder(out_->prefix_ + std::to_string(out_->arrays_.size()));
+    out_->resto_ += dumpJson(placeholder);
+    out_->arrays_.emplace_back();
+    return true;
+  }
+
+  std::vector<DrawStrokePtr> strokeList() {
     std::vector<DrawStrokePtr> read;
-    ++p_;
+    expect('[');
     space();
     while (peek() != ']') {
       const char* start = p_;
@@ -184,11 +214,7 @@ class TrattiLettiDalTesto::Lettore {
       space();
     }
     ++p_;
-    copied_ = p_;
-    const Json placeholder(out_->prefix_ + std::to_string(out_->arrays_.size()));
-    out_->resto_ += dumpJson(placeholder);
-    out_->arrays_.push_back(std::move(read));
-    return true;
+    return read;
   }
 
   // The stroke object the reader stands on: its samples read where they lie, in the one
@@ -330,18 +356,41 @@ class TrattiLettiDalTesto::Lettore {
   const char* end_;
   const char* copied_;
   TrattiLettiDalTesto* out_ = nullptr;
+  std::vector<std::string_view> arrays_;
 };
 
 std::optional<TrattiLettiDalTesto> TrattiLettiDalTesto::leggi(std::string_view text) {
   TrattiLettiDalTesto out;
   out.prefix_ = "\x01tratti letti:" + std::to_string(QRandomGenerator::global()->generate64()) + ":";
+  std::vector<std::string_view> arrays;
   try {
-    Lettore(text, out).root();
+    Lettore reader(text, &out);
+    reader.root();
+    arrays = reader.arrays();
   } catch (const NonLetto&) {
     // Text this reader does not follow answers nothing, as promised.
     return std::nullopt;
   }
-  if (out.arrays_.empty()) return std::nullopt;
+  if (arrays.empty()) return std::nullopt;
+  // The arrays read side by side when there is enough text to share out; each is read
+  // alone, so the strokes are the same in any order.
+  std::atomic<bool> refused = false;
+  const auto readOne = [&](size_t i) {
+    std::optional<std::vector<DrawStrokePtr>> read = Lettore::readArray(arrays[i]);
+    if (!read) return refused.store(true, std::memory_order_relaxed);
+    out.arrays_[i] = std::move(*read);
+  };
+  size_t arrayBytes = 0;
+  for (const std::string_view array : arrays) arrayBytes += array.size();
+  constexpr size_t kSharedFrom = size_t(4) << 20;
+  if (arrays.size() > 1 && arrayBytes >= kSharedFrom) {
+    std::vector<size_t> order(arrays.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    QtConcurrent::blockingMap(order, readOne);
+  } else {
+    for (size_t i = 0; i < arrays.size() && !refused; ++i) readOne(i);
+  }
+  if (refused) return std::nullopt;
   return out;
 }
 

@@ -119,6 +119,39 @@ TEST(TrattiLettiDalTesto, PrintedDoublesOfEveryMagnitudeReadBackTheSame) {
   EXPECT_EQ(straight, readThroughTheTree(text));
 }
 
+// A project large enough that its layers' arrays are read side by side: the same strokes
+// as the tree, each array in its own layer; one bad sample in the last layer refuses the
+// whole text, as it does when the arrays are read one after another.
+TEST(TrattiLettiDalTesto, ALargeProjectReadSideBySideGivesTheTreesStrokes) {
+  const auto layersWith = [](const std::string& lastSample) {
+    std::string layers;
+    for (int l = 0; l < 6; ++l) {
+      std::string strokes;
+      for (int s = 0; s < 100; ++s) {
+        std::string points;
+        for (int p = 0; p < 300; ++p)
+          points += (p ? "," : "") + ("[" + std::to_string(l * 1000 + s) + "." + std::to_string(p % 4 * 25) +
+                                      ",7.5,0.5,0.1,0.2]");
+        if (l == 5 && s == 99) points += "," + lastSample;
+        strokes += (s ? "," : "") + (R"({"points":[)" + points + R"(],"seed":)" + std::to_string(s) + "}");
+      }
+      layers += (l ? "," : "") + (R"({"id":"l)" + std::to_string(l) + R"(","strokes":[)" + strokes + "]}");
+    }
+    return R"({"v":3,"layers":[)" + layers + "]}";
+  };
+  const std::string good = layersWith("[1,2]");
+  ASSERT_GT(good.size(), size_t(4) << 20);
+  const std::optional<TrattiLettiDalTesto> read = TrattiLettiDalTesto::leggi(good);
+  ASSERT_TRUE(read);
+  const std::optional<Json> rest = parseJson(read->resto());
+  ASSERT_TRUE(rest);
+  const std::vector<DrawStrokePtr>* last = read->arrayOf((*rest)["layers"][5]["strokes"]);
+  ASSERT_TRUE(last && last->size() == 100u);
+  EXPECT_EQ(last->back()->points[0].position(), QPointF(5099, 7.5));
+  EXPECT_EQ(readStraight(good), readThroughTheTree(good));
+  EXPECT_FALSE(TrattiLettiDalTesto::leggi(layersWith("[1,true]")));
+}
+
 TEST(TrattiLettiDalTesto, OnlyLayerListsAreTakenOutOfTheText) {
   const std::string text =
       R"({"v":3,"sheets":[{"id":"s","layers":[{"id":"a","strokes":[{"points":[[1,2]]}]}]}],)"
