@@ -69,14 +69,20 @@ void AtomicWriteQueue::cleanupStaleTemps(const fs::path& file, const fs::path& i
 
 std::optional<QByteArray> AtomicWriteQueue::readJsonWithBackup(const fs::path& file,
                                                                const fs::path& inside) const {
+  std::optional<RecoveredFile> read = readJsonOrItsBackup(file, inside);
+  if (!read) return std::nullopt;
+  return std::move(read->bytes);
+}
+
+std::optional<RecoveredFile> AtomicWriteQueue::readJsonOrItsBackup(const fs::path& file,
+                                                                   const fs::path& inside) const {
   cleanupStaleTemps(file, inside);
   std::optional<RecoveredFile> read = readFileWithBackup(file, isJsonText, inside);
-  if (!read) return std::nullopt;
-  if (read->fromBackup) {
+  if (read && read->fromBackup) {
     logLine(u"[store] ", QStringLiteral("recupero da backup: ") +
                              QString::fromStdU16String(backupPathFor(file).u16string()));
   }
-  return std::move(read->bytes);
+  return read;
 }
 
 std::optional<QByteArray> AtomicWriteQueue::readBackupJsonMaterialized(const fs::path& file,

@@ -76,6 +76,9 @@ class AtomicWriteQueue : public QObject {
   // readWholeFile does with `inside`.
   std::optional<QByteArray> readJsonWithBackup(const std::filesystem::path& file,
                                                const std::filesystem::path& inside = {}) const;
+  // The same, saying whether the backup served.
+  std::optional<RecoveredFile> readJsonOrItsBackup(const std::filesystem::path& file,
+                                                   const std::filesystem::path& inside = {}) const;
 
   // Fetches a file that only a cloud copy holds, waiting at most the given time; the
   // queue knows no cloud, so the caller's storage layer supplies it.

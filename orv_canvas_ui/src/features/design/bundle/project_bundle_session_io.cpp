@@ -37,18 +37,19 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
 
 std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(const fs::path& folder) {
   if (store_.isBundleDir(folder)) {
-    if (std::optional<QByteArray> manifest = store_.loadManifest(folder)) {
+    if (std::optional<RecoveredFile> manifest = store_.loadManifestFile(folder)) {
       // Only a provider that keeps files in the cloud has blobs to fetch; their names come
       // from the whole document tree, which costs seconds on a large project.
       if (&store_.cloud() != &Cloud::instance() || CloudProviderRegistry::instance().current()->replica()) {
-        const QByteArray& text = *manifest;
+        const QByteArray& text = manifest->bytes;
         if (std::optional<Json> document = parseJson(std::string_view(text.constData(), size_t(text.size())));
             document && document->is_object()) {
           store_._prefetchBlobRefs(folder, ProjectBundleStore::collectBlobRefs(*document));
         }
       }
-      return ProjectDocSource{std::move(*manifest), store_.blobReaderFor(folder), folder / "manifest.json",
-                              folder};
+      const bool mainFileRead = !manifest->fromBackup;
+      return ProjectDocSource{std::move(manifest->bytes), store_.blobReaderFor(folder),
+                              folder / "manifest.json", folder, mainFileRead};
     }
   }
   std::optional<QByteArray> text = store_.loadProjectJsonRouted(folder);

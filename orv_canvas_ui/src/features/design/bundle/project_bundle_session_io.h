@@ -25,6 +25,9 @@ struct ProjectDocSource {
   std::filesystem::path sourcePath;
   // Bundle folders only.
   std::optional<std::filesystem::path> projectDir;
+  // True when `json` is the main file's own bytes, which the store found to be JSON; else
+  // (its backup served, or the store did not say) the main file is looked at again.
+  bool mainFileRead = false;
 };
 
 // Encodes the project; with a blob writer images go to blob files, without one inline.

@@ -387,22 +387,28 @@ BlobReader ProjectBundleStore::blobReaderFor(const fs::path& folder) {
   };
 }
 
-std::optional<QByteArray> ProjectBundleStore::_loadJsonWithCloudBackup(const fs::path& file) {
+std::optional<RecoveredFile> ProjectBundleStore::_loadJsonWithCloudBackup(const fs::path& file) {
   const fs::path folder = file.parent_path();
   if (!isOwnFolder(folder, folder)) {
     logLine(kBundleStoreTag, QStringLiteral("cartella progetto non reale, non letta: ") + qPath(folder));
     return std::nullopt;
   }
   if (fetchable(file) && cloud_.exists(file)) cloud_.ensureLocalAndWait(file, kDocumentWait);
-  if (std::optional<QByteArray> text = queue_.readJsonWithBackup(file, folder)) return text;
+  if (std::optional<RecoveredFile> text = queue_.readJsonOrItsBackup(file, folder)) return text;
   const fs::path backup = backupPathFor(file);
   if (fetchable(backup) && cloud_.exists(backup) && cloud_.ensureLocalAndWait(backup, kBlobWait))
-    return queue_.readJsonWithBackup(file, folder);
+    return queue_.readJsonOrItsBackup(file, folder);
   return std::nullopt;
 }
 
 std::optional<QByteArray> ProjectBundleStore::loadManifest(const fs::path& folder) {
-  std::optional<QByteArray> manifest = _loadJsonWithCloudBackup(folder / "manifest.json");
+  std::optional<RecoveredFile> manifest = loadManifestFile(folder);
+  if (!manifest) return std::nullopt;
+  return std::move(manifest->bytes);
+}
+
+std::optional<RecoveredFile> ProjectBundleStore::loadManifestFile(const fs::path& folder) {
+  std::optional<RecoveredFile> manifest = _loadJsonWithCloudBackup(folder / "manifest.json");
   if (manifest && !queue_.isPending(folderKey(folder))) {
     for (const QString& dir : blobDirs()) {
       // Cleaning takes a file of the folder to clean; the name itself is never touched.
@@ -448,7 +454,9 @@ std::optional<QByteArray> ProjectBundleStore::loadProjectJsonRouted(const fs::pa
     if (std::optional<QByteArray> manifest = loadManifest(folder))
       return _inlineForLegacyReaders(folder, *manifest);
   }
-  return _loadJsonWithCloudBackup(folder / "project.json");
+  std::optional<RecoveredFile> project = _loadJsonWithCloudBackup(folder / "project.json");
+  if (!project) return std::nullopt;
+  return std::move(project->bytes);
 }
 
 Status ProjectBundleStore::inlineBlobRefs(Json& document, const BlobReader& readBlob) {

@@ -72,6 +72,8 @@ class ProjectBundleStore {
   // link followed: a project folder that is a link loads nothing, and a linked or special
   // (pipe, socket, device) document or blob counts as unreadable.
   std::optional<QByteArray> loadManifest(const std::filesystem::path& folder);
+  // The same, saying whether the manifest's backup served.
+  std::optional<RecoveredFile> loadManifestFile(const std::filesystem::path& folder);
   bool isBundleDir(const std::filesystem::path& folder);
   // The backup of an opened source file ("manifest.json" or "project.json") when it holds
   // valid JSON, fetched first when only the cloud copy has it: what the editor decodes
@@ -113,7 +115,7 @@ class ProjectBundleStore {
   static Status _writeAsBundle(const std::filesystem::path& folder, const QByteArray& json,
                                const QByteArray& previewPng, const QByteArray& thumbPng,
                                const QSet<QString>& heldInMemory);
-  std::optional<QByteArray> _loadJsonWithCloudBackup(const std::filesystem::path& file);
+  std::optional<RecoveredFile> _loadJsonWithCloudBackup(const std::filesystem::path& file);
   std::optional<QByteArray> _inlineForLegacyReaders(const std::filesystem::path& folder,
                                                     const QByteArray& text);
 

@@ -48,9 +48,9 @@ std::vector<QString> brushIdsOf(const OrvCanvasProjectLoad& load) {
   return ids;
 }
 
-// Whether the main file holds JSON. The store hands over the main file's bytes when they
-// are JSON and the backup's otherwise, so a main file that holds the very bytes read is
-// JSON without scanning it again.
+// Whether the main file holds JSON, when the store did not say it read the main file. The
+// store hands over the main file's bytes when they are JSON and the backup's otherwise,
+// so a main file that holds the very bytes read is JSON without scanning it again.
 bool mainFileIsJson(const std::filesystem::path& file, const QByteArray& read) {
   QFile f(QString::fromStdU16String(file.u16string()));
   if (!f.open(QIODevice::ReadOnly)) return false;
@@ -87,7 +87,8 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   ProjectCodecStats stats;
   std::optional<OrvCanvasProjectLoad> load = decodeText(source->json, source->readBlob, stats);
   // The store itself falls back to the backup when the main file is no JSON at all.
-  const bool mainReadable = source->sourcePath.empty() || mainFileIsJson(source->sourcePath, source->json);
+  const bool mainReadable =
+      source->sourcePath.empty() || source->mainFileRead || mainFileIsJson(source->sourcePath, source->json);
   if (load && !mainReadable) SessionSentinel::breadcrumb(QStringLiteral("load.recovered_bak"), id);
   const bool fromMain = load.has_value() && mainReadable;
   if (!load && !source->sourcePath.empty() && s._bundleStore) {
