@@ -42,6 +42,15 @@ TEST(AtomicWriteQueueRead, InvalidJsonFallsBackToAValidBackupAndLogsIt) {
   ASSERT_EQ(log.lines.size(), 1);
   EXPECT_TRUE(log.lines[0].startsWith("[store] recupero da backup: ")) << log.lines[0].toStdString();
   EXPECT_TRUE(log.lines[0].endsWith("manifest.json.bak"));
+  // The reader that says which file served: the backup here, the main file once it reads.
+  const std::optional<RecoveredFile> recovered = queue.readJsonOrItsBackup(file);
+  ASSERT_TRUE(recovered);
+  EXPECT_TRUE(recovered->fromBackup);
+  writeFileBytes(file, R"({"v":4})");
+  const std::optional<RecoveredFile> main = queue.readJsonOrItsBackup(file);
+  ASSERT_TRUE(main);
+  EXPECT_FALSE(main->fromBackup);
+  EXPECT_EQ(main->bytes, QByteArray(R"({"v":4})"));
 }
 
 TEST(AtomicWriteQueueRead, UnusableFilesGiveNothing) {
