@@ -55,13 +55,34 @@ class Scanner {
         if (p_ == end_) return false;
         const char next = *p_++;
         if (next == ',') {
-          if (open.back() == Open::object && !key()) return false;
-          break;
+          if (open.back() == Open::object) {
+            if (!key()) return false;
+            break;
+          }
+          // Numbers one after another, the bulk of stroke samples: read in one tight loop
+          // instead of a turn of the outer one each.
+          const Run run = numberRun();
+          if (run == Run::failed) return false;
+          if (run == Run::otherValue) break;
+          continue;  // a number ended by something else than a comma
         }
         if (next != (open.back() == Open::object ? '}' : ']')) return false;
         open.pop_back();
       }
     }
+  }
+
+  enum class Run { failed, otherValue, valueEnded };
+
+  // Numbers of an array, each directly after the comma before it; stops before an element
+  // that is not a number, or after a number that no comma follows.
+  Run numberRun() {
+    while (p_ != end_ && (digit(*p_) || *p_ == '-')) {
+      if (!number()) return Run::failed;
+      if (p_ == end_ || *p_ != ',') return Run::valueEnded;
+      ++p_;
+    }
+    return Run::otherValue;
   }
 
   // `"name" :` of an object member.
