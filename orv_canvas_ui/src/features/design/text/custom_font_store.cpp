@@ -78,6 +78,7 @@ void CustomFontStore::collega(const Servizi& servizi) {
   if (servizi.dataRoot) servizi_.dataRoot = servizi.dataRoot;
   if (servizi.cloud) servizi_.cloud = servizi.cloud;
   if (servizi.picker) servizi_.picker = servizi.picker;
+  if (servizi.dataRootPrecedente) servizi_.dataRootPrecedente = servizi.dataRootPrecedente;
 }
 
 Cloud& CustomFontStore::cloud() const {
@@ -96,9 +97,54 @@ QString CustomFontStore::_sanitizeName(const QString& raw) {
   return name.trimmed().replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
+std::filesystem::path CustomFontStore::_radice() const {
+  return servizi_.dataRoot ? servizi_.dataRoot() : cloud().dataRoot();
+}
+
 std::filesystem::path CustomFontStore::_fontsDir() {
-  const std::filesystem::path root = servizi_.dataRoot ? servizi_.dataRoot() : cloud().dataRoot();
-  return PortfolioNamespace::namespaceSubdir(root, QString::fromLatin1(kFontsFolder));
+  return PortfolioNamespace::namespaceSubdir(_radice(), QString::fromLatin1(kFontsFolder));
+}
+
+std::filesystem::path CustomFontStore::_cartellaSotto(const std::filesystem::path& root) {
+  return root / kFontsFolder / "namespaces" / PortfolioNamespace::current().toStdU16String();
+}
+
+QCoro::Task<void> CustomFontStore::_recuperaDallaCartellaPrecedente(QStringList index,
+                                                                    std::filesystem::path fonts) {
+  if (!servizi_.dataRootPrecedente) co_return;
+  const std::filesystem::path earlier = _cartellaSotto(servizi_.dataRootPrecedente());
+  std::error_code error;
+  if (std::filesystem::equivalent(earlier, fonts, error) || !std::filesystem::is_directory(earlier, error))
+    co_return;
+  // Each file pair: where it was, where it goes; only what the fonts folder lacks.
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> copies;
+  for (const QString& item : index) {
+    if (item.startsWith(QLatin1String(kBitmapPrefix))) {
+      const QString family = item.mid(int(qstrlen(kBitmapPrefix)));
+      const std::filesystem::path from = charsFolderOf(earlier, family);
+      const std::filesystem::path to = charsFolderOf(fonts, family);
+      if (std::filesystem::exists(to, error) || !std::filesystem::is_directory(from, error)) continue;
+      for (const auto& child : std::filesystem::directory_iterator(from, error))
+        if (child.is_regular_file(error)) copies.emplace_back(child.path(), to / child.path().filename());
+      continue;
+    }
+    const std::filesystem::path name = pathOf(item + QStringLiteral(".ttf"));
+    if (!std::filesystem::exists(fonts / name, error) &&
+        std::filesystem::is_regular_file(earlier / name, error))
+      copies.emplace_back(earlier / name, fonts / name);
+  }
+  if (copies.empty()) co_return;
+  auto copy = [copies = std::move(copies)] {
+    for (const auto& [from, to] : copies) {
+      const std::optional<QByteArray> bytes = readWholeFile(from);
+      std::error_code made;
+      std::filesystem::create_directories(to.parent_path(), made);
+      if (!bytes || !writeFileAtomic(to, *bytes, {.keepBackup = false}).ok())
+        Logger::instance().print(u"ZR Design: ", QStringLiteral("font file %1 not copied").arg(textOf(from)));
+    }
+    return true;
+  };
+  (void)co_await runOnWorker(std::move(copy));
 }
 
 QStringList CustomFontStore::_leggiIndice() {
@@ -137,12 +183,14 @@ QCoro::Task<void> CustomFontStore::init() {
         index = *copy;
       }
     }
-    fonts = _fontsDir();
+    // Only read here: the folder is made when a font is first written.
+    fonts = _cartellaSotto(_radice());
   } catch (const std::exception& e) {
     Logger::instance().print(u"ZR Design: ",
                              QStringLiteral("custom fonts not loaded: %1").arg(QString::fromUtf8(e.what())));
     co_return;
   }
+  co_await _recuperaDallaCartellaPrecedente(index, fonts);
   for (const QString& item : index) {
     if (item.startsWith(QLatin1String(kBitmapPrefix))) {
       const QString family = item.mid(int(qstrlen(kBitmapPrefix)));

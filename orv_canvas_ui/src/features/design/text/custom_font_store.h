@@ -5,7 +5,8 @@
 // (one image per character, made by an AI font job) held decoded in memory per family. The
 // list of families lives in the namespaced preference "orv_canvas_custom_fonts_v1" with a
 // copy in the cloud settings folder; the files live in the namespace's
-// "orv_canvas_custom_fonts" folder. One store per process; every editor shares it.
+// "orv_canvas_custom_fonts" folder under the cloud provider's data root. One store per
+// process; every editor shares it.
 
 #include <qcoro/qcorotask.h>
 
@@ -61,6 +62,9 @@ class CustomFontStore {
     std::function<std::filesystem::path()> dataRoot;
     Cloud* cloud = nullptr;
     FilePicker* picker = nullptr;
+    // Where the fonts were kept before they followed the provider's data root: a listed font
+    // found only there is copied into the fonts folder when the store starts.
+    std::function<std::filesystem::path()> dataRootPrecedente;
   };
 
   static CustomFontStore& instance();
@@ -91,6 +95,7 @@ class CustomFontStore {
 
   // Letters, digits, '_', '-' and spaces kept, trimmed, spaces as '_'.
   static QString _sanitizeName(const QString& raw);
+  // Made when missing.
   std::filesystem::path _fontsDir();
 
  private:
@@ -100,6 +105,11 @@ class CustomFontStore {
   // Adds the item to the list once, then writes the cloud copy.
   QCoro::Task<void> _aggiungiAllIndice(QString item);
   QStringList _leggiIndice();
+  // The fonts folder under a data root, neither made nor checked.
+  static std::filesystem::path _cartellaSotto(const std::filesystem::path& root);
+  std::filesystem::path _radice() const;
+  // Copies the listed fonts the fonts folder lacks from the folder they were kept in before.
+  QCoro::Task<void> _recuperaDallaCartellaPrecedente(QStringList index, std::filesystem::path fonts);
   // The family name a new bitmap font takes: the raw one unless a built-in or a vector
   // family has it, else the first of "<name>_2", "<name>_3", ... that none has.
   QString _nomeLiberoBitmap(const QString& family) const;

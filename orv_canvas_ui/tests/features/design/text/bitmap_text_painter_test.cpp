@@ -67,7 +67,8 @@ struct Brush : ::testing::Test {
   CustomFontStore store{{.preferences = prefs,
                          .dataRoot = [this] { return root.path(); },
                          .cloud = nullptr,
-                         .picker = nullptr}};
+                         .picker = nullptr,
+                         .dataRootPrecedente = {}}};
 };
 
 TEST_F(Brush, RowsColumnsAndMirrorsLayTheGlyphsAtTheirScaledSizes) {

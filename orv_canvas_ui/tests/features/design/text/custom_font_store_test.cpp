@@ -6,10 +6,12 @@
 #include <QFontInfo>
 #include <filesystem>
 
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/http_session.h"
 #include "platform/src/json.h"
@@ -64,7 +66,8 @@ struct FontStoreTest : ::testing::Test {
     return CustomFontStore({.preferences = prefs,
                             .dataRoot = [this] { return root.path(); },
                             .cloud = nullptr,
-                            .picker = picker});
+                            .picker = picker,
+                            .dataRootPrecedente = {}});
   }
   fs::path fontsDir() {
     return PortfolioNamespace::namespaceSubdir(root.path(),
@@ -129,6 +132,43 @@ TEST_F(FontStoreTest, AnImportedFontIsNamedAfterItsFileStoredAsTtfAndIndexedOnce
   EXPECT_EQ(store.fonts().size(), 1u);
   EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Fancy_Script"))).family(), QStringLiteral("DejaVu Serif"));
   EXPECT_EQ(CustomFontStore::_sanitizeName(QStringLiteral(" My  Font!(v2) ")), QStringLiteral("My__Fontv2"));
+}
+
+// The fonts follow the cloud provider's data root; those kept beside the library's folders
+// before are copied there once and load as before.
+TEST_F(FontStoreTest, TheFontsFolderIsUnderTheProvidersDataRootAndEarlierFontsAreBroughtThere) {
+  ::orv::testing::TempDir provider;
+  CloudProvider::setCartellaDocumenti(provider.path());
+  const auto folderUnder = [](const fs::path& dataRoot) {
+    return dataRoot / CustomFontStore::kFontsFolder / "namespaces" /
+           PortfolioNamespace::current().toStdU16String();
+  };
+  setIndex({QStringLiteral("Gothic"), QStringLiteral("bitmap:Brush")});
+  QFile sans(QString::fromLatin1(kSans));
+  ASSERT_TRUE(sans.open(QIODevice::ReadOnly));
+  const QByteArray font = sans.readAll();
+  write(fontsDir() / "Gothic.ttf", font);
+  write(fontsDir() / "Brush" / "chars" / "65.png", blackPng({100, 50}));
+
+  OneFilePicker picker(QStringLiteral("Fancy Script.otf"), fs::path(kSerif));
+  CustomFontStore store({.preferences = prefs,
+                         .dataRoot = {},
+                         .cloud = nullptr,
+                         .picker = &picker,
+                         .dataRootPrecedente = [this] { return root.path(); }});
+  waitTask(store.init());
+  EXPECT_EQ(store.allFamilies(), (QStringList{"Inter", "Serif", "Monospace", "Gothic", "Brush"}));
+  ASSERT_TRUE(store.glyphsFor(QStringLiteral("Brush")));
+  const fs::path moved = folderUnder(provider.path());
+  EXPECT_EQ(readWholeFile(moved / "Gothic.ttf"), std::optional<QByteArray>(font));
+  EXPECT_TRUE(fs::exists(moved / "Brush" / "chars" / "65.png"));
+  EXPECT_EQ(store.fonts().front().path.toStdString(), (moved / "Gothic.ttf").string());
+  EXPECT_TRUE(fs::exists(fontsDir() / "Gothic.ttf")) << "the earlier copy is left where it was";
+
+  EXPECT_EQ(waitTask(store.pickAndImport()), std::optional<QString>(QStringLiteral("Fancy_Script")));
+  EXPECT_TRUE(fs::exists(moved / "Fancy_Script.ttf"));
+  EXPECT_FALSE(fs::exists(fontsDir() / "Fancy_Script.ttf"));
+  CloudProvider::setCartellaDocumenti({});
 }
 
 TEST_F(FontStoreTest, ABitmapFontIsDownloadedStoredAndNamedClearOfBuiltInAndVectorFamilies) {

@@ -25,8 +25,9 @@ QCoro::Task<void> DesignScreenUtils::_avviaFontDelTesto() {
     CustomFontStore::Servizi servizi;
     servizi.preferences = container->read(preferencesProvider);
     servizi.picker = container->read(filePickerProvider);
-    // Beside the library's own folders.
-    servizi.dataRoot = [root = container->read(libraryDataRootProvider)] { return root; };
+    // The fonts live under the cloud provider's data root; earlier ones beside the library's
+    // folders are brought over.
+    servizi.dataRootPrecedente = [root = container->read(libraryDataRootProvider)] { return root; };
     store.collega(servizi);
   }
   const AliveToken alive = s._aliveToken();
