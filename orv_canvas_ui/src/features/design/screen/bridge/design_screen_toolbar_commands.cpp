@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
 
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
@@ -20,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_unified_workspace_popups.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_delete_dialog.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_resize_dialog.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_contour_cut.h"
@@ -30,63 +30,11 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
-#include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/theme/glyph_icon.h"
-#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
-#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 
 namespace orv::ui {
-namespace {
-
-constexpr double kTestoLarghezza = 340;
-constexpr double kTestoAltezza = 560;
-constexpr double kTestoRientro = 58;
-
-// The text settings popup: the text tool panel, a thin divider and the AI text bar, right-
-// aligned to the text button.
-bool apriImpostazioniTesto(ProviderContainer& container, AliveToken alive, const WidgetKey* anchor,
-                           QWidget* fallbackHost, std::function<void()> onClose) {
-  QWidget* button = anchor ? anchor->widget() : nullptr;
-  QWidget* context = button ? button : fallbackHost;
-  if (!context) return false;
-  const DesignFloatingPopupOptions placement{
-      .anchorPanelRightToButton = true, .openRightOfAnchor = false, .panelLeftInset = kTestoRientro};
-  MostraPopupSpostabileOpzioni opzioni;
-  opzioni.ancora = anchor;
-  opzioni.onChiudi = std::move(onClose);
-  opzioni.altezzaMassima =
-      int(DesignFloatingPopupGeometry::compute(anchor, context, kTestoAltezza, kTestoLarghezza, placement)
-              .height);
-  opzioni.primaPosizione = [placement](QSizeF, QSizeF screen, std::optional<QRectF> at) {
-    return DesignFloatingPopupGeometry::compute(screen, QMarginsF(), at, kTestoAltezza, kTestoLarghezza,
-                                                placement)
-        .rect()
-        .topLeft();
-  };
-  ProviderContainer* c = &container;
-  const auto body = [c, alive] {
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("impostazioni-testo"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new UnifiedTextToolPanel(*c, alive, column));
-    layout->addWidget(new SettingsThinDivider(column));
-    layout->addWidget(new UnifiedTextAiBar(*c, alive, column));
-    return column;
-  };
-  return mostraPopupSpostabile(context, body, QStringLiteral("testo"), glyphIcon(QStringLiteral("T")),
-                               S::current()->t(QStringLiteral("workspace.unified_cat_text")),
-                               int(kTestoLarghezza), std::move(opzioni)) != nullptr;
-}
-
-}  // namespace
 
 using T = DesignScreenToolbarCommands;
 
@@ -239,38 +187,16 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
   bridge.openColorDisc = [state = &s_, alive = s_._aliveToken()] {
     if (alive.isAlive()) DesignScreenColorPopup(*state)._openColorDisc();
   };
-  // The text tool's settings: the panel over the bridge; closing it disarms tap-to-add.
-  bridge.toggleTextSettingsPopup = [state = &s_, alive = s_._aliveToken(),
-                                    anchor = std::weak_ptr<WidgetKey>(bridge.textButtonKey)] {
-    ProviderContainer* container = alive.isAlive() ? state->_container() : nullptr;
-    if (!container || container->isDisposed()) return;
-    const std::shared_ptr<WidgetKey> key = anchor.lock();
-    const auto disarm = [state, alive] {
-      if (alive.isAlive()) DesignScreenUtils(*state)._disarmTextAddMode();
-    };
-    // Closed by this second call, or by its own close button or back.
-    if (const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) {
-      open->chiudi();
-      disarm();
-      return;
-    }
-    if (!apriImpostazioniTesto(*container, alive, key.get(), state->_screenWidget, disarm)) disarm();
+  // The text tool's settings popup; closing it disarms tap-to-add. The side bar's text
+  // button opens it with the text tool, a double tap on the active tool closes both.
+  bridge.toggleTextSettingsPopup = [state = &s_, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenUnifiedWorkspacePopups(*state)._openUnifiedTextSettingsPopup();
   };
-  // The side bar's text button: a tap opens the panel and takes the text tool, a double tap
-  // on the active tool closes both.
-  bridge.apriStrumentoTesto = [state = &s_, alive = s_._aliveToken(),
-                               toggle = bridge.toggleTextSettingsPopup] {
-    if (!alive.isAlive()) return;
-    if (!ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) toggle();
-    if (CanvasStateAccessors(*state)._tool() != DrawTool::text)
-      DesignScreenToolbarCommands(*state)._selectCraftTool(QStringLiteral("text"));
+  bridge.apriStrumentoTesto = [state = &s_, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenUnifiedWorkspacePopups(*state)._apriStrumentoTesto();
   };
-  bridge.chiudiStrumentoTesto = [state = &s_, alive = s_._aliveToken(),
-                                 toggle = bridge.toggleTextSettingsPopup] {
-    if (!alive.isAlive()) return;
-    if (ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) toggle();
-    if (CanvasStateAccessors(*state)._tool() == DrawTool::text)
-      DesignScreenToolbarCommands(*state)._selectCraftTool(QStringLiteral("pan"));
+  bridge.chiudiStrumentoTesto = [state = &s_, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenUnifiedWorkspacePopups(*state)._chiudiStrumentoTesto();
   };
   bridge.toggleClientRefPopup =
       placeholder("riferimenti_cliente", "workspace.side_reference", bridge.clientRefButtonKey);

@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
 
-#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -16,8 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_card.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/glyph_icon.h"
-#include "orv_canvas_ui/src/widgets/design_floating_popup_geometry.h"
-#include "orv_canvas_ui/src/widgets/sposta_carta.h"
+#include "orv_canvas_ui/src/widgets/carta_accanto_al_bottone.h"
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
 #include "platform/src/provider_container.h"
 
@@ -26,14 +24,11 @@ namespace {
 
 // The popup's overlay entry over the editor's window: the veil, and the card that can be
 // dragged away from the colour button. It remembers the puck it edits.
-class ColorPopupOverlay final : public QWidget {
+class ColorPopupOverlay final : public CartaAccantoAlBottone {
  public:
   ColorPopupOverlay(DesignScreenState& s, QWidget* host, std::optional<QString> puckId)
-      : QWidget(host), puckId(std::move(puckId)), s_(s) {
+      : CartaAccantoAlBottone(host, posto(s)), puckId(std::move(puckId)), s_(s) {
     setObjectName(QStringLiteral("popup_colore"));
-    setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(host->rect());
-    host->installEventFilter(this);
   }
 
   std::optional<QString> puckId;
@@ -71,9 +66,7 @@ class ColorPopupOverlay final : public QWidget {
     scroll->setWidget(column);
     card_ = new SettingsPopupCard(S::current()->t(QStringLiteral("design.color_title")),
                                   glyphIcon(QStringLiteral("\U0001F3A8")), close, scroll);
-    mover_ = new SpostaCarta(QStringLiteral("popup:colore"), card_, this);
-    mover_->installEventFilter(this);
-    place();
+    metti(QStringLiteral("popup:colore"), card_);
   }
 
   void refresh() {
@@ -87,30 +80,13 @@ class ColorPopupOverlay final : public QWidget {
   }
   QWidget* card() const { return card_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-      setGeometry(parentWidget()->rect());
-      place();
-    }
-    if (watched == mover_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-      setMask(QRegion(mover_->geometry()));
-    return QWidget::eventFilter(watched, event);
-  }
-
  private:
-  void place() {
-    ProviderContainer* container = s_._container();
-    const std::shared_ptr<WidgetKey> anchor =
-        container && !container->isDisposed() ? container->read(designScreenBridgeProvider)->colorButtonKey
-                                              : nullptr;
-    const DesignFloatingPopupGeometry box = DesignFloatingPopupGeometry::compute(
-        anchor.get(), this, DesignScreenColorPopup::kHeight, DesignScreenColorPopup::kWidth,
-        DesignFloatingPopupOptions{true, false, DesignScreenColorPopup::kLeftInset});
-    card_->setFixedSize(QSizeF(box.width, box.height).toSize());
-    mover_->adjustSize();
-    mover_->setNaturalPosition(QPointF(box.left, box.top));
-    setMask(QRegion(mover_->geometry()));
+  // Beside the colour button, read when placed.
+  static Posto posto(DesignScreenState& s) {
+    return {.bottone = DesignScreenLayout(s)._bottoneDelBridge(&DesignScreenBridge::colorButtonKey),
+            .altezza = DesignScreenColorPopup::kHeight,
+            .larghezza = DesignScreenColorPopup::kWidth,
+            .opzioni = DesignFloatingPopupOptions{true, false, DesignScreenColorPopup::kLeftInset}};
   }
 
   DesignScreenState& s_;
@@ -118,7 +94,6 @@ class ColorPopupOverlay final : public QWidget {
   DesignColorDiscPanel* disc_ = nullptr;
   DesignColorDiscPanelParams discParams_;
   SettingsPopupCard* card_ = nullptr;
-  SpostaCarta* mover_ = nullptr;
 };
 
 ColorPopupOverlay* colourOverlayOf(const DesignScreenState& s) {

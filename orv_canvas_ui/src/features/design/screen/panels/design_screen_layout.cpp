@@ -2,6 +2,7 @@
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simulation.h"
 #include "orv_canvas_ui/src/features/design/widgets/tavolozze_memoria.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -64,6 +65,8 @@ void DesignScreenLayout::_chiudiPopup(EditorPopup popup) {
   entry->hide();
   entry->deleteLater();
   entry = nullptr;
+  // Texts are placed while the text popup is open, never after it closed.
+  if (popup == EditorPopup::textSettings) DesignScreenUtils(s_)._disarmTextAddMode();
 }
 
 void DesignScreenLayout::_mostraPopup(EditorPopup popup, QWidget* overlay,
@@ -79,6 +82,15 @@ void DesignScreenLayout::_mostraPopup(EditorPopup popup, QWidget* overlay,
                                         if (alive.isAlive()) close(*state);
                                       })
                 .value_or(nullptr);
+}
+
+std::function<std::shared_ptr<WidgetKey>()> DesignScreenLayout::_bottoneDelBridge(
+    std::shared_ptr<WidgetKey> DesignScreenBridge::*field) {
+  return [state = &s_, alive = s_._aliveToken(), field]() -> std::shared_ptr<WidgetKey> {
+    ProviderContainer* container = alive.isAlive() ? state->_container() : nullptr;
+    return container && !container->isDisposed() ? (*container->read(designScreenBridgeProvider)).*field
+                                                 : nullptr;
+  };
 }
 
 }  // namespace orv::ui

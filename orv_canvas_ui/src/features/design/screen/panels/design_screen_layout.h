@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/state/editor_popups.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
 namespace orv::ui {
 
@@ -35,6 +37,11 @@ class DesignScreenLayout {
   // The built overlay becomes the popup's entry, shown on top, and the back action closes
   // it through `close` (which the editor may no longer be there to run).
   void _mostraPopup(EditorPopup popup, QWidget* overlay, std::function<void(DesignScreenState&)> close);
+  // The workspace button the bridge holds under `field`, read when asked: a popup placed
+  // beside it follows the button the workspace gives it; none once the editor's providers
+  // are gone.
+  std::function<std::shared_ptr<WidgetKey>()> _bottoneDelBridge(
+      std::shared_ptr<WidgetKey> DesignScreenBridge::*field);
 
  private:
   DesignScreenState& s_;

@@ -15,7 +15,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
@@ -190,8 +189,13 @@ void UnifiedTextToolPanel::ricostruisci() {
     if (std::exchange(finito_, true)) return;
     QMetaObject::invokeMethod(
         this,
-        [] {
-          if (const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"))) open->chiudi();
+        [this] {
+          for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (w->objectName() != QLatin1String(kPopupName)) continue;
+            w->hide();
+            w->deleteLater();
+            return;
+          }
         },
         Qt::QueuedConnection);
     return;

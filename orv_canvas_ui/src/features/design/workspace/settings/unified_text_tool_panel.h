@@ -25,6 +25,8 @@ class UnifiedTextToolPanel final : public QWidget {
   Q_OBJECT
  public:
   static constexpr quint32 kAccent = 0xFF6B7280;
+  // The object name of the popup that holds the panel, which closes once its editor ended.
+  static constexpr const char* kPopupName = "popup_testo";
   // The twelve colours of the colour dialog, in their order.
   static const std::vector<quint32>& coloriDelTesto();
 

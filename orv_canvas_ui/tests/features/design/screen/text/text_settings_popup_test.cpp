@@ -10,15 +10,15 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/sposta_carta.h"
 #include "orv_canvas_ui/tests/features/design/screen/panels/popup_icons.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 
 namespace orv::ui {
 namespace {
 
-// The editor over a shown 1200 x 800 screen with a text button near its right edge, its
-// workspace bridge registered.
+// The editor over a shown screen as large as the test display (800 x 600), with a text
+// button near its right edge, its workspace bridge registered.
 struct Editor {
   testing::Canvas c;
   QWidget screen;
@@ -26,18 +26,19 @@ struct Editor {
   std::shared_ptr<DesignScreenBridge> bridge;
 
   Editor() {
-    screen.resize(1200, 800);
-    button->setGeometry(1140, 100, 44, 44);
+    screen.resize(800, 600);
+    button->setGeometry(740, 60, 44, 44);
     screen.show();
     c.state._screenWidget = &screen;
     DesignScreenWorkspaceBridge(c.state)._registerWorkspaceBridge();
     bridge = c.app.container.read(designScreenBridgeProvider);
   }
   ~Editor() { c.state._screenWidget = nullptr; }
-  // The text popup's card; none while it is closed.
-  QWidget* popup() const {
-    const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("testo"));
-    return open ? open->entry() : nullptr;
+  // The text popup's movable card; none while it is closed.
+  SpostaCarta* popup() const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* overlay = screen.findChild<QWidget*>(QString::fromLatin1(UnifiedTextToolPanel::kPopupName));
+    return overlay && overlay->isVisible() ? overlay->findChild<SpostaCarta*>() : nullptr;
   }
 };
 
@@ -72,7 +73,7 @@ TEST(TextSettingsPopup, ThePopupIs340WideAtMost560TallRightAlignedToTheTextButto
   bridge->textButtonKey->attach(button);
 
   bridge->toggleTextSettingsPopup();
-  QWidget* entry = e.popup();
+  SpostaCarta* entry = e.popup();
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->width(), 340);
   EXPECT_LE(entry->height(), 560);
@@ -80,7 +81,23 @@ TEST(TextSettingsPopup, ThePopupIs340WideAtMost560TallRightAlignedToTheTextButto
       << "the card's right edge is the button's, less 58";
   EXPECT_NE(entry->findChild<UnifiedTextToolPanel*>(), nullptr);
   EXPECT_NE(entry->findChild<UnifiedTextAiBar*>(), nullptr) << "the AI text bar lies under the panel";
+  EXPECT_NE(entry->findChild<QWidget*>(QStringLiteral("popup_spostabile_testata")), nullptr) << "a header";
+  const QRegion takes = entry->parentWidget()->mask();
+  EXPECT_TRUE(takes.contains(entry->geometry().center()));
+  EXPECT_FALSE(takes.contains(QPoint(100, 300))) << "a tap beside the card reaches the canvas";
+
+  // Dragged by its header, the card opens again where it was left.
+  const QPoint before = entry->pos();
+  entry->_trascina(QPointF(-200, 50));
+  entry->_lascia();
+  EXPECT_EQ(SpostaCarta::_spostamenti().value(QStringLiteral("popup:testo")), QPointF(-200, 50));
   bridge->toggleTextSettingsPopup();
+  EXPECT_FALSE(e.popup());
+  bridge->toggleTextSettingsPopup();
+  ASSERT_TRUE(e.popup());
+  EXPECT_EQ(e.popup()->pos(), before + QPoint(-200, 50));
+  bridge->toggleTextSettingsPopup();
+  SpostaCarta::_spostamenti().remove(QStringLiteral("popup:testo"));
 }
 
 // The Italian labels, the longest of the six, with the studio's own fonts: whatever the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -12,8 +13,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
-#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
-#include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 
 namespace orv::ui {
@@ -157,16 +156,12 @@ TEST(UnifiedTextToolPanel, OnceItsEditorHasEndedThePopupBuildsNothingAndCloses) 
   screen.resize(1200, 800);
   screen.show();
   AliveFlag editor;
-  ASSERT_TRUE(apriChiudiPopupConCorpo(
-      QStringLiteral("testo"), QStringLiteral("workspace.unified_cat_text"), nullptr, &screen,
-      [&] {
-        auto* body = new QWidget;
-        auto* column = new QVBoxLayout(body);
-        column->addWidget(new UnifiedTextToolPanel(app.container, editor.token(), body));
-        column->addWidget(new UnifiedTextAiBar(app.container, editor.token(), body));
-        return body;
-      },
-      340));
+  QPointer<QWidget> popup = new QWidget(&screen);
+  popup->setObjectName(QString::fromLatin1(UnifiedTextToolPanel::kPopupName));
+  auto* column = new QVBoxLayout(popup);
+  column->addWidget(new UnifiedTextToolPanel(app.container, editor.token(), popup));
+  column->addWidget(new UnifiedTextAiBar(app.container, editor.token(), popup));
+  popup->show();
   auto* panel = screen.findChild<UnifiedTextToolPanel*>();
   auto* bar = screen.findChild<UnifiedTextAiBar*>();
   ASSERT_TRUE(panel && bar);
@@ -178,7 +173,8 @@ TEST(UnifiedTextToolPanel, OnceItsEditorHasEndedThePopupBuildsNothingAndCloses) 
   EXPECT_EQ(panel->findChildren<QWidget*>().size(), built) << "nothing was built";
   EXPECT_EQ(bar->findChildren<QWidget*>().size(), barBuilt) << "nothing was built in the AI bar";
   QCoreApplication::processEvents();
-  EXPECT_FALSE(ManicoPopupSpostabile::apertoPer(QStringLiteral("testo")));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(popup) << "its popup closed";
 }
 
 }  // namespace
