@@ -40,7 +40,11 @@ class TextPopupOverlay final : public CartaAccantoAlBottone {
     layout->addWidget(new UnifiedTextAiBar(*container, alive, column));
     layout->addStretch(1);
     auto* body = new QWidget;
-    makeSettingsScroll(body)->setWidget(column);
+    QScrollArea* scroll = makeSettingsScroll(body);
+    // The card's own surface shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    scroll->setWidget(column);
     metti(QString::fromLatin1(P::kTextCard),
           new SettingsPopupCard(
               S::current()->t(QStringLiteral("workspace.unified_cat_text")), glyphIcon(QStringLiteral("T")),
