@@ -64,7 +64,7 @@ class CustomFontStore {
     FilePicker* picker = nullptr;
     // Where the fonts were kept before they followed the provider's data root: a listed font
     // found only there is copied into the fonts folder when the store starts.
-    std::function<std::filesystem::path()> dataRootPrecedente;
+    std::function<std::filesystem::path()> dataRootPrecedente = {};
   };
 
   static CustomFontStore& instance();
