@@ -78,39 +78,45 @@ QString AiUploadPlan::toString() const {
 
 QByteArray AiUploadImage::perInvio(const QByteArray& bytes, const QString& tag) {
   if (bytes.isEmpty()) return bytes;
-  const QString head = QStringLiteral("ai_upload[%1]: ").arg(tag);
   try {
     const Esito esito = applica(bytes, riconosciFormato(bytes));
-    if (esito.bytes.isEmpty()) {
-      log(head + QStringLiteral("byte non decodificabili o ridimensionamento fallito, spedisco gli "
-                                "originali (%1 B)")
-                     .arg(bytes.size()));
-      return bytes;
-    }
-    if (esito.bytes == bytes || esito.bytes.size() < bytes.size()) return esito.bytes;
-    if (esito.ridotto) {
-      if (esito.bytes.size() <= kTransportCeiling) {
-        log(head + QStringLiteral("pixel scesi, byte cresciuti (%1 B → %2 B) ma sotto il tetto: parte "
-                                  "il ridimensionato")
-                       .arg(bytes.size())
-                       .arg(esito.bytes.size()));
-        return esito.bytes;
-      }
-      log(head + QStringLiteral("ridotto a 2048 px ma ancora sopra il tetto di trasporto (%1 B), "
-                                "spedisco gli originali (%2 B)")
-                     .arg(esito.bytes.size())
-                     .arg(bytes.size()));
-      return bytes;
-    }
-    log(head + QStringLiteral("ri-codifica senza riduzione di dimensioni (%1 B → %2 B), spedisco gli "
-                              "originali")
-                   .arg(bytes.size())
-                   .arg(esito.bytes.size()));
-    return bytes;
+    return scegliInvio(bytes, esito.bytes, esito.ridotto, tag);
   } catch (const std::exception& e) {
-    log(head + QString::fromUtf8(e.what()) + QStringLiteral(" — spedisco gli originali"));
+    log(QStringLiteral("ai_upload[%1]: ").arg(tag) + QString::fromUtf8(e.what()) +
+        QStringLiteral(" — spedisco gli originali"));
     return bytes;
   }
+}
+
+QByteArray AiUploadImage::scegliInvio(const QByteArray& source, const QByteArray& fresh, bool reduced,
+                                      const QString& tag) {
+  const QString head = QStringLiteral("ai_upload[%1]: ").arg(tag);
+  if (fresh.isEmpty()) {
+    log(head + QStringLiteral("byte non decodificabili o ridimensionamento fallito, spedisco gli "
+                              "originali (%1 B)")
+                   .arg(source.size()));
+    return source;
+  }
+  if (fresh == source || fresh.size() < source.size()) return fresh;
+  if (reduced) {
+    if (fresh.size() <= kTransportCeiling) {
+      log(head + QStringLiteral("pixel scesi, byte cresciuti (%1 B → %2 B) ma sotto il tetto: parte "
+                                "il ridimensionato")
+                     .arg(source.size())
+                     .arg(fresh.size()));
+      return fresh;
+    }
+    log(head + QStringLiteral("ridotto a 2048 px ma ancora sopra il tetto di trasporto (%1 B), "
+                              "spedisco gli originali (%2 B)")
+                   .arg(fresh.size())
+                   .arg(source.size()));
+    return source;
+  }
+  log(head + QStringLiteral("ri-codifica senza riduzione di dimensioni (%1 B → %2 B), spedisco gli "
+                            "originali")
+                 .arg(source.size())
+                 .arg(fresh.size()));
+  return source;
 }
 
 QString AiUploadImage::base64PerInvio(const QByteArray& bytes, const QString& tag) {

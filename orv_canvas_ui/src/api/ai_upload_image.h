@@ -42,6 +42,11 @@ class AiUploadImage {
 
   // `tag` only names the upload in log lines.
   static QByteArray perInvio(const QByteArray& bytes, const QString& tag);
+  // What goes, given the source bytes and those the codec made (empty when it could not):
+  // the very same bytes, or fewer; more only when the pixels went down and they stay within
+  // the transport ceiling; else the source. Each choice but the first two is logged.
+  static QByteArray scegliInvio(const QByteArray& source, const QByteArray& fresh, bool reduced,
+                                const QString& tag);
   // perInvio in standard Base64, with no data-URL head.
   static QString base64PerInvio(const QByteArray& bytes, const QString& tag);
   // base64PerInvio of each item, in order.

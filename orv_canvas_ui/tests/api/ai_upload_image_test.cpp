@@ -6,6 +6,8 @@
 #include <QImage>
 #include <random>
 
+#include "platform/src/logger.h"
+
 namespace orv::ui {
 namespace {
 
@@ -103,6 +105,59 @@ TEST(AiUploadImage, BytesThatAreNotAPictureGoUnchangedAsJpeg) {
             QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(junk.toBase64()));
   EXPECT_EQ(AiUploadImage::tuttiBase64PerInvio({junk, QByteArray("b")}, QStringLiteral("t")),
             (QStringList{QString::fromLatin1(junk.toBase64()), QStringLiteral("Yg==")}));
+}
+
+// Each choice among the source and the codec's bytes, with the line it logs: a shrunk
+// picture whose bytes grew goes only under the transport ceiling (a 2048 px version of 5 MB
+// leaves the source to go).
+TEST(AiUploadImage, TheBytesThatGoAreChosenByTheirSizeThePixelsAndTheCeiling) {
+  const QByteArray source(1'000'000, 's');
+  const QByteArray same = source;
+  const QByteArray fewer(900'000, 'f');
+  const QByteArray grown(3'000'000, 'g');
+  const QByteArray above(5'000'000, 'a');
+  const struct {
+    const QByteArray* fresh;
+    bool reduced;
+    const QByteArray* sent;
+    const char* line;
+  } cases[] = {
+      {&same, false, &source, nullptr},
+      {&fewer, false, &fewer, nullptr},
+      {&fewer, true, &fewer, nullptr},
+      {&grown, true, &grown,
+       "ai_upload[t]: pixel scesi, byte cresciuti (1000000 B → 3000000 B) ma sotto il tetto: parte il "
+       "ridimensionato"},
+      {&above, true, &source,
+       "ai_upload[t]: ridotto a 2048 px ma ancora sopra il tetto di trasporto (5000000 B), spedisco gli "
+       "originali (1000000 B)"},
+      {&grown, false, &source,
+       "ai_upload[t]: ri-codifica senza riduzione di dimensioni (1000000 B → 3000000 B), spedisco gli "
+       "originali"},
+  };
+  Logger::instance().setLimits({1'000'000, 1});
+  for (const auto& c : cases) {
+    QStringList lines;
+    Logger::instance().setSink([&lines](const QString& line) { lines << line; });
+    const QByteArray sent = AiUploadImage::scegliInvio(source, *c.fresh, c.reduced, QStringLiteral("t"));
+    Logger::instance().flush();
+    EXPECT_TRUE(sent == *c.sent) << c.fresh->size() << " " << c.reduced;
+    EXPECT_EQ(lines.size(), c.line ? 1 : 0) << lines.join(QLatin1Char('\n')).toStdString();
+    if (c.line && !lines.isEmpty()) {
+      EXPECT_TRUE(lines.front().endsWith(QString::fromUtf8(c.line))) << lines.front().toStdString();
+    }
+  }
+  Logger::instance().setSink({});
+  Logger::instance().setLimits({});
+  EXPECT_EQ(AiUploadImage::kTransportCeiling, 4'194'304);
+}
+
+// Through the codec: a coarse JPEG wider than 2048 px comes back shrunk and heavier, and goes.
+TEST(AiUploadImage, AShrunkPictureThatGrewUnderTheCeilingGoesShrunk) {
+  const QByteArray small = encoded(noise(2100, 300, QImage::Format_RGB32), "JPEG", 5);
+  const QByteArray sent = AiUploadImage::perInvio(small, QStringLiteral("grew"));
+  EXPECT_GT(sent.size(), small.size());
+  EXPECT_EQ(QImage::fromData(sent).size(), QSize(2048, 293));
 }
 
 }  // namespace

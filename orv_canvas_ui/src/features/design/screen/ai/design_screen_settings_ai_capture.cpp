@@ -2,25 +2,55 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 
 namespace orv::ui {
+namespace {
+
+bool livelloConContenuto(const DesignLayer& layer) {
+  return !layer.strokes.empty() || !layer.machineStrokes.empty() || !layer.texts.empty() ||
+         !layer.images.empty();
+}
+
+// The layer with only what a rectangle selection of it holds; the layer itself without one.
+DesignLayerPtr soloLaSelezione(const DesignLayerPtr& layer,
+                               const std::optional<SelezioneRettangolo>& selection) {
+  if (!selection || selection->layerId != layer->id) return layer;
+  auto only = std::make_shared<DesignLayer>(*layer);
+  only->strokes = selection->tratti;
+  only->machineStrokes = selection->trattiMacchina;
+  const auto chosen = [](const auto& ids, const auto& item) {
+    return std::find(ids.begin(), ids.end(), item->id) != ids.end();
+  };
+  only->images.clear();
+  for (const ImageElementPtr& image : layer->images)
+    if (image && chosen(selection->immagini, image)) only->images.push_back(image);
+  only->texts.clear();
+  for (const TextElementPtr& text : layer->texts)
+    if (text && chosen(selection->testi, text)) only->texts.push_back(text);
+  return only;
+}
+
+}  // namespace
 
 bool DesignScreenSettingsAiCapture::_hasToolSelectionTarget() const {
   if (const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage(); image && image->image)
     return true;
   const CanvasStateAccessors a(s_);
   const DesignLayerPtr layer = a._activeLayer();
-  if (!layer || (layer->strokes.empty() && layer->machineStrokes.empty() && layer->texts.empty() &&
-                 layer->images.empty()))
-    return false;
+  if (!layer || !livelloConContenuto(*layer)) return false;
   const DesignScreenObjectSelect object(s_);
   if (object._isObjectSelectWorkflow() && a._selectedLayerBounds()) return true;
   if (_contornoDisegnato()) return true;
@@ -39,18 +69,136 @@ bool DesignScreenSettingsAiCapture::_generaUsaRiferimento() const {
   return _contornoDisegnato();
 }
 
-QCoro::Task<std::optional<QString>> DesignScreenSettingsAiCapture::_selectionReferenceBase64(bool suBianco) {
-  if (const ImageElementPtr image = DesignScreenImageHelpers(s_)._selectedImage();
+std::optional<QRectF> ritaglioConMargine(const std::optional<QRectF>& bounds, QSizeF canvas) {
+  if (!bounds) return std::nullopt;
+  const QRectF b = *bounds;
+  if (!std::isfinite(b.left()) || !std::isfinite(b.top()) || !std::isfinite(b.width()) ||
+      !std::isfinite(b.height()) || !(b.width() > 0) || !(b.height() > 0))
+    return std::nullopt;
+  const double grow = 0.04 * std::max(b.width(), b.height());
+  const QRectF cut = b.adjusted(-grow, -grow, grow, grow).intersected(QRectF(QPointF(), canvas));
+  if (!(cut.width() >= 1) || !(cut.height() >= 1)) return std::nullopt;
+  return cut;
+}
+
+QImage ritagliaCattura(const CatturaDellaSelezione& capture, const QRectF& cut) {
+  const QImage& picture = capture.picture;
+  if (picture.isNull() || !(capture.area.width() > 0) || !(capture.area.height() > 0)) return {};
+  const double sx = picture.width() / capture.area.width();
+  const double sy = picture.height() / capture.area.height();
+  const int left = int(std::floor((cut.left() - capture.area.left()) * sx));
+  const int top = int(std::floor((cut.top() - capture.area.top()) * sy));
+  const int right = int(std::ceil((cut.right() - capture.area.left()) * sx));
+  const int bottom = int(std::ceil((cut.bottom() - capture.area.top()) * sy));
+  if (right <= left || bottom <= top) return {};
+  // QImage::copy fills what lies outside the picture with zeros: transparent.
+  return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+      .copy(QRect(left, top, right - left, bottom - top));
+}
+
+std::optional<QRectF> DesignScreenSettingsAiCapture::_bordiDellaSelezionePerAi() const {
+  if (_contornoDisegnato()) {
+    QPolygonF points;
+    for (const QPointF& p : s_._contourPoints) points << p;
+    return points.boundingRect();
+  }
+  const DesignScreenObjectSelect object(s_);
+  if (object._isObjectSelectWorkflow()) {
+    if (const std::optional<QRectF>& bounds = CanvasStateAccessors(s_)._selectedLayerBounds()) return bounds;
+  }
+  return object._computeActiveLayerBounds();
+}
+
+std::optional<QImage> DesignScreenSettingsAiCapture::_fotoSolaNellaSelezione() const {
+  const std::optional<SelezioneRettangolo>& selection = s_._selezioneRett;
+  const DesignLayerPtr layer = CanvasStateAccessors(s_)._activeLayer();
+  if (!selection || !layer || selection->layerId != layer->id || selection->immagini.size() != 1 ||
+      !selection->tratti.empty() || !selection->trattiMacchina.empty() || !selection->testi.empty())
+    return std::nullopt;
+  for (const ImageElementPtr& image : layer->images) {
+    if (!image || image->id != selection->immagini.front()) continue;
+    if (!image->image || image->image->isNull() || image->rotation != 0 || image->flipX || image->flipY)
+      return std::nullopt;
+    return *image->image;
+  }
+  return std::nullopt;
+}
+
+QCoro::Task<std::optional<CatturaDellaSelezione>> DesignScreenSettingsAiCapture::_rasterizeSelectionScope() {
+  DesignScreenState& state = s_;
+  const AliveToken alive = state._aliveToken();
+  const CanvasStateAccessors a(state);
+  const DesignLayerPtr layer = a._activeLayer();
+  if (!state._activeCanvasSize || !layer || !livelloConContenuto(*layer)) co_return std::nullopt;
+  const QSizeF canvas = *state._activeCanvasSize;
+  if (_contornoDisegnato()) {
+    DesignScreenSelectionHud hud(state);
+    const std::optional<QPainterPath> path = hud._buildClosedContourPathScene();
+    if (path) {
+      // Checks the layer's pictures itself (telling the user) and is cut to the contour.
+      const std::optional<QImage> piece = co_await hud._rasterizeActiveLayerClippedToContour(*path);
+      if (!piece || piece->isNull()) co_return std::nullopt;
+      co_return CatturaDellaSelezione{*piece, path->boundingRect()};
+    }
+  }
+  const QRectF sheet(QPointF(), canvas);
+  if (!co_await DesignScreenMemoryEvict(state)._memBudgetPixelPerIlContorno(sheet)) co_return std::nullopt;
+  if (!alive.isAlive()) co_return std::nullopt;
+  const CanvasStateAccessors now(state);
+  const DesignLayerPtr current = now._activeLayer();
+  if (!current) co_return std::nullopt;
+  const double ppcm = DesignScreenFiltriLivello(state)._pixelPerCm();
+  const std::optional<QRectF>& selected = now._selectedLayerBounds();
+  if (DesignScreenObjectSelect(state)._isObjectSelectWorkflow() && selected) {
+    const std::optional<QImage> picture =
+        layerPicture(*soloLaSelezione(current, state._selezioneRett), canvas, ppcm);
+    if (!picture) co_return std::nullopt;
+    // Only what lies inside the selected bounds.
+    QImage clipped(picture->size(), QImage::Format_ARGB32_Premultiplied);
+    clipped.fill(Qt::transparent);
+    {
+      QPainter painter(&clipped);
+      const double sx = picture->width() / canvas.width();
+      const double sy = picture->height() / canvas.height();
+      const QRectF box(selected->left() * sx, selected->top() * sy, selected->width() * sx,
+                       selected->height() * sy);
+      painter.setClipRect(box);
+      painter.drawImage(0, 0, *picture);
+    }
+    co_return CatturaDellaSelezione{std::move(clipped), sheet};
+  }
+  const int index = now._docActiveLayerIdx();
+  auto render = DesignScreenImageRasterEdit(state)._rasterizeSingleLayerForCurvePreview(index, canvas, ppcm);
+  const std::optional<QImage> picture = co_await std::move(render);
+  if (!alive.isAlive() || !picture || picture->isNull()) co_return std::nullopt;
+  co_return CatturaDellaSelezione{*picture, sheet};
+}
+
+QCoro::Task<std::optional<QString>> DesignScreenSettingsAiCapture::_selectionReferenceBase64(
+    bool suBianco, bool foglioIntero) {
+  DesignScreenState& state = s_;
+  const AliveToken alive = state._aliveToken();
+  if (const ImageElementPtr image = DesignScreenImageHelpers(state)._selectedImage();
       image && image->image && !image->image->isNull())
     co_return _downscaledImageBase64(*image->image, suBianco);
-  if (!_contornoDisegnato()) co_return std::nullopt;
-  DesignScreenSelectionHud hud(s_);
-  const std::optional<QPainterPath> path = hud._buildClosedContourPathScene();
-  if (!path) co_return std::nullopt;
-  // The raster covers the contour's bounds, so it comes already cropped to the selection.
-  const std::optional<QImage> raster = co_await hud._rasterizeActiveLayerClippedToContour(*path);
-  if (!raster || raster->isNull()) co_return std::nullopt;
-  co_return _downscaledImageBase64(*raster, suBianco);
+  if (!foglioIntero && CanvasStateAccessors(state)._docLayers() &&
+      !CanvasStateAccessors(state)._docLayers()->isEmpty()) {
+    if (const std::optional<QImage> photo = _fotoSolaNellaSelezione())
+      co_return _downscaledImageBase64(*photo, suBianco);
+  }
+  auto scope = DesignScreenSettingsAiCapture(state)._rasterizeSelectionScope();
+  const std::optional<CatturaDellaSelezione> capture = co_await std::move(scope);
+  if (!alive.isAlive() || !capture) co_return std::nullopt;
+  if (!foglioIntero && state._activeCanvasSize) {
+    const DesignScreenSettingsAiCapture now(state);
+    if (const std::optional<QRectF> cut =
+            ritaglioConMargine(now._bordiDellaSelezionePerAi(), *state._activeCanvasSize)) {
+      const QImage piece = ritagliaCattura(*capture, *cut);
+      if (piece.isNull()) co_return std::nullopt;
+      co_return _downscaledImageBase64(piece, suBianco);
+    }
+  }
+  co_return _downscaledImageBase64(capture->picture, suBianco);
 }
 
 std::optional<QString> DesignScreenSettingsAiCapture::_downscaledImageBase64(const QImage& picture,

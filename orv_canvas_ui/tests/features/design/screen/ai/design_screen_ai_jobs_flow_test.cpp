@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
+#include "orv_canvas_ui/tests/features/design/screen/ai/png_data_url.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
@@ -64,12 +65,6 @@ class AiJobsFlowTest : public testing::AiEditorTest {
   DesignScreenState* current = nullptr;
 };
 
-QImage fromDataUrl(const QString& url) {
-  const QString head = QStringLiteral("data:image/png;base64,");
-  if (!url.startsWith(head)) return {};
-  return QImage::fromData(QByteArray::fromBase64(url.mid(head.size()).toLatin1()));
-}
-
 TEST_F(AiJobsFlowTest, ASelectedPhotoGoesAsTheReferenceShrunkToTheLongSideOnlyWhenAsked) {
   auto s = editor();
   current = s.get();
@@ -100,17 +95,19 @@ TEST_F(AiJobsFlowTest, ASelectedPhotoGoesAsTheReferenceShrunkToTheLongSideOnlyWh
     EXPECT_EQ(posted.contains("reference_image_base64"), cases[i].sent) << i;
     if (cases[i].sent) {
       EXPECT_EQ(
-          fromDataUrl(QString::fromStdString(posted["reference_image_base64"].get<std::string>())).size(),
+          testing::fromPngDataUrl(QString::fromStdString(posted["reference_image_base64"].get<std::string>()))
+              .size(),
           QSize(1024, 683));
     }
   }
 
   // On white the transparent photo turns white; a small picture keeps its size.
-  const QImage white = fromDataUrl(*DesignScreenSettingsAiCapture::_downscaledImageBase64(pixels, true));
+  const QImage white =
+      testing::fromPngDataUrl(*DesignScreenSettingsAiCapture::_downscaledImageBase64(pixels, true));
   ASSERT_EQ(white.size(), QSize(1024, 683));
   EXPECT_EQ(white.pixel(500, 300), qRgb(255, 255, 255));
-  EXPECT_EQ(fromDataUrl(*DesignScreenSettingsAiCapture::_downscaledImageBase64(
-                            QImage(pixels.copy(0, 0, 40, 30)), false))
+  EXPECT_EQ(testing::fromPngDataUrl(*DesignScreenSettingsAiCapture::_downscaledImageBase64(
+                                        QImage(pixels.copy(0, 0, 40, 30)), false))
                 .size(),
             QSize(40, 30));
 
