@@ -21,6 +21,7 @@ LibraryStores::LibraryStores(std::shared_ptr<Preferences> prefs, const std::file
       bundles_(AtomicWriteQueue::instance(), Cloud::instance(), &tenant_),
       drafts_({dataRoot, ns, prefs_.get(), &bundles_}),
       portfolio_({dataRoot, ns, prefs_.get(), &bundles_}),
+      references_({dataRoot, ns, prefs_.get(), &bundles_}),
       matita_(tenant_) {
   matita_.carica();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The project stores of the installed storage namespace, as the editor and the portfolio
-// reach them: the bundle writer, the drafts and the finished projects.
+// reach them: the bundle writer, the drafts, the finished projects and the references.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
+#include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/provider_container.h"
 
@@ -23,6 +24,7 @@ class LibraryStores {
 
   DraftsStore& drafts() { return drafts_; }
   PortfolioStore& portfolio() { return portfolio_; }
+  ReferenceLibraryStore& references() { return references_; }
   ProjectBundleStore& bundles() { return bundles_; }
   TenantPrefs& tenant() { return tenant_; }
   // The stylus choices of the library's owner, read when the stores are made.
@@ -36,6 +38,7 @@ class LibraryStores {
   ProjectBundleStore bundles_;
   DraftsStore drafts_;
   PortfolioStore portfolio_;
+  ReferenceLibraryStore references_;
   MatitaPreferenze matita_;
 };
 

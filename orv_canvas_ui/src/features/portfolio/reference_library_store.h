@@ -23,6 +23,8 @@ class ReferenceLibraryStore {
 
   explicit ReferenceLibraryStore(LibraryPlace place) : place_(std::move(place)) {}
 
+  const LibraryPlace& place() const { return place_; }
+
   // Made when missing.
   std::filesystem::path libraryRoot() const;
   // The style's folder (made when missing): runs of characters other than letters, digits,

@@ -37,6 +37,7 @@ namespace orv::ui {
 class DesignAppLifecycleFlusher;
 class DraftsStore;
 class PortfolioStore;
+class ReferenceLibraryStore;
 class ProjectBundleStore;
 class TenantPrefs;
 
@@ -79,6 +80,8 @@ class CanvasSessionController {
   // The stores saves go through; without them nothing is written.
   DraftsStore* _draftsStore = nullptr;
   PortfolioStore* _portfolioStore = nullptr;
+  // The artist's references, and the place the styles' vision images are kept beside them.
+  ReferenceLibraryStore* _referenceStore = nullptr;
   // The storage namespace's preferences the editor keeps its settings in.
   TenantPrefs* _tenantPrefs = nullptr;
   ProjectBundleStore* _bundleStore = nullptr;

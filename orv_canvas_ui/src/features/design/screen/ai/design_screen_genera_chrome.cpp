@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,12 +10,18 @@
 #include "orv_canvas_ui/src/features/design/ai/listino_ai.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_style_vision.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/genera/style_editor_page.h"
+#include "orv_canvas_ui/src/features/design/workspace/genera/styles_sheet.h"
 #include "orv_canvas_ui/src/features/design/workspace/genera/unified_genera_side_panel.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/orv_colors.h"
+#include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 
 namespace orv::ui {
 namespace {
@@ -100,6 +107,7 @@ class GeneraPanelWatches : public QObject {
  public:
   using QObject::QObject;
   std::vector<ProviderSubscription> watches;
+  std::vector<ListenerSubscription> listeners;
 };
 
 }  // namespace
@@ -164,6 +172,9 @@ QWidget* DesignScreenGeneraChrome::_buildUnifiedGeneraChromePanel(QWidget* paren
       if (alive.isAlive() && !container->isDisposed())
         container->notifier(designSelectedStyleProvider)->setState(id);
     };
+    in.onOpenStyles = [state, alive] {
+      if (alive.isAlive()) DesignScreenGeneraChrome(*state)._openWorkspaceStylesSheet();
+    };
     in.onGenerate = [state, alive, prompt] {
       if (!alive.isAlive()) return;
       DesignScreenSettingsAiApply(*state)._applyCanvasAiGenerate(
@@ -196,6 +207,99 @@ void DesignScreenGeneraChrome::_registerGeneraChrome(DesignScreenBridge& bridge)
     return alive.isAlive() ? DesignScreenGeneraChrome(*state)._buildUnifiedGeneraChromePanel(parent)
                            : nullptr;
   };
+}
+
+QWidget* DesignScreenGeneraChrome::_buildSheetStyleEditor(const QString& style, std::function<void()> back,
+                                                          std::function<void()> refresh, QWidget* parent) {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const std::shared_ptr<StyleVisionRecord> record = StyleVisionRecord::of(s_);
+  StyleEditorInputs in;
+  in.style = style;
+  in.paths = DesignScreenStyleVision(s_)._styleVisionPaths(style);
+  in.accuracy = DesignScreenStyleVision(s_)._styleAccuracy(style);
+  in.generating = record->generatingPrompt;
+  in.prompt = record->stylePrompt;
+  in.onBack = back;
+  // Each action reaches the editor only while it is there; the sheet follows the record.
+  const auto run = [state, alive](auto action) {
+    return [state, alive, action] {
+      if (alive.isAlive()) action(DesignScreenStyleVision(*state));
+    };
+  };
+  in.onImport = run([style](DesignScreenStyleVision v) {
+    [[maybe_unused]] QCoro::Task<> importing = v._importPortfolioReferencesForStyle(style);
+  });
+  in.onAdd = run([style](DesignScreenStyleVision v) {
+    [[maybe_unused]] QCoro::Task<> adding = v._addStyleVisionImage(style);
+  });
+  in.onGenerate = run([style](DesignScreenStyleVision v) {
+    [[maybe_unused]] QCoro::Task<> asking = v._generateStylePromptFromVision(style);
+  });
+  in.onRemove = [state, alive, style](int index) {
+    if (alive.isAlive()) DesignScreenStyleVision(*state)._removeStyleVisionImage(style, index);
+  };
+  in.onSave = [state, alive, style, back](const QString& prompt) {
+    if (!alive.isAlive()) return;
+    DesignScreenPreferences(*state)._saveStylePrompt(style, prompt);
+    DesignScreenLayout(*state)._snack(t("design.style_saved"), 3, true);
+    back();
+  };
+  (void)refresh;
+  return new StyleEditorPage(std::move(in), parent);
+}
+
+void DesignScreenGeneraChrome::_openWorkspaceStylesSheet() {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed() || !s_._screenWidget) return;
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const std::shared_ptr<StyleVisionRecord> record = StyleVisionRecord::of(s_);
+  StylesSheetInputs in;
+  in.rows = [state, alive, container] {
+    std::vector<StylesSheetRow> rows;
+    if (!alive.isAlive() || container->isDisposed()) return rows;
+    const EditorImageGenState gen = container->notifier(editorImageGenProvider)->state();
+    const QString selected = container->notifier(designSelectedStyleProvider)->state();
+    for (const QString& id : gen.toolSettings.styles) {
+      const auto prompt = gen.stylePrompts.find(id);
+      rows.push_back({id, id == selected, prompt != gen.stylePrompts.end() && !prompt->second.isEmpty(),
+                      DesignScreenStyleVision(*state)._styleAccuracy(id)});
+    }
+    return rows;
+  };
+  in.onSelect = [alive, container](const QString& id) {
+    if (alive.isAlive() && !container->isDisposed())
+      container->notifier(designSelectedStyleProvider)->setState(id);
+  };
+  in.onEdit = [alive, container, record](const QString& id) {
+    if (!alive.isAlive() || container->isDisposed()) return;
+    const EditorImageGenState gen = container->notifier(editorImageGenProvider)->state();
+    const auto prompt = gen.stylePrompts.find(id);
+    record->stylePrompt->setText(prompt == gen.stylePrompts.end() ? QString() : prompt->second);
+  };
+  in.buildEditor = [state, alive](const QString& id, std::function<void()> back,
+                                  std::function<void()> refresh, QWidget* parent) -> QWidget* {
+    if (!alive.isAlive()) return nullptr;
+    return DesignScreenGeneraChrome(*state)._buildSheetStyleEditor(id, std::move(back), std::move(refresh),
+                                                                   parent);
+  };
+  const auto build = [&](CanvasDialogClose<bool>) -> QWidget* {
+    auto* sheet = new StylesSheet(std::move(in));
+    const QPointer<StylesSheet> shown(sheet);
+    auto* watches = new GeneraPanelWatches(sheet);
+    // A rebuild of the editor rebuilds the sheet, the page of the style being edited too.
+    watches->listeners.emplace_back(record->revision, [shown] {
+      if (shown) shown->refresh();
+    });
+    const auto refresh = [shown](const auto&) {
+      if (shown) shown->refresh();
+    };
+    watches->watches.push_back(container->watch(editorImageGenProvider, refresh));
+    return sheet;
+  };
+  [[maybe_unused]] QFuture<std::optional<bool>> closed =
+      showCanvasSheet<bool>(s_._screenWidget, build, OrvColors::orvCard(s_._screenWidget), 16);
 }
 
 }  // namespace orv::ui

@@ -5,6 +5,7 @@
 // block among the panel's advanced options. Registered on the bridge for the workspace.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,12 @@ class DesignScreenGeneraChrome {
   // The style the panel shows: the selected one, unless it is neither known nor a main style.
   QString _shownStyle() const;
   void _registerGeneraChrome(DesignScreenBridge& bridge);
+
+  // The styles sheet over the editor: the style list, each style's page in its place.
+  void _openWorkspaceStylesSheet();
+  // The page of one style inside the sheet.
+  QWidget* _buildSheetStyleEditor(const QString& style, std::function<void()> back,
+                                  std::function<void()> refresh, QWidget* parent);
 
  private:
   DesignScreenState& s_;

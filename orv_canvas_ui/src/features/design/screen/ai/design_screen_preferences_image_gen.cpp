@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_style_vision.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_tela_grande.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -101,13 +102,17 @@ void DesignScreenPreferences::_loadEditorPrefsAtStart() {
   const AliveToken alive = state._aliveToken();
   auto toolSettingsThenImageGen = [](DesignScreenState& s, AliveToken alive) -> QCoro::Task<void> {
     co_await DesignScreenPreferences(s)._loadToolSettings();
-    if (alive.isAlive()) DesignScreenPreferences(s)._loadImageGenPrefs();
+    if (!alive.isAlive()) co_return;
+    DesignScreenPreferences(s)._loadImageGenPrefs();
+    // The back end's list may name styles the start did not know.
+    DesignScreenStyleVision(s)._loadStyleVisionPaths();
   };
   [[maybe_unused]] QCoro::Task<void> started = toolSettingsThenImageGen(state, alive);
   if (!alive.isAlive()) return;
   _loadStencilImagePrefs();
   _loadDesignLocalPrefs();
   _loadStylePrompts();
+  DesignScreenStyleVision(s_)._loadStyleVisionPaths();
 }
 
 QCoro::Task<void> DesignScreenPreferences::_loadToolSettings() {

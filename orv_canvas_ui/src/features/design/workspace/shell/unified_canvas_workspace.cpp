@@ -183,6 +183,7 @@ void UnifiedCanvasWorkspace::buildEditorLayer() {
       if (!stores) return;
       editorState._draftsStore = &stores->drafts();
       editorState._portfolioStore = &stores->portfolio();
+      editorState._referenceStore = &stores->references();
       editorState._bundleStore = &stores->bundles();
       editorState._tenantPrefs = &stores->tenant();
       editorState._matitaPreferenze = &stores->matita();
