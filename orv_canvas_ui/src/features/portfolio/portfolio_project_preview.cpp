@@ -34,6 +34,11 @@ double mmOr(const std::optional<double>& own, double document) {
   return own.value_or(document);
 }
 
+PortfolioProjectPreview::CotturaDelMotore& cotturaDelMotore() {
+  static PortfolioProjectPreview::CotturaDelMotore cottura;
+  return cottura;
+}
+
 }  // namespace
 
 bool PortfolioProjectPreview::_layerHasDrawableContent(const OrvCanvasProjectLoad& project, int sheetIndex) {
@@ -79,6 +84,22 @@ std::optional<QImage> PortfolioProjectPreview::_paintBakeLayer(const DesignLayer
   return bitmap;
 }
 
+void PortfolioProjectPreview::usaCotturaDelMotore(CotturaDelMotore cottura) {
+  cotturaDelMotore() = std::move(cottura);
+}
+
+QCoro::Task<std::optional<PortfolioProjectPreview::RasterCaches>> PortfolioProjectPreview::_cuociLivelli(
+    QSizeF logical, std::vector<DesignLayerPtr> layers, ProjectBrushTable brushes, double anni,
+    double exportScale, double widthMm) {
+  // A copy: a host may install another bake while this one runs.
+  if (const CotturaDelMotore cottura = cotturaDelMotore()) {
+    auto baking = cottura(logical, layers, std::move(brushes), anni, exportScale);
+    if (std::optional<RasterCaches> baked = co_await std::move(baking); baked && !baked->cache.empty())
+      co_return baked;
+  }
+  co_return _buildRasterCaches(logical, layers, widthMm);
+}
+
 std::optional<PortfolioProjectPreview::RasterCaches> PortfolioProjectPreview::_buildRasterCaches(
     QSizeF logical, const std::vector<DesignLayerPtr>& layers, double widthMm) {
   const double scale = LayerRasterBakeMetrics::bakeScale(2);
@@ -121,7 +142,8 @@ QCoro::Task<std::optional<QByteArray>> PortfolioProjectPreview::renderPngFromPro
 
   co_await DesignBrushFactory::ensureDefaultsLoaded();
   const double anni = project->sectionUi ? project->sectionUi->anniPelle.value_or(0) : 0;
-  std::optional<RasterCaches> caches = _buildRasterCaches(logical, layers, widthMm);
+  std::optional<RasterCaches> caches =
+      co_await _cuociLivelli(logical, layers, project->brushes, anni, exportScale, widthMm);
   const int activeLayer =
       std::clamp(sheet.activeLayerIndex, 0, std::max(static_cast<int>(layers.size()) - 1, 0));
 

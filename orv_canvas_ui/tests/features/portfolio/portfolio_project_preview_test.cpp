@@ -172,5 +172,60 @@ TEST(PortfolioProjectPreview, OnlyStrokesAreBaked) {
       << "no stroke layer, no caches";
 }
 
+// The engine's bake a host installs is asked first, with the sheet's layers, the skin age and
+// the export scale, and its bitmaps are what the picture shows; when it
+// gives nothing, or none is installed, the CPU bakes the strokes.
+TEST(PortfolioProjectPreview, TheInstalledEngineBakeComesFirstAndTheCpuBakesWithoutIt) {
+  struct Chiesto {
+    QSizeF logical;
+    std::size_t layers = 0;
+    double anni = 0, scale = 0;
+  };
+  std::vector<Chiesto> chiesti;
+  bool risponde = true;
+  PortfolioProjectPreview::usaCotturaDelMotore(
+      [&](QSizeF logical, std::vector<DesignLayerPtr> layers, ProjectBrushTable, double anni,
+          double scale) -> QCoro::Task<std::optional<PortfolioProjectPreview::RasterCaches>> {
+        chiesti.push_back({logical, layers.size(), anni, scale});
+        if (!risponde) co_return std::nullopt;
+        // The engine's picture of the layer: red where the CPU would draw the black stroke.
+        QImage red(500, 500, QImage::Format_ARGB32_Premultiplied);
+        red.fill(Qt::transparent);
+        for (int y = 240; y < 260; ++y)
+          for (int x = 100; x < 400; ++x) red.setPixel(x, y, 0xFFFF0000u);
+        PortfolioProjectPreview::RasterCaches out;
+        out.cache.emplace(layers.front()->id, red);
+        out.cursor.emplace(layers.front()->id, LayerRasterBakeCursor{0, 1, 0});
+        out.scale.emplace(layers.front()->id, scale);
+        co_return out;
+      });
+  OrvCanvasProjectLoad project =
+      documentOf({sheetWith({layerWith({line({200, 500}, {800, 500})})}, {1000, 1000})}, 100, 100);
+  project.sectionUi = DesignSectionUiRecord{};
+  project.sectionUi->anniPelle = 3;
+  const std::optional<QImage> engine = render(project, 500, false);
+  ASSERT_TRUE(engine);
+  ASSERT_EQ(chiesti.size(), 1u);
+  EXPECT_EQ(chiesti[0].logical, QSizeF(1000, 1000));
+  EXPECT_EQ(chiesti[0].layers, 1u);
+  EXPECT_EQ(chiesti[0].anni, 3);
+  EXPECT_DOUBLE_EQ(chiesti[0].scale, 0.5);
+  EXPECT_GT(pixelsOf(*engine, 0xFFFF0000u), 1000);
+  EXPECT_EQ(pixelsOf(*engine, 0xFF000000u), 0);
+
+  risponde = false;
+  const std::optional<QImage> cpu = render(project, 500, false);
+  ASSERT_TRUE(cpu);
+  EXPECT_EQ(chiesti.size(), 2u);
+  EXPECT_EQ(pixelsOf(*cpu, 0xFFFF0000u), 0);
+  EXPECT_GT(inked(*cpu), 500);
+
+  PortfolioProjectPreview::usaCotturaDelMotore({});
+  const std::optional<QImage> senza = render(project, 500, false);
+  ASSERT_TRUE(senza);
+  EXPECT_EQ(chiesti.size(), 2u);
+  EXPECT_EQ(senza->convertToFormat(QImage::Format_ARGB32), cpu->convertToFormat(QImage::Format_ARGB32));
+}
+
 }  // namespace
 }  // namespace orv::ui

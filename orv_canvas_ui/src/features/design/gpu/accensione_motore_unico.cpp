@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 
+#include "orv_canvas_ui/src/features/design/gpu/cottura_delle_anteprime.h"
 #include "orv_canvas_ui/src/features/design/gpu/vista_motore_unico.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_view.h"
@@ -51,6 +52,8 @@ std::shared_ptr<NativoMotoreUnico> accendiMotoreUnico() {
     acceso()->impostaMisura(_misuraRegistrata());
   }
   metal::MetalCanvasController::usaNativoInterno(acceso());
+  // The library's project pictures bake their stroke layers on the engine while it runs.
+  PortfolioProjectPreview::usaCotturaDelMotore(cuociPerLAnteprima);
   metal::MetalCanvasView::vistaInterna() = [](std::int64_t textureId) -> QWidget* {
     if (const std::shared_ptr<MotoreGpu> motore = acceso()->motore(textureId))
       return new VistaMotoreUnico(motore);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "orv_canvas_ui/src/features/design/gpu/cottura_delle_anteprime.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/geometria_di_cottura.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_design_core/src/gpu/motore/blob_rigioco.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/text_element.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_document_api.h"
 #include "platform/src/asset_store.h"
@@ -203,6 +205,30 @@ TEST_F(CotturaMotoreUnicoTest, AWindowBakesOnlyWhatTouchesIt) {
   ASSERT_TRUE(baked);
   EXPECT_EQ(ascolto->trattiPerBlob(), (std::vector<std::size_t>{1}));
   EXPECT_DOUBLE_EQ(baked->scale.value("L"), finestra->scalaNativa());
+}
+
+// A project picture's layers bake on the engine at the export scale, kept within 1 and the
+// live canvas's scale at a pixel ratio of 2, in the maps the preview renderer paints from.
+TEST_F(CotturaMotoreUnicoTest, AProjectPictureBakesOnTheEngineAtItsExportScaleWithinTheLiveOne) {
+  const QSizeF foglio(200, 120);
+  auto testi = livello(QStringLiteral("testi"), {});
+  testi->texts.push_back(std::make_shared<TextElement>());
+  const std::vector<DesignLayerPtr> layers{
+      livello(QStringLiteral("a"), {tratto({{10, 10}, {150, 60}}, 0xFF2040C0, 9)}), testi};
+  const double viva = scalaDellaTelaViva(foglio, 2);
+  for (const auto& [esportata, attesa] : {std::pair{0.5, 1.0}, {2.0, 2.0}, {8.0, viva}}) {
+    const std::optional<PortfolioProjectPreview::RasterCaches> cotto =
+        QCoro::waitFor(cuociPerLAnteprima(foglio, layers, {}, 0, esportata));
+    ASSERT_TRUE(cotto) << esportata;
+    EXPECT_EQ(cotto->cache.size(), 1u) << "a layer of texts alone is not baked";
+    EXPECT_DOUBLE_EQ(cotto->scale.at(QStringLiteral("a")), attesa) << esportata;
+    const QImage& ink = cotto->cache.at(QStringLiteral("a"));
+    EXPECT_EQ(ink.size(), QSize(qRound(foglio.width() * attesa), qRound(foglio.height() * attesa)))
+        << esportata;
+    EXPECT_GT(qAlpha(ink.pixel(int(80 * attesa), int(35 * attesa))), 200)
+        << esportata << ": the stroke's middle";
+    EXPECT_EQ(cotto->cursor.at(QStringLiteral("a")), (LayerRasterBakeCursor{0, 1, 0})) << esportata;
+  }
 }
 
 }  // namespace
