@@ -23,6 +23,20 @@ double alphaOf(quint32 argb) {
   return double(argb >> 24) / 255.0;
 }
 
+// Below this alpha a pen's overlapping segments would visibly darken its joints.
+constexpr double kOpaqueEnough = 0.98;
+
+// Coverage in the red channel becomes the ink's colour with that alpha.
+CanvasColorFilter coverageColourFilter(quint32 ink) {
+  const QColor c = QColor::fromRgba(ink);
+  std::array<float, 20> m{};
+  m[4] = float(c.redF());
+  m[9] = float(c.greenF());
+  m[14] = float(c.blueF());
+  m[15] = 1;
+  return CanvasColorFilter::colorMatrix(m);
+}
+
 // Blur sigmas go through caches keyed by a tenth of a unit; the key's own sigma is used
 // so that a dot never depends on which sigma first filled the key.
 double tenth(double sigma) {
@@ -263,24 +277,57 @@ void CanvasRenderStrokes::_drawVectorStroke(Canvas& canvas, const DrawStroke& st
     return;
   }
   const VectorTapers tapers = vectorTapers(stroke.pressureWidth);
-  double run = 0;
+  std::vector<double> widths(pts.size(), 0.0), alphas(pts.size(), 0.0);
+  double run = 0, lightest = 1, widest = 0;
   for (size_t i = 1; i < pts.size(); ++i) {
     const double t = (run + lengths[i] / 2) / total;
     run += lengths[i];
     const double taper = taperFactor(t, tapers.in, tapers.out);
-    const double width = vectorSegmentStrokeWidth(stroke.pressureWidth, stroke.width,
-                                                  (pts[i - 1].pressure() + pts[i].pressure()) / 2, taper,
-                                                  (pts[i - 1].tilt() + pts[i].tilt()) / 2, stroke.widthScale);
+    widths[i] = vectorSegmentStrokeWidth(stroke.pressureWidth, stroke.width,
+                                         (pts[i - 1].pressure() + pts[i].pressure()) / 2, taper,
+                                         (pts[i - 1].tilt() + pts[i].tilt()) / 2, stroke.widthScale);
     double a = alphaOf(ink);
     if (stroke.penSpeedOpacity) a = speedOpacity(a, lengths[i]);
+    lightest = std::min(lightest, a);
+    widest = std::max(widest, widths[i]);
     const std::int64_t h = penGrainHash(pts[i - 1].position());
-    a = std::clamp(a * (0.94 + 0.06 * double(h % 10001) / 10000.0), 0.05, 1.0);
-    const CanvasPaint pen = vectorPenPaint(argbWithAlpha(ink, a), width);
+    alphas[i] = std::clamp(a * (0.94 + 0.06 * double(h % 10001) / 10000.0), 0.05, 1.0);
+  }
+  const auto segment = [&](size_t i, quint32 colour, CanvasBlendMode mode) {
+    CanvasPaint pen = vectorPenPaint(colour, widths[i]);
+    pen.blendMode = mode;
     if (smoothness <= 0.001) {
       canvas.drawLine(pts[i - 1].position(), pts[i].position(), pen);
     } else {
       canvas.drawPath(smoothedSegment(pts, i), pen);
     }
+  };
+  // An opaque pen's overlapping segments lay the ink they would alone. A translucent one (or
+  // one a fast hand lightened) is one coverage at the alpha of its densest segment: each
+  // segment lays its alpha as a grey, the lighter grey under another gives way, and the
+  // coverage becomes the ink's colour at once, so the joints do not darken.
+  if (lightest >= kOpaqueEnough || pts.size() < 3) {
+    for (size_t i = 1; i < pts.size(); ++i)
+      segment(i, argbWithAlpha(ink, alphas[i]), CanvasBlendMode::srcOver);
+    return;
+  }
+  double left = pts[0].position().x(), right = left, top = pts[0].position().y(), bottom = top;
+  for (const StrokePoint& p : pts) {
+    left = std::min(left, p.position().x());
+    right = std::max(right, p.position().x());
+    top = std::min(top, p.position().y());
+    bottom = std::max(bottom, p.position().y());
+  }
+  const QRectF bounds = QRectF(QPointF(left, top), QPointF(right, bottom))
+                            .adjusted(-widest - 2, -widest - 2, widest + 2, widest + 2);
+  CanvasPaint coverage = CanvasPaint::layer(1);
+  coverage.colorFilter = coverageColourFilter(ink);
+  CanvasAutoRestore restore(canvas);
+  canvas.saveLayer(bounds, coverage);
+  canvas.drawRect(bounds, CanvasPaint::fill(0xFF000000));
+  for (size_t i = 1; i < pts.size(); ++i) {
+    const auto grey = static_cast<quint32>(std::lround(alphas[i] * 255));
+    segment(i, 0xFF000000u | grey << 16 | grey << 8 | grey, CanvasBlendMode::lighten);
   }
 }
 

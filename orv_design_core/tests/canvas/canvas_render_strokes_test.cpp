@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
@@ -107,6 +108,7 @@ TEST(StrokeDispatch, SinglePointsAndCoincidentPointsAreDots) {
 TEST(StrokeDispatch, CommittedVectorStrokesDrawSegmentByLiveOnePath) {
   DrawStroke pen = strokeOf({{0, 0}, {30, 0}, {30, 5}});
   pen.smoothness = 0;
+  pen.penSpeedOpacity = false;
   const QStringList committed = drawn(pen);
   ASSERT_EQ(committed.size(), 2);
   EXPECT_TRUE(committed[0].startsWith(QStringLiteral("drawLine (0,0) (30,0)")));
@@ -127,6 +129,47 @@ TEST(StrokeDispatch, SpeedOpacityAndGrainKeepAlphaInRange) {
   EXPECT_GE(alpha, 0.55 * 0.94 - 0.005);
   EXPECT_LE(alpha, 0.55 + 0.005);
   EXPECT_EQ(penGrainHash(QPointF(-5, 9)), penGrainHash(QPointF(-5.5, 10)));
+}
+
+// A translucent pen, or one a fast hand lightened, is one coverage: its many overlapping
+// segments keep the ink's alpha (times its grain) instead of darkening where they overlap,
+// in the ink's own colour; an opaque pen stays as full.
+TEST(StrokeDispatch, ATranslucentPenKeepsItsAlphaWhereItsSegmentsOverlap) {
+  const struct {
+    const char* name;
+    quint32 colour;
+    double step;
+    bool speed;
+    int lo, hi;  // the alpha in the middle of the line
+  } cases[] = {
+      {"translucent, dense points", 0x80C02040, 1, false, 118, 130},
+      {"translucent, smoothed", 0x80C02040, 1, true, 118, 130},
+      {"opaque, fast hand", 0xFFC02040, 30, true, 131, 142},
+      {"opaque", 0xFFC02040, 1, false, 250, 255},
+  };
+  const DesignCanvasPainter painter = strokesPainter();
+  for (const auto& c : cases) {
+    std::vector<QPointF> points;
+    for (double x = 10; x <= 190; x += c.step) points.emplace_back(x, 20);
+    DrawStroke pen = strokeOf(points);
+    pen.color = c.colour;
+    pen.width = 6;
+    pen.penSpeedOpacity = c.speed;
+    pen.smoothness = std::string_view(c.name).find("smoothed") != std::string_view::npos ? 0.5 : 0;
+    QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    {
+      QPainterCanvas canvas(image);
+      CanvasRenderStrokes(painter)._drawStroke(canvas, pen);
+    }
+    for (int x : {40, 100, 145}) {
+      const QRgb p = image.pixel(x, 20);
+      EXPECT_GE(qAlpha(p), c.lo) << c.name << " at " << x;
+      EXPECT_LE(qAlpha(p), c.hi) << c.name << " at " << x;
+      EXPECT_NEAR(qRed(qUnpremultiply(p)), 0xC0, 3) << c.name;
+      EXPECT_NEAR(qBlue(qUnpremultiply(p)), 0x40, 3) << c.name;
+    }
+  }
 }
 
 TEST(StrokeDispatch, BucketFillsAreEvenOddPathsAtScaledAlpha) {

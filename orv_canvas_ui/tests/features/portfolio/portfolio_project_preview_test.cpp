@@ -11,8 +11,10 @@
 namespace orv::ui {
 namespace {
 
+// A straight stroke of eleven points at the ink's full strength (no speed opacity).
 DrawStrokePtr line(QPointF from, QPointF to, quint32 color = 0xff000000u, double width = 4) {
   auto s = std::make_shared<DrawStroke>();
+  s->penSpeedOpacity = false;
   for (int i = 0; i <= 10; ++i) s->points.push_back(StrokePoint(from + (to - from) * (i / 10.0), 1));
   s->color = color;
   s->width = width;

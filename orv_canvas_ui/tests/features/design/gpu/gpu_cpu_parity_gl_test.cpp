@@ -173,10 +173,9 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       0.95, 0.97, 0.95, 1.15};
   // A stroke is one coverage at the pen's alpha: overlapping stamps of one stroke do not add up.
   const Regola pennaTraslucida{
-      "the CPU pen lays each segment on its own, so a translucent colour builds up where "
-      "segments overlap (about three deep along this stroke); the engine lays the stroke as one "
-      "coverage at the colour's alpha",
-      0.9, 0.97, 0.55, 0.7};
+      "both roads lay the stroke as one coverage at the colour's alpha; the CPU grains each "
+      "segment by 0.94 to 1 of it and draws its path's rim, the engine its stamps' rim",
+      0.93, 0.97, 0.95, 1.1};
   const Regola aghi{
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
