@@ -1,10 +1,14 @@
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -26,6 +30,14 @@ namespace orv::ui {
 
 namespace {
 
+// The frames a measurement saw: the first and the last drawn while it was open, and the
+// last drawn after it closed while it still listened.
+struct Fotogrammi {
+  std::optional<std::int64_t> primo;
+  std::optional<std::int64_t> ultimo;
+  std::optional<std::int64_t> ultimoDopo;
+};
+
 // Process-wide, as the host grants it once for the whole studio.
 struct Registro {
   bool allowed = false;
@@ -45,6 +57,8 @@ struct Registro {
   // The save that started while a measurement was open, and when.
   bool salvataggioAperto = false;
   std::int64_t salvataggioDa = 0;
+  // The frames of the open measurement.
+  Fotogrammi fotogrammi;
   // Pointer-sample arrival offsets of the open stroke, in microseconds.
   std::vector<std::int64_t> campioni;
   // The screen record goes once per process, at the first allowance.
@@ -56,11 +70,57 @@ struct Registro {
     MisuraDiTempi misura;
     std::optional<Json> foglio;
     std::shared_ptr<TimerHandle> consegna;
+    Fotogrammi fotogrammi;
     bool ascolta = true;
   };
   std::vector<InAttesa> inAttesa;
   std::uint64_t prossimo = 1;
   TimerService* timers = nullptr;
+};
+
+// The frames of the studio's windows: each update of a window is one frame, numbered in
+// order, timed from the start of its painting to the end of its flush. Listens only while
+// a measurement is open or waits; the numbering goes on for the life of the process.
+class AscoltoFotogrammi final : public QObject {
+ public:
+  static AscoltoFotogrammi& instance() {
+    static auto* ascolto = new AscoltoFotogrammi;
+    return *ascolto;
+  }
+  void ascolta(bool on) {
+    if (on == installed_ || !qApp) return;
+    installed_ = on;
+    if (on) {
+      qApp->installEventFilter(this);
+    } else {
+      qApp->removeEventFilter(this);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Widgets repaint their window on an update request sent to the window or to its
+    // top-level widget, as the platform has it.
+    if (event->type() != QEvent::UpdateRequest || delivering_) return false;
+    const bool window =
+        watched->isWindowType() || (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow());
+    if (!window) return false;
+    const std::int64_t numero = ++numero_;
+    RegistroTempiDisegno::fotogramma(numero);
+    // The window paints now, inside the measuring; it is handled here, once.
+    QElapsedTimer painting;
+    painting.start();
+    delivering_ = true;
+    watched->event(event);
+    delivering_ = false;
+    RegistroTempiDisegno::tempiDelFotogramma(numero, 0, painting.nsecsElapsed() / 1000);
+    return true;
+  }
+
+ private:
+  bool installed_ = false;
+  bool delivering_ = false;
+  std::int64_t numero_ = 0;
 };
 
 Registro& registro() {
@@ -115,6 +175,7 @@ void consegnaInAttesa(std::uint64_t id) {
   if (found == r.inAttesa.end()) return;
   Registro::InAttesa waiting = std::move(*found);
   r.inAttesa.erase(found);
+  if (r.inAttesa.empty() && !r.aperta) AscoltoFotogrammi::instance().ascolta(false);
   if (waiting.foglio)
     RegistroTempiDisegno::_consegna(QString::fromLatin1(kMisuraFoglio), std::move(*waiting.foglio));
   RegistroTempiDisegno::_consegna(waiting.misura.nome, std::move(*waiting.misura.valori));
@@ -154,6 +215,7 @@ Json* apriConLeChiavi(const char* tipo) {
   m.nome = QString::fromLatin1(tipo);
   for (const char* chiave : chiaviDi(m.nome)) (*m.valori)[chiave] = 0;
   r.aperta = std::move(m);
+  guarded("ascolto", [] { AscoltoFotogrammi::instance().ascolta(true); });
   return &*r.aperta->valori;
 }
 
@@ -333,7 +395,8 @@ void RegistroTempiDisegno::_chiudi() {
   (*closed->valori)["tela_w"] = telaW;
   (*closed->valori)["tela_h"] = telaH;
   const std::uint64_t id = r.prossimo++;
-  r.inAttesa.push_back({id, std::move(*closed), leggiFoglio(), std::make_shared<TimerHandle>()});
+  r.inAttesa.push_back({id, std::move(*closed), leggiFoglio(), std::make_shared<TimerHandle>(),
+                        std::exchange(r.fotogrammi, {})});
   if (attesaMs <= 0) {
     consegnaInAttesa(id);
     return;
@@ -376,6 +439,43 @@ void RegistroTempiDisegno::lascia() {
   r.rilascioDa.reset();
   r.salvataggioAperto = false;
   r.campioni.clear();
+  r.fotogrammi = {};
+  if (r.inAttesa.empty()) AscoltoFotogrammi::instance().ascolta(false);
+}
+
+void RegistroTempiDisegno::fotogramma(std::int64_t numero) {
+  Registro& r = registro();
+  if (numero < 0) return;
+  if (r.aperta) {
+    if (!r.fotogrammi.primo) r.fotogrammi.primo = numero;
+    r.fotogrammi.ultimo = numero;
+  } else if (!r.inAttesa.empty() && r.inAttesa.back().ascolta) {
+    r.inAttesa.back().fotogrammi.ultimoDopo = numero;
+  }
+}
+
+void RegistroTempiDisegno::tempiDelFotogramma(std::int64_t numero, std::int64_t costruzioneMicros,
+                                              std::int64_t disegnoMicros) {
+  Registro& r = registro();
+  const double costruzione = msDaMicro(costruzioneMicros);
+  const double disegno = msDaMicro(disegnoMicros);
+  const double insieme = double(costruzioneMicros + disegnoMicros) / 1000.0;
+  const auto conta = [&](Json& v, const Fotogrammi& f) {
+    if (!f.primo || !f.ultimo || *f.primo > numero) return;
+    if (numero <= *f.ultimo) {
+      somma(v, "fotogrammi", 1);
+      massimo(v, "costruzione_peggiore_ms", costruzione);
+      massimo(v, "disegno_peggiore_ms", disegno);
+      if (insieme > 1000.0 / 120) somma(v, "fotogrammi_oltre_8ms", 1);
+      if (insieme > 1000.0 / 60) somma(v, "fotogrammi_oltre_16ms", 1);
+    } else if (f.ultimoDopo && numero <= *f.ultimoDopo) {
+      somma(v, "dopo_fotogrammi", 1);
+      massimo(v, "dopo_costruzione_peggiore_ms", costruzione);
+      massimo(v, "dopo_disegno_peggiore_ms", disegno);
+    }
+  };
+  for (Registro::InAttesa& waiting : r.inAttesa) conta(*waiting.misura.valori, waiting.fotogrammi);
+  if (r.aperta) conta(*r.aperta->valori, r.fotogrammi);
 }
 
 void RegistroTempiDisegno::setTimers(TimerService* service) {

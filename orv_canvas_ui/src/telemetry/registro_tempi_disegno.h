@@ -70,6 +70,16 @@ class RegistroTempiDisegno {
   // was no turn is dropped instead. Nothing before the release.
   static void spostamentoFinisce();
 
+  // A frame starts, numbered in order: the open measurement spans it; with none open, the
+  // measurement that closed last and still listens takes it as a frame after its closing.
+  static void fotogramma(std::int64_t numero);
+  // The frame's times: counted in every measurement whose frames span it ("fotogrammi", the
+  // worst times, those over 1000/120 and 1000/60 ms), or in the "dopo_" keys of one that
+  // took it after closing. While a measurement is open or waits, the studio's windows
+  // report each of their updates as a frame, timed from painting to flush.
+  static void tempiDelFotogramma(std::int64_t numero, std::int64_t costruzioneMicros,
+                                 std::int64_t disegnoMicros);
+
   // The open measurement, or none.
   static std::optional<MisuraDiTempi>& aperta();
   // The save hook: a save starts (true) or ends (false). A save that starts while a

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
@@ -119,6 +123,58 @@ TEST(RegistroConsegna, CommandsAfterAGestureCountInItUntilAnotherOpens) {
   EXPECT_EQ(stroke["dopo_ridisegno_ms"], 4.0);
   RegistroTempiDisegno::comando("present", 1'000, 0);  // delivered: nothing listens any more
   EXPECT_EQ(w.recording.recorded.size(), 1U);
+}
+
+TEST(RegistroConsegna, FramesCountInTheMeasurementThatSpansThemAndAfterItsCloseUntilAnotherOpens) {
+  WaitingRecorder w;
+  const auto frame = [](std::int64_t n, std::int64_t buildMicros, std::int64_t rasterMicros) {
+    RegistroTempiDisegno::fotogramma(n);
+    RegistroTempiDisegno::tempiDelFotogramma(n, buildMicros, rasterMicros);
+  };
+  frame(1, 0, 30'000);  // nothing open: counted nowhere
+  RegistroTempiDisegno::trattoInizia(false);
+  frame(2, 2'000, 5'000);   // 7 ms
+  frame(3, 2'000, 7'000);   // 9 ms: over 1000/120
+  frame(4, 10'000, 8'000);  // 18 ms: over both
+  RegistroTempiDisegno::trattoFinisce(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  frame(5, 1'000, 12'000);  // after the close, while the stroke listens
+  RegistroTempiFoglio::vistaInizia(100);
+  frame(6, 0, 40'000);  // the view's; the stroke no longer listens
+  RegistroTempiDisegno::lascia();
+  w.timers.advance(2'500'000);
+  ASSERT_EQ(w.kinds(), std::vector<QString>{"misura.tratto"});
+  const Json& v = *w.recording.recorded[0].valori;
+  EXPECT_EQ(v["fotogrammi"], 3);
+  EXPECT_EQ(v["costruzione_peggiore_ms"], 10.0);
+  EXPECT_EQ(v["disegno_peggiore_ms"], 8.0);
+  EXPECT_EQ(v["fotogrammi_oltre_8ms"], 2);
+  EXPECT_EQ(v["fotogrammi_oltre_16ms"], 1);
+  EXPECT_EQ(v["dopo_fotogrammi"], 1);
+  EXPECT_EQ(v["dopo_costruzione_peggiore_ms"], 1.0);
+  EXPECT_EQ(v["dopo_disegno_peggiore_ms"], 12.0);
+}
+
+TEST(RegistroConsegna, EachUpdateOfAWindowIsAFrameOfTheOpenMeasurement) {
+  WaitingRecorder w;
+  RegistroTempiDisegno::attesaMs = 0;
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  QCoreApplication::processEvents();
+  RegistroTempiDisegno::trattoInizia(false);
+  for (int i = 0; i < 3; ++i) {
+    window.repaint();
+    window.update();
+    QElapsedTimer waited;
+    waited.start();
+    const int before = (*RegistroTempiDisegno::aperta()->valori)["fotogrammi"].get<int>();
+    while ((*RegistroTempiDisegno::aperta()->valori)["fotogrammi"].get<int>() == before &&
+           waited.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_GE((*RegistroTempiDisegno::aperta()->valori)["fotogrammi"].get<int>(), 3);
+  RegistroTempiDisegno::trattoFinisce(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_EQ(w.kinds(), std::vector<QString>{"misura.tratto"});
 }
 
 TEST(RegistroConsegna, TheFirstAllowanceSendsTheScreenOnceAsItIs) {
