@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
+#include "orv_canvas_ui/src/widgets/popup_trascinabile.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 #include "orv_canvas_ui/src/widgets/velo_popup.h"
 #include "platform/src/frame_scheduler.h"
@@ -139,6 +140,37 @@ TEST(PopupSpostabileTest, DefaultHeightCapAndADraggedPopupReopensWhereItWasLeft)
   EXPECT_EQ(s.popup(handle)->geometry().topLeft(), QPoint(8, (600 - s.popup(handle)->height()) / 2 + 30));
   s.window.resize(400, 300);  // a smaller window never leaves it outside
   EXPECT_TRUE(QRect(0, 0, 400, 300).contains(s.popup(handle)->geometry().topLeft()));
+}
+
+TEST(PopupTrascinabileTest, APressInTheHeaderBandDragsItABodyPressNeverAndTheDropIsRemembered) {
+  PopupSpostabile::_posizioni().remove(QStringLiteral("pennelli"));
+  QWidget window;
+  window.resize(800, 600);
+  CartaPopupOptions options;
+  options.title = QStringLiteral("Pennelli");
+  auto* card = new CartaPopup(tallBody(300), options);
+  auto* popup = new PopupTrascinabile(QStringLiteral("pennelli"), QPointF(100, 100), QSizeF(300, 400), card,
+                                      44, &window);
+  window.show();
+  auto* header = popup->findChild<TestataPopup*>();
+  ASSERT_LE(header->geometry().bottom(), 44) << "the header lies in the band";
+  const auto drag = [&](QWidget* on, QPoint at, QPoint by) {
+    QTest::mousePress(on, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + by), on->mapToGlobal(QPointF(at + by)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(on, &move);
+    QTest::mouseRelease(on, Qt::LeftButton, {}, at + by);
+  };
+  QWidget* body = popup->findChild<QWidget*>(QStringLiteral("corpo_di_prova"));
+  drag(body, body->mapFrom(popup, QPoint(40, 100)), {50, 50});
+  EXPECT_EQ(popup->pos(), QPoint(100, 100)) << "a press 100 px below the top never drags";
+  EXPECT_FALSE(PopupSpostabile::posizioneRicordata());
+  drag(header, {40, 20}, {50, 50});
+  EXPECT_EQ(popup->pos(), QPoint(150, 150));
+  drag(header, {40, 20}, {-1000, 0});
+  EXPECT_EQ(popup->pos(), QPoint(8, 150)) << "kept 8 px inside the window";
+  EXPECT_EQ(PopupSpostabile::posizioneRicordata(), QPointF(8, 150));
+  PopupSpostabile::_posizioni().remove(QStringLiteral("pennelli"));
 }
 
 TEST(PopupSpostabileTest, ThePopupBodyKnowsItIsInsideAMovablePopup) {
