@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <cstdio>
 #include <set>
 
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
@@ -220,6 +223,72 @@ TEST_F(SessionSentinelTest, TombstonesBeforeTheRouteArePostedOnceItIsSet) {
   }
   EXPECT_EQ(sent, (std::multiset<std::string>{"unclean", "queued 1", "queued 2", "queued 3", "queued 4",
                                               "queued 5"}));
+}
+
+// The studio's run in a process of its own, for the test below: it starts the sentinel in
+// the folder it is given, steps through a save, then keeps writing steps at once until it
+// is killed, or ends cleanly when asked.
+TEST(SessionSentinelChild, RunsUntilKilledOrEndsCleanly) {
+  const QByteArray folder = qgetenv("ORV_SENTINEL_CHILD_DIR");
+  if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of the test below";
+  SessionSentinel::init(fs::path(folder.toStdString()));
+  SessionSentinel::breadcrumb(QStringLiteral("strumento"), QStringLiteral("pen"));
+  SessionSentinel::breadcrumb(QStringLiteral("save.autosave.start"));
+  SessionSentinel::breadcrumb(QStringLiteral("save.autosave.end"));
+  if (qgetenv("ORV_SENTINEL_CHILD_END") == "clean") {
+    SessionSentinel::cleanExit();
+    return;
+  }
+  for (int step = 1;; ++step) {
+    SessionSentinel::breadcrumb(QStringLiteral("app.step"), QString::number(step));
+    if (step == 30) {
+      std::puts("running");
+      std::fflush(stdout);
+    }
+  }
+}
+
+// A run killed while it writes its session file is reported once at the next start, with
+// that run's last steps; a run that ended cleanly is not.
+TEST_F(SessionSentinelTest, ARunKilledWhileWritingIsReportedAtTheNextStartAndACleanOneIsNot) {
+  for (const bool killed : {true, false}) {
+    SessionSentinel::_resetForTests();
+    orv::testing::TempDir runs;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORV_SENTINEL_CHILD_DIR"), QString::fromStdString(runs.path().string()));
+    env.insert(QStringLiteral("ORV_SENTINEL_CHILD_END"),
+               killed ? QStringLiteral("kill") : QStringLiteral("clean"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SessionSentinelChild.RunsUntilKilledOrEndsCleanly")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    if (killed) {
+      QDeadlineTimer wait(30000);
+      while (!child.readAllStandardOutput().contains("running") && !wait.hasExpired())
+        child.waitForReadyRead(100);
+      child.kill();
+    }
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), killed ? QProcess::CrashExit : QProcess::NormalExit);
+
+    SessionSentinel::init(runs.path());
+    std::vector<Json> found;
+    const fs::path file = runs.path() / "zr_telemetry" / "tombstones.jsonl";
+    if (fs::exists(file)) {
+      for (const QString& line : QString::fromStdString(readFileBytes(file)).split('\n', Qt::SkipEmptyParts))
+        found.push_back(*parseJson(line.toStdString()));
+    }
+    if (!killed) {
+      EXPECT_TRUE(found.empty()) << "a clean end is no tombstone";
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["kind"], "unclean_exit");
+    EXPECT_EQ(found[0]["lastBreadcrumb"]["phase"], "app.step");
+    EXPECT_EQ(found[0]["breadcrumbs"].size(), 20u);
+    EXPECT_EQ(found[0]["breadcrumbs"].back(), found[0]["lastBreadcrumb"]);
+  }
 }
 
 }  // namespace
