@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/telemetry/registro_tempi_test_support.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/frame_scheduler_provider.h"
@@ -44,15 +45,20 @@ struct ImportScreen {
   ::orv::testing::FakeFilePicker picker;
   ::orv::testing::TempDir dir;
   std::shared_ptr<MemoryPreferences> preferences = std::make_shared<MemoryPreferences>();
+  bool devTools = false;
   ProviderContainer container{
       {frameSchedulerProvider.overrideWithValue(&frames),
-       canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+       canvasHostConfigProvider.overrideWith([this](ProviderRef&) {
+         CanvasHostConfig config;
+         config.chrome.devTools = devTools;
+         return config;
+       }),
        preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
        filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))}};
   PortaAvvisi host;
   DesignScreen* screen = nullptr;
 
-  ImportScreen() {
+  explicit ImportScreen(bool withDevTools = false) : devTools(withDevTools) {
     DesignScreenServices services = designScreenServicesOf(container);
     services.timers = &timers;
     screen = new DesignScreen(std::move(services), DesignScreen::Ids{});
@@ -131,6 +137,31 @@ TEST(ImageImport, FivePhotosWhoseThirdDoesNotFitPlaceTwoAndAPhotoThatIsNoPicture
   ASSERT_EQ(top->images.size(), 1u);
   EXPECT_EQ(top->images[0]->image->size(), QSize(60, 90)) << "the bytes the picker carried";
   EXPECT_EQ(e.host.testo(), S::current()->t(QStringLiteral("design.image_budget_reached")));
+}
+
+TEST(ImageImport, WithTheDeveloperSwitchEachPlacedPhotoIsTimedAndOneThatIsNoPictureIsNot) {
+  for (const bool devTools : {true, false}) {
+    RecordingTimer timer(false);
+    ImportScreen e(devTools);
+    const QByteArray jpeg = encoded(QSize(120, 80), "JPEG");
+    e.picker.imageAnswers.push_back({e.onDisk(QStringLiteral("a.jpg"), jpeg),
+                                     e.onDisk(QStringLiteral("rotto.png"), QByteArray("not a picture"))});
+    QCoro::waitFor(e.import()._addImagesFromGallery());
+    EXPECT_EQ(RegistroTempiDisegno::concesso(), devTools);
+    std::vector<MisuraDiTempi> images;
+    for (const MisuraDiTempi& m : timer.recorded)
+      if (m.nome == QLatin1String("misura.immagine")) images.push_back(m);
+    if (!devTools) {
+      EXPECT_TRUE(timer.recorded.empty());
+      continue;
+    }
+    ASSERT_EQ(images.size(), 1u) << "the photo that is no picture is forgotten";
+    const Json& v = *images[0].valori;
+    EXPECT_EQ(v["larghezza"], 120);
+    EXPECT_EQ(v["altezza"], 80);
+    EXPECT_EQ(v["livello_nuovo"], 1);
+    EXPECT_EQ(v["byte_kb"], std::llround(jpeg.size() / 1024.0));
+  }
 }
 
 TEST(ImageImport, NothingPickedChangesNothing) {
