@@ -12,10 +12,11 @@
 namespace orv::ui {
 namespace {
 
-// A square white tile with the drawing of its layer kind.
+// A square white tile with the drawing of its layer kind inside.
 class SchedaLivello final : public QWidget {
  public:
-  SchedaLivello(LivelloScomposto kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  SchedaLivello(LivelloScomposto kind, QWidget* parent)
+      : QWidget(parent), drawing_(new DisegnoLivelloScomposto(kind, this)) {
     setMinimumHeight(60);
   }
 
@@ -23,16 +24,20 @@ class SchedaLivello final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
-    const QRectF tile(0, 0, side, side);
     painter.setPen(QColor::fromRgba(0xFFE5E7EB));
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    DisegnoLivelloScomposto::dipingi(painter, tile.adjusted(10, 10, -10, -10), kind_);
+    painter.drawRoundedRect(tile().adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    drawing_->setGeometry(tile().adjusted(10, 10, -10, -10).toRect());
   }
 
  private:
-  LivelloScomposto kind_;
+  QRectF tile() const {
+    const double side = std::min(width(), height());
+    return QRectF(0, 0, side, side);
+  }
+  DisegnoLivelloScomposto* drawing_;
 };
 
 QLabel* paragraph(const QString& key, QWidget* parent) {

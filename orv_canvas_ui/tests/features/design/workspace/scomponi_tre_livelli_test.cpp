@@ -18,8 +18,15 @@ TEST(ScomponiTreLivelli, GoRunsThePanelsActionThenTheSplitAndNeedsTheEditor) {
     ScomponiTreLivelli card(
         bridge, [&] { calls << QStringLiteral("go"); }, haptics);
     EXPECT_FALSE(card.goButton()->isEnabled());
-    for (int i = 0; i < 3; ++i)
-      EXPECT_NE(card.findChild<QWidget*>(QStringLiteral("scomponi-livello-%1").arg(i)), nullptr) << i;
+    const LivelloScomposto kinds[] = {LivelloScomposto::linee, LivelloScomposto::grigi,
+                                      LivelloScomposto::neri};
+    for (int i = 0; i < 3; ++i) {
+      auto* cell = card.findChild<QWidget*>(QStringLiteral("scomponi-livello-%1").arg(i));
+      ASSERT_NE(cell, nullptr) << i;
+      auto* drawing = cell->findChild<DisegnoLivelloScomposto*>();
+      ASSERT_NE(drawing, nullptr) << i;
+      EXPECT_EQ(drawing->kind(), kinds[i]) << i;
+    }
   }
   bridge->splitIntoThreeLayers = [&] { calls << QStringLiteral("split"); };
   ScomponiTreLivelli card(
