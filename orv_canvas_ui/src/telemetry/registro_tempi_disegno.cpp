@@ -107,11 +107,12 @@ class AscoltoFotogrammi final : public QObject {
     if (!window) return false;
     const std::int64_t numero = ++numero_;
     RegistroTempiDisegno::fotogramma(numero);
-    // The window paints now, inside the measuring; it is handled here, once.
+    // The window paints now, inside the measuring, through its own filters as ever; the
+    // delivery that brought the request here then stops.
     QElapsedTimer painting;
     painting.start();
     delivering_ = true;
-    watched->event(event);
+    QCoreApplication::sendEvent(watched, event);
     delivering_ = false;
     RegistroTempiDisegno::tempiDelFotogramma(numero, 0, painting.nsecsElapsed() / 1000);
     return true;
