@@ -1,6 +1,12 @@
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+
+#include "platform/src/async.h"
 
 namespace orv::ui {
 namespace {
@@ -18,19 +24,63 @@ struct SceltaInCorso {
   SceltaInCorso& operator=(const SceltaInCorso&) = delete;
 };
 
+// Makes the photo as the options ask: shrunk to the width, as a JPEG of the quality; in its
+// own format when only shrunk; untouched when it needs neither or is no picture.
+void comeChiesto(PickedFile& foto, const OpzioniFoto& opzioni) {
+  const QByteArray original = byteDellaFoto(foto);
+  QBuffer in;
+  in.setData(original);
+  QImageReader reader(&in);
+  const QByteArray format = reader.format();
+  QImage image = reader.read();
+  if (image.isNull()) return;
+  const bool shrink = opzioni.maxWidth && *opzioni.maxWidth > 0 && image.width() > *opzioni.maxWidth;
+  if (!shrink && !opzioni.imageQuality) return;
+  if (shrink) image = image.scaledToWidth(*opzioni.maxWidth, Qt::SmoothTransformation);
+  QByteArray bytes;
+  QBuffer out(&bytes);
+  out.open(QIODevice::WriteOnly);
+  const bool jpeg = opzioni.imageQuality.has_value();
+  if (!image.save(&out, jpeg ? "JPEG" : format.constData(),
+                  jpeg ? std::clamp(*opzioni.imageQuality, 0, 100) : -1))
+    return;
+  foto.bytes = std::move(bytes);
+  foto.path.reset();
+}
+
+// One photo when `una`, else all those picked.
+QCoro::Task<std::vector<PickedFile>> scegli(ProviderContainer& container, OpzioniFoto opzioni, bool una) {
+  if (sceltaAperta()) co_return std::vector<PickedFile>{};
+  std::vector<PickedFile> picked;
+  {
+    const SceltaInCorso open;
+    FilePicker* picker = container.read(filePickerProvider);
+    auto pick = picker->pickImages(FilePickRequest{.withData = true, .extension = {}});
+    picked = co_await std::move(pick);
+  }
+  if (una && picked.size() > 1) picked.resize(1);
+  if (picked.empty() || (!opzioni.imageQuality && !opzioni.maxWidth)) co_return picked;
+  // Named first: a closure made inside the co_await expression is destroyed twice by g++ 12.
+  auto make = [picked = std::move(picked), opzioni]() mutable {
+    for (PickedFile& foto : picked) comeChiesto(foto, opzioni);
+    return std::move(picked);
+  };
+  co_return co_await runOnWorker(std::move(make));
+}
+
 }  // namespace
 
-QCoro::Task<std::optional<PickedFile>> scegliFoto(ProviderContainer& container) {
-  std::vector<PickedFile> picked = co_await scegliPiuFoto(container);
+QCoro::Task<std::optional<PickedFile>> scegliFoto(ProviderContainer& container, SorgenteFoto sorgente,
+                                                  OpzioniFoto opzioni) {
+  // Both sources answer through the one picker here.
+  static_cast<void>(sorgente);
+  std::vector<PickedFile> picked = co_await scegli(container, opzioni, true);
   if (picked.empty()) co_return std::nullopt;
   co_return std::move(picked.front());
 }
 
-QCoro::Task<std::vector<PickedFile>> scegliPiuFoto(ProviderContainer& container) {
-  if (sceltaAperta()) co_return std::vector<PickedFile>{};
-  const SceltaInCorso open;
-  FilePicker* picker = container.read(filePickerProvider);
-  co_return co_await picker->pickImages(FilePickRequest{.withData = true, .extension = {}});
+QCoro::Task<std::vector<PickedFile>> scegliPiuFoto(ProviderContainer& container, OpzioniFoto opzioni) {
+  co_return co_await scegli(container, opzioni, false);
 }
 
 QByteArray byteDellaFoto(const PickedFile& foto) {

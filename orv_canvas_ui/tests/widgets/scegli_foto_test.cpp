@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorofuture.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QPromise>
 #include <memory>
 #include <stdexcept>
 
+#include "platform/testing/fake_file_picker.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -74,6 +78,45 @@ TEST(ScegliFotoTest, AnotherFailureOfThePickerReachesTheCallerAndFreesThePicker)
   EXPECT_EQ(f.picker.opened, 2);
   f.picker.answer({});
   EXPECT_FALSE(orv::testing::waitTask(std::move(again))) << "a cancelled pick answers none";
+}
+
+TEST(ScegliFotoTest, APhotoComesBackShrunkToTheWidthAndAsAJpegOfTheQualityAsked) {
+  QImage wide(400, 200, QImage::Format_RGB32);
+  wide.fill(Qt::darkCyan);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  wide.save(&buffer, "PNG");
+  struct Case {
+    const char* name;
+    OpzioniFoto options;
+    QSize size;
+    const char* format;
+    bool untouched;
+  };
+  const std::vector<Case> cases = {
+      {"no options", {}, {400, 200}, "png", true},
+      {"narrower than the width", {std::nullopt, 800}, {400, 200}, "png", true},
+      {"wider than the width", {std::nullopt, 100}, {100, 50}, "png", false},
+      {"a quality", {80, std::nullopt}, {400, 200}, "jpeg", false},
+      {"both", {50, 200}, {200, 100}, "jpeg", false},
+  };
+  for (const Case& c : cases) {
+    ::orv::testing::FakeFilePicker picker;
+    ProviderContainer container{{filePickerProvider.overrideWithValue(static_cast<FilePicker*>(&picker))}};
+    const PickedFile given{QStringLiteral("foto.png"), std::filesystem::path("/somewhere/foto.png"), png};
+    picker.imageAnswers.push_back({given});
+    const std::optional<PickedFile> picked =
+        orv::testing::waitTask(scegliFoto(container, SorgenteFoto::fotocamera, c.options));
+    ASSERT_TRUE(picked) << c.name;
+    QBuffer in;
+    in.setData(*picked->bytes);
+    QImageReader reader(&in);
+    EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
+    EXPECT_EQ(reader.read().size(), c.size) << c.name;
+    EXPECT_EQ(picked->path.has_value(), c.untouched)
+        << c.name << ": new bytes leave the original's path behind";
+  }
 }
 
 }  // namespace
