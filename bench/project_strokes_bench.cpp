@@ -317,6 +317,12 @@ void BM_DocumentDecode(benchmark::State& state) {
   // Memory the decode took at its peak, the decoded document included, over the text's size.
   if (peakKnown) state.counters["peak_over_text"] = peakKb * 1024 / double(text.size());
 }
-BENCHMARK(BM_DocumentDecode)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Timed by the clock on the wall: the layers' arrays are read on several threads.
+BENCHMARK(BM_DocumentDecode)
+    ->Arg(200)
+    ->Arg(2000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
