@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/sposta_carta.h"
 #include "orv_canvas_ui/tests/features/design/screen/panels/popup_icons.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
@@ -58,6 +59,15 @@ TEST(TextSettingsPopup, ATapOpensThePanelWithTheTextToolAndASecondCloseDisarmsTa
   bridge->toggleTextSettingsPopup();
   EXPECT_FALSE(e.popup());
   EXPECT_FALSE(c.state._textAddArmed) << "closing the panel disarms tap-to-add";
+
+  // Another popup opening closes it the same way.
+  bridge->apriStrumentoTesto();
+  DesignScreenUtils(c.state)._armTextAddMode();
+  ASSERT_TRUE(mostraPopupSpostabile(
+      &e.screen, [] { return new QWidget; }, QStringLiteral("altro"), QIcon(), QStringLiteral("Altro"), 200));
+  EXPECT_FALSE(e.popup());
+  EXPECT_FALSE(c.state._textAddArmed) << "the one-popup rule disarms tap-to-add too";
+  ManicoPopupSpostabile::chiudiTutti();
 
   bridge->apriStrumentoTesto();
   bridge->chiudiStrumentoTesto();
