@@ -34,6 +34,7 @@
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/src/widgets/scala_che_misura.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "orv_canvas_ui/tests/features/design/screen/qpdf_check.h"
 #include "platform/src/url_launcher.h"
@@ -543,10 +544,10 @@ TEST_F(MainWindowTest, ThePhotoEditsLightMakesThePhotoBrighterAndCtrlZBringsItBa
   QWidget* edit = nullptr;
   ASSERT_TRUE(waitUntil(
       [&] { return overlay->rail() && (edit = overlay->rail()->button(QStringLiteral("rail-modifica"))); }));
-  QGraphicsProxyWidget* rail = overlay->placed(QStringLiteral("rail"));
-  ASSERT_NE(rail, nullptr);
-  const QPointF inRail = edit->mapTo(rail->widget(), QPointF(edit->rect().center()));
-  const QPoint onView = overlay->mapFromScene(rail->mapToScene(inRail));
+  const std::optional<QPointF> drawn =
+      orv::ui::puntoNellaScena(*overlay, *edit, QPointF(edit->rect().center()));
+  ASSERT_TRUE(drawn);
+  const QPoint onView = overlay->mapFromScene(*drawn);
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                     overlay->viewport()->mapTo(window.get(), onView));
   orv::ui::FotoSlider* light = nullptr;

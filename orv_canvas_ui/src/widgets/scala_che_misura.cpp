@@ -65,6 +65,30 @@ void ScalaCheMisura::layOutChild() {
   }
   setTransform(matrice());
   updateGeometry();
+  // With no layout around it (alone in a graphics scene) it takes the scaled size itself.
+  if (isWindow()) {
+    // The scene's size limits of it are asked again.
+    if (QGraphicsLayoutItem* proxy = graphicsProxyWidget()) proxy->updateGeometry();
+    resize(sizeHint());
+  }
+}
+
+std::optional<QPointF> puntoNellaScena(const QGraphicsView& view, const QWidget& widget, QPointF point) {
+  const QWidget* w = &widget;
+  // Each turn climbs out of one scene; a handful is more than any control nests.
+  for (int depth = 0; depth < 8; ++depth) {
+    const QWidget* top = w->window();
+    const QGraphicsProxyWidget* proxy = top->graphicsProxyWidget();
+    if (!proxy || !proxy->scene()) return std::nullopt;
+    const QPointF inScene = proxy->mapToScene(w->mapTo(top, point));
+    const QList<QGraphicsView*> views = proxy->scene()->views();
+    if (views.contains(const_cast<QGraphicsView*>(&view))) return inScene;
+    if (views.isEmpty()) return std::nullopt;
+    const QGraphicsView* inner = views.front();
+    point = inner->viewportTransform().map(inScene);
+    w = inner->viewport();
+  }
+  return std::nullopt;
 }
 
 }  // namespace orv::ui

@@ -8,6 +8,7 @@
 #include <QGraphicsView>
 #include <QPointer>
 #include <QTransform>
+#include <optional>
 
 class QGraphicsProxyWidget;
 
@@ -39,5 +40,10 @@ class ScalaCheMisura final : public QGraphicsView {
   QPointer<QWidget> child_;
   QGraphicsProxyWidget* proxy_ = nullptr;
 };
+
+// Where a point of `widget` is drawn in the scene of `view`, through every graphics view
+// it is shown in on the way (a scaled child inside a control of the view's scene); none
+// when the widget is not shown in that view.
+std::optional<QPointF> puntoNellaScena(const QGraphicsView& view, const QWidget& widget, QPointF point);
 
 }  // namespace orv::ui

@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/widgets/scala_che_misura.h"
 
 namespace orv::ui {
 namespace {
@@ -85,7 +86,6 @@ QTransform railTransformOf(double angle, double scale, double naturalHeight) {
   QTransform t;
   t.rotateRadians(angle);
   t.translate(10, -naturalHeight * scale / 2);
-  t.scale(scale, scale);
   return t;
 }
 
@@ -359,6 +359,7 @@ void CanvasWidgetOverlay::relayout() {
           b->railHeight, boxOrigin, viewZoom(m), viewBox.size());
       rail_->setTargetHeight(g.height);
       rail_->layout()->activate();
+      railScala_->setScala(rail_->scale());
       place(kRailKey, QPointF(g.left, g.top),
             railTransformOf(viewAngle(m) + b->railAngle, rail_->scale(), rail_->height()));
     } else {
@@ -462,6 +463,7 @@ void CanvasWidgetOverlay::updateRail() {
   if (!shown) {
     if (rail_) drop(kRailKey);
     rail_.clear();
+    railScala_.clear();
     updateMask();
     return;
   }
@@ -470,7 +472,8 @@ void CanvasWidgetOverlay::updateRail() {
     rail_->setInputs(railInputs(height));
   } else {
     rail_ = new UnifiedSelectionRail(railInputs(height), services_.frames, services_.haptics);
-    embed(kRailKey, rail_)->setZValue(kRailZ);
+    railScala_ = new ScalaCheMisura(rail_->scale(), rail_);
+    embed(kRailKey, railScala_)->setZValue(kRailZ);
   }
   relayout();
 }

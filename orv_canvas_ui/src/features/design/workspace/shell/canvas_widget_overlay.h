@@ -32,6 +32,7 @@ namespace orv::ui {
 
 struct DesignScreenBridge;
 class FloatingSheetToolPanel;
+class ScalaCheMisura;
 class UnifiedLayerPanel;
 
 // Largest axis scale and rotation (radians) of a view matrix.
@@ -40,7 +41,7 @@ double viewAngle(const ViewMatrix& m);
 // Rotate by the angle, then scale by the zoom, about the control's top-left corner.
 QTransform canvasTransformOf(double zoom, double angle);
 // The rail's placement: up by half its drawn height, 10 px right, turned about its
-// top-left corner, drawn at the rail's scale.
+// top-left corner; the rail is drawn at its scale inside its measured scaling.
 QTransform railTransformOf(double angle, double scale, double naturalHeight);
 
 class CanvasWidgetOverlay : public QGraphicsView {
@@ -115,6 +116,8 @@ class CanvasWidgetOverlay : public QGraphicsView {
   std::map<QString, QGraphicsProxyWidget*> proxies_;
   std::map<int, QPointer<FloatingSheetToolPanel>> sheetPanels_;
   QPointer<UnifiedSelectionRail> rail_;
+  // Around the rail: shows it at its scale and takes the scaled size as its own.
+  QPointer<ScalaCheMisura> railScala_;
   QPointer<CanvasTextEditorOverlay> testo_;
   QPointer<TestoSullaLineaOverlay> linea_;
   int controlsBuilt_ = 0;

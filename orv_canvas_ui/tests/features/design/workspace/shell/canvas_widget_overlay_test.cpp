@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/scala_che_misura.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
 #include "platform/src/json.h"
 
@@ -74,9 +75,8 @@ struct OverlayTest : ::testing::Test, testing::ToolbarFixture {
     return proxy ? proxy->pos() : QPointF(-1e9, -1e9);
   }
   // The overlay point where a child widget's centre is drawn.
-  QPoint drawnCentre(QGraphicsProxyWidget* proxy, QWidget* child) {
-    const QPointF inProxy = child->mapTo(proxy->widget(), QPointF(child->rect().center()));
-    return proxy->mapToScene(inProxy).toPoint();
+  QPoint drawnCentre(QWidget* child) {
+    return puntoNellaScena(*overlay, *child, QPointF(child->rect().center())).value_or(QPointF()).toPoint();
   }
 };
 
@@ -219,6 +219,13 @@ TEST_F(OverlayTest, TheViewOverTheSelectionTurnsWithTheImageAndTakesTapsOnlyWhen
 }
 
 struct OverlayRailTest : OverlayTest {
+  // How the rail's top edge is drawn on the overlay: its angle and its scale.
+  QLineF drawnTop() {
+    const QPointF from = puntoNellaScena(*overlay, *overlay->rail(), {0, 0}).value_or(QPointF());
+    return QLineF(from, puntoNellaScena(*overlay, *overlay->rail(), {100, 0}).value_or(QPointF()));
+  }
+  double drawnAngle() { return std::atan2(drawnTop().dy(), drawnTop().dx()); }
+  double drawnScale() { return drawnTop().length() / 100; }
   void select(UnifiedSelectionBridgeKind kind, QPointF anchor, double angle = 0) {
     const auto b = bridge();
     b->selectionKind = kind;
@@ -235,15 +242,18 @@ TEST_F(OverlayRailTest, TheRailTurnsWithCanvasAndSelectionButKeepsItsSize) {
   select(UnifiedSelectionBridgeKind::layer, {300, 300}, kPi / 12);
   frames.pumpFrame();
   ASSERT_NE(overlay->rail(), nullptr);
-  const double scaleAtOne = scaleOf(overlay->placed(QStringLiteral("rail"))->transform());
+  const double scaleAtOne = drawnScale();
   view(0.5, kPi / 6);
-  const QTransform turned = overlay->placed(QStringLiteral("rail"))->transform();
-  EXPECT_NEAR(angleOf(turned), kPi / 4, 1e-9);
+  EXPECT_NEAR(drawnAngle(), kPi / 4, 1e-6);
   // At zoom 0.5 the selection is 180 px high: the rail stays at its least height.
-  EXPECT_NEAR(scaleOf(turned), overlay->rail()->scale(), 1e-9);
-  EXPECT_GE(scaleOf(turned), 0.75);
+  EXPECT_NEAR(drawnScale(), overlay->rail()->scale(), 1e-6);
+  EXPECT_GE(drawnScale(), 0.75);
+  EXPECT_EQ(overlay->placed(QStringLiteral("rail"))->size().toSize(),
+            QSize(qRound(overlay->rail()->width() * overlay->rail()->scale()),
+                  qRound(overlay->rail()->height() * overlay->rail()->scale())))
+      << "the rail's place is its scaled size";
   view(3, kPi / 6);
-  EXPECT_NEAR(angleOf(overlay->placed(QStringLiteral("rail"))->transform()), kPi / 4, 1e-9);
+  EXPECT_NEAR(drawnAngle(), kPi / 4, 1e-6);
   EXPECT_GT(scaleAtOne, 0);
 
   // A contour that has no anchor shows no rail.
@@ -262,7 +272,7 @@ TEST_F(OverlayRailTest, ATapOnTheTurnedRailReachesItsButtonAndItsPointerIsTheChr
   ASSERT_NE(proxy, nullptr);
   SelectionRailButton* duplicate = overlay->rail()->button(QStringLiteral("rail-duplica"));
   ASSERT_NE(duplicate, nullptr);
-  const QPoint where = drawnCentre(proxy, duplicate);
+  const QPoint where = drawnCentre(duplicate);
   EXPECT_TRUE(overlay->hitRegion().contains(where));
   QTest::mousePress(overlay->viewport(), Qt::LeftButton, {}, where);
   EXPECT_FALSE(bridge()->chromePointers.empty());
@@ -284,7 +294,7 @@ TEST_F(OverlayRailTest, AClickThroughTheWindowTapsTheRailWithOrWithoutATextLine)
     QGraphicsProxyWidget* proxy = overlay->placed(QStringLiteral("rail"));
     SelectionRailButton* duplicate = overlay->rail()->button(QStringLiteral("rail-duplica"));
     if (!proxy || !duplicate) return false;
-    const QPoint where = overlay->viewport()->mapTo(&window, drawnCentre(proxy, duplicate));
+    const QPoint where = overlay->viewport()->mapTo(&window, drawnCentre(duplicate));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, where);
     return true;
   };
