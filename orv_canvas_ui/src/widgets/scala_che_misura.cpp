@@ -53,6 +53,7 @@ QSize ScalaCheMisura::minimumSizeHint() const {
 
 bool ScalaCheMisura::eventFilter(QObject* watched, QEvent* event) {
   if (watched == child_ && event->type() == QEvent::LayoutRequest) layOutChild();
+  if (watched == child_ && event->type() == QEvent::Resize) followChild();
   return QGraphicsView::eventFilter(watched, event);
 }
 
@@ -61,13 +62,23 @@ void ScalaCheMisura::layOutChild() {
   if (child_) {
     const QSize natural = child_->sizeHint().expandedTo(child_->minimumSizeHint());
     if (natural.isValid()) child_->resize(natural);
+  }
+  followChild();
+}
+
+void ScalaCheMisura::followChild() {
+  if (child_ && proxy_) {
+    // The child's place in the scene is as large as the child; it took the child's size
+    // limits once, when the child was put in, and takes them again.
+    proxy_->setMinimumSize(QSizeF(child_->minimumSize()));
+    proxy_->setMaximumSize(QSizeF(child_->maximumSize()));
+    proxy_->resize(QSizeF(child_->size()));
     scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(child_->size())));
   }
   setTransform(matrice());
   updateGeometry();
   // With no layout around it (alone in a graphics scene) it takes the scaled size itself.
   if (isWindow()) {
-    // The scene's size limits of it are asked again.
     if (QGraphicsLayoutItem* proxy = graphicsProxyWidget()) proxy->updateGeometry();
     resize(sizeHint());
   }

@@ -35,6 +35,8 @@ class ScalaCheMisura final : public QGraphicsView {
 
  private:
   void layOutChild();
+  // The scene, the child's place in it and this widget's size follow the child's size.
+  void followChild();
 
   double scala_;
   QPointer<QWidget> child_;

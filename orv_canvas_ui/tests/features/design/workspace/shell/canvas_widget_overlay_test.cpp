@@ -283,6 +283,29 @@ TEST_F(OverlayRailTest, ATapOnTheTurnedRailReachesItsButtonAndItsPointerIsTheChr
   EXPECT_FALSE(overlay->hitRegion().contains(QPoint(5, 690)));
 }
 
+// The card the rail opens beside itself grows the rail's place: it is drawn and takes taps.
+TEST_F(OverlayRailTest, TheTransformCardOpenedFromTheRailIsDrawnWithinItsPlace) {
+  make();
+  select(UnifiedSelectionBridgeKind::layer, {300, 300});
+  frames.pumpFrame();
+  SelectionRailButton* transform = overlay->rail()->button(QStringLiteral("rail-trasforma"));
+  ASSERT_NE(transform, nullptr);
+  const QSizeF closed = overlay->placed(QStringLiteral("rail"))->size();
+  const QPoint where = drawnCentre(transform);
+  QTest::mouseClick(overlay->viewport(), Qt::LeftButton, {}, where);
+  frames.pumpFrame();
+  QCoreApplication::processEvents();
+  TrasformaScheda* card = overlay->rail()->transformCard();
+  ASSERT_NE(card, nullptr);
+  const QSizeF open = overlay->placed(QStringLiteral("rail"))->size();
+  EXPECT_GT(open.width(), closed.width() + 100);
+  const QPoint cardCentre = drawnCentre(card);
+  EXPECT_TRUE(overlay->hitRegion().contains(cardCentre)) << "the card is within the rail's place";
+  EXPECT_EQ(overlay->placed(QStringLiteral("rail"))->widget()->size(), open.toSize());
+  EXPECT_EQ(overlay->rail()->graphicsProxyWidget()->size().toSize(), overlay->rail()->size())
+      << "inside its scaling the rail's place grew with it";
+}
+
 // The window sends a click where the platform puts it, so the rail's button is tapped
 // through whatever lies over the overlay's view: the layer of a text's line, with no line
 // or with one whose handles are elsewhere.
