@@ -118,6 +118,9 @@ struct BackendStandin::Impl {
   int nextJob = 1;
   std::map<std::string, StandinFontJob> fontJobs;
   int nextFontJob = 1;
+  // 3D mesh tasks by id: how often each was polled.
+  std::map<std::string, int> meshTasks;
+  int nextMesh = 1;
   int nextLettering = 1;
   std::unique_ptr<httplib::Server> files;
   std::thread filesThread;
@@ -131,6 +134,7 @@ struct BackendStandin::Impl {
   CannedReply registerStudio(const Json& body);
   CannedReply jobsRoute(const RecordedRequest& request, const std::string& path);
   CannedReply toolsRoute(const RecordedRequest& request, const std::string& path);
+  CannedReply meshRoute(const RecordedRequest& request, const std::string& path);
   std::string filesBase() const {
     return std::string(options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(filesPort);
   }
@@ -265,6 +269,7 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   }
   if (path == "/jobs" || path.rfind("/jobs/", 0) == 0) return jobsRoute(request, path);
   if (path.rfind("/tools/", 0) == 0) return toolsRoute(request, path);
+  if (path.rfind("/mesh/", 0) == 0) return meshRoute(request, path);
   if (path == "/ai/listino")
     return json(
         200, Json{{"ok", true},
@@ -314,6 +319,47 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
                         {"progress", 100},
                         {"image_url", urls[0]},
                         {"image_urls", urls}});
+}
+
+// 3D mesh tasks: photos ("/mesh/generate") or the mannequin's text in two phases
+// ("/mesh/text", preview then refine) start a task that runs for one poll of its status
+// route and then succeeds with a USDZ and a GLB file on the second origin, spending 20
+// credits (10 for a preview).
+CannedReply BackendStandin::Impl::meshRoute(const RecordedRequest& request, const std::string& path) {
+  const Json body = parsed(request.body);
+  if (path == "/mesh/generate" || path == "/mesh/text") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    const bool text = path == "/mesh/text";
+    if (!text && (!body.is_object() || !body.contains("images") || !body["images"].is_array() ||
+                  body["images"].empty()))
+      return refusal(400, "images_required");
+    const std::string mode = body.is_object() ? body.value("mode", std::string()) : std::string();
+    if (text && mode != "preview" && mode != "refine") return refusal(400, "mode_required");
+    const std::string id = std::string(text ? (mode == "preview" ? "preview-" : "refine-") : "scan-") +
+                           std::to_string(nextMesh++);
+    meshTasks[id] = 0;
+    Json reply{{"ok", true}, {"task_id", id}};
+    if (!text) reply["multi"] = body["images"].size() > 1;
+    return json(200, reply);
+  }
+  if (path == "/mesh/status" || path == "/mesh/text/status") {
+    if (request.method != "GET") return refusal(405, "method_not_allowed");
+    const auto param = request.params.find("id");
+    const auto found = param == request.params.end() ? meshTasks.end() : meshTasks.find(param->second);
+    if (found == meshTasks.end()) return refusal(404, "task_not_found");
+    const std::string& id = found->first;
+    const bool preview = id.rfind("preview-", 0) == 0;
+    if (++found->second == 1)
+      return json(200,
+                  Json{{"ok", true}, {"status", "IN_PROGRESS"}, {"progress", 40}, {"consumed_credits", 0}});
+    return json(200, Json{{"ok", true},
+                          {"status", "SUCCEEDED"},
+                          {"progress", 100},
+                          {"consumed_credits", preview ? 10 : 20},
+                          {"usdz_url", filesBase() + "/mesh/" + id + ".usdz"},
+                          {"glb_url", filesBase() + "/mesh/" + id + ".glb"}});
+  }
+  return refusal(404, "not_found");
 }
 
 // Lettering drawn at once from a reference and a text; font jobs over the "full" charset;
@@ -408,6 +454,14 @@ void BackendStandin::Impl::handleFile(const httplib::Request& in, httplib::Respo
         index = std::atoi(in.path.c_str() + slash + 1);
       }
     }
+  }
+  // Mesh files: a few bytes that name their format.
+  if (in.path.rfind("/mesh/", 0) == 0) {
+    const bool glb = in.path.size() > 4 && in.path.compare(in.path.size() - 4, 4, ".glb") == 0;
+    out.status = 200;
+    out.set_content(glb ? std::string("glTF\x02\0\0\0standin", 15) : std::string("PK\x03\x04usdz standin"),
+                    glb ? "model/gltf-binary" : "model/vnd.usdz+zip");
+    return;
   }
   // Lettering and glyph pictures: small ones, a shade for each.
   for (const std::string prefix : {"/lettering/", "/glyphs/"}) {

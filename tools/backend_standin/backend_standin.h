@@ -9,7 +9,10 @@
 // picture at once; font jobs ("/canvas/v1/tools/generate-font-job", polled at
 // "/canvas/v1/tools/font-jobs/<id>") run for two polls and end with one glyph picture per
 // character. A style prompt ("/canvas/v1/tools/style-prompt") is written at once from a
-// style's example pictures. Requests are recorded; any route's reply can be replaced or queued.
+// style's example pictures. 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text",
+// polled at ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with
+// small USDZ and GLB files on the second origin. Requests are recorded; any route's reply can be replaced or
+// queued.
 
 #include <chrono>
 #include <map>

@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
+#include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 
 #include <exception>
 
@@ -50,7 +51,14 @@ std::vector<CanvasTeardownVoce> makeLista() {
       voce("fotocameraTornaAllOspiteProvider", true, invalida(fotocameraTornaAllOspiteProvider)),
       voce("stencilLiveCameraSnapshotsProvider", true, invalida(stencilLiveCameraSnapshotsProvider)),
       voce("manichinoArScanHandoffProvider", true, invalida(manichinoArScanHandoffProvider)),
-      voce("aiMeshJobProvider", true),
+      // The running cycle is told to stop and keeps its controller; the handle stays with
+      // it, and the next read builds a controller with an empty id set.
+      voce("aiMeshJobProvider", true,
+           [](ProviderContainer& c) {
+             if (!c.exists(aiMeshJobProvider)) return;
+             c.notifier(aiMeshJobProvider)->distacca();
+             c.invalidate(aiMeshJobProvider);
+           }),
       voce("stencilPhotoAiGalleryProvider", true),
       voce("instagramFotoGalleryProvider", true),
       voce("designGeneratedImagesProvider", true, invalida(designGeneratedImagesProvider)),
