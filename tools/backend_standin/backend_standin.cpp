@@ -270,6 +270,14 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   if (path == "/jobs" || path.rfind("/jobs/", 0) == 0) return jobsRoute(request, path);
   if (path.rfind("/tools/", 0) == 0) return toolsRoute(request, path);
   if (path.rfind("/mesh/", 0) == 0) return meshRoute(request, path);
+  // A report of an AI result: kept in the request record.
+  if (path == "/ai/segnalazioni") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    const Json report = parsed(request.body);
+    if (!report.is_object() || report.value("job_id", std::string()).empty())
+      return refusal(400, "job_id_required");
+    return json(200, Json{{"ok", true}});
+  }
   if (path == "/ai/listino")
     return json(
         200, Json{{"ok", true},
