@@ -1,5 +1,6 @@
 #version 330 core
-// technical pen: a hard round dot, its coverage at the brush's alpha (composed at maximum)
+// technical pen: a hard round dot in the brush colour; drawn as coverage (a translucent pen),
+// the colour comes as white and the dot writes its coverage
 // Uniforms by index: 0-1 centre, 2 radius, 3 angle, 4-7 colour, 8 pressure, 9 tilt,
 // 10 azimuth, 11 random value, 12 1/radius, 13 flow, 14-15 path point, 16-18 grain
 // reference. vLocal is the fragment in the drawing's coordinates.
@@ -48,6 +49,6 @@ void main() {
   // a sine and a cosine per pixel and gives the same value when the stamp is not turned.
   vec2 q = (vLocal - vec2(uF[0], uF[1])) / max(uF[2], 1e-4);
   float a = disc(q, 1.0);
-  float c = clamp(a, 0.0, 1.0) * strength();
-  fragColor = vec4(c, c, c, c);
+  float alpha = clamp(a, 0.0, 1.0) * strength();
+  fragColor = vec4(uF[4] * alpha, uF[5] * alpha, uF[6] * alpha, alpha);
 }

@@ -55,7 +55,7 @@ bool laPennaBlocca(const LivelloGpu& l, GpuBrushKind k) {
 
 bool timbraDalVivo(LivelloGpu& l, int w, int h, const std::vector<Timbro>& timbri, const ConfigPennello& c,
                    PennelliCaricati& pennelli) {
-  const bool massimo = componeAlMassimo(c.kind);
+  const bool massimo = componeAlMassimo(c);
   const bool bloccato = laPennaBlocca(l, c.kind);
   const bool posato = !massimo && (siMescola(c) || bloccato);
   const std::optional<QPainterPath> ritaglio = l.ritaglio;

@@ -42,7 +42,7 @@ class Rigioco {
 
 void Rigioco::disegnaVoce(TelaGpu& tela, const VoceDelLotto& v) {
   const auto timbri = [&](TelaGpu& t) { pennelli_.disegna(t, v.timbri, v.config); };
-  if (!componeAlMassimo(v.config.kind)) {
+  if (!componeAlMassimo(v.config)) {
     timbri(tela);
     return;
   }
@@ -71,7 +71,7 @@ void Rigioco::posaInsieme() {
 void Rigioco::_trattoAPezzi(const ConfigPennello& c, const std::vector<Timbro>& timbri) {
   const bool dentro = dentroLaLinea(c);
   const auto pezzi = aPezziPerImmagine(timbri);
-  if (!componeAlMassimo(c.kind) && (siMescola(c) || dentro)) {
+  if (!componeAlMassimo(c) && (siMescola(c) || dentro)) {
     GpuImage ultima;
     for (const auto& pezzo : pezzi)
       ultima = immagineDa(w_, h_, [&](TelaGpu& t) {
@@ -82,7 +82,7 @@ void Rigioco::_trattoAPezzi(const ConfigPennello& c, const std::vector<Timbro>& 
     posaTrattoAParte(l_, w_, h_, ultima, pennelli_.carta, dentro, siMescola(c) ? c.wetMix : 0);
     return;
   }
-  if (componeAlMassimo(c.kind)) {
+  if (componeAlMassimo(c)) {
     GpuImage copertura;
     for (const auto& pezzo : pezzi)
       copertura = coperturaCresciuta(copertura, w_, h_, [&](TelaGpu& t) { pennelli_.disegna(t, pezzo, c); });

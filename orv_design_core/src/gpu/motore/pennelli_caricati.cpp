@@ -16,8 +16,7 @@ using K = GpuBrushKind;
 
 const std::map<K, PennelloShader>& descrizioni() {
   static const std::map<K, PennelloShader> kTabella = {
-      // The pen too is one coverage laid at its alpha: a translucent pen's stamps do not add up.
-      {K::technicalPen, {true, false, {}, "penna_tecnica"}},
+      {K::technicalPen, {false, false, {}, "penna_tecnica"}},
       {K::pencil, {true, false, {}, "matita"}},
       {K::airbrush, {true, true, {}, "aerografo"}},
       {K::roundLiner, {false, false, {}, "aghi"}},
@@ -82,10 +81,13 @@ void extra(K kind, const ConfigPennello& c, const Timbro& s, std::array<float, 3
   }
 }
 
-OpGpu opDi(K kind, const PennelloShader& d) {
-  if (d.alMassimo) return d.additivo ? OpGpu::plus : OpGpu::massimo;
-  return kind == K::eraser ? OpGpu::dstOut : OpGpu::srcOver;
+OpGpu opDi(const ConfigPennello& c, const PennelloShader& d) {
+  if (inCopertura(c)) return d.additivo ? OpGpu::plus : OpGpu::massimo;
+  return c.kind == K::eraser ? OpGpu::dstOut : OpGpu::srcOver;
 }
+
+// An alpha that a byte of 255 gives and 254 does not.
+constexpr double kPennaOpaca = 254.5 / 255;
 
 // Stamp programs take their values per instance; the smudge program and the lay-down one
 // are drawn a quad at a time with uniforms.
@@ -117,13 +119,15 @@ std::optional<QString> PennelloShader::filePosa() const {
 std::array<float, 32> PennelloShader::imposta(const ConfigPennello& c, const Timbro& s,
                                               const GeometriaTimbro& g, const RiferimentoGrana& grana) const {
   std::array<float, 32> u{};
+  // A pen drawn as coverage writes it in every channel: white at its alpha.
+  const bool bianco = !alMassimo && inCopertura(c);
   const double vals[] = {g.centro.x(),
                          g.centro.y(),
                          g.raggio,
                          g.angolo,
-                         c.rgba[0],
-                         c.rgba[1],
-                         c.rgba[2],
+                         bianco ? 1.0 : c.rgba[0],
+                         bianco ? 1.0 : c.rgba[1],
+                         bianco ? 1.0 : c.rgba[2],
                          alfaDelTimbro(c, s),
                          g.pressione,
                          g.inclinazione,
@@ -139,6 +143,12 @@ std::array<float, 32> PennelloShader::imposta(const ConfigPennello& c, const Tim
   for (std::size_t i = 0; i < std::size(vals); ++i) u[i] = float(vals[i]);
   extra(c.kind, c, s, u);
   return u;
+}
+
+bool inCopertura(const ConfigPennello& c) {
+  const PennelloShader* d = descrizioneDi(c.kind);
+  if (d && d->alMassimo) return true;
+  return c.kind == K::technicalPen && (c.rgba[3] < kPennaOpaca || c.unitaDellaVelocita > 0);
 }
 
 double alfaDelTimbro(const ConfigPennello& c, const Timbro& s) {
@@ -228,7 +238,7 @@ bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri,
   QOpenGLShaderProgram* p = programma(c.kind);
   if (!d || !p || c.kind == K::sfumino) return false;
   conLaPosa(c, tela, [&](TelaGpu& t) {
-    t.usaProgramma(*p, opDi(c.kind, *d));
+    t.usaProgramma(*p, opDi(c, *d));
     // The cell count is the same for every stamp: set once by the binding.
     std::array<float, 32> celle{};
     legaTexture(*d, *p, celle);

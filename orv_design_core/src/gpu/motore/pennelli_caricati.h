@@ -41,6 +41,12 @@ struct PennelloShader {
 // a long sample segment (a fast hand) lighter, by the rule the CPU pen follows per segment.
 double alfaDelTimbro(const ConfigPennello& config, const Timbro& timbro);
 
+// Whether the config's stamps build a coverage composed at maximum and coloured once: the
+// kinds that always do, and a technical pen that is translucent or that the hand's speed
+// lightens, so that its overlapping stamps do not add up. An opaque pen lays its stamps
+// straight, which looks the same.
+bool inCopertura(const ConfigPennello& config);
+
 // The description of a kind, or none (the fill kind draws no stamps).
 const PennelloShader* descrizioneDi(GpuBrushKind kind);
 

@@ -243,7 +243,11 @@ void TelaGpu::saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& pai
   l.isolato = true;
   l.paint = paint;
   l.ritaglio = ritaglio();
-  if (bounds) l.limiti = limitiDispositivo(*bounds, l.matrix);
+  if (bounds) {
+    l.limiti = limitiDispositivo(*bounds, l.matrix);
+    // Only the bounds are composed back: the layer clears and draws there alone.
+    l.ritaglio = l.ritaglio ? l.ritaglio->intersected(*l.limiti) : *l.limiti;
+  }
   l.texture = c->prendiTexture(width_, height_);
   stack_.push_back(l);
   clear();

@@ -10,13 +10,12 @@
 
 namespace orv {
 
-bool componeAlMassimo(GpuBrushKind kind) {
-  const PennelloShader* d = descrizioneDi(kind);
-  return d && d->alMassimo;
+bool componeAlMassimo(const ConfigPennello& c) {
+  return inCopertura(c);
 }
 
 bool siMescola(const ConfigPennello& c) {
-  return c.wetMix > 0 && (componeAlMassimo(c.kind) || c.kind == GpuBrushKind::technicalPen ||
+  return c.wetMix > 0 && (componeAlMassimo(c) || c.kind == GpuBrushKind::technicalPen ||
                           c.kind == GpuBrushKind::texturedStamp);
 }
 

@@ -17,7 +17,7 @@ class QOpenGLShaderProgram;
 
 namespace orv {
 
-bool componeAlMassimo(GpuBrushKind kind);
+bool componeAlMassimo(const ConfigPennello& config);
 bool siMescola(const ConfigPennello& config);
 bool dentroLaLinea(const ConfigPennello& config);
 

@@ -335,10 +335,7 @@ TEST_F(MotoreGpuTest, ResizeScalesInkAndViewHoldsDeferNotifications) {
 
 TEST_F(MotoreGpuTest, LayDownAfterTheStrokeAndNotWhileOneIsOpen) {
   auto m = motore(200, 100);
-  // A needle draws straight into the ink's tiles.
-  ConfigPennello ago;
-  ago.kind = GpuBrushKind::roundLiner;
-  m->impostaPennello(ago);
+  // An opaque pen draws straight into the ink's tiles.
   m->appendPointerSamples(campioniDiProva(20, 10, 50));
   EXPECT_FALSE(m->documento.livello("__base")->tasselli().vuota());
   m->endStroke();

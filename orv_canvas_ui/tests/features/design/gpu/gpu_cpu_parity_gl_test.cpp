@@ -166,6 +166,7 @@ constexpr const char* kMediaDeiTimbri =
 TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // The pens are one width on both roads (the engine's pen samples carry the pressure at
   // which its pen is as wide as the CPU's), with or without pressure width.
+  // The recorded strokes keep the pen's speed opacity on: the engine lays them as coverage.
   const Regola penna{
       "the CPU pen lays each segment on its own with a grain of 0.94 to 1 of its alpha by "
       "position, its anti-aliased rim building up where segments overlap; the engine lays the "
