@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
 
+#include "orv_canvas_ui/src/features/design/workspace/stencil/unified_stencil_paper_panel.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -111,7 +113,8 @@ std::vector<SectionAction> floatingSheetActions(ProviderContainer& container, in
   return actions;
 }
 
-ToolPanelWidget::ToolPanelWidget(ProviderContainer& container, QWidget* parent) : QWidget(parent) {
+ToolPanelWidget::ToolPanelWidget(ProviderContainer& container, Haptics& haptics, QWidget* parent)
+    : QWidget(parent) {
   setFixedWidth(kToolPanelWidth);
   setAttribute(Qt::WA_TranslucentBackground);
   auto* column = new QVBoxLayout(this);
@@ -123,9 +126,9 @@ ToolPanelWidget::ToolPanelWidget(ProviderContainer& container, QWidget* parent) 
   card_->setFixedWidth(kToolPanelWidth);
   column->addWidget(card_);
   bridgeWatch_ = container.watch(designScreenBridgeProvider, [this](const auto&) { card_->refresh(); });
-  // The stencil paper panel is the stencil tools' own; its place is kept under the card.
-  auto* paper = new QWidget(this);
-  paper->setObjectName(QStringLiteral("tp_carta_stencil"));
+  auto* paper = new UnifiedStencilPaperPanel(container, QColor::fromRgba(kPanelAccent),
+                                             WorkspaceMegaSection::editor, haptics, this);
+  paper->setFixedWidth(kToolPanelWidth);
   column->addWidget(paper);
   column->setSizeConstraint(QLayout::SetFixedSize);
 }

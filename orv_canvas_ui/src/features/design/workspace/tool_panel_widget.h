@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/section_tool_panel.h"
+#include "platform/src/haptics.h"
 #include "platform/src/provider_container.h"
 
 namespace orv::ui {
@@ -30,7 +31,7 @@ std::vector<SectionAction> floatingSheetActions(ProviderContainer& container, in
 class ToolPanelWidget : public QWidget {
   Q_OBJECT
  public:
-  explicit ToolPanelWidget(ProviderContainer& container, QWidget* parent = nullptr);
+  ToolPanelWidget(ProviderContainer& container, Haptics& haptics, QWidget* parent = nullptr);
   SectionToolPanel* card() const { return card_; }
 
  private:

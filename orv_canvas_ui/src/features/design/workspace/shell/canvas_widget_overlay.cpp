@@ -301,7 +301,7 @@ void CanvasWidgetOverlay::rebuild() {
   watchVista();
   const bool compact = services_.compactLayout && services_.compactLayout();
   if (!compact && !proxies_.count(kEditorPanelKey))
-    embed(kEditorPanelKey, new ToolPanelWidget(services_.container));
+    embed(kEditorPanelKey, new ToolPanelWidget(services_.container, services_.haptics));
   if (compact) drop(kEditorPanelKey);
   reconcileSheets();
   updateRail();

@@ -361,7 +361,8 @@ TEST(ToolPanels, TheEditorPanelsActionsAndTheirLabels) {
   const auto b = f.bridge();
   QStringList calls;
   b->openShareDialog = [&](WorkspaceMegaSection) { calls << QStringLiteral("share"); };
-  ToolPanelWidget panel(f.container);
+  NoHaptics haptics;
+  ToolPanelWidget panel(f.container, haptics);
   panel.show();
   // The card keeps the panel's width, so its labels are not cut short.
   EXPECT_EQ(panel.width(), kToolPanelWidth);

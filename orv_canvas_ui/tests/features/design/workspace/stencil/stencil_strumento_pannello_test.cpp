@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_controllo_linee.h"
 #include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_stampa_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/stencil/stencil_sul_corpo_pannello.h"
+#include "orv_canvas_ui/src/features/design/workspace/stencil/unified_stencil_paper_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -243,6 +244,62 @@ TEST(StencilAnteprimaAffiancata, ALargeSourceRendersAtMost360PixelsAndTheDivider
   QTest::mouseMove(&preview, QPoint(900, y));
   QTest::mouseRelease(&preview, Qt::LeftButton, {}, QPoint(900, y));
   EXPECT_DOUBLE_EQ(preview.split(), 1);
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(UnifiedStencilPaperPanel, TheSheetsPaperAndTheExportChoiceFollowTheBridge) {
+  StencilTool t;
+  std::vector<std::pair<WorkspaceMegaSection, QString>> applied;
+  std::vector<bool> stored;
+  t.bridge->applyMotherPaperTier = [&](WorkspaceMegaSection section, const QString& tier) {
+    applied.emplace_back(section, tier);
+  };
+  UnifiedStencilPaperPanel panel(t.container, Qt::gray, WorkspaceMegaSection::editor, t.haptics);
+  panel.show();
+  const auto chip = [&](const QString& key) { return panel.findChild<PaperChip*>(key); };
+  EXPECT_TRUE(chip(QStringLiteral("carta-A4"))->selected());
+  EXPECT_EQ(panel.scelta(), nullptr) << "one A4 sheet has no choice";
+  t.tap(chip(QStringLiteral("carta-A3")));
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0], std::make_pair(WorkspaceMegaSection::editor, QStringLiteral("A3")));
+
+  const auto publish = [&](const QString& tier, int sheets) {
+    t.bridge->editorZonePaper = tier;
+    t.bridge->editorZonePages = sheets;
+    const auto epoch = t.container.notifier(unifiedSelectionEpochProvider);
+    epoch->setState(epoch->state() + 1);
+    // The rows made before go once the loop turns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  publish(QStringLiteral("A3"), 2);
+  ASSERT_NE(panel.scelta(), nullptr);
+  const auto label = [&](const QString& key) { return panel.findChild<PaperChip*>(key)->label(); };
+  EXPECT_EQ(label(QStringLiteral("esporta-fogli-a4")),
+            S::current()->t(QStringLiteral("workspace.esporta_fogli_a4"), {{QStringLiteral("count"), "2"}}));
+  const std::size_t ticks = t.haptics.impacts.size();
+  t.tap(panel.scelta()->findChild<PaperChip*>(QStringLiteral("esporta-un-foglio")));
+  EXPECT_EQ(t.haptics.impacts.size(), ticks) << "the chosen chip again does nothing";
+  EXPECT_FALSE(t.bridge->esportaInA4Editor);
+  t.tap(panel.scelta()->findChild<PaperChip*>(QStringLiteral("esporta-fogli-a4")));
+  EXPECT_TRUE(t.bridge->esportaInA4Editor);
+  EXPECT_EQ(t.haptics.impacts.size(), ticks + 1);
+
+  t.bridge->esportaInA4Editor = false;
+  publish(QStringLiteral("A2"), 4);
+  EXPECT_FALSE(panel.scelta()->inA4()) << "a new tier starts again from the bridge's flag";
+  EXPECT_EQ(label(QStringLiteral("esporta-fogli-a4")),
+            S::current()->t(QStringLiteral("workspace.esporta_fogli_a4"), {{QStringLiteral("count"), "4"}}));
+
+  t.bridge->applyMotherPaperTier = nullptr;
+  publish(QStringLiteral("A2"), 4);
+  EXPECT_TRUE(chip(QStringLiteral("carta-A2"))->selected());
+  EXPECT_FALSE(chip(QStringLiteral("carta-A4"))->tappable())
+      << "without the editor's action the chips are inert";
 }
 
 }  // namespace
