@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/ai/genera_opzioni.h"
 #include "orv_canvas_ui/src/features/design/selection/misure_selezione.h"
 #include "orv_canvas_ui/src/features/design/state/measure_shape_mode.h"
+#include "orv_canvas_ui/src/features/design/stencil/stencil_su_misura.h"
 #include "orv_canvas_ui/src/features/design/text/scatola_editor_testo.h"
 #include "orv_canvas_ui/src/features/design/text/text_font_bridge_items.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
@@ -137,7 +138,9 @@ struct DesignScreenBridge {
   std::function<bool()> hasBodyWithTattoo;
   std::function<void(ImageGenTier tier, const QString& prompt)> finalPhotoFromBody;
   std::function<QFuture<std::optional<StencilToSizeSource>>(bool dallaFoto)> stencilToSizeSource;
-  std::function<QFuture<void>()> stencilToSizeBodyGirths;
+  // The limb's girths at the top, middle and bottom of the selected design lying on a 3D
+  // body's picture; none when they cannot be measured.
+  std::function<QFuture<std::optional<std::vector<GiroMisurato>>>()> stencilToSizeBodyGirths;
   std::function<QFuture<std::optional<StencilToSizeSource>>()> stencilToSizeSourceFromPhoto;
   std::function<void(const QImage& image, QSizeF sizeCm)> stencilToSizeInSheet;
   // The AI tools at a quality tier and with their parameters, or with the panel's defaults.

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
 
 namespace orv::ui {
@@ -300,6 +301,148 @@ TEST(UnifiedStencilPaperPanel, TheSheetsPaperAndTheExportChoiceFollowTheBridge) 
   EXPECT_TRUE(chip(QStringLiteral("carta-A2"))->selected());
   EXPECT_FALSE(chip(QStringLiteral("carta-A4"))->tappable())
       << "without the editor's action the chips are inert";
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The on-body tab over a bridge whose selected design is 10 x 8 cm; `girths` is what the
+// 3D body answers, none for no body.
+struct OnBody : StencilTool {
+  explicit OnBody(std::optional<std::vector<GiroMisurato>> girths = std::nullopt) {
+    bridge->stencilToSizeSource = [](bool) {
+      return QtFuture::makeReadyFuture(std::optional(designWithLine({10, 8}, {100, 80}, 4)));
+    };
+    if (girths) {
+      body = std::make_shared<QPromise<std::optional<std::vector<GiroMisurato>>>>();
+      body->start();
+      bridge->stencilToSizeBodyGirths = [this] { return body->future(); };
+      answer = *girths;
+    }
+    bridge->stencilToSizeInSheet = [this](const QImage& image, QSizeF cm) {
+      placed.emplace_back(image.size(), cm);
+      calls << QStringLiteral("place");
+    };
+  }
+  std::unique_ptr<StencilSulCorpoPannello> open() {
+    auto panel = std::make_unique<StencilSulCorpoPannello>(bridge, haptics,
+                                                           [this] { calls << QStringLiteral("close"); });
+    panel->show();
+    waitUntil([&] { return !panel->cercando(); });
+    return panel;
+  }
+  void answerFromBody() {
+    body->addResult(answer);
+    body->finish();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  std::shared_ptr<QPromise<std::optional<std::vector<GiroMisurato>>>> body;
+  std::vector<GiroMisurato> answer;
+  std::vector<std::pair<QSize, QSizeF>> placed;
+};
+
+TEST(StencilSulCorpoPannello, ADesignGetsThreeNamedRowsAndTheLimbIsDrawnOverIt) {
+  OnBody t;
+  auto panel = t.open();
+  ASSERT_EQ(panel->righe().size(), 3u);
+  EXPECT_EQ(panel->righe()[0].altezza, QStringLiteral("0"));
+  EXPECT_EQ(panel->righe()[1].altezza, QStringLiteral("4.0"));
+  EXPECT_EQ(panel->righe()[2].altezza, QStringLiteral("8.0"));
+  EXPECT_EQ(panel->righe()[2].nome, QStringLiteral("stencil_passi.giro_basso"));
+  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("stencil-misura-disegno"))->text(),
+            S::current()->t(QStringLiteral("workspace.stencil_misura_disegno"),
+                            {{QStringLiteral("w"), QStringLiteral("10.0")},
+                             {QStringLiteral("h"), QStringLiteral("8.0")}}));
+  ASSERT_TRUE(t.bridge->vistaSopraSelezione->value());
+  std::unique_ptr<QWidget> limb((*t.bridge->vistaSopraSelezione->value())(QSizeF(200, 160)));
+  EXPECT_EQ(limb->objectName(), QStringLiteral("stencil-corpo-sul-foglio"));
+  EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("stencil-togli-giro-0")), nullptr) << "three rows stay";
+  panel->_aggiungiGiro();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(panel->findChild<QWidget*>(QStringLiteral("stencil-togli-giro-0")), nullptr);
+  panel.reset();
+  EXPECT_FALSE(t.bridge->vistaSopraSelezione->value()) << "closing takes the limb away";
+}
+
+TEST(StencilSulCorpoPannello, GirthsFromTheBodyFillTheRowsUntilTheArtistTypes) {
+  {
+    OnBody t({{{0, 26}, {4, 24}, {8, 22}}});
+    auto panel = t.open();
+    t.answerFromBody();
+    EXPECT_TRUE(panel->dalCorpo());
+    EXPECT_EQ(panel->righe()[1].giro, QStringLiteral("24.0"));
+    EXPECT_NE(panel->findChild<QLabel*>(QStringLiteral("stencil-misura-dal-corpo")), nullptr);
+    panel->scriviGiro(1, QStringLiteral("24.05"));
+    EXPECT_FALSE(panel->dalCorpo()) << "a typed digit drops the badge";
+  }
+  {
+    OnBody t({{{0, 26}, {3, 25}, {6, 24}, {8, 22}}});
+    auto panel = t.open();
+    t.answerFromBody();
+    ASSERT_EQ(panel->righe().size(), 4u);
+    EXPECT_FALSE(panel->righe()[0].nome) << "four answers make four plain rows";
+  }
+  {
+    OnBody t({{{0, 26}, {4, 24}, {8, 22}}});
+    auto panel = t.open();
+    panel->scriviGiro(0, QStringLiteral("30"));
+    t.answerFromBody();
+    EXPECT_FALSE(panel->dalCorpo()) << "typed girths are never overwritten";
+    EXPECT_EQ(panel->righe()[1].giro, QString());
+  }
+}
+
+TEST(StencilSulCorpoPannello, SpreadingBendsTheDesignAndPlacesIt) {
+  OnBody t;
+  auto panel = t.open();
+  orv::testing::waitTask(panel->_stendi());
+  EXPECT_EQ(panel->messaggio(), S::current()->t(QStringLiteral("workspace.stencil_misura_serve_giro")));
+  panel->scriviGiro(0, QStringLiteral(" 26,5 "));
+  panel->scriviGiro(2, QStringLiteral("22"));
+  ASSERT_TRUE(panel->_misura());
+  EXPECT_DOUBLE_EQ(panel->_misura()->giri.front().giroCm, 26.5);
+  orv::testing::waitTask(panel->_stendi());
+  ASSERT_TRUE(panel->risultato());
+  panel->scegliParte(ParteDelCorpo::polpaccio);
+  EXPECT_TRUE(panel->risultato()) << "another body part keeps the result";
+  panel->scriviGiro(2, QStringLiteral("21"));
+  EXPECT_FALSE(panel->risultato()) << "an edit drops it";
+
+  // A spread still running when the artist edits is dropped when it ends.
+  auto running = panel->_stendi();
+  panel->scriviGiro(2, QStringLiteral("22"));
+  orv::testing::waitTask(std::move(running));
+  EXPECT_FALSE(panel->risultato());
+
+  orv::testing::waitTask(panel->_stendi());
+  ASSERT_TRUE(panel->risultato());
+  const QSizeF paper = panel->risultato()->cartaCm;
+  panel->_mettiNelFoglio();
+  ASSERT_EQ(t.placed.size(), 1u);
+  EXPECT_EQ(t.placed[0].second, paper);
+  EXPECT_EQ(t.calls, (QStringList{"place", "close"}));
+}
+
+TEST(StencilSulCorpoPannello, ADesignWiderThanTheLimbIsRefusedWithItsGirth) {
+  OnBody t;
+  t.bridge->stencilToSizeSource = [](bool) {
+    return QtFuture::makeReadyFuture(std::optional(designWithLine({30, 8}, {300, 80}, 4)));
+  };
+  auto panel = t.open();
+  panel->scriviGiro(0, QStringLiteral("24"));
+  panel->scriviGiro(2, QStringLiteral("24"));
+  orv::testing::waitTask(panel->_stendi());
+  EXPECT_EQ(panel->messaggio(), S::current()->t(QStringLiteral("workspace.stencil_misura_piu_largo"),
+                                                {{QStringLiteral("giro"), QStringLiteral("24.0")}}));
+  t.bridge->stencilToSizeSource = [](bool) {
+    return QtFuture::makeReadyFuture(std::optional<StencilToSizeSource>());
+  };
+  auto none = t.open();
+  EXPECT_NE(none->findChild<QLabel*>(QStringLiteral("stencil-misura-serve-immagine")), nullptr);
 }
 
 }  // namespace
