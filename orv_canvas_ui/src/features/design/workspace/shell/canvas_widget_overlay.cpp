@@ -162,6 +162,8 @@ QGraphicsProxyWidget* CanvasWidgetOverlay::embed(const QString& key, QWidget* wi
   QGraphicsProxyWidget* proxy = scene()->addWidget(widget);
   proxy->setObjectName(key);
   proxies_[key] = proxy;
+  // A control that grows (a card showing one more row) would be cut by the mask it had.
+  connect(proxy, &QGraphicsWidget::geometryChanged, this, [this] { updateMask(); });
   return proxy;
 }
 

@@ -126,6 +126,16 @@ TEST_F(OverlayTest, TheEditorPanelStandsBesideTheEditorZoneUnlessTheLayoutIsComp
   const QPointF zone = WorkspaceSectionNotifier::zoneOrigin(WorkspaceMegaSection::editor);
   view(1, 0, -zone);
   EXPECT_EQ(at("tp_editor"), boxAt + QPointF(400 + 14, 0));
+  // The panel grows (its paper card shows the export choice): the mask grows with it, or
+  // the new rows would be cut off.
+  QGraphicsProxyWidget* panel = overlay->placed(QStringLiteral("tp_editor"));
+  ASSERT_NE(panel, nullptr);
+  const QRectF before = panel->sceneBoundingRect();
+  const QPoint below = QPointF(before.center().x(), before.bottom() + 30).toPoint();
+  EXPECT_FALSE(overlay->mask().contains(below));
+  panel->widget()->setFixedHeight(static_cast<int>(before.height()) + 60);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(overlay->mask().contains(below));
   frames.pumpFrame();
   ASSERT_TRUE(bridge()->editorZoneTopRight->value());
   EXPECT_EQ(*bridge()->editorZoneTopRight->value(), boxAt + QPointF(400, 0));
