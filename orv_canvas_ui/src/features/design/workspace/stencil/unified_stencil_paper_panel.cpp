@@ -71,6 +71,14 @@ void PaperChip::paintEvent(QPaintEvent*) {
   painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter | Qt::TextWordWrap, label_);
 }
 
+void PaperChip::mousePressEvent(QMouseEvent* event) {
+  // The release comes to the widget that took the press.
+  if (onTap_)
+    event->accept();
+  else
+    event->ignore();
+}
+
 void PaperChip::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (onTap_ && rect().contains(event->position().toPoint())) onTap_();

@@ -43,9 +43,12 @@ struct StencilTool {
   static PillolaStencil* pill(QWidget& panel, const QString& key) {
     return panel.findChild<PillolaStencil*>(key);
   }
+  // A click on the window, as the platform sends it: the release reaches the widget that
+  // took the press.
   static void tap(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
     QCoreApplication::processEvents();
   }
 };
