@@ -148,7 +148,7 @@ void BM_OneSwitchToABlankProject(benchmark::State& state) {
     });
   };
   const auto newProject = [&] {
-    workspace->portfolio()->findChild<QPushButton*>(QStringLiteral("portfolio-new-project"))->click();
+    workspace->portfolio()->findChild<QPushButton*>(QStringLiteral("portfolio_nuovo_disegno"))->click();
   };
   settle([] { return false; }, 50);
   newProject();

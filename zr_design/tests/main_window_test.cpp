@@ -24,6 +24,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/viewport/view_matrix_ops.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
@@ -70,7 +71,7 @@ class MainWindowTest : public testing::StudioTest {
     QPushButton* button = nullptr;
     if (!QTest::qWaitFor(
             [&] {
-              button = window->findChild<QPushButton*>(QStringLiteral("portfolio-new-project"));
+              button = window->findChild<QPushButton*>(QStringLiteral("portfolio_nuovo_disegno"));
               return button != nullptr;
             },
             30000))
@@ -247,17 +248,17 @@ TEST_F(MainWindowTest, ASecondStartWithoutTheBackEndOpensTheFirstStartsDraft) {
       << "not the offline card";
   EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("storage_gate_riprova")), nullptr);
   EXPECT_EQ(orv::ui::PortfolioNamespace::current(), ns);
-  // The list's items carry the draft's id beside the title it shows.
+  // The cards are named after the drafts' ids.
   const auto listedIds = [&] {
     QStringList ids;
-    if (const auto* drafts = window->findChild<QListWidget*>(QStringLiteral("portfolio-drafts")))
-      for (int i = 0; i < drafts->count(); ++i) ids << drafts->item(i)->data(Qt::UserRole + 1).toString();
+    for (const auto* card : window->findChildren<orv::ui::PortfolioScheda*>()) ids << card->id();
     return ids;
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return !listedIds().isEmpty(); }, kLimit));
   ASSERT_EQ(listedIds(), QStringList{draftId});
-  auto* drafts = window->findChild<QListWidget*>(QStringLiteral("portfolio-drafts"));
-  emit drafts->itemActivated(drafts->item(0));
+  auto* open = window->findChild<QPushButton*>(QStringLiteral("portfolio_continua_apri"));
+  ASSERT_TRUE(open);
+  open->click();
   Studio studio{*window};
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return window->designScreen() && !studio.veiled() && studio.strokes() == 1; }, kLimit));

@@ -25,6 +25,9 @@ class LibraryStores {
   DraftsStore& drafts() { return drafts_; }
   PortfolioStore& portfolio() { return portfolio_; }
   ReferenceLibraryStore& references() { return references_; }
+  // Where the library keeps its folders and rows (the categories and group names too).
+  const LibraryPlace& place() const { return portfolio_.place(); }
+  Preferences& prefs() { return *prefs_; }
   ProjectBundleStore& bundles() { return bundles_; }
   TenantPrefs& tenant() { return tenant_; }
   // The stylus choices of the library's owner, read when the stores are made.

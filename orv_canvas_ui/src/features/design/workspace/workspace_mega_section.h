@@ -2,6 +2,9 @@
 
 // The sections of the workspace, in their fixed order.
 
+#include <QString>
+#include <vector>
+
 namespace orv::ui {
 
 enum class WorkspaceMegaSection {
@@ -17,5 +20,10 @@ enum class WorkspaceMegaSection {
   stima,
   clientPhotos,
 };
+
+// The navigation list without the given section, in its fixed order.
+std::vector<WorkspaceMegaSection> sidebarNavSectionsExcluding(WorkspaceMegaSection excluded);
+// The string-table key of a section's label.
+QString workspaceSectionLabelKey(WorkspaceMegaSection section);
 
 }  // namespace orv::ui

@@ -105,7 +105,7 @@ struct Studio {
   }
   void clickNewProject() {
     generationAtClick_ = s()._progettoMontato.value().generazione;
-    QTest::mouseClick(workspace->portfolio()->findChild<QPushButton*>("portfolio-new-project"),
+    QTest::mouseClick(workspace->portfolio()->findChild<QPushButton*>("portfolio_nuovo_disegno"),
                       Qt::LeftButton);
   }
   std::size_t strokes() { return (*CanvasStateAccessors(editor()->state())._layers())[0]->strokes.size(); }

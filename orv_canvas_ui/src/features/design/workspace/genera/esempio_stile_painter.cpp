@@ -51,20 +51,6 @@ QString nomeStileGenera(const QString& styleId) {
   return styleId;
 }
 
-QString TattooStyleCatalog::label(const QString& styleId) {
-  static const std::array<std::pair<const char*, const char*>, 7> labels{{{"fineline", "Fineline"},
-                                                                          {"microrealism", "Microrealism"},
-                                                                          {"blackwork", "Blackwork"},
-                                                                          {"geometric", "Geometric"},
-                                                                          {"ornamental", "Ornamental"},
-                                                                          {"abstract", "Abstract"},
-                                                                          {"lettering", "Lettering"}}};
-  for (const auto& [id, label] : labels) {
-    if (styleId == QLatin1String(id)) return QString::fromLatin1(label);
-  }
-  return styleId;
-}
-
 void EsempioStilePainter::paint(QPainter& painter, const QRectF& rect) const {
   const QPointF c = rect.center();
   const double r = 0.36 * std::min(rect.width(), rect.height());

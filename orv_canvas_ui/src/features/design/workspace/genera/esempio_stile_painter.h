@@ -6,17 +6,14 @@
 #include <QRectF>
 #include <QString>
 
+#include "orv_canvas_ui/src/features/design/state/tattoo_style_catalog.h"
+
 class QPainter;
 
 namespace orv::ui {
 
 // "genera_pannello.stile_" + id for the eight known styles; any other id unchanged.
 QString nomeStileGenera(const QString& styleId);
-
-// The portfolio's fixed English label of a style; any other id, "oldschool" too, unchanged.
-struct TattooStyleCatalog {
-  static QString label(const QString& styleId);
-};
 
 class EsempioStilePainter {
  public:

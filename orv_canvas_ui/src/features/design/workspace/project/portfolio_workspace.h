@@ -1,10 +1,10 @@
 #pragma once
 
-// The portfolio over the workspace: the finished works and the drafts of the storage
-// namespace, newest first, each with its thumbnail (a missing one is made by the thumbnail
-// backfill and shown when it lands), and "new project". Opening one asks the
-// workspace to switch the mounted project in place. The lists follow every change of the
-// library's index.
+// The portfolio screen: the drafts by week, the clients, the gallery of finished works by
+// month and the references by style, over the workspace while its portfolio section is
+// open. A ring shows until the first read of the library; then the page, which follows
+// every change of the library's index. Projects open in place through the workspace; the
+// gallery show and the reference albums open as pages over the screen.
 
 #include <qcoro/qcorotask.h>
 
@@ -16,18 +16,22 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/esito_cambio_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/richiesta_apertura_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
-#include "platform/src/change_notifier.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/timer_service.h"
 
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
+class QLabel;
+class QVariantAnimation;
+
+namespace orv {
+struct PickedFile;
+}
 
 namespace orv::ui {
 
+class CanvasApi;
 class LibraryStores;
-class PortfolioThumbBackfill;
+class _PortfolioPagina;
+class _PortfolioWorkspaceState;
 
 class PortfolioWorkspace : public QWidget {
   Q_OBJECT
@@ -38,39 +42,42 @@ class PortfolioWorkspace : public QWidget {
     std::function<void()> close;
     std::function<void(WorkspaceMegaSection)> goToSection;
     std::function<QCoro::Task<EsitoCambioProgetto>(RichiestaAperturaProgetto)> openProject;
+    std::function<QCoro::Task<std::optional<PickedFile>>()> scegliFoto{};
+    std::shared_ptr<CanvasApi> api{};
+    // The draft the editor has open now, if any.
+    std::function<std::optional<QString>()> bozzaMontata{};
+    // Timers of the screen; the process's Qt timers when none.
+    TimerService* timers = nullptr;
   };
 
-  // Without stores (no storage namespace yet) the list is empty; new projects still open.
+  // Without stores (no storage namespace yet) the lists are empty; new projects still open.
   PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Comandi comandi, QWidget* parent = nullptr);
   ~PortfolioWorkspace() override;
 
-  // Reads the rows and thumbnails again.
+  // Reads the rows again.
   void reload();
-  // Opens a draft by id, or a new project with none; ignored while another open runs.
+  // Opens a draft or work by id, or a new project with none; ignored while another open runs.
   void apri(RichiestaAperturaProgetto richiesta);
-  bool aperturaInCorso() const { return opening_; }
-  QListWidget& drafts() const { return *list_; }
-  QListWidget& works() const { return *works_; }
-
-  // Live draft rows, most recently changed first.
-  static std::vector<Json> newestFirst(std::vector<Json> rows);
+  bool aperturaInCorso() const;
+  _PortfolioWorkspaceState& state() const { return *state_; }
+  // None before the first read.
+  _PortfolioPagina* pagina() const { return page_; }
+  // A page over the screen (the gallery show, an album); it fills the screen until it goes.
+  void mostraPagina(QWidget* page);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QCoro::Task<> apriInPosto(RichiestaAperturaProgetto richiesta);
+  void build();
 
-  std::shared_ptr<LibraryStores> stores_;
+  std::unique_ptr<_PortfolioWorkspaceState> state_;
   Comandi comandi_;
-  QListWidget* list_;
-  QListWidget* works_;
-  ListenerSubscription revisionWatch_;
-  std::unique_ptr<TimerService> timers_;
-  std::unique_ptr<PortfolioThumbBackfill> backfill_;
-  ListenerSubscription thumbWatch_;
-  QPushButton* newProject_;
-  bool opening_ = false;
+  _PortfolioPagina* page_ = nullptr;
+  QLabel* spinner_ = nullptr;
+  QVariantAnimation* flyIn_ = nullptr;
+  double flyInValue_ = 1;
 };
 
 }  // namespace orv::ui

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
@@ -22,6 +23,9 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/widgets/scegli_foto.h"
+#include "platform/src/file_picker.h"
 #include "platform/src/preferences_provider.h"
 
 namespace orv::ui {
@@ -93,7 +97,15 @@ void UnifiedCanvasWorkspace::buildStack() {
       .openProject =
           [s](RichiestaAperturaProgetto richiesta) {
             return WorkspaceCambioProgettoController(*s)._apriProgettoInPosto(std::move(richiesta));
-          }};
+          },
+      .scegliFoto = [s] { return scegliFoto(s->container); },
+      .api = s->container.read(canvasApiProvider),
+      .bozzaMontata = [this, s]() -> std::optional<QString> {
+        if (DesignScreen* editor = mountedEditor()) {
+          if (editor->state()._draftId) return editor->state()._draftId;
+        }
+        return s->_progettoMontato.value().bozza;
+      }};
   auto* portfolio =
       new PortfolioWorkspace(s->container.read(libraryStoresProvider), std::move(comandi), this);
   layers_[WorkspaceStackLayer::portfolio] = portfolio;

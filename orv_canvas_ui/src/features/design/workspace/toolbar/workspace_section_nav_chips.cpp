@@ -8,42 +8,6 @@
 
 namespace orv::ui {
 
-std::vector<WorkspaceMegaSection> sidebarNavSectionsExcluding(WorkspaceMegaSection excluded) {
-  using S = WorkspaceMegaSection;
-  std::vector<WorkspaceMegaSection> sections;
-  for (const S section : {S::editor, S::scuola, S::portfolio, S::manichino})
-    if (section != excluded) sections.push_back(section);
-  return sections;
-}
-
-QString workspaceSectionLabelKey(WorkspaceMegaSection section) {
-  switch (section) {
-    case WorkspaceMegaSection::editor:
-      return QStringLiteral("design.tab_editor");
-    case WorkspaceMegaSection::stencil:
-      return QStringLiteral("design.tab_stencil");
-    case WorkspaceMegaSection::genera:
-      return QStringLiteral("design.tab_genera");
-    case WorkspaceMegaSection::testo:
-      return QStringLiteral("workspace.zone_testo");
-    case WorkspaceMegaSection::simulazione:
-      return QStringLiteral("workspace.zone_simulazione");
-    case WorkspaceMegaSection::scuola:
-      return QStringLiteral("workspace.zone_scuola");
-    case WorkspaceMegaSection::portfolio:
-      return QStringLiteral("workspace.zone_portfolio");
-    case WorkspaceMegaSection::manichino:
-      return QStringLiteral("workspace.zone_manichino");
-    case WorkspaceMegaSection::fotoInstagram:
-      return QStringLiteral("workspace.zone_foto_instagram");
-    case WorkspaceMegaSection::stima:
-      return QStringLiteral("design.tab_stima");
-    case WorkspaceMegaSection::clientPhotos:
-      return QStringLiteral("workspace.zone_client_photos");
-  }
-  return {};
-}
-
 namespace {
 
 QString chipName(WorkspaceMegaSection section) {

@@ -14,11 +14,6 @@
 
 namespace orv::ui {
 
-// The navigation list without the given section, in its fixed order.
-std::vector<WorkspaceMegaSection> sidebarNavSectionsExcluding(WorkspaceMegaSection excluded);
-// The string-table key of a section's label.
-QString workspaceSectionLabelKey(WorkspaceMegaSection section);
-
 class WorkspaceSectionNavChips : public QWidget {
   Q_OBJECT
  public:

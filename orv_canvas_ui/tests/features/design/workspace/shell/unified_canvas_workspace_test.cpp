@@ -23,11 +23,13 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
@@ -83,9 +85,14 @@ TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {
   EXPECT_NE(draftA, draftB);
 
   studio.openPortfolio();
-  QListWidget& list = studio.workspace->portfolio()->drafts();
-  ASSERT_EQ(list.count(), 1) << "A was saved by the switch; B is saved by the next";
-  EXPECT_EQ(list.item(0)->data(Qt::UserRole + 1).toString(), draftA);
+  const auto listed = [&] {
+    std::vector<QString> ids;
+    for (const Json& row :
+         DraftsTimeGroups::sortByUpdatedDesc(studio.workspace->portfolio()->state()._drafts))
+      ids.push_back(testoDiRiga(row, "id"));
+    return ids;
+  };
+  ASSERT_EQ(listed(), std::vector<QString>{draftA}) << "A was saved by the switch; B is saved by the next";
   studio.workspace->portfolio()->apri({.bozza = draftA});
   ASSERT_TRUE(studio.settle([&] {
     return studio.s()._progettoMontato.value().generazione == generationB + 1 && studio.editor() &&
@@ -94,8 +101,8 @@ TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {
   EXPECT_EQ(studio.editor()->state().draftId, draftA);
 
   studio.openPortfolio();
-  ASSERT_EQ(list.count(), 2);
-  EXPECT_EQ(list.item(0)->data(Qt::UserRole + 1).toString(), draftB) << "newest first";
+  ASSERT_EQ(listed().size(), 2u);
+  EXPECT_EQ(listed().front(), draftB) << "newest first";
   const auto stores = studio.container->read(libraryStoresProvider);
   EXPECT_TRUE(stores->drafts().loadProjectSource(draftB).has_value());
 }
