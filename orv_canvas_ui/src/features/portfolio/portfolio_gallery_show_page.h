@@ -46,9 +46,9 @@ class PortfolioGalleryShowPage final : public QWidget {
   struct Servizi {
     PortfolioPreviewLoader* loader = nullptr;
     PortfolioStore* portfolio = nullptr;
-    std::shared_ptr<CanvasApi> api;
+    std::shared_ptr<CanvasApi> api{};
     // The store's category ids, in its order.
-    std::function<std::vector<QString>()> categoryIds;
+    std::function<std::vector<QString>()> categoryIds{};
   };
 
   PortfolioGalleryShowPage(std::vector<Json> works, QMap<QString, QString> labels, int startIndex,

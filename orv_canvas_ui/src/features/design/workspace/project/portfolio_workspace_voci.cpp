@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/state/tattoo_style_catalog.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_dialoghi.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_lista.h"
+#include "orv_canvas_ui/src/features/design/workspace/project/portfolio_nuvola.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_pagina_dati.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
@@ -423,6 +424,16 @@ void _PortfolioVoci::_voceProgetti(PortfolioLista& list, bool wide, const std::o
   for (const DraftTimeGroup& week : weeks) {
     list.addWidget(_testaSettimana(week, !filtered), 12);
     if (filtered || !s_._settimaneChiuse.contains(week.key)) _griglia(list, wide, week.drafts, true, opening);
+  }
+  if (s_._cloudAvailable && s_._cloudEnabled) {
+    _PortfolioWorkspaceState* state = &s_;
+    auto* row = new Riga(40);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new PortfolioIcloudUsageBar(
+        s_._cloudUsage, s_._usageLoading, [state] { state->_loadIcloudUsage(); }, row));
+    line->addStretch(1);
+    list.addWidget(row, 24);
   }
 }
 
