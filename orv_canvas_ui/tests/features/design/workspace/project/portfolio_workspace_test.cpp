@@ -470,5 +470,26 @@ TEST(PortfolioWorkspace, WithASearchEveryWeekShowsItsGridWithoutChevronOrContinu
   EXPECT_TRUE(p.state()._settimaneChiuse.contains(key)) << "a head ignores taps while searching";
 }
 
+TEST(PortfolioWorkspace, AWorksPanelOffersItsDraftsTimeLapseOnlyWhenItNamesOne) {
+  for (const char* source : {"", "   ", "d1"}) {
+    Portfolio p(true, [&](Portfolio& p) {
+      p.setRows(kDrafts, Json::array({draftRow("d1", kNow)}));
+      p.setRows(kWorks, Json::array({workRow("w", kNow, {{"origineBozza", source}})}));
+    });
+    p.page()._cambiaVoce(PortfolioVoce::galleria);
+    p.page()._scegli({_TipoScelta::galleria, "w"});
+    ASSERT_TRUE(p.find("portfolio_dettaglio")) << source;
+    EXPECT_EQ(p.find("portfolio_dettaglio_rivedi_galleria") != nullptr, std::string(source) == "d1")
+        << source;
+    p.page()._cambiaVoce(PortfolioVoce::progetti);
+    p.page()._scegli({_TipoScelta::bozza, "d1"});
+    auto* inGallery = p.find("portfolio_dettaglio_in_galleria");
+    ASSERT_TRUE(inGallery);
+    EXPECT_EQ(inGallery->findChild<QLabel*>("valore")->text(),
+              S::current()->t(std::string(source) == "d1" ? "portfolio.pag_si" : "portfolio.pag_no"))
+        << source;
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui
