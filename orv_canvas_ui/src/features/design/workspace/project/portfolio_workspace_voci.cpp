@@ -115,7 +115,7 @@ void _VeloApertura::timerEvent(QTimerEvent*) {
 
 PortfolioScheda::PortfolioScheda(const Json& row, bool isDraft, Stato stato, PortfolioPreviewLoader* loader,
                                  double footer, QWidget* parent)
-    : QWidget(parent),
+    : QAbstractButton(parent),
       id_(testoDiRiga(row, "id")),
       stato_(stato),
       footer_(footer),
@@ -134,6 +134,10 @@ PortfolioScheda::PortfolioScheda(const Json& row, bool isDraft, Stato stato, Por
   longPress_.setSingleShot(true);
   longPress_.setInterval(500);
   connect(&longPress_, &QTimer::timeout, this, [this] { startDrag(); });
+  // Keyboard and assistive presses; a mouse tap comes through the release below.
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (onTap) onTap();
+  });
 }
 
 QRect PortfolioScheda::imageRect() const {
@@ -301,7 +305,7 @@ QString _PortfolioVoci::_nomeMese(const QString& monthKey) {
   if (!yearOk || !monthOk) return monthKey;
   const QDate first(year, month, 1);
   if (!first.isValid()) return monthKey;
-  return QLocale(S::current()->lang()).toString(first, QStringLiteral("LLLL yyyy"));
+  return QLocale(S::current()->lang()).toString(first, QStringLiteral("MMMM yyyy"));
 }
 
 PortfolioLista* _PortfolioVoci::_contenuto(const std::optional<QString>& opening, bool wide, int sideInset,

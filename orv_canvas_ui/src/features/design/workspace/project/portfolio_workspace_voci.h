@@ -4,6 +4,7 @@
 // and the group head, the clients, the gallery by month and the references by style, with
 // their cards, heads and empty states; and the date and title texts the panels share.
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -35,8 +36,9 @@ class _VeloApertura final : public QWidget {
   int angle_ = 0;
 };
 
-// A draft's or gallery work's card: its thumbnail over its title and date.
-class PortfolioScheda final : public QWidget {
+// A draft's or gallery work's card: its thumbnail over its title and date. A button to
+// assistive tools, named by its title; its own press handling gives the tap and the drag.
+class PortfolioScheda final : public QAbstractButton {
   Q_OBJECT
  public:
   struct Stato {

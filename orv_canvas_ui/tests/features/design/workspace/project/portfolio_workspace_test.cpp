@@ -450,7 +450,9 @@ TEST(PortfolioWorkspace, MonthNamesAndDatesShowWhatCannotBeReadAsItIs) {
   EXPECT_EQ(_PortfolioVoci::_nomeMese("2023"), "2023");
   EXPECT_EQ(_PortfolioVoci::_nomeMese("abcd-07"), "abcd-07");
   EXPECT_EQ(_PortfolioVoci::_nomeMese(""), S::current()->t("portfolio.pag_senza_data"));
-  EXPECT_TRUE(_PortfolioVoci::_nomeMese("2023-07").contains("2023"));
+  EXPECT_EQ(_PortfolioVoci::_nomeMese("2023-07"),
+            QLocale(S::current()->lang()).toString(QDate(2023, 7, 1), "MMMM yyyy"));
+  EXPECT_EQ(_PortfolioVoci::_nomeMese("2023-07"), "luglio 2023");
   EXPECT_EQ(_PortfolioVoci::_fmt("not a date"), "");
   const QString local =
       QDateTime::fromString("2024-03-05T22:30:00Z", Qt::ISODate).toLocalTime().toString("dd/MM/yyyy");
