@@ -191,7 +191,7 @@ void PortfolioReferenceAlbumPage::rebuild() {
   name->setStyleSheet(QStringLiteral("color:white; font-weight:600; font-size:17px;"));
   row->addWidget(name, 1);
   QToolButton* add =
-      azione(QStringLiteral("＋"), QStringLiteral("Aggiungi"), QStringLiteral("album_aggiungi"), bar);
+      azione(QStringLiteral("+"), QStringLiteral("Aggiungi"), QStringLiteral("album_aggiungi"), bar);
   connect(add, &QToolButton::clicked, this, [this] { _addReference(); });
   row->addWidget(add);
   if (!entries_.empty()) {
@@ -222,7 +222,7 @@ void PortfolioReferenceAlbumPage::rebuild() {
     text->setAlignment(Qt::AlignCenter);
     text->setStyleSheet(QStringLiteral("color:#D1D5DB;"));
     middle->addWidget(text);
-    auto* addFirst = new QPushButton(QStringLiteral("＋  Aggiungi riferimento"), empty);
+    auto* addFirst = new QPushButton(QStringLiteral("+  Aggiungi riferimento"), empty);
     addFirst->setObjectName(QStringLiteral("album_aggiungi_primo"));
     addFirst->setStyleSheet(
         QStringLiteral("background:white; color:#111827; border-radius:10px; padding:8px 16px;"));
