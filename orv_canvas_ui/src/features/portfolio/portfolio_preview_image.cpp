@@ -186,7 +186,8 @@ ReferenceStyleThumb::ReferenceStyleThumb(ReferenceLibraryStore& references, QWid
 }
 
 void ReferenceStyleThumb::setReference(const QString& id) {
-  if (id == id_ && image_->isVisible()) return;
+  // Hidden rather than visible: a thumbnail is often given its reference before it is shown.
+  if (id == id_ && !image_->isHidden()) return;
   id_ = id;
   std::optional<QByteArray> bytes;
   try {
@@ -195,12 +196,12 @@ void ReferenceStyleThumb::setReference(const QString& id) {
     bytes.reset();  // an unreadable picture shows as none
   }
   image_->setVisible(bytes && !bytes->isEmpty());
-  if (image_->isVisible()) image_->setBytes(*bytes);
+  if (!image_->isHidden()) image_->setBytes(*bytes);
   updateGeometry();
 }
 
 QSize ReferenceStyleThumb::sizeHint() const {
-  return image_->isVisible() ? QWidget::sizeHint() : QSize(0, 0);
+  return !image_->isHidden() ? QWidget::sizeHint() : QSize(0, 0);
 }
 
 void ReferenceStyleThumb::resizeEvent(QResizeEvent* event) {

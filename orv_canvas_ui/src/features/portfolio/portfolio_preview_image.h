@@ -105,7 +105,7 @@ class ReferenceStyleThumb : public QWidget {
  public:
   ReferenceStyleThumb(ReferenceLibraryStore& references, QWidget* parent = nullptr);
   void setReference(const QString& id);
-  bool hasPicture() const { return image_->isVisible(); }
+  bool hasPicture() const { return !image_->isHidden(); }
   QSize sizeHint() const override;
 
  protected:

@@ -106,12 +106,20 @@ TEST_F(PortfolioThumbTest, AReferenceThumbnailShowsItsPictureOrNothing) {
   ReferenceLibraryStore references({root, QStringLiteral("ns"), &prefs, &bundles});
   ASSERT_TRUE(references.addReference(pngOfSize({40, 40}, Qt::green), "fineline", std::nullopt).ok());
   const QString id = QString::fromStdString(references.loadEntries().at(0)["id"].get<std::string>());
+  // A list gives a tile its reference before the tile is shown.
+  for (const bool shownFirst : {true, false}) {
+    ReferenceStyleThumb tile(references);
+    tile.resize(80, 80);
+    if (shownFirst) tile.show();
+    tile.setReference(id);
+    tile.show();
+    EXPECT_TRUE(tile.hasPicture()) << shownFirst;
+    EXPECT_EQ(tile.grab().toImage().pixelColor(40, 40), QColor(Qt::green)) << shownFirst;
+  }
   ReferenceStyleThumb thumb(references);
   thumb.resize(80, 80);
   thumb.show();
   thumb.setReference(id);
-  EXPECT_TRUE(thumb.hasPicture());
-  EXPECT_EQ(thumb.grab().toImage().pixelColor(40, 40), QColor(Qt::green));
   thumb.setReference(QStringLiteral("absent"));
   EXPECT_FALSE(thumb.hasPicture());
   EXPECT_EQ(thumb.sizeHint(), QSize(0, 0));
