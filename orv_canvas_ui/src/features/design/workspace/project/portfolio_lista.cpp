@@ -34,14 +34,14 @@ PortfolioLista::PortfolioLista(double textScale, QWidget* parent)
   setWidget(content_);
 }
 
-void PortfolioLista::addWidget(QWidget* piece, int gapAbove) {
-  piece->setParent(content_);
-  pieces_.push_back({piece, gapAbove, -1});
+void PortfolioLista::addWidget(QWidget* pezzo, int gapAbove) {
+  pezzo->setParent(content_);
+  pieces_.push_back({pezzo, gapAbove, -1});
 }
 
 void PortfolioLista::addGrid(Griglia grid, int gapAbove) {
   StatoGriglia state;
-  state.spec = std::move(grid);
+  state.forma = std::move(grid);
   grids_.push_back(std::move(state));
   pieces_.push_back({nullptr, gapAbove, static_cast<int>(grids_.size()) - 1});
 }
@@ -50,19 +50,19 @@ void PortfolioLista::relayout() {
   const int width = viewport()->width();
   const double inner = std::max(0, width - 2 * inset_);
   double y = 0;
-  for (const Pezzo& piece : pieces_) {
-    y += piece.gap;
-    if (piece.widget) {
-      const int height = piece.widget->hasHeightForWidth()
-                             ? piece.widget->heightForWidth(static_cast<int>(inner))
-                             : piece.widget->sizeHint().height();
-      piece.widget->setGeometry(inset_, static_cast<int>(std::lround(y)), static_cast<int>(inner), height);
-      piece.widget->show();
+  for (const Pezzo& pezzo : pieces_) {
+    y += pezzo.gap;
+    if (pezzo.widget) {
+      const int height = pezzo.widget->hasHeightForWidth()
+                             ? pezzo.widget->heightForWidth(static_cast<int>(inner))
+                             : pezzo.widget->sizeHint().height();
+      pezzo.widget->setGeometry(inset_, static_cast<int>(std::lround(y)), static_cast<int>(inner), height);
+      pezzo.widget->show();
       y += height;
       continue;
     }
-    StatoGriglia& grid = grids_[piece.grid];
-    const int columns = PortfolioGriglia::colonne(inner, grid.spec.wide);
+    StatoGriglia& grid = grids_[pezzo.grid];
+    const int columns = PortfolioGriglia::colonne(inner, grid.forma.wide);
     if (columns != grid.columns || grid.tileWidth != PortfolioGriglia::larghezzaTessera(inner, columns)) {
       for (auto& [index, tile] : grid.built) delete tile;
       grid.built.clear();
@@ -70,9 +70,9 @@ void PortfolioLista::relayout() {
     grid.columns = columns;
     grid.tileWidth = PortfolioGriglia::larghezzaTessera(inner, columns);
     grid.tileHeight =
-        PortfolioGriglia::altezzaTessera(grid.tileWidth, grid.spec.ratio, grid.spec.footer, textScale_);
+        PortfolioGriglia::altezzaTessera(grid.tileWidth, grid.forma.ratio, grid.forma.footer, textScale_);
     grid.top = y;
-    const int rows = (grid.spec.count + columns - 1) / columns;
+    const int rows = (grid.forma.count + columns - 1) / columns;
     y += rows > 0 ? rows * grid.tileHeight + (rows - 1) * PortfolioGriglia::kSpazio : 0;
   }
   y += bottomGap_;
@@ -88,13 +88,13 @@ void PortfolioLista::buildVisible() {
   const double to = top + viewport()->height() + margin;
   for (StatoGriglia& grid : grids_) {
     const double step = grid.tileHeight + PortfolioGriglia::kSpazio;
-    const int rows = (grid.spec.count + grid.columns - 1) / grid.columns;
+    const int rows = (grid.forma.count + grid.columns - 1) / grid.columns;
     int firstRow = step > 0 ? static_cast<int>(std::floor((from - grid.top) / step)) : 0;
     int lastRow = step > 0 ? static_cast<int>(std::floor((to - grid.top) / step)) : rows - 1;
     firstRow = std::max(0, firstRow);
     lastRow = std::min(rows - 1, lastRow);
     const int firstIndex = firstRow * grid.columns;
-    const int lastIndex = std::min(grid.spec.count - 1, (lastRow + 1) * grid.columns - 1);
+    const int lastIndex = std::min(grid.forma.count - 1, (lastRow + 1) * grid.columns - 1);
     for (auto it = grid.built.begin(); it != grid.built.end();) {
       if (it->first < firstIndex || it->first > lastIndex) {
         delete it->second;
@@ -106,7 +106,7 @@ void PortfolioLista::buildVisible() {
     for (int index = firstIndex; index <= lastIndex && lastRow >= firstRow; ++index) {
       QWidget*& tile = grid.built[index];
       if (!tile) {
-        tile = grid.spec.build(index, content_);
+        tile = grid.forma.build(index, content_);
         ++builtEver_;
       }
       const int row = index / grid.columns;

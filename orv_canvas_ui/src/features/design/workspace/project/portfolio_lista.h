@@ -37,7 +37,7 @@ class PortfolioLista : public QScrollArea {
   explicit PortfolioLista(double textScale = 1, QWidget* parent = nullptr);
 
   // Pieces stack in the order added, `gap` apart; the side inset is left and right of all.
-  void addWidget(QWidget* piece, int gapAbove = 0);
+  void addWidget(QWidget* pezzo, int gapAbove = 0);
   void addGrid(Griglia grid, int gapAbove = 8);
   void setSideInset(int inset) { inset_ = inset; }
   void setBottomGap(int gap) { bottomGap_ = gap; }
@@ -60,7 +60,7 @@ class PortfolioLista : public QScrollArea {
     int grid = -1;
   };
   struct StatoGriglia {
-    Griglia spec;
+    Griglia forma;
     double top = 0;
     double tileWidth = 0;
     double tileHeight = 0;

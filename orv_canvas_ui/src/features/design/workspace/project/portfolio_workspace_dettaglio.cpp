@@ -106,7 +106,7 @@ QWidget* _PortfolioDettaglio::_guscio(const std::vector<QWidget*>& body, const s
   auto* inner = new QWidget();
   auto* stack = new QVBoxLayout(inner);
   stack->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* piece : body) stack->addWidget(piece);
+  for (QWidget* pezzo : body) stack->addWidget(pezzo);
   stack->addStretch(1);
   scroll->setWidget(inner);
   column->addWidget(scroll, 1);
@@ -114,7 +114,7 @@ QWidget* _PortfolioDettaglio::_guscio(const std::vector<QWidget*>& body, const s
   line->setFrameShape(QFrame::HLine);
   line->setStyleSheet(QStringLiteral("color:#E5E7EB;"));
   column->addWidget(line);
-  for (QWidget* piece : footer) column->addWidget(piece);
+  for (QWidget* pezzo : footer) column->addWidget(pezzo);
   return shell;
 }
 
