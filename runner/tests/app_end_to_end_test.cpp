@@ -266,12 +266,15 @@ TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
 
   {
     Studio studio(env);
-    // The only draft, listed under its default title.
+    // The only draft, listed under its default title and opened from the continue card.
     const auto draftTitle = [](const QString& name) { return name.startsWith(QStringLiteral("Progetto ")); };
     const std::optional<QRect> draft =
-        waitFor<QRect>([&] { return desktop.findControl(draftTitle, QStringLiteral("list item")); }, 90s);
+        waitFor<QRect>([&] { return desktop.findControl(draftTitle, QStringLiteral("push button")); }, 90s);
     ASSERT_TRUE(draft) << "the draft is not listed";
-    desktop.click(draft->center(), 2);
+    const std::optional<QRect> open =
+        desktop.findControl(QStringLiteral("Apri"), QStringLiteral("push button"));
+    ASSERT_TRUE(open) << "no continue card";
+    desktop.click(open->center(), 1);
     ASSERT_TRUE(portfolioLeft(desktop));
     std::this_thread::sleep_for(3s);
     const QImage reopened = desktop.grab(window);

@@ -454,12 +454,12 @@ TEST_F(MainWindowTest, ADraftReopenedInAnotherWindowSizeIsFramedForIt) {
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   ASSERT_EQ(window->size(), QSize(1280, 720));
-  QListWidget* drafts = nullptr;
+  QPushButton* open = nullptr;
   ASSERT_TRUE(waitUntil([&] {
-    drafts = window->findChild<QListWidget*>(QStringLiteral("portfolio-drafts"));
-    return drafts && drafts->count() == 1;
+    open = window->findChild<QPushButton*>(QStringLiteral("portfolio_continua_apri"));
+    return open != nullptr && window->findChildren<orv::ui::PortfolioScheda*>().size() == 1;
   }));
-  emit drafts->itemActivated(drafts->item(0));
+  open->click();
   Studio studio{*window};
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return window->designScreen() && !studio.veiled() && studio.strokes() == 1; }, 30000));
