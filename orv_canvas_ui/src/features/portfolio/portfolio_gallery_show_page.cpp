@@ -90,10 +90,13 @@ std::function<void(bool)>& SchermoAcceso::richiesta() {
 QString PortfolioGalleryShowPage::nomeCategoria(const QString& id, const QMap<QString, QString>& labels) {
   const QString label = labels.value(id).trimmed();
   if (!label.isEmpty() && label != id) return label;
-  static const char* const builtIn[] = {"general",   "fineline",   "microrealism", "blackwork",
-                                        "geometric", "ornamental", "abstract",     "lettering"};
-  for (const char* known : builtIn) {
-    if (id == QLatin1String(known)) return S::current()->t(QStringLiteral("portfolio.cat_") + id);
+  static const std::pair<const char*, const char*> builtIn[] = {
+      {"general", "portfolio.cat_general"},           {"fineline", "portfolio.cat_fineline"},
+      {"microrealism", "portfolio.cat_microrealism"}, {"blackwork", "portfolio.cat_blackwork"},
+      {"geometric", "portfolio.cat_geometric"},       {"ornamental", "portfolio.cat_ornamental"},
+      {"abstract", "portfolio.cat_abstract"},         {"lettering", "portfolio.cat_lettering"}};
+  for (const auto& [known, key] : builtIn) {
+    if (id == QLatin1String(known)) return S::current()->t(QString::fromLatin1(key));
   }
   return label.isEmpty() ? id : label;
 }
