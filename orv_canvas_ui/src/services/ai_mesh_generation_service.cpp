@@ -219,6 +219,30 @@ EsitoSondaggio AiMeshGenerationService::_leggiStato(const Json& reply, double fr
   return outcome;
 }
 
+// Posts a task's start; its reply when it names a task, else the handle is closed (and the
+// failure logged under `where`, when given) and there is none.
+QCoro::Task<std::optional<Json>> AiMeshGenerationService::_avvia(QString route, Json body, QString where) {
+  std::exception_ptr failure;
+  Json reply;
+  try {
+    auto request = services_.api->post(route, std::move(body));
+    reply = co_await std::move(request);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (!where.isEmpty())
+      logMesh(QStringLiteral("AiMeshGenerationService ") + where + QStringLiteral(": ") + whatOf(failure));
+    _chiudiDaErrore(failure);
+    co_return std::nullopt;
+  }
+  if (textOf(reply, "task_id").isEmpty()) {
+    _chiudi(StatoManiglia::fallito, QStringLiteral("task_id_mancante"));
+    co_return std::nullopt;
+  }
+  co_return reply;
+}
+
 QCoro::Task<std::optional<QString>> AiMeshGenerationService::generate(QList<QByteArray> photos,
                                                                       OnManiglia aperta,
                                                                       OnProgresso progresso,
@@ -236,26 +260,12 @@ QCoro::Task<std::optional<QString>> AiMeshGenerationService::generate(QList<QByt
   for (const QString& image : images) body["images"].push_back(image.toStdString());
   body["texture"] = true;
   body["model"] = kModello;
-  std::exception_ptr failure;
-  Json reply;
-  try {
-    auto request = services_.api->post(QStringLiteral("/mesh/generate"), std::move(body));
-    reply = co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    logMesh(QStringLiteral("AiMeshGenerationService start: ") + whatOf(failure));
-    _chiudiDaErrore(failure);
-    co_return std::nullopt;
-  }
-  const QString id = textOf(reply, "task_id");
-  if (id.isEmpty()) {
-    _chiudi(StatoManiglia::fallito, QStringLiteral("task_id_mancante"));
-    co_return std::nullopt;
-  }
-  const bool multi = reply.is_object() && reply.contains("multi") && reply["multi"].is_boolean() &&
-                     reply["multi"].get<bool>();
+  auto started = _avvia(QStringLiteral("/mesh/generate"), std::move(body), QStringLiteral("start"));
+  const std::optional<Json> reply = co_await std::move(started);
+  if (!reply) co_return std::nullopt;
+  const QString id = textOf(*reply, "task_id");
+  const bool multi =
+      reply->contains("multi") && (*reply)["multi"].is_boolean() && (*reply)["multi"].get<bool>();
   const ManigliaLavoro handle{
       id, TipoLavoro::meshImmagine, services_.timers->nowMicros(), std::nullopt, QString(), multi};
   maniglia_ = handle;
@@ -273,24 +283,10 @@ QCoro::Task<std::optional<QString>> AiMeshGenerationService::generateHuman(OnMan
   body["mode"] = "preview";
   body["model"] = kModello;
   body["pose_mode"] = "a-pose";
-  std::exception_ptr failure;
-  Json reply;
-  try {
-    auto request = services_.api->post(QStringLiteral("/mesh/text"), std::move(body));
-    reply = co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    logMesh(QStringLiteral("AiMeshGenerationService generateHuman: ") + whatOf(failure));
-    _chiudiDaErrore(failure);
-    co_return std::nullopt;
-  }
-  const QString id = textOf(reply, "task_id");
-  if (id.isEmpty()) {
-    _chiudi(StatoManiglia::fallito, QStringLiteral("task_id_mancante"));
-    co_return std::nullopt;
-  }
+  auto started = _avvia(QStringLiteral("/mesh/text"), std::move(body), QStringLiteral("generateHuman"));
+  const std::optional<Json> reply = co_await std::move(started);
+  if (!reply) co_return std::nullopt;
+  const QString id = textOf(*reply, "task_id");
   const ManigliaLavoro handle{
       id, TipoLavoro::meshTesto, services_.timers->nowMicros(), FaseLavoro::preview, QString(), false};
   maniglia_ = handle;
@@ -361,23 +357,10 @@ QCoro::Task<std::optional<QString>> AiMeshGenerationService::riprendiTesto(Manig
     body["mode"] = "refine";
     body["preview_task_id"] = maniglia_->id.toStdString();
     body["model"] = kModello;
-    std::exception_ptr failure;
-    Json reply;
-    try {
-      auto request = services_.api->post(QStringLiteral("/mesh/text"), std::move(body));
-      reply = co_await std::move(request);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
-      _chiudiDaErrore(failure);
-      co_return std::nullopt;
-    }
-    const QString id = textOf(reply, "task_id");
-    if (id.isEmpty()) {
-      _chiudi(StatoManiglia::fallito, QStringLiteral("task_id_mancante"));
-      co_return std::nullopt;
-    }
+    auto started = _avvia(QStringLiteral("/mesh/text"), std::move(body), QString());
+    const std::optional<Json> reply = co_await std::move(started);
+    if (!reply) co_return std::nullopt;
+    const QString id = textOf(*reply, "task_id");
     maniglia_ = maniglia_->ripartita(services_.timers->nowMicros(), id);
     if (aperta) aperta(*maniglia_);
   }

@@ -84,6 +84,7 @@ class AiMeshGenerationService {
   void _azzera();
   void _chiudi(StatoManiglia stato, std::optional<QString> codice = std::nullopt);
   void _chiudiDaErrore(const std::exception_ptr& error);
+  QCoro::Task<std::optional<Json>> _avvia(QString route, Json body, QString where);
   QCoro::Task<StatoManiglia> _ciclo(Sondaggio sondaggio, Annullato annullato);
   // One phase of a text task between two progress bounds: its USDZ URL on success.
   QCoro::Task<std::optional<QString>> _fase(double from, double to, OnProgresso progresso,
