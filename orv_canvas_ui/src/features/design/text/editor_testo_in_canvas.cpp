@@ -9,4 +9,9 @@ const NotifierProvider<EditorTestoInCanvasNotifier> editorTestoInCanvasProvider(
   return std::make_shared<EditorTestoInCanvasNotifier>(std::nullopt);
 });
 
+const NotifierProvider<TestoDigitatoNotifier> testoDigitatoProvider([](ProviderRef& ref) {
+  ref.watch(canvasHostConfigProvider);
+  return std::make_shared<TestoDigitatoNotifier>();
+});
+
 }  // namespace orv::ui

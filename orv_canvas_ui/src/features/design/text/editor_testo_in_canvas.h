@@ -30,4 +30,15 @@ using EditorTestoInCanvasNotifier = StateNotifier<std::optional<EditorTestoApert
 // Made again for every new host configuration.
 extern const NotifierProvider<EditorTestoInCanvasNotifier> editorTestoInCanvasProvider;
 
+// Raised each time typing changes the characters of the edited text, in the caret field on
+// the canvas or in the text panel's content field. Typing publishes nothing else, so each
+// field follows what the other typed through this count alone.
+class TestoDigitatoNotifier : public StateNotifier<int> {
+ public:
+  TestoDigitatoNotifier() : StateNotifier<int>(0) {}
+};
+
+// Made again for every new host configuration.
+extern const NotifierProvider<TestoDigitatoNotifier> testoDigitatoProvider;
+
 }  // namespace orv::ui

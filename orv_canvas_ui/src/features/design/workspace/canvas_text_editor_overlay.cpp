@@ -201,6 +201,10 @@ void CanvasTextEditorOverlay::ricostruisci() {
   dopoQuestoFrame();
 }
 
+void CanvasTextEditorOverlay::seguiIlTesto() {
+  if (aperto_.testo && campo_->toPlainText() != aperto_.testo->text) ricostruisci();
+}
+
 void CanvasTextEditorOverlay::dopoQuestoFrame() {
   frames_.addPostFrameCallback([this, alive = alive_.token()] {
     if (!alive.isAlive()) return;

@@ -48,6 +48,8 @@ class CanvasTextEditorOverlay : public QWidget {
   void termina();
   // Restyles and resizes the field after the text or the canvas changed.
   void ricostruisci();
+  // Shows characters typed elsewhere (the text panel's field); nothing when it shows them.
+  void seguiIlTesto();
 
   // After a frame: publishes the box, moves away from covered zones on the right and,
   // with a keyboard inset at the bottom, keeps the field 24 px above it.

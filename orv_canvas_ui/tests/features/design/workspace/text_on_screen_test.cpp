@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 
@@ -96,6 +97,43 @@ TEST(TextOnScreen, AWordTypedOnTheSheetStaysInALayerOfItsNameAndAnUndoTakesItAwa
     anyText = anyText || !layer->texts.empty();
   EXPECT_FALSE(anyText) << "the undo took the word away";
   EXPECT_TRUE(t.studio.settle([&] { return t.inkAround(middle, 16) == 0; }, 5000));
+}
+
+// The caret on the canvas and the text panel's content field show the same characters
+// whichever of them takes the keys, the caret of each where it was.
+TEST(TextOnScreen, TheTextPanelsFieldAndTheCaretOnTheCanvasFollowEachOther) {
+  Typing t;
+  const auto bridge = t.studio.container->read(designScreenBridgeProvider);
+  ASSERT_TRUE(bridge->apriStrumentoTesto);
+  bridge->apriStrumentoTesto();
+  t.pause();
+  ASSERT_EQ(CanvasStateAccessors(t.s())._tool(), DrawTool::text);
+  QTest::mouseClick(&t.area(), Qt::LeftButton, {}, t.at({200, 200}));
+  ASSERT_TRUE(t.studio.settle([&] { return t.field() != nullptr; }));
+  QTextEdit* caret = t.field();
+  auto* panel = t.studio.workspace->findChild<UnifiedTextToolPanel*>();
+  ASSERT_NE(panel, nullptr) << "the text tool opened its panel";
+  QPlainTextEdit* content = panel->campoContenuto();
+  ASSERT_TRUE(t.studio.settle([&] { return content->isVisibleTo(panel); }));
+
+  QTest::keyClicks(caret, QStringLiteral("Ciao"));
+  EXPECT_EQ(content->toPlainText(), QStringLiteral("Ciao")) << "typed on the canvas, shown in the panel";
+
+  QTextCursor end = content->textCursor();
+  end.movePosition(QTextCursor::End);
+  content->setTextCursor(end);
+  QTest::keyClicks(content, QStringLiteral(" mondo"));
+  EXPECT_EQ(t.s()._testoInModifica->text, QStringLiteral("Ciao mondo"));
+  EXPECT_EQ(caret->toPlainText(), QStringLiteral("Ciao mondo")) << "typed in the panel, shown on the canvas";
+  EXPECT_EQ(content->textCursor().position(), 10) << "the panel's caret stays where it typed";
+
+  QTextCursor middle = caret->textCursor();
+  middle.setPosition(4);
+  caret->setTextCursor(middle);
+  QTest::keyClicks(caret, QStringLiteral("!"));
+  EXPECT_EQ(content->toPlainText(), QStringLiteral("Ciao! mondo"));
+  EXPECT_EQ(caret->textCursor().position(), 5);
+  EXPECT_EQ(content->textCursor().position(), 10) << "each field keeps its own caret";
 }
 
 // Each key typed into a text on a drawn sheet paints the scene again only in the text's

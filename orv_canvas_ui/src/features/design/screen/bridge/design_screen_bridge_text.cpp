@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_properties.h"
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/text/custom_font_store.h"
+#include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -145,11 +146,12 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
   // Alignment belongs to a text: with none edited there is nothing to align.
   bridge.setTextAlign =
       setter([](TextElement& t, TextAlign v) { t.textAlign = v; }, [](DesignScreenState&, TextAlign) {});
-  // Typing changes the characters only: no undo step, and no publication after its redraw.
+  // Typing changes the characters only: no undo step, and no publication after its redraw;
+  // the typed count tells the other field (caret or panel) to show them.
   bridge.setTextContent = [s, alive](const QString& content) {
     if (!alive.isAlive()) return;
     const TextElementPtr edited = s->_testoInModifica;
-    if (!edited) return;
+    if (!edited || edited->text == content) return;
     // Only the text's pixels change, inside its box before and after (a glyph may reach a
     // little past its advance): the canvas paints that box alone again.
     const QSizeF sheet = DesignScreenCanvasArea(*s)._activeSheetContentSize();
@@ -171,6 +173,10 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
     s->_cambioNelFoglio = changed;
     s->_canvasRepaintTick->setValue(s->_canvasRepaintTick->value() + 1);
     s->_cambioNelFoglio.reset();
+    if (ProviderContainer* container = s->_container(); container && !container->isDisposed()) {
+      const auto typed = container->notifier(testoDigitatoProvider);
+      typed->setState(typed->state() + 1);
+    }
   };
 }
 

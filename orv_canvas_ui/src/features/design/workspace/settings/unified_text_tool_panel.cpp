@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_action_btn.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
@@ -155,6 +156,11 @@ UnifiedTextToolPanel::UnifiedTextToolPanel(ProviderContainer& container, std::op
   remove->setObjectName(QStringLiteral("testo-elimina"));
   block->addWidget(riga({done, remove}, bloccoContenuto_));
   epoca_ = container_.watch(unifiedSelectionEpochProvider, [this](const int&) { ricostruisci(); });
+  // What is typed on the canvas publishes nothing else: the field follows it alone.
+  digitato_ = container_.watch(testoDigitatoProvider, [this](const int&) {
+    if (editore_ && !editore_->isAlive()) return;
+    _syncContentField(bridge()->editingText);
+  });
   ricostruisci();
 }
 

@@ -3,7 +3,8 @@
 // The text tool panel of the text settings popup: the settings of the text being edited, or
 // of the next text when none is, each control changing them at once through the editor's
 // workspace bridge. It rebuilds at every publication of the editor; the content field
-// keeps its caret while the editor republishes the same text.
+// keeps its caret while the editor republishes the same text, and follows what is typed
+// on the canvas.
 
 #include <QColor>
 #include <QPlainTextEdit>
@@ -61,6 +62,7 @@ class UnifiedTextToolPanel final : public QWidget {
   ProviderContainer& container_;
   std::optional<AliveToken> editore_;
   ProviderSubscription epoca_;
+  ProviderSubscription digitato_;
   QPlainTextEdit* campo_ = nullptr;
   QWidget* bloccoContenuto_ = nullptr;
   QWidget* testa_ = nullptr;

@@ -112,6 +112,10 @@ CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
   watches_.push_back(c.watch(railLarghezzaPerAltezzaProvider, rail));
   watches_.push_back(c.watch(editorTestoInCanvasProvider,
                              [this](const std::optional<EditorTestoAperto>&) { updateTesto(); }));
+  // Typing in the text panel publishes nothing else: the caret field follows it alone.
+  watches_.push_back(c.watch(testoDigitatoProvider, [this](const int&) {
+    if (testo_) testo_->seguiIlTesto();
+  }));
   linea_ = new TestoSullaLineaOverlay(
       c, [this](QPointF doc) { return sceneToScreen(doc + sheetOrigin()); },
       [this](QPointF at) -> std::optional<QPointF> {
