@@ -213,7 +213,8 @@ TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
   for (const char* tool : {"Xvfb", "dbus-daemon", "gnome-keyring-daemon"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "needs " << tool;
   orv::testing::TempDir temp;
-  standin::BackendStandin server;
+  // A back end this studio's device already accepted the legal documents on.
+  standin::BackendStandin server{standin::legalAlreadyAccepted()};
   PrivateDisplay display;
   ASSERT_FALSE(display.name().isEmpty()) << "no display";
   PrivateSessionBus bus(temp);

@@ -33,7 +33,8 @@ QProcessEnvironment firstStart(const orv::testing::TempDir& temp, const standin:
 TEST(Runner, OpensTheMainWindowAndQuitsCleanly) {
   orv::testing::TempDir temp;
   const auto shot = temp / "window.png";
-  standin::BackendStandin server;
+  // A back end this studio's device already accepted the legal documents on.
+  standin::BackendStandin server{standin::legalAlreadyAccepted()};
   QProcess program;
   program.setProcessEnvironment(firstStart(temp, server));
   program.start(QString::fromStdString((bundleDir() / "zr_design").string()),

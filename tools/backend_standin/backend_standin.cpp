@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "tools/backend_standin/self_signed_certificate.h"
@@ -39,6 +40,13 @@ CannedReply json(int status, const Json& body) {
 
 CannedReply refusal(int status, const std::string& error) {
   return json(status, Json{{"ok", false}, {"error", error}});
+}
+
+// An acceptance names the versions the back end publishes now.
+bool acceptsCurrentLegal(const std::string& body) {
+  const Json accept = parsed(body);
+  return accept.is_object() && accept.value("privacy_version", std::string()) == "3.0" &&
+         accept.value("terms_version", std::string()) == "1.1";
 }
 
 }  // namespace
@@ -108,6 +116,8 @@ struct BackendStandin::Impl {
   std::vector<Account> accounts;
   std::vector<std::string> deviceTokens;
   int nextDevice = 1;
+  // Devices and account tokens that accepted the current legal documents.
+  std::set<std::string> legalAccepted;
   // Google sign-in: the app nonce of each state and of each one-time code.
   Account googleIdentity{"g.rossi@gmail.example", "", "", ""};
   std::map<std::string, std::string> googleStates, googleCodes, googleSignups;
@@ -131,6 +141,9 @@ struct BackendStandin::Impl {
   CannedReply canvasRoute(const RecordedRequest& request, const std::string& path);
   CannedReply dashRoute(const RecordedRequest& request, const std::string& path);
   const Account* accountByToken(const std::string& token) const;
+  bool hasAcceptedLegal(const std::string& who) const {
+    return options.legalAccepted || legalAccepted.count(who) > 0;
+  }
   CannedReply registerStudio(const Json& body);
   CannedReply jobsRoute(const RecordedRequest& request, const std::string& path);
   CannedReply toolsRoute(const RecordedRequest& request, const std::string& path);
@@ -285,8 +298,20 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   if (path == "/me/usage") return json(200, Json{{"ok", true}, {"used", 0}, {"limit", 100}});
   if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
   if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
-  if (path == "/legal/accept" || path == "/dev/stroke-preset" || path == "/dev/technique-lesson" ||
-      path == "/debug/design-trace" || path == "/telemetry/tombstone" || path == "/telemetry/tombstones") {
+  if (path == "/legal/status") {
+    const std::string who = account ? account->token : device;
+    return json(200, Json{{"ok", true}, {"needs_acceptance", !hasAcceptedLegal(who)}});
+  }
+  if (path == "/legal/accept" && request.method == "POST") {
+    const std::string who = account ? account->token : device;
+    if (!acceptsCurrentLegal(request.body)) return refusal(400, "versions_required");
+    legalAccepted.insert(who);
+    if (!account && !options.devicesFile.empty())
+      std::ofstream(options.devicesFile + ".legal", std::ios::app) << who << '\n';
+    return json(200, Json{{"ok", true}});
+  }
+  if (path == "/dev/stroke-preset" || path == "/dev/technique-lesson" || path == "/debug/design-trace" ||
+      path == "/telemetry/tombstone" || path == "/telemetry/tombstones") {
     return json(200, Json{{"ok", true}});
   }
   return refusal(404, "not_found");
@@ -525,7 +550,14 @@ CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, cons
   }
   if (path.rfind("/dash/auth/google/", 0) == 0) return googleRoute(request, path, body);
   if (path == "/dash/auth/apple") return refusal(404, "create_required");
-  if (path == "/dash/legal/status") return json(200, Json{{"ok", true}, {"accepted", account != nullptr}});
+  if (path == "/dash/legal/status") {
+    if (!account) return refusal(401, "unauthorized_dash_token");
+    return json(200, Json{{"ok", true}, {"needs_acceptance", !hasAcceptedLegal(account->token)}});
+  }
+  if (path == "/dash/legal/accept" && account) {
+    if (!acceptsCurrentLegal(request.body)) return refusal(400, "versions_required");
+    legalAccepted.insert(account->token);
+  }
   // Routes that act for a signed-in account.
   if (path == "/dash/auth/ospite/completa" || path == "/dash/auth/ospite/unisci" ||
       path == "/dash/legal/accept" || path.rfind("/dash/account/", 0) == 0) {
@@ -577,6 +609,10 @@ BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<
       if (!token.empty()) impl_->deviceTokens.push_back(token);
     }
     impl_->nextDevice = static_cast<int>(impl_->deviceTokens.size()) + 1;
+    std::ifstream accepted(options.devicesFile + ".legal");
+    for (std::string token; std::getline(accepted, token);) {
+      if (!token.empty()) impl_->legalAccepted.insert(token);
+    }
   }
   if (options.https) {
     impl_->certificate = SelfSignedCertificate::make();

@@ -11,8 +11,9 @@
 // character. A style prompt ("/canvas/v1/tools/style-prompt") is written at once from a
 // style's example pictures. 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text",
 // polled at ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with
-// small USDZ and GLB files on the second origin. Requests are recorded; any route's reply can be replaced or
-// queued.
+// small USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and
+// "/dash/legal/status" answer whether the caller still has to accept the legal documents. Requests are
+// recorded; any route's reply can be replaced or queued.
 
 #include <chrono>
 #include <map>
@@ -28,7 +29,18 @@ struct StandinOptions {
   // Device tokens issued by earlier runs, one a line, and where new ones are added, so a
   // studio that kept its token is still known after a restart; empty: none.
   std::string devicesFile;
+  // Every device and account counts as having accepted the current legal documents;
+  // otherwise each accepts once ("/legal/accept", "/dash/legal/accept"), and a device's
+  // acceptance is kept beside the devices file, "<devicesFile>.legal".
+  bool legalAccepted = false;
 };
+
+// A back end every caller already accepted the legal documents on.
+inline StandinOptions legalAlreadyAccepted() {
+  StandinOptions options;
+  options.legalAccepted = true;
+  return options;
+}
 
 struct RecordedRequest {
   std::string method;

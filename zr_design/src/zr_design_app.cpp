@@ -9,13 +9,13 @@
 #include "zr_design/src/canvas_app_host.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
-#include "zr_design/src/core/legal/legal_gate.h"
 #include "zr_design/src/core/update/guardia_versione_design.h"
 #include "zr_design/src/core/update/update_service.h"
 #include "zr_design/src/features/auth/conferma_email_striscia.h"
 #include "zr_design/src/features/impronta/allinea_impronta_accesso_design.h"
 #include "zr_design/src/features/impronta/blocco_impronta.h"
 #include "zr_design/src/indietro_di_android.h"
+#include "zr_design/src/legal_gate.h"
 
 namespace zr {
 
@@ -27,7 +27,9 @@ ZrDesignApp::ZrDesignApp(orv::ProviderContainer& container, ContentFactory conte
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto appHost = [&container, content = std::move(content)](QWidget* parent) -> QWidget* {
-    auto* legal = new LegalGate(new IndietroDiAndroid(container, new CanvasAppHost(container, content)));
+    auto* legal = new LegalGate(container, [&container, content](QWidget* parent) -> QWidget* {
+      return new IndietroDiAndroid(container, new CanvasAppHost(container, content), parent);
+    });
     return new ConfermaEmailStriscia(container, legal, parent);
   };
   authGate_ = new AuthGate(container, std::move(appHost), this);

@@ -63,7 +63,8 @@ class StudioTest : public ::testing::Test {
   }
   void start() { start(standinApi()); }
 
-  standin::BackendStandin server;
+  // A back end this studio's device already accepted the legal documents on.
+  standin::BackendStandin server{standin::legalAlreadyAccepted()};
   // Where the studio's libraries keep their projects.
   orv::testing::TempDir library;
   std::shared_ptr<orv::MemoryPreferences> prefs = std::make_shared<orv::MemoryPreferences>();

@@ -6,11 +6,12 @@
 #include <QString>
 
 #include "platform/src/json_fwd.h"
+#include "zr_design/src/core/legal/device_legal_prefs.h"
 
 namespace zr::account_bodies {
 
-inline constexpr const char* kPrivacyVersion = "3.0";
-inline constexpr const char* kTermsVersion = "1.1";
+inline constexpr const char* kPrivacyVersion = DeviceLegalPrefs::kPrivacyVersion;
+inline constexpr const char* kTermsVersion = DeviceLegalPrefs::kTermsVersion;
 
 QString lowerTrim(const QString& text);
 QString upperTrim(const QString& text);

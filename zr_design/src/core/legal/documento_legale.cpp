@@ -11,11 +11,25 @@
 
 namespace zr {
 
+namespace {
+
+QUrl pagina(const char* documento, const QString& lang) {
+  const QString language = lang == QLatin1String("es") ? QString() : QStringLiteral("en/");
+  return QUrl(QStringLiteral(ZR_LEGAL_DOCUMENTS_BASE_URL "/%1/%2").arg(QLatin1String(documento), language));
+}
+
+}  // namespace
+
+QUrl termsOfServiceUrlFor(const QString& lang) {
+  return pagina("terms", lang);
+}
+
+QUrl privacyPolicyUrlFor(const QString& lang) {
+  return pagina("privacy", lang);
+}
+
 QUrl indirizzoDocumentoLegale(DocumentoLegale documento, const QString& lang) {
-  const QString page =
-      documento == DocumentoLegale::privacy ? QStringLiteral("privacy") : QStringLiteral("terms");
-  return QUrl(QStringLiteral(ZR_LEGAL_DOCUMENTS_BASE_URL "/%1/legal/%2")
-                  .arg(lang.isEmpty() ? QStringLiteral("it") : lang, page));
+  return documento == DocumentoLegale::privacy ? privacyPolicyUrlFor(lang) : termsOfServiceUrlFor(lang);
 }
 
 void apriDocumentoLegale(const QWidget* context, DocumentoLegale documento) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The two legal documents the sign-in screens link to, opened in the browser in the
-// language of the screen.
+// The two legal documents the sign-in screens, the consent page and the settings link
+// to, opened in the browser: the Spanish page for Spanish, the English one otherwise.
 
 #include <QString>
 #include <QUrl>
@@ -12,6 +12,8 @@ namespace zr {
 
 enum class DocumentoLegale { privacy, termini };
 
+QUrl termsOfServiceUrlFor(const QString& lang);
+QUrl privacyPolicyUrlFor(const QString& lang);
 QUrl indirizzoDocumentoLegale(DocumentoLegale documento, const QString& lang);
 // An error notice at the context when the browser refuses it.
 void apriDocumentoLegale(const QWidget* context, DocumentoLegale documento);
