@@ -116,6 +116,8 @@ struct BackendStandin::Impl {
   std::vector<Account> accounts;
   std::vector<std::string> deviceTokens;
   int nextDevice = 1;
+  // The declared age of each device or account token: at least 14 or not.
+  std::map<std::string, bool> almeno14;
   // Devices and account tokens that accepted the current legal documents.
   std::set<std::string> legalAccepted;
   // Google sign-in: the app nonce of each state and of each one-time code.
@@ -298,6 +300,19 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
   if (path == "/me/usage") return json(200, Json{{"ok", true}, {"used", 0}, {"limit", 100}});
   if (path == "/me/keys") return json(200, Json{{"ok", true}, {"openai", false}});
   if (path == "/me" && request.method == "DELETE") return json(200, Json{{"ok", true}});
+  if (path == "/me/eta") {
+    const std::string who = account ? account->token : device;
+    if (request.method == "POST") {
+      const Json answer = parsed(request.body);
+      if (!answer.is_object() || !answer.contains("almeno_14") || !answer["almeno_14"].is_boolean())
+        return refusal(400, "almeno_14_required");
+      almeno14[who] = answer["almeno_14"].get<bool>();
+      return json(200, Json{{"ok", true}});
+    }
+    const auto known = almeno14.find(who);
+    return json(200,
+                Json{{"ok", true}, {"almeno_14", known == almeno14.end() ? Json() : Json(known->second)}});
+  }
   if (path == "/legal/status") {
     const std::string who = account ? account->token : device;
     return json(200, Json{{"ok", true}, {"needs_acceptance", !hasAcceptedLegal(who)}});

@@ -12,7 +12,8 @@
 // style's example pictures. 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text",
 // polled at ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with
 // small USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and
-// "/dash/legal/status" answer whether the caller still has to accept the legal documents. Requests are
+// "/dash/legal/status" answer whether the caller still has to accept the legal documents;
+// "/canvas/v1/me/eta" keeps whether the caller declared to be at least 14 (null until then). Requests are
 // recorded; any route's reply can be replaced or queued.
 
 #include <chrono>

@@ -9,6 +9,7 @@
 #include "zr_design/src/canvas_app_host.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
+#include "zr_design/src/core/legal/guardia_fornitori_design.h"
 #include "zr_design/src/core/update/guardia_versione_design.h"
 #include "zr_design/src/core/update/update_service.h"
 #include "zr_design/src/features/auth/conferma_email_striscia.h"
@@ -46,12 +47,12 @@ ZrDesignApp::~ZrDesignApp() {
 }
 
 // The text-scale cap, the biometric proposal and key alignment, the update banner, the
-// app-too-old screen and the AI-provider notice wrap every route in this order. This build
-// publishes no updates and covers no AI route yet, so the cap, the biometric pair and the
-// app-too-old screen are the ones that act.
+// app-too-old screen and the AI-provider notice with the age questions wrap every route in
+// this order.
 QWidget* ZrDesignApp::avvolgiRotta(orv::ProviderContainer& container, QWidget* content) {
   return new orv::ui::TestoDiSistemaConTetto(new BloccoImprontaDesign(
-      container, new AllineaImprontaAccessoDesign(container, new GuardiaVersioneDesign(content))));
+      container, new AllineaImprontaAccessoDesign(
+                     container, new GuardiaVersioneDesign(new GuardiaFornitoriDesign(content)))));
 }
 
 void ZrDesignApp::build() {

@@ -44,6 +44,8 @@ ApiClient::ApiClient(ApiClientOptions options)
       options_(std::move(options)) {
   _mainSession.setSslConfiguration(options_.ssl);
   conEtaDichiarata(conAvvisoFornitori(conVersioneApp(_mainSession)));
+  // The choice to continue past the AI-provider notice is kept with this client's settings.
+  if (options_.preferences) AvvisoFornitori::usaPreferenze(options_.preferences);
 }
 
 void ApiClient::resetStorage() {

@@ -8,6 +8,7 @@
 #include "zr_design/src/core/api/api_reply_json.h"
 #include "zr_design/src/core/auth/iscrizione_email.h"
 #include "zr_design/src/core/i18n/app_localizations.h"
+#include "zr_design/src/core/legal/guardie_ai.h"
 
 namespace zr {
 namespace {
@@ -454,7 +455,11 @@ QCoro::Task<> CanvasAuthNotifier::logout() {
 
 PuliziaUscita puliziaUscitaStandard(std::shared_ptr<orv::SecureStore> secure) {
   auto cloud = [secure] { return forgetDrive(secure); };
-  return PuliziaUscita(std::move(cloud), {});
+  auto eta = []() -> QCoro::Task<> {
+    EtaDichiarata::dimentica();
+    co_return;
+  };
+  return PuliziaUscita(std::move(cloud), std::move(eta));
 }
 
 const orv::NotifierProvider<CanvasAuthNotifier> canvasAuthProvider([](orv::ProviderRef& ref) {
