@@ -146,6 +146,7 @@ CartaPopup::CartaPopup(QWidget* body, CartaPopupOptions options, QWidget* parent
   if (options.width) setFixedWidth(*options.width);
   if (options.maxHeight) setMaximumHeight(*options.maxHeight);
   setSizePolicy(QSizePolicy::Preferred, options.fill ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+  if (!options.shadow) return;
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(24);
   shadow->setOffset(0, 6);

@@ -50,6 +50,10 @@ struct CartaPopupOptions {
   std::optional<int> width;
   std::optional<int> maxHeight;
   bool fill = false;
+  // The soft shadow under the card. A card drawn through a scaled view that is itself shown
+  // in a graphics scene (the selection rail's) goes without: the shadow's effect paints
+  // nothing of it there.
+  bool shadow = true;
   // When set, the card's own header drags it: its pans go to these handlers (a drag end
   // without a handler does nothing).
   std::function<void(QPointF delta)> onDragUpdate;

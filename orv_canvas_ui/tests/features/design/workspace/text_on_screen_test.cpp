@@ -14,8 +14,12 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_button.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
+#include "orv_canvas_ui/src/features/design/workspace/selection_rail/unified_selection_rail.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_tool_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/widgets/scala_che_misura.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 
 namespace orv::ui {
@@ -57,6 +61,34 @@ struct Typing {
     return ink;
   }
   DesignLayerPtr top() { return CanvasStateAccessors(s())._docLayers()->items().back(); }
+  CanvasWidgetOverlay* over() {
+    return static_cast<CanvasWidgetOverlay*>(studio.workspace->layer(WorkspaceStackLayer::canvasToolOverlay));
+  }
+  // A word typed at `at` and finished by a click far from it.
+  void type(QPointF at, const QString& word) {
+    const auto bridge = studio.container->read(designScreenBridgeProvider);
+    bridge->selectCraftTool(QStringLiteral("text"));
+    pause();
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, this->at(at));
+    ASSERT_TRUE(studio.settle([&] { return field() != nullptr; }));
+    QTest::keyClicks(field(), word);
+    QTest::mouseClick(&area(), Qt::LeftButton, {}, this->at({600, 600}));
+    ASSERT_TRUE(studio.settle([&] { return !s()._testoInModifica && !field(); }));
+  }
+  void drag(QPointF from, QPointF to) {
+    QTest::mousePress(&area(), Qt::LeftButton, {}, at(from));
+    for (int i = 1; i <= 10; ++i) QTest::mouseMove(&area(), at(from + (to - from) * i / 10.0), 5);
+    QTest::mouseRelease(&area(), Qt::LeftButton, {}, at(to));
+    pause();
+  }
+  // A click where the window shows `child` of the overlay's scene.
+  void clickDrawn(QWidget* child) {
+    const std::optional<QPointF> inScene = puntoNellaScena(*over(), *child, QPointF(child->rect().center()));
+    ASSERT_TRUE(inScene);
+    const QPoint where = over()->viewport()->mapTo(studio.workspace.get(), over()->mapFromScene(*inScene));
+    QTest::mouseClick(studio.workspace->windowHandle(), Qt::LeftButton, {}, where);
+    pause();
+  }
 };
 
 TEST(TextOnScreen, AWordTypedOnTheSheetStaysInALayerOfItsNameAndAnUndoTakesItAway) {
@@ -134,6 +166,38 @@ TEST(TextOnScreen, TheTextPanelsFieldAndTheCaretOnTheCanvasFollowEachOther) {
   EXPECT_EQ(content->toPlainText(), QStringLiteral("Ciao! mondo"));
   EXPECT_EQ(caret->textCursor().position(), 5);
   EXPECT_EQ(content->textCursor().position(), 10) << "each field keeps its own caret";
+}
+
+// A text selected with the rectangle opens the transform card from the rail, shown beside it.
+TEST(TextOnScreen, TransformOnASelectedTextShowsTheTransformCard) {
+  Typing t;
+  t.type({200, 200}, QStringLiteral("Ciao"));
+  const auto bridge = t.studio.container->read(designScreenBridgeProvider);
+  bridge->selectCraftTool(QStringLiteral("select"));
+  t.pause();
+  t.drag({150, 150}, {320, 280});
+  ASSERT_TRUE(t.studio.settle([&] { return t.over()->rail() && t.over()->rail()->isVisible(); }))
+      << "the rail shows beside the selected text";
+  SelectionRailButton* transform = t.over()->rail()->button(QStringLiteral("rail-trasforma"));
+  ASSERT_NE(transform, nullptr);
+  t.clickDrawn(transform);
+  ASSERT_TRUE(t.studio.settle([&] { return t.over()->rail() && t.over()->rail()->transformCard(); }))
+      << "the tap opened the card";
+  TrasformaScheda* card = t.over()->rail()->transformCard();
+  EXPECT_TRUE(t.studio.settle([&] { return card->isVisible() && card->width() > 100; }));
+  const std::optional<QPointF> centre = puntoNellaScena(*t.over(), *card, QPointF(card->rect().center()));
+  ASSERT_TRUE(centre);
+  const QPoint drawn = t.over()->mapFromScene(*centre);
+  EXPECT_TRUE(t.over()->rect().contains(drawn)) << "the card is within the canvas";
+  EXPECT_TRUE(t.over()->mask().isEmpty() || t.over()->mask().contains(drawn)) << "nor cut away by the mask";
+  EXPECT_TRUE(t.over()->hitRegion().contains(drawn));
+  // The card's chips and measures are drawn where it is, over the white of the sheet.
+  const QImage grab = t.studio.workspace->grab().toImage();
+  const QPoint at = t.over()->mapTo(t.studio.workspace.get(), drawn);
+  int ink = 0;
+  for (int y = at.y() - 60; y <= at.y() + 60; ++y)
+    for (int x = at.x() - 60; x <= at.x() + 60; ++x) ink += onPaper(grab.pixel(x, y)) ? 0 : 1;
+  EXPECT_GT(ink, 200) << "the card is drawn, not only laid out";
 }
 
 // Each key typed into a text on a drawn sheet paints the scene again only in the text's

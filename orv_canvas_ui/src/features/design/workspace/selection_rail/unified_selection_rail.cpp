@@ -190,6 +190,7 @@ void UnifiedSelectionRail::syncSideCard() {
     transformCard_ = new TrasformaScheda(cardInputs());
     CartaPopupOptions frame;
     frame.width = kTransformCardWidth;
+    frame.shadow = false;
     transformBox_ = new CartaPopup(transformCard_, std::move(frame), this);
     transformBox_->setObjectName(QStringLiteral("rail-scheda-trasforma"));
     row_->addWidget(transformBox_, 0, Qt::AlignTop);
