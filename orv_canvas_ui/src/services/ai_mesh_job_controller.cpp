@@ -54,16 +54,20 @@ std::shared_ptr<AiMeshGenerationService> AiMeshJobController::_servizio() {
   return _nuovoServizio ? _nuovoServizio(services_) : std::make_shared<AiMeshGenerationService>(services_);
 }
 
-AiMeshGenerationService::OnManiglia AiMeshJobController::_quandoAperta() {
-  return [this](const ManigliaLavoro& handle) { _apri(handle); };
+AiMeshGenerationService::OnManiglia AiMeshJobController::_quandoAperta(int cycle) {
+  return [this, cycle](const ManigliaLavoro& handle) {
+    if (_ciclo(cycle)) _apri(handle);
+  };
 }
 
-AiMeshGenerationService::OnProgresso AiMeshJobController::_quandoAvanza() {
-  return [this](double fraction) { _progresso(fraction); };
+AiMeshGenerationService::OnProgresso AiMeshJobController::_quandoAvanza(int cycle) {
+  return [this, cycle](double fraction) {
+    if (_ciclo(cycle)) _progresso(fraction);
+  };
 }
 
-AiMeshGenerationService::Annullato AiMeshJobController::_annullato() {
-  return [this] { return annullato_; };
+AiMeshGenerationService::Annullato AiMeshJobController::_annullato(int cycle) {
+  return [this, cycle] { return annullato_ || !_ciclo(cycle); };
 }
 
 QCoro::Task<> AiMeshJobController::runScan(QList<QByteArray> photos) {
@@ -71,29 +75,41 @@ QCoro::Task<> AiMeshJobController::runScan(QList<QByteArray> photos) {
   // The cycle keeps the controller, whatever the provider does meanwhile.
   const auto keep = weak_from_this().lock();
   annullato_ = false;
+  const int cycle = ++ciclo_;
   setState(runningState(AiMeshJobKind::scan));
   const std::shared_ptr<AiMeshGenerationService> service = _servizio();
   // Named first: g++ 12 mishandles temporaries made inside a co_await expression.
-  auto run = service->generate(std::move(photos), _quandoAperta(), _quandoAvanza(), _annullato());
+  auto run =
+      service->generate(std::move(photos), _quandoAperta(cycle), _quandoAvanza(cycle), _annullato(cycle));
   const std::optional<QString> usdz = co_await std::move(run);
-  _pubblica(*service, usdz);
+  _pubblica(*service, usdz, cycle);
 }
 
 QCoro::Task<> AiMeshJobController::runHuman() {
   if (state().status == AiMeshJobStatus::running) co_return;
   const auto keep = weak_from_this().lock();
   annullato_ = false;
+  const int cycle = ++ciclo_;
   setState(runningState(AiMeshJobKind::human));
   const std::shared_ptr<AiMeshGenerationService> service = _servizio();
-  const std::optional<QString> usdz =
-      co_await service->generateHuman(_quandoAperta(), _quandoAvanza(), _annullato());
-  _pubblica(*service, usdz);
+  auto run = service->generateHuman(_quandoAperta(cycle), _quandoAvanza(cycle), _annullato(cycle));
+  const std::optional<QString> usdz = co_await std::move(run);
+  _pubblica(*service, usdz, cycle);
 }
 
 QCoro::Task<bool> AiMeshJobController::riprendi(std::optional<ManigliaLavoro> handle) {
   if (!handle) handle = maniglia_;
   if (!handle) co_return false;
-  if (state().status == AiMeshJobStatus::running || state().status == AiMeshJobStatus::done) co_return false;
+  if (state().status == AiMeshJobStatus::done) co_return false;
+  if (state().status == AiMeshJobStatus::running) {
+    // A cancelled or detached cycle of the same task is winding down: the resume runs once it
+    // has ended.
+    if (annullato_ && state().idManiglia == handle->id) {
+      if (!maniglia_) maniglia_ = handle;
+      if (maniglia_->id == handle->id) ripresaRimandata_ = true;
+    }
+    co_return false;
+  }
   if (!inCorso_.prendi(handle->id)) {
     if (!maniglia_) {
       maniglia_ = handle;
@@ -105,6 +121,7 @@ QCoro::Task<bool> AiMeshJobController::riprendi(std::optional<ManigliaLavoro> ha
   const auto keep = weak_from_this().lock();
   maniglia_ = handle;
   annullato_ = false;
+  const int cycle = ++ciclo_;
   AiMeshJobState running =
       runningState(handle->tipo == TipoLavoro::meshTesto ? AiMeshJobKind::human : AiMeshJobKind::scan);
   running.idManiglia = handle->id;
@@ -114,17 +131,19 @@ QCoro::Task<bool> AiMeshJobController::riprendi(std::optional<ManigliaLavoro> ha
   try {
     std::optional<QString> usdz;
     if (handle->tipo == TipoLavoro::meshTesto) {
-      auto run = service->riprendiTesto(*handle, _quandoAperta(), _quandoAvanza(), _annullato());
+      auto run =
+          service->riprendiTesto(*handle, _quandoAperta(cycle), _quandoAvanza(cycle), _annullato(cycle));
       usdz = co_await std::move(run);
     } else {
-      auto run = service->riprendiScan(*handle, _quandoAvanza(), _annullato());
+      auto run = service->riprendiScan(*handle, _quandoAvanza(cycle), _annullato(cycle));
       usdz = co_await std::move(run);
     }
-    _pubblica(*service, usdz);
+    _pubblica(*service, usdz, cycle);
   } catch (...) {
     failure = std::current_exception();
   }
-  inCorso_.rilascia(handle->id);
+  // A replaced cycle's id was released by the reset; a later cycle may hold it again.
+  if (_ciclo(cycle)) inCorso_.rilascia(handle->id);
   if (failure) std::rethrow_exception(failure);
   co_return true;
 }
@@ -149,7 +168,9 @@ bool AiMeshJobController::_verificaAnnullamento() {
 }
 
 void AiMeshJobController::_pubblica(const AiMeshGenerationService& service,
-                                    const std::optional<QString>& usdz) {
+                                    const std::optional<QString>& usdz, int cycle) {
+  // What came after a reset owns the state and the ids now.
+  if (!_ciclo(cycle)) return;
   std::optional<QString> id;
   if (service.maniglia()) id = service.maniglia()->id;
   if (!id && maniglia_) id = maniglia_->id;
@@ -200,6 +221,7 @@ void AiMeshJobController::_riarmaRipresaRimandata() {
 }
 
 void AiMeshJobController::reset() {
+  ++ciclo_;
   _chiudiManiglia();
   setState(AiMeshJobState{});
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -60,7 +61,8 @@ class AiMeshJobController : public StateNotifier<AiMeshJobState> {
   QCoro::Task<> runHuman();
   // Follows the handle (the current one without it); true when it ran a resume.
   QCoro::Task<bool> riprendi(std::optional<ManigliaLavoro> handle = std::nullopt);
-  // Closes the handle and starts over.
+  // Closes the handle and starts over; a running cycle stops at its next check and publishes
+  // nothing.
   void reset();
   // Stops the run at its next check and closes the handle; the state changes when the
   // cycle notices.
@@ -71,9 +73,11 @@ class AiMeshJobController : public StateNotifier<AiMeshJobState> {
   bool haManigliaDaRiprendere() const;
   const std::optional<ManigliaLavoro>& maniglia() const { return maniglia_; }
 
-  // Set and cleared by the editor.
+  // Set and cleared by the editor whose identity `ganciDi` holds: an editor clears them only
+  // while they are still its own.
   std::function<void(const ManigliaLavoro&)> onManigliaAperta;
   std::function<void(const QString& taskId)> onManigliaChiusa;
+  std::weak_ptr<const void> ganciDi;
 
   // Replaces how a run's service is made (tests make theirs wait by hand).
   std::function<std::shared_ptr<AiMeshGenerationService>(const AiMeshServices&)> _nuovoServizio;
@@ -81,20 +85,24 @@ class AiMeshJobController : public StateNotifier<AiMeshJobState> {
  private:
   void _apri(const ManigliaLavoro& handle);
   void _progresso(double fraction);
-  void _pubblica(const AiMeshGenerationService& service, const std::optional<QString>& usdz);
+  // False for a cycle that a reset or a later start has replaced.
+  bool _ciclo(int cycle) const { return cycle == ciclo_; }
+  void _pubblica(const AiMeshGenerationService& service, const std::optional<QString>& usdz, int cycle);
   bool _verificaAnnullamento();
   void _chiudiManiglia();
   void _riarmaRipresaRimandata();
   std::shared_ptr<AiMeshGenerationService> _servizio();
-  AiMeshGenerationService::OnManiglia _quandoAperta();
-  AiMeshGenerationService::OnProgresso _quandoAvanza();
-  AiMeshGenerationService::Annullato _annullato();
+  AiMeshGenerationService::OnManiglia _quandoAperta(int cycle);
+  AiMeshGenerationService::OnProgresso _quandoAvanza(int cycle);
+  AiMeshGenerationService::Annullato _annullato(int cycle);
 
   AiMeshServices services_;
   bool annullato_ = false;
   std::optional<ManigliaLavoro> maniglia_;
   ManiglieInCorso inCorso_;
   bool ripresaRimandata_ = false;
+  // Counts the starts, resumes and resets: a cycle is current while it holds the last count.
+  int ciclo_ = 0;
 };
 
 // What the mesh runs of the application use; tests override it.

@@ -371,7 +371,6 @@ TEST_F(AiMeshControllerTest, ADetachedJobKeepsItsControllerUntilItsCycleEndsAndR
     QCoro::Task<> run = c->runScan({QByteArray("a")});
     ASSERT_TRUE(testing::waitUntil([&] { return c->maniglia().has_value() && timers.pendingCount() > 0; }));
     c->distacca();
-    EXPECT_FALSE(waitTask(c->riprendi())) << "its cycle still runs";
   }
   ASSERT_FALSE(weak.expired()) << "the running cycle keeps its controller";
   const auto c = weak.lock();
@@ -392,6 +391,58 @@ TEST_F(AiMeshControllerTest, ADetachedJobKeepsItsControllerUntilItsCycleEndsAndR
   timers.advance(20 * kSecondUs);
   EXPECT_TRUE(waitTask(std::move(resumed)));
   EXPECT_EQ(c->state(), AiMeshJobState{});
+}
+
+// A resume asked for while a cancelled or detached cycle of the same task winds down answers
+// false and starts by itself once that cycle has ended.
+TEST_F(AiMeshControllerTest, AResumeAskedForWhileTheCancelledCycleOfItsTaskEndsStartsAfterIt) {
+  backend.setReply("GET", "/canvas/v1/mesh/status", standin::CannedReply{200, R"({"status":"IN_PROGRESS"})"});
+  for (const bool detach : {false, true}) {
+    SCOPED_TRACE(detach ? "detached" : "cancelled");
+    auto c = controller();
+    std::vector<AiMeshJobStatus> seen;
+    c->addListener([&] { seen.push_back(c->state().status); });
+    QCoro::Task<> run = c->runScan({QByteArray("a")});
+    ASSERT_TRUE(testing::waitUntil([&] { return c->maniglia().has_value() && timers.pendingCount() > 0; }));
+    const ManigliaLavoro handle = *c->maniglia();
+    if (detach) {
+      c->distacca();
+    } else {
+      c->annulla();
+    }
+    EXPECT_FALSE(waitTask(c->riprendi(handle)));
+    seen.clear();
+    timers.advance(3 * kSecondUs);
+    ASSERT_TRUE(testing::waitUntil([&] { return seen.size() >= 2; }));
+    EXPECT_EQ(seen[0], AiMeshJobStatus::idle) << "the old cycle ended";
+    EXPECT_EQ(seen[1], AiMeshJobStatus::running) << "then the resume ran";
+    EXPECT_EQ(c->state().idManiglia, handle.id);
+    EXPECT_FALSE(c->haManigliaDaRiprendere());
+    c->annulla();
+    timers.advance(20 * kSecondUs);
+    ASSERT_TRUE(testing::waitUntil([&] { return c->state().status == AiMeshJobStatus::idle; }));
+    events.clear();
+  }
+}
+
+// A reset while a cycle runs stops its polling at the next check; the finished task it would
+// have reported does not overwrite the reset state or the next run.
+TEST_F(AiMeshControllerTest, AResetStopsTheRunningCycleWhichThenPublishesNothing) {
+  backend.setReply("GET", "/canvas/v1/mesh/status", standin::CannedReply{200, R"({"status":"IN_PROGRESS"})"});
+  auto c = controller();
+  QCoro::Task<> run = c->runScan({QByteArray("a")});
+  ASSERT_TRUE(testing::waitUntil([&] { return c->maniglia().has_value() && timers.pendingCount() > 0; }));
+  c->reset();
+  EXPECT_EQ(events, (std::vector<std::string>{"open scan-1", "close scan-1"}));
+  EXPECT_EQ(c->state(), AiMeshJobState{});
+  backend.setReply("GET", "/canvas/v1/mesh/status",
+                   standin::CannedReply{200, R"({"status":"SUCCEEDED","progress":100})"});
+  const std::size_t polls = backend.requestsTo("GET", "/canvas/v1/mesh/status").size();
+  timers.advance(3 * kSecondUs);
+  ASSERT_TRUE(testing::waitUntil([&] { return run.isReady(); }));
+  EXPECT_EQ(backend.requestsTo("GET", "/canvas/v1/mesh/status").size(), polls) << "no poll after the reset";
+  EXPECT_EQ(c->state(), AiMeshJobState{});
+  EXPECT_EQ(events.size(), 2u) << "the stopped cycle opened and closed nothing more";
 }
 
 }  // namespace

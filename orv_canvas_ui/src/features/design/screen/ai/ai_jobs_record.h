@@ -17,6 +17,7 @@
 
 namespace orv::ui {
 
+class AiMeshJobController;
 class DesignScreenState;
 
 struct AiJobsRecord {
@@ -29,6 +30,8 @@ struct AiJobsRecord {
   std::map<QString, AiComposeInvio> _aiComposeSubmissions;
   // Where each AI result image came from, by image URL.
   InsertionOrderedMap<AiOrigineRisultato> _aiOrigins;
+  // The mesh job controller that carries this editor's handle hooks.
+  std::weak_ptr<AiMeshJobController> _meshController;
 
   // The editor's record, made on first use; empty once the editor is gone.
   static std::shared_ptr<AiJobsRecord> of(const DesignScreenState& state);

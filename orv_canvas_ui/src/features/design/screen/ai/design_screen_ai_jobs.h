@@ -21,6 +21,8 @@
 
 namespace orv::ui {
 
+class AiMeshJobController;
+struct ManigliaLavoro;
 struct PendingJobRecord;
 
 // Why a job gave no result: the error of its submission, or the code of its final state.
@@ -89,6 +91,17 @@ class DesignScreenAiJobs {
   // Resumes every pending record of the loaded project; answers how many started polling.
   int _resumePersistedJobs();
   bool _resumePersistedJob(const PendingJobRecord& record);
+
+  // The application's mesh job controller, its handle hooks set to this editor's (again
+  // after a project switch built a new one); none without a container.
+  std::shared_ptr<AiMeshJobController> _installaGanciManigliaMesh();
+  // Clears the hooks that are still this editor's.
+  void _sganciaGanciManigliaMesh();
+  // Keeps one mesh record in the project, the opened handle's, written at once.
+  void _onManigliaMeshAperta(const ManigliaLavoro& handle);
+  // Drops a record too old or dated too far ahead ("design.ai_mesh_perso"), else hands the
+  // task to the controller; true when the controller follows it now.
+  bool _riprendiManigliaMesh(const PendingJobRecord& record);
 
   // The results the editor shows, as a save keeps them: the image of every finished project
   // job, then every personal ready item.

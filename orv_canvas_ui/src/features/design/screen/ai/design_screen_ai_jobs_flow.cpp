@@ -212,18 +212,7 @@ int DesignScreenAiJobs::_resumePersistedJobs() {
 
 bool DesignScreenAiJobs::_resumePersistedJob(const PendingJobRecord& record) {
   const std::int64_t now = s_._timers().nowMicros();
-  if (record.isMesh()) {
-    const ManigliaLavoro handle{record.taskId.value_or(record.jobId),
-                                record.fase ? TipoLavoro::meshTesto : TipoLavoro::meshImmagine,
-                                record.startedAtMs.value_or(now / kMsUs) * kMsUs,
-                                record.fase ? faseLavoroFromName(*record.fase) : std::nullopt, record.label};
-    if (handle.troppoVecchiaA(now)) {
-      _removePersistedPendingJob(record.jobId);
-      DesignScreenLayout(s_)._snack(translated(QStringLiteral("design.ai_mesh_perso")));
-    }
-    // No mesh job controller takes the task in this build: the record waits for one.
-    return false;
-  }
+  if (record.isMesh()) return _riprendiManigliaMesh(record);
   std::optional<AiJobService> service = _aiJobService();
   if (!service) return false;
   DesignScreenState* state = &s_;

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/input/matita_preferenze.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
@@ -101,6 +102,8 @@ void CanvasLifecycleController::initState() {
   DesignScreenBridgeZones(s_)._ensureMotherZoneSheets();
   DesignScreenWorkspaceBridge(s_)._registerWorkspaceBridge();
   DesignScreenPreferences(s_)._loadEditorPrefsAtStart();
+  // A mesh task that opens its handle from now on is kept in this project.
+  DesignScreenAiJobs(s_)._installaGanciManigliaMesh();
   // Started once the starting pen is set: a load that ends at once (the brushes already in
   // the process) then finds the pen it may change. The canvas is veiled until it ends.
   [[maybe_unused]] QCoro::Task<void> registry = DesignScreenSettingsBrushes(s_)._initBrushRegistry();
@@ -214,6 +217,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
     container->invalidate(linkedDesignHostStudioIdProvider);
   }
   DesignScreenWorkspaceBridge(s_)._clearWorkspaceBridge();
+  DesignScreenAiJobs(s_)._sganciaGanciManigliaMesh();
   s_._historyLogTimer.cancel();
   if (s_._typedHistoryOn && s_._historyLogWritePending) DesignScreenTypedHistory(s_)._flushHistoryLog();
   s_._killAlive();

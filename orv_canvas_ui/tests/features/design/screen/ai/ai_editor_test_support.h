@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "platform/src/http_session.h"
 #include "platform/src/timer_service.h"
@@ -26,8 +28,17 @@ class AiEditorTest : public ::testing::Test, public EditorStores {
   AiEditorTest(std::int64_t nowUs, const ApiOf& apiOf) : timers{nowUs} {
     CanvasHostConfig config;
     config.api = apiOf(backend);
-    container = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(config)});
+    // Mesh tasks wait on the same hand-driven clock, without a documents folder.
+    container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        canvasHostConfigProvider.overrideWithValue(config),
+        aiMeshServicesProvider.overrideWith([this](ProviderRef& ref) {
+          AiMeshServices mesh;
+          mesh.api = ref.watch(canvasApiProvider);
+          mesh.timers = &timers;
+          mesh.prefs = [] { return nullptr; };
+          mesh.documentsFolder = [] { return std::optional<std::filesystem::path>(); };
+          return mesh;
+        })});
   }
   ~AiEditorTest() override { HttpSession::closeIdleConnections(); }
 

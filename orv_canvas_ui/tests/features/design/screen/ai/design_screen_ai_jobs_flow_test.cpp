@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/png_data_url.h"
@@ -233,6 +234,8 @@ TEST_F(AiJobsFlowTest, AProjectClosedWhileItsJobRunsResumesItWhenItOpensAgain) {
   EXPECT_TRUE(waitUntil([&] { return fs::exists(folder() / "ai/job-1.png"); }));
 }
 
+// Resumes count when they start: an image job's loop, a mesh task the application's controller
+// now follows; a mesh record 24 hours old is dropped, one a minute younger resumed.
 TEST_F(AiJobsFlowTest, OnlyResumesThatStartCountAndAStaleMeshRecordIsDropped) {
   auto s = editor();
   current = s.get();
@@ -248,16 +251,69 @@ TEST_F(AiJobsFlowTest, OnlyResumesThatStartCountAndAStaleMeshRecordIsDropped) {
   PendingJobRecord fresh = stale;
   fresh.jobId = QStringLiteral("mesh-new");
   fresh.startedAtMs = nowMs - (24LL * 3600 - 60) * 1000;
-  s->_pendingJobs = {image, stale, fresh};
-  EXPECT_EQ(DesignScreenAiJobs(*s)._resumePersistedJobs(), 1) << "the mesh records start no loop here";
+  PendingJobRecord second = fresh;
+  second.jobId = QStringLiteral("mesh-other");
+  s->_pendingJobs = {image, stale, fresh, second};
+  EXPECT_EQ(DesignScreenAiJobs(*s)._resumePersistedJobs(), 2) << "one mesh job runs at a time";
   EXPECT_EQ(listed("resumed-1").tier, ImageGenTier::finalDrawing) << "\"final\" reads as a final drawing";
+  const std::shared_ptr<AiMeshJobController> mesh = container->notifier(aiMeshJobProvider);
+  EXPECT_EQ(mesh->state().status, AiMeshJobStatus::running);
+  EXPECT_EQ(mesh->state().kind, AiMeshJobKind::scan) << "no phase: photos to 3D";
+  EXPECT_EQ(mesh->state().idManiglia, QStringLiteral("mesh-new"));
   std::vector<QString> left;
   for (const PendingJobRecord& r : s->_pendingJobs) left.push_back(r.jobId);
-  EXPECT_EQ(left, (std::vector<QString>{QStringLiteral("resumed-1"), QStringLiteral("mesh-new")}));
+  EXPECT_EQ(left, (std::vector<QString>{QStringLiteral("resumed-1"), QStringLiteral("mesh-new"),
+                                        QStringLiteral("mesh-other")}));
   backend.queueReply("GET", "/canvas/v1/jobs/resumed-1", standin::CannedReply{404, "{}"});
-  step("resumed-1");
-  EXPECT_EQ(listed("resumed-1").status, AiJobStatus::perso);
+  timers.advance(2'000'000);
+  ASSERT_TRUE(waitUntil([&] { return listed("resumed-1").status == AiJobStatus::perso; }));
+  EXPECT_EQ(s->_pendingJobs.size(), 2u);
+
+  // A task a minute short of a day old is polled once, after 20 s; the stand-in knows no such
+  // task, so the controller closes its handle and the record goes.
+  timers.advance(20'000'000);
+  ASSERT_TRUE(waitUntil([&] { return mesh->state().status == AiMeshJobStatus::failed; }));
+  EXPECT_EQ(mesh->state().error, AiMeshError::perso);
+  ASSERT_EQ(s->_pendingJobs.size(), 1u);
+  EXPECT_EQ(s->_pendingJobs.front().jobId, QStringLiteral("mesh-other"));
+}
+
+// A mesh task that opens its handle is the project's one mesh record, written at once; its
+// closing removes it; an editor that goes away unhooks only the hooks still its own.
+TEST_F(AiJobsFlowTest, TheOpenMeshHandleIsTheProjectsOneMeshRecordWhileTheEditorHoldsTheHooks) {
+  auto s = editor();
+  current = s.get();
+  const std::shared_ptr<AiMeshJobController> mesh = DesignScreenAiJobs(*s)._installaGanciManigliaMesh();
+  ASSERT_TRUE(mesh && mesh->onManigliaAperta);
+  PendingJobRecord old;
+  old.jobId = QStringLiteral("mesh-before");
+  old.kind = QStringLiteral("mesh");
+  PendingJobRecord image;
+  image.jobId = QStringLiteral("job-9");
+  s->_pendingJobs = {old, image};
+  mesh->onManigliaAperta(ManigliaLavoro{QStringLiteral("task-2"), TipoLavoro::meshTesto, kNowUs,
+                                        FaseLavoro::refine, QString(), false});
+  ASSERT_EQ(s->_pendingJobs.size(), 2u);
+  const PendingJobRecord& kept = s->_pendingJobs.back();
+  EXPECT_EQ(s->_pendingJobs.front().jobId, QStringLiteral("job-9"));
+  EXPECT_EQ(kept.jobId, QStringLiteral("task-2"));
+  EXPECT_EQ(kept.taskId, QStringLiteral("task-2"));
+  EXPECT_EQ(kept.fase, QStringLiteral("refine"));
+  EXPECT_EQ(kept.startedAtMs, kNowUs / 1000);
+  EXPECT_FALSE(kept.label.isEmpty()) << "a handle without a label takes the mannequin's";
+  saveNow(*s);
+  EXPECT_EQ(storedPending(), 2u);
+  mesh->onManigliaChiusa(QStringLiteral("task-2"));
   EXPECT_EQ(s->_pendingJobs.size(), 1u);
+
+  auto other = editor();
+  DesignScreenAiJobs(*other)._installaGanciManigliaMesh();
+  EXPECT_EQ(mesh->ganciDi.lock(), other->_identity()) << "the newer editor took the hooks";
+  DesignScreenAiJobs(*s)._sganciaGanciManigliaMesh();
+  EXPECT_TRUE(mesh->onManigliaAperta) << "the older editor leaves the newer one's hooks";
+  DesignScreenAiJobs(*other)._sganciaGanciManigliaMesh();
+  EXPECT_FALSE(mesh->onManigliaAperta);
+  EXPECT_FALSE(mesh->onManigliaChiusa);
 }
 
 TEST_F(AiJobsFlowTest, ReportsAfterTheEditorClosedTouchNothingOfIt) {
