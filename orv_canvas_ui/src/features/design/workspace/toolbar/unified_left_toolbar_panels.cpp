@@ -4,10 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/porta_ai/porta_ai_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_canvas_ui/src/features/design/workspace/genera/genera_panel_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/ai_slot_rows.h"
@@ -147,31 +148,33 @@ void UnifiedLeftToolbar::buildExpandCard() {
       break;
     }
     case _LeftExpandSlot::ai: {
-      auto* column = new QVBoxLayout;
-      const std::shared_ptr<const S> strings = S::current();
-      QLabel* title = settings_kit::makeLabel(strings->t(QStringLiteral("workspace.unified_cat_genera")), 15,
-                                              QFont::Bold, settings_kit::text(), card);
-      column->addWidget(title);
-      // The generate section is the AI action this build offers.
-      auto* generate = new QPushButton(strings->t(QStringLiteral("design.tab_genera")), card);
-      generate->setObjectName(QStringLiteral("ai-apri-genera"));
-      generate->setCursor(Qt::PointingHandCursor);
-      QObject::connect(generate, &QPushButton::clicked, card, [this] {
-        services_.container.notifier(generaPanelApertoProvider)->setState(true);
-        _collapse();
-      });
-      column->addWidget(generate);
-      const auto b = bridge();
-      const auto addRow = [&](const QString& label, int progress, AiBarStatoTessera tile) {
-        QLabel* line = settings_kit::makeLabel(aiSlotRowText(label, progress, tile), 12, QFont::Normal,
-                                               settings_kit::text(0.8), card);
-        line->setObjectName(QStringLiteral("ai-lavoro"));
-        column->addWidget(line);
+      // The AI gateway, with the running jobs as its footer under the tiles.
+      const auto piede = [this](QWidget* parent) -> QWidget* {
+        const auto b = bridge();
+        auto* rows = new QWidget(parent);
+        auto* column = new QVBoxLayout(rows);
+        column->setContentsMargins(0, 4, 0, 0);
+        const auto addRow = [&](const QString& label, int progress, AiBarStatoTessera tile) {
+          QLabel* line = settings_kit::makeLabel(aiSlotRowText(label, progress, tile), 12, QFont::Normal,
+                                                 settings_kit::text(0.8), rows);
+          line->setObjectName(QStringLiteral("ai-lavoro"));
+          column->addWidget(line);
+        };
+        for (const auto* jobs : {&b->projectRunningJobs, &b->personalRunningJobs})
+          for (const AiJobBridgeItem& job : *jobs) addRow(job.label, job.progress, job.tile);
+        for (const StencilJobBridgeItem& job : b->stencilRunningJobs)
+          addRow(job.label, job.progress, job.tile);
+        return rows;
       };
-      for (const auto* jobs : {&b->projectRunningJobs, &b->personalRunningJobs})
-        for (const AiJobBridgeItem& job : *jobs) addRow(job.label, job.progress, job.tile);
-      for (const StencilJobBridgeItem& job : b->stencilRunningJobs) addRow(job.label, job.progress, job.tile);
-      row->addLayout(column);
+      auto* scroll = new QScrollArea(card);
+      scroll->setObjectName(QStringLiteral("porta_ai_scorri"));
+      scroll->setWidgetResizable(true);
+      scroll->setFrameShape(QFrame::NoFrame);
+      scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      scroll->setMinimumSize(360, 520);
+      scroll->setWidget(new PortaAiPannello(
+          services_.container, services_.haptics, [this] { _collapse(); }, piede));
+      row->addWidget(scroll);
       break;
     }
     case _LeftExpandSlot::none:
