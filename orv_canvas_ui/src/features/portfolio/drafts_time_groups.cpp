@@ -1,7 +1,8 @@
 #include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 
+#include <QTimeZone>
 #include <algorithm>
-#include <map>
+#include <functional>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -11,17 +12,57 @@ namespace {
 constexpr const char* kWeek = "week";
 constexpr const char* kUndated = "undated";
 
-std::optional<QDateTime> isoTime(const Json& row, const char* key) {
-  const QString text = testoDiRiga(row, key);
-  if (text.isEmpty()) return std::nullopt;
-  const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+// The instant a row's text names, in milliseconds since the epoch.
+std::optional<std::int64_t> isoMillis(const Json& row, const char* key) {
+  const auto it = row.is_object() ? row.find(key) : row.end();
+  if (it == row.end() || !it->is_string()) return std::nullopt;
+  const std::string& text = it->get_ref<const std::string&>();
+  if (text.empty()) return std::nullopt;
+  const QDateTime time = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs);
   if (!time.isValid()) return std::nullopt;
-  return time.toLocalTime();
+  return time.toMSecsSinceEpoch();
 }
 
-std::int64_t sortMillis(const Json& row) {
-  const std::optional<QDateTime> time = DraftsTimeGroups::updatedAtOf(row);
-  return time ? time->toMSecsSinceEpoch() : 0;
+// The local zone, asked for once: a conversion in Qt's local time asks the C library for
+// the zone again on each call, which reads the zone file's status every time.
+const QTimeZone& localZone() {
+  static thread_local QTimeZone zone;
+  static thread_local QByteArray zoneName;
+  const QByteArray name = qgetenv("TZ");
+  if (!zone.isValid() || name != zoneName) {
+    zone = QTimeZone::systemTimeZone();
+    zoneName = name;
+  }
+  return zone;
+}
+
+QDateTime localTimeOf(std::int64_t millis) {
+  const QTimeZone& zone = localZone();
+  return zone.isValid() ? QDateTime::fromMSecsSinceEpoch(millis, zone)
+                        : QDateTime::fromMSecsSinceEpoch(millis).toLocalTime();
+}
+
+std::optional<std::int64_t> sortMillisOf(const Json& row) {
+  if (std::optional<std::int64_t> updated = isoMillis(row, "updatedAt")) return updated;
+  return isoMillis(row, "createdAt");
+}
+
+// Rows keyed by their instant, newest first, undated last.
+std::vector<std::pair<std::optional<std::int64_t>, const Json*>> keyedNewestFirst(
+    const std::vector<Json>& rows) {
+  std::vector<std::pair<std::optional<std::int64_t>, const Json*>> keyed;
+  keyed.reserve(rows.size());
+  for (const Json& row : rows) keyed.emplace_back(sortMillisOf(row), &row);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first.value_or(0) > b.first.value_or(0); });
+  return keyed;
+}
+
+QString weekKeyOfMonday(const QDate& monday) {
+  return QStringLiteral("w:%1-%2-%3")
+      .arg(monday.year(), 4, 10, QLatin1Char('0'))
+      .arg(monday.month(), 2, 10, QLatin1Char('0'))
+      .arg(monday.day(), 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -33,19 +74,15 @@ QString testoDiRiga(const Json& row, const char* key) {
 }
 
 std::optional<QDateTime> DraftsTimeGroups::updatedAtOf(const Json& row) {
-  if (std::optional<QDateTime> updated = isoTime(row, "updatedAt")) return updated;
-  return isoTime(row, "createdAt");
+  const std::optional<std::int64_t> millis = sortMillisOf(row);
+  if (!millis) return std::nullopt;
+  return localTimeOf(*millis);
 }
 
 std::vector<Json> DraftsTimeGroups::sortByUpdatedDesc(const std::vector<Json>& rows) {
-  std::vector<std::pair<std::int64_t, const Json*>> keyed;
-  keyed.reserve(rows.size());
-  for (const Json& row : rows) keyed.emplace_back(sortMillis(row), &row);
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<Json> out;
   out.reserve(rows.size());
-  for (const auto& [millis, row] : keyed) out.push_back(*row);
+  for (const auto& [millis, row] : keyedNewestFirst(rows)) out.push_back(*row);
   return out;
 }
 
@@ -55,11 +92,7 @@ QDateTime DraftsTimeGroups::startOfWeek(const QDateTime& time) {
 }
 
 QString DraftsTimeGroups::weekKeyFor(const QDateTime& time) {
-  const QDate monday = startOfWeek(time).date();
-  return QStringLiteral("w:%1-%2-%3")
-      .arg(monday.year(), 4, 10, QLatin1Char('0'))
-      .arg(monday.month(), 2, 10, QLatin1Char('0'))
-      .arg(monday.day(), 2, 10, QLatin1Char('0'));
+  return weekKeyOfMonday(startOfWeek(time).date());
 }
 
 std::optional<QDate> DraftsTimeGroups::mondayOfWeekKey(const QString& key) {
@@ -69,26 +102,64 @@ std::optional<QDate> DraftsTimeGroups::mondayOfWeekKey(const QString& key) {
   return date;
 }
 
-std::vector<DraftTimeGroup> DraftsTimeGroups::group(const std::vector<Json>& rows, const QDateTime& now) {
-  const QDateTime w0 = startOfWeek(now);
-  std::vector<Json> thisWeek, undated;
-  // Week keys sort as text newest first.
-  std::map<QString, std::vector<Json>, std::greater<>> earlier;
-  for (Json& row : sortByUpdatedDesc(rows)) {
-    const std::optional<QDateTime> time = updatedAtOf(row);
-    if (!time) {
-      undated.push_back(std::move(row));
-    } else if (*time < w0) {
-      earlier[weekKeyFor(*time)].push_back(std::move(row));
+namespace {
+
+// Files each kept row into its period, newest first: `add` gets the period's key (made once
+// per week, when its first row shows) and the row; periods come in the order of their first
+// row, with the undated last.
+template <typename Add>
+void fileByWeek(const std::vector<Json>& rows, const QDateTime& now,
+                const std::function<bool(const Json&)>& keep, Add add) {
+  const std::int64_t w0 = DraftsTimeGroups::startOfWeek(now).toMSecsSinceEpoch();
+  std::vector<const Json*> undated;
+  QString week;
+  std::int64_t weekFrom = 0, weekTo = 0;
+  const QString thisWeek = QString::fromLatin1(kWeek);
+  for (const auto& [millis, row] : keyedNewestFirst(rows)) {
+    if (keep && !keep(*row)) continue;
+    if (!millis) {
+      undated.push_back(row);
+    } else if (*millis >= w0) {
+      add(thisWeek, *row);
     } else {
-      thisWeek.push_back(std::move(row));
+      if (week.isEmpty() || *millis < weekFrom || *millis >= weekTo) {
+        const QDate date = localTimeOf(*millis).date();
+        const QDate monday = date.addDays(-(date.dayOfWeek() - 1));
+        const QTimeZone& zone = localZone();
+        const auto midnight = [&zone](const QDate& day) {
+          return (zone.isValid() ? QDateTime(day, QTime(0, 0), zone) : QDateTime(day, QTime(0, 0)))
+              .toMSecsSinceEpoch();
+        };
+        weekFrom = midnight(monday);
+        weekTo = midnight(monday.addDays(7));
+        week = weekKeyOfMonday(monday);
+      }
+      add(week, *row);
     }
   }
+  const QString undatedKey = QString::fromLatin1(kUndated);
+  for (const Json* row : undated) add(undatedKey, *row);
+}
+
+}  // namespace
+
+std::vector<DraftTimeGroup> DraftsTimeGroups::group(const std::vector<Json>& rows, const QDateTime& now) {
+  // Rows come newest first, so "week" comes first and each earlier week after the later ones.
   std::vector<DraftTimeGroup> groups;
-  if (!thisWeek.empty()) groups.push_back({QString::fromLatin1(kWeek), std::move(thisWeek)});
-  for (auto& [key, drafts] : earlier) groups.push_back({key, std::move(drafts)});
-  if (!undated.empty()) groups.push_back({QString::fromLatin1(kUndated), std::move(undated)});
+  fileByWeek(rows, now, {}, [&groups](const QString& key, const Json& row) {
+    if (groups.empty() || groups.back().key != key) groups.push_back({key, {}});
+    groups.back().drafts.push_back(row);
+  });
   return groups;
+}
+
+std::vector<QString> DraftsTimeGroups::weekKeys(const std::vector<Json>& rows, const QDateTime& now,
+                                                const std::function<bool(const Json&)>& keep) {
+  std::vector<QString> keys;
+  fileByWeek(rows, now, keep, [&keys](const QString& key, const Json&) {
+    if (keys.empty() || keys.back() != key) keys.push_back(key);
+  });
+  return keys;
 }
 
 QString DraftsTimeGroups::labelFor(const QString& key, const QDateTime& now) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,9 @@ class DraftsTimeGroups {
   // "week" first, then earlier weeks newest first, then "undated"; `now` is the clock.
   static std::vector<DraftTimeGroup> group(const std::vector<Json>& rows,
                                            const QDateTime& now = QDateTime::currentDateTime());
+  // The keys of `group`, in its order, of the rows `keep` takes (all when none).
+  static std::vector<QString> weekKeys(const std::vector<Json>& rows, const QDateTime& now,
+                                       const std::function<bool(const Json&)>& keep = {});
   // The head of a period; a key that names no week is shown as it is.
   static QString labelFor(const QString& key, const QDateTime& now = QDateTime::currentDateTime());
   static QString _meseBreve(int month);

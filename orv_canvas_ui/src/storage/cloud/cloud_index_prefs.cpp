@@ -51,15 +51,19 @@ TenantRead<QString> CloudIndexPrefs::loadText(const QString& key) {
   return prefs_.getString(key);
 }
 
-const std::vector<Json>& CloudIndexPrefs::righeDi(const QString& key, const std::optional<QString>& text) {
-  if (!letto_ || letto_->key != key || letto_->text != text)
-    letto_ = std::make_shared<const Letto>(Letto{key, text, CloudIndexMerge::righeDaJson(text)});
-  return letto_->rows;
+std::shared_ptr<const CloudIndexPrefs::Letto> CloudIndexPrefs::righeDi(const QString& key,
+                                                                       const std::optional<QString>& text) {
+  // Decoding is a function of the text alone, so a kept decoding of an equal text is exact.
+  thread_local std::unordered_map<QString, std::shared_ptr<const Letto>> lettiPerChiave;
+  std::shared_ptr<const Letto>& kept = lettiPerChiave[prefs_.scopedKey(key).value_or(key)];
+  if (!kept || kept->text != text)
+    kept = std::make_shared<const Letto>(Letto{key, text, CloudIndexMerge::righeDaJson(text)});
+  return kept;
 }
 
 std::vector<Json> CloudIndexPrefs::loadRows(const QString& key, bool conLapidi) {
   const TenantRead<QString> text = loadText(key);
-  std::vector<Json> rows = righeDi(key, text.value);
+  std::vector<Json> rows = righeDi(key, text.value)->rows;
   if (conLapidi) return rows;
   return CloudIndexMerge::vive(std::move(rows));
 }
@@ -67,7 +71,8 @@ std::vector<Json> CloudIndexPrefs::loadRows(const QString& key, bool conLapidi) 
 TenantRead<QString> CloudIndexPrefs::saveRows(const QString& key, const std::vector<Json>& rows) {
   const TenantRead<QString> stored = loadText(key);
   if (!stored.status.ok()) return {stored.status, std::nullopt};
-  const std::vector<Json>& before = righeDi(key, stored.value);
+  const std::shared_ptr<const Letto> letto = righeDi(key, stored.value);
+  const std::vector<Json>& before = letto->rows;
   std::unordered_map<QString, const Json*> storedById;
   for (const Json& row : before) {
     if (const std::optional<QString> id = CloudIndexMerge::idDi(row)) storedById[*id] = &row;

@@ -73,13 +73,13 @@ class CloudIndexPrefs {
   TenantPrefs& prefs() { return prefs_; }
 
  private:
-  // The rows of the text this object read last, so that a save right after a load does not
-  // decode the same text again.
+  // The rows of a key's stored text. The rows last decoded for each key and namespace are
+  // kept for the thread, so a read or save of a text that has not changed since does not
+  // decode it again (a screen reads the same indexes several times per reload).
   struct Letto;
-  const std::vector<Json>& righeDi(const QString& key, const std::optional<QString>& text);
+  std::shared_ptr<const Letto> righeDi(const QString& key, const std::optional<QString>& text);
 
   TenantPrefs prefs_;
-  std::shared_ptr<const Letto> letto_;
 };
 
 }  // namespace orv::ui

@@ -48,14 +48,19 @@ TEST_F(PortfolioPaginaDatiTest, WeeksBeginAtMondaysMidnightWithUndatedLast) {
       row("bad-update-good-create", "yesterday", {{"createdAt", at(2025, 3, 3, 9)}}),
       row("not-a-date", "soon"),
       row("two-weeks-ago", at(2025, 2, 26)),
+      // The same edge a week earlier, between two earlier weeks.
+      row("earlier-monday-midnight", at(2025, 3, 3, 0, 0, 0)),
+      row("its-sunday-night", at(2025, 3, 2, 23, 59, 59)),
   };
   const std::vector<DraftTimeGroup> groups = DraftsTimeGroups::group(rows, now);
   ASSERT_EQ(groups.size(), 4u);
   EXPECT_EQ(groups[0].key, "week");
   EXPECT_EQ(idsOf(groups[0].drafts), (std::vector<std::string>{"future", "monday-midnight"}));
   EXPECT_EQ(groups[1].key, "w:2025-03-03");
-  EXPECT_EQ(idsOf(groups[1].drafts), (std::vector<std::string>{"a-second-before", "bad-update-good-create"}));
+  EXPECT_EQ(idsOf(groups[1].drafts), (std::vector<std::string>{"a-second-before", "bad-update-good-create",
+                                                               "earlier-monday-midnight"}));
   EXPECT_EQ(groups[2].key, "w:2025-02-24");
+  EXPECT_EQ(idsOf(groups[2].drafts), (std::vector<std::string>{"its-sunday-night", "two-weeks-ago"}));
   EXPECT_EQ(groups[3].key, "undated");
   EXPECT_EQ(groups[3].count(), 2);
   EXPECT_EQ(rows[0]["id"], "monday-midnight") << "the input keeps its order";

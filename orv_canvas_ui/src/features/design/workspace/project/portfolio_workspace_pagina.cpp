@@ -2,11 +2,14 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -104,6 +107,25 @@ class Velo final : public QWidget {
   std::function<void()> onTap_;
 };
 
+// The search field's magnifier, drawn, so it shows whatever fonts the system has.
+QIcon lente() {
+  QIcon icon;
+  for (const qreal ratio : {1.0, 2.0}) {
+    QPixmap picture(QSize(16, 16) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x6B7280), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(6.75, 6.75), 4.75, 4.75);
+    p.drawLine(QPointF(10.3, 10.3), QPointF(14, 14));
+    p.end();
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
+
 }  // namespace
 
 _PortfolioPagina::_PortfolioPagina(_PortfolioWorkspaceState& state, std::function<void()> onBack,
@@ -117,7 +139,8 @@ _PortfolioPagina::_PortfolioPagina(_PortfolioWorkspaceState& state, std::functio
   search_->setStyleSheet(
       QStringLiteral("QLineEdit{border:1px solid #D1D5DB; border-radius:10px; padding:0 10px;"
                      "background:white;}"));
-  search_->addAction(new QAction(QStringLiteral("⌕"), search_), QLineEdit::LeadingPosition);
+  search_->addAction(lente(), QLineEdit::LeadingPosition)
+      ->setObjectName(QStringLiteral("portfolio_cerca_lente"));
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { _cambiaRicerca(text); });
   openingWatch_ = ListenerSubscription(s_._apertura, [this] { ricostruisci(); });
 }

@@ -274,12 +274,9 @@ void _PortfolioWorkspaceState::_ensureStyleCategories() {
 }
 
 std::vector<QString> _PortfolioWorkspaceState::_draftPeriodKeys() const {
-  std::vector<QString> keys;
-  for (const DraftTimeGroup& group : PortfolioPaginaDati::settimane(PortfolioPaginaDati::progetti(_drafts),
-                                                                    QString::fromLatin1(kAll), now())) {
-    keys.push_back(group.key);
-  }
-  return keys;
+  // The weeks of the projects list: drafts of no client.
+  return DraftsTimeGroups::weekKeys(
+      _drafts, now(), [](const Json& row) { return DraftsTimeGroups::clientKeyOf(row).isEmpty(); });
 }
 
 QString _PortfolioWorkspaceState::_effectiveDraftPeriod() const {

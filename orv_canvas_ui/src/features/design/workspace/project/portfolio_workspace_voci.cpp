@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,12 +83,14 @@ class Sfondo final : public Riga {
   double radius_;
 };
 
-// A thumbnail in a rounded box of a fixed size.
-PortfolioThumb* miniatura(PortfolioPreviewLoader* loader, const Json& row, QSize size, QWidget* parent) {
+// A thumbnail in a rounded box of a fixed size, on a card of the colour `behind`.
+PortfolioThumb* miniatura(PortfolioPreviewLoader* loader, const Json& row, QSize size, double radius,
+                          QColor behind, QWidget* parent) {
   if (!loader) return nullptr;
   auto* thumb = new PortfolioThumb(*loader, parent);
   thumb->setFixedSize(size);
   thumb->setItem(testoDiRiga(row, "id"), true, true, PortfolioReloadPolicy::signatureOf(row));
+  CorniceTonda::sopra(thumb, radius, behind);
   return thumb;
 }
 
@@ -113,6 +116,74 @@ void _VeloApertura::timerEvent(QTimerEvent*) {
   update();
 }
 
+CorniceTonda::CorniceTonda(double radius, QWidget* parent) : QWidget(parent), radius_(radius) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+CorniceTonda* CorniceTonda::sopra(QWidget* picture, double radius, std::optional<QColor> behind) {
+  auto* frame = new CorniceTonda(radius, picture);
+  frame->setLook(behind);
+  frame->setGeometry(picture->rect());
+  picture->installEventFilter(frame);
+  return frame;
+}
+
+bool CorniceTonda::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parent() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    raise();
+  }
+  return false;
+}
+
+void CorniceTonda::setLook(std::optional<QColor> behind, QColor border, double borderWidth) {
+  behind_ = behind;
+  border_ = border;
+  borderWidth_ = borderWidth;
+  update();
+}
+
+void CorniceTonda::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QColor behind = behind_.value_or(palette().color(QPalette::Window));
+  const qreal ratio = devicePixelRatioF();
+  const QString key = QStringLiteral("orv_cornice_tonda:%1x%2:%3:%4:%5:%6:%7")
+                          .arg(width())
+                          .arg(height())
+                          .arg(radius_)
+                          .arg(behind.rgba())
+                          .arg(border_.rgba())
+                          .arg(borderWidth_)
+                          .arg(ratio);
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    picture = QPixmap(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter q(&picture);
+    q.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(0, 0), QSizeF(size()));
+    QPainterPath outside;
+    outside.addRect(box);
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, radius_, radius_);
+    q.fillPath(outside.subtracted(rounded), behind);
+    if (borderWidth_ > 0 && border_.alpha() > 0) {
+      const double half = borderWidth_ / 2;
+      q.setPen(QPen(border_, borderWidth_));
+      q.setBrush(Qt::NoBrush);
+      q.drawRoundedRect(box.adjusted(half, half, -half, -half), radius_ - half, radius_ - half);
+    }
+    q.end();
+    QPixmapCache::insert(key, picture);
+  }
+  p.drawPixmap(0, 0, picture);
+  if (over) {
+    p.setRenderHint(QPainter::Antialiasing);
+    over(p);
+  }
+}
+
 PortfolioScheda::PortfolioScheda(const Json& row, bool isDraft, Stato stato, PortfolioPreviewLoader* loader,
                                  double footer, QWidget* parent)
     : QAbstractButton(parent),
@@ -120,16 +191,28 @@ PortfolioScheda::PortfolioScheda(const Json& row, bool isDraft, Stato stato, Por
       stato_(stato),
       footer_(footer),
       title_(_PortfolioVoci::_titolo(row)),
-      date_(_PortfolioVoci::_data(row)) {
+      date_(_PortfolioVoci::_data(row)),
+      titleFont_(font()),
+      dateFont_(font()) {
   setObjectName(QStringLiteral("portfolio_scheda_") + id_);
   setAccessibleName(title_);
   setCursor(Qt::PointingHandCursor);
+  titleFont_.setPixelSize(12);
+  titleFont_.setWeight(QFont::DemiBold);
+  dateFont_.setPixelSize(11);
+  titleLine_.setTextFormat(Qt::PlainText);
+  dateLine_.setTextFormat(Qt::PlainText);
   if (loader) {
     thumb_ = new PortfolioThumb(*loader, this);
     thumb_->setAttribute(Qt::WA_TransparentForMouseEvents);
     thumb_->setItem(id_, isDraft, true, PortfolioReloadPolicy::signatureOf(row));
   }
   if (stato_.opening) veil_ = new _VeloApertura(this);
+  // Over the thumbnail and the veil: the rounded corners, the border and the marks.
+  frame_ = new CorniceTonda(10, this);
+  const bool strong = stato_.selected || stato_.chosen;
+  frame_->setLook(std::nullopt, strong ? QColor(0x111827) : QColor(0xE5E7EB), strong ? 2 : 1);
+  frame_->over = [this](QPainter& p) { paintOverFrame(p); };
   setAcceptDrops(stato_.draggable);
   longPress_.setSingleShot(true);
   longPress_.setInterval(500);
@@ -145,34 +228,22 @@ QRect PortfolioScheda::imageRect() const {
 }
 
 void PortfolioScheda::resizeEvent(QResizeEvent*) {
-  QPainterPath clip;
-  clip.addRoundedRect(QRectF(imageRect()), 10, 10);
-  if (thumb_) {
-    thumb_->setGeometry(imageRect());
-    thumb_->setMask(QRegion(clip.toFillPolygon().toPolygon()));
-  }
+  if (thumb_) thumb_->setGeometry(imageRect());
   if (veil_) veil_->setGeometry(imageRect());
+  frame_->setGeometry(imageRect());
+  titleLine_.setText(QFontMetrics(titleFont_).elidedText(title_, Qt::ElideRight, width()));
+  dateLine_.setText(QFontMetrics(dateFont_).elidedText(date_, Qt::ElideRight, width()));
 }
 
-void PortfolioScheda::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF image = QRectF(imageRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  if (!thumb_) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF3F4F6));
-    p.drawRoundedRect(image, 10, 10);
-  }
-  const bool strong = stato_.selected || stato_.chosen;
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(strong ? QColor(0x111827) : QColor(0xE5E7EB), strong ? 2 : 1));
-  p.drawRoundedRect(image, 10, 10);
+void PortfolioScheda::paintOverFrame(QPainter& p) {
+  const QRectF image(QPointF(0, 0), QSizeF(frame_->size()));
   if (dropHover_) {
+    p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0x16A34A), 3));
-    p.drawRoundedRect(image.adjusted(1, 1, -1, -1), 10, 10);
+    p.drawRoundedRect(image.adjusted(1.5, 1.5, -1.5, -1.5), 8.5, 8.5);
   }
   if (stato_.selectionMode) {
-    const QRectF mark(width() - 6 - 22, 6, 22, 22);
+    const QRectF mark(image.width() - 6 - 22, 6, 22, 22);
     if (stato_.selected) {
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(0x111827));
@@ -187,25 +258,24 @@ void PortfolioScheda::paintEvent(QPaintEvent*) {
     }
   }
   if (dragged_) {
-    p.fillRect(imageRect(), QColor(255, 255, 255, 166));
+    // The card left behind shows at 35%.
+    QPainterPath box;
+    box.addRoundedRect(image, 10, 10);
+    p.fillPath(box, QColor(255, 255, 255, 166));
   }
+}
+
+void PortfolioScheda::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (!thumb_) p.fillRect(imageRect(), QColor(0xF3F4F6));
   // The footer: title and date, cut with an ellipsis.
-  QFont font = this->font();
-  font.setPixelSize(12);
-  font.setWeight(QFont::DemiBold);
-  p.setFont(font);
-  p.setPen(QColor(0x111827));
   const int top = imageRect().bottom() + 5;
-  const QFontMetrics titleMetrics(font);
-  p.drawText(QRect(0, top, width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-             titleMetrics.elidedText(title_, Qt::ElideRight, width()));
-  font.setPixelSize(11);
-  font.setWeight(QFont::Normal);
-  p.setFont(font);
+  p.setFont(titleFont_);
+  p.setPen(QColor(0x111827));
+  p.drawStaticText(QPointF(0, top), titleLine_);
+  p.setFont(dateFont_);
   p.setPen(QColor(0x6B7280));
-  const QFontMetrics dateMetrics(font);
-  p.drawText(QRect(0, top + titleMetrics.height(), width(), dateMetrics.height()),
-             Qt::AlignLeft | Qt::AlignVCenter, dateMetrics.elidedText(date_, Qt::ElideRight, width()));
+  p.drawStaticText(QPointF(0, top + QFontMetrics(titleFont_).height()), dateLine_);
 }
 
 void PortfolioScheda::mousePressEvent(QMouseEvent* event) {
@@ -238,12 +308,12 @@ void PortfolioScheda::startDrag() {
   }
   drag->setPixmap(picture.scaled(110, 146, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   dragged_ = true;
-  update();
+  frame_->update();
   const QPointer<PortfolioScheda> self(this);
   drag->exec(Qt::MoveAction);
   if (!self) return;
   dragged_ = false;
-  update();
+  frame_->update();
 }
 
 void PortfolioScheda::dragEnterEvent(QDragEnterEvent* event) {
@@ -251,17 +321,17 @@ void PortfolioScheda::dragEnterEvent(QDragEnterEvent* event) {
   if (dragged.isEmpty() || QString::fromUtf8(dragged) == id_) return;
   event->acceptProposedAction();
   dropHover_ = true;
-  update();
+  frame_->update();
 }
 
 void PortfolioScheda::dragLeaveEvent(QDragLeaveEvent*) {
   dropHover_ = false;
-  update();
+  frame_->update();
 }
 
 void PortfolioScheda::dropEvent(QDropEvent* event) {
   dropHover_ = false;
-  update();
+  frame_->update();
   const QString dragged = QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kMime)));
   if (dragged.isEmpty() || dragged == id_) return;
   event->acceptProposedAction();
@@ -448,7 +518,7 @@ QWidget* _PortfolioVoci::_schedaContinua(const Json& row, const std::optional<QS
   card->setObjectName(QStringLiteral("portfolio_continua"));
   auto* row_ = new QHBoxLayout(card);
   row_->setContentsMargins(12, 12, 12, 12);
-  if (PortfolioThumb* thumb = miniatura(s_.loader.get(), row, QSize(66, 88), card)) {
+  if (PortfolioThumb* thumb = miniatura(s_.loader.get(), row, QSize(66, 88), 8, Qt::white, card)) {
     row_->addWidget(thumb);
     if (opening == id) {
       auto* veil = new _VeloApertura(thumb);
@@ -524,8 +594,8 @@ void _PortfolioVoci::_voceClienti(PortfolioLista& list) {
 QWidget* _PortfolioVoci::_rigaCliente(const PortfolioCliente& client) {
   _PortfolioWorkspaceState* state = &s_;
   const _Scelta mine{_TipoScelta::cliente, client.chiave};
-  auto* line =
-      new Sfondo(72, s_._scelta == mine ? QColor(0xF3F4F6) : QColor(Qt::white), QColor(0, 0, 0, 0), 0);
+  const QColor fill = s_._scelta == mine ? QColor(0xF3F4F6) : QColor(Qt::white);
+  auto* line = new Sfondo(72, fill, QColor(0, 0, 0, 0), 0);
   line->setObjectName(QStringLiteral("portfolio_cliente_") + client.chiave);
   line->setAccessibleName(client.nome);
   auto* row = new QHBoxLayout(line);
@@ -546,7 +616,7 @@ QWidget* _PortfolioVoci::_rigaCliente(const PortfolioCliente& client) {
         testoDi("portfolio.pag_conta_disegni", {{QStringLiteral("n"), QString::number(client.bozze.size())}}),
         12, false, line, QColor(0x6B7280)));
   }
-  if (PortfolioThumb* thumb = miniatura(s_.loader.get(), client.ultimo(), QSize(42, 56), line))
+  if (PortfolioThumb* thumb = miniatura(s_.loader.get(), client.ultimo(), QSize(42, 56), 6, fill, line))
     row->addWidget(thumb);
   line->onTap = [state, mine] {
     state->_scelta = mine;
@@ -595,7 +665,7 @@ void _PortfolioVoci::_voceRiferimenti(PortfolioLista& list, bool wide) {
                     auto* tile = new Riga(0, parent);
                     const QString id = testoDiRiga(refs[index], "id");
                     tile->setObjectName(QStringLiteral("portfolio_riferimento_") + id);
-                    tile->setStyleSheet(QStringLiteral("background:#F3F4F6; border-radius:10px;"));
+                    tile->setStyleSheet(QStringLiteral("background:#F3F4F6;"));
                     tile->setAttribute(Qt::WA_StyledBackground);
                     auto* fill = new QVBoxLayout(tile);
                     fill->setContentsMargins(0, 0, 0, 0);
@@ -603,6 +673,9 @@ void _PortfolioVoci::_voceRiferimenti(PortfolioLista& list, bool wide) {
                     thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
                     thumb->setReference(id);
                     fill->addWidget(thumb);
+                    // Over the picture and the pale box alike; the tile's style sheet
+                    // reaches its children, so the list's colour is taken from the list.
+                    CorniceTonda::sopra(tile, 10, parent->palette().color(QPalette::Window));
                     tile->onTap = open;
                     return tile;
                   }});

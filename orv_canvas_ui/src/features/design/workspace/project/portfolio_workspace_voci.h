@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QStaticText>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +35,30 @@ class _VeloApertura final : public QWidget {
 
  private:
   int angle_ = 0;
+};
+
+// Rounds the corners of the picture beneath it: laid over a thumbnail, it paints what lies
+// outside the rounded box in the colour behind the box, then the box's border, antialiased.
+// The picture of one size and look is made once and shared by every frame like it.
+class CorniceTonda final : public QWidget {
+ public:
+  CorniceTonda(double radius, QWidget* parent);
+  // A frame over the whole of `picture`, following its size.
+  static CorniceTonda* sopra(QWidget* picture, double radius, std::optional<QColor> behind);
+  // Without `behind`, the colour behind is the palette's window colour.
+  void setLook(std::optional<QColor> behind, QColor border = QColor(0, 0, 0, 0), double borderWidth = 0);
+  // Drawn over the frame on each paint: what changes from card to card.
+  std::function<void(QPainter&)> over;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  double radius_;
+  std::optional<QColor> behind_;
+  QColor border_ = QColor(0, 0, 0, 0);
+  double borderWidth_ = 0;
 };
 
 // A draft's or gallery work's card: its thumbnail over its title and date. A button to
@@ -72,14 +97,21 @@ class PortfolioScheda final : public QAbstractButton {
  private:
   void startDrag();
   QRect imageRect() const;
+  void paintOverFrame(QPainter& p);
 
   QString id_;
   Stato stato_;
   double footer_;
   PortfolioThumb* thumb_ = nullptr;
   _VeloApertura* veil_ = nullptr;
+  CorniceTonda* frame_ = nullptr;
   QString title_;
   QString date_;
+  // The footer's texts laid out once per width.
+  QStaticText titleLine_;
+  QStaticText dateLine_;
+  QFont titleFont_;
+  QFont dateFont_;
   QTimer longPress_;
   bool dragged_ = false;
   bool dropHover_ = false;

@@ -23,6 +23,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/portfolio/drawn_project.h"
@@ -409,6 +410,81 @@ TEST(PortfolioWorkspace, ADraftOfAGroupDroppedOnALooseDraftTakesItsGroupAlong) {
   EXPECT_EQ(piles["a2"], piles["loose"]);
   EXPECT_EQ(piles["other"], "");
   EXPECT_EQ(p.page()._nomeGruppo(piles["loose"]), S::current()->t("portfolio.group_unnamed"));
+}
+
+// A draft's project of named sheets, written as the editor writes it.
+void writeSheets(Portfolio& p, const char* id, std::vector<std::string> names) {
+  Json sheets = Json::array();
+  for (const std::string& name : names) sheets.push_back({{"id", name}, {"n", name}});
+  ASSERT_TRUE(testing::waitResult(p.stores->drafts().writeDraftFiles(
+                                      id, QByteArray::fromStdString(Json{{"sheets", sheets}}.dump())))
+                  .ok());
+}
+
+std::vector<std::string> sheetNames(Portfolio& p, const char* id) {
+  const std::optional<QByteArray> text = p.stores->drafts().loadProjectJson(id);
+  std::vector<std::string> names;
+  if (!text) return names;
+  const Json project = Json::parse(text->toStdString());
+  for (const Json& sheet : project["sheets"]) names.push_back(sheet.value("n", ""));
+  return names;
+}
+
+TEST(PortfolioWorkspace, AClientsDraftsMergeOldestFirstIntoTheNewestAndTheUndoBringsThemBack) {
+  Portfolio p(true, [](Portfolio& p) {
+    writeSheets(p, "A", {"a"});
+    writeSheets(p, "B", {"b1", "b2"});
+    writeSheets(p, "C", {"c"});
+    const Json anna{{"clientName", "Anna"}};
+    p.setRows(kDrafts, Json::array({draftRow("A", kNow, anna), draftRow("B", kNow.addSecs(-60), anna),
+                                    draftRow("C", kNow.addSecs(-120), anna)}));
+  });
+  p.page()._cambiaVoce(PortfolioVoce::clienti);
+  p.page()._scegli({_TipoScelta::cliente, "name:anna"});
+
+  // While one of them is open in the editor, its next autosave would undo the merge.
+  p.mounted = QStringLiteral("B");
+  p.click("portfolio_cliente_unisci");
+  EXPECT_EQ(p.host.testo(), S::current()->t("portfolio.bozza_aperta"));
+  EXPECT_EQ(sheetNames(p, "A"), std::vector<std::string>{"a"});
+
+  p.mounted.reset();
+  p.page()._scegli({_TipoScelta::cliente, "name:anna"});
+  p.click("portfolio_cliente_unisci");
+  ASSERT_TRUE(testing::waitUntil([&] { return p.state()._drafts.size() == 1; }, 5000));
+  EXPECT_EQ(sheetNames(p, "A"), (std::vector<std::string>{"a", "c", "b1", "b2"}));
+  EXPECT_EQ(p.host.testo(), S::current()->t("portfolio.pag_uniti", {{"n", "3"}})) << "sheets, not drafts";
+
+  p.click("avviso_azione");
+  ASSERT_TRUE(testing::waitUntil([&] { return p.state()._drafts.size() == 3; }, 5000));
+  EXPECT_EQ(sheetNames(p, "A"), std::vector<std::string>{"a"});
+  EXPECT_EQ(p.host.testo(), S::current()->t("portfolio.pag_unione_annullata"));
+}
+
+TEST(PortfolioWorkspace, RemovingEmptyDraftsKeepsOneThatGainedContentBeforeTheConfirmation) {
+  constexpr const char* kEmpty = R"({"sheets":[{"layers":[{"strokes":[]}]}]})";
+  constexpr const char* kDrawn = R"({"sheets":[{"layers":[{"strokes":[{"w":2}]}]}]})";
+  const char* ids[] = {"e1", "e2", "e3", "e4"};
+  Portfolio p(true, [&](Portfolio& p) {
+    Json rows = Json::array();
+    for (const char* id : ids) {
+      ASSERT_TRUE(testing::waitResult(p.stores->drafts().writeDraftFiles(id, kEmpty)).ok());
+      rows.push_back(draftRow(id, kNow));
+    }
+    p.setRows(kDrafts, rows);
+  });
+  p.state()._togliProgettiVuoti();
+  p.settle();
+  auto* confirm = p.host.window()->findChild<QPushButton*>("portfolio_vuoti_conferma");
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(confirm->text(), S::current()->t("portfolio.vuoti_togli", {{"n", "4"}}));
+
+  // The artist draws in one of them while the dialog is open.
+  ASSERT_TRUE(testing::waitResult(p.stores->drafts().writeDraftFiles("e3", kDrawn)).ok());
+  p.click("portfolio_vuoti_conferma");
+  ASSERT_TRUE(testing::waitUntil([&] { return p.state()._drafts.size() == 1; }, 5000));
+  EXPECT_EQ(p.ids(p.state()._drafts), std::vector<QString>{"e3"});
+  EXPECT_EQ(p.host.testo(), S::current()->t("portfolio.vuoti_tolti", {{"n", "3"}}));
 }
 
 TEST(PortfolioWorkspace, TappingACardOpensItsPanelAndRenamingItMovesTheCard) {
