@@ -15,7 +15,6 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
-#include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 
 namespace {
@@ -147,9 +146,10 @@ struct LogFolder {
   fs::path folder;
 };
 
-// Appends one line at a time, each flushed to disk before the next, as the store promises;
-// its peer writes the same lines the plainest way, an open, a write and a flush to disk a
-// line, so the ratio is what the store costs above the disk's own flush.
+// Appends one line at a time, each handed to the system before the next (the store flushes
+// the file to disk later, once for a burst); its peer writes the same lines the plainest
+// way, an open, a write and a flush to the system a line, so the ratio is what the store's
+// checks and turns cost.
 void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
   const std::vector<CanvasCommandPtr> commands = strokeCommands(5000, 200);
   LogFolder dir;
@@ -173,7 +173,7 @@ void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
       const QByteArray line = QByteArray::fromStdString(command->toJsonText() + '\n');
       QFile file(QString::fromStdString(peerFile.string()));
       written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line) == line.size() &&
-                orv::flushToDisk(file) && written;
+                file.flush() && written;
     }
     times.add(state, ours, orv::bench::secondsSince(peerStart));
     const auto loaded = await(store.loadLog(dir.folder));
@@ -184,7 +184,7 @@ void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 5000);
   state.counters["file_MB"] =
       double(fs::file_size(orv::ui::CanvasHistoryStore::_logPath(dir.folder))) / 1048576.0;
-  times.report(state, "append", "write_flush");
+  times.report(state, "append", "write");
 }
 BENCHMARK(BM_Append5000LogLinesOneByOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

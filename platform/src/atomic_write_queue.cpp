@@ -1,8 +1,10 @@
 #include "platform/src/atomic_write_queue.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 #include <system_error>
+#include <utility>
 
 #include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
@@ -114,6 +116,20 @@ QFuture<Status> AtomicWriteQueue::writeFile(const std::filesystem::path& path, Q
                                             AtomicWriteOptions options) {
   return runInTurn<Status>(keyFor(path), [path, bytes = std::move(bytes), options] {
     return writeFileAtomic(path, bytes, options);
+  });
+}
+
+void AtomicWriteQueue::syncSoon(const QString& key, const fs::path& file) {
+  const bool first = toSync_.empty();
+  toSync_.insert_or_assign(file, key);
+  if (!first) return;
+  QTimer::singleShot(syncDelay, this, [this] {
+    for (const auto& [path, key] : std::exchange(toSync_, {})) {
+      runInTurn<void>(key, [path] {
+        QFile f(QString::fromStdString(path.string()));
+        if (f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) flushToDisk(f);
+      });
+    }
   });
 }
 

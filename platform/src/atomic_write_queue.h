@@ -58,6 +58,13 @@ class AtomicWriteQueue : public QObject {
   QFuture<Status> writeFile(const std::filesystem::path& path, QByteArray bytes,
                             AtomicWriteOptions options = {});
 
+  // Flushes the file to disk a little later, in turn on `key`: every call within syncDelay
+  // of the first shares one flush. For appends whose loss in a power cut costs only their
+  // newest lines, so that an append need not wait for the disk; a file gone by then is
+  // left gone.
+  void syncSoon(const QString& key, const std::filesystem::path& file);
+  static constexpr std::chrono::milliseconds syncDelay{1000};
+
   // True while an action on the key is queued or running.
   bool isPending(const QString& key) const { return chains_.count(key) > 0; }
 
@@ -109,6 +116,8 @@ class AtomicWriteQueue : public QObject {
 
   QThreadPool* pool_;
   std::map<QString, Chain> chains_;
+  // The files syncSoon has been asked for since its last flush, with their keys.
+  std::map<std::filesystem::path, QString> toSync_;
 };
 
 template <typename T>

@@ -94,6 +94,34 @@ TEST(AtomicWriteQueue, AKeyIsPendingOnlyWhileActionsAreQueuedOrRunning) {
   EXPECT_FALSE(queue.isPending(key));
 }
 
+// The later flush of appended files: one turn on their key after the delay, which keeps
+// the bytes and never brings back a file deleted in the meantime.
+TEST(AtomicWriteQueue, ALaterFlushTakesItsTurnAndLeavesADeletedFileDeleted) {
+  TempDir dir;
+  AtomicWriteQueue queue;
+  const fs::path kept = dir / "log.jsonl";
+  const fs::path gone = dir / "old.jsonl";
+  const QString key = AtomicWriteQueue::keyFor(dir.path());
+  ASSERT_TRUE(waitForFuture(queue.writeFile(kept, "{\"hv\":2}\n")));
+  ASSERT_TRUE(waitForFuture(queue.writeFile(gone, "{}\n")));
+  QCoreApplication::processEvents();
+  queue.syncSoon(key, kept);
+  queue.syncSoon(key, gone);
+  queue.syncSoon(key, kept);
+  fs::remove(gone);
+  EXPECT_FALSE(queue.isPending(key));
+  QDeadlineTimer deadline(30000);
+  bool tookTurn = false;
+  while (!deadline.hasExpired() && !(tookTurn && !queue.isPending(key))) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    tookTurn = tookTurn || queue.isPending(key);
+  }
+  EXPECT_TRUE(tookTurn);
+  EXPECT_FALSE(queue.isPending(key));
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_EQ(readFileBytes(kept), "{\"hv\":2}\n");
+}
+
 TEST(AtomicWriteQueue, ResultsArriveOnTheQueueThreadWhileWorkRunsElsewhere) {
   TempDir dir;
   AtomicWriteQueue queue;

@@ -166,12 +166,15 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
     if (!file.open(QIODevice::ReadWrite)) return {Status::failure(file.errorString()), false};
     // A file without its header or with a half line at its end is never appended to.
     if (!endsWithLineFeed(file)) return {Status::success(), true};
-    if (!file.seek(file.size()) || file.write(lines) != lines.size() || !flushToDisk(file)) {
+    // Handed to the system here and flushed to disk soon after: a power cut loses at most
+    // the newest lines, and a half line it leaves is cut off when the log is read.
+    if (!file.seek(file.size()) || file.write(lines) != lines.size() || !file.flush()) {
       return {Status::failure(file.errorString()), false};
     }
     return {Status::success(), false};
   };
-  QFuture<Attempt> attempt = queue_.runInTurn<Attempt>(keyOf(bundleFolder), appendInPlace);
+  const QString key = keyOf(bundleFolder);
+  QFuture<Attempt> attempt = queue_.runInTurn<Attempt>(key, appendInPlace);
   // The whole tail is encoded only when it is needed, and then here on the
   // user-interface thread, which alone completes payloads in place.
   auto promise = std::make_shared<QPromise<Written>>();
@@ -181,21 +184,25 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
   // Kept once for the rare whole write: the continuation and its wrappers copy their
   // captures, and each copy of a long tail would touch every command's count.
   auto kept = std::make_shared<const std::vector<CanvasCommandPtr>>(tail);
-  attempt.then(queue, [queue, bundleFolder, kept = std::move(kept), promise](QFuture<Attempt> done) {
-    auto settle = [promise](Written written) {
-      promise->addResult(std::move(written));
-      promise->finish();
-    };
-    Attempt outcome;
-    try {
-      outcome = done.result();
-    } catch (const std::exception& e) {
-      outcome = {Status::failure(QString::fromUtf8(e.what())), false};
-    }
-    if (!outcome.needsWholeFile || !outcome.status) return settle({outcome.status, std::nullopt});
-    if (kept->empty()) return settle({Status::success(), std::nullopt});
-    writeWholeLog(*queue, bundleFolder, *kept).then(queue, settle);
-  });
+  attempt.then(queue,
+               [queue, key, path, bundleFolder, kept = std::move(kept), promise](QFuture<Attempt> done) {
+                 auto settle = [promise](Written written) {
+                   promise->addResult(std::move(written));
+                   promise->finish();
+                 };
+                 Attempt outcome;
+                 try {
+                   outcome = done.result();
+                 } catch (const std::exception& e) {
+                   outcome = {Status::failure(QString::fromUtf8(e.what())), false};
+                 }
+                 if (!outcome.needsWholeFile || !outcome.status) {
+                   if (outcome.status) queue->syncSoon(key, path);
+                   return settle({outcome.status, std::nullopt});
+                 }
+                 if (kept->empty()) return settle({Status::success(), std::nullopt});
+                 writeWholeLog(*queue, bundleFolder, *kept).then(queue, settle);
+               });
   return result;
 }
 

@@ -51,8 +51,9 @@ class CanvasHistoryStore {
   // The whole tail, atomically, without a backup; an empty tail deletes the file.
   QFuture<Written> writeLog(const std::filesystem::path& bundleFolder,
                             const std::vector<CanvasCommandPtr>& tail);
-  // Appends the new commands in one flushed write. A missing file, or one whose last line
-  // was cut short, is written whole from the tail instead.
+  // Appends the new commands in one write handed to the system, flushed to disk by the
+  // queue's later flush (syncSoon) rather than before the answer. A missing file, or one
+  // whose last line was cut short, is written whole from the tail instead.
   QFuture<Written> appendCommands(const std::filesystem::path& bundleFolder,
                                   const std::vector<CanvasCommandPtr>& tail,
                                   const std::vector<CanvasCommandPtr>& newCommands);
