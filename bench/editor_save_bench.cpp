@@ -119,7 +119,7 @@ struct Editor {
     services.timers = &timers;
     state = std::make_unique<DesignScreenState>(std::move(services));
     stores.attach(*state);
-    state->_exportThumbnail = [](int) { return QByteArray(); };
+    state->_exportThumbnail = [](int) { return QtFuture::makeReadyFuture(QByteArray()); };
     state->_onSaveOutcome = [this](const std::optional<Status>& failure) { goodSaves += !failure; };
     if (open) {
       state->draftId = draft;

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -23,6 +24,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
+#include "platform/src/async.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
@@ -236,6 +238,35 @@ TEST(DesignScreenLifecycle, DisposeDuringASaveSavesAgainAfterItWithTheClientTake
   EXPECT_TRUE(running.isFinished());
   EXPECT_EQ(e.stores.storedStrokes(*e.state->_draftId), 2u);
   EXPECT_EQ(e.storedClient(), QStringLiteral("client-7"));
+}
+
+TEST(DesignScreenLifecycle, TheLastSaveWritesTheThumbnailOfTheLastDrawingEvenWhenClosedDuringASave) {
+  for (const bool duringASave : {false, true}) {
+    SCOPED_TRACE(duringASave ? "closed while a save runs" : "closed at rest");
+    SharedEditor e;
+    DesignScreenState* state = e.state.get();
+    e.state->_exportThumbnail = [state](int side) {
+      return DesignScreenExport(*state)._exportThumbnail(side);
+    };
+    // As in the studio, the brushes were loaded long before the editor closes.
+    orv::waitForTask(DesignScreenExport(*state)._ensureBrushRegistryForExport(nullptr));
+    addStroke(*e.state);
+    if (duringASave) {
+      [[maybe_unused]] QFuture<void> running = DesignScreenDrafts(*e.state)._flushDraftAutoSave();
+      ASSERT_TRUE(e.state->_runningSave);
+    }
+    // A wide stroke drawn last makes the last thumbnail wide; the first one is not.
+    auto wide = std::make_shared<DrawStroke>();
+    wide->points = {StrokePoint(QPointF(150, 20), 1), StrokePoint(QPointF(260, 30), 1)};
+    (*e.state->_doc().activeSheetLayers())[0]->strokes.push_back(wide);
+    DesignScreenDrafts(*e.state).scheduleDraftAutoSave();
+    waitDone(CanvasLifecycleController(*e.state).dispose(e.state));
+    QImage thumb(
+        QString::fromStdString((e.stores.drafts.draftDirectory(*e.state->_draftId) / "thumb.png").string()));
+    ASSERT_FALSE(thumb.isNull());
+    EXPECT_GT(double(thumb.width()) / thumb.height(), 1.8);
+    EXPECT_EQ(e.stores.storedStrokes(*e.state->_draftId), 2u);
+  }
 }
 
 TEST(DesignScreenLifecycle, APauseSavesNowButNotOnceDisposeBegan) {

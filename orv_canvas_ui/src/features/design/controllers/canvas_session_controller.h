@@ -86,7 +86,7 @@ class CanvasSessionController {
   TenantPrefs* _tenantPrefs = nullptr;
   ProjectBundleStore* _bundleStore = nullptr;
   // Renders the save thumbnail at a long side in pixels; empty when it cannot.
-  std::function<QByteArray(int longSide)> _exportThumbnail;
+  std::function<QFuture<QByteArray>(int longSide)> _exportThumbnail;
   // A loaded project still waits to be fitted to this screen: sheets keep their sizes.
   bool _awaitingProjectFit = false;
 
@@ -111,6 +111,8 @@ class CanvasSessionController {
   bool _thumbnailStale = false;
   std::optional<QString> _thumbnailSavedFor;
   bool _thumbnailDeferred = false;
+  // Drawn as the editor closed behind a running save, for the last save after it.
+  std::optional<QFuture<QByteArray>> _thumbnailAtClose;
   // Nothing saves while the project is loading or could not be read.
   bool _autosaveSuspended = false;
   bool _loadPending = false;

@@ -250,6 +250,7 @@ QFuture<void> CanvasLifecycleController::startFinalSave(const std::shared_ptr<De
   const std::optional<QString> client = s_._finalCapture ? s_._finalCapture->linkedClientId : std::nullopt;
   if (!s_._runningSave) return DesignScreenDrafts(s_)._flushDraftAutoSaveWithClient(client);
   if (!keepAlive) return *s_._runningSave;
+  DesignScreenDrafts(s_)._miniaturaAllaChiusura();
   // The running save ends after this screen stopped listening: its outcome is taken here
   // before the last save starts.
   auto promise = std::make_shared<QPromise<void>>();

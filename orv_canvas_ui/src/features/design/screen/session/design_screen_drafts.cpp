@@ -104,27 +104,34 @@ QFuture<void> DesignScreenDrafts::_runDraftAutoSave(std::optional<QString> clien
   SessionSentinel::breadcrumb(QStringLiteral("save.autosave.start"), target);
   auto stats = std::make_shared<ProjectCodecStats>();
   ProjectEncoder encode = _encoderOfNow(stats);
-  QFuture<Status> written;
-  if (portfolioId) {
-    const QByteArray thumb = _miniaturaDelSalvataggio(*portfolioId, 512);
-    if (!thumb.isEmpty()) s_._thumbnailSavedFor = *portfolioId;
-    written = s_._portfolioStore->saveExistingProjectEncoded(std::move(encode), *portfolioId, thumb);
-  } else {
-    const QByteArray thumb = _miniaturaDelSalvataggio(*draftId, 320);
-    if (!thumb.isEmpty()) s_._thumbnailSavedFor = *draftId;
-    written = s_._draftsStore->upsertDraftEncoded(clientId, std::move(encode), *draftId, thumb);
-  }
+  const bool portfolio = portfolioId.has_value();
+  const QString id = portfolio ? *portfolioId : *draftId;
+  QFuture<QByteArray> thumbnail = _miniaturaDelSalvataggio(id, portfolio ? 512 : 320);
   DesignScreenState* state = &s_;
-  return written.then(
-      QCoreApplication::instance(), [state, alive = s_._aliveToken(), target, stats](const Status& status) {
-        if (!alive.isAlive()) {
-          SessionSentinel::breadcrumb(
-              status.ok() ? QStringLiteral("save.autosave.end") : QStringLiteral("save.autosave.error"),
-              status.ok() ? target : status.error());
-          return;
-        }
-        DesignScreenDrafts(*state)._finishSave(status, target, stats->skippedImages);
-      });
+  const AliveToken alive = s_._aliveToken();
+  PortfolioStore* portfolioStore = s_._portfolioStore;
+  DraftsStore* draftsStore = s_._draftsStore;
+  // The write waits for the thumbnail, and runs even when the editor closed meanwhile.
+  QFuture<Status> written =
+      thumbnail
+          .then(QCoreApplication::instance(),
+                [state, alive, portfolio, id, clientId, portfolioStore, draftsStore,
+                 encode = std::move(encode)](const QByteArray& thumb) mutable {
+                  if (alive.isAlive() && !thumb.isEmpty()) state->_thumbnailSavedFor = id;
+                  if (portfolio)
+                    return portfolioStore->saveExistingProjectEncoded(std::move(encode), id, thumb);
+                  return draftsStore->upsertDraftEncoded(clientId, std::move(encode), id, thumb);
+                })
+          .unwrap();
+  return written.then(QCoreApplication::instance(), [state, alive, target, stats](const Status& status) {
+    if (!alive.isAlive()) {
+      SessionSentinel::breadcrumb(
+          status.ok() ? QStringLiteral("save.autosave.end") : QStringLiteral("save.autosave.error"),
+          status.ok() ? target : status.error());
+      return;
+    }
+    DesignScreenDrafts(*state)._finishSave(status, target, stats->skippedImages);
+  });
 }
 
 void DesignScreenDrafts::_finishSave(const Status& status, const QString& target, int skipped) {
@@ -153,20 +160,36 @@ ProjectEncoder DesignScreenDrafts::_encoderOfNow(std::shared_ptr<ProjectCodecSta
              const BlobWriter* writeBlob) { return encodeProjectSnapshot(document, writeBlob, stats.get()); };
 }
 
-QByteArray DesignScreenDrafts::_miniaturaDelSalvataggio(const QString& projectId, int longSide) {
+QFuture<QByteArray> DesignScreenDrafts::_miniaturaDelSalvataggio(const QString& projectId, int longSide) {
+  if (s_._thumbnailAtClose) return *std::exchange(s_._thumbnailAtClose, std::nullopt);
   const bool deferrable = PortfolioASchermo::aperti().value() >= 1 && !s_._forcedFlush && !s_._disposing;
   s_._forcedFlush = false;
   const bool current = !s_._thumbnailStale && s_._thumbnailSavedFor == projectId;
-  if (current) return {};
+  if (current) return QtFuture::makeReadyFuture(QByteArray());
   if (deferrable) {
     s_._thumbnailDeferred = true;
-    return {};
+    return QtFuture::makeReadyFuture(QByteArray());
   }
   s_._thumbnailStale = false;
   s_._thumbnailDeferred = false;
-  const QByteArray png = s_._exportThumbnail ? s_._exportThumbnail(longSide) : QByteArray();
-  if (png.isEmpty()) s_._thumbnailStale = true;
-  return png;
+  if (!s_._exportThumbnail) {
+    s_._thumbnailStale = true;
+    return QtFuture::makeReadyFuture(QByteArray());
+  }
+  DesignScreenState* state = &s_;
+  return s_._exportThumbnail(longSide).then(QCoreApplication::instance(),
+                                            [state, alive = s_._aliveToken()](const QByteArray& png) {
+                                              if (png.isEmpty() && alive.isAlive())
+                                                state->_thumbnailStale = true;
+                                              return png;
+                                            });
+}
+
+void DesignScreenDrafts::_miniaturaAllaChiusura() {
+  if (!s_._runningSave || !_shouldAutoSaveDraft()) return;
+  const std::optional<QString> id = s_.portfolioProjectId ? s_.portfolioProjectId : s_._draftId;
+  if (!id) return;
+  s_._thumbnailAtClose = _miniaturaDelSalvataggio(*id, s_.portfolioProjectId ? 512 : 320);
 }
 
 void DesignScreenDrafts::_miniaturaDelDisco(const QString& projectId, bool clean) {

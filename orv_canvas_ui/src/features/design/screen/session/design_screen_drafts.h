@@ -36,8 +36,12 @@ class DesignScreenDrafts {
   // Encodes the document as it is now, whenever the write takes its turn (the screen may be
   // gone by then); images left out are counted in `stats`.
   ProjectEncoder _encoderOfNow(std::shared_ptr<ProjectCodecStats> stats);
-  // The save thumbnail when it is stale and not deferred; empty otherwise.
-  QByteArray _miniaturaDelSalvataggio(const QString& projectId, int longSide);
+  // The save thumbnail when it is stale and not deferred; empty otherwise. The one drawn
+  // as the editor closed, when there is one.
+  QFuture<QByteArray> _miniaturaDelSalvataggio(const QString& projectId, int longSide);
+  // The editor closes while a save runs: the last save runs after it and after the editor
+  // stopped drawing, so its thumbnail is drawn now.
+  void _miniaturaAllaChiusura();
   // After a load: whether the stored thumbnail shows the loaded document.
   void _miniaturaDelDisco(const QString& projectId, bool clean);
   bool _documentHasContent();

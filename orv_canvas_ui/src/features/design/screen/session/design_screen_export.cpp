@@ -1,9 +1,8 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPainter>
+#include <QPromise>
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +12,6 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
-#include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
@@ -23,29 +21,30 @@
 
 namespace orv::ui {
 
-QByteArray DesignScreenExport::_exportThumbnail(int longSide) {
-  const DesignScreenCanvasArea area(s_);
-  const QSizeF sheet = area._activeSheetContentSize();
-  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
-  if (!layers || longSide < 1 || !(sheet.width() >= 1 && sheet.height() >= 1)) return {};
-  // Drawn at a whole scale at least as large as asked, then brought down smoothly.
-  const double longest = std::max(sheet.width(), sheet.height());
-  const int scale = std::clamp(static_cast<int>(std::ceil(longSide / longest)), 1, 8);
-  const std::optional<QImage> picture = mergedPicture(layers->items(), sheet, scale);
-  if (!picture) return {};
-  const QImage fitted =
-      picture->scaled(QSize(longSide, longSide), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  QImage flat(fitted.size(), QImage::Format_ARGB32_Premultiplied);
-  flat.fill(QColor::fromRgba(area._activeSheetBackground()));
-  {
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, fitted);
-  }
-  QByteArray png;
-  QBuffer out(&png);
-  if (!out.open(QIODevice::WriteOnly) || !flat.save(&out, "PNG")) return {};
-  return png;
+namespace {
+
+QCoro::Task<void> answerThumbnail(QCoro::Task<std::optional<QByteArray>> exported,
+                                  std::shared_ptr<QPromise<QByteArray>> promise) {
+  std::optional<QByteArray> png = co_await std::move(exported);
+  promise->addResult(png.value_or(QByteArray()));
+  promise->finish();
 }
+
+}  // namespace
+
+QFuture<QByteArray> DesignScreenExport::_exportThumbnail(int longSide) {
+  ExportCanvasOptions options;
+  options.maxSide = longSide;
+  options.section = WorkspaceMegaSection::editor;
+  options.forThumbnail = true;
+  options.includeReferenceContent = true;
+  auto promise = std::make_shared<QPromise<QByteArray>>();
+  promise->start();
+  QFuture<QByteArray> answer = promise->future();
+  answerThumbnail(_exportCanvas(options), std::move(promise));
+  return answer;
+}
+
 namespace {
 
 DesignLayerPtr layerAt(const DesignLayerListPtr& layers, int index) {

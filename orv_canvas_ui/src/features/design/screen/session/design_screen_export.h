@@ -72,9 +72,9 @@ class DesignScreenExport {
   // say so.
   QCoro::Task<void> _flattenLayerAtAsync(int index);
 
-  // The edited sheet's layers on its ground, drawn by the CPU painter, `longSide` pixels
-  // on the long side, as PNG; empty when there is nothing to draw.
-  QByteArray _exportThumbnail(int longSide);
+  // The editor section's sheet with its reference content, cropped to what is drawn,
+  // `longSide` pixels at most on the long side, as PNG; empty when nothing could be drawn.
+  QFuture<QByteArray> _exportThumbnail(int longSide);
 
   // One sheet (the mannequin layers on the mannequin canvas) drawn off-screen by the CPU
   // painter from baked layer rasters, as PNG carrying its print resolution in one pHYs

@@ -30,6 +30,7 @@
 #include "orv_design_core/src/layer_raster_bake_guard.h"
 #include "orv_design_core/src/layer_raster_bake_metrics.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "platform/src/async.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -135,12 +136,16 @@ QCoro::Task<std::optional<InchiostroCotto>> DesignScreenExport::_exportRasterCac
     if (!needed) co_return std::nullopt;
   }
   const AliveToken alive = state._aliveToken();
-  // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
-  auto gpu =
-      DesignScreenExportGpu(state)._cuociColMotoreUnico(paintSize, layers, kPostoEsportazione, bakeScaleMax);
-  std::optional<InchiostroCotto> baked = co_await std::move(gpu);
-  if (!alive.isAlive()) co_return std::nullopt;
-  if (baked && !baked->cache.isEmpty()) co_return baked;
+  // While the editor closes its engine goes with it: the CPU bakes at once, so the last
+  // save's picture is drawn before the editor's state is taken down.
+  if (!state._disposing) {
+    // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+    auto gpu = DesignScreenExportGpu(state)._cuociColMotoreUnico(paintSize, layers, kPostoEsportazione,
+                                                                 bakeScaleMax);
+    std::optional<InchiostroCotto> baked = co_await std::move(gpu);
+    if (!alive.isAlive()) co_return std::nullopt;
+    if (baked && !baked->cache.isEmpty()) co_return baked;
+  }
 
   double scale = LayerRasterBakeMetrics::bakeScale(DesignScreenExportGpu(state)._dprDellExport(),
                                                    std::clamp(state._exportPixelScale, 1, 3));
@@ -274,13 +279,17 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenExport::_exportCanvas(ExportC
     DesignCanvasPainter(activeLayer, 0xFFFFFFFFu, list, pxPerCmForDocWidth(paint.width(), widthMm),
                         std::move(inputs))
         .paint(canvas, paint);
-    const CanvasPicture picture = canvas.finishRecording();
-    baked.reset();
-    const std::optional<QByteArray> png = pictureToPngBytes(picture, outW, outH);
-    if (!png) co_return std::nullopt;
     const double pixelsPerInch = outW / (usedWidthMm / 25.4);
     const auto perMetre = static_cast<std::int64_t>(std::round(pixelsPerInch * 39.3701));
-    co_return injectPngDpi(withoutPngChunk(*png, "pHYs"), perMetre);
+    // The picture holds its own copies of what it draws: it is drawn and encoded off the
+    // user-interface thread, and its bytes come back even when the editor closed meanwhile.
+    auto encode = [picture = canvas.finishRecording(), outW, outH, perMetre]() -> std::optional<QByteArray> {
+      const std::optional<QByteArray> png = pictureToPngBytes(picture, outW, outH);
+      if (!png) return std::nullopt;
+      return injectPngDpi(withoutPngChunk(*png, "pHYs"), perMetre);
+    };
+    baked.reset();
+    co_return co_await runOnWorker(std::move(encode));
   } catch (const std::exception& error) {
     Logger::instance().print(QStringLiteral("ZR Design export canvas failed: ") +
                              QString::fromUtf8(error.what()));

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <memory>
 #include <stdexcept>
 
@@ -30,11 +31,14 @@ void tellFailure(DesignScreenState& s, const Status& status) {
 
 }  // namespace
 
-DesignScreenSettingsPortfolio::Preview DesignScreenSettingsPortfolio::_preview() {
-  Preview preview;
-  if (s_._exportThumbnail) preview.png = s_._exportThumbnail(2048);
-  if (!preview.png.isEmpty()) preview.thumb = downscalePngBytes(preview.png, 512);
-  return preview;
+QFuture<DesignScreenSettingsPortfolio::Preview> DesignScreenSettingsPortfolio::_preview() {
+  if (!s_._exportThumbnail) return QtFuture::makeReadyFuture(Preview{});
+  return s_._exportThumbnail(2048).then(QThreadPool::globalInstance(), [](const QByteArray& png) {
+    Preview preview;
+    preview.png = png;
+    if (!png.isEmpty()) preview.thumb = downscalePngBytes(png, 512);
+    return preview;
+  });
 }
 
 QFuture<void> DesignScreenSettingsPortfolio::_saveToPortfolioDialog() {
@@ -73,11 +77,17 @@ QFuture<void> DesignScreenSettingsPortfolio::_saveToPortfolioDialog() {
 
 QFuture<void> DesignScreenSettingsPortfolio::_publish(const QString& title, const QString& category) {
   const QString id = QString::number(s_._timers().nowMicros());
-  const Preview preview = _preview();
   PortfolioStore* store = s_._portfolioStore;
   DesignScreenState* state = &s_;
   ProjectEncoder encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>());
-  return store->addProjectEntryEncoded(std::move(encode), id, s_._draftId, preview.png, preview.thumb, title)
+  return _preview()
+      .then(QCoreApplication::instance(),
+            [store, id, draft = s_._draftId, title,
+             encode = std::move(encode)](const Preview& preview) mutable {
+              return store->addProjectEntryEncoded(std::move(encode), id, draft, preview.png, preview.thumb,
+                                                   title);
+            })
+      .unwrap()
       .then(QCoreApplication::instance(), [state, store, id, category](Status written) {
         if (written.ok()) written = store->updateGalleryCategory(category, id);
         if (!written.ok()) return tellFailure(*state, written);
@@ -88,10 +98,14 @@ QFuture<void> DesignScreenSettingsPortfolio::_publish(const QString& title, cons
 QFuture<void> DesignScreenSettingsPortfolio::_aggiornaVoceDiGalleria(const QString& rowId) {
   PortfolioStore* store = s_._portfolioStore;
   if (!store) return done();
-  const Preview preview = _preview();
   DesignScreenState* state = &s_;
   ProjectEncoder encode = DesignScreenDrafts(s_)._encoderOfNow(std::make_shared<ProjectCodecStats>());
-  return store->saveExistingProjectEncoded(std::move(encode), rowId, preview.thumb, preview.png)
+  return _preview()
+      .then(QCoreApplication::instance(),
+            [store, rowId, encode = std::move(encode)](const Preview& preview) mutable {
+              return store->saveExistingProjectEncoded(std::move(encode), rowId, preview.thumb, preview.png);
+            })
+      .unwrap()
       .then(QCoreApplication::instance(), [state](const Status& written) {
         if (!written.ok()) return tellFailure(*state, written);
         if (state->_mounted()) DesignScreenLayout(*state)._snack(t("design.portfolio_updated"), 3, true);
@@ -113,11 +127,15 @@ QFuture<void> DesignScreenSettingsPortfolio::_quickSavePortfolio() {
   const QString id = *s_.portfolioProjectId;
   SessionSentinel::breadcrumb(QStringLiteral("save.portfolio.start"), id);
   auto stats = std::make_shared<ProjectCodecStats>();
-  const Preview preview = _preview();
   DesignScreenState* state = &s_;
-  return s_._portfolioStore
-      ->saveExistingProjectEncoded(DesignScreenDrafts(s_)._encoderOfNow(stats), id, preview.thumb,
-                                   preview.png)
+  PortfolioStore* store = s_._portfolioStore;
+  return _preview()
+      .then(
+          QCoreApplication::instance(),
+          [store, id, encode = DesignScreenDrafts(s_)._encoderOfNow(stats)](const Preview& preview) mutable {
+            return store->saveExistingProjectEncoded(std::move(encode), id, preview.thumb, preview.png);
+          })
+      .unwrap()
       .then(QCoreApplication::instance(), [state, id, stats](const Status& written) {
         if (!written.ok()) {
           SessionSentinel::breadcrumb(QStringLiteral("save.portfolio.error"), written.error());

@@ -29,7 +29,8 @@ class DesignScreenSettingsPortfolio {
     QByteArray png;    // 2048 px long side
     QByteArray thumb;  // 512 px long side
   };
-  Preview _preview();
+  // Drawn while the editor waits; the 512-px copy is made off the user-interface thread.
+  QFuture<Preview> _preview();
   QFuture<void> _publish(const QString& title, const QString& category);
   DesignScreenState& s_;
 };

@@ -28,7 +28,7 @@ struct DraftEditor {
     services.timers = &timers;
     state = std::make_unique<DesignScreenState>(std::move(services));
     stores.attach(*state);
-    state->_exportThumbnail = [](int) { return QByteArray(); };
+    state->_exportThumbnail = [](int) { return QtFuture::makeReadyFuture(QByteArray()); };
     if (fs::exists(stores.drafts.draftDirectory(kDraft))) {
       state->draftId = kDraft;
       state->_loadPending = true;

@@ -8,7 +8,6 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
-#include "orv_canvas_ui/src/features/design/screen/design_screen_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -53,7 +52,7 @@ class AutosaveTest : public ::testing::Test, public testing::EditorStores {
     state->_draftId = QStringLiteral("1700000000000000");
     state->_exportThumbnail = [this](int side) {
       thumbnailSides.push_back(side);
-      return pngOfSide(8);
+      return QtFuture::makeReadyFuture(pngOfSide(8));
     };
     state->_onSaveOutcome = [this](const std::optional<Status>& failure) { goodSaves += !failure; };
   }
@@ -262,22 +261,25 @@ TEST_F(AutosaveTest, ASaveErrorIsPublishedAndForgetsTheThumbnail) {
   EXPECT_EQ(SessionSentinel::recentBreadcrumbs().back().phase, QStringLiteral("save.autosave.error"));
 }
 
-TEST_F(AutosaveTest, TheThumbnailIsTheEditedSheetDrawnToTheAskedSide) {
+// The save's thumbnail is the editor sheet's export for thumbnails (cropped to the ink at the
+// sheet's scale, at most the asked side), handed over when it is ready.
+TEST_F(AutosaveTest, TheThumbnailIsTheEditorSheetsInkAtMostTheAskedSide) {
   auto stroke = std::make_shared<DrawStroke>();
   stroke->points = {StrokePoint(QPointF(10, 10), 1), StrokePoint(QPointF(300, 300), 1)};
   stroke->width = 12;
   layer()->strokes.push_back(stroke);
-  const QSizeF sheet = DesignScreenCanvasArea(*state)._activeSheetContentSize();
+  QFuture<QByteArray> png = DesignScreenExport(*state)._exportThumbnail(512);
+  waitDone(QFuture<void>(png));
+  ASSERT_TRUE(png.isFinished() && png.resultCount() == 1);
   QImage picture;
-  ASSERT_TRUE(picture.loadFromData(DesignScreenExport(*state)._exportThumbnail(512), "PNG"));
-  EXPECT_EQ(std::max(picture.width(), picture.height()), 512);
-  EXPECT_NEAR(double(picture.width()) / picture.height(), sheet.width() / sheet.height(), 0.01);
-  // Ink on the paper's white.
+  ASSERT_TRUE(picture.loadFromData(png.result(), "PNG"));
+  EXPECT_LE(std::max(picture.width(), picture.height()), 512);
+  EXPECT_NEAR(double(picture.width()) / picture.height(), 1.0, 0.1) << "the square of ink, not the sheet";
   int inked = 0;
   for (int y = 0; y < picture.height(); y += 2)
     for (int x = 0; x < picture.width(); x += 2) inked += qGray(picture.pixel(x, y)) < 128;
   EXPECT_GT(inked, 20);
-  EXPECT_EQ(qGray(picture.pixel(picture.width() - 1, picture.height() - 1)), 255);
+  EXPECT_EQ(qGray(picture.pixel(picture.width() - 1, 0)), 255);
 }
 
 TEST(BlobNames, SafeIdsGiveNamesTheLoadAccepts) {

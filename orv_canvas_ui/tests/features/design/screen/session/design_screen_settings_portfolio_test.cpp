@@ -39,7 +39,7 @@ class PortfolioSaveTest : public ::testing::Test, public testing::EditorStores {
     s()._draftId = QStringLiteral("1700000000000000");
     s()._exportThumbnail = [this](int side) {
       previewSides.push_back(side);
-      return testing::pngOf(testing::filled(side, side / 2, Qt::black));
+      return QtFuture::makeReadyFuture(testing::pngOf(testing::filled(side, side / 2, Qt::black)));
     };
   }
   DesignScreenState& s() { return screen->state(); }
