@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -89,6 +90,18 @@ class MainWindowTest : public testing::StudioTest {
   std::unique_ptr<MainWindow> window;
 };
 
+// The files the studio hands to their default application, kept instead of opened.
+struct OpenedFiles {
+  std::vector<QUrl> urls;
+  OpenedFiles() {
+    orv::UrlLauncher::setOpenerForTest([this](const QUrl& url) {
+      urls.push_back(url);
+      return true;
+    });
+  }
+  ~OpenedFiles() { orv::UrlLauncher::setOpenerForTest(nullptr); }
+};
+
 struct Studio {
   MainWindow& window;
 
@@ -110,6 +123,15 @@ struct Studio {
   void click(QWidget& widget) {
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                       widget.mapTo(&window, widget.rect().center()));
+  }
+  // A press on a control of the selection rail, where the canvas's overlay scene draws it.
+  bool clickOnRail(orv::ui::CanvasWidgetOverlay& overlay, QWidget& button) {
+    const std::optional<QPointF> drawn =
+        orv::ui::puntoNellaScena(overlay, button, QPointF(button.rect().center()));
+    if (!drawn) return false;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      overlay.viewport()->mapTo(&window, overlay.mapFromScene(*drawn)));
+    return true;
   }
   void ctrlS() { QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier); }
   QString notice() { return static_cast<orv::ui::PortaAvvisi*>(window.centralWidget())->testo(); }
@@ -320,11 +342,7 @@ TEST_F(MainWindowTest, TheSheetTakesInkFromTheMouseAndATwoFingerTapUndoesIt) {
 }
 
 TEST_F(MainWindowTest, ADrawingSharedAsPdfOpensInTheViewerAndTheNoticeNamesIt) {
-  std::vector<QUrl> opened;
-  orv::UrlLauncher::setOpenerForTest([&](const QUrl& url) {
-    opened.push_back(url);
-    return true;
-  });
+  OpenedFiles opened;
   open();
   Studio studio{*window};
   ASSERT_TRUE(openEditor());
@@ -350,9 +368,8 @@ TEST_F(MainWindowTest, ADrawingSharedAsPdfOpensInTheViewerAndTheNoticeNamesIt) {
   }));
   pdf->click();
   window->findChild<QPushButton*>(QStringLiteral("condividi_invia"))->click();
-  ASSERT_TRUE(waitUntil([&] { return !opened.empty(); }));
-  orv::UrlLauncher::setOpenerForTest(nullptr);
-  const QString path = opened.front().toLocalFile();
+  ASSERT_TRUE(waitUntil([&] { return !opened.urls.empty(); }));
+  const QString path = opened.urls.front().toLocalFile();
   EXPECT_TRUE(path.endsWith(QStringLiteral(".pdf")));
   EXPECT_EQ(studio.notice(),
             orv::ui::S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + path);
@@ -545,12 +562,7 @@ TEST_F(MainWindowTest, ThePhotoEditsLightMakesThePhotoBrighterAndCtrlZBringsItBa
   QWidget* edit = nullptr;
   ASSERT_TRUE(waitUntil(
       [&] { return overlay->rail() && (edit = overlay->rail()->button(QStringLiteral("rail-modifica"))); }));
-  const std::optional<QPointF> drawn =
-      orv::ui::puntoNellaScena(*overlay, *edit, QPointF(edit->rect().center()));
-  ASSERT_TRUE(drawn);
-  const QPoint onView = overlay->mapFromScene(*drawn);
-  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                    overlay->viewport()->mapTo(window.get(), onView));
+  ASSERT_TRUE(studio.clickOnRail(*overlay, *edit));
   orv::ui::FotoSlider* light = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (light = window->findChild<orv::ui::FotoSlider*>("edita_luce")); }));
   EXPECT_TRUE(waitUntil([&] { return overlay->rail() == nullptr; })) << "the panel stands where the rail was";
@@ -580,6 +592,83 @@ TEST_F(MainWindowTest, ThePhotoEditsLightMakesThePhotoBrighterAndCtrlZBringsItBa
   int undone = 0;
   EXPECT_TRUE(waitUntil([&] { return std::abs((undone = greyAt()) - before) <= 2; }))
       << "as before: " << before << " then " << undone;
+}
+
+// The stencil tool as an artist first meets it: an image of fine lines placed and selected,
+// the tool opened from the selection rail; the print tab's check lists the thin lines and
+// marks them red over the design; A3 then print gives a two-page PDF the viewer opens.
+TEST_F(MainWindowTest, TheStencilPrintTabMarksThinLinesAndPrintsAnA3SheetAsATwoPagePdf) {
+  OpenedFiles opened;
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  orv::ui::DesignScreenState& state = window->designScreen()->state();
+  auto design = std::make_shared<orv::ImageElement>();
+  design->position = QPointF(100, 150);
+  design->size = QSizeF(400, 300);
+  QImage pixels(800, 600, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::white);
+  for (int y = 100; y < 500; y += 60)
+    for (int x = 100; x < 700; ++x) pixels.setPixel(x, y, qRgb(0, 0, 0));
+  design->image = pixels;
+  orv::ui::DesignScreenCommandHost(state).mutate(
+      [&] { (*CanvasStateAccessors(state)._layers())[0]->images.push_back(design); });
+  orv::ui::DesignScreenImageHelpers(state)._selectImageState(design->id);
+  orv::ui::DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+
+  auto* overlay = window->findChild<orv::ui::CanvasWidgetOverlay*>();
+  ASSERT_NE(overlay, nullptr);
+  QWidget* stencil = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    return overlay->rail() && (stencil = overlay->rail()->button(QStringLiteral("rail-stencil")));
+  }));
+  ASSERT_TRUE(studio.clickOnRail(*overlay, *stencil));
+  QWidget* printTab = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (printTab = studio.chrome("stencil-passo-3")) != nullptr; }));
+  studio.click(*printTab);
+  QLabel* warning = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (warning = window->findChild<QLabel*>("stencil-linee-avviso")); }))
+      << "the check finds the fine lines";
+  EXPECT_FALSE(warning->text().isEmpty());
+  // The thin lines show red over the design on the canvas.
+  const auto redOverTheDesign = [&] {
+    const QImage frame = window->grab().toImage();
+    const QRect inWindow(studio.area().mapTo(window.get(), studio.onSheet({100, 150})),
+                         studio.area().mapTo(window.get(), studio.onSheet({500, 450})));
+    int red = 0;
+    for (int y = inWindow.top(); y < inWindow.bottom(); y += 2) {
+      for (int x = inWindow.left(); x < inWindow.right(); x += 2) {
+        const QRgb p = frame.pixel(x, y);
+        red += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+      }
+    }
+    return red;
+  };
+  EXPECT_TRUE(waitUntil([&] { return redOverTheDesign() > 20; }));
+
+  QWidget* a3 = studio.chrome("stencil-stampa-A3");
+  ASSERT_NE(a3, nullptr);
+  studio.click(*a3);
+  auto* sheets = window->findChild<QLabel*>("stencil-stampa-fogli");
+  ASSERT_NE(sheets, nullptr);
+  EXPECT_TRUE(waitUntil([&] {
+    return sheets->text() == orv::ui::S::current()->t(QStringLiteral("stencil_passi.fogli"),
+                                                      {{QStringLiteral("count"), QStringLiteral("2")}});
+  })) << sheets->text().toStdString();
+  QWidget* print = studio.chrome("stencil-stampa");
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return print->isEnabled(); }));
+  studio.click(*print);
+  ASSERT_TRUE(waitUntil([&] { return !opened.urls.empty(); }));
+  EXPECT_EQ(studio.chrome("stencil-strumento"), nullptr) << "the popup closed before printing";
+  const QString path = opened.urls.front().toLocalFile();
+  EXPECT_TRUE(path.endsWith(QStringLiteral(".pdf")));
+  orv::ui::testing::expectQpdfAccepts(path);
+  QProcess pages;
+  pages.start(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), path});
+  ASSERT_TRUE(pages.waitForFinished(30000));
+  EXPECT_EQ(pages.readAllStandardOutput().trimmed(), QByteArray("2"));
+  QFile::remove(path);
 }
 
 // The sign-in page opened from the settings shows its column at its full width at once,

@@ -82,6 +82,21 @@ QCoro::Task<void> answerWith(QCoro::Task<T> task, std::shared_ptr<QPromise<T>> p
   promise->finish();
 }
 
+// The task `start` makes, answered through a future; none at once when the editor went.
+template <typename T, typename Start>
+QFuture<T> answerWhileAlive(const AliveToken& alive, Start start) {
+  auto answer = std::make_shared<QPromise<T>>();
+  answer->start();
+  QFuture<T> future = answer->future();
+  if (alive.isAlive()) {
+    [[maybe_unused]] auto run = answerWith(start(), answer);
+  } else {
+    answer->addResult(T{});
+    answer->finish();
+  }
+  return future;
+}
+
 }  // namespace
 
 void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
@@ -198,17 +213,16 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
         QStringLiteral("pdf"), state->_workspaceSection(), mirrored, solo);
   };
   bridge->stencilToSizeSource = [state, alive](bool dallaFoto) {
-    auto answer = std::make_shared<QPromise<std::optional<StencilToSizeSource>>>();
-    answer->start();
-    QFuture<std::optional<StencilToSizeSource>> future = answer->future();
-    if (alive.isAlive()) {
-      [[maybe_unused]] auto run =
-          answerWith(DesignScreenStencilSuMisura(*state)._stencilSuMisuraSorgente(dallaFoto), answer);
-    } else {
-      answer->addResult(std::nullopt);
-      answer->finish();
-    }
-    return future;
+    return answerWhileAlive<std::optional<StencilToSizeSource>>(
+        alive, [&] { return DesignScreenStencilSuMisura(*state)._stencilSuMisuraSorgente(dallaFoto); });
+  };
+  bridge->stencilToSizeSourceFromPhoto = [state, alive] {
+    return answerWhileAlive<std::optional<StencilToSizeSource>>(
+        alive, [&] { return DesignScreenStencilSuMisura(*state)._stencilSuMisuraSorgente(true); });
+  };
+  bridge->stencilToSizeBodyGirths = [state, alive] {
+    return answerWhileAlive<std::optional<std::vector<GiroMisurato>>>(
+        alive, [&] { return DesignScreenStencilSuMisura(*state)._stencilSuMisuraGiriDalCorpo(); });
   };
   bridge->stencilToSizeInSheet = [state, alive](const QImage& image, QSizeF cm) {
     if (alive.isAlive()) DesignScreenStencilSuMisura(*state)._stencilSuMisuraNelFoglio(image, cm);

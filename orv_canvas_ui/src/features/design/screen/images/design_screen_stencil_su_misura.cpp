@@ -1,8 +1,11 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_stencil_su_misura.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_gruppi.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
@@ -38,11 +41,15 @@ QImage conIRibaltamenti(const QImage& image, bool flipX, bool flipY) {
   return out;
 }
 
-QCoro::Task<std::optional<StencilToSizeSource>> DesignScreenStencilSuMisura::_stencilSuMisuraSorgente(bool) {
+QCoro::Task<std::optional<StencilToSizeSource>> DesignScreenStencilSuMisura::_stencilSuMisuraSorgente(
+    bool dallaFoto) {
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
-  const ImageElementPtr image = DesignScreenSelezioneAlTocco(s)._immagineDellaSelezione();
+  ImageElementPtr image = DesignScreenSelezioneAlTocco(s)._immagineDellaSelezione();
   if (!image) co_return std::nullopt;
+  if (dallaFoto) {
+    if (ImageElementPtr photo = DesignScreenGruppi(s)._fotoDellaVersione(*image)) image = std::move(photo);
+  }
   if (!image->image || image->image->isNull()) {
     const bool loaded = co_await DesignScreenMemoryEvict(s)._memBudgetPixelDi(image);
     if (!alive.isAlive() || !loaded) co_return std::nullopt;
@@ -57,6 +64,38 @@ QCoro::Task<std::optional<StencilToSizeSource>> DesignScreenStencilSuMisura::_st
     cm = QSizeF(image->size.width() / *k, image->size.height() / *k);
   }
   co_return StencilToSizeSource{cm, conIRibaltamenti(*image->image, image->flipX, image->flipY)};
+}
+
+ImageElementPtr DesignScreenStencilSuMisura::_corpoSottoIlDisegno(const ImageElement& design) const {
+  if (design.rotation != 0) return nullptr;
+  const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers();
+  if (!layers) return nullptr;
+  for (const DesignLayerPtr& layer : layers->items()) {
+    if (!layer || layer->layerKind != DesignLayerKind::corpo3d) continue;
+    const auto body = std::find_if(layer->images.begin(), layer->images.end(),
+                                   [](const ImageElementPtr& image) { return image && image->corpo3d; });
+    if (body == layer->images.end()) continue;
+    const ImageElement& picture = **body;
+    const QRectF a = picture.rect();
+    const QRectF b = design.rect();
+    // Edges that only touch do not count as lying on the body.
+    const bool overlaps =
+        a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+    if (picture.corpo3d->cmPerUnita > 0 && picture.corpo3d->pxPerUnita > 0 && picture.id != design.id &&
+        picture.rotation == 0 && !picture.flipX && !picture.flipY && overlaps)
+      return *body;
+  }
+  return nullptr;
+}
+
+QCoro::Task<std::optional<std::vector<GiroMisurato>>>
+DesignScreenStencilSuMisura::_stencilSuMisuraGiriDalCorpo() {
+  const ImageElementPtr design = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
+  if (!design || !pxPerCmDelFoglio(s_)) co_return std::nullopt;
+  if (!_corpoSottoIlDisegno(*design)) co_return std::nullopt;
+  // Measuring the limb needs the body's mesh and its tape, which this studio does not hold
+  // yet: the girths are typed by the artist.
+  co_return std::nullopt;
 }
 
 void DesignScreenStencilSuMisura::_stencilSuMisuraNelFoglio(const QImage& image, QSizeF cm) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -22,7 +23,14 @@ class DesignScreenStencilSuMisura {
   // The image the selection refers to, flipped as it shows (its rotation is left out), and
   // its size: the flattened limb's when it has one, else its shown size on the active
   // sheet's scale. None without an image with pixels or a sheet scale.
+  // With `dallaFoto`, the photo whose stencil versions hold that image, when there is one.
   QCoro::Task<std::optional<StencilToSizeSource>> _stencilSuMisuraSorgente(bool dallaFoto = false);
+  // The first 3D body's picture of the edited sheet that an unrotated design lies on: a
+  // measured body, unturned, unflipped, overlapping the design by more than an edge.
+  ImageElementPtr _corpoSottoIlDisegno(const ImageElement& design) const;
+  // The limb's girths along the selected design on a 3D body's picture; none when the
+  // design is not on one or the limb cannot be measured.
+  QCoro::Task<std::optional<std::vector<GiroMisurato>>> _stencilSuMisuraGiriDalCorpo();
   // Shows the stencil section and adds the picture to its sheet at that size.
   void _stencilSuMisuraNelFoglio(const QImage& image, QSizeF cm);
 

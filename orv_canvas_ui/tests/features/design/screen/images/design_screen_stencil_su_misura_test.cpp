@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include "orv_canvas_ui/src/features/design/workspace/stencil_versioni.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/wait_task.h"
 
@@ -64,6 +65,70 @@ TEST(DesignScreenStencilSuMisura, ASheetWithoutAScaleGivesNoSource) {
   (*e.a._canvasSheets())[0]->docWidthMm = 5;
   e.state._docWidthMm = 5;
   EXPECT_FALSE(e.source());
+}
+
+TEST(DesignScreenStencilSuMisura, FromThePhotoTheSourceIsThePhotoWhoseStencilVersionIsSelected) {
+  OnSizeEditor e;
+  const auto fromPhoto = [&] {
+    return orv::testing::waitTask(DesignScreenStencilSuMisura(e.state)._stencilSuMisuraSorgente(true));
+  };
+  EXPECT_EQ(fromPhoto()->immagine.pixel(0, 0), qRgb(255, 0, 0)) << "no photo: the image itself";
+  auto photo = std::make_shared<ImageElement>();
+  QImage grey(20, 30, QImage::Format_ARGB32_Premultiplied);
+  grey.fill(QColor(128, 128, 128));
+  photo->image = grey;
+  photo->size = QSizeF(200, 300);
+  e.layer()->groupId = gruppoVersioniDi(photo->id);
+  auto below = std::make_shared<DesignLayer>();
+  below->images.push_back(photo);
+  e.a._docLayers()->insert(0, below);
+  const std::optional<StencilToSizeSource> source = fromPhoto();
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->immagine.pixel(0, 0), qRgb(128, 128, 128));
+  EXPECT_NEAR(source->cm.width(), 5, 1e-9);
+  EXPECT_EQ(e.source()->immagine.pixel(0, 0), qRgb(255, 0, 0)) << "the plain source stays the version";
+}
+
+// A body picture under the selected design: only a measured, unturned, unflipped body that
+// the unrotated design overlaps by more than an edge is the one the girths are taken on.
+TEST(DesignScreenStencilSuMisura, TheBodyUnderTheDesignIsAMeasuredUprightBodyItOverlaps) {
+  const struct {
+    const char* name;
+    QPointF bodyAt;
+    double designRotation;
+    bool bodyFlipped;
+    double cmPerUnit;
+    DesignLayerKind kind;
+    bool found;
+  } cases[] = {
+      {"overlapping", {300, 300}, 0, false, 1.5, DesignLayerKind::corpo3d, true},
+      {"edges touching", {420, 0}, 0, false, 1.5, DesignLayerKind::corpo3d, false},
+      {"design rotated", {300, 300}, 0.1, false, 1.5, DesignLayerKind::corpo3d, false},
+      {"body flipped", {300, 300}, 0, true, 1.5, DesignLayerKind::corpo3d, false},
+      {"body not measured", {300, 300}, 0, false, 0, DesignLayerKind::corpo3d, false},
+      {"not a body layer", {300, 300}, 0, false, 1.5, DesignLayerKind::draft, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnSizeEditor e;
+    auto body = std::make_shared<ImageElement>();
+    body->position = c.bodyAt;
+    body->size = QSizeF(400, 800);
+    body->flipX = c.bodyFlipped;
+    auto record = std::make_shared<Corpo3d>();
+    record->cmPerUnita = c.cmPerUnit;
+    record->pxPerUnita = 40;
+    body->corpo3d = record;
+    auto layer = std::make_shared<DesignLayer>();
+    layer->layerKind = c.kind;
+    layer->images.push_back(body);
+    e.a._docLayers()->insert(0, layer);
+    e.image->rotation = c.designRotation;
+    const ImageElementPtr found = DesignScreenStencilSuMisura(e.state)._corpoSottoIlDisegno(*e.image);
+    EXPECT_EQ(found == body, c.found);
+    // The limb itself is not measured here: the artist types the girths.
+    EXPECT_FALSE(orv::testing::waitTask(DesignScreenStencilSuMisura(e.state)._stencilSuMisuraGiriDalCorpo()));
+  }
 }
 
 TEST(DesignScreenStencilSuMisura, FlipsTurnThePictureAboutItsMiddle) {
