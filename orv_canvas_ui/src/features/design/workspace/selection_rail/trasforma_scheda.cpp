@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -16,11 +15,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
+#include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 
 namespace orv::ui {
 namespace {
 
-constexpr int kChipsPerRow = 3;
 constexpr int kSliderSteps = 100;
 
 // A value the card offers, the name its key ends in and the key of its label.
@@ -64,16 +63,15 @@ SettingsChip* chip(const char* labelKey, bool lit, std::function<void()> onTap, 
   return out;
 }
 
-// Chips laid out in rows, 4 px apart.
-QGridLayout* chipRows() {
-  auto* grid = new QGridLayout;
-  grid->setSpacing(4);
-  return grid;
+// Chips in runs 4 px apart: a chip that would not fit the card's width goes on in the next run.
+QWidget* chipRows(QWidget* parent) {
+  auto* rows = new QWidget(parent);
+  new RigaACapo(4, 4, rows);
+  return rows;
 }
 
-void addChip(QGridLayout* grid, QWidget* chip) {
-  const int at = grid->count();
-  grid->addWidget(chip, at / kChipsPerRow, at % kChipsPerRow);
+void addChip(QWidget* rows, QWidget* chip) {
+  rows->layout()->addWidget(chip);
 }
 
 QLabel* helpText(const char* key, QWidget* parent) {
@@ -213,7 +211,7 @@ void TrasformaScheda::rebuild() {
   misure_ = nullptr;
   auto* rows = new QVBoxLayout(body_);
   rows->setContentsMargins(8, 4, 8, 8);
-  QGridLayout* chips = chipRows();
+  QWidget* chips = chipRows(body_);
   const ModoTrasforma lit = highlighted();
   for (const Named<ModoTrasforma>& m : kModes) {
     const bool offered = (m.value == ModoTrasforma::libera && inputs_.onLibera) ||
@@ -227,7 +225,7 @@ void TrasformaScheda::rebuild() {
                        m.labelKey, m.value == lit, [this, mode = m.value] { scegli(mode); },
                        QStringLiteral("trasforma-modo-") + QString::fromLatin1(m.name), body_));
   }
-  rows->addLayout(chips);
+  rows->addWidget(chips);
   addControls(rows);
   addEndRow(rows);
   column_->addWidget(body_);
@@ -240,7 +238,7 @@ void TrasformaScheda::addControls(QVBoxLayout* rows) {
       rows->addWidget(helpText("design.trasforma_griglia_aiuto", body_));
       break;
     case ModoTrasforma::avvolgi: {
-      QGridLayout* parts = chipRows();
+      QWidget* parts = chipRows(body_);
       for (const Named<ParteDelCorpo>& p : kParts) {
         const auto pick = [this, part = p.value] {
           parte_ = part;
@@ -250,7 +248,7 @@ void TrasformaScheda::addControls(QVBoxLayout* rows) {
         addChip(parts, chip(p.labelKey, p.value == parte_, pick,
                             QStringLiteral("trasforma-parte-") + QString::fromLatin1(p.name), body_));
       }
-      rows->addLayout(parts);
+      rows->addWidget(parts);
       rows->addWidget(slider(
           "trasforma-curvatura", "design.trasforma_curvatura", curvatura_, 0, 1,
           [this](double v) {
@@ -261,7 +259,7 @@ void TrasformaScheda::addControls(QVBoxLayout* rows) {
       break;
     }
     case ModoTrasforma::modella: {
-      QGridLayout* gestures = chipRows();
+      QWidget* gestures = chipRows(body_);
       for (const Named<GestoModella>& g : kGestures) {
         const auto pick = [this, gesture = g.value] {
           if (inputs_.onModella) inputs_.onModella(gesture);
@@ -269,7 +267,7 @@ void TrasformaScheda::addControls(QVBoxLayout* rows) {
         addChip(gestures, chip(g.labelKey, inputs_.gestoModella == g.value, pick,
                                QStringLiteral("trasforma-gesto-") + QString::fromLatin1(g.name), body_));
       }
-      rows->addLayout(gestures);
+      rows->addWidget(gestures);
       const auto brush = inputs_.onModellaBrush;
       rows->addWidget(slider(
           "trasforma-dimensione", "design.ritocco_dimensione", inputs_.modellaSize, 20, 200,

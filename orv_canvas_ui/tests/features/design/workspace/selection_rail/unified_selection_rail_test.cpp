@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/spia_scheda_modifica.h"
+#include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 
 namespace orv::ui {
@@ -258,6 +260,50 @@ TEST(TrasformaScheda, ChipsSwitchTheScalingAndMirrorShowsTheFlips) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("trasforma-specchia-v")), nullptr);
   EXPECT_EQ(calls, (QStringList{"distort:1", "flipX"}));
+}
+
+// However long their labels, the chips of a row go on in another run rather than overlap
+// each other or run past the card the rail gives them (200 wide).
+TEST(TrasformaScheda, ChipsGoOnInANewRunInsteadOfOverlappingOrLeavingTheCard) {
+  const auto all = [](std::optional<GestoModella> gesture) {
+    TrasformaScheda::Inputs in{.imageModes = true,
+                               .onFlipX = [] {},
+                               .onLibera = [](bool) {},
+                               .onGrid = [] {},
+                               .onWrap = [](ParteDelCorpo, double) {},
+                               .onModella = [](GestoModella) {},
+                               .gestoModella = gesture};
+    return in;
+  };
+  const struct {
+    const char* what;
+    TrasformaScheda::Inputs inputs;
+    const char* prefix;
+    int chips;
+  } cases[] = {{"the seven modes", all(std::nullopt), "trasforma-modo-", 7},
+               {"the five shaping gestures", all(GestoModella::spingi), "trasforma-gesto-", 5}};
+  for (const auto& c : cases) {
+    CartaPopupOptions frame;
+    frame.width = 200;
+    auto* card = new TrasformaScheda(c.inputs);
+    CartaPopup box(card, std::move(frame));
+    box.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    box.layout()->activate();
+    QCoreApplication::processEvents();
+    std::vector<QRect> placed;
+    for (QWidget* chip : card->findChildren<QWidget*>()) {
+      if (!chip->objectName().startsWith(QLatin1String(c.prefix)) || chip->isHidden()) continue;
+      placed.emplace_back(chip->mapTo(&box, QPoint()), chip->size());
+    }
+    ASSERT_EQ(int(placed.size()), c.chips) << c.what;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_GE(placed[i].left(), 0) << c.what;
+      EXPECT_LE(placed[i].right(), box.width() - 1) << c.what << ": chip " << i << " leaves the card";
+      for (std::size_t j = i + 1; j < placed.size(); ++j)
+        EXPECT_FALSE(placed[i].intersects(placed[j])) << c.what << ": chips " << i << " and " << j;
+    }
+  }
 }
 
 TEST(TrasformaScheda, FreeComesFirstAndTheLitChipFollowsTheEditorInItsOrder) {
