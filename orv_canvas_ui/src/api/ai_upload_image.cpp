@@ -1,57 +1,51 @@
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
+#include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format, int quality) {
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, format, quality)) return {};
-  return out;
-}
-
-struct Esito {
-  QByteArray bytes;
-  bool ridotto = false;
-};
-
-// Decodes, asks the plan and re-encodes; bytes the plan leaves alone come back as they are.
-Esito applica(const QByteArray& bytes, AiUploadFormato formato) {
-  QImage image;
-  if (!image.loadFromData(bytes)) return {};
-  const AiUploadPlan plan = AiUploadPlan::per(image.width(), bytes.size(), image.height());
-  if (!plan.ridimensiona) return {.bytes = bytes};
-  const int longer = std::max(image.width(), image.height());
-  bool ridotto = false;
-  if (longer > plan.lato) {
-    const double f = double(plan.lato) / longer;
-    image = image.scaled(std::max(1, int(std::lround(image.width() * f))),
-                         std::max(1, int(std::lround(image.height() * f))), Qt::IgnoreAspectRatio,
-                         Qt::SmoothTransformation);
-    ridotto = true;
-  }
-  const bool png = formato == AiUploadFormato::png;
-  QByteArray out = png ? encoded(image, "PNG", -1) : encoded(image, "JPEG", plan.q);
-  if (png && out.size() > AiUploadImage::kTransportCeiling) {
-    if (QByteArray jpeg = encoded(image, "JPEG", plan.q); !jpeg.isEmpty()) out = std::move(jpeg);
-  }
-  return {.bytes = std::move(out), .ridotto = ridotto};
-}
-
 void log(const QString& line) {
   Logger::instance().print(line);
 }
 
+const AiUploadCodecUi kCodec;
+
 }  // namespace
+
+AiUploadEsito AiUploadCodecUi::applica(const QByteArray& bytes, AiUploadFormato formato,
+                                       const Piano& plan) const {
+  const std::optional<QImage> image = decodeToImage(bytes);
+  if (!image) return {};
+  const AiUploadPlan piano = plan(image->width(), image->height());
+  if (!piano.ridimensiona) return {.bytes = bytes};
+  const QImage fitted = fitImage(*image, piano.lato);
+  const bool ridotto = fitted.width() < image->width() || fitted.height() < image->height();
+  // Encoded here, on the caller's thread: uploads are prepared where their payload is built.
+  const auto jpeg = [&fitted, &piano]() -> std::optional<QByteArray> {
+    QByteArray out = _encodeJpgJob(jpgJobOf(fitted, piano.q));
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+  };
+  if (formato != AiUploadFormato::png) return {.bytes = jpeg(), .ridotto = ridotto};
+  const std::optional<QByteArray> png = imageToPngBytes(fitted);
+  if (png && png->size() > AiUploadImage::kTransportCeiling) {
+    if (std::optional<QByteArray> smaller = jpeg()) {
+      log(QStringLiteral(
+              "ai_upload: PNG ridotto ancora sopra il tetto di trasporto (%1 B) — parte il JPEG (%2 B)")
+              .arg(png->size())
+              .arg(smaller->size()));
+      return {.bytes = std::move(smaller), .ridotto = ridotto};
+    }
+  }
+  return {.bytes = png, .ridotto = ridotto};
+}
 
 AiUploadFormato riconosciFormato(const QByteArray& bytes) {
   if (bytes.size() >= 8 && bytes.startsWith("\x89PNG")) return AiUploadFormato::png;
@@ -79,8 +73,10 @@ QString AiUploadPlan::toString() const {
 QByteArray AiUploadImage::perInvio(const QByteArray& bytes, const QString& tag) {
   if (bytes.isEmpty()) return bytes;
   try {
-    const Esito esito = applica(bytes, riconosciFormato(bytes));
-    return scegliInvio(bytes, esito.bytes, esito.ridotto, tag);
+    const AiUploadEsito esito = kCodec.applica(bytes, riconosciFormato(bytes), [&bytes](int w, int h) {
+      return AiUploadPlan::per(w, bytes.size(), h);
+    });
+    return scegliInvio(bytes, esito.bytes.value_or(QByteArray()), esito.ridotto, tag);
   } catch (const std::exception& e) {
     log(QStringLiteral("ai_upload[%1]: ").arg(tag) + QString::fromUtf8(e.what()) +
         QStringLiteral(" — spedisco gli originali"));

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace orv::ui {
 
@@ -31,6 +33,30 @@ struct AiUploadPlan {
   // Resize when the picture is known and its long side or its bytes pass the thresholds.
   static AiUploadPlan per(int width, qsizetype byteCount, int height);
   QString toString() const;
+};
+
+// What the codec answers: the bytes to send (none when the picture could not be read) and
+// whether the sent picture has fewer pixels than the decoded one.
+struct AiUploadEsito {
+  std::optional<QByteArray> bytes;
+  bool ridotto = false;
+};
+
+// Prepares a picture for an upload by the plan asked of its decoded size.
+class AiUploadCodec {
+ public:
+  using Piano = std::function<AiUploadPlan(int width, int height)>;
+  virtual ~AiUploadCodec() = default;
+  virtual AiUploadEsito applica(const QByteArray& bytes, AiUploadFormato formato,
+                                const Piano& plan) const = 0;
+};
+
+// Fitted to the plan's side and re-encoded: JPEG at the plan's quality, PNG kept as PNG
+// unless it passes the transport ceiling, then JPEG (logged). Bytes the plan leaves alone
+// come back unchanged; bytes that are no picture give none.
+class AiUploadCodecUi final : public AiUploadCodec {
+ public:
+  AiUploadEsito applica(const QByteArray& bytes, AiUploadFormato formato, const Piano& plan) const override;
 };
 
 class AiUploadImage {

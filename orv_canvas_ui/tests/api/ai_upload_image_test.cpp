@@ -160,5 +160,46 @@ TEST(AiUploadImage, AShrunkPictureThatGrewUnderTheCeilingGoesShrunk) {
   EXPECT_EQ(QImage::fromData(sent).size(), QSize(2048, 293));
 }
 
+// The codec alone: a plan that leaves the picture alone gives its very bytes; a big JPEG is
+// fitted to 2048 px; a PNG whose re-encoding passes the transport ceiling goes as JPEG,
+// logged; bytes that are no picture give none.
+TEST(AiUploadCodecUi, AppliesThePlanItIsGiven) {
+  const AiUploadCodecUi codec;
+  const auto resize = [](int, int) { return AiUploadPlan{.ridimensiona = true, .lato = 2048, .q = 90}; };
+
+  const QByteArray jpeg = encoded(gradient(3000, 2000), "JPEG", 95);
+  const AiUploadEsito kept =
+      codec.applica(jpeg, AiUploadFormato::jpeg, [](int, int) { return AiUploadPlan{}; });
+  EXPECT_EQ(kept.bytes, jpeg);
+  EXPECT_FALSE(kept.ridotto);
+
+  const AiUploadEsito fitted = codec.applica(jpeg, AiUploadFormato::jpeg, resize);
+  ASSERT_TRUE(fitted.bytes);
+  EXPECT_EQ(riconosciFormato(*fitted.bytes), AiUploadFormato::jpeg);
+  EXPECT_EQ(QImage::fromData(*fitted.bytes).size(), QSize(2048, 1365));
+  EXPECT_TRUE(fitted.ridotto);
+
+  const QByteArray heavy = encoded(noise(1500, 1000, QImage::Format_RGB32), "PNG", 0);
+  QStringList lines;
+  Logger::instance().setLimits({1'000'000, 1});
+  Logger::instance().setSink([&lines](const QString& line) { lines << line; });
+  const AiUploadEsito png = codec.applica(heavy, AiUploadFormato::png, resize);
+  Logger::instance().flush();
+  Logger::instance().setSink({});
+  Logger::instance().setLimits({});
+  ASSERT_TRUE(png.bytes);
+  EXPECT_EQ(riconosciFormato(*png.bytes), AiUploadFormato::jpeg);
+  EXPECT_EQ(QImage::fromData(*png.bytes).size(), QSize(1500, 1000));
+  EXPECT_FALSE(png.ridotto);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(
+      lines.front().contains(QStringLiteral("ai_upload: PNG ridotto ancora sopra il tetto di trasporto (")))
+      << lines.front().toStdString();
+
+  const AiUploadEsito none = codec.applica(QByteArray("no picture"), AiUploadFormato::sconosciuto, resize);
+  EXPECT_FALSE(none.bytes);
+  EXPECT_FALSE(none.ridotto);
+}
+
 }  // namespace
 }  // namespace orv::ui

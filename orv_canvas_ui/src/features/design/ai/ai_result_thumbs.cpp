@@ -1,10 +1,10 @@
 #include "orv_canvas_ui/src/features/design/ai/ai_result_thumbs.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/bundle/blob_safe_id.h"
+#include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "platform/src/http_session.h"
 #include "platform/src/logger.h"
 
@@ -20,7 +20,17 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text) {
   return std::nullopt;
 }
 
+const MiniaturaCodecUi kCodec;
+
 }  // namespace
+
+std::optional<QByteArray> MiniaturaCodecUi::riduci(const QByteArray& bytes, int side) const {
+  const std::optional<QImage> image = decodeToImage(bytes);
+  if (!image) return std::nullopt;
+  std::optional<QByteArray> png = imageToPngBytes(fitImage(*image, side));
+  if (!png) Logger::instance().print(QStringLiteral("ai_thumbs: riduzione fallita (PNG non scritto)"));
+  return png;
+}
 
 QString PianoPersistenzaAi::toString() const {
   return QStringLiteral("PianoPersistenzaAi(miniatura: ") + boolText(miniatura) +
@@ -37,22 +47,12 @@ PianoPersistenzaAi AiResultThumbs::pianoPer(bool bundleMode) {
 
 std::optional<QByteArray> AiResultThumbs::miniaturaDi(const QByteArray& bytes) {
   if (bytes.size() < 2) return std::nullopt;
-  QImage image;
-  if (!image.loadFromData(bytes)) {
-    Logger::instance().print(
-        QStringLiteral("ai_thumbs: miniatura non prodotta (immagine non decodificabile)"));
+  const std::optional<QByteArray> reduced = kCodec.riduci(bytes, kLatoMiniatura);
+  if (!reduced || reduced->isEmpty()) {
+    Logger::instance().print(QStringLiteral("ai_thumbs: miniatura non prodotta"));
     return std::nullopt;
   }
-  if (std::max(image.width(), image.height()) > kLatoMiniatura)
-    image = image.scaled(kLatoMiniatura, kLatoMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  QByteArray reduced;
-  QBuffer buffer(&reduced);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG") || reduced.isEmpty()) {
-    Logger::instance().print(QStringLiteral("ai_thumbs: miniatura non prodotta (PNG non scritto)"));
-    return std::nullopt;
-  }
-  return reduced.size() < bytes.size() ? reduced : bytes;
+  return reduced->size() < bytes.size() ? *reduced : bytes;
 }
 
 QString AiResultThumbs::refMiniatura(const QString& jobId) {

@@ -29,6 +29,20 @@ struct VistaRisultatoAi {
   friend bool operator==(const VistaRisultatoAi&, const VistaRisultatoAi&) = default;
 };
 
+// Makes the thumbnail of a picture: at most `side` px on its longer side, as PNG.
+class MiniaturaCodec {
+ public:
+  virtual ~MiniaturaCodec() = default;
+  virtual std::optional<QByteArray> riduci(const QByteArray& bytes, int side) const = 0;
+};
+
+// Fitted (never enlarged: a smaller picture is only re-encoded) and written as PNG; none
+// for bytes that are no picture, none with a log line when the PNG cannot be written.
+class MiniaturaCodecUi final : public MiniaturaCodec {
+ public:
+  std::optional<QByteArray> riduci(const QByteArray& bytes, int side) const override;
+};
+
 class AiResultThumbs {
  public:
   static constexpr int kLatoMiniatura = 320;

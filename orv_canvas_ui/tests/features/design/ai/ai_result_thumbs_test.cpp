@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <stdexcept>
 
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/http_session.h"
+#include "platform/src/logger.h"
 
 namespace orv::ui {
 namespace {
@@ -34,6 +36,28 @@ TEST(AiResultThumbs, TheThumbnailIsTheShorterOfThe320PixelPngAndTheBytesGiven) {
   EXPECT_EQ(AiResultThumbs::miniaturaDi(small), small);
   EXPECT_FALSE(AiResultThumbs::miniaturaDi(QByteArray("x")));
   EXPECT_FALSE(AiResultThumbs::miniaturaDi(QByteArray("not a picture")));
+}
+
+TEST(MiniaturaCodecUi, ReducesToTheSideAndNeverEnlarges) {
+  const MiniaturaCodecUi codec;
+  QImage photo(200, 100, QImage::Format_RGB32);
+  photo.fill(Qt::darkCyan);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+  const std::optional<QByteArray> thumb = codec.riduci(jpeg, 320);
+  ASSERT_TRUE(thumb);
+  EXPECT_TRUE(thumb->startsWith("\x89PNG"));
+  EXPECT_EQ(QImage::fromData(*thumb).size(), QSize(200, 100));
+  EXPECT_EQ(QImage::fromData(*codec.riduci(pngOf(1024, 512), 320)).size(), QSize(320, 160));
+
+  QStringList lines;
+  Logger::instance().setSink([&lines](const QString& line) { lines << line; });
+  EXPECT_FALSE(codec.riduci(QByteArray("not a picture"), 320));
+  Logger::instance().flush();
+  Logger::instance().setSink({});
+  EXPECT_TRUE(lines.isEmpty());
 }
 
 TEST(AiResultThumbs, TheThumbnailNameIsTheBlobSafeJobId) {

@@ -1,0 +1,106 @@
+#include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh_compositor.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+namespace orv::ui {
+namespace {
+
+int rounded(double v) {
+  return int(std::lround(v));
+}
+
+// One row or column of `count` values `stride` apart, blurred into `out` (same layout).
+void slide(const float* in, float* out, int count, int stride, int radius) {
+  const double window = 2.0 * radius + 1;
+  const auto at = [&](int i) { return double(in[std::size_t(std::clamp(i, 0, count - 1)) * stride]); };
+  double sum = at(0) * (radius + 1);
+  for (int i = 1; i <= radius; ++i) sum += at(i);
+  for (int i = 0; i < count; ++i) {
+    out[std::size_t(i) * stride] = float(sum / window);
+    sum += at(i + radius + 1) - at(i - radius);
+  }
+}
+
+}  // namespace
+
+std::vector<float> _resolveSubject(int width, int height) {
+  std::vector<float> s(std::size_t(width) * std::size_t(height));
+  for (int y = 0; y < height; ++y) {
+    const double v = height < 2 ? 0 : double(y) / (height - 1) * 2 - 1;
+    for (int x = 0; x < width; ++x) {
+      const double u = width < 2 ? 0 : double(x) / (width - 1) * 2 - 1;
+      const double t = std::clamp((std::sqrt(u * u + v * v) - 0.55) / 0.45, 0.0, 1.0);
+      s[std::size_t(y) * width + x] = float(1 - t * t);
+    }
+  }
+  return s;
+}
+
+std::vector<float> _boxBlur(const std::vector<float>& values, int width, int height, int radius, int passes) {
+  std::vector<float> out = values;
+  if (radius < 1 || width <= 0 || height <= 0) return out;
+  std::vector<float> scratch(out.size());
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y)
+      slide(out.data() + std::size_t(y) * width, scratch.data() + std::size_t(y) * width, width, 1, radius);
+    for (int x = 0; x < width; ++x) slide(scratch.data() + x, out.data() + x, height, width, radius);
+  }
+  return out;
+}
+
+QByteArray composeBokehJpg(const BokehComposeJob& job) {
+  const int w = job.width;
+  const int h = job.height;
+  const std::size_t n = std::size_t(w) * std::size_t(h);
+  if (w <= 0 || h <= 0 || job.pixels.size() != n * 4) return {};
+  const std::vector<float> subject = _resolveSubject(w, h);
+  std::vector<float> background(n);
+  for (std::size_t i = 0; i < n; ++i) background[i] = 1 - subject[i];
+  std::vector<float> channel[3];
+  for (auto& c : channel) c.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double r = job.pixels[i * 4] / 255.0;
+    const double g = job.pixels[i * 4 + 1] / 255.0;
+    const double b = job.pixels[i * 4 + 2] / 255.0;
+    const double lum = 0.299 * r + 0.587 * g + 0.114 * b;
+    const double bloom = lum > 0.82 ? 6 * (lum - 0.82) * (lum - 0.82) : 0;
+    channel[0][i] = float((r + bloom) * background[i]);
+    channel[1][i] = float((g + bloom) * background[i]);
+    channel[2][i] = float((b + bloom) * background[i]);
+  }
+  const int r1 = std::max(1, rounded(0.8 * job.radius));
+  const int r2 = std::max(1, rounded(0.4 * r1));
+  const int r3 = std::max(1, rounded(0.6 * r1));
+  const int r4 = std::max(1, rounded(0.004 * std::min(w, h)));
+  const std::vector<float> b1 = _boxBlur(background, w, h, r1, 3);
+  const std::vector<float> b2 = _boxBlur(background, w, h, r2, 3);
+  const std::vector<float> s3 = _boxBlur(subject, w, h, r3, 3);
+  const std::vector<float> s4 = _boxBlur(subject, w, h, r4, 2);
+  QImage out(w, h, QImage::Format_RGB888);
+  for (int c = 0; c < 3; ++c) {
+    const std::vector<float> wide = _boxBlur(channel[c], w, h, r1, 3);
+    const std::vector<float> narrow = _boxBlur(channel[c], w, h, r2, 3);
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* line = out.scanLine(y);
+      for (int x = 0; x < w; ++x) {
+        const std::size_t i = std::size_t(y) * w + x;
+        const double t = std::clamp(double(s3[i]), 0.0, 1.0);
+        const double blurred = wide[i] / std::max(double(b1[i]), 0.001) * (1 - t) +
+                               narrow[i] / std::max(double(b2[i]), 0.001) * t;
+        const double s = std::clamp(double(s4[i]), 0.0, 1.0);
+        const double own = job.pixels[i * 4 + std::size_t(c)] / 255.0;
+        line[x * 3 + c] = std::uint8_t(std::clamp(rounded((blurred * (1 - s) + own * s) * 255), 0, 255));
+      }
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!out.save(&buffer, "JPEG", std::clamp(job.jpegQuality, 40, 100))) return {};
+  return bytes;
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,100 @@
+#include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <cstdlib>
+
+#include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh_compositor.h"
+#include "platform/testing/wait_task.h"
+
+namespace orv::ui {
+namespace {
+
+QByteArray jpegOf(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 90);
+  return bytes;
+}
+
+QSize sizeOf(const QByteArray& bytes) {
+  QImage image;
+  image.loadFromData(bytes);
+  return image.size();
+}
+
+TEST(StencilBokeh, RendersOnTheWorkingCopyOrTheFullCopyWithTheirCaps) {
+  const QByteArray big = jpegOf(4000, 3000);
+  auto session = testing::waitTask(StencilBokehSession::prepare(big));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->working().width, 1280);
+  EXPECT_EQ(session->working().height, 960);
+  EXPECT_DOUBLE_EQ(session->radiusFor(1, false), 43.2);
+  EXPECT_EQ(sizeOf(testing::waitTask(session->render(1, 82, true))), QSize(1280, 960));
+  const QByteArray final = testing::waitTask(session->render(1, 95, false));
+  EXPECT_EQ(sizeOf(final), QSize(3072, 2304));
+  EXPECT_NEAR(session->radiusFor(1, true), 103.68, 1e-9);
+
+  // A photo of at most 1280 px has no full copy: finals blur the working copy, cap 64.
+  auto small = testing::waitTask(StencilBokehSession::prepare(jpegOf(1000, 800)));
+  ASSERT_TRUE(small);
+  EXPECT_EQ(sizeOf(testing::waitTask(small->render(1, 95, false))), QSize(1000, 800));
+}
+
+TEST(StencilBokeh, NothingToBlurDisposedOrUndecodableGivesTheSourceOrNothing) {
+  const QByteArray tiny = jpegOf(20, 13);  // 13 x 0.045 < 0.6
+  auto session = testing::waitTask(StencilBokehSession::prepare(tiny));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(testing::waitTask(session->render(1)), tiny);
+
+  const QByteArray photo = jpegOf(200, 150);
+  auto other = testing::waitTask(StencilBokehSession::prepare(photo));
+  EXPECT_EQ(testing::waitTask(other->render(0)), photo);
+  EXPECT_NE(testing::waitTask(other->render(1)), photo);
+  other->dispose();
+  EXPECT_EQ(testing::waitTask(other->render(1)), photo);
+
+  EXPECT_FALSE(testing::waitTask(StencilBokehSession::prepare(QByteArrayLiteral("no photo"))));
+}
+
+TEST(StencilBokehCompositor, TheCentreStaysSharpAndTheCornersAreBackground) {
+  const std::vector<float> s = _resolveSubject(101, 81);
+  EXPECT_FLOAT_EQ(s[40 * 101 + 50], 1);
+  EXPECT_FLOAT_EQ(s[0], 0);
+  EXPECT_FLOAT_EQ(s[80 * 101 + 100], 0);
+
+  // A box blur keeps a constant and spreads a spike evenly over its window.
+  std::vector<float> spike(9 * 1, 0);
+  spike[4] = 9;
+  const std::vector<float> spread = _boxBlur(spike, 9, 1, 1, 1);
+  EXPECT_FLOAT_EQ(spread[3], 3);
+  EXPECT_FLOAT_EQ(spread[4], 3);
+  EXPECT_FLOAT_EQ(spread[5], 3);
+  EXPECT_FLOAT_EQ(spread[0], 0);
+  const std::vector<float> flat(25, 0.5f);
+  EXPECT_EQ(_boxBlur(flat, 5, 5, 2, 3), flat);
+  EXPECT_EQ(_boxBlur(spike, 9, 1, 0, 3), spike);
+
+  // The centre pixel keeps its colour; a corner takes the blurred background.
+  BokehComposeJob job{.pixels = {}, .width = 64, .height = 48, .radius = 10, .jpegQuality = 100};
+  job.pixels.assign(std::size_t(64) * 48 * 4, 0);
+  for (std::size_t i = 0; i < job.pixels.size(); i += 4) {
+    const int x = int(i / 4) % 64;
+    const int y = int(i / 4) / 64;
+    job.pixels[i] = x < 16 ? 255 : (std::abs(x - 32) <= 3 && std::abs(y - 24) <= 3 ? 40 : 0);
+    job.pixels[i + 3] = 255;
+  }
+  QImage out;
+  ASSERT_TRUE(out.loadFromData(composeBokehJpg(job)));
+  EXPECT_NEAR(qRed(out.pixel(32, 24)), 40, 12);
+  EXPECT_GT(qRed(out.pixel(20, 0)), 20);  // the red blurred past its edge
+  EXPECT_LT(qRed(out.pixel(63, 0)), 12);  // and not across the whole frame
+}
+
+}  // namespace
+}  // namespace orv::ui
