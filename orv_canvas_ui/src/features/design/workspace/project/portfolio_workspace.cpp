@@ -1,8 +1,10 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QShowEvent>
 #include <QVariantAnimation>
 
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_pagina.h"
@@ -54,6 +56,16 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
 
 PortfolioWorkspace::~PortfolioWorkspace() {
   state_->dispose();
+}
+
+void PortfolioWorkspace::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) state_->_sulloSchermo(true);
+}
+
+void PortfolioWorkspace::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) state_->_sulloSchermo(false);
 }
 
 void PortfolioWorkspace::build() {

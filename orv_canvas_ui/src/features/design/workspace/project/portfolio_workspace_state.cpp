@@ -65,9 +65,13 @@ _PortfolioWorkspaceState::~_PortfolioWorkspaceState() {
   dispose();
 }
 
+void _PortfolioWorkspaceState::_sulloSchermo(bool shown) {
+  if (!alive_.isAlive() || shown == counted_) return;
+  counted_ = shown;
+  PortfolioASchermo::aperti().setValue(PortfolioASchermo::aperti().value() + (shown ? 1 : -1));
+}
+
 void _PortfolioWorkspaceState::initState() {
-  PortfolioASchermo::aperti().setValue(PortfolioASchermo::aperti().value() + 1);
-  counted_ = true;
   _syncStatus = servizi_.registry->status().value();
   statusWatch_ = ListenerSubscription(servizi_.registry->status(), [this] {
     if (mounted()) _onICloudStatusChanged(servizi_.registry->status().value());

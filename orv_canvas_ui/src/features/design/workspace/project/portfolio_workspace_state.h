@@ -89,8 +89,11 @@ class _PortfolioWorkspaceState {
   _PortfolioWorkspaceState(const _PortfolioWorkspaceState&) = delete;
   _PortfolioWorkspaceState& operator=(const _PortfolioWorkspaceState&) = delete;
 
-  // initState: counts the screen, loads, and follows the sync status and the store revision.
+  // initState: loads, and follows the sync status and the store revision.
   void initState();
+  // The screen counts as open while it is shown: hidden under the editor it no longer
+  // holds back the editor's save thumbnails.
+  void _sulloSchermo(bool shown);
   // dispose: stops every listener and timer; nothing after it changes the state.
   void dispose();
   bool mounted() const { return alive_.isAlive(); }

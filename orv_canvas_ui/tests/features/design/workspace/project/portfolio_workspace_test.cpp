@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
@@ -137,6 +138,23 @@ Json workRow(const char* id, const QDateTime& when, Json extra = Json::object())
 }
 
 const QDateTime kNow = QDateTime::currentDateTime();
+
+// The editor holds back its timed save thumbnails only while the portfolio covers it: a
+// portfolio hidden under the editor no longer counts as open.
+TEST(PortfolioWorkspace, CountsAsOpenOnlyWhileShown) {
+  const int before = PortfolioASchermo::aperti().value();
+  {
+    Portfolio p;
+    EXPECT_EQ(PortfolioASchermo::aperti().value(), before + 1);
+    p.portfolio->hide();
+    EXPECT_EQ(PortfolioASchermo::aperti().value(), before);
+    p.portfolio->hide();
+    EXPECT_EQ(PortfolioASchermo::aperti().value(), before) << "hidden twice, counted down once";
+    p.portfolio->show();
+    EXPECT_EQ(PortfolioASchermo::aperti().value(), before + 1);
+  }
+  EXPECT_EQ(PortfolioASchermo::aperti().value(), before) << "closed while shown";
+}
 
 TEST(PortfolioWorkspace, ANewProjectAsksForNeitherIdAndFurtherOpensWaitForTheAnswer) {
   Portfolio p(false);
