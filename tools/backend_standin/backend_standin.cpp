@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "tools/backend_standin/self_signed_certificate.h"
 #include "tools/backend_standin/standin_impronta.h"
 #include "tools/backend_standin/standin_png.h"
+#include "tools/backend_standin/standin_release.h"
 
 namespace standin {
 namespace {
@@ -118,6 +120,8 @@ struct BackendStandin::Impl {
   int nextDevice = 1;
   // The declared age of each device or account token: at least 14 or not.
   std::map<std::string, bool> almeno14;
+  // The release the download site publishes: its archive's path and bytes, and the manifest.
+  std::string releasePath, releaseArchive, releaseManifestText;
   // Devices and account tokens that accepted the current legal documents.
   std::set<std::string> legalAccepted;
   // Google sign-in: the app nonce of each state and of each one-time code.
@@ -598,6 +602,10 @@ CannedReply BackendStandin::Impl::route(const RecordedRequest& request) {
   // The maker's download site: the needle tuning table it publishes.
   if (request.method == "GET" && request.path == "/downloads/zr-design-aghi.json")
     return json(200, Json{{"type", "zr_design_aghi_taratura"}, {"name", "Taratura di prova"}});
+  if (!releaseArchive.empty() && request.method == "GET") {
+    if (request.path == "/downloads/manifest-canvas.json") return CannedReply(200, releaseManifestText);
+    if (request.path == releasePath) return CannedReply(200, releaseArchive);
+  }
   return refusal(404, "not_found");
 }
 
@@ -613,6 +621,15 @@ void BackendStandin::Impl::handle(const httplib::Request& in, httplib::Response&
   if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
   out.status = reply.status;
   for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+  if (reply.chunked) {
+    out.set_chunked_content_provider("application/octet-stream",
+                                     [body = reply.body](size_t, httplib::DataSink& sink) {
+                                       sink.write(body.data(), body.size());
+                                       sink.done();
+                                       return true;
+                                     });
+    return;
+  }
   out.set_content(reply.body, "application/json");
 }
 
@@ -628,6 +645,14 @@ BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<
     for (std::string token; std::getline(accepted, token);) {
       if (!token.empty()) impl_->legalAccepted.insert(token);
     }
+  }
+  if (const std::size_t plus = options.release.find('+'); plus != std::string::npos) {
+    const std::string version = options.release.substr(0, plus);
+    impl_->releasePath = "/downloads/ZRDesign-" + options.release + ".zip";
+    impl_->releaseArchive = zipOf({{"LEGGIMI.txt", "Velmora Design " + options.release + "\n"}});
+    impl_->releaseManifestText = releaseManifest(version, std::atoll(options.release.c_str() + plus + 1),
+                                                 impl_->releasePath, impl_->releaseArchive)
+                                     .dump();
   }
   if (options.https) {
     impl_->certificate = SelfSignedCertificate::make();

@@ -34,6 +34,10 @@ struct StandinOptions {
   // otherwise each accepts once ("/legal/accept", "/dash/legal/accept"), and a device's
   // acceptance is kept beside the devices file, "<devicesFile>.legal".
   bool legalAccepted = false;
+  // A release the download site publishes, "<version>+<build>" (e.g. "9.0.0+9000"): its
+  // manifest at "/downloads/manifest-canvas.json" and a small archive beside it; none
+  // when empty.
+  std::string release = {};
 };
 
 // A back end every caller already accepted the legal documents on.
@@ -61,6 +65,8 @@ struct CannedReply {
   std::string body;
   std::multimap<std::string, std::string> headers;
   std::chrono::milliseconds delay{0};
+  // Sent in chunks, without a length.
+  bool chunked = false;
 };
 
 class BackendStandin {

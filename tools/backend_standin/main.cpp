@@ -2,6 +2,7 @@
 // address and, over HTTPS, the certificate a client must trust.
 //
 //   backend_standin [--port N] [--http] [--devices FILE] [--telemetry-log FILE]
+//                   [--release VERSION+BUILD]   a newer release on the download site
 
 #include <algorithm>
 #include <csignal>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) options.port = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--devices") == 0 && i + 1 < argc) options.devicesFile = argv[++i];
     if (std::strcmp(argv[i], "--telemetry-log") == 0 && i + 1 < argc) telemetryLog = argv[++i];
+    if (std::strcmp(argv[i], "--release") == 0 && i + 1 < argc) options.release = argv[++i];
   }
   std::signal(SIGINT, [](int) { stopRequested = 1; });
   std::signal(SIGTERM, [](int) { stopRequested = 1; });

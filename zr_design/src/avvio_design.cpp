@@ -17,6 +17,7 @@
 #include "zr_design/src/core/i18n/app_localizations.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/impronta/impronta_design.h"
+#include "zr_design/src/core/update/update_service.h"
 #include "zr_design/src/design_host_config.h"
 
 namespace zr {
@@ -97,6 +98,15 @@ QCoro::Task<std::unique_ptr<orv::ProviderContainer>> avviaDesign(OpzioniAvvio op
   co_await CanvasI18n::load(lang);
   tappa(QStringLiteral("versione"));
   VersioneApp::instance().pronta();
+  // A developer run's back end stands in for the download site too.
+  UpdateService& updates = UpdateService::instance();
+  if (opzioni.api) {
+    const QUrl api(opzioni.api->baseUrl);
+    updates.setDownloadSite(
+        api.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(),
+        opzioni.api->ssl);
+  }
+  updates.setPreferences(prefs);
   tappa(QStringLiteral("canvas_i18n"));
   co_await orv::ui::loadCanvasLocalization(lang);
 

@@ -21,6 +21,8 @@ class GuardiaVersioneTest : public ::testing::Test {
   GuardiaVersioneTest() {
     VersioneApp::instance().resetForTest();
     UpdateService::instance().resetForTest();
+    // A download site nobody answers at: the guard's button checks at once, in vain.
+    UpdateService::instance().setDownloadSite(QStringLiteral("https://127.0.0.1:1"));
     orv::AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
     orv::testing::waitTask(S::load(QStringLiteral("en")));
   }
