@@ -11,6 +11,7 @@
 #include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/core/legal/guardia_fornitori_design.h"
 #include "zr_design/src/core/update/guardia_versione_design.h"
+#include "zr_design/src/core/update/update_banner_overlay.h"
 #include "zr_design/src/core/update/update_service.h"
 #include "zr_design/src/features/auth/conferma_email_striscia.h"
 #include "zr_design/src/features/impronta/allinea_impronta_accesso_design.h"
@@ -51,8 +52,9 @@ ZrDesignApp::~ZrDesignApp() {
 // this order.
 QWidget* ZrDesignApp::avvolgiRotta(orv::ProviderContainer& container, QWidget* content) {
   return new orv::ui::TestoDiSistemaConTetto(new BloccoImprontaDesign(
-      container, new AllineaImprontaAccessoDesign(
-                     container, new GuardiaVersioneDesign(new GuardiaFornitoriDesign(content)))));
+      container,
+      new AllineaImprontaAccessoDesign(container, new UpdateBannerOverlay(new GuardiaVersioneDesign(
+                                                      new GuardiaFornitoriDesign(content))))));
 }
 
 void ZrDesignApp::build() {
