@@ -54,6 +54,8 @@ void _dipingi(Canvas& canvas, const std::vector<TrattoFirma>& tratti);
 // The signing pad: any drag on it (finger, pen or mouse) is a stroke; the hint stays at its
 // bottom right.
 class FirmaCampo final : public QWidget {
+  Q_OBJECT
+
  public:
   FirmaCampo(std::shared_ptr<FirmaController> controller, QString hint, QWidget* parent = nullptr);
 

@@ -71,6 +71,8 @@ class DisegnoScalato {
 void _dipingiPelle(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache = nullptr);
 
 class PreparaPelle final : public QWidget {
+  Q_OBJECT
+
  public:
   static constexpr double kManiglia = 44;
 

@@ -10,6 +10,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_pagina.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
+#include "orv_canvas_ui/src/features/portfolio/prepara/portfolio_prepara_page.h"
 #include "platform/src/file_picker.h"
 
 namespace orv::ui {
@@ -19,11 +21,13 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
     : QWidget(parent), comandi_(std::move(comandi)) {
   setObjectName(kObjectName);
   state_ = std::make_unique<_PortfolioWorkspaceState>(
-      _PortfolioWorkspaceState::Servizi{.stores = std::move(stores),
-                                        .timers = comandi_.timers,
-                                        .openProject = comandi_.openProject,
-                                        .scegliFoto = comandi_.scegliFoto,
-                                        .api = comandi_.api},
+      _PortfolioWorkspaceState::Servizi{
+          .stores = std::move(stores),
+          .timers = comandi_.timers,
+          .openProject = comandi_.openProject,
+          .scegliFoto = comandi_.scegliFoto,
+          .api = comandi_.api,
+          .openLavora = [this](const QString& id, const QString& title) { apriProposta(id, title); }},
       this);
   if (comandi_.bozzaMontata) {
     state_->bozzaMontata = [ask = comandi_.bozzaMontata](const QString& id) { return ask() == id; };
@@ -110,6 +114,21 @@ void PortfolioWorkspace::mostraPagina(QWidget* page) {
   page->show();
   page->raise();
   page->setFocus(Qt::OtherFocusReason);
+}
+
+void PortfolioWorkspace::apriProposta(const QString& projectId, const QString& title) {
+  const std::shared_ptr<LibraryStores> stores = state_->stores();
+  auto* page = new PortfolioPreparaPage(projectId, title,
+                                        {.portfolio = stores ? &stores->portfolio() : nullptr,
+                                         .loader = state_->loader.get(),
+                                         .scegliFoto = comandi_.scegliFotoDa,
+                                         .salvaCome = comandi_.salvaCome,
+                                         .timers = comandi_.timers});
+  QPointer<PortfolioPreparaPage> shown(page);
+  page->onClose = [shown] {
+    if (shown) shown->deleteLater();
+  };
+  mostraPagina(page);
 }
 
 void PortfolioWorkspace::resizeEvent(QResizeEvent*) {

@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/esito_cambio_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/richiesta_apertura_progetto.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/timer_service.h"
 
@@ -23,8 +24,9 @@ class QLabel;
 class QVariantAnimation;
 
 namespace orv {
+class FileSaveDialog;
 struct PickedFile;
-}
+}  // namespace orv
 
 namespace orv::ui {
 
@@ -43,6 +45,10 @@ class PortfolioWorkspace : public QWidget {
     std::function<void(WorkspaceMegaSection)> goToSection;
     std::function<QCoro::Task<EsitoCambioProgetto>(RichiestaAperturaProgetto)> openProject;
     std::function<QCoro::Task<std::optional<PickedFile>>()> scegliFoto{};
+    // The client proposal's skin photo, from the camera or the gallery, as asked.
+    std::function<QCoro::Task<std::optional<PickedFile>>(SorgenteFoto, OpzioniFoto)> scegliFotoDa{};
+    // Where the proposal card is saved when the system has no share sheet.
+    FileSaveDialog* salvaCome = nullptr;
     std::shared_ptr<CanvasApi> api{};
     // The draft the editor has open now, if any.
     std::function<std::optional<QString>()> bozzaMontata{};
@@ -64,6 +70,8 @@ class PortfolioWorkspace : public QWidget {
   _PortfolioPagina* pagina() const { return page_; }
   // A page over the screen (the gallery show, an album); it fills the screen until it goes.
   void mostraPagina(QWidget* page);
+  // The client proposal page of a finished work, over the screen until its back arrow.
+  void apriProposta(const QString& projectId, const QString& title);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

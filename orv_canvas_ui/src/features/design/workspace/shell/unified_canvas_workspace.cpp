@@ -26,6 +26,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "platform/src/file_picker.h"
+#include "platform/src/file_save_dialog.h"
 #include "platform/src/preferences_provider.h"
 
 namespace orv::ui {
@@ -99,6 +100,9 @@ void UnifiedCanvasWorkspace::buildStack() {
             return WorkspaceCambioProgettoController(*s)._apriProgettoInPosto(std::move(richiesta));
           },
       .scegliFoto = [s] { return scegliFoto(s->container); },
+      .scegliFotoDa = [s](SorgenteFoto from,
+                          OpzioniFoto options) { return scegliFoto(s->container, from, options); },
+      .salvaCome = s->container.read(fileSaveDialogProvider),
       .api = s->container.read(canvasApiProvider),
       .bozzaMontata = [this, s]() -> std::optional<QString> {
         if (DesignScreen* editor = mountedEditor()) {
