@@ -39,8 +39,10 @@ class _VeloApertura final : public QWidget {
 
 // Rounds the corners of the picture beneath it: laid over a thumbnail, it paints what lies
 // outside the rounded box in the colour behind the box, then the box's border, antialiased.
-// The picture of one size and look is made once and shared by every frame like it.
+// The picture of one size and look is made once and shared by every frame like it. A class
+// of its own to style sheets, so a box's sheet never fills the frame over its picture.
 class CorniceTonda final : public QWidget {
+  Q_OBJECT
  public:
   CorniceTonda(double radius, QWidget* parent);
   // A frame over the whole of `picture`, following its size.

@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/portfolio/drawn_project.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
+#include "orv_design_core/src/design_raster_tools.h"
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -564,6 +565,23 @@ TEST(PortfolioWorkspace, WithASearchEveryWeekShowsItsGridWithoutChevronOrContinu
   const QString key = DraftsTimeGroups::weekKeyFor(kNow.addDays(-20));
   p.click("portfolio_settimana_" + key);
   EXPECT_TRUE(p.state()._settimaneChiuse.contains(key)) << "a head ignores taps while searching";
+}
+
+TEST(PortfolioWorkspace, AReferenceTileDrawsItsPictureWithRoundedCorners) {
+  Portfolio p;
+  QImage green(40, 40, QImage::Format_ARGB32);
+  green.fill(Qt::green);
+  ASSERT_TRUE(p.stores->references().addReference(uiImageToPngBytes(green).value(), "fineline", {}).ok());
+  p.state()._load();
+  p.settle();
+  p.page()._cambiaVoce(PortfolioVoce::riferimenti);
+  p.settle();
+  const QString id = testoDiRiga(p.state()._references.at(0), "id");
+  QWidget* tile = p.find("portfolio_riferimento_" + id);
+  ASSERT_TRUE(tile);
+  const QImage drawn = tile->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(drawn.rect().center()), QColor(Qt::green));
+  EXPECT_NE(drawn.pixelColor(0, 0), QColor(Qt::green)) << "the corner is rounded off";
 }
 
 TEST(PortfolioWorkspace, AWorksPanelOffersItsDraftsTimeLapseOnlyWhenItNamesOne) {
