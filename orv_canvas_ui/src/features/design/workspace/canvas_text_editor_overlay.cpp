@@ -138,13 +138,20 @@ QColor CanvasTextEditorOverlay::coloreCursore() const {
   return campo_->coloreCursore();
 }
 
-void CanvasTextEditorOverlay::applicaStile() {
+void CanvasTextEditorOverlay::applicaStile(bool contenutoNuovo) {
   const TextElement& t = *aperto_.testo;
   const TextStyle style = t._textStyle();
   QFont font = style.font();
   // The field lays the text out in canvas units, as the canvas does.
   const double dpi = campo_->logicalDpiY() > 0 ? campo_->logicalDpiY() : 96;
   font.setPointSizeF(std::max(1.0, style.fontSize) * 72.0 / dpi);
+  // Restyling the whole document lays it out again: a key that only adds characters,
+  // typed in the style the field already has, leaves it as it is.
+  const QString stile = font.key() + QLatin1Char('|') + QString::number(t.color) + QLatin1Char('|') +
+                        QString::number(int(t.textAlign)) + QLatin1Char('|') +
+                        QString::number(style.lineHeight, 'g', 17);
+  if (!contenutoNuovo && stile == stileApplicato_ && !campo_->document()->isEmpty()) return;
+  stileApplicato_ = stile;
   campo_->document()->setDefaultFont(font);
   campo_->setFont(font);
   campo_->setColoreCursore(coloreDelCursore(t.color));
@@ -174,9 +181,9 @@ void CanvasTextEditorOverlay::applicaStile() {
   scrivendo_ = before;
 }
 
-void CanvasTextEditorOverlay::mostraContenuto() {
+bool CanvasTextEditorOverlay::mostraContenuto() {
   const QString content = aperto_.testo->text;
-  if (campo_->toPlainText() == content) return;
+  if (campo_->toPlainText() == content) return false;
   const int caret = std::clamp(campo_->textCursor().position(), 0, static_cast<int>(content.size()));
   const bool before = std::exchange(scrivendo_, true);
   campo_->setPlainText(content);
@@ -184,12 +191,13 @@ void CanvasTextEditorOverlay::mostraContenuto() {
   cursor.setPosition(caret);
   campo_->setTextCursor(cursor);
   scrivendo_ = before;
+  return true;
 }
 
 void CanvasTextEditorOverlay::ricostruisci() {
   if (!aperto_.testo) return;
-  mostraContenuto();
-  applicaStile();
+  // Content set from elsewhere comes without the style of the characters.
+  applicaStile(mostraContenuto());
   const double width = aperto_.testo->wrapWidthForCanvas(aperto_.dimensioneTela);
   campo_->document()->setTextWidth(width);
   const double line = aperto_.testo->_textStyle().lineHeight * std::max(1.0, aperto_.testo->fontSize);

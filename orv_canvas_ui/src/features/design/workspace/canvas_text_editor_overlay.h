@@ -72,8 +72,10 @@ class CanvasTextEditorOverlay : public QWidget {
   std::shared_ptr<DesignScreenBridge> bridge() const;
   // The field's box on screen, in global coordinates.
   QRectF rettangoloSuSchermo() const;
-  void applicaStile();
-  void mostraContenuto();
+  // `contenutoNuovo`: the content was just set whole, so its characters need the style again.
+  void applicaStile(bool contenutoNuovo);
+  // Shows the text's content when the field holds another; whether it did.
+  bool mostraContenuto();
   void chiudi();
   void prendiIlFuoco();
   void dopoQuestoFrame();
@@ -88,6 +90,8 @@ class CanvasTextEditorOverlay : public QWidget {
   double ultimoBordoDestro_;
   QPointF spostamento_;
   bool scrivendo_ = false;
+  // The style the field's characters were last given.
+  QString stileApplicato_;
   AliveFlag alive_;
 };
 

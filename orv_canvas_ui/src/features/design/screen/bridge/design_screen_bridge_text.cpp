@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/text/design_screen_text_transform.h"
 #include "orv_canvas_ui/src/features/design/text/custom_font_store.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
+#include "orv_canvas_ui/src/features/design/text/testo_identico.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -146,23 +147,41 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
   // Alignment belongs to a text: with none edited there is nothing to align.
   bridge.setTextAlign =
       setter([](TextElement& t, TextAlign v) { t.textAlign = v; }, [](DesignScreenState&, TextAlign) {});
+  // The box the last key left, so the next key need not lay the text out twice.
+  struct UltimaScatola {
+    std::optional<TextElement> testo;
+    QSizeF foglio;
+    QRectF scatola;
+  };
   // Typing changes the characters only: no undo step, and no publication after its redraw;
   // the typed count tells the other field (caret or panel) to show them.
-  bridge.setTextContent = [s, alive](const QString& content) {
+  bridge.setTextContent = [s, alive, ultima = std::make_shared<UltimaScatola>()](const QString& content) {
     if (!alive.isAlive()) return;
     const TextElementPtr edited = s->_testoInModifica;
     if (!edited || edited->text == content) return;
     // Only the text's pixels change, inside its box before and after (a glyph may reach a
     // little past its advance): the canvas paints that box alone again.
     const QSizeF sheet = DesignScreenCanvasArea(*s)._activeSheetContentSize();
-    QRectF box = edited->boundsOnCanvas(sheet);
+    const bool known = ultima->testo && ultima->foglio == sheet && ultima->testo->id == edited->id &&
+                       testoIdentico(*ultima->testo, *edited);
+    QRectF box = known ? ultima->scatola : edited->boundsOnCanvas(sheet);
     edited->text = content;
     std::optional<DesignScreenState::CambioNelFoglio> changed;
     if (const std::optional<SedeDelTesto> sede = DesignScreenTextTransform(*s)._sedeDelTesto(edited)) {
-      DesignScreenRaster raster(*s);
-      raster._invalidateLayerCache(sede->layerId);
-      raster._flushLayerRasterCacheForLiveEdit(sede->layerId);
-      box |= edited->boundsOnCanvas(sheet);
+      // While the caret field shows the text, the layer's raster holds none of its texts (the
+      // canvas paints them live, leaving that one out): the keys change no baked pixel.
+      ProviderContainer* container = s->_container();
+      const std::optional<EditorTestoAperto>* open =
+          container && !container->isDisposed() ? &container->notifier(editorTestoInCanvasProvider)->state()
+                                                : nullptr;
+      if (!open || !*open || (*open)->testo != edited) {
+        DesignScreenRaster raster(*s);
+        raster._invalidateLayerCache(sede->layerId);
+        raster._flushLayerRasterCacheForLiveEdit(sede->layerId);
+      }
+      const QRectF after = edited->boundsOnCanvas(sheet);
+      *ultima = UltimaScatola{*edited, sheet, after};
+      box |= after;
       const double reach = 0.25 * std::max(edited->fontSize, 0.0) + 2;
       const DesignLayerListPtr layers = CanvasStateAccessors(*s)._docLayers();
       int strato = 0;
