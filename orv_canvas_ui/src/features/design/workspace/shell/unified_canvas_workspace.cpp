@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/pillola_attesa_ai.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
@@ -89,8 +90,7 @@ void UnifiedCanvasWorkspace::buildStack() {
                [s] { WorkspaceNavController(*s)._closeStencilLiveCamera(); }, this));
   addLayer(WorkspaceStackLayer::aiResultsStrip,
            new WorkspaceSectionPanel(QStringLiteral("workspace.ai_strip"), {}, this));
-  addLayer(WorkspaceStackLayer::aiWaitPill,
-           new WorkspaceSectionPanel(QStringLiteral("workspace.ai_wait"), {}, this));
+  addLayer(WorkspaceStackLayer::aiWaitPill, new PillolaAttesaAiOverlay(s->container, s->timers(), this));
   buildChrome();
   PortfolioWorkspace::Comandi comandi{
       .close = close,
