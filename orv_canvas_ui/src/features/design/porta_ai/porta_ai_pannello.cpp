@@ -430,9 +430,7 @@ void PortaAiPannello::_indietro() {
 QWidget* PortaAiPannello::_comeNelPopup(const std::function<QWidget*(QWidget*)>& build) {
   if (!build) return new QWidget(body_);
   auto* marker = new DentroPopupSpostabile(nullptr, body_);
-  auto* inner = new QVBoxLayout(marker);
-  inner->setContentsMargins(0, 0, 0, 0);
-  if (QWidget* panel = build(marker)) inner->addWidget(panel);
+  if (QWidget* panel = build(marker)) marker->layout()->addWidget(panel);
   return marker;
 }
 
@@ -513,7 +511,7 @@ QWidget* PortaAiPannello::_pannelloVarianti() {
   QWidget* panel = parts.panel;
   QVBoxLayout* column = parts.column;
   const std::shared_ptr<ValueNotifier<ImageGenTier>> qualita = parts.qualita;
-  auto fantasia = std::make_shared<double>(0.5);
+  auto fantasia = std::make_shared<double>(0.45);
   QLabel* creativity = testo(QString(), 12, false, QStringLiteral("#0D1117"), panel);
   creativity->setObjectName(QStringLiteral("porta_ai_fantasia"));
   const auto showCreativity = [creativity, fantasia] {
@@ -525,7 +523,7 @@ QWidget* PortaAiPannello::_pannelloVarianti() {
   auto* slider = new QSlider(Qt::Horizontal, panel);
   slider->setObjectName(QStringLiteral("porta_ai_fantasia_cursore"));
   slider->setRange(0, 100);
-  slider->setValue(50);
+  slider->setValue(45);
   QObject::connect(slider, &QSlider::valueChanged, panel, [fantasia, showCreativity](int v) {
     *fantasia = v / 100.0;
     showCreativity();

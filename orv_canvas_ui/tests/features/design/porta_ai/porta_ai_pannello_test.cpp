@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsEffect>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/json.h"
 
@@ -159,7 +161,7 @@ TEST_F(PortaAiTest, SubPanelsStartTheirActionsWithTheirChoicesAndCollapseOrRetur
   QTest::mouseClick(find("porta_ai_vai_varianti"), Qt::LeftButton);
   find<QLineEdit>("porta_ai_varianti_parole")->clear();
   QTest::mouseClick(find("porta_ai_vai_varianti"), Qt::LeftButton);
-  EXPECT_EQ(calls, (QStringList{"variant:finalDrawing:more roses:0.5", "variant:finalDrawing::0.5"}));
+  EXPECT_EQ(calls, (QStringList{"variant:finalDrawing:more roses:0.45", "variant:finalDrawing::0.45"}));
   EXPECT_EQ(find("porta_ai_vai_varianti")->text(), tr("porta_ai.varianti_altra"));
   EXPECT_FALSE(find<QLabel>("porta_ai_varianti_scegli")->isHidden());
   EXPECT_EQ(PortaAiPannello::aperto().value(), VoceAi::varianti) << "the sub-panel stays for more variants";
@@ -176,6 +178,19 @@ TEST_F(PortaAiTest, SubPanelsStartTheirActionsWithTheirChoicesAndCollapseOrRetur
   QTest::mouseClick(find("porta_ai_vai_fotoFinale"), Qt::LeftButton);
   EXPECT_EQ(calls, QStringList{"foto:draft:forearm, daylight:grid"})
       << "back on the tiles before the job starts";
+
+  // The generate tile shows the editor's generate panel in its popup form.
+  bridge()->buildGeneraChromePanel = [](QWidget* parent) -> QWidget* {
+    auto* made = new QLabel(QStringLiteral("genera"), parent);
+    made->setObjectName(QStringLiteral("pannello_genera"));
+    return made;
+  };
+  tapTile("genera");
+  const auto* generate = find<QLabel>("pannello_genera");
+  ASSERT_NE(generate, nullptr);
+  EXPECT_TRUE(DentroPopupSpostabile::di(generate));
+  EXPECT_GE(generate->parentWidget()->layout()->indexOf(generate), 0) << "laid out in the card";
+  QTest::mouseClick(find<QWidget>("porta_ai_indietro"), Qt::LeftButton);
 
   // One-step tiles collapse the card, also when the editor offers no action.
   calls.clear();

@@ -1,17 +1,23 @@
 #pragma once
 
-// The AI stencil of the stencil tool: the selected design (or, in the stencil section, the
-// stencil sheet's placement) sent as an AI stencil with the tool's line weight, realism and
-// quality.
+// The one-step AI actions on the selection: the AI stencil of the stencil tool (or, in the
+// stencil section, the stencil sheet's placement) with the tool's line weight, realism and
+// quality; a variant with the artist's words and creativity; a reference clean-up. Each
+// captures the selection, sends its image job and puts the result where it belongs.
 
 #include <qcoro/qcorotask.h>
 
+#include <QString>
+#include <functional>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "platform/src/json_fwd.h"
 
 namespace orv::ui {
+
+struct AiImageJobSubmit;
 
 class DesignScreenAiTools {
  public:
@@ -23,6 +29,24 @@ class DesignScreenAiTools {
   // the selection on white as an AI stencil image job; without a selection the artist is
   // asked to select something first.
   QCoro::Task<void> _applyStencil(std::optional<ImageGenTier> tier = std::nullopt);
+  // A variant of the selection at the tier, with the words (none when blank) and the
+  // creativity taken to 0..1; the result goes to the front of the personal ready list as
+  // "Variante" and the number of variant layers plus one.
+  QCoro::Task<void> _applyVarianteWithParams(ImageGenTier tier, std::optional<QString> prompt,
+                                             double creativity);
+  // A clean reference redraw of the selection in the selected style at the tier; the result
+  // goes to the front of the personal ready list.
+  QCoro::Task<void> _applyReferenceWithQuality(ImageGenTier tier);
+
+  // Captures the selection (on white when asked; the artist is asked to select something
+  // when there is none), builds the payload around it and sends the job; errors of the
+  // submission are notices.
+  QCoro::Task<void> _inviaSelezione(std::function<Json(const QString& reference)> payload, QString label,
+                                    AiImageJobSubmit submit, bool suBianco = false);
+  // A finished personal result at the front of the ready list, with an id of the prefix and
+  // the time; published and counted as one use of the operation.
+  void _aggiungiPersonale(const QString& prefix, const QString& label, const QString& url,
+                          const QString& operation);
 
  private:
   DesignScreenState& s_;

@@ -228,4 +228,16 @@ std::optional<QString> DesignScreenSettingsAiCapture::_uiImageToBase64(const QIm
   return AiUploadImage::dataUrlPerInvio(png, etichetta);
 }
 
+QString DesignScreenSettingsAiCapture::_referenceAiPromptSuffix(double lineWeight, double greyWash) {
+  const double line = std::clamp(lineWeight, 0.0, 1.0);
+  const double wash = std::clamp(greyWash, 0.0, 1.0);
+  const QString lines = line < 0.35  ? QStringLiteral("Keep original line weight and detail.")
+                        : line > 0.7 ? QStringLiteral("Use very clean, crisp fineline outlines.")
+                                     : QStringLiteral("Use clean readable outlines.");
+  const QString greys = wash < 0.35  ? QStringLiteral("Minimal soft grey wash.")
+                        : wash > 0.7 ? QStringLiteral("Rich soft grey wash and smooth tonal transitions.")
+                                     : QStringLiteral("Controlled soft grey wash.");
+  return lines + QLatin1Char(' ') + greys + QStringLiteral(" Preserve exact subject, pose and composition.");
+}
+
 }  // namespace orv::ui

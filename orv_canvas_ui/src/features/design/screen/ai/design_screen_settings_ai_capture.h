@@ -37,6 +37,9 @@ class DesignScreenSettingsAiCapture {
   // or images together with a selected area in object select, a closed contour of at least
   // 3 points while drawing a contour, or content bounds of its own.
   bool _hasToolSelectionTarget() const;
+  // The line and wash sentences of a reference clean-up (both values taken to 0..1), then
+  // the sentence that keeps the subject.
+  static QString _referenceAiPromptSuffix(double lineWeight, double greyWash);
   // Whether generate may send the selection as its reference: a selected image with
   // pixels, or a drawn contour.
   bool _generaUsaRiferimento() const;

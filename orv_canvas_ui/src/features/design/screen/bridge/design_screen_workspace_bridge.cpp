@@ -235,6 +235,15 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
     if (alive.isAlive()) [[maybe_unused]]
       auto run = DesignScreenAiTools(*state)._applyStencil();
   };
+  bridge->applyVariantWithParams = [state, alive](ImageGenTier tier, const QString& prompt, double strength) {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto run = DesignScreenAiTools(*state)._applyVarianteWithParams(
+          tier, prompt.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(prompt), strength);
+  };
+  bridge->applyReferenceWithQuality = [state, alive](ImageGenTier tier) {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto run = DesignScreenAiTools(*state)._applyReferenceWithQuality(tier);
+  };
   bridge->addImageAtSizeMmFromPngBytes =
       [state, alive](const QByteArray& png, const std::optional<QString>& name, double widthMm,
                      double heightMm, bool artoSteso, const std::optional<ArtoConoCm>& artoCono) {

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "orv_canvas_ui/src/features/design/ai/ai_image_prompts.h"
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/records/pending_job_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
@@ -60,6 +62,15 @@ class AiJobsFlowTest : public testing::AiEditorTest {
     return load ? load->pendingJobs.size() : 0;
   }
   fs::path folder() const { return drafts.draftDirectory(kDraft); }
+  // A 300 x 200 photo of these pixels on the active layer, selected.
+  static void selectPhoto(DesignScreenState& s, const QImage& pixels) {
+    CanvasStateAccessors a(s);
+    auto photo = std::make_shared<ImageElement>();
+    photo->size = QSizeF(300, 200);
+    photo->image = pixels;
+    a._activeLayer()->images.push_back(photo);
+    a._selectedImageId(photo->id);
+  }
 
   static inline const QString kDraft = QStringLiteral("1766100000000000");
   static constexpr std::int64_t kNowUs = 1'766'100'000'000'000;
@@ -71,13 +82,9 @@ TEST_F(AiJobsFlowTest, ASelectedPhotoGoesAsTheReferenceShrunkToTheLongSideOnlyWh
   current = s.get();
   CanvasStateAccessors a(*s);
   ASSERT_TRUE(a._activeLayer());
-  auto photo = std::make_shared<ImageElement>();
-  photo->size = QSizeF(300, 200);
   QImage pixels(3000, 2000, QImage::Format_ARGB32_Premultiplied);
   pixels.fill(Qt::transparent);
-  photo->image = pixels;
-  a._activeLayer()->images.push_back(photo);
-  a._selectedImageId(photo->id);
+  selectPhoto(*s, pixels);
   const DesignScreenSettingsAiCapture capture(*s);
   EXPECT_TRUE(capture._generaUsaRiferimento());
 
@@ -314,6 +321,85 @@ TEST_F(AiJobsFlowTest, TheOpenMeshHandleIsTheProjectsOneMeshRecordWhileTheEditor
   DesignScreenAiJobs(*other)._sganciaGanciManigliaMesh();
   EXPECT_FALSE(mesh->onManigliaAperta);
   EXPECT_FALSE(mesh->onManigliaChiusa);
+}
+
+TEST(AiImagePromptsTest, VariantNotesAndReferenceSentencesFollowTheirBands) {
+  EXPECT_EQ(AiImagePrompts::variant(QStringLiteral("   ")), QString());
+  EXPECT_EQ(AiImagePrompts::variant(QStringLiteral(" roses "), QStringLiteral("fineline")),
+            QStringLiteral("roses Keep the fineline style."));
+  EXPECT_TRUE(AiImagePrompts::fotoFinaleSulCorpo(QStringLiteral("  on the forearm "))
+                  .endsWith(QStringLiteral("position on the body. Notes from the artist: on the forearm")));
+  EXPECT_TRUE(
+      AiImagePrompts::fotoFinaleSulCorpo(QStringLiteral("  ")).endsWith(QStringLiteral("on the body.")));
+  const struct {
+    double line, wash;
+    const char* expected;
+  } bands[] = {
+      {0.35, 0.7, "Use clean readable outlines. Controlled soft grey wash."},
+      {0.71, 0.71,
+       "Use very clean, crisp fineline outlines. Rich soft grey wash and smooth tonal transitions."},
+      {0.34, -3, "Keep original line weight and detail. Minimal soft grey wash."},
+  };
+  for (const auto& b : bands)
+    EXPECT_EQ(
+        DesignScreenSettingsAiCapture::_referenceAiPromptSuffix(b.line, b.wash),
+        QString::fromLatin1(b.expected) + QStringLiteral(" Preserve exact subject, pose and composition."))
+        << b.line;
+}
+
+// A variant and a reference clean-up of the selected photo send their fields in order and
+// put their result at the front of the personal ready list, out of the job list.
+TEST_F(AiJobsFlowTest, AVariantAndAReferenceOfTheSelectionLandInTheReadyList) {
+  auto s = editor();
+  current = s.get();
+  DesignScreenAiTools tools(*s);
+  orv::testing::waitTask(tools._applyVarianteWithParams(ImageGenTier::draft, std::nullopt, 0.5));
+  EXPECT_TRUE(backend.requestsTo("POST", "/canvas/v1/jobs").empty()) << "nothing selected, nothing sent";
+
+  QImage pixels(300, 200, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::red);
+  selectPhoto(*s, pixels);
+  const auto posted = [&](std::size_t i) {
+    EXPECT_TRUE(waitUntil([&] { return backend.requestsTo("POST", "/canvas/v1/jobs").size() > i; }));
+    return Json::parse(backend.requestsTo("POST", "/canvas/v1/jobs").at(i).body)["payload"];
+  };
+  const auto keys = [](const Json& payload) {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : payload.items()) names.push_back(key);
+    return std::vector<std::string>(names.begin(), names.begin() + 5);
+  };
+
+  orv::testing::waitTask(
+      tools._applyVarianteWithParams(ImageGenTier::finalDrawing, QStringLiteral("  thorns "), 1.4));
+  const Json variant = posted(0);
+  EXPECT_EQ(keys(variant), (std::vector<std::string>{"prompt", "mode", "variant_creativity",
+                                                     "reference_image_base64", "image_model"}));
+  EXPECT_EQ(variant["prompt"], "thorns");
+  EXPECT_EQ(variant["mode"], "variant");
+  EXPECT_EQ(variant["variant_creativity"], 1.0);
+  EXPECT_EQ(variant["image_quality"], "high");
+  while (AiJobService::maniglieInCorso().contiene(QStringLiteral("job-1"))) step("job-1");
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(*s);
+  ASSERT_EQ(ai->_personalReadyItems.size(), 1u);
+  EXPECT_TRUE(ai->_personalReadyItems.front().id.startsWith(QStringLiteral("var_")));
+  EXPECT_EQ(ai->_personalReadyItems.front().label, QStringLiteral("Variante 1"));
+  EXPECT_FALSE(ai->_personalReadyItems.front().imageUrl.isEmpty());
+  EXPECT_TRUE(listed("job-1").jobId.isEmpty()) << "a personal result leaves the job list";
+
+  orv::testing::waitTask(tools._applyReferenceWithQuality(ImageGenTier::draft));
+  const Json reference = posted(1);
+  EXPECT_EQ(keys(reference),
+            (std::vector<std::string>{"prompt", "mode", "style", "reference_image_base64", "image_model"}));
+  EXPECT_EQ(
+      reference["prompt"],
+      "Professional tattoo reference cleanup. Use very clean, crisp fineline outlines. Controlled soft grey "
+      "wash. Preserve exact subject, pose and composition.");
+  EXPECT_EQ(reference["style"], "fineline");
+  EXPECT_EQ(reference["image_quality"], "low");
+  EXPECT_EQ(reference["image_size"], "1024x1024");
+  while (AiJobService::maniglieInCorso().contiene(QStringLiteral("job-2"))) step("job-2");
+  ASSERT_EQ(ai->_personalReadyItems.size(), 2u);
+  EXPECT_TRUE(ai->_personalReadyItems.front().id.startsWith(QStringLiteral("ref_"))) << "newest first";
 }
 
 TEST_F(AiJobsFlowTest, ReportsAfterTheEditorClosedTouchNothingOfIt) {
