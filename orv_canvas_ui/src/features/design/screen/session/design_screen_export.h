@@ -79,7 +79,9 @@ class DesignScreenExport {
   // One sheet (the mannequin layers on the mannequin canvas) drawn off-screen by the CPU
   // painter from baked layer rasters, as PNG carrying its print resolution in one pHYs
   // chunk; nothing when the sheet is missing, a side is below one pixel or drawing fails.
-  // Holds one photo pin of the memory budget for its whole run.
+  // The picture is recorded at once and drawn and encoded on a worker; its bytes come
+  // back even when the editor closed meanwhile. Holds one photo pin of the memory budget
+  // for its whole run.
   QCoro::Task<std::optional<QByteArray>> _exportCanvas(ExportCanvasOptions options = {});
   // The sheet an export of that section (or of the current one) draws.
   int _exportTargetSheetIdx(bool preferActiveFloatingSheet = false,
