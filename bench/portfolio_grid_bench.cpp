@@ -1,7 +1,8 @@
 // The portfolio's grid and its load. Scrolling a section of 5,000 draft cards one step at a
 // time, counting the card widgets each step builds (about the tiles that come into view)
 // and timing the step's frame, beside a bare QListView in icon mode over the same 5,000
-// items; and a full load of 5,000 drafts and 500 works beside parsing the four index texts.
+// items; and a full load of 5,000 drafts and 500 works beside parsing the four index texts,
+// once with the indexes as the last load read them and once after each change of the drafts'.
 
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
@@ -21,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_lista.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "platform/src/json.h"
@@ -102,49 +104,87 @@ BENCHMARK(BM_ScrollFiveThousandDraftCardsBesideAnIconListView)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 
-void BM_LoadFiveThousandDraftsAndFiveHundredWorksBesideParsingTheIndexes(benchmark::State& state) {
+// The library's index texts in memory: 5,000 drafts and 500 works, and no references.
+struct Biblioteca {
   QTemporaryDir dir;
-  auto prefs = std::make_shared<orv::MemoryPreferences>();
-  Json drafts = Json::array(), works = Json::array();
-  for (int i = 0; i < kCards; ++i) drafts.push_back(draft(i));
-  for (int i = 0; i < 500; ++i) {
-    Json work = draft(kCards + i);
-    work["category"] = "portfolio";
-    work["galleryCategory"] = "general";
-    works.push_back(work);
-  }
+  std::shared_ptr<orv::MemoryPreferences> prefs = std::make_shared<orv::MemoryPreferences>();
   const QString draftsKey = QStringLiteral("orv_canvas_drafts_entries_v1::ns");
   const QString worksKey = QStringLiteral("orv_canvas_portfolio_entries_v1::ns");
   const QString referencesKey = QStringLiteral("orv_canvas_reference_library_v1::ns");
-  (void)prefs->setString(draftsKey, QString::fromStdString(drafts.dump()));
-  (void)prefs->setString(worksKey, QString::fromStdString(works.dump()));
-  (void)prefs->setString(referencesKey, QStringLiteral("[]"));
-  auto stores =
-      std::make_shared<orv::ui::LibraryStores>(prefs, dir.path().toStdString(), QStringLiteral("ns"));
-  orv::ManualTimerService timers;
-  orv::ui::_PortfolioWorkspaceState screen({.stores = stores, .timers = &timers}, nullptr);
-  QCoro::waitFor(screen._load());
-  orv::bench::SideBySide sides;
-  for (auto _ : state) {
-    auto started = Clock::now();
-    QCoro::waitFor(screen._load());
-    const double ours = orv::bench::secondsSince(started);
-    started = Clock::now();
+  // The drafts' text, and the same with one title changed, as after an edit.
+  QString draftsText, draftsTextEdited;
+  std::shared_ptr<orv::ui::LibraryStores> stores;
+
+  Biblioteca() {
+    Json drafts = Json::array(), works = Json::array();
+    for (int i = 0; i < kCards; ++i) drafts.push_back(draft(i));
+    for (int i = 0; i < 500; ++i) {
+      Json work = draft(kCards + i);
+      work["category"] = "portfolio";
+      work["galleryCategory"] = "general";
+      works.push_back(work);
+    }
+    draftsText = QString::fromStdString(drafts.dump());
+    drafts[0]["title"] = "Progetto rinominato";
+    draftsTextEdited = QString::fromStdString(drafts.dump());
+    (void)prefs->setString(draftsKey, draftsText);
+    (void)prefs->setString(worksKey, QString::fromStdString(works.dump()));
+    (void)prefs->setString(referencesKey, QStringLiteral("[]"));
+    stores = std::make_shared<orv::ui::LibraryStores>(prefs, dir.path().toStdString(), QStringLiteral("ns"));
+  }
+
+  std::size_t parseTheFourTexts() const {
     std::size_t parsed = 0;
     for (const QString& key :
          {draftsKey, worksKey, referencesKey, QStringLiteral("orv_canvas_draft_piles_v1::ns")}) {
       parsed += orv::ui::CloudIndexMerge::righeDaJson(prefs->getString(key)).size();
     }
+    return parsed;
+  }
+};
+
+// `edited`: the drafts' index changes before every load, as after each save, so the load
+// decodes it afresh; otherwise every load reads the texts the one before read.
+void loadBesideParsing(benchmark::State& state, bool edited) {
+  Biblioteca library;
+  orv::ManualTimerService timers;
+  orv::ui::_PortfolioWorkspaceState screen({.stores = library.stores, .timers = &timers}, nullptr);
+  QCoro::waitFor(screen._load());
+  orv::bench::SideBySide sides;
+  int step = 0;
+  for (auto _ : state) {
+    if (edited) {
+      (void)library.prefs->setString(library.draftsKey,
+                                     ++step % 2 ? library.draftsTextEdited : library.draftsText);
+    }
+    auto started = Clock::now();
+    QCoro::waitFor(screen._load());
+    const double ours = orv::bench::secondsSince(started);
+    started = Clock::now();
+    const std::size_t parsed = library.parseTheFourTexts();
     const double theirs = orv::bench::secondsSince(started);
-    if (!orv::bench::didWork(
-            state, screen._drafts.size() == kCards && screen._gallery.size() == 500 && parsed == 5500,
-            "the load or the parse did not read every row"))
+    const bool renamed = orv::ui::testoDiRiga(screen._drafts.front(), "title") == "Progetto rinominato";
+    if (!orv::bench::didWork(state,
+                             screen._drafts.size() == kCards && screen._gallery.size() == 500 &&
+                                 parsed == 5500 && (!edited || renamed == (step % 2 == 1)),
+                             "the load or the parse did not read every row, or missed the edit"))
       break;
     sides.add(state, ours, theirs);
   }
   sides.report(state, "load", "parse");
 }
+
+void BM_LoadFiveThousandDraftsAndFiveHundredWorksBesideParsingTheIndexes(benchmark::State& state) {
+  loadBesideParsing(state, false);
+}
 BENCHMARK(BM_LoadFiveThousandDraftsAndFiveHundredWorksBesideParsingTheIndexes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadAfterEachDraftsIndexChangeBesideParsingTheIndexes(benchmark::State& state) {
+  loadBesideParsing(state, true);
+}
+BENCHMARK(BM_LoadAfterEachDraftsIndexChangeBesideParsingTheIndexes)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
