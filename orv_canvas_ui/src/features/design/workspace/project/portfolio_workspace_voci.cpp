@@ -299,14 +299,17 @@ void PortfolioScheda::startDrag() {
   auto* data = new QMimeData();
   data->setData(QString::fromLatin1(kMime), id_.toUtf8());
   drag->setMimeData(data);
+  // The whole image, scaled into the pointer's 110 × 146 box.
   QPixmap picture(110, 146);
   picture.fill(Qt::transparent);
-  {
+  if (thumb_) {
+    const QPixmap image =
+        thumb_->grab().scaled(picture.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter p(&picture);
     p.setOpacity(0.85);
-    if (thumb_) thumb_->render(&p, QPoint(), QRegion(), RenderFlag::DrawChildren);
+    p.drawPixmap((picture.width() - image.width()) / 2, (picture.height() - image.height()) / 2, image);
   }
-  drag->setPixmap(picture.scaled(110, 146, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  drag->setPixmap(picture);
   dragged_ = true;
   frame_->update();
   const QPointer<PortfolioScheda> self(this);
