@@ -1,16 +1,42 @@
 #include "zr_design/src/core/theme/scheda_su_velo.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zr {
 namespace {
 
 constexpr int kMargin = 24;
+
+// Sizes the card to the veil: as wide as it may be, as tall as its text needs, scrolling
+// only when the veil is shorter than that.
+class MisuraScheda final : public QObject {
+ public:
+  MisuraScheda(QScrollArea* scroll, QWidget* card, int larghezzaMassima, QObject* parent)
+      : QObject(parent), scroll_(scroll), card_(card), larghezzaMassima_(larghezzaMassima) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const QWidget* velo = static_cast<QWidget*>(watched);
+      const int width = std::max(0, std::min(larghezzaMassima_, velo->width() - 2 * kMargin));
+      const int needed =
+          card_->hasHeightForWidth() ? card_->heightForWidth(width) : card_->sizeHint().height();
+      scroll_->setFixedSize(width, std::max(0, std::min(needed, velo->height() - 2 * kMargin)));
+    }
+    return false;
+  }
+
+ private:
+  QScrollArea* scroll_;
+  QWidget* card_;
+  int larghezzaMassima_;
+};
 
 QLabel* riga(const RigaScheda& testo, QWidget* parent) {
   auto* label = new QLabel(testo.testo, parent);
@@ -65,7 +91,8 @@ QWidget* schedaSuVelo(const SchedaSuVelo& scheda, QWidget* parent) {
   }
   column->addLayout(row);
   scroll->setWidget(card);
-  scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  velo->installEventFilter(new MisuraScheda(scroll, card, scheda.larghezzaMassima, velo));
   outer->addStretch(1);
   outer->addWidget(scroll, 0, Qt::AlignHCenter);
   outer->addStretch(1);

@@ -1,6 +1,7 @@
 #include "zr_design/src/features/settings/canvas_popup_system_section.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
@@ -11,6 +12,8 @@
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
+#include "zr_design/src/features/settings/canvas_settings_popup_nav.h"
+#include "zr_design/src/features/settings/version_update_settings_card.h"
 
 namespace zr {
 
@@ -69,15 +72,29 @@ void CanvasPopupSystemSection::build() {
 
   layout_->addWidget(new orv::ui::SettingsThinDivider(this));
   layout_->addWidget(new orv::ui::SettingsSectionLabel(s.t(QStringLiteral("settings.version_title")), this));
-  // The version card is not part of this studio yet, so the row only shows the version.
-  auto* version =
-      new orv::ui::SettingsNavRow(QIcon::fromTheme(QStringLiteral("system-software-update")),
-                                  s.t(QStringLiteral("settings.version_title")),
-                                  s.t(QStringLiteral("settings.version_installed")) + QStringLiteral(": ") +
-                                      versione_.value_or(QStringLiteral("…")),
-                                  {}, QIcon(), this);
+  const QIcon icon = QIcon::fromTheme(QStringLiteral("system-software-update"));
+  auto* version = new orv::ui::SettingsNavRow(
+      icon, s.t(QStringLiteral("settings.version_title")),
+      s.t(QStringLiteral("settings.version_installed")) + QStringLiteral(": ") +
+          versione_.value_or(QStringLiteral("…")),
+      [this, icon, title = s.t(QStringLiteral("settings.version_title"))] { _openVersionPanel(icon, title); },
+      QIcon::fromTheme(QStringLiteral("go-next")), this);
   version->setObjectName(QStringLiteral("impostazioni_versione"));
   layout_->addWidget(version);
+}
+
+void CanvasPopupSystemSection::_openVersionPanel(const QIcon& icon, const QString& title) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("impostazioni_versione_pannello"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* inset = new QWidget;
+  auto* column = new QVBoxLayout(inset);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->addWidget(new VersionUpdateSettingsCard(inset));
+  column->addStretch(1);
+  scroll->setWidget(inset);
+  CanvasSettingsPopupNav::show(this, scroll, icon, title);
 }
 
 }  // namespace zr

@@ -3,6 +3,7 @@
 // The system section the host adds to the editor's general settings: the language of the
 // whole application as six chips, and the installed version.
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -29,6 +30,8 @@ class CanvasPopupSystemSection final : public QWidget {
 
  private:
   void build();
+  // The version card in the application's one settings panel.
+  void _openVersionPanel(const QIcon& icon, const QString& title);
 
   orv::ProviderContainer& container_;
   std::optional<QString> versione_;

@@ -85,6 +85,10 @@ bool SettingsPopupShell::eventFilter(QObject* watched, QEvent* event) {
     const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
     auto* target = qobject_cast<QWidget*>(watched);
     const bool onCard = mover_->geometry().contains(at);
+    // A press in a panel opened over this one is not a press outside.
+    for (QWidget* over = target; over; over = over->parentWidget()) {
+      if (over != this && dynamic_cast<SettingsPopupShell*>(over)) return false;
+    }
     if (target && target->window() == window() && !onCard && !isAncestorOf(target) && !closed_) {
       closed_ = true;  // a press passes the filter once per widget it travels through
       options_.onClose();
