@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -134,6 +137,14 @@ void CanvasSheetCard::paintEvent(QPaintEvent*) {
 CanvasDialogBarrier* openCanvasDialogBarrier(QWidget* context, const CanvasDialogOptions& options,
                                              std::function<void()> onDismiss) {
   QWidget* window = context ? context->window() : nullptr;
+  // A control shown in a graphics scene (a card over the canvas, maybe inside a scaled view
+  // itself in a scene) is a window of its own: the dialog goes over the window of the view
+  // that shows it, not inside the card.
+  for (int depth = 0; window && depth < 8; ++depth) {
+    const QGraphicsProxyWidget* proxy = window->graphicsProxyWidget();
+    if (!proxy || !proxy->scene() || proxy->scene()->views().isEmpty()) break;
+    window = proxy->scene()->views().front()->window();
+  }
   if (!window) return nullptr;
   auto* barrier = new CanvasDialogBarrier(window, options, std::move(onDismiss));
   barrier->holdRoute(CanvasPopupScope::retainFor(context));

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +130,30 @@ TEST(ShowCanvasDialogTest, ANameAskedFromAnotherWindowTakesTypingAtOnce) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_TRUE(answer.isFinished());
   EXPECT_EQ(answer.result(), std::optional<QString>(QStringLiteral("mio")));
+}
+
+// A card shown in a graphics scene, itself inside a scaled view shown in another scene,
+// opens its dialog over the whole window, not inside the card.
+TEST(ShowCanvasDialogTest, ACardInAGraphicsSceneOpensItsDialogOverTheWindow) {
+  Window w;
+  auto* outer = new QGraphicsView(&w.window);
+  outer->setScene(new QGraphicsScene(outer));
+  outer->setGeometry(0, 0, 400, 300);
+  auto* inner = new QGraphicsView;
+  inner->setScene(new QGraphicsScene(inner));
+  inner->resize(120, 80);
+  auto* card = new QWidget;
+  card->resize(100, 60);
+  inner->scene()->addWidget(card);
+  outer->scene()->addWidget(inner);
+  QFuture<std::optional<int>> answer = showCanvasDialog<int>(card, sevenButton);
+  ASSERT_NE(w.barrier(), nullptr) << "the barrier is the window's";
+  EXPECT_EQ(w.barrier()->size(), w.window.size());
+  auto* seven = w.barrier()->findChild<QPushButton*>(QStringLiteral("seven"));
+  ASSERT_NE(seven, nullptr);
+  QTest::mouseClick(seven, Qt::LeftButton);
+  ASSERT_TRUE(answer.isFinished());
+  EXPECT_EQ(answer.result(), std::optional<int>(7));
 }
 
 TEST(ShowCanvasDialogTest, NoWindowOrAWindowGoneAnswersNone) {
