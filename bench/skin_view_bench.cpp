@@ -1,7 +1,7 @@
 // One repaint of the proposal's skin view (1200 x 800, a 2048-px design multiplied onto the
-// painted limb inside its dashed frame, labels and handle) beside QPainter drawing the same
-// design, already scaled to its frame, alone onto an image of the view's size. Each
-// iteration checks that the design's colour reached the frame's centre.
+// painted limb inside its dashed frame, labels and handle), still and during a pinch, beside
+// QPainter drawing the same design, already scaled to its frame, alone onto an image of the
+// view's size. Each iteration checks that the design's colour reached the frame's centre.
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +62,25 @@ void BM_SkinViewRepaint(benchmark::State& state) {
   }
 }
 
+// The same repaint while a pinch changes the scale a little on every step.
+void BM_SkinViewRepaintDuringPinch(benchmark::State& state) {
+  app();
+  DatiPelle shown = dati();
+  orv::ui::DisegnoScalato cache;
+  QImage target(kView, QImage::Format_ARGB32_Premultiplied);
+  int step = 0;
+  for (auto _ : state) {
+    shown.posizione.scala = 0.9 + 0.004 * (step++ % 50);
+    target.fill(Qt::transparent);
+    {
+      orv::QPainterCanvas canvas(target);
+      orv::ui::_dipingiPelle(canvas, kView, shown, &cache);
+    }
+    if (!orv::bench::didWork(state, centreIsInked(target), "the design did not reach the view")) break;
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+
 void BM_QPainterScaledDesignAlone(benchmark::State& state) {
   app();
   const DatiPelle shown = dati();
@@ -82,6 +101,7 @@ void BM_QPainterScaledDesignAlone(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SkinViewRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinViewRepaintDuringPinch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterScaledDesignAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

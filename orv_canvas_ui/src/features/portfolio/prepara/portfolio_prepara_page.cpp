@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -152,7 +153,9 @@ QCoro::Task<> PortfolioPreparaPage::_caricaDisegno(QString id) {
 }
 
 void PortfolioPreparaPage::_caricaFoto() {
-  if (!proposta_.foto) return;
+  // The path comes with the index row, maybe from another machine: only a regular file is
+  // read (a pipe or a device could keep the read going forever).
+  if (!proposta_.foto || !QFileInfo(*proposta_.foto).isFile()) return;
   QImageReader reader(*proposta_.foto);
   reader.setAutoTransform(true);
   const QSize size = reader.size();

@@ -151,14 +151,40 @@ const QImage& DisegnoScalato::sfondo(QSizeF view, double deviceScale, const QIma
   return ground_;
 }
 
+const QImage& DisegnoScalato::etichetta(const QString& text, double deviceScale) {
+  const QString key = text + QLatin1Char('@') + QString::number(deviceScale);
+  if (const auto found = labels_.find(key); found != labels_.end()) return found->second;
+  if (labels_.size() > 8) labels_.clear();
+  TextStyle style;
+  style.fontSize = 14;
+  style.fontWeight = 700;
+  const TextParagraph measure(text, style, TextAlign::left, std::nullopt);
+  // Room around the text for its shadow's blur, the same on every side so the text stays
+  // centred on the sprite.
+  constexpr double kMargine = 12;
+  const QSizeF logical(std::ceil(measure.width()) + 2 * kMargine, std::ceil(measure.height()) + 2 * kMargine);
+  QImage sprite((logical * deviceScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  sprite.fill(Qt::transparent);
+  {
+    QPainterCanvas canvas(sprite);
+    canvas.scale(deviceScale, deviceScale);
+    _etichetta(canvas, text, QPointF(logical.width() / 2, logical.height() / 2));
+  }
+  return labels_.emplace(key, std::move(sprite)).first->second;
+}
+
 const QImage& DisegnoScalato::per(const QImage& source, QSize pixels) {
   if (pixels.isEmpty() || pixels.width() >= source.width() || pixels.height() >= source.height())
     return source;
-  if (key_ != source.cacheKey() || size_ != pixels) {
-    scaled_ = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+  // A copy up to half as large again as asked still samples well, so a pinch or a handle
+  // drag scales the preview again only every few steps, not on every move.
+  const bool fits = key_ == source.cacheKey() && scaled_.width() >= pixels.width() &&
+                    scaled_.height() >= pixels.height() && scaled_.width() <= pixels.width() * 3 / 2 + 1;
+  if (!fits) {
+    const QSize roomy = (QSizeF(pixels) * 1.25).toSize().boundedTo(source.size());
+    scaled_ = source.scaled(roomy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     key_ = source.cacheKey();
-    size_ = pixels;
   }
   return scaled_;
 }
@@ -206,10 +232,22 @@ static void _dipingiContenuto(Canvas& canvas, QSizeF view, const DatiPelle& dati
   }
   const QRectF grown = frame.adjusted(-kCresciCornice, -kCresciCornice, kCresciCornice, kCresciCornice);
   if (dati.misura) {
-    _etichetta(canvas, QStringLiteral("↔ %1 cm").arg(dati.misura->larghezza),
-               _ruota(QPointF(grown.center().x(), grown.bottom() + 18), centre, where.rotazione));
-    _etichetta(canvas, QStringLiteral("↕ %1 cm").arg(dati.misura->altezza),
-               _ruota(QPointF(grown.right() + 30, grown.center().y()), centre, where.rotazione));
+    const auto label = [&](const QString& text, QPointF anchor) {
+      if (!cache) {
+        _etichetta(canvas, text, anchor);
+        return;
+      }
+      const double deviceScale = std::sqrt(std::abs(canvas.transform().determinant()));
+      const QImage& sprite = cache->etichetta(text, deviceScale);
+      const QSizeF size = QSizeF(sprite.size()) / deviceScale;
+      canvas.drawImageRect(sprite, QRectF(sprite.rect()),
+                           QRectF(anchor - QPointF(size.width() / 2, size.height() / 2), size),
+                           CanvasPaint::layer(1));
+    };
+    label(QStringLiteral("↔ %1 cm").arg(dati.misura->larghezza),
+          _ruota(QPointF(grown.center().x(), grown.bottom() + 18), centre, where.rotazione));
+    label(QStringLiteral("↕ %1 cm").arg(dati.misura->altezza),
+          _ruota(QPointF(grown.right() + 30, grown.center().y()), centre, where.rotazione));
   }
   const QPointF handle = _ruota(frame.bottomRight(), centre, where.rotazione);
   CanvasPaint shadow = CanvasPaint::fill(argbWithAlpha(0xFF000000, 0.26));

@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/portfolio/prepara/proposta.h"
@@ -49,21 +50,23 @@ std::optional<PosizionePelle> scalaDaManiglia(const PosizionePelle& current, QPo
                                               QPointF now);
 
 // What a repaint during a gesture need not draw again: the design scaled once to the size
-// it is drawn at (a small image instead of the whole 2048-px preview), and the ground (the
-// photo or the painted limb) at the view's size.
+// it is drawn at (a small image instead of the whole 2048-px preview), the ground (the
+// photo or the painted limb) at the view's size and the size labels.
 class DisegnoScalato {
  public:
   // The image to draw into `pixels`: the source itself when no smaller copy helps.
   const QImage& per(const QImage& source, QSize pixels);
   // The ground of a view, in device pixels for a 1:1 draw.
   const QImage& sfondo(QSizeF view, double deviceScale, const QImage& photo);
+  // A size label with its shadow, centred on the sprite, in device pixels.
+  const QImage& etichetta(const QString& text, double deviceScale);
 
  private:
   qint64 key_ = 0;
-  QSize size_;
   QImage scaled_;
   qint64 groundKey_ = -1;
   QImage ground_;
+  std::map<QString, QImage> labels_;
 };
 
 // Paints the view: the dark ground, the photo or the limb, the design in a multiply layer

@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifdef __unix__
+#include <sys/stat.h>
+#endif
+
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
@@ -141,6 +145,19 @@ TEST_F(ProposalPage, TheClientFaceKeepsThePageOnBackAndLeavesOnALongPress) {
   QTest::keyClick(page, Qt::Key_Escape);
   EXPECT_EQ(closed, 1);
 }
+
+#ifdef __unix__
+TEST_F(ProposalPage, APhotoPathThatIsNoFileIsNotReadAndShowsTheLimb) {
+  // A synced row may name anything; a pipe would keep a read waiting for ever.
+  const std::filesystem::path pipe = root / "foto_1.jpg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string row = R"([{"id":"w1","proposta":{"sfondo":"foto","foto":")" + pipe.string() + R"("}}])";
+  rows(row.c_str());
+  open();
+  EXPECT_TRUE(page->caricata());
+  EXPECT_TRUE(page->pelle()->dati().foto.isNull());
+}
+#endif
 
 TEST_F(ProposalPage, ApprovingNeedsASignatureAndStoresTheSizeTheClientSaw) {
   rows(R"([{"id":"w1","proposta":{"larghezzaCm":10,"altezzaCm":20,

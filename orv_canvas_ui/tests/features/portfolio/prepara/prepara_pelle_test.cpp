@@ -236,6 +236,21 @@ TEST_F(SkinViewWidget, NoDesignHidesTheHandleAndTheCaptureIsTheViewsSize) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->size(), QSize(600, 400));
   EXPECT_EQ(shot->pixel(10, 200), 0xFF2B2622);
+
+  // The size labels are in the picture, centred on their anchors.
+  view.setDati(designOn({200, 200}, {}, MisuraCm{12, 30}));
+  const std::optional<QImage> labelled = view.cattura();
+  ASSERT_TRUE(labelled);
+  const QRectF grown = corniceDisegno(view.size(), QSize(200, 200), {}).adjusted(-10, -10, 10, 10);
+  const QPoint anchor = QPointF(grown.center().x(), grown.bottom() + 18).toPoint();
+  int brightest = 0;
+  for (int dx = -20; dx <= 20; ++dx) {
+    for (int dy = -6; dy <= 6; ++dy)
+      brightest = std::max(brightest, qGray(labelled->pixel(anchor + QPoint(dx, dy))));
+  }
+  EXPECT_GT(brightest, 240);
+  EXPECT_LT(qGray(labelled->pixel(anchor + QPoint(0, 30))), 200) << "nothing white below the label";
+
   view.hide();
   EXPECT_FALSE(view.cattura());
 }
