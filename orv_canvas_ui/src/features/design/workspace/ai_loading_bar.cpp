@@ -1,19 +1,28 @@
 #include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
 
+#include <QClipboard>
+#include <QDateTime>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "orv_canvas_ui/src/features/design/workspace/ai_bar_kinds.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
 namespace orv::ui {
 namespace {
 
 constexpr double kSogliaTrascinamento = 8;
+constexpr std::int64_t kPressioneLungaUs = 500'000;
+constexpr std::int64_t kChiusuraAzioniUs = 3'000'000;
 
 QString nomeColoreBarra(quint32 argb) {
   return QColor::fromRgba(argb).name(QColor::HexRgb);
@@ -33,7 +42,12 @@ QToolButton* chiusuraTessera(const QString& name, QWidget* parent, std::function
 class TesseraPronta final : public QWidget {
  public:
   TesseraPronta(const AiLoadingBarInputs& in, AiJobBridgeItem item, QWidget* parent)
-      : QWidget(parent), item_(std::move(item)), onPlace_(in.onPlace), puntoDelTocco_(in.puntoDelTocco) {
+      : QWidget(parent),
+        item_(std::move(item)),
+        onPlace_(in.onPlace),
+        onDismiss_(in.onDismiss),
+        puntoDelTocco_(in.puntoDelTocco),
+        timers_(in.timers) {
     setObjectName(QStringLiteral("ai-pronto-") + item_.jobId);
     setCursor(Qt::OpenHandCursor);
     setAttribute(Qt::WA_StyledBackground);
@@ -55,24 +69,82 @@ class TesseraPronta final : public QWidget {
     }
   }
 
+  ~TesseraPronta() override { chiudiAzioni(); }
+
+  // The small card under the tile: "Copia URL" copies the result's address (never its
+  // preview's) and the bin dismisses the result; a long press opens it for 3 s, or until
+  // the press ends.
+  void apriAzioni() {
+    chiudiAzioni();
+    QWidget* host = window();
+    azioni_ = new QFrame(host);
+    azioni_->setObjectName(QStringLiteral("ai-pronto-azioni"));
+    azioni_->setStyleSheet(
+        QStringLiteral("#ai-pronto-azioni { background: white; border: 1px solid #E5E7EB; "
+                       "border-radius: 8px; }"));
+    auto* row = new QHBoxLayout(azioni_);
+    row->setContentsMargins(6, 4, 6, 4);
+    auto* copy = new QToolButton(azioni_);
+    copy->setObjectName(QStringLiteral("ai-pronto-copia-url"));
+    copy->setText(QStringLiteral("\u2398 Copia URL"));
+    copy->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QObject::connect(copy, &QToolButton::clicked, this, [this] {
+      QGuiApplication::clipboard()->setText(item_.imageUrl.value_or(QString()));
+      chiudiAzioni();
+    });
+    row->addWidget(copy);
+    auto* bin = new QToolButton(azioni_);
+    bin->setObjectName(QStringLiteral("ai-pronto-elimina"));
+    bin->setText(QStringLiteral("\U0001F5D1"));
+    bin->setStyleSheet(QStringLiteral("color: #EF4444;"));
+    QObject::connect(bin, &QToolButton::clicked, this, [this] {
+      chiudiAzioni();
+      if (onDismiss_) onDismiss_(item_);
+    });
+    row->addWidget(bin);
+    azioni_->adjustSize();
+    azioni_->move(mapTo(host, QPoint(0, height() + 4)));
+    azioni_->show();
+    azioni_->raise();
+  }
+  void chiudiAzioni() {
+    chiusuraAutomatica_.cancel();
+    if (azioni_) azioni_->deleteLater();
+    azioni_ = nullptr;
+  }
+
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     premuto_ = event->globalPosition();
     trascinato_ = false;
+    lungo_ = false;
+    if (timers_) {
+      tocco_ = timers_->oneShot(kPressioneLungaUs, [this] {
+        lungo_ = true;
+        apriAzioni();
+        chiusuraAutomatica_ = timers_->oneShot(kChiusuraAzioniUs, [this] { chiudiAzioni(); });
+      });
+    }
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if (!premuto_) return;
     const QPointF d = event->globalPosition() - *premuto_;
     if (std::hypot(d.x(), d.y()) > kSogliaTrascinamento) {
       trascinato_ = true;
+      tocco_.cancel();
       setCursor(Qt::ClosedHandCursor);
     }
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (!premuto_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     premuto_.reset();
+    tocco_.cancel();
+    // The end of a long press leaves its card open.
+    chiusuraAutomatica_.cancel();
     setCursor(Qt::OpenHandCursor);
+    if (trascinato_) chiudiAzioni();
+    if (lungo_ && !trascinato_) return;
     if (!onPlace_) return;
     if (trascinato_) {
       onPlace_(item_, event->globalPosition());
@@ -84,39 +156,113 @@ class TesseraPronta final : public QWidget {
  private:
   AiJobBridgeItem item_;
   std::function<void(const AiJobBridgeItem&, QPointF)> onPlace_;
+  std::function<void(const AiJobBridgeItem&)> onDismiss_;
   std::function<std::optional<QPointF>()> puntoDelTocco_;
+  TimerService* timers_;
   std::optional<QPointF> premuto_;
   bool trascinato_ = false;
+  bool lungo_ = false;
+  TimerHandle tocco_;
+  TimerHandle chiusuraAutomatica_;
+  QPointer<QFrame> azioni_;
 };
 
-QWidget* tesseraAiInCorso(const AiLoadingBarInputs& in, const AiJobBridgeItem& item, QWidget* parent) {
-  auto* tile = new QWidget(parent);
-  tile->setObjectName(QStringLiteral("ai-in-corso-") + item.jobId);
-  auto* column = new QVBoxLayout(tile);
-  column->setContentsMargins(0, 2, 0, 2);
-  column->setSpacing(2);
-  auto* row = new QHBoxLayout;
-  auto* label = new QLabel(in.icona + QStringLiteral("  ") + item.label, tile);
-  label->setWordWrap(true);
-  row->addWidget(label, 1);
-  row->addWidget(new QLabel(QString::number(std::clamp(item.progress, 0, 100)) + QStringLiteral("%"), tile));
-  if (in.onDismiss) {
-    const auto dismiss = in.onDismiss;
-    row->addWidget(chiusuraTessera(QStringLiteral("ai-in-corso-togli-") + item.jobId, tile,
-                                   [dismiss, item] { dismiss(item); }));
-  }
-  column->addLayout(row);
-  auto* bar = new QProgressBar(tile);
-  bar->setRange(0, 100);
-  bar->setValue(std::clamp(item.progress, 2, 100));
-  bar->setTextVisible(false);
-  bar->setFixedHeight(4);
-  bar->setStyleSheet(QStringLiteral("QProgressBar { background: #E5E7EB; border: none; border-radius: 2px; }"
-                                    "QProgressBar::chunk { background: %1; border-radius: 2px; }")
-                         .arg(nomeColoreBarra(in.colore)));
-  column->addWidget(bar);
-  return tile;
+// The kind's letter on a small square of its colour.
+QLabel* badgeDelTipo(const QString& kind, QWidget* parent) {
+  const auto [colour, letter] = aiBarBadgeFor(kind);
+  auto* badge = new QLabel(letter, parent);
+  badge->setObjectName(QStringLiteral("ai-badge"));
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setFixedSize(15, 15);
+  badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; font-size: 9px; "
+                                      "font-weight: 800;")
+                           .arg(nomeColoreBarra(colour)));
+  return badge;
 }
+
+// A job at work, paused or failed: its kind, what it says of itself, its bar, its state and
+// the seconds since it started, counted on while the tile lives.
+class TesseraInCorso final : public QWidget {
+ public:
+  TesseraInCorso(const AiLoadingBarInputs& in, const AiJobBridgeItem& item, QWidget* parent)
+      : QWidget(parent), timers_(in.timers) {
+    setObjectName(QStringLiteral("ai-in-corso-") + item.jobId);
+    const TesseraInCorsoTesti testi = testiTesseraInCorso(item);
+    const QString accent = nomeColoreBarra(testi.accento);
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("tesseraInCorso", true);
+    setStyleSheet(QStringLiteral("[tesseraInCorso=\"true\"] { border: 1px solid %1; border-radius: 8px; }")
+                      .arg(accent));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 4, 4, 4);
+    row->setSpacing(6);
+    row->addWidget(badgeDelTipo(item.kind, this), 0, Qt::AlignTop);
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(2);
+    auto* title = new QLabel(testi.titolo, this);
+    title->setObjectName(QStringLiteral("ai-in-corso-titolo"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(accent));
+    middle->addWidget(title);
+    if (testi.sottotitolo) {
+      auto* sub = new QLabel(*testi.sottotitolo, this);
+      sub->setObjectName(QStringLiteral("ai-in-corso-sotto"));
+      sub->setWordWrap(true);
+      sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2 + 2);
+      middle->addWidget(sub);
+    }
+    auto* bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("ai-in-corso-barra"));
+    if (testi.barra) {
+      bar->setRange(0, 100);
+      bar->setValue(static_cast<int>(std::lround(*testi.barra * 100)));
+    } else {
+      bar->setRange(0, 0);
+    }
+    bar->setTextVisible(false);
+    bar->setFixedHeight(4);
+    bar->setStyleSheet(
+        QStringLiteral("QProgressBar { background: #E5E7EB; border: none; border-radius: 2px; }"
+                       "QProgressBar::chunk { background: %1; border-radius: 2px; }")
+            .arg(accent));
+    middle->addWidget(bar);
+    row->addLayout(middle, 1);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(2);
+    auto* state = new QLabel(testi.stato, this);
+    state->setObjectName(QStringLiteral("ai-in-corso-stato"));
+    state->setAlignment(Qt::AlignRight);
+    state->setStyleSheet(QStringLiteral("color: %1;").arg(accent));
+    right->addWidget(state);
+    elapsed_ = new QLabel(this);
+    elapsed_->setObjectName(QStringLiteral("ai-in-corso-secondi"));
+    elapsed_->setAlignment(Qt::AlignRight);
+    right->addWidget(elapsed_);
+    row->addLayout(right);
+    if (in.onDismiss) {
+      const auto dismiss = in.onDismiss;
+      row->addWidget(chiusuraTessera(QStringLiteral("ai-in-corso-togli-") + item.jobId, this,
+                                     [dismiss, item] { dismiss(item); }),
+                     0, Qt::AlignTop);
+    }
+    const std::int64_t now = timers_ ? timers_->nowMicros() : QDateTime::currentMSecsSinceEpoch() * 1000;
+    seconds_ =
+        item.startedAt ? static_cast<int>(std::max<std::int64_t>(0, now - *item.startedAt) / 1'000'000) : 0;
+    showSeconds();
+    if (timers_)
+      tick_ = timers_->periodic(1'000'000, [this] {
+        ++seconds_;
+        showSeconds();
+      });
+  }
+
+ private:
+  void showSeconds() { elapsed_->setText(QString::number(seconds_) + QLatin1Char('s')); }
+
+  TimerService* timers_;
+  QLabel* elapsed_;
+  int seconds_ = 0;
+  TimerHandle tick_;
+};
 
 }  // namespace
 
@@ -126,7 +272,7 @@ AiLoadingBar::AiLoadingBar(AiLoadingBarInputs in, QWidget* parent) : QWidget(par
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  for (const AiJobBridgeItem& item : in.inCorso) column->addWidget(tesseraAiInCorso(in, item, this));
+  for (const AiJobBridgeItem& item : in.inCorso) column->addWidget(new TesseraInCorso(in, item, this));
   if (in.pronti.empty()) return;
   auto* card = new QWidget(this);
   card->setObjectName(QStringLiteral("ai-pronti"));

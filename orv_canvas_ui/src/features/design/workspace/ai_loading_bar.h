@@ -1,6 +1,7 @@
 #pragma once
 
-// The loading bar of AI jobs: a tile for each running job with its label and progress, then,
+// The loading bar of AI jobs: a tile for each running, paused or failed job with its kind,
+// what it says of itself, its bar, its state and its seconds, then,
 // when results are ready, a row of ready tiles. A ready tile is placed by a tap (at the
 // middle of the canvas on screen) or by dragging it and letting go where it should go; its
 // × dismisses it, as does a running tile's.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
+#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 
@@ -25,6 +27,8 @@ struct AiLoadingBarInputs {
   std::function<void(const AiJobBridgeItem&, QPointF)> onPlace;
   // Where a tap places a ready tile, on screen; none leaves a tap unanswered.
   std::function<std::optional<QPointF>()> puntoDelTocco;
+  // Counts the running tiles' seconds; without it they show the seconds at their making.
+  TimerService* timers = nullptr;
 };
 
 class AiLoadingBar final : public QWidget {

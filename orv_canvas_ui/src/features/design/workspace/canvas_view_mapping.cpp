@@ -48,6 +48,13 @@ std::optional<QPointF> canvasViewGlobalOrigin(const DesignScreenBridge& bridge) 
   return shownBox(bridge)->mapToGlobal(viewBox->topLeft());
 }
 
+std::optional<QPointF> canvasViewGlobalCentre(const DesignScreenBridge& bridge) {
+  const std::optional<QRectF> box = canvasViewBoxOf(bridge);
+  const std::optional<QPointF> origin = canvasViewGlobalOrigin(bridge);
+  if (!box || !origin) return std::nullopt;
+  return *origin + QPointF(box->width() / 2, box->height() / 2);
+}
+
 double canvasZoom(const DesignScreenBridge& bridge) {
   if (!bridge.viewportController) return 1;
   const ViewMatrix& m = bridge.viewportController->value();

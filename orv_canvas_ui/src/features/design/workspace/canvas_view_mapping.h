@@ -17,6 +17,8 @@ std::optional<QPointF> canvasSceneToGlobal(const DesignScreenBridge& bridge, QPo
 std::optional<QPointF> canvasGlobalToScene(const DesignScreenBridge& bridge, QPointF globalPoint);
 // The global top-left of the canvas view box.
 std::optional<QPointF> canvasViewGlobalOrigin(const DesignScreenBridge& bridge);
+// The global middle of the canvas view box, where a tapped result is placed.
+std::optional<QPointF> canvasViewGlobalCentre(const DesignScreenBridge& bridge);
 // The largest axis scale of the published view; 1 without one.
 double canvasZoom(const DesignScreenBridge& bridge);
 

@@ -245,13 +245,7 @@ void UnifiedTextAiBar::costruisciLavori(const DesignScreenBridge& b) {
         now->placeAiResultAtScreen(*item.imageUrl, item.label, at, false);
     };
     // A tap places the result in the middle of the canvas on screen.
-    in.puntoDelTocco = [c]() -> std::optional<QPointF> {
-      const auto now = c->read(designScreenBridgeProvider);
-      const std::optional<QRectF> box = canvasViewBoxOf(*now);
-      const std::optional<QPointF> origin = canvasViewGlobalOrigin(*now);
-      if (!box || !origin) return std::nullopt;
-      return *origin + QPointF(box->width() / 2, box->height() / 2);
-    };
+    in.puntoDelTocco = [c] { return canvasViewGlobalCentre(*c->read(designScreenBridgeProvider)); };
     column->addWidget(new AiLoadingBar(std::move(in), lavori_));
   }
   for (const TextFontJobBridgeItem& job : b.textFontJobs) column->addWidget(cartaFontAiInCorso(job, lavori_));

@@ -1,7 +1,6 @@
 #pragma once
 
-// The jobs of the left bar's AI slot: only jobs still at work turn its ring; a failed or
-// lost job says so in its row, a paused one keeps its progress.
+// The left bar's AI slot: only jobs still at work turn its ring.
 
 #include <QString>
 
@@ -12,6 +11,5 @@ namespace orv::ui {
 struct DesignScreenBridge;
 
 bool aiSlotHasRunningJob(const DesignScreenBridge& bridge);
-QString aiSlotRowText(const QString& label, int progress, AiBarStatoTessera tile);
 
 }  // namespace orv::ui

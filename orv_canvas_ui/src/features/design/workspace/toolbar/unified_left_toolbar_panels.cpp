@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/porta_ai/porta_ai_pannello.h"
+#include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
@@ -148,23 +151,45 @@ void UnifiedLeftToolbar::buildExpandCard() {
       break;
     }
     case _LeftExpandSlot::ai: {
-      // The AI gateway, with the running jobs as its footer under the tiles.
+      // The AI gateway, with the loading bar of the jobs under its tiles.
       const auto piede = [this](QWidget* parent) -> QWidget* {
         const auto b = bridge();
-        auto* rows = new QWidget(parent);
-        auto* column = new QVBoxLayout(rows);
-        column->setContentsMargins(0, 4, 0, 0);
-        const auto addRow = [&](const QString& label, int progress, AiBarStatoTessera tile) {
-          QLabel* line = settings_kit::makeLabel(aiSlotRowText(label, progress, tile), 12, QFont::Normal,
-                                                 settings_kit::text(0.8), rows);
-          line->setObjectName(QStringLiteral("ai-lavoro"));
-          column->addWidget(line);
+        AiLoadingBarInputs in;
+        in.colore = 0xFF8B5CF6;
+        in.icona = QStringLiteral("\u2726");
+        in.larghezza = 360;
+        in.timers = &services_.timers;
+        in.inCorso = b->projectRunningJobs;
+        in.inCorso.insert(in.inCorso.end(), b->personalRunningJobs.begin(), b->personalRunningJobs.end());
+        for (const StencilJobBridgeItem& job : b->stencilRunningJobs) {
+          AiJobBridgeItem item;
+          item.jobId = job.jobId;
+          item.label = job.label;
+          item.progress = job.progress;
+          item.startedAt = job.startedAt;
+          item.kind = QStringLiteral("stencil");
+          item.tile = job.tile;
+          item.error = job.error;
+          in.inCorso.push_back(std::move(item));
+        }
+        in.pronti = b->projectReadyItems;
+        in.pronti.insert(in.pronti.end(), b->personalReadyItems.begin(), b->personalReadyItems.end());
+        ProviderContainer* c = &services_.container;
+        in.onDismiss = [c](const AiJobBridgeItem& item) {
+          const auto now = c->read(designScreenBridgeProvider);
+          const bool personal = std::ranges::any_of(
+              now->personalReadyItems, [&](const AiJobBridgeItem& p) { return p.jobId == item.jobId; });
+          const auto& dismiss = personal ? now->dismissPersonalReady : now->dismissAiJob;
+          if (dismiss) dismiss(item.jobId);
         };
-        for (const auto* jobs : {&b->projectRunningJobs, &b->personalRunningJobs})
-          for (const AiJobBridgeItem& job : *jobs) addRow(job.label, job.progress, job.tile);
-        for (const StencilJobBridgeItem& job : b->stencilRunningJobs)
-          addRow(job.label, job.progress, job.tile);
-        return rows;
+        in.onPlace = [c](const AiJobBridgeItem& item, QPointF at) {
+          const auto now = c->read(designScreenBridgeProvider);
+          if (now->placeAiResultAtScreen && item.imageUrl)
+            now->placeAiResultAtScreen(*item.imageUrl, item.label, at, item.kind == QLatin1String("stencil"));
+        };
+        // A tap places the result in the middle of the canvas on screen.
+        in.puntoDelTocco = [c] { return canvasViewGlobalCentre(*c->read(designScreenBridgeProvider)); };
+        return new AiLoadingBar(std::move(in), parent);
       };
       auto* scroll = new QScrollArea(card);
       scroll->setObjectName(QStringLiteral("porta_ai_scorri"));

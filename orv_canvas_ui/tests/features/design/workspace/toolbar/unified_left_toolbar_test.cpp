@@ -84,10 +84,12 @@ TEST_F(LeftToolbarTest, AFailedOrLostJobTurnsNoRingAndItsRowSaysItFailed) {
   publish();
   EXPECT_FALSE(b("barra_ai")->busyRing());
   tapButton("barra_ai");
-  QStringList rows;
-  for (const QLabel* row : bar->expandCard()->findChildren<QLabel*>("ai-lavoro")) rows << row->text();
-  EXPECT_EQ(rows, (QStringList{"Genera · " + S::current()->t("workspace.ai_job_failed"), "Stencil · 40%"}));
-  EXPECT_FALSE(rows.front().contains('%'));
+  QStringList states;
+  for (const QLabel* state : bar->expandCard()->findChildren<QLabel*>("ai-in-corso-stato"))
+    states << state->text();
+  EXPECT_EQ(states, (QStringList{S::current()->t("design.ai_job_fallito_breve"),
+                                 S::current()->t("design.ai_job_sospeso_breve")}))
+      << "the gateway's footer holds a tile per job";
   br->personalRunningJobs = {job("Genera", 10, AiBarStatoTessera::inCorso)};
   publish();
   EXPECT_TRUE(b("barra_ai")->busyRing());
