@@ -133,6 +133,44 @@ GpuImage immagineDa(int w, int h, const DisegnoGpu& disegno) {
   return out;
 }
 
+bool riscaldaIComposti(int passo) {
+  struct Prova {
+    bool pari;
+    OpGpu op;
+    bool bilineare;
+    bool filtro;
+  };
+  // A software rasteriser keys its code by operator, sampler and whether the image's sides
+  // are powers of two.
+  static constexpr std::array<Prova, 10> kProve = {{{true, OpGpu::source, true, false},
+                                                    {false, OpGpu::source, true, false},
+                                                    {true, OpGpu::source, false, false},
+                                                    {false, OpGpu::source, false, false},
+                                                    {true, OpGpu::srcOver, true, false},
+                                                    {false, OpGpu::srcOver, true, false},
+                                                    {true, OpGpu::srcOver, false, false},
+                                                    {false, OpGpu::srcOver, false, false},
+                                                    {true, OpGpu::srcOver, false, true},
+                                                    {false, OpGpu::srcOver, false, true}}};
+  if (passo < 0 || passo >= int(kProve.size())) return false;
+  const Prova& prova = kProve[std::size_t(passo)];
+  const GpuImage immagine =
+      prova.pari ? immagineDa(16, 16, [](TelaGpu&) {}) : immagineDa(15, 9, [](TelaGpu&) {});
+  if (!immagine) return false;
+  PaintGpu paint{1, prova.op, std::nullopt, prova.bilineare};
+  if (prova.filtro) {
+    MatriceColore identita{};
+    for (std::size_t i = 0; i < 4; ++i) identita[i * 6] = 1;
+    paint.filtro = identita;
+  }
+  immagineDa(13, 7, [&](TelaGpu& t) {
+    // Off the pixel grid, so the draw runs its program rather than becoming a plain copy.
+    t.translate(0.25, 0.25);
+    t.drawImage(immagine, QPointF(0, 0), paint);
+  });
+  return true;
+}
+
 std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& l, int w, int h,
                                                 std::vector<std::uint8_t> riuso) {
   if (std::optional<GpuLayerPixels> diretti = leggiInchiostroDiretto(l, w, h, riuso)) return diretti;

@@ -22,6 +22,12 @@ struct ImmagineGpu;
 // A new w × h image holding what the drawing painted on a transparent start; none without
 // OpenGL or for a size below 1.
 GpuImage immagineDa(int w, int h, const DisegnoGpu& disegno);
+// Composes one small image with the passo-th of the paints the editor's view and its live
+// strokes draw their pieces and tiles with (source and source-over, nearest and bilinear,
+// from images of power-of-two and of other sizes, and source-over through a colour matrix),
+// so a software rasteriser builds its code for it ahead of the first stroke that needs it.
+// False once passo is past the last paint.
+bool riscaldaIComposti(int passo);
 // riuso: the bytes of an earlier read no longer wanted; a read of the same size is written
 // into them instead of a new, cleared buffer.
 std::optional<GpuLayerPixels> leggiPixelLivello(const LivelloGpu& livello, int w, int h,

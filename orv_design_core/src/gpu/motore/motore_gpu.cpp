@@ -48,15 +48,23 @@ MotoreGpu::MotoreGpu(TimerService* timers) : timers_(timers) {
 
 MotoreGpu::~MotoreGpu() {
   timerDiPosa_.cancel();
+  timerDiRiscaldo_.cancel();
 }
 
 const GpuCapabilitySet& MotoreGpu::ensureCapabilities() {
   if (!capacita.nomi.empty()) return capacita;
   pennelli.carica();
   caricaVistaFiltrata();
+  _riscalda(0);
   capacita.nomi = {"docBatch",    "imageTransform", "layerSnapshot", "strokeReplayBatch",
                    "layerPixels", "blend",          "mask"};
   return capacita;
+}
+
+void MotoreGpu::_riscalda(int passo) {
+  timerDiRiscaldo_ = timers_->oneShot(passo == 0 ? kRiscaldoDopoMicros : 0, [this, passo] {
+    if (riscaldaIComposti(passo)) _riscalda(passo + 1);
+  });
 }
 
 void MotoreGpu::resize(long long w, long long h) {
@@ -316,6 +324,7 @@ GpuImage MotoreGpu::quadroDellaVista(QSize canvas, const QTransform& t, double s
 
 void MotoreGpu::dispose() {
   timerDiPosa_.cancel();
+  timerDiRiscaldo_.cancel();
   _lasciaLoSfumino();
   istantanee.liberaTutte();
   letti.libera();

@@ -47,6 +47,9 @@ class MotoreGpu : public ChangeNotifier {
   ~MotoreGpu() override;
 
   static constexpr std::int64_t kPosaQuandoFermoMicros = 350'000;
+  // After the engine starts, the compositing paints are warmed one per turn of the event
+  // loop from this long on, so the first stroke does not wait for their code.
+  static constexpr std::int64_t kRiscaldoDopoMicros = 500'000;
 
   const GpuCapabilitySet& ensureCapabilities();
   void resize(long long w, long long h);
@@ -124,10 +127,12 @@ class MotoreGpu : public ChangeNotifier {
   void _sfuma(const LivelloGpuPtr& livello, const std::vector<Timbro>& timbri);
   void _lasciaLoSfumino();
   void chiudiIlTrattoSu(const LivelloGpuPtr& attivo);
+  void _riscalda(int passo);
 
   TimerService* timers_;
   std::unique_ptr<TimerService> timersPropri_;
   TimerHandle timerDiPosa_;
+  TimerHandle timerDiRiscaldo_;
 };
 
 }  // namespace orv
