@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/portfolio/pinch_zoom_area.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_thumb_backfill.h"
 #include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"

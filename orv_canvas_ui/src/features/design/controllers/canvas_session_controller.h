@@ -3,6 +3,8 @@
 // The editor's session slice: the layout sizes the sheet geometry reads, where saves go
 // and how the autosave stands, and the project's side records kept with the document.
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QFuture>
 #include <QRectF>
@@ -27,10 +29,15 @@
 #include "orv_canvas_ui/src/features/design/stencil/stencil_ready_item_record.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_workshop_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
 #include "orv_design_core/src/brush_engine_config.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/status.h"
 #include "platform/src/timer_service.h"
+
+namespace orv {
+class Preferences;
+}
 
 namespace orv::ui {
 
@@ -55,8 +62,11 @@ class CanvasSessionController {
   CanvasSessionController(const CanvasSessionController&) = delete;
   CanvasSessionController& operator=(const CanvasSessionController&) = delete;
 
-  // Cancels the autosave timer for the editor's dispose step.
-  void _disposeSessionFields() { _autosaveTimer.cancel(); }
+  // Cancels the autosave and time-lapse timers for the editor's dispose step.
+  void _disposeSessionFields() {
+    _autosaveTimer.cancel();
+    _replayTimer.cancel();
+  }
 
   // Layout values, set by the canvas area at every layout (the sheet space is the raster
   // slice's).
@@ -94,6 +104,20 @@ class CanvasSessionController {
   std::optional<QString> portfolioProjectId;
   std::optional<QString> draftId;
   std::optional<QString> _draftId;
+
+  // Time-lapse capture: the quiet timer, the first edit since the last capture and that
+  // capture's time (milliseconds of the screen's clock), the step read after it with its
+  // draft, the settings read at the first capture, and the device's plain preferences they
+  // come from (defaults without them). The frame renderer is the editor's export unless
+  // one is given.
+  TimerHandle _replayTimer;
+  std::optional<std::int64_t> _replayBurstStartMs;
+  std::optional<std::int64_t> _replayLastCaptureMs;
+  std::optional<std::pair<QString, int>> _replayPasso;
+  bool _replayCaptureRunning = false;
+  std::optional<ReplaySettings> _replaySettings;
+  Preferences* _replayPrefs = nullptr;
+  std::function<QCoro::Task<std::optional<QByteArray>>(int maxSide)> _renderReplayFrame;
 
   // Autosave.
   bool _everHadContent = false;

@@ -48,6 +48,7 @@ void DesignScreenLayersMgmt::_commitHistory(std::function<void()> undo, std::fun
   s_._history.commit(std::move(undo), std::move(redo), std::move(layerId));
   DesignScreenTypedHistory(s_)._scheduleHistoryLogWrite();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
+  DesignScreenDrafts(s_)._scheduleReplayCapture();
 }
 
 void DesignScreenLayersMgmt::_undoLast() {

@@ -57,6 +57,13 @@ class DesignScreenDrafts {
   // The open-portfolio counter changed.
   void _onPortfolioASchermo(int aperti);
 
+  // Time-lapse: after every edit committed to the history, a capture once the drawing
+  // rests (4 s of quiet in a young edit burst, 1.2 s later on), re-armed by 800 ms while a
+  // pointer is down or the portfolio covers the editor, at most every interval x step.
+  void _scheduleReplayCapture();
+  void _replayAManoFerma();
+  QCoro::Task<void> _captureReplayFrame(QString draftId);
+
  private:
   void _salvataggioAManoFerma();
   // Runs on after this wrapper is gone: it holds the state, not the wrapper.

@@ -83,6 +83,9 @@ class DesignScreenExport {
   // back even when the editor closed meanwhile. Holds one photo pin of the memory budget
   // for its whole run.
   QCoro::Task<std::optional<QByteArray>> _exportCanvas(ExportCanvasOptions options = {});
+  // The editor section's drawing alone (no reference content), as PNG with that long side;
+  // the time-lapse's frame.
+  QCoro::Task<std::optional<QByteArray>> _exportFotogrammaReplay(int longSide);
   // The sheet an export of that section (or of the current one) draws.
   int _exportTargetSheetIdx(bool preferActiveFloatingSheet = false,
                             std::optional<WorkspaceMegaSection> section = std::nullopt);

@@ -297,4 +297,8 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenExport::_exportCanvas(ExportC
   co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<QByteArray>> DesignScreenExport::_exportFotogrammaReplay(int longSide) {
+  return _exportCanvas({.maxSide = longSide, .section = WorkspaceMegaSection::editor, .soloDisegno = true});
+}
+
 }  // namespace orv::ui

@@ -37,6 +37,7 @@ void DesignScreenTypedHistory::_commitTyped(CanvasCommandPtr command, std::funct
   DesignScreenCronologia(s_)._aggiornaPassiTenuti();
   s_._history.commitCommand(std::move(command), std::move(layerId));
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
+  DesignScreenDrafts(s_)._scheduleReplayCapture();
   _scheduleHistoryLogWrite();
 }
 

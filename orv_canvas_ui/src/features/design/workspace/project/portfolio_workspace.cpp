@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_loader.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_replay.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/portfolio_prepara_page.h"
 #include "platform/src/file_picker.h"
 
@@ -27,7 +28,9 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
           .openProject = comandi_.openProject,
           .scegliFoto = comandi_.scegliFoto,
           .api = comandi_.api,
-          .openLavora = [this](const QString& id, const QString& title) { apriProposta(id, title); }},
+          .openReplay = [this](const QString& id, const QString& title) { apriReplay(id, title); },
+          .openLavora = [this](const QString& id, const QString& title) { apriProposta(id, title); },
+          .openReplaySettings = [this](const QString& id) { apriImpostazioniReplay(id); }},
       this);
   if (comandi_.bozzaMontata) {
     state_->bozzaMontata = [ask = comandi_.bozzaMontata](const QString& id) { return ask() == id; };
@@ -105,6 +108,18 @@ void PortfolioWorkspace::apri(RichiestaAperturaProgetto richiesta) {
 
 bool PortfolioWorkspace::aperturaInCorso() const {
   return state_->_apertura.value().has_value();
+}
+
+void PortfolioWorkspace::apriReplay(const QString& draftId, const QString& title) {
+  if (const std::shared_ptr<LibraryStores> stores = state_->stores()) {
+    mostraPagina(creaReplayPlayer(*stores, comandi_.timers, draftId, title));
+  }
+}
+
+void PortfolioWorkspace::apriImpostazioniReplay(const QString& draftId) {
+  if (const std::shared_ptr<LibraryStores> stores = state_->stores()) {
+    showReplaySettingsSheet(this, draftId, ReplayTimelineStore(stores->drafts()), &stores->prefs());
+  }
 }
 
 void PortfolioWorkspace::mostraPagina(QWidget* page) {

@@ -72,6 +72,9 @@ class PortfolioWorkspace : public QWidget {
   void mostraPagina(QWidget* page);
   // The client proposal page of a finished work, over the screen until its back arrow.
   void apriProposta(const QString& projectId, const QString& title);
+  // A draft's time-lapse player over the screen, and its time-lapse settings sheet.
+  void apriReplay(const QString& draftId, const QString& title);
+  void apriImpostazioniReplay(const QString& draftId);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -202,6 +202,7 @@ void UnifiedCanvasWorkspace::buildEditorLayer() {
       editorState._referenceStore = &stores->references();
       editorState._bundleStore = &stores->bundles();
       editorState._tenantPrefs = &stores->tenant();
+      editorState._replayPrefs = &stores->prefs();
       editorState._matitaPreferenze = &stores->matita();
     };
     auto screen = std::make_unique<DesignScreen>(

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
+#include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
+#include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
+#include "platform/src/atomic_file.h"
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kUsPerMs = 1000;
+
+// An editor on a draft whose frames are rendered by a stand-in, its timers driven by hand.
+class ReplayCaptureTest : public ::testing::Test, public testing::EditorStores {
+ protected:
+  ReplayCaptureTest() {
+    DesignScreenServices services;
+    services.timers = &timers;
+    state = draftEditor(std::move(services), QStringLiteral("1700000000000000"));
+    state->_replayPrefs = &prefs;
+    state->_renderReplayFrame = [this](int maxSide) -> QCoro::Task<std::optional<QByteArray>> {
+      sides.push_back(maxSide);
+      co_return testing::pngOf(testing::filled(4, 4, Qt::red));
+    };
+  }
+  ~ReplayCaptureTest() override { PortfolioASchermo::aperti().setValue(0); }
+
+  // One stroke more, committed to the history as the editor commits an edit.
+  void edit() {
+    auto stroke = std::make_shared<DrawStroke>();
+    stroke->points = {StrokePoint(QPointF(1, 2), 0.5), StrokePoint(QPointF(30, 40), 1)};
+    (*state->_doc().activeSheetLayers())[0]->strokes.push_back(stroke);
+    DesignScreenLayersMgmt(*state)._commitHistory([] {}, [] {});
+  }
+  // Moves the clock to `ms` after the start.
+  void at(std::int64_t ms) { timers.advance(ms * kUsPerMs - timers.nowMicros()); }
+  ReplayTimelineStore store() {
+    return ReplayTimelineStore([this](const QString& id) { return drafts.draftDirectory(id); },
+                               [this] { return timers.nowMicros() / kUsPerMs; });
+  }
+  std::vector<std::int64_t> frames() {
+    std::vector<std::int64_t> out;
+    for (const ReplayFrame& f : store().listFrames(*state->_draftId)) out.push_back(f.ms);
+    return out;
+  }
+
+  ManualTimerService timers;
+  std::unique_ptr<DesignScreenState> state;
+  std::vector<int> sides;
+};
+
+TEST_F(ReplayCaptureTest, AYoungBurstWaitsFourSecondsOfQuietAnOldOneOnePointTwo) {
+  edit();
+  at(3999);
+  EXPECT_TRUE(frames().empty());
+  at(4000);
+  EXPECT_EQ(frames(), std::vector<std::int64_t>{4000});
+  EXPECT_EQ(sides, std::vector<int>{1080});
+  // A new burst: edits every second; from 5 s on 1.2 s of quiet is enough.
+  for (int t = 5000; t <= 10000; t += 1000) {
+    at(t);
+    edit();
+  }
+  at(11199);
+  EXPECT_EQ(frames().size(), 1u);
+  at(11200);
+  EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 11200}));
+}
+
+TEST_F(ReplayCaptureTest, APointerDownOrTheOpenPortfolioReArmsEvery800Ms) {
+  edit();
+  state->_activePointerIds = {7};
+  at(4000);
+  at(4800 + 800);
+  EXPECT_TRUE(frames().empty());
+  state->_activePointerIds.clear();
+  PortfolioASchermo::aperti().setValue(1);
+  at(6400);
+  EXPECT_TRUE(frames().empty());
+  PortfolioASchermo::aperti().setValue(0);
+  at(7199);
+  EXPECT_TRUE(frames().empty());
+  at(7200);
+  EXPECT_EQ(frames(), std::vector<std::int64_t>{7200});
+}
+
+TEST_F(ReplayCaptureTest, AfterOneThinningCapturesComeAtMostEverySixSeconds) {
+  fs::create_directories(store().replayDirectory(*state->_draftId));
+  ASSERT_TRUE(writeFileAtomic(store().replayDirectory(*state->_draftId) / "passo.txt", "2"));
+  edit();
+  at(4000);
+  ASSERT_EQ(frames(), std::vector<std::int64_t>{4000});
+  at(4500);
+  edit();
+  at(8500);  // 4.5 s after the last capture: skipped, not re-armed
+  EXPECT_EQ(frames().size(), 1u);
+  at(20000);
+  EXPECT_EQ(frames().size(), 1u);
+  edit();  // the burst of 4.5 s goes on, 15.5 s old: 1.2 s of quiet
+  at(21200);
+  EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 21200}));
+}
+
+TEST_F(ReplayCaptureTest, NothingIsCapturedWithoutContentOrWithoutADraft) {
+  DesignScreenLayersMgmt(*state)._commitHistory([] {}, [] {});  // an empty document
+  at(5000);
+  EXPECT_TRUE(sides.empty());
+  EXPECT_FALSE(fs::exists(store().replayDirectory(*state->_draftId)));
+  EXPECT_FALSE(state->_replayCaptureRunning);
+  state->_draftId.reset();
+  edit();
+  EXPECT_FALSE(state->_replayTimer.isActive());
+}
+
+TEST_F(ReplayCaptureTest, CaptureSwitchedOffIsReadOnceThenNoTimerIsArmed) {
+  ASSERT_TRUE(
+      ReplayTimelineStore::saveSettings(prefs, ReplayTimelineStore::loadSettings(prefs).copyWith(false)));
+  edit();
+  at(10000);
+  EXPECT_TRUE(sides.empty());
+  EXPECT_TRUE(frames().empty());
+  edit();
+  EXPECT_FALSE(state->_replayTimer.isActive());
+}
+
+TEST_F(ReplayCaptureTest, TheSettingsAreReadOnceAndTheFrameCapAndSideAreTheirs) {
+  ASSERT_TRUE(ReplayTimelineStore::saveSettings(prefs, ReplaySettings{true, 3000, 2, 512}));
+  for (int i = 0; i < 3; ++i) {
+    edit();
+    at(4000 + i * 5000);
+  }
+  EXPECT_EQ(sides, (std::vector<int>{512, 512, 512}));
+  EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 13000}));  // thinned at the third
+  EXPECT_EQ(state->_replayPasso, std::make_pair(*state->_draftId, 2));
+  ASSERT_TRUE(ReplayTimelineStore::saveSettings(prefs, ReplaySettings{false, 3000, 2, 512}));
+  at(20000);
+  edit();
+  at(30000);
+  EXPECT_EQ(sides.size(), 4u);  // the editor keeps the settings it read
+}
+
+}  // namespace
+}  // namespace orv::ui
