@@ -194,12 +194,19 @@ void _dipingiPelle(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoSc
   canvas.save();
   canvas.clipRect(QRectF(QPointF(0, 0), view));
   _dipingiContenuto(canvas, view, dati, cache);
-  // The rounded corners: cheaper than clipping every draw to a rounded path.
-  QPainterPath corners;
-  corners.addRect(QRectF(QPointF(0, 0), view));
+  // The rounded corners, cleared one small square at a time: cheaper than clipping every
+  // draw to a rounded path.
+  constexpr double kRaggio = 18;
   QPainterPath rounded;
-  rounded.addRoundedRect(QRectF(QPointF(0, 0), view), 18, 18);
-  canvas.drawPath(corners.subtracted(rounded), CanvasPaint::fill(0xFF000000, CanvasBlendMode::clear));
+  rounded.addRoundedRect(QRectF(QPointF(0, 0), view), kRaggio, kRaggio);
+  const double right = view.width() - kRaggio;
+  const double bottom = view.height() - kRaggio;
+  for (const QPointF corner :
+       {QPointF(0, 0), QPointF(right, 0), QPointF(0, bottom), QPointF(right, bottom)}) {
+    QPainterPath square;
+    square.addRect(QRectF(corner, QSizeF(kRaggio, kRaggio)));
+    canvas.drawPath(square.subtracted(rounded), CanvasPaint::fill(0xFF000000, CanvasBlendMode::clear));
+  }
 }
 
 static void _dipingiContenuto(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache) {

@@ -236,6 +236,9 @@ TEST_F(SkinViewWidget, NoDesignHidesTheHandleAndTheCaptureIsTheViewsSize) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->size(), QSize(600, 400));
   EXPECT_EQ(shot->pixel(10, 200), 0xFF2B2622);
+  for (const QPoint corner : {QPoint(1, 1), QPoint(598, 1), QPoint(1, 398), QPoint(598, 398)}) {
+    EXPECT_EQ(qAlpha(shot->pixel(corner)), 0) << "the rounded corners are clear";
+  }
 
   // The size labels are in the picture, centred on their anchors.
   view.setDati(designOn({200, 200}, {}, MisuraCm{12, 30}));
