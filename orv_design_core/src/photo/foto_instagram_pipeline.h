@@ -17,7 +17,7 @@ namespace orv {
 // The input of one JPEG encoding on a worker, passed by value: premultiplied RGBA rows of
 // exactly 4 x width bytes and a quality already within 40..100.
 struct _JpgJob {
-  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> pixels{};
   int width = 0;
   int height = 0;
   int quality = 90;

@@ -17,7 +17,7 @@
 namespace orv::ui {
 
 struct _Working {
-  std::vector<std::uint8_t> pixels;  // premultiplied RGBA
+  std::vector<std::uint8_t> pixels{};  // premultiplied RGBA
   int width = 0;
   int height = 0;
 };

@@ -12,7 +12,7 @@ namespace orv::ui {
 
 struct BokehComposeJob {
   // Premultiplied RGBA rows, 4 bytes a pixel.
-  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> pixels{};
   int width = 0;
   int height = 0;
   // In pixels of the copy being blurred.

@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pillola_attesa_ai.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
@@ -83,7 +84,7 @@ void UnifiedCanvasWorkspace::buildStack() {
   addLayer(WorkspaceStackLayer::scuolaOverlay,
            new WorkspaceSectionPanel(QStringLiteral("workspace.zone_scuola"), close, this));
   addLayer(WorkspaceStackLayer::fotoInstagramWorkspace,
-           new WorkspaceSectionPanel(QStringLiteral("workspace.zone_foto_instagram"), close, this));
+           new FotoInstagramWorkspace(s->container, close, this));
   addLayer(WorkspaceStackLayer::liveCamera,
            new WorkspaceSectionPanel(
                QStringLiteral("workspace.live_camera"),

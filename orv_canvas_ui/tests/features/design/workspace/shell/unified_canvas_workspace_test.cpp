@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
@@ -21,6 +22,8 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_chrome.h"
+#include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
@@ -171,10 +174,8 @@ TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose
     WorkspaceMegaSection section;
     WorkspaceStackLayer layer;
   };
-  for (const Case c :
-       {Case{WorkspaceMegaSection::scuola, WorkspaceStackLayer::scuolaOverlay},
-        Case{WorkspaceMegaSection::manichino, WorkspaceStackLayer::manichinoOverlay},
-        Case{WorkspaceMegaSection::fotoInstagram, WorkspaceStackLayer::fotoInstagramWorkspace}}) {
+  for (const Case c : {Case{WorkspaceMegaSection::scuola, WorkspaceStackLayer::scuolaOverlay},
+                       Case{WorkspaceMegaSection::manichino, WorkspaceStackLayer::manichinoOverlay}}) {
     WorkspaceNavController(studio.s())._flyToSection(c.section);
     EXPECT_TRUE(studio.shown(c.layer));
     EXPECT_TRUE(studio.editorHostIgnoresPointers());
@@ -185,6 +186,16 @@ TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose
     EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
   }
   EXPECT_FALSE(studio.shown(WorkspaceStackLayer::aiResultsStrip)) << "no AI job runs";
+
+  // The photo section is the social photo workspace; its back button closes it.
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::fotoInstagram);
+  ASSERT_TRUE(studio.shown(WorkspaceStackLayer::fotoInstagramWorkspace));
+  auto* photos = qobject_cast<FotoInstagramWorkspace*>(
+      studio.workspace->layer(WorkspaceStackLayer::fotoInstagramWorkspace));
+  ASSERT_TRUE(photos);
+  QTest::mouseClick(photos->topBar()->backButton(), Qt::LeftButton);
+  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::fotoInstagramWorkspace));
+  EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
 }
 
 TEST(UnifiedCanvasWorkspace, TheToolbarsDriveTheMountedEditorAndLetTheCanvasTakeTheRest) {
