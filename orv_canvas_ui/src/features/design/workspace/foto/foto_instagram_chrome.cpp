@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,6 +29,15 @@ QToolButton* glyphButton(const QString& glyph, const QString& tip, QWidget* pare
 
 }  // namespace
 
+void sfondoTrasparente(QScrollArea* area) {
+  area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  area->viewport()->setAutoFillBackground(false);
+  if (QWidget* content = area->widget()) {
+    content->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+  }
+}
+
 QString testoFoto(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
 }
@@ -37,6 +47,9 @@ QString testoFoto(const char* key, int n) {
 }
 
 FotoTopBar::FotoTopBar(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_StyledBackground);
+  setObjectName(QStringLiteral("fotoTopBar"));
+  setStyleSheet(QStringLiteral("QWidget#fotoTopBar { background: #111111; }"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 6, 8, 6);
   back_ = glyphButton(QStringLiteral("\u2190"), testoFoto("common.back"), this);

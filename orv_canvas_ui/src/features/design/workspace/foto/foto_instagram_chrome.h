@@ -13,6 +13,7 @@
 class QLabel;
 class QToolButton;
 class QPushButton;
+class QScrollArea;
 
 namespace orv::ui {
 
@@ -25,6 +26,9 @@ void chiama(const F& f, A&&... args) {
   const F copy = f;
   copy(std::forward<A>(args)...);
 }
+
+// A scroll area that shows what is behind it: the workspace's dark panels.
+void sfondoTrasparente(QScrollArea* area);
 
 // A text of the string table; with `n`, its placeholder filled.
 QString testoFoto(const char* key);

@@ -124,7 +124,8 @@ void FotoPresetThumb::mouseReleaseEvent(QMouseEvent* event) {
 
 FotoEditorPanel::FotoEditorPanel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("FotoEditorPanel { background: #161616; }"));
+  setObjectName(QStringLiteral("fotoEditorPanel"));
+  setStyleSheet(QStringLiteral("QWidget#fotoEditorPanel { background: #161616; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(10, 8, 10, 8);
   auto* strip = new QScrollArea(this);
@@ -138,6 +139,7 @@ FotoEditorPanel::FotoEditorPanel(QWidget* parent) : QWidget(parent) {
   tiles->setSpacing(10);
   tiles->addStretch(1);
   strip->setWidget(presetStrip_);
+  sfondoTrasparente(strip);
   column->addWidget(strip);
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -151,6 +153,7 @@ FotoEditorPanel::FotoEditorPanel(QWidget* parent) : QWidget(parent) {
     sliders_.push_back(slider);
   }
   scroll->setWidget(list);
+  sfondoTrasparente(scroll);
   const QScreen* screen = this->screen();
   scroll->setMaximumHeight(int((screen ? screen->availableGeometry().height() : 800) * 0.3));
   column->addWidget(scroll);

@@ -92,7 +92,8 @@ FotoActionButton::FotoActionButton(const QString& glyph, const char* labelKey,
 
 FotoFilmstrip::FotoFilmstrip(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("FotoFilmstrip { background: #101010; }"));
+  setObjectName(QStringLiteral("fotoFilmstrip"));
+  setStyleSheet(QStringLiteral("QWidget#fotoFilmstrip { background: #101010; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 4, 8, 8);
   auto* actionsScroll = new QScrollArea(this);
@@ -104,6 +105,7 @@ FotoFilmstrip::FotoFilmstrip(QWidget* parent) : QWidget(parent) {
   actionRow_ = new QHBoxLayout(actionsHost);
   actionRow_->setContentsMargins(0, 0, 0, 0);
   actionsScroll->setWidget(actionsHost);
+  sfondoTrasparente(actionsScroll);
   column->addWidget(actionsScroll);
   auto* stripScroll = new QScrollArea(this);
   stripScroll->setFrameShape(QFrame::NoFrame);
@@ -115,6 +117,7 @@ FotoFilmstrip::FotoFilmstrip(QWidget* parent) : QWidget(parent) {
   strip_->setContentsMargins(0, 0, 0, 0);
   strip_->setSpacing(8);
   stripScroll->setWidget(stripHost_);
+  sfondoTrasparente(stripScroll);
   column->addWidget(stripScroll);
 }
 

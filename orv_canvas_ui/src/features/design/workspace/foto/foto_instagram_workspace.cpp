@@ -64,8 +64,14 @@ FotoInstagramWorkspace::FotoInstagramWorkspace(ProviderContainer& container, std
       onClose_(std::move(onClose)),
       gallery_(container.notifier(instagramFotoGalleryProvider)),
       zoom_(std::make_shared<FotoZoom>()) {
+  // Dark all through: the studio's light palette stops at the workspace's edge.
+  setObjectName(QStringLiteral("fotoInstagramWorkspace"));
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("FotoInstagramWorkspace { background: black; }"));
+  setStyleSheet(
+      QStringLiteral("QWidget#fotoInstagramWorkspace { background: black; }"
+                     "QWidget#fotoInstagramWorkspace QScrollArea, QWidget#fotoInstagramWorkspace "
+                     "QScrollArea > QWidget > QWidget { background: transparent; }"
+                     "QWidget#fotoInstagramWorkspace QLabel { color: #dddddd; }"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
