@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/src/async.h"
@@ -25,21 +24,10 @@ QByteArray encoded(const QImage& image, const char* format, int quality) {
 }  // namespace
 
 QByteArray _encodeJpgJob(const _JpgJob& job) {
-  if (job.width <= 0 || job.height <= 0 ||
-      job.pixels.size() != std::size_t(job.width) * std::size_t(job.height) * 4)
-    return {};
-  // The colour channels go as they are, alpha dropped: a transparent pixel's are 0.
-  QImage opaque(job.width, job.height, QImage::Format_RGB888);
-  for (int y = 0; y < job.height; ++y) {
-    const std::uint8_t* in = job.pixels.data() + std::size_t(y) * std::size_t(job.width) * 4;
-    std::uint8_t* out = opaque.scanLine(y);
-    for (int x = 0; x < job.width; ++x) {
-      out[x * 3] = in[x * 4];
-      out[x * 3 + 1] = in[x * 4 + 1];
-      out[x * 3 + 2] = in[x * 4 + 2];
-    }
-  }
-  return encoded(opaque, "JPEG", std::clamp(job.quality, 40, 100));
+  if (job.width <= 0 || job.height <= 0 || job.pixels.size() != QSize(job.width, job.height)) return {};
+  // The codec writes the colour channels as they are and drops alpha: a transparent
+  // pixel's premultiplied colour is black.
+  return encoded(job.pixels, "JPEG", std::clamp(job.quality, 40, 100));
 }
 
 std::optional<QImage> decodeToImage(const QByteArray& bytes) {
@@ -65,14 +53,15 @@ QImage fitImage(const QImage& image, int side) {
 }
 
 _JpgJob jpgJobOf(const QImage& image, int quality) {
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-  _JpgJob job{
-      .pixels = {}, .width = rgba.width(), .height = rgba.height(), .quality = std::clamp(quality, 40, 100)};
-  job.pixels.resize(std::size_t(job.width) * std::size_t(job.height) * 4);
-  for (int y = 0; y < job.height; ++y)
-    std::memcpy(job.pixels.data() + std::size_t(y) * std::size_t(job.width) * 4, rgba.constScanLine(y),
-                std::size_t(job.width) * 4);
-  return job;
+  // Pictures already in a premultiplied 32-bit form are shared as they are.
+  const QImage::Format format = image.format();
+  const bool ready = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ||
+                     format == QImage::Format_RGBA8888_Premultiplied || format == QImage::Format_RGBX8888;
+  QImage pixels = ready ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return {.pixels = std::move(pixels),
+          .width = image.width(),
+          .height = image.height(),
+          .quality = std::clamp(quality, 40, 100)};
 }
 
 QCoro::Task<std::optional<QByteArray>> encodeJpegBytes(const QImage& image, int quality) {

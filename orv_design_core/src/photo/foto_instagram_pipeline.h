@@ -8,16 +8,15 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace orv {
 
-// The input of one JPEG encoding on a worker, passed by value: premultiplied RGBA rows of
-// exactly 4 x width bytes and a quality already within 40..100.
+// The input of one JPEG encoding on a worker, passed by value: the picture's premultiplied
+// 32-bit pixels (shared with the image read back, never copied again) and a quality already
+// within 40..100.
 struct _JpgJob {
-  std::vector<std::uint8_t> pixels{};
+  QImage pixels{};
   int width = 0;
   int height = 0;
   int quality = 90;
