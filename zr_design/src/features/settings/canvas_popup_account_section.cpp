@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "platform/src/url_launcher.h"
@@ -24,6 +25,7 @@
 #include "zr_design/src/features/auth/apri_accesso.h"
 #include "zr_design/src/features/auth/elementi_accesso.h"
 #include "zr_design/src/features/settings/canvas_settings_popup_scope.h"
+#include "zr_design/src/features/settings/canvas_usage_screens.h"
 #include "zr_design/src/features/settings/elimina_account_collegato_dialog.h"
 #include "zr_design/src/features/settings/impronta_row.h"
 #include "zr_design/src/features/settings/velmora_link_screen.h"
@@ -69,11 +71,43 @@ CanvasPopupAccountSection::CanvasPopupAccountSection(orv::ProviderContainer& con
 void CanvasPopupAccountSection::build() {
   svuotaPerRicostruire(layout_);
   layout_->addWidget(new orv::ui::SettingsSectionLabel(t("settings.nav_group_account"), this));
+  addPanelRow("impostazioni_server", QStringLiteral("network-server"), "settings.network_api",
+              "settings.network_api_subtitle",
+              [this] { return canvasPopupBody(new CanvasBackendSettingsScreen(container_)); });
+  layout_->addWidget(new orv::ui::SettingsRowDivider(this));
   addAccountRow();
   layout_->addWidget(new orv::ui::SettingsRowDivider(this));
   layout_->addWidget(new ImprontaRow(improntaDesign(), this));
+  if (usageRowShown()) {
+    layout_->addWidget(new orv::ui::SettingsRowDivider(this));
+    addPanelRow("impostazioni_uso_ai", QStringLiteral("starred"), "usage.title", "usage.row_subtitle",
+                [this] { return canvasPopupBody(new CanvasUsageScreen(container_)); });
+  }
   addLegalRows();
   addDeletion();
+}
+
+bool CanvasPopupAccountSection::usageRowShown() const {
+  // The host's contract exists once the library's owner is known, as it is in the editor.
+  try {
+    return container_.read(orv::ui::canvasHostConfigProvider).chrome.showUsageRow;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CanvasPopupAccountSection::addPanelRow(const char* key, const QString& iconName, const char* title,
+                                            const char* subtitle, std::function<QWidget*()> panel) {
+  const QIcon icon = QIcon::fromTheme(iconName);
+  auto* row = new orv::ui::SettingsNavRow(
+      icon, t(title), t(subtitle),
+      [this, icon, title, panel = std::move(panel)] {
+        if (CanvasSettingsPopupScope* scope = CanvasSettingsPopupScope::of(this))
+          scope->open(t(title), icon, panel());
+      },
+      QIcon::fromTheme(QStringLiteral("go-next")), this);
+  row->setObjectName(QLatin1String(key));
+  layout_->addWidget(row);
 }
 
 void CanvasPopupAccountSection::addAccountRow() {

@@ -35,6 +35,10 @@ class CanvasPopupAccountSection final : public QWidget {
 
  private:
   void build();
+  bool usageRowShown() const;
+  // A row that opens its panel in the application's one settings panel.
+  void addPanelRow(const char* key, const QString& iconName, const char* title, const char* subtitle,
+                   std::function<QWidget*()> panel);
   void addAccountRow();
   void addLegalRows();
   void addDeletion();

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_popup_shell.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 
 namespace zr {
 namespace {
@@ -12,6 +13,16 @@ struct PannelloAperto {
   QPointer<orv::ui::SettingsPopupShell> shell;
   QPointer<QWidget> content;
 };
+
+// The application's root: the outermost notice host above the context, so notices of a
+// panel show; the window without one.
+QWidget* radice(const QWidget* context) {
+  QWidget* root = context ? context->window() : nullptr;
+  for (QWidget* at = const_cast<QWidget*>(context); at; at = at->parentWidget()) {
+    if (qobject_cast<orv::ui::PortaAvvisi*>(at)) root = at;
+  }
+  return root;
+}
 
 PannelloAperto& aperto() {
   static PannelloAperto open;
@@ -23,7 +34,7 @@ PannelloAperto& aperto() {
 void CanvasSettingsPopupNav::show(const QWidget* context, QWidget* content, const QIcon& icon,
                                   const QString& title) {
   close();
-  QWidget* screen = context ? context->window() : nullptr;
+  QWidget* screen = radice(context);
   if (!screen) {
     delete content;
     return;
