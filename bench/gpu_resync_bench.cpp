@@ -51,12 +51,20 @@ bool sameInk(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>
   return bench::anyCoveredPixel(a) && bench::largestByteDifference(a, b) == 0;
 }
 
+// The engine as the studio's own in-process host, as the studio runs it: the brush bridge
+// sends a stroke's brush only while that host is the process's.
 struct Engine {
   Engine()
-      : controller(std::make_shared<metal::MetalCanvasController>(std::make_shared<NativoMotoreUnico>())) {
+      : host(std::make_shared<NativoMotoreUnico>()),
+        controller(std::make_shared<metal::MetalCanvasController>(host)) {
+    metal::MetalCanvasController::usaNativoInterno(host);
     controller->initialize(800, 600);
   }
-  ~Engine() { controller->dispose(); }
+  ~Engine() {
+    controller->dispose();
+    metal::MetalCanvasController::usaNativoInterno(nullptr);
+  }
+  std::shared_ptr<NativoMotoreUnico> host;
   metal::MetalCanvasControllerPtr controller;
   MetalGpuBackend backend{controller};
   RigiocoDeiTratti builder{std::make_shared<const metal::MetalCanvasGeometry>(400, 300, 1), QString(), 0};
