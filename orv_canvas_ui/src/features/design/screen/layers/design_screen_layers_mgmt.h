@@ -57,7 +57,8 @@ class DesignScreenLayersMgmt {
   // Takes the layer copies made at the start of an object gesture and records one step of
   // their content then and now; nothing when the gesture changed nothing. The step is a
   // command when one can be built and `soloCallbacks` is not set, else two callbacks.
-  void _commitObjectTransformHistory(bool soloCallbacks = false);
+  // `dopo`, when given, runs after each undo (with true) and redo (with false) of the entry.
+  void _commitObjectTransformHistory(bool soloCallbacks = false, std::function<void(bool)> dopo = {});
   // The command that turns the layers as they are now back into the copies of `before`
   // (layer id to copy) and forward again; none when it cannot be typed or a layer is gone
   // or holds another number of images.

@@ -114,7 +114,7 @@ CanvasCommandPtr DesignScreenLayersMgmt::_objectTransformCommand(const LayerCopi
   return SC::collapse(commands);
 }
 
-void DesignScreenLayersMgmt::_commitObjectTransformHistory(bool soloCallbacks) {
+void DesignScreenLayersMgmt::_commitObjectTransformHistory(bool soloCallbacks, std::function<void(bool)> dopo) {
   const LayerCopies before = s_._livelliPrimaDelGesto;
   const std::optional<QHash<QString, TestoPresoPrima>> texts = s_._testiPresiPrima;
   s_._livelliPrimaDelGesto.clear();
@@ -131,9 +131,10 @@ void DesignScreenLayersMgmt::_commitObjectTransformHistory(bool soloCallbacks) {
   }
   if (after.isEmpty()) return;
   DesignScreenState* state = &s_;
-  const auto apply = [state, texts, textsAfter](const LayerCopies& layers, bool asBefore) {
+  const auto apply = [state, texts, textsAfter, dopo](const LayerCopies& layers, bool asBefore) {
     restoreLayers(*state, layers);
     if (texts) DesignScreenSelezioneRettangolo(*state)._rimettiTestiDelGesto(*texts, textsAfter, asBefore);
+    if (dopo) dopo(asBefore);
   };
   auto undo = [apply, before] { apply(before, true); };
   auto redo = [apply, after] { apply(after, false); };

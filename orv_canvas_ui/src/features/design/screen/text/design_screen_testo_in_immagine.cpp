@@ -100,6 +100,7 @@ QCoro::Task<int> DesignScreenTestoInImmagine::_testoInImmagine() {
   DesignScreenSelezioneRettangolo selection(s);
   s._testiPresiPrima = selection._fotografaTestiPresi();
   SelezioneRettangolo& sel = *s._selezioneRett;
+  const SelezioneRettangolo primaDelCambio = sel;
   host.mutate([&] {
     for (const auto& [text, image] : fatti) {
       std::erase_if(layer->texts, [&](const TextElementPtr& t) { return t->id == text->id; });
@@ -110,7 +111,17 @@ QCoro::Task<int> DesignScreenTestoInImmagine::_testoInImmagine() {
   });
   s._objectTransformChanged = true;
   DesignScreenRaster(s)._invalidateLayerCache(layer->id, true);
-  DesignScreenLayersMgmt(s)._commitObjectTransformHistory(true);
+  // Undo gives the selection its texts back (and redo its images), as long as it is still
+  // the selection of that layer.
+  const SelezioneRettangolo dopoIlCambio = sel;
+  DesignScreenState* state = &s;
+  DesignScreenLayersMgmt(s)._commitObjectTransformHistory(
+      true, [state, primaDelCambio, dopoIlCambio](bool comePrima) {
+        if (!state->_selezioneRett || state->_selezioneRett->layerId != primaDelCambio.layerId) return;
+        const SelezioneRettangolo& come = comePrima ? primaDelCambio : dopoIlCambio;
+        state->_selezioneRett->testi = come.testi;
+        state->_selezioneRett->immagini = come.immagini;
+      });
   a._selectedLayerBounds(DesignScreenObjectSelect(s)._computeSelectionBounds());
   a._selectedImageId(std::nullopt);
   DesignScreenMetalPointer(s)._metalResetGpuDocumentDisplay();

@@ -69,12 +69,19 @@ TEST(TestoInImmagine, TheSelectedTextsBecomeImagesInPlaceAsOneUndoStep) {
   DesignScreenLayersMgmt(c.state)._undoLast();
   EXPECT_EQ(c.textIds(), before) << "the texts back in their order";
   EXPECT_TRUE(c.layer->images.empty());
+  ASSERT_TRUE(c.state._selezioneRett);
+  EXPECT_EQ(c.state._selezioneRett->testi, (std::vector<QString>{before[0], before[1]}))
+      << "the selection holds its texts again, so it can turn them into images again";
+  EXPECT_TRUE(c.state._selezioneRett->immagini.empty());
+  EXPECT_TRUE(DesignScreenTestoInImmagine(c.state)._selezioneHaTesti());
   const qint64 pixels = first->image->cacheKey();
   DesignScreenLayersMgmt(c.state)._redoLast();
   ASSERT_EQ(c.layer->images.size(), 2u);
   EXPECT_EQ(c.layer->texts.size(), 1u);
   EXPECT_EQ(c.layer->images[0]->id, first->id);
   EXPECT_EQ(c.layer->images[0]->image->cacheKey(), pixels) << "redo renders nothing anew";
+  EXPECT_EQ(c.state._selezioneRett->testi, std::vector<QString>{});
+  EXPECT_EQ(c.state._selezioneRett->immagini.size(), 2u);
 }
 
 TEST(TestoInImmagine, ATurnedTextBecomesAnUprightImageOfItsBoundsAndALargeOneStaysWithin4096) {
