@@ -114,7 +114,8 @@ CanvasCommandPtr DesignScreenLayersMgmt::_objectTransformCommand(const LayerCopi
   return SC::collapse(commands);
 }
 
-void DesignScreenLayersMgmt::_commitObjectTransformHistory(bool soloCallbacks, std::function<void(bool)> dopo) {
+void DesignScreenLayersMgmt::_commitObjectTransformHistory(bool soloCallbacks,
+                                                           std::function<void(bool)> dopo) {
   const LayerCopies before = s_._livelliPrimaDelGesto;
   const std::optional<QHash<QString, TestoPresoPrima>> texts = s_._testiPresiPrima;
   s_._livelliPrimaDelGesto.clear();
