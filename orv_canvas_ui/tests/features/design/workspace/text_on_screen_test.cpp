@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -198,6 +199,29 @@ TEST(TextOnScreen, TransformOnASelectedTextShowsTheTransformCard) {
   for (int y = at.y() - 60; y <= at.y() + 60; ++y)
     for (int x = at.x() - 60; x <= at.x() + 60; ++x) ink += onPaper(grab.pixel(x, y)) ? 0 : 1;
   EXPECT_GT(ink, 200) << "the card is drawn, not only laid out";
+
+  // Its texts become an image, and an undo gives the selection its text back.
+  QWidget* toImage = card->findChild<QWidget*>(QStringLiteral("trasforma-testo-in-immagine"));
+  ASSERT_NE(toImage, nullptr);
+  t.clickDrawn(toImage);
+  QPushButton* yes = nullptr;
+  ASSERT_TRUE(t.studio.settle([&] {
+    yes = t.studio.workspace->findChild<QPushButton*>(QStringLiteral("trasforma-testo-conferma"));
+    return yes && yes->isVisible();
+  })) << "the question opens over the window";
+  QTest::mouseClick(yes, Qt::LeftButton);
+  ASSERT_TRUE(t.studio.settle([&] { return t.top()->texts.empty() && !t.top()->images.empty(); }));
+  QTest::keyClick(t.studio.editor(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(t.studio.settle([&] { return t.top()->texts.size() == 1 && t.top()->images.empty(); }));
+  EXPECT_TRUE(t.studio.settle(
+      [&] {
+        UnifiedSelectionRail* rail = t.over()->rail();
+        TrasformaScheda* now = rail ? rail->transformCard() : nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return now && now->findChild<QWidget*>(QStringLiteral("trasforma-testo-in-immagine"));
+      },
+      3000))
+      << "the card offers to turn the text back into an image";
 }
 
 // Each key typed into a text on a drawn sheet paints the scene again only in the text's

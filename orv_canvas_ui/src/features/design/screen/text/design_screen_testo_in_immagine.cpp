@@ -121,6 +121,9 @@ QCoro::Task<int> DesignScreenTestoInImmagine::_testoInImmagine() {
         const SelezioneRettangolo& come = comePrima ? primaDelCambio : dopoIlCambio;
         state->_selezioneRett->testi = come.testi;
         state->_selezioneRett->immagini = come.immagini;
+        // The layers put back let go of the selection's frame: it goes round the selection again.
+        CanvasStateAccessors(*state)._selectedLayerBounds(
+            DesignScreenObjectSelect(*state)._computeSelectionBounds());
       });
   a._selectedLayerBounds(DesignScreenObjectSelect(s)._computeSelectionBounds());
   a._selectedImageId(std::nullopt);
