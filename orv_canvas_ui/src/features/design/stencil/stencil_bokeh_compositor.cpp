@@ -12,15 +12,71 @@ int rounded(double v) {
   return int(std::lround(v));
 }
 
-// One row or column of `count` values `stride` apart, blurred into `out` (same layout).
-void slide(const float* in, float* out, int count, int stride, int radius) {
+// Rows blurred together: they are laid side by side (value i of every row, then value
+// i + 1), so their running sums advance as one vector instead of one dependent chain each.
+constexpr int kRighe = 8;
+
+// One step of kRighe running sums (rows side by side, or neighbouring columns): the means written to `out`,
+// then the value entering the window added and the one leaving it taken away. Loops of a fixed length over
+// restricted pointers, which the compiler turns into vector operations.
+inline void slideStep(double* __restrict sum, float* __restrict out, const float* __restrict entering,
+                      const float* __restrict leaving, double window) {
+  for (int k = 0; k < kRighe; ++k) out[k] = float(sum[k] / window);
+  for (int k = 0; k < kRighe; ++k) sum[k] += double(entering[k]) - double(leaving[k]);
+}
+
+// Rows `first` to `first` + `rows` - 1 of `in` (each `width` values) blurred along the row
+// into `out`: a sliding window of 2 x radius + 1 values, the edge value repeated past either
+// end, summed in double precision. `side` is scratch for kRighe rows side by side, twice.
+void slideRows(const float* in, float* out, int width, int first, int rows, int radius,
+               std::vector<float>& side) {
   const double window = 2.0 * radius + 1;
-  const auto at = [&](int i) { return double(in[std::size_t(std::clamp(i, 0, count - 1)) * stride]); };
-  double sum = at(0) * (radius + 1);
-  for (int i = 1; i <= radius; ++i) sum += at(i);
-  for (int i = 0; i < count; ++i) {
-    out[std::size_t(i) * stride] = float(sum / window);
-    sum += at(i + radius + 1) - at(i - radius);
+  side.resize(std::size_t(width) * kRighe * 2);
+  float* __restrict from = side.data();
+  float* __restrict to = from + std::size_t(width) * kRighe;
+  const float* src[kRighe];
+  for (int k = 0; k < kRighe; ++k) src[k] = in + std::size_t(first + std::min(k, rows - 1)) * width;
+  for (int i = 0; i < width; ++i)
+    for (int k = 0; k < kRighe; ++k) from[std::size_t(i) * kRighe + k] = src[k][i];
+  double sum[kRighe];
+  for (int k = 0; k < kRighe; ++k) sum[k] = double(from[k]) * (radius + 1);
+  for (int i = 1; i <= radius; ++i) {
+    const float* at = from + std::size_t(std::min(i, width - 1)) * kRighe;
+    for (int k = 0; k < kRighe; ++k) sum[k] += double(at[k]);
+  }
+  for (int i = 0; i < width; ++i)
+    slideStep(sum, to + std::size_t(i) * kRighe,
+              from + std::size_t(std::min(i + radius + 1, width - 1)) * kRighe,
+              from + std::size_t(std::max(i - radius, 0)) * kRighe, window);
+  for (int k = 0; k < rows; ++k) {
+    float* dst = out + std::size_t(first + k) * width;
+    for (int i = 0; i < width; ++i) dst[i] = to[std::size_t(i) * kRighe + k];
+  }
+}
+
+// Every column of `in` blurred the same way into `out`, walking down whole rows so that
+// memory is read in order; `sums` holds one running sum a column.
+void slideColumns(const float* in, float* out, int width, int height, int radius, std::vector<double>& sums) {
+  const double window = 2.0 * radius + 1;
+  const auto row = [&](int y) { return in + std::size_t(std::clamp(y, 0, height - 1)) * width; };
+  sums.resize(std::size_t(width));
+  double* sum = sums.data();
+  const float* top = row(0);
+  for (int x = 0; x < width; ++x) sum[x] = double(top[x]) * (radius + 1);
+  for (int i = 1; i <= radius; ++i) {
+    const float* at = row(i);
+    for (int x = 0; x < width; ++x) sum[x] += double(at[x]);
+  }
+  const int whole = width - width % kRighe;
+  for (int y = 0; y < height; ++y) {
+    float* o = out + std::size_t(y) * width;
+    const float* entering = row(y + radius + 1);
+    const float* leaving = row(y - radius);
+    for (int x = 0; x < whole; x += kRighe) slideStep(sum + x, o + x, entering + x, leaving + x, window);
+    for (int x = whole; x < width; ++x) {
+      o[x] = float(sum[x] / window);
+      sum[x] += double(entering[x]) - double(leaving[x]);
+    }
   }
 }
 
@@ -43,10 +99,12 @@ std::vector<float> _boxBlur(const std::vector<float>& values, int width, int hei
   std::vector<float> out = values;
   if (radius < 1 || width <= 0 || height <= 0) return out;
   std::vector<float> scratch(out.size());
+  std::vector<float> side;
+  std::vector<double> sums;
   for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < height; ++y)
-      slide(out.data() + std::size_t(y) * width, scratch.data() + std::size_t(y) * width, width, 1, radius);
-    for (int x = 0; x < width; ++x) slide(scratch.data() + x, out.data() + x, height, width, radius);
+    for (int y = 0; y < height; y += kRighe)
+      slideRows(out.data(), scratch.data(), width, y, std::min(kRighe, height - y), radius, side);
+    slideColumns(scratch.data(), out.data(), width, height, radius, sums);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh_compositor.h"
@@ -94,6 +95,46 @@ TEST(StencilBokehCompositor, TheCentreStaysSharpAndTheCornersAreBackground) {
   EXPECT_NEAR(qRed(out.pixel(32, 24)), 40, 12);
   EXPECT_GT(qRed(out.pixel(20, 0)), 20);  // the red blurred past its edge
   EXPECT_LT(qRed(out.pixel(63, 0)), 12);  // and not across the whole frame
+}
+
+// The blur as written down, one row or column at a time: a running sum in double precision
+// over a window of 2 x radius + 1 values, edge values repeated.
+std::vector<float> plainBoxBlur(std::vector<float> values, int width, int height, int radius, int passes) {
+  if (radius < 1) return values;
+  const double window = 2.0 * radius + 1;
+  const auto slide = [&](const float* in, float* out, int count, int stride) {
+    const auto at = [&](int i) { return double(in[std::size_t(std::clamp(i, 0, count - 1)) * stride]); };
+    double sum = at(0) * (radius + 1);
+    for (int i = 1; i <= radius; ++i) sum += at(i);
+    for (int i = 0; i < count; ++i) {
+      out[std::size_t(i) * stride] = float(sum / window);
+      sum += at(i + radius + 1) - at(i - radius);
+    }
+  };
+  std::vector<float> scratch(values.size());
+  for (int pass = 0; pass < passes; ++pass) {
+    for (int y = 0; y < height; ++y)
+      slide(values.data() + std::size_t(y) * width, scratch.data() + std::size_t(y) * width, width, 1);
+    for (int x = 0; x < width; ++x) slide(scratch.data() + x, values.data() + x, height, width);
+  }
+  return values;
+}
+
+TEST(StencilBokehCompositor, TheBoxBlurGivesTheRunningSumsExactlyWhateverTheShape) {
+  // Sizes that are and are not whole blocks of rows and columns, windows wider than the
+  // picture, single rows and columns.
+  struct Case {
+    int width, height, radius, passes;
+  };
+  const Case cases[] = {{64, 48, 10, 3}, {67, 45, 5, 2}, {9, 1, 1, 1},   {1, 13, 3, 2}, {7, 11, 30, 3},
+                        {30, 17, 1, 3},  {3, 3, 2, 1},   {41, 9, 40, 1}, {17, 23, 0, 3}};
+  for (const Case& c : cases) {
+    std::vector<float> values(std::size_t(c.width) * c.height);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = float((i * 2654435761u) % 1000) / 997.0f;
+    EXPECT_EQ(_boxBlur(values, c.width, c.height, c.radius, c.passes),
+              plainBoxBlur(values, c.width, c.height, c.radius, c.passes))
+        << c.width << " x " << c.height << " radius " << c.radius << " passes " << c.passes;
+  }
 }
 
 }  // namespace
