@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define ORV_BOKEH_SSE 1
+#endif
+
 namespace orv::ui {
 namespace {
 
@@ -26,9 +31,10 @@ inline void slideStep(double* __restrict sum, float* __restrict out, const float
 }
 
 // Rows `first` to `first` + `rows` - 1 of `in` (each `width` values) blurred along the row
-// into `out`: a sliding window of 2 x radius + 1 values, the edge value repeated past either
-// end, summed in double precision. `side` is scratch for kRighe rows side by side, twice.
-void slideRows(const float* in, float* out, int width, int first, int rows, int radius,
+// into `dst` (one row each): a sliding window of 2 x radius + 1 values, the edge value
+// repeated past either end, summed in double precision. `side` is scratch for kRighe rows
+// side by side, twice.
+void slideRows(const float* in, float* const* dst, int width, int first, int rows, int radius,
                std::vector<float>& side) {
   const double window = 2.0 * radius + 1;
   side.resize(std::size_t(width) * kRighe * 2);
@@ -36,7 +42,24 @@ void slideRows(const float* in, float* out, int width, int first, int rows, int 
   float* __restrict to = from + std::size_t(width) * kRighe;
   const float* src[kRighe];
   for (int k = 0; k < kRighe; ++k) src[k] = in + std::size_t(first + std::min(k, rows - 1)) * width;
-  for (int i = 0; i < width; ++i)
+  int i = 0;
+#ifdef ORV_BOKEH_SSE
+  // Four values of four rows at a time, turned with one 4 x 4 transpose.
+  for (; i + 4 <= width; i += 4)
+    for (int h = 0; h < kRighe; h += 4) {
+      __m128 r0 = _mm_loadu_ps(src[h] + i);
+      __m128 r1 = _mm_loadu_ps(src[h + 1] + i);
+      __m128 r2 = _mm_loadu_ps(src[h + 2] + i);
+      __m128 r3 = _mm_loadu_ps(src[h + 3] + i);
+      _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+      float* at = from + std::size_t(i) * kRighe + h;
+      _mm_storeu_ps(at, r0);
+      _mm_storeu_ps(at + kRighe, r1);
+      _mm_storeu_ps(at + 2 * kRighe, r2);
+      _mm_storeu_ps(at + 3 * kRighe, r3);
+    }
+#endif
+  for (; i < width; ++i)
     for (int k = 0; k < kRighe; ++k) from[std::size_t(i) * kRighe + k] = src[k][i];
   double sum[kRighe];
   for (int k = 0; k < kRighe; ++k) sum[k] = double(from[k]) * (radius + 1);
@@ -48,17 +71,48 @@ void slideRows(const float* in, float* out, int width, int first, int rows, int 
     slideStep(sum, to + std::size_t(i) * kRighe,
               from + std::size_t(std::min(i + radius + 1, width - 1)) * kRighe,
               from + std::size_t(std::max(i - radius, 0)) * kRighe, window);
-  for (int k = 0; k < rows; ++k) {
-    float* dst = out + std::size_t(first + k) * width;
-    for (int i = 0; i < width; ++i) dst[i] = to[std::size_t(i) * kRighe + k];
-  }
+  i = 0;
+#ifdef ORV_BOKEH_SSE
+  if (rows == kRighe)
+    for (; i + 4 <= width; i += 4)
+      for (int h = 0; h < kRighe; h += 4) {
+        const float* at = to + std::size_t(i) * kRighe + h;
+        __m128 r0 = _mm_loadu_ps(at);
+        __m128 r1 = _mm_loadu_ps(at + kRighe);
+        __m128 r2 = _mm_loadu_ps(at + 2 * kRighe);
+        __m128 r3 = _mm_loadu_ps(at + 3 * kRighe);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_ps(dst[h] + i, r0);
+        _mm_storeu_ps(dst[h + 1] + i, r1);
+        _mm_storeu_ps(dst[h + 2] + i, r2);
+        _mm_storeu_ps(dst[h + 3] + i, r3);
+      }
+#endif
+  for (; i < width; ++i)
+    for (int k = 0; k < rows; ++k) dst[k][i] = to[std::size_t(i) * kRighe + k];
 }
 
-// Every column of `in` blurred the same way into `out`, walking down whole rows so that
-// memory is read in order; `sums` holds one running sum a column.
-void slideColumns(const float* in, float* out, int width, int height, int radius, std::vector<double>& sums) {
+// One pass of the blur from `in` to `out` (which may be the same values): rows are blurred
+// kRighe at a time into `ring`, which keeps the last `ringRows` of them (enough for a
+// column's window and the next block), and every column is blurred from there, walking down
+// whole rows with one running sum a column in `sums`. A row of `out` is written only once
+// every row of `in` its window needs has been read, so a pass can overwrite its input.
+void blurPass(const float* in, float* out, int width, int height, int radius, std::vector<float>& ring,
+              int ringRows, std::vector<float>& side, std::vector<double>& sums) {
   const double window = 2.0 * radius + 1;
-  const auto row = [&](int y) { return in + std::size_t(std::clamp(y, 0, height - 1)) * width; };
+  const auto ringRow = [&](int y) { return ring.data() + std::size_t(y % ringRows) * width; };
+  int ready = 0;  // rows of `in` blurred into the ring so far
+  const auto row = [&](int y) {
+    y = std::clamp(y, 0, height - 1);
+    while (ready <= y) {
+      const int rows = std::min(kRighe, height - ready);
+      float* dst[kRighe];
+      for (int k = 0; k < kRighe; ++k) dst[k] = ringRow(ready + std::min(k, rows - 1));
+      slideRows(in, dst, width, ready, rows, radius, side);
+      ready += rows;
+    }
+    return static_cast<const float*>(ringRow(y));
+  };
   sums.resize(std::size_t(width));
   double* sum = sums.data();
   const float* top = row(0);
@@ -69,9 +123,9 @@ void slideColumns(const float* in, float* out, int width, int height, int radius
   }
   const int whole = width - width % kRighe;
   for (int y = 0; y < height; ++y) {
-    float* o = out + std::size_t(y) * width;
     const float* entering = row(y + radius + 1);
     const float* leaving = row(y - radius);
+    float* o = out + std::size_t(y) * width;
     for (int x = 0; x < whole; x += kRighe) slideStep(sum + x, o + x, entering + x, leaving + x, window);
     for (int x = whole; x < width; ++x) {
       o[x] = float(sum[x] / window);
@@ -96,16 +150,16 @@ std::vector<float> _resolveSubject(int width, int height) {
 }
 
 std::vector<float> _boxBlur(const std::vector<float>& values, int width, int height, int radius, int passes) {
-  std::vector<float> out = values;
-  if (radius < 1 || width <= 0 || height <= 0) return out;
-  std::vector<float> scratch(out.size());
+  if (radius < 1 || width <= 0 || height <= 0 || passes < 1) return values;
+  std::vector<float> out(values.size());
+  // The window's rows, the block being blurred and the leaving row.
+  const int ringRows = std::min(height, 2 * radius + 2 + kRighe);
+  std::vector<float> ring(std::size_t(ringRows) * std::size_t(width));
   std::vector<float> side;
   std::vector<double> sums;
-  for (int pass = 0; pass < passes; ++pass) {
-    for (int y = 0; y < height; y += kRighe)
-      slideRows(out.data(), scratch.data(), width, y, std::min(kRighe, height - y), radius, side);
-    slideColumns(scratch.data(), out.data(), width, height, radius, sums);
-  }
+  for (int pass = 0; pass < passes; ++pass)
+    blurPass(pass == 0 ? values.data() : out.data(), out.data(), width, height, radius, ring, ringRows, side,
+             sums);
   return out;
 }
 
