@@ -180,6 +180,17 @@ TEST_F(UpdateServiceTest, WhatACheckFindsAndWhatItHides) {
   EXPECT_EQ(service.published().value(), std::nullopt);
 }
 
+TEST_F(UpdateServiceTest, ACheckFindingTheReleaseAlreadyShownLeavesTheBannerAlone) {
+  publish(manifest("2.6.0", 301, {{"url", "/downloads/x.zip"}, {"sha256", kHash64}}));
+  ASSERT_TRUE(waitTask(service.refreshUpdateState()));
+  int notified = 0;
+  const orv::ListenerSubscription watch(service.published(), [&] { ++notified; });
+  publish(manifest("2.6.0", 301, {{"url", "/downloads/y.zip"}, {"sha256", kHash64}}));
+  ASSERT_TRUE(waitTask(service.refreshUpdateState()));
+  EXPECT_EQ(notified, 0);
+  EXPECT_EQ(service.published().value()->downloadUrl, site("/downloads/x.zip"));
+}
+
 TEST_F(UpdateServiceTest, AReleaseSetAsideStaysAsideAlsoAfterARestartButTheNextBuildIsOffered) {
   const orv::Json windows = {{"url", "/downloads/x.zip"}, {"sha256", kHash64}};
   publish(manifest("2.6.0", 301, windows));
