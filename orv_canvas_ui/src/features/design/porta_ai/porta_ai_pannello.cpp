@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/ai/porta_ai_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/scomponi_tre_livelli.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -263,8 +264,7 @@ PortaAiPannello::~PortaAiPannello() {
 }
 
 ValueNotifier<std::optional<VoceAi>>& PortaAiPannello::aperto() {
-  static ValueNotifier<std::optional<VoceAi>> value;
-  return value;
+  return portaAiAperto();
 }
 
 std::shared_ptr<DesignScreenBridge> PortaAiPannello::bridge() const {

@@ -132,19 +132,11 @@ PillolaAttesaAiOverlay::PillolaAttesaAiOverlay(ProviderContainer& container, Tim
   aggiorna();
 }
 
-PillolaAttesaAiOverlay::~PillolaAttesaAiOverlay() {
-  if (anchor_) anchor_->removeListener(anchorListener_);
-}
-
 void PillolaAttesaAiOverlay::aggiorna() {
   const std::shared_ptr<DesignScreenBridge> bridge =
       container_.isDisposed() ? nullptr : container_.read(designScreenBridgeProvider);
   attese_ = bridge ? attesePerLaPillola(*bridge) : std::vector<AttesaAi>{};
-  if (bridge && bridge->aiWaitPillPosition != anchor_) {
-    if (anchor_) anchor_->removeListener(anchorListener_);
-    anchor_ = bridge->aiWaitPillPosition;
-    anchorListener_ = anchor_->addListener([this] { disponi(); });
-  }
+  if (bridge) anchor_.segui(bridge->aiWaitPillPosition, [this] { disponi(); });
   if (attese_.empty()) {
     tick_.cancel();
   } else if (!tick_.isActive()) {
@@ -158,8 +150,8 @@ void PillolaAttesaAiOverlay::disponi() {
   if (pill_->isHidden()) return;
   const QSizeF size = pill_->sizeHint().expandedTo(pill_->minimumSize());
   pill_->resize(size.toSize());
-  const QPointF at =
-      posizioneNellAngolo(QSizeF(this->size()), size, anchor_ ? anchor_->value() : std::nullopt);
+  const QPointF at = posizioneNellAngolo(QSizeF(this->size()), size,
+                                         anchor_.notifier() ? anchor_.notifier()->value() : std::nullopt);
   pill_->move(at.toPoint());
 }
 

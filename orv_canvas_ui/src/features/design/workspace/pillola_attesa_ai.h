@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/workspace/valore_seguito.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/provider_container.h"
 #include "platform/src/timer_service.h"
@@ -66,7 +67,6 @@ class PillolaAttesaAiOverlay final : public QWidget {
   Q_OBJECT
  public:
   PillolaAttesaAiOverlay(ProviderContainer& container, TimerService& timers, QWidget* parent = nullptr);
-  ~PillolaAttesaAiOverlay() override;
 
   PillolaAttesaAi* pillola() const { return pill_; }
   // Reads the waits again.
@@ -84,8 +84,7 @@ class PillolaAttesaAiOverlay final : public QWidget {
   PillolaAttesaAi* pill_;
   TimerHandle tick_;
   std::vector<ProviderSubscription> watches_;
-  std::shared_ptr<ValueNotifier<std::optional<QPointF>>> anchor_;
-  ChangeNotifier::ListenerId anchorListener_ = 0;
+  ValoreSeguito<std::optional<QPointF>> anchor_;
 };
 
 }  // namespace orv::ui

@@ -22,9 +22,9 @@ bool workspaceLayerShown(WorkspaceStackLayer layer, const WorkspaceStackFlags& f
     case WorkspaceStackLayer::colorPucks:
     case WorkspaceStackLayer::brushPucks:
       return !f.portfolioOpen && !f.scuolaOpen && !f.fotoInstagramOpen && !f.liveCameraOpen;
+    // The strip and the wait pill show what they have, and nothing without it.
     case WorkspaceStackLayer::aiResultsStrip:
     case WorkspaceStackLayer::aiWaitPill:
-      return chrome && f.aiJobRunning;
     case WorkspaceStackLayer::canvasToolOverlay:
     case WorkspaceStackLayer::leftToolbar:
     case WorkspaceStackLayer::simulationHud:

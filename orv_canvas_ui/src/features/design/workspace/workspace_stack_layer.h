@@ -58,8 +58,6 @@ struct WorkspaceStackFlags {
   bool editorSettingsOpen = false;
   bool generalSettingsOpen = false;
   bool liveCameraOpen = false;
-  // An AI job of the editor is running: the strip and the wait pill have something to show.
-  bool aiJobRunning = false;
 
   bool fullscreenOpen() const { return scuolaOpen || manichinoOpen || portfolioOpen || fotoInstagramOpen; }
 };

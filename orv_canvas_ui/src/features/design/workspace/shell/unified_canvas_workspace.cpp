@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_select_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_settings_popups.h"
 #include "orv_canvas_ui/src/features/design/workspace/simulation/unified_simulation_hud.h"
+#include "orv_canvas_ui/src/features/design/workspace/striscia_risultati_ai.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
@@ -89,8 +90,7 @@ void UnifiedCanvasWorkspace::buildStack() {
            new WorkspaceSectionPanel(
                QStringLiteral("workspace.live_camera"),
                [s] { WorkspaceNavController(*s)._closeStencilLiveCamera(); }, this));
-  addLayer(WorkspaceStackLayer::aiResultsStrip,
-           new WorkspaceSectionPanel(QStringLiteral("workspace.ai_strip"), {}, this));
+  addLayer(WorkspaceStackLayer::aiResultsStrip, new StrisciaRisultatiAiOverlay(s->container, this));
   addLayer(WorkspaceStackLayer::aiWaitPill, new PillolaAttesaAiOverlay(s->container, s->timers(), this));
   buildChrome();
   PortfolioWorkspace::Comandi comandi{

@@ -1,4 +1,5 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/striscia_risultati_ai.h"
 
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
@@ -185,7 +186,11 @@ TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose
     EXPECT_FALSE(studio.shown(c.layer));
     EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
   }
-  EXPECT_FALSE(studio.shown(WorkspaceStackLayer::aiResultsStrip)) << "no AI job runs";
+  EXPECT_EQ(
+      static_cast<StrisciaRisultatiAiOverlay*>(studio.workspace->layer(WorkspaceStackLayer::aiResultsStrip))
+          ->striscia(),
+      nullptr)
+      << "no AI result to show";
 
   // The photo section is the social photo workspace; its back button closes it.
   WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::fotoInstagram);
@@ -299,8 +304,9 @@ TEST(WorkspaceStackLayer, WhatEachLayerNeedsToShow) {
       {WorkspaceStackLayer::leftToolbar, mannequin, false},
       {WorkspaceStackLayer::leftToolbar, camera, false},
       {WorkspaceStackLayer::canvasToolOverlay, none, true},
-      {WorkspaceStackLayer::aiWaitPill, none, false},
-      {WorkspaceStackLayer::aiWaitPill, {.aiJobRunning = true}, true},
+      {WorkspaceStackLayer::aiWaitPill, none, true},
+      {WorkspaceStackLayer::aiWaitPill, mannequin, false},
+      {WorkspaceStackLayer::aiResultsStrip, camera, false},
       {WorkspaceStackLayer::editorSettingsPopup, settingsUnderPortfolio, false},
       {WorkspaceStackLayer::editorSettingsPopup, {.editorSettingsOpen = true}, true},
       {WorkspaceStackLayer::liveCamera, camera, true},
