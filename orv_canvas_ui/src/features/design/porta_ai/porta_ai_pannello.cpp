@@ -253,6 +253,13 @@ PortaAiPannello::PortaAiPannello(ProviderContainer& container, Haptics& haptics,
   // The panel always opens on its tiles.
   aperto().setValue(std::nullopt);
   apertoListener_ = aperto().addListener([this] { ricostruisci(); });
+  // The tiles and the footer follow each publication of the editor; an open action's panel
+  // keeps what the artist chose in it.
+  if (!container_.isDisposed()) {
+    publicazioni_ = container_.watch(unifiedSelectionEpochProvider, [this](const auto&) {
+      if (!aperto().value()) ricostruisci();
+    });
+  }
   ricostruisci();
   if (!container_.isDisposed()) {
     [[maybe_unused]] QCoro::Task<> refreshed = container_.notifier(listinoAiProvider)->aggiorna();

@@ -125,6 +125,7 @@ class PortaAiPannello final : public QWidget {
   Piede piede_;
   QWidget* body_ = nullptr;
   ChangeNotifier::ListenerId apertoListener_ = 0;
+  ProviderSubscription publicazioni_;
 };
 
 }  // namespace orv::ui

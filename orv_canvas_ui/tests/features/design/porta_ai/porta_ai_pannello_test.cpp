@@ -138,9 +138,10 @@ TEST_F(PortaAiTest, WithoutAnImageOrABodyTheirTilesAreDimmedAndATapOnlySaysWhy) 
 
   bridge()->selectionOverImage = true;
   bridge()->hasBodyWithTattoo = [] { return true; };
-  open();
+  const auto epoch = container.notifier(unifiedSelectionEpochProvider);
+  epoch->setState(epoch->state() + 1);
   for (const char* voce : {"varianti", "modifica", "scomponi", "fotoFinale"})
-    EXPECT_FALSE(dimmed(voce)) << voce;
+    EXPECT_FALSE(dimmed(voce)) << voce << ": the tiles follow the editor's publication";
   tapTile("scomponi");
   EXPECT_EQ(PortaAiPannello::aperto().value(), VoceAi::scomponi);
   EXPECT_NE(find<QWidget>("porta_ai_indietro"), nullptr);
