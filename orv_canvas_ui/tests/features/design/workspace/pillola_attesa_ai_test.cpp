@@ -103,8 +103,9 @@ TEST(AttesaAiTest, TheOverlayCountsDownEachSecondAndHidesWithoutWaits) {
   EXPECT_EQ(bar->value(), 250);
   EXPECT_FALSE(overlay.pillola()->isHidden());
   EXPECT_EQ(overlay.pillola()->x() + overlay.pillola()->width(), 1280 - 64 - 16);
-  timers.advance(kSecond);
-  EXPECT_EQ(title->text(), about(17));
+  timers.advance(6 * kSecond);
+  EXPECT_EQ(title->text(), about(12));
+  EXPECT_EQ(bar->value(), 500) << "the tick rebuilt the bar at the new time";
 
   b->aiWaitPillPosition->setValue(QPointF(1000, 100));
   EXPECT_EQ(overlay.pillola()->pos(), QPoint(1000 - 16 - overlay.pillola()->width(), 116));
