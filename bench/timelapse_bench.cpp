@@ -111,7 +111,8 @@ void BM_Encode150Frames(benchmark::State& state) {
                       << files << peerOut);
     const bool peerOk = convert.waitForFinished(600000) && convert.exitCode() == 0;
     const double peerSeconds = bench::secondsSince(peerStart);
-    if (!bench::didWork(state, gif && gif->size() > 1000 && peerOk, "no GIF")) break;
+    if (!bench::didWork(state, gif && gif->size() > 1000, "no GIF written")) break;
+    if (!bench::didWork(state, peerOk, "convert failed")) break;
     sides.add(state, oursSeconds, peerSeconds);
   }
   sides.report(state, "encode_gif", "convert");
