@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/ai_bar_kinds.h"
 
+#include <QPainter>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
@@ -45,6 +46,26 @@ QString aiBarKindLabelKey(const QString& kind) {
 std::pair<quint32, QString> aiBarBadgeFor(const QString& kind) {
   const KindRow& row = rowOf(kind);
   return {row.colour, QString::fromLatin1(row.letter)};
+}
+
+_KindBadge::_KindBadge(const QString& kind, QWidget* parent) : QWidget(parent), badge_(aiBarBadgeFor(kind)) {
+  setObjectName(QStringLiteral("ai-badge"));
+  setFixedSize(15, 15);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void _KindBadge::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(badge_.first));
+  painter.drawRoundedRect(QRectF(rect()), 4, 4);
+  QFont font = painter.font();
+  font.setPixelSize(9);
+  font.setWeight(QFont::ExtraBold);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(rect(), Qt::AlignCenter, badge_.second);
 }
 
 TesseraInCorsoTesti testiTesseraInCorso(const AiJobBridgeItem& item) {

@@ -5,6 +5,7 @@
 // badge colour; and what a running tile of the loading bar says of its job.
 
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 #include <optional>
 #include <utility>
@@ -32,5 +33,18 @@ struct TesseraInCorsoTesti {
   friend bool operator==(const TesseraInCorsoTesti&, const TesseraInCorsoTesti&) = default;
 };
 TesseraInCorsoTesti testiTesseraInCorso(const AiJobBridgeItem& item);
+
+// The kind's letter in white on a 15 px square of the kind's colour, drawn by hand: tiles
+// come fifty at a time, and a style sheet each would cost more than the tile.
+class _KindBadge final : public QWidget {
+ public:
+  _KindBadge(const QString& kind, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::pair<quint32, QString> badge_;
+};
 
 }  // namespace orv::ui

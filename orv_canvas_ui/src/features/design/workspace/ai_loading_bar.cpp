@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QToolButton>
@@ -167,19 +168,6 @@ class TesseraPronta final : public QWidget {
   QPointer<QFrame> azioni_;
 };
 
-// The kind's letter on a small square of its colour.
-QLabel* badgeDelTipo(const QString& kind, QWidget* parent) {
-  const auto [colour, letter] = aiBarBadgeFor(kind);
-  auto* badge = new QLabel(letter, parent);
-  badge->setObjectName(QStringLiteral("ai-badge"));
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setFixedSize(15, 15);
-  badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; font-size: 9px; "
-                                      "font-weight: 800;")
-                           .arg(nomeColoreBarra(colour)));
-  return badge;
-}
-
 // A job at work, paused or failed: its kind, what it says of itself, its bar, its state and
 // the seconds since it started, counted on while the tile lives.
 class TesseraInCorso final : public QWidget {
@@ -188,20 +176,22 @@ class TesseraInCorso final : public QWidget {
       : QWidget(parent), timers_(in.timers) {
     setObjectName(QStringLiteral("ai-in-corso-") + item.jobId);
     const TesseraInCorsoTesti testi = testiTesseraInCorso(item);
-    const QString accent = nomeColoreBarra(testi.accento);
-    setAttribute(Qt::WA_StyledBackground);
-    setProperty("tesseraInCorso", true);
-    setStyleSheet(QStringLiteral("[tesseraInCorso=\"true\"] { border: 1px solid %1; border-radius: 8px; }")
-                      .arg(accent));
+    accento_ = QColor::fromRgba(testi.accento);
+    QPalette tinted = palette();
+    tinted.setColor(QPalette::WindowText, accento_);
+    tinted.setColor(QPalette::Highlight, accento_);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 4, 4);
     row->setSpacing(6);
-    row->addWidget(badgeDelTipo(item.kind, this), 0, Qt::AlignTop);
+    row->addWidget(new _KindBadge(item.kind, this), 0, Qt::AlignTop);
     auto* middle = new QVBoxLayout;
     middle->setSpacing(2);
     auto* title = new QLabel(testi.titolo, this);
     title->setObjectName(QStringLiteral("ai-in-corso-titolo"));
-    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(accent));
+    title->setPalette(tinted);
+    QFont semiBold = title->font();
+    semiBold.setWeight(QFont::DemiBold);
+    title->setFont(semiBold);
     middle->addWidget(title);
     if (testi.sottotitolo) {
       auto* sub = new QLabel(*testi.sottotitolo, this);
@@ -220,10 +210,7 @@ class TesseraInCorso final : public QWidget {
     }
     bar->setTextVisible(false);
     bar->setFixedHeight(4);
-    bar->setStyleSheet(
-        QStringLiteral("QProgressBar { background: #E5E7EB; border: none; border-radius: 2px; }"
-                       "QProgressBar::chunk { background: %1; border-radius: 2px; }")
-            .arg(accent));
+    bar->setPalette(tinted);
     middle->addWidget(bar);
     row->addLayout(middle, 1);
     auto* right = new QVBoxLayout;
@@ -231,7 +218,7 @@ class TesseraInCorso final : public QWidget {
     auto* state = new QLabel(testi.stato, this);
     state->setObjectName(QStringLiteral("ai-in-corso-stato"));
     state->setAlignment(Qt::AlignRight);
-    state->setStyleSheet(QStringLiteral("color: %1;").arg(accent));
+    state->setPalette(tinted);
     right->addWidget(state);
     elapsed_ = new QLabel(this);
     elapsed_->setObjectName(QStringLiteral("ai-in-corso-secondi"));
@@ -255,10 +242,20 @@ class TesseraInCorso final : public QWidget {
       });
   }
 
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accento_, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  }
+
  private:
   void showSeconds() { elapsed_->setText(QString::number(seconds_) + QLatin1Char('s')); }
 
   TimerService* timers_;
+  QColor accento_;
   QLabel* elapsed_;
   int seconds_ = 0;
   TimerHandle tick_;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -53,9 +54,7 @@ class TesseraStriscia final : public QWidget {
     setProperty("scelta", scelta);
     setFixedSize(kLatoTessera, kLatoTessera);
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#%1 { background: #F3F4F6; border-radius: 10px; border: 2px solid %2; }")
-                      .arg(objectName(), scelta ? QStringLiteral("#2563EB") : QStringLiteral("transparent")));
+    scelta_ = scelta;
     const QString address = voce.item.thumbnailUrl.value_or(voce.item.imageUrl.value_or(QString()));
     if (!address.isEmpty()) {
       auto* picture = new CanvasAuthNetworkImage(api, address, std::nullopt, std::nullopt,
@@ -63,16 +62,18 @@ class TesseraStriscia final : public QWidget {
       picture->setAttribute(Qt::WA_TransparentForMouseEvents);
       picture->setGeometry(rect().adjusted(4, 4, -4, -4));
     }
-    const auto [colour, letter] = aiBarBadgeFor(voce.item.kind);
-    auto* badge = new QLabel(letter, this);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setGeometry(4, 4, 15, 15);
-    badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; font-size: 9px; "
-                                        "font-weight: 800;")
-                             .arg(QColor::fromRgba(colour).name()));
+    auto* badge = new _KindBadge(voce.item.kind, this);
+    badge->move(4, 4);
   }
 
  protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(scelta_ ? QPen(QColor::fromRgba(0xFF2563EB), 2) : Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xFFF3F4F6));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+  }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) premuto_ = event->globalPosition();
     event->accept();
@@ -104,6 +105,7 @@ class TesseraStriscia final : public QWidget {
   std::function<void(QPointF)> onDrop_;
   std::optional<QPointF> premuto_;
   bool trascinato_ = false;
+  bool scelta_ = false;
 };
 
 }  // namespace
