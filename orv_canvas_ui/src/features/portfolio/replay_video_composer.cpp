@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/portfolio/replay_video_composer.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,6 +14,7 @@
 #include <stdexcept>
 
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_design_core/src/photo/foto_instagram_pipeline.h"
 #include "platform/src/async.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/path_text.h"
@@ -30,14 +30,6 @@ constexpr int kLatoMassimo = 1904;
 
 int floorTo16(double side) {
   return std::max(16, static_cast<int>(std::floor(side / 16.0)) * 16);
-}
-
-QByteArray pngOf(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 }  // namespace
@@ -198,7 +190,7 @@ QByteArray componiFotogramma(const QByteArray& png, int height, FormatoVideo for
     painter.drawText(QRectF(topLeft, QSizeF(lineWidth + 1, lineHeight)), Qt::AlignLeft | Qt::AlignTop, line);
   }
   painter.end();
-  return pngOf(frame);
+  return imageToPngBytes(frame).value_or(QByteArray());
 }
 
 QCoro::Task<VideoComposto> componiTutti(std::vector<ReplayFrame> frames, PianoVideo piano,
