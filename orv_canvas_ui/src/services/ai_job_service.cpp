@@ -168,21 +168,7 @@ QCoro::Task<> AiJobService::_sonda(std::shared_ptr<CanvasApi> api, TimerService*
       }
       const DiagnosiErrore diagnosi = leggiErroreSondaggio(failure);
       ++machine.sondaggi;
-      std::optional<StatoManiglia> end;
-      switch (diagnosi.lettura) {
-        case LetturaErrore::terminale:
-          end = StatoManiglia::fallito;
-          break;
-        case LetturaErrore::nonAutorizzato:
-          end = StatoManiglia::nonAutorizzato;
-          break;
-        case LetturaErrore::perso:
-          end = StatoManiglia::perso;
-          break;
-        case LetturaErrore::riprovabile:
-          if (++machine.serieTransitori >= kMaxErroriTransitori) end = StatoManiglia::sospeso;
-          break;
-      }
+      const std::optional<StatoManiglia> end = machine.fineDopoErrore(diagnosi.lettura);
       if (end) {
         riferisci(_conStato(state, *end, diagnosi.codice));
         co_return;

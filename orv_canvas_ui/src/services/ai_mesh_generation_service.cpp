@@ -176,21 +176,7 @@ QCoro::Task<StatoManiglia> AiMeshGenerationService::_ciclo(Sondaggio sondaggio, 
     const DiagnosiErrore d = leggiErroreSondaggio(failure);
     logMesh(QStringLiteral("AiMeshGenerationService poll: ") + d.toString() + QStringLiteral(" (") +
             whatOf(failure) + QStringLiteral(")"));
-    std::optional<StatoManiglia> end;
-    switch (d.lettura) {
-      case LetturaErrore::terminale:
-        end = StatoManiglia::fallito;
-        break;
-      case LetturaErrore::nonAutorizzato:
-        end = StatoManiglia::nonAutorizzato;
-        break;
-      case LetturaErrore::perso:
-        end = StatoManiglia::perso;
-        break;
-      case LetturaErrore::riprovabile:
-        if (++machine.serieTransitori >= kMaxErroriTransitori) end = StatoManiglia::sospeso;
-        break;
-    }
+    const std::optional<StatoManiglia> end = machine.fineDopoErrore(d.lettura);
     if (end) {
       _chiudi(*end, d.codice);
       co_return *end;

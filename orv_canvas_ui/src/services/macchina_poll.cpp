@@ -118,6 +118,21 @@ DiagnosiErrore _dalCodice(const QString& code) {
   return {LetturaErrore::riprovabile, code};
 }
 
+std::optional<StatoManiglia> MacchinaPoll::fineDopoErrore(LetturaErrore lettura) {
+  switch (lettura) {
+    case LetturaErrore::terminale:
+      return StatoManiglia::fallito;
+    case LetturaErrore::nonAutorizzato:
+      return StatoManiglia::nonAutorizzato;
+    case LetturaErrore::perso:
+      return StatoManiglia::perso;
+    case LetturaErrore::riprovabile:
+      break;
+  }
+  if (++serieTransitori >= kMaxErroriTransitori) return StatoManiglia::sospeso;
+  return std::nullopt;
+}
+
 DiagnosiErrore leggiErroreSondaggio(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);

@@ -62,6 +62,10 @@ struct MacchinaPoll {
   std::optional<StatoManiglia> fineAnticipata() const;
   // The wait before the next poll, already added to the elapsed time.
   std::int64_t prossimaAttesa();
+  // What a failed poll read as `lettura` ends the loop with, if anything: a terminal
+  // refusal fails, a refused sign-in or a lost task ends as such, and a transient failure
+  // counts towards the run of them that suspends the loop.
+  std::optional<StatoManiglia> fineDopoErrore(LetturaErrore lettura);
 };
 
 // "succeeded" is done; "failed" failed with its error ("job_failed" without one); anything
