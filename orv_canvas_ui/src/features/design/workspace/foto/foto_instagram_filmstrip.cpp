@@ -1,12 +1,15 @@
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_filmstrip.h"
 
+#include <QBuffer>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_chrome.h"
 
@@ -23,11 +26,7 @@ class FotoTile : public QWidget {
     setFixedSize(64, 64);
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("foto-tile-") + item.id);
-    if (thumbnail && !thumbnail->isNull()) {
-      image_ = std::move(*thumbnail);
-    } else {
-      image_.loadFromData(item.bytes);
-    }
+    if (thumbnail) image_ = std::move(*thumbnail);
   }
 
  protected:
@@ -73,6 +72,19 @@ class FotoTile : public QWidget {
   std::function<void()> onTap_;
   QImage image_;
 };
+
+// The photo read at most 128 px on its longer side.
+QImage decodedSmall(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && std::max(size.width(), size.height()) > 128)
+    reader.setScaledSize(size.scaled(128, 128, Qt::KeepAspectRatio));
+  return reader.read();
+}
 
 }  // namespace
 
@@ -158,8 +170,17 @@ void FotoFilmstrip::mostra(FotoFilmstripDati dati) {
   for (QWidget* tile : tiles_) tile->deleteLater();
   tiles_.clear();
   while (QLayoutItem* item = strip_->takeAt(0)) delete item;
+  // A photo not opened yet shows itself, decoded small once and kept while it is listed:
+  // the strip is built again on every slider step.
+  std::map<QString, QImage> kept;
   for (const InstagramFotoItem& item : dati_.items) {
     std::optional<QImage> thumb = dati_.thumbnail ? dati_.thumbnail(item.id) : std::nullopt;
+    if (!thumb || thumb->isNull()) {
+      auto found = decoded_.find(item.id);
+      QImage small = found != decoded_.end() ? found->second : decodedSmall(item.bytes);
+      kept[item.id] = small;
+      thumb = small;
+    }
     const QString id = item.id;
     auto* tile = new FotoTile(
         item, std::move(thumb), dati_.selectedId == item.id, [this, id] { chiama(dati_.onSelect, id); },
@@ -168,6 +189,7 @@ void FotoFilmstrip::mostra(FotoFilmstripDati dati) {
     tiles_.push_back(tile);
   }
   strip_->addStretch(1);
+  decoded_ = std::move(kept);
 }
 
 }  // namespace orv::ui

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,7 @@ class FotoFilmstrip : public QWidget {
   std::vector<FotoActionButton*> actions_;
   QToolButton* delete_ = nullptr;
   std::vector<QWidget*> tiles_;
+  std::map<QString, QImage> decoded_;
 };
 
 }  // namespace orv::ui

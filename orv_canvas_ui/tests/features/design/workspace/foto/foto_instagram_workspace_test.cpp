@@ -275,6 +275,18 @@ TEST(FotoInstagramWorkspace, BusyDisablesTheActionsButNotTheMarks) {
   EXPECT_FALSE(enabled["workspace.foto_add_to_project"]);
   EXPECT_FALSE(strip.deleteButton()->isEnabled());
 
+  // A photo without a thumbnail shows itself, decoded once while it stays listed: a photo's
+  // bytes never change under its id.
+  const auto centre = [&strip] {
+    QWidget* tile = strip.tiles().front();
+    return QColor(tile->grab().toImage().pixel(tile->width() / 2, tile->height() / 2));
+  };
+  EXPECT_GT(centre().red(), 200);
+  InstagramFotoItem sameId = item;
+  sameId.bytes = jpeg(10, 10, Qt::blue);
+  strip.mostra({.items = {sameId}, .current = sameId, .selectedId = sameId.id});
+  EXPECT_GT(centre().red(), 200);
+
   FotoTopBar bar;
   bar.mostra({.shareCount = 0, .finalCount = 1, .busy = true, .onOpenCamera = noop, .onImport = noop});
   EXPECT_TRUE(bar.shareLabel()->isHidden());
