@@ -1,15 +1,18 @@
 // One repaint of the proposal's skin view (1200 x 800, a 2048-px design multiplied onto the
 // painted limb inside its dashed frame, labels and handle), still and during a pinch, beside
 // QPainter drawing the same design, already scaled to its frame, alone onto an image of the
-// view's size. Each iteration checks that the design's colour reached the frame's centre.
+// view's size, in the same iterations. Each iteration checks that the design's colour reached
+// the frame's centre in both.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 
 #include "bench/bench_work_check.h"
+#include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/portfolio/prepara/prepara_pelle.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
@@ -46,62 +49,74 @@ bool centreIsInked(const QImage& view) {
   return centre.blue() > centre.red() && centre.alpha() == 255;
 }
 
-void BM_SkinViewRepaint(benchmark::State& state) {
-  app();
-  const DatiPelle shown = dati();
-  orv::ui::DisegnoScalato cache;
-  QImage target(kView, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    target.fill(Qt::transparent);
-    {
-      orv::QPainterCanvas canvas(target);
-      orv::ui::_dipingiPelle(canvas, kView, shown, &cache);
-    }
-    if (!orv::bench::didWork(state, centreIsInked(target), "the design did not reach the view")) break;
-    benchmark::DoNotOptimize(target.constBits());
+// The peer: the design, scaled once to its frame, drawn alone onto a cleared image of the
+// view's size.
+struct DesignAlone {
+  QRectF frame;
+  QImage scaled;
+  QImage target{kView, QImage::Format_ARGB32_Premultiplied};
+  explicit DesignAlone(const DatiPelle& shown)
+      : frame(orv::ui::corniceDisegno(kView, shown.disegno.size(), shown.posizione)),
+        scaled(shown.disegno.scaled(frame.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) {
   }
-}
-
-// The same repaint while a pinch changes the scale a little on every step.
-void BM_SkinViewRepaintDuringPinch(benchmark::State& state) {
-  app();
-  DatiPelle shown = dati();
-  orv::ui::DisegnoScalato cache;
-  QImage target(kView, QImage::Format_ARGB32_Premultiplied);
-  int step = 0;
-  for (auto _ : state) {
-    shown.posizione.scala = 0.9 + 0.004 * (step++ % 50);
-    target.fill(Qt::transparent);
-    {
-      orv::QPainterCanvas canvas(target);
-      orv::ui::_dipingiPelle(canvas, kView, shown, &cache);
-    }
-    if (!orv::bench::didWork(state, centreIsInked(target), "the design did not reach the view")) break;
-    benchmark::DoNotOptimize(target.constBits());
-  }
-}
-
-void BM_QPainterScaledDesignAlone(benchmark::State& state) {
-  app();
-  const DatiPelle shown = dati();
-  const QRectF frame = orv::ui::corniceDisegno(kView, shown.disegno.size(), shown.posizione);
-  const QImage scaled =
-      shown.disegno.scaled(frame.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  QImage target(kView, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
+  // Seconds taken; false in `inked` when the design did not reach the centre.
+  double draw(bool& inked) {
+    const auto start = std::chrono::steady_clock::now();
     target.fill(Qt::transparent);
     {
       QPainter painter(&target);
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawImage(frame, scaled);
     }
-    if (!orv::bench::didWork(state, centreIsInked(target), "the design did not reach the view")) break;
+    const double took = orv::bench::secondsSince(start);
+    inked = centreIsInked(target);
     benchmark::DoNotOptimize(target.constBits());
+    return took;
   }
+};
+
+// One repaint of the view into a cleared image of its size, while `vary` changes the shown
+// placement before each one, beside the peer in the same iterations.
+template <typename Vary>
+void repaintBesidePeer(benchmark::State& state, Vary vary) {
+  app();
+  DatiPelle shown = dati();
+  orv::ui::DisegnoScalato cache;
+  DesignAlone peer(shown);
+  QImage target(kView, QImage::Format_ARGB32_Premultiplied);
+  orv::bench::SideBySide sides;
+  int step = 0;
+  for (auto _ : state) {
+    vary(shown, step++);
+    const auto start = std::chrono::steady_clock::now();
+    target.fill(Qt::transparent);
+    {
+      orv::QPainterCanvas canvas(target);
+      orv::ui::_dipingiPelle(canvas, kView, shown, &cache);
+    }
+    const double ours = orv::bench::secondsSince(start);
+    benchmark::DoNotOptimize(target.constBits());
+    bool peerInked = false;
+    const double alone = peer.draw(peerInked);
+    if (!orv::bench::didWork(state, centreIsInked(target) && peerInked, "the design did not reach the view"))
+      break;
+    sides.add(state, ours, alone);
+  }
+  sides.report(state, "skin_view", "draw_image_alone");
 }
 
-BENCHMARK(BM_SkinViewRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SkinViewRepaintDuringPinch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QPainterScaledDesignAlone)->Unit(benchmark::kMillisecond);
+// A still repaint: nothing the view shows changed since the last one.
+void BM_SkinViewRepaint(benchmark::State& state) {
+  repaintBesidePeer(state, [](DatiPelle&, int) {});
+}
+
+// The same repaint while a pinch changes the scale a little on every step.
+void BM_SkinViewRepaintDuringPinch(benchmark::State& state) {
+  repaintBesidePeer(state,
+                    [](DatiPelle& shown, int step) { shown.posizione.scala = 0.9 + 0.004 * (step % 50); });
+}
+
+BENCHMARK(BM_SkinViewRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinViewRepaintDuringPinch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,11 @@ constexpr double sigmaDi(double radius) {
   return radius * 0.57735 + 0.5;
 }
 
+// How many device pixels a logical one covers under the canvas's transform.
+double scalaDelDispositivo(const Canvas& canvas) {
+  return std::sqrt(std::abs(canvas.transform().determinant()));
+}
+
 QPainterPath manichino(QSizeF size) {
   const double w = size.width();
   const double h = size.height();
@@ -95,6 +100,7 @@ void _fondoESfondo(Canvas& canvas, QSizeF view, const QImage& photo) {
 }  // namespace
 
 static void _dipingiContenuto(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache);
+static void _dipingiVista(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache);
 
 QRectF corniceDisegno(QSizeF view, std::optional<QSize> design, const PosizionePelle& where) {
   const double iw = design ? design->width() : 1000;
@@ -189,7 +195,41 @@ const QImage& DisegnoScalato::per(const QImage& source, QSize pixels) {
   return scaled_;
 }
 
+const QImage& DisegnoScalato::vista(QSizeF view, double deviceScale, const DatiPelle& dati) {
+  const QSize pixels = (view * deviceScale).toSize();
+  ChiaveVista key{pixels,         deviceScale, dati.foto.cacheKey(), dati.disegno.cacheKey(),
+                  dati.posizione, dati.misura};
+  if (viewKey_ != key || view_.isNull()) {
+    // The ground replaces every pixel of the last picture.
+    if (view_.size() != pixels) {
+      view_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      view_.fill(Qt::transparent);
+    }
+    if (!view_.isNull()) {
+      QPainterCanvas canvas(view_);
+      canvas.scale(deviceScale, deviceScale);
+      _dipingiVista(canvas, view, dati, this);
+    }
+    viewKey_ = std::move(key);
+  }
+  return view_;
+}
+
 void _dipingiPelle(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache) {
+  if (!cache) {
+    _dipingiVista(canvas, view, dati, nullptr);
+    return;
+  }
+  // The kept picture replaces the view's area whole, its cleared corners too.
+  const QImage& picture = cache->vista(view, scalaDelDispositivo(canvas), dati);
+  CanvasAutoRestore restore(canvas);
+  canvas.save();
+  canvas.clipRect(QRectF(QPointF(0, 0), view));
+  canvas.drawImageRect(picture, QRectF(picture.rect()), QRectF(QPointF(0, 0), view),
+                       CanvasPaint::layer(1, CanvasBlendMode::src));
+}
+
+static void _dipingiVista(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache) {
   CanvasAutoRestore restore(canvas);
   canvas.save();
   canvas.clipRect(QRectF(QPointF(0, 0), view));
@@ -211,9 +251,9 @@ void _dipingiPelle(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoSc
 
 static void _dipingiContenuto(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache) {
   if (cache) {
-    const QImage& ground =
-        cache->sfondo(view, std::sqrt(std::abs(canvas.transform().determinant())), dati.foto);
-    canvas.drawImageRect(ground, QRectF(ground.rect()), QRectF(QPointF(0, 0), view), CanvasPaint::layer(1));
+    const QImage& ground = cache->sfondo(view, scalaDelDispositivo(canvas), dati.foto);
+    canvas.drawImageRect(ground, QRectF(ground.rect()), QRectF(QPointF(0, 0), view),
+                         CanvasPaint::layer(1, CanvasBlendMode::src));
   } else {
     _fondoESfondo(canvas, view, dati.foto);
   }
@@ -228,7 +268,7 @@ static void _dipingiContenuto(Canvas& canvas, QSizeF view, const DatiPelle& dati
     canvas.rotate(where.rotazione);
     canvas.translate(-centre.x(), -centre.y());
     canvas.saveLayer(frame, CanvasPaint::layer(1, CanvasBlendMode::multiply));
-    const double deviceScale = std::sqrt(std::abs(canvas.transform().determinant()));
+    const double deviceScale = scalaDelDispositivo(canvas);
     const QImage& design =
         cache ? cache->per(dati.disegno, (frame.size() * deviceScale).toSize()) : dati.disegno;
     CanvasPaint paint = CanvasPaint::layer(1);
@@ -244,7 +284,7 @@ static void _dipingiContenuto(Canvas& canvas, QSizeF view, const DatiPelle& dati
         _etichetta(canvas, text, anchor);
         return;
       }
-      const double deviceScale = std::sqrt(std::abs(canvas.transform().determinant()));
+      const double deviceScale = scalaDelDispositivo(canvas);
       const QImage& sprite = cache->etichetta(text, deviceScale);
       const QSizeF size = QSizeF(sprite.size()) / deviceScale;
       canvas.drawImageRect(sprite, QRectF(sprite.rect()),
@@ -397,16 +437,8 @@ void PreparaPelle::resizeEvent(QResizeEvent*) {
 }
 
 void PreparaPelle::paintEvent(QPaintEvent*) {
-  const qreal ratio = devicePixelRatioF();
-  QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainterCanvas canvas(image);
-    canvas.scale(ratio, ratio);
-    _dipingiPelle(canvas, size(), dati_, &cache_);
-  }
-  image.setDevicePixelRatio(ratio);
-  QPainter(this).drawImage(QPointF(0, 0), image);
+  const QImage& picture = cache_.vista(size(), devicePixelRatioF(), dati_);
+  QPainter(this).drawImage(QRectF(QPointF(0, 0), QSizeF(size())), picture, QRectF(picture.rect()));
 }
 
 std::optional<QImage> PreparaPelle::cattura() const {

@@ -49,11 +49,16 @@ std::optional<PosizionePelle> posizioneDaGesto(const PosizionePelle& start, QSiz
 std::optional<PosizionePelle> scalaDaManiglia(const PosizionePelle& current, QPointF centre, QPointF before,
                                               QPointF now);
 
-// What a repaint during a gesture need not draw again: the design scaled once to the size
-// it is drawn at (a small image instead of the whole 2048-px preview), the ground (the
-// photo or the painted limb) at the view's size and the size labels.
+// What a repaint need not draw again: the whole view while nothing it shows changes, and
+// during a gesture the design scaled once to the size it is drawn at (a small image instead
+// of the whole 2048-px preview), the ground (the photo or the painted limb) at the view's
+// size and the size labels.
 class DisegnoScalato {
  public:
+  // The view as `_dipingiPelle` paints it, in device pixels for a 1:1 draw: painted again
+  // only when the view's size or scale, the photo, the design, its placement or its quoted
+  // size change, so a repaint that changes none of them is one copy.
+  const QImage& vista(QSizeF view, double deviceScale, const DatiPelle& dati);
   // The image to draw into `pixels`: the source itself when no smaller copy helps.
   const QImage& per(const QImage& source, QSize pixels);
   // The ground of a view, in device pixels for a 1:1 draw.
@@ -62,6 +67,17 @@ class DisegnoScalato {
   const QImage& etichetta(const QString& text, double deviceScale);
 
  private:
+  struct ChiaveVista {
+    QSize pixels;
+    double deviceScale = 1;
+    qint64 photo = 0;
+    qint64 design = 0;
+    PosizionePelle posizione;
+    std::optional<MisuraCm> misura;
+    friend bool operator==(const ChiaveVista&, const ChiaveVista&) = default;
+  };
+  std::optional<ChiaveVista> viewKey_;
+  QImage view_;
   qint64 key_ = 0;
   QImage scaled_;
   qint64 groundKey_ = -1;
@@ -70,7 +86,8 @@ class DisegnoScalato {
 };
 
 // Paints the view: the dark ground, the photo or the limb, the design in a multiply layer
-// with its dashed frame, the size labels and the handle, clipped to a rounded rectangle.
+// with its dashed frame, the size labels and the handle, clipped to a rounded rectangle;
+// with a cache, as one copy of its kept picture of the whole view.
 void _dipingiPelle(Canvas& canvas, QSizeF view, const DatiPelle& dati, DisegnoScalato* cache = nullptr);
 
 class PreparaPelle final : public QWidget {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "orv_canvas_ui/tests/features/portfolio/test_fingers.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {
@@ -168,6 +171,74 @@ TEST(SkinViewPainting, WithoutADesignOnlyTheGroundIsDrawn) {
   ASSERT_NE(drawn, skin.commands().end());
   EXPECT_EQ(drawn->source, QRectF(150, 0, 100, 100));
   EXPECT_EQ(drawn->rect, QRectF(0, 0, 200, 200));
+}
+
+// The view painted at `deviceScale` through `cache`, as the widget paints it.
+QImage paintedThrough(DisegnoScalato& cache, QSizeF view, double deviceScale, const DatiPelle& shown) {
+  QImage image((view * deviceScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainterCanvas canvas(image);
+  canvas.scale(deviceScale, deviceScale);
+  _dipingiPelle(canvas, view, shown, &cache);
+  return image;
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  }
+  return largest;
+}
+
+// The kept picture of the whole view is a stale one as soon as anything it shows changes.
+TEST(SkinViewPainting, TheKeptPictureIsPaintedAgainWhenAnythingItShowsChanges) {
+  const DatiPelle first = designOn({300, 200}, {0.5, 0.5, 1, 0}, MisuraCm{12, 8});
+  QImage photo(300, 200, QImage::Format_ARGB32_Premultiplied);
+  photo.fill(QColor(0x40, 0x90, 0x40));
+  const QSizeF shown(400, 300);
+  struct Case {
+    const char* change;
+    QSizeF view;
+    double deviceScale;
+    std::function<void(DatiPelle&)> edit;
+  };
+  const Case cases[] = {
+      {"moved", shown, 1, [](DatiPelle& d) { d.posizione.dx = 0.3; }},
+      {"scaled", shown, 1, [](DatiPelle& d) { d.posizione.scala = 1.6; }},
+      {"turned", shown, 1, [](DatiPelle& d) { d.posizione.rotazione = 0.5; }},
+      {"another design", shown, 1,
+       [](DatiPelle& d) {
+         d.disegno = QImage(300, 200, QImage::Format_ARGB32_Premultiplied);
+         d.disegno.fill(Qt::blue);
+       }},
+      {"the same design drawn over", shown, 1,
+       [](DatiPelle& d) { QPainter(&d.disegno).fillRect(0, 0, 150, 200, Qt::green); }},
+      {"a photo", shown, 1, [&](DatiPelle& d) { d.foto = photo; }},
+      {"another size", shown, 1,
+       [](DatiPelle& d) {
+         d.misura = MisuraCm{15, 10};
+       }},
+      {"no size", shown, 1, [](DatiPelle& d) { d.misura.reset(); }},
+      {"a wider view", {500, 300}, 1, [](DatiPelle&) {}},
+      {"a sharper screen", shown, 2, [](DatiPelle&) {}},
+  };
+  for (const Case& c : cases) {
+    DisegnoScalato kept;
+    const QImage before = paintedThrough(kept, shown, 1, first);
+    DatiPelle next = first;
+    c.edit(next);
+    DisegnoScalato fresh;
+    const QImage want = paintedThrough(fresh, c.view, c.deviceScale, next);
+    EXPECT_GT(largestDifference(before, want), 100) << c.change << ": the case changes the picture";
+    EXPECT_LE(largestDifference(paintedThrough(kept, c.view, c.deviceScale, next), want), 2) << c.change;
+  }
 }
 
 class SkinViewWidget : public ::testing::Test {
