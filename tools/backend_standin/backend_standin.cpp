@@ -13,6 +13,7 @@
 
 #include "tools/backend_standin/self_signed_certificate.h"
 #include "tools/backend_standin/standin_impronta.h"
+#include "tools/backend_standin/standin_library.h"
 #include "tools/backend_standin/standin_png.h"
 #include "tools/backend_standin/standin_release.h"
 
@@ -129,6 +130,7 @@ struct BackendStandin::Impl {
   std::map<std::string, std::string> googleStates, googleCodes, googleSignups;
   int nextGoogle = 1;
   StandinImpronta impronta;
+  StandinLibrary library;
   // AI jobs by id, and the second origin that serves their pictures.
   std::map<std::string, StandinJob> jobs;
   int nextJob = 1;
@@ -287,6 +289,10 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
                  {"qualities", {{"gpt-image-2", {"low", "high"}}, {"gpt-image-1", {"high"}}}}}}}}});
   }
   if (path == "/jobs" || path.rfind("/jobs/", 0) == 0) return jobsRoute(request, path);
+  if (const std::string root = "/library/v1"; path == root + "/index" ||
+                                              path.rfind(root + "/projects/", 0) == 0 ||
+                                              path.rfind(root + "/blobs/", 0) == 0)
+    return library.route(request.method, path.substr(root.size()), request.params, request.body);
   if (path.rfind("/tools/", 0) == 0) return toolsRoute(request, path);
   if (path.rfind("/mesh/", 0) == 0) return meshRoute(request, path);
   // A report of an AI result: kept in the request record.
@@ -775,6 +781,21 @@ void BackendStandin::setGoogleIdentity(const std::string& email, const std::stri
   std::lock_guard lock(impl_->mutex);
   impl_->googleIdentity = {email, "", studioId, token};
   if (!studioId.empty()) impl_->accounts.push_back(impl_->googleIdentity);
+}
+
+void BackendStandin::seedLibrary(const std::string& jsonText) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->library.seed(StandinLibrary::Json::parse(jsonText));
+}
+
+std::string BackendStandin::libraryState() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->library.state().dump();
+}
+
+std::string BackendStandin::putLibraryBlob(const std::string& bytes) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->library.putBlob(bytes);
 }
 
 std::vector<std::string> BackendStandin::deviceTokens() const {

@@ -13,7 +13,8 @@
 // polled at ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with
 // small USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and
 // "/dash/legal/status" answer whether the caller still has to accept the legal documents;
-// "/canvas/v1/me/eta" keeps whether the caller declared to be at least 14 (null until then). Requests are
+// "/canvas/v1/me/eta" keeps whether the caller declared to be at least 14 (null until then).
+// "/canvas/v1/library/v1" is a cloud library in memory (standin_library.h). Requests are
 // recorded; any route's reply can be replaced or queued.
 
 #include <chrono>
@@ -104,6 +105,12 @@ class BackendStandin {
   // The Google identity the next Google sign-in brings back; an identity with no account
   // (studioId empty) is asked to create one.
   void setGoogleIdentity(const std::string& email, const std::string& studioId, const std::string& token);
+  // The cloud library: seeded with projects (StandinLibrary::seed's JSON text), its whole
+  // state as JSON text, and a blob put in directly (answers its hash).
+  void seedLibrary(const std::string& jsonText);
+  std::string libraryState() const;
+  std::string putLibraryBlob(const std::string& bytes);
+
   // Device tokens the stand-in issued or knows.
   std::vector<std::string> deviceTokens() const;
   // The biometric device keys registered now.
