@@ -17,6 +17,7 @@
 #include "platform/src/url_scheme_registration.h"
 #include "zr_design/src/avvio_design.h"
 #include "zr_design/src/core/i18n/qt_dialog_language.h"
+#include "zr_design/src/core/legal/licenza_carattere.h"
 #include "zr_design/src/main_window.h"
 
 namespace zr {
@@ -71,6 +72,7 @@ StartOptions parseStartOptions(const QStringList& arguments) {
 }
 
 std::optional<AvvioStudio> avviaLoStudio(const QStringList& userArguments) {
+  registraLicenzaCarattere();
   // The chrome's fonts before its first widget.
   if (const QStringList failed = orv::ui::loadChromeFonts(); !failed.isEmpty())
     orv::logLine(u"ZR Design: ", QStringLiteral("font non caricati: ") + failed.join(QStringLiteral(", ")));

@@ -24,8 +24,11 @@ LoadedFonts& loaded() {
 }  // namespace
 
 const QStringList& chromeFontFiles() {
-  static const QStringList files{QStringLiteral("fonts/DejaVuSans.ttf"),
-                                 QStringLiteral("fonts/Symbola_hint.ttf")};
+  static const QStringList files{
+      QStringLiteral("fonts/Inter-Regular.otf"),   QStringLiteral("fonts/Inter-Medium.otf"),
+      QStringLiteral("fonts/Inter-SemiBold.otf"),  QStringLiteral("fonts/Inter-Bold.otf"),
+      QStringLiteral("fonts/Inter-ExtraBold.otf"), QStringLiteral("fonts/Inter-Black.otf"),
+      QStringLiteral("fonts/DejaVuSans.ttf"),      QStringLiteral("fonts/Symbola_hint.ttf")};
   return files;
 }
 

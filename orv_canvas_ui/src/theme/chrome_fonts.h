@@ -1,8 +1,9 @@
 #pragma once
 
-// The fonts the studio ships among its assets (fonts/): a text face and a symbol face
-// that together hold every glyph the chrome draws, its icons drawn as text included, so
-// no control shows an empty box on a system that lacks them.
+// The fonts the studio ships among its assets (fonts/): Inter, the family its theme and
+// texts name, in the weights the chrome uses; DejaVu Sans for the letters Inter lacks; and
+// a symbol face. Together they hold every glyph the chrome draws, its icons drawn as text
+// included, so no control shows an empty box and every system draws the same letters.
 
 #include <QString>
 #include <QStringList>

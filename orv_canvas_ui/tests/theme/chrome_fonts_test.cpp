@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -111,6 +112,18 @@ TEST_F(ChromeFontsTest, ATextOfTheChromeFindsAGlyphForEveryCharacter) {
       return !run.glyphIndexes().isEmpty() && !run.glyphIndexes().contains(0u);
     });
     EXPECT_TRUE(drawn) << hex(c).toStdString() << " (used in " << file.toStdString() << ") draws as a box";
+  }
+}
+
+TEST_F(ChromeFontsTest, TheThemesFamilyIsTheShippedInterInEveryWeightTheChromeUses) {
+  EXPECT_TRUE(loadChromeFonts().isEmpty());
+  for (const QFont::Weight weight :
+       {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black}) {
+    QFont font(AppTheme::lightTheme().fontFamily);
+    font.setWeight(weight);
+    const QFontInfo info(font);
+    EXPECT_EQ(info.family(), QStringLiteral("Inter")) << int(weight);
+    EXPECT_EQ(info.weight(), int(weight)) << "drawn in another weight than asked";
   }
 }
 

@@ -28,6 +28,7 @@
 #include "zr_design/src/features/settings/canvas_usage_screens.h"
 #include "zr_design/src/features/settings/elimina_account_collegato_dialog.h"
 #include "zr_design/src/features/settings/impronta_row.h"
+#include "zr_design/src/features/settings/pagina_licenze.h"
 #include "zr_design/src/features/settings/velmora_link_screen.h"
 
 namespace zr {
@@ -171,6 +172,12 @@ void CanvasPopupAccountSection::addLegalRows() {
       open(DocumentoLegale::termini), orv::ui::SettingsNavRow::openInNewIcon(), this);
   terms->setObjectName(QStringLiteral("impostazioni_termini"));
   layout_->addWidget(terms);
+  layout_->addWidget(new orv::ui::SettingsRowDivider(this));
+  auto* licences = new orv::ui::SettingsNavRow(
+      QIcon::fromTheme(QStringLiteral("text-x-generic")), t("settings.licenses"), std::nullopt,
+      [this] { apriPaginaLicenze(this, container_); }, QIcon::fromTheme(QStringLiteral("go-next")), this);
+  licences->setObjectName(QStringLiteral("impostazioni_licenze"));
+  layout_->addWidget(licences);
 }
 
 void CanvasPopupAccountSection::addDeletion() {

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
@@ -14,6 +17,7 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/json.h"
+#include "platform/src/licence_registry.h"
 #include "platform/src/preferences.h"
 #include "platform/src/preferences_provider.h"
 #include "platform/src/timer_service.h"
@@ -26,6 +30,7 @@
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/core/impronta/impronta_design.h"
+#include "zr_design/src/core/legal/licenza_carattere.h"
 #include "zr_design/src/design_host_config.h"
 #include "zr_design/src/features/settings/canvas_popup_account_section.h"
 #include "zr_design/src/features/settings/canvas_popup_system_section.h"
@@ -264,6 +269,46 @@ TEST_F(PopupSectionsTest, DeveloperToolsOpenOnlyToASuperAdministrator) {
     QTest::qWait(20);
     EXPECT_EQ(container.read(strumentiSviluppoProvider), expected) << reply;
   }
+}
+
+TEST_F(PopupSectionsTest, TheLicencesRowOpensAPageWithTheFontsLicencesOverTheWindow) {
+  container.notifier(orv::ui::canvasTenancyProvider)->setState(orv::ui::CanvasTenancy{"dev:1"});
+  orv::LicenceRegistry::resetForTest();
+  registraLicenzaCarattere();
+  registraLicenzaCarattere();
+  ASSERT_EQ(orv::LicenceRegistry::collect().size(), 2u) << "a second registration adds nothing";
+
+  CanvasPopupAccountSection* section = openAccount();
+  auto* row = shown<orv::ui::SettingsNavRow>(section, "impostazioni_licenze");
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton);
+  auto* page = host.window()->findChild<QWidget*>(QStringLiteral("pagina_licenze"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->geometry(), host.window()->rect()) << "the page covers the window";
+  auto* list = page->findChild<QListWidget*>(QStringLiteral("licenze_elenco"));
+  ASSERT_NE(list, nullptr);
+  QStringList packages;
+  for (int i = 0; i < list->count(); ++i) packages << list->item(i)->text();
+  EXPECT_EQ(packages, (QStringList{"DejaVu Sans", "Inter", "Symbola"}));
+  list->setCurrentRow(1);
+  const QString text = page->findChild<QPlainTextEdit*>(QStringLiteral("licenze_testo"))->toPlainText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Copyright (c) 2016-2022 The Inter Project Authors")));
+  EXPECT_TRUE(text.contains(QStringLiteral("SIL OPEN FONT LICENSE Version 1.1")));
+
+  QPointer<QWidget> open(page);
+  QTest::keyClick(list, Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return open.isNull(); }));
+
+  // Under the workspace, back closes the page before anything under it.
+  QTest::mouseClick(row, Qt::LeftButton);
+  open = host.window()->findChild<QWidget*>(QStringLiteral("pagina_licenze"));
+  ASSERT_FALSE(open.isNull());
+  const std::shared_ptr<orv::ui::CanvasBackController> back =
+      container.read(orv::ui::canvasBackControllerProvider);
+  EXPECT_TRUE(back->handleBack());
+  ASSERT_TRUE(waitUntil([&] { return open.isNull(); }));
+  EXPECT_FALSE(back->_closeTopOverlay()) << "the closed page left no overlay behind";
+  orv::LicenceRegistry::resetForTest();
 }
 
 TEST_F(PopupSectionsTest, TheHostContractCarriesTheDeveloperToolsAndBuildsBothSections) {
