@@ -78,6 +78,8 @@ struct StandinJob {
   int images = 1;
   int width = 1024, height = 1024;
   std::uint32_t rgb = 0;
+  // A guides job ("stencil_alignment") answers the green guide line.
+  bool guides = false;
 };
 
 std::string promptOf(const Json& payload) {
@@ -357,6 +359,7 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
     job.width = std::min(job.width, 2048);
     job.height = std::min(job.height, 2048);
     job.rgb = colourOf(promptOf(job.payload));
+    job.guides = job.payload.value("mode", std::string()) == "stencil_alignment";
     const std::string id = "job-" + std::to_string(nextJob++);
     jobs[id] = job;
     return json(200, Json{{"ok", true}, {"job_id", id}, {"status", "queued"}});
@@ -539,7 +542,9 @@ void BackendStandin::Impl::handleFile(const httplib::Request& in, httplib::Respo
   // Each picture of a job a shade of its own.
   const std::uint32_t shift = std::uint32_t(index) * 0x181818;
   out.status = 200;
-  out.set_content(drawnPng(job.width, job.height, (job.rgb + shift) & 0xFFFFFF), "image/png");
+  out.set_content(job.guides ? guidesPng(job.width, job.height)
+                             : drawnPng(job.width, job.height, (job.rgb + shift) & 0xFFFFFF),
+                  "image/png");
 }
 
 CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, const std::string& path) {

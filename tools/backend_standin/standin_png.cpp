@@ -23,21 +23,20 @@ void chunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-std::string drawnPng(int width, int height, std::uint32_t rgb) {
-  width = std::clamp(width, 1, 4096);
-  height = std::clamp(height, 1, 4096);
-  const unsigned char r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-  const double cx = width / 2.0, cy = height / 2.0, radius = std::min(width, height) * 0.3;
+namespace {
+
+// A PNG of RGB pixels, each given by `pixel` as 0xRRGGBB.
+template <typename Pixel>
+std::string rgbPng(int width, int height, const Pixel& pixel) {
   std::vector<unsigned char> raw;
   raw.reserve(std::size_t(height) * (std::size_t(width) * 3 + 1));
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);  // no filter
     for (int x = 0; x < width; ++x) {
-      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-      const bool disc = dx * dx + dy * dy <= radius * radius;
-      raw.push_back(disc ? (r + 255) / 2 : r);
-      raw.push_back(disc ? (g + 255) / 2 : g);
-      raw.push_back(disc ? (b + 255) / 2 : b);
+      const std::uint32_t rgb = pixel(x, y);
+      raw.push_back((rgb >> 16) & 0xFF);
+      raw.push_back((rgb >> 8) & 0xFF);
+      raw.push_back(rgb & 0xFF);
     }
   }
   uLongf packedSize = compressBound(uLong(raw.size()));
@@ -53,6 +52,31 @@ std::string drawnPng(int width, int height, std::uint32_t rgb) {
   chunk(png, "IDAT", packed);
   chunk(png, "IEND", "");
   return png;
+}
+
+}  // namespace
+
+std::string drawnPng(int width, int height, std::uint32_t rgb) {
+  width = std::clamp(width, 1, 4096);
+  height = std::clamp(height, 1, 4096);
+  const unsigned char r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  const double cx = width / 2.0, cy = height / 2.0, radius = std::min(width, height) * 0.3;
+  const std::uint32_t lighter = (std::uint32_t((r + 255) / 2) << 16) | (std::uint32_t((g + 255) / 2) << 8) |
+                                std::uint32_t((b + 255) / 2);
+  return rgbPng(width, height, [&](int x, int y) {
+    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+    return dx * dx + dy * dy <= radius * radius ? lighter : (rgb & 0xFFFFFF);
+  });
+}
+
+std::string guidesPng(int width, int height) {
+  width = std::clamp(width, 1, 4096);
+  height = std::clamp(height, 1, 4096);
+  const int left = width / 2 - 3;
+  return rgbPng(width, height, [&](int x, int y) {
+    const bool line = x >= left && x < left + 6 && y >= height / 10 && y < height - height / 10;
+    return line ? 0x28DC3Cu : 0x000000u;
+  });
 }
 
 void sizeFromText(const std::string& text, int& width, int& height) {

@@ -14,6 +14,9 @@ struct AiImagePrompts {
   // The photo of a grey 3D body with the tattoo drawn on it turned into real skin; the
   // artist's notes last.
   static QString fotoFinaleSulCorpo(const std::optional<QString>& notes);
+  // Anatomical guide lines in green and cyan over a body photo letterboxed in black, the
+  // photo itself left as it is.
+  static QString stencilAlignmentCheck();
 };
 
 }  // namespace orv::ui

@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_scala_fine.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_budget.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
@@ -104,6 +105,8 @@ void CanvasLifecycleController::initState() {
   DesignScreenPreferences(s_)._loadEditorPrefsAtStart();
   // A mesh task that opens its handle from now on is kept in this project.
   DesignScreenAiJobs(s_)._installaGanciManigliaMesh();
+  // The camera's photos from now on are kept in this project.
+  DesignScreenCaptureGallery(s_)._installCaptureGalleryHook();
   // Started once the starting pen is set: a load that ends at once (the brushes already in
   // the process) then finds the pen it may change. The canvas is veiled until it ends.
   [[maybe_unused]] QCoro::Task<void> registry = DesignScreenSettingsBrushes(s_)._initBrushRegistry();
@@ -218,6 +221,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   }
   DesignScreenWorkspaceBridge(s_)._clearWorkspaceBridge();
   DesignScreenAiJobs(s_)._sganciaGanciManigliaMesh();
+  DesignScreenCaptureGallery(s_)._uninstallCaptureGalleryHook();
   s_._historyLogTimer.cancel();
   if (s_._typedHistoryOn && s_._historyLogWritePending) DesignScreenTypedHistory(s_)._flushHistoryLog();
   s_._killAlive();

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
@@ -41,7 +42,7 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   s_._loadedBrushes = load.brushes;
   _restoreSessionRecord(load.session);
   DesignScreenSessionPersistence(s_)._restoreAiResults(load.aiResults, folder, readBlob);
-  _restoreCaptureGallery(load.captures);
+  _restoreCaptureGallery(load.captures, readBlob);
   // The queues come back at once: a save while the workshop's placements are still being
   // fetched must not write them empty.
   [[maybe_unused]] QCoro::Task<void> stencil =
@@ -86,9 +87,11 @@ void DesignScreenSheets::_restoreSessionRecord(const std::optional<ProjectSessio
   s_._sessionRestored = true;
 }
 
-void DesignScreenSheets::_restoreCaptureGallery(const std::vector<CaptureRecord>& records) {
+void DesignScreenSheets::_restoreCaptureGallery(const std::vector<CaptureRecord>& records,
+                                                const std::optional<BlobReader>& readBlob) {
   if (records.empty()) return;
-  SessionRecordsPolicy::registerCaptureRecords(s_._captureRecords, records);
+  DesignScreenCaptureGallery(s_)._restoreCaptureGallery(
+      SessionRecordsPolicy::registerCaptureRecords(s_._captureRecords, records), readBlob);
 }
 
 }  // namespace orv::ui

@@ -21,7 +21,8 @@ class DesignScreenSheets {
                            const std::optional<std::filesystem::path>& folder,
                            const std::optional<BlobReader>& readBlob);
   void _restoreSessionRecord(const std::optional<ProjectSessionRecord>& record);
-  void _restoreCaptureGallery(const std::vector<CaptureRecord>& records);
+  void _restoreCaptureGallery(const std::vector<CaptureRecord>& records,
+                              const std::optional<BlobReader>& readBlob);
 
   // None while the social-photo and ageing settings are all at their defaults.
   std::optional<DesignSectionUiRecord> _encodeSectionUiRecord();

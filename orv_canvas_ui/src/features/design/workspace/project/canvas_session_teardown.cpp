@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
+#include "orv_canvas_ui/src/services/stencil_photo_ai_gallery.h"
 
 #include <exception>
 
@@ -59,7 +60,15 @@ std::vector<CanvasTeardownVoce> makeLista() {
              c.notifier(aiMeshJobProvider)->distacca();
              c.invalidate(aiMeshJobProvider);
            }),
-      voce("stencilPhotoAiGalleryProvider", true),
+      // The hooks installed now go, whoever installed them; the next project's gallery
+      // starts empty.
+      voce("stencilPhotoAiGalleryProvider", true,
+           [](ProviderContainer& c) {
+             if (!c.exists(stencilPhotoAiGalleryProvider)) return;
+             const auto gallery = c.notifier(stencilPhotoAiGalleryProvider);
+             gallery->uninstallPersistenceHooks(gallery->persistHook(), gallery->removedHook());
+             c.invalidate(stencilPhotoAiGalleryProvider);
+           }),
       voce("instagramFotoGalleryProvider", true),
       voce("designGeneratedImagesProvider", true, invalida(designGeneratedImagesProvider)),
       voce("designSelectedStyleProvider", true, invalida(designSelectedStyleProvider)),
