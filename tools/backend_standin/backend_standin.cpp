@@ -80,6 +80,16 @@ struct StandinJob {
   std::uint32_t rgb = 0;
   // A guides job ("stencil_alignment") answers the green guide line.
   bool guides = false;
+  // A compose turn: its session, its number in the session and the session's references.
+  std::string sessionId;
+  int turn = 0;
+  Json refs = Json::array();
+};
+
+// A compose session: its turns so far and the reference images it holds.
+struct StandinComposeSession {
+  int turns = 0;
+  Json refs = Json::array();
 };
 
 std::string promptOf(const Json& payload) {
@@ -136,6 +146,9 @@ struct BackendStandin::Impl {
   // AI jobs by id, and the second origin that serves their pictures.
   std::map<std::string, StandinJob> jobs;
   int nextJob = 1;
+  std::map<std::string, StandinComposeSession> composeSessions;
+  int nextSession = 1;
+  int nextRef = 1;
   std::map<std::string, StandinFontJob> fontJobs;
   int nextFontJob = 1;
   // 3D mesh tasks by id: how often each was polled.
@@ -156,6 +169,8 @@ struct BackendStandin::Impl {
   }
   CannedReply registerStudio(const Json& body);
   CannedReply jobsRoute(const RecordedRequest& request, const std::string& path);
+  // Opens or continues the payload's session and keeps its images as the session's references.
+  void composeTurn(StandinJob& job);
   CannedReply toolsRoute(const RecordedRequest& request, const std::string& path);
   CannedReply meshRoute(const RecordedRequest& request, const std::string& path);
   std::string filesBase() const {
@@ -295,6 +310,15 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
                                               path.rfind(root + "/projects/", 0) == 0 ||
                                               path.rfind(root + "/blobs/", 0) == 0)
     return library.route(request.method, path.substr(root.size()), request.params, request.body);
+  if (path.rfind("/compose/sessions/", 0) == 0) {
+    if (request.method != "GET") return refusal(405, "method_not_allowed");
+    const std::string id = path.substr(std::string("/compose/sessions/").size());
+    const auto found = composeSessions.find(id);
+    if (found == composeSessions.end()) return refusal(404, "session_not_found");
+    return json(
+        200, Json{{"ok", true},
+                  {"session", {{"id", id}, {"turns", found->second.turns}, {"refs", found->second.refs}}}});
+  }
   if (path.rfind("/tools/", 0) == 0) return toolsRoute(request, path);
   if (path.rfind("/mesh/", 0) == 0) return meshRoute(request, path);
   // A report of an AI result: kept in the request record.
@@ -360,6 +384,7 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
     job.height = std::min(job.height, 2048);
     job.rgb = colourOf(promptOf(job.payload));
     job.guides = job.payload.value("mode", std::string()) == "stencil_alignment";
+    if (job.payload.value("mode", std::string()) == "compose") composeTurn(job);
     const std::string id = "job-" + std::to_string(nextJob++);
     jobs[id] = job;
     return json(200, Json{{"ok", true}, {"job_id", id}, {"status", "queued"}});
@@ -375,11 +400,33 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
   Json urls = Json::array();
   for (int i = 0; i < job.images; ++i)
     urls.push_back(filesBase() + "/ai/" + id + "/" + std::to_string(i) + ".png");
-  return json(200, Json{{"ok", true},
-                        {"status", "succeeded"},
-                        {"progress", 100},
-                        {"image_url", urls[0]},
-                        {"image_urls", urls}});
+  Json done{
+      {"ok", true}, {"status", "succeeded"}, {"progress", 100}, {"image_url", urls[0]}, {"image_urls", urls}};
+  if (!job.sessionId.empty()) {
+    done["result"] = Json{
+        {"session_id", job.sessionId}, {"response_id", "resp-" + id}, {"turn", job.turn}, {"refs", job.refs}};
+  }
+  return json(200, done);
+}
+
+void BackendStandin::Impl::composeTurn(StandinJob& job) {
+  const Json& p = job.payload;
+  std::string id =
+      p.contains("session_id") && p["session_id"].is_string() ? p["session_id"].get<std::string>() : "";
+  if (id.empty() || !composeSessions.count(id)) id = "sess-" + std::to_string(nextSession++);
+  StandinComposeSession& session = composeSessions[id];
+  if (p.contains("images") && p["images"].is_array()) {
+    for (const Json& image : p["images"]) {
+      if (!image.is_object()) continue;
+      const std::string ref = "ref-" + std::to_string(nextRef++);
+      session.refs.push_back(Json{{"id", ref},
+                                  {"role", image.value("role", std::string("free"))},
+                                  {"name", image.value("name", ref)}});
+    }
+  }
+  job.sessionId = id;
+  job.turn = ++session.turns;
+  job.refs = session.refs;
 }
 
 // 3D mesh tasks: photos ("/mesh/generate") or the mannequin's text in two phases

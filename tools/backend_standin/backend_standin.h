@@ -5,8 +5,11 @@
 // table "/downloads/zr-design-aghi.json", on 127.0.0.1 at a free port,
 // over HTTPS with a certificate made at start that only callers given it trust.
 // AI jobs ("/canvas/v1/jobs") run for two polls and succeed with pictures drawn from their
-// payload on a second origin. Lettering ("/canvas/v1/tools/generate-lettering") answers a
-// picture at once; font jobs ("/canvas/v1/tools/generate-font-job", polled at
+// payload on a second origin; a job of mode "compose" opens or continues a compose
+// session, whose references ("/canvas/v1/compose/sessions/<id>") are the images its turns
+// sent, and its result names the session, the turn and those references. Lettering
+// ("/canvas/v1/tools/generate-lettering") answers a picture at once; font jobs
+// ("/canvas/v1/tools/generate-font-job", polled at
 // "/canvas/v1/tools/font-jobs/<id>") run for two polls and end with one glyph picture per
 // character. A style prompt ("/canvas/v1/tools/style-prompt") is written at once from a
 // style's example pictures. 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text",

@@ -4,19 +4,6 @@
 #include "platform/src/json.h"
 
 namespace orv::ui {
-namespace {
-
-// A state that starts anew with each host contract.
-template <typename T>
-NotifierProvider<HostState<T>> scopedState(T initial) {
-  return NotifierProvider<HostState<T>>([initial](ProviderRef& ref) {
-    ref.watch(canvasHostConfigProvider);
-    return std::make_shared<HostState<T>>(initial);
-  });
-}
-
-}  // namespace
-
 const Provider<std::shared_ptr<CanvasApi>> canvasApiProvider([](ProviderRef& ref) {
   return ref.watch(canvasHostConfigProvider).api;
 });

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "orv_canvas_ui/src/api/canvas_api.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/storage/canvas_tenancy.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/provider_container.h"
@@ -17,6 +18,15 @@ namespace orv::ui {
 
 template <typename T>
 using HostState = StateNotifier<T>;
+
+// A state that starts anew with each host contract.
+template <typename T>
+NotifierProvider<HostState<T>> scopedState(T initial) {
+  return NotifierProvider<HostState<T>>([initial](ProviderRef& ref) {
+    ref.watch(canvasHostConfigProvider);
+    return std::make_shared<HostState<T>>(initial);
+  });
+}
 
 // The back end of the current contract.
 extern const Provider<std::shared_ptr<CanvasApi>> canvasApiProvider;

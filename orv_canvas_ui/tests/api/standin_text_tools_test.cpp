@@ -87,5 +87,36 @@ TEST_F(StandinTextTools, LetteringAnswersAPictureAndAFontJobEndsWithAGlyphPerCha
   EXPECT_TRUE(send("GET", QStringLiteral("/canvas/v1/tools/font-jobs/nope")).contains("error"));
 }
 
+// Compose turns share the job route: each opens or continues a session that keeps the
+// images it was sent as references.
+TEST_F(StandinTextTools, ComposeTurnsKeepASessionWhoseReferencesAreTheImagesSent) {
+  const auto turn = [&](Json payload) {
+    const Json started = send("POST", "/canvas/v1/jobs", Json{{"payload", std::move(payload)}});
+    const QString poll =
+        QStringLiteral("/canvas/v1/jobs/") + QString::fromStdString(started.value("job_id", ""));
+    send("GET", poll);
+    send("GET", poll);
+    return send("GET", poll);
+  };
+  const Json image{{"role", "subject"}, {"name", "Ref 1"}, {"image_base64", "AAAA"}};
+  const Json first = turn(Json{{"mode", "compose"}, {"prompt", "a rose"}, {"images", {image}}});
+  ASSERT_EQ(first["status"], "succeeded") << first.dump();
+  const std::string session = first["result"]["session_id"].get<std::string>();
+  EXPECT_EQ(first["result"]["turn"], 1);
+  ASSERT_EQ(first["result"]["refs"].size(), 1u);
+  EXPECT_EQ(first["result"]["refs"][0]["name"], "Ref 1");
+  EXPECT_FALSE(picture(first["image_url"].get<std::string>()).isNull());
+
+  const Json second =
+      turn(Json{{"mode", "compose"}, {"prompt", "b"}, {"session_id", session}, {"images", {image}}});
+  EXPECT_EQ(second["result"]["session_id"], session);
+  EXPECT_EQ(second["result"]["turn"], 2);
+  const Json read =
+      send("GET", QStringLiteral("/canvas/v1/compose/sessions/") + QString::fromStdString(session));
+  EXPECT_EQ(read["session"]["refs"].size(), 2u) << read.dump();
+  EXPECT_TRUE(send("GET", QStringLiteral("/canvas/v1/compose/sessions/none")).contains("error"));
+  EXPECT_FALSE(turn(Json{{"mode", "generate"}, {"prompt", "x"}}).contains("result")) << "not a compose job";
+}
+
 }  // namespace
 }  // namespace orv::ui

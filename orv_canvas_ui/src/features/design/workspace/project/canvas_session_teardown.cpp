@@ -4,10 +4,14 @@
 
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/ai/attesa_immagine.h"
+#include "orv_canvas_ui/src/features/design/ai/segni_modifica.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/componi_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/craft_radial_menu_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/regia_fogli_pannello.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
@@ -72,16 +76,16 @@ std::vector<CanvasTeardownVoce> makeLista() {
       voce("instagramFotoGalleryProvider", true),
       voce("designGeneratedImagesProvider", true, invalida(designGeneratedImagesProvider)),
       voce("designSelectedStyleProvider", true, invalida(designSelectedStyleProvider)),
-      voce("componiProvider", true),
-      voce("componiApertoProvider", true),
-      voce("modificaProvider", true),
-      voce("segniModificaProvider", true),
-      voce("segnaAccesoProvider", true),
-      voce("zonaModificaProvider", true),
-      voce("dipingiZonaAccesoProvider", true),
-      voce("pennelloZonaProvider", true),
+      voce("componiProvider", true, invalida(componiProvider)),
+      voce("componiApertoProvider", true, invalida(componiApertoProvider)),
+      voce("modificaProvider", true, invalida(modificaProvider)),
+      voce("segniModificaProvider", true, invalida(segniModificaProvider)),
+      voce("segnaAccesoProvider", true, invalida(segnaAccesoProvider)),
+      voce("zonaModificaProvider", true, invalida(zonaModificaProvider)),
+      voce("dipingiZonaAccesoProvider", true, invalida(dipingiZonaAccesoProvider)),
+      voce("pennelloZonaProvider", true, invalida(pennelloZonaProvider)),
       voce("analizzaFormeProvider", true),
-      voce("attesaImmagineProvider", true),
+      voce("attesaImmagineProvider", true, invalida(attesaImmagineProvider)),
       voce("unifiedHudProvider", true, invalida(unifiedHudProvider)),
       voce("unifiedSelectProvider", true, invalida(unifiedSelectProvider)),
       voce("unifiedSelectionEpochProvider", true, invalida(unifiedSelectionEpochProvider)),
