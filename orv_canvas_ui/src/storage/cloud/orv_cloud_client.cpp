@@ -210,7 +210,8 @@ QCoro::Task<OrvCloudIndexPage> OrvCloudClient::index(qint64 since, int limit) {
 }
 
 QCoro::Task<OrvCloudProject> OrvCloudClient::project(QString id) {
-  const CanvasApiRawResponse reply = co_await chiediAllaLibreria(*api_, "GET", percorsoProgetto(id), {});
+  const CanvasApiRawOptions none;
+  const CanvasApiRawResponse reply = co_await chiediAllaLibreria(*api_, "GET", percorsoProgetto(id), none);
   co_return OrvCloudProject::fromJson(*reply.json);
 }
 

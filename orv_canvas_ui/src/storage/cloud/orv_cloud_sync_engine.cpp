@@ -1,16 +1,323 @@
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStringList>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "platform/src/atomic_file_writer.h"
 #include "platform/src/json.h"
+#include "platform/src/logger.h"
+#include "platform/src/path_text.h"
+#include "platform/src/preferences.h"
 
 namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr QStringView kOrvTag = u"[orvcloud] ";
+
+// The content hashes of files, by full path, trusted while "<mtime us>:<size>" stays.
+struct HashCache {
+  struct Voce {
+    QString hash;
+    QString stampo;
+  };
+  std::mutex mutex;
+  std::unordered_map<std::u16string, Voce> voci;
+};
+
+HashCache& hashCache() {
+  static HashCache cache;
+  return cache;
+}
+
+// The deletions the engines carry out themselves: their own delete signal is not queued.
+int gCancellazioniProprie = 0;
+
+// Drives one work in a turn of the write queue and fulfils the turn's future when it ends.
+QCoro::Task<> guidaNelTurno(std::shared_ptr<std::function<QCoro::Task<void>()>> work,
+                            std::shared_ptr<std::exception_ptr> error,
+                            std::shared_ptr<QPromise<Status>> done) {
+  try {
+    QCoro::Task<void> running = (*work)();
+    co_await std::move(running);
+  } catch (...) {
+    *error = std::current_exception();
+  }
+  done->addResult(Status::success());
+  done->finish();
+}
+
+}  // namespace
+
+QString OrvCloudAvviso::chiaveMessaggio() const {
+  if (code == QLatin1String("claimed_into") && principal.value_or(QString()).isEmpty())
+    return QStringLiteral("portfolio.orvcloud_claimed_into_ignoto");
+  return QStringLiteral("portfolio.orvcloud_") + code;
+}
+
+std::optional<QMap<QString, QString>> OrvCloudAvviso::argomentiMessaggio() const {
+  if (!principal || principal->isEmpty()) return std::nullopt;
+  return QMap<QString, QString>{{QStringLiteral("principal"), *principal}};
+}
+
+OrvCloudSyncReport OrvCloudSyncReport::piu(const OrvCloudSyncReport& other) const {
+  OrvCloudSyncReport sum = *this;
+  sum.caricati += other.caricati;
+  sum.scaricati += other.scaricati;
+  sum.biforcati += other.biforcati;
+  sum.rimandati += other.rimandati;
+  sum.cancellati += other.cancellati;
+  if (other.avviso) sum.avviso = other.avviso;
+  return sum;
+}
+
+OrvCloudSyncEngine::OrvCloudSyncEngine(std::shared_ptr<CanvasApi> api, std::shared_ptr<Preferences> prefs,
+                                       std::shared_ptr<OrvCloudAvvisoNotifier> avviso)
+    : client_(std::move(api)), prefs_(std::move(prefs)), avviso_(std::move(avviso)) {
+  if (!avviso_) avviso_ = std::make_shared<OrvCloudAvvisoNotifier>();
+}
+
+OrvCloudSyncEngine::~OrvCloudSyncEngine() = default;
+
+TenantPrefs OrvCloudSyncEngine::tenant() const {
+  return TenantPrefs(*prefs_, [] { return PortfolioNamespace::currentOrNone(); });
+}
+
+QCoro::Task<OrvCloudSyncReport> OrvCloudSyncEngine::sincronizza(bool completo) {
+  if (giro_.running()) ancora_ = true;
+  std::function<QCoro::Task<OrvCloudSyncReport>()> start = [this, completo] { return _giro(completo); };
+  co_return co_await giro_.run(std::move(start));
+}
+
+QCoro::Task<OrvCloudSyncReport> OrvCloudSyncEngine::_giro(bool completo) {
+  if (sigillato()) co_return OrvCloudSyncReport{.avviso = avviso_->value()};
+  OrvCloudSyncReport total;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    ancora_ = false;
+    OrvCloudSyncReport down;
+    if (completo) down = co_await pull();
+    const OrvCloudSyncReport up = co_await flush();
+    const std::optional<OrvCloudAvviso> notice = up.avviso     ? up.avviso
+                                                 : down.avviso ? down.avviso
+                                                               : total.avviso;
+    total = total.piu(OrvCloudSyncReport{.caricati = up.caricati,
+                                         .scaricati = down.scaricati,
+                                         .biforcati = up.biforcati,
+                                         .rimandati = up.rimandati,
+                                         .cancellati = up.cancellati});
+    total.avviso = notice;
+    if (!ancora_) break;
+  }
+  if (total.rimandati == 0 && !total.avviso) _dimentica(std::nullopt);
+  co_return total;
+}
+
+QCoro::Task<void> OrvCloudSyncEngine::segnalaSalvataggio(std::filesystem::path folder) {
+  const std::optional<ReplicaProject> project = classifica(qPath(folder));
+  if (!project || !genere(project->kind)->replicated) co_return;
+  co_await ReplicaOutbox::perNamespace().accoda(project->kind, project->id);
+}
+
+QCoro::Task<void> OrvCloudSyncEngine::segnalaCancellazione(std::filesystem::path folder) {
+  if (gCancellazioniProprie > 0) co_return;
+  const std::optional<ReplicaProject> project = classifica(qPath(folder));
+  if (!project || !genere(project->kind)->replicated) co_return;
+  co_await ReplicaOutbox::perNamespace().accodaCancellazione(project->kind, project->id);
+}
+
+QCoro::Task<Status> OrvCloudSyncEngine::_cancellaLocale(QString kind, QString id) {
+  if (!ReplicaPorte::cancellaProgetto)
+    co_return Status::failure(QStringLiteral("nessuna porta per cancellare"));
+  ++gCancellazioniProprie;
+  Status gone = Status::success();
+  try {
+    QCoro::Task<Status> removing = ReplicaPorte::cancellaProgetto(*prefs_, kind, id);
+    gone = co_await std::move(removing);
+  } catch (...) {
+    --gCancellazioniProprie;
+    throw;
+  }
+  --gCancellazioniProprie;
+  co_return gone;
+}
+
+std::optional<OrvCloudAvviso> OrvCloudSyncEngine::_avvisoDa(const OrvCloudException& error,
+                                                            const std::optional<QString>& projectId) const {
+  if (const auto* claimed = dynamic_cast<const OrvCloudClaimedInto*>(&error))
+    return OrvCloudAvviso{QStringLiteral("claimed_into"), projectId, claimed->principal};
+  const QString& code = error.code();
+  for (const char* known : {"library_quota_exceeded", "blob_too_large", "unauthorized",
+                            "principal_unresolved", "library_disabled"}) {
+    if (code == QLatin1String(known)) return OrvCloudAvviso{code, projectId};
+  }
+  return std::nullopt;
+}
+
+std::optional<OrvCloudAvviso> OrvCloudSyncEngine::_segnalaAvviso(const OrvCloudException& error,
+                                                                 const std::optional<QString>& projectId) {
+  std::optional<OrvCloudAvviso> notice = _avvisoDa(error, projectId);
+  if (notice) avviso_->setValue(notice);
+  return notice;
+}
+
+QCoro::Task<OrvCloudAvviso> OrvCloudSyncEngine::_sigilloDelServer(OrvCloudClaimedInto error) {
+  const OrvCloudAvviso notice{QStringLiteral("claimed_into"), std::nullopt, error.principal};
+  avviso_->setValue(notice);
+  if (error.principal.isEmpty()) co_return notice;
+  std::optional<QString> ns;
+  try {
+    ns = PortfolioNamespace::current();
+  } catch (const std::exception&) {
+    ns.reset();
+  }
+  sigillo_ = ns.value_or(QString());
+  co_return notice;
+}
+
+void OrvCloudSyncEngine::_dimentica(const std::optional<QString>& projectId) {
+  const std::optional<OrvCloudAvviso>& held = avviso_->value();
+  if (!held) return;
+  if (projectId && held->projectId && *held->projectId != *projectId) return;
+  avviso_->setValue(std::nullopt);
+}
+
+std::optional<Json> OrvCloudSyncEngine::_rigaIndice(const QString& kind, const QString& id) {
+  const ReplicaKind* k = genere(kind);
+  if (!k) return std::nullopt;
+  for (const Json& row : CloudIndexPrefs(tenant()).loadRows(QString::fromLatin1(k->indexKey), true)) {
+    if (CloudIndexMerge::idDi(row) == id) return row;
+  }
+  return std::nullopt;
+}
+
+void OrvCloudSyncEngine::_aggiornaRigaIndice(const QString& kind, const QString& id, const QString& title,
+                                             const QString& updatedAt) {
+  const ReplicaKind* k = genere(kind);
+  if (!k) throw std::invalid_argument("kind: genere sconosciuto");
+  CloudIndexPrefs index(tenant());
+  const QString key = QString::fromLatin1(k->indexKey);
+  const std::vector<Json> rows = index.loadRows(key, true);
+  std::optional<Json> existing;
+  for (const Json& row : rows) {
+    if (CloudIndexMerge::idDi(row) == id) {
+      existing = row;
+      break;
+    }
+  }
+  const TenantRead<QString> saved =
+      index.saveRows(key, CloudIndexMerge::mergeRows(rows, {rigaRemota(id, existing, title, updatedAt)}));
+  if (!saved.status.ok()) throw std::runtime_error(saved.status.error().toStdString());
+}
+
+qint64 OrvCloudSyncEngine::_cursore() {
+  return tenant().getInt(QString::fromLatin1(kCursorKey)).value.value_or(0);
+}
+
+void OrvCloudSyncEngine::_salvaCursore(qint64 cursor) {
+  if (cursor <= 0) return;
+  const Status saved = tenant().setInt(QString::fromLatin1(kCursorKey), cursor);
+  if (!saved.ok()) throw std::runtime_error(saved.error().toStdString());
+}
+
+std::optional<QString> OrvCloudSyncEngine::_hashDiFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(file, error);
+  if (error || !fs::is_regular_file(status)) return std::nullopt;
+  const auto size = fs::file_size(file, error);
+  if (error) return std::nullopt;
+  const auto modified = fs::last_write_time(file, error);
+  if (error) return std::nullopt;
+  const QString stampo =
+      QString::number(
+          std::chrono::duration_cast<std::chrono::microseconds>(modified.time_since_epoch()).count()) +
+      ':' + QString::number(size);
+  HashCache& cache = hashCache();
+  {
+    std::lock_guard lock(cache.mutex);
+    const auto found = cache.voci.find(file.u16string());
+    if (found != cache.voci.end() && found->second.stampo == stampo) return found->second.hash;
+  }
+  QFile in(qPath(file));
+  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&in)) return std::nullopt;
+  const QString hex = QString::fromLatin1(hash.result().toHex());
+  std::lock_guard lock(cache.mutex);
+  if (cache.voci.size() >= kHashCacheLimit) cache.voci.clear();
+  cache.voci[file.u16string()] = {hex, stampo};
+  return hex;
+}
+
+void OrvCloudSyncEngine::_svuotaCacheHash() {
+  std::lock_guard lock(hashCache().mutex);
+  hashCache().voci.clear();
+}
+
+std::size_t OrvCloudSyncEngine::_voceCacheHash() {
+  std::lock_guard lock(hashCache().mutex);
+  return hashCache().voci.size();
+}
+
+QCoro::Task<void> OrvCloudSyncEngine::_nelTurno(QString key, std::function<QCoro::Task<void>()> work) {
+  auto held = std::make_shared<std::function<QCoro::Task<void>()>>(std::move(work));
+  auto error = std::make_shared<std::exception_ptr>();
+  std::function<QFuture<Status>()> start = [held, error] {
+    auto done = std::make_shared<QPromise<Status>>();
+    done->start();
+    QFuture<Status> future = done->future();
+    guidaNelTurno(held, error, done);
+    return future;
+  };
+  QFuture<Status> turn = AtomicFileWriter::synchronized<Status>(key, std::move(start));
+  co_await turn;
+  if (*error) std::rethrow_exception(*error);
+}
+
+const QStringList& OrvCloudSyncEngine::cartelleReplicate() {
+  // The bundle's blob folders but its history (ProjectBundleGc::replicaBlobDirs).
+  static const QStringList folders = {QStringLiteral("images"), QStringLiteral("captures"),
+                                      QStringLiteral("ai"), QStringLiteral("refs")};
+  return folders;
+}
+
+bool OrvCloudSyncEngine::nomeEscluso(const QString& name) {
+  return name.startsWith('.') || name.contains(QLatin1String(".tmp-"));
+}
+
+bool OrvCloudSyncEngine::inCronologia(const QString& rel) {
+  return rel == QLatin1String("history") || rel.startsWith(QLatin1String("history/"));
+}
+
+void OrvCloudSyncEngine::_copiaBundle(const std::filesystem::path& source,
+                                      const std::filesystem::path& target) {
+  std::error_code error;
+  if (!fs::exists(source, error)) return;
+  fs::path temporary = target;
+  temporary += (QStringLiteral(".tmp-") + QString::number(CloudIndexMerge::nowMicros())).toStdU16String();
+  fs::create_directories(temporary);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+    if (entry.is_symlink() || !entry.is_regular_file()) continue;
+    const QString rel = qPath(entry.path().lexically_relative(source)).replace('\\', '/');
+    if (nomeEscluso(qPath(entry.path().filename())) || inCronologia(rel)) continue;
+    const fs::path copy = temporary / entry.path().lexically_relative(source);
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(entry.path(), copy);
+  }
+  fs::rename(temporary, target);
+}
 
 const std::array<ReplicaKind, 3>& OrvCloudSyncEngine::generi() {
   static const std::array<ReplicaKind, 3> kinds = {{

@@ -116,6 +116,22 @@ QCoro::Task<ReplicaOutboxEntry> ReplicaOutbox::accodaCancellazione(QString kind,
   co_return entry;
 }
 
+QCoro::Task<ReplicaOutboxEntry> ReplicaOutbox::chiudiInvio(ReplicaOutboxEntry sent, qint64 baseRev) const {
+  const std::optional<ReplicaOutboxEntry> stored = leggi(sent.kind, sent.projectId);
+  ReplicaOutboxEntry next;
+  if (stored && stored->state == ReplicaOutboxState::pending) {
+    next = stored->copyWith({.attempts = 0, .azzeraErrore = true, .baseRev = baseRev});
+  } else {
+    next = sent.copyWith({.attempts = 0,
+                          .azzeraErrore = true,
+                          .azzeraFork = true,
+                          .baseRev = baseRev,
+                          .state = ReplicaOutboxState::done});
+  }
+  co_await scrivi(next);
+  co_return next;
+}
+
 std::vector<ReplicaOutboxEntry> ReplicaOutbox::scandisci() const {
   std::vector<ReplicaOutboxEntry> entries;
   std::error_code error;

@@ -46,6 +46,11 @@ class ReplicaOutbox {
   // A pending deletion keeping the revision and first change; attempts, fork, error and
   // last try cleared.
   QCoro::Task<ReplicaOutboxEntry> accodaCancellazione(QString kind, QString id) const;
+  // Records the server's acknowledgement of a send that began by writing `sent` (state
+  // uploading): the entry done at `baseRev`, unless a save or a deletion queued it again
+  // while it was being sent (it reads pending now): that entry then stays pending with the
+  // new base revision, so the change goes in a later pass. Answers the entry written.
+  QCoro::Task<ReplicaOutboxEntry> chiudiInvio(ReplicaOutboxEntry sent, qint64 baseRev) const;
   // Every readable entry, oldest "dirty_since" first. Dot files, temporary files and
   // files not ending in ".json" are skipped.
   std::vector<ReplicaOutboxEntry> scandisci() const;
