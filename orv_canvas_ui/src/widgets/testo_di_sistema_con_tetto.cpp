@@ -1,10 +1,11 @@
 #include "orv_canvas_ui/src/widgets/testo_di_sistema_con_tetto.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/src/desktop_text_scale.h"
 
 namespace orv::ui {
 
@@ -18,21 +19,22 @@ double scalaTestoConTetto(std::optional<double> systemScale) {
 }
 
 std::optional<double> scalaTestoDiSistema() {
-#ifdef Q_OS_WIN
-  const QSettings accessibility(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Accessibility"),
-                                QSettings::NativeFormat);
-  bool ok = false;
-  const int percent = accessibility.value(QStringLiteral("TextScaleFactor")).toInt(&ok);
-  if (ok && percent > 0) return percent / 100.0;
-#endif
-  return std::nullopt;
+  const std::optional<DesktopTextScale> scale = desktopTextScale();
+  return scale ? std::optional<double>(scale->factor) : std::nullopt;
+}
+
+double scalaTestoGiaSulloSchermo() {
+  const std::optional<DesktopTextScale> scale = desktopTextScale();
+  return scale && scale->onScreen > 0 ? scale->onScreen : 1.0;
 }
 
 TestoDiSistemaConTetto::TestoDiSistemaConTetto(QWidget* child, std::optional<double> systemScale,
-                                               QWidget* parent)
-    : QWidget(parent), fattore_(scalaTestoConTetto(systemScale)), child_(child) {
+                                               double giaSulloSchermo, QWidget* parent)
+    : QWidget(parent),
+      fattore_(scalaTestoConTetto(systemScale) / (giaSulloSchermo > 0 ? giaSulloSchermo : 1.0)),
+      child_(child) {
   setObjectName(QStringLiteral("testo_di_sistema_con_tetto"));
-  if (fattore_ != 1.0) {
+  if (std::abs(fattore_ - 1.0) > 1e-9) {
     QFont scaled = QApplication::font();
     if (scaled.pointSizeF() > 0) {
       scaled.setPointSizeF(scaled.pointSizeF() * fattore_);

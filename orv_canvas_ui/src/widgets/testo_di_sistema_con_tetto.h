@@ -12,16 +12,21 @@ namespace orv::ui {
 // scale counts as none.
 double scalaTestoConTetto(std::optional<double> systemScale);
 
-// The text scale the system asks for: Windows' "make text bigger" setting. None where the
-// system has none of its own.
+// The text scale the system asks for (Windows' "make text bigger", GNOME's text scaling
+// factor). None where the system has none of its own.
 std::optional<double> scalaTestoDiSistema();
+// The part of that scale the screen already draws every window at (GNOME on X11 folds it
+// into the screen's resolution); 1 where it reaches the program as a text size alone.
+double scalaTestoGiaSulloSchermo();
 
 class TestoDiSistemaConTetto final : public QWidget {
   Q_OBJECT
 
  public:
-  // The child's fonts grow by the capped system scale.
+  // The child's text ends at the capped system scale: its fonts change by that over what
+  // the screen already applies (below 1 when the screen draws bigger than the cap).
   explicit TestoDiSistemaConTetto(QWidget* child, std::optional<double> systemScale = scalaTestoDiSistema(),
+                                  double giaSulloSchermo = scalaTestoGiaSulloSchermo(),
                                   QWidget* parent = nullptr);
 
   double fattore() const { return fattore_; }
