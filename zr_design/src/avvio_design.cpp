@@ -2,9 +2,11 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
+#include "orv_canvas_ui/src/features/portfolio/replica_porte_libreria.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
+#include "orv_canvas_ui/src/storage/cloud/orv_cloud_cloud_provider.h"
 #include "orv_canvas_ui/src/storage/namespace_possession.h"
 #include "orv_canvas_ui/src/telemetry/design_remote_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
@@ -70,6 +72,9 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
           }
           if (stores) co_await orv::ui::CloudSettingsSync::onCloudEnabled(stores->tenant());
         });
+    // The maker's cloud library, a replica until it is retired, and the stores it reaches.
+    orv::ui::installaPorteReplica();
+    orv::ui::CloudProviderRegistry::instance().registra(std::make_shared<orv::ui::OrvCloudCloudProvider>());
     // Development namespaces are offered for migration only when this device owns them.
     tappa(QStringLiteral("possesso"));
     const std::shared_ptr<orv::Preferences> prefs = container.read(orv::preferencesProvider);

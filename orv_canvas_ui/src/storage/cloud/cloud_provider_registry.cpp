@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
+#include "orv_canvas_ui/src/storage/cloud/orv_cloud_cloud_provider.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"
 
@@ -172,12 +173,50 @@ QCoro::Task<std::vector<QString>> CloudProviderRegistry::accendiSolo(
 void CloudProviderRegistry::collegaApi(std::shared_ptr<CanvasApi> api, std::shared_ptr<Preferences> prefs) {
   api_ = std::move(api);
   prefs_ = std::move(prefs);
+  const auto orvcloud = std::dynamic_pointer_cast<OrvCloudCloudProvider>(orvcloud_);
+  if (orvcloud) orvcloud->collega(api_, prefs_);
   BundleHooks::gancioSalvataggio = [](std::filesystem::path folder) {
     return instance()._alSalvataggio(std::move(folder));
   };
   BundleHooks::gancioCancellazione = [](std::filesystem::path folder) {
     return instance()._allaCancellazione(std::move(folder));
   };
+  if (orvcloud) orvcloud->pianificaGiro();
+}
+
+QCoro::Task<bool> CloudProviderRegistry::uscitaDaOrvCloud() {
+  const std::shared_ptr<Preferences> store = prefs_;
+  if (!store) {
+    logLine(u"CloudProviderRegistry: ",
+            QStringLiteral("uscita da OrvCloud non tentata: nessuna preferenza collegata"));
+    co_return false;
+  }
+  if (store->getBool(QString::fromLatin1(OrvCloudCloudProvider::kUscitaKey)).value_or(false)) co_return false;
+  if (store->getString(QString::fromLatin1(kProviderKey)) != QStringLiteral("orvcloud")) co_return false;
+  const auto orvcloud = std::dynamic_pointer_cast<OrvCloudCloudProvider>(orvcloud_);
+  if (orvcloud && co_await orvcloud->isEnabled()) {
+    const std::shared_ptr<OrvCloudSyncEngine> engine = orvcloud->engine();
+    if (!engine) co_return false;
+    std::optional<QString> failure;
+    try {
+      const std::optional<OrvCloudSyncReport> last = co_await orvcloud->sincronizza(true);
+      if (!last) co_return false;
+      co_await engine->client().index(0, 1);
+    } catch (const std::exception& error) {
+      failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+      logLine(u"CloudProviderRegistry: ", QStringLiteral("ultima discesa non riuscita: ") + *failure);
+      co_return false;
+    }
+    co_await orvcloud->setEnabled(false);
+  }
+  const Status local = store->setString(QString::fromLatin1(kProviderKey), local_->id());
+  if (!local.ok()) throw std::runtime_error(local.error().toStdString());
+  const Status marked = store->setBool(QString::fromLatin1(OrvCloudCloudProvider::kUscitaKey), true);
+  if (!marked.ok()) throw std::runtime_error(marked.error().toStdString());
+  _installa(local_);
+  co_return true;
 }
 
 QCoro::Task<void> CloudProviderRegistry::_alSalvataggio(std::filesystem::path folder) {

@@ -71,8 +71,9 @@ class CloudProviderRegistry {
   QCoro::Task<bool> preparaCopia(const QString& id);
 
   // Run by the storage gate after every start-up that installed the library's owner: keeps the
-  // back-end client and preferences, and puts the save and delete hooks into the bundle
-  // store.
+  // back-end client and preferences, links the maker's cloud provider to them (and schedules
+  // its run, which does nothing while it is off), and puts the save and delete hooks into the
+  // bundle store.
   void collegaApi(std::shared_ptr<CanvasApi> api, std::shared_ptr<Preferences> prefs);
   const std::shared_ptr<CanvasApi>& api() const { return api_; }
   const std::shared_ptr<Preferences>& preferenze() const { return prefs_; }
@@ -81,6 +82,13 @@ class CloudProviderRegistry {
   // then the backup copy, each on its own (one that fails is logged and the next runs).
   QCoro::Task<void> _alSalvataggio(std::filesystem::path folder);
   QCoro::Task<void> _allaCancellazione(std::filesystem::path folder);
+
+  // Retires the maker's cloud once per installation: with "orvcloud" still stored as the
+  // chosen provider, a last full run and an index probe while it is on, then it is switched
+  // off, "local" stored and installed, and the marker "orv_canvas_uscita_orvcloud_v1" set.
+  // False (nothing changed, the next start tries again) when the marker is set, another
+  // provider is chosen, or the last run or the probe failed.
+  QCoro::Task<bool> uscitaDaOrvCloud();
 
   // Mirrors the chosen provider's status.
   ValueNotifier<CloudSyncStatus>& status() { return status_; }
