@@ -10,13 +10,13 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_piu_controlli.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
+#include "orv_canvas_ui/src/widgets/cursore_senza_rotella.h"
 #include "orv_design_core/src/photo/foto_pronti.h"
 
 namespace orv::ui {
@@ -67,16 +67,6 @@ QString tileStyle(const ReadyLook& look, bool chosen, const QWidget* context) {
       .arg(chosen ? QStringLiteral("2.5") : QStringLiteral("1"), border.name(QColor::HexArgb),
            QColor::fromRgba(look.from).name(), QColor::fromRgba(look.to).name());
 }
-
-// A slider the wheel passes over: turning the wheel over a panel scrolls it and leaves
-// the values where they were.
-class CursoreSenzaRotella : public QSlider {
- public:
-  using QSlider::QSlider;
-
- protected:
-  void wheelEvent(QWheelEvent* event) override { event->ignore(); }
-};
 
 // A small ring that turns while the session is busy.
 class Rotella : public QWidget {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/widgets/cursore_senza_rotella.h"
 
 namespace orv::ui {
 
@@ -24,7 +25,7 @@ SettingsSliderRow::SettingsSliderRow(const QIcon& icon, const QString& label, do
   top->addWidget(valueLabel_);
   column->addLayout(top);
 
-  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_ = new CursoreSenzaRotella(Qt::Horizontal, this);
   slider_->setObjectName(QStringLiteral("cursore"));
   slider_->setRange(0, divisions_);
   const double span = max_ - min_;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_action_btn.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip_row.h"
@@ -44,6 +48,30 @@ TEST(SettingsRowsTest, SliderShowsTheValueClampedAndReportsValuesOnDivisions) {
   row.slider()->setValue(row.slider()->value() + 1);
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_DOUBLE_EQ(reported[0], 1.25);
+}
+
+// Turning the wheel over a panel of sliders is the panel's; no value moves under it.
+TEST(SettingsRowsTest, TheWheelOverASliderScrollsThePanelAndLeavesTheValue) {
+  std::vector<double> reported;
+  QScrollArea area;
+  auto* panel = new QWidget;
+  auto* column = new QVBoxLayout(panel);
+  auto* row = new SettingsSliderRow(
+      QIcon(), QStringLiteral("Interlinea"), 1.2, 0.5, 3, [&](double v) { reported.push_back(v); },
+      QStringLiteral("1,2"), 200, panel);
+  column->addWidget(row);
+  column->addSpacing(2000);
+  area.setWidget(panel);
+  area.resize(300, 200);
+  area.show();
+  const int before = row->slider()->value();
+  const QPoint at = row->slider()->rect().center();
+  QWheelEvent wheel(QPointF(at), QPointF(row->slider()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(row->slider(), &wheel);
+  EXPECT_EQ(row->slider()->value(), before);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_FALSE(wheel.isAccepted()) << "the wheel is left to the panel around the slider";
 }
 
 TEST(SettingsRowsTest, ChipRowsMarkTheSelectedOptionAndDisabledOnesIgnoreTaps) {
