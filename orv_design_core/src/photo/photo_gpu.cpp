@@ -121,7 +121,9 @@ struct Tex {
   GLuint id = 0;
   int w = 0;
   int h = 0;
+  bool floating_ = false;
   Tex(int width, int height, bool floating, const void* rgba);
+  // Back to the pool of the running operation.
   ~Tex();
   Tex(const Tex&) = delete;
   Tex& operator=(const Tex&) = delete;
@@ -177,6 +179,23 @@ class PhotoGl {
     if (QOpenGLShaderProgram* p = program(key)) return p;
     return compile(key, QByteArray(source)) ? program(key) : nullptr;
   }
+  // The textures of passes already read: the next pass of the same size and format draws into
+  // one of them instead of allocating (and the system clearing) a new one. Kept only while an
+  // operation runs; the outermost context switch gives them all back.
+  GLuint takeTexture(int w, int h, bool floating) {
+    for (auto it = pool_.begin(); it != pool_.end(); ++it)
+      if (it->w == w && it->h == h && it->floating == floating) {
+        const GLuint id = it->id;
+        pool_.erase(it);
+        return id;
+      }
+    return 0;
+  }
+  void giveBack(GLuint id, int w, int h, bool floating) { pool_.push_back({id, w, h, floating}); }
+  void emptyPool() {
+    for (const Pooled& t : pool_) f().glDeleteTextures(1, &t.id);
+    pool_.clear();
+  }
   void forgetPhotoPrograms() {
     for (auto it = programs_.begin(); it != programs_.end();)
       it = it->first.startsWith('#') ? std::next(it) : programs_.erase(it);
@@ -188,6 +207,13 @@ class PhotoGl {
   GLuint vao_ = 0;
   GLuint fbo_ = 0;
   std::map<QString, std::unique_ptr<QOpenGLShaderProgram>> programs_;
+  struct Pooled {
+    GLuint id;
+    int w;
+    int h;
+    bool floating;
+  };
+  std::vector<Pooled> pool_;
 };
 
 // Makes the photo context current for its life, then gives the earlier context back.
@@ -201,6 +227,7 @@ class Current {
   ~Current() {
     OffscreenGlContext* c = PhotoGl::instance().context();
     if (!ok_ || previous_ == &c->context()) return;
+    PhotoGl::instance().emptyPool();
     if (previous_)
       previous_->makeCurrent(previousSurface_);
     else
@@ -216,8 +243,17 @@ class Current {
   bool ok_ = false;
 };
 
-Tex::Tex(int width, int height, bool floating, const void* rgba) : w(width), h(height) {
+Tex::Tex(int width, int height, bool floating, const void* rgba) : w(width), h(height), floating_(floating) {
   auto& f = PhotoGl::instance().f();
+  id = PhotoGl::instance().takeTexture(w, h, floating);
+  if (id != 0) {
+    f.glBindTexture(GL_TEXTURE_2D, id);
+    if (rgba) {
+      f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      f.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+    return;
+  }
   f.glGenTextures(1, &id);
   f.glBindTexture(GL_TEXTURE_2D, id);
   f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -230,7 +266,7 @@ Tex::Tex(int width, int height, bool floating, const void* rgba) : w(width), h(h
 }
 
 Tex::~Tex() {
-  PhotoGl::instance().f().glDeleteTextures(1, &id);
+  PhotoGl::instance().giveBack(id, w, h, floating_);
 }
 
 TexPtr upload(const QImage& image) {
