@@ -507,6 +507,16 @@ CannedReply BackendStandin::Impl::toolsRoute(const RecordedRequest& request, con
                           {"client_pitch", title.empty() ? "A clean design." : title + ": a clean design."},
                           {"highlights", Json::array({"clean lines", "even shading"})}});
   }
+  // An estimate: a design with a photo costs more and takes longer than one without.
+  if (path == "/tools/estimate") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    if (text("description").empty()) return refusal(400, "description_required");
+    const bool photo = !text("reference_image_base64").empty();
+    return json(200, Json{{"ok", true},
+                          {"price", photo ? 180 : 120},
+                          {"duration_minutes", photo ? 150 : 90},
+                          {"complexity", photo ? "medium" : "low"}});
+  }
   if (path == "/tools/style-prompt") {
     if (request.method != "POST") return refusal(405, "method_not_allowed");
     const Json images = body.is_object() && body.contains("images_base64") ? body["images_base64"] : Json();

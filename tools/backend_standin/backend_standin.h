@@ -12,9 +12,10 @@
 // ("/canvas/v1/tools/generate-font-job", polled at
 // "/canvas/v1/tools/font-jobs/<id>") run for two polls and end with one glyph picture per
 // character. A style prompt ("/canvas/v1/tools/style-prompt") is written at once from a
-// style's example pictures. 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text",
-// polled at ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with
-// small USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and
+// style's example pictures; an estimate ("/canvas/v1/tools/estimate") is answered at once.
+// 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text", polled at
+// ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with small
+// USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and
 // "/dash/legal/status" answer whether the caller still has to accept the legal documents;
 // "/canvas/v1/me/eta" keeps whether the caller declared to be at least 14 (null until then).
 // "/canvas/v1/library/v1" is a cloud library in memory (standin_library.h). Requests are

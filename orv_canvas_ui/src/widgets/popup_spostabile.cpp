@@ -100,7 +100,11 @@ PopupSpostabile::PopupSpostabile(PopupSpostabileParametri parametri, QWidget* ov
   options.onDragUpdate = [this](QPointF delta) { _trascina(delta); };
   options.onDragEnd = [this] { _lascia(); };
   QWidget* body = parametri_.body ? parametri_.body() : nullptr;
-  card_ = new CartaPopup(new CorpoScorrevole(new DentroPopupSpostabile(body)), std::move(options));
+  content_ = new DentroPopupSpostabile(body);
+  scroll_ = new CorpoScorrevole(content_);
+  card_ = new CartaPopup(scroll_, std::move(options));
+  // A body that grows or shrinks takes the card with it, up to its greatest height.
+  content_->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new ZonaCoperta(card_));
@@ -162,6 +166,11 @@ void PopupSpostabile::_lascia() {
 bool PopupSpostabile::eventFilter(QObject* watched, QEvent* event) {
   // A window that shrinks never leaves the card outside; the stored position stays.
   if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+    scroll_->updateGeometry();
+    QMetaObject::invokeMethod(
+        this, [this] { place(); }, Qt::QueuedConnection);
+  }
   return QWidget::eventFilter(watched, event);
 }
 

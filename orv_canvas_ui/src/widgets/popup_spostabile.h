@@ -86,6 +86,8 @@ class PopupSpostabile final : public QWidget {
 
   PopupSpostabileParametri parametri_;
   CartaPopup* card_ = nullptr;
+  QWidget* content_ = nullptr;
+  QWidget* scroll_ = nullptr;
   std::optional<QPointF> position_;
   std::function<void()> unregisterBack_;
 };

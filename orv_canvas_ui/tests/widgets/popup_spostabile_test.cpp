@@ -142,6 +142,24 @@ TEST(PopupSpostabileTest, DefaultHeightCapAndADraggedPopupReopensWhereItWasLeft)
   EXPECT_TRUE(QRect(0, 0, 400, 300).contains(s.popup(handle)->geometry().topLeft()));
 }
 
+TEST(PopupSpostabileTest, ABodyThatGrowsOrShrinksTakesTheCardWithItUpToItsCap) {
+  MovableScreen s;
+  auto handle = s.open(QStringLiteral("cresce_test"), {}, 100);
+  PopupSpostabile* popup = s.popup(handle);
+  const int small = popup->height();
+  auto* body = popup->findChild<QLabel*>(QStringLiteral("corpo_di_prova"));
+  ASSERT_TRUE(body);
+  body->setMinimumHeight(250);
+  QTest::qWait(10);
+  EXPECT_EQ(popup->height(), small + 150);
+  body->setMinimumHeight(2000);
+  QTest::qWait(10);
+  EXPECT_EQ(popup->height(), int((600 - 16) * 0.75));
+  body->setMinimumHeight(100);
+  QTest::qWait(10);
+  EXPECT_EQ(popup->height(), small);
+}
+
 TEST(PopupTrascinabileTest, APressInTheHeaderBandDragsItABodyPressNeverAndTheDropIsRemembered) {
   PopupSpostabile::_posizioni().remove(QStringLiteral("pennelli"));
   QWidget window;

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/ai/porta_ai_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/ai_bar_kinds.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/canvas_auth_network_image.h"
@@ -174,11 +175,7 @@ const VoceStriscia& StrisciaRisultatiAi::_scelta(const std::optional<QString>& i
 
 void StrisciaRisultatiAi::ricostruisci() {
   if (voci_.empty()) return;
-  if (body_) {
-    body_->hide();
-    body_->setParent(nullptr);
-    body_->deleteLater();
-  }
+  togliPiuTardi(body_);
   body_ = new QWidget(this);
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -295,12 +292,7 @@ void StrisciaRisultatiAiOverlay::aggiorna() {
   if (b) aperto_.segui(b->aiPanelOpen, [this] { aggiorna(); });
   std::vector<VoceStriscia> voci =
       b && aperto_.notifier() && aperto_.notifier()->value() ? vociStriscia(*b) : std::vector<VoceStriscia>{};
-  if (strip_) {
-    strip_->hide();
-    strip_->setParent(nullptr);
-    strip_->deleteLater();
-    strip_ = nullptr;
-  }
+  togliPiuTardi(strip_);
   if (!voci.empty()) {
     strip_ = new StrisciaRisultatiAi(container_, std::move(voci), this);
     strip_->show();

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_estimate.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
@@ -254,6 +255,7 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
       };
   registerTextCommands(*bridge);
   DesignScreenGeneraChrome(s_)._registerGeneraChrome(*bridge);
+  DesignScreenEstimate(s_)._registerEstimateChrome(*bridge);
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   DesignScreenGrigliaDeformazione(s_)._registerGridCommands(*bridge);

@@ -24,6 +24,17 @@ inline QColor testoSecondario() {
   return settings_kit::text(0.62);
 }
 
+// Takes the widget out of its parent's tree at once and deletes it later, as a control of
+// it may be running its own signal; the pointer is cleared.
+template <typename W>
+void togliPiuTardi(W*& widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->setParent(nullptr);
+  widget->deleteLater();
+  widget = nullptr;
+}
+
 // Calls the callback when one is set.
 template <typename F, typename... A>
 void callIfSet(const F& f, A&&... args) {

@@ -1,8 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/unified_text_ai_bar.h"
 
-#include <QBuffer>
 #include <QDragEnterEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -12,13 +10,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/immagine_trascinata.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -31,23 +29,6 @@ constexpr quint32 kBluBarraAi = 0xFF2196F3;
 
 QString testoBarraAi(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
-}
-
-// The image a drag carries, as encoded bytes: its image data as PNG, or a local file's bytes.
-QByteArray byteDelTrascinamentoAi(const QMimeData* mime) {
-  if (!mime) return {};
-  if (mime->hasImage()) {
-    const QImage image = qvariant_cast<QImage>(mime->imageData());
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG")) return png;
-  }
-  for (const QUrl& url : mime->urls()) {
-    if (!url.isLocalFile()) continue;
-    QFile file(url.toLocalFile());
-    if (file.open(QIODevice::ReadOnly)) return file.readAll();
-  }
-  return {};
 }
 
 // The reference cropped to fill a small square.
@@ -325,7 +306,7 @@ void UnifiedTextAiBar::dropEvent(QDropEvent* event) {
   setTrascinando(false);
   if (!zona_->geometry().contains(event->position().toPoint())) return;
   event->acceptProposedAction();
-  const QByteArray bytes = byteDelTrascinamentoAi(event->mimeData());
+  const QByteArray bytes = byteDellImmagineTrascinata(event->mimeData());
   if (const auto b = bridge(); !bytes.isEmpty() && b->setTextAiReferenceBytes)
     b->setTextAiReferenceBytes(bytes);
 }

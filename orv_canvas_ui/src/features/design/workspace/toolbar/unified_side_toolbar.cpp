@@ -239,8 +239,14 @@ void UnifiedSideToolbar::onTextTap() {
 void UnifiedSideToolbar::apriChiudiStrumento(const QString& id, const QString& titleKey,
                                              const WidgetKey& anchor) {
   services_.haptics.impact(HapticImpact::light);
-  // Its panel comes with the estimate screen; until then it says so.
-  apriChiudiPopupSegnaposto(id, titleKey, &anchor, window());
+  const auto build = bridge()->buildEstimateChromePanel;
+  // Without an editor to ask, the popup says the tool is not there.
+  if (!build) {
+    apriChiudiPopupSegnaposto(id, titleKey, &anchor, window());
+    return;
+  }
+  apriChiudiPopupConCorpo(
+      id, titleKey, &anchor, window(), [build] { return build(nullptr); }, 320);
 }
 
 void UnifiedSideToolbar::apriChiudiAnalizzaForme() {
