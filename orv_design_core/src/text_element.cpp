@@ -25,6 +25,10 @@ TextParagraph carattereDaSolo(const QString& c, const TextStyle& style) {
   return TextParagraph(c, style, TextAlign::left, std::nullopt);
 }
 
+QSizeF misuraDelCarattere(const QString& c, const TextStyle& style) {
+  return TextParagraph::misura(c, style, TextAlign::left, std::nullopt);
+}
+
 bool numeriUguali(double a, double b) {
   return a == b;
 }
@@ -131,7 +135,7 @@ QRectF TextElement::_scatolaSenzaContorno(QSizeF canvasSize) const {
     double w = 0;
     double h = 0;
     for (const QString& c : caratteri) {
-      const TextParagraph p = carattereDaSolo(c, style);
+      const QSizeF p = misuraDelCarattere(c, style);
       w = std::max(w, p.width());
       h += p.height();
     }
@@ -149,8 +153,8 @@ QRectF TextElement::_scatolaSenzaContorno(QSizeF canvasSize) const {
     const double m = 1.2 * fontSize;
     return QRectF(QPointF(l - m, t - m), QPointF(r + m, b + m));
   }
-  const TextParagraph p = layoutForCanvas(canvasSize);
-  return QRectF(x, y, p.width(), p.height());
+  return QRectF(QPointF(x, y),
+                TextParagraph::misura(text, _textStyle(), textAlign, wrapWidthForCanvas(canvasSize)));
 }
 
 QRectF TextElement::scatolaNonRuotata(QSizeF canvasSize) const {
@@ -270,7 +274,7 @@ std::vector<GlifoSullaLinea> TextElement::glifiSullaLinea() const {
   std::size_t j = 1;
   for (const QString& c : caratteriDelTesto(text)) {
     if (c == QLatin1String("\n")) continue;
-    const double w = carattereDaSolo(c, style).width();
+    const double w = misuraDelCarattere(c, style).width();
     const double g = std::clamp(avanzamento + w / 2, 0.0, totale);
     while (j < punti.size() - 1 && lunghezze[j] < g) ++j;
     const double segmento = lunghezze[j] - lunghezze[j - 1];

@@ -89,12 +89,18 @@ CanvasPaint TextStyle::glyphPaint() const {
   return CanvasPaint::fill(color.value_or(0xFF000000));
 }
 
-TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAlign align,
-                             std::optional<double> maxWidth)
-    : paint_(style.glyphPaint()) {
-  QString testo = text;
-  testo.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextLayout layout(testo, style.font(), &const_cast<QImage&>(dispositivoDiMisura()));
+namespace {
+
+// The lines of `layout` laid out as a paragraph of `style`: the widest line's extent from
+// its left edge `sinistra`, and the lines' count and total height.
+struct Righe {
+  double sinistra = 0;
+  double larghezza = 0;
+  double altezza = 0;
+  int conto = 0;
+};
+
+Righe impagina(QTextLayout& layout, const TextStyle& style, TextAlign align, std::optional<double> maxWidth) {
   QTextOption option;
   const bool limitato = maxWidth && std::isfinite(*maxWidth) && *maxWidth > 0;
   option.setWrapMode(limitato ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -104,6 +110,7 @@ TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAl
   const double fontPx = std::isfinite(style.fontSize) ? style.fontSize : 0;
   const double altezzaRiga = fontPx * style.lineHeight;
 
+  Righe righe;
   layout.beginLayout();
   double sinistra = std::numeric_limits<double>::infinity();
   double destra = -std::numeric_limits<double>::infinity();
@@ -112,19 +119,39 @@ TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAl
     if (!line.isValid()) break;
     line.setLeadingIncluded(false);
     line.setLineWidth(larghezzaRiga);
-    const double top = lineCount_ * altezzaRiga + (altezzaRiga - line.height()) / 2;
+    const double top = righe.conto * altezzaRiga + (altezzaRiga - line.height()) / 2;
     line.setPosition(QPointF(0, top));
     const QRectF naturale = line.naturalTextRect();
     sinistra = std::min(sinistra, naturale.left());
     destra = std::max(destra, naturale.right());
-    ++lineCount_;
+    ++righe.conto;
   }
   layout.endLayout();
 
   if (!std::isfinite(sinistra)) sinistra = destra = 0;
-  width_ = std::max(0.0, destra - sinistra);
-  if (limitato) width_ = std::min(width_, *maxWidth);
-  height_ = std::max(0.0, lineCount_ * altezzaRiga);
+  righe.sinistra = sinistra;
+  righe.larghezza = std::max(0.0, destra - sinistra);
+  if (limitato) righe.larghezza = std::min(righe.larghezza, *maxWidth);
+  righe.altezza = std::max(0.0, righe.conto * altezzaRiga);
+  return righe;
+}
+
+QString conSeparatoriDiRiga(const QString& text) {
+  QString testo = text;
+  testo.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return testo;
+}
+
+}  // namespace
+
+TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAlign align,
+                             std::optional<double> maxWidth)
+    : paint_(style.glyphPaint()) {
+  QTextLayout layout(conSeparatoriDiRiga(text), style.font(), &const_cast<QImage&>(dispositivoDiMisura()));
+  const Righe righe = impagina(layout, style, align, maxWidth);
+  width_ = righe.larghezza;
+  height_ = righe.altezza;
+  lineCount_ = righe.conto;
 
   glyphs_.setFillRule(Qt::WindingFill);
   for (const QGlyphRun& run : layout.glyphRuns()) {
@@ -132,9 +159,16 @@ TextParagraph::TextParagraph(const QString& text, const TextStyle& style, TextAl
     const auto indici = run.glyphIndexes();
     const auto posizioni = run.positions();
     for (qsizetype i = 0; i < indici.size(); ++i) {
-      glyphs_.addPath(contornoDelGlifo(raw, indici[i]).translated(posizioni[i] - QPointF(sinistra, 0)));
+      glyphs_.addPath(contornoDelGlifo(raw, indici[i]).translated(posizioni[i] - QPointF(righe.sinistra, 0)));
     }
   }
+}
+
+QSizeF TextParagraph::misura(const QString& text, const TextStyle& style, TextAlign align,
+                             std::optional<double> maxWidth) {
+  QTextLayout layout(conSeparatoriDiRiga(text), style.font(), &const_cast<QImage&>(dispositivoDiMisura()));
+  const Righe righe = impagina(layout, style, align, maxWidth);
+  return QSizeF(righe.larghezza, righe.altezza);
 }
 
 void TextParagraph::paint(Canvas& canvas, QPointF topLeft) const {

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -37,6 +38,9 @@ class TextParagraph {
  public:
   // Without a maximum width the paragraph is laid out on one line per line break.
   TextParagraph(const QString& text, const TextStyle& style, TextAlign align, std::optional<double> maxWidth);
+  // The width and height such a paragraph has, without loading its glyph outlines.
+  static QSizeF misura(const QString& text, const TextStyle& style, TextAlign align,
+                       std::optional<double> maxWidth);
 
   // The widest line's extent (at most the maximum width) and the lines' total height.
   double width() const { return width_; }

@@ -367,8 +367,11 @@ std::optional<int> DesignCanvasArea::stratoDelVivo() const {
   const CanvasStateAccessors a(s_);
   if (a._metalCanvasOverlayVisible() || a._metalCanvasInputActive()) return std::nullopt;
   const DesignLayerListPtr layers = a._docLayers();
+  if (!layers) return std::nullopt;
+  if (!s_._liveStroke && DesignScreenCanvasArea(s_)._caretMostraIlTesto(s_._testoInModifica))
+    return static_cast<int>(layers->length());
   const int active = a._docActiveLayerIdx();
-  if (!layers || !DesignCanvasPainter::splitsAt(layers->items(), active)) return std::nullopt;
+  if (!DesignCanvasPainter::splitsAt(layers->items(), active)) return std::nullopt;
   return active;
 }
 

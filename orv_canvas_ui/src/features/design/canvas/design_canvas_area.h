@@ -117,7 +117,8 @@ class DesignCanvasArea : public QWidget {
   // the pass can be split under, what lies under that layer is kept in sottoAlVivo_ on the way.
   void paintTheWholeScene();
   // The layer the live ink is drawn on or a text edited on (the active one), when the scene
-  // can be split under it.
+  // can be split under it; while the caret field shows the text being typed, the top of the
+  // layers (the canvas leaves that text out, so no layer follows the keys).
   std::optional<int> stratoDelVivo() const;
   // The live stroke and skin age the scene was painted with.
   void rememberThePaintedInk();

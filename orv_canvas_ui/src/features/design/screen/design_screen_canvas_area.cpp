@@ -154,13 +154,27 @@ CanvasSidebarPlacement DesignScreenCanvasArea::_sidebarPlacement(QSizeF layoutSi
   return placement;
 }
 
-std::shared_ptr<const std::set<QString>> DesignScreenCanvasArea::_idTestiInModifica() const {
-  // The caret field shows the text it holds open; the canvas leaves that one out.
-  ProviderContainer* container = s_._container();
+namespace {
+
+// The text the caret field holds open, if any.
+TextElementPtr testoDelCaret(DesignScreenState& s) {
+  ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) return nullptr;
   const std::optional<EditorTestoAperto>& open = container->notifier(editorTestoInCanvasProvider)->state();
-  if (!open || !open->testo) return nullptr;
-  return std::make_shared<const std::set<QString>>(std::set<QString>{open->testo->id});
+  return open ? open->testo : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::set<QString>> DesignScreenCanvasArea::_idTestiInModifica() const {
+  // The caret field shows the text it holds open; the canvas leaves that one out.
+  const TextElementPtr open = testoDelCaret(s_);
+  if (!open) return nullptr;
+  return std::make_shared<const std::set<QString>>(std::set<QString>{open->id});
+}
+
+bool DesignScreenCanvasArea::_caretMostraIlTesto(const TextElementPtr& text) const {
+  return text && testoDelCaret(s_) == text;
 }
 
 QPointF DesignScreenCanvasArea::_activeSheetOrigin() const {

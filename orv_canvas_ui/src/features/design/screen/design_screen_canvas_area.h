@@ -76,6 +76,8 @@ class DesignScreenCanvasArea {
 
   // The ids of the texts open in the on-canvas editor; none while none is open.
   std::shared_ptr<const std::set<QString>> _idTestiInModifica() const;
+  // Whether the caret field holds `text` open: the canvas paints it nowhere then.
+  bool _caretMostraIlTesto(const TextElementPtr& text) const;
 
   // Where the active sheet lies in the scene, its content size and its background.
   QPointF _activeSheetOrigin() const;

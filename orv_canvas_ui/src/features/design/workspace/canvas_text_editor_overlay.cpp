@@ -199,7 +199,8 @@ void CanvasTextEditorOverlay::ricostruisci() {
   // Content set from elsewhere comes without the style of the characters.
   applicaStile(mostraContenuto());
   const double width = aperto_.testo->wrapWidthForCanvas(aperto_.dimensioneTela);
-  campo_->document()->setTextWidth(width);
+  // Setting the width lays the whole document out again, even at the width it has.
+  if (campo_->document()->textWidth() != width) campo_->document()->setTextWidth(width);
   const double line = aperto_.testo->_textStyle().lineHeight * std::max(1.0, aperto_.testo->fontSize);
   const double height = std::max(line, campo_->document()->size().height());
   const QSize size(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)) + 2);

@@ -225,7 +225,8 @@ TEST(TextOnScreen, TransformOnASelectedTextShowsTheTransformCard) {
 }
 
 // Each key typed into a text on a drawn sheet paints the scene again only in the text's
-// box, never whole, and what the canvas shows then is what a whole repaint shows.
+// box, never whole, and what the canvas shows then is what a whole repaint shows; a layer
+// changed while the caret stays open shows its change, also after the next key.
 TEST(TextOnScreen, AKeyPaintsTheCanvasAgainOnlyInTheTextsBox) {
   Typing t;
   auto stroke = std::make_shared<DrawStroke>();
@@ -264,6 +265,23 @@ TEST(TextOnScreen, AKeyPaintsTheCanvasAgainOnlyInTheTextsBox) {
   for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
   EXPECT_GT(t.area().scenesPainted(), painted);
   EXPECT_EQ(kept, t.area().grab().toImage());
+
+  // A stroke across the text's box, added to the layer under the caret.
+  auto across = std::make_shared<DrawStroke>();
+  for (int y = 120; y <= 300; y += 10) across->points.emplace_back(QPointF(215, y), 1, 0, 0);
+  across->width = 12;
+  CanvasStateAccessors(t.s())._activeLayer()->strokes.push_back(across);
+  t.s()._canvasRepaintTick->setValue(t.s()._canvasRepaintTick->value() + 1);
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  QTest::keyClick(t.field(), 'x');
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  ASSERT_TRUE(t.field()) << "the caret stays open";
+  const QImage after = t.area().grab().toImage();
+  const QPoint onTheStroke = t.at({215, 140});
+  EXPECT_FALSE(onPaper(after.pixel(onTheStroke))) << "the new stroke shows";
+  t.s()._canvasRepaintTick->setValue(t.s()._canvasRepaintTick->value() + 1);
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(after, t.area().grab().toImage());
 }
 
 }  // namespace

@@ -168,13 +168,11 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
     edited->text = content;
     std::optional<DesignScreenState::CambioNelFoglio> changed;
     if (const std::optional<SedeDelTesto> sede = DesignScreenTextTransform(*s)._sedeDelTesto(edited)) {
-      // While the caret field shows the text, the layer's raster holds none of its texts (the
-      // canvas paints them live, leaving that one out): the keys change no baked pixel.
-      ProviderContainer* container = s->_container();
-      const std::optional<EditorTestoAperto>* open =
-          container && !container->isDisposed() ? &container->notifier(editorTestoInCanvasProvider)->state()
-                                                : nullptr;
-      if (!open || !*open || (*open)->testo != edited) {
+      // While the caret field shows the text, the canvas paints it nowhere (the layer's
+      // raster holds none of its texts and the live pass leaves it out): the keys change no
+      // layer's pixels, and the change is reported over all of them.
+      const bool caret = DesignScreenCanvasArea(*s)._caretMostraIlTesto(edited);
+      if (!caret) {
         DesignScreenRaster raster(*s);
         raster._invalidateLayerCache(sede->layerId);
         raster._flushLayerRasterCacheForLiveEdit(sede->layerId);
@@ -184,9 +182,9 @@ void DesignScreenBridgeText::_publishTextState(DesignScreenBridge& bridge) {
       box |= after;
       const double reach = 0.25 * std::max(edited->fontSize, 0.0) + 2;
       const DesignLayerListPtr layers = CanvasStateAccessors(*s)._docLayers();
-      int strato = 0;
-      while (layers && strato < int(layers->length()) && (*layers)[std::size_t(strato)]->id != sede->layerId)
-        ++strato;
+      const int count = layers ? int(layers->length()) : 0;
+      int strato = caret ? count : 0;
+      while (strato < count && (*layers)[std::size_t(strato)]->id != sede->layerId) ++strato;
       changed = DesignScreenState::CambioNelFoglio{box.adjusted(-reach, -reach, reach, reach), strato};
     }
     s->_cambioNelFoglio = changed;
