@@ -4,7 +4,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +16,7 @@
 #include <cmath>
 #include <exception>
 
+#include "orv_canvas_ui/src/features/portfolio/condividi_o_salva.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -25,7 +25,6 @@
 #include "platform/src/logger.h"
 #include "platform/src/path_text.h"
 #include "platform/src/preferences.h"
-#include "platform/src/share_sheet.h"
 
 namespace orv::ui {
 namespace {
@@ -288,23 +287,19 @@ QCoro::Task<void> ReplayPlayerPage::_export() {
 }
 
 QCoro::Task<void> ReplayPlayerPage::share(QString path) {
-  const QRectF anchor(exportButton_->mapToGlobal(QPoint(0, 0)), exportButton_->size());
-  if (ShareSheet::shareFiles({{path, QStringLiteral("image/gif")}}, title_, anchor)) co_return;
-  // No share sheet on this desktop: the GIF is offered as a file to save.
-  if (!servizi_.saveDialog) co_return;
   const AliveToken alive = alive_.token();
-  const QString name =
-      QString::fromStdU16String(std::filesystem::path(path.toStdU16String()).filename().u16string());
-  QCoro::Task<std::optional<std::filesystem::path>> asking = servizi_.saveDialog->askSavePath(
-      {testoChiave("portfolio.video_condividi"), name, QStringLiteral("gif")});
-  const std::optional<std::filesystem::path> target = co_await std::move(asking);
-  if (!target || !alive.isAlive()) co_return;
-  QFile::remove(qPath(*target));
-  if (QFile::copy(path, qPath(*target))) {
-    mostraAvviso(this, testoChiave("portfolio.video_salvato"));
-  } else {
+  // Named first: a braced temporary inside co_await is destroyed twice by this compiler.
+  CondivisioneFile what{.file = std::filesystem::path(path.toStdU16String()),
+                        .mime = QStringLiteral("image/gif"),
+                        .subject = title_,
+                        .origin = QRectF(exportButton_->mapToGlobal(QPoint(0, 0)), exportButton_->size()),
+                        .saveTitle = testoChiave("portfolio.video_condividi"),
+                        .extension = QStringLiteral("gif")};
+  const EsitoCondivisione esito = co_await condividiOSalva(std::move(what), servizi_.saveDialog);
+  if (!alive.isAlive()) co_return;
+  if (esito == EsitoCondivisione::salvato) mostraAvviso(this, testoChiave("portfolio.video_salvato"));
+  if (esito == EsitoCondivisione::fallito)
     mostraAvviso(this, testoChiave("portfolio.replay_export_failed"), AvvisoOpzioni::diErrore());
-  }
 }
 
 void ReplayPlayerPage::showFrame() {

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "orv_canvas_ui/src/features/portfolio/condividi_o_salva.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/surface/canvas.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/file_save_dialog.h"
 #include "platform/src/logger.h"
-#include "platform/src/share_sheet.h"
 
 namespace orv::ui {
 namespace {
@@ -159,19 +159,15 @@ QCoro::Task<bool> condividiProposta(QByteArray png, QString subject, std::option
     Logger::instance().print(QStringLiteral("[proposta] scheda non scritta: ") + written.error());
     co_return false;
   }
-  const std::vector<SharedFile> files{
-      {QString::fromStdU16String(file.u16string()), QStringLiteral("image/png")}};
-  if (ShareSheet::shareFiles(files, subject, origin.value_or(QRectF()))) co_return true;
-  if (!saveAs) co_return false;
-  // No share sheet on this desktop: the card is saved where the user says.
-  // A named request: a braced temporary inside co_await is destroyed twice by this compiler.
-  FileSaveRequest request{.title = subject, .suggestedName = name, .extension = QStringLiteral("png")};
-  const std::optional<std::filesystem::path> chosen = co_await saveAs->askSavePath(std::move(request));
-  if (!chosen) co_return false;
-  const Status copied = writeFileAtomic(*chosen, png);
-  if (!copied.ok())
-    Logger::instance().print(QStringLiteral("[proposta] copia non salvata: ") + copied.error());
-  co_return copied.ok();
+  // Named first: a braced temporary inside co_await is destroyed twice by this compiler.
+  CondivisioneFile what{.file = file,
+                        .mime = QStringLiteral("image/png"),
+                        .subject = subject,
+                        .origin = origin.value_or(QRectF()),
+                        .saveTitle = subject,
+                        .extension = QStringLiteral("png")};
+  const EsitoCondivisione esito = co_await condividiOSalva(std::move(what), saveAs);
+  co_return esito == EsitoCondivisione::condiviso || esito == EsitoCondivisione::salvato;
 }
 
 }  // namespace orv::ui
