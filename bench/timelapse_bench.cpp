@@ -1,7 +1,7 @@
-// The time-lapse export: one frame's NeuQuant palette with Floyd–Steinberg dithering beside
-// giflib's median-cut GifQuantizeBuffer, 150 frames encoded as a GIF beside ImageMagick's
-// convert of the same PNGs, and 400 story frames composed on workers beside one decode and
-// one encode of each.
+// The time-lapse export: one frame's NeuQuant palette and mapping beside giflib's median-cut
+// GifQuantizeBuffer (undithered, and both dithered by the same Floyd–Steinberg pass), 150
+// frames encoded as a GIF beside ImageMagick's convert of the same PNGs, and 400 story frames
+// composed on workers beside one decode and one encode of each.
 
 #include <gif_lib.h>
 
@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "bench/bench_work_check.h"
 #include "bench/qt_bench_main.h"
@@ -52,38 +54,88 @@ QByteArray pngOf(const QImage& image) {
   return bytes;
 }
 
-void BM_QuantiseOneFrame(benchmark::State& state) {
-  const QImage frame = drawing(720, 1280, 7);
-  const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
-  const int n = rgb.width() * rgb.height();
-  std::vector<GifByteType> r(n), g(n), b(n), out(n);
-  for (int y = 0; y < rgb.height(); ++y) {
-    const uchar* line = rgb.constScanLine(y);
-    for (int x = 0; x < rgb.width(); ++x) {
-      r[y * rgb.width() + x] = line[3 * x];
-      g[y * rgb.width() + x] = line[3 * x + 1];
-      b[y * rgb.width() + x] = line[3 * x + 2];
+// One frame as giflib's quantiser takes it: a plane per channel.
+struct Planes {
+  int width = 0;
+  int height = 0;
+  std::vector<GifByteType> r, g, b;
+  explicit Planes(const QImage& frame) {
+    const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
+    width = rgb.width();
+    height = rgb.height();
+    const std::size_t n = static_cast<std::size_t>(width) * height;
+    r.resize(n);
+    g.resize(n);
+    b.resize(n);
+    for (int y = 0; y < height; ++y) {
+      const uchar* line = rgb.constScanLine(y);
+      for (int x = 0; x < width; ++x) {
+        r[y * width + x] = line[3 * x];
+        g[y * width + x] = line[3 * x + 1];
+        b[y * width + x] = line[3 * x + 2];
+      }
     }
   }
+  // giflib's median cut: a palette and every pixel's index on it, undithered.
+  std::optional<std::vector<quint32>> quantise(std::vector<GifByteType>& out) {
+    GifColorType map[256];
+    int size = 256;
+    out.resize(r.size());
+    if (GifQuantizeBuffer(width, height, &size, r.data(), g.data(), b.data(), out.data(), map) != GIF_OK)
+      return std::nullopt;
+    std::vector<quint32> palette;
+    for (int i = 0; i < size; ++i)
+      palette.push_back(quint32(map[i].Red) << 16 | quint32(map[i].Green) << 8 | map[i].Blue);
+    return palette;
+  }
+};
+
+// One 720 x 1280 frame quantised by both sides in turn; each side answers its indices.
+template <typename Ours, typename Peer>
+void quantiseBeside(benchmark::State& state, Ours ours, Peer peer, const char* oursName,
+                    const char* peerName) {
+  const QImage frame = drawing(720, 1280, 7).convertToFormat(QImage::Format_RGB888);
+  Planes planes(frame);
+  const std::size_t n = planes.r.size();
   bench::SideBySide sides;
   for (auto _ : state) {
     const auto start = Clock::now();
-    const GifFrame ours = ditherOnto(frame, neuQuant(frame), 10);
+    const GifFrame mine = ours(frame);
     const double oursSeconds = bench::secondsSince(start);
     const auto peerStart = Clock::now();
-    GifColorType map[256];
-    int size = 256;
-    const int ok =
-        GifQuantizeBuffer(rgb.width(), rgb.height(), &size, r.data(), g.data(), b.data(), out.data(), map);
+    const std::size_t theirs = peer(frame, planes);
     const double peerSeconds = bench::secondsSince(peerStart);
-    if (!bench::didWork(state, ours.indices.size() == static_cast<std::size_t>(n) && ok == GIF_OK,
-                        "no palette"))
-      break;
+    if (!bench::didWork(state, mine.indices.size() == n && mine.palette.size() == 256, "no palette")) break;
+    if (!bench::didWork(state, theirs == n, "giflib failed")) break;
     sides.add(state, oursSeconds, peerSeconds);
   }
-  sides.report(state, "neuquant_dither", "GifQuantizeBuffer");
+  sides.report(state, oursName, peerName);
+}
+
+// The same work on both sides: a palette learnt from the frame and every pixel mapped onto
+// it without dithering (NeuQuant and the nearest entry beside giflib's median cut).
+void BM_QuantiseOneFrame(benchmark::State& state) {
+  std::vector<GifByteType> out;
+  quantiseBeside(
+      state, [](const QImage& frame) { return mapOnto(frame, neuQuant(frame), 10); },
+      [&out](const QImage&, Planes& planes) { return planes.quantise(out) ? out.size() : 0; }, "neuquant_map",
+      "GifQuantizeBuffer");
 }
 BENCHMARK(BM_QuantiseOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// What the export does to each frame, palette and Floyd-Steinberg dithering, beside giflib's
+// palette dithered by the same pass.
+void BM_QuantiseAndDitherOneFrame(benchmark::State& state) {
+  std::vector<GifByteType> out;
+  quantiseBeside(
+      state, [](const QImage& frame) { return ditherOnto(frame, neuQuant(frame), 10); },
+      [&out](const QImage& frame, Planes& planes) {
+        const std::optional<std::vector<quint32>> palette = planes.quantise(out);
+        return palette ? ditherOnto(frame, *palette, 10).indices.size() : 0;
+      },
+      "neuquant_dither", "GifQuantizeBuffer_dither");
+}
+BENCHMARK(BM_QuantiseAndDitherOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_Encode150Frames(benchmark::State& state) {
   const fs::path dir = fs::path(QDir::tempPath().toStdU16String()) / "timelapse_bench_frames";

@@ -10,7 +10,9 @@
 namespace orv::ui {
 namespace {
 
-// The network of Kohonen's self-organising map, trained on a sample of the pixels.
+// The network of Kohonen's self-organising map, trained on a sample of the pixels. The
+// neurons are kept channel by channel, so that the search over all of them for each sample
+// runs as straight loops the compiler can vectorise.
 class NeuQuant {
  public:
   static constexpr int kSize = 256;
@@ -19,7 +21,7 @@ class NeuQuant {
       : rgb_(rgb), bytes_(pixels * 3), sampling_(sampling) {
     for (int i = 0; i < kSize; ++i) {
       const int v = (i << (kNetBias + 8)) / kSize;
-      net_[i] = {v, v, v};
+      r_[i] = g_[i] = b_[i] = v;
       freq_[i] = kIntBias / kSize;
       bias_[i] = 0;
     }
@@ -29,10 +31,9 @@ class NeuQuant {
     learn();
     std::vector<quint32> palette;
     palette.reserve(kSize);
-    for (const auto& n : net_) {
-      const auto channel = [](int v) { return static_cast<quint32>(std::clamp(v >> kNetBias, 0, 255)); };
-      palette.push_back(channel(n[0]) << 16 | channel(n[1]) << 8 | channel(n[2]));
-    }
+    const auto channel = [](int v) { return static_cast<quint32>(std::clamp(v >> kNetBias, 0, 255)); };
+    for (int i = 0; i < kSize; ++i)
+      palette.push_back(channel(r_[i]) << 16 | channel(g_[i]) << 8 | channel(b_[i]));
     return palette;
   }
 
@@ -60,37 +61,32 @@ class NeuQuant {
     for (int i = 0; i < rad; ++i) radPower_[i] = alpha * (((rad * rad - i * i) * kRadBias) / (rad * rad));
   }
 
+  // The neuron nearest the colour with its frequency bias; the nearest one without the
+  // bias gains frequency. Each neuron's bias is read before this sample moves it. A distance
+  // and its neuron travel as one key, distance x 256 + index (a biased distance stays within
+  // 2^20 either way), so the least key names the first neuron at the least distance, as a
+  // search in order finds it, in one straight pass.
   int contest(int r, int g, int b) {
-    int bestD = INT_MAX;
-    int bestBiasD = INT_MAX;
-    int bestPos = 0;
-    int bestBiasPos = 0;
+    int bestKey = INT_MAX;
+    int bestBiasKey = INT_MAX;
     for (int i = 0; i < kSize; ++i) {
-      const auto& n = net_[i];
-      const int dist = std::abs(n[0] - r) + std::abs(n[1] - g) + std::abs(n[2] - b);
-      if (dist < bestD) {
-        bestD = dist;
-        bestPos = i;
-      }
-      const int biasDist = dist - (bias_[i] >> (kIntBiasShift - kNetBias));
-      if (biasDist < bestBiasD) {
-        bestBiasD = biasDist;
-        bestBiasPos = i;
-      }
+      const int d = std::abs(r_[i] - r) + std::abs(g_[i] - g) + std::abs(b_[i] - b);
+      bestKey = std::min(bestKey, d * kSize + i);
+      bestBiasKey = std::min(bestBiasKey, (d - (bias_[i] >> (kIntBiasShift - kNetBias))) * kSize + i);
       const int betaFreq = freq_[i] >> kBetaShift;
       freq_[i] -= betaFreq;
       bias_[i] += betaFreq << kGammaShift;
     }
+    const int bestPos = bestKey & (kSize - 1);
     freq_[bestPos] += kBeta;
     bias_[bestPos] -= kBetaGamma;
-    return bestBiasPos;
+    return bestBiasKey & (kSize - 1);
   }
 
-  void alterSingle(int alpha, int i, int r, int g, int b) {
-    auto& n = net_[i];
-    n[0] -= (alpha * (n[0] - r)) / kInitAlpha;
-    n[1] -= (alpha * (n[1] - g)) / kInitAlpha;
-    n[2] -= (alpha * (n[2] - b)) / kInitAlpha;
+  void pull(int i, int a, int divisor, int r, int g, int b) {
+    r_[i] -= (a * (r_[i] - r)) / divisor;
+    g_[i] -= (a * (g_[i] - g)) / divisor;
+    b_[i] -= (a * (b_[i] - b)) / divisor;
   }
 
   void alterNeighbours(int rad, int i, int r, int g, int b) {
@@ -99,15 +95,10 @@ class NeuQuant {
     int j = i + 1;
     int k = i - 1;
     int m = 1;
-    const auto pull = [&](std::array<int, 3>& n, int a) {
-      n[0] -= (a * (n[0] - r)) / kAlphaRadBias;
-      n[1] -= (a * (n[1] - g)) / kAlphaRadBias;
-      n[2] -= (a * (n[2] - b)) / kAlphaRadBias;
-    };
     while (j < hi || k > lo) {
       const int a = radPower_[m++];
-      if (j < hi) pull(net_[j++], a);
-      if (k > lo) pull(net_[k--], a);
+      if (j < hi) pull(j++, a, kAlphaRadBias, r, g, b);
+      if (k > lo) pull(k--, a, kAlphaRadBias, r, g, b);
     }
   }
 
@@ -135,7 +126,7 @@ class NeuQuant {
       const int g = rgb_[p + 1] << kNetBias;
       const int b = rgb_[p + 2] << kNetBias;
       const int j = contest(r, g, b);
-      alterSingle(alpha, j, r, g, b);
+      pull(j, alpha, kInitAlpha, r, g, b);
       if (rad) alterNeighbours(rad, j, r, g, b);
       p += step;
       while (p >= bytes_) p -= bytes_;
@@ -153,90 +144,197 @@ class NeuQuant {
   const std::uint8_t* rgb_;
   std::size_t bytes_;
   int sampling_;
-  std::array<std::array<int, 3>, kSize> net_{};
-  std::array<int, kSize> freq_{};
-  std::array<int, kSize> bias_{};
+  alignas(32) std::array<int, kSize> r_{};
+  alignas(32) std::array<int, kSize> g_{};
+  alignas(32) std::array<int, kSize> b_{};
+  alignas(32) std::array<int, kSize> freq_{};
+  alignas(32) std::array<int, kSize> bias_{};
   std::array<int, (kSize >> 3)> radPower_{};
 };
 
-// The picture as packed red, green and blue bytes.
-std::vector<std::uint8_t> packedRgb(const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(rgb.width()) * rgb.height() * 3);
-  const std::size_t row = static_cast<std::size_t>(rgb.width()) * 3;
-  for (int y = 0; y < rgb.height(); ++y) std::copy_n(rgb.constScanLine(y), row, out.data() + y * row);
-  return out;
-}
+// The picture as packed red, green and blue bytes: its own pixels when it is already packed
+// that way, else a converted copy held here.
+class PackedRgb {
+ public:
+  explicit PackedRgb(const QImage& image) : image_(image.convertToFormat(QImage::Format_RGB888)) {
+    const std::size_t row = static_cast<std::size_t>(image_.width()) * 3;
+    if (image_.height() <= 1 || static_cast<std::size_t>(image_.bytesPerLine()) == row) {
+      data_ = image_.constBits();
+      return;
+    }
+    copy_.resize(row * image_.height());
+    for (int y = 0; y < image_.height(); ++y)
+      std::copy_n(image_.constScanLine(y), row, copy_.data() + y * row);
+    data_ = copy_.data();
+  }
+  const std::uint8_t* data() const { return data_; }
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+  std::size_t pixels() const { return static_cast<std::size_t>(image_.width()) * image_.height(); }
 
-// The nearest palette entry of a colour, remembered per colour at 6 bits a channel: a
-// drawing holds few distinct colours, so most pixels are one look-up.
+ private:
+  QImage image_;
+  std::vector<std::uint8_t> copy_;
+  const std::uint8_t* data_ = nullptr;
+};
+
+// The nearest palette entry of a colour by squared distance, the lowest index among equals,
+// exactly as a search of the whole palette finds it: the entries are searched outwards in
+// order of green from the colour's own green, stopping once green alone is farther than the
+// best found, and each answer is remembered by the whole colour (a drawing, even dithered,
+// holds few distinct colours).
 class NearestColour {
  public:
-  explicit NearestColour(const std::vector<quint32>& palette) : palette_(palette), cache_(1 << 18, -1) {}
+  explicit NearestColour(const std::vector<quint32>& palette)
+      : keys_(kCacheSize, kEmpty), answers_(kCacheSize, 0) {
+    const int n = static_cast<int>(palette.size());
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return (palette[a] >> 8 & 0xFF) < (palette[b] >> 8 & 0xFF); });
+    for (const int i : order) {
+      r_.push_back(static_cast<int>(palette[std::size_t(i)] >> 16 & 0xFF));
+      g_.push_back(static_cast<int>(palette[std::size_t(i)] >> 8 & 0xFF));
+      b_.push_back(static_cast<int>(palette[std::size_t(i)] & 0xFF));
+      index_.push_back(i);
+    }
+    int at = 0;
+    for (int green = 0; green < 256; ++green) {
+      while (at < n && g_[std::size_t(at)] < green) ++at;
+      firstAtGreen_[std::size_t(green)] = at;
+    }
+  }
 
   int operator()(int r, int g, int b) {
-    const int key = (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2);
-    int& cached = cache_[static_cast<std::size_t>(key)];
-    if (cached >= 0) return cached;
-    int best = 0;
-    int bestD = INT_MAX;
-    for (std::size_t i = 0; i < palette_.size(); ++i) {
-      const int dr = static_cast<int>(palette_[i] >> 16 & 0xFF) - r;
-      const int dg = static_cast<int>(palette_[i] >> 8 & 0xFF) - g;
-      const int db = static_cast<int>(palette_[i] & 0xFF) - b;
-      const int d = dr * dr + dg * dg + db * db;
-      if (d < bestD) {
-        bestD = d;
-        best = static_cast<int>(i);
-      }
-    }
-    cached = best;
-    return best;
+    const std::uint32_t key = static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+                              static_cast<std::uint32_t>(b);
+    // Runs of one colour (the paper) need no look-up at all.
+    if (key == lastKey_) return lastAnswer_;
+    lastKey_ = key;
+    const std::size_t slot = (key * 2654435761u) >> (32 - kCacheBits);
+    if (keys_[slot] == key) return lastAnswer_ = answers_[slot];
+    lastAnswer_ = search(r, g, b);
+    keys_[slot] = key;
+    answers_[slot] = static_cast<std::uint8_t>(lastAnswer_);
+    return lastAnswer_;
   }
 
  private:
-  const std::vector<quint32>& palette_;
-  std::vector<int> cache_;
+  static constexpr int kCacheBits = 16;
+  static constexpr std::size_t kCacheSize = std::size_t(1) << kCacheBits;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+  int search(int r, int g, int b) const {
+    int bestD = INT_MAX;
+    int best = 0;
+    const auto consider = [&](std::size_t k) {
+      const int dr = r_[k] - r;
+      const int dg = g_[k] - g;
+      const int db = b_[k] - b;
+      const int d = dr * dr + dg * dg + db * db;
+      if (d < bestD || (d == bestD && index_[k] < best)) {
+        bestD = d;
+        best = index_[k];
+      }
+    };
+    const int n = static_cast<int>(r_.size());
+    const int start = firstAtGreen_[static_cast<std::size_t>(g)];
+    for (int up = start, down = start - 1; up < n || down >= 0;) {
+      if (up < n) {
+        const int dg = g_[std::size_t(up)] - g;
+        if (dg * dg > bestD) {
+          up = n;
+        } else {
+          consider(std::size_t(up++));
+        }
+      }
+      if (down >= 0) {
+        const int dg = g - g_[std::size_t(down)];
+        if (dg * dg > bestD) {
+          down = -1;
+        } else {
+          consider(std::size_t(down--));
+        }
+      }
+    }
+    return best;
+  }
+
+  std::vector<int> r_;
+  std::vector<int> g_;
+  std::vector<int> b_;
+  std::vector<int> index_;
+  std::array<int, 256> firstAtGreen_{};
+  std::vector<std::uint32_t> keys_;
+  std::vector<std::uint8_t> answers_;
+  std::uint32_t lastKey_ = kEmpty;
+  int lastAnswer_ = 0;
 };
+
+GifFrame emptyFrame(const PackedRgb& rgb, const std::vector<quint32>& palette, int delay) {
+  GifFrame frame;
+  frame.width = rgb.width();
+  frame.height = rgb.height();
+  frame.palette = palette;
+  frame.delay = delay;
+  return frame;
+}
 
 }  // namespace
 
 std::vector<quint32> neuQuant(const QImage& image, int sampling) {
-  const std::vector<std::uint8_t> rgb = packedRgb(image);
-  return NeuQuant(rgb.data(), rgb.size() / 3, sampling).learnPalette();
+  const PackedRgb rgb(image);
+  return NeuQuant(rgb.data(), rgb.pixels(), sampling).learnPalette();
+}
+
+GifFrame mapOnto(const QImage& image, const std::vector<quint32>& palette, int delay) {
+  const PackedRgb rgb(image);
+  GifFrame frame = emptyFrame(rgb, palette, delay);
+  if (palette.empty() || image.isNull()) return frame;
+  NearestColour nearest(palette);
+  const std::size_t pixels = rgb.pixels();
+  frame.indices.resize(pixels);
+  const std::uint8_t* p = rgb.data();
+  for (std::size_t i = 0; i < pixels; ++i, p += 3)
+    frame.indices[i] = static_cast<std::uint8_t>(nearest(p[0], p[1], p[2]));
+  return frame;
 }
 
 GifFrame ditherOnto(const QImage& image, const std::vector<quint32>& palette, int delay) {
-  GifFrame frame;
-  frame.width = image.width();
-  frame.height = image.height();
-  frame.palette = palette;
-  frame.delay = delay;
+  const PackedRgb rgb(image);
+  GifFrame frame = emptyFrame(rgb, palette, delay);
   if (palette.empty() || image.isNull()) return frame;
-  const std::vector<std::uint8_t> rgb = packedRgb(image);
   const std::size_t w = static_cast<std::size_t>(frame.width);
   frame.indices.resize(w * frame.height);
   NearestColour nearest(palette);
+  std::vector<int> channels(palette.size() * 3);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    channels[i * 3] = static_cast<int>(palette[i] >> 16 & 0xFF);
+    channels[i * 3 + 1] = static_cast<int>(palette[i] >> 8 & 0xFF);
+    channels[i * 3 + 2] = static_cast<int>(palette[i] & 0xFF);
+  }
   // The error carried to this row and the next, per channel, in sixteenths.
   std::vector<int> here((w + 2) * 3, 0);
   std::vector<int> below((w + 2) * 3, 0);
+  const std::uint8_t* pixels = rgb.data();
   for (int y = 0; y < frame.height; ++y) {
     std::fill(below.begin(), below.end(), 0);
+    const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * w * 3;
+    std::uint8_t* out = frame.indices.data() + static_cast<std::size_t>(y) * w;
+    int* carried = here.data();
+    int* next = below.data();
     for (std::size_t x = 0; x < w; ++x) {
-      const std::size_t at = (y * w + x) * 3;
       int c[3];
-      for (int k = 0; k < 3; ++k) c[k] = std::clamp(rgb[at + k] + here[(x + 1) * 3 + k] / 16, 0, 255);
+      for (int k = 0; k < 3; ++k) c[k] = std::clamp(line[x * 3 + k] + carried[(x + 1) * 3 + k] / 16, 0, 255);
       const int index = nearest(c[0], c[1], c[2]);
-      frame.indices[y * w + x] = static_cast<std::uint8_t>(index);
-      const quint32 chosen = palette[static_cast<std::size_t>(index)];
-      const int got[3] = {static_cast<int>(chosen >> 16 & 0xFF), static_cast<int>(chosen >> 8 & 0xFF),
-                          static_cast<int>(chosen & 0xFF)};
+      out[x] = static_cast<std::uint8_t>(index);
+      const int* got = channels.data() + static_cast<std::size_t>(index) * 3;
       for (int k = 0; k < 3; ++k) {
         const int e = c[k] - got[k];
-        here[(x + 2) * 3 + k] += e * 7;
-        below[x * 3 + k] += e * 3;
-        below[(x + 1) * 3 + k] += e * 5;
-        below[(x + 2) * 3 + k] += e;
+        carried[(x + 2) * 3 + k] += e * 7;
+        next[x * 3 + k] += e * 3;
+        next[(x + 1) * 3 + k] += e * 5;
+        next[(x + 2) * 3 + k] += e;
       }
     }
     std::swap(here, below);
@@ -256,6 +354,8 @@ std::optional<QByteArray> _encodeGif(const _GifJob& job) {
         image =
             image.scaled(kGifMaxWidth, std::max(1, height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
       }
+      // Packed once, for the palette and the mapping both.
+      image = image.convertToFormat(QImage::Format_RGB888);
       frames.push_back(ditherOnto(image, neuQuant(image), job.delays[i]));
     }
     return writeAnimatedGif(frames);

@@ -22,6 +22,8 @@ inline constexpr int kNeuQuantSampling = 30;
 std::vector<quint32> neuQuant(const QImage& image, int sampling = kNeuQuantSampling);
 // Each pixel mapped onto the palette, the error of each spread over its neighbours.
 GifFrame ditherOnto(const QImage& image, const std::vector<quint32>& palette, int delay);
+// Each pixel mapped onto its nearest palette entry, without dithering.
+GifFrame mapOnto(const QImage& image, const std::vector<quint32>& palette, int delay);
 
 // The GIF's frames: PNG bytes and their display times in hundredths of a second.
 struct _GifJob {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <climits>
 
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/atomic_file.h"
@@ -169,6 +170,40 @@ TEST(GifEncoding, NeuQuantWithDitheringKeepsTheColoursOfADrawing) {
   double red = 0;
   for (int x = 0; x < 64; ++x) red += (palette[frame.indices[32 * 64 + x]] >> 16 & 0xFF);
   EXPECT_NEAR(red / 64, 126, 6);
+}
+
+TEST(GifEncoding, EveryPixelGoesToItsNearestPaletteColourTheFirstAmongEquals) {
+  // Noise, so that most colours are met once and the look-ups are searches, and a palette
+  // with a colour twice: the lower index wins, as a search of the whole palette finds it.
+  QImage image(97, 61, QImage::Format_RGB32);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      image.setPixel(x, y, 0xFF000000u | (seed >> 8));
+    }
+  std::vector<quint32> palette = neuQuant(image);
+  palette[200] = palette[10];
+  const GifFrame frame = mapOnto(image, palette, 1);
+  ASSERT_EQ(frame.indices.size(), 97u * 61u);
+  int wrong = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      int best = 0;
+      int bestD = INT_MAX;
+      for (std::size_t k = 0; k < palette.size(); ++k) {
+        const int dr = int(palette[k] >> 16 & 0xFF) - qRed(c);
+        const int dg = int(palette[k] >> 8 & 0xFF) - qGreen(c);
+        const int db = int(palette[k] & 0xFF) - qBlue(c);
+        if (dr * dr + dg * dg + db * db < bestD) {
+          bestD = dr * dr + dg * dg + db * db;
+          best = int(k);
+        }
+      }
+      wrong += frame.indices[std::size_t(y) * 97 + x] != best;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(PhotoLibrary, SavingIsMissingWithoutNativeVideo) {
