@@ -27,6 +27,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_geom.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_immagini_del_grigio.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_finestra_riferimento.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/design_screen_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_zona_selezione.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
@@ -109,6 +110,7 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   overlaySubscription_ = ListenerSubscription(s_._overlayRepaintTick, repaintOver);
   new SopraLaTela(s_, nullptr, this);
   new SfumatureSopraLaTela(s_, this);
+  DesignScreenFinestraRiferimento(s_)._finestraRiferimentoSopraLaTela(this);
   motore_ = std::make_unique<MotoreNellArea>(s_, *this);
 }
 

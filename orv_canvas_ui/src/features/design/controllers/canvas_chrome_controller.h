@@ -163,6 +163,17 @@ class CanvasChromeController {
   std::vector<QString> _personalReferenceIds;
   bool _personalReferencesLoading = false;
   WidgetKey _personalRefButtonKey;
+  // The style chosen in the panel (none before it first opens), the styles of the library,
+  // the panel's dragged place (kept when it closes) and the picture shown enlarged.
+  std::optional<QString> _personalRefStyle;
+  std::vector<QString> _personalRefStyles;
+  std::optional<QPointF> _personalRefPanelPos;
+  std::optional<int> _personalRefZoomIndex;
+
+  // Client references: the panel's dragged place (forgotten when it closes) and the
+  // picture shown enlarged.
+  std::optional<QPointF> _clientRefPanelPos;
+  std::optional<int> _clientRefZoomIndex;
 
   // Text in canvas.
   WidgetKey _textSettingsKey;

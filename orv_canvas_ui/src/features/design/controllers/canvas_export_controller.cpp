@@ -16,6 +16,7 @@ void CanvasExportController::_disposeFields() {
   _stencilManoSession.dispose();
   _pixelPreview->dispose();
   _statoSecchiello.dispose();
+  _riferimentoTimer.cancel();
   _statoRiferimento.dispose();
   _statoFiltri.dispose();
   _statoCronologia.dispose();

@@ -175,6 +175,8 @@ class CanvasExportController {
   // Panel states.
   StatoSecchiello _statoSecchiello;
   StatoRiferimento _statoRiferimento;
+  // Renders the sheet for the reference window every 3 s while it shows the sheet.
+  TimerHandle _riferimentoTimer;
   StatoFiltri _statoFiltri;
   StatoCronologia _statoCronologia;
   StatoSfumature _statoSfumature;

@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/final_flush_capture.h"
 #include "orv_canvas_ui/src/features/design/records/ai_result_record.h"
 #include "orv_canvas_ui/src/features/design/records/capture_record.h"
+#include "orv_canvas_ui/src/features/design/records/client_reference_item.h"
 #include "orv_canvas_ui/src/features/design/records/client_reference_record.h"
 #include "orv_canvas_ui/src/features/design/records/design_section_ui_record.h"
 #include "orv_canvas_ui/src/features/design/records/pending_job_record.h"
@@ -172,7 +173,7 @@ class CanvasSessionController {
   std::vector<QString> _aiResultsShown;
   std::map<QString, QString> _aiJobTags;
   std::vector<PendingJobRecord> _pendingJobs;
-  std::vector<ClientReferenceRecord> _clientReferences;
+  std::vector<ClientReferenceItem> _clientReferences;
   std::map<QString, BrushEngineConfig> _loadedBrushes;
   std::optional<StencilWorkshopRecord> _stencilWorkshop;
   std::vector<StencilReadyItemRecord> _stencilReadyItems;

@@ -43,8 +43,8 @@ class StatoRiferimento : public ContatoreCambi {
   int indiceCliente = 0;
   std::optional<QPointF> posizione;
   double larghezza = 300;
-  double larghezzaInizioResize = 300;
-  std::optional<QImage> istantaneaFoglio;
+  double larghezzaAllInizio = 300;
+  std::optional<QImage> immagineFoglio;
   std::optional<quint32> ultimoColore;
 
   // The colour under a fraction of the image; its raw pixels are read once and cached.

@@ -16,9 +16,11 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_personal_references.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_unified_workspace_popups.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_delete_dialog.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/floating_sheet_resize_dialog.h"
@@ -177,7 +179,7 @@ void DesignScreenToolbarCommands::registerSheetCommands(DesignScreenBridge& brid
 }
 
 void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& bridge) {
-  // The text, reference and body panels come with their own screens; until then
+  // The body panel comes with its own screen; until then
   // their popups say so, beside the button that opened them.
   const auto placeholder = [](const char* id, const char* titleKey, const std::shared_ptr<WidgetKey>& key) {
     return [id, titleKey, anchor = std::weak_ptr<WidgetKey>(key)] {
@@ -198,10 +200,12 @@ void DesignScreenToolbarCommands::registerSidePlaceholders(DesignScreenBridge& b
   bridge.chiudiStrumentoTesto = [state = &s_, alive = s_._aliveToken()] {
     if (alive.isAlive()) DesignScreenUnifiedWorkspacePopups(*state)._chiudiStrumentoTesto();
   };
-  bridge.toggleClientRefPopup =
-      placeholder("riferimenti_cliente", "workspace.side_reference", bridge.clientRefButtonKey);
-  bridge.togglePersonalRefPopup =
-      placeholder("riferimenti_personali", "workspace.side_personal_reference", bridge.personalRefButtonKey);
+  bridge.toggleClientRefPopup = [state = &s_, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenClientReferences(*state)._toggleClientRefPopup();
+  };
+  bridge.togglePersonalRefPopup = [state = &s_, alive = s_._aliveToken()] {
+    if (alive.isAlive()) DesignScreenPersonalReferences(*state)._togglePersonalRefPopup();
+  };
   bridge.openClientBody =
       placeholder("corpo_cliente", "workspace.side_corpo_cliente", bridge.clientRefButtonKey);
 }

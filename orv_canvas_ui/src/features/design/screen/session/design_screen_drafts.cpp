@@ -4,6 +4,7 @@
 #include <QPromise>
 #include <memory>
 
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_ready_future.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_salvataggio_fallito.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
@@ -156,8 +157,12 @@ void DesignScreenDrafts::_finishSave(const Status& status, const QString& target
 }
 
 ProjectEncoder DesignScreenDrafts::_encoderOfNow(std::shared_ptr<ProjectCodecStats> stats) {
-  return [document = DesignScreenSessionPersistence(s_)._projectDocument(), stats = std::move(stats)](
-             const BlobWriter* writeBlob) { return encodeProjectSnapshot(document, writeBlob, stats.get()); };
+  return [document = DesignScreenSessionPersistence(s_)._projectDocument(),
+          stats = std::move(stats)](const BlobWriter* writeBlob) {
+    OrvCanvasProjectLoad saved = document;
+    saved.clientReferences = clientReferencesForSave(std::move(saved.clientReferences), writeBlob != nullptr);
+    return encodeProjectSnapshot(saved, writeBlob, stats.get());
+  };
 }
 
 QFuture<QByteArray> DesignScreenDrafts::_miniaturaDelSalvataggio(const QString& projectId, int longSide) {

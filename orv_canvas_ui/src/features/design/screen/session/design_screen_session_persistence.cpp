@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -148,7 +149,7 @@ OrvCanvasProjectLoad DesignScreenSessionPersistence::_projectDocument() {
   d.session = _encodeSessionRecord();
   d.aiResults = _encodeAiResultRecords();
   d.captures = _encodeCaptureRecords();
-  d.clientReferences = s_._clientReferences;
+  d.clientReferences = DesignScreenClientReferences(s_)._encodeClientReferenceRecords();
   d.pendingJobs = s_._pendingJobs;
   std::vector<ImageLeftOut> leftOut;
   DesignScreenStencilLayers stencil(s_);
@@ -163,7 +164,10 @@ OrvCanvasProjectLoad DesignScreenSessionPersistence::_projectDocument() {
 
 EncodedProject DesignScreenSessionPersistence::_encodeProjectJson(const BlobWriter* writeBlob,
                                                                   ProjectCodecStats* stats) {
-  return encodeProjectSnapshot(_projectDocument(), writeBlob, stats);
+  OrvCanvasProjectLoad document = _projectDocument();
+  document.clientReferences =
+      clientReferencesForSave(std::move(document.clientReferences), writeBlob != nullptr);
+  return encodeProjectSnapshot(document, writeBlob, stats);
 }
 
 std::optional<std::filesystem::path> DesignScreenSessionPersistence::_projectSessionDirIfAny() const {

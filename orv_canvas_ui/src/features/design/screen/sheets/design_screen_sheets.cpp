@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_stencil_layers.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cover.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_mannequin.h"
@@ -38,7 +39,7 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   zones._ensureMotherZoneSheets();
   CanvasStateAccessors(s_)._selectedImageId(std::nullopt);
   s_._pendingJobs = load.pendingJobs;
-  s_._clientReferences = load.clientReferences;
+  DesignScreenClientReferences(s_)._restoreClientReferences(load.clientReferences);
   s_._loadedBrushes = load.brushes;
   _restoreSessionRecord(load.session);
   DesignScreenSessionPersistence(s_)._restoreAiResults(load.aiResults, folder, readBlob);

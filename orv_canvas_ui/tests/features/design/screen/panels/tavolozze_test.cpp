@@ -214,19 +214,15 @@ TEST_F(PaletteActionsTest, TheClientsReferencePhotoGivesAPaletteWhenTheProjectHa
 
   QImage photo(80, 40, QImage::Format_RGB32);
   photo.fill(QColor(20, 160, 60));
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(photo.save(&buffer, "PNG"));
-  ClientReferenceRecord web;
+  ClientReferenceItem web;
   web.id = QStringLiteral("r1");
   web.url = QStringLiteral("https://example.com/a.png");
-  ClientReferenceRecord broken;
+  ClientReferenceItem broken;
   broken.id = QStringLiteral("r2");
-  broken.pngBase64 = QStringLiteral("bm90IGEgcGljdHVyZQ==");
-  ClientReferenceRecord client;
+  broken.image = QImage();
+  ClientReferenceItem client;
   client.id = QStringLiteral("r3");
-  client.pngBase64 = QString::fromLatin1(png.toBase64());
+  client.image = photo;
   s()._clientReferences = {web, broken};
   EXPECT_FALSE(panelOffersIt()) << "references without a picture that decodes";
   s()._clientReferences.push_back(client);

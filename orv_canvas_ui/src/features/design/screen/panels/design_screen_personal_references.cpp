@@ -1,0 +1,217 @@
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_personal_references.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+#include <exception>
+
+#include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_client_references.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/widgets/pannello_riferimenti.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/portfolio/library_place.h"
+#include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/scegli_foto.h"
+#include "platform/src/json.h"
+#include "platform/src/logger.h"
+#include "platform/src/provider_container.h"
+
+namespace orv::ui {
+namespace {
+
+QString refText(const char* key) {
+  return S::current()->t(QString::fromLatin1(key));
+}
+
+QString selectedStyle(DesignScreenState& s) {
+  ProviderContainer* container = s._container();
+  if (!container || container->isDisposed()) return {};
+  return container->notifier(designSelectedStyleProvider)->state();
+}
+
+std::optional<QImage> firstFrame(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  QImage picture = reader.read();
+  if (picture.isNull()) return std::nullopt;
+  return picture;
+}
+
+const ReferencePanelKind kPersonalPanel{
+    .popup = EditorPopup::personalReferences,
+    .button = &DesignScreenBridge::personalRefButtonKey,
+    .heightFactor = 0.62,
+    .minHeight = 300,
+    .maxHeight = 500,
+    .fallbackTop = 120,
+    .position = &CanvasChromeController::_personalRefPanelPos,
+    .zoom = &CanvasChromeController::_personalRefZoomIndex,
+    .rebuild = [](DesignScreenState& s) { DesignScreenPersonalReferences(s)._rebuildPersonalRefPanel(); },
+    .hide = [](DesignScreenState& s) { DesignScreenPersonalReferences(s)._hidePersonalRefPopup(); },
+    .place =
+        [](DesignScreenState& s, int index, QPointF global) {
+          DesignScreenPersonalReferences(s)._placePersonalRefAtScreenPos(index, global);
+        }};
+
+}  // namespace
+
+std::vector<QString> personalRefChips(const QStringList& known, const std::vector<QString>& library,
+                                      const QString& active) {
+  std::vector<QString> chips(known.begin(), known.end());
+  chips.insert(chips.end(), library.begin(), library.end());
+  chips.push_back(active);
+  std::erase_if(chips, [](const QString& style) { return style.isEmpty(); });
+  // By character codes, case included.
+  std::sort(chips.begin(), chips.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
+  chips.erase(std::unique(chips.begin(), chips.end()), chips.end());
+  return chips;
+}
+
+bool DesignScreenPersonalReferences::_personalRefPopupOpen() const {
+  return referencePanelOf(s_, EditorPopup::personalReferences) != nullptr;
+}
+
+QString DesignScreenPersonalReferences::_personalRefActiveStyle() const {
+  if (s_._personalRefStyle && !s_._personalRefStyle->trimmed().isEmpty())
+    return s_._personalRefStyle->trimmed();
+  const QString selected = selectedStyle(s_).trimmed();
+  return selected.isEmpty() ? QStringLiteral("fineline") : selected;
+}
+
+void DesignScreenPersonalReferences::_togglePersonalRefPopup() {
+  if (!toggleReferencePanel(s_, kPersonalPanel)) return;
+  // The first opening takes the style chosen elsewhere in the editor; later ones the last chip.
+  if (!s_._personalRefStyle) s_._personalRefStyle = selectedStyle(s_);
+  _rebuildPersonalRefPanel();
+  _reloadPersonalReferences();
+}
+
+void DesignScreenPersonalReferences::_hidePersonalRefPopup() {
+  DesignScreenLayout(s_)._chiudiPopup(EditorPopup::personalReferences);
+  s_._personalRefZoomIndex.reset();
+}
+
+QRectF DesignScreenPersonalReferences::_personalRefPanelRect() const {
+  return referencePanelRect(s_, kPersonalPanel);
+}
+
+void DesignScreenPersonalReferences::_rebuildPersonalRefPanel() {
+  if (PannelloRiferimenti* panel = referencePanelOf(s_, EditorPopup::personalReferences))
+    panel->rebuild(_personalRefPanelProps(), _personalRefPanelRect());
+}
+
+PannelloRiferimentiProps DesignScreenPersonalReferences::_personalRefPanelProps() {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  const auto act = [state, alive](auto step) {
+    return [state, alive, step](auto... args) {
+      if (alive.isAlive()) step(DesignScreenPersonalReferences(*state), args...);
+    };
+  };
+  PannelloRiferimentiProps props;
+  props.name = QStringLiteral("pannello_riferimenti_personali");
+  props.title = refText("design.personal_reference_gallery");
+  props.badge = QStringLiteral("P");
+  for (const PersonalReferenceItem& item : s_._personalReferences) props.pictures.push_back(item.image);
+  props.zoomIndex = s_._personalRefZoomIndex;
+  props.loading = s_._personalReferencesLoading;
+  props.emptyText = refText("design.personal_reference_empty");
+  props.addTooltip = refText("design.personal_reference_add");
+  const QString active = _personalRefActiveStyle();
+  QStringList known;
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed())
+    known = container->notifier(editorImageGenProvider)->state().toolSettings.styles;
+  props.chips = personalRefChips(known, s_._personalRefStyles, active);
+  props.activeChip = active;
+  props.onChip = act([](DesignScreenPersonalReferences refs, const QString& style) {
+    refs.s_._personalRefStyle = style;
+    refs._reloadPersonalReferences();
+  });
+  props.onAdd = act([](DesignScreenPersonalReferences refs) {
+    [[maybe_unused]] QCoro::Task<void> importing = refs._importPersonalReference();
+  });
+  props.onClose = act([](DesignScreenPersonalReferences refs) { refs._hidePersonalRefPopup(); });
+  wireReferencePanel(s_, kPersonalPanel, props);
+  return props;
+}
+
+void DesignScreenPersonalReferences::_reloadPersonalReferences() {
+  ReferenceLibraryStore* store = s_._referenceStore;
+  s_._personalReferencesLoading = true;
+  _rebuildPersonalRefPanel();
+  if (!store) return;
+  std::vector<Json> rows;
+  try {
+    rows = store->loadEntries();
+  } catch (const std::exception& error) {
+    // The spinner stays and the last list with it, until a later reload reads the rows.
+    Logger::instance().print(QStringLiteral("[ZRDesign] riferimenti personali non letti: ") +
+                             QString::fromUtf8(error.what()));
+    return;
+  }
+  s_._personalRefStyles = ReferenceLibraryStore::stylesFromEntries(rows);
+  const QString active = _personalRefActiveStyle();
+  std::vector<PersonalReferenceItem> items;
+  std::vector<QString> ids;
+  for (const Json& row : rows) {
+    if (rowText(row, "style") != active) continue;
+    const QString id = rowText(row, "id");
+    if (id.isEmpty()) continue;
+    PersonalReferenceItem item;
+    const QString title = rowText(row, "title").trimmed();
+    const QString style = rowText(row, "style");
+    item.title = !title.isEmpty() ? title : !style.isEmpty() ? style : active;
+    try {
+      if (const std::optional<QByteArray> bytes = store->imageBytesForEntry(row); bytes && !bytes->isEmpty())
+        item.image = firstFrame(*bytes);
+    } catch (const std::exception&) {
+      item.image.reset();
+    }
+    items.push_back(std::move(item));
+    ids.push_back(id);
+  }
+  s_._personalReferences = std::move(items);
+  s_._personalReferenceIds = std::move(ids);
+  s_._personalReferencesLoading = false;
+  _rebuildPersonalRefPanel();
+}
+
+QCoro::Task<void> DesignScreenPersonalReferences::_importPersonalReference() {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) co_return;
+  const std::optional<PickedFile> picked = co_await scegliFoto(*container);
+  if (!picked || !alive.isAlive()) co_return;
+  DesignScreenPersonalReferences refs(*state);
+  ReferenceLibraryStore* store = state->_referenceStore;
+  if (!store) co_return;
+  const QString style = refs._personalRefActiveStyle();
+  try {
+    if (!store->addReference(byteDellaFoto(*picked), style, style).ok()) co_return;
+  } catch (const std::exception& error) {
+    Logger::instance().print(QStringLiteral("[ZRDesign] riferimento personale non aggiunto: ") +
+                             QString::fromUtf8(error.what()));
+    co_return;
+  }
+  refs._reloadPersonalReferences();
+}
+
+void DesignScreenPersonalReferences::_placePersonalRefAtScreenPos(int index, QPointF global) {
+  if (index < 0 || index >= int(s_._personalReferences.size())) return;
+  const PersonalReferenceItem item = s_._personalReferences[std::size_t(index)];
+  if (!item.image || item.image->isNull()) return;
+  if (!placeReferencePictureAtScreen(s_, *item.image, item.title, std::nullopt, global)) {
+    DesignScreenLayersTyped(s_)._addDraftLayerWithImage(*item.image, ImagePlacement{.name = item.title});
+    return;
+  }
+  _rebuildPersonalRefPanel();
+}
+
+}  // namespace orv::ui
