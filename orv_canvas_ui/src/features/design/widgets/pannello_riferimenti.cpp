@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -50,8 +51,8 @@ QImage coveringSquare(const QImage& picture, int side) {
   return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
 }
 
-QToolButton* headerButton(const QString& glyph, const QString& tooltip, const QString& name,
-                          std::function<void()> action) {
+QToolButton* panelButton(const QString& glyph, const QString& tooltip, const QString& name,
+                         std::function<void()> action) {
   auto* button = new QToolButton;
   button->setObjectName(name);
   button->setText(glyph);
@@ -99,10 +100,10 @@ class ReferenceTile final : public QWidget {
     setObjectName(QStringLiteral("riferimento_tessera_%1").arg(index));
     setFixedSize(side, side);
     if (picture_) setCursor(Qt::OpenHandCursor);
-    auto* zoom = headerButton(QStringLiteral("\u2922"), QString(), QStringLiteral("riferimento_ingrandisci"),
-                              [onZoom = props.onZoom, index] {
-                                if (onZoom) onZoom(index);
-                              });
+    auto* zoom = panelButton(QStringLiteral("\u2922"), QString(), QStringLiteral("riferimento_ingrandisci"),
+                             [onZoom = props.onZoom, index] {
+                               if (onZoom) onZoom(index);
+                             });
     zoom->setParent(this);
     zoom->setFixedSize(22, 22);
     zoom->setStyleSheet(QStringLiteral("QToolButton{background:rgba(255,255,255,210);border-radius:11px;}"));
@@ -235,6 +236,17 @@ class ZoomView final : public QWidget {
   std::optional<QPointF> last_;
 };
 
+// The strip of style chips: it scrolls sideways, also under a mouse wheel.
+class ChipStrip final : public QScrollArea {
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    const QPoint delta = event->angleDelta();
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()));
+    event->accept();
+  }
+};
+
 QLabel* centredText(const QString& text, const QString& name) {
   auto* label = new QLabel(text);
   label->setObjectName(name);
@@ -344,17 +356,17 @@ QWidget* PannelloRiferimenti::buildCard(const PannelloRiferimentiProps& props) {
   row->addWidget(title, 1);
   const bool zoomed = props.zoomIndex.has_value();
   if (!zoomed && props.onAdd)
-    row->addWidget(headerButton(QStringLiteral("+"), props.addTooltip, QStringLiteral("riferimenti_aggiungi"),
-                                props.onAdd));
+    row->addWidget(panelButton(QStringLiteral("+"), props.addTooltip, QStringLiteral("riferimenti_aggiungi"),
+                               props.onAdd));
   if (zoomed)
-    row->addWidget(headerButton(QStringLiteral("\u2190"), textOf(QStringLiteral("common.back")),
-                                QStringLiteral("riferimenti_indietro"), props.onBack));
+    row->addWidget(panelButton(QStringLiteral("\u2190"), textOf(QStringLiteral("common.back")),
+                               QStringLiteral("riferimenti_indietro"), props.onBack));
   if (props.onKeepOnTop)
-    row->addWidget(headerButton(QStringLiteral("\u29C9"),
-                                textOf(QStringLiteral("design.riferimento_tieni_sopra")),
-                                QStringLiteral("riferimento_tieni_sopra"), props.onKeepOnTop));
-  row->addWidget(headerButton(QStringLiteral("\u2715"), textOf(QStringLiteral("common.close")),
-                              QStringLiteral("riferimenti_chiudi"), props.onClose));
+    row->addWidget(panelButton(QStringLiteral("\u29C9"),
+                               textOf(QStringLiteral("design.riferimento_tieni_sopra")),
+                               QStringLiteral("riferimento_tieni_sopra"), props.onKeepOnTop));
+  row->addWidget(panelButton(QStringLiteral("\u2715"), textOf(QStringLiteral("common.close")),
+                             QStringLiteral("riferimenti_chiudi"), props.onClose));
   column->addWidget(header);
 
   auto* divider = new QFrame;
@@ -363,9 +375,11 @@ QWidget* PannelloRiferimenti::buildCard(const PannelloRiferimentiProps& props) {
   column->addWidget(divider);
 
   if (!zoomed && !props.chips.empty()) {
-    auto* strip = new QScrollArea;
+    auto* strip = new ChipStrip;
     strip->setObjectName(QStringLiteral("riferimenti_stili"));
     strip->setFixedHeight(36);
+    strip->setStyleSheet(QStringLiteral("QScrollArea#riferimenti_stili{background:transparent;}"));
+    strip->viewport()->setAutoFillBackground(false);
     strip->setFrameShape(QFrame::NoFrame);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -378,6 +392,7 @@ QWidget* PannelloRiferimenti::buildCard(const PannelloRiferimentiProps& props) {
       chip->setObjectName(QStringLiteral("riferimenti_stile_") + style);
       chip->setText(style);
       chip->setCheckable(true);
+      chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
       const bool active = style == props.activeChip;
       chip->setChecked(active);
       chip->setStyleSheet(active ? QStringLiteral("QToolButton{border:1.5px solid #111827;border-radius:12px;"
@@ -390,6 +405,7 @@ QWidget* PannelloRiferimenti::buildCard(const PannelloRiferimentiProps& props) {
       chipRow->addWidget(chip);
     }
     chipRow->addStretch(1);
+    chips->adjustSize();
     strip->setWidget(chips);
     column->addWidget(strip);
   }
@@ -410,6 +426,9 @@ QWidget* PannelloRiferimenti::buildBody(const PannelloRiferimentiProps& props) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidgetResizable(true);
+  // The card's white shows through, down to its rounded corners.
+  scroll->setStyleSheet(QStringLiteral("QScrollArea#riferimenti_griglia{background:transparent;}"));
+  scroll->viewport()->setAutoFillBackground(false);
   auto* grid = new QWidget;
   auto* layout = new QGridLayout(grid);
   layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);

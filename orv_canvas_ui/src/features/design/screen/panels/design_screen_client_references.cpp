@@ -24,17 +24,8 @@
 namespace orv::ui {
 namespace {
 
-QString refText(const char* key) {
+QString clientRefText(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
-}
-
-// The first frame at its own resolution; null when it does not decode.
-QImage firstFrame(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  return reader.read();
 }
 
 std::shared_ptr<const QByteArray> pngOf(const QImage& picture) {
@@ -61,6 +52,16 @@ const ReferencePanelKind kClientPanel{
         }};
 
 }  // namespace
+
+std::optional<QImage> referencePictureOf(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  QImage picture = reader.read();
+  if (picture.isNull()) return std::nullopt;
+  return picture;
+}
 
 PannelloRiferimenti* referencePanelOf(const DesignScreenState& s, EditorPopup popup) {
   return dynamic_cast<PannelloRiferimenti*>(s._editorPopups.entries[static_cast<std::size_t>(popup)].data());
@@ -170,12 +171,12 @@ PannelloRiferimentiProps DesignScreenClientReferences::_clientRefPanelProps() {
   };
   PannelloRiferimentiProps props;
   props.name = QStringLiteral("pannello_riferimenti_cliente");
-  props.title = refText("design.client_reference_gallery");
+  props.title = clientRefText("design.client_reference_gallery");
   props.badge = QStringLiteral("\u25A3");
   for (const ClientReferenceItem& item : s_._clientReferences) props.pictures.push_back(item.image);
   props.zoomIndex = s_._clientRefZoomIndex;
-  props.emptyText = refText("design.client_reference_empty");
-  props.addTooltip = refText("design.client_reference_add");
+  props.emptyText = clientRefText("design.client_reference_empty");
+  props.addTooltip = clientRefText("design.client_reference_add");
   props.onAdd = act([](DesignScreenClientReferences refs) {
     [[maybe_unused]] QCoro::Task<void> importing = refs._importClientReference();
   });
@@ -198,8 +199,8 @@ QCoro::Task<void> DesignScreenClientReferences::_importClientReference() {
   if (!container || container->isDisposed()) co_return;
   const std::optional<PickedFile> picked = co_await scegliFoto(*container);
   if (!picked || !alive.isAlive()) co_return;
-  const QImage picture = firstFrame(byteDellaFoto(*picked));
-  if (picture.isNull()) co_return;
+  const std::optional<QImage> picture = referencePictureOf(byteDellaFoto(*picked));
+  if (!picture) co_return;
   DesignScreenState& s = *state;
   const qint64 ms = s._timers().nowMicros() / 1000;
   QString id = QStringLiteral("cref_") + QString::number(ms);
@@ -297,8 +298,7 @@ void DesignScreenClientReferences::_restoreClientReferences(
     item.visibleOnCanvas = record.visibleOnCanvas;
     if (record.pngBase64 && !record.pngBase64->isEmpty()) {
       QByteArray png = QByteArray::fromBase64(record.pngBase64->toLatin1());
-      const QImage picture = firstFrame(png);
-      if (!picture.isNull()) {
+      if (const std::optional<QImage> picture = referencePictureOf(png)) {
         item.image = picture;
         item.png = std::make_shared<const QByteArray>(std::move(png));
       }

@@ -7,6 +7,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -42,6 +44,8 @@ struct ReferencePanelKind {
   void (*place)(DesignScreenState&, int, QPointF);
 };
 
+// A reference picture's first frame at its own resolution; none when it does not decode.
+std::optional<QImage> referencePictureOf(const QByteArray& bytes);
 PannelloRiferimenti* referencePanelOf(const DesignScreenState& s, EditorPopup popup);
 // After the text being edited is committed: closes the open panel of that kind, or opens an
 // empty one in the editor's window (every other popup closing) on its grid; true when it

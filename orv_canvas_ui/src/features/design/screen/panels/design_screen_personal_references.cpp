@@ -1,7 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_personal_references.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <algorithm>
 #include <exception>
 
@@ -23,7 +21,7 @@
 namespace orv::ui {
 namespace {
 
-QString refText(const char* key) {
+QString personalRefText(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
 }
 
@@ -31,16 +29,6 @@ QString selectedStyle(DesignScreenState& s) {
   ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) return {};
   return container->notifier(designSelectedStyleProvider)->state();
-}
-
-std::optional<QImage> firstFrame(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  QImage picture = reader.read();
-  if (picture.isNull()) return std::nullopt;
-  return picture;
 }
 
 const ReferencePanelKind kPersonalPanel{
@@ -116,13 +104,13 @@ PannelloRiferimentiProps DesignScreenPersonalReferences::_personalRefPanelProps(
   };
   PannelloRiferimentiProps props;
   props.name = QStringLiteral("pannello_riferimenti_personali");
-  props.title = refText("design.personal_reference_gallery");
+  props.title = personalRefText("design.personal_reference_gallery");
   props.badge = QStringLiteral("P");
   for (const PersonalReferenceItem& item : s_._personalReferences) props.pictures.push_back(item.image);
   props.zoomIndex = s_._personalRefZoomIndex;
   props.loading = s_._personalReferencesLoading;
-  props.emptyText = refText("design.personal_reference_empty");
-  props.addTooltip = refText("design.personal_reference_add");
+  props.emptyText = personalRefText("design.personal_reference_empty");
+  props.addTooltip = personalRefText("design.personal_reference_add");
   const QString active = _personalRefActiveStyle();
   QStringList known;
   if (ProviderContainer* container = s_._container(); container && !container->isDisposed())
@@ -169,7 +157,7 @@ void DesignScreenPersonalReferences::_reloadPersonalReferences() {
     item.title = !title.isEmpty() ? title : !style.isEmpty() ? style : active;
     try {
       if (const std::optional<QByteArray> bytes = store->imageBytesForEntry(row); bytes && !bytes->isEmpty())
-        item.image = firstFrame(*bytes);
+        item.image = referencePictureOf(*bytes);
     } catch (const std::exception&) {
       item.image.reset();
     }

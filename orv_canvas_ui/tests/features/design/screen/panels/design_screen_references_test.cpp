@@ -245,6 +245,8 @@ TEST_F(ReferencesTest, AClientPhotoDraggedOutLandsCentredUnderTheDragPictureAndC
   EXPECT_EQ(CanvasStateAccessors(s())._activeLayer()->images.size(), withBoth - 1);
   DesignScreenLayersMgmt(s())._undoLast();
   EXPECT_EQ(CanvasStateAccessors(s())._activeLayer()->images.size(), imagesBefore);
+  DesignScreenLayersMgmt(s())._redoLast();
+  EXPECT_EQ(CanvasStateAccessors(s())._activeLayer()->images.size(), imagesBefore + 1);
 }
 
 TEST_F(ReferencesTest, ADropOnAnEmptyLayerListMakesALayerNamedAfterTheReference) {
