@@ -59,6 +59,8 @@ QCoro::Task<void> FotoInstagramWorkspace::_import() {
 
 void FotoInstagramWorkspace::_openCamera() {
   if (onClose_) onClose_();
+  // The camera opened from here takes the shot that comes back here.
+  container_.notifier(preferredStencilCameraModeProvider)->setState(QStringLiteral("instagramShot"));
   container_.notifier(stencilLiveCameraProvider)->setState(true);
 }
 

@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/canvas_edge_back_gesture.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_workspace.h"
+#include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_live_camera_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/pillola_attesa_ai.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/pucks/floating_ink_puck_overlay.h"
@@ -87,8 +88,8 @@ void UnifiedCanvasWorkspace::buildStack() {
   addLayer(WorkspaceStackLayer::fotoInstagramWorkspace,
            new FotoInstagramWorkspace(s->container, close, this));
   addLayer(WorkspaceStackLayer::liveCamera,
-           new WorkspaceSectionPanel(
-               QStringLiteral("workspace.live_camera"),
+           new StencilLiveCameraLayer(
+               {s->container, s->timers(), s->haptics()},
                [s] { WorkspaceNavController(*s)._closeStencilLiveCamera(); }, this));
   addLayer(WorkspaceStackLayer::aiResultsStrip, new StrisciaRisultatiAiOverlay(s->container, this));
   addLayer(WorkspaceStackLayer::aiWaitPill, new PillolaAttesaAiOverlay(s->container, s->timers(), this));
