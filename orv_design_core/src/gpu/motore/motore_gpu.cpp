@@ -188,6 +188,11 @@ void MotoreGpu::_posaQuandoFermo() {
 void MotoreGpu::impostaPennello(const ConfigPennello& c) {
   _chiudiITimbri();
   config = configComeNelBlob(c);
+  // A kind's programs link when it is chosen, not in the first drag that draws with it.
+  if (!capacita.nomi.empty()) {
+    pennelli.programma(config.kind);
+    pennelli.posa(config.kind);
+  }
   timbratore.reset();
   specchi.riparti();
   campioniDiRiempimento.reset();

@@ -1,6 +1,7 @@
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 
 #include <QOpenGLShaderProgram>
+#include <algorithm>
 #include <cmath>
 
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
@@ -171,26 +172,34 @@ std::vector<std::vector<Timbro>> aPezziPerImmagine(const std::vector<Timbro>& ti
 }
 
 int PennelliCaricati::carica() {
-  for (const auto& [kind, d] : descrizioni()) {
-    if (!programmi_.count(kind))
-      if (QOpenGLShaderProgram* p = compila(d.file(), kind != K::sfumino)) programmi_[kind] = p;
-    // The CPU painter smudges with the program's twin once the engine has the program.
-    if (kind == K::sfumino && programmi_.count(kind) && !sfuminoPerIlPainter())
-      impostaSfuminoPerIlPainter(std::make_shared<SfuminoGemelloCpu>());
-    if (const auto f = d.filePosa(); f && !programmiPosa_.count(kind))
-      if (QOpenGLShaderProgram* p = compila(*f, false)) programmiPosa_[kind] = p;
-  }
-  return int(programmi_.size());
+  pronti_ = true;
+  // The smudge links now: the CPU painter smudges with the program's twin once the engine
+  // has the program. Every other kind links on its first use.
+  if (programma(K::sfumino) && !sfuminoPerIlPainter())
+    impostaSfuminoPerIlPainter(std::make_shared<SfuminoGemelloCpu>());
+  return int(std::count_if(programmi_.begin(), programmi_.end(), [](const auto& p) { return p.second; }));
+}
+
+QOpenGLShaderProgram* PennelliCaricati::collegato(std::map<GpuBrushKind, QOpenGLShaderProgram*>& programmi,
+                                                  GpuBrushKind kind, bool posa) const {
+  if (const auto it = programmi.find(kind); it != programmi.end()) return it->second;
+  const PennelloShader* d = descrizioneDi(kind);
+  const std::optional<QString> file = !d ? std::nullopt : posa ? d->filePosa() : std::optional(d->file());
+  // Before the brushes are readied, or without an engine, nothing is linked, and asked
+  // again later.
+  if (!pronti_ || !file || !ContestoGpu::instance()) return nullptr;
+  QOpenGLShaderProgram* p = compila(*file, !posa && kind != K::sfumino);
+  // A program that does not link stays absent: its kind draws no stamps on the engine.
+  programmi.emplace(kind, p);
+  return p;
 }
 
 QOpenGLShaderProgram* PennelliCaricati::posa(GpuBrushKind kind) const {
-  const auto it = programmiPosa_.find(kind);
-  return it == programmiPosa_.end() ? nullptr : it->second;
+  return collegato(programmiPosa_, kind, true);
 }
 
 QOpenGLShaderProgram* PennelliCaricati::programma(GpuBrushKind kind) const {
-  const auto it = programmi_.find(kind);
-  return it == programmi_.end() ? nullptr : it->second;
+  return collegato(programmi_, kind, false);
 }
 
 void PennelliCaricati::usaTexture(const QString& slot, const GpuImage& image, int celle) {

@@ -56,9 +56,13 @@ inline constexpr std::size_t kTimbriPerPezzo = std::size_t(1) << 30;
 
 class PennelliCaricati {
  public:
-  // Loads the programs of every kind not loaded yet; gives how many kinds have one.
+  // Readies the engine's brushes: the smudge program links at once (the CPU painter takes
+  // its twin then), every other kind's on its first use, so the driver holds the code of the
+  // kinds drawn with only. Gives how many kinds are linked.
   int carica();
-  bool haProgramma(GpuBrushKind kind) const { return programmi_.count(kind) != 0; }
+  bool haProgramma(GpuBrushKind kind) const { return programma(kind) != nullptr; }
+  // A kind's programs, linked on the first request; none while no engine runs, or for a kind
+  // whose program does not link.
   QOpenGLShaderProgram* posa(GpuBrushKind kind) const;
   QOpenGLShaderProgram* programma(GpuBrushKind kind) const;
 
@@ -77,8 +81,13 @@ class PennelliCaricati {
   void legaTexture(const PennelloShader& d, QOpenGLShaderProgram& p, std::array<float, 32>& uniformi);
   GpuImage bianca();
 
-  std::map<GpuBrushKind, QOpenGLShaderProgram*> programmi_;
-  std::map<GpuBrushKind, QOpenGLShaderProgram*> programmiPosa_;
+  QOpenGLShaderProgram* collegato(std::map<GpuBrushKind, QOpenGLShaderProgram*>& programmi, GpuBrushKind kind,
+                                  bool posa) const;
+
+  bool pronti_ = false;
+  // Linked programs by kind; a kind whose program did not link holds none.
+  mutable std::map<GpuBrushKind, QOpenGLShaderProgram*> programmi_;
+  mutable std::map<GpuBrushKind, QOpenGLShaderProgram*> programmiPosa_;
   GpuImage bianca_;
   GpuImage forma_;
   int celle_ = 1;

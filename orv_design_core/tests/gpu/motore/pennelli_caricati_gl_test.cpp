@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QOpenGLShaderProgram>
 #include <random>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -114,6 +116,29 @@ TEST_F(PennelliCaricatiTest, TheSmudgeAndABrushSetWithoutProgramsDrawNothing) {
   EXPECT_FALSE(disegnatoSfumino);
   EXPECT_FALSE(disegnatoVuoti);
   EXPECT_TRUE(pennelli.haProgramma(GpuBrushKind::sfumino));
+}
+
+// Readying the brushes links the smudge alone: every other kind links at its first request,
+// once, or when an engine chooses it, so the driver holds only the code of the kinds used.
+TEST_F(PennelliCaricatiTest, AKindLinksAtItsFirstUseOnly) {
+  PennelliCaricati nuovi;
+  EXPECT_EQ(nuovi.programma(GpuBrushKind::pencil), nullptr) << "nothing links before readying";
+  EXPECT_EQ(nuovi.carica(), 1);
+  QOpenGLShaderProgram* matita = nuovi.programma(GpuBrushKind::pencil);
+  ASSERT_NE(matita, nullptr);
+  EXPECT_EQ(nuovi.programma(GpuBrushKind::pencil), matita);
+  EXPECT_NE(nuovi.posa(GpuBrushKind::acquerello), nullptr);
+  EXPECT_EQ(nuovi.posa(GpuBrushKind::pencil), nullptr);
+  EXPECT_EQ(nuovi.programma(GpuBrushKind::riempimento), nullptr);
+  EXPECT_EQ(nuovi.carica(), 2) << "the smudge and the pencil";
+
+  MotoreGpu motore;
+  motore.ensureCapabilities();
+  EXPECT_EQ(motore.pennelli.carica(), 1);
+  ConfigPennello aerografo;
+  aerografo.kind = GpuBrushKind::airbrush;
+  motore.impostaPennello(aerografo);
+  EXPECT_EQ(motore.pennelli.carica(), 2);
 }
 
 }  // namespace
