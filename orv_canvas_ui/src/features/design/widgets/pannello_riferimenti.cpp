@@ -407,6 +407,7 @@ QWidget* PannelloRiferimenti::buildCard(const PannelloRiferimentiProps& props) {
     chipRow->addStretch(1);
     chips->adjustSize();
     strip->setWidget(chips);
+    chips->setAutoFillBackground(false);
     column->addWidget(strip);
   }
   column->addWidget(buildBody(props), 1);
@@ -441,6 +442,8 @@ QWidget* PannelloRiferimenti::buildBody(const PannelloRiferimentiProps& props) {
   layout->setRowStretch(int(props.pictures.size() + kColumns - 1) / kColumns, 1);
   layout->setColumnStretch(kColumns, 1);
   scroll->setWidget(grid);
+  // Set after setWidget, which turns the grid's own fill on.
+  grid->setAutoFillBackground(false);
   return scroll;
 }
 
