@@ -23,7 +23,7 @@ CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory c
   // Every host configuration hands its Drive authorisation to the cloud registry first.
   const auto collegaCloud = [](const orv::ui::CanvasHostConfig& config) {
     orv::ui::CloudProviderRegistry::instance().collegaAutorizzazioneCloud(
-        config.callbacks.driveAuthorizer, config.callbacks.driveOAuthClientId);
+        config.callbacks.driveAuthorizer, config.callbacks.driveOAuthClientId, config.callbacks.driveHosts);
   };
   collegaCloud(_container.read(orv::ui::canvasHostConfigProvider));
   configWatch_ = _container.watch(orv::ui::canvasHostConfigProvider,

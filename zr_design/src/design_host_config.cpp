@@ -4,7 +4,10 @@
 
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
+#include "platform/src/secure_store.h"
 #include "zr_design/src/core/api/api_client_provider.h"
+#include "zr_design/src/core/api/drive_di_sviluppo.h"
 #include "zr_design/src/core/api/strumenti_sviluppo_provider.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
 #include "zr_design/src/features/settings/canvas_popup_account_section.h"
@@ -36,9 +39,19 @@ orv::ProviderOverride designHostConfigOverride() {
     auto accountSection = [container](QWidget* parent) -> QWidget* {
       return new CanvasSettingsPopupScope(new CanvasPopupAccountSection(*container), parent);
     };
-    return orv::ui::CanvasHostConfig::standalone(api, lang, std::move(claimSourceToken),
-                                                 std::move(systemSection), std::move(accountSection),
-                                                 devTools);
+    orv::ui::CanvasHostConfig config =
+        orv::ui::CanvasHostConfig::standalone(api, lang, std::move(claimSourceToken),
+                                              std::move(systemSection), std::move(accountSection), devTools);
+    // The Drive sign-in's desktop half over the application's secure store.
+    auto authorizer = std::make_shared<orv::ui::CanvasDriveAuthorizer>(ref.read(orv::secureStoreProvider));
+    config.callbacks.driveAuthorizer = authorizer->comeGancio();
+    static const std::optional<DriveDiSviluppo> sviluppo =
+        driveDallAmbiente(QProcessEnvironment::systemEnvironment());
+    if (sviluppo) {
+      config.callbacks.driveHosts = sviluppo->hosts;
+      if (!sviluppo->clientId.isEmpty()) config.callbacks.driveOAuthClientId = sviluppo->clientId;
+    }
+    return config;
   });
 }
 

@@ -6,9 +6,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "platform/src/logger.h"
@@ -85,6 +87,11 @@ QCoro::Task<> StorageGate::_risolvi(bool forza) {
     // The cloud layer links the back end and puts its hooks into the bundle store once
     // the library's owner is installed.
     orv::ui::CloudProviderRegistry::instance().collegaApi(api, container_.read(orv::preferencesProvider));
+    // A replica that forks a project or adds its row has the library's screens reload.
+    orv::ui::BundleHooks::libreriaCambiata = [] {
+      orv::ValueNotifier<int>& revision = orv::ui::PortfolioStore::revision();
+      revision.setValue(revision.value() + 1);
+    };
     tenancy->setState(result.tenancy);
     orv::ui::Cloud::autoEnableIfAvailable(*container_.read(orv::preferencesProvider));
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "orv_canvas_ui/src/storage/drive_hosts.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/provider_container.h"
 
@@ -30,6 +31,8 @@ struct CanvasHostCallbacks {
   std::function<QCoro::Task<std::optional<QString>>()> claimSourceToken;
   CanvasDriveAuthorizerHook driveAuthorizer;
   QString driveOAuthClientId;
+  // Google's sign-in, token and Drive hosts.
+  DriveHosts driveHosts;
 };
 
 struct CanvasHostChrome {

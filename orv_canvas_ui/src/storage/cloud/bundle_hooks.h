@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 
@@ -17,6 +18,14 @@ struct BundleHooks {
 
   static inline Hook gancioSalvataggio;
   static inline Hook gancioCancellazione;
+
+  // The blob folders of a bundle that a replica copies (all but the command history's);
+  // the bundle store's own list, which a test keeps equal.
+  static inline const QStringList cartelleBlobReplicate{QStringLiteral("images"), QStringLiteral("captures"),
+                                                        QStringLiteral("ai"), QStringLiteral("refs")};
+  // Tells the library's screens to reload after a replica changed projects or rows; the
+  // application fills it.
+  static inline std::function<void()> libreriaCambiata;
 };
 
 }  // namespace orv::ui

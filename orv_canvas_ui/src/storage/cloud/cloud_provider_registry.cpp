@@ -6,8 +6,10 @@
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/drive_cloud_provider.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"
+#include "platform/src/timer_service.h"
 
 namespace orv::ui {
 namespace {
@@ -52,6 +54,7 @@ void CloudProviderRegistry::_azzera() {
   prefs_.reset();
   driveAuthorizer_ = {};
   driveOAuthClientId_.clear();
+  driveHosts_ = {};
   afterCloudEnabled_ = {};
 }
 
@@ -70,6 +73,7 @@ void CloudProviderRegistry::registra(std::shared_ptr<CloudProvider> provider) {
   const bool chosen = *slot && installed_.load() == *slot;
   *slot = std::move(provider);
   if (chosen) _installa(*slot);
+  if (slot == &drive_) _collegaDrive();
 }
 
 std::vector<std::shared_ptr<CloudProvider>> CloudProviderRegistry::selezionabili() const {
@@ -182,6 +186,10 @@ void CloudProviderRegistry::collegaApi(std::shared_ptr<CanvasApi> api, std::shar
     return instance()._allaCancellazione(std::move(folder));
   };
   if (orvcloud) orvcloud->pianificaGiro();
+  static QtTimerService timers;
+  if (!drive_) registra(std::make_shared<DriveCloudProvider>(timers, [] { return instance().preferenze(); }));
+  _installaCopia(timers);
+  CopiaSicurezza::instance().riprendiAlBoot();
 }
 
 QCoro::Task<bool> CloudProviderRegistry::uscitaDaOrvCloud() {
@@ -219,11 +227,28 @@ QCoro::Task<bool> CloudProviderRegistry::uscitaDaOrvCloud() {
   co_return true;
 }
 
+void CloudProviderRegistry::_installaCopia(TimerService& timers) {
+  auto icloud = std::make_shared<PortaCopiaICloud>();
+  auto drive = std::make_shared<PortaCopiaDrive>(
+      []() -> QCoro::Task<std::shared_ptr<DriveClient>> {
+        auto* provider = dynamic_cast<DriveCloudProvider*>(instance().drive_.get());
+        if (!provider) co_return std::shared_ptr<DriveClient>();
+        co_return co_await provider->clientPerCopia();
+      },
+      [] {
+        const std::shared_ptr<CloudProvider> provider = instance().drive_;
+        return provider && provider->isPlatformSupported();
+      });
+  CopiaSicurezza::instance().installa([] { return instance().current()->id(); }, {icloud, drive}, timers,
+                                      [] { return instance().preferenze(); });
+}
+
 QCoro::Task<void> CloudProviderRegistry::_alSalvataggio(std::filesystem::path folder) {
   co_await guarded(orvcloud_, true, folder);
   co_await guarded(drive_, true, folder);
   try {
-    co_await CopiaSicurezza::instance().alSalvataggio(folder);
+    CopiaSicurezza& copia = CopiaSicurezza::instance();
+    co_await copia.alSalvataggio(folder);
   } catch (const std::exception& e) {
     logLine(u"CloudProviderRegistry: ",
             QStringLiteral("copia di sicurezza saltata: ") + QString::fromUtf8(e.what()));
@@ -235,9 +260,17 @@ QCoro::Task<void> CloudProviderRegistry::_allaCancellazione(std::filesystem::pat
   co_await guarded(drive_, false, folder);
 }
 
-void CloudProviderRegistry::collegaAutorizzazioneCloud(DriveAuthorizerHook hook, QString oauthClientId) {
+void CloudProviderRegistry::collegaAutorizzazioneCloud(DriveAuthorizerHook hook, QString oauthClientId,
+                                                       DriveHosts hosts) {
   driveAuthorizer_ = std::move(hook);
   driveOAuthClientId_ = std::move(oauthClientId);
+  driveHosts_ = std::move(hosts);
+  _collegaDrive();
+}
+
+void CloudProviderRegistry::_collegaDrive() {
+  if (auto* drive = dynamic_cast<DriveCloudProvider*>(drive_.get()))
+    drive->collega(driveAuthorizer_, driveOAuthClientId_, driveHosts_);
 }
 
 void CloudProviderRegistry::setAfterCloudEnabled(AfterCloudEnabled hook) {
@@ -257,7 +290,13 @@ QCoro::Task<void> CloudProviderRegistry::eseguiAfterCloudEnabled(CloudProvider& 
 }
 
 QCoro::Task<bool> CloudProviderRegistry::preparaCopia(const QString& id) {
-  co_return CopiaSicurezza::supportata(id);
+  const std::shared_ptr<PortaCopia> porta = CopiaSicurezza::instance().portaDi(id);
+  if (!porta) co_return false;
+  if (co_await porta->stato() == MotivoCopia::pronta) co_return true;
+  if (id == QLatin1String("drive")) {
+    if (auto* drive = dynamic_cast<DriveCloudProvider*>(drive_.get())) co_return co_await drive->autorizza();
+  }
+  co_return false;
 }
 
 }  // namespace orv::ui

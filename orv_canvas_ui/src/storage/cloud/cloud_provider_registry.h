@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/drive_oauth.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv {
 class Preferences;
-}
+class TimerService;
+}  // namespace orv
 
 namespace orv::ui {
 
@@ -67,7 +69,7 @@ class CloudProviderRegistry {
   // Switches every other replica that is on off, then this one on (its failure is thrown
   // after the others were switched off); answers the ids switched off.
   QCoro::Task<std::vector<QString>> accendiSolo(std::shared_ptr<CloudProvider> provider);
-  // Whether a backup destination with that id is ready; none exists on this platform.
+  // Whether a backup destination with that id is ready; for Drive, after its sign-in.
   QCoro::Task<bool> preparaCopia(const QString& id);
 
   // Run by the storage gate after every start-up that installed the library's owner: keeps the
@@ -95,8 +97,10 @@ class CloudProviderRegistry {
 
   // One step of the Drive authorisation and its result, as the host answers it.
   using DriveAuthorizerHook = std::function<QCoro::Task<std::optional<Json>>(Json request)>;
-  // The host's Drive authorisation and OAuth client id, kept for a Drive provider.
-  void collegaAutorizzazioneCloud(DriveAuthorizerHook hook, QString oauthClientId);
+  // The host's Drive authorisation, OAuth client id and Google's hosts, handed to the
+  // Drive provider (now, and when it is made).
+  void collegaAutorizzazioneCloud(DriveAuthorizerHook hook, QString oauthClientId, DriveHosts hosts = {});
+  const DriveHosts& driveHosts() const { return driveHosts_; }
   const DriveAuthorizerHook& driveAuthorizer() const { return driveAuthorizer_; }
   const QString& driveOAuthClientId() const { return driveOAuthClientId_; }
 
@@ -110,6 +114,8 @@ class CloudProviderRegistry {
  private:
   void _installa(std::shared_ptr<CloudProvider> provider);
   void _rifletti();
+  void _collegaDrive();
+  void _installaCopia(TimerService& timers);
 
   std::shared_ptr<CloudProvider> local_, icloud_, drive_, orvcloud_;
   std::atomic<std::shared_ptr<CloudProvider>> installed_;
@@ -119,6 +125,7 @@ class CloudProviderRegistry {
   std::shared_ptr<Preferences> prefs_;
   DriveAuthorizerHook driveAuthorizer_;
   QString driveOAuthClientId_;
+  DriveHosts driveHosts_;
   AfterCloudEnabled afterCloudEnabled_;
 };
 

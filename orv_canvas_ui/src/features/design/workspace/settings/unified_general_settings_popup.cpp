@@ -26,6 +26,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
+#include "orv_canvas_ui/src/storage/cloud/drive_cloud_provider.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_design_core/src/design_brush_factory.h"
@@ -68,6 +69,19 @@ QLabel* testoSotto(const QString& text, QWidget* parent) {
   return label;
 }
 
+const DriveCloudProvider* driveProvider() {
+  return dynamic_cast<const DriveCloudProvider*>(
+      CloudProviderRegistry::instance().provider(QStringLiteral("drive")).get());
+}
+
+// The string-table key of a Drive notice, or empty.
+QString driveAvvisoKey(const std::optional<QString>& code) {
+  if (!code) return {};
+  for (const char* known : {"drive_unauthorized", "drive_quota_exceeded", "drive_oauth_timeout"})
+    if (*code == QLatin1String(known)) return QStringLiteral("portfolio.") + *code;
+  return {};
+}
+
 QString copiaAvvisoKey(const std::optional<QString>& code) {
   if (!code) return {};
   for (const char* known :
@@ -99,6 +113,10 @@ UnifiedGeneralSettingsPopup::UnifiedGeneralSettingsPopup(ProviderContainer& cont
   listeners_.emplace_back(backupChoice_, later);
   listeners_.emplace_back(backupBusy_, later);
   listeners_.emplace_back(CopiaSicurezza::instance().avviso, later);
+  if (const auto* drive = driveProvider()) {
+    driveAvviso_ = drive->avviso();
+    listeners_.emplace_back(*driveAvviso_, later);
+  }
   watches_.push_back(
       container_.watch(canvasHostConfigProvider, [later](const CanvasHostConfig&) { later(); }));
   rebuild();
@@ -379,6 +397,12 @@ QWidget* UnifiedGeneralSettingsPopup::buildStorageSection(QWidget* parent) {
   QLabel* noteLabel = testoSotto(txt(note), section);
   noteLabel->setObjectName(QStringLiteral("provider-nota"));
   column->addWidget(noteLabel);
+  if (const DriveCloudProvider* drive = driveProvider()) {
+    const QString key = driveAvvisoKey(drive->avviso()->value());
+    QWidget* warning = avviso(key.isEmpty() ? QString() : txt(key), section);
+    warning->setObjectName(QStringLiteral("avviso-drive"));
+    column->addWidget(warning);
+  }
   if (notaCronologia()) {
     QLabel* history = testoSotto(txt(QStringLiteral("portfolio.orvcloud_history_local_only")), section);
     history->setObjectName(QStringLiteral("nota-cronologia"));

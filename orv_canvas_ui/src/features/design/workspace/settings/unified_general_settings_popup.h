@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/src/alive_token.h"
@@ -72,6 +74,8 @@ class UnifiedGeneralSettingsPopup final : public QWidget {
   QWidget* resetQuestion_ = nullptr;
   QVBoxLayout* brushesColumn_ = nullptr;
   std::vector<ProviderSubscription> watches_;
+  // Held so the Drive notice listened to outlives the listening (declared first).
+  std::shared_ptr<ValueNotifier<std::optional<QString>>> driveAvviso_;
   std::vector<ListenerSubscription> listeners_;
   AliveFlag alive_;
 };

@@ -1,0 +1,240 @@
+#include "orv_canvas_ui/src/storage/cloud/drive_cloud_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <thread>
+
+#include "orv_canvas_ui/src/storage/cloud/canvas_drive_authorizer.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/tests/storage/cloud/drive_test_support.h"
+#include "platform/src/http_session.h"
+#include "platform/src/json.h"
+#include "platform/src/path_text.h"
+#include "platform/src/preferences.h"
+#include "platform/src/secure_store.h"
+#include "platform/src/timer_service.h"
+#include "platform/src/url_launcher.h"
+#include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
+#include "tools/drive_fake/fake_drive.h"
+
+namespace orv::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using orv::testing::waitTask;
+using orv::testing::waitUntil;
+
+// One device: its data root, preferences, secure store and Drive provider.
+struct Device {
+  Device(drivefake::FakeDrive& drive, ManualTimerService& timers) {
+    CloudProvider::setCartellaDocumenti(root());
+    hosts.autorizzazione = hosts.token = hosts.api = QString::fromStdString(drive.baseUrl());
+    provider = std::make_shared<DriveCloudProvider>(timers, [this] { return prefs; });
+    provider->collega(authorizer->comeGancio(), QStringLiteral("cid.apps.googleusercontent.com"), hosts);
+  }
+  fs::path root() const { return dir.path().toStdU16String(); }
+  void entra() const { CloudProvider::setCartellaDocumenti(root()); }
+
+  QTemporaryDir dir;
+  DriveHosts hosts;
+  std::shared_ptr<MemoryPreferences> prefs = std::make_shared<MemoryPreferences>();
+  std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
+  std::shared_ptr<CanvasDriveAuthorizer> authorizer = std::make_shared<CanvasDriveAuthorizer>(store);
+  std::shared_ptr<DriveCloudProvider> provider;
+};
+
+class DriveCloudProviderTest : public ::testing::Test {
+ protected:
+  DriveCloudProviderTest() {
+    CloudIndexMerge::setClock(&timers.clock());
+    PortfolioNamespace::install({QStringLiteral("usr:ada"), CanvasPrincipalKind::studioUser});
+    // The browser: it follows the sign-in address on a thread of its own.
+    UrlLauncher::setOpenerForTest([this](const QUrl& url) {
+      ++browserOpens;
+      browsers.emplace_back(
+          [page = url.toString(QUrl::FullyEncoded).toStdString()] { drivefake::apriComeBrowser(page); });
+      return true;
+    });
+  }
+  ~DriveCloudProviderTest() override {
+    UrlLauncher::setOpenerForTest({});
+    for (std::thread& t : browsers) t.join();
+    HttpSession::closeIdleConnections();
+    PortfolioNamespace::clear();
+    CloudProvider::setCartellaDocumenti({});
+    CloudIndexMerge::setClock(nullptr);
+  }
+  fs::path draft(const QString& id) const { return OrvCloudSyncEngine::cartellaProgetto("draft", id); }
+  void progetto(const QString& id) {
+    drivetest::scriviFile(draft(id) / "manifest.json", R"({"title":"Rosa"})");
+    drivetest::scriviFile(draft(id) / "images" / "aa.png", "blob");
+  }
+  // Turns the manual clock in small steps, letting replies arrive in between.
+  void avanza(std::int64_t micros) {
+    const std::int64_t step = 500'000;
+    for (std::int64_t done = 0; done < micros; done += step) {
+      timers.advance(std::min(step, micros - done));
+      QCoreApplication::processEvents();
+    }
+  }
+
+  drivefake::FakeDrive drive;
+  ManualTimerService timers{1'772'357'400'000'000LL};
+  int browserOpens = 0;
+  std::vector<std::thread> browsers;
+  Device a{drive, timers};
+};
+
+TEST_F(DriveCloudProviderTest, SwitchingOnSignsInThroughTheBrowserOnceAndKeepsTheRefreshToken) {
+  waitTask(a.provider->setEnabled(true));
+  EXPECT_EQ(browserOpens, 1);
+  EXPECT_EQ(drive.scambi(), 1);
+  EXPECT_TRUE(a.store->values().contains("zr_cloud_refresh_drive"));
+  EXPECT_TRUE(waitTask(a.provider->isEnabled()));
+  EXPECT_EQ(a.prefs->getBool(DriveCloudProvider::kEnabledKey), std::optional<bool>(true));
+  EXPECT_EQ(DriveSyncEngine::outboxIndici().scandisci().size(), 8u);
+  EXPECT_TRUE(a.provider->giroPianificato());
+
+  // A restart with the stored refresh token: no browser.
+  auto again = std::make_shared<DriveCloudProvider>(timers, [this] { return a.prefs; });
+  again->collega(a.authorizer->comeGancio(), QStringLiteral("cid.apps.googleusercontent.com"), a.hosts);
+  waitTask(again->setEnabled(true));
+  EXPECT_EQ(browserOpens, 1);
+  EXPECT_EQ(drive.rinnovi(), 1);
+
+  // Off: the stored token goes, the outboxes stay, the status is idle.
+  waitTask(again->setEnabled(false));
+  EXPECT_FALSE(a.store->values().contains("zr_cloud_refresh_drive"));
+  EXPECT_EQ(DriveSyncEngine::outboxIndici().scandisci().size(), 8u);
+  EXPECT_EQ(again->status().value(), CloudSyncStatus::idle);
+  EXPECT_FALSE(waitTask(again->isEnabled()));
+}
+
+TEST_F(DriveCloudProviderTest, WithoutAClientIdDriveIsNotOffered) {
+  a.provider->collega(a.authorizer->comeGancio(), QString(), a.hosts);
+  EXPECT_FALSE(a.provider->isPlatformSupported());
+  try {
+    waitTask(a.provider->setEnabled(true));
+    ADD_FAILURE() << "switched on";
+  } catch (const std::logic_error& error) {
+    EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("drive_unavailable"));
+  }
+  CloudProviderRegistry registry;
+  registry.registra(a.provider);
+  ASSERT_EQ(registry.selezionabili().size(), 1u);
+  EXPECT_EQ(registry.selezionabili().front()->id(), "local");
+  registry.collegaAutorizzazioneCloud(a.authorizer->comeGancio(), "cid", a.hosts);
+  EXPECT_EQ(registry.selezionabili().size(), 2u) << "the registry hands the hook and id on";
+}
+
+TEST_F(DriveCloudProviderTest, ARefreshRefusedAsRevokedForgetsTheTokenOneThatFailsOnWaitsForLater) {
+  a.store->values();
+  waitTask(a.store->write("zr_cloud_refresh_drive", QString::fromStdString(drive.emettiRinnovo())));
+  drive.guastoToken(503);
+  EXPECT_EQ(waitTask(a.provider->_rinnovaConEsito()).esito, DriveEsitoRinnovo::transitorio);
+  EXPECT_TRUE(a.store->values().contains("zr_cloud_refresh_drive"));
+  drive.guastoToken(400);
+  EXPECT_EQ(waitTask(a.provider->_rinnovaConEsito()).esito, DriveEsitoRinnovo::riautorizzare);
+  EXPECT_FALSE(a.store->values().contains("zr_cloud_refresh_drive"));
+  EXPECT_EQ(a.provider->avviso()->value(), std::optional<QString>("drive_unauthorized"));
+
+  // A host that answers "utente_annullato" leaves the notice as it was.
+  a.provider->avviso()->setValue(std::nullopt);
+  a.provider->collega(
+      [](Json) -> QCoro::Task<std::optional<Json>> {
+        co_return Json{{"redirect", ""}, {"errore", "utente_annullato"}};
+      },
+      "cid2", a.hosts);
+  EXPECT_FALSE(waitTask(a.provider->autorizza()));
+  EXPECT_EQ(a.provider->avviso()->value(), std::nullopt);
+  a.provider->collega(
+      [](Json) -> QCoro::Task<std::optional<Json>> {
+        co_return Json{{"redirect", ""}, {"errore", "timeout"}};
+      },
+      "cid3", a.hosts);
+  EXPECT_FALSE(waitTask(a.provider->autorizza()));
+  EXPECT_EQ(a.provider->avviso()->value(), std::optional<QString>("drive_oauth_timeout"));
+}
+
+TEST_F(DriveCloudProviderTest, SavesInABurstLeadToOnePassTwentySecondsAfterTheLast) {
+  waitTask(a.provider->setEnabled(true));
+  avanza(21 * drivetest::kSecondo);
+  ASSERT_TRUE(waitUntil([&] { return a.provider->giriFatti() == 1; }));
+  progetto("d1");
+  for (int i = 0; i < 3; ++i) {
+    waitTask(a.provider->alSalvataggio(draft("d1")));
+    if (i < 2) avanza(5 * drivetest::kSecondo);
+  }
+  avanza(19 * drivetest::kSecondo);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(a.provider->giriFatti(), 1) << "not before 20 s after the third save";
+  avanza(1 * drivetest::kSecondo + 1);
+  ASSERT_TRUE(waitUntil([&] { return a.provider->giriFatti() == 2; }));
+  EXPECT_EQ(a.provider->status().value(), CloudSyncStatus::success);
+  EXPECT_TRUE(drive.aPercorso("ZR Design/orv_canvas_drafts/namespaces/usr.ada/d1/manifest.json"));
+  EXPECT_FALSE(a.provider->giroPianificato());
+}
+
+TEST_F(DriveCloudProviderTest, APassWithFailuresIsNoSuccessAndComesBackWithoutASave) {
+  waitTask(a.provider->setEnabled(true));
+  progetto("d2");
+  waitTask(a.provider->alSalvataggio(draft("d2")));
+  drive.aggiungiGuasto({.method = "POST", .pathPrefix = "/upload/", .status = 500, .body = "{}", .volte = 1});
+  avanza(20 * drivetest::kSecondo + 1);
+  ASSERT_TRUE(waitUntil([&] { return a.provider->giriFatti() == 1; }));
+  EXPECT_EQ(a.provider->status().value(), CloudSyncStatus::error);
+  EXPECT_TRUE(a.provider->giroPianificato()) << "the failed entry is retried without waiting for a save";
+  avanza(19 * drivetest::kSecondo);
+  EXPECT_EQ(a.provider->giriFatti(), 1) << "never sooner than 20 s";
+  avanza(1 * drivetest::kSecondo + 1);
+  ASSERT_TRUE(waitUntil([&] { return a.provider->giriFatti() == 2; }));
+  EXPECT_EQ(a.provider->status().value(), CloudSyncStatus::success);
+  EXPECT_TRUE(drive.aPercorso("ZR Design/orv_canvas_drafts/namespaces/usr.ada/d2/manifest.json"));
+}
+
+TEST_F(DriveCloudProviderTest, TwoDevicesShareOneLibraryAndAFailedFetchLeavesNoPartialFile) {
+  waitTask(a.provider->setEnabled(true));
+  TenantPrefs tenantA(*a.prefs);
+  CloudIndexPrefs(tenantA).saveRows(
+      CloudIndexPrefs::kDraftsEntries,
+      {Json{{"id", "d1"}, {"title", "Rosa"}, {"updatedAt", "2026-01-01T00:00:00.000Z"}}});
+  progetto("d1");
+  waitTask(a.provider->alSalvataggio(draft("d1")));
+  waitTask(a.provider->engine()->segnalaIndiciDaRicaricare());
+  waitTask(a.provider->engine()->flush());
+
+  Device b{drive, timers};
+  waitTask(b.provider->setEnabled(true));
+  EXPECT_EQ(browserOpens, 2) << "each device signs in once";
+  waitTask(b.provider->pullIndexes({}));
+  TenantPrefs tenantB(*b.prefs);
+  const std::vector<Json> rows = CloudIndexPrefs(tenantB).loadRows(CloudIndexPrefs::kDraftsEntries);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front()["title"], "Rosa");
+  const fs::path manifest = draft("d1") / "manifest.json";
+  EXPECT_FALSE(fs::exists(manifest));
+  EXPECT_TRUE(waitTask(b.provider->esisteRemoto(manifest)));
+  EXPECT_TRUE(waitTask(b.provider->materializza(manifest)));
+  EXPECT_TRUE(fs::exists(manifest));
+
+  const fs::path blob = draft("d1") / "images" / "aa.png";
+  drive.aggiungiGuasto({.method = "GET", .drop = true, .volte = 100, .contains = ""});
+  EXPECT_FALSE(waitTask(b.provider->materializza(blob)));
+  EXPECT_FALSE(fs::exists(blob));
+  EXPECT_FALSE(waitTask(b.provider->esisteRemoto(b.root() / "elsewhere.txt")))
+      << "one segment: not a library file";
+  EXPECT_FALSE(waitTask(b.provider->esisteRemoto("/tmp/outside/the/root.txt")));
+  a.entra();
+}
+
+}  // namespace
+}  // namespace orv::ui

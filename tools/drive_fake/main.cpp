@@ -1,0 +1,28 @@
+// The local Drive and Google sign-in stand-in as a program: serves on 127.0.0.1 until
+// stopped, printing its address on the first line.
+//
+//   drive_fake_server                serves
+//   drive_fake_server --browse URL   plays the browser: follows the sign-in address back
+//                                    to the studio's loopback (exit 0 when it answered)
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "tools/drive_fake/fake_drive.h"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--browse") == 0) return drivefake::apriComeBrowser(argv[2]) ? 0 : 1;
+  std::signal(SIGINT, [](int) { stopRequested = 1; });
+  std::signal(SIGTERM, [](int) { stopRequested = 1; });
+  drivefake::FakeDrive drive;
+  std::cout << drive.baseUrl() << std::endl;
+  while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return 0;
+}
