@@ -335,6 +335,25 @@ void FakeDrive::setCapienza(std::optional<std::size_t> bytes) {
   capienza_ = bytes;
 }
 
+std::string FakeDrive::elenco() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> lines;
+  for (const auto& [id, node] : nodi_) {
+    if (node.trashed) continue;
+    std::string path = node.name;
+    for (std::string parent = node.parent; parent != "root" && nodi_.count(parent);) {
+      const Nodo& up = nodi_.at(parent);
+      path = up.name + "/" + path;
+      parent = up.parent;
+    }
+    lines.push_back(path + " (" + std::to_string(node.version) + ")");
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
 std::size_t FakeDrive::byteTotali() const {
   std::lock_guard lock(mutex_);
   std::size_t total = 0;

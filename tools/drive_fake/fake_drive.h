@@ -106,6 +106,8 @@ class FakeDrive {
   // Another client renames a node (any name, even one no folder could hold).
   void rinomina(const std::string& id, const std::string& name);
   void setCapienza(std::optional<std::size_t> bytes);
+  // Every live file and folder as "path (version)", one a line, sorted.
+  std::string elenco() const;
   std::size_t byteTotali() const;
 
  private:

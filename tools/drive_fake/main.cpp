@@ -4,6 +4,8 @@
 //   drive_fake_server                serves
 //   drive_fake_server --browse URL   plays the browser: follows the sign-in address back
 //                                    to the studio's loopback (exit 0 when it answered)
+//
+// SIGUSR1 prints the tree of live files ("path (version)") to the standard error.
 
 #include <csignal>
 #include <cstring>
@@ -15,14 +17,21 @@
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-}
+volatile std::sig_atomic_t dumpRequested = 0;
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--browse") == 0) return drivefake::apriComeBrowser(argv[2]) ? 0 : 1;
   std::signal(SIGINT, [](int) { stopRequested = 1; });
   std::signal(SIGTERM, [](int) { stopRequested = 1; });
+  std::signal(SIGUSR1, [](int) { dumpRequested = 1; });
   drivefake::FakeDrive drive;
   std::cout << drive.baseUrl() << std::endl;
-  while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  while (!stopRequested) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!dumpRequested) continue;
+    dumpRequested = 0;
+    std::cerr << drive.elenco() << std::flush;
+  }
   return 0;
 }
