@@ -5,8 +5,8 @@
 
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
-#include "orv_canvas_ui/src/storage/cloud/orv_cloud_cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/drive_cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/orv_cloud_cloud_provider.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"
 #include "platform/src/timer_service.h"
