@@ -517,6 +517,25 @@ CannedReply BackendStandin::Impl::toolsRoute(const RecordedRequest& request, con
                           {"duration_minutes", photo ? 150 : 90},
                           {"complexity", photo ? "medium" : "low"}});
   }
+  // A shape analysis: two flaws, one of them serious, whatever the picture.
+  if (path == "/tools/analyze-shapes") {
+    if (request.method != "POST") return refusal(405, "method_not_allowed");
+    if (text("image_base64").empty()) return refusal(400, "image_required");
+    if (text("mode") != "analisi") return refusal(400, "mode_required");
+    return json(
+        200, Json{{"ok", true},
+                  {"soggetto", "altro"},
+                  {"corretto", false},
+                  {"sintesi", "Due forme da rivedere"},
+                  {"errori", Json::array({Json{{"zona", "mano"},
+                                               {"problema", "dita troppo lunghe"},
+                                               {"correzione", "accorciare"},
+                                               {"gravita", "grave"},
+                                               {"x", 0.3},
+                                               {"y", 0.6}},
+                                          Json{{"zona", ""}, {"problema", "linea del braccio spezzata"}}})},
+                  {"prompt_correzione", ""}});
+  }
   if (path == "/tools/style-prompt") {
     if (request.method != "POST") return refusal(405, "method_not_allowed");
     const Json images = body.is_object() && body.contains("images_base64") ? body["images_base64"] : Json();

@@ -12,7 +12,8 @@
 // ("/canvas/v1/tools/generate-font-job", polled at
 // "/canvas/v1/tools/font-jobs/<id>") run for two polls and end with one glyph picture per
 // character. A style prompt ("/canvas/v1/tools/style-prompt") is written at once from a
-// style's example pictures; an estimate ("/canvas/v1/tools/estimate") is answered at once.
+// style's example pictures; an estimate ("/canvas/v1/tools/estimate") and a shape analysis
+// ("/canvas/v1/tools/analyze-shapes") are answered at once.
 // 3D mesh tasks ("/canvas/v1/mesh/generate", "/canvas/v1/mesh/text", polled at
 // ".../mesh/status" and ".../mesh/text/status") succeed at their second poll with small
 // USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and

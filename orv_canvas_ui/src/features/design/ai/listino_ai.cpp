@@ -77,6 +77,11 @@ QString conCosto(const QString& label, const std::optional<ListinoAi>& listino, 
                          {{QStringLiteral("euro"), euroDaCentesimi(*cents)}});
 }
 
+QString conCostoUnaImmagine(const QString& label, const std::optional<ListinoAi>& listino) {
+  // A variant is priced as one image.
+  return conCosto(label, listino, VoceAi::varianti);
+}
+
 QCoro::Task<> ListinoAiNotifier::aggiorna() {
   if (state().caricamento) co_return;
   const AliveToken alive = alive_.token();

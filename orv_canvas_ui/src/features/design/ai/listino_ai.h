@@ -46,6 +46,8 @@ struct ListinoAi {
 QString euroDaCentesimi(int cents);
 // The label, " · " and the "up to" price of the action; the label alone without a price.
 QString conCosto(const QString& label, const std::optional<ListinoAi>& listino, VoceAi voce);
+// The label with the price of one image ("immagine"), or alone without it.
+QString conCostoUnaImmagine(const QString& label, const std::optional<ListinoAi>& listino);
 
 struct StatoListinoAi {
   std::optional<ListinoAi> listino;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/ai/porta_ai_aperto.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/scomponi_tre_livelli.h"
@@ -431,6 +432,9 @@ void PortaAiPannello::_tocca(VoceAi voce) {
 }
 
 void PortaAiPannello::_indietro() {
+  // Leaving the analysis closes it.
+  if (aperto().value() == VoceAi::analizzaForme && !container_.isDisposed())
+    container_.notifier(analizzaFormeProvider)->chiudi();
   aperto().setValue(std::nullopt);
 }
 

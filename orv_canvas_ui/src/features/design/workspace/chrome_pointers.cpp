@@ -57,6 +57,12 @@ void reportChromePointers(DesignScreenBridge& bridge, const QEvent& event) {
   }
 }
 
+void osservaPuntatoriChrome(QObject* object, QObject* filter) {
+  object->installEventFilter(filter);
+  for (QObject* child : object->children())
+    if (child->isWidgetType()) osservaPuntatoriChrome(child, filter);
+}
+
 bool isChromePointer(ProviderContainer* container, int pointerId) {
   if (container == nullptr || container->isDisposed()) return false;
   return container->read(designScreenBridgeProvider)->chromePointers.count(pointerId) > 0;

@@ -5,6 +5,7 @@
 // canvas names them, so the canvas can tell them apart.
 
 class QEvent;
+class QObject;
 
 namespace orv {
 class ProviderContainer;
@@ -16,6 +17,10 @@ struct DesignScreenBridge;
 
 // Reports the event's pointers as going down or being let go, for the events that do so.
 void reportChromePointers(DesignScreenBridge& bridge, const QEvent& event);
+
+// Has `filter` see the events of the object and of every widget inside it (again after
+// children were added: a filter installed twice still sees each event once).
+void osservaPuntatoriChrome(QObject* object, QObject* filter);
 
 // Whether the pointer went down on workspace chrome; never without a live container.
 bool isChromePointer(ProviderContainer* container, int pointerId);

@@ -491,7 +491,6 @@ struct DesignScreenBridge {
   std::function<void(MeasureShapeMode mode)> setMeasureShapeMode;
   // The measuring line's stroke width for t in 0..1.
   std::function<void(double t)> setMeasureLineWidth;
-  Comando openShapeAnalysis;
   // Has the editor copy its input settings into editorSettings again.
   Comando syncEditorSettings;
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/immagine_trascinata.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/guscio_pannello_ai.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -210,13 +211,7 @@ void UnifiedEstimateSidePanel::showEvent(QShowEvent* event) {
 
 void UnifiedEstimateSidePanel::paintEvent(QPaintEvent*) {
   if (inPopup_) return;
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QColor edge = QColor::fromRgba(kBluStima);
-  edge.setAlpha(60);
-  painter.setPen(edge);
-  painter.setBrush(Qt::white);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+  disegnaGuscioPannelloAi(*this, QColor::fromRgba(kBluStima));
 }
 
 void UnifiedEstimateSidePanel::rebuild() {

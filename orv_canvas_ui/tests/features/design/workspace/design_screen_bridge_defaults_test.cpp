@@ -312,7 +312,6 @@ TEST(DesignScreenBridgeDefaults, EveryFieldStartsAtItsInitialValue) {
       {"applyReferenceFromWorkspace", [](const DesignScreenBridge& b) { return !b.applyReferenceFromWorkspace; }},
       {"applyStencil", [](const DesignScreenBridge& b) { return !b.applyStencil; }},
       {"openAiEditPanel", [](const DesignScreenBridge& b) { return !b.openAiEditPanel; }},
-      {"openShapeAnalysis", [](const DesignScreenBridge& b) { return !b.openShapeAnalysis; }},
       {"buildAnalizzaFormeChromePanel", [](const DesignScreenBridge& b) { return !b.buildAnalizzaFormeChromePanel; }},
       {"buildGeneraChromePanel", [](const DesignScreenBridge& b) { return !b.buildGeneraChromePanel; }},
       {"buildEstimateChromePanel", [](const DesignScreenBridge& b) { return !b.buildEstimateChromePanel; }},

@@ -1,18 +1,22 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 
+#include <QBuffer>
 #include <algorithm>
 #include <exception>
 
+#include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/features/design/ai/ai_image_prompts.h"
 #include "orv_canvas_ui/src/features/design/ai/genera_payload.h"
 #include "orv_canvas_ui/src/features/design/ai/stencil_ai_prompt.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -43,8 +47,8 @@ void aggiungiCampiAi(Json& payload, const Json& fields) {
 QCoro::Task<void> DesignScreenAiTools::_applyStencilWithParams(ImageGenTier tier, double lineWeight,
                                                                double realism) {
   if (!s_._stencilWorkshop) s_._stencilWorkshop = StencilWorkshopRecord{};
-  s_._stencilWorkshop->lineWeight = lineWeight;
-  s_._stencilWorkshop->realism = realism;
+  s_._stencilWorkshop->lineWeight = std::clamp(lineWeight, 0.0, 1.0);
+  s_._stencilWorkshop->realism = std::clamp(realism, 0.0, 1.0);
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   auto run = _applyStencil(tier);
@@ -81,14 +85,58 @@ QCoro::Task<void> DesignScreenAiTools::_applyStencil(std::optional<ImageGenTier>
 
 void DesignScreenAiTools::_aggiungiPersonale(const QString& prefix, const QString& label, const QString& url,
                                              const QString& operation) {
+  if (!AiJobsRecord::of(s_)) return;
+  _soloNellaStriscia(url, label, prefix.endsWith(QLatin1Char('_')) ? prefix.chopped(1) : prefix);
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+  if (s_._tenantPrefs) AiUsageTracker::instance().record(*s_._tenantPrefs, operation);
+}
+
+void DesignScreenAiTools::_soloNellaStriscia(const QString& url, const QString& label, const QString& kind) {
   const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s_);
   if (!ai) return;
   ai->_personalReadyItems.insert(
       ai->_personalReadyItems.begin(),
-      PersonalReadyItem{prefix + QString::number(s_._timers().nowMicros()), label, url});
+      PersonalReadyItem{kind + QLatin1Char('_') + QString::number(s_._timers().nowMicros()), label, url});
   DesignScreenAiJobs(s_)._rememberShownResults();
-  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
-  if (s_._tenantPrefs) AiUsageTracker::instance().record(*s_._tenantPrefs, operation);
+}
+
+QCoro::Task<> DesignScreenAiTools::_risultatoNellaStrisciaEInUnLivello(QString url, QString label,
+                                                                       QString kind) {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  _soloNellaStriscia(url, label, kind);
+  auto layer = DesignScreenSettingsAiApply(s)._addAiResultLayer(url, label, true);
+  co_await std::move(layer);
+  if (alive.isAlive()) DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
+}
+
+QCoro::Task<std::optional<QByteArray>> DesignScreenAiTools::_pngDellImmagineSulFoglio(ImageElementPtr image) {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  if (!image) co_return std::nullopt;
+  co_await DesignScreenMemoryEvict(s)._memBudgetPixelDi(image);
+  if (!alive.isAlive()) co_return std::nullopt;
+  if (!image->image || image->image->isNull()) {
+    DesignScreenLayout(s)._snack(testoAzioneAi("design.estimate_canvas_image_unavailable"));
+    co_return std::nullopt;
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !image->image->save(&buffer, "PNG") || png.isEmpty()) {
+    DesignScreenLayout(s)._snackApiError(CanvasApiException(QStringLiteral("image_encode_failed")));
+    co_return std::nullopt;
+  }
+  co_return png;
+}
+
+ImageGenTier DesignScreenAiTools::_currentImageTier() const {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return ImageGenTier::draft;
+  return container->notifier(editorImageGenProvider)->state().imageGen.tier;
+}
+
+Json DesignScreenAiTools::_imageGenFieldsForTier(ImageGenTier tier) const {
+  return campiDelTierAi(s_, tier);
 }
 
 QCoro::Task<void> DesignScreenAiTools::_inviaSelezione(std::function<Json(const QString& reference)> payload,
@@ -139,6 +187,31 @@ QCoro::Task<void> DesignScreenAiTools::_applyVarianteWithParams(ImageGenTier tie
     payload["prompt"] = AiImagePrompts::variant(words);
     payload["mode"] = "variant";
     payload["variant_creativity"] = strength;
+    payload["reference_image_base64"] = reference;
+    aggiungiCampiAi(payload, fields);
+    return payload;
+  };
+  auto run = _inviaSelezione(std::move(build), testoAzioneAi("design.variante"), std::move(submit));
+  co_await std::move(run);
+}
+
+QCoro::Task<void> DesignScreenAiTools::_applyVariante() {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  AiImageJobSubmit submit;
+  submit.successSnack = testoAzioneAi("design.variante_done");
+  submit.onDone = [state, alive](const QString& url) {
+    if (!alive.isAlive()) return;
+    [[maybe_unused]] QCoro::Task<> placing = DesignScreenSettingsAiApply(*state)._addQuickVariantLayer(url);
+    if (state->_tenantPrefs)
+      AiUsageTracker::instance().record(*state->_tenantPrefs, QStringLiteral("variant"));
+  };
+  const Json fields = campiDelTierAi(s_, _currentImageTier());
+  auto build = [fields](const QString& reference) {
+    Json payload = Json::object();
+    payload["prompt"] = AiImagePrompts::variant(QString());
+    payload["mode"] = "variant";
+    payload["variant_creativity"] = 0.45;
     payload["reference_image_base64"] = reference;
     aggiungiCampiAi(payload, fields);
     return payload;

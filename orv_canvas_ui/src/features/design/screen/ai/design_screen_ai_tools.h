@@ -7,12 +7,14 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_design_core/src/image_element.h"
 #include "platform/src/json_fwd.h"
 
 namespace orv::ui {
@@ -34,6 +36,9 @@ class DesignScreenAiTools {
   // "Variante" and the number of variant layers plus one.
   QCoro::Task<void> _applyVarianteWithParams(ImageGenTier tier, std::optional<QString> prompt,
                                              double creativity);
+  // A quick variant of the selection at the current tier (creativity 0.45, no words): its
+  // result becomes a new layer of its own and stays listed as a ready job.
+  QCoro::Task<void> _applyVariante();
   // A clean reference redraw of the selection in the selected style at the tier; the result
   // goes to the front of the personal ready list.
   QCoro::Task<void> _applyReferenceWithQuality(ImageGenTier tier);
@@ -47,6 +52,17 @@ class DesignScreenAiTools {
   // the time; published and counted as one use of the operation.
   void _aggiungiPersonale(const QString& prefix, const QString& label, const QString& url,
                           const QString& operation);
+  // A finished result at the front of the ready list (the results strip) only, its id the
+  // kind, "_" and the time in microseconds; not published.
+  void _soloNellaStriscia(const QString& url, const QString& label, const QString& kind);
+  // The same, and the result on a new draft layer named after the label; then published.
+  QCoro::Task<> _risultatoNellaStrisciaEInUnLivello(QString url, QString label, QString kind);
+  // The PNG of a sheet image's whole pixels, read back first when they were let go; none
+  // (with a notice) when they cannot be had.
+  QCoro::Task<std::optional<QByteArray>> _pngDellImmagineSulFoglio(ImageElementPtr image);
+  // The tier the editor's choices stand at, and the request fields of a tier.
+  ImageGenTier _currentImageTier() const;
+  Json _imageGenFieldsForTier(ImageGenTier tier) const;
 
  private:
   DesignScreenState& s_;

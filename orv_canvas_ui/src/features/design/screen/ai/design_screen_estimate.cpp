@@ -1,6 +1,5 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_estimate.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <exception>
@@ -9,9 +8,9 @@
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
-#include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_estimate_side_panel.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -82,23 +81,9 @@ QCoro::Task<> DesignScreenEstimate::_pickEstimatePhoto() {
 QCoro::Task<> DesignScreenEstimate::_consumeEstimateCanvasImage(ImageElementPtr element) {
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
-  if (!element) co_return;
-  try {
-    co_await DesignScreenMemoryEvict(s)._memBudgetPixelDi(element);
-    if (!alive.isAlive()) co_return;
-    if (!element->image || element->image->isNull()) {
-      DesignScreenLayout(s)._snack(
-          S::current()->t(QStringLiteral("design.estimate_canvas_image_unavailable")));
-      co_return;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !element->image->save(&buffer, "PNG") || png.isEmpty())
-      co_return;
-    DesignScreenEstimate(s)._setEstimatePhotoBytes(png);
-  } catch (const std::exception& error) {
-    if (alive.isAlive()) DesignScreenLayout(s)._snackApiError(error);
-  }
+  auto png = DesignScreenAiTools(s)._pngDellImmagineSulFoglio(std::move(element));
+  const std::optional<QByteArray> bytes = co_await std::move(png);
+  if (bytes && alive.isAlive()) DesignScreenEstimate(s)._setEstimatePhotoBytes(*bytes);
 }
 
 void DesignScreenEstimate::_setEstimatePhotoBytes(const QByteArray& bytes) {

@@ -200,7 +200,39 @@ QCoro::Task<> addAiResultAtScreenPos(DesignScreenState* s, AliveToken alive, QSt
   placeAtDrop(*s, *picture, url, globalPos, ontoStencil, label);
 }
 
+QCoro::Task<> addQuickVariantLayer(DesignScreenState* s, AliveToken alive, QString url) {
+  if (!DesignScreenLayersMgmt(*s)._ensureRoomForOneMoreLayer()) co_return;
+  auto fetch = fetchOrTell(s, alive, url);
+  const std::optional<QImage> picture = co_await std::move(fetch);
+  if (!picture || !alive.isAlive()) co_return;
+  CanvasStateAccessors a(*s);
+  const DesignLayerListPtr layers = a._docLayers();
+  if (!layers) co_return;
+  const DesignLayerPtr active = a._activeLayer();
+  const bool fromDraft = DesignScreenLayersTyped(*s)._activeLayerIsDraft();
+  const auto variants = std::count_if(layers->begin(), layers->end(), [](const DesignLayerPtr& layer) {
+    return layer->layerKind == DesignLayerKind::variant;
+  });
+  auto layer = std::make_shared<DesignLayer>();
+  layer->name = QStringLiteral("Variante %1").arg(variants + 1);
+  layer->layerKind = fromDraft ? DesignLayerKind::variant : DesignLayerKind::ink;
+  if (fromDraft && active) layer->parentLayerId = active->id;
+  const ImageElementPtr element = resultImage(*s, *picture, url, QPointF(50, 50),
+                                              QSizeF(picture->width() / 2.0, picture->height() / 2.0));
+  DesignScreenCommandHost(*s).mutate([&] {
+    layer->images.push_back(element);
+    layers->add(layer);
+    a._docActiveLayerIdx(int(layers->length()) - 1);
+  });
+  settlePlacedImage(*s, element, layer, true, layers);
+  DesignScreenBridgeSelectionSync(*s)._syncUnifiedSelectionBridge();
+}
+
 }  // namespace
+
+QCoro::Task<> DesignScreenSettingsAiApply::_addQuickVariantLayer(QString url) {
+  return addQuickVariantLayer(&s_, s_._aliveToken(), std::move(url));
+}
 
 QCoro::Task<> DesignScreenSettingsAiApply::_addAiResultLayer(QString url, QString label, bool livelloNuovo) {
   return addAiResultLayer(&s_, s_._aliveToken(), std::move(url), std::move(label), livelloNuovo);

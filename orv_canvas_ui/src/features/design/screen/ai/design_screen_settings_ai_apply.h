@@ -25,6 +25,11 @@ class DesignScreenSettingsAiApply {
   // `livelloNuovo` on a new draft layer named after the label. A result that cannot be had
   // tells the user why; an editor gone meanwhile places nothing.
   QCoro::Task<> _addAiResultLayer(QString url, QString label, bool livelloNuovo = false);
+  // A quick variant's result on a new layer at the end of the list, named "Variante" and the
+  // number of variant layers plus one, at (50, 50) in half its pixel size: a variant layer
+  // derived from the active one when that is a draft or variant layer, else a drawing
+  // layer. Nothing without room for one more layer or when the picture cannot be had.
+  QCoro::Task<> _addQuickVariantLayer(QString url);
   // The result centred where it was dropped (global screen coordinates): onto the stencil
   // sheet, else onto the floating sheet, zone or free canvas under the point, on a layer of
   // its own named after the label.

@@ -1,6 +1,8 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_estimate.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_foto_finale.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
@@ -241,6 +243,10 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
       auto run = DesignScreenAiTools(*state)._applyVarianteWithParams(
           tier, prompt.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(prompt), strength);
   };
+  bridge->applyVariant = [state, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto run = DesignScreenAiTools(*state)._applyVariante();
+  };
   bridge->applyReferenceWithQuality = [state, alive](ImageGenTier tier) {
     if (alive.isAlive()) [[maybe_unused]]
       auto run = DesignScreenAiTools(*state)._applyReferenceWithQuality(tier);
@@ -256,6 +262,8 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   registerTextCommands(*bridge);
   DesignScreenGeneraChrome(s_)._registerGeneraChrome(*bridge);
   DesignScreenEstimate(s_)._registerEstimateChrome(*bridge);
+  DesignScreenAnalizzaForme(s_)._registerAnalizzaForme(*bridge);
+  DesignScreenFotoFinale(s_)._registerFotoFinale(*bridge);
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   DesignScreenGrigliaDeformazione(s_)._registerGridCommands(*bridge);

@@ -206,7 +206,7 @@ void UnifiedLayerPanel::rebuild() {
     listKeys_ = std::move(keys);
   }
   updateCommands(rows);
-  watchPointers(this);
+  osservaPuntatoriChrome(this, this);
   adjustSize();
 }
 
@@ -362,12 +362,6 @@ void UnifiedLayerPanel::updateCommands(const std::vector<LayerInfo>& rows) {
   commands_ = new ComandiInUso(*active, std::move(c), haptics_, this);
   column_->addWidget(commands_);
   commands_->show();
-}
-
-void UnifiedLayerPanel::watchPointers(QObject* object) {
-  object->installEventFilter(this);
-  for (QObject* child : object->children())
-    if (child->isWidgetType()) watchPointers(child);
 }
 
 bool UnifiedLayerPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -65,7 +65,6 @@ class UnifiedLayerPanel : public QWidget {
   void updateCommands(const std::vector<LayerInfo>& rows);
   void accendi(const LayerInfo& row, bool visible);
   void aggiungi();
-  void watchPointers(QObject* object);
 
   ProviderContainer& container_;
   TimerService& timers_;

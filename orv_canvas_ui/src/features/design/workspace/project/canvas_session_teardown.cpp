@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/ai/attesa_immagine.h"
 #include "orv_canvas_ui/src/features/design/ai/segni_modifica.h"
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
@@ -84,7 +85,7 @@ std::vector<CanvasTeardownVoce> makeLista() {
       voce("zonaModificaProvider", true, invalida(zonaModificaProvider)),
       voce("dipingiZonaAccesoProvider", true, invalida(dipingiZonaAccesoProvider)),
       voce("pennelloZonaProvider", true, invalida(pennelloZonaProvider)),
-      voce("analizzaFormeProvider", true),
+      voce("analizzaFormeProvider", true, invalida(analizzaFormeProvider)),
       voce("attesaImmagineProvider", true, invalida(attesaImmagineProvider)),
       voce("unifiedHudProvider", true, invalida(unifiedHudProvider)),
       voce("unifiedSelectProvider", true, invalida(unifiedSelectProvider)),

@@ -15,6 +15,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/ai_loading_bar.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_view_mapping.h"
+#include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/immagine_trascinata.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
@@ -276,9 +277,14 @@ void UnifiedTextAiBar::ricostruisci() {
   const std::shared_ptr<DesignScreenBridge> b = bridge();
   aggiornaRiferimento(*b);
   costruisciLavori(*b);
+  osservaPuntatoriChrome(this, this);
 }
 
 bool UnifiedTextAiBar::eventFilter(QObject* watched, QEvent* event) {
+  // Every pointer that goes down on the bar is the chrome's: the canvas under the popup never
+  // draws with it.
+  if (editore_ && !editore_->isAlive()) return QWidget::eventFilter(watched, event);
+  if (!container_.isDisposed()) reportChromePointers(*bridge(), *event);
   if (watched == zona_ && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
       zona_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
@@ -251,16 +252,27 @@ void UnifiedSideToolbar::apriChiudiStrumento(const QString& id, const QString& t
 
 void UnifiedSideToolbar::apriChiudiAnalizzaForme() {
   services_.haptics.impact(HapticImpact::light);
+  ProviderContainer* container = &services_.container;
   if (const auto open = ManicoPopupSpostabile::apertoPer(QStringLiteral("analizza_forme"))) {
     open->chiudi();
+    if (!container->isDisposed()) container->notifier(analizzaFormeProvider)->chiudi();
     return;
   }
   const auto b = bridge();
-  if (!b->openShapeAnalysis) {
+  if (!b->apriAnalizzaForme || !b->buildAnalizzaFormeChromePanel) {
     mostraAvviso(this, S::current()->t(QStringLiteral("design.select_image_first")));
     return;
   }
-  b->openShapeAnalysis();
+  // The editor opens it on the selected image, or asks for one.
+  b->apriAnalizzaForme();
+  if (container->isDisposed() || !container->notifier(analizzaFormeProvider)->state().aperto) return;
+  const auto build = b->buildAnalizzaFormeChromePanel;
+  apriChiudiPopupConCorpo(
+      QStringLiteral("analizza_forme"), QStringLiteral("design.analizza_forme_title"), &shapeAnalysisKey_,
+      window(), [build] { return build(nullptr); }, 320,
+      [container] {
+        if (!container->isDisposed()) container->notifier(analizzaFormeProvider)->chiudi();
+      });
 }
 
 QRect UnifiedSideToolbar::measurePanelShown() const {

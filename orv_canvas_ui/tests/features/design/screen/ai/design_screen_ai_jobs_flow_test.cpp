@@ -3,14 +3,19 @@
 #include <filesystem>
 
 #include "orv_canvas_ui/src/features/design/ai/ai_image_prompts.h"
+#include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/ai/image_gen_choices.h"
 #include "orv_canvas_ui/src/features/design/records/pending_job_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/ai_jobs_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_analizza_forme.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_foto_finale.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
@@ -421,6 +426,225 @@ TEST_F(AiJobsFlowTest, ReportsAfterTheEditorClosedTouchNothingOfIt) {
   EXPECT_EQ(done, 0) << "the feature of a closed editor hears nothing";
   EXPECT_EQ(kept->_aiComposeSubmissions.count(QStringLiteral("job-1")), 1u)
       << "the compose request went into the record the callback holds";
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The shape analysis of the selected photo against the stand-in.
+class ShapeAnalysisTest : public AiJobsFlowTest {
+ protected:
+  AnalizzaFormeNotifier& analysis() { return *container->notifier(analizzaFormeProvider); }
+  std::size_t analyses() const {
+    return backend.requestsTo("POST", "/canvas/v1/tools/analyze-shapes").size();
+  }
+  ImageElementPtr photo(DesignScreenState& s, QColor colour) {
+    QImage pixels(120, 80, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(colour);
+    selectPhoto(s, pixels);
+    return DesignScreenImageHelpers(s)._selectedImage();
+  }
+};
+
+TEST_F(ShapeAnalysisTest, OneRequestForTwoQuickStartsAndAClosedPanelDropsTheAnswer) {
+  auto s = editor();
+  current = s.get();
+  DesignScreenAnalizzaForme shapes(*s);
+  shapes._apriAnalizzaForme();
+  EXPECT_FALSE(analysis().state().aperto) << "nothing selected";
+  const ImageElementPtr image = photo(*s, Qt::red);
+  shapes._apriAnalizzaForme();
+  ASSERT_EQ(analysis().state().idImmagine, image->id);
+
+  QCoro::Task<> first = shapes._analizzaForme();
+  QCoro::Task<> second = shapes._analizzaForme();
+  orv::testing::waitTask(std::move(first));
+  orv::testing::waitTask(std::move(second));
+  EXPECT_EQ(analyses(), 1u);
+  const Json sent = Json::parse(backend.requestsTo("POST", "/canvas/v1/tools/analyze-shapes").at(0).body);
+  EXPECT_EQ(sent["mode"], "analisi");
+  EXPECT_FALSE(sent.contains("context"));
+  ASSERT_TRUE(analysis().state().esito);
+  EXPECT_FALSE(analysis().state().esito->corretto);
+  EXPECT_EQ(analysis().state().esito->errori.size(), 2u);
+
+  // Closed while the request runs: the answer lands nowhere.
+  standin::CannedReply slow(200, R"({"ok": true, "errori": []})");
+  slow.delay = std::chrono::milliseconds(200);
+  backend.queueReply("POST", "/canvas/v1/tools/analyze-shapes", slow);
+  QCoro::Task<> late = shapes._analizzaForme();
+  ASSERT_EQ(analysis().state().fase, FaseAnalizzaForme::analisi);
+  analysis().chiudi();
+  orv::testing::waitTask(std::move(late));
+  EXPECT_EQ(analysis().state(), AnalizzaFormeState{});
+
+  // A refusal: its code in the state, the result kept.
+  shapes._apriAnalizzaForme();
+  orv::testing::waitTask(shapes._analizzaForme());
+  backend.queueReply("POST", "/canvas/v1/tools/analyze-shapes",
+                     standin::CannedReply(500, R"({"error": "busy"})"));
+  orv::testing::waitTask(shapes._analizzaForme());
+  EXPECT_EQ(analysis().state().errore, QStringLiteral("busy"));
+  EXPECT_TRUE(analysis().state().esito);
+}
+
+TEST_F(ShapeAnalysisTest, TheDrawingGoesOutOnlyForTheAnalysedImageAndLandsInTheStripAndOnANewLayer) {
+  auto s = editor();
+  current = s.get();
+  DesignScreenAnalizzaForme shapes(*s);
+  photo(*s, Qt::red);
+  shapes._apriAnalizzaForme();
+  orv::testing::waitTask(shapes._analizzaForme());
+  ASSERT_TRUE(analysis().state().esito);
+
+  // Another image selected: asked to select, nothing sent.
+  const ImageElementPtr other = photo(*s, Qt::blue);
+  orv::testing::waitTask(shapes._disegnaAnalisiAi());
+  EXPECT_TRUE(backend.requestsTo("POST", "/canvas/v1/jobs").empty());
+  CanvasStateAccessors(*s)._selectedImageId(analysis().state().idImmagine);
+
+  const std::size_t layersBefore = CanvasStateAccessors(*s)._layers()->length();
+  orv::testing::waitTask(shapes._disegnaAnalisiAi());
+  ASSERT_EQ(backend.requestsTo("POST", "/canvas/v1/jobs").size(), 1u);
+  const Json payload = Json::parse(backend.requestsTo("POST", "/canvas/v1/jobs").at(0).body)["payload"];
+  EXPECT_EQ(payload["mode"], "analyze_draw");
+  EXPECT_EQ(payload["prompt"], "mano: dita troppo lunghe \u2192 accorciare; linea del braccio spezzata");
+  EXPECT_EQ(payload["image_quality"], "low");
+  EXPECT_TRUE(analysis().state().disegnoInviato);
+  while (AiJobService::maniglieInCorso().contiene(QStringLiteral("job-1"))) step("job-1");
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(*s);
+  ASSERT_TRUE(waitUntil([&] { return CanvasStateAccessors(*s)._layers()->length() == layersBefore + 1; }));
+  ASSERT_EQ(ai->_personalReadyItems.size(), 1u);
+  EXPECT_TRUE(ai->_personalReadyItems.front().id.startsWith(QStringLiteral("analisi_")));
+  const DesignLayerListPtr layers = CanvasStateAccessors(*s)._layers();
+  EXPECT_TRUE(std::any_of(layers->begin(), layers->end(), [&](const DesignLayerPtr& layer) {
+    return layer->name == ai->_personalReadyItems.front().label;
+  }));
+  (void)other;
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+std::vector<Json> jobPayloads(const standin::BackendStandin& backend) {
+  std::vector<Json> out;
+  for (const auto& request : backend.requestsTo("POST", "/canvas/v1/jobs"))
+    out.push_back(Json::parse(request.body)["payload"]);
+  return out;
+}
+
+TEST_F(AiJobsFlowTest, AQuickVariantBesideOneVariantLayerIsVariante2AtHalfSizeDerivedFromTheDraftLayer) {
+  auto s = editor();
+  current = s.get();
+  CanvasStateAccessors a(*s);
+  const DesignLayerPtr draft = a._activeLayer();
+  ASSERT_TRUE(draft);
+  draft->layerKind = DesignLayerKind::draft;
+  auto earlier = std::make_shared<DesignLayer>();
+  earlier->layerKind = DesignLayerKind::variant;
+  a._docLayers()->insert(0, earlier);
+  a._docActiveLayerIdx(1);
+  QImage pixels(300, 200, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::red);
+  selectPhoto(*s, pixels);
+
+  orv::testing::waitTask(DesignScreenAiTools(*s)._applyVariante());
+  ASSERT_EQ(jobPayloads(backend).size(), 1u);
+  const Json payload = jobPayloads(backend).front();
+  EXPECT_EQ(payload["mode"], "variant");
+  EXPECT_EQ(payload["variant_creativity"], 0.45);
+  EXPECT_EQ(payload["prompt"], "");
+  EXPECT_EQ(payload["image_quality"], "low") << "the draft layer's tier";
+  while (AiJobService::maniglieInCorso().contiene(QStringLiteral("job-1"))) step("job-1");
+  ASSERT_TRUE(waitUntil([&] { return a._docLayers()->length() == 3; }));
+  const DesignLayerPtr added = (*a._docLayers())[2];
+  EXPECT_EQ(added->name, QStringLiteral("Variante 2"));
+  EXPECT_EQ(added->layerKind, DesignLayerKind::variant);
+  EXPECT_EQ(added->parentLayerId, draft->id);
+  ASSERT_EQ(added->images.size(), 1u);
+  EXPECT_EQ(added->images.front()->position, QPointF(50, 50));
+  EXPECT_EQ(added->images.front()->size, QSizeF(512, 512)) << "half of the stand-in's 1024 px";
+  EXPECT_EQ(a._activeLayer(), added);
+  EXPECT_FALSE(listed("job-1").jobId.isEmpty()) << "a quick variant stays a ready job";
+}
+
+TEST_F(AiJobsFlowTest, TheSplitSendsLinesGreysAndBlacksInOrderAndARefusedFirstSendsNoMore) {
+  auto s = editor();
+  current = s.get();
+  QImage pixels(300, 200, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::black);
+  selectPhoto(*s, pixels);
+  backend.queueReply("POST", "/canvas/v1/jobs", standin::CannedReply(400, R"({"error": "quota"})"));
+  orv::testing::waitTask(DesignScreenScomponi(*s)._scomponiInTreLivelli());
+  ASSERT_EQ(jobPayloads(backend).size(), 1u);
+  EXPECT_EQ(jobPayloads(backend).front()["mode"], "decompose_lines");
+
+  backend.clearRequests();
+  orv::testing::waitTask(DesignScreenScomponi(*s)._scomponiInTreLivelli());
+  const std::vector<Json> sent = jobPayloads(backend);
+  ASSERT_EQ(sent.size(), 3u);
+  const char* modes[] = {"decompose_lines", "decompose_grays", "decompose_blacks"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sent[i]["mode"], modes[i]);
+    EXPECT_EQ(sent[i]["image_quality"], "high");
+  }
+  for (const char* id : {"job-2", "job-3", "job-4"})
+    while (AiJobService::maniglieInCorso().contiene(QString::fromLatin1(id))) step(id);
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(*s);
+  ASSERT_TRUE(waitUntil([&] { return ai->_personalReadyItems.size() == 3; }));
+  for (const PersonalReadyItem& item : ai->_personalReadyItems)
+    EXPECT_TRUE(item.id.startsWith(QStringLiteral("scomponi_"))) << item.id.toStdString();
+}
+
+TEST_F(AiJobsFlowTest, TheFinalPhotoSendsTheBodyCroppedToTheSheetAndANarrowViewGivesTheNotice) {
+  auto s = editor();
+  current = s.get();
+  CanvasStateAccessors a(*s);
+  DesignScreenFotoFinale finale(*s);
+  EXPECT_FALSE(finale._corpoColTatuaggio());
+  auto body = std::make_shared<DesignLayer>();
+  body->layerKind = DesignLayerKind::corpo3d;
+  auto view = std::make_shared<ImageElement>();
+  view->corpo3d = std::make_shared<const Corpo3d>();
+  QImage grey(100, 100, QImage::Format_ARGB32_Premultiplied);
+  grey.fill(Qt::gray);
+  view->image = grey;
+  view->size = QSizeF(100, 100);
+  body->images.push_back(view);
+  a._docLayers()->insert(0, body);
+  a._docActiveLayerIdx(1);
+  EXPECT_FALSE(finale._corpoColTatuaggio()) << "a body without a tattoo above it";
+  selectPhoto(*s, grey);  // the active layer, above the body, now holds a picture
+  ASSERT_TRUE(finale._corpoColTatuaggio());
+
+  s->_activeCanvasSize = QSizeF(400, 560);
+  const QSizeF paint =
+      DesignScreenFloatingSheets(*s)._sheetPaintSize(0, s->_activeCanvasSize.value_or(QSizeF(400, 560)));
+  view->position = QPointF(paint.width() - 7, 0);
+  orv::testing::waitTask(finale._fotoFinaleDalCorpo(ImageGenTier::draft, QStringLiteral("pelle scura")));
+  EXPECT_TRUE(jobPayloads(backend).empty()) << "7 px of the view inside the sheet";
+
+  view->position = QPointF(paint.width() - 40, -20);
+  orv::testing::waitTask(finale._fotoFinaleDalCorpo(ImageGenTier::draft, QStringLiteral("  pelle scura ")));
+  ASSERT_EQ(jobPayloads(backend).size(), 1u);
+  const Json payload = jobPayloads(backend).front();
+  EXPECT_EQ(payload["mode"], "mockup");
+  EXPECT_TRUE(payload["prompt"].get<std::string>().ends_with("Notes from the artist: pelle scura"));
+  EXPECT_EQ(payload["image_quality"], "low");
+  EXPECT_EQ(
+      testing::fromPngDataUrl(QString::fromStdString(payload["reference_image_base64"].get<std::string>()))
+          .size(),
+      QSize(40, 80));
+  while (AiJobService::maniglieInCorso().contiene(QStringLiteral("job-1"))) step("job-1");
+  const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(*s);
+  ASSERT_TRUE(waitUntil([&] { return ai->_personalReadyItems.size() == 1; }));
+  EXPECT_TRUE(ai->_personalReadyItems.front().id.startsWith(QStringLiteral("foto_finale_")));
 }
 
 }  // namespace

@@ -189,3 +189,23 @@ TEST(UnifiedTextAiBar, ReadyFontsApplyOrGoAndAReadyLetteringIsPlacedOnTheCanvasN
 
 }  // namespace
 }  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+TEST(UnifiedTextAiBar, APointerPressedAnywhereOnTheBarIsTheChromesUntilItIsLetGo) {
+  Bar t;
+  t.b->textFontJobs = {TextFontJobBridgeItem{QStringLiteral("f1"), QStringLiteral("Gotico"), 40}};
+  t.republish();
+  for (const char* key : {"testo-ai-riferimento", "font-ai-barra"}) {
+    QWidget* target = t.find(QString::fromLatin1(key));
+    ASSERT_TRUE(target) << key;
+    QTest::mousePress(target, Qt::LeftButton, {}, target->rect().center());
+    EXPECT_EQ(t.b->chromePointers.size(), 1u) << key;
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->rect().center());
+    EXPECT_TRUE(t.b->chromePointers.empty()) << key;
+  }
+}
+
+}  // namespace
+}  // namespace orv::ui

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
 
@@ -111,12 +112,22 @@ TEST_F(SideToolbarTest, DisposingTheBarClosesItsToolPopupsOnly) {
   EXPECT_TRUE(open("colore"));
 }
 
-TEST_F(SideToolbarTest, ShapeAnalysisWithoutAnEditorAsksForAnImage) {
+TEST_F(SideToolbarTest, ShapeAnalysisOpensItsPopupOnlyOnceTheEditorOpenedItAndClosingThePopupClosesIt) {
   tap(b("side_analizza_forme"));
   EXPECT_FALSE(open("analizza_forme"));
-  bridge()->openShapeAnalysis = [this] { calls << QStringLiteral("analysis"); };
+  // An editor that finds nothing selected leaves the analysis closed: no popup.
+  bridge()->apriAnalizzaForme = [this] { calls << QStringLiteral("analysis"); };
+  bridge()->buildAnalizzaFormeChromePanel = [](QWidget* parent) -> QWidget* { return new QWidget(parent); };
   tap(b("side_analizza_forme"));
   EXPECT_EQ(calls, QStringList{"analysis"});
+  EXPECT_FALSE(open("analizza_forme"));
+  const auto analysis = container.notifier(analizzaFormeProvider);
+  bridge()->apriAnalizzaForme = [analysis] { analysis->apri(QStringLiteral("img")); };
+  tap(b("side_analizza_forme"));
+  EXPECT_TRUE(open("analizza_forme"));
+  tap(b("side_analizza_forme"));
+  EXPECT_FALSE(open("analizza_forme"));
+  EXPECT_FALSE(analysis->state().aperto);
 }
 
 TEST_F(SideToolbarTest, TheColourButtonClearsPucksOnADoubleTapOnlyWhileThereAreSome) {

@@ -1,0 +1,35 @@
+#include "orv_canvas_ui/src/features/design/ai/corpo_col_tatuaggio.h"
+
+#include <algorithm>
+
+namespace orv::ui {
+namespace {
+
+bool haContenuto(const DesignLayer& layer) {
+  return !layer.strokes.empty() || !layer.machineStrokes.empty() || !layer.texts.empty() ||
+         !layer.images.empty();
+}
+
+}  // namespace
+
+std::optional<CorpoColTatuaggio> corpoColTatuaggio(const std::vector<DesignLayerPtr>& layers) {
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const DesignLayerPtr& body = layers[i];
+    if (!body || !body->visible || body->layerKind != DesignLayerKind::corpo3d) continue;
+    const auto view = std::find_if(body->images.begin(), body->images.end(),
+                                   [](const ImageElementPtr& image) { return image && image->corpo3d; });
+    if (view == body->images.end()) continue;
+    CorpoColTatuaggio found{*view, {body}};
+    for (std::size_t j = i + 1; j < layers.size(); ++j) {
+      const DesignLayerPtr& layer = layers[j];
+      if (layer && layer->visible && !layer->isReferenceLayer &&
+          layer->layerKind != DesignLayerKind::corpo3d && haContenuto(*layer))
+        found.livelli.push_back(layer);
+    }
+    if (found.livelli.size() < 2) return std::nullopt;
+    return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,231 @@
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_analizza_forme.h"
+
+#include <exception>
+
+#include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
+#include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_al_tocco.h"
+#include "orv_canvas_ui/src/features/design/workspace/analizza_forme_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "platform/src/http_session.h"
+#include "platform/src/json.h"
+
+namespace orv::ui {
+namespace {
+
+QString testoAnalisi(const char* key) {
+  return S::current()->t(QString::fromLatin1(key));
+}
+
+AnalizzaFormeNotifier* notifierDi(const DesignScreenState& s) {
+  ProviderContainer* container = s._container();
+  if (!container || container->isDisposed()) return nullptr;
+  return container->notifier(analizzaFormeProvider).get();
+}
+
+bool annullataDalClient(const std::exception& error) {
+  const auto* http = dynamic_cast<const HttpFailure*>(&error);
+  return http && http->kind() == HttpFailureKind::cancel;
+}
+
+// The error's code: the refusal's own, else its text less a leading "Exception: ".
+QString codiceErrore(const std::exception& error) {
+  if (const auto* refusal = dynamic_cast<const CanvasApiException*>(&error)) return refusal->error();
+  QString text = QString::fromUtf8(error.what());
+  if (text.startsWith(QStringLiteral("Exception: "))) text = text.mid(11);
+  return text;
+}
+
+void selezionaPrima(DesignScreenState& s) {
+  DesignScreenLayout(s)._snack(testoAnalisi("design.select_image_first"));
+}
+
+// The selection's image is the analysed one.
+bool selezionataEAnalizzata(DesignScreenState& s, const ImageElementPtr& analysed) {
+  const ImageElementPtr selected = DesignScreenSelezioneAlTocco(s)._immagineDellaSelezione();
+  return selected && analysed && selected->id == analysed->id;
+}
+
+// The analysed image; the analysis closes once it is gone.
+ImageElementPtr immagineOppureChiudi(const DesignScreenAnalizzaForme& shapes,
+                                     AnalizzaFormeNotifier& notifier) {
+  ImageElementPtr image = shapes._immagineAnalizzata();
+  if (!image) notifier.chiudi();
+  return image;
+}
+
+}  // namespace
+
+void DesignScreenAnalizzaForme::_apriAnalizzaForme() {
+  const ImageElementPtr image = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
+  if (!image) {
+    selezionaPrima(s_);
+    return;
+  }
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  // The analysis and the AI edit never show together.
+  container->notifier(modificaProvider)->chiudi();
+  container->notifier(analizzaFormeProvider)->apri(image->id);
+}
+
+ImageElementPtr DesignScreenAnalizzaForme::_immagineAnalizzata() const {
+  const AnalizzaFormeNotifier* notifier = notifierDi(s_);
+  if (!notifier || !notifier->state().idImmagine) return nullptr;
+  return DesignScreenImageHelpers(s_)._findImageById(*notifier->state().idImmagine);
+}
+
+QCoro::Task<> DesignScreenAnalizzaForme::_analizzaForme() {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  AnalizzaFormeNotifier* notifier = notifierDi(s);
+  if (!notifier) co_return;
+  // The notifier lives as long as the provider container, which outlives the editor.
+  const auto keep = notifier->shared_from_this();
+  const ImageElementPtr image = immagineOppureChiudi(*this, *notifier);
+  if (!image) co_return;
+  if (!notifier->avvia(FaseAnalizzaForme::analisi)) co_return;
+  auto pngTask = DesignScreenAiTools(s)._pngDellImmagineSulFoglio(image);
+  const std::optional<QByteArray> png = co_await std::move(pngTask);
+  if (!alive.isAlive()) co_return;
+  if (!png) {
+    notifier->fallita(QStringLiteral("image_unavailable"));
+    co_return;
+  }
+  try {
+    ProviderContainer* container = s._container();
+    AnalizzaFormeService service(container && !container->isDisposed() ? container->read(canvasApiProvider)
+                                                                       : nullptr);
+    EsitoAnalisiForme esito = co_await service.analizza(*png);
+    if (!alive.isAlive()) co_return;
+    notifier->analisiFatta(std::move(esito));
+  } catch (const std::exception& error) {
+    if (!alive.isAlive()) co_return;
+    if (annullataDalClient(error)) {
+      notifier->annullata();
+    } else {
+      notifier->fallita(codiceErrore(error));
+      DesignScreenLayout(s)._snackApiError(error);
+    }
+  }
+}
+
+QCoro::Task<> DesignScreenAnalizzaForme::_disegnaAnalisiAi() {
+  DesignScreenState& s = s_;
+  const AliveToken alive = s._aliveToken();
+  AnalizzaFormeNotifier* notifier = notifierDi(s);
+  if (!notifier) co_return;
+  const auto keep = notifier->shared_from_this();
+  const ImageElementPtr image = immagineOppureChiudi(*this, *notifier);
+  if (!image) co_return;
+  if (!selezionataEAnalizzata(s, image)) {
+    selezionaPrima(s);
+    co_return;
+  }
+  if (!notifier->avvia(FaseAnalizzaForme::linee)) co_return;
+  auto capture = DesignScreenSettingsAiCapture(s)._selectionReferenceBase64(true);
+  const std::optional<QString> reference = co_await std::move(capture);
+  if (!alive.isAlive()) co_return;
+  if (!reference) {
+    notifier->fallita(QStringLiteral("image_unavailable"));
+    co_return;
+  }
+  const QString label = testoAnalisi("design.analizza_forme_disegno_livello");
+  const DesignScreenAiTools tools(s);
+  const ImageGenTier tier = tools._currentImageTier();
+  Json payload = Json::object();
+  payload["mode"] = "analyze_draw";
+  payload["reference_image_base64"] = reference->toStdString();
+  payload["prompt"] = promptAnalisiDisegnata(notifier->state().esito).toStdString();
+  const Json fields = tools._imageGenFieldsForTier(tier);
+  for (const auto& [key, value] : fields.items()) payload[key] = value;
+  auto erroreVisto = std::make_shared<bool>(false);
+  DesignScreenState* state = &s;
+  AiImageJobSubmit submit;
+  submit.tier = tier;
+  submit.tag = QStringLiteral("personal:analizza");
+  submit.onDone = [state, alive, label](const QString& url) {
+    if (alive.isAlive()) [[maybe_unused]]
+      QCoro::Task<> placing = DesignScreenAiTools(*state)._risultatoNellaStrisciaEInUnLivello(
+          url, label, QStringLiteral("analisi"));
+  };
+  submit.onErrore = [alive, erroreVisto, notifier, keep](const AiJobErrore& errore) {
+    *erroreVisto = true;
+    if (!alive.isAlive()) return;
+    bool cancelled = false;
+    if (errore.eccezione) {
+      try {
+        std::rethrow_exception(errore.eccezione);
+      } catch (const std::exception& error) {
+        cancelled = annullataDalClient(error);
+      } catch (...) {
+      }
+    }
+    if (cancelled) {
+      notifier->annullata();
+    } else {
+      notifier->fallita(errore.codice);
+    }
+  };
+  auto job = DesignScreenAiJobs(s)._submitImageJob(label, std::move(payload), std::move(submit));
+  co_await std::move(job);
+  if (alive.isAlive() && !*erroreVisto) notifier->disegnoPartito();
+}
+
+void DesignScreenAnalizzaForme::_modificaAiDaAnalisi() {
+  AnalizzaFormeNotifier* notifier = notifierDi(s_);
+  if (!notifier || !notifier->state().esito) return;
+  const ImageElementPtr image = _immagineAnalizzata();
+  if (!image) return;
+  if (!selezionataEAnalizzata(s_, image)) {
+    selezionaPrima(s_);
+    return;
+  }
+  notifier->chiudi();
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return;
+  const auto bridge = container->read(designScreenBridgeProvider);
+  if (bridge && bridge->openAiEditPanel) bridge->openAiEditPanel();
+}
+
+QWidget* DesignScreenAnalizzaForme::_buildAnalizzaFormeChromePanel(QWidget* parent) {
+  ProviderContainer* container = s_._container();
+  if (!container || container->isDisposed()) return nullptr;
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  AnalizzaFormePanelInputs inputs;
+  inputs.onAnalizza = [state, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      QCoro::Task<> run = DesignScreenAnalizzaForme(*state)._analizzaForme();
+  };
+  inputs.onDisegnoAi = [state, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      QCoro::Task<> run = DesignScreenAnalizzaForme(*state)._disegnaAnalisiAi();
+  };
+  inputs.onModificaAi = [state, alive] {
+    if (alive.isAlive()) DesignScreenAnalizzaForme(*state)._modificaAiDaAnalisi();
+  };
+  return new AnalizzaFormePanel(*container, std::move(inputs), parent);
+}
+
+void DesignScreenAnalizzaForme::_registerAnalizzaForme(DesignScreenBridge& bridge) {
+  DesignScreenState* state = &s_;
+  const AliveToken alive = s_._aliveToken();
+  bridge.apriAnalizzaForme = [state, alive] {
+    if (alive.isAlive()) DesignScreenAnalizzaForme(*state)._apriAnalizzaForme();
+  };
+  bridge.buildAnalizzaFormeChromePanel = [state, alive](QWidget* parent) -> QWidget* {
+    return alive.isAlive() ? DesignScreenAnalizzaForme(*state)._buildAnalizzaFormeChromePanel(parent)
+                           : nullptr;
+  };
+}
+
+}  // namespace orv::ui
