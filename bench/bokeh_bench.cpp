@@ -11,9 +11,22 @@
 //                   installed; target: at most 1.5 times). "largest_difference_from_cv" is
 //                   the largest gap between our wide background blur and OpenCV's.
 //
-// Each iteration checks that every blur spread its mask or channel.
+//   BM_GalleryRebuild40: the camera gallery sheet rebuilt for a list of 40 camera photos
+//                   (2000 x 1500 JPEGs), its thumbnails decoded small once per photo with
+//                   QImageReader::setScaledSize, beside decoding the 40 photos whole and
+//                   scaling them down as a rebuild without that cache would (target: a
+//                   rebuild under 16 ms). "first_build_us" is the build that decodes them.
+//
+// Each iteration checks that every blur spread its mask or channel, and that the sheet
+// shows a cell for every photo.
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -22,8 +35,14 @@
 #include <vector>
 
 #include "bench/bench_work_check.h"
+#include "bench/qt_bench_main.h"
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh_compositor.h"
+#include "orv_canvas_ui/src/features/design/workspace/fotocamera/stencil_photo_ai_gallery_sheet.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "platform/src/haptics.h"
+#include "platform/src/timer_service.h"
 
 #ifdef ORV_HAVE_OPENCV
 #include <opencv2/core.hpp>
@@ -188,4 +207,72 @@ void BM_TenBoxBlurs(benchmark::State& state) {
 }
 BENCHMARK(BM_TenBoxBlurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+QByteArray cameraPhoto(int number) {
+  QImage image(2000, 1500, QImage::Format_RGB32);
+  image.fill(QColor(40, 48, 64));
+  QPainter painter(&image);
+  painter.setBrush(QColor(222, 170, 138));
+  painter.drawRoundedRect(QRectF(200, 500, 1600, 480), 240, 240);
+  painter.drawText(QRectF(0, 1200, 2000, 100), Qt::AlignCenter, QString::number(number));
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 90);
+  return bytes;
+}
+
+void BM_GalleryRebuild40(benchmark::State& state) {
+  using namespace orv::ui;
+  constexpr int kItems = 40;
+  std::vector<StencilPhotoAiItem> items;
+  for (int i = 0; i < kItems; ++i) {
+    StencilPhotoAiItem item;
+    item.id = QStringLiteral("photo_%1").arg(i);
+    item.kind = StencilPhotoAiKind::finalPhoto;
+    item.originalBytes = cameraPhoto(i);
+    items.push_back(std::move(item));
+  }
+  orv::ManualTimerService timers;
+  orv::NoHaptics haptics;
+  orv::ProviderContainer container(
+      {canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{}),
+       stencilPhotoAiServicesProvider.overrideWithValue(StencilPhotoAiServices{})});
+  const auto gallery = container.notifier(stencilPhotoAiGalleryProvider);
+  StencilPhotoAiGallerySheet sheet(container, timers, haptics);
+  sheet.resize(440, 800);
+  const auto cells = [&] {
+    int n = 0;
+    for (QToolButton* cell : sheet.findChildren<QToolButton*>())
+      n += cell->objectName().startsWith(QStringLiteral("fotocamera-galleria-cella-")) &&
+           !cell->icon().isNull();
+    return n;
+  };
+  const double first = secondsOf([&] { gallery->setState(items); });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  orv::bench::SideBySide sides;
+  for (auto _ : state) {
+    const double ours = secondsOf([&] { gallery->setState(items); });
+    if (!orv::bench::didWork(state, cells() >= kItems, "the sheet shows fewer cells than photos")) break;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int decoded = 0;
+    const double whole = secondsOf([&] {
+      for (const StencilPhotoAiItem& item : items) {
+        QImage image;
+        image.loadFromData(item.originalBytes);
+        decoded += !image.scaled(96, 96, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).isNull();
+      }
+    });
+    if (!orv::bench::didWork(state, decoded == kItems, "a photo did not decode")) break;
+    sides.add(state, ours, whole);
+  }
+  sides.report(state, "rebuild", "whole_decodes");
+  state.counters["first_build_us"] = first * 1e6;
+}
+BENCHMARK(BM_GalleryRebuild40)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return runBenchmarksIn<QApplication>(argc, argv);
+}

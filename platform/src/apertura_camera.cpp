@@ -1,5 +1,6 @@
 #include "platform/src/apertura_camera.h"
 
+#include <QBuffer>
 #include <QCamera>
 #include <QCameraDevice>
 #include <QDateTime>
@@ -8,8 +9,10 @@
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QMediaRecorder>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -218,6 +221,49 @@ std::shared_ptr<CameraHandle> AperturaCameraPlugin::crea(const CameraDescription
 QCoro::Task<Json> AperturaCameraPlugin::invocaVisione(QString method, Json) {
   throw std::runtime_error("orv_stencil_vision." + method.toStdString() + ": not implemented");
   co_return Json();
+}
+
+QCoro::Task<std::vector<QByteArray>> AperturaCameraPlugin::estraiFotogrammi(QString path, int count) {
+  std::vector<QByteArray> frames;
+  if (count <= 0 || !QFile::exists(path)) co_return frames;
+  QMediaPlayer player;
+  QVideoSink sink;
+  player.setVideoSink(&sink);
+  auto esito = std::make_shared<Esito>();
+  QObject guard;
+  std::vector<QImage> images;
+  qint64 next = 0;
+  QObject::connect(&sink, &QVideoSink::videoFrameChanged, &guard, [&, esito](const QVideoFrame& frame) {
+    const qint64 duration = player.duration();
+    const qint64 at = player.position();
+    if (duration <= 0 || at < next || int(images.size()) >= count) return;
+    images.push_back(frame.toImage());
+    next = duration * qint64(images.size()) / count;
+    if (int(images.size()) >= count) esito->chiudi({});
+  });
+  QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &guard,
+                   [esito](QMediaPlayer::MediaStatus status) {
+                     if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+                       esito->chiudi({});
+                   });
+  QObject::connect(&player, &QMediaPlayer::errorOccurred, &guard,
+                   [esito](QMediaPlayer::Error, const QString& text) { esito->chiudi(text); });
+  // A clip that never plays ends the wait after a minute.
+  QTimer::singleShot(60'000, &guard, [esito] { esito->chiudi(QStringLiteral("timeout")); });
+  player.setSource(QUrl::fromLocalFile(path));
+  player.setPlaybackRate(8);
+  player.play();
+  AttendiEsito waiting{esito};
+  co_await waiting;
+  player.stop();
+  for (const QImage& image : images) {
+    if (image.isNull()) continue;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.save(&buffer, "JPEG", 90)) frames.push_back(bytes);
+  }
+  co_return frames;
 }
 
 QCoro::Task<StatoPermessoCamera> AperturaCameraPlugin::statoPermesso() {

@@ -93,6 +93,9 @@ class AperturaCamera {
   virtual QCoro::Task<std::vector<CameraDescription>> elenca() = 0;
   // A call on the native vision channel "orv_stencil_vision"; throws when nothing answers.
   virtual QCoro::Task<Json> invocaVisione(QString method, Json arguments) = 0;
+  // Up to `count` frames of a clip spread over its length, as JPEG, the first usable as
+  // its thumbnail; none when the clip cannot be played.
+  virtual QCoro::Task<std::vector<QByteArray>> estraiFotogrammi(QString path, int count) = 0;
 };
 
 // The product's opener over Qt Multimedia. No native vision channel exists on this
@@ -104,6 +107,8 @@ class AperturaCameraPlugin final : public AperturaCamera {
   QCoro::Task<> liberaSessioneNativa() override;
   QCoro::Task<std::vector<CameraDescription>> elenca() override;
   QCoro::Task<Json> invocaVisione(QString method, Json arguments) override;
+  // The clip played silently at eight times its speed through a video sink.
+  QCoro::Task<std::vector<QByteArray>> estraiFotogrammi(QString path, int count) override;
 };
 
 // "StatoPermessoCamera." and the state's name.

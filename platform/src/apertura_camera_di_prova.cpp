@@ -236,6 +236,14 @@ QCoro::Task<Json> AperturaCameraDiProva::invocaVisione(QString method, Json) {
   co_return Json();
 }
 
+QCoro::Task<std::vector<QByteArray>> AperturaCameraDiProva::estraiFotogrammi(QString path, int count) {
+  std::vector<QByteArray> frames;
+  if (copione_->clipSenzaFotogrammi || path.isEmpty()) co_return frames;
+  for (int i = 0; i < count; ++i)
+    frames.push_back(scriptedCameraJpeg(QSize(640, 480), 0, 100 + i, CameraLensFacing::back));
+  co_return frames;
+}
+
 QCoro::Task<StatoPermessoCamera> AperturaCameraDiProva::statoPermesso() {
   co_return statoPermessoDaRisposta(co_await invocaVisione(QStringLiteral("cameraAuthorizationStatus"), {}));
 }

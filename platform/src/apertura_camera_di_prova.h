@@ -43,6 +43,8 @@ struct CopioneCamera {
   // Where clips are written; the temporary folder when empty.
   QString cartellaClip{};
   bool clipSenzaPercorso = false;
+  // Clips whose frames cannot be read.
+  bool clipSenzaFotogrammi = false;
 
   // A back and a front camera that open in a third of a second.
   static CopioneCamera sviluppo();
@@ -77,6 +79,8 @@ class AperturaCameraDiProva final : public AperturaCamera {
   QCoro::Task<> liberaSessioneNativa() override;
   QCoro::Task<std::vector<CameraDescription>> elenca() override;
   QCoro::Task<Json> invocaVisione(QString method, Json arguments) override;
+  // Drawn frames of the arm, as many as asked, unless the script says clips have none.
+  QCoro::Task<std::vector<QByteArray>> estraiFotogrammi(QString path, int count) override;
 
   CopioneCamera& copione() { return *copione_; }
   const ConteggiCamera& conteggi() const { return *conteggi_; }

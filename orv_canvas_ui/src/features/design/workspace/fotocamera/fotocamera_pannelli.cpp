@@ -259,14 +259,26 @@ FotocameraScannerScelta::FotocameraScannerScelta(bool, std::function<void(ModoSc
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("fotocamera-scan-") + QLatin1String(tile.name));
     button->setAccessibleName(tPannelli(tile.title));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setText(QString::fromUtf8(tile.glyph) + QStringLiteral("\n") + tPannelli(tile.title) +
-                    QStringLiteral("\n") + tPannelli(tile.explain));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setMinimumHeight(118);
     button->setStyleSheet(
         QStringLiteral("QToolButton { background: #EFF6FF; border: 1px solid %1; border-radius: "
-                       "12px; padding: 8px; color: #1E3A8A; }")
+                       "12px; }")
             .arg(kFotocameraBlu.name()));
+    // The explanation wraps inside the tile: labels over the button, letting taps through.
+    auto* inside = new QVBoxLayout(button);
+    inside->setContentsMargins(8, 8, 8, 8);
+    const QString texts[3] = {QString::fromUtf8(tile.glyph), tPannelli(tile.title), tPannelli(tile.explain)};
+    for (int i = 0; i < 3; ++i) {
+      auto* label = new QLabel(texts[i], button);
+      label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      label->setWordWrap(true);
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
+      label->setStyleSheet(i == 1
+                               ? QStringLiteral("color: #1E3A8A; font-weight: bold; background: transparent;")
+                               : QStringLiteral("color: #1E3A8A; font-size: 11px; background: transparent;"));
+      inside->addWidget(label);
+    }
     const ModoScansione mode = tile.mode;
     connect(button, &QToolButton::clicked, this, [onChoice, mode, &haptics] {
       haptics.impact(HapticImpact::light);

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -638,9 +639,13 @@ void StencilPhotoCameraOverlay::_openGallery() {
   Haptics* haptics = &services_.haptics;
   MostraPopupSpostabileOpzioni options;
   options.altezzaMassima = int(window()->height() * 0.8);
+  // The popup floats in the window, outside the notice host above this camera.
+  const QPointer<QWidget> camera(this);
   mostraPopupSpostabile(
       this,
-      [container, timers, haptics] { return new StencilPhotoAiGallerySheet(*container, *timers, *haptics); },
+      [container, timers, haptics, camera] {
+        return new StencilPhotoAiGallerySheet(*container, *timers, *haptics, nullptr, camera.data());
+      },
       kPopupGalleria, QIcon(), tOverlay(QStringLiteral("design.stencil_photo_gallery_title")), 440, options);
 }
 
@@ -782,12 +787,17 @@ void StencilPhotoCameraOverlay::_finishScanPhotos() {
   if (photos.empty()) return;
   _scanning = false;
   _scanShots.clear();
+  _handOnScan(photos);
+}
+
+void StencilPhotoCameraOverlay::_handOnScan(const std::vector<QByteArray>& photos) {
   ProviderContainer& container = services_.container;
   container.notifier(stencilPhotoAiGalleryProvider)->addScanShots(photos);
   QList<QByteArray> list(photos.begin(), photos.end());
   [[maybe_unused]] QCoro::Task<> mesh = container.notifier(aiMeshJobProvider)->runScan(std::move(list));
   services_.haptics.impact(HapticImpact::medium);
   _snack(QStringLiteral("design.ai_mesh_background"));
+  // Closing the camera destroys this overlay: nothing of it is touched afterwards.
   const std::function<void()> close = onClose_;
   if (close) close();
 }
@@ -797,10 +807,21 @@ QCoro::Task<> StencilPhotoCameraOverlay::_recordScanVideo() {
   if (_recording) {
     const std::optional<QString> path = co_await _stopRecording();
     if (!alive.isAlive()) co_return;
-    // No frame extractor exists on this platform: a scan video gives no pictures.
-    if (path) _snack(QStringLiteral("design.scan_video_frames_empty"));
+    if (!path) {
+      _busy = false;
+      _refresh();
+      co_return;
+    }
+    const std::shared_ptr<AperturaCamera> apertura = services_.container.read(aperturaCameraProvider);
+    const std::vector<QByteArray> frames = co_await apertura->estraiFotogrammi(*path, 4);
+    if (!alive.isAlive()) co_return;
     _busy = false;
     _refresh();
+    if (frames.empty()) {
+      _snack(QStringLiteral("design.scan_video_frames_empty"));
+      co_return;
+    }
+    _handOnScan(frames);
     co_return;
   }
   _busy = true;
@@ -870,10 +891,20 @@ QCoro::Task<std::optional<QString>> StencilPhotoCameraOverlay::_stopRecording() 
   }
 }
 
-QCoro::Task<> StencilPhotoCameraOverlay::_attachVideoThumb(QString, QString path) {
-  // This platform extracts no frame from a clip: it keeps no thumbnail.
-  Logger::instance().print(QStringLiteral("camera_video_thumb_empty path=") + path);
-  co_return;
+QCoro::Task<> StencilPhotoCameraOverlay::_attachVideoThumb(QString id, QString path) {
+  const AliveToken alive = alive_.token();
+  const std::shared_ptr<AperturaCamera> apertura = services_.container.read(aperturaCameraProvider);
+  try {
+    const std::vector<QByteArray> frames = co_await apertura->estraiFotogrammi(path, 1);
+    if (frames.empty()) {
+      Logger::instance().print(QStringLiteral("camera_video_thumb_empty path=") + path);
+      co_return;
+    }
+    if (alive.isAlive())
+      services_.container.notifier(stencilPhotoAiGalleryProvider)->setVideoThumb(id, frames.front());
+  } catch (const std::exception& error) {
+    Logger::instance().print(QStringLiteral("camera_video_thumb_failed: ") + QString::fromUtf8(error.what()));
+  }
 }
 
 void StencilPhotoCameraOverlay::_snack(const QString& key) {

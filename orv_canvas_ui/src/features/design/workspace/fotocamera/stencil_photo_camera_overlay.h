@@ -64,6 +64,8 @@ class StencilPhotoCameraOverlay final : public QWidget {
   QCoro::Task<> _startScanFlow();
   QCoro::Task<> _captureScanPhoto();
   void _finishScanPhotos();
+  // A scan's photos to the gallery and the mesh job; the camera closes.
+  void _handOnScan(const std::vector<QByteArray>& photos);
   QCoro::Task<> _recordScanVideo();
   QCoro::Task<> _toggleFinalVideo();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -50,7 +51,9 @@ struct Camera {
   // Scan sets go to a real mesh job on the stand-in.
   standin::BackendStandin backend{standin::StandinOptions{false, 0, {}}};
   std::unique_ptr<ProviderContainer> container;
-  PortaAvvisi host;
+  // As in the studio, the notice host sits inside the window the popups float in.
+  QWidget top;
+  PortaAvvisi& host = *new PortaAvvisi(&top);
   StencilPhotoCameraOverlay* overlay = nullptr;
   int closed = 0;
   std::vector<std::optional<ModoScansione>> methods;
@@ -81,8 +84,9 @@ struct Camera {
       co_return next;
     };
     host.setChild(overlay);
+    top.resize(800, 700);
     host.resize(800, 700);
-    host.show();
+    top.show();
     timers.flush();
   }
   ~Camera() {
@@ -122,6 +126,19 @@ TEST(StencilPhotoCameraOverlay, ThePreferredModeIsReadOnceAndTheBootAnswersBefor
   Camera photo(Camera::quick(), QStringLiteral("photo"));
   EXPECT_EQ(photo.overlay->mode(), StencilArToolMode::guides);
   EXPECT_FALSE(photo.container->read(preferredStencilCameraModeProvider));
+
+  // A pending permission prompt widens the watchdog; the camera's own budgets answer first.
+  CopioneCamera prompt = Camera::quick();
+  prompt.visioneRisponde = true;
+  prompt.permesso = StatoPermessoCamera::daChiedere;
+  prompt.inizi = {CopioneCamera::Inizio{std::nullopt, {}}};
+  Camera slow(prompt);
+  EXPECT_EQ(slow.overlay->watchdogBudget(), 82 * kS);
+  slow.timers.advance(60 * kS);
+  EXPECT_EQ(slow.overlay->error(), S::current()->t(QStringLiteral("design.camera_busy"))) << "retrying";
+  slow.timers.advance(8 * kS);
+  EXPECT_EQ(slow.overlay->error(), S::current()->t(QStringLiteral("design.camera_timeout")));
+  EXPECT_FALSE(slow.overlay->booting());
 
   CopioneCamera hanging = Camera::quick();
   hanging.elencoMicros.reset();
@@ -190,6 +207,30 @@ TEST(StencilPhotoCameraOverlay, TheSocialShotOpensTheSocialPhotoSectionWithThePh
   EXPECT_TRUE(camera.gallery()->state().empty()) << "a social shot is not a gallery item";
 }
 
+TEST(StencilPhotoCameraOverlay, TheGallerysNoticesShowOverTheCamera) {
+  Camera camera;
+  camera.boot();
+  StencilPhotoAiItem guides;
+  guides.id = QStringLiteral("photo_1");
+  guides.kind = StencilPhotoAiKind::guides;
+  guides.originalBytes = scriptedCameraJpeg(QSize(40, 30), 0, 1, CameraLensFacing::back);
+  camera.gallery()->restorePersisted({guides});
+  camera.overlay->_openGallery();
+  settle();
+  auto* cell = camera.host.window()->findChild<QToolButton*>(QStringLiteral("fotocamera-galleria-guida-0"));
+  ASSERT_TRUE(cell) << "the gallery opens in its popup";
+  cell->click();
+  settle();
+  auto* save = camera.host.window()->findChild<QPushButton*>(QStringLiteral("fotocamera-azione-salva"));
+  ASSERT_TRUE(save);
+  save->click();
+  settle();
+  auto* pill = camera.host.findChild<PillolaAvviso*>();
+  ASSERT_TRUE(pill) << "the popup floats outside the notice host: its notice still shows";
+  EXPECT_EQ(pill->messaggio(), S::current()->t(QStringLiteral("design.fotocamera_nessun_progetto")));
+  camera.overlay->_openGallery();
+}
+
 TEST(StencilPhotoCameraOverlay, GuidesAndTattooLiveShotsAndTheBadge) {
   Camera camera;
   camera.boot();
@@ -229,6 +270,29 @@ TEST(StencilPhotoCameraOverlay, TheFourthScanPhotoHandsTheSetOnAndLeavingTheScan
   EXPECT_FALSE(camera.overlay->scanning());
   EXPECT_EQ(camera.container->read(aiMeshJobProvider).status, AiMeshJobStatus::running) << "runScan started";
 
+  // A scan video's frames make the set; a clip without frames keeps nothing.
+  Camera video;
+  video.boot();
+  video.methods = {ModoScansione::video};
+  video.overlay->_selectMode(StencilArToolMode::scan3d);
+  settle();
+  ASSERT_TRUE(video.overlay->recording());
+  orv::testing::waitTask(video.overlay->_recordScanVideo());
+  EXPECT_EQ(video.closed, 1);
+  ASSERT_EQ(video.gallery()->state().size(), 1u);
+  EXPECT_EQ(video.gallery()->state().front().shots.size(), 4u);
+  CopioneCamera blind = Camera::quick();
+  blind.clipSenzaFotogrammi = true;
+  Camera noFrames(blind);
+  noFrames.boot();
+  noFrames.methods = {ModoScansione::video};
+  noFrames.overlay->_selectMode(StencilArToolMode::scan3d);
+  settle();
+  orv::testing::waitTask(noFrames.overlay->_recordScanVideo());
+  EXPECT_EQ(noFrames.closed, 0);
+  EXPECT_TRUE(noFrames.gallery()->state().empty());
+  EXPECT_FALSE(noFrames.overlay->busy());
+
   // A closed method choice starts nothing.
   Camera other;
   other.boot();
@@ -255,6 +319,8 @@ TEST(StencilPhotoCameraOverlay, AClipStoppedWithoutAPathAddsNothingAndClearsBusy
   orv::testing::waitTask(clip.overlay->_toggleFinalVideo());
   ASSERT_EQ(clip.gallery()->state().size(), 1u);
   EXPECT_EQ(clip.gallery()->state().front().kind, StencilPhotoAiKind::videoClip);
+  settle();
+  EXPECT_TRUE(clip.gallery()->state().front().thumbBytes) << "the clip's first frame is its thumbnail";
   clip.gallery()->removeItem(clip.gallery()->state().front().id);
 }
 
