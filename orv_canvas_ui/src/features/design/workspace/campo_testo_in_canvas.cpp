@@ -11,7 +11,10 @@ namespace orv::ui {
 CampoTestoInCanvas::CampoTestoInCanvas(QWidget* parent) : QTextEdit(parent) {
   // Qt's own caret stays out of the picture; this field draws the one that shows.
   setCursorWidth(0);
-  connect(this, &QTextEdit::cursorPositionChanged, this, [this] { riaccendi(); });
+  connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+    riacceso_ = true;
+    riaccendi();
+  });
 }
 
 void CampoTestoInCanvas::setColoreCursore(QColor colore) {
@@ -66,8 +69,10 @@ void CampoTestoInCanvas::focusOutEvent(QFocusEvent* event) {
 }
 
 void CampoTestoInCanvas::keyPressEvent(QKeyEvent* event) {
+  riacceso_ = false;
   QTextEdit::keyPressEvent(event);
-  riaccendi();
+  // A key that moved the caret lit it already.
+  if (!riacceso_) riaccendi();
 }
 
 void CampoTestoInCanvas::timerEvent(QTimerEvent* event) {

@@ -38,6 +38,8 @@ class CampoTestoInCanvas : public QTextEdit {
   QColor colore_;
   QBasicTimer lampeggio_;
   bool acceso_ = false;
+  // Set when the caret moves, so a key that moved it does not light it twice.
+  bool riacceso_ = false;
   QRectF ultimoDisegnato_;
 };
 
