@@ -1,13 +1,16 @@
 // The Drive sync engine's cost against the local stand-in of Drive: a pass uploading a
 // 200-blob, 50 MB draft beside the same uploads sent by a bare cpp-httplib loop (same
 // multipart bodies, same files read from disk); the requests of the re-pass of the
-// unchanged draft; and the peak memory a 100 MB upload adds.
+// unchanged draft; and the peak memory a 100 MB upload adds (the stand-in in its own
+// process then, so only the engine's memory counts).
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -18,9 +21,11 @@
 #include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
 #include "orv_canvas_ui/src/storage/cloud/drive_client.h"
+#include "orv_canvas_ui/src/storage/cloud/drive_oauth.h"
 #include "orv_canvas_ui/src/storage/cloud/drive_sync_engine.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "platform/src/json.h"
 #include "platform/src/path_text.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/wait_task.h"
@@ -150,23 +155,68 @@ std::int64_t kilobytes(const char* field) {
   return -1;
 }
 
+// The stand-in of Drive in a process of its own, so the figure is the engine's memory
+// alone; a token comes through its sign-in as the studio's would.
+struct DriveInItsOwnProcess {
+  DriveInItsOwnProcess() {
+    server.start(QStringLiteral(ORV_DRIVE_FAKE_SERVER), {});
+    if (!server.waitForStarted() || !server.waitForReadyRead(10'000)) return;
+    base = server.readLine().trimmed().toStdString();
+    const orv::ui::DrivePkce pkce = orv::ui::DrivePkce::genera();
+    httplib::Client client(base);
+    const std::string redirect = "http://127.0.0.1:1/";
+    const httplib::Result auth = client.Get(("/o/oauth2/v2/auth?client_id=bench&response_type=code&state=s"
+                                             "&code_challenge_method=S256&code_challenge=" +
+                                             pkce.codiceSfida.toStdString() +
+                                             "&redirect_uri=" + httplib::detail::encode_query_param(redirect))
+                                                .c_str());
+    if (!auth || !auth->has_header("Location")) return;
+    const QUrlQuery back(QUrl(QString::fromStdString(auth->get_header_value("Location"))));
+    const httplib::Params form = {{"client_id", "bench"},
+                                  {"code", back.queryItemValue("code", QUrl::FullyDecoded).toStdString()},
+                                  {"code_verifier", pkce.verificatore.toStdString()},
+                                  {"grant_type", "authorization_code"},
+                                  {"redirect_uri", redirect}};
+    const httplib::Result reply = client.Post("/token", form);
+    if (!reply || reply->status != 200) return;
+    const std::optional<orv::Json> json = orv::parseJson(reply->body);
+    if (json && json->contains("access_token"))
+      token = QString::fromStdString((*json)["access_token"].get<std::string>());
+  }
+  ~DriveInItsOwnProcess() {
+    server.terminate();
+    server.waitForFinished();
+  }
+  QProcess server;
+  std::string base;
+  QString token;
+};
+
 void BM_DrivePeakMemoryOf100MbUpload(benchmark::State& state) {
   Library library(1, 100u * 1024 * 1024);
   double peakMb = 0;
   for (auto _ : state) {
-    drivefake::FakeDrive drive;
-    std::shared_ptr<DriveSyncEngine> engine = engineOn(drive);
+    DriveInItsOwnProcess drive;
+    if (!orv::bench::didWork(state, !drive.token.isEmpty(), "no token from the stand-in")) break;
+    orv::ui::DriveHosts hosts;
+    hosts.api = QString::fromStdString(drive.base);
+    const QString token = drive.token;
+    auto client = std::make_shared<orv::ui::DriveClient>(
+        [token]() -> QCoro::Task<std::optional<QString>> { co_return std::optional<QString>(token); }, hosts);
+    auto engine = std::make_shared<DriveSyncEngine>(
+        client,
+        []() -> QCoro::Task<orv::ui::DriveEsitoRinnovo> {
+          co_return orv::ui::DriveEsitoRinnovo::riautorizzare;
+        },
+        std::make_shared<orv::ui::DriveAvviso>(std::nullopt), std::make_shared<orv::MemoryPreferences>());
     DriveSyncEngine::outbox().rimuovi("draft", "d1");
     waitTask(engine->segnalaSalvataggio(library.folder));
     std::ofstream("/proc/self/clear_refs") << "5";
     const std::int64_t before = kilobytes("VmRSS:");
     const orv::ui::DriveSyncReport report = waitTask(engine->flush());
     peakMb = double(kilobytes("VmHWM:") - before) / 1024.0;
-    if (!orv::bench::didWork(state, report.caricati == 1 && drive.byteTotali() >= 100u * 1024 * 1024,
-                             "no upload"))
-      break;
+    if (!orv::bench::didWork(state, report.caricati == 1, "no upload")) break;
   }
-  // The fake holds the uploaded copy in the same process: about 100 MB of the figure.
   state.counters["peak_above_start_MB"] = peakMb;
 }
 BENCHMARK(BM_DrivePeakMemoryOf100MbUpload)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -159,6 +159,8 @@ FakeDrive::FakeDrive() {
   routes();
   server_.set_keep_alive_max_count(100);
   server_.set_keep_alive_timeout(1);
+  // Small replies go out at once, as from a real server, not after a delayed acknowledgement.
+  server_.set_tcp_nodelay(true);
   server_.set_read_timeout(30, 0);
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });

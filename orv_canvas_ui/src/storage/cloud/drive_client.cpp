@@ -146,6 +146,8 @@ QCoro::Task<DriveRisposta> DriveClient::_manda(DriveRichiesta request, QString t
   http.headers.emplace_back("Authorization", "Bearer " + token.toUtf8());
   if (request.media) {
     http.body = corpoMultipart(request.metadata.value_or(Json::object()), *request.media);
+    // The body holds the bytes now: one copy of a large file in memory, not two.
+    request.media.reset();
     http.headers.emplace_back("Content-Type", QByteArray("multipart/related; boundary=") + kBoundary);
   } else if (request.metadata) {
     http.body = QByteArray::fromStdString(dumpJson(*request.metadata));
