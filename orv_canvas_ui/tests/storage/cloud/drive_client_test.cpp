@@ -160,6 +160,7 @@ TEST_F(DriveClientTest, WithoutATokenNothingIsSentAndARevokedOneIsUnauthorised) 
 
 TEST_F(DriveClientTest, AStalledRequestEndsAsATransportFailure) {
   DriveHosts quick = hosts();
+  quick.connectTimeoutMs = 300;
   quick.idleTimeoutMs = 300;
   DriveClient c([this]() -> QCoro::Task<std::optional<QString>> { co_return std::optional<QString>(token); },
                 quick);
