@@ -163,6 +163,7 @@ class OrvCloudClient {
   static constexpr int kBatchCheckChunk = 1000;
 
   explicit OrvCloudClient(std::shared_ptr<CanvasApi> api) : api_(std::move(api)) {}
+  const std::shared_ptr<CanvasApi>& api() const { return api_; }
 
   QCoro::Task<OrvCloudIndexPage> index(qint64 since, int limit = kIndexLimit);
   QCoro::Task<OrvCloudProject> project(QString id);
