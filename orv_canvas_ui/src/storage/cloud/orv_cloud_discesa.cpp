@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
+#include "orv_canvas_ui/src/storage/cloud/replica_project_files.h"
 #include "platform/src/atomic_file_writer.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -127,7 +128,8 @@ QCoro::Task<void> OrvCloudSyncEngine::_scrivi(std::filesystem::path folder, OrvC
     for (const OrvCloudBlobRef& blob : project.blobs) {
       const QString rel = OrvCloudClient::normalizzaRel(blob.rel);
       // A drive or stream name (":") would make the path leave the folder on Windows.
-      if (!OrvCloudClient::relAccettabile(blob.rel) || inCronologia(rel) || rel.contains(':')) continue;
+      if (!OrvCloudClient::relAccettabile(blob.rel) || ReplicaProjectFiles::escluso(rel) || rel.contains(':'))
+        continue;
       const fs::path target = folder / rel.toStdU16String();
       if (_hashDiFile(target) == blob.hash) continue;
       const QByteArray bytes = co_await client_.getBlob(blob.hash);

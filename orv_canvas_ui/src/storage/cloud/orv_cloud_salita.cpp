@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
+#include "orv_canvas_ui/src/storage/cloud/replica_project_files.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "platform/src/atomic_file_writer.h"
 #include "platform/src/json.h"
@@ -271,7 +272,7 @@ QCoro::Task<std::optional<OrvCloudSyncEngine::Istantanea>> OrvCloudSyncEngine::_
       std::sort(files.begin(), files.end());
       for (const fs::path& file : files) {
         const QString name = qPath(file.filename());
-        if (!nomeEscluso(name)) add(dir + '/' + name, file);
+        if (!ReplicaProjectFiles::escluso(dir + '/' + name)) add(dir + '/' + name, file);
       }
     }
     for (const char* top : {"thumb.png", "preview.png"}) {
@@ -300,7 +301,8 @@ QCoro::Task<bool> OrvCloudSyncEngine::_completaBiforcazione(ReplicaOutbox outbox
   std::function<QCoro::Task<void>()> copy = [this, &outbox, &entry, source, target,
                                              forkId]() -> QCoro::Task<void> {
     std::error_code error;
-    if (!fs::exists(target, error)) _copiaBundle(source, target);
+    if (!fs::exists(target, error))
+      ReplicaProjectFiles::copiaCartella(source, target, CloudIndexMerge::nowMicros());
     _rigaFork(entry.kind, entry.projectId, forkId);
     co_await outbox.accoda(entry.kind, forkId);
   };

@@ -293,32 +293,6 @@ const QStringList& OrvCloudSyncEngine::cartelleReplicate() {
   return folders;
 }
 
-bool OrvCloudSyncEngine::nomeEscluso(const QString& name) {
-  return name.startsWith('.') || name.contains(QLatin1String(".tmp-"));
-}
-
-bool OrvCloudSyncEngine::inCronologia(const QString& rel) {
-  return rel == QLatin1String("history") || rel.startsWith(QLatin1String("history/"));
-}
-
-void OrvCloudSyncEngine::_copiaBundle(const std::filesystem::path& source,
-                                      const std::filesystem::path& target) {
-  std::error_code error;
-  if (!fs::exists(source, error)) return;
-  fs::path temporary = target;
-  temporary += (QStringLiteral(".tmp-") + QString::number(CloudIndexMerge::nowMicros())).toStdU16String();
-  fs::create_directories(temporary);
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
-    if (entry.is_symlink() || !entry.is_regular_file()) continue;
-    const QString rel = qPath(entry.path().lexically_relative(source)).replace('\\', '/');
-    if (nomeEscluso(qPath(entry.path().filename())) || inCronologia(rel)) continue;
-    const fs::path copy = temporary / entry.path().lexically_relative(source);
-    fs::create_directories(copy.parent_path());
-    fs::copy_file(entry.path(), copy);
-  }
-  fs::rename(temporary, target);
-}
-
 const std::array<ReplicaKind, 3>& OrvCloudSyncEngine::generi() {
   static const std::array<ReplicaKind, 3> kinds = {{
       {"portfolio", "orv_canvas_portfolio", "orv_canvas_portfolio_entries_v1", true},

@@ -163,14 +163,6 @@ class OrvCloudSyncEngine {
   // The folders of a bundle whose files a replica carries ("images", "captures", "ai",
   // "refs"; never "history").
   static const QStringList& cartelleReplicate();
-  // A file name no replica carries: beginning with "." or holding ".tmp-".
-  static bool nomeEscluso(const QString& name);
-  // A "/"-separated relative path inside the history folder ("history" or "history/…").
-  static bool inCronologia(const QString& rel);
-  // Copies the folder's files (not the excluded ones, nothing under "history") into a
-  // temporary folder beside the target, then renames it to the target; nothing when the
-  // source does not exist. A failure is thrown and leaves the temporary folder behind.
-  static void _copiaBundle(const std::filesystem::path& source, const std::filesystem::path& target);
 
   // The parts of the engine, open to its tests.
   struct Istantanea {

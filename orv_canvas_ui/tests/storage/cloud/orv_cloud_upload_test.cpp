@@ -253,11 +253,6 @@ TEST(OrvCloudRules, TheServersTitleAndInstantAreNormalised) {
   EXPECT_EQ(OrvCloudSyncEngine::titoloPerIlServer("  " + QString(600, 'x') + " "), QString(512, 'x'));
   EXPECT_EQ(OrvCloudSyncEngine::dataPerIlServer("2026-12-01T11:00:00+01:00"), "2026-12-01T10:00:00.000Z");
   EXPECT_TRUE(OrvCloudSyncEngine::dataPerIlServer("not a date").endsWith('Z'));
-  EXPECT_TRUE(OrvCloudSyncEngine::nomeEscluso(".DS_Store"));
-  EXPECT_TRUE(OrvCloudSyncEngine::nomeEscluso("a.png.tmp-9"));
-  EXPECT_FALSE(OrvCloudSyncEngine::nomeEscluso("a.png"));
-  EXPECT_TRUE(OrvCloudSyncEngine::inCronologia("history/blobs/x"));
-  EXPECT_FALSE(OrvCloudSyncEngine::inCronologia("historyx/a"));
 }
 
 }  // namespace
