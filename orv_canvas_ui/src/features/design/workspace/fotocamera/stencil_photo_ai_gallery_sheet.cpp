@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
@@ -179,6 +180,7 @@ StencilPhotoAiGallerySheet::StencilPhotoAiGallerySheet(ProviderContainer& contai
   scroll_ = new QScrollArea(this);
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   column->addWidget(scroll_);
   watch_ = container_.watch(stencilPhotoAiGalleryProvider,
                             [this](const std::vector<StencilPhotoAiItem>&) { _rebuild(); });
@@ -347,7 +349,8 @@ QWidget* StencilPhotoAiGallerySheet::_griglia() {
     layout->setSpacing(2);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const int width = std::max(200, this->width() - 24);
+    // The room beside the vertical scroll bar, which a long gallery shows.
+    const int width = std::max(200, scroll_->width() - scroll_->verticalScrollBar()->sizeHint().width() - 24);
     const int columns = _photoGridColumns(width);
     const int side = (width - (columns - 1) * 2) / columns;
     for (int n = 0; n < int(cells.size()); ++n) {
