@@ -2,8 +2,46 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace orv {
+namespace {
+
+// The pixels the zone can cover, its feathering included; the whole image for an inverted
+// zone, an empty rectangle for one that covers nothing.
+QRect portataDellaZona(const ZonaMaschera& zona, int w, int h) {
+  const QRect all(0, 0, w, h);
+  if (zona.invertita) return all;
+  const double sigma = zona.sigmaMorbidezza(w);
+  const double feather = sigma >= 0.3 ? 3 * sigma + 2 : 2;
+  QRectF reach;
+  for (const ZonaTratto& s : zona.tratti) {
+    if (s.tipo == ZonaTipo::gomma || s.punti.empty()) continue;
+    const double r = s.tipo == ZonaTipo::contorno ? 0 : std::max(s.raggio * w, 0.5);
+    for (const QPointF& p : s.punti) {
+      const QRectF dot(p.x() * w - r, p.y() * h - r, 2 * r, 2 * r);
+      reach = reach.isNull() ? dot : reach.united(dot);
+    }
+  }
+  if (reach.isNull()) return {};
+  return reach.adjusted(-feather, -feather, feather, feather).toAlignedRect().intersected(all);
+}
+
+// The zone as seen by a crop of the image: points, radii and softness measured in it, so
+// its mask is the full-size mask's pixels over that crop.
+ZonaMaschera nelRitaglio(const ZonaMaschera& zona, int w, int h, const QRect& crop) {
+  ZonaMaschera out = zona;
+  const double sx = double(w) / crop.width();
+  for (ZonaTratto& s : out.tratti) {
+    s.raggio *= sx;
+    for (QPointF& p : s.punti)
+      p = QPointF((p.x() * w - crop.x()) / crop.width(), (p.y() * h - crop.y()) / crop.height());
+  }
+  out.morbidezza *= sx;
+  return out;
+}
+
+}  // namespace
 
 QImage mascheraPerRiempire(const ZonaMaschera& zona, int width, int height) {
   const int w = std::max(width, 1);
@@ -20,19 +58,25 @@ QImage mascheraPerRiempire(const ZonaMaschera& zona, int width, int height) {
 QImage incollaNelBuco(const QImage& foto, const QImage& filler, const ZonaMaschera& zona) {
   const int w = foto.width();
   const int h = foto.height();
-  if (w <= 0 || h <= 0) return foto;
-  QImage cut(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage out = foto.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (w <= 0 || h <= 0 || filler.isNull()) return out;
+  // Outside its reach the zone has no coverage: only that part is cut and pasted.
+  const QRect crop = portataDellaZona(zona, w, h);
+  if (crop.isEmpty()) return out;
+  QImage cut(crop.size(), QImage::Format_ARGB32_Premultiplied);
   cut.fill(Qt::transparent);
   {
     QPainter painter(&cut);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, w, h), filler);
+    const double fx = double(filler.width()) / w;
+    const double fy = double(filler.height()) / h;
+    const QRectF source(crop.x() * fx, crop.y() * fy, crop.width() * fx, crop.height() * fy);
+    painter.drawImage(QRectF(0, 0, crop.width(), crop.height()), filler, source);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, zona.rasterizza(w, h));
+    painter.drawImage(0, 0, nelRitaglio(zona, w, h, crop).rasterizza(crop.width(), crop.height()));
   }
-  QImage out = foto.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&out);
-  painter.drawImage(0, 0, cut);
+  painter.drawImage(crop.topLeft(), cut);
   painter.end();
   return out;
 }

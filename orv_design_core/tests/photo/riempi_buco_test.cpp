@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
 namespace orv {
 namespace {
 
@@ -59,6 +63,51 @@ TEST(RiempiBuco, ASoftZoneBlendsTheEdge) {
   EXPECT_GT(qRed(edge), 20);
   EXPECT_GT(qBlue(edge), 20);
   EXPECT_EQ(out.pixel(200, 150), qRgb(0, 0, 255));
+}
+
+// The paste works on the zone's reach only; it must give what a paste over the whole photo
+// gives, feathering and strokes near the border included.
+TEST(RiempiBuco, PastingWithinTheZonesReachMatchesAPasteOverTheWholePhoto) {
+  QImage foto(300, 200, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) foto.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+  QImage filler(150, 100, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 150; ++x) filler.setPixel(x, y, qRgb(20, (x * 3) % 256, (y * 5) % 256));
+  ZonaTratto line;
+  line.punti = {QPointF(0.02, 0.1), QPointF(0.4, 0.5), QPointF(0.45, 0.95)};
+  line.raggio = 0.03;
+  ZonaTratto eraser;
+  eraser.tipo = ZonaTipo::gomma;
+  eraser.punti = {QPointF(0.4, 0.5)};
+  eraser.raggio = 0.02;
+  ZonaMaschera zona;
+  zona.tratti = {line, eraser};
+  zona.morbidezza = 0.05;
+  QImage whole = foto.copy();
+  {
+    QImage cut(300, 200, QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    QPainter painter(&cut);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, 300, 200), filler);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, zona.rasterizza(300, 200));
+    painter.end();
+    QPainter over(&whole);
+    over.drawImage(0, 0, cut);
+  }
+  const QImage out = incollaNelBuco(foto, filler, zona);
+  int largest = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const QRgb a = out.pixel(x, y), b = whole.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(largest, 3);
+  EXPECT_EQ(incollaNelBuco(foto, filler, ZonaMaschera{}).pixel(150, 100), foto.pixel(150, 100))
+      << "no strokes";
 }
 
 }  // namespace

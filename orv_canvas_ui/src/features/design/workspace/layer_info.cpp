@@ -78,7 +78,8 @@ std::vector<LayerInfo> buildLayerRows(const std::vector<DesignLayerPtr>& layers,
         row.mask = MascheraInfo{.accesa = layer.maschera->accesa,
                                 .invertita = layer.maschera->invertita,
                                 .tratti = int(layer.maschera->tratti.size()),
-                                .paintSize = in.paintSize};
+                                .paintSize = in.paintSize,
+                                .strokes = layer.maschera->tratti};
       }
       row.bucketGuide =
           in.bucketGuideLayerId && *in.bucketGuideLayerId == layer.id && in.activeLayerId != layer.id;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orv_design_core/src/design_layer.h"
+#include "orv_design_core/src/draw_stroke.h"
 
 namespace orv::ui {
 
@@ -23,6 +24,8 @@ struct MascheraInfo {
   bool inCancellazione = false;
   int tratti = 0;
   QSizeF paintSize;
+  // The mask's strokes, for its preview.
+  std::vector<DrawStrokePtr> strokes;
   friend bool operator==(const MascheraInfo&, const MascheraInfo&) = default;
 };
 

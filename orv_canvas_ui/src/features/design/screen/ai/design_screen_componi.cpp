@@ -60,4 +60,13 @@ void DesignScreenComponi::_applyAiOriginTo(ImageElement& image) const {
   image.aiSessionId = origin->sessionId;
 }
 
+std::optional<AiOrigineRisultato> DesignScreenComponi::_origineAiDellImmagine(
+    const ImageElement& image) const {
+  if (std::optional<AiOrigineRisultato> byUrl = _origineAi(image.url)) return byUrl;
+  if (!image.aiJobId || image.aiJobId->isEmpty()) return std::nullopt;
+  for (const auto& [url, origin] : AiJobsRecord::of(s_)->_aiOrigins.entries())
+    if (origin.jobId == *image.aiJobId) return origin;
+  return std::nullopt;
+}
+
 }  // namespace orv::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
@@ -282,6 +283,7 @@ void DesignScreenToolbarCommands::_armaSelezioneTenendoLImmagine() {
 }
 
 void DesignScreenToolbarCommands::_clearUniversalSelection() {
+  DesignScreenComponi(s_)._disarmaAttesaImmagine();
   CanvasStateAccessors a(s_);
   DesignScreenCommandHost(s_).mutate([&] {
     a._selectedImageId(std::nullopt);

@@ -3,7 +3,9 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_estimate.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_foto_finale.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_genera_chrome.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_modifica.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_griglia_deformazione.h"
 
@@ -264,6 +266,8 @@ void DesignScreenWorkspaceBridge::_registerWorkspaceBridge() {
   DesignScreenEstimate(s_)._registerEstimateChrome(*bridge);
   DesignScreenAnalizzaForme(s_)._registerAnalizzaForme(*bridge);
   DesignScreenFotoFinale(s_)._registerFotoFinale(*bridge);
+  DesignScreenComponi(s_)._registerComponiChrome(*bridge);
+  DesignScreenModifica(s_)._registerModificaChrome(*bridge);
   bridge->zoneCanvasSize = s_._sheetPaintSize;
   DesignScreenToolbarCommands(s_)._registerToolbarCommands(*bridge);
   DesignScreenGrigliaDeformazione(s_)._registerGridCommands(*bridge);

@@ -6,6 +6,7 @@
 
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_operazioni.h"
 #include "orv_canvas_ui/src/features/design/foto_pro/foto_pro_panel.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_riempi_buco.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -330,6 +331,10 @@ void DesignScreenFotoPro::apriPannello() {
       DesignScreenImageRasterEdit(*state)._onSelectionRasterMode(SelectionRasterMode::none);
   };
   props.alLazo = DesignScreenFotoZona(s_)._fotoProZonaLazo();
+  props.alRiempiBuco = [state, alive] {
+    if (alive.isAlive()) [[maybe_unused]]
+      auto fill = DesignScreenRiempiBuco(*state)._riempiBuco();
+  };
   fotoProRecord(s_)->lazoOfferto = bool(props.alLazo);
   if (s_._fotoProSession.suImmagine) {
     props.alRitocco = [state, alive] {

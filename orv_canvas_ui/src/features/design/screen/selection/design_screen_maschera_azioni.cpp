@@ -116,7 +116,8 @@ std::optional<MascheraInfo> DesignScreenMaschera::_infoMaschera(const DesignLaye
                       .inModifica = editing,
                       .inCancellazione = editing && a._tool() == DrawTool::eraser,
                       .tratti = static_cast<int>(layer.maschera->tratti.size()),
-                      .paintSize = paintSize};
+                      .paintSize = paintSize,
+                      .strokes = layer.maschera->tratti};
 }
 
 void DesignScreenMaschera::_apriModificaMaschera(const DesignLayerPtr& layer, bool erasing) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_utils.h"
@@ -23,6 +24,8 @@ namespace {}  // namespace
 
 bool DesignScreenObjectSelectPointer::_handleObjectSelectPointerDown(const PointerEvent& event, QPointF p) {
   const QPointF workspace = p + DesignScreenFloatingSheets(s_)._activeSheetCraftOrigin();
+  // A panel waiting for a tapped image takes the press.
+  if (DesignScreenComponi(s_)._toccoPerAttesa(workspace)) return true;
   if (selectedImagePress(event, p)) return true;
   if (rasterTapPress(event, p)) return true;
   if (marqueePress(event, p, workspace)) return true;

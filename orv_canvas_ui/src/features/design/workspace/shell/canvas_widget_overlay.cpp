@@ -13,9 +13,11 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_chrome_layer.h"
 #include "orv_canvas_ui/src/features/design/workspace/layer_panel/unified_layer_panel.h"
+#include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_geometry.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_providers.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail_anchor.h"
+#include "orv_canvas_ui/src/features/design/workspace/spia_scheda_modifica.h"
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/widgets/scala_che_misura.h"
@@ -110,6 +112,7 @@ CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
   const auto rail = [this](const std::optional<double>&) { updateRail(); };
   watches_.push_back(c.watch(railAltezzaNaturaleProvider, rail));
   watches_.push_back(c.watch(railLarghezzaPerAltezzaProvider, rail));
+  watches_.push_back(c.watch(modificaProvider, [this](const ModificaState&) { updateRail(); }));
   watches_.push_back(c.watch(editorTestoInCanvasProvider,
                              [this](const std::optional<EditorTestoAperto>&) { updateTesto(); }));
   // Typing in the text panel publishes nothing else: the caret field follows it alone.
@@ -420,6 +423,17 @@ UnifiedSelectionRailInputs CanvasWidgetOverlay::railInputs(double height) const 
       const auto now = c->read(designScreenBridgeProvider);
       if (now->openStencilTool) now->openStencilTool(key);
     };
+  }
+  // While the AI edit panel works on the selected image, its card sits beside the rail.
+  const ModificaState modifica = c->read(modificaProvider);
+  if (modifica.aperto && modifica.immagineId && modifica.immagineId == b->selectionImageId &&
+      b->buildModificaChromePanel) {
+    in.editCard = [c]() -> QWidget* {
+      const auto now = c->read(designScreenBridgeProvider);
+      QWidget* card = now->buildModificaChromePanel ? now->buildModificaChromePanel(nullptr) : nullptr;
+      return new SpiaSchedaModifica(now, card ? card : new QWidget);
+    };
+    in.onCloseEditCard = [c] { c->notifier(modificaProvider)->chiudi(); };
   }
   in.onAddLayer = call(&DesignScreenBridge::createLayerFrameFromSelectionBounds);
   in.onEdit = held(&DesignScreenBridge::editSelectionCurves);

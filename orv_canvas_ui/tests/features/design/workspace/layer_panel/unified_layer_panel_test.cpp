@@ -95,7 +95,7 @@ TEST_F(LayerPanelTest, TheLayerInUseOffersItsMaskBoxOnTheActiveSheet) {
   b->layers = {row("a"), row("b", true)};
   b->maskAction = [this](const QString& id, const QString& action) { calls << id + ":" + action; };
   make();
-  QWidget* add = find("maschera-aggiungi");
+  QWidget* add = find("maschera_aggiungi");
   ASSERT_NE(add, nullptr);
   tap(add);
   EXPECT_EQ(calls, QStringList{"b:aggiungi"});
@@ -104,8 +104,11 @@ TEST_F(LayerPanelTest, TheLayerInUseOffersItsMaskBoxOnTheActiveSheet) {
   b->layers[1].mask = mask;
   publish();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(find("maschera-aggiungi"), nullptr);
-  EXPECT_NE(find("maschera-fine"), nullptr);
+  EXPECT_EQ(find("maschera_aggiungi"), nullptr);
+  QWidget* hide = find("maschera_nascondi");
+  ASSERT_NE(hide, nullptr);
+  tap(hide);
+  EXPECT_EQ(calls.back(), "b:fine") << "the lit hide pill ends the editing";
 }
 
 TEST_F(LayerPanelTest, DraggingTheOpacitySendsEveryStepAndReadsTheLast) {
