@@ -41,12 +41,23 @@ ZonaMaschera nelRitaglio(const ZonaMaschera& zona, int w, int h, const QRect& cr
   return out;
 }
 
+// The zone's mask at w x h. A wide feather is blurred on a copy a k-th of the size (k keeps
+// the small blur at 4 px or more) and stretched back: the blurred mask has no detail finer
+// than its blur, so the stretch loses nothing one sees, and the blur costs a k²-th.
+QImage mascheraMorbida(const ZonaMaschera& zona, int w, int h) {
+  const double sigma = zona.sigmaMorbidezza(w);
+  const int k = sigma >= 8 ? int(sigma / 4) : 1;
+  if (k <= 1) return zona.rasterizza(w, h);
+  const QImage small = zona.rasterizza(std::max(1, (w + k - 1) / k), std::max(1, (h + k - 1) / k));
+  return small.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 QImage mascheraPerRiempire(const ZonaMaschera& zona, int width, int height) {
   const int w = std::max(width, 1);
   const int h = std::max(height, 1);
-  const QImage zone = zona.rasterizza(w, h);
+  const QImage zone = mascheraMorbida(zona, w, h);
   QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::white);
   QPainter painter(&out);
@@ -73,7 +84,7 @@ QImage incollaNelBuco(const QImage& foto, const QImage& filler, const ZonaMasche
     const QRectF source(crop.x() * fx, crop.y() * fy, crop.width() * fx, crop.height() * fy);
     painter.drawImage(QRectF(0, 0, crop.width(), crop.height()), filler, source);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, nelRitaglio(zona, w, h, crop).rasterizza(crop.width(), crop.height()));
+    painter.drawImage(0, 0, mascheraMorbida(nelRitaglio(zona, w, h, crop), crop.width(), crop.height()));
   }
   QPainter painter(&out);
   painter.drawImage(crop.topLeft(), cut);

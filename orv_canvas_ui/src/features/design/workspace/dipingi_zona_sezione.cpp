@@ -48,17 +48,20 @@ void PittoreZona::paint(QPainter& painter, QSizeF size, const ZonaMaschera& zona
     for (const ZonaTratto& tratto : zona.tratti) {
       const double r = tratto.raggio * w + grow;
       if (r <= 0) continue;
+      // A line's round caps and joins cover its points: only a single point needs its dot.
+      if (tratto.punti.size() == 1) {
+        p.drawEllipse(QPointF(tratto.punti[0].x() * w, tratto.punti[0].y() * size.height()), r, r);
+        continue;
+      }
       QPainterPath line;
       for (const QPointF& n : tratto.punti) {
         const QPointF at(n.x() * w, n.y() * size.height());
-        p.drawEllipse(at, r, r);
         if (line.elementCount() == 0) {
           line.moveTo(at);
         } else {
           line.lineTo(at);
         }
       }
-      if (tratto.punti.size() < 2) continue;
       p.setPen(QPen(colour, 2 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       p.setBrush(Qt::NoBrush);
       p.drawPath(line);
