@@ -265,7 +265,8 @@ struct DesignScreenBridge {
   std::shared_ptr<ValueNotifier<bool>> vistaSopraSelezioneAttiva =
       std::make_shared<ValueNotifier<bool>>(false);
   // The zone-painting view laid over the sheet, made for the sheet's size, and whether zone
-  // painting is on while it is placed; where the AI wait pill stands over the canvas.
+  // painting is on while it is placed; the editor sheet's top-right corner in the window's
+  // coordinates, by which the AI wait pill stands (none while the sheet has no width).
   std::shared_ptr<ValueNotifier<std::shared_ptr<const VistaSopraSelezione>>> zonePaintLayer =
       std::make_shared<ValueNotifier<std::shared_ptr<const VistaSopraSelezione>>>();
   std::shared_ptr<ValueNotifier<bool>> zonePaintActive = std::make_shared<ValueNotifier<bool>>(false);
@@ -521,9 +522,6 @@ struct DesignScreenBridge {
   std::function<QRectF()> canvasViewBox;
   QSizeF activeCanvasSize;
   std::function<QPointF(QSizeF viewSize)> activeSheetCraftOrigin;
-  // Where the editor zone's top-right corner stands on screen; none while it has no width.
-  std::shared_ptr<ValueNotifier<std::optional<QPointF>>> editorZoneTopRight =
-      std::make_shared<ValueNotifier<std::optional<QPointF>>>(std::nullopt);
 
   // Exports and shares of the sections' tool panels.
   std::function<void(const QString& section)> openShareDialogForSectionName;

@@ -150,8 +150,10 @@ void PillolaAttesaAiOverlay::disponi() {
   if (pill_->isHidden()) return;
   const QSizeF size = pill_->sizeHint().expandedTo(pill_->minimumSize());
   pill_->resize(size.toSize());
-  const QPointF at = posizioneNellAngolo(QSizeF(this->size()), size,
-                                         anchor_.notifier() ? anchor_.notifier()->value() : std::nullopt);
+  // The corner comes in the window's coordinates.
+  std::optional<QPointF> corner = anchor_.notifier() ? anchor_.notifier()->value() : std::nullopt;
+  if (corner) corner = QPointF(mapFrom(window(), corner->toPoint()));
+  const QPointF at = posizioneNellAngolo(QSizeF(this->size()), size, corner);
   pill_->move(at.toPoint());
 }
 

@@ -90,9 +90,12 @@ TEST(AttesaAiTest, TheOverlayCountsDownEachSecondAndHidesWithoutWaits) {
   job.startedAt = kNow - 6 * kSecond;
   job.expectedSeconds = 24;
   b->projectRunningJobs = {job};
-  PillolaAttesaAiOverlay overlay(container, timers);
-  overlay.resize(1280, 800);
-  overlay.show();
+  // The pill's layer 30 px down in its window, as below the window's own bar.
+  QWidget window;
+  window.resize(1280, 830);
+  PillolaAttesaAiOverlay overlay(container, timers, &window);
+  overlay.setGeometry(0, 30, 1280, 800);
+  window.show();
   const auto* title = overlay.findChild<QLabel*>(QStringLiteral("pillola-attesa-titolo"));
   const auto* bar = overlay.findChild<QProgressBar*>(QStringLiteral("pillola-attesa-barra"));
   const auto about = [](int sec) {
@@ -107,7 +110,8 @@ TEST(AttesaAiTest, TheOverlayCountsDownEachSecondAndHidesWithoutWaits) {
   EXPECT_EQ(title->text(), about(12));
   EXPECT_EQ(bar->value(), 500) << "the tick rebuilt the bar at the new time";
 
-  b->aiWaitPillPosition->setValue(QPointF(1000, 100));
+  // The corner comes in the window's coordinates: 130 there is 100 in the layer.
+  b->aiWaitPillPosition->setValue(QPointF(1000, 130));
   EXPECT_EQ(overlay.pillola()->pos(), QPoint(1000 - 16 - overlay.pillola()->width(), 116));
 
   b->projectRunningJobs.clear();

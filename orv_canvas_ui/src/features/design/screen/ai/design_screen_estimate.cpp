@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
+#include "orv_canvas_ui/src/features/design/ai/attesa_immagine.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
@@ -27,6 +28,8 @@ class EstimatePanelWatch final : public QObject {
   EstimatePanelWatch(std::shared_ptr<EstimateRecord> record, UnifiedEstimateSidePanel* panel)
       : QObject(panel), record_(std::move(record)), sub_(record_->revision, [panel] { panel->refresh(); }) {}
 
+  ProviderSubscription waits;
+
  private:
   std::shared_ptr<EstimateRecord> record_;
   ListenerSubscription sub_;
@@ -34,6 +37,13 @@ class EstimatePanelWatch final : public QObject {
 
 QString pickedPathText(const PickedFile& picked) {
   return picked.path ? QString::fromStdU16String(picked.path->u16string()) : picked.name;
+}
+
+void disarmaAttesa(const DesignScreenState& s) {
+  ProviderContainer* container = s._container();
+  if (!container || container->isDisposed()) return;
+  const auto attesa = container->notifier(attesaImmagineProvider);
+  if (attesa->state().destinatario != DestinatarioImmagine::nessuno) attesa->setState(AttesaImmagine{});
 }
 
 }  // namespace
@@ -48,6 +58,8 @@ void DesignScreenEstimate::_changed() {
 }
 
 void DesignScreenEstimate::_setPhoto(std::optional<QString> path, QByteArray bytes) {
+  // A photo got some other way ends any wait for a tap on a sheet image.
+  if (path) disarmaAttesa(s_);
   const std::shared_ptr<EstimateRecord> record = EstimateRecord::of(s_);
   record->photoPath = std::move(path);
   record->photoBytes = std::move(bytes);
@@ -156,6 +168,10 @@ QWidget* DesignScreenEstimate::_buildUnifiedEstimateChromePanel(QWidget* parent)
     in.photoPath = record->photoPath;
     in.photoBytes = record->photoBytes;
     in.running = record->running;
+    if (ProviderContainer* container = state->_container();
+        alive.isAlive() && container && !container->isDisposed())
+      in.waitingForCanvas =
+          container->notifier(attesaImmagineProvider)->state().destinatario == DestinatarioImmagine::stima;
     if (record->result) in.result = estimateRowsOf(**record->result);
     in.onPickFromGallery = [state, alive] {
       if (alive.isAlive()) [[maybe_unused]]
@@ -174,7 +190,10 @@ QWidget* DesignScreenEstimate::_buildUnifiedEstimateChromePanel(QWidget* parent)
     return in;
   };
   auto* panel = new UnifiedEstimateSidePanel(std::move(read), parent);
-  new EstimatePanelWatch(record, panel);
+  auto* watch = new EstimatePanelWatch(record, panel);
+  if (ProviderContainer* container = s_._container(); container && !container->isDisposed())
+    watch->waits =
+        container->watch(attesaImmagineProvider, [panel](const AttesaImmagine&) { panel->refresh(); });
   return panel;
 }
 

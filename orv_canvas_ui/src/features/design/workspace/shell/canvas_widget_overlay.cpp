@@ -335,6 +335,8 @@ void CanvasWidgetOverlay::relayout() {
   const QSizeF editorSize = zone != b->zoneCanvasSizes.end() ? zone->second : b->activeCanvasSize;
   std::optional<QPointF> corner;
   if (editorSize.width() > 0) corner = sceneToScreen(editorOrigin + QPointF(editorSize.width(), 0));
+  // In the window's coordinates, which the wait pill's layer shares.
+  if (corner) corner = QPointF(viewport()->mapTo(viewport()->window(), corner->toPoint()));
   publishEditorCorner(corner);
   std::optional<QPointF> panelAt;
   if (b->activeCanvasSize.width() > 0)
@@ -379,7 +381,7 @@ void CanvasWidgetOverlay::relayout() {
 }
 
 void CanvasWidgetOverlay::publishEditorCorner(std::optional<QPointF> corner) {
-  const auto target = bridge()->editorZoneTopRight;
+  const auto target = bridge()->aiWaitPillPosition;
   if (!target || target->value() == corner) return;
   // Runs during a build: the corner is told once the frame is done.
   services_.frames.addPostFrameCallback([target, corner, alive = alive_.token()] {

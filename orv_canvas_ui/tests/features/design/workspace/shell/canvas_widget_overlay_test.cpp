@@ -137,8 +137,10 @@ TEST_F(OverlayTest, TheEditorPanelStandsBesideTheEditorZoneUnlessTheLayoutIsComp
   QCoreApplication::processEvents();
   EXPECT_TRUE(overlay->mask().contains(below));
   frames.pumpFrame();
-  ASSERT_TRUE(bridge()->editorZoneTopRight->value());
-  EXPECT_EQ(*bridge()->editorZoneTopRight->value(), boxAt + QPointF(400, 0));
+  // The sheet's corner, by which the wait pill stands, in the window's coordinates.
+  ASSERT_TRUE(bridge()->aiWaitPillPosition->value());
+  EXPECT_EQ(*bridge()->aiWaitPillPosition->value(),
+            QPointF(overlay->viewport()->mapTo(overlay->window(), (boxAt + QPointF(400, 0)).toPoint())));
 
   floatingSheet(0, zone + QPointF(600, 0), {100, 100});
   compact = true;
