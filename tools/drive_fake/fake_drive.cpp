@@ -14,6 +14,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kFolderMime = "application/vnd.google-apps.folder";
+// As Drive labels its JSON; the label also keeps the replies uncompressed, so no encoder
+// runs for the few bytes a reply holds.
+constexpr const char* kJsonMime = "application/json; charset=UTF-8";
 
 std::string base64url(const unsigned char* bytes, std::size_t size) {
   static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -161,6 +164,17 @@ FakeDrive::FakeDrive() {
   server_.set_keep_alive_timeout(1);
   // Small replies go out at once, as from a real server, not after a delayed acknowledgement.
   server_.set_tcp_nodelay(true);
+  // Segments the size an Ethernet path carries. Over loopback one segment may hold 64 KB, so
+  // each of the 16 KB pieces Qt writes a request body in is a short segment, and Nagle's rule
+  // on the client's side holds the next piece until the last is acknowledged: after this
+  // side's delayed acknowledgement, some 40 ms on every upload.
+  server_.set_socket_options([](socket_t sock) {
+    httplib::default_socket_options(sock);
+#if defined(TCP_MAXSEG) && !defined(_WIN32)
+    int segment = 1460;
+    setsockopt(sock, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof(segment));
+#endif
+  });
   server_.set_read_timeout(30, 0);
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -416,7 +430,7 @@ bool FakeDrive::autorizzato(const httplib::Request& req, httplib::Response& res)
   const std::string header = req.get_header_value("Authorization");
   if (header.rfind("Bearer ", 0) == 0 && accessi_.count(header.substr(7))) return true;
   res.status = 401;
-  res.set_content(erroreJson(401, "authError", "Invalid Credentials"), "application/json");
+  res.set_content(erroreJson(401, "authError", "Invalid Credentials"), kJsonMime);
   return false;
 }
 
@@ -439,13 +453,13 @@ bool FakeDrive::filtra(const httplib::Request& req, httplib::Response& res,
     }
     if (fault->drop) {
       res.status = 200;
-      res.set_content_provider(1024, "application/json",
+      res.set_content_provider(1024, kJsonMime,
                                [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
       return true;
     }
     res.status = fault->status;
     const bool html = fault->body.rfind("<", 0) == 0;
-    res.set_content(fault->body, html ? "text/html" : "application/json");
+    res.set_content(fault->body, html ? "text/html" : kJsonMime);
     return true;
   }
   return !autorizzato(req, res);
@@ -482,13 +496,13 @@ void FakeDrive::routes() {
       --tokenVolte_;
       res.status = tokenStatus_;
       res.set_content(tokenBody_.empty() ? erroreJson(tokenStatus_, "invalid_grant", "scripted") : tokenBody_,
-                      "application/json");
+                      kJsonMime);
       return;
     }
     if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0 ||
         req.has_param("client_secret") || req.get_param_value("client_id").empty()) {
       res.status = 400;
-      res.set_content(R"({"error":"invalid_request"})", "application/json");
+      res.set_content(R"({"error":"invalid_request"})", kJsonMime);
       return;
     }
     const std::string grant = req.get_param_value("grant_type");
@@ -501,7 +515,7 @@ void FakeDrive::routes() {
       if (it == codici_.end() || s256(req.get_param_value("code_verifier")) != challenge ||
           req.get_param_value("redirect_uri") != redirect) {
         res.status = 400;
-        res.set_content(R"({"error":"invalid_grant"})", "application/json");
+        res.set_content(R"({"error":"invalid_grant"})", kJsonMime);
         return;
       }
       codici_.erase(it);
@@ -512,13 +526,13 @@ void FakeDrive::routes() {
     } else if (grant == "refresh_token") {
       if (!rinnoviValidi_.count(req.get_param_value("refresh_token"))) {
         res.status = 400;
-        res.set_content(R"({"error":"invalid_grant"})", "application/json");
+        res.set_content(R"({"error":"invalid_grant"})", kJsonMime);
         return;
       }
       ++rinnovi_;
     } else {
       res.status = 400;
-      res.set_content(R"({"error":"unsupported_grant_type"})", "application/json");
+      res.set_content(R"({"error":"unsupported_grant_type"})", kJsonMime);
       return;
     }
     const std::string access = casuale("ya29.");
@@ -526,7 +540,7 @@ void FakeDrive::routes() {
     reply["access_token"] = access;
     reply["expires_in"] = expiresIn_;
     reply["token_type"] = "Bearer";
-    res.set_content(reply.dump(), "application/json");
+    res.set_content(reply.dump(), kJsonMime);
   });
 
   server_.Get("/drive/v3/files", [this](const httplib::Request& req, httplib::Response& res) {
@@ -535,7 +549,7 @@ void FakeDrive::routes() {
     const std::string q = req.get_param_value("q");
     if (!leggiQuery(q).valid) {
       res.status = 400;
-      res.set_content(erroreJson(400, "invalidQuery", "q non capita: " + q), "application/json");
+      res.set_content(erroreJson(400, "invalidQuery", "q non capita: " + q), kJsonMime);
       return;
     }
     const std::vector<const Nodo*> found = cerca(q);
@@ -550,7 +564,7 @@ void FakeDrive::routes() {
     Json reply = Json::object();
     if (from + size < found.size()) reply["nextPageToken"] = std::to_string(from + size);
     reply["files"] = std::move(files);
-    res.set_content(reply.dump(), "application/json");
+    res.set_content(reply.dump(), kJsonMime);
   });
 
   const auto crea = [this](const Json& metadata, std::string content, httplib::Response& res,
@@ -561,7 +575,7 @@ void FakeDrive::routes() {
                                    : "root";
     if (parent != "root" && (!nodi_.count(parent) || nodi_.at(parent).trashed)) {
       res.status = 404;
-      res.set_content(erroreJson(404, "notFound", "File not found: " + parent), "application/json");
+      res.set_content(erroreJson(404, "notFound", "File not found: " + parent), kJsonMime);
       return;
     }
     Nodo node;
@@ -572,7 +586,7 @@ void FakeDrive::routes() {
     node.parent = parent;
     node.content = std::move(content);
     nodi_[node.id] = node;
-    res.set_content(jsonNodo(node, fields), "application/json");
+    res.set_content(jsonNodo(node, fields), kJsonMime);
   };
 
   const auto pieno = [this](std::size_t adding, httplib::Response& res) {
@@ -582,7 +596,7 @@ void FakeDrive::routes() {
     res.status = 403;
     res.set_content(
         erroreJson(403, "storageQuotaExceeded", "The user's Drive storage quota has been exceeded."),
-        "application/json");
+        kJsonMime);
     return true;
   };
 
@@ -592,7 +606,7 @@ void FakeDrive::routes() {
     const Json metadata = Json::parse(req.body, nullptr, false);
     if (!metadata.is_object()) {
       res.status = 400;
-      res.set_content(erroreJson(400, "parseError", "corpo non JSON"), "application/json");
+      res.set_content(erroreJson(400, "parseError", "corpo non JSON"), kJsonMime);
       return;
     }
     crea(metadata, {}, res, req.get_param_value("fields"));
@@ -605,35 +619,36 @@ void FakeDrive::routes() {
                  Parti parts = leggiMultipart(req);
                  if (req.get_param_value("uploadType") != "multipart" || !parts.ok) {
                    res.status = 400;
-                   res.set_content(erroreJson(400, "badContent", "multipart non valido"), "application/json");
+                   res.set_content(erroreJson(400, "badContent", "multipart non valido"), kJsonMime);
                    return;
                  }
                  if (pieno(parts.media.size(), res)) return;
                  crea(parts.metadata, std::move(parts.media), res, req.get_param_value("fields"));
                });
 
-  server_.Patch(R"(/upload/drive/v3/files/([^/]+))", [this, pieno](const httplib::Request& req,
-                                                                   httplib::Response& res) {
-    std::unique_lock lock(mutex_);
-    if (filtra(req, res, lock, true)) return;
-    Parti parts = leggiMultipart(req);
-    const auto it = nodi_.find(req.matches[1]);
-    if (it == nodi_.end() || it->second.trashed) {
-      res.status = 404;
-      res.set_content(erroreJson(404, "notFound", "File not found"), "application/json");
-      return;
-    }
-    if (!parts.ok || parts.metadata.contains("name") || parts.metadata.contains("parents")) {
-      res.status = 400;
-      res.set_content(erroreJson(400, "badContent", "aggiornamento non valido"), "application/json");
-      return;
-    }
-    if (pieno(parts.media.size(), res)) return;
-    it->second.content = std::move(parts.media);
-    if (const std::string mime = campo(parts.metadata, "mimeType"); !mime.empty()) it->second.mimeType = mime;
-    ++it->second.version;
-    res.set_content(jsonNodo(it->second, req.get_param_value("fields")), "application/json");
-  });
+  server_.Patch(R"(/upload/drive/v3/files/([^/]+))",
+                [this, pieno](const httplib::Request& req, httplib::Response& res) {
+                  std::unique_lock lock(mutex_);
+                  if (filtra(req, res, lock, true)) return;
+                  Parti parts = leggiMultipart(req);
+                  const auto it = nodi_.find(req.matches[1]);
+                  if (it == nodi_.end() || it->second.trashed) {
+                    res.status = 404;
+                    res.set_content(erroreJson(404, "notFound", "File not found"), kJsonMime);
+                    return;
+                  }
+                  if (!parts.ok || parts.metadata.contains("name") || parts.metadata.contains("parents")) {
+                    res.status = 400;
+                    res.set_content(erroreJson(400, "badContent", "aggiornamento non valido"), kJsonMime);
+                    return;
+                  }
+                  if (pieno(parts.media.size(), res)) return;
+                  it->second.content = std::move(parts.media);
+                  if (const std::string mime = campo(parts.metadata, "mimeType"); !mime.empty())
+                    it->second.mimeType = mime;
+                  ++it->second.version;
+                  res.set_content(jsonNodo(it->second, req.get_param_value("fields")), kJsonMime);
+                });
 
   server_.Get(R"(/drive/v3/files/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
     std::unique_lock lock(mutex_);
@@ -641,14 +656,14 @@ void FakeDrive::routes() {
     const auto it = nodi_.find(req.matches[1]);
     if (it == nodi_.end()) {
       res.status = 404;
-      res.set_content(erroreJson(404, "notFound", "File not found"), "application/json");
+      res.set_content(erroreJson(404, "notFound", "File not found"), kJsonMime);
       return;
     }
     if (req.get_param_value("alt") == "media") {
       res.set_content(it->second.content, "application/octet-stream");
       return;
     }
-    res.set_content(jsonNodo(it->second, req.get_param_value("fields")), "application/json");
+    res.set_content(jsonNodo(it->second, req.get_param_value("fields")), kJsonMime);
   });
 
   server_.Delete(R"(/drive/v3/files/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -656,7 +671,7 @@ void FakeDrive::routes() {
     if (filtra(req, res, lock, true)) return;
     if (!nodi_.count(req.matches[1])) {
       res.status = 404;
-      res.set_content(erroreJson(404, "notFound", "File not found"), "application/json");
+      res.set_content(erroreJson(404, "notFound", "File not found"), kJsonMime);
       return;
     }
     cancellaDentro(req.matches[1]);
