@@ -10,6 +10,11 @@ uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 out vec4 fragColor;
 
+#ifdef ORV_THEN_COLOUR
+// The colour filters of "photo_color", linked in by the engine to save their pass.
+vec3 colourFilters(vec3 c);
+#endif
+
 vec4 straight(vec4 p) {
   return p.a > 0.0 ? vec4(p.rgb / p.a, p.a) : vec4(0.0);
 }
@@ -78,5 +83,8 @@ void main() {
     c = vec3(texelFetch(uTex1, ivec2(i.r, 0), 0).r, texelFetch(uTex1, ivec2(i.g, 0), 0).g,
              texelFetch(uTex1, ivec2(i.b, 0), 0).b);
   }
+#ifdef ORV_THEN_COLOUR
+  c = colourFilters(c);
+#endif
   fragColor = vec4(c * src.a, src.a);
 }

@@ -80,15 +80,8 @@ vec3 hueRanges(vec3 c) {
   return hslToRgb(vec3(hue, sat, l));
 }
 
-void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  vec4 raw = texelFetch(uTex0, p, 0);
-  if (raw.a <= 0.0) {
-    fragColor = raw;
-    return;
-  }
-  vec4 src = straight(raw);
-  vec3 c = src.rgb;
+// The filters of a straight colour, rounded to 8-bit levels.
+vec3 colourFilters(vec3 c) {
   if (uF[45] > 0.5) {
     vec3 hsl = rgbToHsl(c);
     if (uF[43] > 0.5)
@@ -119,6 +112,16 @@ void main() {
   float n = uF[38];
   if (n >= 2.0) c = min(floor(c * n), vec3(n - 1.0)) / (n - 1.0);
   if (uF[39] > 0.5) c = vec3(luma(c) >= uF[40] ? 1.0 : 0.0);
-  c = clamp(floor(c * 255.0 + 0.5), 0.0, 255.0) / 255.0;
-  fragColor = vec4(c * src.a, src.a);
+  return clamp(floor(c * 255.0 + 0.5), 0.0, 255.0) / 255.0;
+}
+
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 raw = texelFetch(uTex0, p, 0);
+  if (raw.a <= 0.0) {
+    fragColor = raw;
+    return;
+  }
+  vec4 src = straight(raw);
+  fragColor = vec4(colourFilters(src.rgb) * src.a, src.a);
 }

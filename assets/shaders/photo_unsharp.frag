@@ -7,6 +7,16 @@ uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 out vec4 fragColor;
 
+#ifdef ORV_BLUR_DOWN
+// The engine's own: sampler 1 is then the input blurred along its rows only, and this
+// finishes the blur down the columns.
+vec4 blurred(ivec2 p);
+#else
+vec4 blurred(ivec2 p) {
+  return texelFetch(uTex1, p, 0);
+}
+#endif
+
 vec4 straight(vec4 p) {
   return p.a > 0.0 ? vec4(p.rgb / p.a, p.a) : vec4(0.0);
 }
@@ -19,7 +29,7 @@ void main() {
     return;
   }
   vec4 s = straight(raw);
-  vec3 d = s.rgb - straight(texelFetch(uTex1, p, 0)).rgb;
+  vec3 d = s.rgb - straight(blurred(p)).rgb;
   // The threshold compares whole levels, as the CPU does with its bytes.
   vec3 levels = abs(floor(s.rgb * 255.0 + 0.5) - floor((s.rgb - d) * 255.0 + 0.5));
   vec3 c = s.rgb;

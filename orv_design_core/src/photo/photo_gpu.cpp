@@ -30,11 +30,42 @@ void main() {
 )";
 
 // The image filters: premultiplied in, premultiplied out. uF[0], uF[1] the size.
-constexpr const char* kBlurStage = R"(#version 330 core
+//
+// The blur along one axis by the normalised weights uK of the taps 0 to R, beyond the edges
+// the edge repeated or nothing. A program is compiled per radius R (defined before this
+// text), so its loop has a fixed length and its weights fixed places, which a software
+// rasteriser runs much faster than a loop over a radius read from a uniform.
+constexpr const char* kBlurTaps = R"(
+uniform float uK[R + 1];
+vec4 blurTaps(sampler2D tex, ivec2 p, ivec2 size, ivec2 step, bool transparent) {
+  vec4 sum = uK[0] * texelFetch(tex, p, 0);
+  for (int i = 1; i <= R; ++i) {
+    ivec2 lo = p - step * i;
+    ivec2 hi = p + step * i;
+    vec4 a = texelFetch(tex, max(lo, ivec2(0)), 0);
+    vec4 b = texelFetch(tex, min(hi, size - 1), 0);
+    if (transparent && any(lessThan(lo, ivec2(0)))) a = vec4(0.0);
+    if (transparent && any(greaterThanEqual(hi, size))) b = vec4(0.0);
+    sum += uK[i] * (a + b);
+  }
+  return sum;
+}
+)";
+
+constexpr const char* kBlurStage = R"(
 uniform float uF[6];  // width, height, sigma, radius, vertical, transparent edges
-// The normalised weights of the taps 0 to the radius, for a radius below 128; wider
-// kernels are computed here.
-uniform float uK[128];
+uniform sampler2D uTex0;
+out vec4 fragColor;
+void main() {
+  ivec2 step = uF[4] > 0.5 ? ivec2(0, 1) : ivec2(1, 0);
+  fragColor = blurTaps(uTex0, ivec2(gl_FragCoord.xy), ivec2(uF[0], uF[1]), step, uF[5] > 0.5);
+}
+)";
+
+// Radii from kWideBlur on compute their weights here, an exponential per tap.
+constexpr int kWideBlur = 128;
+constexpr const char* kWideBlurStage = R"(#version 330 core
+uniform float uF[6];  // width, height, sigma, radius, vertical, transparent edges
 uniform sampler2D uTex0;
 out vec4 fragColor;
 void main() {
@@ -43,21 +74,6 @@ void main() {
   int r = int(uF[3]);
   ivec2 step = uF[4] > 0.5 ? ivec2(0, 1) : ivec2(1, 0);
   bool transparent = uF[5] > 0.5;
-  if (r < 128) {
-    // Beyond the edges the edge repeats, or nothing is there.
-    vec4 sum = uK[0] * texelFetch(uTex0, p, 0);
-    for (int i = 1; i <= r; ++i) {
-      ivec2 lo = p - step * i;
-      ivec2 hi = p + step * i;
-      vec4 a = texelFetch(uTex0, max(lo, ivec2(0)), 0);
-      vec4 b = texelFetch(uTex0, min(hi, size - 1), 0);
-      if (transparent && any(lessThan(lo, ivec2(0)))) a = vec4(0.0);
-      if (transparent && any(greaterThanEqual(hi, size))) b = vec4(0.0);
-      sum += uK[i] * (a + b);
-    }
-    fragColor = sum;
-    return;
-  }
   float twoS2 = 2.0 * uF[2] * uF[2];
   vec4 sum = vec4(0.0);
   float total = 0.0;
@@ -112,17 +128,19 @@ void main() {
 )";
 
 const QString kBlur = QStringLiteral("#blur");
+const QString kWideBlurKey = QStringLiteral("#blur_wide");
 const QString kMorphology = QStringLiteral("#morphology");
 const QString kMatrix = QStringLiteral("#matrix");
 
-// A texture of the photo context, premultiplied RGBA8 (or 32-bit float for blur halves).
+// A texture of the photo context, premultiplied RGBA8, or 16 bits a channel for the halves
+// of a blur (what a float holds of them, at half the bytes of a float).
 // Deleted while the context is current: textures never leave one operation.
 struct Tex {
   GLuint id = 0;
   int w = 0;
   int h = 0;
-  bool floating_ = false;
-  Tex(int width, int height, bool floating, const void* rgba);
+  bool deep_ = false;
+  Tex(int width, int height, bool deep, const void* rgba);
   // Back to the pool of the running operation.
   ~Tex();
   Tex(const Tex&) = delete;
@@ -165,33 +183,45 @@ class PhotoGl {
     const auto it = programs_.find(key);
     return it == programs_.end() ? nullptr : it->second.get();
   }
-  // Compiles under the key; false (logging nothing) when it does not compile.
+  // Compiles under the key, keeping its source; false (logging nothing) when it does not compile.
   bool compile(const QString& key, const QByteArray& fragment) {
-    auto p = std::make_unique<QOpenGLShaderProgram>();
-    if (!p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexStage) ||
-        !p->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !p->link())
-      return false;
+    std::unique_ptr<QOpenGLShaderProgram> p = linked({fragment});
+    if (!p) return false;
     programs_[key] = std::move(p);
+    sources_[key] = fragment;
     return true;
   }
+  // The fragment source of a registered program, or none.
+  const QByteArray* source(const QString& key) const {
+    const auto it = sources_.find(key);
+    return it == sources_.end() ? nullptr : &it->second;
+  }
+  // A program of several fragment texts linked together (one has the main), made at its
+  // first use from registered programs' sources; none, and not tried again, when they do not
+  // link.
+  QOpenGLShaderProgram* joined(const QString& key, const std::vector<QByteArray>& fragments) {
+    const auto it = joined_.find(key);
+    if (it != joined_.end()) return it->second.get();
+    return (joined_[key] = linked(fragments)).get();
+  }
   // The built-in filter programs, compiled at their first use.
-  QOpenGLShaderProgram* builtIn(const QString& key, const char* source) {
+  QOpenGLShaderProgram* builtIn(const QString& key, const QByteArray& source) {
     if (QOpenGLShaderProgram* p = program(key)) return p;
-    return compile(key, QByteArray(source)) ? program(key) : nullptr;
+    return compile(key, source) ? program(key) : nullptr;
   }
   // The textures of passes already read: the next pass of the same size and format draws into
   // one of them instead of allocating (and the system clearing) a new one. Kept only while an
   // operation runs; the outermost context switch gives them all back.
-  GLuint takeTexture(int w, int h, bool floating) {
+  GLuint takeTexture(int w, int h, bool deep) {
     for (auto it = pool_.begin(); it != pool_.end(); ++it)
-      if (it->w == w && it->h == h && it->floating == floating) {
+      if (it->w == w && it->h == h && it->deep == deep) {
         const GLuint id = it->id;
         pool_.erase(it);
         return id;
       }
     return 0;
   }
-  void giveBack(GLuint id, int w, int h, bool floating) { pool_.push_back({id, w, h, floating}); }
+  void giveBack(GLuint id, int w, int h, bool deep) { pool_.push_back({id, w, h, deep}); }
   void emptyPool() {
     for (const Pooled& t : pool_) f().glDeleteTextures(1, &t.id);
     pool_.clear();
@@ -199,6 +229,8 @@ class PhotoGl {
   void forgetPhotoPrograms() {
     for (auto it = programs_.begin(); it != programs_.end();)
       it = it->first.startsWith('#') ? std::next(it) : programs_.erase(it);
+    std::erase_if(sources_, [](const auto& kept) { return !kept.first.startsWith('#'); });
+    joined_.clear();
   }
 
  private:
@@ -206,12 +238,22 @@ class PhotoGl {
   std::unique_ptr<OffscreenGlContext> context_;
   GLuint vao_ = 0;
   GLuint fbo_ = 0;
+  static std::unique_ptr<QOpenGLShaderProgram> linked(const std::vector<QByteArray>& fragments) {
+    auto p = std::make_unique<QOpenGLShaderProgram>();
+    if (!p->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexStage)) return nullptr;
+    for (const QByteArray& fragment : fragments)
+      if (!p->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment)) return nullptr;
+    return p->link() ? std::move(p) : nullptr;
+  }
+
   std::map<QString, std::unique_ptr<QOpenGLShaderProgram>> programs_;
+  std::map<QString, QByteArray> sources_;
+  std::map<QString, std::unique_ptr<QOpenGLShaderProgram>> joined_;
   struct Pooled {
     GLuint id;
     int w;
     int h;
-    bool floating;
+    bool deep;
   };
   std::vector<Pooled> pool_;
 };
@@ -243,9 +285,9 @@ class Current {
   bool ok_ = false;
 };
 
-Tex::Tex(int width, int height, bool floating, const void* rgba) : w(width), h(height), floating_(floating) {
+Tex::Tex(int width, int height, bool deep, const void* rgba) : w(width), h(height), deep_(deep) {
   auto& f = PhotoGl::instance().f();
-  id = PhotoGl::instance().takeTexture(w, h, floating);
+  id = PhotoGl::instance().takeTexture(w, h, deep);
   if (id != 0) {
     f.glBindTexture(GL_TEXTURE_2D, id);
     if (rgba) {
@@ -257,8 +299,7 @@ Tex::Tex(int width, int height, bool floating, const void* rgba) : w(width), h(h
   f.glGenTextures(1, &id);
   f.glBindTexture(GL_TEXTURE_2D, id);
   f.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  f.glTexImage2D(GL_TEXTURE_2D, 0, floating ? GL_RGBA32F : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba);
+  f.glTexImage2D(GL_TEXTURE_2D, 0, deep ? GL_RGBA16 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -266,7 +307,7 @@ Tex::Tex(int width, int height, bool floating, const void* rgba) : w(width), h(h
 }
 
 Tex::~Tex() {
-  PhotoGl::instance().giveBack(id, w, h, floating_);
+  PhotoGl::instance().giveBack(id, w, h, deep_);
 }
 
 TexPtr upload(const QImage& image) {
@@ -288,10 +329,10 @@ QImage readBack(const Tex& t) {
 
 // Draws the program over a new w x h texture with these floats and samplers.
 TexPtr draw(QOpenGLShaderProgram& p, const std::vector<float>& floats,
-            const std::vector<const Tex*>& samplers, int w, int h, bool floating = false) {
+            const std::vector<const Tex*>& samplers, int w, int h, bool deep = false) {
   auto& gl = PhotoGl::instance();
   auto& f = gl.f();
-  auto out = std::make_shared<Tex>(w, h, floating, nullptr);
+  auto out = std::make_shared<Tex>(w, h, deep, nullptr);
   f.glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo());
   f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out->id, 0);
   f.glViewport(0, 0, w, h);
@@ -312,27 +353,49 @@ TexPtr draw(QOpenGLShaderProgram& p, const std::vector<float>& floats,
   return out;
 }
 
+// The source of a program compiled per blur radius: the taps, then the rest.
+QByteArray withBlurTaps(int radius, const char* rest) {
+  return QByteArray("#version 330 core\n#define R ") + QByteArray::number(radius) + kBlurTaps + rest;
+}
+
+// Sets uK to the weights of the taps 0 to the radius of sigma's kernel.
+void setBlurWeights(QOpenGLShaderProgram& p, double sigma) {
+  const std::vector<double> kernel = gaussianKernel(sigma);
+  const std::vector<float> weights(kernel.begin() + std::ptrdiff_t(kernel.size() / 2), kernel.end());
+  p.bind();
+  p.setUniformValueArray("uK", weights.data(), int(weights.size()), 1);
+  p.release();
+}
+
+// The blur program of this radius with the weights of sigma set, or the wide one.
+QOpenGLShaderProgram* blurProgram(int radius, double sigma) {
+  auto& gl = PhotoGl::instance();
+  if (radius >= kWideBlur) return gl.builtIn(kWideBlurKey, kWideBlurStage);
+  QOpenGLShaderProgram* p = gl.builtIn(kBlur + QString::number(radius), withBlurTaps(radius, kBlurStage));
+  if (p) setBlurWeights(*p, sigma);
+  return p;
+}
+
+// One axis of the blur: across its rows into a 16-bit texture, or down its columns.
+TexPtr blurHalf(QOpenGLShaderProgram& p, const TexPtr& in, const FiltroImmagine& blur, bool down) {
+  const std::vector<float> u = {float(in->w),       float(in->h),
+                                float(blur.raggio), float(std::ceil(3 * blur.raggio)),
+                                down ? 1.0f : 0.0f, blur.bordiTrasparenti ? 1.0f : 0.0f};
+  return draw(p, u, {in.get()}, in->w, in->h, !down);
+}
+
 TexPtr filterTex(const TexPtr& in, const FiltroImmagine& filter) {
   auto& gl = PhotoGl::instance();
   const float w = float(in->w);
   const float h = float(in->h);
   switch (filter.tipo) {
     case FiltroImmagine::Tipo::sfocatura: {
-      QOpenGLShaderProgram* p = gl.builtIn(kBlur, kBlurStage);
-      if (!p || !(filter.raggio > 0)) return in;
-      const float sigma = float(filter.raggio);
-      const float r = float(std::ceil(3 * filter.raggio));  // as the kernel's own radius
-      const float edges = filter.bordiTrasparenti ? 1 : 0;
-      // An exponential per tap and pixel costs more than the rest of the pass.
-      if (r < 128) {
-        const std::vector<double> kernel = gaussianKernel(filter.raggio);
-        std::vector<float> weights(kernel.begin() + std::ptrdiff_t(kernel.size() / 2), kernel.end());
-        p->bind();
-        p->setUniformValueArray("uK", weights.data(), int(weights.size()), 1);
-        p->release();
-      }
-      TexPtr across = draw(*p, {w, h, sigma, r, 0, edges}, {in.get()}, in->w, in->h, true);
-      return draw(*p, {w, h, sigma, r, 1, edges}, {across.get()}, in->w, in->h);
+      if (!(filter.raggio > 0)) return in;
+      const int radius = int(std::ceil(3 * filter.raggio));  // as the kernel's own radius
+      QOpenGLShaderProgram* p = blurProgram(radius, filter.raggio);
+      if (!p) return in;
+      const TexPtr across = blurHalf(*p, in, filter, false);
+      return blurHalf(*p, across, filter, true);
     }
     case FiltroImmagine::Tipo::erosione:
     case FiltroImmagine::Tipo::dilatazione: {
@@ -498,23 +561,91 @@ std::optional<TexPtr> coloreTex(const TexPtr& in, const PhotoFilters& f) {
                 {in.get()}, in->w, in->h);
 }
 
+// The source with these lines after its first (its "#version"); none without one or when the
+// source does not name the hook it is joined by (an older form of the shader).
+std::optional<QByteArray> withDefines(const QByteArray* source, const char* hook, const char* defines) {
+  if (!source || !source->startsWith("#version") || !source->contains(hook)) return std::nullopt;
+  const qsizetype end = source->indexOf('\n');
+  if (end < 0) return std::nullopt;
+  QByteArray out = *source;
+  out.insert(end + 1, defines);
+  return out;
+}
+
+// The end of the blur down the columns, for "photo_unsharp" compiled with ORV_BLUR_DOWN:
+// sampler 1 holds the rows blurred, and the blur is rounded as an 8-bit image holds it.
+constexpr const char* kBlurDown = R"(
+uniform float uF[6];
+uniform sampler2D uTex1;
+vec4 blurred(ivec2 p) {
+  vec4 b = blurTaps(uTex1, p, ivec2(uF[0], uF[1]), ivec2(0, 1), false);
+  return floor(b * 255.0 + 0.5) / 255.0;
+}
+)";
+
+// "photo_unsharp" finishing its blur of this radius itself, saving a pass; none when it does
+// not link.
+QOpenGLShaderProgram* unsharpBlurringDown(int radius) {
+  auto& gl = PhotoGl::instance();
+  const std::optional<QByteArray> unsharp =
+      withDefines(gl.source(QStringLiteral("photo_unsharp")), "ORV_BLUR_DOWN", "#define ORV_BLUR_DOWN\n");
+  if (!unsharp || radius >= kWideBlur) return nullptr;
+  return gl.joined(QStringLiteral("photo_unsharp+") + QString::number(radius),
+                   {*unsharp, withBlurTaps(radius, kBlurDown)});
+}
+
 std::optional<TexPtr> nitidezzaTex(const TexPtr& in, const PhotoFilters& f) {
   if (!PhotoGl::instance().program(QStringLiteral("photo_unsharp"))) return std::nullopt;
-  const TexPtr blur = filterTex(in, FiltroImmagine::sfocatura(std::clamp(f.raggio, 0.5, 20.0)));
+  const FiltroImmagine blur = FiltroImmagine::sfocatura(std::clamp(f.raggio, 0.5, 20.0));
   const std::vector<float> u = {float(in->w),
                                 float(in->h),
                                 float(std::clamp(f.nitidezza, 0.0, 3.0)),
                                 float(std::clamp(f.sogliaNitidezza, 0.0, 64.0) / 255),
                                 0,
                                 0};
-  return runTex(QStringLiteral("photo_unsharp"), u, {in.get(), blur.get()}, in->w, in->h);
+  const int radius = int(std::ceil(3 * blur.raggio));
+  QOpenGLShaderProgram* rows = blurProgram(radius, blur.raggio);
+  QOpenGLShaderProgram* down = unsharpBlurringDown(radius);
+  if (rows && down) {
+    setBlurWeights(*down, blur.raggio);
+    const TexPtr across = blurHalf(*rows, in, blur, false);
+    return draw(*down, u, {in.get(), across.get()}, in->w, in->h);
+  }
+  const TexPtr blurred = filterTex(in, blur);
+  return runTex(QStringLiteral("photo_unsharp"), u, {in.get(), blurred.get()}, in->w, in->h);
 }
 
-std::optional<TexPtr> baseTex(const TexPtr& in, const PhotoAdjustments& a) {
-  if (!PhotoGl::instance().program(QStringLiteral("photo_adjust"))) return std::nullopt;
+// "photo_adjust" ending with the colour filters of "photo_color", saving their pass; none when
+// either is missing or they do not link. The colour shader's names that the adjust shader also
+// has are renamed in its copy, and its main is left unused.
+QOpenGLShaderProgram* adjustThenColour() {
+  auto& gl = PhotoGl::instance();
+  const std::optional<QByteArray> adjust =
+      withDefines(gl.source(QStringLiteral("photo_adjust")), "ORV_THEN_COLOUR", "#define ORV_THEN_COLOUR\n");
+  const std::optional<QByteArray> colour =
+      withDefines(gl.source(QStringLiteral("photo_color")), "colourFilters",
+                  "#define main colourMain\n#define uF uColour\n#define straight colourStraight\n"
+                  "#define luma colourLuma\n");
+  if (!adjust || !colour) return nullptr;
+  return gl.joined(QStringLiteral("photo_adjust+photo_color"), {*adjust, *colour});
+}
+
+// The base pass, with the colour filters in it when they are on and can join it (then
+// `coloured` is set); none without "photo_adjust".
+std::optional<TexPtr> baseTex(const TexPtr& in, const PhotoAdjustments& a, bool& coloured) {
+  auto& gl = PhotoGl::instance();
+  QOpenGLShaderProgram* p = gl.program(QStringLiteral("photo_adjust"));
+  if (!p) return std::nullopt;
+  if (QOpenGLShaderProgram* joined = a.filters.coloreOn() ? adjustThenColour() : nullptr) {
+    const std::array<float, 50> colour = PhotoFiltersGpu::_coloreFloats(in->w, in->h, a.filters);
+    joined->bind();
+    joined->setUniformValueArray("uColour", colour.data(), int(colour.size()), 1);
+    joined->release();
+    p = joined;
+    coloured = true;
+  }
   const TexPtr lut = upload(PhotoGpu::lutImage(a.buildChannelLuts()));
-  return runTex(QStringLiteral("photo_adjust"), asVector(PhotoGpu::_baseFloats(in->w, in->h, a)),
-                {in.get(), lut.get()}, in->w, in->h);
+  return draw(*p, asVector(PhotoGpu::_baseFloats(in->w, in->h, a)), {in.get(), lut.get()}, in->w, in->h);
 }
 
 }  // namespace
@@ -679,10 +810,11 @@ std::optional<QImage> PhotoGpu::adjust(const QImage& image, const PhotoAdjustmen
     if (!denoised) return std::nullopt;
     t = *denoised;
   }
-  std::optional<TexPtr> base = baseTex(t, a);
+  bool colourDone = false;
+  std::optional<TexPtr> base = baseTex(t, a, colourDone);
   if (!base) return std::nullopt;
   t = *base;
-  if (a.filters.coloreOn()) {
+  if (a.filters.coloreOn() && !colourDone) {
     const std::optional<TexPtr> coloured = coloreTex(t, a.filters);
     if (!coloured) return std::nullopt;
     t = *coloured;

@@ -237,6 +237,54 @@ TEST_F(PhotoGpuTest, AMissingPassShaderFailsOnlyTheAdjustmentsThatNeedIt) {
   EXPECT_FALSE(PhotoFiltersGpu::rumore(photo(), 0.5));
 }
 
+// The engine joins passes through hooks in the shaders; a shader of an older form, without its
+// hook, or whose joined program does not link, renders in separate passes with the same pixels.
+TEST_F(PhotoGpuTest, ShadersThatCannotJoinAPassStillMatchTheCpu) {
+  PhotoAdjustments a;
+  a.params.brightness = 0.1;
+  a.params.sharpness = 0.5;
+  a.filters.tonalita = -40;
+  a.filters.medi = ToneBalance{0, 1, 0};
+  a.filters.nitidezza = 1.5;
+  a.filters.sogliaNitidezza = 4;
+  const QImage image = photo();
+  const std::optional<QImage> cpu = orv::testing::waitTask(PhotoAdjustmentsCpu::apply(image, a));
+  ASSERT_TRUE(cpu);
+  // Each case rewrites one shader: the texts to find in it and what replaces them.
+  struct Case {
+    const char* shader;
+    std::vector<std::pair<std::string, std::string>> edits;
+  };
+  const Case cases[] = {
+      {"photo_adjust", {{"ORV_THEN_COLOUR", "ORV_OLDER"}}},
+      {"photo_color", {{"colourFilters", "olderFilters"}}},
+      {"photo_unsharp",
+       {{"ORV_BLUR_DOWN", "ORV_OLDER"},
+        {"vec4 blurred(ivec2 p);", ""},
+        {"vec4 blurred(ivec2 p) {", "vec4 olderBlurred(ivec2 p) {"},
+        {"straight(blurred(p))", "straight(texelFetch(uTex1, p, 0))"}}},
+      // A name of its own that the adjust shader has too: the two do not link together.
+      {"photo_color", {{"void main() {", "vec3 level(vec3 c) {\n  return c;\n}\n\nvoid main() {"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shader + (" " + c.edits.front().second));
+    std::string text = orv::testing::readFileBytes(orv::testing::sourceDir() / "assets" / "shaders" /
+                                                   (std::string(c.shader) + ".frag"));
+    for (const auto& [from, to] : c.edits) {
+      ASSERT_NE(text.find(from), std::string::npos) << from;
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    }
+    ShaderRoot older({QString::fromLatin1(c.shader)});
+    older.write("shaders/" + std::string(c.shader) + ".frag", text);
+    older.load();
+    ASSERT_TRUE(PhotoGpu::registered(QString::fromLatin1(c.shader)));
+    const std::optional<QImage> gpu = PhotoGpu::adjust(image, a);
+    ASSERT_TRUE(gpu);
+    EXPECT_LE(worstDifference(*gpu, *cpu), 1);
+  }
+}
+
 TEST_F(PhotoGpuTest, SmallImageOperations) {
   const QImage wide = PhotoGpu::downscaled(testing::grey(4000, 3, 9), 100);
   EXPECT_EQ(wide.size(), QSize(100, 1));
