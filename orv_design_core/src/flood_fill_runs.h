@@ -11,23 +11,34 @@
 namespace orv {
 
 // Fills from the seed (x, y) of a width x height image. joins(row, column) says whether a
-// pixel joins; marks holds one byte a pixel, non-zero once filled; fill(row, left, right)
-// marks the run [left, right] of the row and answers false to stop the walk. The seed's run
-// is filled whether or not the seed joins. A run of joining pixels is always filled whole or
-// not at all, so extending a run needs no mark check. False when fill stopped the walk.
+// pixel joins; when joins also has leftEnd(row, column) and rightEnd(row, column), they give
+// the first and last column of the joining pixels that run on from column to either side.
+// marks holds one byte a pixel, non-zero once filled; fill(row, left, right) marks the run
+// [left, right] of the row and answers false to stop the walk. The seed's run is filled
+// whether or not the seed joins. A run of joining pixels is always filled whole or not at
+// all, so extending a run needs no mark check. False when fill stopped the walk.
 template <class Joins, class Fill>
 bool fillRuns(int width, int height, int x, int y, const std::uint8_t* marks, const Joins joins,
               Fill&& fill) {
   struct Span {
     int y, left, right, dy;
   };
+  // A test that can walk a run many pixels at a time brings its own ends.
   const auto leftEnd = [&](int row, int column) {
-    while (column > 0 && joins(row, column - 1)) --column;
-    return column;
+    if constexpr (requires { joins.leftEnd(row, column); }) {
+      return joins.leftEnd(row, column);
+    } else {
+      while (column > 0 && joins(row, column - 1)) --column;
+      return column;
+    }
   };
   const auto rightEnd = [&](int row, int column) {
-    while (column + 1 < width && joins(row, column + 1)) ++column;
-    return column;
+    if constexpr (requires { joins.rightEnd(row, column); }) {
+      return joins.rightEnd(row, column);
+    } else {
+      while (column + 1 < width && joins(row, column + 1)) ++column;
+      return column;
+    }
   };
   std::vector<Span> spans;
   {

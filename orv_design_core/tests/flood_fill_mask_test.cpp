@@ -113,6 +113,13 @@ std::vector<Picture> pictures() {
     const std::uint8_t alphas[] = {0, 47, 48, 100, 127, 128, 255, 255, 255};
     return std::array<std::uint8_t, 4>{v(), v(), v(), alphas[random() % 9]};
   });
+  // Values at both ends of the channels, where a seed's window is cut at 0 or 255 and a
+  // value just past the other end must not wrap round into it.
+  make("channel ends", 67, 23, [&](int, int) {
+    const std::uint8_t values[] = {0, 1, 21, 22, 23, 44, 45, 210, 211, 233, 234, 254, 255};
+    const auto v = [&] { return values[random() % 13]; };
+    return std::array<std::uint8_t, 4>{v(), v(), v(), std::uint8_t(random() % 3 ? 255 : 0)};
+  });
   // Mostly joining pixels with scattered blockers: long ragged runs.
   make("sparse walls", 80, 64, [&](int, int) {
     const bool wall = random() % 5 == 0;
