@@ -1,8 +1,12 @@
 #include "platform/src/json.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+
+#include "platform/src/json_number_text.h"
 
 namespace orv {
 
@@ -21,12 +25,133 @@ bool jsonIsFinite(const Json& value) {
   }
 }
 
+namespace {
+
+// Compact text byte for byte as the library writes it, without its writer's cost per
+// character: plain strings and numbers are written here, anything else (strings that need
+// escaping or checking as UTF-8) by the library's own writer into the same text. Throws
+// JsonEncodeError at the first non-finite number.
+class CompactWriter {
+ public:
+  explicit CompactWriter(std::string& out) : out_(out) {}
+
+  void value(const Json& item) {
+    switch (item.type()) {
+      case Json::value_t::object:
+        return object(item.get_ref<const Json::object_t&>());
+      case Json::value_t::array:
+        return array(item.get_ref<const Json::array_t&>(), nullptr);
+      case Json::value_t::string:
+        return string(item.get_ref<const std::string&>(), &item);
+      case Json::value_t::number_float: {
+        JsonNumberColumn column;
+        return number(column, item.get<double>());
+      }
+      case Json::value_t::number_integer:
+        return integer(item.get<std::int64_t>());
+      case Json::value_t::number_unsigned:
+        return integer(item.get<std::uint64_t>());
+      case Json::value_t::boolean:
+        out_ += item.get<bool>() ? "true" : "false";
+        return;
+      case Json::value_t::null:
+        out_ += "null";
+        return;
+      default:
+        return library().dump(item, false, false, 0);
+    }
+  }
+
+ private:
+  // Arrays of arrays of numbers (a stroke's samples) share one column a position.
+  static constexpr std::size_t kColumns = 8;
+
+  void object(const Json::object_t& members) {
+    out_ += '{';
+    bool first = true;
+    for (const auto& [key, item] : members) {
+      if (!first) out_ += ',';
+      first = false;
+      string(key, nullptr);
+      out_ += ':';
+      value(item);
+    }
+    out_ += '}';
+  }
+
+  // columns: the positions' columns the enclosing array shares among its elements.
+  void array(const Json::array_t& items, JsonNumberColumn* columns) {
+    out_ += '[';
+    JsonNumberColumn children[kColumns];
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i) out_ += ',';
+      const Json& item = items[i];
+      if (item.is_number_float() && columns && i < kColumns) {
+        number(columns[i], item.get<double>());
+      } else if (item.is_array()) {
+        array(item.get_ref<const Json::array_t&>(), children);
+      } else {
+        value(item);
+      }
+    }
+    out_ += ']';
+  }
+
+  // node: the string's own node, when it is a value rather than a key.
+  void string(const std::string& text, const Json* node) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    });
+    if (!plain) return library().dump(node ? *node : Json(text), false, false, 0);
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
+  }
+
+  void number(JsonNumberColumn& column, double value) {
+    char text[kJsonNumberRoom + 8];
+    out_.append(text, std::size_t(column.write(text, value) - text));
+  }
+
+  template <typename Whole>
+  void integer(Whole value) {
+    char text[24];
+    out_.append(text, std::size_t(std::to_chars(text, text + sizeof text, value).ptr - text));
+  }
+
+  nlohmann::detail::serializer<Json>& library() {
+    if (!library_)
+      library_.emplace(nlohmann::detail::output_adapter<char>(out_), ' ', Json::error_handler_t::replace);
+    return *library_;
+  }
+
+  std::string& out_;
+  std::optional<nlohmann::detail::serializer<Json>> library_;
+};
+
+std::string dumpCompact(const Json& value) {
+  std::string out;
+  CompactWriter(out).value(value);
+  return out;
+}
+
+}  // namespace
+
 std::string dumpJson(const Json& value, int indent) {
+  if (indent < 0) return dumpCompact(value);
   if (!jsonIsFinite(value)) throw JsonEncodeError("JSON value holds a NaN or an infinity");
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<std::string> tryDumpJson(const Json& value, int indent) {
+  if (indent < 0) {
+    try {
+      return dumpCompact(value);
+    } catch (const JsonEncodeError&) {
+      return std::nullopt;
+    }
+  }
   if (!jsonIsFinite(value)) return std::nullopt;
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }

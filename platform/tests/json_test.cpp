@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 namespace orv {
 namespace {
@@ -25,6 +27,78 @@ TEST(Json, NonFiniteNumbersFailInsteadOfWritingNull) {
     EXPECT_FALSE(jsonIsFinite(nested));
   }
   EXPECT_EQ(tryDumpJson(Json{{"a", 1}}).value(), R"({"a":1})");
+}
+
+// The compact text is the library's own, byte for byte: the stored formats are its text.
+TEST(Json, CompactTextIsTheLibrarysOwn) {
+  const auto library = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  const double doubles[] = {0.0,
+                            -0.0,
+                            0.1,
+                            -0.62,
+                            1.2,
+                            100.75,
+                            0.001,
+                            0.000999,
+                            1e-7,
+                            5e-324,
+                            1e15,
+                            999999999999999.0,
+                            1e16,
+                            1e21,
+                            123456789012345678.0,
+                            1.7976931348623157e308,
+                            1.0 / 4096,
+                            2049.0 / 4096,
+                            1.0 / 1048576,
+                            3.0 / 2097152,
+                            -7.25,
+                            1.0 / 3};
+  Json numbers = Json::array();
+  for (const double d : doubles) numbers.push_back(d);
+  numbers.push_back(std::numeric_limits<std::int64_t>::min());
+  numbers.push_back(std::numeric_limits<std::int64_t>::max());
+  numbers.push_back(std::numeric_limits<std::uint64_t>::max());
+  numbers.push_back(0);
+  numbers.push_back(-1);
+  // Sample arrays whose columns repeat, change, switch type and differ in length.
+  Json samples = Json::array();
+  for (int i = 0; i < 12; ++i) {
+    Json sample = {100.0 + i * 0.75, i % 3 ? 0.5 : -0.0, 0.62, i % 4 ? Json(0.1) : Json(3), doubles[i]};
+    if (i % 5 == 0) sample.push_back(doubles[i + 7]);
+    if (i == 6) sample = Json::array();
+    samples.push_back(sample);
+  }
+  const std::string strings[] = {
+      "",         "plain",       "quote \" in",       "back\\slash", "tab\tnew\nline",        "\x01\x1f",
+      "del \x7f", "caf\xc3\xa8", "broken \xc3 utf-8", "\xff\xfe",    "emoji \xf0\x9f\x96\x8c"};
+  Json texts = Json::array();
+  Json keyed = Json::object();
+  for (const std::string& text : strings) {
+    texts.push_back(text);
+    keyed[text] = text;
+  }
+  const Json cases[] = {
+      numbers,
+      samples,
+      texts,
+      keyed,
+      Json::object(),
+      Json::array(),
+      Json(nullptr),
+      Json(true),
+      Json(false),
+      Json("alone"),
+      Json(2.5),
+      Json{{"strokes", Json::array({Json{{"points", samples}, {"seed", 7}, {"on", false}}})},
+           {"empty", Json::object()},
+           {"none", nullptr},
+           {"nested", Json::array({Json::array({Json::array({1.5, 2})})})}},
+      Json::binary({1, 2, 3})};
+  for (const Json& value : cases) {
+    EXPECT_EQ(dumpJson(value), library(value)) << library(value);
+    EXPECT_EQ(tryDumpJson(value).value_or("nothing"), library(value));
+  }
 }
 
 TEST(Json, IntegersStayIntegers) {
