@@ -1,7 +1,13 @@
 // A frame of the live GPU stroke: 8 pen moves through the editor's live road (document
-// stroke, samples, one batched send and present), with brush radius 4 and 60 on a canvas of
-// 2600 x 1820; mean and worst frame time beside the 16.7 ms of a 60 Hz frame, which comes
-// last as the ratio. Every iteration checks the engine received its samples, all on the sheet. Run under a
+// stroke, samples, one batched send), with brush radius 4 and 60 on a canvas of 2600 x 1820;
+// mean and worst frame time beside the 16.7 ms of a 60 Hz frame, which comes last as the
+// ratio. Every iteration checks the engine received its samples, all on the sheet.
+//
+// And the whole frame in the editor, pen move to presented picture, on a sheet of 20 inked
+// layers: 8 tablet moves sent to the canvas area, then the frame, until the engine view has
+// presented a new picture of its samples (and the engine has finished drawing it), beside
+// the CPU road's same frame (until the area has painted it), both editors drawing the same
+// hand in every iteration; mean and 95th percentile of each road's frame. Run under a
 // display (xvfb-run).
 
 #include <benchmark/benchmark.h>
@@ -9,10 +15,13 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "bench/bench_work_check.h"
 #include "bench/editor_probes.h"
+#include "bench/editor_roads.h"
 #include "bench/gpu_bench_context.h"
+#include "bench/side_by_side.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
@@ -41,7 +50,7 @@ PointerEvent penAt(QPointF p, std::int64_t us) {
 }
 
 void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
-  if (!bench::contestoPerBenchmark()) {
+  if (!bench::widgetsEngineContext()) {
     state.SkipWithError("no OpenGL 3.3");
     return;
   }
@@ -123,5 +132,76 @@ void BM_LiveStrokeFrameOf8Moves(benchmark::State& state) {
   metal::MetalCanvasController::usaNativoInterno(nullptr);
 }
 BENCHMARK(BM_LiveStrokeFrameOf8Moves)->Arg(4)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame time below which a share of 0.95 of the frames came.
+double p95(std::vector<double> frames) {
+  if (frames.empty()) return 0;
+  std::sort(frames.begin(), frames.end());
+  return frames[std::min(frames.size() - 1,
+                         static_cast<std::size_t>(0.95 * static_cast<double>(frames.size())))];
+}
+
+// A hand's stroke on one road, a frame at a time: a stroke of this many frames, then the next.
+constexpr int kFramesPerStroke = 15;
+
+struct Hand {
+  bench::Road& road;
+  const QPointingDevice& pen;
+  int move = 0;
+
+  // Seconds from the frame's first move until its picture was shown, or none when it showed none.
+  std::optional<double> frame() {
+    if (move == 0) bench::sendPen(road, pen, QEvent::TabletPress, 0);
+    const double seconds = bench::glSecondsOf([&] {
+      for (int i = 0; i < kMovesPerFrame; ++i) {
+        bench::sendPen(road, pen, QEvent::TabletMove, ++move);
+        road.timers.advance(2'000);
+      }
+      shown = road.frameShown();
+    });
+    if (move >= kFramesPerStroke * kMovesPerFrame) {
+      bench::sendPen(road, pen, QEvent::TabletRelease, move);
+      road.settle();
+      move = 0;
+    }
+    return shown ? std::optional(seconds) : std::nullopt;
+  }
+  bool shown = false;
+};
+
+void BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad(benchmark::State& state) {
+  if (!bench::widgetsEngineContext()) {
+    state.SkipWithError("no OpenGL 3.3");
+    return;
+  }
+  const bench::EngineRoadHost engineHost;
+  bench::Road engine(engineHost.host());
+  bench::Road cpu(nullptr);
+  QPointingDevice pen(QStringLiteral("bench pen"), 4102, QInputDevice::DeviceType::Stylus,
+                      QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
+  if (!bench::didWork(state, engine.ready() && cpu.ready() && !cpu.engineShown(),
+                      "the engine view did not show the sheet, or the CPU road did not bake its layers"))
+    return;
+  Hand onEngine{engine, pen};
+  Hand onCpu{cpu, pen};
+  bench::SideBySide frames;
+  std::vector<double> engineFrames, cpuFrames;
+  for (auto _ : state) {
+    const std::optional<double> e = onEngine.frame();
+    const std::optional<double> c = onCpu.frame();
+    if (!bench::didWork(state, e && c, "a frame sent the engine no samples or showed no new picture")) break;
+    frames.add(state, *e, *c);
+    engineFrames.push_back(*e);
+    cpuFrames.push_back(*c);
+  }
+  frames.report(state, "engine_frame", "cpu_painter_frame");
+  state.counters["engine_p95_ms"] = p95(engineFrames) * 1e3;
+  state.counters["cpu_painter_p95_ms"] = p95(cpuFrames) * 1e3;
+  state.counters["engine_p95_over_16_7ms"] = p95(engineFrames) / kFrameSeconds;
+}
+BENCHMARK(BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 }  // namespace

@@ -45,15 +45,18 @@ int needlesOf() { return int(clamp(uF[20] + 0.5, 1.0, float(kMaxNeedles))); }
 float rowPosition(int i, int n) { return n < 2 ? 0.0 : 2.0 * float(i) / float(n - 1) - 1.0; }
 int innerCount(int n) { return n <= 5 ? 0 : (n <= 11 ? 1 : (n <= 18 ? 3 : 7)); }
 
+// The round liner's seven needles, each slightly off its place (the jitter of the hand-set
+// bundle): the centre one, then six on a ring.
+const vec2 kCentro7 = vec2(0.0067355152, 0.0035902904);
+const vec2 kAnello7[6] = vec2[6](vec2(0.5303526, 0.0196), vec2(0.26776755, 0.44861373),
+                                 vec2(-0.27851608, 0.43478331), vec2(-0.50362865, 0.011520591),
+                                 vec2(-0.2725792, -0.43957384), vec2(0.25894363, -0.4696629));
+
 float roundLiner7(vec2 p, float aa) {
-  float j = 0.016 * kP + 0.01;
-  float R = (0.18 * kP + 0.86) * 0.54;
-  float k = 0.1 * kP + 0.2;
-  float D = length(p - vec2(sin(2.3 * kP) * j * 0.35, cos(1.7 * kP) * j * 0.35)) / 0.24;
-  for (int i = 1; i <= 6; ++i) {
-    float phi = float(i - 1) * kPi / 3.0;
-    vec2 n = vec2(cos(phi) * R + sin(2.3 * phi + 0.4) * j, sin(phi) * R + cos(1.7 * phi) * j);
-    float di = length(p - n) / 0.24;
+  const float k = 0.1 * kP + 0.2;
+  float D = length(p - kCentro7) / 0.24;
+  for (int i = 0; i < 6; ++i) {
+    float di = length(p - kAnello7[i]) / 0.24;
     float h = max(k - abs(D - di), 0.0) / k;
     D = min(D, di) - h * h * h * k / 6.0;
   }
@@ -177,7 +180,11 @@ void main() {
   if (max(abs(p.x), abs(p.y)) > 1.0) discard;
   float aa = max(1.0 / max(h, 1.0), 0.02);
   int fp = int(uF[19] + 0.5);
-  float a = fp >= 10 ? trueSize(p, aa) : ((fp != 0 && uF[21] >= 0.001) ? cluster(p, aa) : roundLiner7(p, aa));
+  bool liner = fp < 10 && (fp == 0 || uF[21] < 0.001);
+  // The round liner's needles lie within 0.54 of the centre and its smoothed rim reaches
+  // 0.31 past them: beyond 0.85 it leaves nothing.
+  if (liner && dot(p, p) > 0.85 * 0.85) discard;
+  float a = fp >= 10 ? trueSize(p, aa) : (liner ? roundLiner7(p, aa) : cluster(p, aa));
   float alpha = clamp(a * tintaAnni(), 0.0, 1.0) * uF[7] * clamp(uF[8], 0.05, 1.0) * uF[13];
   fragColor = vec4(uF[4] * alpha, uF[5] * alpha, uF[6] * alpha, alpha);
 }

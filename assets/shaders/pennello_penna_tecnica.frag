@@ -40,15 +40,33 @@ float noise(vec2 p) {
   vec2 u = f * f * (3.0 - 2.0 * f);
   return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
-// Coverage of a disc of unit radius, anti-aliased over about one pixel.
-float disc(vec2 q, float edge) { return clamp((1.0 - length(q)) * max(uF[2], 0.5) / edge + 0.5, 0.0, 1.0); }
+// Coverage of a disc of unit radius and radius r in pixels, anti-aliased over about one pixel.
+float disc(vec2 q, float r) { return clamp((1.0 - length(q)) * max(r, 0.5) + 0.5, 0.0, 1.0); }
 float strength() { return uF[7] * uF[13]; }
 
 void main() {
-  // A round dot looks the same at any angle: the offset is scaled, not turned, which spares
-  // a sine and a cosine per pixel and gives the same value when the stamp is not turned.
-  vec2 q = (vLocal - vec2(uF[0], uF[1])) / max(uF[2], 1e-4);
-  float a = disc(q, 1.0);
-  float alpha = clamp(a, 0.0, 1.0) * strength();
+  // A round dot, or a piece standing for a run of them (19-20 the far dot's centre, 21 its
+  // radius; the near dot's own for a lone dot): at each fragment the dot between the two
+  // that covers it most, its radius growing evenly along the piece. A round dot looks the
+  // same at any angle, so its offset is scaled, not turned.
+  vec2 a = vec2(uF[0], uF[1]);
+  vec2 ab = vec2(uF[19], uF[20]) - a;
+  float ra = uF[2];
+  float rb = uF[21];
+  float l = length(ab);
+  float t = 0.0;
+  if (l > 1e-4) {
+    vec2 u = ab / l;
+    vec2 p = vLocal - a;
+    float x = dot(p, u);
+    float y = abs(u.x * p.y - u.y * p.x);
+    float k = (rb - ra) / l;
+    // Where the radius less the distance is largest along the piece; when one end's dot
+    // holds the other's, that end.
+    t = abs(k) < 1.0 ? clamp((x + k * y / sqrt(1.0 - k * k)) / l, 0.0, 1.0) : (rb > ra ? 1.0 : 0.0);
+  }
+  float r = mix(ra, rb, t);
+  vec2 q = (vLocal - (a + ab * t)) / max(r, 1e-4);
+  float alpha = disc(q, r) * strength();
   fragColor = vec4(uF[4] * alpha, uF[5] * alpha, uF[6] * alpha, alpha);
 }

@@ -162,6 +162,20 @@ double speedOpacity(double alpha, double segmentLength) {
   return std::clamp(alpha * (1 - 0.45 * u * u * (3 - 2 * u)), 0.1, 1.0);
 }
 
+std::int64_t penGrainHash(QPointF position) {
+  const std::int64_t ix = static_cast<std::int64_t>(std::floor(position.x() / 4.0));
+  const std::int64_t iy = static_cast<std::int64_t>(std::floor(position.y() / 4.0));
+  // Wrapping 64-bit products.
+  const auto mx = static_cast<std::uint64_t>(ix) * 374761393ull;
+  const auto my = static_cast<std::uint64_t>(iy) * 668265263ull;
+  return static_cast<std::int64_t>((mx ^ my) & 0x7fffffffull);
+}
+
+double penGrain(double alpha, QPointF start) {
+  const std::int64_t h = penGrainHash(start);
+  return std::clamp(alpha * (0.94 + 0.06 * double(h % 10001) / 10000.0), 0.05, 1.0);
+}
+
 double eraserStrength(const DrawStroke& e) {
   return std::clamp(e.opacityScale.valore(), 0.02, 1.0);
 }

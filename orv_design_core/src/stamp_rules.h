@@ -61,6 +61,17 @@ double stampStepPx(double spacing, double widthPx);
 // the alpha lighter, down to 0.55 of it from 22 units on, never below 0.1.
 double speedOpacity(double alpha, double segmentLength);
 
+// Below this alpha a pen's overlapping segments would visibly darken its joints: a stroke
+// whose segments all keep it is laid segment over segment, reaching the full ink where they
+// overlap; a lighter one as one coverage.
+inline constexpr double kPenOpaqueEnough = 0.98;
+
+// The low 31 bits of the pen-grain hash of a sheet position (4-unit cells).
+std::int64_t penGrainHash(QPointF position);
+// The pen's grain: a segment starting at `start` (sheet units) lays 0.94 to 1 of its alpha
+// by the cell it starts in, never below 0.05.
+double penGrain(double alpha, QPointF start);
+
 double eraserStrength(const DrawStroke& eraser);
 double eraserRadius(const DrawStroke& eraser);
 double eraserPressureScale(const DrawStroke& eraser, double pressure);

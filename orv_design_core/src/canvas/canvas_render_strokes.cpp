@@ -23,9 +23,6 @@ double alphaOf(quint32 argb) {
   return double(argb >> 24) / 255.0;
 }
 
-// Below this alpha a pen's overlapping segments would visibly darken its joints.
-constexpr double kOpaqueEnough = 0.98;
-
 // Coverage in the red channel becomes the ink's colour with that alpha.
 CanvasColorFilter coverageColourFilter(quint32 ink) {
   const QColor c = QColor::fromRgba(ink);
@@ -53,15 +50,6 @@ CanvasPaint vectorPenPaint(quint32 argb, double width) {
   CanvasPaint paint = CanvasPaint::stroke(argb, width, Qt::RoundCap);
   paint.strokeJoin = Qt::RoundJoin;
   return paint;
-}
-
-std::int64_t penGrainHash(QPointF position) {
-  const std::int64_t ix = static_cast<std::int64_t>(std::floor(position.x() / 4.0));
-  const std::int64_t iy = static_cast<std::int64_t>(std::floor(position.y() / 4.0));
-  // Wrapping 64-bit products, as the GPU side computes them.
-  const auto mx = static_cast<std::uint64_t>(ix) * 374761393ull;
-  const auto my = static_cast<std::uint64_t>(iy) * 668265263ull;
-  return static_cast<std::int64_t>((mx ^ my) & 0x7fffffffull);
 }
 
 double machineHaloSigma(double sigma) {
@@ -290,8 +278,7 @@ void CanvasRenderStrokes::_drawVectorStroke(Canvas& canvas, const DrawStroke& st
     if (stroke.penSpeedOpacity) a = speedOpacity(a, lengths[i]);
     lightest = std::min(lightest, a);
     widest = std::max(widest, widths[i]);
-    const std::int64_t h = penGrainHash(pts[i - 1].position());
-    alphas[i] = std::clamp(a * (0.94 + 0.06 * double(h % 10001) / 10000.0), 0.05, 1.0);
+    alphas[i] = penGrain(a, pts[i - 1].position());
   }
   const auto segment = [&](size_t i, quint32 colour, CanvasBlendMode mode) {
     CanvasPaint pen = vectorPenPaint(colour, widths[i]);
@@ -306,7 +293,7 @@ void CanvasRenderStrokes::_drawVectorStroke(Canvas& canvas, const DrawStroke& st
   // one a fast hand lightened) is one coverage at the alpha of its densest segment: each
   // segment lays its alpha as a grey, the lighter grey under another gives way, and the
   // coverage becomes the ink's colour at once, so the joints do not darken.
-  if (lightest >= kOpaqueEnough || pts.size() < 3) {
+  if (lightest >= kPenOpaqueEnough || pts.size() < 3) {
     for (size_t i = 1; i < pts.size(); ++i)
       segment(i, argbWithAlpha(ink, alphas[i]), CanvasBlendMode::srcOver);
     return;

@@ -48,9 +48,6 @@ bool restaDentroLaLinea(const DrawStroke& stroke);
 // The pen paint of vector strokes: anti-aliased, stroked, round caps and joins.
 CanvasPaint vectorPenPaint(quint32 argb, double width);
 
-// The low 31 bits of the pen-grain hash of a canvas position (4-unit cells).
-std::int64_t penGrainHash(QPointF position);
-
 // The polyline of a measurement stroke: its two ends for two points, else the smoothed
 // path sampled every 2 units per contour, then the last point.
 std::vector<QPointF> measureQuotePolyline(const DrawStroke& stroke);

@@ -102,6 +102,8 @@ QOpenGLShaderProgram* compila(const QString& file, bool perIstanza) {
 
 // Stamps drawn by one instanced draw at most.
 constexpr std::size_t kTimbriPerDisegno = 4096;
+// Dots of a pen drawn as one piece at most.
+constexpr std::size_t kTimbriPerPezzoDiPenna = 256;
 
 // The value receiving the shape's cell count, for the programs that sample the shape.
 std::optional<std::size_t> indiceCelle(const PennelloShader& d) {
@@ -110,7 +112,62 @@ std::optional<std::size_t> indiceCelle(const PennelloShader& d) {
   return std::nullopt;
 }
 
+// The round liner's print (seven needles within 0.54 of its centre, their smoothed rim
+// 0.31 past them) leaves nothing beyond 0.85 of its radius, whatever its turn.
+constexpr double kPortataDelLiner = 0.85;
+
+// The whole-pixel rectangle a stamp is drawn in: its square, or for the round liner the
+// square around what its print can reach, which leaves the same pixels with fewer drawn.
+QRectF riquadroDelTimbro(const GeometriaTimbro& g, const ConfigPennello& c) {
+  const QRectF quadrato = g.riquadro();
+  if (c.kind != K::roundLiner || (c.footprint != 0 && c.clusterSpread >= 0.001) || c.footprint >= 10)
+    return riquadroAPixelInteri(quadrato);
+  const double h = kPortataDelLiner * std::max(g.raggio, 1e-4);
+  return riquadroAPixelInteri(QRectF(g.centro - QPointF(h, h), QSizeF(2 * h, 2 * h)).intersected(quadrato));
+}
+
+// How far a pen's dot may stray from the piece drawn in its place, in pixels: well under
+// what a byte of coverage tells apart.
+constexpr double kScartoDelPezzo = 0.004;
+
 }  // namespace
+
+// A technical pen laid as coverage: its dots lie a fraction of a pixel apart and each is a
+// hard round dot, so a run of them is the union of its dots, which the pen's program draws
+// as one piece from the run's first dot to its last (a dot's radius growing evenly between
+// theirs). A run keeps to one segment of the stroke and one alpha, and to dots whose
+// centres lie on the line between its ends and whose radii grow evenly along it, so the
+// piece covers what its dots cover, at a fraction of the pixels drawn.
+std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& c) {
+  const Timbro& primo = timbri[da];
+  const GeometriaTimbro a = GeometriaTimbro::di(primo, c);
+  const double alfa = alfaDelTimbro(c, primo);
+  std::vector<GeometriaTimbro> dentro{a};
+  std::size_t fine = da + 1;
+  for (; fine < timbri.size() && fine - da < kTimbriPerPezzoDiPenna; ++fine) {
+    const Timbro& t = timbri[fine];
+    if (t.daX != primo.daX || t.daY != primo.daY || alfaDelTimbro(c, t) != alfa) break;
+    const GeometriaTimbro b = GeometriaTimbro::di(t, c);
+    // Dots close enough that the rim between two neighbours dips by less than the allowance.
+    const QPointF passo = b.centro - dentro.back().centro;
+    const double raggio = std::min(b.raggio, dentro.back().raggio);
+    if (QPointF::dotProduct(passo, passo) > 8 * raggio * kScartoDelPezzo) break;
+    const QPointF ab = b.centro - a.centro;
+    const double l2 = QPointF::dotProduct(ab, ab);
+    const bool sullaLinea = std::all_of(dentro.begin() + 1, dentro.end(), [&](const GeometriaTimbro& m) {
+      const QPointF am = m.centro - a.centro;
+      const double f = l2 > 0 ? std::clamp(QPointF::dotProduct(am, ab) / l2, 0.0, 1.0) : 0.0;
+      const QPointF scarto = am - f * ab;
+      return std::hypot(scarto.x(), scarto.y()) <= kScartoDelPezzo &&
+             std::abs(m.raggio - (a.raggio + f * (b.raggio - a.raggio))) <= kScartoDelPezzo;
+    });
+    if (!sullaLinea) break;
+    dentro.push_back(b);
+  }
+  return fine;
+}
+
+namespace {}  // namespace
 
 std::optional<QString> PennelloShader::filePosa() const {
   if (!nomePosa) return std::nullopt;
@@ -152,9 +209,16 @@ bool inCopertura(const ConfigPennello& c) {
   return c.kind == K::technicalPen && (c.rgba[3] < kPennaOpaca || c.unitaDellaVelocita > 0);
 }
 
+// A pen the hand's speed lightens lays each segment's alpha with the pen's grain by the cell
+// the segment starts in, as the CPU painter lays its segments as one coverage. A segment
+// that keeps nearly the whole ink is laid at the whole ink: the CPU lays such a pen segment
+// over segment, and where they overlap, which is all but a segment's width at the ends,
+// they reach it.
 double alfaDelTimbro(const ConfigPennello& c, const Timbro& s) {
   if (c.kind != K::technicalPen || !(c.unitaDellaVelocita > 0)) return c.rgba[3];
-  return speedOpacity(c.rgba[3], s.segmento / c.unitaDellaVelocita);
+  const double a = speedOpacity(c.rgba[3], s.segmento / c.unitaDellaVelocita);
+  if (a >= kPenOpaqueEnough) return 1;
+  return penGrain(a, QPointF(s.daX, s.daY) / c.unitaDellaVelocita);
 }
 
 const PennelloShader* descrizioneDi(GpuBrushKind kind) {
@@ -259,14 +323,26 @@ bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri,
       gpu->quadiDeiTimbri(istanze.data(), int(istanze.size() / ContestoGpu::kFloatPerTimbro));
       istanze.clear();
     };
-    for (const Timbro& s : timbri) {
-      const GeometriaTimbro g = GeometriaTimbro::di(s, c);
-      std::array<float, 32> u = d->imposta(c, s, g, grana);
+    const bool aPezzi = c.kind == K::technicalPen && inCopertura(c);
+    for (std::size_t i = 0; i < timbri.size();) {
+      const GeometriaTimbro g = GeometriaTimbro::di(timbri[i], c);
+      std::array<float, 32> u = d->imposta(c, timbri[i], g, grana);
       if (indice) u[*indice] = celle[*indice];
-      const QRectF r = riquadroAPixelInteri(g.riquadro());
+      QRectF r = riquadroDelTimbro(g, c);
+      const std::size_t fine = aPezzi ? fineDelPezzo(timbri, i, c) : i + 1;
+      if (c.kind == K::technicalPen) {
+        // The piece's far dot (a lone dot's own): the program draws every dot between the two.
+        const GeometriaTimbro ultimo = fine > i + 1 ? GeometriaTimbro::di(timbri[fine - 1], c) : g;
+        u[19] = float(ultimo.centro.x());
+        u[20] = float(ultimo.centro.y());
+        u[21] = float(ultimo.raggio);
+      }
+      for (std::size_t k = i + 1; k < fine; ++k)
+        r = r.united(riquadroDelTimbro(GeometriaTimbro::di(timbri[k], c), c));
       istanze.insert(istanze.end(), {float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
       istanze.insert(istanze.end(), u.begin(), u.end());
       if (istanze.size() == kTimbriPerDisegno * ContestoGpu::kFloatPerTimbro) disegnaIstanze();
+      i = fine;
     }
     disegnaIstanze();
   });

@@ -47,6 +47,10 @@ double alfaDelTimbro(const ConfigPennello& config, const Timbro& timbro);
 // straight, which looks the same.
 bool inCopertura(const ConfigPennello& config);
 
+// The end (one past) of the run of a coverage pen's stamps from `da` that its program draws
+// as one piece.
+std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& config);
+
 // The description of a kind, or none (the fill kind draws no stamps).
 const PennelloShader* descrizioneDi(GpuBrushKind kind);
 

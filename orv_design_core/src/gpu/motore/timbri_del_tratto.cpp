@@ -104,9 +104,9 @@ double TimbriDelTratto::passo() const {
 }
 
 void TimbriDelTratto::emetti(const GpuPointerSample& s, double angolo, double dist, double segmento,
-                             std::vector<Timbro>& out) {
+                             const GpuPointerSample& da, std::vector<Timbro>& out) {
   out.push_back(Timbro{s.x, s.y, std::max(s.pressure, 0.05), s.tilt, s.azimuth, _prossimoRand(), angolo, dist,
-                       seme_, segmento});
+                       seme_, segmento, da.x, da.y});
 }
 
 std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>& campioni) {
@@ -121,15 +121,16 @@ std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>&
     for (const GpuPointerSample& s : campioni) {
       const double segmento = ultimo_ ? distanza(*ultimo_, s) : 0;
       percorso_ += segmento;
+      const GpuPointerSample da = ultimo_.value_or(s);
       ultimo_ = s;
-      emetti(s, s.azimuth, percorso_, segmento, out);
+      emetti(s, s.azimuth, percorso_, segmento, da, out);
     }
     return out;
   }
   const double p = passo();
   for (const GpuPointerSample& s : campioni) {
     if (!ultimo_) {
-      emetti(s, 0, 0, 0, out);
+      emetti(s, 0, 0, 0, s, out);
       if (attendeIlPrimo_) {
         primo_ = out.back();
         out.pop_back();
@@ -179,7 +180,7 @@ void TimbriDelTratto::_segmento(const GpuPointerSample& p0, const GpuPointerSamp
       GpuPointerSample at{prevX + u * (qx - prevX),          prevY + u * (qy - prevY),
                           lerp(p1.pressure, p2.pressure, s), lerp(p1.tilt, p2.tilt, s),
                           lerp(p1.azimuth, p2.azimuth, s),   lerp(p1.timestampSec, p2.timestampSec, s)};
-      emetti(at, theta, d + u * k, len, out);
+      emetti(at, theta, d + u * k, len, p1, out);
       m -= passo - r;
       r = 0;
     }

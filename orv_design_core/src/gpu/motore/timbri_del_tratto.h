@@ -28,6 +28,9 @@ struct Timbro {
   double seme = 0;
   // The length of the sample segment the stamp lies on, 0 for the stroke's first stamp.
   double segmento = 0;
+  // The sample that segment starts from (for the first stamp, the stroke's first sample).
+  double daX = 0;
+  double daY = 0;
 
   friend bool operator==(const Timbro&, const Timbro&) = default;
 };
@@ -56,7 +59,7 @@ class TimbriDelTratto {
                  double passo, std::vector<Timbro>& out);
   double _prossimoRand();
   void emetti(const GpuPointerSample& s, double angolo, double distanza, double segmento,
-              std::vector<Timbro>& out);
+              const GpuPointerSample& da, std::vector<Timbro>& out);
 
   GpuBrushKind kind_;
   double baseRadius_;

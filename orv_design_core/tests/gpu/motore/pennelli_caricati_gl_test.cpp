@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QOpenGLShaderProgram>
+#include <cmath>
 #include <random>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
@@ -100,6 +101,48 @@ TEST_F(PennelliCaricatiTest, ManyStampsInOneCallEqualThemInSmallPieces) {
     });
     EXPECT_NE(uno, disegnato([](TelaGpu&) {})) << caso.nome << " drew nothing";
     EXPECT_EQ(uno, pezzi) << caso.nome;
+  }
+}
+
+// A pen laid as coverage draws runs of its dots as pieces: one call must leave what its dots
+// leave drawn one at a time, within a level of 255, for a stroke that curves, presses
+// harder and softer, and (lightened by a fast hand) changes alpha from segment to segment.
+TEST_F(PennelliCaricatiTest, APensDotsDrawnAsPiecesCoverWhatTheyCoverOneByOne) {
+  struct Caso {
+    const char* nome;
+    double raggio;
+    double alfa;
+    double unita;  // pixels of a sheet unit for speed opacity, 0 without
+    double passo;  // between samples
+  } casi[] = {
+      {"translucent pen", 6, 0.5, 0, 3},
+      {"wide translucent pen", 30, 0.4, 0, 5},
+      {"pen a fast hand lightened", 5, 1, 1, 14},
+      {"thin translucent pen", 1.2, 0.6, 0, 2},
+  };
+  for (const Caso& caso : casi) {
+    ConfigPennello c;
+    c.kind = GpuBrushKind::technicalPen;
+    c.baseRadius = caso.raggio;
+    c.rgba = {0.2, 0.3, 0.5, caso.alfa};
+    c.unitaDellaVelocita = caso.unita;
+    std::vector<GpuPointerSample> campioni;
+    for (double x = 10; x < kPennelliW - 10; x += caso.passo)
+      campioni.push_back({x, 60 + 35 * std::sin(x / 23), 0.3 + 0.6 * std::abs(std::sin(x / 17)), 0, 0, 0});
+    TimbriDelTratto stamper(c);
+    std::vector<Timbro> timbri = stamper.timbra(campioni);
+    const std::vector<Timbro> resto = stamper.chiudi();
+    timbri.insert(timbri.end(), resto.begin(), resto.end());
+    ASSERT_GT(timbri.size(), 50u) << caso.nome;
+    const auto insieme = disegnato([&](TelaGpu& t) { pennelli.disegna(t, timbri, c); });
+    const auto unoAUno = disegnato([&](TelaGpu& t) {
+      for (const Timbro& timbro : timbri) pennelli.disegna(t, {timbro}, c);
+    });
+    int scarto = 0;
+    for (std::size_t i = 0; i < insieme.size(); ++i)
+      scarto = std::max(scarto, std::abs(insieme[i] - unoAUno[i]));
+    EXPECT_LE(scarto, 1) << caso.nome;
+    EXPECT_NE(insieme, disegnato([](TelaGpu&) {})) << caso.nome << " drew nothing";
   }
 }
 

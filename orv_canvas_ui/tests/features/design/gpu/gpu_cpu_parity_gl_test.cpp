@@ -16,6 +16,7 @@
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/design_brush_factory.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/stamp_rules.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
@@ -166,17 +167,21 @@ constexpr const char* kMediaDeiTimbri =
 TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // The pens are one width on both roads (the engine's pen samples carry the pressure at
   // which its pen is as wide as the CPU's), with or without pressure width.
-  // The recorded strokes keep the pen's speed opacity on: the engine lays them as coverage.
+  // The recorded strokes keep the pen's speed opacity on: the engine lays them as coverage,
+  // every segment at its speed's alpha with the CPU's grain, or at the whole ink where the
+  // CPU's opaque segments reach it over each other.
   const Regola penna{
-      "the CPU pen lays each segment on its own with a grain of 0.94 to 1 of its alpha by "
-      "position, its anti-aliased rim building up where segments overlap; the engine lays the "
-      "stroke as one coverage, its rim a single stamp's",
-      0.95, 0.97, 0.95, 1.15};
+      "the CPU lays an opaque pen segment over segment, so its anti-aliased rim builds up where "
+      "segments overlap and a lone segment at an end keeps its grain of 0.94 to 1; the engine "
+      "lays the stroke as one coverage at the whole ink, its rim a single dot's",
+      0.97, 0.97, 0.95, 1.1};
   // A stroke is one coverage at the pen's alpha: overlapping stamps of one stroke do not add up.
   const Regola pennaTraslucida{
-      "both roads lay the stroke as one coverage at the colour's alpha; the CPU grains each "
-      "segment by 0.94 to 1 of it and draws its path's rim, the engine its stamps' rim",
-      0.93, 0.97, 0.95, 1.1};
+      "both roads lay the stroke as one coverage at the colour's alpha, each segment grained by "
+      "the cell it starts in; the CPU draws its smoothed path's pieces from mid-segment to "
+      "mid-segment, the engine its curve from sample to sample, so the grain's cells and the "
+      "rim fall half a segment apart",
+      0.97, 0.97, 0.95, 1.05};
   const Regola aghi{
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
@@ -213,7 +218,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
        4,
        {"with pressure width the CPU pen tapers its ends and thins to 0.41 of its width at the "
         "lightest pressure, where the engine's pen keeps 0.64 of its width",
-        0.96, 0.89, 1.0, 1.25},
+        0.97, 0.89, 1.0, 1.25},
        true},
       {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, pennaTraslucida},
       {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, media(0.91, 0.91, 0.9, 1.05)},
@@ -271,21 +276,28 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
 }
 
 // The pen's speed opacity on both roads: a fast hand's long segments lay the pen lighter by
-// one rule, the middle of each segment at 0.55 of the ink from 22 sheet units on; a slow hand
-// keeps the ink. The CPU also grains each segment by 0.94 to 1 and darkens where segments
-// overlap; the engine lays the stroke as one coverage, so the middle of a segment compares.
+// one rule, the middle of each segment at 0.55 of the ink from 22 sheet units on, grained by
+// 0.94 to 1 by the cell the segment starts in; a slow hand keeps the ink. Both roads lay a
+// lightened stroke as one coverage, so the straight strokes agree pixel for pixel but for
+// the rim; without speed opacity the CPU still grains its segments.
 TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
   struct Caso {
     const char* nome;
     quint32 colore;
     double passo;
     bool velocita;
-    double alfa;  // of the ink, at the middle of a segment
+    double alfa;    // of the ink, at the middle of a segment, before the grain
+    double vicini;  // share of pixels within 2/255 on the two roads
+    bool granaCpu;  // the segment shows its grain on the CPU road
+    bool granaGpu;  // and on the engine
   } casi[] = {
-      {"fast hand", 0xFF203060, 25, true, 0.55},
-      {"fast hand, speed opacity off", 0xFF203060, 25, false, 1},
-      {"slow hand", 0xFF203060, 2, true, 0.996},
-      {"fast hand, translucent ink", 0x80203060, 25, true, 0.55 * 128 / 255},
+      {"fast hand", 0xFF203060, 25, true, 0.55, 0.99, true, true},
+      // The engine lays an opaque pen's stamps over each other, the CPU its segments: their rims
+      // build up unlike each other.
+      {"fast hand, speed opacity off", 0xFF203060, 25, false, 1, 0.96, true, false},
+      // An opaque stroke's overlapping segments reach the whole ink on the CPU.
+      {"slow hand", 0xFF203060, 2, true, 1, 0.99, false, false},
+      {"fast hand, translucent ink", 0x80203060, 25, true, 0.55 * 128 / 255, 0.99, true, true},
   };
   const auto alfaA = [](const QImage& img, QPointF foglio) {
     return qAlpha(img.pixel(int(foglio.x() * kScale), int(foglio.y() * kScale))) / 255.0;
@@ -295,10 +307,12 @@ TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
     s->penSpeedOpacity = c.velocita;
     const QImage gpu = dalMotore({s});
     const QImage cpu = dallaCpu({s});
-    // The middle of the second segment, away from either end.
+    // The middle of the second segment, away from either end, and its grain.
     const QPointF mezzo(12 + 1.5 * c.passo, 30);
-    EXPECT_NEAR(alfaA(gpu, mezzo), c.alfa, 0.02) << c.nome;
-    EXPECT_NEAR(alfaA(cpu, mezzo), c.alfa * 0.97, 0.04) << c.nome;
+    const double grana = penGrain(1, QPointF(12 + c.passo, 30));
+    EXPECT_NEAR(alfaA(gpu, mezzo), c.alfa * (c.granaGpu ? grana : 1), 1.5 / 255) << c.nome;
+    EXPECT_NEAR(alfaA(cpu, mezzo), c.alfa * (c.granaCpu ? grana : 1), 1.5 / 255) << c.nome;
+    EXPECT_GE(confronta(gpu, cpu).vicini, c.vicini) << c.nome;
   }
 }
 
