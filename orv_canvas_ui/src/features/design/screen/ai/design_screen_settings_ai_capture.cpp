@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
+#include "orv_canvas_ui/src/features/design/gpu/cottura_motore_unico.h"
+#include "orv_canvas_ui/src/features/design/gpu/inchiostro_cotto_pittore.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
@@ -15,6 +18,9 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
+#include "orv_design_core/src/canvas/canvas_render_engine.h"
+#include "orv_design_core/src/canvas/flat_export_inputs.h"
+#include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv::ui {
 namespace {
@@ -127,51 +133,84 @@ std::optional<QImage> DesignScreenSettingsAiCapture::_fotoSolaNellaSelezione() c
 QCoro::Task<std::optional<CatturaDellaSelezione>> DesignScreenSettingsAiCapture::_rasterizeSelectionScope() {
   DesignScreenState& state = s_;
   const AliveToken alive = state._aliveToken();
-  const CanvasStateAccessors a(state);
-  const DesignLayerPtr layer = a._activeLayer();
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
   if (!state._activeCanvasSize || !layer || !livelloConContenuto(*layer)) co_return std::nullopt;
   const QSizeF canvas = *state._activeCanvasSize;
-  if (_contornoDisegnato()) {
-    DesignScreenSelectionHud hud(state);
-    const std::optional<QPainterPath> path = hud._buildClosedContourPathScene();
-    if (path) {
-      // Checks the layer's pictures itself (telling the user) and is cut to the contour.
-      const std::optional<QImage> piece = co_await hud._rasterizeActiveLayerClippedToContour(*path);
-      if (!piece || piece->isNull()) co_return std::nullopt;
-      co_return CatturaDellaSelezione{*piece, path->boundingRect()};
-    }
-  }
   const QRectF sheet(QPointF(), canvas);
   if (!co_await DesignScreenMemoryEvict(state)._memBudgetPixelPerIlContorno(sheet)) co_return std::nullopt;
   if (!alive.isAlive()) co_return std::nullopt;
-  const CanvasStateAccessors now(state);
-  const DesignLayerPtr current = now._activeLayer();
-  if (!current) co_return std::nullopt;
-  const double ppcm = DesignScreenFiltriLivello(state)._pixelPerCm();
-  const std::optional<QRectF>& selected = now._selectedLayerBounds();
-  if (DesignScreenObjectSelect(state)._isObjectSelectWorkflow() && selected) {
-    const std::optional<QImage> picture =
-        layerPicture(*soloLaSelezione(current, state._selezioneRett), canvas, ppcm);
-    if (!picture) co_return std::nullopt;
-    // Only what lies inside the selected bounds.
-    QImage clipped(picture->size(), QImage::Format_ARGB32_Premultiplied);
-    clipped.fill(Qt::transparent);
-    {
-      QPainter painter(&clipped);
-      const double sx = picture->width() / canvas.width();
-      const double sy = picture->height() / canvas.height();
-      const QRectF box(selected->left() * sx, selected->top() * sy, selected->width() * sx,
-                       selected->height() * sy);
-      painter.setClipRect(box);
-      painter.drawImage(0, 0, *picture);
-    }
-    co_return CatturaDellaSelezione{std::move(clipped), sheet};
+  const DesignScreenSettingsAiCapture now(state);
+  std::optional<QImage> picture;
+  std::optional<QPainterPath> contour;
+  if (now._contornoDisegnato()) contour = DesignScreenSelectionHud(state)._buildClosedContourPathScene();
+  const std::optional<QRectF>& selected = CanvasStateAccessors(state)._selectedLayerBounds();
+  if (contour) {
+    auto clipped = DesignScreenSettingsAiCapture(state)._rasterizeActiveLayerWithClip(*contour, std::nullopt);
+    picture = co_await std::move(clipped);
+  } else if (DesignScreenObjectSelect(state)._isObjectSelectWorkflow() && selected) {
+    auto clipped =
+        DesignScreenSettingsAiCapture(state)._rasterizeActiveLayerWithClip(std::nullopt, *selected, true);
+    picture = co_await std::move(clipped);
+  } else {
+    auto render = DesignScreenImageRasterEdit(state)._rasterizeSingleLayerForCurvePreview(
+        CanvasStateAccessors(state)._docActiveLayerIdx(), canvas,
+        DesignScreenFiltriLivello(state)._pixelPerCm());
+    picture = co_await std::move(render);
   }
-  const int index = now._docActiveLayerIdx();
-  auto render = DesignScreenImageRasterEdit(state)._rasterizeSingleLayerForCurvePreview(index, canvas, ppcm);
-  const std::optional<QImage> picture = co_await std::move(render);
   if (!alive.isAlive() || !picture || picture->isNull()) co_return std::nullopt;
-  co_return CatturaDellaSelezione{*picture, sheet};
+  co_return CatturaDellaSelezione{std::move(*picture), sheet};
+}
+
+QCoro::Task<std::optional<QImage>> DesignScreenSettingsAiCapture::_rasterizeActiveLayerWithClip(
+    std::optional<QPainterPath> clipPath, std::optional<QRectF> clipRect, bool soloSelezioneRettangolo) {
+  DesignScreenState& state = s_;
+  const AliveToken alive = state._aliveToken();
+  const DesignLayerPtr active = CanvasStateAccessors(state)._activeLayer();
+  if (!state._activeCanvasSize || !active) co_return std::nullopt;
+  const QSizeF canvas = *state._activeCanvasSize;
+  // At full strength and shown, as the layer's own content is sent.
+  const DesignLayerPtr layer =
+      contentOnly(*(soloSelezioneRettangolo ? soloLaSelezione(active, state._selezioneRett) : active));
+  const auto alone =
+      std::make_shared<DesignLayerList>(std::make_shared<std::vector<DesignLayerPtr>>(1, layer));
+  // Every baked image is let go when this ends, however it ends.
+  std::optional<InchiostroCotto> baked;
+  // A layer of images and texts alone has no ink to bake.
+  if (!livelliDaCuocere(alone->items()).empty()) {
+    auto bake = DesignScreenExportGpu(state)._cuociColMotoreUnico(canvas, alone, kPostoCatturaAi);
+    baked = co_await std::move(bake);
+    if (!alive.isAlive()) co_return std::nullopt;
+  }
+  const double scale = baked ? baked->scale.value(layer->id, 1.0) : 1.0;
+
+  DesignCanvasPainterInputs inputs = flatExportPainterInputs();
+  inputs.skipBackgroundFill = true;
+  inputs.activeStroke = state._liveStroke;
+  if (!state._liveMachineDots.empty()) {
+    const quint32 colour = state._machineSettings ? state._machineSettings->color : 0xFF000000u;
+    inputs.activeMachineStroke = std::make_shared<MachineStroke>(state._liveMachineDots, colour);
+  }
+  if (state._freshMachineStrokesLayerId == layer->id && !state._freshMachineStrokes.empty())
+    inputs.freshMachineStrokes =
+        std::make_shared<const std::vector<MachineStrokePtr>>(state._freshMachineStrokes);
+  if (baked) conInchiostroCotto(inputs, *baked);
+  RecordingCanvas recording;
+  recording.scale(scale, scale);
+  if (clipPath) {
+    recording.clipPath(*clipPath, true);
+  } else if (clipRect) {
+    recording.clipRect(*clipRect, false);
+  }
+  DesignCanvasPainter(0, 0x00000000u, {layer}, DesignScreenFiltriLivello(state)._pixelPerCm(),
+                      std::move(inputs))
+      .paint(recording, canvas);
+  const CanvasPicture picture = recording.finishRecording();
+  baked.reset();
+  const QSize pixels(int(std::lround(canvas.width() * scale)), int(std::lround(canvas.height() * scale)));
+  if (pixels.width() < 1 || pixels.height() < 1) co_return std::nullopt;
+  QImage out = picture.toImage(pixels);
+  if (out.isNull()) co_return std::nullopt;
+  co_return out;
 }
 
 QCoro::Task<std::optional<QString>> DesignScreenSettingsAiCapture::_selectionReferenceBase64(

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -61,6 +62,14 @@ class DesignScreenSettingsAiCapture {
   // select, or whole; with the area of the sheet the picture covers. None before the layout,
   // without content, or when the layer's pictures can't all be had (the user is told).
   QCoro::Task<std::optional<CatturaDellaSelezione>> _rasterizeSelectionScope();
+  // The active layer clipped to the path or else the rectangle (only what the rectangle
+  // selection holds with `soloSelezioneRettangolo`), with the stroke being drawn, the
+  // machine's live and fresh strokes; its ink baked by the GPU engine when it runs, at the
+  // bake's pixels per unit, else drawn here one pixel a unit. The picture covers the whole
+  // sheet; none before the layout or without an active layer.
+  QCoro::Task<std::optional<QImage>> _rasterizeActiveLayerWithClip(std::optional<QPainterPath> clipPath,
+                                                                   std::optional<QRectF> clipRect,
+                                                                   bool soloSelezioneRettangolo = false);
   // The picture shrunk to at most 1024 px on its long side (on white with suBianco) as a
   // data URL; none when it cannot be encoded.
   static std::optional<QString> _downscaledImageBase64(const QImage& picture, bool suBianco);

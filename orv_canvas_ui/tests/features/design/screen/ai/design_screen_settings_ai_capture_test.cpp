@@ -169,6 +169,41 @@ TEST_F(AiCaptureTest, ADrawnContourIsSentWithItsMarginAndAContourOfTwoPointsIsNo
   EXPECT_GE(cutSize().width(), 324);
 }
 
+// Without the GPU engine the layer is drawn here, one pixel a unit.
+TEST_F(AiCaptureTest, InObjectSelectOnlyTheSelectedBoundsAndWhatTheRectangleHoldsAreSentWithTheLiveInk) {
+  const DesignLayerPtr layer = a()._activeLayer();
+  const DrawStrokePtr kept = testing::strokeThrough({{600, 400}, {700, 400}});
+  const DrawStrokePtr other = testing::strokeThrough({{600, 450}, {700, 450}});
+  layer->strokes = {kept, other};
+  a()._tool(DrawTool::select);
+  a()._selectionWorkflow(SelectionWorkflowMode::objectSelect);
+  a()._selectedLayerBounds(QRectF(580, 380, 140, 100));
+  const auto inkAt = [](const QImage& picture, int x, int y) { return qAlpha(picture.pixel(x, y)) > 0; };
+
+  QImage whole = pictureOf(reference(true));
+  ASSERT_EQ(whole.size(), QSize(1000, 700));
+  EXPECT_FALSE(inkAt(whole, 250, 175)) << "the photo lies outside the selected bounds";
+  EXPECT_TRUE(inkAt(whole, 650, 400));
+  EXPECT_TRUE(inkAt(whole, 650, 450));
+  EXPECT_EQ(pictureOf(reference()).size(), cutSize()) << "cut around the bounds";
+
+  // A rectangle selection on the layer keeps only what it holds.
+  SelezioneRettangolo selection;
+  selection.layerId = layer->id;
+  selection.tratti = {kept};
+  s->_selezioneRett = selection;
+  whole = pictureOf(reference(true));
+  EXPECT_TRUE(inkAt(whole, 650, 400));
+  EXPECT_FALSE(inkAt(whole, 650, 450)) << "not in the rectangle selection";
+
+  // The stroke being drawn and the machine's live dots.
+  s->_liveStroke = testing::strokeThrough({{600, 430}, {700, 430}});
+  s->_liveMachineDots = {MachineDot{QPointF(590, 470), 4, 1}};
+  whole = pictureOf(reference(true));
+  EXPECT_TRUE(inkAt(whole, 650, 430)) << "the live stroke";
+  EXPECT_TRUE(inkAt(whole, 590, 470)) << "the machine's live dots";
+}
+
 TEST_F(AiCaptureTest, AnImageWhosePixelsCannotBeReadBackStopsTheCaptureWithANotice) {
   auto gone = std::make_shared<ImageElement>();
   gone->position = QPointF(500, 400);
