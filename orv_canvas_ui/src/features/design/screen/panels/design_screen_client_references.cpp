@@ -44,7 +44,18 @@ const ReferencePanelKind kClientPanel{
     .fallbackTop = 90,
     .position = &CanvasChromeController::_clientRefPanelPos,
     .zoom = &CanvasChromeController::_clientRefZoomIndex,
-    .rebuild = [](DesignScreenState& s) { DesignScreenClientReferences(s)._rebuildClientRefPanel(); },
+    .name = "pannello_riferimenti_cliente",
+    .badge = "\u25A3",
+    .titleKey = "design.client_reference_gallery",
+    .emptyKey = "design.client_reference_empty",
+    .addKey = "design.client_reference_add",
+    .pictures = [](const DesignScreenState& s) { return referencePicturesOf(s._clientReferences); },
+    .props = [](DesignScreenState& s) { return DesignScreenClientReferences(s)._clientRefPanelProps(); },
+    .add =
+        [](DesignScreenState& s) {
+          [[maybe_unused]] QCoro::Task<void> importing =
+              DesignScreenClientReferences(s)._importClientReference();
+        },
     .hide = [](DesignScreenState& s) { DesignScreenClientReferences(s)._hideClientRefPopup(); },
     .place =
         [](DesignScreenState& s, int index, QPointF global) {
@@ -94,19 +105,32 @@ QRectF referencePanelRect(DesignScreenState& s, const ReferencePanelKind& kind) 
                                  s.*kind.position, button, kind.fallbackTop);
 }
 
-void wireReferencePanel(DesignScreenState& s, const ReferencePanelKind& kind,
-                        PannelloRiferimentiProps& props) {
+PannelloRiferimentiProps referencePanelProps(DesignScreenState& s, const ReferencePanelKind& kind) {
   DesignScreenState* state = &s;
   const AliveToken alive = s._aliveToken();
+  PannelloRiferimentiProps props;
+  props.name = QString::fromLatin1(kind.name);
+  props.title = clientRefText(kind.titleKey);
+  props.badge = QString::fromUtf8(kind.badge);
+  props.pictures = kind.pictures(s);
+  props.zoomIndex = s.*kind.zoom;
+  props.emptyText = clientRefText(kind.emptyKey);
+  props.addTooltip = clientRefText(kind.addKey);
+  props.onAdd = [state, alive, kind] {
+    if (alive.isAlive()) kind.add(*state);
+  };
+  props.onClose = [state, alive, kind] {
+    if (alive.isAlive()) kind.hide(*state);
+  };
   props.onBack = [state, alive, kind] {
     if (!alive.isAlive()) return;
     (state->*kind.zoom).reset();
-    kind.rebuild(*state);
+    rebuildReferencePanel(*state, kind);
   };
   props.onZoom = [state, alive, kind](int index) {
     if (!alive.isAlive()) return;
     state->*kind.zoom = index;
-    kind.rebuild(*state);
+    rebuildReferencePanel(*state, kind);
   };
   props.onMove = [state, alive, kind](QPointF delta) {
     PannelloRiferimenti* panel = alive.isAlive() ? referencePanelOf(*state, kind.popup) : nullptr;
@@ -117,6 +141,12 @@ void wireReferencePanel(DesignScreenState& s, const ReferencePanelKind& kind,
   props.onDrop = [state, alive, kind](int index, QPointF global) {
     if (alive.isAlive() && state->_mounted()) kind.place(*state, index, global);
   };
+  return props;
+}
+
+void rebuildReferencePanel(DesignScreenState& s, const ReferencePanelKind& kind) {
+  if (PannelloRiferimenti* panel = referencePanelOf(s, kind.popup))
+    panel->rebuild(kind.props(s), referencePanelRect(s, kind));
 }
 
 std::vector<ClientReferenceRecord> clientReferencesForSave(std::vector<ClientReferenceRecord> records,
@@ -157,38 +187,21 @@ QRectF DesignScreenClientReferences::_clientRefPanelRect() const {
 }
 
 void DesignScreenClientReferences::_rebuildClientRefPanel() {
-  if (PannelloRiferimenti* panel = referencePanelOf(s_, EditorPopup::clientReferences))
-    panel->rebuild(_clientRefPanelProps(), _clientRefPanelRect());
+  rebuildReferencePanel(s_, kClientPanel);
 }
 
 PannelloRiferimentiProps DesignScreenClientReferences::_clientRefPanelProps() {
   DesignScreenState* state = &s_;
   const AliveToken alive = s_._aliveToken();
-  const auto act = [state, alive](auto step) {
-    return [state, alive, step](auto... args) {
-      if (alive.isAlive()) step(DesignScreenClientReferences(*state), args...);
-    };
-  };
-  PannelloRiferimentiProps props;
-  props.name = QStringLiteral("pannello_riferimenti_cliente");
-  props.title = clientRefText("design.client_reference_gallery");
-  props.badge = QStringLiteral("\u25A3");
-  for (const ClientReferenceItem& item : s_._clientReferences) props.pictures.push_back(item.image);
-  props.zoomIndex = s_._clientRefZoomIndex;
-  props.emptyText = clientRefText("design.client_reference_empty");
-  props.addTooltip = clientRefText("design.client_reference_add");
-  props.onAdd = act([](DesignScreenClientReferences refs) {
-    [[maybe_unused]] QCoro::Task<void> importing = refs._importClientReference();
-  });
-  props.onKeepOnTop = act([](DesignScreenClientReferences refs) {
-    const std::optional<int> zoomed = refs.s_._clientRefZoomIndex;
+  PannelloRiferimentiProps props = referencePanelProps(s_, kClientPanel);
+  props.onKeepOnTop = [state, alive] {
+    if (!alive.isAlive()) return;
+    const std::optional<int> zoomed = state->_clientRefZoomIndex;
     const FonteRiferimento fonte =
-        refs.s_._clientReferences.empty() ? FonteRiferimento::foglio : FonteRiferimento::cliente;
-    refs._hideClientRefPopup();
-    DesignScreenFinestraRiferimento(refs.s_)._apriFinestraRiferimento(fonte, zoomed);
-  });
-  props.onClose = act([](DesignScreenClientReferences refs) { refs._hideClientRefPopup(); });
-  wireReferencePanel(s_, kClientPanel, props);
+        state->_clientReferences.empty() ? FonteRiferimento::foglio : FonteRiferimento::cliente;
+    DesignScreenClientReferences(*state)._hideClientRefPopup();
+    DesignScreenFinestraRiferimento(*state)._apriFinestraRiferimento(fonte, zoomed);
+  };
   return props;
 }
 

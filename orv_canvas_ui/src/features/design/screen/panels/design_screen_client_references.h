@@ -27,8 +27,9 @@ class PannelloRiferimenti;
 struct PannelloRiferimentiProps;
 struct DesignScreenBridge;
 
-// What tells the two reference panels apart, for what they do alike: where a panel sits,
-// and the enlarging, moving and dropping of its pictures.
+// What tells the two reference panels apart, for what they build and do alike: where a
+// panel sits, its name, badge and texts, its pictures, and the enlarging, moving, adding and
+// dropping of them.
 struct ReferencePanelKind {
   EditorPopup popup;
   std::shared_ptr<WidgetKey> DesignScreenBridge::*button;
@@ -39,10 +40,28 @@ struct ReferencePanelKind {
   double fallbackTop;
   std::optional<QPointF> CanvasChromeController::*position;
   std::optional<int> CanvasChromeController::*zoom;
-  void (*rebuild)(DesignScreenState&);
+  // The overlay's object name, the glyph left of the title (UTF-8), and the string-table
+  // keys of the title, the empty grid's text and the add button's tip.
+  const char* name;
+  const char* badge;
+  const char* titleKey;
+  const char* emptyKey;
+  const char* addKey;
+  std::vector<std::optional<QImage>> (*pictures)(const DesignScreenState&);
+  // The kind's whole props: referencePanelProps and what only this kind shows.
+  PannelloRiferimentiProps (*props)(DesignScreenState&);
+  void (*add)(DesignScreenState&);
   void (*hide)(DesignScreenState&);
   void (*place)(DesignScreenState&, int, QPointF);
 };
+
+// The pictures of a panel's items, in their order.
+template <typename Items>
+std::vector<std::optional<QImage>> referencePicturesOf(const Items& items) {
+  std::vector<std::optional<QImage>> pictures;
+  for (const auto& item : items) pictures.push_back(item.image);
+  return pictures;
+}
 
 // A reference picture's first frame at its own resolution; none when it does not decode.
 std::optional<QImage> referencePictureOf(const QByteArray& bytes);
@@ -53,9 +72,12 @@ PannelloRiferimenti* referencePanelOf(const DesignScreenState& s, EditorPopup po
 bool toggleReferencePanel(DesignScreenState& s, const ReferencePanelKind& kind);
 // The dragged place or the one beside the panel's button, clamped into the window.
 QRectF referencePanelRect(DesignScreenState& s, const ReferencePanelKind& kind);
-// Back to the grid, a picture enlarged, the header dragged and a tile dropped.
-void wireReferencePanel(DesignScreenState& s, const ReferencePanelKind& kind,
-                        PannelloRiferimentiProps& props);
+// What both kinds show and do: the kind's name, badge, texts and pictures, the enlarged
+// one; adding and closing; back to the grid, a picture enlarged, the header dragged and a
+// tile dropped.
+PannelloRiferimentiProps referencePanelProps(DesignScreenState& s, const ReferencePanelKind& kind);
+// The open panel of that kind rebuilt from the state at its place; nothing while closed.
+void rebuildReferencePanel(DesignScreenState& s, const ReferencePanelKind& kind);
 
 // A PNG longer than this is left out of a single-file project.
 inline constexpr qsizetype kClientReferenceInlineCap = 2'097'152;

@@ -21,10 +21,6 @@
 namespace orv::ui {
 namespace {
 
-QString personalRefText(const char* key) {
-  return S::current()->t(QString::fromLatin1(key));
-}
-
 QString selectedStyle(DesignScreenState& s) {
   ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) return {};
@@ -40,7 +36,18 @@ const ReferencePanelKind kPersonalPanel{
     .fallbackTop = 120,
     .position = &CanvasChromeController::_personalRefPanelPos,
     .zoom = &CanvasChromeController::_personalRefZoomIndex,
-    .rebuild = [](DesignScreenState& s) { DesignScreenPersonalReferences(s)._rebuildPersonalRefPanel(); },
+    .name = "pannello_riferimenti_personali",
+    .badge = "P",
+    .titleKey = "design.personal_reference_gallery",
+    .emptyKey = "design.personal_reference_empty",
+    .addKey = "design.personal_reference_add",
+    .pictures = [](const DesignScreenState& s) { return referencePicturesOf(s._personalReferences); },
+    .props = [](DesignScreenState& s) { return DesignScreenPersonalReferences(s)._personalRefPanelProps(); },
+    .add =
+        [](DesignScreenState& s) {
+          [[maybe_unused]] QCoro::Task<void> importing =
+              DesignScreenPersonalReferences(s)._importPersonalReference();
+        },
     .hide = [](DesignScreenState& s) { DesignScreenPersonalReferences(s)._hidePersonalRefPopup(); },
     .place =
         [](DesignScreenState& s, int index, QPointF global) {
@@ -90,42 +97,25 @@ QRectF DesignScreenPersonalReferences::_personalRefPanelRect() const {
 }
 
 void DesignScreenPersonalReferences::_rebuildPersonalRefPanel() {
-  if (PannelloRiferimenti* panel = referencePanelOf(s_, EditorPopup::personalReferences))
-    panel->rebuild(_personalRefPanelProps(), _personalRefPanelRect());
+  rebuildReferencePanel(s_, kPersonalPanel);
 }
 
 PannelloRiferimentiProps DesignScreenPersonalReferences::_personalRefPanelProps() {
   DesignScreenState* state = &s_;
   const AliveToken alive = s_._aliveToken();
-  const auto act = [state, alive](auto step) {
-    return [state, alive, step](auto... args) {
-      if (alive.isAlive()) step(DesignScreenPersonalReferences(*state), args...);
-    };
-  };
-  PannelloRiferimentiProps props;
-  props.name = QStringLiteral("pannello_riferimenti_personali");
-  props.title = personalRefText("design.personal_reference_gallery");
-  props.badge = QStringLiteral("P");
-  for (const PersonalReferenceItem& item : s_._personalReferences) props.pictures.push_back(item.image);
-  props.zoomIndex = s_._personalRefZoomIndex;
+  PannelloRiferimentiProps props = referencePanelProps(s_, kPersonalPanel);
   props.loading = s_._personalReferencesLoading;
-  props.emptyText = personalRefText("design.personal_reference_empty");
-  props.addTooltip = personalRefText("design.personal_reference_add");
   const QString active = _personalRefActiveStyle();
   QStringList known;
   if (ProviderContainer* container = s_._container(); container && !container->isDisposed())
     known = container->notifier(editorImageGenProvider)->state().toolSettings.styles;
   props.chips = personalRefChips(known, s_._personalRefStyles, active);
   props.activeChip = active;
-  props.onChip = act([](DesignScreenPersonalReferences refs, const QString& style) {
-    refs.s_._personalRefStyle = style;
-    refs._reloadPersonalReferences();
-  });
-  props.onAdd = act([](DesignScreenPersonalReferences refs) {
-    [[maybe_unused]] QCoro::Task<void> importing = refs._importPersonalReference();
-  });
-  props.onClose = act([](DesignScreenPersonalReferences refs) { refs._hidePersonalRefPopup(); });
-  wireReferencePanel(s_, kPersonalPanel, props);
+  props.onChip = [state, alive](const QString& style) {
+    if (!alive.isAlive()) return;
+    state->_personalRefStyle = style;
+    DesignScreenPersonalReferences(*state)._reloadPersonalReferences();
+  };
   return props;
 }
 

@@ -257,29 +257,35 @@ void StencilPhotoCameraOverlay::_showError(StencilCameraAccessResult result) {
   _refresh();
 }
 
-QString StencilPhotoCameraOverlay::_nomeModo() const {
-  switch (_mode) {
+namespace {
+
+// The strip's mode name and the short sentence under it, as keys, for each kind of mode.
+struct TestiDelModo {
+  const char* nome;
+  const char* frase;
+};
+
+TestiDelModo testiDelModo(StencilArToolMode mode) {
+  switch (mode) {
     case StencilArToolMode::scan3d:
-      return tOverlay(QStringLiteral("design.stencil_camera_strip_scan"));
+      return {"design.stencil_camera_strip_scan", "design.fotocamera_frase_scanner"};
     case StencilArToolMode::finalPhoto:
     case StencilArToolMode::instagramShot:
-      return tOverlay(QStringLiteral("design.stencil_camera_strip_final"));
+      return {"design.stencil_camera_strip_final", "design.fotocamera_frase_finale"};
     default:
-      return tOverlay(QStringLiteral("design.stencil_camera_strip_guides"));
+      return {"design.stencil_camera_strip_guides", "design.fotocamera_frase_stencil"};
   }
+}
+
+}  // namespace
+
+QString StencilPhotoCameraOverlay::_nomeModo() const {
+  return tOverlay(QString::fromLatin1(testiDelModo(_mode).nome));
 }
 
 QString StencilPhotoCameraOverlay::_fraseCorta() const {
   if (_recording) return tOverlay(QStringLiteral("design.fotocamera_frase_registra"));
-  switch (_mode) {
-    case StencilArToolMode::scan3d:
-      return tOverlay(QStringLiteral("design.fotocamera_frase_scanner"));
-    case StencilArToolMode::finalPhoto:
-    case StencilArToolMode::instagramShot:
-      return tOverlay(QStringLiteral("design.fotocamera_frase_finale"));
-    default:
-      return tOverlay(QStringLiteral("design.fotocamera_frase_stencil"));
-  }
+  return tOverlay(QString::fromLatin1(testiDelModo(_mode).frase));
 }
 
 bool StencilPhotoCameraOverlay::_adjustRequested() const {
