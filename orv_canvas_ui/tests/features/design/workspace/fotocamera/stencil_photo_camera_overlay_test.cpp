@@ -238,9 +238,9 @@ TEST(StencilPhotoCameraOverlay, GuidesAndTattooLiveShotsAndTheBadge) {
   ASSERT_EQ(camera.gallery()->state().size(), 1u);
   EXPECT_EQ(camera.gallery()->state().front().kind, StencilPhotoAiKind::guides);
   EXPECT_EQ(camera.haptics.impacts.back(), HapticImpact::medium);
-  settle();
-  // Without a back end the job fails at once: processing ends.
-  EXPECT_EQ(camera.gallery()->processingCount(), 0);
+  // Without a back end the job fails once its photo is encoded (off the UI thread, so not
+  // within a fixed number of turns on a loaded machine): processing ends.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return camera.gallery()->processingCount() == 0; }, 10000));
   camera.overlay->_selectMode(StencilArToolMode::tattooLive);
   camera.shutter();
   EXPECT_EQ(camera.gallery()->state().size(), 1u) << "a live view keeps nothing";
