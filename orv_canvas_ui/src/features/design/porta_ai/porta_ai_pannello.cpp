@@ -255,10 +255,14 @@ PortaAiPannello::PortaAiPannello(ProviderContainer& container, Haptics& haptics,
   aperto().setValue(std::nullopt);
   apertoListener_ = aperto().addListener([this] { ricostruisci(); });
   // The tiles and the footer follow each publication of the editor; an open action's panel
-  // keeps what the artist chose in it.
+  // keeps what the artist chose in it while the editor that built it holds the bridge: once
+  // another one does (a project closed and opened again), that one builds it anew.
   if (!container_.isDisposed()) {
     publicazioni_ = container_.watch(unifiedSelectionEpochProvider, [this](const auto&) {
-      if (!aperto().value()) ricostruisci();
+      if (!aperto().value() || !bridge()->possedutoDa(costruitoPer_)) ricostruisci();
+    });
+    ponte_ = container_.watch(designScreenBridgeProvider, [this](const auto&) {
+      if (!bridge()->possedutoDa(costruitoPer_)) ricostruisci();
     });
   }
   ricostruisci();
@@ -310,6 +314,7 @@ void PortaAiPannello::ricostruisci() {
   divider->setStyleSheet(QStringLiteral("color: rgba(13, 17, 23, 30);"));
   column->addWidget(divider);
   const std::shared_ptr<DesignScreenBridge> b = bridge();
+  costruitoPer_ = b->bridgeOwner;
   if (open) {
     _pannello(column, *open);
   } else {

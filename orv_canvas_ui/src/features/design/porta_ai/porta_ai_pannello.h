@@ -126,6 +126,9 @@ class PortaAiPannello final : public QWidget {
   QWidget* body_ = nullptr;
   ChangeNotifier::ListenerId apertoListener_ = 0;
   ProviderSubscription publicazioni_;
+  ProviderSubscription ponte_;
+  // The editor that held the bridge when the panel was last built.
+  std::weak_ptr<const void> costruitoPer_;
 };
 
 }  // namespace orv::ui

@@ -91,10 +91,10 @@ struct DesignScreenBridge {
   // every callback bound to one editor emptied, so the next owner installs its own.
   void dimenticaSessione();
   // Whether the owner is this identity; whether any editor, gone or not, holds the bridge.
-  bool possedutoDa(const std::shared_ptr<const void>& owner) const {
+  bool possedutoDa(const std::weak_ptr<const void>& owner) const {
     return !bridgeOwner.owner_before(owner) && !owner.owner_before(bridgeOwner);
   }
-  bool haPossessore() const { return !possedutoDa(nullptr); }
+  bool haPossessore() const { return !possedutoDa({}); }
   // Visits every callback field dimenticaSessione empties.
   template <typename F>
   void forEachSessionCallback(F&& visit);

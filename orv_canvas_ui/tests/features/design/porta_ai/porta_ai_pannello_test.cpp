@@ -201,5 +201,42 @@ TEST_F(PortaAiTest, SubPanelsStartTheirActionsWithTheirChoicesAndCollapseOrRetur
   EXPECT_EQ(calls, (QStringList{"chiudi", "font", "chiudi"}));
 }
 
+TEST_F(PortaAiTest, AnOpenSubPanelIsBuiltAgainByTheNextEditorAndKeptWhileTheSameOneHoldsTheBridge) {
+  const auto builds = [this](const char* name) {
+    bridge()->buildGeneraChromePanel = [name](QWidget* parent) -> QWidget* {
+      auto* made = new QLabel(QString::fromLatin1(name), parent);
+      made->setObjectName(QStringLiteral("pannello_genera"));
+      return made;
+    };
+  };
+  const auto shown = [this] {
+    const auto* generate = find<QLabel>("pannello_genera");
+    return generate ? generate->text() : QStringLiteral("<none>");
+  };
+  const auto publish = [this] {
+    const auto epoch = container.notifier(unifiedSelectionEpochProvider);
+    epoch->setState(epoch->state() + 1);
+    QCoreApplication::processEvents();
+  };
+  const auto first = std::make_shared<int>(1);
+  bridge()->prendiPossesso(first);
+  builds("first editor");
+  open();
+  tapTile("genera");
+  ASSERT_EQ(shown(), QStringLiteral("first editor"));
+
+  builds("first editor, again");
+  publish();
+  EXPECT_EQ(shown(), QStringLiteral("first editor")) << "the same editor's panel keeps what was chosen in it";
+
+  // The project is closed and opened again: another editor takes the bridge.
+  const auto second = std::make_shared<int>(2);
+  bridge()->prendiPossesso(second);
+  builds("second editor");
+  publish();
+  EXPECT_EQ(shown(), QStringLiteral("second editor"));
+  EXPECT_EQ(PortaAiPannello::aperto().value(), VoceAi::genera) << "still on the generate panel";
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -44,9 +44,8 @@ void WorkspaceGeneraLayer::sync() {
   const bool opened = container_.notifier(generaPanelApertoProvider)->state();
   const bool section =
       opened || container_.read(workspaceSectionProvider).active == WorkspaceMegaSection::genera;
-  const bool sameEditor = builtOn_.lock() == bridge && bridge->haPossessore() &&
-                          !builtFor_.owner_before(bridge->bridgeOwner) &&
-                          !bridge->bridgeOwner.owner_before(builtFor_);
+  const bool sameEditor =
+      builtOn_.lock() == bridge && bridge->haPossessore() && bridge->possedutoDa(builtFor_);
   if (panel_ && !sameEditor) {
     delete panel_;
     panel_ = nullptr;
