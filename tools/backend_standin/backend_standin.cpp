@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tools/backend_standin/self_signed_certificate.h"
+#include "tools/backend_standin/standin_claims.h"
 #include "tools/backend_standin/standin_impronta.h"
 #include "tools/backend_standin/standin_library.h"
 #include "tools/backend_standin/standin_png.h"
@@ -143,6 +144,7 @@ struct BackendStandin::Impl {
   int nextGoogle = 1;
   StandinImpronta impronta;
   StandinLibrary library;
+  StandinClaims claims;
   // AI jobs by id, and the second origin that serves their pictures.
   std::map<std::string, StandinJob> jobs;
   int nextJob = 1;
@@ -293,6 +295,14 @@ CannedReply BackendStandin::Impl::canvasRoute(const RecordedRequest& request, co
                             {"email", account->email}});
     }
     return json(200, Json{{"ok", true}, {"principal", "dev:" + device}, {"kind", "device"}});
+  }
+  if (path.rfind("/library/v1/claim", 0) == 0) {
+    const std::string caller = account ? "usr:" + account->studioId : "dev:" + device;
+    const auto known = [this](const std::string& token) {
+      return std::find(deviceTokens.begin(), deviceTokens.end(), token) != deviceTokens.end();
+    };
+    const auto [status, reply] = claims.route(request.method, path, request.body, caller, known);
+    return CannedReply(status, reply);
   }
   if (path == "/tool-settings") {
     return json(

@@ -19,7 +19,9 @@
 // USDZ and GLB files on the second origin. "/canvas/v1/legal/status" and
 // "/dash/legal/status" answer whether the caller still has to accept the legal documents;
 // "/canvas/v1/me/eta" keeps whether the caller declared to be at least 14 (null until then).
-// "/canvas/v1/library/v1" is a cloud library in memory (standin_library.h). Requests are
+// "/canvas/v1/library/v1/claim/start" claims a device's cloud library into the caller, and
+// "/canvas/v1/library/v1/claimed-into" says where a principal's library was claimed into;
+// the rest of "/canvas/v1/library/v1" is a cloud library in memory (standin_library.h). Requests are
 // recorded; any route's reply can be replaced or queued.
 
 #include <chrono>

@@ -4,10 +4,10 @@
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/replica_porte_libreria.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_recupero.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_cloud_provider.h"
-#include "orv_canvas_ui/src/storage/namespace_possession.h"
 #include "orv_canvas_ui/src/telemetry/design_remote_trace.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
@@ -77,10 +77,9 @@ QCoro::Task<> bloccoApi(orv::ProviderContainer& container, std::function<void(co
     orv::ui::CloudProviderRegistry::instance().registra(std::make_shared<orv::ui::OrvCloudCloudProvider>());
     // Development namespaces are offered for migration only when this device owns them.
     tappa(QStringLiteral("possesso"));
-    const std::shared_ptr<orv::Preferences> prefs = container.read(orv::preferencesProvider);
-    orv::ui::NamespaceMigration::setPossessionProof([owner, prefs](QString ns) -> QCoro::Task<bool> {
+    orv::ui::NamespaceMigration::setPossessionProof([owner](QString ns) -> QCoro::Task<bool> {
       const bool device = owner->read(apiClientProvider)->hasDeviceToken();
-      co_return co_await orv::ui::provaPossessoDispositivo(device, std::move(ns), *prefs);
+      co_return co_await orv::ui::provaPossessoDispositivo(device, std::move(ns));
     });
   } catch (...) {
     // Whatever was thrown, std::exception or not, the start goes on without the back end.

@@ -9,10 +9,9 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
-#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
-#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences_provider.h"
 #include "zr_design/src/core/api/api_client_provider.h"
@@ -84,9 +83,6 @@ QCoro::Task<> StorageGate::_risolvi(bool forza) {
   auto tenancy = container_.notifier(orv::ui::canvasTenancyProvider);
   tenancy->setState(std::nullopt);
   if (result.stage == CanvasStorageStage::pronto) {
-    // The cloud layer links the back end and puts its hooks into the bundle store once
-    // the library's owner is installed.
-    orv::ui::CloudProviderRegistry::instance().collegaApi(api, container_.read(orv::preferencesProvider));
     // A replica that forks a project or adds its row has the library's screens reload.
     orv::ui::BundleHooks::libreriaCambiata = [] {
       orv::ValueNotifier<int>& revision = orv::ui::PortfolioStore::revision();

@@ -8,7 +8,7 @@
 
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
-#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 

@@ -33,7 +33,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/scala_che_misura.h"

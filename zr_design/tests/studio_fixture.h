@@ -10,7 +10,7 @@
 
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
-#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"

@@ -19,12 +19,6 @@ CloudIndexPrefs LibraryPlace::index() const {
   return CloudIndexPrefs(TenantPrefs(*prefs, [ns = ns] { return std::optional<QString>(ns); }));
 }
 
-ValueNotifier<int>& libraryRevision() {
-  // Never destroyed: screens may drop their listeners during exit.
-  static auto* const revision = new ValueNotifier<int>(0);
-  return *revision;
-}
-
 Status saveAndMirror(CloudIndexPrefs& index, const QString& key, const std::vector<Json>& rows,
                      bool counted) {
   const TenantRead<QString> saved = index.saveRows(key, rows);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
+#include "orv_canvas_ui/src/storage/library_revision.h"
 #include "platform/src/change_notifier.h"
 #include "platform/src/json_fwd.h"
 #include "platform/src/preferences.h"
@@ -35,10 +36,6 @@ struct LibraryPlace {
   // The library's index lists, in its namespace.
   CloudIndexPrefs index() const;
 };
-
-// Goes up by one after every index save of the finished works, the drafts and the draft
-// group names: the screens that list them reload on it.
-ValueNotifier<int>& libraryRevision();
 
 // Saves the rows of an index key, counts the change in libraryRevision when `counted`, and
 // mirrors the stored text to the chosen provider without waiting for it.

@@ -11,7 +11,6 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_settings_sync.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_usage_walk.h"
-#include "orv_canvas_ui/src/storage/namespace_possession.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/tests/storage/cloud/test_replica_provider.h"
 #include "platform/src/json.h"
@@ -215,35 +214,6 @@ TEST_F(CloudHooksTest, AFontIndexCopyGivesTheTextOfEachListItemAndNothingElse) {
     writeCopy("fonts_index.json", c.text);
     EXPECT_EQ(orv::testing::waitTask(CloudSettingsSync::loadFontIndexFromCloud(tenant)), c.fonts) << c.text;
   }
-}
-
-TEST(NamespacePossession, OnlyADeviceWithItsTokenMayOfferTheDevelopmentNamespacesItRegistered) {
-  MemoryPreferences store;
-  ASSERT_TRUE(
-      store.setStringList(QString::fromLatin1(kNamespacePossessionsKey), {QStringLiteral("dev.ada")}).ok());
-  EXPECT_TRUE(orv::testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.ada"), store)));
-  EXPECT_FALSE(orv::testing::waitTask(provaPossessoDispositivo(false, QStringLiteral("dev.ada"), store)));
-  EXPECT_FALSE(orv::testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.bruno"), store)));
-  ASSERT_TRUE(store.setString(QString::fromLatin1(kNamespacePossessionsKey), QStringLiteral("rotto")).ok());
-  testing::LogCapture logged;
-  EXPECT_FALSE(orv::testing::waitTask(provaPossessoDispositivo(true, QStringLiteral("dev.ada"), store)));
-  EXPECT_TRUE(!logged.lines.filter(QStringLiteral("elenco dei possessi illeggibile")).isEmpty());
-
-  // The migration asks the hook for "dev." namespaces only; a failing hook, or none, says no.
-  NamespaceMigration::setPossessionProof({});
-  EXPECT_FALSE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
-  EXPECT_TRUE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("studio.ada"))));
-  NamespaceMigration::setPossessionProof([](QString) -> QCoro::Task<bool> {
-    throw std::runtime_error("nessuna rete");
-    co_return true;
-  });
-  EXPECT_FALSE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
-  NamespaceMigration::setPossessionProof(
-      [&store](QString ns) { return provaPossessoDispositivo(true, std::move(ns), store); });
-  ASSERT_TRUE(
-      store.setStringList(QString::fromLatin1(kNamespacePossessionsKey), {QStringLiteral("dev.ada")}).ok());
-  EXPECT_TRUE(orv::testing::waitTask(NamespaceMigration::puoProporre(QStringLiteral("dev.ada"))));
-  NamespaceMigration::setPossessionProof({});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/api/canvas_authenticated_download.h"
-#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "zr_design/src/core/api/api_client_keys.h"

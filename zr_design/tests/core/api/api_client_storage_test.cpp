@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
-#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"

@@ -26,6 +26,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_state_providers.h"
+#include "orv_canvas_ui/src/features/portfolio/canvas_storage_gate.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
@@ -112,9 +113,8 @@ void UnifiedCanvasWorkspace::buildStack() {
         }
         return s->_progettoMontato.value().bozza;
       }};
-  auto* portfolio =
-      new PortfolioWorkspace(s->container.read(libraryStoresProvider), std::move(comandi), this);
-  layers_[WorkspaceStackLayer::portfolio] = portfolio;
+  portfolio_ = new PortfolioWorkspace(s->container.read(libraryStoresProvider), std::move(comandi), this);
+  layers_[WorkspaceStackLayer::portfolio] = new CanvasStorageGate(s->container, portfolio_, this);
 }
 
 void UnifiedCanvasWorkspace::buildChrome() {
@@ -245,7 +245,7 @@ QWidget* UnifiedCanvasWorkspace::layer(WorkspaceStackLayer which) const {
 }
 
 PortfolioWorkspace* UnifiedCanvasWorkspace::portfolio() const {
-  return static_cast<PortfolioWorkspace*>(layer(WorkspaceStackLayer::portfolio));
+  return portfolio_;
 }
 
 void UnifiedCanvasWorkspace::applyStack() {

@@ -56,6 +56,8 @@ class UnifiedCanvasWorkspace : public QWidget {
   std::unique_ptr<UnifiedCanvasWorkspaceState> state_;
   QWidget* editorHost_ = nullptr;
   std::map<WorkspaceStackLayer, QWidget*> layers_;
+  // Inside the storage gate that holds the portfolio layer.
+  PortfolioWorkspace* portfolio_ = nullptr;
   std::unique_ptr<WorkspaceSettingsPopups> settingsPopups_;
   CanvasEdgeBackGesture* edgeBack_ = nullptr;
   ListenerSubscription mountSubscription_;

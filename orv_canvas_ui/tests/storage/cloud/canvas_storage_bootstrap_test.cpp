@@ -1,16 +1,30 @@
-#include "orv_canvas_ui/src/storage/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 
 #include <gtest/gtest.h>
 
 #include <coroutine>
 #include <deque>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+#include <condition_variable>
+#include <mutex>
+
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/storage/canvas_principal_resolver.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_recupero.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
+#include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
+#include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
+#include "orv_canvas_ui/tests/api/fake_canvas_api.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
+#include "platform/src/timer_service.h"
+#include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
 
 namespace orv::ui {
 namespace {
@@ -69,9 +83,9 @@ class HandAnsweredApi final : public CanvasApi {
   HttpSession session_;
 };
 
-QCoro::Task<> resolveInto(std::optional<CanvasStorageState>& out, std::shared_ptr<CanvasApi> api,
-                          bool forza) {
-  out = co_await CanvasStorageBootstrap::resolve(std::move(api), forza);
+QCoro::Task<> resolveInto(std::optional<CanvasStorageState>& out, std::shared_ptr<CanvasApi> api, bool forza,
+                          std::shared_ptr<Preferences> prefs = nullptr) {
+  out = co_await CanvasStorageBootstrap::resolve(std::move(api), forza, std::move(prefs));
 }
 
 Json identity(const char* principal, const char* kind) {
@@ -95,6 +109,7 @@ TEST_F(StorageBootstrapTest, ADeviceIsReadyWithItsNamespaceInstalledAndLaterCall
   EXPECT_EQ(CanvasStorageBootstrap::state().stage, CanvasStorageStage::inCorso);
   ASSERT_EQ(api->calls.size(), 1u);
   api->answer(0, identity("dev:dev-token-1", "device"));
+  orv::testing::waitUntil([&] { return first && second; });
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->stage, CanvasStorageStage::pronto);
   EXPECT_EQ(*first, *second);
@@ -130,7 +145,9 @@ TEST_F(StorageBootstrapTest, ANewerRunWinsAndAResetMakesEveryRunLose) {
   auto a = start(older);
   auto b = start(newer, true);
   api->answer(1, identity("usr:ada", "studio_user"));
+  orv::testing::waitUntil([&] { return newer.has_value(); });
   api->answer(0, identity("dev:x", "device"));
+  orv::testing::waitUntil([&] { return older && newer; });
   ASSERT_TRUE(older && newer);
   EXPECT_EQ(newer->tenancy->namespaceName(), "usr.ada");
   EXPECT_EQ(*older, *newer);  // the older one answers what was published by then
@@ -141,7 +158,9 @@ TEST_F(StorageBootstrapTest, ANewerRunWinsAndAResetMakesEveryRunLose) {
   auto c = start(failing, true);
   auto d = start(winning, true);
   api->answer(3, identity("dev:y", "device"));
+  orv::testing::waitUntil([&] { return winning.has_value(); });
   api->fail(2, std::make_exception_ptr(HttpFailure(HttpFailureKind::connectionError, "connection error")));
+  orv::testing::waitUntil([&] { return failing && winning; });
   EXPECT_EQ(failing->stage, CanvasStorageStage::pronto);
   EXPECT_EQ(PortfolioNamespace::current(), "dev.y");
 
@@ -149,6 +168,7 @@ TEST_F(StorageBootstrapTest, ANewerRunWinsAndAResetMakesEveryRunLose) {
   auto e = start(reset, true);
   CanvasStorageBootstrap::reset();
   api->answer(4, identity("dev:z", "device"));
+  orv::testing::waitUntil([&] { return reset.has_value(); });
   EXPECT_EQ(reset->stage, CanvasStorageStage::daRisolvere);
   EXPECT_EQ(CanvasStorageBootstrap::revision().value().stage, CanvasStorageStage::daRisolvere);
   EXPECT_FALSE(PortfolioNamespace::installed().has_value());
@@ -222,6 +242,160 @@ TEST_F(StorageBootstrapTest, EveryFailureFindsItsKind) {
     EXPECT_EQ(out->chiaveMessaggio(), c.key) << c.name;
     EXPECT_FALSE(PortfolioNamespace::installed().has_value()) << c.name;
   }
+}
+
+// The "local" provider, whose data root questions from a worker (the start-up's warm-up)
+// answer only when the test lets them.
+class SlowLocal final : public CloudProvider {
+ public:
+  explicit SlowLocal(std::filesystem::path root) : root_(std::move(root)) {}
+  QString id() const override { return QStringLiteral("local"); }
+  QCoro::Task<bool> isEnabled() override { co_return false; }
+  QCoro::Task<bool> isAvailable() override { co_return true; }
+  QCoro::Task<void> setEnabled(bool) override { co_return; }
+  bool conservaCronologia() const override { return false; }
+  bool replica() const override { return false; }
+  std::filesystem::path dataRoot() const override {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return free_; });
+    }
+    return root_;
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    free_ = true;
+    released_.notify_all();
+  }
+
+ private:
+  std::filesystem::path root_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable released_;
+  bool free_ = false;
+};
+
+// A preference store whose reads fail as no storage failure of a known kind does.
+class BrokenPrefs final : public Preferences {
+ public:
+  std::optional<Value> read(const QString&) const override { throw std::runtime_error("disco rotto"); }
+  Status write(const QString&, const Value&) override { return Status::success(); }
+  Status remove(const QString&) override { return Status::success(); }
+  bool containsKey(const QString&) const override { return false; }
+  QStringList keys() const override { return {}; }
+};
+
+class StorageFollowUpTest : public StorageBootstrapTest {
+ protected:
+  StorageFollowUpTest() {
+    CloudProvider::setCartellaDocumenti(dir.path().toStdU16String());
+    NamespaceMigration::usaPreferenze(prefs);
+    CanvasStorageBootstrap::usaTimer(&timers);
+  }
+  ~StorageFollowUpTest() override {
+    CanvasStorageBootstrap::usaTimer(nullptr);
+    NamespaceMigration::setPossessionProof({});
+    NamespaceMigration::usaPreferenze(nullptr);
+    CloudProviderRegistry::instance()._azzera();
+    PortfolioNamespace::forgetSeals();
+    CloudProvider::setCartellaDocumenti({});
+  }
+  QCoro::Task<> startWith(std::optional<CanvasStorageState>& out, bool forza = false) {
+    return resolveInto(out, api, forza, prefs);
+  }
+  std::filesystem::path root() const { return dir.path().toStdU16String(); }
+  void legacyDraft() { std::filesystem::create_directories(root() / "orv_canvas_drafts" / "old"); }
+
+  QTemporaryDir dir;
+  std::shared_ptr<Preferences> prefs = std::make_shared<MemoryPreferences>();
+  ManualTimerService timers;
+};
+
+TEST_F(StorageFollowUpTest, ASlowDataRootHoldsReadinessUpForThreeSecondsAtMost) {
+  auto slow = std::make_shared<SlowLocal>(root());
+  CloudProviderRegistry::instance().registra(slow);
+  std::optional<CanvasStorageState> out;
+  auto run = startWith(out);
+  api->answer(0, identity("dev:ada", "device"));
+  EXPECT_EQ(CanvasStorageBootstrap::state().stage, CanvasStorageStage::inCorso);
+  timers.advance(2'999'000);
+  EXPECT_FALSE(out);
+  timers.advance(1'000);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->stage, CanvasStorageStage::pronto);
+  slow->release();
+}
+
+TEST_F(StorageFollowUpTest, ADevicePrincipalIsRecordedOnceAsThisInstallationsOwn) {
+  for (int run = 0; run < 2; ++run) {
+    std::optional<CanvasStorageState> out;
+    const size_t before = api->calls.size();
+    auto task = startWith(out, true);
+    // The second run finds the principal in its cache.
+    if (api->calls.size() > before) api->answer(before, identity("dev:ada", "device"));
+    orv::testing::waitUntil([&] { return out.has_value(); });
+    ASSERT_TRUE(out);
+  }
+  EXPECT_EQ(prefs->getStringList(kNamespacePossessionsKey), QStringList{"dev.ada"});
+}
+
+TEST_F(StorageFollowUpTest, AHalfDoneMigrationResumesUnderTheFlagBeforeTheSearch) {
+  legacyDraft();
+  QStringList events;
+  ListenerSubscription flag(CanvasRecupero::ripresa(), [&events] {
+    events << QStringLiteral("ripresa:%1").arg(CanvasRecupero::ripresa().value());
+  });
+  ListenerSubscription offer(CanvasRecupero::proposta(), [&events] {
+    if (CanvasRecupero::proposta().value()) events << CanvasRecupero::proposta().value()->sorgente;
+  });
+  for (const QString& root : {QString(), QStringLiteral("/not/the/root")}) {
+    events.clear();
+    CanvasRecupero::reset();
+    NamespaceMigrationJournal journal;
+    journal.from = "dev.q";
+    journal.to = "usr.ada";
+    journal.root = root;
+    journal.state = NamespaceMigrationState::moveDirs;
+    NamespaceMigration::_scrivi(journal);
+    std::optional<CanvasStorageState> out;
+    const size_t before = api->calls.size();
+    auto task = startWith(out, true);
+    if (api->calls.size() > before) api->answer(before, identity("usr:ada", "studio_user"));
+    orv::testing::waitUntil([&] { return events.size() >= 3; });
+    EXPECT_EQ(events, (QStringList{"ripresa:1", "ripresa:0", "legacy"})) << "root " << root.toStdString();
+    EXPECT_EQ(NamespaceMigration::giornale()->state,
+              root.isEmpty() ? NamespaceMigrationState::done : NamespaceMigrationState::moveDirs);
+  }
+}
+
+TEST_F(StorageFollowUpTest, ASearchThatEndsAfterAResetLeavesNoProposal) {
+  std::filesystem::create_directories(root() / "orv_canvas_drafts" / "namespaces" / "dev.old" / "1");
+  std::coroutine_handle<> held;
+  NamespaceMigration::setPossessionProof([&held](QString) -> QCoro::Task<bool> {
+    HeldByTest hold{held};
+    co_await hold;
+    co_return true;
+  });
+  std::optional<CanvasStorageState> out;
+  auto task = startWith(out);
+  api->answer(0, identity("usr:ada", "studio_user"));
+  orv::testing::waitUntil([&] { return static_cast<bool>(held); });
+  ASSERT_TRUE(held) << "the search waits for the possession proof";
+  CanvasStorageBootstrap::reset();
+  held.resume();
+  EXPECT_FALSE(CanvasRecupero::proposta().value());
+}
+
+TEST_F(StorageFollowUpTest, AFailureOfNoKnownKindIsPublishedAsAnError) {
+  std::optional<CanvasStorageState> out;
+  auto task = resolveInto(out, api, false, std::make_shared<BrokenPrefs>());
+  if (!api->calls.empty()) api->answer(0, identity("usr:ada", "studio_user"));
+  orv::testing::waitUntil([&] { return out.has_value(); });
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->stage, CanvasStorageStage::errore);
+  EXPECT_FALSE(out->failure);
+  EXPECT_EQ(out->chiaveMessaggio(), "tenancy.unknown");
+  EXPECT_EQ(CanvasStorageBootstrap::state(), *out);
 }
 
 TEST(CanvasTenancyTest, PrincipalShapes) {

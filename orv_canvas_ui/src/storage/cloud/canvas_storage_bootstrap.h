@@ -6,6 +6,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 #include "orv_canvas_ui/src/storage/canvas_storage_state.h"
@@ -13,7 +14,8 @@
 
 namespace orv {
 class Preferences;
-}
+class TimerService;
+}  // namespace orv
 
 namespace orv::ui {
 
@@ -24,12 +26,20 @@ class CanvasStorageBootstrap {
   CanvasStorageBootstrap() = delete;
 
   // Without forza: the ready state at once, or the run already going; otherwise a new
-  // run. Answers pronto or errore; failures other than the principal's pass through.
+  // run. Answers pronto or errore; a failure of no known kind is an errore without one.
+  // Once ready it resumes a half-done migration, then looks for a library of another
+  // namespace, then leaves the maker's cloud, without holding readiness up.
   // `prefs` holds the principal cache that lets an offline start find its library.
   static QCoro::Task<CanvasStorageState> resolve(std::shared_ptr<CanvasApi> api, bool forza = false,
                                                  std::shared_ptr<Preferences> prefs = nullptr);
   // Every run in flight loses, the namespace is uninstalled, the state is daRisolvere.
   static void reset();
+
+  // The timers of the data root's 3-second wait; none for the system's.
+  static void usaTimer(TimerService* timers);
+  // The one-time exit from the maker's cloud, the last step after a ready state.
+  using UscitaDaOrvCloud = std::function<QCoro::Task<void>()>;
+  static void setUscitaDaOrvCloud(UscitaDaOrvCloud step);
 
   static const CanvasStorageState& state();
   // The published state, for screens to listen to.
