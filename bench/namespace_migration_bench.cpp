@@ -29,7 +29,8 @@ constexpr int kDrafts = 2'000;
 constexpr int kWorks = 3'000;
 
 QString rows(const char* prefix, int count, int first = 0) {
-  const std::string stamp =
+  // The same in both fixtures of a run, so both merges keep every row alike.
+  static const std::string stamp =
       QDateTime::currentDateTimeUtc().addDays(-5).toString(Qt::ISODateWithMs).toStdString();
   orv::Json list = orv::Json::array();
   for (int i = first; i < first + count; ++i) {

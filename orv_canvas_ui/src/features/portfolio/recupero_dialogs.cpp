@@ -72,7 +72,7 @@ QCoro::Task<bool> chiediRecuperoLibreria(QWidget* context, CanvasRecuperoPropost
   auto build = [proposal](CanvasDialogClose<bool> close) -> QWidget* {
     auto* card =
         new RecuperoCard("migration_question", QStringLiteral("⇄"), testoRecupero("migration.title"));
-    card->text(t(proposal.legacy ? "migration.body_legacy" : "migration.body"), "migration_body");
+    card->text(testoRecupero(proposal.legacy ? "migration.body_legacy" : "migration.body"), "migration_body");
     card->text(testoRecupero("migration.source") + QLatin1Char(' ') + proposal.etichettaSorgente(),
                "migration_source", true, 12);
     card->text(testoRecupero("migration.safety"), "migration_safety", true, 12);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // between leaves them out of the journal, and the resume finds them at the destination
 // under their own names. An item that took another name is written at once, since only
 // its record says where it went.
-constexpr int kItemsPerWrite = 64;
+constexpr int kItemsPerWrite = 512;
 
 struct MigrationStore {
   std::shared_ptr<Preferences> prefs;
@@ -325,11 +325,15 @@ std::optional<NamespaceRename> NamespaceMigration::_spostaVoce(const fs::path& s
                                                                const fs::path& destinationFolder,
                                                                const QString& id, const QString& from,
                                                                const QString& cartella) {
-  if (!namespaceEntryExists(source)) return std::nullopt;
-  fs::create_directories(destinationFolder);
+  // The rename itself says whether the entry is still there and the folder exists: one
+  // question less per item of a long move.
   const fs::path target = _nomeLibero(destinationFolder, id, from);
   std::error_code error;
   fs::rename(source, target, error);
+  if (error && namespaceEntryExists(source)) {
+    fs::create_directories(destinationFolder);
+    fs::rename(source, target, error);
+  }
   if (error) {
     if (namespaceEntryExists(source)) {
       throw NamespaceMigrationRenameError(qPath(source), qPath(target),
