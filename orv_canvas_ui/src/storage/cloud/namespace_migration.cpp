@@ -15,6 +15,7 @@
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 #include "platform/src/path_text.h"
+#include "platform/src/rename_no_replace.h"
 
 namespace orv::ui {
 namespace {
@@ -325,14 +326,18 @@ std::optional<NamespaceRename> NamespaceMigration::_spostaVoce(const fs::path& s
                                                                const fs::path& destinationFolder,
                                                                const QString& id, const QString& from,
                                                                const QString& cartella) {
-  // The rename itself says whether the entry is still there and the folder exists: one
-  // question less per item of a long move.
-  const fs::path target = _nomeLibero(destinationFolder, id, from);
-  std::error_code error;
-  fs::rename(source, target, error);
-  if (error && namespaceEntryExists(source)) {
+  // The rename itself refuses a taken name and says whether the entry is still there and
+  // the folder exists: no question is asked of the file system for an item that moves
+  // under its own name.
+  fs::path target = destinationFolder / namespacePath(id);
+  std::error_code error = renameNoReplace(source, target);
+  if (error == std::errc::no_such_file_or_directory && namespaceEntryExists(source)) {
     fs::create_directories(destinationFolder);
-    fs::rename(source, target, error);
+    error = renameNoReplace(source, target);
+  }
+  if (error == std::errc::file_exists) {
+    target = _nomeLibero(destinationFolder, id, from);
+    error = renameNoReplace(source, target);
   }
   if (error) {
     if (namespaceEntryExists(source)) {

@@ -293,7 +293,8 @@ TEST_F(NamespaceMigrationTest, PreferencesMergeWithoutOverwritingTheDestination)
 }
 
 TEST_F(NamespaceMigrationTest, TwoRunsOfOneJournalDoNotOverlap) {
-  for (int i = 0; i < 70; ++i) draft("dev.a", QString::number(i));
+  // More items than one batch between two journal writes, after which a run lets others in.
+  for (int i = 0; i < 600; ++i) draft("dev.a", QString::number(i));
   std::optional<NamespaceMigrationEsito> first, second;
   auto a = runInto(first, "dev.a", "usr.b");
   auto b = runInto(second, "dev.a", "usr.b");
@@ -301,7 +302,7 @@ TEST_F(NamespaceMigrationTest, TwoRunsOfOneJournalDoNotOverlap) {
   waitTask(std::move(b));
   waitTask(std::move(a));
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->cartelle, 70);
+  EXPECT_EQ(first->cartelle, 600);
   EXPECT_EQ(*second, *first);
   EXPECT_TRUE(NamespaceMigration::giornale()->gia.isEmpty()) << "no item was taken for gone by a second run";
 }
