@@ -50,7 +50,6 @@ struct Bootstrap {
   quint64 generazione = 0;
   std::shared_ptr<Round> giroInCorso;
   TimerService* timers = nullptr;
-  CanvasStorageBootstrap::UscitaDaOrvCloud uscita;
 };
 
 Bootstrap& boot() {
@@ -149,10 +148,8 @@ QCoro::Task<> cercaRecupero(CanvasTenancy tenancy, quint64 g) {
 }
 
 QCoro::Task<> usciteDalNostroServer() {
-  const CanvasStorageBootstrap::UscitaDaOrvCloud uscita = boot().uscita;
-  if (!uscita) co_return;
   try {
-    auto leave = uscita();
+    auto leave = CloudProviderRegistry::instance().uscitaDaOrvCloud();
     co_await std::move(leave);
   } catch (const std::exception& error) {
     logBootstrap(QStringLiteral("uscita dal nostro server rinviata: ") + QString::fromUtf8(error.what()));
@@ -257,10 +254,6 @@ void CanvasStorageBootstrap::reset() {
 
 void CanvasStorageBootstrap::usaTimer(TimerService* timerService) {
   boot().timers = timerService;
-}
-
-void CanvasStorageBootstrap::setUscitaDaOrvCloud(UscitaDaOrvCloud step) {
-  boot().uscita = std::move(step);
 }
 
 const CanvasStorageState& CanvasStorageBootstrap::state() {

@@ -37,9 +37,6 @@ class CanvasStorageBootstrap {
 
   // The timers of the data root's 3-second wait; none for the system's.
   static void usaTimer(TimerService* timers);
-  // The one-time exit from the maker's cloud, the last step after a ready state.
-  using UscitaDaOrvCloud = std::function<QCoro::Task<void>()>;
-  static void setUscitaDaOrvCloud(UscitaDaOrvCloud step);
 
   static const CanvasStorageState& state();
   // The published state, for screens to listen to.

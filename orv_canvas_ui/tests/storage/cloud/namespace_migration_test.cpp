@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using orv::testing::waitTask;
 
 const QString kJournal = QString::fromLatin1(kNamespaceJournalKey);
-const QString kDrafts = QStringLiteral("orv_canvas_drafts");
+const QString kDraftFolder = QStringLiteral("orv_canvas_drafts");
 const QString kDraftIndex = QStringLiteral("orv_canvas_drafts_entries_v1");
 
 void writeFile(const fs::path& file, const QByteArray& bytes) {
@@ -86,7 +86,7 @@ class NamespaceMigrationTest : public ::testing::Test {
     return NamespaceMigration::sorgentePer(root(), folder, ns);
   }
   void draft(const QString& ns, const QString& id) {
-    writeFile(kind(kDrafts, ns) / id.toStdU16String() / "p.json", id.toUtf8());
+    writeFile(kind(kDraftFolder, ns) / id.toStdU16String() / "p.json", id.toUtf8());
   }
   NamespaceMigrationEsito run(const QString& from, const QString& to) {
     return waitTask(NamespaceMigration::esegui(from, to));
@@ -142,13 +142,13 @@ TEST_F(NamespaceMigrationTest, AStoredJournalIsNoneUnlessItIsAReadableObject) {
 }
 
 TEST_F(NamespaceMigrationTest, ALegacyPlanTakesTheLooseItemsAllIndexesAndNoPreferenceOrOutbox) {
-  writeFile(root() / kDrafts.toStdU16String() / "12" / "p.json", "x");
+  writeFile(root() / kDraftFolder.toStdU16String() / "12" / "p.json", "x");
   draft("dev.a", "99");
   writeFile(root() / "_outbox" / "namespaces" / "legacy" / "e.json", "{}");
   writeFile(root() / "orv_canvas_proposte" / "p1" / "x.json", "{}");
   ASSERT_TRUE(prefs->setString("orv_canvas_video_formato_v1::legacy", "x").ok());
   const NamespaceMigrationJournal journal = NamespaceMigration::_plan("legacy", "usr.b");
-  EXPECT_EQ(journal.plan.voci, (std::vector<NamespacePlanVoce>{{kDrafts, "12"}}));
+  EXPECT_EQ(journal.plan.voci, (std::vector<NamespacePlanVoce>{{kDraftFolder, "12"}}));
   EXPECT_TRUE(journal.plan.prefs.isEmpty());
   EXPECT_FALSE(journal.plan.outbox);
   EXPECT_EQ(journal.plan.indici.size(), 8);
@@ -156,8 +156,8 @@ TEST_F(NamespaceMigrationTest, ALegacyPlanTakesTheLooseItemsAllIndexesAndNoPrefe
 
   run("legacy", "usr.b");
   EXPECT_TRUE(fs::exists(root() / "orv_canvas_proposte" / "p1" / "x.json")) << "the proposals never move";
-  EXPECT_TRUE(fs::exists(kind(kDrafts, "dev.a") / "99"));
-  EXPECT_EQ(readFile(kind(kDrafts, "legacy") / ".migrated-to"), "usr.b");
+  EXPECT_TRUE(fs::exists(kind(kDraftFolder, "dev.a") / "99"));
+  EXPECT_EQ(readFile(kind(kDraftFolder, "legacy") / ".migrated-to"), "usr.b");
   EXPECT_TRUE(fs::exists(root() / "_migrations" / "legacy--usr.b.done"));
 }
 
@@ -169,11 +169,11 @@ TEST_F(NamespaceMigrationTest, ARunMovesTheItemsTakesFreeNamesSealsAndRunsAgainW
   const int revision = libraryRevision().value();
   const NamespaceMigrationEsito result = run("dev.a", "usr.b");
   EXPECT_EQ(result.text(), "NamespaceMigrationEsito(dev.a → usr.b, 2 cartelle, 1 collisioni)");
-  EXPECT_EQ(readFile(kind(kDrafts, "usr.b") / "123--dal-dev.a-2" / "p.json"), "123");
-  EXPECT_EQ(readFile(kind(kDrafts, "usr.b") / "123" / "p.json"), "123") << "the destination's own stays";
+  EXPECT_EQ(readFile(kind(kDraftFolder, "usr.b") / "123--dal-dev.a-2" / "p.json"), "123");
+  EXPECT_EQ(readFile(kind(kDraftFolder, "usr.b") / "123" / "p.json"), "123") << "the destination's own stays";
   EXPECT_EQ(NamespaceMigration::giornale()->collisioni(),
             (std::map<QString, QString>{{"orv_canvas_drafts/123", "123--dal-dev.a-2"}}));
-  EXPECT_EQ(readFile(kind(kDrafts, "dev.a") / ".migrated-to"), "usr.b");
+  EXPECT_EQ(readFile(kind(kDraftFolder, "dev.a") / ".migrated-to"), "usr.b");
   EXPECT_FALSE(fs::exists(kind("orv_canvas_portfolio", "dev.a") / ".migrated-to")) << "only existing folders";
   const Json seal = Json::parse(readFile(root() / "_migrations" / "dev.a--usr.b.done").toStdString());
   std::vector<std::string> keys;
@@ -187,7 +187,7 @@ TEST_F(NamespaceMigrationTest, ARunMovesTheItemsTakesFreeNamesSealsAndRunsAgainW
   draft("dev.a", "late");
   const NamespaceMigrationEsito again = run("dev.a", "usr.b");
   EXPECT_EQ(again, result) << "the stored counts, not skipped";
-  EXPECT_TRUE(fs::exists(kind(kDrafts, "dev.a") / "late")) << "nothing moves again";
+  EXPECT_TRUE(fs::exists(kind(kDraftFolder, "dev.a") / "late")) << "nothing moves again";
   EXPECT_EQ(libraryRevision().value(), revision + 2);
 }
 
@@ -210,7 +210,7 @@ TEST_F(NamespaceMigrationTest, WhatAnotherJournalOrASealDecides) {
         "ns_migration_in_corso: c'è già una migrazione a metà (dev.x → usr.y, stato MOVE_DIRS)"))
         << message.toStdString();
   }
-  EXPECT_TRUE(fs::exists(kind(kDrafts, "dev.a") / "1"));
+  EXPECT_TRUE(fs::exists(kind(kDraftFolder, "dev.a") / "1"));
   EXPECT_EQ(NamespaceMigration::giornale()->from, "dev.x");
 
   other.state = NamespaceMigrationState::done;
@@ -222,7 +222,7 @@ TEST_F(NamespaceMigrationTest, WhatAnotherJournalOrASealDecides) {
   PortfolioNamespace::registraSigillo("dev.c", "usr.b");
   draft("dev.c", "1");
   EXPECT_EQ(run("dev.c", "usr.b").motivo, "gia_sigillata");
-  EXPECT_TRUE(fs::exists(kind(kDrafts, "dev.c") / "1"));
+  EXPECT_TRUE(fs::exists(kind(kDraftFolder, "dev.c") / "1"));
 }
 
 TEST_F(NamespaceMigrationTest, APlanWithoutItemsSealsAndAnItemGoneByHandStopsTheSeal) {
@@ -232,7 +232,7 @@ TEST_F(NamespaceMigrationTest, APlanWithoutItemsSealsAndAnItemGoneByHandStopsThe
   draft("dev.a", "1");
   draft("dev.a", "2");
   NamespaceMigration::_plan("dev.a", "usr.b");
-  fs::remove_all(kind(kDrafts, "dev.a") / "2");
+  fs::remove_all(kind(kDraftFolder, "dev.a") / "2");
   EXPECT_THROW(run("dev.a", "usr.b"), NamespaceMigrationIncompleta);
   EXPECT_EQ(NamespaceMigration::giornale()->state, NamespaceMigrationState::seal);
   EXPECT_EQ(NamespaceMigration::giornale()->gia, QStringList{"orv_canvas_drafts/2"});
@@ -308,8 +308,8 @@ TEST_F(NamespaceMigrationTest, TwoRunsOfOneJournalDoNotOverlap) {
 }
 
 TEST_F(NamespaceMigrationTest, CandidatesAreOtherNamespacesWithContentThatMayBeProposed) {
-  writeFile(kind(kDrafts, "dev.only-marker") / ".migrated-to", "x");
-  writeFile(kind(kDrafts, "dev.only-marker") / ".DS_Store", "x");
+  writeFile(kind(kDraftFolder, "dev.only-marker") / ".migrated-to", "x");
+  writeFile(kind(kDraftFolder, "dev.only-marker") / ".DS_Store", "x");
   draft("dev.mine", "1");
   draft("dev.theirs", "1");
   draft("dev.sealed", "1");
