@@ -313,6 +313,12 @@ void HttpSession::closeIdleConnections() {
   manager().clearConnectionCache();
 }
 
+int HttpSession::repliesInFlight() {
+  const QList<QNetworkReply*> replies = manager().findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+  return static_cast<int>(std::count_if(replies.begin(), replies.end(),
+                                        [](const QNetworkReply* reply) { return !reply->isFinished(); }));
+}
+
 QString HttpSession::urlFor(const HttpRequest& request) const {
   if (request.url.startsWith(QLatin1String("http://")) || request.url.startsWith(QLatin1String("https://"))) {
     return request.url;

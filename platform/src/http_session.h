@@ -139,6 +139,9 @@ class HttpSession {
 
   // Closes the idle connections this thread keeps open to any server.
   static void closeIdleConnections();
+  // Requests of this thread sent and not yet answered. Closing the connections while one of
+  // them is in its handshake makes both threads wait for each other.
+  static int repliesInFlight();
 
  private:
   HttpSessionOptions options_;

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTest>
 #include <memory>
 
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/load_canvas_localization.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "platform/src/asset_store.h"
+#include "platform/src/http_session.h"
 #include "platform/src/logger.h"
 #include "platform/src/preferences.h"
 #include "platform/src/secure_store.h"
@@ -42,6 +44,9 @@ class StudioTest : public ::testing::Test {
     orv::testing::waitTask(CanvasI18n::load(QStringLiteral("it")));
     orv::testing::waitTask(orv::ui::loadCanvasLocalization(QStringLiteral("it")));
     orv::Logger::instance().setSink({});
+    // The requests a test left going (an editor's first loads) end before their connections
+    // close: a handshake under way would otherwise hold both threads.
+    EXPECT_TRUE(QTest::qWaitFor([] { return orv::HttpSession::repliesInFlight() == 0; }, 30000));
     orv::HttpSession::closeIdleConnections();
     orv::AssetStore::instance().setRoot(previousAssets);
   }

@@ -118,7 +118,8 @@ std::optional<CanvasPrincipal> CanvasPrincipalResolver::cached(const QString& fp
 }
 
 QCoro::Task<CanvasPrincipal> CanvasPrincipalResolver::resolve() {
-  const std::optional<QString> credential = api_->authCredential();
+  // A host without a back end holds no credential.
+  const std::optional<QString> credential = api_ ? api_->authCredential() : std::nullopt;
   if (!credential || credential->isEmpty()) throw CanvasPrincipalException(Failure::nessunaCredenziale);
   const QString fp = impronta(*credential);
   if (std::optional<CanvasPrincipal> hit = cached(fp)) co_return *hit;

@@ -29,7 +29,7 @@ class CanvasPrincipalResolver {
   // The plain preference holding {"fp", "principal"} of the last credential resolved.
   static constexpr const char* kCacheKey = "orv_canvas_principal_v1";
 
-  // Without `cache` every run asks the back end.
+  // Without `cache` every run asks the back end; without `api` there is no credential.
   explicit CanvasPrincipalResolver(std::shared_ptr<CanvasApi> api,
                                    std::shared_ptr<Preferences> cache = nullptr)
       : api_(std::move(api)), cache_(std::move(cache)) {}

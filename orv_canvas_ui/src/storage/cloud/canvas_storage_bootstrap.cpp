@@ -256,6 +256,10 @@ void CanvasStorageBootstrap::usaTimer(TimerService* timerService) {
   boot().timers = timerService;
 }
 
+void CanvasStorageBootstrap::_pubblica(CanvasStorageState state) {
+  pubblica(std::move(state));
+}
+
 const CanvasStorageState& CanvasStorageBootstrap::state() {
   return boot().stato;
 }

@@ -38,6 +38,9 @@ class CanvasStorageBootstrap {
   // The timers of the data root's 3-second wait; none for the system's.
   static void usaTimer(TimerService* timers);
 
+  // Publishes a state as a run does; for a host (or a test) that installed its namespace itself.
+  static void _pubblica(CanvasStorageState state);
+
   static const CanvasStorageState& state();
   // The published state, for screens to listen to.
   static ValueNotifier<CanvasStorageState>& revision();

@@ -125,19 +125,24 @@ TEST_F(StorageBootstrapTest, ADeviceIsReadyWithItsNamespaceInstalledAndLaterCall
   EXPECT_TRUE(store.containsKey(QStringLiteral("orv_canvas_essential_ui::dev.dev-token-1")));
 }
 
-TEST_F(StorageBootstrapTest, NoCredentialAsksForASignInWithoutARequest) {
+TEST_F(StorageBootstrapTest, NoCredentialOrNoBackEndAsksForASignInWithoutARequest) {
   api->credential.reset();
-  std::optional<CanvasStorageState> out;
-  auto a = start(out);
-  ASSERT_TRUE(out);
-  EXPECT_EQ(out->stage, CanvasStorageStage::errore);
-  EXPECT_EQ(out->chiaveMessaggio(), "tenancy.session_expired");
-  EXPECT_TRUE(out->richiedeLogin());
-  EXPECT_FALSE(out->riprovabile());
-  EXPECT_TRUE(api->calls.empty());
-  EXPECT_THROW(PortfolioNamespace::current(), TenancyNotResolvedError);
-  MemoryPreferences store;
-  EXPECT_FALSE(TenantPrefs(store).setBool(QStringLiteral("k"), true));
+  for (const auto& [what, client] : std::vector<std::pair<const char*, std::shared_ptr<CanvasApi>>>{
+           {"no credential", api}, {"no back end", nullptr}}) {
+    SCOPED_TRACE(what);
+    CanvasStorageBootstrap::reset();
+    std::optional<CanvasStorageState> out;
+    auto a = resolveInto(out, client, false);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->stage, CanvasStorageStage::errore);
+    EXPECT_EQ(out->chiaveMessaggio(), "tenancy.session_expired");
+    EXPECT_TRUE(out->richiedeLogin());
+    EXPECT_FALSE(out->riprovabile());
+    EXPECT_TRUE(api->calls.empty());
+    EXPECT_THROW(PortfolioNamespace::current(), TenancyNotResolvedError);
+    MemoryPreferences store;
+    EXPECT_FALSE(TenantPrefs(store).setBool(QStringLiteral("k"), true));
+  }
 }
 
 TEST_F(StorageBootstrapTest, ANewerRunWinsAndAResetMakesEveryRunLose) {

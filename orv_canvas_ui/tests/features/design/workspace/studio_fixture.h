@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/haptics.h"
@@ -50,7 +51,10 @@ struct Studio {
     CanvasHostConfig config;
     config.api = std::move(api);
     ProjectBundleGc::clearRefCache();
-    PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
+    // The library is ready, as the start-up leaves it before the workspace is built.
+    const CanvasTenancy tenancy{QStringLiteral("dev:prova"), CanvasPrincipalKind::device};
+    PortfolioNamespace::install(tenancy);
+    CanvasStorageBootstrap::_pubblica(CanvasStorageState::ready(tenancy));
     container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
         frameSchedulerProvider.overrideWithValue(&frames), canvasHostConfigProvider.overrideWithValue(config),
         preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
@@ -70,7 +74,7 @@ struct Studio {
   ~Studio() {
     workspace.reset();
     settle([] { return false; }, 200);
-    PortfolioNamespace::clear();
+    CanvasStorageBootstrap::reset();
   }
 
   UnifiedCanvasWorkspaceState& s() { return workspace->state(); }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_metal_canvas/src/apple_pencil_double_tap.h"
 #include "platform/src/frame_scheduler_provider.h"
@@ -57,6 +59,25 @@ TEST(UnifiedCanvasWorkspace, StartsWithNothingMountedOnThePortfolio) {
   // Closing the portfolio with nothing mounted keeps it.
   WorkspaceNavController(studio.s())._closeFullscreenSections();
   EXPECT_TRUE(studio.shown(WorkspaceStackLayer::portfolio));
+}
+
+TEST(UnifiedCanvasWorkspace, ThePortfolioStandsBehindTheStorageGateAndAHostWithoutABackEndSeesWhy) {
+  Studio studio;
+  PortfolioWorkspace* portfolio = studio.workspace->portfolio();
+  ASSERT_NE(portfolio, nullptr);
+  EXPECT_TRUE(portfolio->isVisibleTo(studio.workspace.get()));
+  // A reset (a sign-out) starts a run of its own; without a back end there is no credential.
+  CanvasStorageBootstrap::reset();
+  ASSERT_TRUE(
+      studio.settle([] { return CanvasStorageBootstrap::state().stage == CanvasStorageStage::errore; }));
+  EXPECT_FALSE(portfolio->isVisibleTo(studio.workspace.get()));
+  auto* message = studio.workspace->findChild<QLabel*>("canvas_storage_gate_messaggio");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), CanvasI18n::instance().t(QStringLiteral("tenancy.session_expired")));
+  const CanvasTenancy tenancy{QStringLiteral("dev:prova"), CanvasPrincipalKind::device};
+  PortfolioNamespace::install(tenancy);
+  CanvasStorageBootstrap::_pubblica(CanvasStorageState::ready(tenancy));
+  EXPECT_TRUE(portfolio->isVisibleTo(studio.workspace.get()));
 }
 
 TEST(UnifiedCanvasWorkspace, TheStoredGestureBindingsHoldAfterTheFirstFrame) {
