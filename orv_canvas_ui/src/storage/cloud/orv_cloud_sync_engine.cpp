@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "orv_canvas_ui/src/storage/cloud/canvas_recupero.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_prefs.h"
@@ -184,6 +185,16 @@ QCoro::Task<OrvCloudAvviso> OrvCloudSyncEngine::_sigilloDelServer(OrvCloudClaime
     ns.reset();
   }
   sigillo_ = ns.value_or(QString());
+  if (ns && !ns->isEmpty()) {
+    // The library may come back under the principal it went to; the answer is not needed here.
+    try {
+      auto recovery = CanvasRecupero::dalSigilloDelServer(client_.api(), *ns, error.principal);
+      co_await std::move(recovery);
+    } catch (const std::exception& failure) {
+      logLine(u"[orvcloud] ",
+              QStringLiteral("recupero dal sigillo non riuscito: ") + QString::fromUtf8(failure.what()));
+    }
+  }
   co_return notice;
 }
 

@@ -4,6 +4,7 @@
 
 #include "orv_canvas_ui/src/features/portfolio/library_place.h"
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
+#include "orv_canvas_ui/src/storage/cloud/canvas_recupero.h"
 #include "orv_canvas_ui/tests/storage/cloud/orv_cloud_engine_fixture.h"
 
 namespace orv::ui {
@@ -169,6 +170,7 @@ TEST_F(OrvCloudPullTest, ABlobThatDoesNotMatchItsHashFailsTheRowAndKeepsTheCurso
 }
 
 TEST_F(OrvCloudPullTest, AClaimIntoNoKnownPrincipalWarnsWithoutSealing) {
+  CanvasRecupero::reset();
   backend.queueReply("GET", testing::kLibraryRoot + "/index",
                      standin::CannedReply(410, R"({"error":"claimed_into"})"));
   const OrvCloudSyncReport report = waitTask(engine.pull());
@@ -176,11 +178,15 @@ TEST_F(OrvCloudPullTest, AClaimIntoNoKnownPrincipalWarnsWithoutSealing) {
   EXPECT_EQ(report.avviso->chiaveMessaggio(), "portfolio.orvcloud_claimed_into_ignoto");
   EXPECT_FALSE(engine.sigillato());
   EXPECT_EQ(avviso->value(), report.avviso);
+  EXPECT_TRUE(CanvasRecupero::ammessi().empty());
 
   backend.queueReply("GET", testing::kLibraryRoot + "/index",
                      standin::CannedReply(410, R"({"error":"claimed_into","claimed_into":"usr:bob"})"));
   EXPECT_EQ(waitTask(engine.pull()).avviso->argomentiMessaggio()->value("principal"), "usr:bob");
   EXPECT_TRUE(engine.sigillato());
+  // The chain from the principal ends elsewhere: this library may be offered from there.
+  EXPECT_EQ(CanvasRecupero::ammessi(), (std::set<QString>{"usr.ada"}));
+  CanvasRecupero::reset();
   backend.clearRequests();
   makeProject("draft", "d1", "Rosa");
   waitTask(outbox().accoda("draft", "d1"));
