@@ -3,7 +3,14 @@
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORV_LIVELLI_SSE2 1
+#endif
 
 namespace orv {
 
@@ -80,11 +87,48 @@ inline unsigned char overAtFullOpacity(unsigned s, unsigned d, unsigned a) {
   return static_cast<unsigned char>((2 * (s * a + d * (255 - a)) + 255) / 510);
 }
 
+#ifdef ORV_LIVELLI_SSE2
+// overAtFullOpacity over the first pixels of a row, four a step, onto a backdrop whose
+// alpha is 255 and stays so; answers how many it did. With x = s * a + d * (255 - a) the
+// byte is (x + 127) / 255, taken in 16 bits as (v + 1 + (v >> 8)) >> 8 for v = x + 127,
+// which is exact while v stays below 65153 (x is at most 65025). An alpha of 0 gives d.
+int overRowAtFullOpacity(unsigned char* d, const unsigned char* s, int n) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(127);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const auto twoPixels = [&](__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+    const __m128i v = _mm_add_epi16(x, half);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+  };
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + qint64(x) * 4));
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + qint64(x) * 4));
+    const __m128i low = twoPixels(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+    const __m128i high = twoPixels(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + qint64(x) * 4),
+                     _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+  }
+  return x;
+}
+#endif
+
+// Rows [fromRow, toRow) of the layer's box, onto the opaque composite.
 void composeLayer(unsigned char* dst, const unsigned char* src, int w, const RiquadroLivello& box,
-                  double opacity) {
-  for (int y = box.top; y < box.bottom; ++y) {
+                  double opacity, int fromRow, int toRow) {
+  for (int y = std::max(box.top, fromRow); y < std::min(box.bottom, toRow); ++y) {
     const qint64 rowStart = qint64(w) * y;
-    for (int x = box.left; x < box.right; ++x) {
+    int from = box.left;
+#ifdef ORV_LIVELLI_SSE2
+    if (opacity >= 1.0)
+      from +=
+          overRowAtFullOpacity(dst + (rowStart + from) * 4, src + (rowStart + from) * 4, box.right - from);
+#endif
+    for (int x = from; x < box.right; ++x) {
       const unsigned char* s = src + (rowStart + x) * 4;
       const unsigned a = s[3];
       if (a == 0) continue;
@@ -97,6 +141,26 @@ void composeLayer(unsigned char* dst, const unsigned char* src, int w, const Riq
       for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>(std::round(s[c] * k + d[c] * (1.0 - k)));
     }
   }
+}
+
+// Rows split into bands of about kBandRows for the workers: [first, second) each.
+constexpr int kBandRows = 64;
+std::vector<std::pair<int, int>> rowBands(int rows) {
+  std::vector<std::pair<int, int>> bands;
+  for (int from = 0; from < rows; from += kBandRows)
+    bands.emplace_back(from, std::min(rows, from + kBandRows));
+  return bands;
+}
+
+// Whether any of the n pixels from p has alpha above 0, eight bytes at a time.
+bool anyVisible(const unsigned char* p, int n) {
+  int x = 0;
+  for (; x + 2 <= n; x += 2) {
+    std::uint64_t two;
+    std::memcpy(&two, p + qint64(x) * 4, sizeof two);
+    if (two & 0xFF000000FF000000ull) return true;
+  }
+  return x < n && p[qint64(x) * 4 + 3] != 0;
 }
 
 std::vector<qint64> readRowCounts(LettoreBE& reader, qint64 count) {
@@ -128,14 +192,11 @@ RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h) {
   const auto* px = reinterpret_cast<const unsigned char*>(rgba.constData());
   for (int y = 0; y < h; ++y) {
     const unsigned char* row = px + qint64(w) * y * 4;
-    int first = -1, last = -1;
-    for (int x = 0; x < w; ++x) {
-      if (row[qint64(x) * 4 + 3] != 0) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    }
-    if (first < 0) continue;
+    if (!anyVisible(row, w)) continue;
+    // The ends are looked for from each side; the middle of the row is not read again.
+    int first = 0, last = w - 1;
+    while (row[qint64(first) * 4 + 3] == 0) ++first;
+    while (row[qint64(last) * 4 + 3] == 0) --last;
     top = std::min(top, y);
     bottom = y + 1;
     left = std::min(left, first);
@@ -148,8 +209,14 @@ RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h) {
 QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livelli,
                             const std::vector<RiquadroLivello>& riquadri) {
   const qint64 pixels = qint64(w) * h;
-  QByteArray out(pixels * 4, char(255));
+  QByteArray out(pixels * 4, Qt::Uninitialized);
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
+  struct Visible {
+    const unsigned char* rgba;
+    RiquadroLivello box;
+    double opacity;
+  };
+  std::vector<Visible> visible;
   for (size_t i = 0; i < livelli.size(); ++i) {
     const LivelloFile& layer = livelli[i];
     if (!layer.visibile || layer.rgba.size() < pixels * 4) continue;
@@ -158,29 +225,48 @@ QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livell
     if (opacity <= 0) continue;
     const RiquadroLivello box = i < riquadri.size() ? riquadri[i] : riquadroVisibile(layer.rgba, w, h);
     if (box.vuoto()) continue;
-    composeLayer(dst, reinterpret_cast<const unsigned char*>(layer.rgba.constData()), w, box, opacity);
+    visible.push_back({reinterpret_cast<const unsigned char*>(layer.rgba.constData()), box, opacity});
   }
+  // Bands of rows on workers, each its layers in order: every pixel sees the same steps.
+  QtConcurrent::blockingMap(rowBands(h), [&](const std::pair<int, int>& band) {
+    std::memset(dst + qint64(w) * band.first * 4, 255, size_t(qint64(w) * (band.second - band.first) * 4));
+    for (const Visible& layer : visible)
+      composeLayer(dst, layer.rgba, w, layer.box, layer.opacity, band.first, band.second);
+  });
   return out;
 }
 
 QByteArray corseImmagine(const QByteArray& rgba, int w, int h) {
   const char* const pixels = rgba.constData();
-  // The three planes pack on workers, then join behind one header.
-  std::vector<int> planes = {0, 1, 2};
-  const QList<QByteArray> packed = QtConcurrent::blockingMapped<QList<QByteArray>>(planes, [&](int plane) {
-    return packedSection(h, w, [&](int y, unsigned char* line) {
-      gatherChannel(pixels + qint64(w) * y * 4 + plane, w, line);
-    });
-  });
-  // Each plane's section starts with its own compression code; the image has one.
+  // Bands of rows of the three planes pack on workers, then join behind one header: all
+  // row lengths, plane by plane and band by band, then the packed rows in the same order.
+  struct Piece {
+    int plane;
+    std::pair<int, int> rows;
+  };
+  std::vector<Piece> pieces;
+  for (int plane = 0; plane < 3; ++plane) {
+    for (const std::pair<int, int>& band : rowBands(h)) pieces.push_back({plane, band});
+  }
+  const QList<QByteArray> packed =
+      QtConcurrent::blockingMapped<QList<QByteArray>>(pieces, [&](const Piece& piece) {
+        return packedSection(piece.rows.second - piece.rows.first, w, [&](int r, unsigned char* line) {
+          gatherChannel(pixels + qint64(w) * (piece.rows.first + r) * 4 + piece.plane, w, line);
+        });
+      });
+  // Each piece's section starts with its own compression code; the image has one.
   QByteArray out;
   qsizetype total = 2;
   for (const QByteArray& p : packed) total += p.size() - 2;
   out.reserve(total);
-  out.append(packed[0].constData(), 2);
-  const qsizetype rowsBytes = qsizetype(h) * 2;
-  for (const QByteArray& p : packed) out.append(p.constData() + 2, rowsBytes);
-  for (const QByteArray& p : packed) out.append(p.constData() + 2 + rowsBytes, p.size() - 2 - rowsBytes);
+  out.append(QByteArray("\0\1", 2));
+  for (qsizetype i = 0; i < packed.size(); ++i)
+    out.append(packed[i].constData() + 2,
+               qsizetype(pieces[size_t(i)].rows.second - pieces[size_t(i)].rows.first) * 2);
+  for (qsizetype i = 0; i < packed.size(); ++i) {
+    const qsizetype skip = 2 + qsizetype(pieces[size_t(i)].rows.second - pieces[size_t(i)].rows.first) * 2;
+    out.append(packed[i].constData() + skip, packed[i].size() - skip);
+  }
   return out;
 }
 
