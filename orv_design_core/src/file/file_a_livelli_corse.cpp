@@ -2,6 +2,7 @@
 
 #include <QtConcurrent/QtConcurrent>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,27 +26,51 @@ constexpr qsizetype packedRowBound(int length) {
 // Row byte counts are 2-byte numbers: the widest row must fit one.
 static_assert(packedRowBound(kFileALivelliMaxSide) <= 65535);
 
+// The end of the run of bytes equal to row[from] that starts there, at most at `end`.
+int runEnd(const unsigned char* row, int from, int end) {
+  const unsigned char first = row[from];
+  int i = from + 1;
+#ifdef ORV_LIVELLI_SSE2
+  const __m128i same = _mm_set1_epi8(char(first));
+  for (; i + 16 <= end; i += 16) {
+    const unsigned equal = unsigned(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), same)));
+    if (equal != 0xFFFFu) return i + std::countr_zero(~equal);
+  }
+#endif
+  while (i < end && row[i] == first) ++i;
+  return i;
+}
+
+// The first i in [from, end) whose byte equals the next one of the row's `length`, or end.
+int firstPair(const unsigned char* row, int from, int end, int length) {
+  int i = from;
+#ifdef ORV_LIVELLI_SSE2
+  for (; i < end && i + 17 <= length; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i + 1));
+    const unsigned equal = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)));
+    if (equal) return std::min(i + std::countr_zero(equal), end);
+  }
+#endif
+  while (i < end && !(i + 1 < length && row[i] == row[i + 1])) ++i;
+  return std::min(i, end);
+}
+
 // PackBits into out, which has room for packedRowBound(length); answers the bytes written.
 // A literal stops in front of a pair of equal neighbours, which starts a run.
 int packRow(const unsigned char* row, int length, char* const out) {
   char* o = out;
   int a = 0;
   while (a < length) {
-    const unsigned char first = row[a];
-    int run = 1;
-    while (a + run < length && run < 128 && row[a + run] == first) ++run;
+    const int run = runEnd(row, a, std::min(a + 128, length)) - a;
     if (run >= 2) {
       *o++ = char(257 - run);
-      *o++ = char(first);
+      *o++ = char(row[a]);
       a += run;
       continue;
     }
-    int taken = 0;
-    while (taken < 128 && a + taken < length) {
-      const int at = a + taken;
-      if (at + 1 < length && row[at] == row[at + 1]) break;
-      ++taken;
-    }
+    const int taken = firstPair(row, a, std::min(a + 128, length), length) - a;
     *o++ = char(taken - 1);
     std::memcpy(o, row + a, size_t(taken));
     o += taken;
@@ -78,7 +103,21 @@ QByteArray packedSection(int rows, int width, const Gather& gather) {
 
 // Every 4th byte from source into line: one channel of a row of pixels.
 void gatherChannel(const char* source, int width, unsigned char* line) {
-  for (int x = 0; x < width; ++x) line[x] = static_cast<unsigned char>(source[qint64(x) * 4]);
+  int x = 0;
+#ifdef ORV_LIVELLI_SSE2
+  // Sixteen pixels a step, the channel's byte the low one of each pixel's four read from
+  // it; the last read ends inside pixel x + 16, which the row holds.
+  const __m128i low = _mm_set1_epi32(0xFF);
+  for (; x + 16 < width; x += 16) {
+    __m128i v[4];
+    for (int k = 0; k < 4; ++k)
+      v[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + qint64(x + 4 * k) * 4)),
+                           low);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), bytes);
+  }
+#endif
+  for (; x < width; ++x) line[x] = static_cast<unsigned char>(source[qint64(x) * 4]);
 }
 
 // d over white-or-below at coverage a/255, rounded half up: the same bytes as rounding
@@ -155,6 +194,16 @@ std::vector<std::pair<int, int>> rowBands(int rows) {
 // Whether any of the n pixels from p has alpha above 0, eight bytes at a time.
 bool anyVisible(const unsigned char* p, int n) {
   int x = 0;
+#ifdef ORV_LIVELLI_SSE2
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  for (; x + 16 <= n; x += 16) {
+    const auto* at = reinterpret_cast<const __m128i*>(p + qint64(x) * 4);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(any, alpha), _mm_setzero_si128())) != 0xFFFF)
+      return true;
+  }
+#endif
   for (; x + 2 <= n; x += 2) {
     std::uint64_t two;
     std::memcpy(&two, p + qint64(x) * 4, sizeof two);

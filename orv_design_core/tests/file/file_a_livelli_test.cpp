@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include <QColor>
 #include <QRandomGenerator>
@@ -250,6 +251,66 @@ TEST(FileALivelliCorse, RowPackingRunsAndLiterals) {
   for (int i = 0; i < 300; ++i) literal[i] = char(i % 2 ? 'a' : 'b');
   const QByteArray lit = corseRiga(literal.constData(), 300);
   EXPECT_EQ(static_cast<unsigned char>(lit[0]), 127);  // a literal never exceeds 128
+}
+
+// PackBits one byte at a time: a pair of equal bytes starts a run of up to 128; anything
+// else is a literal of up to 128 that stops in front of such a pair.
+QByteArray plainPackBits(const QByteArray& row) {
+  QByteArray out;
+  const auto* b = reinterpret_cast<const unsigned char*>(row.constData());
+  const int n = int(row.size());
+  int a = 0;
+  while (a < n) {
+    int run = 1;
+    while (a + run < n && run < 128 && b[a + run] == b[a]) ++run;
+    if (run >= 2) {
+      out.append(char(257 - run)).append(char(b[a]));
+      a += run;
+      continue;
+    }
+    int taken = 0;
+    while (taken < 128 && a + taken < n && !(a + taken + 1 < n && b[a + taken] == b[a + taken + 1])) ++taken;
+    out.append(char(taken - 1)).append(row.constData() + a, taken);
+    a += taken;
+  }
+  return out;
+}
+
+// Runs and literals of every length around the steps the packer reads at once and the
+// 128-byte limit, in rows of every length up to a few hundred.
+TEST(FileALivelliCorse, RowPackingIsPlainPackBitsByteForByte) {
+  QRandomGenerator random(11);
+  const int lengths[] = {1, 2, 3, 15, 16, 17, 18, 31, 32, 33, 127, 128, 129, 130, 200, 255, 256, 257};
+  for (int trial = 0; trial < 400; ++trial) {
+    QByteArray row;
+    char next = 0;
+    const int pieces = int(random.bounded(1, 8));
+    for (int piece = 0; piece < pieces; ++piece) {
+      const int length = lengths[random.bounded(int(std::size(lengths)))];
+      const bool literal = random.bounded(2) == 0;
+      for (int i = 0; i < length; ++i) row.append(literal ? next++ : next);
+      ++next;
+    }
+    EXPECT_EQ(corseRiga(row.constData(), int(row.size())), plainPackBits(row)) << trial;
+  }
+}
+
+// A layer's box holds its visible pixels wherever they lie along a row.
+TEST(FileALivelliCorse, TheVisibleBoxFindsPixelsAtEveryColumn) {
+  constexpr int kW = 37, kH = 3;
+  for (int x = 0; x < kW; ++x) {
+    for (int second = x; second < kW; second += 7) {
+      QByteArray rgba(kW * kH * 4, '\0');
+      rgba[(kW + x) * 4 + 3] = char(1);
+      rgba[(2 * kW + second) * 4 + 3] = char(255);
+      const RiquadroLivello box = riquadroVisibile(rgba, kW, kH);
+      EXPECT_EQ(box.top, 1);
+      EXPECT_EQ(box.bottom, 3);
+      EXPECT_EQ(box.left, x);
+      EXPECT_EQ(box.right, second + 1) << x << " " << second;
+    }
+  }
+  EXPECT_TRUE(riquadroVisibile(QByteArray(kW * kH * 4, '\0'), kW, kH).vuoto());
 }
 
 TEST(FileALivelliCorse, PackedRowsUnpackToTheSameBytes) {
