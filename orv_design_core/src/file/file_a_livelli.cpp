@@ -391,16 +391,15 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   // Boxes and packed channels are pure functions of one layer each: made on workers.
   const std::vector<RiquadroLivello> boxes = QtConcurrent::blockingMapped<std::vector<RiquadroLivello>>(
       livelli, [&](const LivelloFile& layer) { return riquadroVisibile(layer.rgba, w, h); });
-  std::vector<std::pair<size_t, int>> jobs;
-  for (size_t i = 0; i < livelli.size(); ++i) {
-    for (const auto& channel : kChannels) jobs.emplace_back(i, channel.second);
-  }
-  const QList<QByteArray> channelData =
-      QtConcurrent::blockingMapped<QList<QByteArray>>(jobs, [&](const std::pair<size_t, int>& job) {
-        return corseCanale(livelli[job.first].rgba, w, boxes[job.first], job.second);
-      });
+  std::vector<SorgenteCorse> sources;
+  for (size_t i = 0; i < livelli.size(); ++i) sources.push_back({livelli[i].rgba, w, boxes[i]});
+  std::vector<int> channelBytes;
+  for (const auto& channel : kChannels) channelBytes.push_back(channel.second);
+  const std::vector<std::vector<QByteArray>> channelData = corseDeiRiquadri(sources, channelBytes);
   qsizetype packedBytes = 0;
-  for (const QByteArray& data : channelData) packedBytes += data.size();
+  for (const auto& layerData : channelData) {
+    for (const QByteArray& data : layerData) packedBytes += data.size();
+  }
   ScrittoreBE info;
   // The records' fixed fields and names take well under 600 bytes a layer.
   info.riserva(2 + qsizetype(livelli.size()) * 600 + packedBytes + 1);
@@ -415,7 +414,7 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
     info.u16(4);
     for (size_t c = 0; c < kChannels.size(); ++c) {
       info.i16(kChannels[c].first);
-      info.u32(std::uint32_t(channelData[qsizetype(i * kChannels.size() + c)].size()));
+      info.u32(std::uint32_t(channelData[i][c].size()));
     }
     info.ascii("8BIM");
     info.bytes(chiaveDiFusione(layer.fusione));
@@ -427,7 +426,9 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
     info.u32(std::uint32_t(extra.size()));
     info.bytes(extra);
   }
-  for (const QByteArray& data : channelData) info.bytes(data);
+  for (const auto& layerData : channelData) {
+    for (const QByteArray& data : layerData) info.bytes(data);
+  }
   if (info.size() % 2 != 0) info.u8(0);
 
   const QByteArray image = corseImmagine(componiSulBianco(w, h, livelli, boxes), w, h);

@@ -79,45 +79,41 @@ int packRow(const unsigned char* row, int length, char* const out) {
   return int(o - out);
 }
 
-// Compression 1 over `rows` rows of `width` bytes that gather(row, line) copies out: the
-// 2-byte lengths first, then the packed rows. Each row packs into a scratch row of its
-// worst case; the section grows only by what the rows really took.
-template <typename Gather>
-QByteArray packedSection(int rows, int width, const Gather& gather) {
-  const qsizetype lengthsEnd = 2 + qsizetype(rows) * 2;
-  QByteArray out(lengthsEnd, '\0');
-  out[1] = 1;
-  // Rows of real pictures pack to about their width or less: room for that up front.
-  out.reserve(lengthsEnd + qsizetype(rows) * width);
-  std::vector<unsigned char> line(size_t(std::max(width, 1)));
-  std::vector<char> packed(size_t(std::max<qsizetype>(packedRowBound(width), 1)));
-  for (int r = 0; r < rows; ++r) {
-    gather(r, line.data());
-    const int n = packRow(line.data(), width, packed.data());
-    out[2 + 2 * r] = char(n >> 8);
-    out[3 + 2 * r] = char(n & 0xff);
-    out.append(packed.data(), n);
-  }
-  return out;
-}
+// One band's packed rows of each channel: the 2-byte lengths and the rows.
+struct PackedBand {
+  std::vector<QByteArray> lengths;
+  std::vector<QByteArray> rows;
+};
 
-// Every 4th byte from source into line: one channel of a row of pixels.
-void gatherChannel(const char* source, int width, unsigned char* line) {
+// Rows [fromRow, toRow) of the box packed channel by channel, each row into a scratch row
+// of its worst case, the output growing only by what the rows really took.
+PackedBand packBand(const char* pixels, int w, const RiquadroLivello& box, const std::vector<int>& channels,
+                    int fromRow, int toRow);
+
+// The bytes at the given offsets (0..3) of each pixel of a row into one line each: the
+// row is read once for all of them.
+void gatherChannels(const char* row, int width, const std::vector<int>& channels,
+                    unsigned char* const* lines) {
   int x = 0;
 #ifdef ORV_LIVELLI_SSE2
-  // Sixteen pixels a step, the channel's byte the low one of each pixel's four read from
-  // it; the last read ends inside pixel x + 16, which the row holds.
   const __m128i low = _mm_set1_epi32(0xFF);
-  for (; x + 16 < width; x += 16) {
+  for (; x + 16 <= width; x += 16) {
     __m128i v[4];
     for (int k = 0; k < 4; ++k)
-      v[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + qint64(x + 4 * k) * 4)),
-                           low);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), bytes);
+      v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + qint64(x + 4 * k) * 4));
+    for (size_t c = 0; c < channels.size(); ++c) {
+      const __m128i shift = _mm_cvtsi32_si128(8 * channels[c]);
+      __m128i b[4];
+      for (int k = 0; k < 4; ++k) b[k] = _mm_and_si128(_mm_srl_epi32(v[k], shift), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lines[c] + x),
+                       _mm_packus_epi16(_mm_packs_epi32(b[0], b[1]), _mm_packs_epi32(b[2], b[3])));
+    }
   }
 #endif
-  for (; x < width; ++x) line[x] = static_cast<unsigned char>(source[qint64(x) * 4]);
+  for (; x < width; ++x) {
+    for (size_t c = 0; c < channels.size(); ++c)
+      lines[c][x] = static_cast<unsigned char>(row[qint64(x) * 4 + channels[c]]);
+  }
 }
 
 // d over white-or-below at coverage a/255, rounded half up: the same bytes as rounding
@@ -212,6 +208,31 @@ bool anyVisible(const unsigned char* p, int n) {
   return x < n && p[qint64(x) * 4 + 3] != 0;
 }
 
+PackedBand packBand(const char* pixels, int w, const RiquadroLivello& box, const std::vector<int>& channels,
+                    int fromRow, int toRow) {
+  const int width = box.larghezza(), rows = toRow - fromRow;
+  PackedBand band;
+  band.lengths.assign(channels.size(), QByteArray(qsizetype(rows) * 2, '\0'));
+  band.rows.resize(channels.size());
+  // Rows of real pictures pack to about their width or less: room for that up front.
+  for (QByteArray& packed : band.rows) packed.reserve(qsizetype(rows) * width);
+  std::vector<std::vector<unsigned char>> lines(channels.size(), std::vector<unsigned char>(size_t(width)));
+  std::vector<unsigned char*> starts;
+  for (auto& line : lines) starts.push_back(line.data());
+  std::vector<char> packed(size_t(std::max<qsizetype>(packedRowBound(width), 1)));
+  for (int r = 0; r < rows; ++r) {
+    gatherChannels(pixels + (qint64(w) * (box.top + fromRow + r) + box.left) * 4, width, channels,
+                   starts.data());
+    for (size_t c = 0; c < channels.size(); ++c) {
+      const int n = packRow(lines[c].data(), width, packed.data());
+      band.lengths[c][2 * r] = char(n >> 8);
+      band.lengths[c][2 * r + 1] = char(n & 0xff);
+      band.rows[c].append(packed.data(), n);
+    }
+  }
+  return band;
+}
+
 std::vector<qint64> readRowCounts(LettoreBE& reader, qint64 count) {
   if (count * 2 > reader.rimasti()) throw FileFuoriDalFile("fuori dal file");
   std::vector<qint64> counts(static_cast<size_t>(count));
@@ -228,12 +249,49 @@ QByteArray corseRiga(const char* row, int length) {
   return out;
 }
 
+std::vector<std::vector<QByteArray>> corseDeiRiquadri(const std::vector<SorgenteCorse>& sorgenti,
+                                                      const std::vector<int>& canali) {
+  struct Piece {
+    size_t source;
+    std::pair<int, int> rows;
+  };
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < sorgenti.size(); ++i) {
+    if (sorgenti[i].riquadro.vuoto()) continue;
+    for (const std::pair<int, int>& band : rowBands(sorgenti[i].riquadro.altezza()))
+      pieces.push_back({i, band});
+  }
+  const std::vector<PackedBand> bands =
+      QtConcurrent::blockingMapped<std::vector<PackedBand>>(pieces, [&](const Piece& piece) {
+        const SorgenteCorse& source = sorgenti[piece.source];
+        return packBand(source.rgba.constData(), source.larghezza, source.riquadro, canali, piece.rows.first,
+                        piece.rows.second);
+      });
+  // Each channel: compression 1, its row lengths band by band, then its rows.
+  std::vector<std::vector<QByteArray>> out(sorgenti.size(), std::vector<QByteArray>(canali.size()));
+  for (size_t c = 0; c < canali.size(); ++c) {
+    size_t at = 0;
+    for (size_t i = 0; i < sorgenti.size(); ++i) {
+      QByteArray& section = out[i][c];
+      if (sorgenti[i].riquadro.vuoto()) {
+        section = QByteArray(2, '\0');
+        continue;
+      }
+      const size_t first = at;
+      while (at < pieces.size() && pieces[at].source == i) ++at;
+      qsizetype total = 2;
+      for (size_t b = first; b < at; ++b) total += bands[b].lengths[c].size() + bands[b].rows[c].size();
+      section.reserve(total);
+      section.append(QByteArray("\0\1", 2));
+      for (size_t b = first; b < at; ++b) section.append(bands[b].lengths[c]);
+      for (size_t b = first; b < at; ++b) section.append(bands[b].rows[c]);
+    }
+  }
+  return out;
+}
+
 QByteArray corseCanale(const QByteArray& rgba, int w, const RiquadroLivello& box, int canale) {
-  if (box.vuoto()) return QByteArray(2, '\0');
-  const char* const pixels = rgba.constData();
-  return packedSection(box.altezza(), box.larghezza(), [&](int r, unsigned char* line) {
-    gatherChannel(pixels + (qint64(w) * (box.top + r) + box.left) * 4 + canale, box.larghezza(), line);
-  });
+  return corseDeiRiquadri({{rgba, w, box}}, {canale}).front().front();
 }
 
 RiquadroLivello riquadroVisibile(const QByteArray& rgba, int w, int h) {
@@ -286,36 +344,19 @@ QByteArray componiSulBianco(int w, int h, const std::vector<LivelloFile>& livell
 }
 
 QByteArray corseImmagine(const QByteArray& rgba, int w, int h) {
-  const char* const pixels = rgba.constData();
-  // Bands of rows of the three planes pack on workers, then join behind one header: all
-  // row lengths, plane by plane and band by band, then the packed rows in the same order.
-  struct Piece {
-    int plane;
-    std::pair<int, int> rows;
-  };
-  std::vector<Piece> pieces;
-  for (int plane = 0; plane < 3; ++plane) {
-    for (const std::pair<int, int>& band : rowBands(h)) pieces.push_back({plane, band});
-  }
-  const QList<QByteArray> packed =
-      QtConcurrent::blockingMapped<QList<QByteArray>>(pieces, [&](const Piece& piece) {
-        return packedSection(piece.rows.second - piece.rows.first, w, [&](int r, unsigned char* line) {
-          gatherChannel(pixels + qint64(w) * (piece.rows.first + r) * 4 + piece.plane, w, line);
-        });
-      });
-  // Each piece's section starts with its own compression code; the image has one.
+  // Rows of no pixels pack to nothing: each has a length of 0.
+  if (w < 1 || h < 1) return QByteArray("\0\1", 2) + QByteArray(qsizetype(std::max(h, 0)) * 6, '\0');
+  // The three planes' sections behind one header: all row lengths, then all packed rows.
+  const std::vector<QByteArray> planes =
+      corseDeiRiquadri({{rgba, w, RiquadroLivello{0, 0, h, w}}}, {0, 1, 2}).front();
   QByteArray out;
   qsizetype total = 2;
-  for (const QByteArray& p : packed) total += p.size() - 2;
+  for (const QByteArray& p : planes) total += p.size() - 2;
   out.reserve(total);
   out.append(QByteArray("\0\1", 2));
-  for (qsizetype i = 0; i < packed.size(); ++i)
-    out.append(packed[i].constData() + 2,
-               qsizetype(pieces[size_t(i)].rows.second - pieces[size_t(i)].rows.first) * 2);
-  for (qsizetype i = 0; i < packed.size(); ++i) {
-    const qsizetype skip = 2 + qsizetype(pieces[size_t(i)].rows.second - pieces[size_t(i)].rows.first) * 2;
-    out.append(packed[i].constData() + skip, packed[i].size() - skip);
-  }
+  const qsizetype rowsBytes = qsizetype(h) * 2;
+  for (const QByteArray& p : planes) out.append(p.constData() + 2, rowsBytes);
+  for (const QByteArray& p : planes) out.append(p.constData() + 2 + rowsBytes, p.size() - 2 - rowsBytes);
   return out;
 }
 

@@ -40,6 +40,17 @@ QByteArray corseImmagine(const QByteArray& rgba, int w, int h);
 // (0..3) of every pixel in the box.
 QByteArray corseCanale(const QByteArray& rgba, int w, const RiquadroLivello& box, int canale);
 
+// A picture of `larghezza` pixels a row and the box of it to pack.
+struct SorgenteCorse {
+  const QByteArray& rgba;
+  int larghezza;
+  RiquadroLivello riquadro;
+};
+// corseCanale of every source for each of `canali`, in bands of rows on workers, each row
+// read once for all the channels: [source][channel].
+std::vector<std::vector<QByteArray>> corseDeiRiquadri(const std::vector<SorgenteCorse>& sorgenti,
+                                                      const std::vector<int>& canali);
+
 // PackBits: runs of 2 to 128 equal bytes, literals of at most 128.
 QByteArray corseRiga(const char* row, int length);
 
