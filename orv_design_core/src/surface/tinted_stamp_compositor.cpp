@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORV_STAMP_SSE2 1
+#endif
+
 namespace orv {
 
 namespace {
@@ -44,6 +49,45 @@ inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
   x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
   return x | t;
 }
+
+#ifdef ORV_STAMP_SSE2
+// byteMul on the 16-bit lanes of two pixels, each lane a byte value x and its factor a:
+// with v = x * a, (v + (v >> 8) + 128) >> 8, which is byteMul's per byte and stays in 16
+// bits (v is at most 65025).
+inline __m128i byteMul16(__m128i x, __m128i a) {
+  const __m128i v = _mm_mullo_epi16(x, a);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), _mm_set1_epi16(128)), 8);
+}
+
+// The composite of ink at the rows' coverages over the first pixels of out, four a step;
+// answers how many it did. The same bytes as the loop one pixel at a time: a coverage of 0
+// leaves the pixel as it was, and the two products are added as whole pixels.
+size_t compositeRow4(std::uint32_t* out, const std::uint32_t* cover, size_t columns, std::uint32_t ink) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ink16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(ink)), zero);
+  const __m128i full = _mm_set1_epi16(255);
+  const auto twoPixels = [&](__m128i dst16, __m128i a16, __m128i& src8) {
+    const __m128i src16 = byteMul16(ink16, a16);
+    const __m128i srcAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src16, 0xFF), 0xFF);
+    src8 = src16;
+    return byteMul16(dst16, _mm_sub_epi16(full, srcAlpha));
+  };
+  size_t i = 0;
+  for (; i + 4 <= columns; i += 4) {
+    const __m128i covers = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + i));
+    const __m128i pairs =
+        _mm_unpacklo_epi16(_mm_packs_epi32(covers, covers), _mm_packs_epi32(covers, covers));
+    const __m128i a01 = _mm_unpacklo_epi32(pairs, pairs), a23 = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    __m128i src01, src23;
+    const __m128i dst01 = twoPixels(_mm_unpacklo_epi8(dst, zero), a01, src01);
+    const __m128i dst23 = twoPixels(_mm_unpackhi_epi8(dst, zero), a23, src23);
+    const __m128i sum = _mm_add_epi32(_mm_packus_epi16(src01, src23), _mm_packus_epi16(dst01, dst23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
+  }
+  return i;
+}
+#endif
 
 }  // namespace
 
@@ -99,7 +143,11 @@ void compositeTintedStamp(QImage& image, const StampCoverage& tip, const QRectF&
       }
     }
     auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(ys.first + int(j))) + xs.first;
-    for (size_t i = 0; i < columns; ++i) {
+    size_t done = 0;
+#ifdef ORV_STAMP_SSE2
+    done = compositeRow4(out, rowCover.data(), columns, ink);
+#endif
+    for (size_t i = done; i < columns; ++i) {
       if (rowCover[i] == 0) continue;  // the round tip's corners
       const std::uint32_t src = byteMul(ink, rowCover[i]);
       out[i] = src + byteMul(out[i], 255 - (src >> 24));

@@ -129,6 +129,44 @@ TEST(TintedStampStroke, WholeStrokeMatchesTheGeneralPath) {
   EXPECT_LE(maxChannelDifference(direct, render(false)), 2);
 }
 
+// A stamp composited across its whole box gives the bytes of the same stamp composited one
+// column at a time, however many pixels the composite takes at once, over a backdrop of
+// every sort of premultiplied pixel.
+TEST(TintedStampComposite, AWholeRowMatchesItsColumnsOneByOne) {
+  const StampCoverage tip = StampCoverage::of(tipOf(32, false));
+  QImage backdrop(61, 40, QImage::Format_ARGB32_Premultiplied);
+  std::uint32_t seed = 12345;
+  for (int y = 0; y < backdrop.height(); ++y) {
+    for (int x = 0; x < backdrop.width(); ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const int a = (x + y) % 5 == 0 ? 0 : (x % 7 == 0 ? 255 : int(seed >> 24));
+      backdrop.setPixel(x, y, qRgba(int(seed >> 8) % (a + 1), int(seed >> 16) % (a + 1), a / 2, a));
+    }
+  }
+  struct Stamp {
+    QRectF target;
+    std::uint32_t ink;
+    double opacity;
+  };
+  const Stamp stamps[] = {{{3, 2, 32, 32}, 0xFF000000, 1},
+                          {{4.37, 1.81, 32, 32}, 0xFF203040, 1},
+                          {{1.5, 3.2, 53.7, 30.1}, 0xC0804020, 0.6},
+                          {{10.1, 5.6, 13.3, 17}, 0xFFFFFFFF, 0.35},
+                          {{-5.5, -3.25, 40, 40}, 0x80402010, 1}};
+  for (const Stamp& stamp : stamps) {
+    QImage whole = backdrop.copy();
+    compositeTintedStamp(whole, tip, QRectF(0, 0, 32, 32), stamp.target, stamp.ink, stamp.opacity,
+                         whole.rect());
+    QImage columns = backdrop.copy();
+    for (int x = 0; x < columns.width(); ++x) {
+      compositeTintedStamp(columns, tip, QRectF(0, 0, 32, 32), stamp.target, stamp.ink, stamp.opacity,
+                           QRect(x, 0, 1, columns.height()));
+    }
+    EXPECT_NE(whole, backdrop) << stamp.target.x();
+    EXPECT_EQ(whole, columns) << stamp.target.x();
+  }
+}
+
 TEST(StampCoverage, KeepsOnlyTheTipsAlpha) {
   QImage tip(2, 1, QImage::Format_ARGB32);
   tip.setPixel(0, 0, qRgba(10, 200, 30, 255));
