@@ -61,7 +61,7 @@ class Scanner {
           }
           // Numbers one after another, the bulk of stroke samples: read in one tight loop
           // instead of a turn of the outer one each.
-          const Run run = numberRun();
+          const Run run = numberRun(open);
           if (run == Run::failed) return false;
           if (run == Run::otherValue) break;
           continue;  // a number ended by something else than a comma
@@ -74,11 +74,34 @@ class Scanner {
 
   enum class Run { failed, otherValue, valueEnded };
 
-  // Numbers of an array, each directly after the comma before it; stops before an element
-  // that is not a number, or after a number that no comma follows.
-  Run numberRun() {
-    while (p_ != end_ && (digit(*p_) || *p_ == '-')) {
-      if (!number()) return Run::failed;
+  // Numbers of an array, each directly after the comma before it, and arrays of such
+  // numbers (a stroke's samples) read in the same loop; stops before an element that is
+  // neither, or after an element that no comma follows. An array of numbers that goes on
+  // in another way (white space, another value) is left open on the stack, one of its
+  // numbers just read.
+  Run numberRun(std::vector<Open>& open) {
+    while (p_ != end_) {
+      if (digit(*p_) || *p_ == '-') {
+        if (!number()) return Run::failed;
+      } else if (*p_ == '[' && end_ - p_ > 1 && (digit(p_[1]) || p_[1] == '-')) {
+        ++p_;
+        for (;;) {
+          if (!number()) return Run::failed;
+          if (p_ == end_) return Run::failed;
+          if (*p_ == ',' && end_ - p_ > 1 && (digit(p_[1]) || p_[1] == '-')) {
+            ++p_;
+            continue;
+          }
+          if (*p_ == ']') {
+            ++p_;
+            break;
+          }
+          open.push_back(Open::array);
+          return Run::valueEnded;
+        }
+      } else {
+        return Run::otherValue;
+      }
       if (p_ == end_ || *p_ != ',') return Run::valueEnded;
       ++p_;
     }

@@ -50,6 +50,16 @@ TEST(JsonTextScan, AgreesWithTheParserOnValidityAndStringValues) {
       "{\"caf\xC3\xA9\":\"\xE6\x97\xA5\xE6\x9C\xAC\"}",
       R"({"keys":"are not values","images/k.png":1})",
       "[[[[[[[[[[\"deep\"]]]]]]]]]]",
+      // Arrays of numbers in arrays, as a stroke's samples are, written every way.
+      R"({"points":[[1.25,2,0.5],[3e2,-4.5,1],[-0,0.125E+1]],"n":[1,[2,3],4]})",
+      R"([[1, 2],[3 ,4] , [5,6 ],[7,[8]],[9,"s"],[10,{}],[11,true],[]])",
+      R"([[1,2]x])",
+      R"([[1,2],])",
+      R"([[1,]])",
+      R"([[1,2][3]])",
+      R"([[01]])",
+      R"([[1,-]])",
+      R"([[1,2)",
       // Malformed, each in its own way.
       "",
       "   ",
