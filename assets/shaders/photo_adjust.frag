@@ -52,21 +52,42 @@ vec3 sliders(vec3 c, vec2 pos) {
   return level(c);
 }
 
+// The engine may run the sliders in a pass of their own, so that the sharpening reads each
+// pixel's sliders once instead of nine times: compiled with ORV_SLIDERS_ONLY the shader
+// writes the sliders' result as straight colour and stops there; with ORV_SLIDERS_READ
+// sampler 0 holds that result and the shader goes on from it.
+
 // A neighbour as the slider pass left it: transparent pixels untouched.
 vec3 processed(ivec2 q) {
+#ifdef ORV_SLIDERS_READ
+  return texelFetch(uTex0, q, 0).rgb;
+#else
   vec4 n = straight(texelFetch(uTex0, q, 0));
   return n.a > 0.0 ? sliders(n.rgb, vec2(q)) : n.rgb;
+#endif
 }
 
 void main() {
   ivec2 size = ivec2(uF[0], uF[1]);
   ivec2 p = ivec2(gl_FragCoord.xy);
+#ifdef ORV_SLIDERS_READ
+  vec4 src = texelFetch(uTex0, p, 0);
+#else
   vec4 src = straight(texelFetch(uTex0, p, 0));
+#endif
   if (src.a <= 0.0) {
     fragColor = vec4(0.0);
     return;
   }
+#ifdef ORV_SLIDERS_READ
+  vec3 c = src.rgb;
+#else
   vec3 c = sliders(src.rgb, vec2(p));
+#endif
+#ifdef ORV_SLIDERS_ONLY
+  fragColor = vec4(c, src.a);
+  return;
+#endif
   // The 3 x 3 box unsharp mask of the inner pixels, over the processed neighbours.
   if (uF[9] > 0.02 && p.x >= 1 && p.y >= 1 && p.x < size.x - 1 && p.y < size.y - 1) {
     vec3 sum = vec3(0.0);

@@ -26,9 +26,10 @@ void main() {
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) {
       vec4 n = straight(texelFetch(uTex0, clamp(p + ivec2(dx, dy), ivec2(0), size - 1), 0));
-      if (n.a <= 0.0) continue;
       vec3 d = n.rgb - centre.rgb;
-      float w = exp(-float(dx * dx + dy * dy) / 5.12 - dot(d, d) / div);
+      // A transparent neighbour weighs nothing (a product, not a branch: cheaper on a
+      // software rasteriser).
+      float w = exp(-float(dx * dx + dy * dy) / 5.12 - dot(d, d) / div) * sign(n.a);
       sum += w * n.rgb;
       total += w;
     }

@@ -615,37 +615,55 @@ std::optional<TexPtr> nitidezzaTex(const TexPtr& in, const PhotoFilters& f) {
   return runTex(QStringLiteral("photo_unsharp"), u, {in.get(), blurred.get()}, in->w, in->h);
 }
 
-// "photo_adjust" ending with the colour filters of "photo_color", saving their pass; none when
-// either is missing or they do not link. The colour shader's names that the adjust shader also
-// has are renamed in its copy, and its main is left unused.
-QOpenGLShaderProgram* adjustThenColour() {
+// "photo_adjust" compiled with a hook of its own (or none) and, when `withColour`, ending with
+// the colour filters of "photo_color" (saving their pass); none when a shader is missing, lacks
+// the hook or they do not link. The colour shader's names that the adjust shader also has are
+// renamed in its copy, and its main is left unused.
+QOpenGLShaderProgram* adjustVariant(const char* hook, bool withColour) {
   auto& gl = PhotoGl::instance();
-  const std::optional<QByteArray> adjust =
-      withDefines(gl.source(QStringLiteral("photo_adjust")), "ORV_THEN_COLOUR", "#define ORV_THEN_COLOUR\n");
-  const std::optional<QByteArray> colour =
-      withDefines(gl.source(QStringLiteral("photo_color")), "colourFilters",
-                  "#define main colourMain\n#define uF uColour\n#define straight colourStraight\n"
-                  "#define luma colourLuma\n");
-  if (!adjust || !colour) return nullptr;
-  return gl.joined(QStringLiteral("photo_adjust+photo_color"), {*adjust, *colour});
+  if (!hook && !withColour) return gl.program(QStringLiteral("photo_adjust"));
+  QByteArray defines;
+  if (hook) defines += QByteArray("#define ") + hook + '\n';
+  if (withColour) defines += "#define ORV_THEN_COLOUR\n";
+  const QByteArray* source = gl.source(QStringLiteral("photo_adjust"));
+  if (withColour && (!source || !source->contains("ORV_THEN_COLOUR"))) return nullptr;
+  const std::optional<QByteArray> adjust = withDefines(source, hook ? hook : "ORV_THEN_COLOUR", defines);
+  if (!adjust) return nullptr;
+  std::vector<QByteArray> fragments = {*adjust};
+  if (withColour) {
+    const std::optional<QByteArray> colour =
+        withDefines(gl.source(QStringLiteral("photo_color")), "colourFilters",
+                    "#define main colourMain\n#define uF uColour\n#define straight colourStraight\n"
+                    "#define luma colourLuma\n");
+    if (!colour) return nullptr;
+    fragments.push_back(*colour);
+  }
+  const QString key = QStringLiteral("photo_adjust+") + QString::fromLatin1(hook ? hook : "") +
+                      (withColour ? QStringLiteral("+photo_color") : QString());
+  return gl.joined(key, fragments);
 }
 
 // The base pass, with the colour filters in it when they are on and can join it (then
-// `coloured` is set); none without "photo_adjust".
+// `coloured` is set); none without "photo_adjust". When the sharpening is on it reads the
+// sliders of nine pixels: then they run once a pixel in a pass of their own first.
 std::optional<TexPtr> baseTex(const TexPtr& in, const PhotoAdjustments& a, bool& coloured) {
-  auto& gl = PhotoGl::instance();
-  QOpenGLShaderProgram* p = gl.program(QStringLiteral("photo_adjust"));
-  if (!p) return std::nullopt;
-  if (QOpenGLShaderProgram* joined = a.filters.coloreOn() ? adjustThenColour() : nullptr) {
+  if (!PhotoGl::instance().program(QStringLiteral("photo_adjust"))) return std::nullopt;
+  const std::vector<float> u = asVector(PhotoGpu::_baseFloats(in->w, in->h, a));
+  QOpenGLShaderProgram* sliders = u[9] > 0.02f ? adjustVariant("ORV_SLIDERS_ONLY", false) : nullptr;
+  const char* from = sliders && adjustVariant("ORV_SLIDERS_READ", false) ? "ORV_SLIDERS_READ" : nullptr;
+  QOpenGLShaderProgram* p = a.filters.coloreOn() ? adjustVariant(from, true) : nullptr;
+  coloured = p != nullptr;
+  if (coloured) {
     const std::array<float, 50> colour = PhotoFiltersGpu::_coloreFloats(in->w, in->h, a.filters);
-    joined->bind();
-    joined->setUniformValueArray("uColour", colour.data(), int(colour.size()), 1);
-    joined->release();
-    p = joined;
-    coloured = true;
+    p->bind();
+    p->setUniformValueArray("uColour", colour.data(), int(colour.size()), 1);
+    p->release();
+  } else {
+    p = adjustVariant(from, false);
   }
+  const TexPtr source = from ? draw(*sliders, u, {in.get()}, in->w, in->h) : in;
   const TexPtr lut = upload(PhotoGpu::lutImage(a.buildChannelLuts()));
-  return draw(*p, asVector(PhotoGpu::_baseFloats(in->w, in->h, a)), {in.get(), lut.get()}, in->w, in->h);
+  return draw(*p, u, {source.get(), lut.get()}, in->w, in->h);
 }
 
 }  // namespace

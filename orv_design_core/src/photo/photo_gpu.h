@@ -76,9 +76,10 @@ class PhotoGpu {
   static QImage downscaled(const QImage& image, int side);
   // 256 x 1, opaque: column x is (table[x], table[256 + x], table[512 + x]).
   static QImage lutImage(const std::array<std::uint8_t, 768>& table);
-  // Noise, base, colour and sharpening passes; none when a needed shader is missing. The
-  // colour filters run inside the base pass, and the blur of the sharpening ends inside its
-  // unsharp pass, where the shaders allow (the same pixels as apart, fewer full-size passes).
+  // Noise, base, colour and sharpening passes; none when a needed shader is missing. Where
+  // the shaders allow, the colour filters run inside the base pass, the blur of the sharpening
+  // ends inside its unsharp pass, and a base pass that sharpens reads its sliders from a pass
+  // of their own instead of working them out nine times a pixel (the same pixels, less work).
   static std::optional<QImage> adjust(const QImage& image, const PhotoAdjustments& adjustments);
 
   // The 18 floats of "photo_adjust".

@@ -237,8 +237,9 @@ TEST_F(PhotoGpuTest, AMissingPassShaderFailsOnlyTheAdjustmentsThatNeedIt) {
   EXPECT_FALSE(PhotoFiltersGpu::rumore(photo(), 0.5));
 }
 
-// The engine joins passes through hooks in the shaders; a shader of an older form, without its
-// hook, or whose joined program does not link, renders in separate passes with the same pixels.
+// The engine joins passes, and splits the sliders off the sharpened base pass, through hooks in
+// the shaders; a shader of an older form, without its hook, or whose joined program does not
+// link, renders in the plain passes with the same pixels.
 TEST_F(PhotoGpuTest, ShadersThatCannotJoinAPassStillMatchTheCpu) {
   PhotoAdjustments a;
   a.params.brightness = 0.1;
@@ -257,6 +258,8 @@ TEST_F(PhotoGpuTest, ShadersThatCannotJoinAPassStillMatchTheCpu) {
   };
   const Case cases[] = {
       {"photo_adjust", {{"ORV_THEN_COLOUR", "ORV_OLDER"}}},
+      {"photo_adjust", {{"ORV_SLIDERS_ONLY", "ORV_OLDER"}}},
+      {"photo_adjust", {{"ORV_SLIDERS_READ", "ORV_OLDER"}}},
       {"photo_color", {{"colourFilters", "olderFilters"}}},
       {"photo_unsharp",
        {{"ORV_BLUR_DOWN", "ORV_OLDER"},
