@@ -151,9 +151,11 @@ struct Road {
   }
 };
 
-// The pen at step i of a drag: a wave across the sheet, pressure rising and falling.
+// The pen at step i of a drag: a wave across the sheet and back every 140 steps, pressure
+// rising and falling.
 inline QTabletEvent penEvent(const QPointingDevice& pen, QEvent::Type type, int i) {
-  const QPointF p(150 + i * 6.0, 300 + 120 * std::sin(i * 0.06));
+  const int across = i % 280;
+  const QPointF p(150 + (across < 140 ? across : 280 - across) * 6.0, 300 + 120 * std::sin(i * 0.06));
   const double pressure =
       type == QEvent::TabletRelease ? 0 : 0.35 + 0.4 * std::sin(i * 0.05) * std::sin(i * 0.05);
   const Qt::MouseButtons buttons = type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton;

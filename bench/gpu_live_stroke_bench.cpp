@@ -7,14 +7,15 @@
 // layers: 8 tablet moves sent to the canvas area, then the frame, until the engine view has
 // presented a new picture of its samples (and the engine has finished drawing it), beside
 // the CPU road's same frame (until the area has painted it), both editors drawing the same
-// hand in every iteration; mean and 95th percentile of each road's frame. Run under a
-// display (xvfb-run).
+// hand in every iteration; mean and 95th percentile of each road's frame, and the mean of a
+// stroke's first frame. Run under a display (xvfb-run).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "bench/bench_work_check.h"
@@ -141,8 +142,9 @@ double p95(std::vector<double> frames) {
                          static_cast<std::size_t>(0.95 * static_cast<double>(frames.size())))];
 }
 
-// A hand's stroke on one road, a frame at a time: a stroke of this many frames, then the next.
-constexpr int kFramesPerStroke = 15;
+// A hand's stroke on one road, a frame at a time: a stroke of this many frames (two thirds of
+// a second), then the next.
+constexpr int kFramesPerStroke = 40;
 
 struct Hand {
   bench::Road& road;
@@ -161,7 +163,9 @@ struct Hand {
     });
     if (move >= kFramesPerStroke * kMovesPerFrame) {
       bench::sendPen(road, pen, QEvent::TabletRelease, move);
-      road.settle();
+      // What a pen lift leaves for later (the layer's bake, the lay-down, the history's log)
+      // is done before either road's next frame: both editors share the event loop.
+      for (int i = 0; i < 60; ++i) road.settle();
       move = 0;
     }
     return shown ? std::optional(seconds) : std::nullopt;
@@ -185,23 +189,34 @@ void BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad(benchmark::State& state)
   Hand onEngine{engine, pen};
   Hand onCpu{cpu, pen};
   bench::SideBySide frames;
-  std::vector<double> engineFrames, cpuFrames;
+  std::vector<double> engineFrames, cpuFrames, engineStarts, cpuStarts;
   for (auto _ : state) {
+    const bool starts = onEngine.move == 0;
     const std::optional<double> e = onEngine.frame();
     const std::optional<double> c = onCpu.frame();
     if (!bench::didWork(state, e && c, "a frame sent the engine no samples or showed no new picture")) break;
     frames.add(state, *e, *c);
     engineFrames.push_back(*e);
     cpuFrames.push_back(*c);
+    if (starts) {
+      engineStarts.push_back(*e);
+      cpuStarts.push_back(*c);
+    }
   }
   frames.report(state, "engine_frame", "cpu_painter_frame");
   state.counters["engine_p95_ms"] = p95(engineFrames) * 1e3;
   state.counters["cpu_painter_p95_ms"] = p95(cpuFrames) * 1e3;
   state.counters["engine_p95_over_16_7ms"] = p95(engineFrames) / kFrameSeconds;
+  // A stroke's first frame also readies what the stroke draws over and under.
+  const auto mean = [](const std::vector<double>& v) {
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+  };
+  state.counters["engine_stroke_start_ms"] = mean(engineStarts) * 1e3;
+  state.counters["cpu_painter_stroke_start_ms"] = mean(cpuStarts) * 1e3;
 }
 BENCHMARK(BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(60);
+    ->Iterations(120);
 
 }  // namespace
