@@ -209,7 +209,7 @@ class Studio {
 // Once on each road: the engine's view ("1") and the CPU painter ("0").
 class AppEndToEnd : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
+TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestartAndOneUndoneIsNot) {
   for (const char* tool : {"Xvfb", "dbus-daemon", "gnome-keyring-daemon"})
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << "needs " << tool;
   orv::testing::TempDir temp;
@@ -249,6 +249,16 @@ TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestart) {
     const QImage drawn = desktop.grab(window);
     EXPECT_GE(inkedPoints(blank, drawn, path, window.topLeft()), 30) << "the drag left no ink along its path";
     EXPECT_LE(inkedPoints(blank, drawn, beside, window.topLeft()), 2) << "the view changed beside the stroke";
+    // A second stroke beside the first, taken back.
+    desktop.drag(beside);
+    std::this_thread::sleep_for(1s);
+    EXPECT_GE(inkedPoints(blank, desktop.grab(window), beside, window.topLeft()), 30)
+        << "the second drag left no ink";
+    ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+z")));
+    std::this_thread::sleep_for(1s);
+    const QImage undone = desktop.grab(window);
+    EXPECT_LE(inkedPoints(blank, undone, beside, window.topLeft()), 2) << "the undo left the second stroke";
+    EXPECT_GE(inkedPoints(blank, undone, path, window.topLeft()), 30) << "the undo took the first stroke too";
     // Past the autosave's pause after the last edit.
     std::this_thread::sleep_for(6s);
     ASSERT_TRUE(desktop.closeWindow(kTitle));

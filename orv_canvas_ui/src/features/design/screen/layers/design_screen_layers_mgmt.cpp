@@ -88,6 +88,9 @@ void DesignScreenLayersMgmt::step(bool undo) {
   });
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   DesignScreenTypedHistory(s_)._scheduleHistoryLogWrite();
+  // The project and its thumbnail follow the step as they follow an edit: without this a
+  // close after an undo kept the thumbnail of the undone drawing.
+  DesignScreenDrafts(s_).scheduleDraftAutoSave();
 }
 
 void DesignScreenLayersMgmt::_applyHistoryCacheScope(const CanvasHistEntry& entry) {

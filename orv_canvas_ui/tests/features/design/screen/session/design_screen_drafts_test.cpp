@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_publication.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -207,6 +208,35 @@ TEST_F(AutosaveTest, OneThumbnailPerChange) {
   waitDone(d._flushDraftAutoSave());
   settle();
   EXPECT_EQ(thumbnailSides.size(), 2u);
+}
+
+// An undo and a redo are saved as an edit is, each with the thumbnail of what it left: a
+// close right after an undo writes the undone state, not the thumbnail of the drawing before.
+TEST_F(AutosaveTest, AnUndoAndARedoAreSavedWithTheirThumbnail) {
+  DesignScreenDrafts d(*state);
+  auto stroke = std::make_shared<DrawStroke>();
+  stroke->points = {StrokePoint(QPointF(1, 2), 0.5), StrokePoint(QPointF(30, 40), 1)};
+  layer()->strokes.push_back(stroke);
+  DesignScreenLayersMgmt(*state)._commitHistory([this] { layer()->strokes.clear(); },
+                                                [this, stroke] { layer()->strokes = {stroke}; });
+  waitDone(d._flushDraftAutoSave());
+  settle();
+  ASSERT_EQ(thumbnailSides.size(), 1u);
+  struct Passo {
+    const char* nome;
+    bool annulla;
+    std::size_t tratti;
+  } passi[] = {{"undo", true, 0}, {"redo", false, 1}};
+  for (const Passo& p : passi) {
+    const std::size_t prima = thumbnailSides.size();
+    p.annulla ? DesignScreenLayersMgmt(*state)._undoLast() : DesignScreenLayersMgmt(*state)._redoLast();
+    timers.advance(kAutosaveMaxRearms * kAutosaveRearmUs);
+    settle();
+    EXPECT_EQ(thumbnailSides.size(), prima + 1) << p.nome;
+    const auto reopened = reopen();
+    ASSERT_TRUE(reopened) << p.nome;
+    EXPECT_EQ((*reopened->sheets[0]->layers)[0]->strokes.size(), p.tratti) << p.nome;
+  }
 }
 
 TEST_F(AutosaveTest, AnOpenPortfolioDefersTheTimedThumbnailUntilItCloses) {
