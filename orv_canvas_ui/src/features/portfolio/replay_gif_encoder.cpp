@@ -2,13 +2,30 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ORV_NEUQUANT_AVX2 1
+#endif
+
 namespace orv::ui {
 namespace {
+
+std::atomic<bool> unitaVettoriali{true};
+
+#ifdef ORV_NEUQUANT_AVX2
+// Whether the processor has AVX2: the network then looks at eight neurons at a time, with
+// the same integer arithmetic and so the same palette.
+bool conAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes && unitaVettoriali.load(std::memory_order_relaxed);
+}
+#endif
 
 // The network of Kohonen's self-organising map, trained on a sample of the pixels. The
 // neurons are kept channel by channel, so that the search over all of them for each sample
@@ -57,8 +74,12 @@ class NeuQuant {
   static constexpr int kAlphaRadBias = 1 << (kAlphaBiasShift + kRadBiasShift);
   static constexpr std::array<std::size_t, 4> kPrimes = {499, 491, 487, 503};
 
-  void radPowers(int rad, int alpha) {
-    for (int i = 0; i < rad; ++i) radPower_[i] = alpha * (((rad * rad - i * i) * kRadBias) / (rad * rad));
+  void weights(int rad, int alpha) {
+    // Laid out both ways from the middle, the neuron itself weighing nothing (it was pulled
+    // already), so the neighbours on both sides are one straight run of neurons.
+    weight_.fill(0);
+    for (int i = 1; i < rad; ++i)
+      weight_[kMiddle + i] = weight_[kMiddle - i] = alpha * (((rad * rad - i * i) * kRadBias) / (rad * rad));
   }
 
   // The neuron nearest the colour with its frequency bias; the nearest one without the
@@ -67,6 +88,9 @@ class NeuQuant {
   // 2^20 either way), so the least key names the first neuron at the least distance, as a
   // search in order finds it, in one straight pass.
   int contest(int r, int g, int b) {
+#ifdef ORV_NEUQUANT_AVX2
+    if (conAvx2()) return contestAvx2(r, g, b);
+#endif
     int bestKey = INT_MAX;
     int bestBiasKey = INT_MAX;
     for (int i = 0; i < kSize; ++i) {
@@ -83,24 +107,87 @@ class NeuQuant {
     return bestBiasKey & (kSize - 1);
   }
 
+#ifdef ORV_NEUQUANT_AVX2
+  __attribute__((target("avx2"))) static int least(__m256i v) {
+    __m128i m = _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(m);
+  }
+
+  // `contest` on eight neurons at a time: the keys' least in each lane, then across lanes.
+  __attribute__((target("avx2"))) int contestAvx2(int r, int g, int b) {
+    const __m256i vr = _mm256_set1_epi32(r);
+    const __m256i vg = _mm256_set1_epi32(g);
+    const __m256i vb = _mm256_set1_epi32(b);
+    const __m256i eight = _mm256_set1_epi32(8);
+    __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i bestKey = _mm256_set1_epi32(INT_MAX);
+    __m256i bestBiasKey = _mm256_set1_epi32(INT_MAX);
+    for (int i = 0; i < kSize; i += 8) {
+      const auto at = [i](std::array<int, kSize>& a) { return reinterpret_cast<__m256i*>(a.data() + i); };
+      const __m256i d = _mm256_add_epi32(
+          _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(_mm256_load_si256(at(r_)), vr)),
+                           _mm256_abs_epi32(_mm256_sub_epi32(_mm256_load_si256(at(g_)), vg))),
+          _mm256_abs_epi32(_mm256_sub_epi32(_mm256_load_si256(at(b_)), vb)));
+      bestKey = _mm256_min_epi32(bestKey, _mm256_add_epi32(_mm256_slli_epi32(d, 8), index));
+      __m256i bias = _mm256_load_si256(at(bias_));
+      const __m256i biased = _mm256_sub_epi32(d, _mm256_srai_epi32(bias, kIntBiasShift - kNetBias));
+      bestBiasKey = _mm256_min_epi32(bestBiasKey, _mm256_add_epi32(_mm256_slli_epi32(biased, 8), index));
+      __m256i freq = _mm256_load_si256(at(freq_));
+      const __m256i betaFreq = _mm256_srai_epi32(freq, kBetaShift);
+      freq = _mm256_sub_epi32(freq, betaFreq);
+      bias = _mm256_add_epi32(bias, _mm256_slli_epi32(betaFreq, kGammaShift));
+      _mm256_store_si256(at(freq_), freq);
+      _mm256_store_si256(at(bias_), bias);
+      index = _mm256_add_epi32(index, eight);
+    }
+    const int bestPos = least(bestKey) & (kSize - 1);
+    freq_[bestPos] += kBeta;
+    bias_[bestPos] -= kBetaGamma;
+    return least(bestBiasKey) & (kSize - 1);
+  }
+#endif
+
   void pull(int i, int a, int divisor, int r, int g, int b) {
     r_[i] -= (a * (r_[i] - r)) / divisor;
     g_[i] -= (a * (g_[i] - g)) / divisor;
     b_[i] -= (a * (b_[i] - b)) / divisor;
   }
 
+  // The neurons within the radius pulled towards the colour, less the farther they are: a
+  // neuron moves by its weight times its distance, divided by 2^18 towards zero.
   void alterNeighbours(int rad, int i, int r, int g, int b) {
-    const int lo = std::max(i - rad, -1);
+    int n = std::max(i - rad + 1, 0);
     const int hi = std::min(i + rad, kSize);
-    int j = i + 1;
-    int k = i - 1;
-    int m = 1;
-    while (j < hi || k > lo) {
-      const int a = radPower_[m++];
-      if (j < hi) pull(j++, a, kAlphaRadBias, r, g, b);
-      if (k > lo) pull(k--, a, kAlphaRadBias, r, g, b);
-    }
+    const int offset = kMiddle - i;  // neuron n weighs weight_[offset + n]
+#ifdef ORV_NEUQUANT_AVX2
+    if (conAvx2()) n = alterNeighboursAvx2(n, hi, offset, r, g, b);
+#endif
+    for (; n < hi; ++n) pull(n, weight_[std::size_t(offset + n)], kAlphaRadBias, r, g, b);
   }
+
+#ifdef ORV_NEUQUANT_AVX2
+  // Eight neurons at a time from `n`; answers where the plain loop goes on.
+  __attribute__((target("avx2"))) int alterNeighboursAvx2(int n, int hi, int offset, int r, int g, int b) {
+    static_assert(kAlphaRadBias == 1 << 18);
+    const __m256i colour[3] = {_mm256_set1_epi32(r), _mm256_set1_epi32(g), _mm256_set1_epi32(b)};
+    int* channels[3] = {r_.data(), g_.data(), b_.data()};
+    for (; n + 8 <= hi; n += 8) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight_.data() + offset + n));
+      for (int k = 0; k < 3; ++k) {
+        __m256i* at = reinterpret_cast<__m256i*>(channels[k] + n);
+        const __m256i v = _mm256_loadu_si256(at);
+        const __m256i x = _mm256_mullo_epi32(a, _mm256_sub_epi32(v, colour[k]));
+        // Rounded towards zero, as the division: negative values gain 2^18 - 1 first.
+        const __m256i q =
+            _mm256_srai_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_srai_epi32(x, 31), 14)), 18);
+        _mm256_storeu_si256(at, _mm256_sub_epi32(v, q));
+      }
+    }
+    return n;
+  }
+#endif
 
   void learn() {
     if (bytes_ == 0) return;
@@ -112,7 +199,7 @@ class NeuQuant {
     int radius = kInitRadius;
     int rad = radius >> kRadiusBiasShift;
     if (rad <= 1) rad = 0;
-    radPowers(rad, alpha);
+    weights(rad, alpha);
     std::size_t step = 3 * kPrimes[3];
     for (std::size_t prime : {kPrimes[0], kPrimes[1], kPrimes[2]}) {
       if (bytes_ % prime != 0) {
@@ -136,7 +223,7 @@ class NeuQuant {
         radius -= radius / kRadiusDec;
         rad = radius >> kRadiusBiasShift;
         if (rad <= 1) rad = 0;
-        radPowers(rad, alpha);
+        weights(rad, alpha);
       }
     }
   }
@@ -149,7 +236,9 @@ class NeuQuant {
   alignas(32) std::array<int, kSize> b_{};
   alignas(32) std::array<int, kSize> freq_{};
   alignas(32) std::array<int, kSize> bias_{};
-  std::array<int, (kSize >> 3)> radPower_{};
+  // The weights of the neurons around one at kMiddle, out to the largest radius.
+  static constexpr int kMiddle = kSize >> 3;
+  std::array<int, 2 * kMiddle + 1> weight_{};
 };
 
 // The picture as packed red, green and blue bytes: its own pixels when it is already packed
@@ -209,14 +298,22 @@ class NearestColour {
     const std::uint32_t key = static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
                               static_cast<std::uint32_t>(b);
     // Runs of one colour (the paper) need no look-up at all.
-    if (key == lastKey_) return lastAnswer_;
-    lastKey_ = key;
-    const std::size_t slot = (key * 2654435761u) >> (32 - kCacheBits);
-    if (keys_[slot] == key) return lastAnswer_ = answers_[slot];
-    lastAnswer_ = search(r, g, b);
-    keys_[slot] = key;
-    answers_[slot] = static_cast<std::uint8_t>(lastAnswer_);
+    if (key != lastKey_) {
+      lastKey_ = key;
+      lastAnswer_ = of(key);
+    }
     return lastAnswer_;
+  }
+
+  // The entry of a colour given as 0xRRGGBB.
+  int of(std::uint32_t key) {
+    const std::size_t slot = (key * 2654435761u) >> (32 - kCacheBits);
+    if (keys_[slot] == key) return answers_[slot];
+    const int answer =
+        search(static_cast<int>(key >> 16), static_cast<int>(key >> 8 & 0xFF), static_cast<int>(key & 0xFF));
+    keys_[slot] = key;
+    answers_[slot] = static_cast<std::uint8_t>(answer);
+    return answer;
   }
 
  private:
@@ -282,6 +379,10 @@ GifFrame emptyFrame(const PackedRgb& rgb, const std::vector<quint32>& palette, i
 
 }  // namespace
 
+void _usaUnitaVettoriali(bool allowed) {
+  unitaVettoriali.store(allowed, std::memory_order_relaxed);
+}
+
 std::vector<quint32> neuQuant(const QImage& image, int sampling) {
   const PackedRgb rgb(image);
   return NeuQuant(rgb.data(), rgb.pixels(), sampling).learnPalette();
@@ -295,8 +396,19 @@ GifFrame mapOnto(const QImage& image, const std::vector<quint32>& palette, int d
   const std::size_t pixels = rgb.pixels();
   frame.indices.resize(pixels);
   const std::uint8_t* p = rgb.data();
-  for (std::size_t i = 0; i < pixels; ++i, p += 3)
-    frame.indices[i] = static_cast<std::uint8_t>(nearest(p[0], p[1], p[2]));
+  std::uint8_t* out = frame.indices.data();
+  // Held here rather than in `nearest`, so the run of one colour stays in registers.
+  std::uint32_t last = static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+  std::uint8_t index = static_cast<std::uint8_t>(nearest.of(last));
+  for (std::size_t i = 0; i < pixels; ++i, p += 3) {
+    const std::uint32_t key =
+        static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+    if (key != last) {
+      last = key;
+      index = static_cast<std::uint8_t>(nearest.of(key));
+    }
+    out[i] = index;
+  }
   return frame;
 }
 

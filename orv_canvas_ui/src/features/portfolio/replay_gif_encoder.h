@@ -20,6 +20,9 @@ inline constexpr int kNeuQuantSampling = 30;
 // At most 256 colours (0xRRGGBB) learnt from the pixels; one pixel in `sampling` is looked
 // at (every pixel of a small picture).
 std::vector<quint32> neuQuant(const QImage& image, int sampling = kNeuQuantSampling);
+// Whether `neuQuant` may use the processor's vector instructions where it has them (it
+// does unless told otherwise); either way it learns the same palette. For tests.
+void _usaUnitaVettoriali(bool allowed);
 // Each pixel mapped onto the palette, the error of each spread over its neighbours.
 GifFrame ditherOnto(const QImage& image, const std::vector<quint32>& palette, int delay);
 // Each pixel mapped onto its nearest palette entry, without dithering.

@@ -172,16 +172,21 @@ TEST(GifEncoding, NeuQuantWithDitheringKeepsTheColoursOfADrawing) {
   EXPECT_NEAR(red / 64, 126, 6);
 }
 
-TEST(GifEncoding, EveryPixelGoesToItsNearestPaletteColourTheFirstAmongEquals) {
-  // Noise, so that most colours are met once and the look-ups are searches, and a palette
-  // with a colour twice: the lower index wins, as a search of the whole palette finds it.
-  QImage image(97, 61, QImage::Format_RGB32);
-  std::uint32_t seed = 12345;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
+// Colours from a linear congruential sequence: nearly every pixel a colour of its own.
+QImage noise(int width, int height, std::uint32_t seed) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       seed = seed * 1664525u + 1013904223u;
       image.setPixel(x, y, 0xFF000000u | (seed >> 8));
     }
+  return image;
+}
+
+TEST(GifEncoding, EveryPixelGoesToItsNearestPaletteColourTheFirstAmongEquals) {
+  // Noise, so that most colours are met once and the look-ups are searches, and a palette
+  // with a colour twice: the lower index wins, as a search of the whole palette finds it.
+  const QImage image = noise(97, 61, 12345);
   std::vector<quint32> palette = neuQuant(image);
   palette[200] = palette[10];
   const GifFrame frame = mapOnto(image, palette, 1);
@@ -204,6 +209,23 @@ TEST(GifEncoding, EveryPixelGoesToItsNearestPaletteColourTheFirstAmongEquals) {
       wrong += frame.indices[std::size_t(y) * 97 + x] != best;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(GifEncoding, VectorInstructionsLearnThePaletteThePlainArithmeticLearns) {
+  // Noise moves every neuron and keeps the widest neighbourhoods busy; a gradient on paper
+  // is what a frame holds. Each learnt with every pixel and with the export's sampling.
+  QImage paper(300, 400, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  for (int y = 100; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) paper.setPixel(x, y, qRgb(x * 255 / 299, 40, 255 - y / 2));
+  for (const QImage& image : {noise(211, 173, 777), paper}) {
+    for (const int sampling : {1, kNeuQuantSampling}) {
+      _usaUnitaVettoriali(false);
+      const std::vector<quint32> plain = neuQuant(image, sampling);
+      _usaUnitaVettoriali(true);
+      EXPECT_EQ(neuQuant(image, sampling), plain) << image.width() << " sampling " << sampling;
+    }
+  }
 }
 
 TEST(PhotoLibrary, SavingIsMissingWithoutNativeVideo) {
