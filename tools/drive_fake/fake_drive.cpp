@@ -4,9 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+
+#ifdef __linux__
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace drivefake {
 namespace {
@@ -147,6 +155,38 @@ Parti leggiMultipart(const httplib::Request& req, bool withMedia = true) {
   return out;
 }
 
+#ifdef __linux__
+int portaDi(int fd, bool peer) {
+  sockaddr_storage address{};
+  socklen_t size = sizeof(address);
+  const int got = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size)
+                       : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  if (got != 0 || address.ss_family != AF_INET) return -1;
+  return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+}
+
+bool collega(int fd, int port, int clientPort) {
+  return portaDi(fd, false) == port && portaDi(fd, true) == clientPort;
+}
+
+// The descriptor of this server's connection from a client's port, looked for among the
+// process's open descriptors: the server hands its handlers no socket.
+int cercaDescrittore(int port, int clientPort) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return -1;
+  int found = -1;
+  while (const dirent* entry = readdir(dir)) {
+    const int fd = std::atoi(entry->d_name);
+    if (fd > 2 && fd != dirfd(dir) && collega(fd, port, clientPort)) {
+      found = fd;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+#endif
+
 std::string campo(const Json& map, const char* key) {
   const auto it = map.find(key);
   return it != map.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -175,6 +215,16 @@ FakeDrive::FakeDrive() {
     setsockopt(sock, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof(segment));
 #endif
   });
+#ifdef __linux__
+  // Each request's body acknowledged as it is read. Answering a request puts a connection
+  // in the kernel's interactive mode, where acknowledgements wait up to 40 ms for a reply
+  // to ride on; a client that leaves Nagle's rule on (Qt does) then holds the body's last
+  // short segment until that wait ends.
+  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    subito(req.remote_port);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+#endif
   server_.set_read_timeout(30, 0);
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -185,6 +235,27 @@ FakeDrive::~FakeDrive() {
   interrompiAttese();
   server_.stop();
   thread_.join();
+}
+
+void FakeDrive::subito(int clientPort) {
+#ifdef __linux__
+  int fd = -1;
+  {
+    std::lock_guard lock(connessioniMutex_);
+    const auto known = connessioni_.find(clientPort);
+    if (known != connessioni_.end() && collega(known->second, port_, clientPort)) fd = known->second;
+  }
+  if (fd < 0) fd = cercaDescrittore(port_, clientPort);
+  if (fd < 0) return;
+  {
+    std::lock_guard lock(connessioniMutex_);
+    connessioni_[clientPort] = fd;
+  }
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof(one));
+#else
+  (void)clientPort;
+#endif
 }
 
 void FakeDrive::interrompiAttese() {

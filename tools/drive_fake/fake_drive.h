@@ -118,6 +118,8 @@ class FakeDrive {
   std::optional<Guasto> guastoPer(const httplib::Request& req);
   bool autorizzato(const httplib::Request& req, httplib::Response& res);
   void interrompiAttese();
+  // Acknowledges at once what the connection from this client port receives next.
+  void subito(int clientPort);
   std::string nuovoId();
   std::vector<const Nodo*> cerca(const std::string& q) const;
   std::string jsonNodo(const Nodo& node, const std::string& fields) const;
@@ -129,6 +131,8 @@ class FakeDrive {
   std::thread thread_;
   int port_ = 0;
 
+  std::mutex connessioniMutex_;
+  std::map<int, int> connessioni_;  // client port -> descriptor
   mutable std::mutex mutex_;
   std::map<std::string, Nodo> nodi_;
   std::uint64_t nextId_ = 1;
