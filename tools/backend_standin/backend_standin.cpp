@@ -108,6 +108,32 @@ int countOf(const Json& payload) {
   return 1;
 }
 
+// What an image job of the editor's one-step actions lacks, as the back end names it; empty
+// when it has what its mode needs. Every such mode redraws a reference image; a variant's
+// creativity is a number from 0 to 1, the final photo and the drawn shape analysis say what
+// to draw, and the split knows three layers only. Other modes are not checked here.
+std::string jobPayloadProblem(const Json& payload) {
+  const std::string mode = payload.value("mode", std::string());
+  const bool decompose = mode.rfind("decompose_", 0) == 0;
+  if (decompose && mode != "decompose_lines" && mode != "decompose_grays" && mode != "decompose_blacks")
+    return "unknown_mode";
+  if (!decompose && mode != "variant" && mode != "reference" && mode != "mockup" && mode != "analyze_draw")
+    return {};
+  const auto text = [&](const char* key) {
+    return payload.contains(key) && payload[key].is_string() ? payload[key].get<std::string>()
+                                                             : std::string();
+  };
+  if (text("reference_image_base64").empty()) return "reference_required";
+  if (mode == "variant") {
+    const auto creativity = payload.find("variant_creativity");
+    if (creativity == payload.end() || !creativity->is_number() || creativity->get<double>() < 0 ||
+        creativity->get<double>() > 1)
+      return "invalid_creativity";
+  }
+  if ((mode == "mockup" || mode == "analyze_draw") && text("prompt").empty()) return "prompt_required";
+  return {};
+}
+
 // A pleasant colour of its own for every prompt.
 std::uint32_t colourOf(const std::string& prompt) {
   std::uint32_t hash = 2166136261u;
@@ -386,6 +412,8 @@ CannedReply BackendStandin::Impl::jobsRoute(const RecordedRequest& request, cons
     const Json body = parsed(request.body);
     if (!body.is_object() || !body.contains("payload") || !body["payload"].is_object())
       return refusal(400, "payload_required");
+    if (const std::string problem = jobPayloadProblem(body["payload"]); !problem.empty())
+      return refusal(400, problem);
     StandinJob job;
     job.payload = body["payload"];
     job.images = countOf(job.payload);

@@ -5,8 +5,10 @@
 // table "/downloads/zr-design-aghi.json", on 127.0.0.1 at a free port,
 // over HTTPS with a certificate made at start that only callers given it trust.
 // AI jobs ("/canvas/v1/jobs") run for two polls and succeed with pictures drawn from their
-// payload on a second origin; a job of mode "compose" opens or continues a compose
-// session, whose references ("/canvas/v1/compose/sessions/<id>") are the images its turns
+// payload on a second origin; the editor's one-step actions ("variant", "reference",
+// "decompose_lines", "_grays", "_blacks", "mockup", "analyze_draw") are refused without the
+// reference image, the creativity from 0 to 1 or the prompt they need; a job of mode "compose" opens or
+// continues a compose session, whose references ("/canvas/v1/compose/sessions/<id>") are the images its turns
 // sent, and its result names the session, the turn and those references. Lettering
 // ("/canvas/v1/tools/generate-lettering") answers a picture at once; font jobs
 // ("/canvas/v1/tools/generate-font-job", polled at

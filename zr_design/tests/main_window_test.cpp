@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/ai/listino_ai.h"
 #include "orv_canvas_ui/src/features/design/canvas/canvas_stack_chrome.h"
 #include "orv_canvas_ui/src/features/design/canvas/design_canvas_area.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
@@ -170,6 +171,19 @@ struct Studio {
     return strokes.empty() ? QString() : strokes.back()->brushId.value_or(QString());
   }
   bool veiled() { return window.designScreen()->canvasStackChrome().loadingVeil() != nullptr; }
+  // An image on the first layer, selected as a tap selects it.
+  std::shared_ptr<orv::ImageElement> placeSelected(QPointF position, QSizeF size, QImage pixels) {
+    orv::ui::DesignScreenState& state = window.designScreen()->state();
+    auto image = std::make_shared<orv::ImageElement>();
+    image->position = position;
+    image->size = size;
+    image->image = std::move(pixels);
+    orv::ui::DesignScreenCommandHost(state).mutate(
+        [&] { (*CanvasStateAccessors(state)._layers())[0]->images.push_back(image); });
+    orv::ui::DesignScreenImageHelpers(state)._selectImageState(image->id);
+    orv::ui::DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+    return image;
+  }
   QPoint onSheet(QPointF offset) {
     return orv::ui::DesignScreenBridgeZones(window.designScreen()->state())
         ._sceneToCanvasViewport(offset)
@@ -539,16 +553,9 @@ TEST_F(MainWindowTest, ThePhotoEditsLightMakesThePhotoBrighterAndCtrlZBringsItBa
   Studio studio{*window};
   ASSERT_TRUE(openEditor());
   orv::ui::DesignScreenState& state = window->designScreen()->state();
-  auto photo = std::make_shared<orv::ImageElement>();
-  photo->position = QPointF(100, 150);
-  photo->size = QSizeF(200, 200);
   QImage pixels(200, 200, QImage::Format_ARGB32_Premultiplied);
   pixels.fill(QColor(90, 90, 90));
-  photo->image = pixels;
-  orv::ui::DesignScreenCommandHost(state).mutate(
-      [&] { (*CanvasStateAccessors(state)._layers())[0]->images.push_back(photo); });
-  orv::ui::DesignScreenImageHelpers(state)._selectImageState(photo->id);
-  orv::ui::DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+  const auto photo = studio.placeSelected({100, 150}, {200, 200}, pixels);
   const auto greyAt = [&] {
     const QPoint middle = studio.area().mapTo(window.get(), studio.onSheet({200, 250}));
     return qGray(window->grab().toImage().pixel(middle));
@@ -602,19 +609,11 @@ TEST_F(MainWindowTest, TheStencilPrintTabMarksThinLinesAndPrintsAnA3SheetAsATwoP
   open();
   Studio studio{*window};
   ASSERT_TRUE(openEditor());
-  orv::ui::DesignScreenState& state = window->designScreen()->state();
-  auto design = std::make_shared<orv::ImageElement>();
-  design->position = QPointF(100, 150);
-  design->size = QSizeF(400, 300);
   QImage pixels(800, 600, QImage::Format_ARGB32_Premultiplied);
   pixels.fill(Qt::white);
   for (int y = 100; y < 500; y += 60)
     for (int x = 100; x < 700; ++x) pixels.setPixel(x, y, qRgb(0, 0, 0));
-  design->image = pixels;
-  orv::ui::DesignScreenCommandHost(state).mutate(
-      [&] { (*CanvasStateAccessors(state)._layers())[0]->images.push_back(design); });
-  orv::ui::DesignScreenImageHelpers(state)._selectImageState(design->id);
-  orv::ui::DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+  studio.placeSelected({100, 150}, {400, 300}, pixels);
 
   auto* overlay = window->findChild<orv::ui::CanvasWidgetOverlay*>();
   ASSERT_NE(overlay, nullptr);
@@ -669,6 +668,106 @@ TEST_F(MainWindowTest, TheStencilPrintTabMarksThinLinesAndPrintsAnA3SheetAsATwoP
   ASSERT_TRUE(pages.waitForFinished(30000));
   EXPECT_EQ(pages.readAllStandardOutput().trimmed(), QByteArray("2"));
   QFile::remove(path);
+}
+
+// The AI gateway as a new artist meets it: an image placed and selected, the left toolbar's AI
+// slot shows the back end's prices; a variant started from its panel shows a running tile
+// and the wait pill, then the results strip shows it; placed on the sheet, then reported: the
+// back end keeps the report and the studio says it was sent.
+TEST_F(MainWindowTest, AVariantFromTheAiGatewayRunsShowsItsResultAndIsReported) {
+  constexpr int kLimit = 30000;
+  open();
+  Studio studio{*window};
+  ASSERT_TRUE(openEditor());
+  const auto t = [](const char* key, const orv::StringParams& params = {}) {
+    return orv::ui::S::current()->t(QString::fromLatin1(key), params);
+  };
+  orv::ui::DesignScreenState& state = window->designScreen()->state();
+  QImage pixels(200, 200, QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(QColor(40, 40, 40));
+  studio.placeSelected({100, 150}, {200, 200}, pixels);
+  const std::size_t layersBefore = (*CanvasStateAccessors(state)._layers()).length();
+
+  studio.click(*studio.chrome("barra_ai"));
+  // The stand-in's one image costs 39.2 cents: variants cost one image, generate four.
+  const auto cost = [&](const char* voce) {
+    auto* label = window->findChild<QLabel*>(QStringLiteral("porta_ai_costo_") + QString::fromLatin1(voce));
+    return label ? label->text() : QString();
+  };
+  const auto upTo = [&](int cents) {
+    return t("porta_ai.fino_a", {{QStringLiteral("euro"), orv::ui::euroDaCentesimi(cents)}});
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cost("varianti") == upTo(40); }, kLimit))
+      << cost("varianti").toStdString();
+  EXPECT_EQ(cost("genera"), upTo(160));
+
+  QWidget* tile = studio.chrome("porta_ai_tessera_varianti");
+  ASSERT_NE(tile, nullptr);
+  // The card slides open from the toolbar: the tile is tapped once it shows whole.
+  auto* toolbar = window->findChild<orv::ui::UnifiedLeftToolbar*>();
+  QWidget* card = studio.chrome("barra_sinistra_pannello");
+  ASSERT_TRUE(toolbar && card);
+  ASSERT_TRUE(waitUntil([&] { return toolbar->expandCardShown().width() == card->width(); }));
+  studio.click(*tile);
+  QWidget* go = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (go = studio.chrome("porta_ai_vai_varianti")) != nullptr; }));
+  studio.click(*go);
+  // A first AI action asks whether the material may go to outside services, then the age.
+  for (const char* answer : {"avviso_fornitori_continua", "domanda_eta_si"}) {
+    QWidget* button = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (button = studio.chrome(answer)) != nullptr; })) << answer;
+    studio.click(*button);
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("POST", "/canvas/v1/jobs").empty(); }, kLimit));
+  EXPECT_NE(server.requestsTo("POST", "/canvas/v1/jobs").front().body.find("\"variant\""), std::string::npos);
+  // Back to the tiles, whose footer lists the running job.
+  studio.click(*studio.chrome("porta_ai_indietro"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return window->findChild<QLabel*>(QStringLiteral("ai-in-corso-stato")) ||
+               window->findChild<QWidget*>(QStringLiteral("striscia-tessera-0"));
+      },
+      kLimit));
+  EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("ai-in-corso-stato")), nullptr) << "a running tile";
+  auto* pill = window->findChild<QWidget*>(QStringLiteral("pillola-attesa-ai"));
+  ASSERT_NE(pill, nullptr);
+  EXPECT_TRUE(pill->isVisible()) << "the wait pill";
+
+  QWidget* place = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        place = studio.chrome("striscia-metti");
+        return place && place->isVisible() &&
+               window->findChild<QWidget*>(QStringLiteral("striscia-tessera-0"));
+      },
+      kLimit))
+      << "the strip shows the result";
+  EXPECT_FALSE(pill->isVisible()) << "nothing left to wait for";
+  studio.click(*place);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return (*CanvasStateAccessors(state)._layers()).length() == layersBefore + 1; }, kLimit))
+      << "the result goes on a layer of its own";
+
+  QWidget* report = studio.chrome("striscia-segnala");
+  ASSERT_NE(report, nullptr);
+  studio.click(*report);
+  QRadioButton* reason = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    return (reason = window->findChild<QRadioButton*>(QStringLiteral("segnala_ai_motivo_altro"))) != nullptr;
+  }));
+  // On its round mark: the row is as wide as the dialog, its text short.
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    reason->mapTo(window.get(), QPoint(8, reason->height() / 2)));
+  ASSERT_TRUE(reason->isChecked());
+  studio.click(*studio.chrome("segnala_ai_invia"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !server.requestsTo("POST", "/canvas/v1/ai/segnalazioni").empty(); }, kLimit));
+  const std::string body = server.requestsTo("POST", "/canvas/v1/ai/segnalazioni").front().body;
+  EXPECT_NE(body.find("\"motivo\":\"altro\""), std::string::npos) << body;
+  EXPECT_NE(body.find("\"job_id\":\"job-1\""), std::string::npos)
+      << "the back end's job, not the strip's id: " << body;
+  EXPECT_TRUE(waitUntil([&] { return studio.notice() == t("design.segnala_ai_inviata"); }))
+      << studio.notice().toStdString();
 }
 
 // The sign-in page opened from the settings shows its column at its full width at once,

@@ -118,5 +118,46 @@ TEST_F(StandinTextTools, ComposeTurnsKeepASessionWhoseReferencesAreTheImagesSent
   EXPECT_FALSE(turn(Json{{"mode", "generate"}, {"prompt", "x"}}).contains("result")) << "not a compose job";
 }
 
+// The editor's one-step image actions share the job route; each mode is refused without what
+// it redraws from or is asked to draw, as the back end refuses it.
+TEST_F(StandinTextTools, TheOneStepImageModesAreRefusedWithoutWhatTheyNeed) {
+  const std::string reference = "iVBORw0KGgo=";
+  const struct {
+    Json payload;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {{{"mode", "variant"}, {"reference_image_base64", reference}, {"variant_creativity", 0.45}}, ""},
+      {{{"mode", "variant"}, {"reference_image_base64", reference}, {"variant_creativity", 1}}, ""},
+      {{{"mode", "variant"}, {"reference_image_base64", reference}}, "invalid_creativity"},
+      {{{"mode", "variant"}, {"reference_image_base64", reference}, {"variant_creativity", 1.4}},
+       "invalid_creativity"},
+      {{{"mode", "variant"}, {"reference_image_base64", reference}, {"variant_creativity", "0.4"}},
+       "invalid_creativity"},
+      {{{"mode", "variant"}, {"variant_creativity", 0.45}}, "reference_required"},
+      {{{"mode", "reference"}, {"reference_image_base64", reference}, {"style", "fineline"}}, ""},
+      {{{"mode", "reference"}, {"reference_image_base64", ""}}, "reference_required"},
+      {{{"mode", "decompose_lines"}, {"reference_image_base64", reference}}, ""},
+      {{{"mode", "decompose_grays"}, {"reference_image_base64", reference}}, ""},
+      {{{"mode", "decompose_blacks"}, {"reference_image_base64", reference}}, ""},
+      {{{"mode", "decompose_blacks"}}, "reference_required"},
+      {{{"mode", "decompose_colours"}, {"reference_image_base64", reference}}, "unknown_mode"},
+      {{{"mode", "mockup"}, {"reference_image_base64", reference}, {"prompt", "a photo"}}, ""},
+      {{{"mode", "mockup"}, {"reference_image_base64", reference}}, "prompt_required"},
+      {{{"mode", "analyze_draw"}, {"reference_image_base64", reference}, {"prompt", "fix"}}, ""},
+      {{{"mode", "analyze_draw"}, {"reference_image_base64", reference}, {"prompt", ""}}, "prompt_required"},
+      {{{"mode", "analyze_draw"}, {"prompt", "fix"}}, "reference_required"},
+      // Modes of other features keep their own checks.
+      {{{"prompt", "a rose"}}, ""},
+  };
+  for (const auto& c : cases) {
+    const Json answer = send("POST", "/canvas/v1/jobs", Json{{"payload", c.payload}});
+    if (c.error.empty()) {
+      EXPECT_TRUE(answer.contains("job_id")) << c.payload.dump() << " " << answer.dump();
+    } else {
+      EXPECT_EQ(answer.value("error", std::string()), c.error) << c.payload.dump();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui

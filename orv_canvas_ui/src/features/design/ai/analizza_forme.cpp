@@ -99,6 +99,7 @@ void AnalizzaFormeNotifier::apri(const QString& idImmagine) {
   AnalizzaFormeState next;
   next.aperto = true;
   next.idImmagine = idImmagine;
+  next.apertura = ++aperture_;
   setState(std::move(next));
 }
 

@@ -64,6 +64,8 @@ struct AnalizzaFormeState {
   std::optional<EsitoAnalisiForme> esito;
   std::optional<QString> errore;
   bool disegnoInviato = false;
+  // Which opening this is: each has a number of its own; 0 while closed.
+  int apertura = 0;
   friend bool operator==(const AnalizzaFormeState&, const AnalizzaFormeState&) = default;
 };
 
@@ -80,6 +82,9 @@ class AnalizzaFormeNotifier : public StateNotifier<AnalizzaFormeState> {
   void analisiFatta(EsitoAnalisiForme esito);
   void fallita(const QString& codice);
   void annullata();
+
+ private:
+  int aperture_ = 0;
 };
 
 extern const NotifierProvider<AnalizzaFormeNotifier> analizzaFormeProvider;

@@ -11,6 +11,8 @@ struct PersonalReadyItem {
   QString id;
   QString label;
   QString imageUrl;
+  // The back end's job that made it; empty when not known.
+  QString jobId = {};
   friend bool operator==(const PersonalReadyItem&, const PersonalReadyItem&) = default;
 };
 

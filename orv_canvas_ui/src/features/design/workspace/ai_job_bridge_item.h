@@ -24,6 +24,8 @@ struct AiJobBridgeItem {
   AiBarStatoTessera tile = AiBarStatoTessera::inCorso;
   std::optional<QString> error;
   std::optional<int> expectedSeconds;
+  // The back end's job behind a result whose id is the editor's own (a personal result).
+  std::optional<QString> serverJobId;
   friend bool operator==(const AiJobBridgeItem&, const AiJobBridgeItem&) = default;
 };
 

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/canvas_auth_network_image.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/segnala_risultato_ai.h"
 
 namespace orv::ui {
@@ -274,8 +275,12 @@ void StrisciaRisultatiAi::_togli(const VoceStriscia& voce) {
 }
 
 void StrisciaRisultatiAi::_segnala(const VoceStriscia& voce) {
-  [[maybe_unused]] QCoro::Task<> report =
-      mostraSegnalaRisultatoAi(this, api_, jobDelServer(voce.item.jobId), voce.item.kind);
+  // Every publication builds the strip again while the report is open, so the report is shown
+  // from the notice host, which says how it went.
+  PortaAvvisi* host = PortaAvvisi::nearest(this);
+  QWidget* contesto = host ? static_cast<QWidget*>(host) : this;
+  [[maybe_unused]] QCoro::Task<> report = mostraSegnalaRisultatoAi(
+      contesto, api_, voce.item.serverJobId.value_or(jobDelServer(voce.item.jobId)), voce.item.kind);
 }
 
 StrisciaRisultatiAiOverlay::StrisciaRisultatiAiOverlay(ProviderContainer& container, QWidget* parent)

@@ -44,8 +44,9 @@ struct AiJobSubmit {
 };
 
 struct AiImageJobSubmit {
-  // The main image, or with onSuccessTutte every image instead.
-  std::function<void(const QString& url)> onDone;
+  // The main image and the back end's job that made it, or with onSuccessTutte every image
+  // instead.
+  std::function<void(const QString& url, const QString& jobId)> onDone;
   std::function<void(const QStringList& urls)> onSuccessTutte;
   std::function<void(const AiJobErrore&)> onErrore;
   std::function<void()> onSospeso;

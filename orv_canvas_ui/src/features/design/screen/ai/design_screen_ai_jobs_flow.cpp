@@ -132,7 +132,7 @@ QCoro::Task<> DesignScreenAiJobs::_submitImageJob(QString label, Json payload, A
       if (submit.onSuccessTutte) {
         submit.onSuccessTutte(done.imageUrls.isEmpty() ? QStringList{*done.imageUrl} : done.imageUrls);
       } else if (submit.onDone) {
-        submit.onDone(*done.imageUrl);
+        submit.onDone(*done.imageUrl, done.jobId);
       }
       if (alive.isAlive() && submit.successSnack)
         DesignScreenLayout(*state)._snack(*submit.successSnack, 3, true);

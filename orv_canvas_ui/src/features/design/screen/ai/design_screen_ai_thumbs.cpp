@@ -169,8 +169,10 @@ void DesignScreenAiThumbs::_registraVistaRisultatoAi(const QString& key, const A
     const QString prefix = record.tag.endsWith(QStringLiteral(":variante"))  ? QStringLiteral("var_")
                            : record.tag.endsWith(QStringLiteral(":stencil")) ? QStringLiteral("stencil_")
                                                                              : QStringLiteral("ref_");
-    PersonalReadyItem item{
-        .id = prefix + _blobSafeId(record.id), .label = record.label, .imageUrl = view.url};
+    PersonalReadyItem item{.id = prefix + _blobSafeId(record.id),
+                           .label = record.label,
+                           .imageUrl = view.url,
+                           .jobId = record.jobId.value_or(QString())};
     auto& items = ai->_personalReadyItems;
     if (std::none_of(items.begin(), items.end(), [&](const PersonalReadyItem& i) { return i.id == item.id; }))
       items.push_back(std::move(item));

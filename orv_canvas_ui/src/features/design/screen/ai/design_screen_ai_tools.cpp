@@ -84,27 +84,29 @@ QCoro::Task<void> DesignScreenAiTools::_applyStencil(std::optional<ImageGenTier>
 }
 
 void DesignScreenAiTools::_aggiungiPersonale(const QString& prefix, const QString& label, const QString& url,
-                                             const QString& operation) {
+                                             const QString& operation, const QString& jobId) {
   if (!AiJobsRecord::of(s_)) return;
-  _soloNellaStriscia(url, label, prefix.endsWith(QLatin1Char('_')) ? prefix.chopped(1) : prefix);
+  _soloNellaStriscia(url, label, prefix.endsWith(QLatin1Char('_')) ? prefix.chopped(1) : prefix, jobId);
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   if (s_._tenantPrefs) AiUsageTracker::instance().record(*s_._tenantPrefs, operation);
 }
 
-void DesignScreenAiTools::_soloNellaStriscia(const QString& url, const QString& label, const QString& kind) {
+void DesignScreenAiTools::_soloNellaStriscia(const QString& url, const QString& label, const QString& kind,
+                                             const QString& jobId) {
   const std::shared_ptr<AiJobsRecord> ai = AiJobsRecord::of(s_);
   if (!ai) return;
   ai->_personalReadyItems.insert(
       ai->_personalReadyItems.begin(),
-      PersonalReadyItem{kind + QLatin1Char('_') + QString::number(s_._timers().nowMicros()), label, url});
+      PersonalReadyItem{kind + QLatin1Char('_') + QString::number(s_._timers().nowMicros()), label, url,
+                        jobId});
   DesignScreenAiJobs(s_)._rememberShownResults();
 }
 
 QCoro::Task<> DesignScreenAiTools::_risultatoNellaStrisciaEInUnLivello(QString url, QString label,
-                                                                       QString kind) {
+                                                                       QString kind, QString jobId) {
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
-  _soloNellaStriscia(url, label, kind);
+  _soloNellaStriscia(url, label, kind, jobId);
   auto layer = DesignScreenSettingsAiApply(s)._addAiResultLayer(url, label, true);
   co_await std::move(layer);
   if (alive.isAlive()) DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
@@ -168,7 +170,7 @@ QCoro::Task<void> DesignScreenAiTools::_applyVarianteWithParams(ImageGenTier tie
   AiImageJobSubmit submit;
   submit.tier = tier;
   submit.tag = QStringLiteral("personal:variante");
-  submit.onDone = [state, alive](const QString& url) {
+  submit.onDone = [state, alive](const QString& url, const QString& jobId) {
     if (!alive.isAlive()) return;
     const DesignLayerListPtr layers = CanvasStateAccessors(*state)._layers();
     const auto variants = layers ? std::count_if(layers->begin(), layers->end(),
@@ -178,7 +180,7 @@ QCoro::Task<void> DesignScreenAiTools::_applyVarianteWithParams(ImageGenTier tie
                                  : 0;
     DesignScreenAiTools(*state)._aggiungiPersonale(QStringLiteral("var_"),
                                                    QStringLiteral("Variante %1").arg(variants + 1), url,
-                                                   QStringLiteral("variant"));
+                                                   QStringLiteral("variant"), jobId);
   };
   const Json fields = campiDelTierAi(s_, tier);
   const double strength = std::clamp(creativity, 0.0, 1.0);
@@ -200,7 +202,7 @@ QCoro::Task<void> DesignScreenAiTools::_applyVariante() {
   const AliveToken alive = s_._aliveToken();
   AiImageJobSubmit submit;
   submit.successSnack = testoAzioneAi("design.variante_done");
-  submit.onDone = [state, alive](const QString& url) {
+  submit.onDone = [state, alive](const QString& url, const QString&) {
     if (!alive.isAlive()) return;
     [[maybe_unused]] QCoro::Task<> placing = DesignScreenSettingsAiApply(*state)._addQuickVariantLayer(url);
     if (state->_tenantPrefs)
@@ -231,11 +233,11 @@ QCoro::Task<void> DesignScreenAiTools::_applyReferenceWithQuality(ImageGenTier t
   submit.tier = tier;
   submit.tag = QStringLiteral("personal:reference");
   submit.successSnack = testoAzioneAi("design.reference_applied");
-  submit.onDone = [state, alive](const QString& url) {
+  submit.onDone = [state, alive](const QString& url, const QString& jobId) {
     if (alive.isAlive())
       DesignScreenAiTools(*state)._aggiungiPersonale(QStringLiteral("ref_"),
                                                      testoAzioneAi("design.canvas_ai_reference"), url,
-                                                     QStringLiteral("reference"));
+                                                     QStringLiteral("reference"), jobId);
   };
   const Json fields = campiDelTierAi(s_, tier);
   auto build = [style, fields](const QString& reference) {

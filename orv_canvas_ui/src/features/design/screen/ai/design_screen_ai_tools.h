@@ -51,12 +51,14 @@ class DesignScreenAiTools {
   // A finished personal result at the front of the ready list, with an id of the prefix and
   // the time; published and counted as one use of the operation.
   void _aggiungiPersonale(const QString& prefix, const QString& label, const QString& url,
-                          const QString& operation);
+                          const QString& operation, const QString& jobId);
   // A finished result at the front of the ready list (the results strip) only, its id the
-  // kind, "_" and the time in microseconds; not published.
-  void _soloNellaStriscia(const QString& url, const QString& label, const QString& kind);
+  // kind, "_" and the time in microseconds, keeping the back end's job that made it; not
+  // published.
+  void _soloNellaStriscia(const QString& url, const QString& label, const QString& kind,
+                          const QString& jobId);
   // The same, and the result on a new draft layer named after the label; then published.
-  QCoro::Task<> _risultatoNellaStrisciaEInUnLivello(QString url, QString label, QString kind);
+  QCoro::Task<> _risultatoNellaStrisciaEInUnLivello(QString url, QString label, QString kind, QString jobId);
   // The PNG of a sheet image's whole pixels, read back first when they were let go; none
   // (with a notice) when they cannot be had.
   QCoro::Task<std::optional<QByteArray>> _pngDellImmagineSulFoglio(ImageElementPtr image);

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_modifica.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -17,6 +18,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/http_session.h"
 #include "platform/src/json.h"
+#include "platform/src/text_edit_controller.h"
 
 namespace orv::ui {
 namespace {
@@ -25,10 +27,10 @@ QString testoAnalisi(const char* key) {
   return S::current()->t(QString::fromLatin1(key));
 }
 
-AnalizzaFormeNotifier* notifierDi(const DesignScreenState& s) {
+std::shared_ptr<AnalizzaFormeNotifier> notifierDi(const DesignScreenState& s) {
   ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) return nullptr;
-  return container->notifier(analizzaFormeProvider).get();
+  return container->notifier(analizzaFormeProvider);
 }
 
 bool annullataDalClient(const std::exception& error) {
@@ -54,12 +56,59 @@ bool selezionataEAnalizzata(DesignScreenState& s, const ImageElementPtr& analyse
   return selected && analysed && selected->id == analysed->id;
 }
 
-// The analysed image; the analysis closes once it is gone.
-ImageElementPtr immagineOppureChiudi(const DesignScreenAnalizzaForme& shapes,
-                                     AnalizzaFormeNotifier& notifier) {
-  ImageElementPtr image = shapes._immagineAnalizzata();
-  if (!image) notifier.chiudi();
-  return image;
+// One request of one opening of the analysis, over its image. What comes back goes in only
+// while that same opening waits for it: an answer that arrives once the analysis was closed,
+// or opened again (on this image or another), is dropped.
+struct RichiestaAnalisi {
+  // Kept: the notifier lives as long as the provider container, which outlives the editor.
+  std::shared_ptr<AnalizzaFormeNotifier> notifier;
+  int apertura = 0;
+  ImageElementPtr immagine;
+
+  bool attesa() const { return notifier->state().aperto && notifier->state().apertura == apertura; }
+  void fallita(const QString& codice) const {
+    if (attesa()) notifier->fallita(codice);
+  }
+  // A cancelled request ends quietly, any other error as a failure with its code; answers
+  // whether it was a failure of the opening that waits.
+  bool finitaMale(std::exception_ptr eccezione, const QString& codice) const {
+    bool annullata = false;
+    if (eccezione) {
+      try {
+        std::rethrow_exception(eccezione);
+      } catch (const std::exception& error) {
+        annullata = annullataDalClient(error);
+      } catch (...) {
+      }
+    }
+    if (!attesa()) return false;
+    if (annullata) {
+      notifier->annullata();
+      return false;
+    }
+    notifier->fallita(codice);
+    return true;
+  }
+};
+
+// Starts the phase over the analysed image (which must also be the selected one when
+// `soloSelezionata`): nothing while another request runs, when the analysis is closed, or
+// once its image is gone (which closes it).
+std::optional<RichiestaAnalisi> avviaRichiesta(DesignScreenState& s, FaseAnalizzaForme fase,
+                                               bool soloSelezionata) {
+  const std::shared_ptr<AnalizzaFormeNotifier> notifier = notifierDi(s);
+  if (!notifier) return std::nullopt;
+  ImageElementPtr image = DesignScreenAnalizzaForme(s)._immagineAnalizzata();
+  if (!image) {
+    notifier->chiudi();
+    return std::nullopt;
+  }
+  if (soloSelezionata && !selezionataEAnalizzata(s, image)) {
+    selezionaPrima(s);
+    return std::nullopt;
+  }
+  if (!notifier->avvia(fase)) return std::nullopt;
+  return RichiestaAnalisi{notifier, notifier->state().apertura, std::move(image)};
 }
 
 }  // namespace
@@ -78,7 +127,7 @@ void DesignScreenAnalizzaForme::_apriAnalizzaForme() {
 }
 
 ImageElementPtr DesignScreenAnalizzaForme::_immagineAnalizzata() const {
-  const AnalizzaFormeNotifier* notifier = notifierDi(s_);
+  const std::shared_ptr<AnalizzaFormeNotifier> notifier = notifierDi(s_);
   if (!notifier || !notifier->state().idImmagine) return nullptr;
   return DesignScreenImageHelpers(s_)._findImageById(*notifier->state().idImmagine);
 }
@@ -86,18 +135,13 @@ ImageElementPtr DesignScreenAnalizzaForme::_immagineAnalizzata() const {
 QCoro::Task<> DesignScreenAnalizzaForme::_analizzaForme() {
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
-  AnalizzaFormeNotifier* notifier = notifierDi(s);
-  if (!notifier) co_return;
-  // The notifier lives as long as the provider container, which outlives the editor.
-  const auto keep = notifier->shared_from_this();
-  const ImageElementPtr image = immagineOppureChiudi(*this, *notifier);
-  if (!image) co_return;
-  if (!notifier->avvia(FaseAnalizzaForme::analisi)) co_return;
-  auto pngTask = DesignScreenAiTools(s)._pngDellImmagineSulFoglio(image);
+  const std::optional<RichiestaAnalisi> richiesta = avviaRichiesta(s, FaseAnalizzaForme::analisi, false);
+  if (!richiesta) co_return;
+  auto pngTask = DesignScreenAiTools(s)._pngDellImmagineSulFoglio(richiesta->immagine);
   const std::optional<QByteArray> png = co_await std::move(pngTask);
   if (!alive.isAlive()) co_return;
   if (!png) {
-    notifier->fallita(QStringLiteral("image_unavailable"));
+    richiesta->fallita(QStringLiteral("image_unavailable"));
     co_return;
   }
   try {
@@ -105,37 +149,24 @@ QCoro::Task<> DesignScreenAnalizzaForme::_analizzaForme() {
     AnalizzaFormeService service(container && !container->isDisposed() ? container->read(canvasApiProvider)
                                                                        : nullptr);
     EsitoAnalisiForme esito = co_await service.analizza(*png);
-    if (!alive.isAlive()) co_return;
-    notifier->analisiFatta(std::move(esito));
+    if (alive.isAlive() && richiesta->attesa()) richiesta->notifier->analisiFatta(std::move(esito));
   } catch (const std::exception& error) {
-    if (!alive.isAlive()) co_return;
-    if (annullataDalClient(error)) {
-      notifier->annullata();
-    } else {
-      notifier->fallita(codiceErrore(error));
+    if (alive.isAlive() && richiesta->finitaMale(std::current_exception(), codiceErrore(error)))
       DesignScreenLayout(s)._snackApiError(error);
-    }
   }
 }
 
 QCoro::Task<> DesignScreenAnalizzaForme::_disegnaAnalisiAi() {
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
-  AnalizzaFormeNotifier* notifier = notifierDi(s);
-  if (!notifier) co_return;
-  const auto keep = notifier->shared_from_this();
-  const ImageElementPtr image = immagineOppureChiudi(*this, *notifier);
-  if (!image) co_return;
-  if (!selezionataEAnalizzata(s, image)) {
-    selezionaPrima(s);
-    co_return;
-  }
-  if (!notifier->avvia(FaseAnalizzaForme::linee)) co_return;
+  const std::optional<RichiestaAnalisi> richiesta = avviaRichiesta(s, FaseAnalizzaForme::linee, true);
+  if (!richiesta) co_return;
   auto capture = DesignScreenSettingsAiCapture(s)._selectionReferenceBase64(true);
   const std::optional<QString> reference = co_await std::move(capture);
-  if (!alive.isAlive()) co_return;
+  // Closed while the drawing was taken: nothing is sent.
+  if (!alive.isAlive() || !richiesta->attesa()) co_return;
   if (!reference) {
-    notifier->fallita(QStringLiteral("image_unavailable"));
+    richiesta->fallita(QStringLiteral("image_unavailable"));
     co_return;
   }
   const QString label = testoAnalisi("design.analizza_forme_disegno_livello");
@@ -144,7 +175,7 @@ QCoro::Task<> DesignScreenAnalizzaForme::_disegnaAnalisiAi() {
   Json payload = Json::object();
   payload["mode"] = "analyze_draw";
   payload["reference_image_base64"] = reference->toStdString();
-  payload["prompt"] = promptAnalisiDisegnata(notifier->state().esito).toStdString();
+  payload["prompt"] = promptAnalisiDisegnata(richiesta->notifier->state().esito).toStdString();
   const Json fields = tools._imageGenFieldsForTier(tier);
   for (const auto& [key, value] : fields.items()) payload[key] = value;
   auto erroreVisto = std::make_shared<bool>(false);
@@ -152,36 +183,22 @@ QCoro::Task<> DesignScreenAnalizzaForme::_disegnaAnalisiAi() {
   AiImageJobSubmit submit;
   submit.tier = tier;
   submit.tag = QStringLiteral("personal:analizza");
-  submit.onDone = [state, alive, label](const QString& url) {
+  submit.onDone = [state, alive, label](const QString& url, const QString& jobId) {
     if (alive.isAlive()) [[maybe_unused]]
       QCoro::Task<> placing = DesignScreenAiTools(*state)._risultatoNellaStrisciaEInUnLivello(
-          url, label, QStringLiteral("analisi"));
+          url, label, QStringLiteral("analisi"), jobId);
   };
-  submit.onErrore = [alive, erroreVisto, notifier, keep](const AiJobErrore& errore) {
+  submit.onErrore = [alive, erroreVisto, richiesta = *richiesta](const AiJobErrore& errore) {
     *erroreVisto = true;
-    if (!alive.isAlive()) return;
-    bool cancelled = false;
-    if (errore.eccezione) {
-      try {
-        std::rethrow_exception(errore.eccezione);
-      } catch (const std::exception& error) {
-        cancelled = annullataDalClient(error);
-      } catch (...) {
-      }
-    }
-    if (cancelled) {
-      notifier->annullata();
-    } else {
-      notifier->fallita(errore.codice);
-    }
+    if (alive.isAlive()) richiesta.finitaMale(errore.eccezione, errore.codice);
   };
   auto job = DesignScreenAiJobs(s)._submitImageJob(label, std::move(payload), std::move(submit));
   co_await std::move(job);
-  if (alive.isAlive() && !*erroreVisto) notifier->disegnoPartito();
+  if (alive.isAlive() && !*erroreVisto && richiesta->attesa()) richiesta->notifier->disegnoPartito();
 }
 
 void DesignScreenAnalizzaForme::_modificaAiDaAnalisi() {
-  AnalizzaFormeNotifier* notifier = notifierDi(s_);
+  const std::shared_ptr<AnalizzaFormeNotifier> notifier = notifierDi(s_);
   if (!notifier || !notifier->state().esito) return;
   const ImageElementPtr image = _immagineAnalizzata();
   if (!image) return;
@@ -189,11 +206,12 @@ void DesignScreenAnalizzaForme::_modificaAiDaAnalisi() {
     selezionaPrima(s_);
     return;
   }
+  const QString correzione = notifier->state().esito->promptPerModifica();
   notifier->chiudi();
-  ProviderContainer* container = s_._container();
-  if (!container || container->isDisposed()) return;
-  const auto bridge = container->read(designScreenBridgeProvider);
-  if (bridge && bridge->openAiEditPanel) bridge->openAiEditPanel();
+  DesignScreenModifica modifica(s_);
+  modifica._apriPannelloModifica();
+  if (const std::shared_ptr<TextEditController> prompt = modifica._modificaPrompt())
+    prompt->setText(correzione);
 }
 
 QWidget* DesignScreenAnalizzaForme::_buildAnalizzaFormeChromePanel(QWidget* parent) {

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/features/design/ai/attesa_immagine.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -176,6 +177,9 @@ QWidget* DesignScreenEstimate::_buildUnifiedEstimateChromePanel(QWidget* parent)
     in.onPickFromGallery = [state, alive] {
       if (alive.isAlive()) [[maybe_unused]]
         QCoro::Task<> pick = DesignScreenEstimate(*state)._pickEstimatePhoto();
+    };
+    in.onArmCanvasPick = [state, alive] {
+      if (alive.isAlive()) DesignScreenComponi(*state)._armaAttesaImmagine(DestinatarioImmagine::stima);
     };
     in.onDroppedBytes = [state, alive](const QByteArray& bytes) {
       if (alive.isAlive()) DesignScreenEstimate(*state)._setEstimatePhotoBytes(bytes);

@@ -97,9 +97,9 @@ QCoro::Task<> DesignScreenFotoFinale::_fotoFinaleDalCorpo(ImageGenTier tier, std
   AiImageJobSubmit submit;
   submit.tier = tier;
   submit.tag = QStringLiteral("personal:foto_finale");
-  submit.onDone = [state, alive, label](const QString& url) {
+  submit.onDone = [state, alive, label](const QString& url, const QString& jobId) {
     if (!alive.isAlive()) return;
-    DesignScreenAiTools(*state)._soloNellaStriscia(url, label, QStringLiteral("foto_finale"));
+    DesignScreenAiTools(*state)._soloNellaStriscia(url, label, QStringLiteral("foto_finale"), jobId);
     DesignScreenBridgeSelectionSync(*state)._syncUnifiedSelectionBridge();
   };
   auto job = DesignScreenAiJobs(s)._submitImageJob(label, std::move(payload), std::move(submit));
@@ -163,10 +163,10 @@ QCoro::Task<> DesignScreenScomponi::_scomponiUnLivello(QString mode, QString ref
   AiImageJobSubmit submit;
   submit.tier = ImageGenTier::finalDrawing;
   submit.tag = QStringLiteral("personal:scomponi");
-  submit.onDone = [state, alive, name](const QString& url) {
+  submit.onDone = [state, alive, name](const QString& url, const QString& jobId) {
     if (alive.isAlive()) [[maybe_unused]]
       QCoro::Task<> placing = DesignScreenAiTools(*state)._risultatoNellaStrisciaEInUnLivello(
-          url, name, QStringLiteral("scomponi"));
+          url, name, QStringLiteral("scomponi"), jobId);
   };
   submit.onErrore = [onFailure](const AiJobErrore&) {
     if (onFailure) onFailure();

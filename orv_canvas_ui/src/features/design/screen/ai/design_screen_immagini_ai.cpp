@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_estimate.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_toolbar_commands.h"
@@ -84,8 +85,12 @@ QCoro::Task<> DesignScreenComponi::_consumaImmagineDalFoglio(AttesaImmagine requ
   DesignScreenState& s = s_;
   switch (request.destinatario) {
     case DestinatarioImmagine::nessuno:
-    case DestinatarioImmagine::stima:
       co_return;
+    case DestinatarioImmagine::stima: {
+      auto estimate = DesignScreenEstimate(s)._consumeEstimateCanvasImage(image);
+      co_await std::move(estimate);
+      co_return;
+    }
     case DestinatarioImmagine::artoBersaglio:
       DesignScreenComponi(s)._scegliArtoBersaglio(*image);
       co_return;

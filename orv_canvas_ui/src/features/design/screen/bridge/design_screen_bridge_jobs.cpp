@@ -112,6 +112,7 @@ void DesignScreenBridgeJobs::_publishJobLists(DesignScreenBridge& bridge) {
     tile.imageUrl = item.imageUrl;
     tile.thumbnailUrl = thumbs._anteprimaAiDi(item.imageUrl);
     tile.kind = DesignScreenAiJobs::_personalReadyKindOf(item.id);
+    if (!item.jobId.isEmpty()) tile.serverJobId = item.jobId;
     bridge.personalReadyItems.push_back(std::move(tile));
   }
   bridge.stencilReadyItems.clear();

@@ -74,7 +74,7 @@ QCoro::Task<void> DesignScreenSettingsStencil::_applyStencilFromWorkspace() {
     AiImageJobSubmit submit;
     submit.successSnack = S::current()->t(QStringLiteral("design.stencil_applied"));
     DesignScreenState* state = &s;
-    submit.onDone = [state, alive, index, placement](const QString& url) {
+    submit.onDone = [state, alive, index, placement](const QString& url, const QString&) {
       if (!alive.isAlive()) return;
       [[maybe_unused]] QCoro::Task<void> run = placeAiStencil(state, alive, index, placement, url);
     };

@@ -11,17 +11,20 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_foto_finale.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_modifica.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/png_data_url.h"
 #include "platform/src/json.h"
+#include "platform/src/text_edit_controller.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
 
@@ -481,6 +484,19 @@ TEST_F(ShapeAnalysisTest, OneRequestForTwoQuickStartsAndAClosedPanelDropsTheAnsw
   orv::testing::waitTask(std::move(late));
   EXPECT_EQ(analysis().state(), AnalizzaFormeState{});
 
+  // Closed and opened again on the same image while the request runs: that answer belongs
+  // to the first opening and is dropped too.
+  backend.queueReply("POST", "/canvas/v1/tools/analyze-shapes", slow);
+  shapes._apriAnalizzaForme();
+  QCoro::Task<> stale = shapes._analizzaForme();
+  ASSERT_EQ(analysis().state().fase, FaseAnalizzaForme::analisi);
+  analysis().chiudi();
+  shapes._apriAnalizzaForme();
+  orv::testing::waitTask(std::move(stale));
+  EXPECT_TRUE(analysis().state().aperto);
+  EXPECT_FALSE(analysis().state().esito);
+  EXPECT_EQ(analysis().state().fase, FaseAnalizzaForme::pronta);
+
   // A refusal: its code in the state, the result kept.
   shapes._apriAnalizzaForme();
   orv::testing::waitTask(shapes._analizzaForme());
@@ -524,6 +540,18 @@ TEST_F(ShapeAnalysisTest, TheDrawingGoesOutOnlyForTheAnalysedImageAndLandsInTheS
     return layer->name == ai->_personalReadyItems.front().label;
   }));
   (void)other;
+
+  // Corrected with the AI edit: the analysis closes and the edit panel opens on the image
+  // with the analysis's correction as its words.
+  CanvasStateAccessors(*s)._selectedImageId(analysis().state().idImmagine);
+  const QString correction = analysis().state().esito->promptPerModifica();
+  ASSERT_FALSE(correction.isEmpty());
+  shapes._modificaAiDaAnalisi();
+  EXPECT_FALSE(analysis().state().aperto);
+  const ModificaState edit = container->notifier(modificaProvider)->state();
+  EXPECT_TRUE(edit.aperto);
+  EXPECT_EQ(edit.immagineId, CanvasStateAccessors(*s)._selectedImageId());
+  EXPECT_EQ(DesignScreenModifica(*s)._modificaPrompt()->text(), correction);
 }
 
 }  // namespace

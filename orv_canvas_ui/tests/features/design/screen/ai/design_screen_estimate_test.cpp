@@ -8,7 +8,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/ai/attesa_immagine.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
+#include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_estimate_side_panel.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
@@ -140,6 +144,42 @@ TEST_F(EstimateTest, AnEarlierPhotosLateAnswerNeverReplacesTheLatestOrEndsItsRun
   EXPECT_FALSE(record->running);
   EXPECT_FALSE(record->result);
   EXPECT_TRUE(record->photoPath);
+}
+
+// A tap on the panel's zone waits for a tap on a sheet image, and the zone says so; the
+// tapped image is selected and estimated, and the wait is over.
+TEST_F(EstimateTest, TheZonesTapWaitsForASheetImageWhichIsThenEstimated) {
+  auto s = draftEditor(services(), QStringLiteral("1766200000000000"));
+  const std::shared_ptr<EstimateRecord> record = EstimateRecord::of(*s);
+  std::unique_ptr<QWidget> panel(DesignScreenEstimate(*s)._buildUnifiedEstimateChromePanel(nullptr));
+  panel->resize(360, 400);
+  panel->show();
+  QCoreApplication::processEvents();
+  auto* zone = panel->findChild<QWidget*>(QStringLiteral("stima-zona"));
+  ASSERT_TRUE(zone);
+  QTest::mouseClick(zone, Qt::LeftButton);
+  const auto request = container->notifier(attesaImmagineProvider);
+  EXPECT_EQ(request->state().destinatario, DestinatarioImmagine::stima);
+  QLabel* hint = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    hint = panel->findChild<QLabel*>(QStringLiteral("stima-zona-testo"));
+    return hint && hint->text() == S::current()->t(QStringLiteral("design.estimate_tap_canvas_image"));
+  }));
+  EXPECT_TRUE(posts().empty());
+
+  auto image = std::make_shared<ImageElement>();
+  image->position = QPointF(40, 40);
+  image->size = QSizeF(30, 20);
+  image->image = testing::filled(30, 20, Qt::darkGreen);
+  CanvasStateAccessors(*s)._activeLayer()->images.push_back(image);
+  DesignScreenComponi(*s)._consegnaAlTocco(ImageHit{image, 0, s->_doc().activeSheetIndex()});
+  EXPECT_EQ(request->state().destinatario, DestinatarioImmagine::nessuno);
+  EXPECT_EQ(s->_doc().selectedImageId(), image->id);
+  ASSERT_TRUE(waitUntil([&] { return posts().size() == 1 && !record->running; }));
+  ASSERT_TRUE(record->photoPath);
+  EXPECT_TRUE(QFileInfo(*record->photoPath).fileName().startsWith(QStringLiteral("estimate_")));
+  EXPECT_EQ(QImage::fromData(record->photoBytes).size(), QSize(30, 20));
+  EXPECT_FALSE(body(posts().front())["reference_image_base64"].get<std::string>().empty());
 }
 
 }  // namespace
