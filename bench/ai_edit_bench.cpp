@@ -1,7 +1,7 @@
 // The AI edit's raster work: the paste of a fill's result into a feathered zone of a
 // 4000 x 3000 photo, beside one plain draw of that result stretched over the photo; and a
-// repaint of the zone overlay holding 200 strokes after one drag move, beside the same
-// strokes painted as one plain translucent pass.
+// repaint of the zone overlay holding 200 strokes after one drag move (its painter keeping
+// the strokes already painted), beside the same strokes painted as one plain translucent pass.
 
 #include <benchmark/benchmark.h>
 
@@ -79,18 +79,29 @@ void BM_ZonaSulFoglio200Tratti(benchmark::State& state) {
     zona.tratti.push_back(tratto);
   }
   QImage target(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+  // The overlay's painter lives as long as the overlay: the strokes before the drag are kept.
+  orv::ui::PittoreZona pittore;
+  {
+    QPainter painter(&target);
+    pittore.paint(painter, size, zona);
+  }
   orv::bench::SideBySide timing;
   int move = 0;
   for (auto _ : state) {
-    zona = zona.conUltimo(zona.tratti.back().conPunto(QPointF(0.5 + (++move % 50) * 0.002, 0.95)));
+    // The finger goes on to the right along the bottom row, a new place each move.
+    const QPointF next(0.3 + (++move % 300) * 0.002, 0.95);
+    zona = zona.conUltimo(zona.tratti.back().conPunto(next));
     target.fill(Qt::transparent);
     auto start = std::chrono::steady_clock::now();
     {
       QPainter painter(&target);
-      orv::ui::PittoreZona::paint(painter, size, zona);
+      pittore.paint(painter, size, zona);
     }
     const double subject = secondsSince(start);
-    if (!orv::bench::didWork(state, qAlpha(target.pixel(20, 20)) > 0, "the overlay painted nothing")) break;
+    const QPoint reached(int(next.x() * size.width()), int(next.y() * size.height()));
+    if (!orv::bench::didWork(state, qAlpha(target.pixel(20, 20)) > 0 && qAlpha(target.pixel(reached)) > 0,
+                             "the overlay missed an old stroke or the new segment"))
+      break;
     target.fill(Qt::transparent);
     start = std::chrono::steady_clock::now();
     {

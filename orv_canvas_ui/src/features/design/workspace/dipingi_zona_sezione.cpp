@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/ai/segni_modifica.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -31,52 +33,113 @@ QString tz(const char* key) {
 
 }  // namespace
 
+namespace {
+
+// Where `dopo` goes on from `prima`: the stroke to paint from and its first new point (the
+// first stroke after `prima`'s and 0 when only strokes were added, or nothing); none when
+// `dopo` is not `prima` grown.
+std::optional<std::pair<std::size_t, std::size_t>> crescita(const ZonaMaschera& prima,
+                                                            const ZonaMaschera& dopo) {
+  const std::vector<ZonaTratto>& a = prima.tratti;
+  const std::vector<ZonaTratto>& b = dopo.tratti;
+  if (a.empty()) return std::pair<std::size_t, std::size_t>(0, 0);
+  if (b.size() < a.size()) return std::nullopt;
+  const std::size_t last = a.size() - 1;
+  for (std::size_t i = 0; i < last; ++i)
+    if (!(a[i] == b[i])) return std::nullopt;
+  const ZonaTratto& was = a[last];
+  const ZonaTratto& now = b[last];
+  if (now.tipo != was.tipo || now.raggio != was.raggio || now.punti.size() < was.punti.size() ||
+      !std::equal(was.punti.begin(), was.punti.end(), now.punti.begin()))
+    return std::nullopt;
+  if (now.punti.size() > was.punti.size()) return std::pair(last, was.punti.size());
+  return std::pair(a.size(), std::size_t(0));
+}
+
+}  // namespace
+
 void PittoreZona::paint(QPainter& painter, QSizeF size, const ZonaMaschera& zona) {
-  if (zona.tratti.empty() || size.isEmpty()) return;
-  const double w = size.width();
-  const double outline = std::clamp(w * 0.004, 1.5, 6.0);
-  // One layer for the union of every shape: the solid outline first, grown by half its
-  // width; then the shapes shrunk by that half replace it with the translucent fill, so
-  // overlaps never darken and the cost stays one pass a shape.
-  QImage layer(size.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
-  QPainter p(&layer);
-  p.setRenderHint(QPainter::Antialiasing);
-  const auto shapes = [&](double grow, const QColor& colour) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    for (const ZonaTratto& tratto : zona.tratti) {
-      const double r = tratto.raggio * w + grow;
-      if (r <= 0) continue;
-      // A line's round caps and joins cover its points: only a single point needs its dot.
-      if (tratto.punti.size() == 1) {
-        p.drawEllipse(QPointF(tratto.punti[0].x() * w, tratto.punti[0].y() * size.height()), r, r);
-        continue;
-      }
-      QPainterPath line;
-      for (const QPointF& n : tratto.punti) {
-        const QPointF at(n.x() * w, n.y() * size.height());
-        if (line.elementCount() == 0) {
-          line.moveTo(at);
-        } else {
-          line.lineTo(at);
-        }
-      }
-      p.setPen(QPen(colour, 2 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(Qt::NoBrush);
-      p.drawPath(line);
-      p.setPen(Qt::NoPen);
-      p.setBrush(colour);
+  if (zona.tratti.empty() || size.isEmpty()) {
+    // Nothing kept: the next strokes start a new picture.
+    size_ = QSize();
+    dipinta_ = ZonaMaschera{};
+    return;
+  }
+  const QSize px = size.toSize().expandedTo(QSize(1, 1));
+  const std::optional<std::pair<std::size_t, std::size_t>> nuovo =
+      px == size_ && size.width() == larghezza_ ? crescita(dipinta_, zona) : std::nullopt;
+  if (nuovo) {
+    aggiungi(zona, nuovo->first, nuovo->second);
+  } else {
+    size_ = px;
+    larghezza_ = size.width();
+    for (QImage* image : {&fuori_, &dentro_, &quadro_}) {
+      *image = QImage(px, QImage::Format_ARGB32_Premultiplied);
+      image->fill(Qt::transparent);
     }
-  };
+    aggiungi(zona, 0, 0);
+  }
+  dipinta_ = zona;
+  painter.drawImage(QPointF(0, 0), quadro_);
+}
+
+void PittoreZona::aggiungi(const ZonaMaschera& zona, std::size_t primo, std::size_t punto) {
+  if (primo >= zona.tratti.size()) return;
+  const double w = larghezza_;
+  const double h = size_.height();
+  const double outline = std::clamp(w * 0.004, 1.5, 6.0);
   const QColor solid = QColor::fromRgba(kRossoArancio);
-  QColor fill = solid;
-  fill.setAlphaF(0.3);
-  shapes(outline / 2, solid);
+  QPainter fuori(&fuori_);
+  QPainter dentro(&dentro_);
+  for (QPainter* p : {&fuori, &dentro}) p->setRenderHint(QPainter::Antialiasing);
+  QRectF changed;
+  // A piece in one of the images: a dot for a lone first point, else the line through the
+  // points from the one before `from`, whose round caps and joins cover every point.
+  const auto piece = [&](QPainter& p, const ZonaTratto& tratto, std::size_t from, double r) {
+    if (r <= 0) return;
+    const auto at = [&](std::size_t i) { return QPointF(tratto.punti[i].x() * w, tratto.punti[i].y() * h); };
+    if (tratto.punti.size() == 1) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(solid);
+      p.drawEllipse(at(0), r, r);
+      changed |= QRectF(at(0), at(0)).adjusted(-r, -r, r, r);
+      return;
+    }
+    QPainterPath line(at(from == 0 ? 0 : from - 1));
+    for (std::size_t i = from == 0 ? 1 : from; i < tratto.punti.size(); ++i) line.lineTo(at(i));
+    p.setPen(QPen(solid, 2 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(line);
+    changed |= line.boundingRect().adjusted(-r, -r, r, r);
+  };
+  for (std::size_t t = primo; t < zona.tratti.size(); ++t) {
+    const ZonaTratto& tratto = zona.tratti[t];
+    if (tratto.punti.empty()) continue;
+    const std::size_t from = t == primo ? punto : 0;
+    const double r = tratto.raggio * w;
+    piece(fuori, tratto, from, r + outline / 2);
+    piece(dentro, tratto, from, r - outline / 2);
+  }
+  fuori.end();
+  dentro.end();
+  // Antialiased edges reach a pixel past the shapes.
+  ricomponi(changed.adjusted(-2, -2, 2, 2).toAlignedRect());
+}
+
+void PittoreZona::ricomponi(const QRect& where) {
+  const QRect r = where.intersected(quadro_.rect());
+  if (r.isEmpty()) return;
+  // The union's outline solid and its inside translucent, so overlaps never darken.
+  QPainter p(&quadro_);
   p.setCompositionMode(QPainter::CompositionMode_Source);
-  shapes(-outline / 2, fill);
-  p.end();
-  painter.drawImage(QPointF(0, 0), layer);
+  p.fillRect(r, Qt::transparent);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.drawImage(r, fuori_, r);
+  p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+  p.drawImage(r, dentro_, r);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setOpacity(0.3);
+  p.drawImage(r, dentro_, r);
 }
 
 ZonaSulFoglio::ZonaSulFoglio(ProviderContainer& container, QSizeF size,
@@ -96,7 +159,7 @@ bool ZonaSulFoglio::dipinge() const {
 void ZonaSulFoglio::paintEvent(QPaintEvent*) {
   if (container_.isDisposed()) return;
   QPainter painter(this);
-  PittoreZona::paint(painter, QSizeF(width(), height()), container_.read(zonaModificaProvider));
+  pittore_.paint(painter, QSizeF(width(), height()), container_.read(zonaModificaProvider));
 }
 
 void ZonaSulFoglio::mousePressEvent(QMouseEvent* event) {

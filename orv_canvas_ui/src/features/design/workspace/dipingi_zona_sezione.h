@@ -4,6 +4,7 @@
 // size, and the overlay laid over the selected image that paints the zone where the finger
 // goes, in coordinates of the image's box.
 
+#include <QImage>
 #include <QSizeF>
 #include <QWidget>
 #include <memory>
@@ -15,10 +16,26 @@ namespace orv::ui {
 
 struct DesignScreenBridge;
 
-// Paints the zone's strokes red-orange at 30 % with a solid outline; nothing without strokes.
+// Paints the zone's strokes red-orange at 30 % with a solid outline round their union;
+// nothing without strokes. It keeps the picture it painted: when the zone has only grown
+// since (a point added to the last stroke, or a stroke added), only the new piece is painted
+// onto it, so a drag move costs the new segment rather than every stroke.
 class PittoreZona {
  public:
-  static void paint(QPainter& painter, QSizeF size, const ZonaMaschera& zona);
+  void paint(QPainter& painter, QSizeF size, const ZonaMaschera& zona);
+
+ private:
+  // Paints strokes from `primo`, the first of them from point `punto`, onto the kept images.
+  void aggiungi(const ZonaMaschera& zona, std::size_t primo, std::size_t punto);
+  void ricomponi(const QRect& where);
+
+  QSize size_;
+  double larghezza_ = 0;
+  ZonaMaschera dipinta_;
+  // The union of the strokes grown by half the outline, and shrunk by it: solid colour.
+  QImage fuori_, dentro_;
+  // The outline (`fuori_` less `dentro_`) with the translucent inside: what is shown.
+  QImage quadro_;
 };
 
 // Over the selected image: draws the zone, and while painting is on takes the pointer, a
@@ -41,6 +58,7 @@ class ZonaSulFoglio : public QWidget {
   ProviderContainer& container_;
   QSizeF size_;
   std::shared_ptr<DesignScreenBridge> bridge_;
+  PittoreZona pittore_;
   ProviderSubscription zonaSub_, accesoSub_;
 };
 

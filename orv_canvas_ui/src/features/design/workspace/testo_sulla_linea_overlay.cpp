@@ -52,8 +52,9 @@ std::shared_ptr<DesignScreenBridge> TestoSullaLineaOverlay::bridge() const {
 void TestoSullaLineaOverlay::seguiIlDisegno() {
   const auto flag = bridge()->disegnoLineaTesto;
   if (flag == disegnoSeguito_) return;
-  disegnoSeguito_ = flag;
+  // The subscription goes first: the old flag may live only in the pointer replaced.
   disegnoWatch_.reset();
+  disegnoSeguito_ = flag;
   if (flag) disegnoWatch_ = ListenerSubscription(*flag, [this] { ricostruisci(); });
 }
 

@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -181,6 +182,98 @@ TEST_F(PannelliAi, TheZoneOverlayPaintsWhereTheFingerGoesOnlyWhilePaintingIsOn) 
   }
   frames.pumpFrame();
   EXPECT_TRUE(bridge->vistaSopraSelezione->value());
+}
+
+// The zone painter keeps its picture and adds only what the zone gained; whatever the zone
+// became, it shows what a painter meeting the zone for the first time shows.
+TEST_F(PannelliAi, TheZonePaintersKeptPictureFollowsEveryChangeOfTheZone) {
+  const auto stroke = [](std::vector<QPointF> points, double radius) {
+    ZonaTratto t;
+    t.punti = std::move(points);
+    t.raggio = radius;
+    return t;
+  };
+  ZonaMaschera zona;
+  struct Step {
+    const char* what;
+    std::function<ZonaMaschera(const ZonaMaschera&)> change;
+    QSizeF size = QSizeF(300, 200);
+  };
+  const std::vector<Step> steps{
+      {"a dot",
+       [&](const ZonaMaschera& z) {
+         return z.conTratto(stroke({{0.2, 0.3}}, 0.05));
+       }},
+      {"the dot dragged",
+       [](const ZonaMaschera& z) {
+         return z.conUltimo(z.tratti.back().conPunto({0.5, 0.35}));
+       }},
+      {"dragged on over itself",
+       [](const ZonaMaschera& z) {
+         return z.conUltimo(z.tratti.back().conPunto({0.25, 0.32}));
+       }},
+      {"a second stroke across the first",
+       [&](const ZonaMaschera& z) {
+         return z.conTratto(stroke({{0.3, 0.1}, {0.35, 0.8}}, 0.03));
+       }},
+      {"a stroke thinner than the outline",
+       [&](const ZonaMaschera& z) {
+         return z.conTratto(stroke({{0.8, 0.8}, {0.9, 0.7}}, 0.001));
+       }},
+      {"the same zone again", [](const ZonaMaschera& z) { return z; }},
+      {"undo of the last stroke",
+       [](const ZonaMaschera& z) {
+         std::vector<ZonaTratto> t = z.tratti;
+         t.pop_back();
+         return z.copyWith(std::move(t));
+       }},
+      {"the first stroke's end moved",
+       [](const ZonaMaschera& z) {
+         std::vector<ZonaTratto> t = z.tratti;
+         t.front().punti.back() = QPointF(0.6, 0.6);
+         return z.copyWith(std::move(t));
+       }},
+      {"the overlay resized", [](const ZonaMaschera& z) { return z; }, QSizeF(150, 100)},
+      {"cleared", [](const ZonaMaschera&) { return ZonaMaschera{}; }, QSizeF(150, 100)},
+      {"a dot after the clear",
+       [&](const ZonaMaschera& z) {
+         return z.conTratto(stroke({{0.7, 0.2}}, 0.05));
+       },
+       QSizeF(150, 100)},
+  };
+  const auto picture = [](PittoreZona& painter, QSizeF size, const ZonaMaschera& z) {
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    painter.paint(p, size, z);
+    return image;
+  };
+  PittoreZona kept;
+  for (const Step& step : steps) {
+    zona = step.change(zona);
+    const QImage shown = picture(kept, step.size, zona);
+    PittoreZona fresh;
+    const QImage expected = picture(fresh, step.size, zona);
+    // Segments drawn one by one overlap their antialiased edges where they meet: those edge
+    // pixels are a little denser than the one line's.
+    int worst = 0, apart = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x) {
+        const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        worst = std::max(worst, d);
+        apart += d > 8;
+      }
+    }
+    // A piece missed or painted twice over the inside shows as whole levels over its area.
+    EXPECT_LE(worst, 80) << step.what;
+    EXPECT_LE(apart, expected.width() * expected.height() / 200) << step.what;
+    int painted = 0;
+    for (int y = 0; y < expected.height(); ++y)
+      for (int x = 0; x < expected.width(); ++x) painted += qAlpha(expected.pixel(x, y)) > 0;
+    EXPECT_EQ(painted > 0, !zona.tratti.empty()) << step.what;
+  }
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ class DesignScreenComponi {
   // edit panel's extra slot asked, which keeps the edited image selected.
   void _consegnaAlTocco(const ImageHit& hit);
   QCoro::Task<> _consumaImmagineDalFoglio(AttesaImmagine request, ImageElementPtr image);
-  QCoro::Task<std::optional<QByteArray>> _pngDellImmagineSulFoglio(ImageElementPtr image);
   QCoro::Task<std::optional<QByteArray>> _byteDaGalleria(SorgenteFoto source);
 
  private:

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_estimate.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
@@ -12,11 +13,9 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
-#include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_canvas_ui/src/features/design/workspace/componi_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "orv_design_core/src/design_raster_tools.h"
 
 namespace orv::ui {
 namespace {
@@ -99,7 +98,7 @@ QCoro::Task<> DesignScreenComponi::_consumaImmagineDalFoglio(AttesaImmagine requ
       break;
   }
   const AliveToken alive = s._aliveToken();
-  const std::optional<QByteArray> png = co_await DesignScreenComponi(s)._pngDellImmagineSulFoglio(image);
+  const std::optional<QByteArray> png = co_await DesignScreenAiTools(s)._pngDellImmagineSulFoglio(image);
   if (!png || !alive.isAlive()) co_return;
   ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) co_return;
@@ -108,22 +107,6 @@ QCoro::Task<> DesignScreenComponi::_consumaImmagineDalFoglio(AttesaImmagine requ
   } else {
     container->notifier(modificaProvider)->riempiSlot(*png);
   }
-}
-
-QCoro::Task<std::optional<QByteArray>> DesignScreenComponi::_pngDellImmagineSulFoglio(ImageElementPtr image) {
-  // The extension object may go while this waits: only the state is used.
-  DesignScreenState& s = s_;
-  if (!image) co_return std::nullopt;
-  const AliveToken alive = s._aliveToken();
-  co_await DesignScreenMemoryEvict(s)._memBudgetEnsureImageLoaded(image->id);
-  if (!alive.isAlive()) co_return std::nullopt;
-  if (!image->image || image->image->isNull()) {
-    DesignScreenLayout(s)._snack(S::current()->t(QStringLiteral("design.estimate_canvas_image_unavailable")));
-    co_return std::nullopt;
-  }
-  std::optional<QByteArray> png = uiImageToPngBytes(*image->image);
-  if (!png) DesignScreenLayout(s)._snackApiError(std::runtime_error("png_encode_failed"));
-  co_return png;
 }
 
 QCoro::Task<std::optional<QByteArray>> DesignScreenComponi::_byteDaGalleria(SorgenteFoto source) {

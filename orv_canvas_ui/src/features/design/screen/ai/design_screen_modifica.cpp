@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/ai/segni_modifica.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/componi_record.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
@@ -156,7 +157,7 @@ QCoro::Task<> DesignScreenModifica::_applyModifica() {
   if (!continua) {
     // Awaited apart: g++ 12 frees a value awaited inside a conditional expression twice.
     std::optional<QByteArray> png;
-    if (image) png = co_await DesignScreenComponi(s)._pngDellImmagineSulFoglio(image);
+    if (image) png = co_await DesignScreenAiTools(s)._pngDellImmagineSulFoglio(image);
     if (!alive.isAlive()) co_return;
     if (!png) {
       if (!image) DesignScreenLayout(s)._snack(testoModifica("design.estimate_canvas_image_unavailable"));

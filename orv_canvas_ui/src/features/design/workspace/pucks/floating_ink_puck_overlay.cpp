@@ -30,8 +30,9 @@ InkPuckOnCanvas* FloatingInkPuckOverlay::puck(const QString& id) const {
 void FloatingInkPuckOverlay::rebuild() {
   const auto b = container_.read(designScreenBridgeProvider);
   if (b->viewportController != watchedViewport_) {
-    watchedViewport_ = b->viewportController;
+    // The subscription goes first: the old controller may live only in the pointer replaced.
     viewportWatch_.reset();
+    watchedViewport_ = b->viewportController;
     if (watchedViewport_) viewportWatch_ = ListenerSubscription(*watchedViewport_, [this] { relayout(); });
   }
   std::set<QString> ids;

@@ -196,21 +196,23 @@ void CanvasWidgetOverlay::place(const QString& key, std::optional<QPointF> at, c
 void CanvasWidgetOverlay::watchViewport() {
   const auto now = bridge()->viewportController;
   if (now == watchedViewport_) return;
-  watchedViewport_ = now;
+  // The subscription goes first: the old controller may live only in the pointer replaced.
   viewportWatch_.reset();
+  watchedViewport_ = now;
   if (now) viewportWatch_ = ListenerSubscription(*now, [this] { relayout(); });
 }
 
 void CanvasWidgetOverlay::watchVista() {
+  // As above: each subscription goes before the notifier it listens to may.
   const auto b = bridge();
   if (b->vistaSopraSelezione != watchedVista_) {
-    watchedVista_ = b->vistaSopraSelezione;
     vistaWatch_.reset();
+    watchedVista_ = b->vistaSopraSelezione;
     if (watchedVista_) vistaWatch_ = ListenerSubscription(*watchedVista_, [this] { updateVista(); });
   }
   if (b->vistaSopraSelezioneAttiva != watchedVistaAttiva_) {
-    watchedVistaAttiva_ = b->vistaSopraSelezioneAttiva;
     vistaAttivaWatch_.reset();
+    watchedVistaAttiva_ = b->vistaSopraSelezioneAttiva;
     if (watchedVistaAttiva_)
       vistaAttivaWatch_ = ListenerSubscription(*watchedVistaAttiva_, [this] { updateVista(); });
   }
@@ -228,7 +230,10 @@ void CanvasWidgetOverlay::updateVista() {
     QWidget* view = builder && rect && *builder ? (*builder)(rect->size()) : nullptr;
     if (view) {
       view->setFixedSize(rect->size().toSize());
+      // The view keeps the key its panel gave it; only its place here goes by the overlay's.
+      const QString own = view->objectName();
       embed(kVistaKey, view)->setZValue(kVistaZ);
+      if (!own.isEmpty()) view->setObjectName(own);
       builtVista_ = builder;
       builtVistaSize_ = rect->size();
     }
