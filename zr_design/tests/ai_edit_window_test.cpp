@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -158,6 +159,9 @@ TEST_F(AiEditWindowTest, AnEditPaintedDownTheImageChangesOnlyThatStripAndUndoBri
       << "the edit card stands beside the selection";
   ASSERT_TRUE(clickInScene(*paintSwitch));
   ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(orv::ui::dipingiZonaAccesoProvider); }, kLimit));
+  auto* help = waitFor<QLabel>(QStringLiteral("zona-modifica-aiuto"));
+  ASSERT_TRUE(help);
+  EXPECT_GE(help->height(), help->heightForWidth(help->width())) << "the help line shows all its lines";
   QWidget* zone = nullptr;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

@@ -201,7 +201,7 @@ DipingiZonaSezione::DipingiZonaSezione(ProviderContainer& container, QWidget* pa
   zonaSub_ = container_.watch(zonaModificaProvider, refresh);
   // The slider is not rebuilt while it is dragged: only its label follows.
   pennelloSub_ = container_.watch(pennelloZonaProvider, [this](const double& brush) {
-    if (auto* px = findChild<QLabel*>(QStringLiteral("zona-modifica-px")))
+    if (auto* px = righe_ ? righe_->findChild<QLabel*>(QStringLiteral("zona-modifica-px")) : nullptr)
       px->setText(QString::number(std::lround(brush)) + QStringLiteral(" px"));
   });
   accesoSub_ = container_.watch(dipingiZonaAccesoProvider, [this](const bool& on) {
@@ -305,8 +305,29 @@ void DipingiZonaSezione::aggiorna() {
   connect(slider, &QSlider::valueChanged, this,
           [c](int v) { c->notifier(pennelloZonaProvider)->setState(double(v)); });
   column->addWidget(slider);
-  if (on) column->addWidget(testoAi(tz("zona_modifica.aiuto"), 10, false, QStringLiteral("#6B7280"), righe_));
+  if (on) {
+    QLabel* help = testoAi(tz("zona_modifica.aiuto"), 10, false, QStringLiteral("#6B7280"), righe_);
+    help->setObjectName(QStringLiteral("zona-modifica-aiuto"));
+    column->addWidget(help);
+  }
   layout()->addWidget(righe_);
+  tieniLAiuto();
+}
+
+void DipingiZonaSezione::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  tieniLAiuto();
+}
+
+void DipingiZonaSezione::tieniLAiuto() {
+  // The help line shows once painting is on, after the card was measured: the card holding
+  // the section asks its rows their height for their width only when they are made, so the
+  // wrapped line asks for the height of all its lines itself.
+  // The rows put back wait to go: only the rows shown count.
+  auto* help = righe_ ? righe_->findChild<QLabel*>(QStringLiteral("zona-modifica-aiuto")) : nullptr;
+  if (!help || width() <= 0) return;
+  const int h = help->heightForWidth(width());
+  if (h > 0 && help->minimumHeight() != h) help->setMinimumHeight(h);
 }
 
 }  // namespace orv::ui

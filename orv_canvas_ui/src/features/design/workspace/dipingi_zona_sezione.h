@@ -73,8 +73,12 @@ class DipingiZonaSezione : public QWidget {
   void _mettiSulFoglio();
   void _togliDalFoglio();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void aggiorna();
+  void tieniLAiuto();
 
   ProviderContainer& container_;
   std::shared_ptr<DesignScreenBridge> bridge_;

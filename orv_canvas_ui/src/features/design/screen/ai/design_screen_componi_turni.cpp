@@ -137,8 +137,10 @@ QCoro::Task<> DesignScreenComponi::_inviaTurnoCompose(AiComposeInvio invio, QStr
   submit.tag = tag;
   submit.invio = std::move(invio);
   submit.kind = AiJobKind::image;
-  co_await DesignScreenAiJobs(s_)._submitAiJobBackground(std::move(label), std::move(payload),
-                                                         std::move(submit));
+  // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+  auto run =
+      DesignScreenAiJobs(s_)._submitAiJobBackground(std::move(label), std::move(payload), std::move(submit));
+  co_await std::move(run);
 }
 
 QCoro::Task<> DesignScreenComponi::_applyComponi() {
@@ -196,9 +198,11 @@ QCoro::Task<> DesignScreenComponi::_applyComponi() {
   };
   esitiDelTurno(h, screen, alive, notifier);
   const QString tag = QStringLiteral("componi:") + state.sessionId.value_or(QStringLiteral("nuova"));
-  co_await DesignScreenComponi(s)._inviaTurnoCompose(
-      AiComposeInvio{prompt, QStringLiteral("componi"), state.tier}, testoComponi("design.componi_title"),
-      std::move(h), payload, tag);
+  // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+  AiComposeInvio invio{prompt, QStringLiteral("componi"), state.tier};
+  auto send = DesignScreenComponi(s)._inviaTurnoCompose(
+      std::move(invio), testoComponi("design.componi_title"), std::move(h), payload, tag);
+  co_await std::move(send);
 }
 
 QCoro::Task<> DesignScreenComponi::_pickComponiPhoto(int slot, SorgenteFoto source) {

@@ -124,8 +124,11 @@ QCoro::Task<> DesignScreenModifica::_caricaSessioneModifica(QString sessionId) {
   try {
     if (!api) throw std::runtime_error("no_backend");
     // The id came from the back end: it stays one segment of the path.
-    const Json answer = co_await api->get(QStringLiteral("/compose/sessions/") +
-                                          QString::fromLatin1(QUrl::toPercentEncoding(sessionId)));
+    // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+    const QString path =
+        QStringLiteral("/compose/sessions/") + QString::fromLatin1(QUrl::toPercentEncoding(sessionId));
+    auto get = api->get(path);
+    const Json answer = co_await std::move(get);
     if (!alive.isAlive()) co_return;
     const Json session = answer.is_object() ? answer.value("session", Json()) : Json();
     notifier->sessioneLetta(session.is_object() ? AiComposeRef::listaDaJson(session.value("refs", Json()))
@@ -216,9 +219,11 @@ QCoro::Task<> DesignScreenModifica::_applyModifica() {
   };
   esitiDelTurno(h, screen, alive, notifier);
   const QString tag = QStringLiteral("modifica:") + state.sessionId.value_or(QStringLiteral("nuova"));
-  co_await DesignScreenComponi(s)._inviaTurnoCompose(
-      AiComposeInvio{prompt, QStringLiteral("modifica"), state.tier}, testoModifica("design.modifica_title"),
-      std::move(h), payload, tag);
+  // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+  AiComposeInvio invio{prompt, QStringLiteral("modifica"), state.tier};
+  auto send = DesignScreenComponi(s)._inviaTurnoCompose(
+      std::move(invio), testoModifica("design.modifica_title"), std::move(h), payload, tag);
+  co_await std::move(send);
 }
 
 QCoro::Task<> DesignScreenModifica::_applicaEsitoModifica(AiJobState job, EsitoModifica esito,
@@ -229,13 +234,16 @@ QCoro::Task<> DesignScreenModifica::_applicaEsitoModifica(AiJobState job, EsitoM
   if (!job.imageUrl || job.imageUrl->isEmpty()) co_return;
   if (esito == EsitoModifica::accanto || !imageId) {
     const AliveToken alive = s._aliveToken();
-    co_await DesignScreenSettingsAiApply(s)._addAiResultLayer(*job.imageUrl,
-                                                              testoModifica("design.modifica_title"), true);
+    // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+    auto add = DesignScreenSettingsAiApply(s)._addAiResultLayer(*job.imageUrl,
+                                                                testoModifica("design.modifica_title"), true);
+    co_await std::move(add);
     if (alive.isAlive()) DesignScreenLayout(s)._snack(testoModifica("design.modifica_done"), 3, true);
     co_return;
   }
-  co_await DesignScreenModifica(s)._sostituisciImmagineConRisultatoAi(*imageId, *job.imageUrl,
-                                                                      std::move(zona));
+  auto replace =
+      DesignScreenModifica(s)._sostituisciImmagineConRisultatoAi(*imageId, *job.imageUrl, std::move(zona));
+  co_await std::move(replace);
 }
 
 QCoro::Task<> DesignScreenModifica::_sostituisciImmagineConRisultatoAi(QString imageId, QString url,
@@ -244,8 +252,10 @@ QCoro::Task<> DesignScreenModifica::_sostituisciImmagineConRisultatoAi(QString i
   DesignScreenState& s = s_;
   const ImageElementPtr image = DesignScreenImageHelpers(s)._findImageById(imageId);
   if (!image || !image->image) {
-    co_await DesignScreenSettingsAiApply(s)._addAiResultLayer(url, testoModifica("design.modifica_title"),
-                                                              true);
+    // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+    auto add =
+        DesignScreenSettingsAiApply(s)._addAiResultLayer(url, testoModifica("design.modifica_title"), true);
+    co_await std::move(add);
     co_return;
   }
   const AliveToken alive = s._aliveToken();

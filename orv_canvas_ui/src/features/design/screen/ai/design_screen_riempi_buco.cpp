@@ -104,9 +104,12 @@ QCoro::Task<> DesignScreenRiempiBuco::_riempiBuco() {
   h.onErrore = [screen, alive](const AiJobErrore& error) {
     if (alive.isAlive()) avvisoErroreAi(*screen, error);
   };
-  co_await DesignScreenComponi(s)._inviaTurnoCompose(
-      AiComposeInvio{promptRiempiBuco(), QStringLiteral("modifica"), tier},
-      testoRiempi("design.foto_riempi_buco"), std::move(h), payload, QStringLiteral("riempi_buco:") + id);
+  // Made outside the co_await: g++ 12 destroys temporaries made inside one twice.
+  AiComposeInvio invio{promptRiempiBuco(), QStringLiteral("modifica"), tier};
+  auto send =
+      DesignScreenComponi(s)._inviaTurnoCompose(std::move(invio), testoRiempi("design.foto_riempi_buco"),
+                                                std::move(h), payload, QStringLiteral("riempi_buco:") + id);
+  co_await std::move(send);
 }
 
 QCoro::Task<> DesignScreenRiempiBuco::_posaNelBuco(QString imageId, QString url, ZonaMaschera zona) {

@@ -63,6 +63,9 @@ PortfolioWorkspace::PortfolioWorkspace(std::shared_ptr<LibraryStores> stores, Co
 
 PortfolioWorkspace::~PortfolioWorkspace() {
   state_->dispose();
+  // The page listens to the state: it goes before the state does, not after with the
+  // widget's children.
+  qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void PortfolioWorkspace::showEvent(QShowEvent* event) {
