@@ -251,6 +251,21 @@ TEST_F(PhotoGpuTest, ShadersThatCannotJoinAPassStillMatchTheCpu) {
   const QImage image = photo();
   const std::optional<QImage> cpu = orv::testing::waitTask(PhotoAdjustmentsCpu::apply(image, a));
   ASSERT_TRUE(cpu);
+  // Translucent pixels, down to alpha 0, through a sharpened base pass: the same however the
+  // pass is split.
+  QImage glass = image.copy();
+  for (int y = 0; y < glass.height(); ++y)
+    for (int x = 0; x < glass.width(); ++x) {
+      QColor c = glass.pixelColor(x, y);
+      c.setAlpha((x * 23 + y * 7) % 256);
+      glass.setPixelColor(x, y, c);
+    }
+  PhotoAdjustments sharp;
+  sharp.params.contrast = 0.4;
+  sharp.params.vignette = 0.5;
+  sharp.params.sharpness = 0.8;
+  const std::optional<QImage> glassAsUsual = PhotoGpu::adjust(glass, sharp);
+  ASSERT_TRUE(glassAsUsual);
   // Each case rewrites one shader: the texts to find in it and what replaces them.
   struct Case {
     const char* shader;
@@ -285,6 +300,9 @@ TEST_F(PhotoGpuTest, ShadersThatCannotJoinAPassStillMatchTheCpu) {
     const std::optional<QImage> gpu = PhotoGpu::adjust(image, a);
     ASSERT_TRUE(gpu);
     EXPECT_LE(worstDifference(*gpu, *cpu), 1);
+    const std::optional<QImage> glassHere = PhotoGpu::adjust(glass, sharp);
+    ASSERT_TRUE(glassHere);
+    EXPECT_LE(worstDifference(*glassHere, *glassAsUsual), 1);
   }
 }
 
