@@ -87,6 +87,13 @@ OpGpu opDi(const ConfigPennello& c, const PennelloShader& d) {
   return c.kind == K::eraser ? OpGpu::dstOut : OpGpu::srcOver;
 }
 
+// A pen's stamp laid as coverage that keeps the whole ink is laid over the coverage before
+// it: the stroke's coverage builds up where its opaque segments overlap.
+OpGpu opDelPezzo(const ConfigPennello& c, const PennelloShader& d, const Timbro& t) {
+  const OpGpu op = opDi(c, d);
+  return op == OpGpu::massimo && alfaDelTimbro(c, t) >= 1 ? OpGpu::srcOver : op;
+}
+
 // An alpha that a byte of 255 gives and 254 does not.
 constexpr double kPennaOpaca = 254.5 / 255;
 
@@ -323,13 +330,21 @@ bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri,
       gpu->quadiDeiTimbri(istanze.data(), int(istanze.size() / ContestoGpu::kFloatPerTimbro));
       istanze.clear();
     };
-    const bool aPezzi = c.kind == K::technicalPen && inCopertura(c);
+    const bool penna = c.kind == K::technicalPen;
+    OpGpu op = opDi(c, *d);
     for (std::size_t i = 0; i < timbri.size();) {
+      // A pen's segment that keeps the whole ink goes over the segments before it, as the
+      // CPU lays an opaque pen; a lighter one joins the stroke's coverage at its maximum.
+      if (const OpGpu suo = penna ? opDelPezzo(c, *d, timbri[i]) : op; suo != op) {
+        disegnaIstanze();
+        op = suo;
+        t.usaProgramma(*p, op);
+      }
       const GeometriaTimbro g = GeometriaTimbro::di(timbri[i], c);
       std::array<float, 32> u = d->imposta(c, timbri[i], g, grana);
       if (indice) u[*indice] = celle[*indice];
       QRectF r = riquadroDelTimbro(g, c);
-      const std::size_t fine = aPezzi ? fineDelPezzo(timbri, i, c) : i + 1;
+      const std::size_t fine = penna ? fineDelPezzo(timbri, i, c) : i + 1;
       if (c.kind == K::technicalPen) {
         // The piece's far dot (a lone dot's own): the program draws every dot between the two.
         const GeometriaTimbro ultimo = fine > i + 1 ? GeometriaTimbro::di(timbri[fine - 1], c) : g;

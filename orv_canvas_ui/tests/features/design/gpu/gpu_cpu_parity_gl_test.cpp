@@ -168,12 +168,13 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // The pens are one width on both roads (the engine's pen samples carry the pressure at
   // which its pen is as wide as the CPU's), with or without pressure width.
   // The recorded strokes keep the pen's speed opacity on: the engine lays them as coverage,
-  // every segment at its speed's alpha with the CPU's grain, or at the whole ink where the
-  // CPU's opaque segments reach it over each other.
+  // a lightened segment at its speed's alpha with the CPU's grain, one that keeps the whole
+  // ink over the segments before it, as the CPU lays an opaque pen.
   const Regola penna{
-      "the CPU lays an opaque pen segment over segment, so its anti-aliased rim builds up where "
-      "segments overlap and a lone segment at an end keeps its grain of 0.94 to 1; the engine "
-      "lays the stroke as one coverage at the whole ink, its rim a single dot's",
+      "both roads lay an opaque pen segment over segment, its anti-aliased rim building up "
+      "where segments overlap, but the CPU's smoothed segments run from mid-segment to "
+      "mid-segment and the engine's from sample to sample, so the overlaps fall half a segment "
+      "apart; a lone segment at an end keeps the CPU's grain of 0.94 to 1",
       0.97, 0.97, 0.95, 1.1};
   // A stroke is one coverage at the pen's alpha: overlapping stamps of one stroke do not add up.
   const Regola pennaTraslucida{
@@ -292,9 +293,8 @@ TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
     bool granaGpu;  // and on the engine
   } casi[] = {
       {"fast hand", 0xFF203060, 25, true, 0.55, 0.99, true, true},
-      // The engine lays an opaque pen's stamps over each other, the CPU its segments: their rims
-      // build up unlike each other.
-      {"fast hand, speed opacity off", 0xFF203060, 25, false, 1, 0.96, true, false},
+      // Without speed opacity the CPU still grains each segment; the engine lays the whole ink.
+      {"fast hand, speed opacity off", 0xFF203060, 25, false, 1, 0.98, true, false},
       // An opaque stroke's overlapping segments reach the whole ink on the CPU.
       {"slow hand", 0xFF203060, 2, true, 1, 0.99, false, false},
       {"fast hand, translucent ink", 0x80203060, 25, true, 0.55 * 128 / 255, 0.99, true, true},
