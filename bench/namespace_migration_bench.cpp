@@ -59,6 +59,7 @@ bool fixture(const fs::path& root, orv::Preferences& store) {
 
 void BM_MigrationBesideBareRenamesAndMerges(benchmark::State& state) {
   orv::bench::SideBySide pair;
+  int turn = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir subjectDir, peerDir;
@@ -73,29 +74,42 @@ void BM_MigrationBesideBareRenamesAndMerges(benchmark::State& state) {
     orv::ui::PortfolioNamespace::forgetSeals();
     state.ResumeTiming();
 
-    Clock::time_point start = Clock::now();
-    const orv::ui::NamespaceMigrationEsito result =
-        orv::waitForTask(NamespaceMigration::esegui("dev.a", "usr.b"));
-    const double subject = orv::bench::secondsSince(start);
-
-    start = Clock::now();
-    const fs::path from = peerRoot / "orv_canvas_drafts" / "namespaces" / "dev.a";
-    const fs::path to = peerRoot / "orv_canvas_drafts" / "namespaces" / "usr.b";
-    fs::create_directories(to);
-    int renamed = 0;
-    for (int i = 0; i < kDrafts; ++i) {
-      const std::string name = "d" + std::to_string(i);
-      std::error_code error;
-      fs::rename(from / name, to / name, error);
-      if (!error) ++renamed;
+    // The two run in turns, first one and then the other, so that neither always finds the
+    // file system's caches as the other left them.
+    orv::ui::NamespaceMigrationEsito result;
+    double subject = 0;
+    const auto migrate = [&] {
+      const Clock::time_point start = Clock::now();
+      result = orv::waitForTask(NamespaceMigration::esegui("dev.a", "usr.b"));
+      subject = orv::bench::secondsSince(start);
+    };
+    int renamed = 0, merged = 0;
+    double peer = 0;
+    const auto bare = [&] {
+      const Clock::time_point start = Clock::now();
+      const fs::path from = peerRoot / "orv_canvas_drafts" / "namespaces" / "dev.a";
+      const fs::path to = peerRoot / "orv_canvas_drafts" / "namespaces" / "usr.b";
+      fs::create_directories(to);
+      for (int i = 0; i < kDrafts; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        std::error_code error;
+        fs::rename(from / name, to / name, error);
+        if (!error) ++renamed;
+      }
+      for (const QString& key : orv::ui::namespaceIndexKeys()) {
+        const std::optional<QString> text = orv::ui::CloudIndexMerge::mergeJson(
+            peerPrefs.getString(key + "::usr.b"), peerPrefs.getString(key + "::dev.a"));
+        if (text && peerPrefs.setString(key + "::usr.b", *text).ok()) ++merged;
+      }
+      peer = orv::bench::secondsSince(start);
+    };
+    if (turn++ % 2 == 0) {
+      migrate();
+      bare();
+    } else {
+      bare();
+      migrate();
     }
-    int merged = 0;
-    for (const QString& key : orv::ui::namespaceIndexKeys()) {
-      const std::optional<QString> text = orv::ui::CloudIndexMerge::mergeJson(
-          peerPrefs.getString(key + "::usr.b"), peerPrefs.getString(key + "::dev.a"));
-      if (text && peerPrefs.setString(key + "::usr.b", *text).ok()) ++merged;
-    }
-    const double peer = orv::bench::secondsSince(start);
 
     const bool done = result.cartelle == kDrafts && renamed == kDrafts && merged == 2 &&
                       prefs->getString("orv_canvas_drafts_entries_v1::usr.b") ==

@@ -224,8 +224,10 @@ NamespaceMigrationJournal NamespaceMigration::_plan(const QString& from, const Q
 }
 
 void NamespaceMigration::_scrivi(const NamespaceMigrationJournal& journal) {
+  // One text for the whole run: each write serializes only what the run added since the last.
+  static NamespaceJournalText text;
   const Status written = preferenze().setString(QString::fromLatin1(kNamespaceJournalKey),
-                                                QString::fromStdString(dumpJson(journal.toJson())));
+                                                QString::fromStdString(text.of(journal)));
   if (!written) throw std::runtime_error(written.error().toStdString());
   if (dopoOgniScrittura()) dopoOgniScrittura()();
 }
@@ -290,12 +292,21 @@ QCoro::Task<NamespaceMigrationJournal> NamespaceMigration::_moveDirs(NamespaceMi
   const fs::path root = _radiceVerificata(journal);
   const std::set<QString> finished(journal.done.begin(), journal.done.end());
   int unwritten = 0;
+  // Each kind's source and destination folders, worked out once for all of its items.
+  std::map<QString, std::pair<fs::path, fs::path>> folders;
   for (const NamespacePlanVoce& item : journal.plan.voci) {
     const QString key = item.chiave();
     if (finished.contains(key)) continue;
-    const fs::path source = sorgentePer(root, item.cartella, journal.from) / namespacePath(item.id);
-    const std::optional<NamespaceRename> record = _spostaVoce(
-        source, destinazionePer(root, item.cartella, journal.to), item.id, journal.from, item.cartella);
+    auto kind = folders.find(item.cartella);
+    if (kind == folders.end()) {
+      kind = folders
+                 .emplace(item.cartella, std::pair(sorgentePer(root, item.cartella, journal.from),
+                                                   destinazionePer(root, item.cartella, journal.to)))
+                 .first;
+    }
+    const fs::path source = kind->second.first / namespacePath(item.id);
+    const std::optional<NamespaceRename> record =
+        _spostaVoce(source, kind->second.second, item.id, journal.from, item.cartella);
     journal.done.push_back(key);
     if (record) {
       journal.rinomine.push_back(*record);

@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration_journal.h"
 
+#include <algorithm>
+
 #include "platform/src/json.h"
 
 namespace orv::ui {
@@ -43,6 +45,34 @@ Json journalTextsJson(const QStringList& texts) {
   Json out = Json::array();
   for (const QString& text : texts) out.push_back(text.toStdString());
   return out;
+}
+
+Json primaJson(const std::map<QString, std::optional<QString>>& prima) {
+  Json before = Json::object();
+  for (const auto& [key, value] : prima)
+    before[key.toStdString()] = value ? Json(value->toStdString()) : Json();
+  return before;
+}
+
+std::string textJson(const QString& text) {
+  return dumpJson(Json(text.toStdString()));
+}
+
+// The written items stay when they are the start of the list; only the ones after them are
+// serialized and added. Otherwise the whole list is written again.
+template <typename T, typename List, typename Dump>
+void segui(NamespaceJournalText::Written<T>& written, const List& current, Dump dump) {
+  const bool prefix = written.items.size() <= static_cast<std::size_t>(current.size()) &&
+                      std::equal(written.items.begin(), written.items.end(), current.begin());
+  if (!prefix) {
+    written.items.clear();
+    written.text.clear();
+  }
+  for (auto it = current.begin() + static_cast<qsizetype>(written.items.size()); it != current.end(); ++it) {
+    if (!written.text.empty()) written.text += ',';
+    written.text += dump(*it);
+    written.items.push_back(*it);
+  }
 }
 
 }  // namespace
@@ -212,14 +242,36 @@ int NamespaceMigrationJournal::cartelleSpostate() const {
 Json NamespaceMigrationJournal::toJson() const {
   Json records = Json::array();
   for (const NamespaceRename& record : rinomine) records.push_back(record.toJson());
-  Json before = Json::object();
-  for (const auto& [key, value] : prima)
-    before[key.toStdString()] = value ? Json(value->toStdString()) : Json();
   return Json{{"from", from.toStdString()},   {"to", to.toStdString()},
               {"root", root.toStdString()},   {"state", namespaceMigrationStateWire(state).toStdString()},
               {"plan", plan.toJson()},        {"done", journalTextsJson(done)},
               {"gia", journalTextsJson(gia)}, {"rinomine", std::move(records)},
-              {"prima", std::move(before)},   {"startedAt", startedAt.toStdString()}};
+              {"prima", primaJson(prima)},    {"startedAt", startedAt.toStdString()}};
+}
+
+const std::string& NamespaceJournalText::of(const NamespaceMigrationJournal& journal) {
+  if (plan_ != journal.plan) {
+    plan_ = journal.plan;
+    planText_ = dumpJson(journal.plan.toJson());
+  }
+  segui(done_, journal.done, textJson);
+  segui(gia_, journal.gia, textJson);
+  segui(rinomine_, journal.rinomine, [](const NamespaceRename& record) { return dumpJson(record.toJson()); });
+  text_.clear();
+  text_.reserve(planText_.size() + done_.text.size() + gia_.text.size() + rinomine_.text.size() + 1024);
+  text_ += "{\"from\":" + textJson(journal.from) + ",\"to\":" + textJson(journal.to) +
+           ",\"root\":" + textJson(journal.root) +
+           ",\"state\":" + textJson(namespaceMigrationStateWire(journal.state)) + ",\"plan\":";
+  text_ += planText_;
+  text_ += ",\"done\":[";
+  text_ += done_.text;
+  text_ += "],\"gia\":[";
+  text_ += gia_.text;
+  text_ += "],\"rinomine\":[";
+  text_ += rinomine_.text;
+  text_ += "],\"prima\":" + dumpJson(primaJson(journal.prima)) +
+           ",\"startedAt\":" + textJson(journal.startedAt) + "}";
+  return text_;
 }
 
 NamespaceMigrationJournal NamespaceMigrationJournal::fromJson(const Json& object) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/src/json_fwd.h"
@@ -96,6 +97,28 @@ struct NamespaceMigrationJournal {
   // of another kind.
   static NamespaceMigrationJournal fromJson(const Json& object);
   bool operator==(const NamespaceMigrationJournal&) const = default;
+};
+
+// The journal's text, exactly as dumpJson(toJson()) writes it, kept between the writes of a
+// run: a long move only appends to "done", "gia" and "rinomine" between two writes, and each
+// write then serializes only the items added since the last one. Any other change (another
+// plan, a list that is no longer what was written before) serializes that part again.
+class NamespaceJournalText {
+ public:
+  const std::string& of(const NamespaceMigrationJournal& journal);
+
+  template <typename T>
+  struct Written {
+    std::vector<T> items;
+    std::string text;  // the items' JSON, comma-separated
+  };
+
+ private:
+  std::optional<NamespaceMigrationPlan> plan_;
+  std::string planText_;
+  Written<QString> done_, gia_;
+  Written<NamespaceRename> rinomine_;
+  std::string text_;
 };
 
 // The data root moved since the plan was made: nothing of the step is touched.

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider.h"
@@ -128,6 +129,46 @@ TEST(NamespaceMigrationJournalTest, TheJournalReadsBackTolerantlyAndWritesItsKey
   mixed.rinomine = {{"a", "b", "orv_canvas_drafts", "1", "1", false}, {"c", "d", "_outbox", "2", "3", true}};
   EXPECT_TRUE(mixed.collisioni().empty()) << "a kept name and an outbox record are no collisions";
   EXPECT_EQ(mixed.cartelleSpostate(), 1);
+}
+
+TEST(NamespaceMigrationJournalTest, TheKeptTextIsTheJournalsJsonAfterEveryKindOfChange) {
+  NamespaceJournalText text;
+  NamespaceMigrationJournal journal;
+  journal.from = "dev.a";
+  journal.to = "usr.\"b\"";
+  journal.plan.voci = {{"orv_canvas_drafts", "1"}, {"orv_canvas_drafts", "2"}, {"orv_canvas_drafts", "è"}};
+  journal.plan.indici = {"orv_canvas_drafts_entries_v1"};
+  const NamespaceRename moved{"/r/d/namespaces/dev.a/1", "/r/d/namespaces/usr.b/1", "orv_canvas_drafts", "1",
+                              "1"};
+  const NamespaceRename renamed{"/r/d/namespaces/dev.a/2", "/r/d/namespaces/usr.b/2--dal-dev.a",
+                                "orv_canvas_drafts", "2", "2--dal-dev.a"};
+  const std::vector<std::pair<const char*, std::function<void()>>> steps{
+      {"a new journal", [] {}},
+      {"a later state", [&] { journal.state = NamespaceMigrationState::moveDirs; }},
+      {"items added",
+       [&] {
+         journal.done = {"orv_canvas_drafts/1", "orv_canvas_drafts/2"};
+         journal.rinomine = {moved, renamed};
+       }},
+      {"one more",
+       [&] {
+         journal.done.push_back("orv_canvas_drafts/è");
+         journal.gia.push_back("orv_canvas_drafts/è");
+       }},
+      {"an item replaced", [&] { journal.rinomine[0].riChiave = true; }},
+      {"a shorter list", [&] { journal.done.removeLast(); }},
+      {"another plan", [&] { journal.plan.voci.pop_back(); }},
+      {"values before",
+       [&] {
+         journal.prima = {{"k::usr.b", std::nullopt}, {"j::usr.b", "[]"}};
+       }},
+      {"all emptied", [&] { journal = NamespaceMigrationJournal{}; }},
+  };
+  for (const auto& [what, change] : steps) {
+    SCOPED_TRACE(what);
+    change();
+    EXPECT_EQ(text.of(journal), dumpJson(journal.toJson()));
+  }
 }
 
 TEST_F(NamespaceMigrationTest, AStoredJournalIsNoneUnlessItIsAReadableObject) {
