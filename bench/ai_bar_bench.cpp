@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "bench/bench_work_check.h"
@@ -65,8 +66,9 @@ void BM_LoadingBarAndStripWithFiftyJobsAndFiftyResults(benchmark::State& state) 
     auto bar = std::make_unique<AiLoadingBar>(std::move(in));
     auto strip = std::make_unique<StrisciaRisultatiAi>(container, vociStriscia(*bridge));
     const double ours = orv::bench::secondsSince(start);
-    const int tiles =
-        static_cast<int>(bar->findChildren<QLabel*>(QStringLiteral("ai-in-corso-stato")).size());
+    const auto running = bar->findChildren<QWidget*>();
+    const int tiles = static_cast<int>(std::count_if(
+        running.begin(), running.end(), [](const QWidget* w) { return w->property("stato").isValid(); }));
     const bool lastTile =
         strip->findChild<QWidget*>(QStringLiteral("striscia-tessera-%1").arg(kJobs - 1)) != nullptr;
     if (!orv::bench::didWork(state, tiles == kJobs && lastTile, "not every job and result got its tile"))

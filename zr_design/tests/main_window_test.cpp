@@ -722,13 +722,11 @@ TEST_F(MainWindowTest, AVariantFromTheAiGatewayRunsShowsItsResultAndIsReported) 
   EXPECT_NE(server.requestsTo("POST", "/canvas/v1/jobs").front().body.find("\"variant\""), std::string::npos);
   // Back to the tiles, whose footer lists the running job.
   studio.click(*studio.chrome("porta_ai_indietro"));
+  const auto runningTile = [&] { return window->findChild<QWidget*>(QStringLiteral("ai-in-corso-job-1")); };
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return window->findChild<QLabel*>(QStringLiteral("ai-in-corso-stato")) ||
-               window->findChild<QWidget*>(QStringLiteral("striscia-tessera-0"));
-      },
+      [&] { return runningTile() || window->findChild<QWidget*>(QStringLiteral("striscia-tessera-0")); },
       kLimit));
-  EXPECT_NE(window->findChild<QLabel*>(QStringLiteral("ai-in-corso-stato")), nullptr) << "a running tile";
+  EXPECT_NE(runningTile(), nullptr) << "a running tile";
   auto* pill = window->findChild<QWidget*>(QStringLiteral("pillola-attesa-ai"));
   ASSERT_NE(pill, nullptr);
   EXPECT_TRUE(pill->isVisible()) << "the wait pill";

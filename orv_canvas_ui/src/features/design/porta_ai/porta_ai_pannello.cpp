@@ -473,7 +473,7 @@ void PortaAiPannello::_pannello(QVBoxLayout* column, VoceAi voce) {
       content = _pannelloReference();
       break;
     case VoceAi::scomponi:
-      content = new ScomponiTreLivelli(b, onChiudi_, haptics_, body_);
+      content = new ScomponiTreLivelli(b, onChiudi_, haptics_, body_, listinoDi(container_));
       break;
     case VoceAi::fotoFinale:
       content = _pannelloFotoFinale();

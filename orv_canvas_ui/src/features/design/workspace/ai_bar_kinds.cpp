@@ -54,18 +54,24 @@ _KindBadge::_KindBadge(const QString& kind, QWidget* parent) : QWidget(parent), 
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void _KindBadge::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void disegnaBadgeAi(QPainter& painter, const QRectF& box, const std::pair<quint32, QString>& badge) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor::fromRgba(badge_.first));
-  painter.drawRoundedRect(QRectF(rect()), 4, 4);
+  painter.setBrush(QColor::fromRgba(badge.first));
+  painter.drawRoundedRect(box, 4, 4);
   QFont font = painter.font();
   font.setPixelSize(9);
   font.setWeight(QFont::ExtraBold);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(rect(), Qt::AlignCenter, badge_.second);
+  painter.drawText(box, Qt::AlignCenter, badge.second);
+  painter.restore();
+}
+
+void _KindBadge::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  disegnaBadgeAi(painter, QRectF(rect()), badge_);
 }
 
 TesseraInCorsoTesti testiTesseraInCorso(const AiJobBridgeItem& item) {

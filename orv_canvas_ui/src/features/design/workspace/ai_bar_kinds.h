@@ -12,6 +12,8 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/ai_job_bridge_item.h"
 
+class QPainter;
+
 namespace orv::ui {
 
 QString aiBarKindLabelKey(const QString& kind);
@@ -33,6 +35,9 @@ struct TesseraInCorsoTesti {
   friend bool operator==(const TesseraInCorsoTesti&, const TesseraInCorsoTesti&) = default;
 };
 TesseraInCorsoTesti testiTesseraInCorso(const AiJobBridgeItem& item);
+
+// The badge's letter in white on a square of its colour with corners of 4 px, in `box`.
+void disegnaBadgeAi(QPainter& painter, const QRectF& box, const std::pair<quint32, QString>& badge);
 
 // The kind's letter in white on a 15 px square of the kind's colour, drawn by hand: tiles
 // come fifty at a time, and a style sheet each would cost more than the tile.

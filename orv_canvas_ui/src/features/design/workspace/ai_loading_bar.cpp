@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -168,68 +167,28 @@ class TesseraPronta final : public QWidget {
   QPointer<QFrame> azioni_;
 };
 
-// A job at work, paused or failed: its kind, what it says of itself, its bar, its state and
-// the seconds since it started, counted on while the tile lives.
+// A job at work, paused or failed, drawn in one piece (fifty of them come at a time): its
+// kind's badge, its kind and what it says of itself (two lines at most), its bar, its state
+// and the seconds since it started, counted on while the tile lives; its × dismisses it. The
+// state and the seconds are also its properties "stato" and "secondi".
 class TesseraInCorso final : public QWidget {
  public:
   TesseraInCorso(const AiLoadingBarInputs& in, const AiJobBridgeItem& item, QWidget* parent)
-      : QWidget(parent), timers_(in.timers) {
+      : QWidget(parent),
+        timers_(in.timers),
+        testi_(testiTesseraInCorso(item)),
+        badge_(aiBarBadgeFor(item.kind)),
+        accento_(QColor::fromRgba(testi_.accento)) {
     setObjectName(QStringLiteral("ai-in-corso-") + item.jobId);
-    const TesseraInCorsoTesti testi = testiTesseraInCorso(item);
-    accento_ = QColor::fromRgba(testi.accento);
-    QPalette tinted = palette();
-    tinted.setColor(QPalette::WindowText, accento_);
-    tinted.setColor(QPalette::Highlight, accento_);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 4, 4, 4);
-    row->setSpacing(6);
-    row->addWidget(new _KindBadge(item.kind, this), 0, Qt::AlignTop);
-    auto* middle = new QVBoxLayout;
-    middle->setSpacing(2);
-    auto* title = new QLabel(testi.titolo, this);
-    title->setObjectName(QStringLiteral("ai-in-corso-titolo"));
-    title->setPalette(tinted);
-    QFont semiBold = title->font();
-    semiBold.setWeight(QFont::DemiBold);
-    title->setFont(semiBold);
-    middle->addWidget(title);
-    if (testi.sottotitolo) {
-      auto* sub = new QLabel(*testi.sottotitolo, this);
-      sub->setObjectName(QStringLiteral("ai-in-corso-sotto"));
-      sub->setWordWrap(true);
-      sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2 + 2);
-      middle->addWidget(sub);
-    }
-    auto* bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("ai-in-corso-barra"));
-    if (testi.barra) {
-      bar->setRange(0, 100);
-      bar->setValue(static_cast<int>(std::lround(*testi.barra * 100)));
-    } else {
-      bar->setRange(0, 0);
-    }
-    bar->setTextVisible(false);
-    bar->setFixedHeight(4);
-    bar->setPalette(tinted);
-    middle->addWidget(bar);
-    row->addLayout(middle, 1);
-    auto* right = new QVBoxLayout;
-    right->setSpacing(2);
-    auto* state = new QLabel(testi.stato, this);
-    state->setObjectName(QStringLiteral("ai-in-corso-stato"));
-    state->setAlignment(Qt::AlignRight);
-    state->setPalette(tinted);
-    right->addWidget(state);
-    elapsed_ = new QLabel(this);
-    elapsed_->setObjectName(QStringLiteral("ai-in-corso-secondi"));
-    elapsed_->setAlignment(Qt::AlignRight);
-    right->addWidget(elapsed_);
-    row->addLayout(right);
+    setProperty("stato", testi_.stato);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     if (in.onDismiss) {
       const auto dismiss = in.onDismiss;
-      row->addWidget(chiusuraTessera(QStringLiteral("ai-in-corso-togli-") + item.jobId, this,
-                                     [dismiss, item] { dismiss(item); }),
-                     0, Qt::AlignTop);
+      chiudi_ = chiusuraTessera(QStringLiteral("ai-in-corso-togli-") + item.jobId, this,
+                                [dismiss, item] { dismiss(item); });
+      chiudi_->setFixedSize(kChiudi, kChiudi);
     }
     const std::int64_t now = timers_ ? timers_->nowMicros() : QDateTime::currentMSecsSinceEpoch() * 1000;
     seconds_ =
@@ -242,6 +201,14 @@ class TesseraInCorso final : public QWidget {
       });
   }
 
+  QSize sizeHint() const override { return {240, heightForWidth(240)}; }
+  QSize minimumSizeHint() const override { return {120, heightForWidth(240)}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const Parti p = parti(width);
+    return qRound(p.barra.bottom()) + kMargine;
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
@@ -249,14 +216,95 @@ class TesseraInCorso final : public QWidget {
     painter.setPen(QPen(accento_, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const Parti p = parti(width());
+    disegnaBadgeAi(painter, QRectF(kMargine + 2, kMargine, 15, 15), badge_);
+    painter.setFont(grassetto());
+    painter.setPen(accento_);
+    painter.drawText(
+        p.titolo, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        QFontMetrics(grassetto()).elidedText(testi_.titolo, Qt::ElideRight, int(p.titolo.width())));
+    painter.drawText(p.stato, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, testi_.stato);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    if (testi_.sottotitolo) {
+      painter.save();
+      painter.setClipRect(p.sotto);
+      painter.drawText(p.sotto, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, *testi_.sottotitolo);
+      painter.restore();
+    }
+    painter.drawText(p.secondi, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, secondi_);
+    // The bar: its share filled, or, without a value, a piece that moves on every second.
+    QColor track = accento_;
+    track.setAlpha(45);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(track);
+    painter.drawRoundedRect(p.barra, 2, 2);
+    painter.setBrush(accento_);
+    if (testi_.barra) {
+      painter.drawRoundedRect(
+          QRectF(p.barra.topLeft(), QSizeF(p.barra.width() * *testi_.barra, p.barra.height())), 2, 2);
+    } else {
+      const double piece = p.barra.width() / 4;
+      painter.drawRoundedRect(
+          QRectF(p.barra.left() + (seconds_ % 4) * piece, p.barra.top(), piece, p.barra.height()), 2, 2);
+    }
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (chiudi_) chiudi_->move(width() - kMargine - kChiudi, kMargine);
   }
 
  private:
-  void showSeconds() { elapsed_->setText(QString::number(seconds_) + QLatin1Char('s')); }
+  static constexpr int kMargine = 4;
+  static constexpr int kChiudi = 18;
+  static constexpr double kBarra = 4;
+
+  struct Parti {
+    QRectF titolo, sotto, stato, secondi, barra;
+  };
+
+  QFont grassetto() const {
+    QFont bold = font();
+    bold.setWeight(QFont::DemiBold);
+    return bold;
+  }
+  // Where each part goes on a tile this wide.
+  Parti parti(int width) const {
+    const QFontMetrics plain(font());
+    const QFontMetrics bold(grassetto());
+    const double right = width - kMargine - (chiudi_ ? kChiudi + 4 : 0);
+    const double rightWidth =
+        std::max(bold.horizontalAdvance(testi_.stato), plain.horizontalAdvance(QStringLiteral("0000s")));
+    const double left = kMargine + 2 + 15 + 6;
+    const double textWidth = std::max(20.0, right - rightWidth - 6 - left);
+    Parti p;
+    p.titolo = QRectF(left, kMargine, textWidth, bold.height());
+    double y = p.titolo.bottom() + 2;
+    if (testi_.sottotitolo) {
+      const int lines = std::clamp(
+          plain.boundingRect(QRect(0, 0, int(textWidth), 1000), Qt::TextWordWrap, *testi_.sottotitolo)
+                  .height() /
+              std::max(1, plain.lineSpacing()),
+          1, 2);
+      p.sotto = QRectF(left, y, textWidth, lines * plain.lineSpacing());
+      y = p.sotto.bottom() + 2;
+    }
+    p.barra = QRectF(left, y + 1, textWidth, kBarra);
+    p.stato = QRectF(right - rightWidth, kMargine, rightWidth, bold.height());
+    p.secondi = QRectF(right - rightWidth, p.stato.bottom() + 2, rightWidth, plain.height());
+    return p;
+  }
+  void showSeconds() {
+    secondi_ = QString::number(seconds_) + QLatin1Char('s');
+    setProperty("secondi", secondi_);
+    update();
+  }
 
   TimerService* timers_;
+  TesseraInCorsoTesti testi_;
+  std::pair<quint32, QString> badge_;
   QColor accento_;
-  QLabel* elapsed_;
+  QToolButton* chiudi_ = nullptr;
+  QString secondi_;
   int seconds_ = 0;
   TimerHandle tick_;
 };

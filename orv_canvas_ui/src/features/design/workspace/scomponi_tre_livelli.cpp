@@ -53,7 +53,8 @@ QLabel* paragraph(const QString& key, QWidget* parent) {
 }  // namespace
 
 ScomponiTreLivelli::ScomponiTreLivelli(std::shared_ptr<DesignScreenBridge> bridge, std::function<void()> onGo,
-                                       Haptics& haptics, QWidget* parent)
+                                       Haptics& haptics, QWidget* parent,
+                                       const std::optional<ListinoAi>& listino)
     : QWidget(parent), bridge_(std::move(bridge)), onGo_(std::move(onGo)), haptics_(haptics) {
   const auto strings = S::current();
   auto* column = new QVBoxLayout(this);
@@ -80,7 +81,8 @@ ScomponiTreLivelli::ScomponiTreLivelli(std::shared_ptr<DesignScreenBridge> bridg
   }
   column->addLayout(tiles);
   column->addSpacing(12);
-  go_ = new QPushButton(strings->t(QStringLiteral("scomponi_tre.vai")), this);
+  go_ = new QPushButton(conCosto(strings->t(QStringLiteral("scomponi_tre.vai")), listino, VoceAi::scomponi),
+                        this);
   go_->setObjectName(QStringLiteral("scomponi-vai"));
   go_->setFixedHeight(40);
   go_->setEnabled(static_cast<bool>(bridge_->splitIntoThreeLayers));

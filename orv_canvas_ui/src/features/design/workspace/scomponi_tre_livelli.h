@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "orv_canvas_ui/src/features/design/ai/listino_ai.h"
 #include "orv_canvas_ui/src/widgets/disegno_livello_scomposto.h"
 #include "platform/src/haptics.h"
 
@@ -21,8 +23,9 @@ struct DesignScreenBridge;
 class ScomponiTreLivelli : public QWidget {
   Q_OBJECT
  public:
+  // The go button carries the split's price from the list, when one is given.
   ScomponiTreLivelli(std::shared_ptr<DesignScreenBridge> bridge, std::function<void()> onGo, Haptics& haptics,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, const std::optional<ListinoAi>& listino = std::nullopt);
 
   QPushButton* goButton() const { return go_; }
 

@@ -145,10 +145,6 @@ StrisciaRisultatiAi::StrisciaRisultatiAi(ProviderContainer& container, std::vect
                                          QWidget* parent)
     : QWidget(parent), container_(container), voci_(std::move(voci)) {
   setObjectName(QStringLiteral("striscia-risultati-ai"));
-  setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(
-      QStringLiteral("#striscia-risultati-ai { background: rgba(255, 255, 255, 245); "
-                     "border: 1px solid #E5E7EB; border-radius: 14px; }"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(12, 10, 12, 10);
   if (!container_.isDisposed()) {
@@ -172,6 +168,16 @@ const VoceStriscia& StrisciaRisultatiAi::_scelta(const std::optional<QString>& i
   const auto found =
       std::find_if(voci_.begin(), voci_.end(), [&](const VoceStriscia& v) { return id == v.id(); });
   return found == voci_.end() ? voci_.front() : *found;
+}
+
+// The card is painted here, not by a style sheet, which would have every tile inside it
+// polished by the style sheet engine.
+void StrisciaRisultatiAi::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor::fromRgba(0xFFE5E7EB), 1));
+  painter.setBrush(QColor(255, 255, 255, 245));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
 void StrisciaRisultatiAi::ricostruisci() {

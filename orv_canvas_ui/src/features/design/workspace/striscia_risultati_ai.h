@@ -53,6 +53,9 @@ class StrisciaRisultatiAi final : public QWidget {
   void _togli(const VoceStriscia& voce);
   void _segnala(const VoceStriscia& voce);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   std::shared_ptr<DesignScreenBridge> bridge() const;
   void ricostruisci();

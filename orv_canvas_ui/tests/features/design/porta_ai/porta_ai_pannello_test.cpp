@@ -115,6 +115,9 @@ TEST_F(PortaAiTest, TilesShowTheListsPricesAndWithoutAListEveryCostAndButtonSays
   EXPECT_EQ(find("porta_ai_vai_varianti")->text(),
             tr("porta_ai.varianti_vai") + QStringLiteral(" · ") + upTo(150));
   EXPECT_EQ(cost("varianti"), QStringLiteral("<none>")) << "the button carries the price";
+  PortaAiPannello::aperto().setValue(VoceAi::scomponi);
+  EXPECT_EQ(find("scomponi-vai")->text(), tr("scomponi_tre.vai") + QStringLiteral(" · ") + upTo(450));
+  EXPECT_EQ(cost("scomponi"), QStringLiteral("<none>"));
   PortaAiPannello::aperto().setValue(VoceAi::reference);
   EXPECT_EQ(cost("reference"), upTo(150)) << "reference clean-up always shows its strip";
 }

@@ -90,11 +90,11 @@ TEST(AiBarKinds, ARunningTileCountsItsSecondsFromItsStart) {
   job.startedAt = timers.nowMicros() - 125'000'000;
   in.inCorso = {job};
   AiLoadingBar bar(std::move(in));
-  const auto* seconds = bar.findChild<QLabel*>(QStringLiteral("ai-in-corso-secondi"));
-  ASSERT_NE(seconds, nullptr);
-  EXPECT_EQ(seconds->text(), QStringLiteral("125s"));
+  const auto* tile = bar.findChild<QWidget*>(QStringLiteral("ai-in-corso-job-1"));
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->property("secondi").toString(), QStringLiteral("125s"));
   timers.advance(1'000'000);
-  EXPECT_EQ(seconds->text(), QStringLiteral("126s"));
+  EXPECT_EQ(tile->property("secondi").toString(), QStringLiteral("126s"));
 }
 
 // A long press opens the ready tile's card for 3 s; "Copia URL" copies the result's address,

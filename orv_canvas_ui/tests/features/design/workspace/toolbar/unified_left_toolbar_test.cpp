@@ -85,8 +85,8 @@ TEST_F(LeftToolbarTest, AFailedOrLostJobTurnsNoRingAndItsRowSaysItFailed) {
   EXPECT_FALSE(b("barra_ai")->busyRing());
   tapButton("barra_ai");
   QStringList states;
-  for (const QLabel* state : bar->expandCard()->findChildren<QLabel*>("ai-in-corso-stato"))
-    states << state->text();
+  for (const QWidget* tile : bar->expandCard()->findChildren<QWidget*>())
+    if (tile->property("stato").isValid()) states << tile->property("stato").toString();
   EXPECT_EQ(states, (QStringList{S::current()->t("design.ai_job_fallito_breve"),
                                  S::current()->t("design.ai_job_sospeso_breve")}))
       << "the gateway's footer holds a tile per job";
