@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/canvas_widget_overlay.h"
+#include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "orv_canvas_ui/src/widgets/scala_che_misura.h"
 #include "zr_design/src/main_window.h"
 #include "zr_design/tests/studio_fixture.h"
@@ -36,6 +37,11 @@ constexpr int kLimit = 60000;
 // The studio's window over the stand-in, on a new project's editor.
 class AiEditWindowTest : public testing::StudioTest {
  protected:
+  void SetUp() override {
+    testing::StudioTest::SetUp();
+    // The studio's own fonts, as it starts with them: the cards are measured in them.
+    orv::ui::loadChromeFonts();
+  }
   void TearDown() override {
     window.reset();
     testing::StudioTest::TearDown();
@@ -161,7 +167,7 @@ TEST_F(AiEditWindowTest, AnEditPaintedDownTheImageChangesOnlyThatStripAndUndoBri
   ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(orv::ui::dipingiZonaAccesoProvider); }, kLimit));
   auto* help = waitFor<QLabel>(QStringLiteral("zona-modifica-aiuto"));
   ASSERT_TRUE(help);
-  EXPECT_GE(help->height(), help->heightForWidth(help->width())) << "the help line shows all its lines";
+  EXPECT_GE(help->height(), help->heightForWidth(help->width())) << "the help line is as high as its lines";
   QWidget* zone = nullptr;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

@@ -272,7 +272,9 @@ void DipingiZonaSezione::aggiorna() {
   });
   row->addWidget(toggle, 1);
   if (!zona.tratti.empty()) {
+    // Small, so the switch keeps as much of its line as the card leaves it.
     auto* undo = new QPushButton(QStringLiteral("\u21B6"), righe_);
+    undo->setFixedSize(26, 22);
     undo->setObjectName(QStringLiteral("zona-modifica-annulla"));
     undo->setToolTip(tz("design.modifica_segni_annulla"));
     connect(undo, &QPushButton::clicked, this, [c] {
@@ -282,6 +284,7 @@ void DipingiZonaSezione::aggiorna() {
       z->setState(z->state().copyWith(std::move(strokes)));
     });
     auto* clear = new QPushButton(QStringLiteral("\u2715"), righe_);
+    clear->setFixedSize(26, 22);
     clear->setObjectName(QStringLiteral("zona-modifica-cancella"));
     clear->setToolTip(tz("design.modifica_segni_cancella"));
     connect(clear, &QPushButton::clicked, this,
