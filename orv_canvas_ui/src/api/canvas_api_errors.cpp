@@ -89,4 +89,9 @@ QString formatCanvasApiError(const std::exception& error, const CanvasTranslate&
   return cutMessage(QString::fromUtf8(error.what()), translate);
 }
 
+bool richiestaAnnullata(const std::exception& error) {
+  const auto* http = dynamic_cast<const HttpFailure*>(&error);
+  return http && http->kind() == HttpFailureKind::cancel;
+}
+
 }  // namespace orv::ui

@@ -25,5 +25,8 @@ bool sembraCodiceErrore(const QString& text);
 QString formatCanvasApiError(const std::exception& error, const CanvasTranslate& translate);
 // The same for an error given as text (a job's error code, or a message).
 QString formatCanvasApiError(const QString& error, const CanvasTranslate& translate);
+// A request the client cancelled (the user declined it, or its caller went): no failure
+// to tell the user of.
+bool richiestaAnnullata(const std::exception& error);
 
 }  // namespace orv::ui

@@ -12,7 +12,6 @@
 
 #include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/http_session.h"
 
 namespace orv::ui {
 
@@ -288,8 +287,7 @@ void mostraAvviso(const QWidget* context, const QString& text, AvvisoOpzioni opt
 }
 
 void mostraAvvisoErroreCanvas(const QWidget* context, const std::exception& error, const QString& label) {
-  const auto* http = dynamic_cast<const HttpFailure*>(&error);
-  if (http && http->kind() == HttpFailureKind::cancel) return;
+  if (richiestaAnnullata(error)) return;
   const std::shared_ptr<const S> strings = S::current();
   const QString message =
       formatCanvasApiError(error, [strings](const QString& key) { return strings->t(key); });

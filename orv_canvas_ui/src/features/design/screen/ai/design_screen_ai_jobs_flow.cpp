@@ -30,12 +30,14 @@ QString translated(const QString& key, const StringParams& params = {}) {
 }
 
 // What a notice says of a failed job or submission.
-QString erroreDaMostrare(const AiJobErrore& error) {
+// None for a request the client cancelled.
+std::optional<QString> erroreDaMostrare(const AiJobErrore& error) {
   const CanvasTranslate translate = [](const QString& key) { return translated(key); };
   if (error.eccezione) {
     try {
       std::rethrow_exception(error.eccezione);
     } catch (const std::exception& e) {
+      if (richiestaAnnullata(e)) return std::nullopt;
       return formatCanvasApiError(e, translate);
     } catch (...) {
     }
@@ -142,9 +144,10 @@ QCoro::Task<> DesignScreenAiJobs::_submitImageJob(QString label, Json payload, A
   };
   job.onError = [state, alive, submit](const AiJobErrore& error) {
     if (submit.onErrore) submit.onErrore(error);
-    if (alive.isAlive())
+    const std::optional<QString> shown = erroreDaMostrare(error);
+    if (alive.isAlive() && shown)
       DesignScreenLayout(*state)._snack(
-          translated(QStringLiteral("common.error")) + QStringLiteral(": ") + erroreDaMostrare(error), 4);
+          translated(QStringLiteral("common.error")) + QStringLiteral(": ") + *shown, 4);
   };
   job.onStatoSospeso = [submit](const AiJobState&) {
     if (submit.onSospeso) submit.onSospeso();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "orv_canvas_ui/src/api/canvas_api_errors.h"
 #include "orv_canvas_ui/src/api/canvas_api_exception.h"
 #include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
@@ -16,7 +17,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
-#include "platform/src/http_session.h"
 #include "platform/src/json.h"
 #include "platform/src/text_edit_controller.h"
 
@@ -31,11 +31,6 @@ std::shared_ptr<AnalizzaFormeNotifier> notifierDi(const DesignScreenState& s) {
   ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) return nullptr;
   return container->notifier(analizzaFormeProvider);
-}
-
-bool annullataDalClient(const std::exception& error) {
-  const auto* http = dynamic_cast<const HttpFailure*>(&error);
-  return http && http->kind() == HttpFailureKind::cancel;
 }
 
 // The error's code: the refusal's own, else its text less a leading "Exception: ".
@@ -77,7 +72,7 @@ struct RichiestaAnalisi {
       try {
         std::rethrow_exception(eccezione);
       } catch (const std::exception& error) {
-        annullata = annullataDalClient(error);
+        annullata = richiestaAnnullata(error);
       } catch (...) {
       }
     }

@@ -19,7 +19,9 @@
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/modifica_state.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_mesh_job_controller.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/png_data_url.h"
@@ -222,6 +224,46 @@ TEST_F(AiJobsFlowTest, EachEndOfAJobReachesItsCallbacksAndItsRecord) {
     EXPECT_EQ(s->_pendingJobs.size(), row.pendingKept ? 1u : 0u) << n;
     saveNow(*s);
   }
+}
+
+// Cancels the job posts while `decline` holds, as the AI-provider notice does when the
+// user declines it.
+struct DeclinedNotice : HttpInterceptor {
+  bool decline = true;
+  QCoro::Task<> onRequest(HttpRequest& request) override {
+    if (decline && request.method == "POST" && request.url.endsWith(QStringLiteral("/jobs")))
+      throw HttpFailure(HttpFailureKind::cancel, QStringLiteral("avviso_fornitori_rifiutato"));
+    co_return;
+  }
+};
+
+TEST_F(AiJobsFlowTest, AnImageJobTheUserDeclinedEndsWithoutAnErrorNoticeAndARefusedOneSaysWhy) {
+  auto s = editor();
+  current = s.get();
+  PortaAvvisi notices;
+  auto* screen = new QWidget;
+  notices.setChild(screen);
+  notices.resize(800, 600);
+  s->_screenWidget = screen;
+  const auto declined = std::make_shared<DeclinedNotice>();
+  container->read(canvasApiProvider)->mainSession().addInterceptor(declined);
+  backend.queueReply("POST", "/canvas/v1/jobs",
+                     standin::CannedReply{402, R"({"ok":false,"error":"quota_exceeded"})"});
+  for (const bool decline : {true, false}) {
+    declined->decline = decline;
+    int errors = 0;
+    AiImageJobSubmit submit;
+    submit.onErrore = [&](const AiJobErrore&) { ++errors; };
+    orv::testing::waitTask(
+        DesignScreenAiJobs(*s)._submitImageJob(QStringLiteral("Rosa"), Json::object(), std::move(submit)));
+    EXPECT_EQ(errors, 1) << decline;
+    EXPECT_EQ(notices.pill() != nullptr, !decline) << decline;
+    if (!decline) {
+      EXPECT_TRUE(notices.testo().startsWith(S::current()->t(QStringLiteral("common.error"))));
+    }
+  }
+  EXPECT_TRUE(AiJobsRecord::of(*s)->_aiJobs.empty()) << "neither run became a job";
+  PortaAvvisi::nascondi();
 }
 
 TEST_F(AiJobsFlowTest, AProjectClosedWhileItsJobRunsResumesItWhenItOpensAgain) {
