@@ -151,7 +151,7 @@ QCoro::Task<void> DesignScreenAiTools::_inviaSelezione(std::function<Json(const 
     const std::optional<QString> reference = co_await std::move(capture);
     if (!alive.isAlive()) co_return;
     if (!reference) {
-      DesignScreenLayout(s)._snack(testoAzioneAi("design.select_image_first"));
+      DesignScreenSettingsAiCapture(s)._snackSelectContentFirst();
       co_return;
     }
     auto job =

@@ -41,10 +41,6 @@ QString codiceErrore(const std::exception& error) {
   return text;
 }
 
-void selezionaPrima(DesignScreenState& s) {
-  DesignScreenLayout(s)._snack(testoAnalisi("design.select_image_first"));
-}
-
 // The selection's image is the analysed one.
 bool selezionataEAnalizzata(DesignScreenState& s, const ImageElementPtr& analysed) {
   const ImageElementPtr selected = DesignScreenSelezioneAlTocco(s)._immagineDellaSelezione();
@@ -99,7 +95,7 @@ std::optional<RichiestaAnalisi> avviaRichiesta(DesignScreenState& s, FaseAnalizz
     return std::nullopt;
   }
   if (soloSelezionata && !selezionataEAnalizzata(s, image)) {
-    selezionaPrima(s);
+    DesignScreenSettingsAiCapture(s)._snackSelectContentFirst();
     return std::nullopt;
   }
   if (!notifier->avvia(fase)) return std::nullopt;
@@ -111,7 +107,7 @@ std::optional<RichiestaAnalisi> avviaRichiesta(DesignScreenState& s, FaseAnalizz
 void DesignScreenAnalizzaForme::_apriAnalizzaForme() {
   const ImageElementPtr image = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
   if (!image) {
-    selezionaPrima(s_);
+    DesignScreenSettingsAiCapture(s_)._snackSelectContentFirst();
     return;
   }
   ProviderContainer* container = s_._container();
@@ -198,7 +194,7 @@ void DesignScreenAnalizzaForme::_modificaAiDaAnalisi() {
   const ImageElementPtr image = _immagineAnalizzata();
   if (!image) return;
   if (!selezionataEAnalizzata(s_, image)) {
-    selezionaPrima(s_);
+    DesignScreenSettingsAiCapture(s_)._snackSelectContentFirst();
     return;
   }
   const QString correzione = notifier->state().esito->promptPerModifica();

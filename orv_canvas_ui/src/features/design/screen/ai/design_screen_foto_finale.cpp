@@ -136,7 +136,7 @@ QCoro::Task<> DesignScreenScomponi::_scomponiInTreLivelli() {
   const std::optional<QString> reference = co_await std::move(capture);
   if (!alive.isAlive()) co_return;
   if (!reference) {
-    DesignScreenLayout(s)._snack(testoFinale("design.select_image_first"));
+    DesignScreenSettingsAiCapture(s)._snackSelectContentFirst();
     co_return;
   }
   for (const char* mode : {"decompose_lines", "decompose_grays", "decompose_blacks"}) {

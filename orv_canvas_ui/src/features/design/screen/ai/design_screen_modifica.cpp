@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_tools.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_apply.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -92,7 +93,7 @@ void DesignScreenModifica::_apriPannelloModifica() {
   if (!notifier) return;
   const ImageElementPtr image = DesignScreenSelezioneAlTocco(s_)._immagineDellaSelezione();
   if (!image) {
-    DesignScreenLayout(s_)._snack(testoModifica("design.select_image_first"));
+    DesignScreenSettingsAiCapture(s_)._snackSelectContentFirst();
     return;
   }
   const std::optional<AiOrigineRisultato> origin = DesignScreenComponi(s_)._origineAiDellImmagine(*image);

@@ -15,9 +15,11 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_filtri_livello.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_picture.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/flat_export_inputs.h"
 #include "orv_design_core/src/surface/canvas_picture.h"
@@ -61,6 +63,10 @@ bool DesignScreenSettingsAiCapture::_hasToolSelectionTarget() const {
   if (object._isObjectSelectWorkflow() && a._selectedLayerBounds()) return true;
   if (_contornoDisegnato()) return true;
   return object._computeActiveLayerBounds().has_value();
+}
+
+void DesignScreenSettingsAiCapture::_snackSelectContentFirst() const {
+  DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.select_image_first")));
 }
 
 bool DesignScreenSettingsAiCapture::_contornoDisegnato() const {

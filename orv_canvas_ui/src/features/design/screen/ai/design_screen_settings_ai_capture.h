@@ -41,6 +41,8 @@ class DesignScreenSettingsAiCapture {
   // The line and wash sentences of a reference clean-up (both values taken to 0..1), then
   // the sentence that keeps the subject.
   static QString _referenceAiPromptSuffix(double lineWeight, double greyWash);
+  // The notice that asks the artist to select something first.
+  void _snackSelectContentFirst() const;
   // Whether generate may send the selection as its reference: a selected image with
   // pixels, or a drawn contour.
   bool _generaUsaRiferimento() const;

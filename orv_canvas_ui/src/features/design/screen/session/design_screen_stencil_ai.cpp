@@ -5,6 +5,7 @@
 
 #include "orv_canvas_ui/src/features/design/records/workshop_inline_image.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_settings_ai_capture.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_network_image.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -58,7 +59,7 @@ QCoro::Task<void> DesignScreenSettingsStencil::_applyStencilFromWorkspace() {
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
   if (!s._stencilWorkshop || s._stencilWorkshop->placements.empty()) {
-    DesignScreenLayout(s)._snack(S::current()->t(QStringLiteral("design.select_image_first")));
+    DesignScreenSettingsAiCapture(s)._snackSelectContentFirst();
     co_return;
   }
   try {
