@@ -264,6 +264,11 @@ PortaAiPannello::PortaAiPannello(ProviderContainer& container, Haptics& haptics,
     ponte_ = container_.watch(designScreenBridgeProvider, [this](const auto&) {
       if (!bridge()->possedutoDa(costruitoPer_)) ricostruisci();
     });
+    // The analysis closed elsewhere (by its AI edit follow-up, or its image gone): back to the
+    // tiles rather than an empty sub-panel.
+    analisi_ = container_.watch(analizzaFormeProvider, [](const AnalizzaFormeState& state) {
+      if (!state.aperto && aperto().value() == VoceAi::analizzaForme) aperto().setValue(std::nullopt);
+    });
   }
   ricostruisci();
   if (!container_.isDisposed()) {

@@ -127,6 +127,7 @@ class PortaAiPannello final : public QWidget {
   ChangeNotifier::ListenerId apertoListener_ = 0;
   ProviderSubscription publicazioni_;
   ProviderSubscription ponte_;
+  ProviderSubscription analisi_;
   // The editor that held the bridge when the panel was last built.
   std::weak_ptr<const void> costruitoPer_;
 };

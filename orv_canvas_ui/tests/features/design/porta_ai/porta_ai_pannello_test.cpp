@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "orv_canvas_ui/src/features/design/ai/analizza_forme.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
@@ -202,6 +203,15 @@ TEST_F(PortaAiTest, SubPanelsStartTheirActionsWithTheirChoicesAndCollapseOrRetur
   bridge()->openAiEditPanel = nullptr;
   tapTile("modifica");
   EXPECT_EQ(calls, (QStringList{"chiudi", "font", "chiudi"}));
+
+  // The analysis closed by its AI edit follow-up leaves no empty sub-panel behind.
+  const auto analysis = container.notifier(analizzaFormeProvider);
+  bridge()->apriAnalizzaForme = [&] { analysis->apri(QStringLiteral("img-1")); };
+  bridge()->buildAnalizzaFormeChromePanel = [](QWidget* parent) -> QWidget* { return new QWidget(parent); };
+  tapTile("analizzaForme");
+  ASSERT_EQ(PortaAiPannello::aperto().value(), VoceAi::analizzaForme);
+  analysis->chiudi();
+  EXPECT_FALSE(PortaAiPannello::aperto().value());
 }
 
 TEST_F(PortaAiTest, AnOpenSubPanelIsBuiltAgainByTheNextEditorAndKeptWhileTheSameOneHoldsTheBridge) {
