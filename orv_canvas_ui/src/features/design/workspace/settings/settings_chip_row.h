@@ -1,7 +1,8 @@
 #pragma once
 
 // A settings row with an icon, a label and one chip per option, the selected value's
-// chip marked; a tap on a chip reports that option's value. A row kept while its value
+// chip marked; a tap on a chip reports that option's value. Chips that do not fit beside
+// the label go on in another run, so the row is never wider than its card. A row kept while its value
 // changes marks the new chip in place, so the chips change look instead of being rebuilt.
 
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip.h"
+#include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 
 namespace orv::ui {
 
@@ -32,14 +34,18 @@ class SettingsChipRow final : public QWidget {
     label_ =
         settings_kit::makeLabel(label, 12.5, QFont::Medium, settings_kit::text(enabled ? 0.82 : 0.35), this);
     row->addWidget(label_, 1);
+    auto* chipsBox = new QWidget(this);
+    auto* chips = new RigaACapo(6, 6, chipsBox);
+    chips->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(chipsBox);
     for (const auto& [value, text] : options) {
       values_.push_back(value);
       auto tap = [onSelected, value = value] {
         if (onSelected) onSelected(value);
       };
-      auto* chip = new SettingsChip(text, selected == value, std::move(tap), enabled, this);
+      auto* chip = new SettingsChip(text, selected == value, std::move(tap), enabled, chipsBox);
       chips_.push_back(chip);
-      row->addWidget(chip);
+      chips->addWidget(chip);
     }
   }
 

@@ -98,6 +98,35 @@ TEST(SettingsRowsTest, ChipRowsMarkTheSelectedOptionAndDisabledOnesIgnoreTaps) {
   EXPECT_EQ(picked.size(), 1u);
 }
 
+TEST(SettingsRowsTest, ChipsThatDoNotFitBesideTheLabelGoOnInAnotherRunInsideTheCard) {
+  const std::vector<std::pair<int, QString>> languages{{0, "IT"}, {1, "EN"}, {2, "ES"},
+                                                       {3, "DE"}, {4, "FR"}, {5, "PT"}};
+  QWidget card;
+  auto* column = new QVBoxLayout(&card);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* row = new SettingsChipRow<int>(QIcon(), QStringLiteral("Dove salvare"), 0, languages, [](int) {});
+  column->addWidget(row);
+  const int narrow = 240;
+  ASSERT_LE(card.minimumSizeHint().width(), narrow)
+      << "the row asks no more than one chip's width beside its label";
+  card.resize(narrow, card.heightForWidth(narrow));
+  card.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+  const QRect inside = row->rect();
+  int runs = 0, lastTop = -1;
+  for (std::size_t i = 0; i < row->chips().size(); ++i) {
+    const SettingsChip* chip = row->chips()[i];
+    const QRect r(chip->mapTo(row, QPoint(0, 0)), chip->size());
+    EXPECT_TRUE(inside.contains(r)) << "chip " << i << " lies inside the row";
+    if (r.top() != lastTop) ++runs, lastTop = r.top();
+  }
+  EXPECT_GE(runs, 2) << "six chips beside the label do not fit in 240 px";
+
+  card.resize(900, card.heightForWidth(900));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(row->chips().front()->y(), row->chips().back()->y()) << "with room, one run";
+}
+
 TEST(SettingsRowsTest, AChipRowKeptWhileItsValueChangesMovesTheSelectedLookOver150Ms) {
   const std::vector<std::pair<Mode, QString>> options{{Mode::a, "A"}, {Mode::b, "B"}, {Mode::c, "C"}};
   SettingsChipRow<Mode> row(QIcon(), QStringLiteral("Modo"), Mode::a, options, [](Mode) {});
