@@ -149,15 +149,17 @@ TEST(PopupSpostabileTest, ABodyThatGrowsOrShrinksTakesTheCardWithItUpToItsCap) {
   const int small = popup->height();
   auto* body = popup->findChild<QLabel*>(QStringLiteral("corpo_di_prova"));
   ASSERT_TRUE(body);
+  // The card follows once the body's layout request is handled; a loaded machine may take a while.
+  const auto heightBecomes = [popup](int height) {
+    QTest::qWaitFor([&] { return popup->height() == height; }, 5000);
+    return popup->height();
+  };
   body->setMinimumHeight(250);
-  QTest::qWait(10);
-  EXPECT_EQ(popup->height(), small + 150);
+  EXPECT_EQ(heightBecomes(small + 150), small + 150);
   body->setMinimumHeight(2000);
-  QTest::qWait(10);
-  EXPECT_EQ(popup->height(), int((600 - 16) * 0.75));
+  EXPECT_EQ(heightBecomes(int((600 - 16) * 0.75)), int((600 - 16) * 0.75));
   body->setMinimumHeight(100);
-  QTest::qWait(10);
-  EXPECT_EQ(popup->height(), small);
+  EXPECT_EQ(heightBecomes(small), small);
 }
 
 TEST(PopupTrascinabileTest, APressInTheHeaderBandDragsItABodyPressNeverAndTheDropIsRemembered) {
