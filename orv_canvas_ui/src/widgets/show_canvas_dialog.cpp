@@ -13,12 +13,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
+
 namespace orv::ui {
 
 CanvasDialogBarrier::CanvasDialogBarrier(QWidget* window, const CanvasDialogOptions& options,
                                          std::function<void()> onDismiss)
     : QWidget(window), options_(options), onDismiss_(std::move(onDismiss)) {
   setObjectName(QStringLiteral("canvas_dialog_barrier"));
+  segnaCheCopreLaFinestra(*this);
   window->installEventFilter(this);
   setGeometry(window->rect());
   raise();

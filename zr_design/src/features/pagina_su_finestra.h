@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
+
 namespace zr {
 
 class PaginaSuFinestra final : public QWidget {
@@ -18,6 +20,7 @@ class PaginaSuFinestra final : public QWidget {
     setAutoFillBackground(true);
     window->installEventFilter(this);
     setGeometry(window->rect());
+    orv::ui::segnaCheCopreLaFinestra(*this);
   }
 
  protected:

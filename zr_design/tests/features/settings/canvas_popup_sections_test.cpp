@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/asset_store.h"
 #include "platform/src/json.h"
@@ -285,6 +286,8 @@ TEST_F(PopupSectionsTest, TheLicencesRowOpensAPageWithTheFontsLicencesOverTheWin
   auto* page = host.window()->findChild<QWidget*>(QStringLiteral("pagina_licenze"));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->geometry(), host.window()->rect()) << "the page covers the window";
+  EXPECT_TRUE(orv::ui::finestraCoperta(*host.window()))
+      << "while it shows, the editor's undo and redo under it are not the keys'";
   auto* list = page->findChild<QListWidget*>(QStringLiteral("licenze_elenco"));
   ASSERT_NE(list, nullptr);
   QStringList packages;

@@ -149,6 +149,8 @@ class CanvasSessionController {
   // The stylus's double-tap and squeeze listeners, from start-up to dispose; 0 when none.
   std::uint64_t _pencilTapListener = 0;
   std::uint64_t _pencilSqueezeListener = 0;
+  // Follows the count of portfolio screens open over the editor, from start-up to dispose.
+  ListenerSubscription _portfolioASchermoListener;
   TimerHandle _memBudgetTimer;
   // The load applied a saved view (no re-centring) and a session record.
   bool _viewportRestored = false;

@@ -42,14 +42,21 @@ namespace {
 QFuture<Status> flushAndTell(DesignScreenState* state, AliveToken alive) {
   auto promise = std::make_shared<QPromise<Status>>();
   promise->start();
-  DesignScreenDrafts(*state)._flushDraftAutoSave().then(QCoreApplication::instance(),
-                                                        [state, alive, promise] {
-                                                          Status outcome = Status::success();
-                                                          if (alive.isAlive() && state->_saveFailure.value())
-                                                            outcome = state->_saveFailure.value()->status;
-                                                          promise->addResult(outcome);
-                                                          promise->finish();
-                                                        });
+  DesignScreenDrafts(*state)
+      ._flushDraftAutoSave()
+      .then(QCoreApplication::instance(),
+            [state, alive, promise] {
+              Status outcome = Status::success();
+              if (alive.isAlive() && state->_saveFailure.value())
+                outcome = state->_saveFailure.value()->status;
+              promise->addResult(outcome);
+              promise->finish();
+            })
+      .onCanceled(QCoreApplication::instance(), [promise] {
+        // A save cut short (the editor went while its thumbnail was drawn) still answers.
+        promise->addResult(Status::failure(QStringLiteral("the save was interrupted")));
+        promise->finish();
+      });
   return promise->future();
 }
 

@@ -30,6 +30,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -73,6 +74,11 @@ void CanvasLifecycleController::initState() {
         });
   }
   _listenToThePencil();
+  s_._portfolioASchermoListener =
+      ListenerSubscription(PortfolioASchermo::aperti(), [state, alive = s_._aliveToken()] {
+        if (alive.isAlive())
+          DesignScreenDrafts(*state)._onPortfolioASchermo(PortfolioASchermo::aperti().value());
+      });
   s_._memBudgetTimer = s_._timers().periodic(kMemBudgetPeriodUs, [state, alive = s_._aliveToken()] {
     if (alive.isAlive() && !state->_disposing) DesignScreenMemoryBudget(*state)._memBudgetTick();
   });
@@ -206,6 +212,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   DesignScreenUtils(s_)._committaTestoAlloSmontaggio();
   metal::ApplePencilDoubleTap::removeListener(std::exchange(s_._pencilTapListener, 0));
   metal::ApplePencilDoubleTap::removeSqueezeListener(std::exchange(s_._pencilSqueezeListener, 0));
+  s_._portfolioASchermoListener.reset();
   s_._finalCapture = _catturaPerFlushFinale();
   s_._lifecycleFlusher.reset();
   s_._memBudgetTimer.cancel();

@@ -219,7 +219,14 @@ bool DesignScreenDrafts::_documentHasContent() {
 }
 
 void DesignScreenDrafts::_onPortfolioASchermo(int aperti) {
-  if (aperti < 1 && s_._thumbnailDeferred && !s_._disposing && s_._mounted()) scheduleDraftAutoSave();
+  if (s_._disposing || !s_._mounted()) return;
+  if (aperti < 1) {
+    if (s_._thumbnailDeferred) scheduleDraftAutoSave();
+    return;
+  }
+  // A portfolio opened over the editor shows this project's card: what was drawn since the
+  // last thumbnail is saved now with a new one, or the card would show the drawing as it was.
+  if (s_._thumbnailStale && _shouldAutoSaveDraft()) (void)_flushDraftAutoSave();
 }
 
 }  // namespace orv::ui

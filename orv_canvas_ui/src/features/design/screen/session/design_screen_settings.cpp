@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
+#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 
 namespace orv::ui {
@@ -164,6 +165,8 @@ bool DesignScreenShortcutFilter::reachesEditor(const QObject& step) const {
   // screen, or the window when it was typed on the chrome around the screen.
   const QWidget* window = screen_->window();
   if ((&step != screen_ && &step != window) || !screen_->isVisible()) return false;
+  // Under a page or dialog over the whole window the editor is hidden.
+  if (finestraCoperta(*window)) return false;
   const QWidget* origin = window->focusWidget() ? window->focusWidget() : window;
   if (origin == window || screen_->isAncestorOf(origin)) return true;
   const auto branch = [window](const QWidget* w) {

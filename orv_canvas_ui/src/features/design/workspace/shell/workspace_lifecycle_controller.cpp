@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
 
 namespace orv::ui {
 namespace {
@@ -86,6 +87,8 @@ bool WorkspaceLifecycleController::_handleKeyboardKey(const QKeyEvent& event) {
   const bool redo = !undo && _isRedoShortcut(event);
   if (!undo && !redo) return false;
   if (tastieraCedutaAllaScrittura()) return false;
+  // Under a page or dialog over the window the editor is hidden: its history stays as it is.
+  if (s_.widget && finestraCoperta(*s_.widget->window())) return false;
   if (undo) {
     _performUndo();
     return true;

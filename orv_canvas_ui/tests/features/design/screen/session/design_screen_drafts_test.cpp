@@ -253,6 +253,28 @@ TEST_F(AutosaveTest, AnOpenPortfolioDefersTheTimedThumbnailUntilItCloses) {
   EXPECT_EQ(thumbnailSides.size(), 1u);
 }
 
+TEST_F(AutosaveTest, APortfolioOpenedOverTheEditorGetsTheNewDrawingsThumbnailAtOnce) {
+  draw();
+  PortfolioASchermo::aperti().setValue(1);
+  DesignScreenDrafts(*state)._onPortfolioASchermo(1);
+  settle();
+  EXPECT_EQ(thumbnailSides, std::vector<int>{320})
+      << "the card the portfolio shows is the drawing as it is now";
+  EXPECT_TRUE(fs::exists(folder() / "thumb.png"));
+  EXPECT_FALSE(state->_thumbnailDeferred);
+
+  timers.advance(4 * kSecond);
+  settle();
+  PortfolioASchermo::aperti().setValue(0);
+  DesignScreenDrafts(*state)._onPortfolioASchermo(0);
+  PortfolioASchermo::aperti().setValue(1);
+  DesignScreenDrafts(*state)._onPortfolioASchermo(1);
+  timers.advance(4 * kSecond);
+  settle();
+  EXPECT_EQ(thumbnailSides.size(), 1u) << "unchanged since, nothing is rendered again";
+  PortfolioASchermo::aperti().setValue(0);
+}
+
 TEST_F(AutosaveTest, APortfolioProjectSavesIntoThePortfolioWithALargerThumbnail) {
   state->portfolioProjectId = QStringLiteral("p1");
   draw();

@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/striscia_risultati_ai.h"
+#include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
 
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,6 +132,37 @@ TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {
   EXPECT_EQ(listed().front(), draftB) << "newest first";
   const auto stores = studio.container->read(libraryStoresProvider);
   EXPECT_TRUE(stores->drafts().loadProjectSource(draftB).has_value());
+}
+
+TEST(UnifiedCanvasWorkspace, BackInThePortfolioTheDraftsCardShowsWhatWasJustDrawn) {
+  Studio studio;
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.drag();
+  const QString draft = *studio.editor()->state()._draftId;
+  const std::filesystem::path thumb =
+      studio.container->read(libraryStoresProvider)->drafts().draftDirectory(draft) / "thumb.png";
+  const auto thumbBytes = [&] {
+    QFile file(QString::fromStdString(thumb.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  studio.openPortfolio();
+  ASSERT_TRUE(studio.settle([&] { return !thumbBytes().isEmpty(); }))
+      << "the first stroke's card is there as soon as the portfolio shows, with no timer run";
+
+  const QByteArray first = thumbBytes();
+  const int generation = studio.s()._progettoMontato.value().generazione;
+  studio.workspace->portfolio()->apri({.bozza = draft});
+  ASSERT_TRUE(studio.settle([&] {
+    return studio.s()._progettoMontato.value().generazione == generation + 1 && studio.editor() &&
+           !studio.editor()->state()._loadPending && studio.strokes() == 1;
+  }));
+  studio.drag();
+  studio.openPortfolio();
+  EXPECT_TRUE(studio.settle([&] { return thumbBytes() != first; }))
+      << "the card follows the second stroke too";
 }
 
 TEST(UnifiedCanvasWorkspace, OpeningTheMountedDraftClosesThePortfolioAndSwitchesNothing) {
@@ -338,14 +371,20 @@ TEST(WorkspaceStackLayer, WhatEachLayerNeedsToShow) {
   }
 }
 
-TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoOutsideTextFieldsOnly) {
-  Studio studio;
+// A shown studio with a new project holding one stroke.
+void showWithOneStroke(Studio& studio) {
   studio.workspace->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
   studio.clickNewProject();
   ASSERT_TRUE(studio.started());
   studio.drag();
   ASSERT_EQ(studio.strokes(), 1u);
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoOutsideTextFieldsOnly) {
+  Studio studio;
+  showWithOneStroke(studio);
+  if (HasFatalFailure()) return;
   QWidget* target = studio.editor();
   const auto mediums = [&] {
     return std::count(studio.haptics.impacts.begin(), studio.haptics.impacts.end(), HapticImpact::medium);
@@ -368,6 +407,28 @@ TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoOutsideTextFieldsOnly) {
   field->setFocus();
   QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(studio.strokes(), 1u) << "undo while typing belongs to the text";
+}
+
+TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoLeaveAnEditorHiddenUnderAPageOverTheWindow) {
+  Studio studio;
+  showWithOneStroke(studio);
+  if (HasFatalFailure()) return;
+  QWidget* window = studio.workspace->window();
+  auto* page = new QWidget(window);
+  segnaCheCopreLaFinestra(*page);
+  page->setGeometry(window->rect());
+  page->show();
+  QTest::keyClick(studio.editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 1u) << "the stroke under the page stays";
+  page->hide();
+  QTest::keyClick(studio.editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 0u) << "with the page gone, undo is the editor's again";
+  page->show();
+  QTest::keyClick(studio.editor(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 0u) << "nor redo under the page";
+  delete page;
+  QTest::keyClick(studio.editor(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(studio.strokes(), 1u);
 }
 
 TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeavesTheKeyAlone) {
