@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QtConcurrent>
 
 #include <chrono>
@@ -150,6 +151,18 @@ void BM_Encode150Frames(benchmark::State& state) {
     files << qPath(file);
   }
   const QString peerOut = qPath(dir / "peer.gif");
+  // A distribution's ImageMagick policy may cap its memory and disk below what 150 frames of
+  // 720 x 1280 need (Debian's: 256 MiB and 1 GiB), and convert then fails: the peer gets
+  // limits of its own from a policy in the frames' folder.
+  (void)writeFileAtomic(dir / "policy.xml",
+                        QByteArrayLiteral("<policymap>\n"
+                                          "  <policy domain=\"resource\" name=\"memory\" value=\"4GiB\"/>\n"
+                                          "  <policy domain=\"resource\" name=\"map\" value=\"8GiB\"/>\n"
+                                          "  <policy domain=\"resource\" name=\"disk\" value=\"16GiB\"/>\n"
+                                          "  <policy domain=\"resource\" name=\"area\" value=\"4GP\"/>\n"
+                                          "</policymap>\n"));
+  QProcessEnvironment peerEnvironment = QProcessEnvironment::systemEnvironment();
+  peerEnvironment.insert(QStringLiteral("MAGICK_CONFIGURE_PATH"), qPath(dir));
   bench::SideBySide sides;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -157,6 +170,7 @@ void BM_Encode150Frames(benchmark::State& state) {
     const double oursSeconds = bench::secondsSince(start);
     const auto peerStart = Clock::now();
     QProcess convert;
+    convert.setProcessEnvironment(peerEnvironment);
     convert.start(QStringLiteral("convert"),
                   QStringList{QStringLiteral("-dither"), QStringLiteral("FloydSteinberg"),
                               QStringLiteral("-loop"), QStringLiteral("0")}
