@@ -151,7 +151,7 @@ TEST(PopupSpostabileTest, ABodyThatGrowsOrShrinksTakesTheCardWithItUpToItsCap) {
   ASSERT_TRUE(body);
   // The card follows once the body's layout request is handled; a loaded machine may take a while.
   const auto heightBecomes = [popup](int height) {
-    QTest::qWaitFor([&] { return popup->height() == height; }, 5000);
+    (void)QTest::qWaitFor([&] { return popup->height() == height; }, 5000);
     return popup->height();
   };
   body->setMinimumHeight(250);
