@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/api/canvas_api.h"
 #include "orv_canvas_ui/src/storage/canvas_tenancy.h"
 #include "orv_canvas_ui/src/storage/cloud/namespace_migration_journal.h"
+#include "orv_canvas_ui/src/storage/cloud/orv_cloud_client.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
@@ -160,22 +161,10 @@ std::optional<QString> CanvasClaimClient::destinazioneDa(const Json& object) {
 }
 
 QString CanvasClaimClient::_nomeDiRipiego(int status) {
-  switch (status) {
-    case 0:
-      return QStringLiteral("transport");
-    case 401:
-      return QStringLiteral("unauthorized");
-    case 403:
-      return QStringLiteral("principal_unresolved");
-    case 410:
-      return QStringLiteral("claimed_into");
-    case 501:
-      return QStringLiteral("library_disabled");
-    case 503:
-      return QStringLiteral("federation_unavailable");
-    default:
-      return QStringLiteral("http_") + QString::number(status);
-  }
+  // The library's own names, but for a claim a 410 names where it went and a 404 is no library route.
+  if (status == 410) return QStringLiteral("claimed_into");
+  if (status == 404) return QStringLiteral("http_404");
+  return OrvCloudClient::_nomeDiRipiego(status);
 }
 
 QCoro::Task<CanvasClaimSondaEsito> CanvasClaimSonda::di(QString principal, QString proofToken) {

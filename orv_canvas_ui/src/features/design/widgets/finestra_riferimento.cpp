@@ -16,6 +16,7 @@
 
 #include "orv_canvas_ui/src/features/design/state/stato_riferimento.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/angoli_arrotondati.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 
 namespace orv::ui {
@@ -98,11 +99,7 @@ class FotoRiferimento final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath round;
-    round.addRoundedRect(QRectF(rect()), 8, 8);
-    p.setClipPath(round);
+    ritagliaAngoliArrotondati(p, QRectF(rect()), 8);
     p.fillRect(rect(), QColor::fromRgba(kBackdrop));
     if (!immagine_ || immagine_->isNull()) {
       p.setPen(QColor::fromRgba(kMuted));

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/workspace_widget_kit.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/angoli_arrotondati.h"
 #include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 #include "platform/src/json.h"
 
@@ -146,11 +147,7 @@ class AnteprimaStima final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.setClipPath(clip);
+    ritagliaAngoliArrotondati(painter, QRectF(rect()), 12);
     if (image_.isNull()) {
       painter.fillRect(rect(), QColor::fromRgba(0xFFDBEAFE));
       painter.setPen(QColor::fromRgba(kBluStima));

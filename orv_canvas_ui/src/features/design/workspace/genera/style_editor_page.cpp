@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/genera/style_accuracy_bar.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
+#include "orv_canvas_ui/src/widgets/angoli_arrotondati.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 
 namespace orv::ui {
@@ -54,11 +55,7 @@ class VisionThumb : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.setClipPath(clip);
+    ritagliaAngoliArrotondati(painter, QRectF(rect()), 8);
     if (!image_.isNull()) {
       painter.drawImage(QRectF(rect()), image_);
       return;
