@@ -8,6 +8,7 @@
 
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_mega_section.h"
+#include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
 
 namespace orv::ui {
 
@@ -17,6 +18,8 @@ struct FinalFlushCapture {
   // The linked client, trimmed; none when there is none or it could not be read.
   std::optional<QString> linkedClientId;
   WorkspaceMegaSection section = WorkspaceMegaSection::editor;
+  // The mannequin's overlay session; none when there is none or it could not be read.
+  std::optional<ManichinoSessionState> manichinoSession;
 };
 
 }  // namespace orv::ui

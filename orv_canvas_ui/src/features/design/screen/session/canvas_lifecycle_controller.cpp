@@ -154,6 +154,11 @@ FinalFlushCapture CanvasLifecycleController::_catturaPerFlushFinale() {
         std::nullopt);
     capture.section = readOr([container] { return container->read(workspaceSectionProvider).active; },
                              WorkspaceMegaSection::editor);
+    capture.manichinoSession = readOr(
+        [container]() -> std::optional<ManichinoSessionState> {
+          return container->read(manichinoSessionProvider);
+        },
+        std::nullopt);
   } else {
     capture.linkedClientId = s_._linkedClientId;
     if (capture.linkedClientId) capture.linkedClientId = capture.linkedClientId->trimmed();

@@ -13,9 +13,10 @@
 namespace orv::ui {
 namespace {
 
-// Read from the provider even while the editor is disposed: the session outlives the
-// editor, and once the container is gone there is none to save.
+// While the editor is disposed the final save takes the session it held when the dispose
+// began: the application's container may be gone by the time that save runs.
 std::optional<ManichinoSessionState> currentManichinoSession(const DesignScreenState& s) {
+  if (s._disposing && s._finalCapture) return s._finalCapture->manichinoSession;
   ProviderContainer* container = s._container();
   if (!container || container->isDisposed()) return std::nullopt;
   try {
