@@ -36,7 +36,7 @@ bool hasEveryGlyph(const QString& text, const QFont& font) {
          });
 }
 
-QIcon glyphIcon(const QString& glyph, int side) {
+QIcon glyphIcon(const QString& glyph, int side, const QColor& colour) {
   if (glyph.isEmpty() || side <= 0) return {};
   QFont font = QGuiApplication::font();
   font.setFamilies(chromeFamilies(font.family()));
@@ -49,7 +49,7 @@ QIcon glyphIcon(const QString& glyph, int side) {
   QPainter p(&image);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setFont(font);
-  p.setPen(Qt::black);
+  p.setPen(colour);
   p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, glyph);
   p.end();
   if (!hasInk(image)) return {};

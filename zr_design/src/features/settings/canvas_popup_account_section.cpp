@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "platform/src/url_launcher.h"
@@ -72,7 +73,7 @@ CanvasPopupAccountSection::CanvasPopupAccountSection(orv::ProviderContainer& con
 void CanvasPopupAccountSection::build() {
   svuotaPerRicostruire(layout_);
   layout_->addWidget(new orv::ui::SettingsSectionLabel(t("settings.nav_group_account"), this));
-  addPanelRow("impostazioni_server", QStringLiteral("network-server"), "settings.network_api",
+  addPanelRow("impostazioni_server", QStringLiteral("\U0001F5A7"), "settings.network_api",
               "settings.network_api_subtitle",
               [this] { return canvasPopupBody(new CanvasBackendSettingsScreen(container_)); });
   layout_->addWidget(new orv::ui::SettingsRowDivider(this));
@@ -81,7 +82,7 @@ void CanvasPopupAccountSection::build() {
   layout_->addWidget(new ImprontaRow(improntaDesign(), this));
   if (usageRowShown()) {
     layout_->addWidget(new orv::ui::SettingsRowDivider(this));
-    addPanelRow("impostazioni_uso_ai", QStringLiteral("starred"), "usage.title", "usage.row_subtitle",
+    addPanelRow("impostazioni_uso_ai", QStringLiteral("\u2605"), "usage.title", "usage.row_subtitle",
                 [this] { return canvasPopupBody(new CanvasUsageScreen(container_)); });
   }
   addLegalRows();
@@ -97,16 +98,16 @@ bool CanvasPopupAccountSection::usageRowShown() const {
   }
 }
 
-void CanvasPopupAccountSection::addPanelRow(const char* key, const QString& iconName, const char* title,
+void CanvasPopupAccountSection::addPanelRow(const char* key, const QString& glyph, const char* title,
                                             const char* subtitle, std::function<QWidget*()> panel) {
-  const QIcon icon = QIcon::fromTheme(iconName);
+  const QIcon icon = orv::ui::glyphIcon(glyph, 15);
   auto* row = new orv::ui::SettingsNavRow(
       icon, t(title), t(subtitle),
       [this, icon, title, panel = std::move(panel)] {
         if (CanvasSettingsPopupScope* scope = CanvasSettingsPopupScope::of(this))
           scope->open(t(title), icon, panel());
       },
-      QIcon::fromTheme(QStringLiteral("go-next")), this);
+      orv::ui::SettingsNavRow::chevronIcon(), this);
   row->setObjectName(QLatin1String(key));
   layout_->addWidget(row);
 }
@@ -121,7 +122,7 @@ void CanvasPopupAccountSection::addAccountRow() {
     } else if (auth.email && !auth.email->isEmpty()) {
       title = *auth.email;
     }
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("security-high"));
+    const QIcon icon = orv::ui::glyphIcon(QStringLiteral("\U0001F510"), 15);
     auto* row = new orv::ui::SettingsNavRow(
         icon, title, t("settings.velmora_linked_hint"),
         [this, icon] {
@@ -134,19 +135,19 @@ void CanvasPopupAccountSection::addAccountRow() {
                         if (alive.isAlive()) build();
                       }));
         },
-        QIcon::fromTheme(QStringLiteral("go-next")), this);
+        orv::ui::SettingsNavRow::chevronIcon(), this);
     row->setObjectName(QStringLiteral("impostazioni_account_collegato"));
     layout_->addWidget(row);
     return;
   }
   auto* row = new orv::ui::SettingsNavRow(
-      QIcon::fromTheme(QStringLiteral("avatar-default")), t("settings.velmora_link_cta"),
+      orv::ui::glyphIcon(QStringLiteral("\U0001F464"), 15), t("settings.velmora_link_cta"),
       t("settings.velmora_link_hint"),
       [this] {
         if (CanvasSettingsPopupScope* scope = CanvasSettingsPopupScope::of(this)) scope->close();
         apriAccesso(this, container_);
       },
-      QIcon::fromTheme(QStringLiteral("go-next")), this);
+      orv::ui::SettingsNavRow::chevronIcon(), this);
   row->setObjectName(QStringLiteral("impostazioni_account_accedi"));
   layout_->addWidget(row);
 }
@@ -162,20 +163,20 @@ void CanvasPopupAccountSection::addLegalRows() {
     };
   };
   auto* privacy = new orv::ui::SettingsNavRow(
-      QIcon::fromTheme(QStringLiteral("security-medium")), t("settings.privacy_policy"), std::nullopt,
+      orv::ui::glyphIcon(QStringLiteral("\U0001F512"), 15), t("settings.privacy_policy"), std::nullopt,
       open(DocumentoLegale::privacy), orv::ui::SettingsNavRow::openInNewIcon(), this);
   privacy->setObjectName(QStringLiteral("impostazioni_privacy"));
   layout_->addWidget(privacy);
   layout_->addWidget(new orv::ui::SettingsRowDivider(this));
   auto* terms = new orv::ui::SettingsNavRow(
-      QIcon::fromTheme(QStringLiteral("text-x-generic")), t("settings.terms_of_service"), std::nullopt,
+      orv::ui::glyphIcon(QStringLiteral("\U0001F4C4"), 15), t("settings.terms_of_service"), std::nullopt,
       open(DocumentoLegale::termini), orv::ui::SettingsNavRow::openInNewIcon(), this);
   terms->setObjectName(QStringLiteral("impostazioni_termini"));
   layout_->addWidget(terms);
   layout_->addWidget(new orv::ui::SettingsRowDivider(this));
   auto* licences = new orv::ui::SettingsNavRow(
-      QIcon::fromTheme(QStringLiteral("text-x-generic")), t("settings.licenses"), std::nullopt,
-      [this] { apriPaginaLicenze(this, container_); }, QIcon::fromTheme(QStringLiteral("go-next")), this);
+      orv::ui::glyphIcon(QStringLiteral("\U0001F4DC"), 15), t("settings.licenses"), std::nullopt,
+      [this] { apriPaginaLicenze(this, container_); }, orv::ui::SettingsNavRow::chevronIcon(), this);
   licences->setObjectName(QStringLiteral("impostazioni_licenze"));
   layout_->addWidget(licences);
 }
@@ -189,7 +190,7 @@ void CanvasPopupAccountSection::addDeletion() {
   if (!linked) layout_->addWidget(bodyText(t("settings.delete_account_use_studio"), this));
   delete_ = new QPushButton(deleting_ ? QStringLiteral("…") : t("settings.delete_account"), this);
   delete_->setObjectName(QStringLiteral("impostazioni_elimina_account"));
-  delete_->setIcon(QIcon::fromTheme(QStringLiteral("edit-delete")));
+  delete_->setIcon(orv::ui::glyphIcon(QStringLiteral("\U0001F5D1"), 16, kDeleteRed));
   delete_->setMinimumHeight(40);
   delete_->setEnabled(!deleting_);
   delete_->setStyleSheet(

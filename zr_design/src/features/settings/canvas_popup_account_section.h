@@ -37,7 +37,7 @@ class CanvasPopupAccountSection final : public QWidget {
   void build();
   bool usageRowShown() const;
   // A row that opens its panel in the application's one settings panel.
-  void addPanelRow(const char* key, const QString& iconName, const char* title, const char* subtitle,
+  void addPanelRow(const char* key, const QString& glyph, const char* title, const char* subtitle,
                    std::function<QWidget*()> panel);
   void addAccountRow();
   void addLegalRows();

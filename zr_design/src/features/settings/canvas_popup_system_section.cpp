@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_chip_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/i18n/canvas_i18n.h"
 #include "zr_design/src/core/i18n/locale_provider.h"
@@ -58,8 +59,8 @@ void CanvasPopupSystemSection::build() {
     const std::shared_ptr<LocaleNotifier> locale = container_.notifier(localeProvider);
     // A tap on the current language loads its tables again, as any other would.
     chips_ = new orv::ui::SettingsChipRow<QString>(
-        QIcon::fromTheme(QStringLiteral("globe")), s.t(QStringLiteral("settings.language")), current, options,
-        [locale](QString code) { locale->setLang(std::move(code)); }, true, this);
+        orv::ui::glyphIcon(QStringLiteral("\U0001F310"), 15), s.t(QStringLiteral("settings.language")),
+        current, options, [locale](QString code) { locale->setLang(std::move(code)); }, true, this);
     chips_->setObjectName(QStringLiteral("impostazioni_lingua"));
   }
   layout_->addWidget(chips_);
@@ -72,13 +73,13 @@ void CanvasPopupSystemSection::build() {
 
   layout_->addWidget(new orv::ui::SettingsThinDivider(this));
   layout_->addWidget(new orv::ui::SettingsSectionLabel(s.t(QStringLiteral("settings.version_title")), this));
-  const QIcon icon = QIcon::fromTheme(QStringLiteral("system-software-update"));
+  const QIcon icon = orv::ui::glyphIcon(QStringLiteral("\u21BB"), 15);
   auto* version = new orv::ui::SettingsNavRow(
       icon, s.t(QStringLiteral("settings.version_title")),
       s.t(QStringLiteral("settings.version_installed")) + QStringLiteral(": ") +
           versione_.value_or(QStringLiteral("…")),
       [this, icon, title = s.t(QStringLiteral("settings.version_title"))] { _openVersionPanel(icon, title); },
-      QIcon::fromTheme(QStringLiteral("go-next")), this);
+      orv::ui::SettingsNavRow::chevronIcon(), this);
   version->setObjectName(QStringLiteral("impostazioni_versione"));
   layout_->addWidget(version);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_nav_row.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/theme/chrome_fonts.h"
 #include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "platform/src/asset_store.h"
@@ -165,6 +167,45 @@ TEST_F(PopupSectionsTest, TheSystemSectionOffersSixLanguagesAndShowsTheInstalled
     return row && row->subtitleLabel()->text() == "Installed: 2.4.0+88 (cb1424c1bb)";
   }));
   EXPECT_EQ(shown<orv::ui::SettingsChipRow<QString>>(section, "impostazioni_lingua"), chipRow);
+}
+
+// Windows has no icon theme: every icon of the rows is the studio's own, drawn from its
+// shipped fonts, so none is left an empty square when the system offers no theme.
+TEST_F(PopupSectionsTest, EveryRowIconIsDrawnWithoutAnIconThemeOfTheSystem) {
+  orv::ui::loadChromeFonts();
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+  const QString themeName = QIcon::themeName();
+  QIcon::setThemeSearchPaths({});
+  QIcon::setFallbackSearchPaths({});
+  QIcon::setThemeName(QStringLiteral("none-installed"));
+  const auto blankIcons = [](QWidget* section) {
+    QStringList blank;
+    for (QWidget* row : section->findChildren<QWidget*>()) {
+      const QString name = row->objectName();
+      if (!name.startsWith("impostazioni_") || !row->isVisibleTo(section)) continue;
+      for (QLabel* label : row->findChildren<QLabel*>()) {
+        const bool iconSquare =
+            label->text().isEmpty() && label->minimumSize() == label->maximumSize() && label->width() <= 16;
+        if (iconSquare && label->pixmap().isNull() && !blank.contains(name)) blank << name;
+      }
+      if (auto* button = qobject_cast<QPushButton*>(row); button && button->icon().isNull()) blank << name;
+    }
+    return blank.join(' ').toStdString();
+  };
+  auto* system = new CanvasPopupSystemSection(container);
+  host.setChild(system);
+  EXPECT_EQ(blankIcons(system), "");
+  EXPECT_EQ(blankIcons(openAccount()), "");
+  waitTask(container.notifier(canvasAuthProvider)
+               ->accediAlloStudio("ada@inchiostro.it", "password1", "studio-ada"));
+  ASSERT_TRUE(api->isVelmoraLinked());
+  CanvasPopupAccountSection* linked = openAccount();
+  ASSERT_NE(shown<orv::ui::SettingsNavRow>(linked, "impostazioni_account_collegato"), nullptr);
+  EXPECT_EQ(blankIcons(linked), "");
+  QIcon::setThemeSearchPaths(searchPaths);
+  QIcon::setFallbackSearchPaths(fallbackPaths);
+  QIcon::setThemeName(themeName);
 }
 
 TEST_F(PopupSectionsTest, AnUnreadVersionShowsAnEllipsis) {

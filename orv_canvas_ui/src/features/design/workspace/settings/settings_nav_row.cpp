@@ -5,12 +5,29 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 
 namespace orv::ui {
 
+namespace {
+
+// Drawn once the glyph can be drawn: a call made before the shipped fonts are loaded keeps
+// nothing, so a later one still finds the icon.
+const QIcon& trailingGlyph(QIcon& kept, const QString& glyph) {
+  if (kept.isNull()) kept = glyphIcon(glyph, 16, settings_kit::text(0.35));
+  return kept;
+}
+
+}  // namespace
+
 const QIcon& SettingsNavRow::openInNewIcon() {
-  static const QIcon icon = QIcon::fromTheme(QStringLiteral("external-link"));
-  return icon;
+  static QIcon icon;
+  return trailingGlyph(icon, QStringLiteral("\u2197"));
+}
+
+const QIcon& SettingsNavRow::chevronIcon() {
+  static QIcon icon;
+  return trailingGlyph(icon, QStringLiteral("\u276F"));
 }
 
 // Copies of one icon share its cache key.

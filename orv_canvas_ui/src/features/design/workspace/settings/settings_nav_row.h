@@ -24,6 +24,8 @@ class SettingsNavRow final : public SettingsTapArea {
   static int trailingSize(const QIcon& trailing);
   // The trailing icon of rows that open something outside the studio.
   static const QIcon& openInNewIcon();
+  // The trailing chevron of rows that open a panel of the studio.
+  static const QIcon& chevronIcon();
 
  private:
   QLabel* subtitle_ = nullptr;
