@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "orv_canvas_ui/tests/api/local_canvas_api.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/standin_ssl.h"
 
@@ -17,13 +18,7 @@ namespace orv::ui {
 namespace {
 
 QByteArray pngOf(QColor color, int side) {
-  QImage image(side, side, QImage::Format_ARGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return testing::pngOf(testing::filled(side, side, color));
 }
 
 class StandinCanvasApi final : public testing::LocalCanvasApi {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small fixtures of the project codec tests: JSON from text, plain images and their PNG.
+// Small fixtures of tests: JSON from text, plain images and their PNG or JPEG.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,12 +22,21 @@ inline QImage filled(int w, int h, QColor colour) {
   return image;
 }
 
-inline QByteArray pngOf(const QImage& image) {
+// The picture encoded as PNG, or as JPEG at quality 90.
+inline QByteArray encodedAs(const QImage& image, const char* format, int quality = -1) {
   QByteArray out;
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, format, quality);
   return out;
+}
+
+inline QByteArray pngOf(const QImage& image) {
+  return encodedAs(image, "PNG");
+}
+
+inline QByteArray jpegOf(const QImage& image) {
+  return encodedAs(image, "JPEG", 90);
 }
 
 }  // namespace orv::ui::testing

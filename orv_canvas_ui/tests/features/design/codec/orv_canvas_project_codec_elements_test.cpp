@@ -18,13 +18,7 @@ using Codec = OrvCanvasProjectCodec;
 using testing::parse;
 
 QByteArray png(int w, int h, QColor colour = Qt::red) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return out;
+  return testing::pngOf(testing::filled(w, h, colour));
 }
 
 TEST(ProjectImageJson, AnObjectWithOnlyAnIdReadsWithDefaults) {

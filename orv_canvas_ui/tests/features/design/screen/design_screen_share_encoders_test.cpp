@@ -8,18 +8,13 @@
 #include <QTemporaryDir>
 
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
 
-QByteArray pngOf(const QImage& image) {
-  QByteArray out;
-  QBuffer buffer(&out);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return out;
-}
+using testing::pngOf;
 
 // Each column's own grey, so a move of columns shows.
 QImage columns(int w, int h) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "orv_canvas_ui/src/features/design/stencil/stencil_bokeh_compositor.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -16,11 +17,7 @@ QByteArray jpegOf(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPEG", 90);
-  return bytes;
+  return testing::jpegOf(image);
 }
 
 QSize sizeOf(const QByteArray& bytes) {
@@ -31,36 +28,36 @@ QSize sizeOf(const QByteArray& bytes) {
 
 TEST(StencilBokeh, RendersOnTheWorkingCopyOrTheFullCopyWithTheirCaps) {
   const QByteArray big = jpegOf(4000, 3000);
-  auto session = testing::waitTask(StencilBokehSession::prepare(big));
+  auto session = orv::testing::waitTask(StencilBokehSession::prepare(big));
   ASSERT_TRUE(session);
   EXPECT_EQ(session->working().width, 1280);
   EXPECT_EQ(session->working().height, 960);
   EXPECT_DOUBLE_EQ(session->radiusFor(1, false), 43.2);
-  EXPECT_EQ(sizeOf(testing::waitTask(session->render(1, 82, true))), QSize(1280, 960));
-  const QByteArray final = testing::waitTask(session->render(1, 95, false));
+  EXPECT_EQ(sizeOf(orv::testing::waitTask(session->render(1, 82, true))), QSize(1280, 960));
+  const QByteArray final = orv::testing::waitTask(session->render(1, 95, false));
   EXPECT_EQ(sizeOf(final), QSize(3072, 2304));
   EXPECT_NEAR(session->radiusFor(1, true), 103.68, 1e-9);
 
   // A photo of at most 1280 px has no full copy: finals blur the working copy, cap 64.
-  auto small = testing::waitTask(StencilBokehSession::prepare(jpegOf(1000, 800)));
+  auto small = orv::testing::waitTask(StencilBokehSession::prepare(jpegOf(1000, 800)));
   ASSERT_TRUE(small);
-  EXPECT_EQ(sizeOf(testing::waitTask(small->render(1, 95, false))), QSize(1000, 800));
+  EXPECT_EQ(sizeOf(orv::testing::waitTask(small->render(1, 95, false))), QSize(1000, 800));
 }
 
 TEST(StencilBokeh, NothingToBlurDisposedOrUndecodableGivesTheSourceOrNothing) {
   const QByteArray tiny = jpegOf(20, 13);  // 13 x 0.045 < 0.6
-  auto session = testing::waitTask(StencilBokehSession::prepare(tiny));
+  auto session = orv::testing::waitTask(StencilBokehSession::prepare(tiny));
   ASSERT_TRUE(session);
-  EXPECT_EQ(testing::waitTask(session->render(1)), tiny);
+  EXPECT_EQ(orv::testing::waitTask(session->render(1)), tiny);
 
   const QByteArray photo = jpegOf(200, 150);
-  auto other = testing::waitTask(StencilBokehSession::prepare(photo));
-  EXPECT_EQ(testing::waitTask(other->render(0)), photo);
-  EXPECT_NE(testing::waitTask(other->render(1)), photo);
+  auto other = orv::testing::waitTask(StencilBokehSession::prepare(photo));
+  EXPECT_EQ(orv::testing::waitTask(other->render(0)), photo);
+  EXPECT_NE(orv::testing::waitTask(other->render(1)), photo);
   other->dispose();
-  EXPECT_EQ(testing::waitTask(other->render(1)), photo);
+  EXPECT_EQ(orv::testing::waitTask(other->render(1)), photo);
 
-  EXPECT_FALSE(testing::waitTask(StencilBokehSession::prepare(QByteArrayLiteral("no photo"))));
+  EXPECT_FALSE(orv::testing::waitTask(StencilBokehSession::prepare(QByteArrayLiteral("no photo"))));
 }
 
 TEST(StencilBokehCompositor, TheCentreStaysSharpAndTheCornersAreBackground) {

@@ -24,17 +24,19 @@ QByteArray lookPhotoPng() {
 TEST(StencilPhotoLook, NoLookOrNothingToReadAnswersTheSameBytes) {
   const QByteArray photo = lookPhotoPng();
   ASSERT_FALSE(photo.isEmpty());
-  EXPECT_EQ(testing::waitTask(applyStencilPhotoAdjust(photo, stencilPhotoLook(0, 0))), photo);
+  EXPECT_EQ(orv::testing::waitTask(applyStencilPhotoAdjust(photo, stencilPhotoLook(0, 0))), photo);
   const QByteArray notAPhoto = QByteArrayLiteral("not a photo");
-  EXPECT_EQ(testing::waitTask(applyStencilPhotoAdjust(notAPhoto, stencilPhotoLook(0.5, 0.2))), notAPhoto);
+  EXPECT_EQ(orv::testing::waitTask(applyStencilPhotoAdjust(notAPhoto, stencilPhotoLook(0.5, 0.2))),
+            notAPhoto);
   // Pixels that do not make the job's size encode to nothing (and the caller keeps its photo).
   EXPECT_TRUE(_encodeAdjustedJpg({.rgba = std::vector<std::uint8_t>(10), .width = 4, .height = 4}).isEmpty());
 }
 
 TEST(StencilPhotoLook, TheLookIsStoredAsJpegOfTheSameSizeWithTheBlackPointAtMostPointNine) {
   const QByteArray photo = lookPhotoPng();
-  const QByteArray capped = testing::waitTask(applyStencilPhotoAdjust(photo, stencilPhotoLook(0.3, 0.95)));
-  EXPECT_EQ(testing::waitTask(applyStencilPhotoAdjust(photo, stencilPhotoLook(0.3, 0.9))), capped);
+  const QByteArray capped =
+      orv::testing::waitTask(applyStencilPhotoAdjust(photo, stencilPhotoLook(0.3, 0.95)));
+  EXPECT_EQ(orv::testing::waitTask(applyStencilPhotoAdjust(photo, stencilPhotoLook(0.3, 0.9))), capped);
   ASSERT_TRUE(capped.startsWith("\xFF\xD8"));  // a JPEG, from a PNG
   QImage out;
   ASSERT_TRUE(out.loadFromData(capped));

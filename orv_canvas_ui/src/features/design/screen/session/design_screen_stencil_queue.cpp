@@ -7,6 +7,7 @@
 #include "orv_canvas_ui/src/api/ai_upload_image.h"
 #include "orv_canvas_ui/src/features/design/ai/stencil_ai_prompt.h"
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/ai/design_screen_componi.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -18,23 +19,6 @@
 #include "platform/src/json.h"
 
 namespace orv::ui {
-namespace {
-
-// The back end's error as the notice shows it.
-void snackErrore(DesignScreenState& s, const AiJobErrore& error) {
-  if (error.eccezione) {
-    try {
-      std::rethrow_exception(error.eccezione);
-    } catch (const std::exception& e) {
-      DesignScreenLayout(s)._snackApiError(e);
-      return;
-    } catch (...) {
-    }
-  }
-  DesignScreenLayout(s)._snackApiError(std::runtime_error(error.codice.toStdString()));
-}
-
-}  // namespace
 
 Json stencilJobPayload(const QByteArray& png, double lineWeight, double realism, const Json& imageFields,
                        const QString& tag) {
@@ -88,7 +72,7 @@ QCoro::Task<bool> DesignScreenStencilQueue::_queueStencilFromImage(QString label
   *posting = false;
   if (!alive.isAlive()) co_return !postError->has_value();
   if (*postError) {
-    snackErrore(s, **postError);
+    avvisoErroreAi(s, **postError);
     co_return false;
   }
   DesignScreenLayout(s)._snack(S::current()->t(QStringLiteral("design.stencil_job_queued")), 3, true);

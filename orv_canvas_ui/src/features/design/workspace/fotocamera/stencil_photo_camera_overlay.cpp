@@ -812,12 +812,7 @@ QCoro::Task<> StencilPhotoCameraOverlay::_recordScanVideo() {
   const AliveToken alive = alive_.token();
   if (_recording) {
     const std::optional<QString> path = co_await _stopRecording();
-    if (!alive.isAlive()) co_return;
-    if (!path) {
-      _busy = false;
-      _refresh();
-      co_return;
-    }
+    if (!alive.isAlive() || !path) co_return;
     const std::shared_ptr<AperturaCamera> apertura = services_.container.read(aperturaCameraProvider);
     const std::vector<QByteArray> frames = co_await apertura->estraiFotogrammi(*path, 4);
     if (!alive.isAlive()) co_return;
@@ -853,12 +848,7 @@ QCoro::Task<> StencilPhotoCameraOverlay::_toggleFinalVideo() {
   const AliveToken alive = alive_.token();
   if (_recording) {
     const std::optional<QString> path = co_await _stopRecording();
-    if (!alive.isAlive()) co_return;
-    if (!path) {
-      _busy = false;
-      _refresh();
-      co_return;
-    }
+    if (!alive.isAlive() || !path) co_return;
     const QString id = services_.container.notifier(stencilPhotoAiGalleryProvider)->addVideoClip(*path);
     services_.haptics.impact(HapticImpact::medium);
     _snack(QStringLiteral("design.camera_video_saved"));
@@ -885,7 +875,14 @@ QCoro::Task<std::optional<QString>> StencilPhotoCameraOverlay::_stopRecording() 
   _refresh();
   try {
     const std::optional<QString> path = co_await _studio->stopVideo();
-    if (alive.isAlive()) _recording = false;
+    if (alive.isAlive()) {
+      _recording = false;
+      // Nothing was recorded: the overlay is free again at once.
+      if (!path) {
+        _busy = false;
+        _refresh();
+      }
+    }
     co_return path;
   } catch (...) {
     if (alive.isAlive()) {

@@ -17,6 +17,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/services/ai_job_service.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/ai_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/ai/png_data_url.h"
 #include "platform/src/json.h"
@@ -28,13 +29,7 @@ namespace {
 using testing::waitUntil;
 
 QByteArray png(int w, int h, QColor colour) {
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return testing::pngOf(testing::filled(w, h, colour));
 }
 
 QImage decoded(const Json& base64) {

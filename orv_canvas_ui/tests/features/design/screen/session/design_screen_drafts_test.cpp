@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/bundle_test_support.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/test_support.h"
@@ -33,13 +34,7 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kSecond = 1'000'000;
 
 QByteArray pngOfSide(int side) {
-  QImage image(side, side, QImage::Format_ARGB32);
-  image.fill(Qt::white);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
+  return testing::pngOf(testing::filled(side, side, Qt::white));
 }
 
 // An editor on a draft in a temporary data root, its timers driven by hand.

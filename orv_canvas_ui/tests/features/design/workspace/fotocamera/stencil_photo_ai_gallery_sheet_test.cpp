@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
 #include "platform/src/haptics.h"
 #include "platform/src/timer_service.h"
@@ -29,13 +30,7 @@ namespace orv::ui {
 namespace gallery_sheet_test {
 
 QByteArray jpeg(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(QColor(180, 140, 120));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPEG", 90);
-  return bytes;
+  return testing::jpegOf(testing::filled(w, h, QColor(180, 140, 120)));
 }
 
 void settle() {
