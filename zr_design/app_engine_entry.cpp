@@ -41,8 +41,6 @@ ZR_APP_EXPORT ZrEngine* zr_engine_create(int width, int height, const char* cons
   engine->argv.push_back(nullptr);
   engine->argc = int(engine->argomenti.size());
   if (!QCoreApplication::instance()) {
-    // Engine images are drawn straight into the views that show them.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     engine->application = std::make_unique<QApplication>(engine->argc, engine->argv.data());
   }
   std::optional<zr::AvvioStudio> avvio = zr::avviaLoStudio(userArguments);

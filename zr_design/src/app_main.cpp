@@ -119,8 +119,9 @@ std::unique_ptr<orv::ProviderContainer> attendiAvvio(
 }
 
 int appMain(int argc, char** argv) {
-  // Engine images are drawn straight into the views that show them.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // No OpenGL context of Qt's own: the engine's view reads its pictures back into a plain
+  // raster widget, and a context shared with every window would load the driver (with a
+  // software rasteriser, its whole code generator) at start-up on the CPU road too.
   QApplication application(argc, argv);
   QStringList userArguments = QApplication::arguments();
   if (!userArguments.isEmpty()) userArguments.removeFirst();
