@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_store.h"
+#include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 
 namespace {
@@ -147,15 +148,21 @@ struct LogFolder {
 };
 
 // Appends one line at a time, each handed to the system before the next (the store flushes
-// the file to disk later, once for a burst); its peer writes the same lines the plainest
-// way, an open, a write and a flush to the system a line, so the ratio is what the store's
-// checks and turns cost.
+// the file to disk later, once for a burst), after a first whole write of the header and
+// the first line. Its peer writes the same bytes the plainest way: the same whole write
+// first, then an open, a write and a flush to the system a line, so the ratio is what the
+// store's checks and turns cost. Each run reads the log back (every line, in order) and
+// finds the peer's file byte for byte the same.
 void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
   const std::vector<CanvasCommandPtr> commands = strokeCommands(5000, 200);
   LogFolder dir;
   orv::AtomicWriteQueue queue;
   orv::ui::CanvasHistoryStore store(queue);
+  const fs::path log = orv::ui::CanvasHistoryStore::_logPath(dir.folder);
   const fs::path peerFile = dir.folder / "peer.jsonl";
+  orv::AtomicWriteOptions whole;
+  whole.keepBackup = false;
+  whole.inside = dir.folder;
   orv::bench::SideBySide times;
   for (auto _ : state) {
     bool written = true;
@@ -169,24 +176,32 @@ void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
     const double ours = orv::bench::secondsSince(start);
     fs::remove(peerFile);
     const auto peerStart = std::chrono::steady_clock::now();
-    for (const CanvasCommandPtr& command : commands) {
-      const QByteArray line = QByteArray::fromStdString(command->toJsonText() + '\n');
+    written =
+        orv::writeFileAtomic(
+            peerFile, QByteArray::fromStdString(orv::ui::CanvasCommandCodec::encodeLog({commands.front()})),
+            whole)
+            .ok() &&
+        written;
+    for (size_t i = 1; i < commands.size(); ++i) {
+      const QByteArray line = QByteArray::fromStdString(commands[i]->toJsonText() + '\n');
       QFile file(QString::fromStdString(peerFile.string()));
       written = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line) == line.size() &&
                 file.flush() && written;
     }
     times.add(state, ours, orv::bench::secondsSince(peerStart));
     const auto loaded = await(store.loadLog(dir.folder));
-    if (!orv::bench::didWork(state, written && loaded && loaded->size() == commands.size(),
-                             "the log does not hold every appended line"))
+    const bool readBack = loaded && loaded->size() == commands.size() &&
+                          loaded->back()->toJsonText() == commands.back()->toJsonText() &&
+                          orv::readWholeFile(log) == orv::readWholeFile(peerFile);
+    if (!orv::bench::didWork(state, written && readBack,
+                             "the log does not hold every appended line, as its peer's file does"))
       break;
   }
   state.SetItemsProcessed(state.iterations() * 5000);
-  state.counters["file_MB"] =
-      double(fs::file_size(orv::ui::CanvasHistoryStore::_logPath(dir.folder))) / 1048576.0;
+  state.counters["file_MB"] = double(fs::file_size(log)) / 1048576.0;
   times.report(state, "append", "write");
 }
-BENCHMARK(BM_Append5000LogLinesOneByOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Append5000LogLinesOneByOne)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Restore5000LineLog(benchmark::State& state) {
   const std::vector<CanvasCommandPtr> commands = strokeCommands(5000, 200);

@@ -2,7 +2,7 @@
 // the editor's log writer does it (appending the new line), beside rewriting the whole log
 // after every commit. Each run reads both logs back: each must hold, line for line, the last
 // of the commits, the appended one as many lines as its writer counted and at least the
-// history's tail, the rewritten one the tail alone.
+// history's tail and at most twice its limit, the rewritten one the tail alone.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -66,9 +66,10 @@ int linesOfTheLastCommits(const fs::path& folder) {
 
 struct AppendRun {
   double seconds = 0;
-  // The lines the writer counts in its log, and the commands of the history's tail.
+  // The lines the writer counts in its log, the commands of the history's tail and its limit.
   int countedLines = 0;
   int tail = 0;
+  int limit = 0;
 };
 
 // The editor's commits, each followed by its log write.
@@ -88,7 +89,8 @@ AppendRun appendRun(const fs::path& folder) {
     finish(state);
   }
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-          state._historyLogCount, static_cast<int>(state._history.typedTailForPersistence().size())};
+          state._historyLogCount, static_cast<int>(state._history.typedTailForPersistence().size()),
+          state._history.limite()};
 }
 
 // The same commits with the whole tail rewritten after each.
@@ -114,6 +116,7 @@ void BM_ThousandCommitsLogAppendVsRewrite(benchmark::State& state) {
     const double peer = rewriteRun(rewritten.path);
     const int lines = linesOfTheLastCommits(appended.path);
     const bool done = lines == subject.countedLines && lines >= subject.tail && subject.tail > 0 &&
+                      lines <= 2 * subject.limit &&
                       linesOfTheLastCommits(rewritten.path) == orv::ui::CanvasHistoryManager::kMaxLimit;
     if (!orv::bench::didWork(state, done, "a log does not hold, line for line, the last commits")) break;
     appendedLines = lines;

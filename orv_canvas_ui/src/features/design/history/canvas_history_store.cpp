@@ -59,6 +59,39 @@ bool endsWithLineFeed(QFile& file) {
   return file.getChar(&last) && last == '\n';
 }
 
+struct AppendAttempt {
+  Status status = Status::success();
+  // The file is missing or does not end in a whole line: it must be written whole.
+  bool needsWholeFile = false;
+};
+
+// Appends the lines to the log when it is there and ends in a whole line; they are handed
+// to the system here and flushed to disk soon after, so a power cut loses at most the
+// newest lines, and a half line it leaves is cut off when the log is read. A write of a
+// few lines into the system's cache, quick enough for the calling thread.
+AppendAttempt appendInPlace(const fs::path& bundleFolder, const fs::path& path, const QByteArray& lines) {
+  const fs::file_type type = entryType(path);
+  if (type == fs::file_type::not_found) return {Status::success(), true};
+  if (type != fs::file_type::regular || !isOwnFolder(bundleFolder, path.parent_path()))
+    return {Status::failure(QStringLiteral("not a regular file of the project: ") + qPath(path)), false};
+  QFile file(qPath(path));
+  if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    return {Status::failure(file.errorString()), false};
+  // A file without its header or with a half line at its end is never appended to. Its
+  // last byte read, the file stands at its end, where the lines go.
+  if (!endsWithLineFeed(file)) return {Status::success(), true};
+  if (file.write(lines) != lines.size()) return {Status::failure(file.errorString()), false};
+  return {Status::success(), false};
+}
+
+// The answer of an append that wrote its lines or failed; a written one is flushed to disk
+// with the other appends of the next second.
+QFuture<CanvasHistoryStore::Written> settledAppend(AtomicWriteQueue& queue, const QString& key,
+                                                   const fs::path& path, const AppendAttempt& attempt) {
+  if (attempt.status) queue.syncSoon(key, path);
+  return QtFuture::makeReadyFuture(CanvasHistoryStore::Written{attempt.status, std::nullopt});
+}
+
 }  // namespace
 
 CanvasHistoryStore::CanvasHistoryStore(AtomicWriteQueue& queue, Breadcrumb breadcrumb)
@@ -153,56 +186,44 @@ QFuture<CanvasHistoryStore::Written> CanvasHistoryStore::appendCommands(
   } catch (const std::exception& e) {
     return QtFuture::makeReadyFuture(Written{Status::failure(QString::fromUtf8(e.what())), std::nullopt});
   }
-  struct Attempt {
-    Status status = Status::success();
-    // The file is missing or does not end in a whole line: it must be written whole.
-    bool needsWholeFile = false;
-  };
-  const auto appendInPlace = [bundleFolder, path, lines]() -> Attempt {
-    if (entryType(path) == fs::file_type::not_found) return {Status::success(), true};
-    if (!isOwnFile(bundleFolder, path))
-      return {Status::failure(QStringLiteral("not a regular file of the project: ") + qPath(path)), false};
-    QFile file(qPath(path));
-    if (!file.open(QIODevice::ReadWrite)) return {Status::failure(file.errorString()), false};
-    // A file without its header or with a half line at its end is never appended to.
-    if (!endsWithLineFeed(file)) return {Status::success(), true};
-    // Handed to the system here and flushed to disk soon after: a power cut loses at most
-    // the newest lines, and a half line it leaves is cut off when the log is read.
-    if (!file.seek(file.size()) || file.write(lines) != lines.size() || !file.flush()) {
-      return {Status::failure(file.errorString()), false};
-    }
-    return {Status::success(), false};
-  };
   const QString key = keyOf(bundleFolder);
-  QFuture<Attempt> attempt = queue_.runInTurn<Attempt>(key, appendInPlace);
-  // The whole tail is encoded only when it is needed, and then here on the
-  // user-interface thread, which alone completes payloads in place.
+  if (!queue_.isPending(key)) {
+    // Nothing else is writing into the folder: the lines are handed to the system now, and
+    // the tail is needed only for the whole file a missing or torn log takes instead.
+    const AppendAttempt attempt = appendInPlace(bundleFolder, path, lines);
+    if (!attempt.needsWholeFile || !attempt.status) return settledAppend(queue_, key, path, attempt);
+    if (tail.empty()) return QtFuture::makeReadyFuture(Written{});
+    return writeWholeLog(queue_, bundleFolder, tail);
+  }
+  // Behind other writes of the folder the append waits its turn, and the tail is kept
+  // for it; the continuation and its wrappers copy their captures, and each copy of a
+  // long tail would touch every command's count, so it is kept once.
+  auto kept = std::make_shared<const std::vector<CanvasCommandPtr>>(tail);
+  AtomicWriteQueue* const queue = &queue_;
+  QFuture<AppendAttempt> attempt =
+      queue_.synchronized<AppendAttempt>(key, [bundleFolder, path, lines]() -> QFuture<AppendAttempt> {
+        return QtFuture::makeReadyFuture(appendInPlace(bundleFolder, path, lines));
+      });
   auto promise = std::make_shared<QPromise<Written>>();
   promise->start();
   QFuture<Written> result = promise->future();
-  AtomicWriteQueue* const queue = &queue_;
-  // Kept once for the rare whole write: the continuation and its wrappers copy their
-  // captures, and each copy of a long tail would touch every command's count.
-  auto kept = std::make_shared<const std::vector<CanvasCommandPtr>>(tail);
-  attempt.then(queue,
-               [queue, key, path, bundleFolder, kept = std::move(kept), promise](QFuture<Attempt> done) {
-                 auto settle = [promise](Written written) {
-                   promise->addResult(std::move(written));
-                   promise->finish();
-                 };
-                 Attempt outcome;
-                 try {
-                   outcome = done.result();
-                 } catch (const std::exception& e) {
-                   outcome = {Status::failure(QString::fromUtf8(e.what())), false};
-                 }
-                 if (!outcome.needsWholeFile || !outcome.status) {
-                   if (outcome.status) queue->syncSoon(key, path);
-                   return settle({outcome.status, std::nullopt});
-                 }
-                 if (kept->empty()) return settle({Status::success(), std::nullopt});
-                 writeWholeLog(*queue, bundleFolder, *kept).then(queue, settle);
-               });
+  attempt.then(
+      queue, [queue, key, path, bundleFolder, kept = std::move(kept), promise](QFuture<AppendAttempt> done) {
+        auto settle = [promise](Written written) {
+          promise->addResult(std::move(written));
+          promise->finish();
+        };
+        AppendAttempt outcome;
+        try {
+          outcome = done.result();
+        } catch (const std::exception& e) {
+          outcome = {Status::failure(QString::fromUtf8(e.what())), false};
+        }
+        if (!outcome.needsWholeFile || !outcome.status)
+          return settle(settledAppend(*queue, key, path, outcome).result());
+        if (kept->empty()) return settle({});
+        writeWholeLog(*queue, bundleFolder, *kept).then(queue, settle);
+      });
   return result;
 }
 

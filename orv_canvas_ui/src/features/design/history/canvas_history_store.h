@@ -52,8 +52,10 @@ class CanvasHistoryStore {
   QFuture<Written> writeLog(const std::filesystem::path& bundleFolder,
                             const std::vector<CanvasCommandPtr>& tail);
   // Appends the new commands in one write handed to the system, flushed to disk by the
-  // queue's later flush (syncSoon) rather than before the answer. A missing file, or one
-  // whose last line was cut short, is written whole from the tail instead.
+  // queue's later flush (syncSoon) rather than before the answer. When no other write of
+  // the folder is queued the lines are written here, on the calling thread, and the answer
+  // is ready on return; else they wait their turn. A missing file, or one whose last line
+  // was cut short, is written whole from the tail instead, on a worker.
   QFuture<Written> appendCommands(const std::filesystem::path& bundleFolder,
                                   const std::vector<CanvasCommandPtr>& tail,
                                   const std::vector<CanvasCommandPtr>& newCommands);

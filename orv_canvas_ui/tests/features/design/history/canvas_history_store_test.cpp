@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPromise>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_command_codec.h"
 #include "orv_canvas_ui/src/features/design/history/canvas_history_manager.h"
@@ -245,6 +247,122 @@ TEST_F(CanvasHistoryStoreFolder, AppendToAFileEndingInAHalfLineRewritesIt) {
   ASSERT_TRUE(result.status);
   EXPECT_EQ(result.wholeFileLines, 2);
   EXPECT_EQ(readFileBytes(log), CanvasCommandCodec::encodeLog(tail));
+}
+
+// A project's life in flushes: after each, the file is the tail written whole, or the bytes
+// it had with exactly the new commands' lines after them, or unchanged, or gone; and the
+// line count kept beside it is the file's.
+TEST_F(CanvasHistoryStoreFolder, EveryFlushAppendsOrRewritesTheBytesTheRuleGives) {
+  enum class Outcome { rewritten, appended, unchanged, removed };
+  int serial = 1000;
+  auto commit = [&](int count) {
+    return [&, count] {
+      for (const auto& c : moves(count, serial)) manager.commitCommand(c);
+      serial += count;
+    };
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    Outcome outcome;
+    int lines;
+  };
+  const Step steps[] = {
+      {"first commits", commit(4), Outcome::rewritten, 4},
+      {"three on top", commit(3), Outcome::appended, 7},
+      {"nothing new", [] {}, Outcome::unchanged, 7},
+      {"an undo", [&] { manager.undo(); }, Outcome::rewritten, 6},
+      {"an undone step replaced",
+       [&] {
+         manager.undo();
+         commit(1)();
+       },
+       Outcome::rewritten, 6},
+      {"up to the limit", commit(42), Outcome::appended, 48},
+      {"the oldest leave at the limit", commit(5), Outcome::appended, 53},
+      {"reaching twice the limit", commit(43), Outcome::appended, 96},
+      {"passing twice the limit", commit(1), Outcome::rewritten, 48},
+      {"the log deleted behind its back",
+       [&] {
+         fs::remove(log);
+         commit(1)();
+       },
+       Outcome::rewritten, 48},
+      {"a crash left half a line",
+       [&] {
+         writeFileBytes(log, readFileBytes(log) + R"({"t":"layer.move","p":{"sh)");
+         commit(1)();
+       },
+       Outcome::rewritten, 48},
+      {"a callback-only newest step", [&] { manager.commit([] {}, [] {}); }, Outcome::removed, 0},
+      {"typed steps again", commit(2), Outcome::rewritten, 2},
+  };
+  std::string before;
+  int linesBefore = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    const std::string untouched = fs::exists(log) ? readFileBytes(log) : std::string();
+    ASSERT_TRUE(project.flush(manager));
+    const std::vector<CanvasCommandPtr> tail = manager.typedTailForPersistence();
+    EXPECT_EQ(project.lineCount, step.lines);
+    switch (step.outcome) {
+      case Outcome::rewritten:
+        EXPECT_EQ(readFileBytes(log), CanvasCommandCodec::encodeLog(tail));
+        break;
+      case Outcome::appended:
+        EXPECT_EQ(readFileBytes(log), before + CanvasCommandCodec::encodeLogLines(
+                                                   {tail.end() - (step.lines - linesBefore), tail.end()}));
+        break;
+      case Outcome::unchanged:
+        EXPECT_EQ(readFileBytes(log), untouched);
+        break;
+      case Outcome::removed:
+        EXPECT_FALSE(fs::exists(log));
+        break;
+    }
+    if (step.outcome != Outcome::removed) {
+      EXPECT_EQ(linesOf(log), 1 + step.lines);
+    }
+    before = fs::exists(log) ? readFileBytes(log) : std::string();
+    linesBefore = step.lines;
+  }
+}
+
+// Behind another write of the folder an append waits its turn and then finds the file as
+// that write left it: present, it gets the line; gone, the tail the caller gave, whatever
+// the caller has done with its own list since, is written whole.
+TEST_F(CanvasHistoryStoreFolder, AnAppendBehindAnotherWriteOfTheFolderTakesTheFileAsItsTurnFindsIt) {
+  for (const bool removedMeanwhile : {false, true}) {
+    SCOPED_TRACE(removedMeanwhile ? "the log removed meanwhile" : "the log kept");
+    const std::vector<CanvasCommandPtr> first = moves(2);
+    ASSERT_TRUE(await(store.writeLog(dir.path(), first)).status);
+    const std::string written = readFileBytes(log);
+    auto gate = std::make_shared<QPromise<int>>();
+    gate->start();
+    QFuture<int> busy =
+        queue.synchronized<int>(AtomicWriteQueue::keyFor(dir.path()), [gate, this, removedMeanwhile] {
+          if (removedMeanwhile) fs::remove(log);
+          return gate->future();
+        });
+    std::vector<CanvasCommandPtr> tail = first;
+    tail.push_back(moveStep(7));
+    const std::vector<CanvasCommandPtr> given = tail;
+    QFuture<CanvasHistoryStore::Written> appended = store.appendCommands(dir.path(), tail, {tail.back()});
+    tail.clear();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(appended.isFinished());
+    if (!removedMeanwhile) {
+      EXPECT_EQ(readFileBytes(log), written);
+    }
+    gate->addResult(0);
+    gate->finish();
+    await(busy);
+    const CanvasHistoryStore::Written result = await(appended);
+    ASSERT_TRUE(result.status);
+    EXPECT_EQ(readFileBytes(log), CanvasCommandCodec::encodeLog(given));
+    EXPECT_EQ(result.wholeFileLines, removedMeanwhile ? std::optional<int>(3) : std::nullopt);
+  }
 }
 
 TEST_F(CanvasHistoryStoreFolder, DiscardLeavesABreadcrumbAndDeletesTheLog) {
