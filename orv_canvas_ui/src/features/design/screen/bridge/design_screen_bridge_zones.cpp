@@ -61,6 +61,12 @@ double moveInto(double lo, double hi, double vlo, double vhi) {
   return 0;
 }
 
+// The sections shown full screen over the canvas: nothing of the canvas lies in their zones.
+bool coversTheCanvas(Section section) {
+  return section == Section::scuola || section == Section::manichino || section == Section::portfolio ||
+         section == Section::fotoInstagram;
+}
+
 bool sameBoxSize(QSizeF a, QSizeF b) {
   return std::abs(a.width() - b.width()) <= 0.5 && std::abs(a.height() - b.height()) <= 0.5;
 }
@@ -262,7 +268,10 @@ void DesignScreenBridgeZones::centerCameraFrom(double current) {
   if (!s_._canvasBox || !s_._activeCanvasSize) return;
   const QSizeF canvas = *s_._activeCanvasSize;
   if (canvas.width() < 2 || canvas.height() < 2) return;
-  const WorkspaceMegaSection section = s_._workspaceSection();
+  // An editor laid out under a full-screen section (one opened from the portfolio with nothing
+  // mounted) frames its sheet, which is what shows when the section closes.
+  const WorkspaceMegaSection active = s_._workspaceSection();
+  const WorkspaceMegaSection section = coversTheCanvas(active) ? Section::editor : active;
   const QPointF centre = WorkspaceSectionNotifier::sceneCenter(section, canvas);
   if (section != Section::editor) {
     _panViewportToScenePoint(centre);

@@ -431,6 +431,32 @@ TEST(UnifiedCanvasWorkspaceKeys, UndoAndRedoLeaveAnEditorHiddenUnderAPageOverThe
   EXPECT_EQ(studio.strokes(), 1u);
 }
 
+TEST(UnifiedCanvasWorkspace, ASectionOpenedFromTheFirstPortfolioClosesOnTheNewSheetReadyToDrawOn) {
+  for (const WorkspaceMegaSection section : {WorkspaceMegaSection::scuola, WorkspaceMegaSection::manichino}) {
+    Studio studio;
+    studio.workspace->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+    ASSERT_EQ(studio.editor(), nullptr) << "nothing mounted at the first start";
+    // The portfolio's "Go to" row: the section mounts a blank project under it first.
+    WorkspaceNavController(studio.s())._flyToSection(section);
+    ASSERT_TRUE(studio.settle([&] {
+      return studio.section() == section && studio.editor() && studio.editor()->state()._activeCanvasSize;
+    }));
+    studio.settle([] { return false; }, 300);
+    WorkspaceNavController(studio.s())._closeFullscreenSections();
+    studio.settle([] { return false; }, 300);
+    ASSERT_EQ(studio.section(), WorkspaceMegaSection::editor);
+    const DesignScreenState& state = studio.editor()->state();
+    const QSizeF sheet = *state._activeCanvasSize;
+    const QPointF centre = DesignScreenBridgeZones(studio.editor()->state())
+                               ._sceneToCanvasViewport(QPointF(sheet.width() / 2, sheet.height() / 2));
+    EXPECT_TRUE(QRectF(QPointF(0, 0), studio.editor()->canvasArea().size()).contains(centre))
+        << "the sheet's centre at " << centre.x() << "," << centre.y() << ", not on the canvas";
+    studio.drag();
+    EXPECT_TRUE(studio.settle([&] { return studio.strokes() == 1u; }, 5000)) << "a drag draws on it";
+  }
+}
+
 TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeavesTheKeyAlone) {
   Studio studio;
   studio.workspace->show();
