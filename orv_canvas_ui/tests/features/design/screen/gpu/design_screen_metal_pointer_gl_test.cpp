@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_down_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_move_session.h"
 #include "orv_canvas_ui/src/features/design/screen/pointer/pointer_up_session.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello_intelligente.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_simmetria_dal_vivo.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
@@ -30,6 +31,7 @@
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -102,6 +104,22 @@ class GpuStrokeRoad : public ::testing::Test {
     DesignScreenMetalPointer m(state);
     const std::optional<QPointF> at = m._metalMirrorDocumentOnMove(penAt(p, us));
     m._metalEnqueuePointer(penAt(p, us), {.depositScene = at.value_or(p)});
+  }
+  // A needle tip through the machine sampler, drawn through the pointer sessions as the
+  // canvas area delivers the events.
+  void drawNeedleStroke() {
+    state._penUsesMachineSamplerFlag = true;
+    CanvasStateAccessors(state)._brushId(penBrushId(TattooNeedlePreset::rl7));
+    ASSERT_TRUE(CanvasStateAccessors(state)._activeMachineSamplerInk());
+    DesignScreenMetalPointer(state)._syncMetalBrushConfig();
+    PointerDownSession{state, penAt({5, 5}, 1'000'000)}.run();
+    for (int i = 1; i <= 6; ++i) {
+      timers.advance(16'000);
+      PointerMoveSession{state, penAt({5.0 + 4 * i, 5.0 + 3 * i}, 1'000'000 + 16'000 * i)}.run();
+      frame();
+    }
+    PointerUpSession{state, penAt({29, 23}, 1'110'000, 0)}.run();
+    frame();
   }
   // Alpha of the engine's copy of the active layer.
   int inkOnEngine() {
@@ -184,19 +202,7 @@ TEST_F(GpuStrokeRoad, TheEndGoesOutWhenTheFlushFailsAndTheNextBeginComesAfterIt)
 // A needle tip through the machine sampler: the engine lays one hit per sample while the
 // stroke is drawn, as the replay of a needle stroke does, so the ink stays the same.
 TEST_F(GpuStrokeRoad, ANeedleStrokeThroughTheSamplerReplaysAsItWasDrawn) {
-  state._penUsesMachineSamplerFlag = true;
-  CanvasStateAccessors(state)._brushId(penBrushId(TattooNeedlePreset::rl7));
-  ASSERT_TRUE(CanvasStateAccessors(state)._activeMachineSamplerInk());
-  DesignScreenMetalPointer(state)._syncMetalBrushConfig();
-  // Through the pointer sessions, as the canvas area delivers the events.
-  PointerDownSession{state, penAt({5, 5}, 1'000'000)}.run();
-  for (int i = 1; i <= 6; ++i) {
-    timers.advance(16'000);
-    PointerMoveSession{state, penAt({5.0 + 4 * i, 5.0 + 3 * i}, 1'000'000 + 16'000 * i)}.run();
-    frame();
-  }
-  PointerUpSession{state, penAt({29, 23}, 1'110'000, 0)}.run();
-  frame();
+  drawNeedleStroke();
   const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
   ASSERT_EQ(layer->strokes.size(), 1u);
   const int live = inkOnEngine();
@@ -204,6 +210,26 @@ TEST_F(GpuStrokeRoad, ANeedleStrokeThroughTheSamplerReplaysAsItWasDrawn) {
   DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
   frame();
   EXPECT_NEAR(inkOnEngine(), live, live / 20 + 2);
+}
+
+// A needle stroke drawn on the engine and undone leaves nothing in the flat pictures drawn
+// afterwards: the last hits of the pen-up are not drawn again as live ink.
+TEST_F(GpuStrokeRoad, AnUndoneNeedleStrokeLeavesNoInkInTheThumbnail) {
+  drawNeedleStroke();
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
+  ASSERT_EQ(layer->strokes.size(), 1u);
+  DesignScreenLayersMgmt(state)._undoLast();
+  frame();
+  ASSERT_TRUE(layer->strokes.empty());
+  const std::optional<QByteArray> png =
+      orv::testing::waitTask(DesignScreenExport(state)._exportCanvas({.maxSide = 320, .forThumbnail = true}));
+  ASSERT_TRUE(png);
+  QImage thumb;
+  ASSERT_TRUE(thumb.loadFromData(*png, "PNG"));
+  int darkest = 255;
+  for (int y = 0; y < thumb.height(); ++y)
+    for (int x = 0; x < thumb.width(); ++x) darkest = std::min(darkest, qGray(thumb.pixel(x, y)));
+  EXPECT_EQ(darkest, 255) << "a mark on the thumbnail of an empty sheet";
 }
 
 // An eraser through the pointer sessions takes the ink off the engine's layer where it
