@@ -227,6 +227,11 @@ void DesignScreenDrafts::_onPortfolioASchermo(int aperti) {
   // A portfolio opened over the editor shows this project's card: what was drawn since the
   // last thumbnail is saved now with a new one, or the card would show the drawing as it was.
   if (s_._thumbnailStale && _shouldAutoSaveDraft()) (void)_flushDraftAutoSave();
+  // So does the time-lapse the portfolio plays: the edits still waiting for a frame get it now.
+  if (s_._replayBurstStartMs && s_._replayTimer.isActive()) {
+    s_._replayTimer.cancel();
+    _replayAManoFerma();
+  }
 }
 
 }  // namespace orv::ui

@@ -59,7 +59,10 @@ class DesignScreenDrafts {
 
   // Time-lapse: after every edit committed to the history, a capture once the drawing
   // rests (4 s of quiet in a young edit burst, 1.2 s later on), re-armed by 800 ms while a
-  // pointer is down or the portfolio covers the editor, at most every interval x step.
+  // pointer is down or a capture runs, at most every interval x step (re-armed for the rest
+  // of the interval, so the last edits always get their frame). A portfolio opened over the
+  // editor takes the frame of the edits still waiting at once: the time-lapse is played
+  // from there.
   void _scheduleReplayCapture();
   void _replayAManoFerma();
   QCoro::Task<void> _captureReplayFrame(QString draftId);

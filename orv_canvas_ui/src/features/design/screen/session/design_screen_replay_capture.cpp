@@ -47,22 +47,27 @@ void DesignScreenDrafts::_scheduleReplayCapture() {
 void DesignScreenDrafts::_replayAManoFerma() {
   s_._replayTimer = TimerHandle();
   if (!s_._mounted() || s_._disposing) return;
-  const bool pointerDown = s_._drawingPointerId.has_value() || !s_._activePointerIds.empty();
-  if (pointerDown || PortfolioASchermo::aperti().value() > 0) {
-    DesignScreenState* state = &s_;
-    s_._replayTimer = s_._timers().oneShot(kReplayRearmUs, [state, alive = s_._aliveToken()] {
+  DesignScreenState* state = &s_;
+  const auto again = [state](std::int64_t us) {
+    state->_replayTimer = state->_timers().oneShot(us, [state, alive = state->_aliveToken()] {
       if (alive.isAlive()) DesignScreenDrafts(*state)._replayAManoFerma();
     });
-    return;
-  }
-  if (!s_._draftId || s_._replayCaptureRunning) return;
+  };
+  const bool pointerDown = s_._drawingPointerId.has_value() || !s_._activePointerIds.empty();
+  if (pointerDown) return again(kReplayRearmUs);
+  if (!s_._draftId) return;
+  // The running capture may have drawn its picture before the edits that armed this step.
+  if (s_._replayCaptureRunning) return again(kReplayRearmUs);
   const ReplaySettings settings = s_._replaySettings.value_or(ReplaySettings{});
   if (!settings.enabled) return;
+  // Over the editor the portfolio can play the time-lapse at once: it must end on the
+  // drawing as it is, however recent the last frame.
+  const bool portfolioShown = PortfolioASchermo::aperti().value() > 0;
   const int step = s_._replayPasso && s_._replayPasso->first == *s_._draftId ? s_._replayPasso->second : 1;
   const std::int64_t now = nowMs(s_);
-  if (s_._replayLastCaptureMs &&
-      now - *s_._replayLastCaptureMs < static_cast<std::int64_t>(settings.intervalMs) * step) {
-    return;
+  const std::int64_t spacing = static_cast<std::int64_t>(settings.intervalMs) * step;
+  if (!portfolioShown && s_._replayLastCaptureMs && now - *s_._replayLastCaptureMs < spacing) {
+    return again((*s_._replayLastCaptureMs + spacing - now) * 1000);
   }
   s_._replayLastCaptureMs = now;
   s_._replayBurstStartMs.reset();

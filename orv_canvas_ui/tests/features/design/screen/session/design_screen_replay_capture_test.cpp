@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
+#include <QPromise>
 
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -75,24 +77,45 @@ TEST_F(ReplayCaptureTest, AYoungBurstWaitsFourSecondsOfQuietAnOldOneOnePointTwo)
   EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 11200}));
 }
 
-TEST_F(ReplayCaptureTest, APointerDownOrTheOpenPortfolioReArmsEvery800Ms) {
+TEST_F(ReplayCaptureTest, APointerDownReArmsEvery800Ms) {
   edit();
   state->_activePointerIds = {7};
   at(4000);
   at(4800 + 800);
   EXPECT_TRUE(frames().empty());
   state->_activePointerIds.clear();
-  PortfolioASchermo::aperti().setValue(1);
+  at(6399);
+  EXPECT_TRUE(frames().empty());
   at(6400);
-  EXPECT_TRUE(frames().empty());
-  PortfolioASchermo::aperti().setValue(0);
-  at(7199);
-  EXPECT_TRUE(frames().empty());
-  at(7200);
-  EXPECT_EQ(frames(), std::vector<std::int64_t>{7200});
+  EXPECT_EQ(frames(), std::vector<std::int64_t>{6400});
 }
 
-TEST_F(ReplayCaptureTest, AfterOneThinningCapturesComeAtMostEverySixSeconds) {
+// The time-lapse is played from the portfolio: opened over the editor, it takes the frame
+// of the edits still waiting at once, however recent the last frame; with none waiting it
+// takes none.
+TEST_F(ReplayCaptureTest, ThePortfolioOpenedOverTheEditorTakesTheWaitingFrameAtOnce) {
+  edit();
+  at(4000);
+  ASSERT_EQ(frames(), std::vector<std::int64_t>{4000});
+  at(4500);
+  edit();
+  at(5000);
+  PortfolioASchermo::aperti().setValue(1);
+  DesignScreenDrafts(*state)._onPortfolioASchermo(1);
+  EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 5000}));
+  EXPECT_FALSE(state->_replayTimer.isActive());
+  at(20000);
+  DesignScreenDrafts(*state)._onPortfolioASchermo(1);
+  EXPECT_EQ(frames().size(), 2u) << "nothing waiting";
+  // An edit made while the portfolio is shown still gets its frame once its wait is over.
+  edit();
+  at(24000);
+  EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 5000, 24000}));
+}
+
+// The interval spaces the frames out but never drops the last one: a step that comes too
+// early waits for the rest of the interval.
+TEST_F(ReplayCaptureTest, AfterOneThinningCapturesComeAtMostEverySixSecondsAndTheLastStillComes) {
   fs::create_directories(store().replayDirectory(*state->_draftId));
   ASSERT_TRUE(writeFileAtomic(store().replayDirectory(*state->_draftId) / "passo.txt", "2"));
   edit();
@@ -100,13 +123,36 @@ TEST_F(ReplayCaptureTest, AfterOneThinningCapturesComeAtMostEverySixSeconds) {
   ASSERT_EQ(frames(), std::vector<std::int64_t>{4000});
   at(4500);
   edit();
-  at(8500);  // 4.5 s after the last capture: skipped, not re-armed
+  at(8500);  // 4.5 s after the last capture: too early
   EXPECT_EQ(frames().size(), 1u);
-  at(20000);
+  at(9999);
   EXPECT_EQ(frames().size(), 1u);
-  edit();  // the burst of 4.5 s goes on, 15.5 s old: 1.2 s of quiet
-  at(21200);
-  EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 21200}));
+  at(10000);
+  EXPECT_EQ(frames(), (std::vector<std::int64_t>{4000, 10000}));
+  at(30000);
+  EXPECT_EQ(frames().size(), 2u);
+}
+
+// An edit made while a frame is being drawn gets a frame of its own after it.
+TEST_F(ReplayCaptureTest, AnEditDuringARunningCaptureGetsTheNextFrame) {
+  auto gate = std::make_shared<QPromise<void>>();
+  gate->start();
+  state->_renderReplayFrame = [this, gate](int maxSide) -> QCoro::Task<std::optional<QByteArray>> {
+    sides.push_back(maxSide);
+    co_await gate->future();
+    co_return testing::pngOf(testing::filled(4, 4, Qt::red));
+  };
+  edit();
+  at(4000);
+  ASSERT_TRUE(state->_replayCaptureRunning);
+  edit();
+  at(8000);  // the first frame is still being drawn
+  EXPECT_EQ(sides.size(), 1u);
+  gate->finish();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(state->_replayCaptureRunning);
+  at(8800);
+  EXPECT_EQ(sides.size(), 2u);
 }
 
 TEST_F(ReplayCaptureTest, NothingIsCapturedWithoutContentOrWithoutADraft) {
