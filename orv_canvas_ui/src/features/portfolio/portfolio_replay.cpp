@@ -104,6 +104,7 @@ ReplayPlayerPage::ReplayPlayerPage(QString draftId, QString title, Servizi servi
   picture_->setAlignment(Qt::AlignCenter);
   picture_->setMinimumSize(1, 1);
   picture_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  picture_->installEventFilter(this);
   empty_ = new QLabel(area_);
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setStyleSheet(QStringLiteral("color:#c9ccd3;font-size:15px"));
@@ -360,6 +361,13 @@ void ReplayPlayerPage::resizeEvent(QResizeEvent*) {
   overlay_->adjustSize();
   overlay_->setGeometry(QRect(QPoint((width() - 240) / 2, (height() - 110) / 2), QSize(240, 110)));
   showFrame();
+}
+
+bool ReplayPlayerPage::eventFilter(QObject* watched, QEvent* event) {
+  // A still picture (one frame, or paused) is scaled once: without this it kept the size the
+  // label had before the layout placed it.
+  if (watched == picture_ && event->type() == QEvent::Resize) showFrame();
+  return QWidget::eventFilter(watched, event);
 }
 
 void ReplayPlayerPage::keyPressEvent(QKeyEvent* event) {

@@ -83,6 +83,8 @@ class ReplayPlayerPage final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The picture is drawn again at the size its label is given, whenever that comes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void _load();

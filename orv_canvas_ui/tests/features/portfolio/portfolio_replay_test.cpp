@@ -121,6 +121,21 @@ TEST_F(PlayerTest, OneFrameIsShownStillAndPlayDoesNothing) {
   EXPECT_TRUE(named("replay_barra")->isVisibleTo(page.get()));
 }
 
+// The frames are read before the page is laid out: a still frame is drawn again at the
+// size the layout gives its place, not left at the size the place had before.
+TEST_F(PlayerTest, AStillFrameFillsThePlaceTheLayoutGivesIt) {
+  open(1);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  QCoreApplication::processEvents();
+  const auto* picture = page->findChild<QLabel*>("replay_disegno");
+  ASSERT_TRUE(picture);
+  ASSERT_GT(picture->height(), 100);
+  const QSize shown = picture->pixmap().deviceIndependentSize().toSize();
+  EXPECT_EQ(std::max(shown.width(), shown.height()), std::min(picture->width(), picture->height()))
+      << "a square frame fitted to " << picture->width() << " x " << picture->height();
+}
+
 TEST_F(PlayerTest, PlaysAtOnceStopsOnTheLastFrameAndRestartsFromTheFirst) {
   open(10);
   EXPECT_TRUE(page->playing());
