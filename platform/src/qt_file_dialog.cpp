@@ -2,9 +2,28 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <memory>
 
 namespace orv {
+namespace {
+
+QString& lastChosenFolder() {
+  static QString folder;
+  return folder;
+}
+
+}  // namespace
+
+QString fileDialogStartFolder() {
+  const QString& last = lastChosenFolder();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
 
 QCoro::Task<QStringList> askQtFileDialogFiles(std::function<void(QFileDialog&)> configure,
                                               QPointer<QWidget> parent) {
@@ -13,6 +32,7 @@ QCoro::Task<QStringList> askQtFileDialogFiles(std::function<void(QFileDialog&)> 
   // the dialog's own signal.
   const auto deleteLater = [](QObject* object) { object->deleteLater(); };
   std::unique_ptr<QFileDialog, decltype(deleteLater)> dialog(new QFileDialog(), deleteLater);
+  dialog->setDirectory(fileDialogStartFolder());
   configure(*dialog);
   dialog->setWindowModality(Qt::ApplicationModal);
   if (parent) dialog->move(parent->window()->geometry().center() - dialog->rect().center());
@@ -23,6 +43,7 @@ QCoro::Task<QStringList> askQtFileDialogFiles(std::function<void(QFileDialog&)> 
   if (result != QDialog::Accepted) co_return QStringList();
   QStringList files = dialog->selectedFiles();
   files.removeAll(QString());
+  if (!files.isEmpty()) lastChosenFolder() = QFileInfo(files.front()).absolutePath();
   co_return files;
 }
 
