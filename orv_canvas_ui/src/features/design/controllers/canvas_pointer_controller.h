@@ -55,9 +55,11 @@ class CanvasPointerController {
 
   // The pointer that draws a stroke or drags a handle.
   std::optional<int> _drawingPointerId;
-  // Pointers down on the canvas, in arrival order, and those of them that are pen-like.
+  // Pointers down on the canvas, in arrival order, those of them that are pen-like, and
+  // those that are fingers on a touch screen (not a mouse, a pen or a trackpad).
   std::vector<int> _activePointerIds;
   std::set<int> _penPointerIds;
+  std::set<int> _fingerPointerIds;
   // Viewport positions: the latest of each active pointer, and each one's at its down.
   std::map<int, QPointF> _pointerViewportPositions;
   std::map<int, QPointF> _clusterStartPositions;

@@ -111,11 +111,13 @@ class CanvasRasterController {
 
   // Fine scale: the ruler's value, none while the ruler is hidden; the timer decides the
   // adjusted quantity once the fingers have left; the start bounds are none for an image.
+  // Whether a finger took part in the gesture being watched (a mouse's alone hides it).
   ValueNotifier<std::optional<ValoreScala>> _scalaFineValore{std::nullopt};
   TimerHandle _scalaTimer;
   std::optional<QRectF> _scalaLimitiIniziali;
   RilevatorePiano _rilevatorePiano;
   bool _scalaGestoAttivo = false;
+  bool _scalaConLeDita = false;
 
   // Selection.
   QSet<QString> _selectedLayerIds;

@@ -69,6 +69,7 @@ void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
   }
   if (s_._symmetryDragHandle && drawing) DesignScreenSymmetryEdit(s_)._clearSymmetryEditDrag();
   s_._penPointerIds.erase(p);
+  s_._fingerPointerIds.erase(p);
   std::erase(s_._activePointerIds, p);
   s_._clusterStartPositions.erase(p);
   const std::set<int> active(s_._activePointerIds.begin(), s_._activePointerIds.end());

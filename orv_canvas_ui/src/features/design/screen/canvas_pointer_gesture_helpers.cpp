@@ -46,6 +46,7 @@ void CanvasPointerGestureHelpers::_finalizePointerCluster(const PointerEvent& ev
   std::erase(s_._activePointerIds, p);
   const bool rewinding = DesignScreenCronologia(s_)._fermaIndietroVeloce(s_._activePointerIds.empty());
   s_._penPointerIds.erase(p);
+  s_._fingerPointerIds.erase(p);
   if (s_._penPointerIds.empty()) CanvasPointerStrokeTeardown(s_)._restoreToolAfterInvertedStylus();
   const std::set<int> active(s_._activePointerIds.begin(), s_._activePointerIds.end());
   if (navigationPointerCount(active, s_._penPointerIds) < 2) {

@@ -89,6 +89,7 @@ bool DesignScreenColorPuck::_tryPickInkColorFromPuck(const PointerEvent& event) 
   _pickInkColorFromPuck(hit->id);
   std::erase(s_._activePointerIds, event.pointer);
   s_._penPointerIds.erase(event.pointer);
+  s_._fingerPointerIds.erase(event.pointer);
   s_._pointerViewportPositions.erase(event.pointer);
   s_._clusterStartPositions.erase(event.pointer);
   return true;

@@ -164,6 +164,7 @@ void PointerDownPhase1::registerPointer() {
     [[maybe_unused]] QCoro::Task<void> registry = brushes._initBrushRegistry();
   }
   if (d_.penLike) s_._penPointerIds.insert(e.pointer);
+  if (!d_.penLike && e.kind == PointerDeviceKind::touch) s_._fingerPointerIds.insert(e.pointer);
   if (s_._activePointerIds.empty()) {
     s_._clusterViewScale = s_._viewport().scale();
     s_._clusterMaxFingers = 0;

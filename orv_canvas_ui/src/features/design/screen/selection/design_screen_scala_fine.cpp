@@ -117,7 +117,9 @@ void DesignScreenScalaFine::_scalaOsserva() {
   if (s_._scalaGestoAttivo || CanvasStateAccessors(s_)._tool() != DrawTool::select) return;
   const std::optional<PosaScala> posa = _scalaPosa();
   if (!posa) return;
-  if (DesignScreenStroke(s_)._activeTouchPointerCount() > 0) {
+  const DesignScreenStroke stroke(s_);
+  if (stroke._activeTouchPointerCount() > 0) {
+    if (stroke._activeFingerCount() > 0) s_._scalaConLeDita = true;
     campione(s_._rilevatorePiano, s_._timers().nowMicros() / 1000, posa->centroMm, posa->gradi);
     const std::optional<TipoScala> tipo =
         _scalaStaIngrandendo() ? std::nullopt : tipoDaiTotali(s_._rilevatorePiano);
@@ -140,7 +142,11 @@ void DesignScreenScalaFine::_scalaDopoGesto() {
   }
   RilevatorePiano& detector = s_._rilevatorePiano;
   std::optional<TipoScala> tipo;
-  if (!_scalaStaIngrandendo()) tipo = detector.tipo ? detector.tipo : tipoDaiTotali(detector);
+  // A mouse or pen drag shows the value only while it runs; after fingers the ruler stays,
+  // to be dragged or typed into for a fine adjustment.
+  if (s_._scalaConLeDita && !_scalaStaIngrandendo())
+    tipo = detector.tipo ? detector.tipo : tipoDaiTotali(detector);
+  s_._scalaConLeDita = false;
   azzera(detector);
   if (!tipo) {
     s_._scalaFineValore.setValue(std::nullopt);

@@ -171,6 +171,7 @@ void CanvasPointerStrokeTeardown::_clearPointerSession() {
   s_._activePointerIds.clear();
   s_._pointerViewportPositions.clear();
   s_._penPointerIds.clear();
+  s_._fingerPointerIds.clear();
   s_._twoFingerFocal.reset();
   s_._twoFingerStartScale.reset();
   s_._twoFingerStartRotation.reset();

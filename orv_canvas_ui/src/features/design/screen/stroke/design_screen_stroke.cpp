@@ -230,6 +230,11 @@ int DesignScreenStroke::_activeTouchPointerCount() const {
   return static_cast<int>(_touchOnlyActivePtrIds().size());
 }
 
+int DesignScreenStroke::_activeFingerCount() const {
+  return static_cast<int>(std::count_if(s_._activePointerIds.begin(), s_._activePointerIds.end(),
+                                        [this](int id) { return s_._fingerPointerIds.contains(id); }));
+}
+
 double DesignScreenStroke::_twoFingerTouchViewportSpan() const {
   const std::set<int> ids = touchIds();
   if (ids.size() < 2) return 0.0;

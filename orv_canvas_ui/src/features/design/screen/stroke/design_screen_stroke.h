@@ -81,6 +81,8 @@ class DesignScreenStroke {
   // Pointer geometry over the viewport positions; ids without a position are skipped.
   std::vector<int> _touchOnlyActivePtrIds() const;
   int _activeTouchPointerCount() const;
+  // Only fingers on a touch screen: a mouse is a pointer that is no pen, but no finger.
+  int _activeFingerCount() const;
   double _twoFingerTouchViewportSpan() const;
   std::optional<double> _computeTwoFingerAngle() const;
   std::optional<double> _computeTwoFingerAngleTouch() const;

@@ -181,6 +181,7 @@ TEST_F(RulerFixture, ATypedMillimetreValueMovesTheImageCentreOrTheLayersInOneSte
 TEST_F(RulerFixture, TheRulerDecidesAfterTheFingersLiftAndNeverWhileACornerIsHeld) {
   a()._selectedImageId(image->id);
   s->_activePointerIds = {1, 2};
+  s->_fingerPointerIds = {1, 2};
   for (int i = 0; i <= 8; ++i) {
     image->rotation = (20 + 0.5 * i) * kPiScala / 180;
     ruler()._scalaOsserva();
@@ -235,16 +236,27 @@ struct RulerOnTheCanvas : testing::Canvas {
   void afterTheLift() { timers.advance(DesignScreenScalaFine::kDopoGestoMicros); }
 };
 
-TEST(RulerOnTheCanvas, ASlowDragOfTheImageByFingerOrMouseShowsItsPosition) {
-  for (const PointerDeviceKind kind : {PointerDeviceKind::touch, testing::kMouse}) {
+// Fingers leave the ruler for a fine adjustment; a mouse or a pen shows it only while the
+// drag runs, and it goes once the button is let go.
+TEST(RulerOnTheCanvas, ASlowDragOfTheImageShowsItsPositionAndOnlyAFingerLeavesIt) {
+  for (const PointerDeviceKind kind :
+       {PointerDeviceKind::touch, testing::kMouse, PointerDeviceKind::stylus}) {
+    SCOPED_TRACE(static_cast<int>(kind));
     RulerOnTheCanvas c;
     const ImageElementPtr image = c.selectedImage();
     c.down(1, {200, 150}, kind);
     for (int i = 1; i <= 10; ++i) c.slowMove(1, {200.0 + i, 150}, kind);
-    ASSERT_TRUE(c.shown()) << "shown while the object moves";
-    EXPECT_EQ(c.shown()->tipo, TipoScala::spostaX);
+    if (kind != PointerDeviceKind::stylus) {
+      ASSERT_TRUE(c.shown()) << "shown while the object moves";
+      EXPECT_EQ(c.shown()->tipo, TipoScala::spostaX);
+    }
     c.up(1, {210, 150}, kind);
     c.afterTheLift();
+    if (kind != PointerDeviceKind::touch) {
+      EXPECT_FALSE(c.shown()) << "gone after the drag";
+      EXPECT_FALSE(DesignScreenScalaFine(c.state)._scalaVisibile());
+      continue;
+    }
     ASSERT_TRUE(c.shown());
     EXPECT_EQ(c.shown()->tipo, TipoScala::spostaX);
     EXPECT_NEAR(c.shown()->valore, (image->position.x() + 100) / 4, 1e-9) << "the centre in mm";
@@ -282,10 +294,11 @@ TEST(RulerOnTheCanvas, ASlowDragOfTheLayerFrameShowsItsPosition) {
   c.a._selectedLayerBounds(QRectF(100, 100, 200, 100));
   c.down(1, {200, 150}, testing::kMouse);
   for (int i = 1; i <= 10; ++i) c.slowMove(1, {200, 150.0 + i}, testing::kMouse);
-  c.up(1, {200, 160}, testing::kMouse);
-  c.afterTheLift();
   ASSERT_TRUE(c.shown());
   EXPECT_EQ(c.shown()->tipo, TipoScala::spostaY);
+  c.up(1, {200, 160}, testing::kMouse);
+  c.afterTheLift();
+  EXPECT_FALSE(c.shown()) << "the mouse let go: the ruler goes";
 }
 
 TEST(Ruler, TheTextAndADragOfEightyPixelsToTheLeftRaiseTheValueByOne) {
