@@ -8,6 +8,7 @@
 
 #include "platform/src/json_text_scan.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv {
 
@@ -126,7 +127,7 @@ void AtomicWriteQueue::syncSoon(const QString& key, const fs::path& file) {
   QTimer::singleShot(syncDelay, this, [this] {
     for (const auto& [path, key] : std::exchange(toSync_, {})) {
       runInTurn<void>(key, [path] {
-        QFile f(QString::fromStdString(path.string()));
+        QFile f(qPath(path));
         if (f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) flushToDisk(f);
       });
     }
