@@ -53,6 +53,18 @@ void copyPixels(const QImage& from, QImage& to, QRect box) {
   }
 }
 
+// Whether every pixel of a premultiplied picture is clear (all its bytes zero).
+bool tuttoTrasparente(const QImage& picture) {
+  const qsizetype words = static_cast<qsizetype>(picture.width()) * picture.depth() / 32;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+    quint32 any = 0;
+    for (qsizetype x = 0; x < words; ++x) any |= row[x];
+    if (any != 0) return false;
+  }
+  return true;
+}
+
 constexpr quint32 kSceneBackground = 0xFFE5E5EAu;
 
 QTransform transformOf(const ViewMatrix& m) {
@@ -223,21 +235,31 @@ void DesignCanvasArea::presentaPresto() {
       [this] {
         presentazioneInCoda_ = false;
         if (!motoreAVista()) return;
-        const QSize device = (QSizeF(size()) * devicePixelRatioF()).toSize();
-        const auto stale = [&](const QImage& picture) {
-          return picture.size() != device || picture.devicePixelRatio() != devicePixelRatioF();
-        };
-        if (sottoDaRifare_ || stale(sotto_)) {
-          sotto_ = renderScene(Strato::sotto);
+        // The engine's view shows the scene now: the CPU's whole scene is painted afresh
+        // when the view goes.
+        scena_ = QImage();
+        scenaDaRifare_ = true;
+        sottoAlVivo_ = QImage();
+        stratoSottoAlVivo_ = -1;
+        const DipintoPer now{(QSizeF(size()) * devicePixelRatioF()).toSize(), devicePixelRatioF()};
+        // The picture under the engine is handed over when painted and held by the view
+        // from then on (a view that holds none, a new one, is given it again).
+        std::optional<QImage> sotto;
+        if (sottoDaRifare_ || sottoPer_ != now || !motore_->tieneIlSotto()) {
+          sotto = renderScene(Strato::sotto);
+          sottoPer_ = now;
           sottoDaRifare_ = false;
         }
-        if (sopraDaRifare_ || stale(sopra_)) {
+        if (sopraDaRifare_ || sopraPer_ != now) {
           sopra_ = renderSceneSenzaAnello(Strato::sopra);
+          // Nothing over the engine: no picture the size of the area, clear in every pixel.
+          if (tuttoTrasparente(sopra_)) sopra_ = QImage();
+          sopraPer_ = now;
           sopraDaRifare_ = false;
         }
         QPoint ringAt;
         const QImage& ring = ringSprite(ringAt);
-        motore_->presenta(sotto_, sopra_, ring, ringAt);
+        motore_->presenta(std::move(sotto), sopra_, ring, ringAt);
       },
       Qt::QueuedConnection);
 }

@@ -9,6 +9,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRegion>
+#include <QSize>
 #include <QSizeF>
 #include <QWidget>
 #include <functional>
@@ -153,13 +154,20 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription overlaySubscription_;
   std::unique_ptr<MotoreNellArea> motore_;
   bool presentazioneInCoda_ = false;
+  // The device size and pixel ratio a picture around the engine was painted for.
+  struct DipintoPer {
+    QSize device;
+    double dpr = 0;
+    bool operator==(const DipintoPer&) const = default;
+  };
   // The picture under the engine, painted again only after a change that can reach it: the
-  // hover ring and the sharp ink lie over the engine.
-  QImage sotto_;
+  // hover ring and the sharp ink lie over the engine. The engine's view holds it.
+  DipintoPer sottoPer_;
   bool sottoDaRifare_ = true;
   // The picture over the engine without the ring, painted again after any change but a move
-  // of the ring, which the engine's view lays on its own.
+  // of the ring, which the engine's view lays on its own; null while nothing lies over it.
   QImage sopra_;
+  DipintoPer sopraPer_;
   bool sopraDaRifare_ = true;
   // The scene without the ring as the last paint rendered it, and whether a change since
   // then asks to paint it again; the box the ring takes now.

@@ -97,7 +97,12 @@ std::array<double, 16> MotoreNellArea::trasformazioneDelRiquadro() const {
   return {t.m11(), t.m12(), 0, 0, t.m21(), t.m22(), 0, 0, 0, 0, 1, 0, t.dx(), t.dy(), 0, 1};
 }
 
-void MotoreNellArea::presenta(QImage sotto, QImage sopra, QImage anello, QPoint doveAnello) {
+bool MotoreNellArea::tieneIlSotto() const {
+  const VistaMotoreUnico* surface = superficie();
+  return surface && surface->chiaveDelSotto() != 0;
+}
+
+void MotoreNellArea::presenta(std::optional<QImage> sotto, QImage sopra, QImage anello, QPoint doveAnello) {
   // The pictures were just painted, and painting placed the canvas for this view.
   seguiLaGeometria();
   VistaMotoreUnico* surface = superficie();
@@ -105,7 +110,11 @@ void MotoreNellArea::presenta(QImage sotto, QImage sopra, QImage anello, QPoint 
   const metal::MetalCanvasGeometryPtr shown = DesignScreenFinestraGpu(s_)._geometriaSulloSchermo();
   surface->impostaRiquadro(QSizeF(shown->logicalWidth(), shown->logicalHeight()),
                            trasformazioneDelRiquadro());
-  surface->impostaStrati(std::move(sotto), std::move(sopra));
+  if (sotto) {
+    surface->impostaStrati(std::move(*sotto), std::move(sopra));
+  } else {
+    surface->impostaSopra(std::move(sopra));
+  }
   surface->impostaAnello(std::move(anello), doveAnello);
 }
 

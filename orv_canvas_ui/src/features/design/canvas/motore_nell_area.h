@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_metal_canvas/src/metal_canvas_view.h"
@@ -39,9 +40,12 @@ class MotoreNellArea {
   // The engine shows the active sheet: the CPU paints only what lies under and over it.
   bool mostraIlMotore() const;
   // One frame: the box placed by the view, and the pictures the CPU painted under and over
-  // the engine at the area's device pixels, and the hover ring's picture over them with its
-  // top-left corner at `doveAnello` (device pixels; a null picture for none).
-  void presenta(QImage sotto, QImage sopra, QImage anello, QPoint doveAnello);
+  // the engine at the area's device pixels (none under: the one the view holds stays), and
+  // the hover ring's picture over them with its top-left corner at `doveAnello` (device
+  // pixels; a null picture for none).
+  void presenta(std::optional<QImage> sotto, QImage sopra, QImage anello, QPoint doveAnello);
+  // Whether the view holds a picture under the engine.
+  bool tieneIlSotto() const;
   // The box's transform into the area (column-major, logical pixels).
   std::array<double, 16> trasformazioneDelRiquadro() const;
 

@@ -175,17 +175,25 @@ void VistaMotoreUnico::impostaRiquadro(QSizeF dimensione, const std::array<doubl
 
 void VistaMotoreUnico::impostaStrati(QImage sotto, QImage sopra) {
   // A picture under the engine that changed is composed with it again, over all the widget.
-  if (sotto.cacheKey() != sotto_.cacheKey()) tutto_ = true;
-  sotto_ = std::move(sotto);
+  if (sotto.cacheKey() != chiaveSotto_) {
+    tutto_ = true;
+    chiaveSotto_ = sotto.cacheKey();
+    sotto_ = std::move(sotto);
+    sottoDaCaricare_ = true;
+  }
+  impostaSopra(std::move(sopra));
+}
+
+void VistaMotoreUnico::impostaSopra(QImage sopra) {
   if (sopra.cacheKey() != sopra_.cacheKey()) {
     if (sopra.isNull() || sopra_.isNull()) {
       tutto_ = true;
-      sopra_ = std::move(sopra);
     } else if (const std::optional<QRect> cambiato = doveDifferiscono(sopra_, sopra)) {
       danno_ |= *cambiato;
-      sopra_ = std::move(sopra);
     }
-    // The same pixels: the kept picture stays.
+    // The same pixels lay nothing again; the new picture is kept all the same, so the
+    // caller's picture is the only one.
+    sopra_ = std::move(sopra);
   }
   chiediQuadro();
 }
@@ -210,19 +218,6 @@ QRegion VistaMotoreUnico::dannoDelComposto(const GpuImage& nuovo, int w, int h) 
   if (!nuovo || nuovo != quadro_ || !motore) return tutto;
   const std::optional<QRect>& inPosto = motore->uniti.ridisegnoInPosto();
   return inPosto ? QRegion(*inPosto & tutto) : QRegion(tutto);
-}
-
-bool VistaMotoreUnico::caricaStrato(const QImage& immagine, GpuImage& caricata, qint64& chiave) {
-  if (immagine.isNull()) {
-    const bool cera = caricata != nullptr;
-    caricata.reset();
-    chiave = 0;
-    return cera;
-  }
-  if (caricata && chiave == immagine.cacheKey()) return false;
-  caricata = immagineDaQImage(immagine);
-  chiave = immagine.cacheKey();
-  return true;
 }
 
 GpuImage VistaMotoreUnico::componiIlQuadro(int w, int h,
@@ -271,7 +266,7 @@ void VistaMotoreUnico::faiIlQuadro() {
     schermo_.fill(Qt::black);
     tutto_ = true;
   }
-  if (!passata && sotto_.isNull() && sopra_.isNull() && anello_.isNull()) {
+  if (!passata && chiaveSotto_ == 0 && sopra_.isNull() && anello_.isNull()) {
     schermo_.fill(Qt::black);
     quadro_.reset();
     passataComposta_.reset();
@@ -281,7 +276,17 @@ void VistaMotoreUnico::faiIlQuadro() {
     update();
     return;
   }
-  if (caricaStrato(sotto_, sottoCaricato_, chiaveSotto_)) daRicomporre_ = true;
+  if (sottoDaCaricare_) {
+    // The last upload, and the frame that was only that upload, first let their texture go
+    // back to the pool the new one is taken from; the frame is composed again below.
+    if (quadro_ == sottoCaricato_) quadro_.reset();
+    sottoCaricato_.reset();
+    if (!sotto_.isNull()) sottoCaricato_ = immagineDaQImage(sotto_);
+    // Held by the engine's context from now on.
+    if (sottoCaricato_) sotto_ = QImage();
+    sottoDaCaricare_ = false;
+    daRicomporre_ = true;
+  }
   // The engine's picture over the CPU's one under it, made in the engine's context. The
   // picture of the last frame stands while nothing it was made of changed.
   const bool stessa = passata.has_value() == passataComposta_.has_value() &&

@@ -45,12 +45,16 @@ class VistaMotoreUnico : public QWidget {
   // pixels). Until it is set the box is the widget itself.
   void impostaRiquadro(QSizeF dimensione, const std::array<double, 16>& m);
   // What the CPU paints under and over the engine, at this widget's device pixels
-  // (premultiplied); a null image draws nothing.
+  // (premultiplied); a null image draws nothing. The picture under is let go once the
+  // engine's context holds its upload.
   void impostaStrati(QImage sotto, QImage sopra);
+  // A new picture over the engine; the one under stays.
+  void impostaSopra(QImage sopra);
   // The hover ring, laid over everything with its top-left corner at `dove` (device pixels
   // of this widget); a null image draws none.
   void impostaAnello(QImage anello, QPoint dove);
-  const QImage& sotto() const { return sotto_; }
+  // The cache key of the picture under the engine it was given (0 for none).
+  qint64 chiaveDelSotto() const { return chiaveSotto_; }
   const QImage& sopra() const { return sopra_; }
   const QImage& anello() const { return anello_; }
   QPoint doveLAnello() const { return doveAnello_; }
@@ -78,8 +82,6 @@ class VistaMotoreUnico : public QWidget {
   void mostraRiga();
   // The engine over the CPU's picture under it, as one picture of w × h device pixels.
   GpuImage componiIlQuadro(int w, int h, const std::optional<RenderTelaMotoreUnico::Passata>& passata);
-  // Uploads the picture unless the upload holds it already; whether it uploaded.
-  static bool caricaStrato(const QImage& immagine, GpuImage& caricata, qint64& chiave);
   // The device pixels the engine's new picture differs in from the last one.
   QRegion dannoDelComposto(const GpuImage& nuovo, int w, int h) const;
   // The box of the widget's device pixels the hover ring takes.
@@ -94,13 +96,15 @@ class VistaMotoreUnico : public QWidget {
   QImage schermo_;
   std::vector<std::function<void()>> dopo_;
   std::optional<QSizeF> riquadro_;
+  // The picture under the engine until its upload; its key stays.
   QImage sotto_;
+  qint64 chiaveSotto_ = 0;
+  bool sottoDaCaricare_ = false;
   QImage sopra_;
   QImage anello_;
   QPoint doveAnello_;
   // The picture under the engine on the GPU, uploaded again only when it changes.
   GpuImage sottoCaricato_;
-  qint64 chiaveSotto_ = 0;
   // Whether quadro_ must be composed again, and the figures it was composed with.
   bool daRicomporre_ = true;
   std::optional<RenderTelaMotoreUnico::Passata> passataComposta_;

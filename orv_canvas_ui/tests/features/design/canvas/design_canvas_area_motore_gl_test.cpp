@@ -169,14 +169,53 @@ TEST_F(AreaOnTheEngine, ATextLiesOverTheInkOfTheLayersBelowItAndUnderTheInkOfThe
   EXPECT_TRUE(QTest::qWaitFor([&] { return count(shown(), blueBand, isRed) == 0; }));
 }
 
+TEST_F(AreaOnTheEngine, APictureOverTheEngineIsMadeOnlyWhileSomethingLiesOverIt) {
+  frames3();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
+  VistaMotoreUnico* surface = area->motore().superficie();
+  const DesignLayerPtr layer = CanvasStateAccessors(*state)._docLayers()->items().at(0);
+  layer->strokes.push_back(testing::tratto({40, 60}, {200, 60}, 0xFF2040C0, 8));
+  DesignScreenRaster(*state)._invalidateLayerCache(layer->id, true);
+  frames3();
+  const QPoint ink = onScreen({120, 60});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return isBlueInk(shown().pixel(ink)); }));
+  EXPECT_TRUE(surface->sopra().isNull())
+      << "nothing lies over the engine: no clear picture of the area's size";
+  EXPECT_NE(surface->chiaveDelSotto(), 0);
+  const QImage plain = shown();
+
+  // The first thing over the engine makes the picture, and the frame shows all of it.
+  state->_sharpInkShown.setValue(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->sopra().isNull(); }));
+  const QImage withSharpInk = shown();
+  const QImage over = area->renderScene(DesignCanvasArea::Strato::sopra);
+  int covered = 0;
+  int wrong = 0;
+  for (int y = 0; y < over.height(); ++y)
+    for (int x = 0; x < over.width(); ++x) {
+      const int alpha = qAlpha(over.pixel(x, y));
+      if (alpha == 255) ++covered;
+      if ((alpha == 255 && withSharpInk.pixel(x, y) != over.pixel(x, y)) ||
+          (alpha == 0 && withSharpInk.pixel(x, y) != plain.pixel(x, y)))
+        ++wrong;
+    }
+  EXPECT_GT(covered, 200) << "the sharp ink lies over the engine's";
+  EXPECT_EQ(wrong, 0);
+
+  // Gone again: no picture, and the frame is the plain one.
+  state->_sharpInkShown.setValue(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return surface->sopra().isNull(); }));
+  EXPECT_EQ(shown(), plain);
+}
+
 TEST_F(AreaOnTheEngine, AHoverMoveLaysOnlyTheRingOverTheKeptPictures) {
   CanvasStateAccessors(*state)._tool(DrawTool::pen);
   frames3();
   ASSERT_TRUE(QTest::qWaitFor([&] { return area->motore().vista() && area->motore().vista()->isVisible(); }));
   VistaMotoreUnico* surface = area->motore().superficie();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->sotto().isNull() && surface->dipinti() > 0; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return surface->chiaveDelSotto() != 0 && surface->dipinti() > 0; }));
   QTest::qWait(20);
-  const qint64 under = surface->sotto().cacheKey();
+  const qint64 under = surface->chiaveDelSotto();
   const qint64 over = surface->sopra().cacheKey();
   const QPoint centre = onScreen({120, 90});
   const QImage before = shown();
@@ -204,7 +243,7 @@ TEST_F(AreaOnTheEngine, AHoverMoveLaysOnlyTheRingOverTheKeptPictures) {
     }
   EXPECT_GT(changed, 20) << "the ring shows";
   EXPECT_EQ(surface->sopra().cacheKey(), over) << "the picture over the engine was not painted again";
-  EXPECT_EQ(surface->sotto().cacheKey(), under) << "nothing under the engine changed";
+  EXPECT_EQ(surface->chiaveDelSotto(), under) << "nothing under the engine changed";
 
   // The ring moves: only its place changes, and the engine's picture is not composed again.
   ring.position = QPointF(centre + QPoint(30, 0));
@@ -217,7 +256,7 @@ TEST_F(AreaOnTheEngine, AHoverMoveLaysOnlyTheRingOverTheKeptPictures) {
   state->_hoverCursor.setValue(std::nullopt);
   EXPECT_TRUE(QTest::qWaitFor([&] { return surface->anello().isNull(); })) << "no ring off the canvas";
   state->_canvasRepaintTick->setValue(state->_canvasRepaintTick->value() + 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return surface->sotto().cacheKey() != under; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return surface->chiaveDelSotto() != under; }));
 }
 
 TEST_F(AreaOnTheEngine, AResizedCanvasReplaysEveryLayerAtItsNewSize) {

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/gpu/accensione_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
@@ -146,6 +148,66 @@ TEST_F(VistaMotoreUnicoTest, OneFrameShowsTheCpuPictureUnderTheEngineAndTheOneOv
   EXPECT_GT(qRed(shown.pixel(ink)), 150);
   view.setMotore(std::make_shared<MotoreGpu>(&timers));
   EXPECT_TRUE(QTest::qWaitFor([&] { return qBlue(view.grabFramebuffer().pixel(ink)) > 190; }));
+}
+
+TEST_F(VistaMotoreUnicoTest, ThePictureUnderIsLetGoOnceUploadedAndEveryLaterFrameStillShowsIt) {
+  QImage sotto(160, 120, QImage::Format_ARGB32_Premultiplied);
+  sotto.fill(QColor(20, 40, 200));
+  QImage sopra(160, 120, QImage::Format_ARGB32_Premultiplied);
+  sopra.fill(Qt::transparent);
+  VistaMotoreUnico view(motore);
+  view.resize(160, 120);
+  view.impostaRiquadro(QSizeF(100, 50), zoomPan(1, 30, 40));
+  view.impostaStrati(sotto, sopra);
+  EXPECT_FALSE(sotto.isDetached()) << "held until the frame uploads it";
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_LE(maxDifference(view.grabFramebuffer(), engineAt(*motore, 0.5, {30, 40}, {160, 120}, sotto, sopra)),
+            2);
+  EXPECT_TRUE(sotto.isDetached()) << "the view let its copy go once the engine's context held the upload";
+  EXPECT_EQ(view.chiaveDelSotto(), sotto.cacheKey());
+
+  // Frames made after that: a new picture over, the engine drawing more, the same picture
+  // under handed over again, a new picture under, and none.
+  QImage chrome = sopra.copy();
+  {
+    QPainter p(&chrome);
+    p.fillRect(QRect(40, 40, 50, 30), QColor(0, 255, 0, 128));
+  }
+  QImage paper(160, 120, QImage::Format_ARGB32_Premultiplied);
+  paper.fill(QColor(235, 230, 220));
+  const auto stroke = [&] {
+    motore->beginStroke({}, std::nullopt);
+    motore->appendPointerSamples({{30, 80, 1, 0, 0, 0}, {120, 85, 1, 0, 0, 0.01}});
+    motore->endStroke();
+    motore->present();
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    QImage under;
+    // The engine's own change comes on its next frame.
+    bool byTheEngine = false;
+  };
+  const std::vector<Step> steps = {
+      {"a new picture over", [&] { view.impostaSopra(chrome); }, sotto},
+      {"the engine drew", stroke, sotto, true},
+      {"the same picture under again", [&] { view.impostaStrati(sotto, chrome); }, sotto},
+      {"a new picture under", [&] { view.impostaStrati(paper, chrome); }, paper},
+      {"no picture under", [&] { view.impostaStrati(QImage(), chrome); }, QImage()},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int composed = view.composti();
+    step.change();
+    if (step.byTheEngine) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return view.composti() > composed; }));
+    }
+    EXPECT_LE(maxDifference(view.grabFramebuffer(),
+                            engineAt(*motore, 0.5, {30, 40}, {160, 120}, step.under, chrome)),
+              2);
+    EXPECT_EQ(view.chiaveDelSotto(), step.under.cacheKey());
+  }
 }
 
 TEST_F(VistaMotoreUnicoTest, PaintsLaidOnlyWhereThingsChangedShowWhatAWholePaintShows) {
