@@ -277,7 +277,8 @@ TEST(DesignScreenLifecycle, APauseSavesNowButNotOnceDisposeBegan) {
   ASSERT_TRUE(e.state->_runningSave) << "the pause does not wait for the quiet period";
   waitDone(*e.state->_runningSave);
   EXPECT_EQ(e.stores.storedStrokes(*e.state->_draftId), 1u);
-  EXPECT_EQ(e.timers.pendingCount(), 1) << "only the memory tick is left; the autosave timer is cancelled";
+  EXPECT_EQ(e.timers.pendingCount(), 2)
+      << "only the memory tick and the return of freed memory are left; the autosave timer is cancelled";
 
   auto flusher = e.state->_lifecycleFlusher;
   addStroke(*e.state);

@@ -35,6 +35,7 @@
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "platform/src/logger.h"
+#include "platform/src/memoria_libera.h"
 
 namespace orv::ui {
 namespace {
@@ -42,10 +43,17 @@ namespace {
 constexpr quint32 kStartingPenColor = 0xFF12121Au;
 constexpr double kStartingPenWidth = 2.8;
 constexpr std::int64_t kMemBudgetPeriodUs = 6'000'000;
+// Past the editor's first frames and its engine's warm-up.
+constexpr std::int64_t kMemoriaRestituitaDopoUs = 3'000'000;
 
 // The ruler's observer is on the image-handles counter.
 struct ScalaInAscolto {
   bool registrato = false;
+};
+
+// Once after the editor opened: the heap it freed goes back to the system.
+struct MemoriaDaRestituire {
+  TimerHandle timer;
 };
 
 template <typename F>
@@ -82,6 +90,10 @@ void CanvasLifecycleController::initState() {
   s_._memBudgetTimer = s_._timers().periodic(kMemBudgetPeriodUs, [state, alive = s_._aliveToken()] {
     if (alive.isAlive() && !state->_disposing) DesignScreenMemoryBudget(*state)._memBudgetTick();
   });
+  // What opening the editor freed (the pictures of its first layouts, the engine's
+  // compiling) goes back to the system once it has settled.
+  editorSideRecord<MemoriaDaRestituire>(s_)->timer =
+      s_._timers().oneShot(kMemoriaRestituitaDopoUs, [] { restituisciMemoriaLibera(); });
   if (metal::MetalCanvasController::nativoInterno() && !s_._metalCanvas) {
     s_._metalCanvas = std::make_shared<metal::MetalCanvasController>();
     s_._metalCanvas->onMemoryPressure = [state, alive = s_._aliveToken()] {
@@ -221,6 +233,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   s_._finalCapture = _catturaPerFlushFinale();
   s_._lifecycleFlusher.reset();
   s_._memBudgetTimer.cancel();
+  editorSideRecord<MemoriaDaRestituire>(s_)->timer.cancel();
   s_._disposeSessionFields();
   QFuture<void> finalSave = startFinalSave(keepAlive);
   // The engine canvas goes with the screen; nobody else would free it.

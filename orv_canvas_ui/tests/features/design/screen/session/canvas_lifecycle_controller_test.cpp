@@ -63,7 +63,7 @@ TEST(CanvasLifecycleController, DisposeStopsTheViewListenerAndPendingTimers) {
   giveGpuClient(state);  // the engine view made its canvas: the GPU shows
   state._vistaFerma();
   a._transformCtrl().setValue(zoomed(4));  // arms the sharp ink
-  EXPECT_EQ(timers.pendingCount(), 2) << "the sharp ink and the memory tick";
+  EXPECT_EQ(timers.pendingCount(), 3) << "the sharp ink, the memory tick and the return of freed memory";
   const auto client =
       std::dynamic_pointer_cast<metal::testing::RecordingMessenger>(state._metalCanvas->nativo());
   CanvasLifecycleController(state).dispose();
