@@ -1,10 +1,13 @@
 #include "platform/src/http_session.h"
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QPromise>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
@@ -145,6 +148,12 @@ struct Exchange {
   bool tooLarge = false;
 };
 
+// What a request ended with: a reply, or the failure its caller gets.
+struct HttpOutcome {
+  std::optional<HttpReply> reply;
+  std::optional<HttpFailure> failure;
+};
+
 QCoro::Task<Exchange> exchange(QNetworkRequest networkRequest, QByteArray method, QByteArray body,
                                const HttpRequest& request, const HttpSessionOptions& options) {
   QNetworkReply* reply = manager().sendCustomRequest(networkRequest, method, body);
@@ -236,7 +245,124 @@ std::optional<HttpFailure> failureOf(const Exchange& done, const HttpRequest& re
   return std::nullopt;
 }
 
+// The request's exchanges, through its redirects, on the calling thread.
+QCoro::Task<HttpOutcome> transfer(HttpRequest request, QUrl url, HttpHeaders headers,
+                                  HttpSessionOptions options, std::optional<QSslConfiguration> ssl) {
+  HttpOutcome outcome;
+  QByteArray method = request.method;
+  std::optional<QByteArray> body = request.body;
+  request.body.reset();  // the one copy is `body`
+  Exchange done;
+  for (int hop = 0; !outcome.failure; ++hop) {
+    QNetworkRequest networkRequest(url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& [name, value] : headers) networkRequest.setRawHeader(name, value);
+    if (ssl) networkRequest.setSslConfiguration(*ssl);
+    const QByteArray payload = body.value_or(QByteArray());  // named: see async.h on co_await
+    done = co_await exchange(networkRequest, method, payload, request, options);
+
+    const std::optional<QByteArray> location = firstHeader(done.reply, "Location");
+    if (!done.hasReply || done.expired || done.tooLarge || !isRedirect(done.reply.statusCode) || !location)
+      break;
+    const QUrl next = url.resolved(QUrl::fromEncoded(*location));
+    if (hop == kHttpMaxRedirects) {
+      outcome.failure.emplace(HttpFailureKind::badResponse, QStringLiteral("too many redirects"));
+    } else if (!mayFollow(url, next)) {
+      outcome.failure.emplace(HttpFailureKind::badResponse, QStringLiteral("redirect refused"));
+    } else {
+      const int status = done.reply.statusCode;
+      // As browsers do: 307 and 308 repeat the request, the others fetch the new address.
+      if (status != 307 && status != 308 && method != "HEAD") {
+        method = "GET";
+        body.reset();
+      }
+      // Another origin gets none of the request's headers: they hold its credential.
+      if (!sameOrigin(url, next)) {
+        std::erase_if(headers,
+                      [&](const auto& entry) { return !(body && sameName(entry.first, "Content-Type")); });
+      }
+      url = next;
+    }
+  }
+  if (!outcome.failure) outcome.failure = failureOf(done, request, method);
+  if (!outcome.failure) outcome.reply = std::move(done.reply);
+  co_return outcome;
+}
+
+// Runs the transfer on the network thread and finishes `done` with its outcome in `out`.
+QCoro::Task<> transferThere(HttpRequest request, QUrl url, HttpHeaders headers, HttpSessionOptions options,
+                            std::optional<QSslConfiguration> ssl, std::shared_ptr<HttpOutcome> out,
+                            std::shared_ptr<QPromise<void>> done) {
+  QCoro::Task<HttpOutcome> running =
+      transfer(std::move(request), std::move(url), std::move(headers), std::move(options), std::move(ssl));
+  *out = co_await std::move(running);
+  done->finish();
+}
+
 }  // namespace
+
+namespace detail {
+
+// A thread with an event loop of its own that a session's requests go out from. Its
+// network access manager lives there (one a thread), so each piece of an upload body is
+// handed to Qt's network thread from this thread.
+class HttpThread {
+ public:
+  HttpThread() {
+    thread_.setObjectName(QStringLiteral("HttpSession"));
+    context_->moveToThread(&thread_);
+    thread_.start();
+  }
+  HttpThread(const HttpThread&) = delete;
+  HttpThread& operator=(const HttpThread&) = delete;
+  // Aborts what still runs there (its callers get the failure), then ends the thread.
+  ~HttpThread() {
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [] {
+          for (QNetworkReply* reply : manager().findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+            reply->abort();
+          QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    thread_.wait();
+  }
+
+  QCoro::Task<HttpOutcome> transfer(HttpRequest request, QUrl url, HttpHeaders headers,
+                                    HttpSessionOptions options, std::optional<QSslConfiguration> ssl) {
+    // Receive progress comes back to this thread through an object living here for the
+    // call; the network thread only posts to it before it finishes the call.
+    QObject relay;
+    if (request.onReceiveProgress) {
+      request.onReceiveProgress = [target = &relay, report = std::move(request.onReceiveProgress)](
+                                      qint64 received, qint64 total) {
+        QMetaObject::invokeMethod(
+            target, [report, received, total] { report(received, total); }, Qt::QueuedConnection);
+      };
+    }
+    auto out = std::make_shared<HttpOutcome>();
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    const QFuture<void> finished = done->future();
+    auto start = [request = std::move(request), url = std::move(url), headers = std::move(headers),
+                  options = std::move(options), ssl = std::move(ssl), out, done]() mutable {
+      transferThere(std::move(request), std::move(url), std::move(headers), std::move(options),
+                    std::move(ssl), out, done);
+    };
+    QMetaObject::invokeMethod(context_.get(), std::move(start), Qt::QueuedConnection);
+    co_await qCoro(finished).waitForFinished();
+    if (!out->reply && !out->failure)
+      out->failure.emplace(HttpFailureKind::cancel, QStringLiteral("network thread ended"));
+    co_return std::move(*out);
+  }
+
+ private:
+  QThread thread_;
+  std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
+};
+
+}  // namespace detail
 
 std::vector<QByteArray> HttpReply::headerValues(const QByteArray& name) const {
   std::vector<QByteArray> values;
@@ -278,7 +404,9 @@ QCoro::Task<> HttpInterceptor::onRequest(HttpRequest&) {
 
 void HttpInterceptor::onError(const HttpRequest&, const HttpFailure&) {}
 
-HttpSession::HttpSession(HttpSessionOptions options) : options_(std::move(options)) {}
+HttpSession::HttpSession(HttpSessionOptions options)
+    : options_(std::move(options)),
+      thread_(options_.ownThread ? std::make_shared<detail::HttpThread>() : nullptr) {}
 
 void HttpSession::setHeader(const QByteArray& name, const QByteArray& value) {
   for (auto& [key, current] : options_.defaultHeaders) {
@@ -342,51 +470,21 @@ QCoro::Task<HttpReply> HttpSession::send(HttpRequest request) {
     headers.emplace_back(name, value);
   }
 
-  std::optional<HttpFailure> failure;
+  HttpOutcome outcome;
   if (std::any_of(headers.begin(), headers.end(), [](const auto& entry) {
         return breaksHeaderLine(entry.first) || breaksHeaderLine(entry.second);
       })) {
-    failure.emplace(HttpFailureKind::other, QStringLiteral("header holds a line break"));
+    outcome.failure.emplace(HttpFailureKind::other, QStringLiteral("header holds a line break"));
+  } else if (thread_) {
+    // Held by this call, so the thread outlives a session dropped while its request runs.
+    const std::shared_ptr<detail::HttpThread> thread = thread_;
+    outcome = co_await thread->transfer(request, url, std::move(headers), options_, ssl_);
+  } else {
+    outcome = co_await transfer(request, url, std::move(headers), options_, ssl_);
   }
-  QByteArray method = request.method;
-  std::optional<QByteArray> body = request.body;
-  Exchange done;
-  for (int hop = 0; !failure; ++hop) {
-    QNetworkRequest networkRequest(url);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::ManualRedirectPolicy);
-    for (const auto& [name, value] : headers) networkRequest.setRawHeader(name, value);
-    if (ssl_) networkRequest.setSslConfiguration(*ssl_);
-    const QByteArray payload = body.value_or(QByteArray());  // named: see async.h on co_await
-    done = co_await exchange(networkRequest, method, payload, request, options_);
-
-    const std::optional<QByteArray> location = firstHeader(done.reply, "Location");
-    if (!done.hasReply || done.expired || done.tooLarge || !isRedirect(done.reply.statusCode) || !location)
-      break;
-    const QUrl next = url.resolved(QUrl::fromEncoded(*location));
-    if (hop == kHttpMaxRedirects) {
-      failure.emplace(HttpFailureKind::badResponse, QStringLiteral("too many redirects"));
-    } else if (!mayFollow(url, next)) {
-      failure.emplace(HttpFailureKind::badResponse, QStringLiteral("redirect refused"));
-    } else {
-      const int status = done.reply.statusCode;
-      // As browsers do: 307 and 308 repeat the request, the others fetch the new address.
-      if (status != 307 && status != 308 && method != "HEAD") {
-        method = "GET";
-        body.reset();
-      }
-      // Another origin gets none of the request's headers: they hold its credential.
-      if (!sameOrigin(url, next)) {
-        std::erase_if(headers,
-                      [&](const auto& entry) { return !(body && sameName(entry.first, "Content-Type")); });
-      }
-      url = next;
-    }
-  }
-  if (!failure) failure = failureOf(done, request, method);
-  if (!failure) co_return std::move(done.reply);
-  for (const auto& interceptor : interceptors) interceptor->onError(request, *failure);
-  throw *failure;
+  if (outcome.reply) co_return std::move(*outcome.reply);
+  for (const auto& interceptor : interceptors) interceptor->onError(request, *outcome.failure);
+  throw *outcome.failure;
 }
 
 }  // namespace orv

@@ -115,7 +115,15 @@ struct HttpSessionOptions {
   QString baseUrl;
   std::optional<int> connectTimeoutMs, sendTimeoutMs, receiveTimeoutMs;
   HttpHeaders defaultHeaders;
+  // Requests go out from a thread of the session's own, so a body passes between Qt's
+  // network thread and that one, never through the caller's event loop (large uploads).
+  // Interceptors and receive progress still run on the caller's thread.
+  bool ownThread = false;
 };
+
+namespace detail {
+class HttpThread;
+}
 
 class HttpSession {
  public:
@@ -137,7 +145,8 @@ class HttpSession {
 
   QCoro::Task<HttpReply> send(HttpRequest request);
 
-  // Closes the idle connections this thread keeps open to any server.
+  // Closes the idle connections this thread keeps open to any server (a session with a
+  // thread of its own keeps its connections there).
   static void closeIdleConnections();
   // Requests of this thread sent and not yet answered. Closing the connections while one of
   // them is in its handshake makes both threads wait for each other.
@@ -147,6 +156,7 @@ class HttpSession {
   HttpSessionOptions options_;
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
   std::optional<QSslConfiguration> ssl_;
+  std::shared_ptr<detail::HttpThread> thread_;
 };
 
 }  // namespace orv

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/src/json.h"
 #include "platform/testing/wait_task.h"
+#include "platform/testing/wait_until.h"
 #include "tools/backend_standin/backend_standin.h"
 #include "tools/backend_standin/local_http_server.h"
 #include "tools/backend_standin/standin_ssl.h"
@@ -213,6 +220,9 @@ void sizedRoutes(httplib::Server& server) {
 TEST(HttpSessionBodies, ARepliesBodyStaysWithinItsLimit) {
   LocalServer server(sizedRoutes);
   HttpSession session;
+  HttpSessionOptions own;
+  own.ownThread = true;
+  HttpSession onItsOwnThread(own);
   struct Case {
     std::string path;
     std::optional<qint64> limit;
@@ -233,10 +243,12 @@ TEST(HttpSessionBodies, ARepliesBodyStaysWithinItsLimit) {
   for (const Case& c : cases) {
     HttpRequest request = httpRequest("GET", server.url(c.path));
     request.maxBodyBytes = c.limit;
-    for (const bool anyStatus : {false, true}) {
+    for (const auto& [anyStatus, sender] :
+         {std::pair(false, &session), std::pair(true, &session), std::pair(false, &onItsOwnThread),
+          std::pair(true, &onItsOwnThread)}) {
       request.acceptAnyStatus = anyStatus;
       try {
-        const HttpReply reply = waitTask(session.send(request));
+        const HttpReply reply = waitTask(sender->send(request));
         EXPECT_TRUE(c.fits) << c.path;
         EXPECT_EQ(reply.body.size(), std::stoll(c.path.substr(c.path.rfind('/') + 1))) << c.path;
       } catch (const HttpFailure& failure) {
@@ -284,6 +296,86 @@ TEST(HttpSessionBodies, AReplyNestedTooDeepIsNoJson) {
   } catch (const HttpFailure& failure) {
     EXPECT_FALSE(failure.replyJsonObject().has_value());
   }
+}
+
+// Records the thread each hook of a session runs on.
+class ThreadRecorder : public HttpInterceptor {
+ public:
+  QCoro::Task<> onRequest(HttpRequest&) override {
+    requests.push_back(QThread::currentThread());
+    co_return;
+  }
+  void onError(const HttpRequest&, const HttpFailure&) override {
+    errors.push_back(QThread::currentThread());
+  }
+  std::vector<QThread*> requests, errors;
+};
+
+TEST(HttpSessionOwnThread, TransfersLeaveTheCallersThreadAndHooksStayOnIt) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> arrived{0};
+  std::promise<void> hush;
+  std::shared_future<void> hushed = hush.get_future().share();
+  LocalServer server([&](httplib::Server& routes) {
+    routes.Post("/held", [&](const httplib::Request& request, httplib::Response& response) {
+      ++arrived;
+      released.wait();
+      response.set_content(std::string(300'000, 'y') + std::to_string(request.body.size()), "text/plain");
+    });
+    routes.Get("/refused",
+               [](const httplib::Request&, httplib::Response& response) { response.status = 503; });
+    routes.Get("/silent", [&](const httplib::Request&, httplib::Response&) {
+      hushed.wait_for(std::chrono::seconds(20));
+    });
+  });
+  // Ends the silent answer before the server stops (it waits for its handlers).
+  struct SetOnExit {
+    std::promise<void>& promise;
+    ~SetOnExit() { promise.set_value(); }
+  } unhush{hush};
+  HttpSessionOptions options;
+  options.ownThread = true;
+  auto session = std::make_unique<HttpSession>(options);
+  auto hooks = std::make_shared<ThreadRecorder>();
+  session->addInterceptor(hooks);
+  QThread* const caller = QThread::currentThread();
+
+  HttpRequest upload = httpRequest("POST", server.url("/held"), QByteArray(1'000'000, 'x'));
+  std::vector<QThread*> progress;
+  upload.onReceiveProgress = [&](qint64, qint64) { progress.push_back(QThread::currentThread()); };
+  QCoro::Task<HttpReply> sending = session->send(upload);
+  ASSERT_TRUE(orv::testing::waitUntil([&] { return arrived == 1; }));
+  // The whole body went out while this thread's own manager held no request.
+  EXPECT_EQ(HttpSession::repliesInFlight(), 0);
+  session.reset();  // a session dropped while its request runs: the request still ends
+  release.set_value();
+  const HttpReply reply = waitTask(std::move(sending));
+  EXPECT_EQ(reply.body.size(), 300'000 + 7);
+  EXPECT_TRUE(reply.body.endsWith("1000000"));
+  ASSERT_FALSE(progress.empty());
+  for (QThread* thread : progress) EXPECT_EQ(thread, caller);
+
+  HttpSession again(options);
+  again.addInterceptor(hooks);
+  try {
+    waitTask(again.send(httpRequest("GET", server.url("/refused"))));
+    FAIL() << "a 503 counted as an answer";
+  } catch (const HttpFailure& failure) {
+    ASSERT_TRUE(failure.reply().has_value());
+    EXPECT_EQ(failure.reply()->statusCode, 503);
+  }
+  // The session's own time limits run on its thread.
+  HttpRequest silent = httpRequest("GET", server.url("/silent"));
+  silent.connectTimeoutMs = silent.sendTimeoutMs = silent.receiveTimeoutMs = 300;
+  try {
+    waitTask(again.send(silent));
+    FAIL() << "a silent server answered";
+  } catch (const HttpFailure& failure) {
+    EXPECT_TRUE(failure.isTimeout()) << failure.what();
+  }
+  EXPECT_EQ(hooks->requests, std::vector<QThread*>(3, caller));
+  EXPECT_EQ(hooks->errors, std::vector<QThread*>(2, caller));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "orv_canvas_ui/src/storage/cloud/drive_client.h"
 
+#include <QFile>
+#include <algorithm>
+
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -79,8 +83,22 @@ bool DriveException::eNonAutorizzato() const {
   return stato_ == 401 || codice_ == QLatin1String("authError");
 }
 
+namespace {
+
+// Drive's transfers run on a thread of their own: a large upload never waits on the
+// user-interface thread's event loop for each piece of its body.
+HttpSessionOptions opzioniSessione() {
+  HttpSessionOptions options;
+  options.ownThread = true;
+  return options;
+}
+
+}  // namespace
+
 DriveClient::DriveClient(Token token, DriveHosts hosts)
-    : token_(std::move(token)), hosts_(std::move(hosts)), session_(std::make_shared<HttpSession>()) {}
+    : token_(std::move(token)),
+      hosts_(std::move(hosts)),
+      session_(std::make_shared<HttpSession>(opzioniSessione())) {}
 
 QString DriveClient::files() const {
   return hosts_.api + QStringLiteral("/drive/v3/files");
@@ -113,20 +131,64 @@ DriveException DriveClient::_erroreDa(const DriveRisposta& reply) {
   return DriveException(reply.stato, fallback);
 }
 
-QByteArray DriveClient::corpoMultipart(const Json& metadata, const QByteArray& media) {
-  const QByteArray boundary = QByteArray("--") + kBoundary;
+Json DriveClient::metadatiScrittura(const QString& folderId, const std::optional<QString>& existing,
+                                    const QString& name, const QString& mime) {
+  Json metadata = Json::object();
+  if (!existing) {
+    metadata["name"] = name;
+    if (!folderId.isEmpty()) metadata["parents"] = Json::array({folderId});
+  }
+  metadata["mimeType"] = mime;
+  return metadata;
+}
+
+namespace {
+
+// What comes before and after the media in an upload's body.
+struct BordiMultipart {
+  QByteArray head, tail;
+};
+
+BordiMultipart bordiMultipart(const Json& metadata) {
+  const QByteArray boundary = QByteArray("--") + DriveClient::kBoundary;
   QString mime = clientMembro(metadata, "mimeType");
   if (mime.isEmpty()) mime = QStringLiteral("application/octet-stream");
-  const QByteArray head =
-      boundary + "\r\nContent-Type: application/json; charset=UTF-8\r\n\r\n" +
-      QByteArray::fromStdString(dumpJson(metadata.is_object() ? metadata : Json::object())) + "\r\n" +
-      boundary + "\r\nContent-Type: " + mime.toUtf8() + "\r\n\r\n";
-  const QByteArray tail = "\r\n" + boundary + "--\r\n";
+  return {boundary + "\r\nContent-Type: application/json; charset=UTF-8\r\n\r\n" +
+              QByteArray::fromStdString(dumpJson(metadata.is_object() ? metadata : Json::object())) + "\r\n" +
+              boundary + "\r\nContent-Type: " + mime.toUtf8() + "\r\n\r\n",
+          "\r\n" + boundary + "--\r\n"};
+}
+
+}  // namespace
+
+QByteArray DriveClient::corpoMultipart(const Json& metadata, const QByteArray& media) {
+  const BordiMultipart edges = bordiMultipart(metadata);
   QByteArray body;
-  body.reserve(head.size() + media.size() + tail.size());
-  body += head;
+  body.reserve(edges.head.size() + media.size() + edges.tail.size());
+  body += edges.head;
   body += media;
-  body += tail;
+  body += edges.tail;
+  return body;
+}
+
+QByteArray DriveClient::corpoMultipartDaFile(const Json& metadata, const std::filesystem::path& file) {
+  QFile in(qPath(file));
+  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("file illeggibile: " + file.string());
+  const BordiMultipart edges = bordiMultipart(metadata);
+  const qint64 size = in.size();
+  QByteArray body(edges.head.size() + size + edges.tail.size(), Qt::Uninitialized);
+  std::copy(edges.head.begin(), edges.head.end(), body.begin());
+  char* media = body.data() + edges.head.size();
+  qint64 read = 0;
+  while (read < size) {
+    const qint64 got = in.read(media + read, size - read);
+    if (got <= 0) break;
+    read += got;
+  }
+  // A file that shrank or grew while read is not sent cut or in part.
+  if (read != size || !in.atEnd())
+    throw std::runtime_error("file cambiato durante la lettura: " + file.string());
+  std::copy(edges.tail.begin(), edges.tail.end(), media + size);
   return body;
 }
 
@@ -144,9 +206,14 @@ QCoro::Task<DriveRisposta> DriveClient::_manda(DriveRichiesta request, QString t
   http.url = request.url;
   http.query = std::move(request.query);
   http.headers.emplace_back("Authorization", "Bearer " + token.toUtf8());
-  if (request.media) {
-    http.body = corpoMultipart(request.metadata.value_or(Json::object()), *request.media);
+  if (request.corpo || request.media) {
+    if (request.corpo) {
+      http.body = std::move(request.corpo);
+    } else {
+      http.body = corpoMultipart(request.metadata.value_or(Json::object()), *request.media);
+    }
     // The body holds the bytes now: one copy of a large file in memory, not two.
+    request.corpo.reset();
     request.media.reset();
     http.headers.emplace_back("Content-Type", QByteArray("multipart/related; boundary=") + kBoundary);
   } else if (request.metadata) {
@@ -273,25 +340,32 @@ QCoro::Task<std::optional<QByteArray>> DriveClient::scarica(QString id) {
   }
 }
 
-QCoro::Task<DriveFile> DriveClient::scrivi(QByteArray bytes, QString folderId,
-                                           std::optional<QString> existing, QString name, QString mime) {
+namespace {
+
+DriveRichiesta richiestaScrittura(const QString& api, const std::optional<QString>& existing) {
   DriveRichiesta request;
-  Json metadata = Json::object();
-  if (existing) {
-    request.metodo = "PATCH";
-    request.url = hosts_.api + QStringLiteral("/upload/drive/v3/files/") + *existing;
-    metadata["mimeType"] = mime;
-  } else {
-    request.metodo = "POST";
-    request.url = hosts_.api + QStringLiteral("/upload/drive/v3/files");
-    metadata["name"] = name;
-    if (!folderId.isEmpty()) metadata["parents"] = Json::array({folderId});
-    metadata["mimeType"] = mime;
-  }
+  request.metodo = existing ? "PATCH" : "POST";
+  request.url =
+      api + QStringLiteral("/upload/drive/v3/files") + (existing ? QLatin1Char('/') + *existing : QString());
   request.query = {{QStringLiteral("uploadType"), QStringLiteral("multipart")},
                    {QStringLiteral("fields"), QStringLiteral("id,name,version")}};
-  request.metadata = std::move(metadata);
+  return request;
+}
+
+}  // namespace
+
+QCoro::Task<DriveFile> DriveClient::scrivi(QByteArray bytes, QString folderId,
+                                           std::optional<QString> existing, QString name, QString mime) {
+  DriveRichiesta request = richiestaScrittura(hosts_.api, existing);
+  request.metadata = metadatiScrittura(folderId, existing, name, mime);
   request.media = std::move(bytes);
+  const DriveRisposta reply = co_await _chiama(std::move(request));
+  co_return DriveFile::daJson(reply.json.value_or(Json::object()));
+}
+
+QCoro::Task<DriveFile> DriveClient::scriviCorpo(QByteArray corpo, std::optional<QString> existing) {
+  DriveRichiesta request = richiestaScrittura(hosts_.api, existing);
+  request.corpo = std::move(corpo);
   const DriveRisposta reply = co_await _chiama(std::move(request));
   co_return DriveFile::daJson(reply.json.value_or(Json::object()));
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +70,8 @@ struct DriveRichiesta {
   HttpQuery query;
   std::optional<Json> metadata;
   std::optional<QByteArray> media;
+  // A multipart body made already (by corpoMultipartDaFile), sent as it is.
+  std::optional<QByteArray> corpo;
   bool wantBytes = false;
 };
 
@@ -92,14 +95,24 @@ class DriveClient {
   // mime type, so name and folder stay).
   QCoro::Task<DriveFile> scrivi(QByteArray bytes, QString folderId, std::optional<QString> existing,
                                 QString name, QString mime = QStringLiteral("application/octet-stream"));
+  // The same upload with its body made already from the metadata `metadatiScrittura`
+  // gives (`existing` says whether it creates or replaces).
+  QCoro::Task<DriveFile> scriviCorpo(QByteArray corpo, std::optional<QString> existing);
   // A file already gone is no error.
   QCoro::Task<void> cancella(QString id);
 
   // Backslashes doubled, then quotes escaped.
   static QString _scappa(const QString& name);
   static DriveException _erroreDa(const DriveRisposta& reply);
+  // An upload's metadata: a new file's name, folder and type, or only the type of the file
+  // it replaces.
+  static Json metadatiScrittura(const QString& folderId, const std::optional<QString>& existing,
+                                const QString& name, const QString& mime);
   // The multipart/related body of an upload.
   static QByteArray corpoMultipart(const Json& metadata, const QByteArray& media);
+  // The same body with the file's bytes read straight into it, so a large file is held
+  // once in memory; throws when the file cannot be read whole.
+  static QByteArray corpoMultipartDaFile(const Json& metadata, const std::filesystem::path& file);
   static constexpr const char* kBoundary = "zr-design-drive-boundary";
 
   QCoro::Task<DriveRisposta> _chiama(DriveRichiesta request);

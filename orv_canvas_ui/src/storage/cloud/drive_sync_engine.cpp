@@ -35,16 +35,22 @@ int posizioneIndice(const QString& key) {
   return static_cast<int>(it - keys.begin());
 }
 
-// Reads a file's bytes on a worker; throws when it cannot be read.
-QCoro::Task<QByteArray> leggiFile(fs::path file) {
-  auto read = [file]() -> QByteArray {
-    QFile in(qPath(file));
-    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("file illeggibile: " + file.string());
-    return in.readAll();
+// An upload's body, the file's bytes read into it on a worker; throws when the file
+// cannot be read.
+QCoro::Task<QByteArray> leggiCorpo(Json metadata, fs::path file) {
+  auto read = [metadata = std::move(metadata), file = std::move(file)]() -> QByteArray {
+    return DriveClient::corpoMultipartDaFile(metadata, file);
   };
   QCoro::Task<QByteArray> reading = runOnWorker(std::move(read));
   co_return co_await std::move(reading);
 }
+
+// A file of the snapshot that goes up in this pass.
+struct DaCaricare {
+  const DriveFileDaMandare* file;
+  QString parentId;
+  std::optional<QString> existingId;
+};
 
 // What one failed attempt of an entry is, for the pass to handle outside its catch.
 struct Esito {
@@ -522,6 +528,7 @@ QCoro::Task<void> DriveSyncEngine::_manda(ReplicaOutboxEntry entry, int g) {
   }
   if (_dopoIstantanea) co_await _dopoIstantanea(entry.kind, entry.projectId);
   std::map<QString, QString> folderIds{{QString(), folderId}};
+  std::vector<DaCaricare> uploads;
   for (const DriveFileDaMandare& file : snapshot->files) {
     if (!folderIds.count(file.cartella)) {
       QStringList path = segments;
@@ -532,12 +539,25 @@ QCoro::Task<void> DriveSyncEngine::_manda(ReplicaOutboxEntry entry, int g) {
     const std::map<QString, DriveFile>& there = listed[file.cartella];
     const auto existing = there.find(file.nome);
     if (file.immutabile && existing != there.end()) continue;
+    DaCaricare upload{&file, folderIds[file.cartella], std::nullopt};
+    if (existing != there.end()) upload.existingId = existing->second.id;
+    uploads.push_back(std::move(upload));
+  }
+  // One file is read while the one before it goes up, in the snapshot's order.
+  const auto reading = [](const DaCaricare& upload) {
+    return leggiCorpo(DriveClient::metadatiScrittura(upload.parentId, upload.existingId, upload.file->nome,
+                                                     QStringLiteral("application/octet-stream")),
+                      upload.file->file);
+  };
+  std::optional<QCoro::Task<QByteArray>> next;
+  if (!uploads.empty()) next.emplace(reading(uploads.front()));
+  for (std::size_t i = 0; i < uploads.size(); ++i) {
+    QCoro::Task<QByteArray> current = std::move(*next);
+    next.reset();
+    QByteArray body = co_await std::move(current);
+    if (i + 1 < uploads.size()) next.emplace(reading(uploads[i + 1]));
     _fermaSeCambiato(g);
-    std::optional<QString> existingId;
-    if (existing != there.end()) existingId = existing->second.id;
-    const QString parentId = folderIds[file.cartella];
-    QByteArray bytes = co_await leggiFile(file.file);
-    co_await client_->scrivi(std::move(bytes), parentId, existingId, file.nome);
+    co_await client_->scriviCorpo(std::move(body), uploads[i].existingId);
   }
   _fermaSeCambiato(g);
   const DriveFile written =

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
+
 #include "platform/src/json.h"
+#include "platform/src/path_text.h"
 #include "platform/testing/wait_task.h"
 #include "tools/drive_fake/fake_drive.h"
 
@@ -89,6 +94,18 @@ TEST_F(DriveClientTest, UploadsCreateThenUpdateOnlyTheContentAndDownloadsGiveItB
             "--zr-design-drive-boundary\r\nContent-Type: application/json; charset=UTF-8\r\n\r\n"
             "{\"mimeType\":\"text/plain\"}\r\n--zr-design-drive-boundary\r\nContent-Type: text/plain\r\n\r\n"
             "abc\r\n--zr-design-drive-boundary--\r\n");
+  // The same body read straight from a file; a file that cannot be read sends nothing.
+  QTemporaryDir dir;
+  const std::filesystem::path file = std::filesystem::path(dir.path().toStdU16String()) / "a.txt";
+  for (const QByteArray& content : {QByteArray("abc"), QByteArray()}) {
+    QFile out(qPath(file));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(content);
+    out.close();
+    EXPECT_EQ(DriveClient::corpoMultipartDaFile({{"mimeType", "text/plain"}}, file),
+              DriveClient::corpoMultipart({{"mimeType", "text/plain"}}, content));
+  }
+  EXPECT_THROW(DriveClient::corpoMultipartDaFile({}, file.parent_path() / "missing"), std::runtime_error);
 }
 
 TEST_F(DriveClientTest, ListingsArePagedPastAThousand) {
