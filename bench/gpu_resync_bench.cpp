@@ -3,13 +3,15 @@
 // strokes and beside stroke-by-stroke live calls (of the tail alone, so the run ends); and a
 // full sync of 10 layers beside the 16.7 ms frame. Every iteration reads the layers' pixels
 // back (untimed): a restore must leave the full replay's ink byte for byte, the blob's ink
-// must cover the pixels the live calls' ink covers, and a sync must leave the ink of the
-// first one; the ratio comes last. Run under a display (xvfb-run).
+// must cover the pixels the live calls' ink covers, and a sync must leave on every layer, byte
+// for byte, what its strokes leave replayed one blob a stroke; the ratio comes last. Run
+// under a display (xvfb-run).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,9 +71,9 @@ struct Engine {
   MetalGpuBackend backend{controller};
   RigiocoDeiTratti builder{std::make_shared<const metal::MetalCanvasGeometry>(400, 300, 1), QString(), 0};
 
-  bool replay(const DesignLayer& layer, std::size_t from) {
+  bool replay(const DesignLayer& layer, std::size_t from, std::size_t to = SIZE_MAX) {
     std::vector<metal::MetalReplayStroke> list;
-    for (std::size_t i = from; i < layer.strokes.size(); ++i)
+    for (std::size_t i = from; i < std::min(to, layer.strokes.size()); ++i)
       list.push_back(
           builder.lottoDelTratto(*layer.strokes[i], *builder.configDelLotto(*layer.strokes[i]), true, false));
     return backend.strokeReplayBatch(metal::MetalStrokeBatchCodec::encode(list, true), layer.id.toStdString(),
@@ -165,9 +167,16 @@ void BM_FullSyncOfTenLayersBesideAFrame(benchmark::State& state) {
     layers.push_back(longLayer(50));
     entries.push_back(GpuLayerEntry{layers.back()->id.toStdString()});
   }
+  // What each layer must show: its strokes replayed one blob each.
+  e.backend.layerSync(entries.front().id, entries);
+  std::vector<std::vector<std::uint8_t>> expected;
+  for (const DesignLayerPtr& l : layers) {
+    bool replayed = true;
+    for (std::size_t i = 0; i < l->strokes.size(); ++i) replayed = e.replay(*l, i, i + 1) && replayed;
+    if (!bench::didWork(state, replayed, "replay refused")) return;
+    expected.push_back(pixelsOf(e.backend, *l));
+  }
   bench::SideBySide pair;
-  // What each layer shows after the first sync; every later sync must leave the same.
-  std::vector<std::vector<std::uint8_t>> first;
   for (auto _ : state) {
     bool done = true;
     const double sync = bench::glSecondsOf([&] {
@@ -180,12 +189,10 @@ void BM_FullSyncOfTenLayersBesideAFrame(benchmark::State& state) {
     });
     if (!bench::didWork(state, done, "replay refused")) return;
     bool same = true;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      std::vector<std::uint8_t> pixels = pixelsOf(e.backend, *layers[i]);
-      if (first.size() < layers.size()) first.push_back(pixels);
-      same = same && sameInk(pixels, first[i]);
-    }
-    if (!bench::didWork(state, same, "a synced layer shows no ink or not the ink of the first sync")) return;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      same = sameInk(pixelsOf(e.backend, *layers[i]), expected[i]) && same;
+    if (!bench::didWork(state, same, "a synced layer shows no ink or not the ink of its strokes one by one"))
+      return;
     pair.add(state, sync, kFrameSeconds);
   }
   pair.report(state, "sync_10_layers", "frame");

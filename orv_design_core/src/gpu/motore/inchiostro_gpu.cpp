@@ -1,5 +1,6 @@
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 
+#include <QtConcurrent/QtConcurrent>
 #include <algorithm>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
@@ -16,16 +17,62 @@ namespace orv {
 
 namespace {
 
+// What a stroke's stamps come to, worked out away from the drawing thread: nothing for a
+// stroke that lays no stamps (a fill, a smudge); for a stroke drawn with its neighbours, the
+// quads its program draws and where its stamps fall; for one drawn alone, its stamps.
+struct TrattoPreparato {
+  bool insieme = false;
+  ConfigPennello config;
+  std::size_t conteggio = 0;
+  std::vector<Timbro> timbri;
+  TimbriPronti pronti;
+  QRectF dove;
+};
+
+// The stamps a thread keeps room for between strokes.
+constexpr std::size_t kTimbriTenuti = 16384;
+
+TrattoPreparato preparaTratto(const TrattoDaRigiocare& t, double anni, const RiferimentoGrana& grana,
+                              float celle) {
+  ConfigPennello c = t.config;
+  if (c.zona && !c.zona->vuota()) c = c._copia(std::nullopt, c.anni);
+  if (c.kind == GpuBrushKind::riempimento || c.kind == GpuBrushKind::sfumino) return {};
+  TrattoPreparato p;
+  p.config = (anni > 0 && c.kind == GpuBrushKind::roundLiner) ? c.conAnni(anni) : c;
+  // A stroke's stamps are many and short-lived: each thread keeps one list for them, and lets
+  // the memory of a very long stroke go.
+  thread_local std::vector<Timbro> timbri;
+  struct Lascia {
+    ~Lascia() {
+      if (timbri.capacity() > kTimbriTenuti) std::vector<Timbro>().swap(timbri);
+    }
+  } lascia;
+  timbri.clear();
+  TimbriDelTratto timbratore = p.config.timbratore();
+  timbratore.timbra(t.campioni, timbri);
+  for (const Timbro& resto : timbratore.chiudi()) timbri.push_back(resto);
+  p.conteggio = timbri.size();
+  p.insieme = !siMescola(p.config) && !dentroLaLinea(p.config) && p.conteggio <= kTimbriPerPezzo;
+  if (!p.insieme) {
+    p.timbri = std::move(timbri);
+    return p;
+  }
+  p.pronti = preparaTimbri(timbri, p.config, grana, celle);
+  if (componeAlMassimo(p.config)) p.dove = doveCadono(timbri, p.config).translated(p.config.posa);
+  return p;
+}
+
 struct VoceDelLotto {
   ConfigPennello config;
-  std::vector<Timbro> timbri;
+  TimbriPronti pronti;
+  QRectF dove;
 };
 
 class Rigioco {
  public:
   Rigioco(LivelloGpu& l, int w, int h, PennelliCaricati& p) : l_(l), w_(w), h_(h), pennelli_(p) {}
 
-  void tratto(const TrattoDaRigiocare& t, double anni);
+  void tratto(const TrattoDaRigiocare& t, double anni, TrattoPreparato&& preparato);
   void posaInsieme();
 
  private:
@@ -41,20 +88,13 @@ class Rigioco {
 };
 
 void Rigioco::disegnaVoce(TelaGpu& tela, const VoceDelLotto& v) {
-  const auto timbri = [&](TelaGpu& t) { pennelli_.disegna(t, v.timbri, v.config); };
+  const auto timbri = [&](TelaGpu& t) { pennelli_.disegna(t, v.pronti, v.config); };
   if (!componeAlMassimo(v.config)) {
     timbri(tela);
     return;
   }
-  QOpenGLShaderProgram* posa = pennelli_.posa(v.config.kind);
-  // Coverage is nothing outside the stamps: a stroke without a lay-down program composes
-  // over where its stamps fall only, not over the whole canvas.
-  QRectF rect(0, 0, w_, h_);
-  if (!posa) {
-    rect = riquadroAPixelInteri(doveCadono(v.timbri, v.config).translated(v.config.posa)) & rect;
-    if (rect.isEmpty()) return;
-  }
-  trattoAlMassimo(tela, rect, v.config.rgba, timbri, posa, v.config.posa);
+  trattoAlMassimo(tela, QRectF(0, 0, w_, h_), v.config.rgba, timbri, pennelli_.posa(v.config.kind),
+                  v.config.posa);
 }
 
 void Rigioco::posaInsieme() {
@@ -63,7 +103,21 @@ void Rigioco::posaInsieme() {
   lotto_.clear();
   conteggio_ = 0;
   disegnaSuInchiostro(l_, w_, h_, [&](TelaGpu& t) {
-    for (const VoceDelLotto& v : lotto) disegnaVoce(t, v);
+    // Coverage is nothing outside the stamps: a stroke without a lay-down program composes
+    // over where its stamps fall only, not over the whole canvas, and many such strokes
+    // share one offscreen image.
+    CopertureInCanali coperture(t, w_, h_);
+    for (const VoceDelLotto& v : lotto) {
+      if (!componeAlMassimo(v.config) || pennelli_.posa(v.config.kind)) {
+        coperture.chiudi();
+        disegnaVoce(t, v);
+        continue;
+      }
+      const QRectF rect = riquadroAPixelInteri(v.dove) & QRectF(0, 0, w_, h_);
+      if (rect.isEmpty()) continue;
+      coperture.aggiungi(rect.toRect(), v.config.rgba,
+                         [&](TelaGpu& c) { pennelli_.disegna(c, v.pronti, v.config); });
+    }
   });
   pennelli_.libera();
 }
@@ -102,12 +156,12 @@ void Rigioco::_trattoAPezzi(const ConfigPennello& c, const std::vector<Timbro>& 
     disegnaSuInchiostro(l_, w_, h_, [&](TelaGpu& t) { pennelli_.disegna(t, pezzo, c); });
 }
 
-void Rigioco::tratto(const TrattoDaRigiocare& t, double anni) {
+void Rigioco::tratto(const TrattoDaRigiocare& t, double anni, TrattoPreparato&& preparato) {
   const ConfigPennello& c = t.config;
   if (c.zona && !c.zona->vuota()) {
     posaInsieme();
     apriZonaDelTratto(l_, c.zona, w_, h_);
-    tratto(TrattoDaRigiocare{t.campioni, c._copia(std::nullopt, c.anni)}, anni);
+    tratto(TrattoDaRigiocare{t.campioni, c._copia(std::nullopt, c.anni)}, anni, std::move(preparato));
     posaInsieme();
     if (l_.zona) chiudiZonaDelTratto(l_, w_, h_);
     return;
@@ -122,19 +176,18 @@ void Rigioco::tratto(const TrattoDaRigiocare& t, double anni) {
     sfumaRigioco(l_, w_, h_, t, pennelli_);
     return;
   }
-  const ConfigPennello config = (anni > 0 && c.kind == GpuBrushKind::roundLiner) ? c.conAnni(anni) : c;
-  TimbriDelTratto timbratore = config.timbratore();
-  std::vector<Timbro> timbri = timbratore.timbra(t.campioni);
-  for (const Timbro& resto : timbratore.chiudi()) timbri.push_back(resto);
-  if (!siMescola(config) && !dentroLaLinea(config) && timbri.size() <= kTimbriPerPezzo) {
-    if (conteggio_ + timbri.size() > kTimbriPerPezzo) posaInsieme();
-    conteggio_ += timbri.size();
-    lotto_.push_back(VoceDelLotto{config, std::move(timbri)});
+  if (preparato.insieme) {
+    if (conteggio_ + preparato.conteggio > kTimbriPerPezzo) posaInsieme();
+    conteggio_ += preparato.conteggio;
+    lotto_.push_back(VoceDelLotto{preparato.config, std::move(preparato.pronti), preparato.dove});
     return;
   }
   posaInsieme();
-  _trattoAPezzi(config, timbri);
+  _trattoAPezzi(preparato.config, preparato.timbri);
 }
+
+// Strokes are made ready in groups on the worker pool, the next group while this one draws.
+constexpr std::size_t kTrattiPerGruppo = 32;
 
 }  // namespace
 
@@ -142,8 +195,32 @@ bool rigiocaSuInchiostro(LivelloGpu& l, int w, int h, const std::vector<TrattoDa
                          PennelliCaricati& pennelli, double anni) {
   for (const TrattoDaRigiocare& t : tratti)
     if (t.config.kind != GpuBrushKind::riempimento && !pennelli.haProgramma(t.config.kind)) return false;
+  const RiferimentoGrana grana = pennelli.grana;
+  const float celle = pennelli.celleDellaForma();
+  std::vector<TrattoPreparato> preparati(tratti.size());
+  std::vector<std::size_t> indici(tratti.size());
+  for (std::size_t i = 0; i < indici.size(); ++i) indici[i] = i;
+  const auto gruppo = [&](std::size_t da) {
+    const auto fine = indici.begin() + std::ptrdiff_t(std::min(tratti.size(), da + kTrattiPerGruppo));
+    return QtConcurrent::map(indici.begin() + std::ptrdiff_t(da), fine,
+                             [&tratti, &preparati, anni, grana, celle](std::size_t i) {
+                               preparati[i] = preparaTratto(tratti[i], anni, grana, celle);
+                             });
+  };
   Rigioco r(l, w, h, pennelli);
-  for (const TrattoDaRigiocare& t : tratti) r.tratto(t, anni);
+  QFuture<void> prossimo = gruppo(0);
+  // A group still being made ready reads and writes the lists above: wait for it however
+  // this ends.
+  struct Attesa {
+    QFuture<void>& f;
+    ~Attesa() { f.waitForFinished(); }
+  } attesa{prossimo};
+  for (std::size_t da = 0; da < tratti.size(); da += kTrattiPerGruppo) {
+    prossimo.waitForFinished();
+    if (da + kTrattiPerGruppo < tratti.size()) prossimo = gruppo(da + kTrattiPerGruppo);
+    for (std::size_t i = da; i < std::min(tratti.size(), da + kTrattiPerGruppo); ++i)
+      r.tratto(tratti[i], anni, std::move(preparati[i]));
+  }
   r.posaInsieme();
   return true;
 }

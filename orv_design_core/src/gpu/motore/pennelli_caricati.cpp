@@ -146,14 +146,36 @@ constexpr double kScartoDelPezzo = 0.004;
 // centres lie on the line between its ends and whose radii grow evenly along it, so the
 // piece covers what its dots cover, at a fraction of the pixels drawn.
 std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& c) {
+  std::vector<GeometriaTimbro> dentro;
+  return fineDelPezzo(timbri, da, c, dentro);
+}
+
+namespace {
+
+// Whether hypot(x, y) <= limite, the square root taken only where the squares are too close
+// to the limit to tell.
+bool entroIl(double x, double y, double limite) {
+  const double q = x * x + y * y;
+  const double l2 = limite * limite;
+  if (q < l2 * (1 - 1e-9)) return true;
+  if (q > l2 * (1 + 1e-9)) return false;
+  return std::hypot(x, y) <= limite;
+}
+
+}  // namespace
+
+std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& c,
+                         std::vector<GeometriaTimbro>& dentro) {
   const Timbro& primo = timbri[da];
   const GeometriaTimbro a = GeometriaTimbro::di(primo, c);
   const double alfa = alfaDelTimbro(c, primo);
-  std::vector<GeometriaTimbro> dentro{a};
+  dentro.assign(1, a);
   std::size_t fine = da + 1;
   for (; fine < timbri.size() && fine - da < kTimbriPerPezzoDiPenna; ++fine) {
     const Timbro& t = timbri[fine];
-    if (t.daX != primo.daX || t.daY != primo.daY || alfaDelTimbro(c, t) != alfa) break;
+    if (t.daX != primo.daX || t.daY != primo.daY) break;
+    // The alpha is the segment's: a stamp of the same segment start and length has the first's.
+    if (t.segmento != primo.segmento && alfaDelTimbro(c, t) != alfa) break;
     const GeometriaTimbro b = GeometriaTimbro::di(t, c);
     // Dots close enough that the rim between two neighbours dips by less than the allowance.
     const QPointF passo = b.centro - dentro.back().centro;
@@ -165,7 +187,7 @@ std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, cons
       const QPointF am = m.centro - a.centro;
       const double f = l2 > 0 ? std::clamp(QPointF::dotProduct(am, ab) / l2, 0.0, 1.0) : 0.0;
       const QPointF scarto = am - f * ab;
-      return std::hypot(scarto.x(), scarto.y()) <= kScartoDelPezzo &&
+      return entroIl(scarto.x(), scarto.y(), kScartoDelPezzo) &&
              std::abs(m.raggio - (a.raggio + f * (b.raggio - a.raggio))) <= kScartoDelPezzo;
     });
     if (!sullaLinea) break;
@@ -173,8 +195,6 @@ std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, cons
   }
   return fine;
 }
-
-namespace {}  // namespace
 
 std::optional<QString> PennelloShader::filePosa() const {
   if (!nomePosa) return std::nullopt;
@@ -310,10 +330,59 @@ void PennelliCaricati::legaTexture(const PennelloShader& d, QOpenGLShaderProgram
   p.setUniformValue("uTex1", 1);
 }
 
+std::size_t TimbriPronti::quadi() const {
+  return istanze.size() / ContestoGpu::kFloatPerTimbro;
+}
+
+TimbriPronti preparaTimbri(const std::vector<Timbro>& timbri, const ConfigPennello& c,
+                           const RiferimentoGrana& grana, float celle) {
+  TimbriPronti out;
+  const PennelloShader* d = descrizioneDi(c.kind);
+  if (!d || c.kind == K::sfumino || timbri.empty()) return out;
+  const std::optional<std::size_t> indice = indiceCelle(*d);
+  const bool penna = c.kind == K::technicalPen;
+  OpGpu op = opDi(c, *d);
+  out.operatori.emplace_back(0, op);
+  out.istanze.reserve(std::min(timbri.size(), kTimbriPerDisegno) * ContestoGpu::kFloatPerTimbro);
+  std::vector<GeometriaTimbro> dentro;
+  for (std::size_t i = 0; i < timbri.size();) {
+    // A pen's segment that keeps the whole ink goes over the segments before it, as the
+    // CPU lays an opaque pen; a lighter one joins the stroke's coverage at its maximum.
+    if (const OpGpu suo = penna ? opDelPezzo(c, *d, timbri[i]) : op; suo != op) {
+      op = suo;
+      out.operatori.emplace_back(out.quadi(), op);
+    }
+    const std::size_t fine = penna ? fineDelPezzo(timbri, i, c, dentro) : i + 1;
+    if (!penna) dentro.assign(1, GeometriaTimbro::di(timbri[i], c));
+    const GeometriaTimbro& g = dentro.front();
+    std::array<float, 32> u = d->imposta(c, timbri[i], g, grana);
+    if (indice) u[*indice] = celle;
+    QRectF r = riquadroDelTimbro(g, c);
+    if (penna) {
+      // The piece's far dot (a lone dot's own): the program draws every dot between the two.
+      const GeometriaTimbro& ultimo = dentro.back();
+      u[19] = float(ultimo.centro.x());
+      u[20] = float(ultimo.centro.y());
+      u[21] = float(ultimo.raggio);
+    }
+    for (std::size_t k = 1; k < dentro.size(); ++k) r = r.united(riquadroDelTimbro(dentro[k], c));
+    out.istanze.insert(out.istanze.end(),
+                       {float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
+    out.istanze.insert(out.istanze.end(), u.begin(), u.end());
+    i = fine;
+  }
+  return out;
+}
+
 // The stamps go many to an instanced draw, each with its whole-pixel rectangle and its 32
 // values. The smudge is refused: it reads its source and draws a pair of quads per stamp
 // with uniforms (its own drawing).
 bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& c) {
+  if (!descrizioneDi(c.kind) || !programma(c.kind) || c.kind == K::sfumino) return false;
+  return disegna(tela, preparaTimbri(timbri, c, grana, celleDellaForma()), c);
+}
+
+bool PennelliCaricati::disegna(TelaGpu& tela, const TimbriPronti& pronti, const ConfigPennello& c) {
   const PennelloShader* d = descrizioneDi(c.kind);
   QOpenGLShaderProgram* p = programma(c.kind);
   if (!d || !p || c.kind == K::sfumino) return false;
@@ -322,44 +391,16 @@ bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri,
     // The cell count is the same for every stamp: set once by the binding.
     std::array<float, 32> celle{};
     legaTexture(*d, *p, celle);
-    const std::optional<std::size_t> indice = indiceCelle(*d);
     ContestoGpu* gpu = ContestoGpu::instance();
-    std::vector<float> istanze;
-    istanze.reserve(std::min(timbri.size(), kTimbriPerDisegno) * ContestoGpu::kFloatPerTimbro);
-    const auto disegnaIstanze = [&] {
-      gpu->quadiDeiTimbri(istanze.data(), int(istanze.size() / ContestoGpu::kFloatPerTimbro));
-      istanze.clear();
-    };
-    const bool penna = c.kind == K::technicalPen;
-    OpGpu op = opDi(c, *d);
-    for (std::size_t i = 0; i < timbri.size();) {
-      // A pen's segment that keeps the whole ink goes over the segments before it, as the
-      // CPU lays an opaque pen; a lighter one joins the stroke's coverage at its maximum.
-      if (const OpGpu suo = penna ? opDelPezzo(c, *d, timbri[i]) : op; suo != op) {
-        disegnaIstanze();
-        op = suo;
-        t.usaProgramma(*p, op);
-      }
-      const GeometriaTimbro g = GeometriaTimbro::di(timbri[i], c);
-      std::array<float, 32> u = d->imposta(c, timbri[i], g, grana);
-      if (indice) u[*indice] = celle[*indice];
-      QRectF r = riquadroDelTimbro(g, c);
-      const std::size_t fine = penna ? fineDelPezzo(timbri, i, c) : i + 1;
-      if (c.kind == K::technicalPen) {
-        // The piece's far dot (a lone dot's own): the program draws every dot between the two.
-        const GeometriaTimbro ultimo = fine > i + 1 ? GeometriaTimbro::di(timbri[fine - 1], c) : g;
-        u[19] = float(ultimo.centro.x());
-        u[20] = float(ultimo.centro.y());
-        u[21] = float(ultimo.raggio);
-      }
-      for (std::size_t k = i + 1; k < fine; ++k)
-        r = r.united(riquadroDelTimbro(GeometriaTimbro::di(timbri[k], c), c));
-      istanze.insert(istanze.end(), {float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
-      istanze.insert(istanze.end(), u.begin(), u.end());
-      if (istanze.size() == kTimbriPerDisegno * ContestoGpu::kFloatPerTimbro) disegnaIstanze();
-      i = fine;
+    const std::size_t quadi = pronti.quadi();
+    for (std::size_t k = 0; k < pronti.operatori.size(); ++k) {
+      const auto [da, op] = pronti.operatori[k];
+      const std::size_t a = k + 1 < pronti.operatori.size() ? pronti.operatori[k + 1].first : quadi;
+      if (k > 0) t.usaProgramma(*p, op);
+      for (std::size_t i = da; i < a; i += kTimbriPerDisegno)
+        gpu->quadiDeiTimbri(pronti.istanze.data() + i * ContestoGpu::kFloatPerTimbro,
+                            int(std::min(kTimbriPerDisegno, a - i)));
     }
-    disegnaIstanze();
   });
   return true;
 }

@@ -50,6 +50,23 @@ bool inCopertura(const ConfigPennello& config);
 // The end (one past) of the run of a coverage pen's stamps from `da` that its program draws
 // as one piece.
 std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& config);
+// The same, leaving the geometries of the piece's dots in `dentro`.
+std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& config,
+                         std::vector<GeometriaTimbro>& dentro);
+
+// A stamp list made ready for its kind's program, on any thread: each drawn quad's
+// rectangle and values, and from which quad on each operator holds.
+struct TimbriPronti {
+  std::vector<float> istanze;
+  std::vector<std::pair<std::size_t, OpGpu>> operatori;
+
+  std::size_t quadi() const;
+};
+
+// Empty for a kind without a stamp program (the smudge, the fill). `celle` is the shape's
+// cell count for the programs that sample it.
+TimbriPronti preparaTimbri(const std::vector<Timbro>& timbri, const ConfigPennello& config,
+                           const RiferimentoGrana& grana, float celle);
 
 // The description of a kind, or none (the fill kind draws no stamps).
 const PennelloShader* descrizioneDi(GpuBrushKind kind);
@@ -79,6 +96,9 @@ class PennelliCaricati {
   // many to an instanced draw. The smudge is refused (false): it reads its source and draws
   // with uniforms, as the watercolour lay-down and the filtered view do, each a quad at a time.
   bool disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& config);
+  bool disegna(TelaGpu& tela, const TimbriPronti& pronti, const ConfigPennello& config);
+  // The cell count the stamps of a shape-sampling program are drawn with.
+  float celleDellaForma() const { return forma_ ? float(celle_) : 1.f; }
   void libera() {}
 
  private:

@@ -237,6 +237,11 @@ QRect TelaGpu::limitiDispositivo(const QRectF& rect, const QTransform& t) const 
 }
 
 void TelaGpu::saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& paint) {
+  saveLayer(bounds, paint, {0, 0, 0, 0});
+}
+
+void TelaGpu::saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& paint,
+                        const std::array<float, 4>& fondo) {
   ContestoGpu* c = ContestoGpu::instance();
   Livello l;
   l.matrix = transform();
@@ -250,13 +255,13 @@ void TelaGpu::saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& pai
   }
   l.texture = c->prendiTexture(width_, height_);
   stack_.push_back(l);
-  clear();
+  clear(fondo);
 }
 
-void TelaGpu::clear() {
+void TelaGpu::clear(const std::array<float, 4>& colore) {
   attiva();
   auto& gl = ContestoGpu::instance()->gl();
-  gl.glClearColor(0, 0, 0, 0);
+  gl.glClearColor(colore[0], colore[1], colore[2], colore[3]);
   gl.glClear(GL_COLOR_BUFFER_BIT);
 }
 

@@ -82,6 +82,9 @@ class TelaGpu {
   // Later drawing goes to an offscreen surface, composited at the matching restore within
   // the bounds (mapped by the current transform), or everywhere without bounds.
   void saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& paint = {});
+  // The same over a layer cleared to a colour (premultiplied) rather than to nothing.
+  void saveLayer(const std::optional<QRectF>& bounds, const PaintGpu& paint,
+                 const std::array<float, 4>& fondo);
 
   // Later drawing, clears and copies touch only this rectangle of device pixels (intersected
   // with a clip already set), until the matching restore.
@@ -91,7 +94,8 @@ class TelaGpu {
   // the clip) onto what this canvas draws on.
   void copiaDa(const GpuImage& image, const QRect& area);
 
-  void clear();
+  // Clears to a colour, premultiplied; nothing by default.
+  void clear(const std::array<float, 4>& colore = {0, 0, 0, 0});
   // Colour premultiplied.
   void fillRect(const QRectF& rect, const std::array<float, 4>& colore, OpGpu op = OpGpu::srcOver);
   void drawImage(const GpuImage& image, const QRectF& src, const QRectF& dst, const PaintGpu& paint = {});

@@ -111,7 +111,12 @@ void TimbriDelTratto::emetti(const GpuPointerSample& s, double angolo, double di
 
 std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>& campioni) {
   std::vector<Timbro> out;
-  if (campioni.empty()) return out;
+  timbra(campioni, out);
+  return out;
+}
+
+void TimbriDelTratto::timbra(const std::vector<GpuPointerSample>& campioni, std::vector<Timbro>& out) {
+  if (campioni.empty()) return;
   if (!ultimo_) {
     const QPointF o = origineSeme_.value_or(QPointF(campioni.front().x, campioni.front().y));
     stato_ = _semeDel(o.x(), o.y());
@@ -125,7 +130,7 @@ std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>&
       ultimo_ = s;
       emetti(s, s.azimuth, percorso_, segmento, da, out);
     }
-    return out;
+    return;
   }
   const double p = passo();
   for (const GpuPointerSample& s : campioni) {
@@ -144,7 +149,6 @@ std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>&
     penultimo_ = ultimo_;
     ultimo_ = s;
   }
-  return out;
 }
 
 void TimbriDelTratto::_segmento(const GpuPointerSample& p0, const GpuPointerSample& p1,

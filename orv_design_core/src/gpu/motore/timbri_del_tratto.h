@@ -45,6 +45,8 @@ class TimbriDelTratto {
 
   // The stamps of the next batch of the stroke; batches continue each other.
   std::vector<Timbro> timbra(const std::vector<GpuPointerSample>& campioni);
+  // The same, added to `out`.
+  void timbra(const std::vector<GpuPointerSample>& campioni, std::vector<Timbro>& out);
   // What the stroke still holds when it ends: a pen with speed opacity keeps its first stamp
   // until the first segment says how fast the hand went, so a stroke that never left its
   // first point gives that stamp here.

@@ -24,12 +24,12 @@ bool dentroLaLinea(const ConfigPennello& c) {
          c.kind != GpuBrushKind::riempimento;
 }
 
-MatriceColore filtroCopertura(const std::array<double, 4>& rgba) {
+MatriceColore filtroCopertura(const std::array<double, 4>& rgba, int canale) {
   MatriceColore m{};
   m[4] = float(255 * rgba[0]);
   m[9] = float(255 * rgba[1]);
   m[14] = float(255 * rgba[2]);
-  m[15] = 1;
+  m[std::size_t(15 + canale)] = 1;
   return m;
 }
 
@@ -88,8 +88,9 @@ void trattoAlMassimo(TelaGpu& tela, const QRectF& rect, const std::array<double,
   if (!posa) {
     PaintGpu p;
     p.filtro = filtroCopertura(rgba);
-    tela.saveLayer(rect, p);
-    tela.fillRect(rect, {0, 0, 0, 1});
+    // The layer starts black and opaque over the stamps' rectangle: the stamps raise its
+    // colour to their coverage.
+    tela.saveLayer(rect, p, {0, 0, 0, 1});
     timbri(tela);
     tela.restore();
     return;
@@ -99,6 +100,64 @@ void trattoAlMassimo(TelaGpu& tela, const QRectF& rect, const std::array<double,
   if (!copertura) return;
   const GpuImage posata = posaConShader(copertura, rgba, *posa, offsetPosa);
   tela.drawImage(posata, QPointF(0, 0));
+}
+
+namespace {
+
+// Strokes laid from one offscreen image at most; their rectangles are compared one to one.
+constexpr std::size_t kVociPerImmagine = 256;
+
+void soloIlCanale(int canale, bool anchePiena) {
+  ContestoGpu::instance()->gl().glColorMask(canale == 0, canale == 1, canale == 2, anchePiena);
+}
+
+}  // namespace
+
+void CopertureInCanali::aggiungi(const QRect& rect, const std::array<double, 4>& rgba,
+                                 const DisegnoGpu& timbri) {
+  if (rect.isEmpty()) return;
+  const auto libero = [&](const std::vector<QRect>& presi) {
+    return std::none_of(presi.begin(), presi.end(), [&](const QRect& r) { return r.intersects(rect); });
+  };
+  auto canale = std::find_if(occupati_.begin(), occupati_.end(), libero);
+  if (canale == occupati_.end() || voci_.size() >= kVociPerImmagine) {
+    chiudi();
+    canale = occupati_.begin();
+  }
+  const int c = int(canale - occupati_.begin());
+  if (!copertura_) {
+    ContestoGpu* gpu = ContestoGpu::instance();
+    immagine_ = std::make_shared<GpuTexture>(gpu->prendiTexture(w_, h_), w_, h_);
+    copertura_ = std::make_unique<TelaGpu>(immagine_->id(), w_, h_);
+  }
+  // The stroke's channel starts at no coverage over its rectangle, where the image is opaque,
+  // and its stamps raise that channel alone.
+  copertura_->save();
+  copertura_->ritaglia(rect);
+  soloIlCanale(c, true);
+  copertura_->clear({0, 0, 0, 1});
+  soloIlCanale(c, false);
+  timbri(*copertura_);
+  ContestoGpu::instance()->gl().glColorMask(true, true, true, true);
+  copertura_->restore();
+  canale->push_back(rect);
+  voci_.push_back(Voce{rect, c, rgba});
+}
+
+void CopertureInCanali::chiudi() {
+  if (voci_.empty()) return;
+  copertura_.reset();
+  for (const Voce& v : voci_) {
+    tela_.save();
+    tela_.ritaglia(v.rect);
+    PaintGpu p;
+    p.filtro = filtroCopertura(v.rgba, v.canale);
+    tela_.drawImage(immagine_, QPointF(0, 0), p);
+    tela_.restore();
+  }
+  immagine_.reset();
+  voci_.clear();
+  for (std::vector<QRect>& presi : occupati_) presi.clear();
 }
 
 void mescolaBagnata(TelaGpu& tela, const DisegnoGpu& tratto, const DisegnoGpu& sotto,

@@ -95,6 +95,65 @@ TEST_F(MotoreGpuTest, LiveStrokesEqualTheirReplayForEveryKind) {
   }
 }
 
+// A layer rebuilt from one blob of many strokes holds the ink of those strokes drawn live one
+// after another, byte for byte: strokes made ready away from the drawing thread in groups,
+// strokes that share an offscreen coverage image (rows close enough to overlap, rows apart,
+// crossing strokes, one running off the canvas and one wholly off it), among strokes drawn
+// straight or through a lay-down program. The same from two blobs, the second over the ink
+// of the first.
+TEST_F(MotoreGpuTest, ManyStrokesInOneBlobLeaveTheInkOfTheStrokesDrawnOneByOne) {
+  const int w = 320, h = 240;
+  struct Pennello {
+    GpuBrushKind kind;
+    double alfa;
+    double raggio;
+  } pennelli[] = {
+      {GpuBrushKind::technicalPen, 0.6, 3},  // coverage
+      {GpuBrushKind::technicalPen, 1, 2},    // laid straight
+      {GpuBrushKind::pencil, 0.9, 5},        // coverage
+      {GpuBrushKind::technicalPen, 0.8, 7},  // coverage
+      {GpuBrushKind::acquerello, 0.7, 6},    // lay-down program
+      {GpuBrushKind::roundLiner, 1, 4},      // laid straight
+  };
+  std::vector<TrattoDaRigiocare> tratti;
+  for (int i = 0; i < 75; ++i) {
+    const Pennello& p = pennelli[std::size_t(i) % std::size(pennelli)];
+    TrattoDaRigiocare t;
+    t.config.kind = p.kind;
+    t.config.baseRadius = p.raggio;
+    t.config.rgba = {0.1 + 0.01 * i, 0.9 - 0.01 * i, 0.3, p.alfa};
+    // Rows 9 px apart, every seventh stroke a diagonal across them; strokes 40 and 41 leave
+    // the canvas, partly and wholly.
+    const double y0 = i == 41 ? -300 : 5 + (i * 9) % 230;
+    const double dy = i % 7 == 3 ? 2.5 : 0;
+    const double x0 = i == 40 ? 250 : 5;
+    for (int k = 0; k < 40; ++k)
+      t.campioni.push_back(GpuPointerSample{x0 + 7.5 * k, y0 + dy * k + 3 * std::sin(k * 0.7),
+                                            0.4 + 0.5 * ((k + i) % 9) / 9.0, 0.2, 0.05 * k, k / 60.0});
+    tratti.push_back(std::move(t));
+  }
+  const auto letti = *leggiBlobRigioco(scriviBlobRigioco(tratti));
+  auto vivo = motore(w, h);
+  for (const TrattoDaRigiocare& t : letti) {
+    vivo->impostaPennello(t.config);
+    vivo->beginStroke({}, std::nullopt);
+    vivo->appendPointerSamples(t.campioni);
+    vivo->endStroke();
+    timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  }
+  const auto atteso = vivo->layerPixels("__base")->bgra;
+  ASSERT_GT(inchiostro(atteso), 0);
+
+  auto insieme = motore(w, h);
+  ASSERT_TRUE(insieme->strokeReplayBatch(letti, "__base", 0));
+  EXPECT_EQ(differenzaMassima(insieme->layerPixels("__base")->bgra, atteso), 0);
+
+  auto inDue = motore(w, h);
+  ASSERT_TRUE(inDue->strokeReplayBatch({letti.begin(), letti.begin() + 37}, "__base", 0));
+  ASSERT_TRUE(inDue->strokeReplayBatch({letti.begin() + 37, letti.end()}, "__base", 0));
+  EXPECT_EQ(differenzaMassima(inDue->layerPixels("__base")->bgra, atteso), 0);
+}
+
 // A pen stroke is one coverage laid at the pen's alpha, so a translucent pen's overlapping
 // stamps do not build up; with speed opacity a fast hand (long sample segments, measured in
 // sheet units of `unita` native pixels) lays it lighter by the CPU pen's rule. Other kinds
