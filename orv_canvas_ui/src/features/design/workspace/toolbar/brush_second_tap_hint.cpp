@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/brush_second_tap_hint.h"
 
+#include <QCursor>
+
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/brush_second_tap_hint_bubble.h"
 
 namespace orv::ui {
@@ -31,7 +33,17 @@ void BrushSecondTapHint::maybeShow(QWidget* context, const WidgetKey* anchor) {
   bubble->show();
   bubble->raise();
   _entry = bubble;
-  _timer = timers_.oneShot(kBrushSecondTapHintMicros, [this] { hide(); });
+  _timer = timers_.oneShot(kBrushSecondTapHintMicros, [this] { expire(); });
+}
+
+void BrushSecondTapHint::expire() {
+  // The pointer resting on the bubble is on its way to "got it": taken away under it, the
+  // tap meant for the bubble would land on the canvas below.
+  if (_entry && _entry->isVisible() && _entry->rect().contains(_entry->mapFromGlobal(QCursor::pos()))) {
+    _timer = timers_.oneShot(kBrushSecondTapHintRecheckMicros, [this] { expire(); });
+    return;
+  }
+  hide();
 }
 
 void BrushSecondTapHint::hide() {

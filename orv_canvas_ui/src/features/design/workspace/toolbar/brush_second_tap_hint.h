@@ -2,7 +2,7 @@
 
 // A one-time bubble beside a tool button telling that a second tap opens the tool's
 // settings: shown at most once per installation (a flag in the plain preference store),
-// for 8 s or until dismissed.
+// for 8 s or until dismissed; never while the pointer rests on it.
 
 #include <QPoint>
 #include <QPointer>
@@ -16,6 +16,8 @@
 namespace orv::ui {
 
 inline constexpr std::int64_t kBrushSecondTapHintMicros = 8'000'000;
+// How often a bubble kept by the pointer resting on it looks again.
+inline constexpr std::int64_t kBrushSecondTapHintRecheckMicros = 500'000;
 
 struct BrushSecondTapHintKeys {
   const char* prefKey;
@@ -54,6 +56,8 @@ class BrushSecondTapHint {
   const BrushSecondTapHintKeys& keys() const { return keys_; }
 
  private:
+  void expire();
+
   BrushSecondTapHintKeys keys_;
   Preferences& prefs_;
   TimerService& timers_;

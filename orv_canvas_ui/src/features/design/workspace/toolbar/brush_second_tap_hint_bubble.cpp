@@ -37,8 +37,10 @@ BrushSecondTapHintBubble::BrushSecondTapHintBubble(const QString& titleKey, cons
   column->addWidget(title);
   column->addWidget(body);
   column->addWidget(gotIt, 0, Qt::AlignRight);
-  setFixedWidth(kMaxWidth);
-  adjustSize();
+  // The wrapped texts take the height of all their lines at this width, not their one-line
+  // size hint's.
+  const int tall = heightForWidth(kMaxWidth);
+  setFixedSize(kMaxWidth, tall > 0 ? tall : sizeHint().height());
 }
 
 void BrushSecondTapHintBubble::paintEvent(QPaintEvent*) {

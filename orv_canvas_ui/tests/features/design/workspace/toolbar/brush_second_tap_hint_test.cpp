@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +24,8 @@ struct HintFixture : ::testing::Test {
     anchor.attach(button);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Away from where the bubble shows, whatever an earlier test left.
+    QCursor::setPos(window.mapToGlobal(QPoint(590, 390)));
   }
   QWidget* shown() { return window.findChild<BrushSecondTapHintBubble*>("brush-second-tap-hint"); }
 };
@@ -76,6 +79,32 @@ TEST_F(HintFixture, GotItHidesTheBubbleAndItsTimer) {
   QTest::mouseClick(hint.bubble()->findChild<QPushButton*>("brush-hint-got-it"), Qt::LeftButton);
   EXPECT_EQ(hint.bubble(), nullptr);
   EXPECT_EQ(timers.pendingCount(), 0);
+}
+
+// Taken away under a pointer on its way to "got it", the bubble would let that tap land on the
+// canvas below: it stays while the pointer rests on it and goes once it leaves.
+TEST_F(HintFixture, StaysWhileThePointerRestsOnItAndGoesAfterItLeaves) {
+  BrushSecondTapHint hint(kBrushHintKeys, prefs, timers);
+  hint.maybeShow(button, &anchor);
+  ASSERT_NE(hint.bubble(), nullptr);
+  auto* gotIt = hint.bubble()->findChild<QPushButton*>("brush-hint-got-it");
+  ASSERT_NE(gotIt, nullptr);
+  QCursor::setPos(gotIt->mapToGlobal(gotIt->rect().center()));
+  timers.advance(kBrushSecondTapHintMicros + 3 * kBrushSecondTapHintRecheckMicros);
+  ASSERT_TRUE(hint.bubble() && hint.bubble()->isVisible());
+  QTest::mouseClick(gotIt, Qt::LeftButton);
+  EXPECT_EQ(hint.bubble(), nullptr);
+  EXPECT_EQ(timers.pendingCount(), 0);
+
+  BrushSecondTapHint eraser(kEraserHintKeys, prefs, timers);
+  eraser.maybeShow(button, &anchor);
+  ASSERT_NE(eraser.bubble(), nullptr);
+  QCursor::setPos(eraser.bubble()->mapToGlobal(QPoint(5, 5)));
+  timers.advance(kBrushSecondTapHintMicros);
+  ASSERT_NE(eraser.bubble(), nullptr);
+  QCursor::setPos(window.mapToGlobal(QPoint(590, 390)));
+  timers.advance(kBrushSecondTapHintRecheckMicros);
+  EXPECT_EQ(eraser.bubble(), nullptr);
 }
 
 }  // namespace
