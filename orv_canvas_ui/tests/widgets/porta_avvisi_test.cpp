@@ -119,7 +119,9 @@ TEST(PortaAvvisiTest, ALongMessageKeepsTwoLinesAndThePillAtMost360Wide) {
   s.host.mostra(longText.trimmed(), AvvisoOpzioni::diErrore());
   PillolaAvviso* pill = s.host.pill();
   EXPECT_LE(pill->width(), PillolaAvviso::kLarghezzaMassima);
-  EXPECT_EQ(pill->x() * 2 + pill->width(), 800) << "centred";
+  // Centred to the pixel: an odd width leaves the odd pixel on one side, whatever font the
+  // application draws with.
+  EXPECT_NEAR(pill->x() * 2 + pill->width(), 800, 1) << "centred";
   const QString shown = pill->findChild<QLabel*>("avviso_testo")->text();
   EXPECT_EQ(shown.count(QLatin1Char('\n')), 1);
   EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
