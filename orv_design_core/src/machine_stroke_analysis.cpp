@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -28,6 +29,29 @@ std::vector<double> relativeToLargest(const std::vector<double>& v) {
   return out;
 }
 
+double distance(QPointF a, QPointF b) {
+  return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+// Needle hits scatter about the hand's path by fractions of a pixel, and hits fractions of a
+// pixel apart would turn that scatter into sharp turns. Turns are measured along the path
+// through points at least `step` apart (the stroke's width, never under 4 px); the last point
+// always ends it.
+constexpr double kShortestTurnArmPx = 4;
+
+std::vector<QPointF> pathThrough(const std::vector<StrokePoint>& points, double step) {
+  std::vector<QPointF> path{points.front().position()};
+  for (const StrokePoint& p : points)
+    if (distance(p.position(), path.back()) >= step) path.push_back(p.position());
+  const QPointF last = points.back().position();
+  if (path.back() == last) return path;
+  if (path.size() > 1)
+    path.back() = last;
+  else
+    path.push_back(last);
+  return path;
+}
+
 }  // namespace
 
 MachineStrokeAnalysis analyzeStroke(const DrawStroke& stroke) {
@@ -50,15 +74,18 @@ MachineStrokeAnalysis analyzeStroke(const DrawStroke& stroke) {
   const double cv = m > 1e-6 ? std::sqrt(variance) / m : 0.0;
   a.pressureScore = score(2.5 * cv);
 
-  std::vector<double> len(n), dir(n);
-  for (size_t i = 1; i < n; ++i) {
-    const QPointF d = P[i].position() - P[i - 1].position();
+  for (size_t i = 1; i < n; ++i) a.lengthPx += distance(P[i].position(), P[i - 1].position());
+  const double w = std::max(stroke.width * stroke.widthScale, 1.0);
+  const std::vector<QPointF> path = pathThrough(P, std::max(w, kShortestTurnArmPx));
+  const size_t count = path.size();
+  std::vector<double> len(count), dir(count);
+  for (size_t i = 1; i < count; ++i) {
+    const QPointF d = path[i] - path[i - 1];
     len[i] = std::hypot(d.x(), d.y());
     dir[i] = std::atan2(d.y(), d.x());
-    a.lengthPx += len[i];
   }
   std::vector<double> k;
-  for (size_t j = 1; j + 1 < n; ++j) {
+  for (size_t j = 1; j + 1 < count; ++j) {
     double turn = std::abs(dir[j + 1] - dir[j]);
     if (turn > std::numbers::pi) turn = 2 * std::numbers::pi - turn;
     k.push_back(turn / std::max(len[j] + len[j + 1], 0.5));
@@ -76,7 +103,6 @@ MachineStrokeAnalysis analyzeStroke(const DrawStroke& stroke) {
     const QPointF d = P[i].position() - sum / double(hi - lo + 1);
     dev[i] = std::hypot(d.x(), d.y());
   }
-  const double w = std::max(stroke.width * stroke.widthScale, 1.0);
   a.tremorScore = score(mean(dev) / w * 2.4);
   a.overallScore = std::clamp(
       std::round(0.35 * a.pressureScore + 0.35 * a.fluidityScore + 0.3 * a.tremorScore), 0.0, 100.0);

@@ -85,6 +85,36 @@ TEST(MachineStrokeAnalysis, PressureFluidityAndTremorFormulas) {
   EXPECT_LT(analyzeStroke(strokeOf(zig)).tremorScore, 60);
 }
 
+// Needle hits as the machine lays them: about 0.7 px apart along `path`, each off it by up to
+// 0.3 px, the same scatter on every run.
+DrawStroke needleHitsAlong(const std::vector<QPointF>& path) {
+  std::vector<StrokePoint> hits;
+  unsigned seed = 12345;
+  const auto scatter = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (double((seed >> 16) & 0x7fff) / 0x7fff - 0.5) * 0.6;
+  };
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const QPointF d = path[i] - path[i - 1];
+    const int steps = int(std::hypot(d.x(), d.y()) / 0.7);
+    for (int j = 0; j < steps; ++j)
+      hits.emplace_back(path[i - 1] + d * (double(j) / steps) + QPointF(scatter(), scatter()), 0.8);
+  }
+  hits.emplace_back(path.back(), 0.8);
+  return strokeOf(hits, 2.1);
+}
+
+TEST(MachineStrokeAnalysis, TurnsAreThoseOfThePathNotOfTheNeedlesScatter) {
+  const double straight = analyzeStroke(needleHitsAlong({{0, 0}, {200, -100}})).fluidityScore;
+  const double corner = analyzeStroke(needleHitsAlong({{0, 0}, {100, 0}, {100, 100}})).fluidityScore;
+  std::vector<QPointF> zigzag;
+  for (int i = 0; i <= 20; ++i) zigzag.emplace_back(i * 10, i % 2 ? 8 : -8);
+  const double shaky = analyzeStroke(needleHitsAlong(zigzag)).fluidityScore;
+  EXPECT_GE(straight, 90) << "a steady straight line is fluid, however its needles scatter";
+  EXPECT_LT(corner, straight - 5) << "a sharp corner still counts";
+  EXPECT_LT(shaky, 50) << "and a zig-zag still shakes";
+}
+
 TEST(MachineStrokeAnalysis, DebugBaselineBonus) {
   DrawStroke s = straight(20);
   s.width = 100;  // overall 99, mean pressure 0.5
