@@ -187,6 +187,19 @@ bool portfolioLeft(const e2e::DesktopDriver& desktop) {
       .has_value();
 }
 
+// The window's picture once `shows` holds of it, or the last one taken when the time is up:
+// the studio answers within a frame or two, but a loaded test machine can take seconds.
+QImage grabShowing(const e2e::DesktopDriver& desktop, const QRect& window,
+                   const std::function<bool(const QImage&)>& shows) {
+  QImage picture = desktop.grab(window);
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (!shows(picture) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(250ms);
+    picture = desktop.grab(window);
+  }
+  return picture;
+}
+
 class Studio {
  public:
   explicit Studio(const QProcessEnvironment& env) {
@@ -244,19 +257,22 @@ TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestartAnd
       beside.push_back(path.back() + QPoint(0, 60));
     }
     blank = desktop.grab(window);
+    const auto inked = [&](const QImage& picture, const std::vector<QPoint>& points) {
+      return inkedPoints(blank, picture, points, window.topLeft());
+    };
     desktop.drag(path);
-    std::this_thread::sleep_for(1s);
-    const QImage drawn = desktop.grab(window);
+    const QImage drawn = grabShowing(desktop, window, [&](const QImage& p) { return inked(p, path) >= 30; });
     EXPECT_GE(inkedPoints(blank, drawn, path, window.topLeft()), 30) << "the drag left no ink along its path";
     EXPECT_LE(inkedPoints(blank, drawn, beside, window.topLeft()), 2) << "the view changed beside the stroke";
     // A second stroke beside the first, taken back.
     desktop.drag(beside);
-    std::this_thread::sleep_for(1s);
-    EXPECT_GE(inkedPoints(blank, desktop.grab(window), beside, window.topLeft()), 30)
+    EXPECT_GE(
+        inked(grabShowing(desktop, window, [&](const QImage& p) { return inked(p, beside) >= 30; }), beside),
+        30)
         << "the second drag left no ink";
     ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+z")));
-    std::this_thread::sleep_for(1s);
-    const QImage undone = desktop.grab(window);
+    const QImage undone =
+        grabShowing(desktop, window, [&](const QImage& p) { return inked(p, beside) <= 2; });
     EXPECT_LE(inkedPoints(blank, undone, beside, window.topLeft()), 2) << "the undo left the second stroke";
     EXPECT_GE(inkedPoints(blank, undone, path, window.topLeft()), 30) << "the undo took the first stroke too";
     // Past the autosave's pause after the last edit.
@@ -287,8 +303,9 @@ TEST_P(AppEndToEnd, AStrokeDrawnInANewProjectIsOnDiskAndOnScreenAfterARestartAnd
     ASSERT_TRUE(open) << "no continue card";
     desktop.click(open->center(), 1);
     ASSERT_TRUE(portfolioLeft(desktop));
-    std::this_thread::sleep_for(3s);
-    const QImage reopened = desktop.grab(window);
+    const QImage reopened = grabShowing(desktop, window, [&](const QImage& p) {
+      return inkedPoints(blank, p, path, window.topLeft()) >= 30;
+    });
     EXPECT_GE(inkedPoints(blank, reopened, path, window.topLeft()), 30)
         << "the reopened draft does not show the stroke";
     EXPECT_LE(inkedPoints(blank, reopened, beside, window.topLeft()), 2)
