@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
@@ -226,10 +227,18 @@ BENCHMARK(BM_UnchangedResave)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_OpenAndRestore(benchmark::State& state) {
   Stores stores;
   const QString draft = QStringLiteral("1765000000000000");
+  // The brushes are loaded once a process, by the first editor, which here is the one that
+  // saves the draft (as when a user closes a project and opens it again): each open then
+  // does what reading the files compares with. The first load's time prints on its own.
+  double registryMs = 0;
   {
     Editor first(stores, draft, false);
+    registryMs = 1000 * secondsOf([&] {
+                   QCoro::waitFor(DesignScreenSettingsBrushes(*first.state)._initBrushRegistry());
+                 });
     first.save();
   }
+  state.counters["brush_registry_first_ms"] = registryMs;
   orv::bench::SideBySide times;
   for (auto _ : state) {
     std::unique_ptr<Editor> editor;

@@ -74,6 +74,8 @@ struct RecoveredFile {
   QByteArray bytes;
   // True when the target was missing, unreadable or refused and the backup served.
   bool fromBackup = false;
+  // True when these are the target's bytes handed out before any check of what they hold.
+  bool unchecked = false;
 };
 
 // The target's bytes when it can be read and `accept` takes them, else the backup's

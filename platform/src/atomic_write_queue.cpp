@@ -78,8 +78,14 @@ std::optional<QByteArray> AtomicWriteQueue::readJsonWithBackup(const fs::path& f
 }
 
 std::optional<RecoveredFile> AtomicWriteQueue::readJsonOrItsBackup(const fs::path& file,
-                                                                   const fs::path& inside) const {
+                                                                   const fs::path& inside,
+                                                                   JsonCheck check) const {
   cleanupStaleTemps(file, inside);
+  if (check == JsonCheck::byTheReader) {
+    // A missing or empty file takes the checked road below, which turns to the backup.
+    if (std::optional<QByteArray> bytes = readWholeFile(file, inside); bytes && !bytes->isEmpty())
+      return RecoveredFile{std::move(*bytes), false, true};
+  }
   std::optional<RecoveredFile> read = readFileWithBackup(file, isJsonText, inside);
   if (read && read->fromBackup) {
     logLine(u"[store] ", QStringLiteral("recupero da backup: ") +

@@ -26,6 +26,9 @@
 
 namespace orv {
 
+// Whether a JSON file's text is checked before it is handed out, or left to its reader.
+enum class JsonCheck { beforeReading, byTheReader };
+
 class AtomicWriteQueue : public QObject {
   Q_OBJECT
  public:
@@ -83,9 +86,12 @@ class AtomicWriteQueue : public QObject {
   // readWholeFile does with `inside`.
   std::optional<QByteArray> readJsonWithBackup(const std::filesystem::path& file,
                                                const std::filesystem::path& inside = {}) const;
-  // The same, saying whether the backup served.
+  // The same, saying whether the backup served. With JsonCheck::byTheReader a non-empty
+  // file is handed out unchecked: for a reader whose own parse checks the text anyway and
+  // that reads again, checked, when its parse fails.
   std::optional<RecoveredFile> readJsonOrItsBackup(const std::filesystem::path& file,
-                                                   const std::filesystem::path& inside = {}) const;
+                                                   const std::filesystem::path& inside = {},
+                                                   JsonCheck check = JsonCheck::beforeReading) const;
 
   // Fetches a file that only a cloud copy holds, waiting at most the given time; the
   // queue knows no cloud, so the caller's storage layer supplies it.

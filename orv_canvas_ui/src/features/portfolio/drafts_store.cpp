@@ -152,8 +152,8 @@ QFuture<Status> DraftsStore::upsertDraftEncoded(std::optional<QString> clientId,
       });
 }
 
-std::optional<ProjectDocSource> DraftsStore::loadProjectSource(const QString& id) {
-  return ProjectBundleSessionIo(*place_.bundles).loadProjectSourceRouted(draftDirectory(id));
+std::optional<ProjectDocSource> DraftsStore::loadProjectSource(const QString& id, JsonCheck check) {
+  return ProjectBundleSessionIo(*place_.bundles).loadProjectSourceRouted(draftDirectory(id), check);
 }
 
 QString DraftsStore::_defaultTitle(const QString& localIso) {

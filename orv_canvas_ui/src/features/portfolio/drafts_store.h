@@ -64,7 +64,8 @@ class DraftsStore {
   // folder stands); answers how many. Listing and save errors are thrown.
   int rescanDiskIntoIndex();
   std::optional<QByteArray> loadProjectJson(const QString& id);
-  std::optional<ProjectDocSource> loadProjectSource(const QString& id);
+  std::optional<ProjectDocSource> loadProjectSource(const QString& id,
+                                                    JsonCheck check = JsonCheck::beforeReading);
 
   // "Progetto " + date + " " + hours and minutes of a local ISO time; "Bozza" when shorter.
   static QString _defaultTitle(const QString& localIso);

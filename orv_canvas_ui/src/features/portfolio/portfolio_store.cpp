@@ -186,8 +186,8 @@ std::optional<QString> PortfolioStore::galleriaDellaBozza(const QString& draftId
   return std::nullopt;
 }
 
-std::optional<ProjectDocSource> PortfolioStore::loadProjectSource(const QString& id) {
-  return ProjectBundleSessionIo(*place_.bundles).loadProjectSourceRouted(projectDirectory(id));
+std::optional<ProjectDocSource> PortfolioStore::loadProjectSource(const QString& id, JsonCheck check) {
+  return ProjectBundleSessionIo(*place_.bundles).loadProjectSourceRouted(projectDirectory(id), check);
 }
 
 }  // namespace orv::ui

@@ -67,7 +67,8 @@ class PortfolioStore {
   std::optional<QByteArray> loadProjectJson(const QString& id);
   // The project published from this draft, or none.
   std::optional<QString> galleriaDellaBozza(const QString& draftId) const;
-  std::optional<ProjectDocSource> loadProjectSource(const QString& id);
+  std::optional<ProjectDocSource> loadProjectSource(const QString& id,
+                                                    JsonCheck check = JsonCheck::beforeReading);
 
  private:
   CloudIndexPrefs index() const { return place_.index(); }

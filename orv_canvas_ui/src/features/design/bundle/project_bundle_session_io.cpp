@@ -35,9 +35,10 @@ QFuture<Status> ProjectBundleSessionIo::writeProjectEncodedRouted(const fs::path
   return store_.cloud().track(ProjectBundleStore::_dopoIlTurno(std::move(written), folder));
 }
 
-std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(const fs::path& folder) {
+std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(const fs::path& folder,
+                                                                                JsonCheck check) {
   if (store_.isBundleDir(folder)) {
-    if (std::optional<RecoveredFile> manifest = store_.loadManifestFile(folder)) {
+    if (std::optional<RecoveredFile> manifest = store_.loadManifestFile(folder, check)) {
       // Only a provider that keeps files in the cloud has blobs to fetch; their names come
       // from the whole document tree, which costs seconds on a large project.
       if (&store_.cloud() != &Cloud::instance() || CloudProviderRegistry::instance().current()->replica()) {
@@ -48,8 +49,12 @@ std::optional<ProjectDocSource> ProjectBundleSessionIo::loadProjectSourceRouted(
         }
       }
       const bool mainFileRead = !manifest->fromBackup;
-      return ProjectDocSource{std::move(manifest->bytes), store_.blobReaderFor(folder),
-                              folder / "manifest.json", folder, mainFileRead};
+      return ProjectDocSource{std::move(manifest->bytes),
+                              store_.blobReaderFor(folder),
+                              folder / "manifest.json",
+                              folder,
+                              mainFileRead,
+                              manifest->unchecked};
     }
   }
   std::optional<QByteArray> text = store_.loadProjectJsonRouted(folder);

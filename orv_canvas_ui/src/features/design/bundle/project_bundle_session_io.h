@@ -28,6 +28,10 @@ struct ProjectDocSource {
   // True when `json` is the main file's own bytes, which the store found to be JSON; else
   // (its backup served, or the store did not say) the main file is looked at again.
   bool mainFileRead = false;
+  // True when `json` is the main file's bytes handed out unchecked (JsonCheck::byTheReader):
+  // a decode that reads them shows they are JSON; one that does not opens the source
+  // again, checked, which may give the backup.
+  bool jsonUnchecked = false;
 };
 
 // Encodes the project; with a blob writer images go to blob files, without one inline.
@@ -43,8 +47,9 @@ class ProjectBundleSessionIo {
                                             QByteArray thumbPng, QByteArray previewPng = {});
 
   // The manifest with its blob reader when the folder is a bundle, else "project.json";
-  // nothing when no document can be read.
-  std::optional<ProjectDocSource> loadProjectSourceRouted(const std::filesystem::path& folder);
+  // nothing when no document can be read. `check` applies to the manifest.
+  std::optional<ProjectDocSource> loadProjectSourceRouted(const std::filesystem::path& folder,
+                                                          JsonCheck check = JsonCheck::beforeReading);
 
   // Writes one blob inside the folder's turn; an existing file stays unless `overwrite`.
   // An invalid ref fails before anything is queued. Answers the ref.

@@ -387,14 +387,15 @@ BlobReader ProjectBundleStore::blobReaderFor(const fs::path& folder) {
   };
 }
 
-std::optional<RecoveredFile> ProjectBundleStore::_loadJsonWithCloudBackup(const fs::path& file) {
+std::optional<RecoveredFile> ProjectBundleStore::_loadJsonWithCloudBackup(const fs::path& file,
+                                                                          JsonCheck check) {
   const fs::path folder = file.parent_path();
   if (!isOwnFolder(folder, folder)) {
     logLine(kBundleStoreTag, QStringLiteral("cartella progetto non reale, non letta: ") + qPath(folder));
     return std::nullopt;
   }
   if (fetchable(file) && cloud_.exists(file)) cloud_.ensureLocalAndWait(file, kDocumentWait);
-  if (std::optional<RecoveredFile> text = queue_.readJsonOrItsBackup(file, folder)) return text;
+  if (std::optional<RecoveredFile> text = queue_.readJsonOrItsBackup(file, folder, check)) return text;
   const fs::path backup = backupPathFor(file);
   if (fetchable(backup) && cloud_.exists(backup) && cloud_.ensureLocalAndWait(backup, kBlobWait))
     return queue_.readJsonOrItsBackup(file, folder);
@@ -407,8 +408,8 @@ std::optional<QByteArray> ProjectBundleStore::loadManifest(const fs::path& folde
   return std::move(manifest->bytes);
 }
 
-std::optional<RecoveredFile> ProjectBundleStore::loadManifestFile(const fs::path& folder) {
-  std::optional<RecoveredFile> manifest = _loadJsonWithCloudBackup(folder / "manifest.json");
+std::optional<RecoveredFile> ProjectBundleStore::loadManifestFile(const fs::path& folder, JsonCheck check) {
+  std::optional<RecoveredFile> manifest = _loadJsonWithCloudBackup(folder / "manifest.json", check);
   if (manifest && !queue_.isPending(folderKey(folder))) {
     for (const QString& dir : blobDirs()) {
       // Cleaning takes a file of the folder to clean; the name itself is never touched.

@@ -72,8 +72,10 @@ class ProjectBundleStore {
   // link followed: a project folder that is a link loads nothing, and a linked or special
   // (pipe, socket, device) document or blob counts as unreadable.
   std::optional<QByteArray> loadManifest(const std::filesystem::path& folder);
-  // The same, saying whether the manifest's backup served.
-  std::optional<RecoveredFile> loadManifestFile(const std::filesystem::path& folder);
+  // The same, saying whether the manifest's backup served; JsonCheck::byTheReader as
+  // AtomicWriteQueue::readJsonOrItsBackup takes it.
+  std::optional<RecoveredFile> loadManifestFile(const std::filesystem::path& folder,
+                                                JsonCheck check = JsonCheck::beforeReading);
   bool isBundleDir(const std::filesystem::path& folder);
   // The backup of an opened source file ("manifest.json" or "project.json") when it holds
   // valid JSON, fetched first when only the cloud copy has it: what the editor decodes
@@ -115,7 +117,8 @@ class ProjectBundleStore {
   static Status _writeAsBundle(const std::filesystem::path& folder, const QByteArray& json,
                                const QByteArray& previewPng, const QByteArray& thumbPng,
                                const QSet<QString>& heldInMemory);
-  std::optional<RecoveredFile> _loadJsonWithCloudBackup(const std::filesystem::path& file);
+  std::optional<RecoveredFile> _loadJsonWithCloudBackup(const std::filesystem::path& file,
+                                                        JsonCheck check = JsonCheck::beforeReading);
   std::optional<QByteArray> _inlineForLegacyReaders(const std::filesystem::path& folder,
                                                     const QByteArray& text);
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "orv_canvas_ui/src/features/design/codec/id_doppi_riparati.h"
+#include "orv_canvas_ui/src/features/design/codec/immagini_lette_in_anticipo.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec_log.h"
 #include "orv_canvas_ui/src/features/design/codec/segnaposti_dei_tratti.h"
@@ -151,6 +152,10 @@ std::optional<OrvCanvasProjectLoad> decodeRoot(Json& root, const BlobReader* rea
   load.session = ProjectSessionRecord::fromJson(objectOrNothing(root, "session"));
   load.aiResults = Codec::_decodeAiResults(field(root, "aiResults"));
   load.captures = Codec::_decodeCaptures(field(root, "captures"));
+  // The layers' blob images are read now and decoded side by side.
+  const ImmaginiLetteInAnticipo immagini =
+      readBlob ? ImmaginiLetteInAnticipo::leggi(root, *readBlob) : ImmaginiLetteInAnticipo{};
+  std::optional<ImmaginiLetteInAnticipo::InUso> immaginiInUso(std::in_place, immagini);
   const auto sheets = root.find("sheets");
   if (sheets != root.end() && sheets->is_array() && !sheets->empty()) {
     load.sheets = decodeSheets(*sheets, readBlob, stats);
@@ -162,6 +167,7 @@ std::optional<OrvCanvasProjectLoad> decodeRoot(Json& root, const BlobReader* rea
     load.sheets = {*sheet};
     load.activeSheetIndex = 0;
   }
+  immaginiInUso.reset();
   load.pendingJobs = Codec::_decodePendingJobs(field(root, "pendingJobs"));
   load.stencilWorkshop = StencilWorkshopRecord::fromJson(objectOrNothing(root, "stencilWorkshop"));
   load.stencilReadyItems = Codec::_decodeStencilReadyItems(field(root, "stencilReadyItems"));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/codec/image_png_cache.h"
+#include "orv_canvas_ui/src/features/design/codec/immagini_lette_in_anticipo.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec_log.h"
 #include "orv_canvas_ui/src/features/design/records/project_json_read.h"
@@ -230,9 +231,14 @@ ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobRea
     logLine(kProjectCodecTag, why);
   };
   const bool namesBlob = file && !file->isEmpty();
+  // A blob read, and perhaps decoded, before the layers were.
+  const ImmaginiLetteInAnticipo::Lettura* ready = nullptr;
+  if (namesBlob && readBlob && *readBlob && ImmaginiLetteInAnticipo::inUso())
+    ready = ImmaginiLetteInAnticipo::inUso()->di(*file);
   if (namesBlob) {
     try {
-      bytes = (readBlob && *readBlob) ? (*readBlob)(*file) : std::nullopt;
+      if (ready && ready->errore) throw std::runtime_error(ready->errore->toStdString());
+      bytes = ready ? ready->bytes : (readBlob && *readBlob) ? (*readBlob)(*file) : std::nullopt;
       if (!bytes || bytes->isEmpty()) {
         bytes.reset();
         skipped(QStringLiteral("blob immagine mancante: ") + *file);
@@ -247,7 +253,9 @@ ImageElementPtr OrvCanvasProjectCodec::_decodeImage(const Json& o, const BlobRea
   }
   if (bytes) {
     try {
-      pixels = decodeImageForTier(*bytes, DeviceExportTier::premium);
+      if (ready && ready->illeggibile) throw ImageDecodeError("not an image");
+      pixels =
+          ready && ready->pixels ? *ready->pixels : decodeImageForTier(*bytes, DeviceExportTier::premium);
     } catch (const ImageDecodeError&) {
       skipped(QStringLiteral("immagine saltata in decode: PNG non leggibile"));
     }

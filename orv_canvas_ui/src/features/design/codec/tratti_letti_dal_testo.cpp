@@ -1,21 +1,24 @@
 #include "orv_canvas_ui/src/features/design/codec/tratti_letti_dal_testo.h"
 
 #include <QRandomGenerator>
-#include <QtConcurrent/QtConcurrentMap>
-#include <atomic>
+#include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
 #include "platform/src/json.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORV_TRATTI_SSE2 1
+#endif
+
 namespace orv::ui {
 
 namespace {
-
-thread_local const TrattiLettiDalTesto* tl_inUso = nullptr;
 
 // Text that is not what the reader expects: the caller reads the whole text as JSON.
 struct NonLetto {};
@@ -40,48 +43,43 @@ bool readNumber(const char*& p, const char* end, double& out) {
   const bool negative = q < end && *q == '-';
   if (negative) ++q;
   if (q >= end) return false;
-  // The digits as a whole number and the power of ten it is scaled by, while they fit.
+  // All the digits as one whole number, and the power of ten it is scaled by.
   std::uint64_t digits = 0;
-  int significant = 0;
+  int count = 0;
   int scale = 0;
-  const auto take = [&](char c) {
-    if (significant < 19) {
-      digits = digits * 10 + std::uint64_t(c - '0');
-      if (digits != 0) ++significant;
-      return false;
-    }
-    return true;  // too many to hold exactly: left to the full reader
-  };
-  bool overflow = false;
   if (*q == '0') {
     ++q;
-  } else if (*q >= '1' && *q <= '9') {
-    while (q < end && isDigit(*q)) overflow |= take(*q++);
+  } else if (isDigit(*q)) {
+    const char* first = q;
+    while (q < end && isDigit(*q)) digits = digits * 10 + std::uint64_t(*q++ - '0');
+    count = int(q - first);
   } else {
     return false;
   }
   bool integer = true;
+  bool exact = true;
   if (q < end && *q == '.') {
     integer = false;
     if (++q >= end || !isDigit(*q)) return false;
-    while (q < end && isDigit(*q)) {
-      overflow |= take(*q++);
-      --scale;
-    }
+    const char* first = q;
+    while (q < end && isDigit(*q)) digits = digits * 10 + std::uint64_t(*q++ - '0');
+    scale = -int(q - first);
+    count -= scale;
   }
   if (q < end && (*q == 'e' || *q == 'E')) {
     integer = false;
-    overflow = true;  // rare in saved samples: the full reader takes it
+    exact = false;  // rare in saved samples: the full reader takes it
     if (++q < end && (*q == '+' || *q == '-')) ++q;
     if (q >= end || !isDigit(*q)) return false;
     while (q < end && isDigit(*q)) ++q;
   }
-  // A whole number below 2^53 and a power of ten of at most 22 are both exact, so one
-  // division or multiplication rounds once, to the double the full reader gives.
-  if (!overflow && digits <= (std::uint64_t(1) << 53) && scale >= -22) {
+  // Up to 19 digits cannot wrap the whole number. One below 2^53 and a power of ten of at
+  // most 22 are both exact, so one division rounds once, to the double the full reader
+  // gives; anything else is left to the full reader.
+  if (exact && count <= 19 && digits <= (std::uint64_t(1) << 53) && scale >= -22) {
     const double whole = double(digits);
-    double value = scale < 0 ? whole / kExactTens[-scale] : whole;
-    if (integer && value == 0) value = 0;  // "-0" is the integer zero
+    const double value = scale < 0 ? whole / kExactTens[-scale] : whole;
+    // "-0" is the integer zero; "-0.0" keeps its sign.
     out = negative && !(integer && value == 0) ? -value : value;
     p = q;
     return true;
@@ -168,6 +166,8 @@ class TrattiLettiDalTesto::Lettore {
 
   // The stroke arrays found, each read into its place of the arrays once the walk is over.
   std::vector<std::string_view> arrays() const { return arrays_; }
+  // Told of each stroke array as soon as the walk has found its extent.
+  std::function<void(size_t index, std::string_view array)> onArray_;
 
   // The strokes of one array's text; nothing when it is not what the reader follows.
   static std::optional<std::vector<DrawStrokePtr>> readArray(std::string_view text) {
@@ -189,6 +189,7 @@ class TrattiLettiDalTesto::Lettore {
     const char* start = p_;
     skip();
     arrays_.emplace_back(start, size_t(p_ - start));
+    if (onArray_) onArray_(arrays_.size() - 1, arrays_.back());
     copied_ = p_;
     const Json placeholder(out_->prefix_ + std::to_string(out_->arrays_.size()));
     out_->resto_ += dumpJson(placeholder);
@@ -222,14 +223,14 @@ class TrattiLettiDalTesto::Lettore {
   DrawStrokePtr strokeHere() {
     const char* start = p_;
     std::string_view samples;
-    std::vector<StrokePoint> points;
     int keys = 0;
     bool read = false;
     object([&](std::string_view key) {
       if (key != "points" || keys++ != 0) return false;
       const char* at = p_;
       const char* q = p_;
-      read = readSamplesAt(q, end_, points);
+      points_.clear();
+      read = readSamplesAt(q, end_, points_);
       if (read) {
         p_ = q;
       } else {
@@ -256,7 +257,8 @@ class TrattiLettiDalTesto::Lettore {
     if (!fields) throw NonLetto{};
     try {
       DrawStrokePtr out = OrvCanvasProjectCodec::_decodeStroke(*fields);
-      if (straight) out->points = std::move(points);
+      // Copied at their own size: the list read into grows by doubling.
+      if (straight) out->points = std::vector<StrokePoint>(points_.begin(), points_.end());
       return out;
     } catch (const std::exception&) {
       throw NonLetto{};  // the JSON road decides what this document gives
@@ -313,22 +315,49 @@ class TrattiLettiDalTesto::Lettore {
     if (c == '"') {
       string();
     } else if (c == '{' || c == '[') {
-      int depth = 0;
-      do {
-        const char k = peek();
-        if (k == '"') {
-          string();
-          continue;
+      ++p_;
+      int depth = 1;
+      while (depth > 0) {
+        depth = skipBrackets(depth);
+        // A string, or where the depth may end: a character at a time, for a block's length.
+        for (const char* stop = p_ + 16; depth > 0 && p_ < stop;) {
+          const char k = peek();
+          if (k == '"') {
+            string();
+            continue;
+          }
+          if (k == '{' || k == '[') ++depth;
+          if (k == '}' || k == ']') --depth;
+          ++p_;
         }
-        if (k == '{' || k == '[') ++depth;
-        if (k == '}' || k == ']') --depth;
-        ++p_;
-      } while (depth > 0);
+      }
     } else {
       const char* start = p_;
       while (p_ < end_ && !isSpace(*p_) && *p_ != ',' && *p_ != '}' && *p_ != ']') ++p_;
       if (p_ == start) throw NonLetto{};
     }
+  }
+
+  // Passes whole blocks of 16 characters that hold no quote and too few closing brackets
+  // to end the value, counting the brackets; answers the depth where it stopped.
+  int skipBrackets(int depth) {
+#ifdef ORV_TRATTI_SSE2
+    const auto is = [](__m128i block, char k) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(k)); };
+    // How many bytes of the block are set, without a population count instruction.
+    const auto count = [](__m128i set) {
+      const __m128i sums = _mm_sad_epu8(_mm_and_si128(set, _mm_set1_epi8(1)), _mm_setzero_si128());
+      return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    };
+    while (end_ - p_ >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+      if (_mm_movemask_epi8(is(block, '"')) != 0) break;
+      const int closes = count(_mm_or_si128(is(block, ']'), is(block, '}')));
+      if (closes >= depth) break;
+      depth += count(_mm_or_si128(is(block, '['), is(block, '{'))) - closes;
+      p_ += 16;
+    }
+#endif
+    return depth;
   }
 
   // A string's raw text between its quotes.
@@ -357,14 +386,32 @@ class TrattiLettiDalTesto::Lettore {
   const char* copied_;
   TrattiLettiDalTesto* out_ = nullptr;
   std::vector<std::string_view> arrays_;
+  // The samples of the stroke being read, its room kept from one stroke to the next.
+  std::vector<StrokePoint> points_;
 };
 
 std::optional<TrattiLettiDalTesto> TrattiLettiDalTesto::leggi(std::string_view text) {
   TrattiLettiDalTesto out;
   out.prefix_ = "\x01tratti letti:" + std::to_string(QRandomGenerator::global()->generate64()) + ":";
+  // An array large enough to share out is read on the worker pool as soon as the walk has
+  // found its end, while the walk goes on; the others after the walk, here. Each is read
+  // alone, so the strokes are the same in any order.
+  using Read = std::optional<std::vector<DrawStrokePtr>>;
+  constexpr size_t kSharedFrom = size_t(256) << 10;
+  std::vector<QFuture<Read>> started;
+  std::vector<size_t> startedAt;
+  // Every started read ends before the text may go, however the walk ends.
+  const auto waitAll = qScopeGuard([&] {
+    for (QFuture<Read>& read : started) read.waitForFinished();
+  });
   std::vector<std::string_view> arrays;
   try {
     Lettore reader(text, &out);
+    reader.onArray_ = [&](size_t i, std::string_view array) {
+      if (array.size() < kSharedFrom) return;
+      started.push_back(QtConcurrent::run([array] { return Lettore::readArray(array); }));
+      startedAt.push_back(i);
+    };
     reader.root();
     arrays = reader.arrays();
   } catch (const NonLetto&) {
@@ -372,25 +419,19 @@ std::optional<TrattiLettiDalTesto> TrattiLettiDalTesto::leggi(std::string_view t
     return std::nullopt;
   }
   if (arrays.empty()) return std::nullopt;
-  // The arrays read side by side when there is enough text to share out; each is read
-  // alone, so the strokes are the same in any order.
-  std::atomic<bool> refused = false;
-  const auto readOne = [&](size_t i) {
-    std::optional<std::vector<DrawStrokePtr>> read = Lettore::readArray(arrays[i]);
-    if (!read) return refused.store(true, std::memory_order_relaxed);
+  std::vector<bool> shared(arrays.size(), false);
+  for (const size_t i : startedAt) shared[i] = true;
+  for (size_t i = 0; i < arrays.size(); ++i) {
+    if (shared[i]) continue;
+    Read read = Lettore::readArray(arrays[i]);
+    if (!read) return std::nullopt;
     out.arrays_[i] = std::move(*read);
-  };
-  size_t arrayBytes = 0;
-  for (const std::string_view array : arrays) arrayBytes += array.size();
-  constexpr size_t kSharedFrom = size_t(4) << 20;
-  if (arrays.size() > 1 && arrayBytes >= kSharedFrom) {
-    std::vector<size_t> order(arrays.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    QtConcurrent::blockingMap(order, readOne);
-  } else {
-    for (size_t i = 0; i < arrays.size() && !refused; ++i) readOne(i);
   }
-  if (refused) return std::nullopt;
+  for (size_t k = 0; k < started.size(); ++k) {
+    Read read = started[k].result();
+    if (!read) return std::nullopt;
+    out.arrays_[startedAt[k]] = std::move(*read);
+  }
   return out;
 }
 
@@ -402,18 +443,6 @@ const std::vector<DrawStrokePtr>* TrattiLettiDalTesto::arrayOf(const Json& value
   const auto [last, error] = std::from_chars(text.data() + prefix_.size(), text.data() + text.size(), index);
   if (error != std::errc() || last != text.data() + text.size() || index >= arrays_.size()) return nullptr;
   return &arrays_[index];
-}
-
-TrattiLettiDalTesto::InUso::InUso(const TrattiLettiDalTesto& tratti) : before_(tl_inUso) {
-  tl_inUso = &tratti;
-}
-
-TrattiLettiDalTesto::InUso::~InUso() {
-  tl_inUso = before_;
-}
-
-const TrattiLettiDalTesto* TrattiLettiDalTesto::inUso() {
-  return tl_inUso;
 }
 
 }  // namespace orv::ui

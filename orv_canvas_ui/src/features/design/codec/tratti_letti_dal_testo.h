@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/codec/in_uso_sul_thread.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "platform/src/json_fwd.h"
 
@@ -28,19 +29,11 @@ class TrattiLettiDalTesto {
   // this text's placeholders.
   const std::vector<DrawStrokePtr>* arrayOf(const Json& value) const;
 
-  // While it lives, the layer decode takes the arrays of `tratti` for their placeholders.
-  class InUso {
-   public:
-    explicit InUso(const TrattiLettiDalTesto& tratti);
-    ~InUso();
-    InUso(const InUso&) = delete;
-    InUso& operator=(const InUso&) = delete;
-
-   private:
-    const TrattiLettiDalTesto* before_;
-  };
+  // While an InUso lives, the layer decode takes the arrays of the set it is made with for their
+  // placeholders.
+  using InUso = InUsoSulThread<TrattiLettiDalTesto>;
   // The set in use on this thread, if any.
-  static const TrattiLettiDalTesto* inUso();
+  static const TrattiLettiDalTesto* inUso() { return InUso::corrente(); }
 
  private:
   class Lettore;

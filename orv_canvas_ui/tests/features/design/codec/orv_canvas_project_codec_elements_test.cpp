@@ -87,6 +87,68 @@ TEST(ProjectImageJson, LargeImagesAreDecodedCappedAndKeepTheirStoredSize) {
   EXPECT_EQ(Codec::encodeImageElement(e, nullptr, nullptr)["pngBase64"], big.toBase64().toStdString());
 }
 
+// The layers' blob images are read before the layers and decoded side by side: each gives
+// what it gives read and decoded on its own, good or bad, with the same counts and lines.
+TEST(ProjectImageJson, ImagesOfADocumentDecodeAsEachDoesOnItsOwn) {
+  const QByteArray red = png(3, 2), blue = png(2, 5, Qt::blue);
+  const BlobReader reader = [&](const QString& ref) -> std::optional<QByteArray> {
+    if (ref == "images/red.png") return red;
+    if (ref == "images/blue.png") return blue;
+    if (ref == "images/text.png") return QByteArray("not a picture");
+    if (ref == "images/empty.png") return QByteArray();
+    if (ref == "images/throws.png") throw std::runtime_error("disco non pronto");
+    return std::nullopt;
+  };
+  const std::vector<std::string> files = {"images/red.png",   "images/text.png",   "images/gone.png",
+                                          "images/empty.png", "images/throws.png", "images/blue.png",
+                                          "images/red.png"};
+  Json layers = Json::array();
+  for (size_t i = 0; i < files.size(); ++i) {
+    // Spread over two layers, the last image an inline one beside the blobs.
+    if (i % 4 == 0) layers.push_back(Json{{"id", "l" + std::to_string(i)}, {"images", Json::array()}});
+    layers.back()["images"].push_back(Json{{"id", "i" + std::to_string(i)}, {"file", files[i]}});
+  }
+  layers.back()["images"].push_back(Json{{"id", "inline"}, {"pngBase64", blue.toBase64().toStdString()}});
+  const std::string text =
+      dumpJson(Json{{"v", 3}, {"sheets", Json::array({Json{{"id", "s"}, {"layers", layers}}})}});
+
+  ProjectCodecStats together;
+  std::optional<OrvCanvasProjectLoad> read;
+  QStringList linesTogether;
+  {
+    testing::LogCapture log;
+    read = Codec::decodeDocument(text, &reader, &together);
+    linesTogether = log.lines;
+  }
+  ASSERT_TRUE(read);
+  std::vector<ImageElementPtr> decoded;
+  for (const DesignLayerPtr& layer : read->sheets[0]->layers->items())
+    decoded.insert(decoded.end(), layer->images.begin(), layer->images.end());
+  ASSERT_EQ(decoded.size(), files.size() + 1);
+
+  ProjectCodecStats alone;
+  QStringList linesAlone;
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    SCOPED_TRACE(decoded[i]->id.toStdString());
+    const Json object = i < files.size()
+                            ? Json{{"id", "i" + std::to_string(i)}, {"file", files[i]}}
+                            : Json{{"id", "inline"}, {"pngBase64", blue.toBase64().toStdString()}};
+    testing::LogCapture log;
+    const ImageElementPtr one = Codec::_decodeImage(object, &reader, &alone);
+    linesAlone += log.lines;
+    ASSERT_EQ(bool(decoded[i]->image), bool(one->image));
+    if (one->image) {
+      EXPECT_EQ(*decoded[i]->image, *one->image);
+    }
+    EXPECT_EQ(bool(decoded[i]->pixelSuDisco), bool(one->pixelSuDisco));
+  }
+  EXPECT_EQ(together.skippedImages, 4);  // not a picture, gone, empty, throws
+  EXPECT_EQ(together.skippedImages, alone.skippedImages);
+  linesTogether.sort();
+  linesAlone.sort();
+  EXPECT_EQ(linesTogether, linesAlone);
+}
+
 TEST(ProjectImageJson, AnUnchangedImageIsEncodedHashedAndWrittenOnce) {
   orv::testing::TempDir dir;
   BundleBlobSink sink(dir.path());

@@ -72,6 +72,14 @@ TEST(TrattiLettiDalTesto, ReadTheSameStrokesAsTheJsonTree) {
        R"([{"points":[[0.1,0.3,0.62,1.2,200.5],[-7.25,3.14159,9007199254740992,9007199254740993,0.5],)"
        R"([1234567.8901234567,4503599627370497.5,0.0000000000000000000001,0.00000000000000000000012,1],)"
        R"([123456789012345678,-0.000001,1.7976931348623157,2.2250738585072014,0.99999999999999994]]}])"},
+      {"digits past nineteen",
+       R"([{"points":[[0.1234567890123456789,1234567890.123456789,12345678901.234567891,)"
+       R"(0.0000000000000000000001234,-9007199254740993.5]]}])"},
+      {"a bare minus", R"([{"points":[[-,2]]}])", "[]", false},
+      {"a point without digits after it", R"([{"points":[[1.,2]]}])", "[]", false},
+      {"a point without digits before it", R"([{"points":[[.5,2]]}])", "[]", false},
+      {"an exponent without digits", R"([{"points":[[1e,2]]}])", "[]", false},
+      {"a number cut by the end of the samples", R"([{"points":[[1,2)", "[]", false},
       {"white space", "[ \n{ \"points\" : [ [ 1 , 2 ] ,\t[3,4]\r\n] , \"seed\" : 3 } \n]"},
       {"a text in an unread place", R"([{"points":[[1,2,3,4,5,"x"]]}])"},
       {"entries that are not lists", R"([{"points":[[1,2],5,{"a":1},[3,4]]}])"},
@@ -98,6 +106,38 @@ TEST(TrattiLettiDalTesto, ReadTheSameStrokesAsTheJsonTree) {
     const std::optional<std::string> straight = readStraight(text);
     EXPECT_EQ(straight, readThroughTheTree(text));
     EXPECT_EQ(straight.has_value(), c.readable);
+  }
+}
+
+// The walk finds where each layer's stroke array ends a block of characters at a time: a
+// text holding brackets, escaped quotes and backslashes, moved to every place in a block,
+// still ends the array where the JSON reader ends it; and a text cut anywhere is refused
+// as the JSON reader refuses it.
+TEST(TrattiLettiDalTesto, ArraysEndWhereTheJsonReaderEndsThemAndACutTextIsRefused) {
+  const auto strokesAt = [](int shift) {
+    std::string points;
+    for (int p = 0; p < 12; ++p)
+      points += (p ? "," : "") + ("[" + std::to_string(p) + ".25,7.5,0.5,0.1,0.2]");
+    const std::string pad(size_t(shift), ' ');
+    return R"([{"points":[)" + points + "]," + pad + R"("etichettaMisura":"]]}}\"[{\\",)" + pad +
+           R"("brushId":"x]","seed":1},{"points":[)" + points +
+           R"(],"seed":2}, [[[]]], {"points":[[1,2]],"seed":9}])";
+  };
+  // White space after an array, where no quote stops a block.
+  const std::string after(20, ' ');
+  for (int shift = 0; shift < 34; ++shift) {
+    SCOPED_TRACE(shift);
+    const std::string text = documentWith(strokesAt(shift) + after, strokesAt(33 - shift) + after);
+    // Read straight, not by the whole-text road a wrong end would send it to.
+    ASSERT_TRUE(TrattiLettiDalTesto::leggi(text));
+    const std::optional<std::string> straight = readStraight(text);
+    ASSERT_TRUE(straight);
+    EXPECT_EQ(straight, readThroughTheTree(text));
+  }
+  const std::string whole = documentWith(strokesAt(5), strokesAt(9));
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    const std::string text = whole.substr(0, cut);
+    ASSERT_FALSE(readStraight(text)) << cut;
   }
 }
 

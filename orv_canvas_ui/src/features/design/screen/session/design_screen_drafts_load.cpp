@@ -77,15 +77,30 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   const auto gone = [&] { return !alive.isAlive() || !s._mounted(); };
   co_await DesignScreenSettingsBrushes(s)._initBrushRegistry();
   if (gone()) co_return false;
-  std::optional<ProjectDocSource> source;
-  if (portfolio && s._portfolioStore) source = s._portfolioStore->loadProjectSource(id);
-  if (!portfolio && s._draftsStore) source = s._draftsStore->loadProjectSource(id);
+  const auto open = [&](JsonCheck check) -> std::optional<ProjectDocSource> {
+    if (portfolio && s._portfolioStore) return s._portfolioStore->loadProjectSource(id, check);
+    if (!portfolio && s._draftsStore) return s._draftsStore->loadProjectSource(id, check);
+    return std::nullopt;
+  };
+  // The decode checks the text as it reads it, so the main file is not checked first.
+  std::optional<ProjectDocSource> source = open(JsonCheck::byTheReader);
+  ProjectCodecStats stats;
+  std::optional<OrvCanvasProjectLoad> load;
+  if (source) load = decodeText(source->json, source->readBlob, stats);
+  if (source && !load && source->jsonUnchecked) {
+    // Opened again as a load always opens it: a main file that holds no JSON gives its
+    // backup; one that holds the same JSON is not decoded twice.
+    const QByteArray unchecked = std::move(source->json);
+    source = open(JsonCheck::beforeReading);
+    if (source && !(source->mainFileRead && source->json == unchecked)) {
+      stats = {};
+      load = decodeText(source->json, source->readBlob, stats);
+    }
+  }
   if (!source) {
     DesignScreenDrafts(s)._onProjectLoadFailed();
     co_return false;
   }
-  ProjectCodecStats stats;
-  std::optional<OrvCanvasProjectLoad> load = decodeText(source->json, source->readBlob, stats);
   // The store itself falls back to the backup when the main file is no JSON at all.
   const bool mainReadable =
       source->sourcePath.empty() || source->mainFileRead || mainFileIsJson(source->sourcePath, source->json);

@@ -5,6 +5,7 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,7 @@
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
+#include "platform/testing/log_capture.h"
 #include "platform/testing/test_support.h"
 
 namespace orv::ui {
@@ -139,6 +141,53 @@ TEST_F(ProjectLoadTest, ACorruptManifestOpensFromItsBackup) {
   EXPECT_EQ(strokes(*second), 1);
   EXPECT_TRUE(leftBreadcrumb(QStringLiteral("load.recovered_bak")));
   EXPECT_FALSE(second->_thumbnailSavedFor.has_value());  // not the main file: the thumbnail is stale
+}
+
+// The main file is decoded before anything checks that it holds JSON; when it does not
+// decode, the load takes the road it always took: a main file that holds no JSON (or is
+// cut short) gives its backup through the store, one that holds JSON but no project gives
+// it through the editor's own backup read.
+TEST_F(ProjectLoadTest, AMainFileThatDoesNotDecodeOpensFromItsBackupAsBefore) {
+  auto first = editor(std::nullopt);
+  first->_draftId = kDraft;
+  draw(*first);
+  save(*first);
+  draw(*first);
+  save(*first);  // two strokes in the main file, one in the backup
+  const std::string saved = orv::testing::readFileBytes(folder() / "manifest.json");
+  const struct {
+    const char* name;
+    std::string main;
+    int strokes;
+    const char* logged;  // the recovery's log line, or none
+  } cases[] = {
+      {"no JSON", "{ not json", 1, "[store] recupero da backup: "},
+      {"cut short inside a stroke", saved.substr(0, saved.find("\"points\"") + 14), 1,
+       "[store] recupero da backup: "},
+      {"JSON but no project", R"({"v":99,"layers":[]})", 1, "[store] recupero documento da backup: "},
+      {"a readable project", saved, 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    orv::testing::writeFileBytes(folder() / "manifest.json", c.main);
+    SessionSentinel::_resetForTests();
+    orv::testing::LogCapture log;
+    auto s = editor();
+    EXPECT_TRUE(QCoro::waitFor(DesignScreenDrafts(*s)._loadDraftProjectIfNeeded()));
+    EXPECT_EQ(strokes(*s), c.strokes);
+    EXPECT_EQ(leftBreadcrumb(QStringLiteral("load.recovered_bak")), c.logged != nullptr);
+    EXPECT_EQ(s->_thumbnailSavedFor.has_value(), c.logged == nullptr);
+    const auto recovery = [&](const char* line) {
+      return int(std::count_if(log.lines.begin(), log.lines.end(),
+                               [&](const QString& l) { return l.contains(QString::fromLatin1(line)); }));
+    };
+    EXPECT_EQ(recovery("recupero da backup: ") + recovery("recupero documento da backup: "),
+              c.logged ? 1 : 0);
+    if (c.logged) {
+      EXPECT_EQ(recovery(c.logged), 1);
+    }
+    EXPECT_EQ(orv::testing::readFileBytes(folder() / "manifest.json"), c.main) << "nothing saved over it";
+  }
 }
 
 TEST_F(ProjectLoadTest, AnUnreadableDraftSuspendsSavesUntilTheUserContinues) {
