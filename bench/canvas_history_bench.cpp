@@ -174,6 +174,7 @@ void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
       written = await(store.appendCommands(dir.folder, tail, {commands[i]})).status.ok() && written;
     }
     const double ours = orv::bench::secondsSince(start);
+    const auto lastAppend = std::chrono::steady_clock::now();
     fs::remove(peerFile);
     const auto peerStart = std::chrono::steady_clock::now();
     written =
@@ -196,6 +197,13 @@ void BM_Append5000LogLinesOneByOne(benchmark::State& state) {
     if (!orv::bench::didWork(state, written && readBack,
                              "the log does not hold every appended line, as its peer's file does"))
       break;
+    // The store's flush to disk, a second after the burst, is left out of the next run's time.
+    const QString key = orv::AtomicWriteQueue::keyFor(dir.folder);
+    while (orv::bench::secondsSince(lastAppend) <
+               1.2 * std::chrono::duration<double>(queue.syncDelay).count() ||
+           queue.isPending(key)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
   }
   state.SetItemsProcessed(state.iterations() * 5000);
   state.counters["file_MB"] = double(fs::file_size(log)) / 1048576.0;
