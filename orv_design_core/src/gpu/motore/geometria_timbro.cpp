@@ -74,7 +74,9 @@ GeometriaTimbro GeometriaTimbro::di(const Timbro& s, const ConfigPennello& c) {
 }
 
 QRectF GeometriaTimbro::riquadro() const {
-  const double h = std::max(raggio * (std::abs(std::cos(angolo)) + std::abs(std::sin(angolo))), latoMinimo);
+  // An unturned stamp's square is its radius either way, without the sine and cosine.
+  const double giro = angolo == 0 ? 1.0 : std::abs(std::cos(angolo)) + std::abs(std::sin(angolo));
+  const double h = std::max(raggio * giro, latoMinimo);
   return QRectF(centro.x() - h, centro.y() - h, 2 * h, 2 * h);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/dal_vivo_gpu.h"
 #include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/livello_gpu.h"
@@ -62,12 +63,9 @@ TrattoPreparato preparaTratto(const TrattoDaRigiocare& t, double anni, const Rif
   return p;
 }
 
-struct VoceDelLotto {
-  ConfigPennello config;
-  TimbriPronti pronti;
-  QRectF dove;
-};
-
+// Consecutive plain strokes go into one new image of the ink, the old ink copied under them,
+// drawn as each stroke comes while the next ones are made ready; the image replaces the ink
+// when a stroke that needs the ink beneath it comes, or at the end.
 class Rigioco {
  public:
   Rigioco(LivelloGpu& l, int w, int h, PennelliCaricati& p) : l_(l), w_(w), h_(h), pennelli_(p) {}
@@ -77,48 +75,54 @@ class Rigioco {
 
  private:
   void _trattoAPezzi(const ConfigPennello& c, const std::vector<Timbro>& timbri);
-  void disegnaVoce(TelaGpu& tela, const VoceDelLotto& v);
+  void insieme(const TrattoPreparato& p);
 
   LivelloGpu& l_;
   int w_;
   int h_;
   PennelliCaricati& pennelli_;
-  std::vector<VoceDelLotto> lotto_;
   std::size_t conteggio_ = 0;
+  GpuImage nuovo_;
+  std::unique_ptr<TelaGpu> tela_;
+  std::unique_ptr<CopertureInCanali> coperture_;
 };
 
-void Rigioco::disegnaVoce(TelaGpu& tela, const VoceDelLotto& v) {
-  const auto timbri = [&](TelaGpu& t) { pennelli_.disegna(t, v.pronti, v.config); };
-  if (!componeAlMassimo(v.config)) {
-    timbri(tela);
+void Rigioco::insieme(const TrattoPreparato& p) {
+  if (!tela_) {
+    l_.posaTasselli();
+    const GpuImage vecchio = l_.inchiostroGrezzo();
+    nuovo_ = std::make_shared<GpuTexture>(ContestoGpu::instance()->prendiTexture(w_, h_), w_, h_);
+    tela_ = std::make_unique<TelaGpu>(nuovo_->id(), w_, h_);
+    tela_->clear();
+    // On the new, clear image the old ink is copied, not composited.
+    if (vecchio) tela_->drawImage(vecchio, QPointF(0, 0), pittura(OpGpu::source));
+    coperture_ = std::make_unique<CopertureInCanali>(*tela_, w_, h_);
+  }
+  const auto timbri = [&](TelaGpu& t) { pennelli_.disegna(t, p.pronti, p.config); };
+  if (!componeAlMassimo(p.config)) {
+    coperture_->chiudi();
+    timbri(*tela_);
     return;
   }
-  trattoAlMassimo(tela, QRectF(0, 0, w_, h_), v.config.rgba, timbri, pennelli_.posa(v.config.kind),
-                  v.config.posa);
+  if (QOpenGLShaderProgram* posa = pennelli_.posa(p.config.kind)) {
+    coperture_->chiudi();
+    trattoAlMassimo(*tela_, QRectF(0, 0, w_, h_), p.config.rgba, timbri, posa, p.config.posa);
+    return;
+  }
+  // Coverage is nothing outside the stamps: a stroke without a lay-down program composes
+  // over where its stamps fall only, not over the whole canvas, and many such strokes share
+  // one offscreen image.
+  const QRectF rect = riquadroAPixelInteri(p.dove) & QRectF(0, 0, w_, h_);
+  if (!rect.isEmpty()) coperture_->aggiungi(rect.toRect(), p.config.rgba, timbri);
 }
 
 void Rigioco::posaInsieme() {
-  if (lotto_.empty()) return;
-  std::vector<VoceDelLotto> lotto = std::move(lotto_);
-  lotto_.clear();
   conteggio_ = 0;
-  disegnaSuInchiostro(l_, w_, h_, [&](TelaGpu& t) {
-    // Coverage is nothing outside the stamps: a stroke without a lay-down program composes
-    // over where its stamps fall only, not over the whole canvas, and many such strokes
-    // share one offscreen image.
-    CopertureInCanali coperture(t, w_, h_);
-    for (const VoceDelLotto& v : lotto) {
-      if (!componeAlMassimo(v.config) || pennelli_.posa(v.config.kind)) {
-        coperture.chiudi();
-        disegnaVoce(t, v);
-        continue;
-      }
-      const QRectF rect = riquadroAPixelInteri(v.dove) & QRectF(0, 0, w_, h_);
-      if (rect.isEmpty()) continue;
-      coperture.aggiungi(rect.toRect(), v.config.rgba,
-                         [&](TelaGpu& c) { pennelli_.disegna(c, v.pronti, v.config); });
-    }
-  });
+  if (!tela_) return;
+  coperture_.reset();
+  tela_.reset();
+  l_.sostituisciInchiostro(std::move(nuovo_));
+  nuovo_.reset();
   pennelli_.libera();
 }
 
@@ -179,7 +183,7 @@ void Rigioco::tratto(const TrattoDaRigiocare& t, double anni, TrattoPreparato&& 
   if (preparato.insieme) {
     if (conteggio_ + preparato.conteggio > kTimbriPerPezzo) posaInsieme();
     conteggio_ += preparato.conteggio;
-    lotto_.push_back(VoceDelLotto{preparato.config, std::move(preparato.pronti), preparato.dove});
+    insieme(preparato);
     return;
   }
   posaInsieme();

@@ -364,8 +364,18 @@ TimbriPronti preparaTimbri(const std::vector<Timbro>& timbri, const ConfigPennel
       u[19] = float(ultimo.centro.x());
       u[20] = float(ultimo.centro.y());
       u[21] = float(ultimo.raggio);
+      // The whole pixels of all its dots' squares: rounding the union out is rounding each out.
+      double sinistra = r.left(), sopra = r.top(), destra = r.right(), sotto = r.bottom();
+      for (std::size_t k = 1; k < dentro.size(); ++k) {
+        const QRectF q = dentro[k].riquadro();
+        sinistra = std::min(sinistra, q.left());
+        sopra = std::min(sopra, q.top());
+        destra = std::max(destra, q.right());
+        sotto = std::max(sotto, q.bottom());
+      }
+      const double x = std::floor(sinistra), y = std::floor(sopra);
+      r = QRectF(x, y, std::ceil(destra) - x, std::ceil(sotto) - y);
     }
-    for (std::size_t k = 1; k < dentro.size(); ++k) r = r.united(riquadroDelTimbro(dentro[k], c));
     out.istanze.insert(out.istanze.end(),
                        {float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
     out.istanze.insert(out.istanze.end(), u.begin(), u.end());

@@ -107,8 +107,8 @@ namespace {
 // Strokes laid from one offscreen image at most; their rectangles are compared one to one.
 constexpr std::size_t kVociPerImmagine = 256;
 
-void soloIlCanale(int canale, bool anchePiena) {
-  ContestoGpu::instance()->gl().glColorMask(canale == 0, canale == 1, canale == 2, anchePiena);
+void soloIlCanale(int canale, bool ancheOpacita) {
+  ContestoGpu::instance()->gl().glColorMask(canale == 0, canale == 1, canale == 2, ancheOpacita);
 }
 
 }  // namespace
