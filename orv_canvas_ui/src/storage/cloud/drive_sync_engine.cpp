@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <deque>
 #include <system_error>
 
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
@@ -45,12 +46,20 @@ QCoro::Task<QByteArray> leggiCorpo(Json metadata, fs::path file) {
   co_return co_await std::move(reading);
 }
 
-// A file of the snapshot that goes up in this pass.
-struct DaCaricare {
-  const DriveFileDaMandare* file;
-  QString parentId;
-  std::optional<QString> existingId;
-};
+// Blobs in flight at once, and the most bytes of their bodies held meanwhile (one
+// larger blob still goes, alone).
+constexpr std::size_t kBlobInVolo = 4;
+constexpr qint64 kByteInVolo = 64LL * 1024 * 1024;
+
+QCoro::Task<void> caricaUno(std::shared_ptr<DriveClient> client, DriveCaricamento upload) {
+  QCoro::Task<QByteArray> reading =
+      leggiCorpo(DriveClient::metadatiScrittura(upload.parentId, upload.existingId, upload.nome,
+                                                QStringLiteral("application/octet-stream")),
+                 upload.file);
+  QByteArray body = co_await std::move(reading);
+  QCoro::Task<DriveFile> sending = client->scriviCorpo(std::move(body), upload.existingId);
+  co_await std::move(sending);
+}
 
 // What one failed attempt of an entry is, for the pass to handle outside its catch.
 struct Esito {
@@ -528,7 +537,7 @@ QCoro::Task<void> DriveSyncEngine::_manda(ReplicaOutboxEntry entry, int g) {
   }
   if (_dopoIstantanea) co_await _dopoIstantanea(entry.kind, entry.projectId);
   std::map<QString, QString> folderIds{{QString(), folderId}};
-  std::vector<DaCaricare> uploads;
+  std::vector<DriveCaricamento> blobs, others;
   for (const DriveFileDaMandare& file : snapshot->files) {
     if (!folderIds.count(file.cartella)) {
       QStringList path = segments;
@@ -539,32 +548,57 @@ QCoro::Task<void> DriveSyncEngine::_manda(ReplicaOutboxEntry entry, int g) {
     const std::map<QString, DriveFile>& there = listed[file.cartella];
     const auto existing = there.find(file.nome);
     if (file.immutabile && existing != there.end()) continue;
-    DaCaricare upload{&file, folderIds[file.cartella], std::nullopt};
+    DriveCaricamento upload{file.file, file.nome, folderIds[file.cartella], std::nullopt};
     if (existing != there.end()) upload.existingId = existing->second.id;
-    uploads.push_back(std::move(upload));
+    std::error_code unknown;
+    upload.byte = qint64(fs::file_size(file.file, unknown));
+    (file.immutabile ? blobs : others).push_back(std::move(upload));
   }
-  // One file is read while the one before it goes up, in the snapshot's order.
-  const auto reading = [](const DaCaricare& upload) {
-    return leggiCorpo(DriveClient::metadatiScrittura(upload.parentId, upload.existingId, upload.file->nome,
-                                                     QStringLiteral("application/octet-stream")),
-                      upload.file->file);
-  };
-  std::optional<QCoro::Task<QByteArray>> next;
-  if (!uploads.empty()) next.emplace(reading(uploads.front()));
-  for (std::size_t i = 0; i < uploads.size(); ++i) {
-    QCoro::Task<QByteArray> current = std::move(*next);
-    next.reset();
-    QByteArray body = co_await std::move(current);
-    if (i + 1 < uploads.size()) next.emplace(reading(uploads[i + 1]));
-    _fermaSeCambiato(g);
-    co_await client_->scriviCorpo(std::move(body), uploads[i].existingId);
-  }
+  // Every blob is acknowledged before the thumbnail and the preview go, those before the
+  // manifest.
+  QCoro::Task<void> sendingBlobs = _carica(std::move(blobs), kBlobInVolo, g);
+  co_await std::move(sendingBlobs);
+  QCoro::Task<void> sendingOthers = _carica(std::move(others), 1, g);
+  co_await std::move(sendingOthers);
   _fermaSeCambiato(g);
   const DriveFile written =
       co_await client_->scrivi(snapshot->manifest, folderId, manifestId, QStringLiteral("manifest.json"),
                                QStringLiteral("application/json"));
   // A save while this upload ran turned the entry back to pending: it stays so.
   co_await box.chiudiInvio(entry, written.versione);
+}
+
+QCoro::Task<void> DriveSyncEngine::_carica(std::vector<DriveCaricamento> uploads, std::size_t inVolo, int g) {
+  struct InVolo {
+    QCoro::Task<void> task;
+    qint64 byte;
+  };
+  std::deque<InVolo> running;
+  qint64 held = 0;
+  std::exception_ptr failure;
+  for (std::size_t i = 0; i <= uploads.size(); ++i) {
+    const bool last = i == uploads.size();
+    // The oldest is awaited while the window is full, and all of them at the end.
+    while (!running.empty() &&
+           (last || failure || running.size() >= inVolo || held + uploads[i].byte > kByteInVolo)) {
+      try {
+        co_await std::move(running.front().task);
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+      held -= running.front().byte;
+      running.pop_front();
+    }
+    if (last || failure) break;
+    if (giro_ != g) {
+      failure = std::make_exception_ptr(DriveInterrotto());
+      continue;  // what is in flight ends first
+    }
+    const qint64 byte = uploads[i].byte;
+    held += byte;
+    running.push_back({caricaUno(client_, std::move(uploads[i])), byte});
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> DriveSyncEngine::_mandaCancellazione(ReplicaOutboxEntry entry, int g) {

@@ -4,7 +4,8 @@
 // folder "ZR Design" in the top level of My Drive, whose paths equal the paths below the
 // local data root. Two outboxes feed it: "_outbox_drive" (projects and drafts, uploads and
 // deletions) and "_outbox_drive_indici" (the eight index files). A pass sends each due
-// project (blobs, then thumbnail and preview, the manifest last), deletes what was
+// project (blobs, up to four at once, each acknowledged before the thumbnail and the
+// preview go, those before the manifest, which goes last), deletes what was
 // deleted here, forks a project another device changed meanwhile, then merges and sends
 // each due index file. Passes are single-flight; `interrompi` stops running work at its
 // next check.
@@ -68,6 +69,15 @@ struct DriveFileDaMandare {
   QString nome;
   QString cartella;  // relative to the project; empty for the project folder itself
   bool immutabile = false;
+};
+
+// A file of a snapshot that goes up in a pass.
+struct DriveCaricamento {
+  std::filesystem::path file;
+  QString nome;
+  QString parentId;
+  std::optional<QString> existingId;
+  qint64 byte = 0;
 };
 
 struct DriveIstantanea {
@@ -145,6 +155,10 @@ class DriveSyncEngine : public std::enable_shared_from_this<DriveSyncEngine> {
 
   QCoro::Task<DriveSyncReport> _flush();
   QCoro::Task<void> _manda(ReplicaOutboxEntry entry, int g);
+  // Sends the uploads in their order, at most `inVolo` in flight; all are acknowledged
+  // when it ends. After a failure none starts, and the first failure is rethrown once
+  // those in flight ended.
+  QCoro::Task<void> _carica(std::vector<DriveCaricamento> uploads, std::size_t inVolo, int g);
   QCoro::Task<void> _mandaCancellazione(ReplicaOutboxEntry entry, int g);
   QCoro::Task<void> _mandaIndici(DriveSyncReport& report, std::int64_t now, int g);
   QCoro::Task<QString> _risolviRadice(std::optional<int> giro);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
 #include "orv_canvas_ui/src/storage/cloud/bundle_hooks.h"
@@ -104,7 +106,11 @@ TEST_F(DriveSyncEngineTest, AProjectGoesUpBlobsFirstManifestLastAndKnownBlobsSta
   const DriveSyncReport first = passa();
   EXPECT_EQ(first.caricati, 1);
   EXPECT_TRUE(first.pulito());
-  EXPECT_EQ(caricati(), (std::vector<std::string>{"aa.png", "bb.png", "thumb.png", "manifest.json"}));
+  // Blobs may go up together; the thumbnail goes after them all, the manifest last.
+  std::vector<std::string> sent = caricati();
+  ASSERT_EQ(sent.size(), 4u);
+  std::sort(sent.begin(), sent.begin() + 2);
+  EXPECT_EQ(sent, (std::vector<std::string>{"aa.png", "bb.png", "thumb.png", "manifest.json"}));
   const std::optional<drivefake::Nodo> manifest = drive.aPercorso(kDrafts + "d1/manifest.json");
   ASSERT_TRUE(manifest);
   EXPECT_EQ(manifest->content, R"({"title":"Rosa"})");
@@ -217,6 +223,40 @@ TEST_F(DriveSyncEngineTest, ADriveFullFailureLeavesThePassWithANoticeAndTheEntry
   clock.advance(31'000'000);
   EXPECT_TRUE(passa().pulito());
   EXPECT_EQ(avviso->value(), std::nullopt) << "a clean pass clears the notice";
+}
+
+TEST_F(DriveSyncEngineTest, AFailedBlobAmongThoseInFlightHoldsBackThumbnailAndManifest) {
+  drivetest::scriviFile(draft("m1") / "manifest.json", R"({"title":"Molti"})");
+  for (int i = 0; i < 10; ++i)
+    drivetest::scriviFile(draft("m1") / "images" / ("b" + std::to_string(i) + ".png"), "blob");
+  drivetest::scriviFile(draft("m1") / "thumb.png", "thumb");
+  waitTask(engine->segnalaSalvataggio(draft("m1")));
+  drive.aggiungiGuasto({.method = "POST", .pathPrefix = "/upload/", .status = 503, .contains = "b3.png"});
+  const DriveSyncReport failed = passa();
+  EXPECT_EQ(failed.falliti, 1);
+  EXPECT_EQ(voce("m1").state, ReplicaOutboxState::pending);
+  const std::vector<std::string> first = caricati();
+  EXPECT_EQ(std::count(first.begin(), first.end(), "thumb.png"), 0);
+  EXPECT_EQ(std::count(first.begin(), first.end(), "manifest.json"), 0);
+  EXPECT_EQ(std::count(first.begin(), first.end(), "b9.png"), 0) << "nothing starts after a failure";
+
+  drive.svuotaRegistro();
+  clock.advance(31'000'000);
+  EXPECT_TRUE(passa().pulito());
+  const std::vector<std::string> second = caricati();
+  ASSERT_GE(second.size(), 3u);
+  EXPECT_EQ(second[second.size() - 2], "thumb.png");
+  EXPECT_EQ(second.back(), "manifest.json");
+  std::set<std::string> everyBlob;
+  for (const std::vector<std::string>* pass : {&first, &second}) {
+    for (const std::string& name : *pass) {
+      if (name[0] != 'b' || name == "b3.png") continue;
+      EXPECT_TRUE(everyBlob.insert(name).second) << name << " sent twice";
+    }
+  }
+  EXPECT_EQ(std::count(second.begin(), second.end(), "b3.png"), 1);
+  EXPECT_EQ(everyBlob.size(), 9u);
+  EXPECT_EQ(drive.figliDi(drive.aPercorso(kDrafts + "m1/images")->id).size(), 10u);
 }
 
 TEST_F(DriveSyncEngineTest, IndexFilesAreMergedWithDrivesAndEmptyOnesDropped) {
