@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
@@ -117,6 +118,9 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
     DesignScreenDrafts(s)._onProjectLoadFailed();
     co_return false;
   }
+  // The text, as large as the project, is given back on a worker: handing that much memory
+  // back to the system would hold up the editor.
+  [[maybe_unused]] const QFuture<void> dropped = QtConcurrent::run([text = std::move(source->json)] {});
   // The registry holds the editor's own tips; a project may name others (another needle,
   // the machine's). Its first paint, bake and engine replay find them all.
   co_await DesignBrushFactory::ensureTipBrushesNamed(brushIdsOf(*load));
