@@ -234,6 +234,7 @@ QFuture<void> CanvasLifecycleController::dispose(std::shared_ptr<DesignScreenSta
   s_._lifecycleFlusher.reset();
   s_._memBudgetTimer.cancel();
   editorSideRecord<MemoriaDaRestituire>(s_)->timer.cancel();
+  DesignScreenDrafts(s_)._replayAllaChiusura();
   s_._disposeSessionFields();
   QFuture<void> finalSave = startFinalSave(keepAlive);
   // The engine canvas goes with the screen; nobody else would free it.

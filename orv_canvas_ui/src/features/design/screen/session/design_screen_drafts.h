@@ -66,6 +66,9 @@ class DesignScreenDrafts {
   void _scheduleReplayCapture();
   void _replayAManoFerma();
   QCoro::Task<void> _captureReplayFrame(QString draftId);
+  // The editor closes with edits still waiting for a frame: the frame is drawn now, as the
+  // last save's thumbnail is, and written even once the editor is gone.
+  void _replayAllaChiusura();
 
  private:
   void _salvataggioAManoFerma();

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
+#include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
 
 namespace orv::ui {
@@ -17,15 +18,47 @@ std::int64_t nowMs(const DesignScreenState& s) {
   return s._timers().nowMicros() / 1000;
 }
 
+// Holds no reference to the editor: a frame drawn as it closes is written after it went.
 ReplayTimelineStore replayStore(DesignScreenState& s) {
   const DraftsStore* drafts = s._draftsStore;
-  DesignScreenState* state = &s;
+  TimerService* timers = &s._timers();
   return ReplayTimelineStore([drafts](const QString& id) { return drafts->draftDirectory(id); },
-                             [state] { return nowMs(*state); });
+                             [timers] { return timers->nowMicros() / 1000; });
 }
 
 void logFailure(const QString& error) {
   logLine(u"replay_capture_failed: ", error);
+}
+
+QCoro::Task<std::optional<QByteArray>> renderFrame(DesignScreenState& s, int maxSide) {
+  if (s._renderReplayFrame) return s._renderReplayFrame(maxSide);
+  return DesignScreenExport(s)._exportFotogrammaReplay(maxSide);
+}
+
+// Writes a frame once drawn; true when one was written.
+bool saveFrame(const ReplayTimelineStore& store, const QString& draftId, const std::optional<QByteArray>& png,
+               int maxFrames) {
+  if (!png || png->isEmpty()) return false;
+  if (const Status saved = store.saveFrame(draftId, *png, maxFrames); !saved) {
+    logFailure(saved.error());
+    return false;
+  }
+  return true;
+}
+
+// Counted as a running save, so the program waits for it before it exits.
+QCoro::Task<void> saveWhenDrawn(QCoro::Task<std::optional<QByteArray>> drawn, ReplayTimelineStore store,
+                                QString draftId, int maxFrames) {
+  SessionSentinel::breadcrumb(QStringLiteral("save.replay_frame.start"), draftId);
+  bool written = false;
+  try {
+    const std::optional<QByteArray> png = co_await std::move(drawn);
+    written = saveFrame(store, draftId, png, maxFrames);
+  } catch (...) {
+    logFailure(caughtText(QStringLiteral("unknown error")));
+  }
+  SessionSentinel::breadcrumb(
+      written ? QStringLiteral("save.replay_frame.end") : QStringLiteral("save.replay_frame.error"), draftId);
 }
 
 }  // namespace
@@ -89,25 +122,28 @@ QCoro::Task<void> DesignScreenDrafts::_captureReplayFrame(QString draftId) {
     co_return;
   }
   try {
-    std::optional<QByteArray> png;
-    if (s._renderReplayFrame) {
-      png = co_await s._renderReplayFrame(settings.maxSide);
-    } else {
-      png = co_await DesignScreenExport(s)._exportFotogrammaReplay(settings.maxSide);
-    }
+    std::optional<QByteArray> png = co_await renderFrame(s, settings.maxSide);
     if (!alive.isAlive()) co_return;
-    if (png && !png->isEmpty()) {
-      const ReplayTimelineStore store = replayStore(s);
-      if (const Status saved = store.saveFrame(draftId, *png, settings.maxFrames); !saved) {
-        logFailure(saved.error());
-      } else {
-        s._replayPasso = std::make_pair(draftId, store.passo(draftId));
-      }
-    }
+    const ReplayTimelineStore store = replayStore(s);
+    if (saveFrame(store, draftId, png, settings.maxFrames))
+      s._replayPasso = std::make_pair(draftId, store.passo(draftId));
   } catch (...) {
     logFailure(caughtText(QStringLiteral("unknown error")));
   }
   if (alive.isAlive()) s._replayCaptureRunning = false;
+}
+
+void DesignScreenDrafts::_replayAllaChiusura() {
+  if (!s_._replayBurstStartMs || !s_._replayTimer.isActive() || !s_._draftId || !s_._draftsStore) return;
+  if (!s_._replaySettings) {
+    s_._replaySettings =
+        s_._replayPrefs ? ReplayTimelineStore::loadSettings(*s_._replayPrefs) : ReplaySettings{};
+  }
+  const ReplaySettings settings = *s_._replaySettings;
+  if (!settings.enabled || !_documentHasContent()) return;
+  s_._replayTimer.cancel();
+  s_._replayBurstStartMs.reset();
+  saveWhenDrawn(renderFrame(s_, settings.maxSide), replayStore(s_), *s_._draftId, settings.maxFrames);
 }
 
 }  // namespace orv::ui

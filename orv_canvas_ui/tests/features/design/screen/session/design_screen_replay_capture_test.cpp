@@ -6,6 +6,7 @@
 #include <QPromise>
 
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/session/canvas_lifecycle_controller.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/features/portfolio/replay_timeline_store.h"
@@ -153,6 +154,37 @@ TEST_F(ReplayCaptureTest, AnEditDuringARunningCaptureGetsTheNextFrame) {
   ASSERT_FALSE(state->_replayCaptureRunning);
   at(8800);
   EXPECT_EQ(sides.size(), 2u);
+}
+
+// The editor closing with edits still waiting for a frame draws it and writes it though the
+// editor is gone; with none waiting it writes none.
+TEST_F(ReplayCaptureTest, TheEditorClosingTakesTheWaitingFrame) {
+  struct Case {
+    const char* what;
+    bool editAfterTheFrame;
+    std::size_t frames;
+  };
+  for (const Case& c : {Case{"an edit waits", true, 2}, Case{"nothing waits", false, 1}}) {
+    SCOPED_TRACE(c.what);
+    DesignScreenServices services;
+    services.timers = &timers;
+    state = draftEditor(std::move(services), QStringLiteral("17000000000000%1").arg(int(c.frames)));
+    state->_replayPrefs = &prefs;
+    state->_renderReplayFrame = [](int) -> QCoro::Task<std::optional<QByteArray>> {
+      co_return testing::pngOf(testing::filled(4, 4, Qt::blue));
+    };
+    edit();
+    timers.advance(4'000'000);
+    ASSERT_EQ(frames().size(), 1u);
+    if (c.editAfterTheFrame) {
+      timers.advance(500'000);
+      edit();
+    }
+    const QString draft = *state->_draftId;
+    waitDone(CanvasLifecycleController(*state).dispose());
+    state.reset();
+    EXPECT_EQ(store().listFrames(draft).size(), c.frames);
+  }
 }
 
 TEST_F(ReplayCaptureTest, NothingIsCapturedWithoutContentOrWithoutADraft) {
