@@ -43,6 +43,9 @@ void main() {
 namespace {
 // Spare textures kept for reuse, at most this many bytes.
 constexpr std::size_t kSpareBudget = std::size_t(256) << 20;
+
+// The context once instance() made it.
+ContestoGpu* avviato = nullptr;
 }  // namespace
 
 ContestoGpu* ContestoGpu::instance() {
@@ -53,10 +56,15 @@ ContestoGpu* ContestoGpu::instance() {
       delete c;
       return static_cast<ContestoGpu*>(nullptr);
     }
+    avviato = c;
     return c;
   }();
   if (contesto) contesto->rendiCorrente();
   return contesto;
+}
+
+ContestoGpu* ContestoGpu::seAvviato() {
+  return avviato ? instance() : nullptr;
 }
 
 bool ContestoGpu::avvia() {
@@ -165,6 +173,13 @@ GLuint ContestoGpu::prendiTexture(int w, int h) {
 std::uint8_t* ContestoGpu::memoriaCpu(std::size_t bytes) {
   if (memoriaCpu_.size() < bytes) memoriaCpu_.resize(bytes);
   return memoriaCpu_.data();
+}
+
+void ContestoGpu::liberaLeRiserve() {
+  rendiCorrente();
+  for (const auto& [size, id] : spare_) gl_->glDeleteTextures(1, &id);
+  spare_.clear();
+  spareBytes_ = 0;
 }
 
 void ContestoGpu::rendiTexture(GLuint id, int w, int h) {

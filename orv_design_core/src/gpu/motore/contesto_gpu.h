@@ -1,7 +1,7 @@
 #pragma once
 
 // The engine's one OpenGL 3.3 core context, on an off-screen surface and sharing the
-// application's global share context, with what every engine drawing needs: the unit quad,
+// application's global share context when there is one, with what every engine drawing needs: the unit quad,
 // the two samplers, compiled programs by key and a pool of spare textures; and the quads of
 // stamps drawn many at once, one instance per stamp.
 
@@ -23,6 +23,8 @@ class ContestoGpu {
  public:
   // The process's engine context, made current; none when the system gives no OpenGL 3.3.
   static ContestoGpu* instance();
+  // The context when it was made already (asking makes none), made current.
+  static ContestoGpu* seAvviato();
 
   void rendiCorrente();
   QOpenGLFunctions_3_3_Core& gl() { return *gl_; }
@@ -47,6 +49,9 @@ class ContestoGpu {
   // An RGBA8 texture of this size, from the pool when one is spare.
   GLuint prendiTexture(int w, int h);
   void rendiTexture(GLuint id, int w, int h);
+  // Deletes the spare textures: nobody holds them, and a software driver's textures are the
+  // process's own memory.
+  void liberaLeRiserve();
   // At least `bytes` bytes of CPU memory, kept from one caller to the next: a picture made on
   // the CPU and handed over at once is drawn in memory already mapped, not in a fresh block
   // the system maps page by page. Valid until the next call.

@@ -216,7 +216,8 @@ GpuImage LivelliUniti::_quadroDeiPezzi(QSize canvas, const QTransform& t, const 
   Tenuto& k = tenuto_;
   bool tutto = !k.immagine || k.canvas != canvas || k.t != t || k.misura != misura ||
                k.inMovimento != inMovimento || !(k.vista == vista) || k.scala != numero(scala) ||
-               k.sotto != sotto || k.piano != piano || k.visti.size() != doc.livelli.size();
+               k.sotto != (sotto ? sotto->serial() : 0) || k.piano != piano ||
+               k.visti.size() != doc.livelli.size();
   QRectF danno;
   bool trasformati = false;
   for (std::size_t i = 0; i < doc.livelli.size() && !tutto; ++i) {
@@ -257,7 +258,7 @@ GpuImage LivelliUniti::_quadroDeiPezzi(QSize canvas, const QTransform& t, const 
   k.inMovimento = inMovimento;
   k.vista = vista;
   k.scala = numero(scala);
-  k.sotto = sotto;
+  k.sotto = sotto ? sotto->serial() : 0;
   k.piano = std::move(piano);
   k.visti.clear();
   for (const LivelloGpuPtr& l : doc.livelli)

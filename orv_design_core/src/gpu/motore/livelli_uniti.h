@@ -100,7 +100,8 @@ class LivelliUniti {
     bool inMovimento = false;
     VistaSulloSchermo vista;
     std::uint64_t scala = 0;
-    GpuImage sotto;
+    // The picture under's serial (0 for none): the picture goes when its owner lets it go.
+    std::uint64_t sotto = 0;
     std::vector<std::uint64_t> piano;
     std::vector<Visto> visti;
   };

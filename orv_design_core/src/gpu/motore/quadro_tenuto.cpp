@@ -108,6 +108,7 @@ QRect QuadroTenuto::nelDispositivo(const QRectF& d, const QTransform& t, QSize c
 
 void QuadroTenuto::butta() {
   sottofondo_.reset();
+  serialeDelSottofondo_ = 0;
   sotto_.reset();
   quadro_.reset();
   visti_.clear();
@@ -125,12 +126,14 @@ GpuImage QuadroTenuto::aggiorna(QSize canvas, const QTransform& t, const Documen
   if (!ContestoGpu::instance() || canvas.isEmpty()) return nullptr;
   if (sotto && QSize(sotto->width(), sotto->height()) != canvas) return nullptr;
   const std::size_t div = divisione(doc);
-  bool tutto = !quadro_ || canvas != canvas_ || t != trasformazione_ || sotto != sottofondo_ ||
-               bitDi(scala) != bitDi(scala_) || misura != misura_ || div != divisione_ ||
-               visti_.size() != doc.livelli.size();
+  const std::uint64_t serialeDelSotto = sotto ? sotto->serial() : 0;
+  bool tutto = !quadro_ || canvas != canvas_ || t != trasformazione_ ||
+               serialeDelSotto != serialeDelSottofondo_ || bitDi(scala) != bitDi(scala_) ||
+               misura != misura_ || div != divisione_ || visti_.size() != doc.livelli.size();
   canvas_ = canvas;
   trasformazione_ = t;
   sottofondo_ = sotto;
+  serialeDelSottofondo_ = serialeDelSotto;
   scala_ = scala;
   misura_ = misura;
   QRectF danno;
@@ -162,6 +165,7 @@ GpuImage QuadroTenuto::aggiorna(QSize canvas, const QTransform& t, const Documen
     aggiorna(doc, nelDispositivo(danno, t, canvas), nelDispositivo(dannoSotto, t, canvas));
   }
   ricorda(doc);
+  sottofondo_.reset();
   return quadro_;
 }
 

@@ -74,9 +74,11 @@ class QuadroTenuto {
   // Layers at positions under it are in the composite.
   std::size_t divisione_ = 0;
   std::vector<Visto> visti_;
-  // The picture under the document, the layers under the division composed over it, and
-  // the whole frame.
+  // The picture under the document (held only while a frame is made; between frames its
+  // serial, 0 for none, so it goes when its owner lets it go), the layers under the
+  // division composed over it, and the whole frame.
   GpuImage sottofondo_;
+  std::uint64_t serialeDelSottofondo_ = 0;
   GpuImage sotto_;
   GpuImage quadro_;
   QRect ridisegnato_;

@@ -151,6 +151,7 @@ TEST_F(LivelliUnitiGlTest, TheKeptZoomedOutFrameIsDrawnAgainOnlyWhereLayersChang
   m.setActiveLayer("D");
   const GpuImage first = confronta("first frame", 0.5, 4, 3);
   EXPECT_FALSE(m.uniti.ridisegnoInPosto()) << "drawn whole";
+  EXPECT_EQ(sotto.use_count(), 1) << "between frames the picture under is known by its serial only";
   EXPECT_EQ(confronta("nothing changed", 0.5, 4, 3), first);
   ASSERT_TRUE(m.uniti.ridisegnoInPosto());
   EXPECT_TRUE(m.uniti.ridisegnoInPosto()->isEmpty());
@@ -179,6 +180,13 @@ TEST_F(LivelliUnitiGlTest, TheKeptZoomedOutFrameIsDrawnAgainOnlyWhereLayersChang
   confronta("a whole stroke on the active layer between two frames", 0.5, 10, -2);
   disegnaSu("B", 120);
   confronta("a stroke on a layer of a piece", 0.5, 10, -2);
+  // Another picture under, of the same pixels, is another picture: the frame is drawn whole.
+  const GpuImage other = immagineDa(220, 120, [](TelaGpu& t) {
+    t.fillRect(QRectF(0, 0, 220, 120), {0.9f, 0.9f, 0.92f, 1});
+  });
+  m.quadroDellaVista(QSize(220, 120), QTransform(0.5, 0, 0, 0.5, 10, -2), 0.5, {0.5, 0, 0, 0.5, 10, -2},
+                     false, other);
+  EXPECT_FALSE(m.uniti.ridisegnoInPosto()) << "drawn whole over the new picture";
 }
 
 TEST_F(LivelliUnitiGlTest, AnEngineLoadsTheFilteredViewProgramForEveryPainter) {

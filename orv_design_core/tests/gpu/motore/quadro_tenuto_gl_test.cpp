@@ -190,6 +190,7 @@ TEST_F(QuadroTenutoGlTest, ZoomedInPannedOverAPictureAndWetTheFrameKeepsThePixel
   const QTransform vista = QTransform::fromScale(1.7, 1.7) * QTransform::fromTranslate(-63.5, -20.25);
   m.setActiveLayer("C");
   confronta("first frame", vista, sotto);
+  EXPECT_EQ(sotto.use_count(), 1) << "between frames the picture under is known by its serial only";
   inizia({0.3, 0.1, 0.6, 0.9}, 0.6);
   for (int k = 0; k < 8; ++k) {
     muovi({{70.0 + k * 9, 60.0 + 3 * k}});

@@ -32,6 +32,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "platform/src/logger.h"
@@ -91,9 +92,12 @@ void CanvasLifecycleController::initState() {
     if (alive.isAlive() && !state->_disposing) DesignScreenMemoryBudget(*state)._memBudgetTick();
   });
   // What opening the editor freed (the pictures of its first layouts, the engine's
-  // compiling) goes back to the system once it has settled.
-  editorSideRecord<MemoriaDaRestituire>(s_)->timer =
-      s_._timers().oneShot(kMemoriaRestituitaDopoUs, [] { restituisciMemoriaLibera(); });
+  // compiling and the textures of its first frames) goes back to the system once it has
+  // settled.
+  editorSideRecord<MemoriaDaRestituire>(s_)->timer = s_._timers().oneShot(kMemoriaRestituitaDopoUs, [] {
+    if (ContestoGpu* engine = ContestoGpu::seAvviato()) engine->liberaLeRiserve();
+    restituisciMemoriaLibera();
+  });
   if (metal::MetalCanvasController::nativoInterno() && !s_._metalCanvas) {
     s_._metalCanvas = std::make_shared<metal::MetalCanvasController>();
     s_._metalCanvas->onMemoryPressure = [state, alive = s_._aliveToken()] {
