@@ -42,31 +42,53 @@ float noise(vec2 p) {
 }
 // Coverage of a disc of unit radius and radius r in pixels, anti-aliased over about one pixel.
 float disc(vec2 q, float r) { return clamp((1.0 - length(q)) * max(r, 0.5) + 0.5, 0.0, 1.0); }
+// The share of a pixel's square inside a disc of radius r (in pixels) whose centre lies at
+// -d from the pixel's centre: the square cut by the disc's edge taken as straight there.
+float bordo(vec2 d, float r) {
+  float l = length(d);
+  vec2 n = l > 1e-6 ? abs(d) / l : vec2(1.0, 0.0);
+  float w = max(n.x, n.y);
+  float h = min(n.x, n.y);
+  float x = r - l;
+  float lo = 0.5 * (w + h);
+  float mid = 0.5 * (w - h);
+  if (x <= -lo) return 0.0;
+  if (x >= lo) return 1.0;
+  if (x < -mid) return (x + lo) * (x + lo) / (2.0 * w * h);
+  if (x > mid) return 1.0 - (lo - x) * (lo - x) / (2.0 * w * h);
+  return (x + 0.5 * w) / w;
+}
 float strength() { return uF[7] * uF[13]; }
 
-void main() {
-  // A round dot, or a piece standing for a run of them (19-20 the far dot's centre, 21 its
-  // radius; the near dot's own for a lone dot): at each fragment the dot between the two
-  // that covers it most, its radius growing evenly along the piece. A round dot looks the
-  // same at any angle, so its offset is scaled, not turned.
-  vec2 a = vec2(uF[0], uF[1]);
-  vec2 ab = vec2(uF[19], uF[20]) - a;
-  float ra = uF[2];
-  float rb = uF[21];
-  float l = length(ab);
-  float t = 0.0;
-  if (l > 1e-4) {
-    vec2 u = ab / l;
-    vec2 p = vLocal - a;
-    float x = dot(p, u);
-    float y = abs(u.x * p.y - u.y * p.x);
-    float k = (rb - ra) / l;
-    // Where the radius less the distance is largest along the piece; when one end's dot
-    // holds the other's, that end.
-    t = abs(k) < 1.0 ? clamp((x + k * y / sqrt(1.0 - k * k)) / l, 0.0, 1.0) : (rb > ra ? 1.0 : 0.0);
+// The point of the quadratic curve from a through b's pull to c nearest the fragment: from
+// its place on the chord, a few steps of Newton's method, and the curve's two ends.
+vec2 piuVicino(vec2 f, vec2 a, vec2 b, vec2 c) {
+  vec2 ac = c - a;
+  float l2 = dot(ac, ac);
+  if (l2 < 1e-8) return a;
+  vec2 e = a - 2.0 * b + c;
+  vec2 g = b - a;
+  float t = clamp(dot(f - a, ac) / l2, 0.0, 1.0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 q = a + 2.0 * t * g + t * t * e;
+    vec2 dq = 2.0 * (g + t * e);
+    float den = dot(dq, dq) + 2.0 * dot(q - f, e);
+    if (abs(den) < 1e-8) break;
+    t = clamp(t - dot(q - f, dq) / den, 0.0, 1.0);
   }
-  float r = mix(ra, rb, t);
-  vec2 q = (vLocal - (a + ab * t)) / max(r, 1e-4);
-  float alpha = disc(q, r) * strength();
+  vec2 q = a + 2.0 * t * g + t * t * e;
+  float dq = dot(f - q, f - q);
+  if (dot(f - a, f - a) < dq) return a;
+  if (dot(f - c, f - c) < dq) return c;
+  return q;
+}
+
+void main() {
+  // A round dot, or a piece standing for a segment of the stroke (19-20 its far end, 22-23
+  // the pull of its curve, 21 its radius): at each fragment the nearest point of the curve,
+  // the piece's radius around it.
+  float r = uF[21];
+  vec2 d = vLocal - piuVicino(vLocal, vec2(uF[0], uF[1]), vec2(uF[22], uF[23]), vec2(uF[19], uF[20]));
+  float alpha = (r >= 0.5 ? bordo(d, r) : disc(d / max(r, 1e-4), r)) * strength();
   fragColor = vec4(uF[4] * alpha, uF[5] * alpha, uF[6] * alpha, alpha);
 }

@@ -16,7 +16,7 @@ QRectF doveCadono(const std::vector<Timbro>& timbri, const ConfigPennello& confi
   QRectF out;
   bool primo = true;
   for (const Timbro& t : timbri) {
-    const QRectF r = GeometriaTimbro::di(t, config).riquadro();
+    const QRectF r = doveCade(t, config);
     out = primo ? r : out.united(r);
     primo = false;
   }

@@ -87,11 +87,12 @@ OpGpu opDi(const ConfigPennello& c, const PennelloShader& d) {
   return c.kind == K::eraser ? OpGpu::dstOut : OpGpu::srcOver;
 }
 
-// A pen's stamp laid as coverage that keeps the whole ink is laid over the coverage before
-// it: the stroke's coverage builds up where its opaque segments overlap.
+// A pen's segment laid as coverage that keeps nearly the whole ink is laid over the coverage
+// before it, as the CPU lays such a pen segment over segment: the stroke's coverage builds
+// up where its segments overlap.
 OpGpu opDelPezzo(const ConfigPennello& c, const PennelloShader& d, const Timbro& t) {
   const OpGpu op = opDi(c, d);
-  return op == OpGpu::massimo && alfaDelTimbro(c, t) >= 1 ? OpGpu::srcOver : op;
+  return op == OpGpu::massimo && alfaDellaVelocita(c, t) >= kPenOpaqueEnough ? OpGpu::srcOver : op;
 }
 
 // An alpha that a byte of 255 gives and 254 does not.
@@ -109,8 +110,6 @@ QOpenGLShaderProgram* compila(const QString& file, bool perIstanza) {
 
 // Stamps drawn by one instanced draw at most.
 constexpr std::size_t kTimbriPerDisegno = 4096;
-// Dots of a pen drawn as one piece at most.
-constexpr std::size_t kTimbriPerPezzoDiPenna = 256;
 
 // The value receiving the shape's cell count, for the programs that sample the shape.
 std::optional<std::size_t> indiceCelle(const PennelloShader& d) {
@@ -133,67 +132,34 @@ QRectF riquadroDelTimbro(const GeometriaTimbro& g, const ConfigPennello& c) {
   return riquadroAPixelInteri(QRectF(g.centro - QPointF(h, h), QSizeF(2 * h, 2 * h)).intersected(quadrato));
 }
 
-// How far a pen's dot may stray from the piece drawn in its place, in pixels: well under
-// what a byte of coverage tells apart.
-constexpr double kScartoDelPezzo = 0.004;
-
-}  // namespace
-
-// A technical pen laid as coverage: its dots lie a fraction of a pixel apart and each is a
-// hard round dot, so a run of them is the union of its dots, which the pen's program draws
-// as one piece from the run's first dot to its last (a dot's radius growing evenly between
-// theirs). A run keeps to one segment of the stroke and one alpha, and to dots whose
-// centres lie on the line between its ends and whose radii grow evenly along it, so the
-// piece covers what its dots cover, at a fraction of the pixels drawn.
-std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& c) {
-  std::vector<GeometriaTimbro> dentro;
-  return fineDelPezzo(timbri, da, c, dentro);
+// The rectangle a pen's piece is drawn in: its curve's hull and its radius, with a pixel of
+// edge.
+QRectF riquadroDelPezzo(const PezzoDiPenna& p, double raggio) {
+  const double l = std::min({p.daX, p.perX, p.aX}) - raggio - 1;
+  const double t = std::min({p.daY, p.perY, p.aY}) - raggio - 1;
+  const double r = std::max({p.daX, p.perX, p.aX}) + raggio + 1;
+  const double b = std::max({p.daY, p.perY, p.aY}) + raggio + 1;
+  return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
-namespace {
+// A pen's piece is as wide as the mean of the widths at its segment's two samples, as the
+// CPU pen's segment is drawn at the width of its samples' mean.
+double raggioDelPezzo(const Timbro& t, const ConfigPennello& c) {
+  Timbro da = t, a = t;
+  da.pressione = t.pezzo->pressioneDa;
+  a.pressione = t.pezzo->pressioneA;
+  return (GeometriaTimbro::di(da, c).raggio + GeometriaTimbro::di(a, c).raggio) / 2;
+}
 
-// Whether hypot(x, y) <= limite, the square root taken only where the squares are too close
-// to the limit to tell.
-bool entroIl(double x, double y, double limite) {
-  const double q = x * x + y * y;
-  const double l2 = limite * limite;
-  if (q < l2 * (1 - 1e-9)) return true;
-  if (q > l2 * (1 + 1e-9)) return false;
-  return std::hypot(x, y) <= limite;
+bool disegnaIlPezzo(const Timbro& t, const ConfigPennello& c) {
+  return c.kind == K::technicalPen && t.pezzo;
 }
 
 }  // namespace
 
-std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& c,
-                         std::vector<GeometriaTimbro>& dentro) {
-  const Timbro& primo = timbri[da];
-  const GeometriaTimbro a = GeometriaTimbro::di(primo, c);
-  const double alfa = alfaDelTimbro(c, primo);
-  dentro.assign(1, a);
-  std::size_t fine = da + 1;
-  for (; fine < timbri.size() && fine - da < kTimbriPerPezzoDiPenna; ++fine) {
-    const Timbro& t = timbri[fine];
-    if (t.daX != primo.daX || t.daY != primo.daY) break;
-    // The alpha is the segment's: a stamp of the same segment start and length has the first's.
-    if (t.segmento != primo.segmento && alfaDelTimbro(c, t) != alfa) break;
-    const GeometriaTimbro b = GeometriaTimbro::di(t, c);
-    // Dots close enough that the rim between two neighbours dips by less than the allowance.
-    const QPointF passo = b.centro - dentro.back().centro;
-    const double raggio = std::min(b.raggio, dentro.back().raggio);
-    if (QPointF::dotProduct(passo, passo) > 8 * raggio * kScartoDelPezzo) break;
-    const QPointF ab = b.centro - a.centro;
-    const double l2 = QPointF::dotProduct(ab, ab);
-    const bool sullaLinea = std::all_of(dentro.begin() + 1, dentro.end(), [&](const GeometriaTimbro& m) {
-      const QPointF am = m.centro - a.centro;
-      const double f = l2 > 0 ? std::clamp(QPointF::dotProduct(am, ab) / l2, 0.0, 1.0) : 0.0;
-      const QPointF scarto = am - f * ab;
-      return entroIl(scarto.x(), scarto.y(), kScartoDelPezzo) &&
-             std::abs(m.raggio - (a.raggio + f * (b.raggio - a.raggio))) <= kScartoDelPezzo;
-    });
-    if (!sullaLinea) break;
-    dentro.push_back(b);
-  }
-  return fine;
+QRectF doveCade(const Timbro& t, const ConfigPennello& c) {
+  if (disegnaIlPezzo(t, c)) return riquadroDelPezzo(*t.pezzo, raggioDelPezzo(t, c));
+  return GeometriaTimbro::di(t, c).riquadro();
 }
 
 std::optional<QString> PennelloShader::filePosa() const {
@@ -236,16 +202,16 @@ bool inCopertura(const ConfigPennello& c) {
   return c.kind == K::technicalPen && (c.rgba[3] < kPennaOpaca || c.unitaDellaVelocita > 0);
 }
 
-// A pen the hand's speed lightens lays each segment's alpha with the pen's grain by the cell
-// the segment starts in, as the CPU painter lays its segments as one coverage. A segment
-// that keeps nearly the whole ink is laid at the whole ink: the CPU lays such a pen segment
-// over segment, and where they overlap, which is all but a segment's width at the ends,
-// they reach it.
+double alfaDellaVelocita(const ConfigPennello& c, const Timbro& s) {
+  if (c.kind != K::technicalPen || !(c.unitaDellaVelocita > 0)) return c.rgba[3];
+  return speedOpacity(c.rgba[3], s.segmento / c.unitaDellaVelocita);
+}
+
+// A pen with speed opacity lays each segment's alpha with the pen's grain by the cell the
+// segment starts in, as the CPU painter lays its segments.
 double alfaDelTimbro(const ConfigPennello& c, const Timbro& s) {
   if (c.kind != K::technicalPen || !(c.unitaDellaVelocita > 0)) return c.rgba[3];
-  const double a = speedOpacity(c.rgba[3], s.segmento / c.unitaDellaVelocita);
-  if (a >= kPenOpaqueEnough) return 1;
-  return penGrain(a, QPointF(s.daX, s.daY) / c.unitaDellaVelocita);
+  return penGrain(alfaDellaVelocita(c, s), QPointF(s.daX, s.daY) / c.unitaDellaVelocita);
 }
 
 const PennelloShader* descrizioneDi(GpuBrushKind kind) {
@@ -344,42 +310,36 @@ TimbriPronti preparaTimbri(const std::vector<Timbro>& timbri, const ConfigPennel
   OpGpu op = opDi(c, *d);
   out.operatori.emplace_back(0, op);
   out.istanze.reserve(std::min(timbri.size(), kTimbriPerDisegno) * ContestoGpu::kFloatPerTimbro);
-  std::vector<GeometriaTimbro> dentro;
-  for (std::size_t i = 0; i < timbri.size();) {
+  for (const Timbro& timbro : timbri) {
+    // A pen lays each segment as one piece, carried by the segment's first stamp.
+    if (penna && timbro.nelPezzo) continue;
     // A pen's segment that keeps the whole ink goes over the segments before it, as the
     // CPU lays an opaque pen; a lighter one joins the stroke's coverage at its maximum.
-    if (const OpGpu suo = penna ? opDelPezzo(c, *d, timbri[i]) : op; suo != op) {
+    if (const OpGpu suo = penna ? opDelPezzo(c, *d, timbro) : op; suo != op) {
       op = suo;
       out.operatori.emplace_back(out.quadi(), op);
     }
-    const std::size_t fine = penna ? fineDelPezzo(timbri, i, c, dentro) : i + 1;
-    if (!penna) dentro.assign(1, GeometriaTimbro::di(timbri[i], c));
-    const GeometriaTimbro& g = dentro.front();
-    std::array<float, 32> u = d->imposta(c, timbri[i], g, grana);
-    if (indice) u[*indice] = celle;
+    GeometriaTimbro g = GeometriaTimbro::di(timbro, c);
     QRectF r = riquadroDelTimbro(g, c);
+    if (disegnaIlPezzo(timbro, c)) {
+      g.centro = QPointF(timbro.pezzo->daX, timbro.pezzo->daY);
+      g.raggio = raggioDelPezzo(timbro, c);
+      r = riquadroAPixelInteri(riquadroDelPezzo(*timbro.pezzo, g.raggio));
+    }
+    std::array<float, 32> u = d->imposta(c, timbro, g, grana);
+    if (indice) u[*indice] = celle;
     if (penna) {
-      // The piece's far dot (a lone dot's own): the program draws every dot between the two.
-      const GeometriaTimbro& ultimo = dentro.back();
-      u[19] = float(ultimo.centro.x());
-      u[20] = float(ultimo.centro.y());
-      u[21] = float(ultimo.raggio);
-      // The whole pixels of all its dots' squares: rounding the union out is rounding each out.
-      double sinistra = r.left(), sopra = r.top(), destra = r.right(), sotto = r.bottom();
-      for (std::size_t k = 1; k < dentro.size(); ++k) {
-        const QRectF q = dentro[k].riquadro();
-        sinistra = std::min(sinistra, q.left());
-        sopra = std::min(sopra, q.top());
-        destra = std::max(destra, q.right());
-        sotto = std::max(sotto, q.bottom());
-      }
-      const double x = std::floor(sinistra), y = std::floor(sopra);
-      r = QRectF(x, y, std::ceil(destra) - x, std::ceil(sotto) - y);
+      // The piece's far end and its pull (a lone dot's own centre): the program draws the
+      // curve between them at the piece's radius.
+      const PezzoDiPenna pezzo = timbro.pezzo.value_or(PezzoDiPenna{
+          g.centro.x(), g.centro.y(), g.centro.x(), g.centro.y(), g.centro.x(), g.centro.y(), 0, 0});
+      for (auto [i, v] :
+           {std::pair{19, pezzo.aX}, {20, pezzo.aY}, {21, g.raggio}, {22, pezzo.perX}, {23, pezzo.perY}})
+        u[std::size_t(i)] = float(v);
     }
     out.istanze.insert(out.istanze.end(),
                        {float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
     out.istanze.insert(out.istanze.end(), u.begin(), u.end());
-    i = fine;
   }
   return out;
 }

@@ -40,6 +40,8 @@ struct PennelloShader {
 // The brush alpha a stamp is drawn with: the technical pen with speed opacity lays a stamp of
 // a long sample segment (a fast hand) lighter, by the rule the CPU pen follows per segment.
 double alfaDelTimbro(const ConfigPennello& config, const Timbro& timbro);
+// The same before the grain.
+double alfaDellaVelocita(const ConfigPennello& config, const Timbro& timbro);
 
 // Whether the config's stamps build a coverage composed at maximum and coloured once: the
 // kinds that always do, and a technical pen that is translucent or that the hand's speed
@@ -47,12 +49,8 @@ double alfaDelTimbro(const ConfigPennello& config, const Timbro& timbro);
 // straight, which looks the same.
 bool inCopertura(const ConfigPennello& config);
 
-// The end (one past) of the run of a coverage pen's stamps from `da` that its program draws
-// as one piece.
-std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& config);
-// The same, leaving the geometries of the piece's dots in `dentro`.
-std::size_t fineDelPezzo(const std::vector<Timbro>& timbri, std::size_t da, const ConfigPennello& config,
-                         std::vector<GeometriaTimbro>& dentro);
+// Where a stamp leaves its mark: its square, or a pen's whole piece for the stamp carrying it.
+QRectF doveCade(const Timbro& timbro, const ConfigPennello& config);
 
 // A stamp list made ready for its kind's program, on any thread: each drawn quad's
 // rectangle and values, and from which quad on each operator holds.

@@ -50,13 +50,26 @@ TimbriDelTratto::TimbriDelTratto(const ConfigPennello& c)
       spacingFrac_(c.spacingFrac),
       shapeMask_(c.shapeMask),
       origineSeme_(c.origineSeme),
-      attendeIlPrimo_(c.kind == GpuBrushKind::technicalPen && c.unitaDellaVelocita > 0 &&
-                      !c.machineSimulation) {}
+      attendeIlPrimo_(c.kind == GpuBrushKind::technicalPen && !c.machineSimulation) {}
 
 std::vector<Timbro> TimbriDelTratto::chiudi() {
   std::vector<Timbro> out;
   if (primo_) out.push_back(*primo_);
   primo_.reset();
+  // The last half of the last segment, from where the last piece ended to the last sample,
+  // at the last segment's ink.
+  if (attendeIlPrimo_ && ultimoPezzo_ && ultimo_ &&
+      std::hypot(ultimo_->x - ultimoPezzo_->aX, ultimo_->y - ultimoPezzo_->aY) > 0.001) {
+    Timbro t = ultimoSegmento_;
+    t.x = ultimo_->x;
+    t.y = ultimo_->y;
+    t.nelPezzo = false;
+    t.pezzo = PezzoDiPenna{
+        ultimoPezzo_->aX,          ultimoPezzo_->aY,        ultimo_->x, ultimo_->y, ultimo_->x, ultimo_->y,
+        ultimoPezzo_->pressioneDa, ultimoPezzo_->pressioneA};
+    out.push_back(t);
+  }
+  ultimoPezzo_.reset();
   return out;
 }
 
@@ -155,6 +168,7 @@ void TimbriDelTratto::_segmento(const GpuPointerSample& p0, const GpuPointerSamp
                                 const GpuPointerSample& p2, double passo, std::vector<Timbro>& out) {
   const double len = distanza(p1, p2);
   if (!(len > 0.001)) return;
+  const std::size_t primoDelSegmento = out.size();
   // The first stamp lies on the first segment the hand drew.
   if (primo_) {
     primo_->segmento = len;
@@ -195,6 +209,21 @@ void TimbriDelTratto::_segmento(const GpuPointerSample& p0, const GpuPointerSamp
   }
   resto_ = r;
   percorso_ = d;
+  if (out.size() == primoDelSegmento) return;
+  // The segment's piece starts where the last one ended, so a segment too short for a stamp
+  // leaves no gap, and is carried by the segment's first stamp.
+  const PezzoDiPenna pezzo{ultimoPezzo_ ? ultimoPezzo_->aX : (p0.x + p1.x) / 2,
+                           ultimoPezzo_ ? ultimoPezzo_->aY : (p0.y + p1.y) / 2,
+                           p1.x,
+                           p1.y,
+                           (p1.x + p2.x) / 2,
+                           (p1.y + p2.y) / 2,
+                           std::max(p1.pressure, 0.05),
+                           std::max(p2.pressure, 0.05)};
+  out[primoDelSegmento].pezzo = pezzo;
+  for (std::size_t i = primoDelSegmento + 1; i < out.size(); ++i) out[i].nelPezzo = true;
+  ultimoPezzo_ = pezzo;
+  ultimoSegmento_ = out[primoDelSegmento];
 }
 
 }  // namespace orv

@@ -16,6 +16,20 @@
 
 namespace orv {
 
+// The piece of the smoothed path a pen lays for one sample segment, as the CPU pen lays its
+// segments: a quadratic curve from the middle of the segment before (the stroke's first
+// sample for the first segment) through the pull of the segment's first sample to the
+// middle of the segment, and the pressures at the segment's two samples. The last half of
+// the stroke's last segment is a piece of its own, laid when the stroke ends.
+struct PezzoDiPenna {
+  double daX = 0, daY = 0;
+  double perX = 0, perY = 0;
+  double aX = 0, aY = 0;
+  double pressioneDa = 0, pressioneA = 0;
+
+  friend bool operator==(const PezzoDiPenna&, const PezzoDiPenna&) = default;
+};
+
 struct Timbro {
   double x = 0;
   double y = 0;
@@ -31,6 +45,10 @@ struct Timbro {
   // The sample that segment starts from (for the first stamp, the stroke's first sample).
   double daX = 0;
   double daY = 0;
+  // The first stamp of a segment carries its pen piece; the segment's other stamps are
+  // marked as laid by it.
+  std::optional<PezzoDiPenna> pezzo = std::nullopt;
+  bool nelPezzo = false;
 
   friend bool operator==(const Timbro&, const Timbro&) = default;
 };
@@ -47,9 +65,10 @@ class TimbriDelTratto {
   std::vector<Timbro> timbra(const std::vector<GpuPointerSample>& campioni);
   // The same, added to `out`.
   void timbra(const std::vector<GpuPointerSample>& campioni, std::vector<Timbro>& out);
-  // What the stroke still holds when it ends: a pen with speed opacity keeps its first stamp
-  // until the first segment says how fast the hand went, so a stroke that never left its
-  // first point gives that stamp here.
+  // What the stroke still holds when it ends. A pen keeps its first stamp until the first
+  // segment says how fast the hand went and where its first piece runs, so a stroke that
+  // never left its first point gives that stamp here; a pen that moved gives the piece of
+  // the last half of its last segment, which no later sample will lay.
   std::vector<Timbro> chiudi();
   // Spacing between stamps in engine pixels.
   double passo() const;
@@ -73,6 +92,9 @@ class TimbriDelTratto {
   std::optional<GpuPointerSample> penultimo_;
   bool attendeIlPrimo_;
   std::optional<Timbro> primo_;
+  // The pen's last laid piece and the segment it was laid for.
+  std::optional<PezzoDiPenna> ultimoPezzo_;
+  Timbro ultimoSegmento_;
   double resto_ = 0;
   double percorso_ = 0;
   std::uint32_t stato_ = 0x9e3779b9u;

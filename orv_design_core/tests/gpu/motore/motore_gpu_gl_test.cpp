@@ -200,6 +200,41 @@ TEST_F(MotoreGpuTest, APenKeepsItsAlphaAndItsSpeedLightensIt) {
   EXPECT_EQ(rigiocato(matita, s, 180, 80), senza);
 }
 
+// A pen lays each segment from the middle of the one before to its own middle, so while the
+// hand draws the stroke shows up to half a segment behind the pen; when the pen lifts, the
+// stroke reaches the last sample. Opaque and as coverage alike.
+TEST_F(MotoreGpuTest, APensStrokeTrailsThePenByHalfASegmentAndIsWholeAtPenUp) {
+  for (const double unita : {0.0, 10.0}) {
+    ConfigPennello c;
+    c.kind = GpuBrushKind::technicalPen;
+    c.baseRadius = 5;
+    c.rgba = {0.1, 0.2, 0.6, 1};
+    c.unitaDellaVelocita = unita;
+    auto m = motore(180, 80);
+    m->impostaPennello(c);
+    m->beginStroke({}, std::nullopt);
+    const auto alfaA = [&](int x) {
+      return m->layerPixels("__base")->bgra[std::size_t(4 * (40 * 180 + x) + 3)];
+    };
+    // Pen down: nothing yet; then one sample at a time.
+    m->appendPointerSamples({GpuPointerSample{10, 40, 0.6, 0, 0, 0}});
+    EXPECT_EQ(alfaA(10), 0) << unita;
+    for (const double x : {50.0, 90.0, 130.0})
+      m->appendPointerSamples({GpuPointerSample{x, 40, 0.6, 0, 0, 0}});
+    if (unita == 0) {
+      // Laid straight into the ink: the last segment's middle (110) and its round end are
+      // there, its far half not.
+      EXPECT_GT(alfaA(10), 200);
+      EXPECT_GT(alfaA(110), 200);
+      EXPECT_EQ(alfaA(122), 0);
+    }
+    m->endStroke();
+    timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+    for (const int x : {10, 70, 110, 122, 130}) EXPECT_GT(alfaA(x), 200) << unita << " x " << x;
+    EXPECT_EQ(alfaA(140), 0) << unita;
+  }
+}
+
 TEST_F(MotoreGpuTest, InkRisesWithPressureAndFlowAndStaysNearTheStroke) {
   for (GpuBrushKind kind : {GpuBrushKind::technicalPen, GpuBrushKind::pencil, GpuBrushKind::airbrush,
                             GpuBrushKind::roundLiner, GpuBrushKind::acquerello, GpuBrushKind::carboncino}) {

@@ -104,10 +104,10 @@ TEST_F(PennelliCaricatiTest, ManyStampsInOneCallEqualThemInSmallPieces) {
   }
 }
 
-// A pen laid as coverage draws runs of its dots as pieces: one call must leave what its dots
-// leave drawn one at a time, within a level of 255, for a stroke that curves, presses
-// harder and softer, and (lightened by a fast hand) changes alpha from segment to segment.
-TEST_F(PennelliCaricatiTest, APensDotsDrawnAsPiecesCoverWhatTheyCoverOneByOne) {
+// A pen lays a piece per segment, carried by the segment's first stamp: one call must leave
+// what its stamps leave drawn one at a time, for a stroke that curves, presses harder and
+// softer, and (lightened by a fast hand) changes alpha from segment to segment.
+TEST_F(PennelliCaricatiTest, APensPiecesAreLaidOnceInWhateverCallsItsStampsCome) {
   struct Caso {
     const char* nome;
     double raggio;
@@ -138,10 +138,7 @@ TEST_F(PennelliCaricatiTest, APensDotsDrawnAsPiecesCoverWhatTheyCoverOneByOne) {
     const auto unoAUno = disegnato([&](TelaGpu& t) {
       for (const Timbro& timbro : timbri) pennelli.disegna(t, {timbro}, c);
     });
-    int scarto = 0;
-    for (std::size_t i = 0; i < insieme.size(); ++i)
-      scarto = std::max(scarto, std::abs(insieme[i] - unoAUno[i]));
-    EXPECT_LE(scarto, 1) << caso.nome;
+    EXPECT_EQ(insieme, unoAUno) << caso.nome;
     EXPECT_NE(insieme, disegnato([](TelaGpu&) {})) << caso.nome << " drew nothing";
   }
 }

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_catalog_brush_gpu.h"
 #include "orv_canvas_ui/src/features/design/gpu/metal_textured_brush_loader.h"
+#include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_canvas_ui/src/features/design/gpu/regolazioni_sul_motore.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/needle_footprint.h"
@@ -270,7 +271,8 @@ void MetalCanvasBrushBridge::applyForBrushId(const QString& brushId, metal::Meta
     controller.setBrushConfig(c, kind, f->radius * factor, s);
     return;
   }
-  controller.setBrushConfig(c, kind, brushRadius * factor, s);
+  controller.setBrushConfig(
+      c, kind, brushRadius * factor * (kind == MK::technicalPen ? baseDellaPennaSulMotore() : 1), s);
 }
 
 void MetalCanvasBrushBridge::applyPreset(metal::MetalCanvasController& controller, quint32 colour,
@@ -325,7 +327,8 @@ std::optional<metal::MetalReplayBrushConfig> MetalCanvasBrushBridge::replayConfi
     config.stamp = plainStamp(0);
     return config;
   }
-  config.baseRadius = raggioDelPennello(radius) * factor;
+  config.baseRadius =
+      raggioDelPennello(radius) * factor * (config.kind == MK::technicalPen ? baseDellaPennaSulMotore() : 1);
   config.stamp = conRegolazioni(_stampParamsFor(config.kind, id, in.projectBrush), in.regolazioni);
   return config;
 }

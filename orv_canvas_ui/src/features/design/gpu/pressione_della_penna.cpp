@@ -26,6 +26,10 @@ double crescitaDellaPennaSulMotore(double pressure) {
   return GeometriaTimbro::di(t, c).raggio;
 }
 
+double baseDellaPennaSulMotore() {
+  return vectorSegmentStrokeWidth(false, 1, 1, 1, 1, 1) / crescitaDellaPennaSulMotore(1);
+}
+
 bool disegnaConLaPenna(const DrawStroke& stroke, std::optional<bool> suMetal) {
   if (stroke.isEraser) return false;
   const QString id = pennelloDiOrigine(MetalCanvasBrushBridge::replayBrushIdFor(stroke.brushId));
@@ -36,7 +40,8 @@ bool disegnaConLaPenna(const DrawStroke& stroke, std::optional<bool> suMetal) {
 
 double pressioneDellaPenna(bool pressureWidth, double pressure, double tilt) {
   // The CPU pen's width over its set width: pressure (when on) and tilt, no taper.
-  const double voluta = vectorSegmentStrokeWidth(pressureWidth, 1, pressure, 1, tilt, 1);
+  const double voluta =
+      vectorSegmentStrokeWidth(pressureWidth, 1, pressure, 1, tilt, 1) / baseDellaPennaSulMotore();
   double lo = kPressioneMinima, hi = 1;
   if (voluta <= crescitaDellaPennaSulMotore(lo)) return lo;
   if (voluta >= crescitaDellaPennaSulMotore(hi)) return hi;

@@ -18,6 +18,11 @@ bool disegnaConLaPenna(const DrawStroke& stroke, std::optional<bool> suMetal = s
 // The engine's pen radius over its base radius at a stamp pressure.
 double crescitaDellaPennaSulMotore(double pressure);
 
+// The engine pen's base radius over half the pen's width: its stamp at the full pressure is
+// as wide as the CPU pen at its widest (the pen held flat), so every width the CPU pen takes
+// has a pressure on the engine.
+double baseDellaPennaSulMotore();
+
 double pressioneDellaPenna(bool pressureWidth, double pressure, double tilt);
 
 }  // namespace orv::ui

@@ -166,23 +166,20 @@ constexpr const char* kMediaDeiTimbri =
 
 TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // The pens are one width on both roads (the engine's pen samples carry the pressure at
-  // which its pen is as wide as the CPU's), with or without pressure width.
-  // The recorded strokes keep the pen's speed opacity on: the engine lays them as coverage,
-  // a lightened segment at its speed's alpha with the CPU's grain, one that keeps the whole
-  // ink over the segments before it, as the CPU lays an opaque pen.
+  // which its pen is as wide as the CPU's), with or without pressure width, and both lay a
+  // piece per segment from the middle of the segment before to its own middle at the
+  // segment's grained alpha, an opaque pen piece over piece, a lighter one as one coverage.
   const Regola penna{
-      "both roads lay an opaque pen segment over segment, its anti-aliased rim building up "
-      "where segments overlap, but the CPU's smoothed segments run from mid-segment to "
-      "mid-segment and the engine's from sample to sample, so the overlaps fall half a segment "
-      "apart; a lone segment at an end keeps the CPU's grain of 0.94 to 1",
-      0.97, 0.97, 0.95, 1.1};
-  // A stroke is one coverage at the pen's alpha: overlapping stamps of one stroke do not add up.
+      "the CPU's smoothed pen ends at the middle of its last segment, the engine's reaches the "
+      "last sample; the CPU strokes each curved piece through its painter's flattened outline, "
+      "the engine through the exact curve, so the rims on curves differ by a few levels",
+      0.98, 0.98, 0.98, 1.05};
+  // A stroke the hand's speed or a translucent ink lightens is one coverage on both roads.
   const Regola pennaTraslucida{
-      "both roads lay the stroke as one coverage at the colour's alpha, each segment grained by "
-      "the cell it starts in; the CPU draws its smoothed path's pieces from mid-segment to "
-      "mid-segment, the engine its curve from sample to sample, so the grain's cells and the "
-      "rim fall half a segment apart",
-      0.97, 0.97, 0.95, 1.05};
+      "the CPU lays a translucent pen's pieces as greys brightening one coverage, so its rim "
+      "builds up where pieces overlap; the engine takes the greater of the pieces' coverages; "
+      "the CPU's pen ends at the middle of its last segment, the engine's at the last sample",
+      0.975, 0.98, 0.96, 1.02};
   const Regola aghi{
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
@@ -218,7 +215,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
        0xFF203060,
        4,
        {"with pressure width the CPU pen tapers its ends and thins to 0.41 of its width at the "
-        "lightest pressure, where the engine's pen keeps 0.64 of its width",
+        "lightest pressure, where the engine's pen keeps 0.69 of its width",
         0.97, 0.89, 1.0, 1.25},
        true},
       {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, pennaTraslucida},
@@ -294,9 +291,12 @@ TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
   } casi[] = {
       {"fast hand", 0xFF203060, 25, true, 0.55, 0.99, true, true},
       // Without speed opacity the CPU still grains each segment; the engine lays the whole ink.
-      {"fast hand, speed opacity off", 0xFF203060, 25, false, 1, 0.98, true, false},
-      // An opaque stroke's overlapping segments reach the whole ink on the CPU.
-      {"slow hand", 0xFF203060, 2, true, 1, 0.99, false, false},
+      // These strokes have smoothness off, with which the CPU draws a segment from sample to
+      // sample; the engine, which the smoothness does not reach, lays its pieces from middle
+      // to middle, so an opaque stroke's rim builds up half a segment apart.
+      {"fast hand, speed opacity off", 0xFF203060, 25, false, 1, 0.975, true, false},
+      // An opaque stroke's overlapping segments reach the whole ink on both roads.
+      {"slow hand", 0xFF203060, 2, true, 1, 0.98, false, false},
       {"fast hand, translucent ink", 0x80203060, 25, true, 0.55 * 128 / 255, 0.99, true, true},
   };
   const auto alfaA = [](const QImage& img, QPointF foglio) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_canvas_ui/tests/features/design/metal_brush_test_support.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/needle_footprint.h"
@@ -27,11 +28,14 @@ TEST_F(MetalCanvasBrushBridgeTest, AnOwnCopyConfiguresAsItsOrigin) {
   EXPECT_DOUBLE_EQ(own["spacingFrac"], 0.15);
 }
 
-// A width of 4 is a radius of 2, times the factor.
+// A width of 4 is a radius of 2, times the factor; the pen's, times the room its stamps
+// keep for a tilted pen's width.
 TEST_F(MetalCanvasBrushBridgeTest, TheScaleBecomesARadiusFactorAboveOne) {
   for (const auto& [scale, radius] :
        std::vector<std::pair<double, double>>{{0.5, 2}, {0, 2}, {std::nan(""), 2}, {2.6, 2 * 2.6}}) {
     B::applyForBrushId(QStringLiteral("vector.classic"), *controller, 0xFF000000, 4, scale);
+    EXPECT_DOUBLE_EQ(sent()["baseRadius"], radius * baseDellaPennaSulMotore()) << scale;
+    B::applyForBrushId(QStringLiteral("stamp.pencil6b"), *controller, 0xFF000000, 4, scale);
     EXPECT_DOUBLE_EQ(sent()["baseRadius"], radius) << scale;
   }
 }

@@ -1,5 +1,5 @@
-// The pressure a pen's samples carry to the engine: the engine's pen drawn at that pressure
-// is as wide as the CPU pen at the point's own pressure and tilt.
+// The pressure a pen's samples carry to the engine: the engine's pen drawn at that pressure,
+// on its base radius, is as wide as the CPU pen at the point's own pressure and tilt.
 
 #include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 
@@ -14,20 +14,21 @@ TEST(PressioneDellaPenna, TheEnginePenIsAsWideAsTheCpuPenWhereverTheEngineCanRea
   struct Caso {
     bool pressureWidth;
     double pressure, tilt;
-  } casi[] = {{false, 0.05, 0}, {false, 0.5, 0}, {false, 1, 0},   {false, 0.4, 0.5},
-              {true, 0.6, 0},   {true, 1, 0},    {true, 0.8, 0.3}};
+  } casi[] = {{false, 0.05, 0}, {false, 0.5, 0}, {false, 1, 0}, {false, 0.4, 0.5}, {false, 0.4, 0.8},
+              {false, 1, 1},    {true, 0.6, 0},  {true, 1, 0},  {true, 0.8, 0.3},  {true, 1, 1}};
   for (const Caso& c : casi) {
     const double voluta = vectorSegmentStrokeWidth(c.pressureWidth, 1, c.pressure, 1, c.tilt, 1);
-    EXPECT_NEAR(crescitaDellaPennaSulMotore(pressioneDellaPenna(c.pressureWidth, c.pressure, c.tilt)), voluta,
-                1e-6)
+    EXPECT_NEAR(crescitaDellaPennaSulMotore(pressioneDellaPenna(c.pressureWidth, c.pressure, c.tilt)) *
+                    baseDellaPennaSulMotore(),
+                voluta, 1e-6)
         << c.pressureWidth << " " << c.pressure << " " << c.tilt;
   }
 }
 
-TEST(PressioneDellaPenna, BeyondTheEnginesRangeTheSampleStaysAtItsEdge) {
+TEST(PressioneDellaPenna, AtTheEnginesEdgesTheSampleStaysThere) {
   // The lightest pressure-width pen is thinner than the engine's pen at the lightest sample.
   EXPECT_DOUBLE_EQ(pressioneDellaPenna(true, 0, 0), 0.2);
-  // A strongly tilted pen is wider than the engine's pen at full pressure.
+  // The CPU pen at its widest, held flat, is the engine's pen at full pressure.
   EXPECT_DOUBLE_EQ(pressioneDellaPenna(false, 1, 1), 1.0);
 }
 
