@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/telemetry/error_hooks.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "platform/src/logger.h"
+#include "zr_design/src/core/i18n/locale_provider.h"
 
 namespace zr {
 
@@ -31,6 +32,7 @@ CanvasAppHost::CanvasAppHost(orv::ProviderContainer& container, ContentFactory c
                                     collegaCloud(config);
                                     _assicuraLingua();
                                   });
+  localeWatch_ = _container.watch(localeProvider, [this](const QString&) { _assicuraLingua(); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   content_ = content ? content(this) : new QWidget(this);
@@ -61,7 +63,7 @@ void CanvasAppHost::_initSessionSentinel() {
 }
 
 void CanvasAppHost::_assicuraLingua() {
-  if (loadingLanguage_) return;  // the running load reads the contract again when it ends
+  if (loadingLanguage_) return;  // the running load reads the language again when it ends
   _caricaLingua();
 }
 
@@ -72,7 +74,7 @@ QCoro::Task<> CanvasAppHost::_caricaLingua() {
   for (;;) {
     QString wanted;
     try {
-      wanted = _container.read(orv::ui::canvasHostConfigProvider).lang;
+      wanted = _container.read(localeProvider);
     } catch (const std::exception&) {
       break;  // storage is being resolved again: this host is about to go
     }
@@ -87,8 +89,10 @@ QCoro::Task<> CanvasAppHost::_caricaLingua() {
     }
     if (!alive.isAlive()) co_return;
     loaded = wanted;
-    orv::ui::AppLocalizationsScope::install(this, orv::ui::S::current());
   }
+  // The language notifier may have made the tables current before it published the choice:
+  // the scope takes them either way, and tells the screens below when the language is new.
+  orv::ui::AppLocalizationsScope::install(this, orv::ui::S::current());
   loadingLanguage_ = false;
 }
 

@@ -40,6 +40,7 @@ class CanvasAppHost final : public QWidget {
   // Its window may take it down first, while the window is still whole.
   QPointer<QWidget> content_;
   orv::ProviderSubscription configWatch_;
+  orv::ProviderSubscription localeWatch_;
   bool loadingLanguage_ = false;
   orv::AliveFlag alive_;
 };

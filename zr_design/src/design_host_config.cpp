@@ -25,7 +25,9 @@ orv::ProviderOverride designHostConfigOverride() {
           "contratto host fuori da quel percorso.");
     }
     const std::shared_ptr<ApiClient> api = ref.watch(apiClientProvider);
-    const QString lang = ref.watch(localeProvider);
+    // The language the session starts in: a later choice is no new session (the editor host
+    // loads the new tables and the workspace builds its screens again in them).
+    const QString lang = ref.read(localeProvider);
     const bool devTools = ref.watch(strumentiSviluppoProvider);
     const std::weak_ptr<ApiClient> client = api;
     auto claimSourceToken = [client]() -> QCoro::Task<std::optional<QString>> {

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "orv_canvas_ui/src/features/design/providers/editor_session_providers.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
@@ -75,6 +76,9 @@ TEST_F(ZrDesignAppTest, TheHostLoadsTheEditorTablesUntilTheyMatchTheLastLanguage
   // Overtakes the language notifier's own first load, which would publish "it" late.
   orv::testing::waitTask(locale().setLang(QStringLiteral("it")));
   EXPECT_EQ(orv::ui::AppLocalizationsScope::of(host()->content())->lang(), "it");
+  // A new language is no new session: the editor's state and its host configuration stay.
+  const auto tools = container->notifier(orv::ui::toolStateProvider);
+  const orv::ui::CanvasHostConfig* config = &container->read(orv::ui::canvasHostConfigProvider);
   // A second change at once, while the first load usually still runs: the host ends in
   // the last one either way.
   locale().setState(QStringLiteral("en"));
@@ -82,6 +86,8 @@ TEST_F(ZrDesignAppTest, TheHostLoadsTheEditorTablesUntilTheyMatchTheLastLanguage
   ASSERT_TRUE(waitUntil([&] { return !host()->loadingLanguage(); }));
   EXPECT_EQ(orv::ui::S::current()->lang(), "de");
   EXPECT_EQ(orv::ui::AppLocalizationsScope::of(host()->content())->lang(), "de");
+  EXPECT_EQ(container->notifier(orv::ui::toolStateProvider), tools);
+  EXPECT_EQ(&container->read(orv::ui::canvasHostConfigProvider), config);
 }
 
 TEST_F(ZrDesignAppTest, ClosingTheHostResetsTheEditorSessionProviders) {

@@ -29,6 +29,7 @@
 #include "orv_canvas_ui/src/features/portfolio/canvas_storage_gate.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
+#include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/file_save_dialog.h"
@@ -57,6 +58,8 @@ UnifiedCanvasWorkspace::UnifiedCanvasWorkspace(ProviderContainer& container, QWi
 }
 
 UnifiedCanvasWorkspace::~UnifiedCanvasWorkspace() {
+  if (auto* scope = dynamic_cast<AppLocalizationsScope*>(languageScope_.data()))
+    scope->changes().removeListener(languageListener_);
   qApp->removeEventFilter(this);
   watches_.clear();
   mountSubscription_.reset();
@@ -64,6 +67,32 @@ UnifiedCanvasWorkspace::~UnifiedCanvasWorkspace() {
   WorkspaceLifecycleController(*state_).dispose();
   // The editor goes before the host that shows it.
   state_->_subtreeMemo.invalidate();
+}
+
+void UnifiedCanvasWorkspace::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (languageScope_) return;
+  AppLocalizationsScope* scope = AppLocalizationsScope::nearest(this);
+  if (!scope) return;
+  languageScope_ = scope;
+  languageListener_ = scope->changes().addListener([this, alive = state_->_aliveToken()] {
+    if (!alive.isAlive()) return;
+    [[maybe_unused]] QCoro::Task<> renewing = inNewLanguage();
+  });
+}
+
+// The editor and its chrome take their texts as they are built: a new language mounts the
+// project again (saved first), which builds them anew over fresh session state, instead of
+// leaving the editor tied to the state of the language before.
+QCoro::Task<> UnifiedCanvasWorkspace::inNewLanguage() {
+  const AliveToken alive = state_->_aliveToken();
+  std::optional<QString> bozza;
+  if (DesignScreen* editor = mountedEditor()) bozza = editor->state()._draftId;
+  auto remount = WorkspaceCambioProgettoController(*state_)._rimontaInPosto(std::move(bozza));
+  co_await std::move(remount);
+  if (!alive.isAlive()) co_return;
+  settingsPopups_->renew(layers_);
+  applyStack();
 }
 
 void UnifiedCanvasWorkspace::addLayer(WorkspaceStackLayer layer, QWidget* widget) {

@@ -4,6 +4,9 @@
 // the full-screen sections, the canvas chrome and the portfolio. It talks to the editor
 // only through the bridge and the workspace providers.
 
+#include <qcoro/qcorotask.h>
+
+#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -39,6 +42,7 @@ class UnifiedCanvasWorkspace : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -52,6 +56,8 @@ class UnifiedCanvasWorkspace : public QWidget {
   void listenToProviders();
   // The workspace's own commands on the bridge, again on every rebuild: a new bridge has none.
   void installBridgeCommands();
+  // A new language: the mounted project comes back in it, as do the open settings popups.
+  QCoro::Task<> inNewLanguage();
 
   std::unique_ptr<UnifiedCanvasWorkspaceState> state_;
   QWidget* editorHost_ = nullptr;
@@ -62,6 +68,9 @@ class UnifiedCanvasWorkspace : public QWidget {
   CanvasEdgeBackGesture* edgeBack_ = nullptr;
   ListenerSubscription mountSubscription_;
   std::vector<ProviderSubscription> watches_;
+  // The string-table scope the workspace lies in, listened to from the first showing.
+  QPointer<QObject> languageScope_;
+  ChangeNotifier::ListenerId languageListener_ = 0;
 };
 
 }  // namespace orv::ui

@@ -58,6 +58,27 @@ QCoro::Task<EsitoCambioProgetto> WorkspaceCambioProgettoController::_apriProgett
     WorkspaceNavController(s_)._closeFullscreenSections();
     co_return EsitoCambioProgetto::giaMontato;
   }
+  auto run = corri(std::move(richiesta));
+  co_return co_await std::move(run);
+}
+
+QCoro::Task<EsitoCambioProgetto> WorkspaceCambioProgettoController::_rimontaInPosto(
+    std::optional<QString> bozzaInUso) {
+  const ProgettoMontato mounted = s_._progettoMontato.value();
+  if (mounted.vuoto) {
+    CanvasSessionTeardown::runCambioProgetto(s_.container);
+    co_return EsitoCambioProgetto::completato;
+  }
+  auto run = corri({.portfolio = mounted.portfolio,
+                    .bozza = bozzaInUso ? bozzaInUso : mounted.bozza,
+                    .stile = mounted.stile,
+                    .varianti = mounted.varianti});
+  co_return co_await std::move(run);
+}
+
+QCoro::Task<EsitoCambioProgetto> WorkspaceCambioProgettoController::corri(
+    RichiestaAperturaProgetto richiesta) {
+  CambioProgettoInPosto& cambio = switcher();
   UnifiedCanvasWorkspaceState* s = &s_;
   const AliveToken alive = s_._aliveToken();
   auto run = cambio.esegui(std::move(richiesta));

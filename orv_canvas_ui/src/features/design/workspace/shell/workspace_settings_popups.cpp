@@ -59,6 +59,12 @@ void WorkspaceSettingsPopups::sync(std::map<WorkspaceStackLayer, QWidget*>& laye
   }
 }
 
+void WorkspaceSettingsPopups::renew(std::map<WorkspaceStackLayer, QWidget*>& layers) {
+  if (editor_) drop(editor_, layers, WorkspaceStackLayer::editorSettingsPopup, retired_);
+  if (general_) drop(general_, layers, WorkspaceStackLayer::generalSettingsPopup, retired_);
+  sync(layers);
+}
+
 SettingsPopupShell* WorkspaceSettingsPopups::openEditor() {
   if (!matita_) {
     if (const std::shared_ptr<LibraryStores> stores = state_.container.read(libraryStoresProvider)) {

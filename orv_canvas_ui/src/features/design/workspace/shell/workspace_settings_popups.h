@@ -25,6 +25,8 @@ class WorkspaceSettingsPopups {
 
   // Opens or drops the popups after the flags, keeping the stack's layer entries in step.
   void sync(std::map<WorkspaceStackLayer, QWidget*>& layers);
+  // The open popups built again (in a new language, say), each still open.
+  void renew(std::map<WorkspaceStackLayer, QWidget*>& layers);
 
  private:
   SettingsPopupShell* openEditor();

@@ -3,6 +3,7 @@
 #include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
 
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
+#include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@
 #include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
+#include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "orv_metal_canvas/src/apple_pencil_double_tap.h"
@@ -455,6 +457,35 @@ TEST(UnifiedCanvasWorkspace, ASectionOpenedFromTheFirstPortfolioClosesOnTheNewSh
     studio.drag();
     EXPECT_TRUE(studio.settle([&] { return studio.strokes() == 1u; }, 5000)) << "a drag draws on it";
   }
+}
+
+TEST(UnifiedCanvasWorkspace, ANewLanguageBringsTheProjectBackWithItsToolbarsStillTheMountedEditors) {
+  testing::AssetRootScope assets{testing::sourceAssets()};
+  Studio studio;
+  AppLocalizationsScope::install(studio.workspace.get(), QCoro::waitFor(S::read(QStringLiteral("it"))));
+  studio.workspace->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
+  studio.clickNewProject();
+  ASSERT_TRUE(studio.started());
+  studio.drag();
+  ASSERT_TRUE(studio.settle([&] { return studio.strokes() == 1u; }));
+  const int generation = studio.s()._progettoMontato.value().generazione;
+  const QString draft = *studio.editor()->state()._draftId;
+  const auto loaded = [&] {
+    const DesignLayerListPtr layers =
+        studio.editor() ? CanvasStateAccessors(studio.editor()->state())._layers() : nullptr;
+    return layers && !layers->items().empty() && studio.strokes() == 1u;
+  };
+  AppLocalizationsScope::install(studio.workspace.get(), QCoro::waitFor(S::read(QStringLiteral("en"))));
+  ASSERT_TRUE(studio.settle([&] {
+    return studio.s()._progettoMontato.value().generazione > generation && studio.editor() &&
+           studio.editor()->state()._draftId && loaded();
+  })) << "the project did not come back with its stroke";
+  EXPECT_EQ(*studio.editor()->state()._draftId, draft) << "the same draft, not a new project";
+  const auto bridge = studio.container->read(designScreenBridgeProvider);
+  EXPECT_TRUE(bridge->possedutoDa(studio.editor()->state()._identity()))
+      << "the workspace's bridge is the mounted editor's";
+  EXPECT_TRUE(bridge->panViewportToScenePoint) << "with the editor's commands on it";
 }
 
 TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeavesTheKeyAlone) {
