@@ -3,10 +3,25 @@
 #include <QEvent>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <algorithm>
 #include <cmath>
 
 namespace orv::ui {
 namespace {
+
+// The child's own size: its size hint, with the height its wrapped texts need at that width
+// rather than the one-line height of their hints.
+QSize natural(const QWidget& child) {
+  QSize size = child.sizeHint()
+                   .expandedTo(child.minimumSizeHint())
+                   .boundedTo(child.maximumSize())
+                   .expandedTo(child.minimumSize());
+  if (child.hasHeightForWidth() && size.width() > 0) {
+    const int height = child.heightForWidth(size.width());
+    if (height > 0) size.setHeight(std::clamp(height, child.minimumHeight(), child.maximumHeight()));
+  }
+  return size;
+}
 
 QSize scaled(QSize size, double factor) {
   return QSize(static_cast<int>(std::round(size.width() * factor)),
@@ -44,7 +59,7 @@ void ScalaCheMisura::setScala(double scala) {
 }
 
 QSize ScalaCheMisura::sizeHint() const {
-  return child_ ? scaled(child_->sizeHint(), scala_) : QSize(0, 0);
+  return child_ ? scaled(natural(*child_), scala_) : QSize(0, 0);
 }
 
 QSize ScalaCheMisura::minimumSizeHint() const {
@@ -60,8 +75,8 @@ bool ScalaCheMisura::eventFilter(QObject* watched, QEvent* event) {
 void ScalaCheMisura::layOutChild() {
   // The child takes its own size, free of this widget's; the scale shows it from the corner.
   if (child_) {
-    const QSize natural = child_->sizeHint().expandedTo(child_->minimumSizeHint());
-    if (natural.isValid()) child_->resize(natural);
+    const QSize size = natural(*child_);
+    if (size.isValid()) child_->resize(size);
   }
   followChild();
 }

@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/spia_scheda_modifica.h"
 #include "orv_canvas_ui/src/features/design/workspace/tool_panel_widget.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
+#include "orv_canvas_ui/src/widgets/altezza_per_larghezza.h"
 #include "orv_canvas_ui/src/widgets/scala_che_misura.h"
 
 namespace orv::ui {
@@ -167,6 +168,7 @@ QGraphicsProxyWidget* CanvasWidgetOverlay::embed(const QString& key, QWidget* wi
   widget->setObjectName(key);
   widget->adjustSize();
   QGraphicsProxyWidget* proxy = scene()->addWidget(widget);
+  seguiAltezzaPerLarghezza(*widget);
   proxy->setObjectName(key);
   proxies_[key] = proxy;
   // A control that grows (a card showing one more row) would be cut by the mask it had.
