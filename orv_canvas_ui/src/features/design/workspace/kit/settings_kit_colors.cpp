@@ -1,5 +1,8 @@
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 namespace orv::ui::settings_kit {
 
 QLabel* makeLabel(const QString& text, double pixelSize, int weight, const QColor& colour, QWidget* parent) {
@@ -14,10 +17,17 @@ QLabel* makeLabel(const QString& text, double pixelSize, int weight, const QColo
   return label;
 }
 
-QLabel* makeIcon(const QIcon& icon, int size, QWidget* parent) {
+QLabel* makeIcon(const QIcon& icon, int size, QWidget* parent, const std::optional<QColor>& tint) {
   auto* label = new QLabel(parent);
   label->setFixedSize(size, size);
-  if (!icon.isNull()) label->setPixmap(icon.pixmap(size, size));
+  if (icon.isNull()) return label;
+  QPixmap pixmap = icon.pixmap(size, size);
+  if (tint) {
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), *tint);
+  }
+  label->setPixmap(pixmap);
   return label;
 }
 

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QString>
+#include <optional>
 
 namespace orv::ui::settings_kit {
 
@@ -27,7 +28,8 @@ inline QColor line(double opacity = 1.0) {
 
 // A label in the given pixel size, weight and colour.
 QLabel* makeLabel(const QString& text, double pixelSize, int weight, const QColor& colour, QWidget* parent);
-// The icon as a square of the given size.
-QLabel* makeIcon(const QIcon& icon, int size, QWidget* parent);
+// The icon as a square of the given size; with a tint, its shape drawn in that colour.
+QLabel* makeIcon(const QIcon& icon, int size, QWidget* parent,
+                 const std::optional<QColor>& tint = std::nullopt);
 
 }  // namespace orv::ui::settings_kit

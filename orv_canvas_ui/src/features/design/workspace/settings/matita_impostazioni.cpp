@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_section_parts.h"
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/riga_a_capo.h"
 
 namespace orv::ui {
@@ -56,18 +57,19 @@ void MatitaImpostazioni::rebuild() {
   const auto strings = S::current();
   MatitaPreferenze* p = &preferenze_;
   column->addWidget(new SettingsSectionLabel(strings->t(QStringLiteral("design.matita_titolo")), body_));
-  const auto row = [&](const char* key, const char* name, bool value, std::function<void(bool)> onChanged) {
-    auto* r =
-        new SettingsSwitchRow({}, strings->t(QString::fromLatin1(key)), value, std::move(onChanged), body_);
+  const auto row = [&](const QString& glyph, const char* key, const char* name, bool value,
+                       std::function<void(bool)> onChanged) {
+    auto* r = new SettingsSwitchRow(glyphIcon(glyph, 15), strings->t(QString::fromLatin1(key)), value,
+                                    std::move(onChanged), body_);
     r->setObjectName(QString::fromLatin1(name));
     column->addWidget(r);
   };
-  row("design.matita_stringi", "matita-stringi", p->stringiMenu.value(),
+  row(QStringLiteral("\u261D"), "design.matita_stringi", "matita-stringi", p->stringiMenu.value(),
       [p](bool on) { p->impostaStringi(on); });
   column->addWidget(rigaDiAiuto(QStringLiteral("design.matita_stringi_aiuto"), body_));
-  row("design.matita_doppio_tocco", "matita-doppio-tocco", p->doppioToccoGomma.value(),
-      [p](bool on) { p->impostaDoppioTocco(on); });
-  row("design.matita_anteprima", "matita-anteprima", p->anteprima.value(),
+  row(QStringLiteral("\u232B"), "design.matita_doppio_tocco", "matita-doppio-tocco",
+      p->doppioToccoGomma.value(), [p](bool on) { p->impostaDoppioTocco(on); });
+  row(QStringLiteral("\u25CB"), "design.matita_anteprima", "matita-anteprima", p->anteprima.value(),
       [p](bool on) { p->impostaAnteprima(on); });
   column->addWidget(rigaDiAiuto(QStringLiteral("design.matita_anteprima_aiuto"), body_));
   if (p->stringiMenu.value()) addChips(column);

@@ -30,7 +30,7 @@ class SettingsChipRow final : public QWidget {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 10, 8);
     row->setSpacing(6);
-    row->addWidget(settings_kit::makeIcon(icon, 15, this));
+    row->addWidget(settings_kit::makeIcon(icon, 15, this, settings_kit::accent(enabled ? 0.75 : 0.30)));
     label_ =
         settings_kit::makeLabel(label, 12.5, QFont::Medium, settings_kit::text(enabled ? 0.82 : 0.35), this);
     row->addWidget(label_, 1);

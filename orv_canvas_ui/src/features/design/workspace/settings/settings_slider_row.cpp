@@ -19,7 +19,7 @@ SettingsSliderRow::SettingsSliderRow(const QIcon& icon, const QString& label, do
   column->setContentsMargins(14, 8, 14, 4);
   auto* top = new QHBoxLayout();
   top->setSpacing(10);
-  top->addWidget(settings_kit::makeIcon(icon, 15, this));
+  top->addWidget(settings_kit::makeIcon(icon, 15, this, settings_kit::accent(0.75)));
   top->addWidget(settings_kit::makeLabel(label, 12.5, QFont::Medium, settings_kit::text(0.82), this), 1);
   valueLabel_ = settings_kit::makeLabel(valueText, 11, QFont::Normal, settings_kit::text(0.50), this);
   top->addWidget(valueLabel_);

@@ -48,7 +48,7 @@ SettingsSwitchRow::SettingsSwitchRow(const QIcon& icon, const QString& label, bo
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 8, 10, 8);
   row->setSpacing(10);
-  row->addWidget(settings_kit::makeIcon(icon, 15, this));
+  row->addWidget(settings_kit::makeIcon(icon, 15, this, settings_kit::accent(0.75)));
   row->addWidget(settings_kit::makeLabel(label, 12.5, QFont::Medium, settings_kit::text(0.82), this), 1);
   auto tap = [onChanged = std::move(onChanged), value] {
     if (onChanged) onChanged(!value);

@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_switch_row.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_design_core/src/impostazioni_base_pennello.h"
 
 namespace orv::ui {
@@ -248,21 +249,22 @@ QWidget* UnifiedEditorSettingsPopup::buildCoreSection(QWidget* parent) {
   column->addWidget(profileRow);
   column->addWidget(new SettingsRowDivider(section));
 
-  const auto toggle = [&](const char* labelKey, bool value, void (*apply)(EditorSettingsState&, bool),
+  const auto toggle = [&](const char* glyph, const char* labelKey, bool value,
+                          void (*apply)(EditorSettingsState&, bool),
                           std::function<void(bool)> EditorSettingsState::*setter, const char* name) {
     auto* row = new SettingsSwitchRow(
-        {}, txt(labelKey), value, [this, apply, setter](bool on) { _set<bool>(apply, on, es_.*setter); },
-        section);
+        glyphIcon(QString::fromUtf8(glyph), 15), txt(labelKey), value,
+        [this, apply, setter](bool on) { _set<bool>(apply, on, es_.*setter); }, section);
     row->setObjectName(QString::fromLatin1(name));
     column->addWidget(row);
   };
   toggle(
-      "design.palm_rejection", es_.palmRejection,
+      "\u270B", "design.palm_rejection", es_.palmRejection,
       [](EditorSettingsState& e, bool on) { e.palmRejection = on; }, &EditorSettingsState::setPalmRejection,
       "palm-rejection");
   column->addWidget(hint("design.palm_rejection_hint", section));
   toggle(
-      "design.pencil_only_drawing", es_.pencilOnly,
+      "\u270E", "design.pencil_only_drawing", es_.pencilOnly,
       [](EditorSettingsState& e, bool on) { e.pencilOnly = on; }, &EditorSettingsState::setPencilOnly,
       "pencil-only");
   column->addWidget(hint("design.pencil_only_drawing_hint", section));
@@ -270,7 +272,8 @@ QWidget* UnifiedEditorSettingsPopup::buildCoreSection(QWidget* parent) {
   if (matita_) column->addWidget(new MatitaImpostazioni(*matita_, section));
 
   auto* hold = new SettingsSliderRow(
-      {}, txt("design.quick_shape_hold_ms"), es_.quickShapeHoldMs, 250, 5000,
+      glyphIcon(QStringLiteral("\u23F1"), 15), txt("design.quick_shape_hold_ms"), es_.quickShapeHoldMs, 250,
+      5000,
       [this](double ms) {
         _set<int>([](EditorSettingsState& e, int v) { e.quickShapeHoldMs = v; }, int(std::lround(ms)),
                   es_.setQuickShapeHoldMs);
@@ -281,7 +284,8 @@ QWidget* UnifiedEditorSettingsPopup::buildCoreSection(QWidget* parent) {
           [hold] { hold->setValueText(holdText(hold->shownValue())); });
   column->addWidget(hold);
   auto* strength = new SettingsSliderRow(
-      {}, txt("design.quick_shape_strength"), es_.quickShapeStrength, 0, 100,
+      glyphIcon(QStringLiteral("\u25C6"), 15), txt("design.quick_shape_strength"), es_.quickShapeStrength, 0,
+      100,
       [this](double v) {
         _set<int>([](EditorSettingsState& e, int s) { e.quickShapeStrength = s; }, int(std::lround(v)),
                   es_.setQuickShapeStrength);
@@ -293,7 +297,7 @@ QWidget* UnifiedEditorSettingsPopup::buildCoreSection(QWidget* parent) {
   column->addWidget(strength);
   column->addWidget(hint("design.quick_shape_strength_hint", section));
   toggle(
-      "design.canvas_grid", es_.showGrid, [](EditorSettingsState& e, bool on) { e.showGrid = on; },
+      "\u25A6", "design.canvas_grid", es_.showGrid, [](EditorSettingsState& e, bool on) { e.showGrid = on; },
       &EditorSettingsState::setShowGrid, "canvas-grid");
   return section;
 }
@@ -314,7 +318,7 @@ QWidget* UnifiedEditorSettingsPopup::buildGestureSection(QWidget* parent) {
   column->addWidget(new SettingsThinDivider(section));
   column->addWidget(new SettingsSectionLabel(txt("gesture.section_title"), section));
   auto* pan = new SettingsSwitchRow(
-      {}, txt("design.canvas_two_finger"), es_.twoFingerPan,
+      glyphIcon(QStringLiteral("\U0001F590"), 15), txt("design.canvas_two_finger"), es_.twoFingerPan,
       [this](bool on) {
         _set<bool>([](EditorSettingsState& e, bool v) { e.twoFingerPan = v; }, on, es_.setTwoFingerPan);
       },

@@ -28,6 +28,7 @@
 #include "orv_canvas_ui/src/storage/cloud/copia_sicurezza.h"
 #include "orv_canvas_ui/src/storage/cloud/drive_cloud_provider.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "orv_canvas_ui/src/theme/glyph_icon.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_design_core/src/design_brush_factory.h"
 #include "platform/src/logger.h"
@@ -376,7 +377,8 @@ QWidget* UnifiedGeneralSettingsPopup::buildStorageSection(QWidget* parent) {
   for (const auto& p : providers) options.emplace_back(p->id(), nomeProvider(p->id()));
   const AliveToken alive = alive_.token();
   auto* chips = new SettingsChipRow<QString>(
-      {}, txt(QStringLiteral("portfolio.cloud_provider")), providerId_, options,
+      glyphIcon(QStringLiteral("\u2601"), 15), txt(QStringLiteral("portfolio.cloud_provider")), providerId_,
+      options,
       [this, alive](QString id) {
         if (!alive.isAlive()) return;
         [[maybe_unused]] QCoro::Task<> change = _scegliProvider(std::move(id));
@@ -424,7 +426,8 @@ QWidget* UnifiedGeneralSettingsPopup::buildCopiaSection(QWidget* parent) {
   for (const QString& id : offered) options.emplace_back(id, _nomeDestinazione(id));
   const AliveToken alive = alive_.token();
   column->addWidget(new SettingsChipRow<QString>(
-      {}, txt(QStringLiteral("portfolio.copia_label")), backupChoice_.value(), options,
+      glyphIcon(QStringLiteral("\u2601"), 15), txt(QStringLiteral("portfolio.copia_label")),
+      backupChoice_.value(), options,
       [this, alive](QString id) {
         if (!alive.isAlive()) return;
         [[maybe_unused]] QCoro::Task<> change = _scegliCopia(std::move(id));
@@ -459,7 +462,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
   // Both actions report over the popup: a rebuild of the section does not drop their
   // notices, a closed popup does.
   auto* exportTile = new SettingsActionBtn(
-      {}, txt(QStringLiteral("design.brush_studio_export_json")),
+      glyphIcon(QStringLiteral("\u2B06"), 16), txt(QStringLiteral("design.brush_studio_export_json")),
       [this, alive] {
         if (!alive.isAlive()) return;
         [[maybe_unused]] QCoro::Task<> done = BrushPackIo::exportJsonPack(this, container_);
@@ -467,7 +470,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
       false, section);
   exportTile->setObjectName(QStringLiteral("pennelli-esporta"));
   auto* importTile = new SettingsActionBtn(
-      {}, txt(QStringLiteral("design.brush_studio_import_json")),
+      glyphIcon(QStringLiteral("\u2B07"), 16), txt(QStringLiteral("design.brush_studio_import_json")),
       [this, alive] {
         if (!alive.isAlive()) return;
         [[maybe_unused]] QCoro::Task<std::optional<int>> done = BrushPackIo::importJsonPack(this, container_);
@@ -479,7 +482,7 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
   brushesColumn_->addLayout(packs);
   QHBoxLayout* row = tileRow();
   auto* archive = new SettingsActionBtn(
-      {}, txt(QStringLiteral("design.brush_import_set")),
+      glyphIcon(QStringLiteral("\U0001F58C"), 16), txt(QStringLiteral("design.brush_import_set")),
       [this, alive] {
         if (!alive.isAlive()) return;
         [[maybe_unused]] QCoro::Task<> done = _importBrushArchive();
@@ -488,7 +491,8 @@ QWidget* UnifiedGeneralSettingsPopup::buildBrushesSection(QWidget* parent) {
   archive->setObjectName(QStringLiteral("pennelli-archivio"));
   row->addWidget(archive, 1);
   auto* reset = new SettingsActionBtn(
-      {}, txt(QStringLiteral("design.brush_studio_reset")), [this] { askResetBrushes(); }, true, section);
+      glyphIcon(QStringLiteral("\u21BB"), 16), txt(QStringLiteral("design.brush_studio_reset")),
+      [this] { askResetBrushes(); }, true, section);
   reset->setObjectName(QStringLiteral("pennelli-ripristina"));
   row->addWidget(reset);
   brushesColumn_->addLayout(row);
