@@ -25,8 +25,15 @@ class SeguiAltezza final : public QObject {
   void adatta() {
     pending_ = false;
     if (!widget_) return;
-    const int height = altezzaPerLarghezza(*widget_);
-    if (height != widget_->height()) widget_->resize(widget_->width(), height);
+    if (widget_->isWindow()) {
+      const int height = altezzaPerLarghezza(*widget_);
+      if (height != widget_->height()) widget_->resize(widget_->width(), height);
+      return;
+    }
+    // Inside a layout, a minimum height is what the layouts around it make room for.
+    if (!widget_->hasHeightForWidth()) return;
+    const int wanted = std::min(widget_->heightForWidth(widget_->width()), widget_->maximumHeight());
+    if (wanted > 0 && wanted != widget_->minimumHeight()) widget_->setMinimumHeight(wanted);
   }
 
   QPointer<QWidget> widget_;

@@ -10,7 +10,10 @@
 namespace orv::ui {
 
 // From now on, whenever the widget's layout changes, the widget takes its height for its
-// width (within its minimum and maximum heights), once the event being handled is over.
+// width (within its maximum height), once the event being handled is over: a window (a
+// control shown through a graphics proxy) is resized to it, a widget inside a layout takes it
+// as its minimum height, which the layouts around it make room for. Meant for widgets whose
+// width is set (a fixed-width card).
 void seguiAltezzaPerLarghezza(QWidget& widget);
 
 // The height the widget's layout needs at its width, within its minimum and maximum heights;

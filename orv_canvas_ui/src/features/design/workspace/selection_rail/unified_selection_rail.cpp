@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/selection_rail_geometry.h"
 #include "orv_canvas_ui/src/features/design/workspace/selection_rail/trasforma_scheda.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/altezza_per_larghezza.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 
@@ -177,6 +178,8 @@ void UnifiedSelectionRail::syncSideCard() {
     editCard_ = inputs_.editCard();
     editCard_->setParent(this);
     editCard_->setFixedWidth(kEditCardWidth);
+    // The row lays it out by its size hint; its wrapped lines need their height for this width.
+    seguiAltezzaPerLarghezza(*editCard_);
     row_->addWidget(editCard_, 0, Qt::AlignTop);
     editCard_->show();
   } else if (!inputs_.editCard && editCard_) {
