@@ -16,6 +16,7 @@
 #include "platform/src/provider_container.h"
 #include "platform/src/url_scheme_registration.h"
 #include "zr_design/src/avvio_design.h"
+#include "zr_design/src/core/api/versione_app.h"
 #include "zr_design/src/core/i18n/qt_dialog_language.h"
 #include "zr_design/src/core/legal/licenza_carattere.h"
 #include "zr_design/src/main_window.h"
@@ -123,6 +124,7 @@ int appMain(int argc, char** argv) {
   // raster widget, and a context shared with every window would load the driver (with a
   // software rasteriser, its whole code generator) at start-up on the CPU road too.
   QApplication application(argc, argv);
+  QApplication::setApplicationVersion(VersioneApp::delPacchetto().versione);
   QStringList userArguments = QApplication::arguments();
   if (!userArguments.isEmpty()) userArguments.removeFirst();
   std::optional<AvvioStudio> avvio = avviaLoStudio(userArguments);

@@ -6,8 +6,11 @@
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
 
+#ifndef ZR_APP_VERSION
+#define ZR_APP_VERSION ""
+#endif
 #ifndef ZR_APP_BUILD_NUMBER
-#define ZR_APP_BUILD_NUMBER "1"
+#define ZR_APP_BUILD_NUMBER ""
 #endif
 
 namespace zr {
@@ -43,10 +46,11 @@ std::optional<QString> jsonText(const orv::Json& map, const char* key) {
 
 }  // namespace
 
-VersioneApp::VersioneApp()
-    : reader_([] {
-        return VersioneLetta{QCoreApplication::applicationVersion(), QStringLiteral(ZR_APP_BUILD_NUMBER)};
-      }) {}
+VersioneApp::VersioneApp() : reader_([] { return delPacchetto(); }) {}
+
+VersioneLetta VersioneApp::delPacchetto() {
+  return VersioneLetta{QStringLiteral(ZR_APP_VERSION), QStringLiteral(ZR_APP_BUILD_NUMBER)};
+}
 
 VersioneApp& VersioneApp::instance() {
   static VersioneApp shared;

@@ -23,6 +23,8 @@ struct VersioneLetta {
 class VersioneApp {
  public:
   static VersioneApp& instance();
+  // The version and build number this build of the studio was made as.
+  static VersioneLetta delPacchetto();
 
   // Reads the package information once (the first call); a failed or empty read
   // leaves the values unknown and is logged.

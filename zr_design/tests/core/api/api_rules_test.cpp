@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/test_support.h"
 #include "zr_design/src/core/api/api_url_policy.h"
 #include "zr_design/src/core/api/versione_app.h"
 
@@ -51,6 +52,17 @@ TEST(VersioneAppTest, MinimumVersionFromARefusal) {
   }
   EXPECT_EQ(versioneConMotore(QStringLiteral("2.4.0+88")), "2.4.0+88 (cb1424c1bb)");
   EXPECT_EQ(versioneConMotore(QString()), " (cb1424c1bb)");
+}
+
+TEST(VersioneAppTest, TheBuildsVersionIsTheOneItsWindowsVersionResourceStates) {
+  const std::string resource =
+      orv::testing::readFileBytes(orv::testing::sourceDir() / "runner/windows/runner.rc");
+  const VersioneLetta built = VersioneApp::delPacchetto();
+  ASSERT_FALSE(built.versione.isEmpty());
+  ASSERT_FALSE(built.build.isEmpty());
+  const std::string stated = (built.versione + QLatin1Char('+') + built.build).toStdString();
+  EXPECT_NE(resource.find("VALUE \"ProductVersion\", \"" + stated + "\""), std::string::npos) << stated;
+  EXPECT_NE(resource.find("VALUE \"FileVersion\", \"" + stated + "\""), std::string::npos) << stated;
 }
 
 TEST(VersioneAppTest, UnknownVersionsLeaveOnlyTheAppName) {
