@@ -55,6 +55,10 @@ void CanvasPointerGestureHelpers::_finalizePointerCluster(const PointerEvent& ev
     geom._endSelectPinch();
   }
   if (!s_._activePointerIds.empty()) return;
+  // With every pointer up no stroke is live: the needle hits of the one that ended belong to
+  // it now. Held on, every flat picture drawn later (thumbnails, exports) would lay them
+  // again as live ink, an undo or not.
+  s_._liveMachineDots.clear();
   s_._fingerStrokeStartedAt.reset();
   s_._vistaFerma().tuttoFermo();
   if (!rewinding && !_maybeFireWorkspaceSwipeGesture()) _maybeFireWorkspaceTapGesture();

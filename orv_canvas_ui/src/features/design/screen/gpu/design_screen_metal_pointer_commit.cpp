@@ -78,9 +78,6 @@ void DesignScreenMetalPointer::_metalAbortStrokeForQuickShape(const PointerEvent
 }
 
 void DesignScreenMetalPointer::_finalizeMetalPointerUp(const PointerEvent& event) {
-  // The needle hits of the stroke that ended belong to it now: held on, every flat picture
-  // drawn later (thumbnails, exports) would lay them again as live ink, an undo or not.
-  s_._liveMachineDots.clear();
   s_._pointerViewportPositions.erase(event.pointer);
   s_._drawingPointerId.reset();
   CanvasPointerGestureHelpers(s_)._finalizePointerCluster(event);
