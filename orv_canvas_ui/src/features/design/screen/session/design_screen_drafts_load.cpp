@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/screen/ai/design_screen_ai_jobs.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -134,6 +135,8 @@ QCoro::Task<bool> DesignScreenDrafts::_loadProject(DesignScreenState& s, QString
   DesignScreenSheets(s)._applyLoadedProject(*load, source->projectDir, source->readBlob);
   if (!portfolio) s._draftId = id;
   s._loadPending = false;
+  // The layer panel and the rail were published for the sheet the editor mounted with.
+  DesignScreenBridgeSelectionSync(s)._syncUnifiedSelectionBridge();
   [[maybe_unused]] QCoro::Task<void> restoring = DesignScreenTypedHistory(s)._restorePersistedHistory();
   DesignScreenDrafts(s)._miniaturaDelDisco(id, fromMain && stats.skippedImages == 0);
   // Jobs that were running when the project was saved are polled again.

@@ -10,15 +10,20 @@
 #include <limits>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_gc.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/telemetry/session_sentinel.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
+#include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
 #include "platform/testing/log_capture.h"
@@ -291,6 +296,54 @@ TEST_F(ProjectLoadTest, SessionValuesOutsideTheirRangesAreIgnoredOrClamped) {
     EXPECT_EQ(a._symmetryAxes(), row.wantAxes) << row.axes;
     EXPECT_DOUBLE_EQ(a._symmetryAngle(), row.wantAngle) << row.axes;
     EXPECT_EQ(a._tool(), before);
+  }
+}
+
+TEST_F(ProjectLoadTest, TheLayerPanelListsTheLoadedLayersWithTheOneInUse) {
+  auto first = editor(std::nullopt);
+  first->_draftId = kDraft;
+  DesignScreenLayersMgmt layers(*first);
+  for (int i = 0; i < 3; ++i) layers._addLayer();
+  for (const DesignLayerPtr& layer : *first->_doc().activeSheetLayers()) {
+    auto stroke = std::make_shared<DrawStroke>();
+    stroke->points = {StrokePoint(QPointF(10, 20), 0.5), StrokePoint(QPointF(30, 40), 1)};
+    layer->strokes.push_back(stroke);
+  }
+  first->_doc().setActiveSheetLayerIndex(2);  // below the top: the mark follows the saved index
+  DesignScreenDrafts(*first).scheduleDraftAutoSave();
+  save(*first);
+  std::vector<std::string> saved;
+  for (const DesignLayerPtr& layer : *first->_doc().activeSheetLayers())
+    saved.push_back(layer->id.toStdString());
+  ASSERT_EQ(saved.size(), 4u);
+
+  // Mounted as the workspace mounts it: the empty sheet is published before the load ends.
+  AppContainer app;
+  DesignScreenServices services = designScreenServicesOf(app.container);
+  services.timers = &timers;
+  auto second = std::make_unique<DesignScreenState>(std::move(services));
+  attach(*second);
+  second->draftId = kDraft;
+  second->_loadPending = true;
+  DesignScreenBridgeZones(*second)._ensureMotherZoneSheets();
+  DesignScreenBridgeSelectionSync(*second)._syncUnifiedSelectionBridge();
+  const auto bridge = app.container.read(designScreenBridgeProvider);
+  ASSERT_EQ(bridge->zoneLayers[QStringLiteral("editor")].size(), 1u);
+  const int epoch = app.container.read(unifiedSelectionEpochProvider);
+
+  ASSERT_TRUE(QCoro::waitFor(DesignScreenDrafts(*second)._loadDraftProjectIfNeeded()));
+  EXPECT_GT(app.container.read(unifiedSelectionEpochProvider), epoch);
+  const auto idsAndActive = [](const std::vector<LayerInfo>& rows) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const LayerInfo& row : rows) out.emplace_back(row.id.toStdString(), row.isActive);
+    return out;
+  };
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {saved[0], false}, {saved[1], false}, {saved[2], true}, {saved[3], false}};
+  for (const auto& [list, rows] : {std::pair{"layers", bridge->layers},
+                                   std::pair{"editor zone", bridge->zoneLayers[QStringLiteral("editor")]}}) {
+    SCOPED_TRACE(list);
+    EXPECT_EQ(idsAndActive(rows), expected);
   }
 }
 

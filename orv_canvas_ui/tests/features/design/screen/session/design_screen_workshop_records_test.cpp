@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_session_persistence.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_sheets.h"
 #include "orv_canvas_ui/src/features/mannequin/manichino_session_state.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/editor_stores_test_support.h"
@@ -88,7 +89,9 @@ class WorkshopRecordsTest : public ::testing::Test, public testing::EditorStores
   static inline const QString kDraft = QStringLiteral("1765000000000000");
   static constexpr std::int64_t kNowUs = 1'766'000'000'000'000;
   ManualTimerService timers{kNowUs};
-  ProviderContainer container;
+  // The host's settings come with the container, as in the application: a load publishes the
+  // loaded layers through it.
+  ProviderContainer container{{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
 };
 
 TEST_F(WorkshopRecordsTest, AWorkshopWithPlacementsWritesItsValuesAtTheirDefaults) {
