@@ -60,27 +60,36 @@ float bordo(vec2 d, float r) {
 }
 float strength() { return uF[7] * uF[13]; }
 
-// The point of the quadratic curve from a through b's pull to c nearest the fragment: from
-// its place on the chord, a few steps of Newton's method, and the curve's two ends.
+// The point of the quadratic curve from a through b's pull to c nearest the fragment: the
+// nearest of nine points along it, then a few steps of Newton's method from there, each
+// kept only when it comes nearer (a pull close to one end makes the curve's pace uneven).
 vec2 piuVicino(vec2 f, vec2 a, vec2 b, vec2 c) {
-  vec2 ac = c - a;
-  float l2 = dot(ac, ac);
-  if (l2 < 1e-8) return a;
   vec2 e = a - 2.0 * b + c;
   vec2 g = b - a;
-  float t = clamp(dot(f - a, ac) / l2, 0.0, 1.0);
+  float t = 0.0;
+  float migliore = dot(f - a, f - a);
+  for (int i = 1; i <= 8; ++i) {
+    float s = float(i) / 8.0;
+    vec2 q = a + 2.0 * s * g + s * s * e;
+    float d = dot(f - q, f - q);
+    if (d < migliore) {
+      migliore = d;
+      t = s;
+    }
+  }
   for (int i = 0; i < 4; ++i) {
     vec2 q = a + 2.0 * t * g + t * t * e;
     vec2 dq = 2.0 * (g + t * e);
     float den = dot(dq, dq) + 2.0 * dot(q - f, e);
-    if (abs(den) < 1e-8) break;
-    t = clamp(t - dot(q - f, dq) / den, 0.0, 1.0);
+    if (den <= 1e-8) break;
+    float u = clamp(t - dot(q - f, dq) / den, 0.0, 1.0);
+    vec2 p = a + 2.0 * u * g + u * u * e;
+    float d = dot(f - p, f - p);
+    if (d >= migliore) break;
+    migliore = d;
+    t = u;
   }
-  vec2 q = a + 2.0 * t * g + t * t * e;
-  float dq = dot(f - q, f - q);
-  if (dot(f - a, f - a) < dq) return a;
-  if (dot(f - c, f - c) < dq) return c;
-  return q;
+  return a + 2.0 * t * g + t * t * e;
 }
 
 void main() {

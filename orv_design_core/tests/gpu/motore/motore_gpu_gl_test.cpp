@@ -235,6 +235,28 @@ TEST_F(MotoreGpuTest, APensStrokeTrailsThePenByHalfASegmentAndIsWholeAtPenUp) {
   }
 }
 
+// A slow step then a fast one, as a hand starts a quick stroke: the second segment's piece
+// runs from the first's middle with its pull right beside its start, so its curve's pace
+// is uneven; it still covers its whole length, lighter by its speed, with no gap after the
+// first piece.
+TEST_F(MotoreGpuTest, APieceWhosePullLiesByItsStartCoversItsWholeCurve) {
+  ConfigPennello c;
+  c.kind = GpuBrushKind::technicalPen;
+  c.baseRadius = 2.4;
+  c.rgba = {0.05, 0.05, 0.1, 1};
+  c.unitaDellaVelocita = 2;
+  const std::vector<GpuPointerSample> s{{29.07, 40, 0.8, 0, 0, 0},
+                                        {31.34, 42.73, 0.8, 0, 0, 0},
+                                        {69.05, 66.2, 0.8, 0, 0, 0},
+                                        {134.38, 75.22, 0.8, 0, 0, 0}};
+  const auto px = dalVivo(c, s, 180, 100, 3);
+  // Along the second piece, from the first's middle to its own.
+  for (int t = 0; t <= 10; ++t) {
+    const double x = 30.2 + (50 - 30.2) * t / 10.0, y = 41.4 + (54.5 - 41.4) * t / 10.0;
+    EXPECT_GT(px[std::size_t(4 * (int(y) * 180 + int(x)) + 3)], 120) << t;
+  }
+}
+
 TEST_F(MotoreGpuTest, InkRisesWithPressureAndFlowAndStaysNearTheStroke) {
   for (GpuBrushKind kind : {GpuBrushKind::technicalPen, GpuBrushKind::pencil, GpuBrushKind::airbrush,
                             GpuBrushKind::roundLiner, GpuBrushKind::acquerello, GpuBrushKind::carboncino}) {
