@@ -134,13 +134,15 @@ UnifiedStencilPaperPanel::UnifiedStencilPaperPanel(ProviderContainer& container,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(6);
-  column->addWidget(
-      titoloCarta(S::current()->t(QStringLiteral("workspace.formato_foglio")), accent_, 12, this));
+  title_ = titoloCarta(QString(), accent_, 12, this);
+  column->addWidget(title_);
   refresh();
   epochWatch_ = container_.watch(unifiedSelectionEpochProvider, [this](const int&) { refresh(); });
 }
 
 void UnifiedStencilPaperPanel::refresh() {
+  // In the language of the moment: a new language mounts the editor again, which publishes.
+  title_->setText(S::current()->t(QStringLiteral("workspace.formato_foglio")));
   const auto bridge = container_.read(designScreenBridgeProvider);
   const bool editor = section_ == WorkspaceMegaSection::editor;
   const QString tier = editor ? bridge->editorZonePaper : bridge->stencilZonePaper;

@@ -75,6 +75,7 @@ class UnifiedStencilPaperPanel final : public QWidget {
   QColor accent_;
   WorkspaceMegaSection section_;
   Haptics& haptics_;
+  QLabel* title_ = nullptr;
   QWidget* chips_ = nullptr;
   EsportaComeScelta* scelta_ = nullptr;
   QString sceltaTier_;

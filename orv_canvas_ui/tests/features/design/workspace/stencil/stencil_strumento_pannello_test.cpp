@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/tests/i18n/i18n_test_support.h"
 #include "platform/testing/wait_task.h"
 #include "platform/testing/wait_until.h"
 
@@ -255,6 +256,21 @@ TEST(StencilAnteprimaAffiancata, ALargeSourceRendersAtMost360PixelsAndTheDivider
 
 namespace orv::ui {
 namespace {
+
+TEST(UnifiedStencilPaperPanel, ItsTitleIsInTheLanguageOfTheLastPublication) {
+  testing::AssetRootScope assets{testing::sourceAssets()};
+  const std::shared_ptr<const S> before = S::current();
+  S::makeCurrent(QCoro::waitFor(S::read(QStringLiteral("it"))));
+  StencilTool t;
+  UnifiedStencilPaperPanel panel(t.container, Qt::gray, WorkspaceMegaSection::editor, t.haptics);
+  const auto title = [&] { return panel.findChild<QLabel*>()->text(); };
+  EXPECT_EQ(title(), QStringLiteral("Formato del foglio"));
+  S::makeCurrent(QCoro::waitFor(S::read(QStringLiteral("en"))));
+  const auto epoch = t.container.notifier(unifiedSelectionEpochProvider);
+  epoch->setState(epoch->state() + 1);
+  EXPECT_EQ(title(), QStringLiteral("Sheet size"));
+  S::makeCurrent(before);
+}
 
 TEST(UnifiedStencilPaperPanel, TheSheetsPaperAndTheExportChoiceFollowTheBridge) {
   StencilTool t;
