@@ -2,7 +2,8 @@
 // address and, over HTTPS, the certificate a client must trust.
 //
 //   backend_standin [--port N] [--http] [--devices FILE] [--telemetry-log FILE]
-//                   [--release VERSION+BUILD]   a newer release on the download site
+//                   [--release VERSION+BUILD]   the release on the download site, by default
+//                                               the studio's own build (no update to offer)
 //                   [--library FILE]            the cloud library starts with these projects
 //                                               (StandinLibrary::seed's JSON)
 //                   [--request-log FILE]        "<method> <path>" of every request, appended
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "tools/backend_standin/backend_standin.h"
+#include "tools/backend_standin/standin_release.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -26,6 +28,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 int main(int argc, char** argv) {
   standin::StandinOptions options;
+  options.release = standin::studioRelease();
   // Each request to a telemetry route (tombstones, the design trace) is added to this
   // file as one line, "<method> <path> <body>"; none without the option.
   std::string telemetryLog;

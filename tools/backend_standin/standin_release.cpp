@@ -7,6 +7,10 @@
 
 namespace standin {
 
+std::string studioRelease() {
+  return ZR_STANDIN_STUDIO_RELEASE;
+}
+
 std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
   zip_error_t error;
   zip_error_init(&error);

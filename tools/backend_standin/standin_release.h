@@ -16,6 +16,9 @@ std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entrie
 std::string sha256Hex(const std::string& bytes);
 // A newer build's manifest: "version", "build_number", "release_date", "changelog" and
 // the Windows archive at `archivePath` on the same site.
+// The studio of this build as a release, "<version>+<build>": what the program's download
+// site publishes unless told of another, so the studio's update check finds nothing new.
+std::string studioRelease();
 nlohmann::ordered_json releaseManifest(const std::string& version, long long build,
                                        const std::string& archivePath, const std::string& archive);
 

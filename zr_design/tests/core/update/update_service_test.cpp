@@ -8,6 +8,7 @@
 
 #include "platform/src/json.h"
 #include "platform/src/preferences.h"
+#include "platform/testing/log_capture.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 #include "tools/backend_standin/backend_standin.h"
@@ -311,6 +312,33 @@ TEST_F(UpdateServiceTest,
   // The whole size is known only at the end.
   for (double fraction : progress) EXPECT_EQ(fraction, 1.0);
   EXPECT_TRUE(started.empty());
+}
+
+// The stand-in a developer run starts publishes this very build, as the maker's site does
+// for an installation that is up to date: the start's check finds nothing and logs nothing.
+TEST(UpdateServiceAgainstTheStandin, TheStudiosOwnBuildOnTheSiteIsNoUpdateAndNoError) {
+  const VersioneLetta built = VersioneApp::delPacchetto();
+  ASSERT_EQ(standin::studioRelease(), (built.versione + QLatin1Char('+') + built.build).toStdString());
+  VersioneApp::instance().resetForTest();
+  VersioneApp::instance().setReader([] { return VersioneApp::delPacchetto(); });
+  standin::StandinOptions options;
+  options.release = standin::studioRelease();
+  standin::BackendStandin server(options);
+  UpdateService& service = UpdateService::instance();
+  service.resetForTest();
+  service.setDownloadSite(QString::fromStdString(server.baseUrl()), standin::trusting(server));
+  service.setPreferences(std::make_shared<orv::MemoryPreferences>());
+  std::optional<AppUpdate> found;
+  {
+    const orv::testing::LogCapture log;
+    found = waitTask(service.refreshUpdateState());
+    EXPECT_TRUE(log.lines.empty()) << log.lines.join(QLatin1Char(10)).toStdString();
+  }
+  EXPECT_EQ(found, std::nullopt);
+  EXPECT_EQ(server.requestsTo("GET", "/downloads/manifest-canvas.json").size(), 1u);
+  service.resetForTest();
+  testing::fixedAppVersion();
+  orv::HttpSession::closeIdleConnections();
 }
 
 }  // namespace
