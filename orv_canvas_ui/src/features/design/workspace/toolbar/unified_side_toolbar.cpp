@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -82,6 +83,28 @@ void call(const std::function<void()>& command) {
 
 double measurePanelTop(double scroll, double available) {
   return std::clamp(287.0 - scroll, 0.0, std::max(0.0, available - 166.0));
+}
+
+QRect measurePanelClearOf(const QRect& panel, const std::vector<QRect>& popups, const QRect& bounds) {
+  constexpr int kGap = 6;
+  QRect placed = panel;
+  for (std::size_t tries = 0; tries <= popups.size(); ++tries) {
+    const auto hit = std::find_if(popups.begin(), popups.end(),
+                                  [&](const QRect& popup) { return popup.intersects(placed); });
+    if (hit == popups.end()) return placed;
+    QRect above = placed;
+    above.moveBottom(hit->top() - 1 - kGap);
+    QRect beside = placed;
+    beside.moveRight(hit->left() - 1 - kGap);
+    if (above.top() >= bounds.top()) {
+      placed = above;
+    } else if (beside.left() >= bounds.left()) {
+      placed = beside;
+    } else {
+      break;
+    }
+  }
+  return panel;
 }
 
 UnifiedSideToolbar::UnifiedSideToolbar(ToolbarServices services, Callbacks callbacks, QWidget* parent)
@@ -189,10 +212,45 @@ void UnifiedSideToolbar::layoutChrome() {
   const int h =
       available - p < 166 ? std::min(size.height(), std::max(0, int(available - p))) : size.height();
   const int shown = int(std::lround(size.width() * _measureWidthFactor()));
-  measureClip_->setGeometry(width() - kToolbarButtonSize - 6 - shown, t + int(p), shown, h);
+  const QRect full(width() - kToolbarButtonSize - 6 - size.width(), t + int(p), size.width(), h);
+  // A movable popup is drawn over the whole workspace: the panel steps out of its way.
+  const QPoint shift = measurePanelClearOf(full, openPopupRects(), rect()).topLeft() - full.topLeft();
+  measureClip_->setGeometry(QRect(full.right() + 1 - shown, full.top(), shown, h).translated(shift));
   measurePanel_->setGeometry(shown - size.width(), 0, size.width(), h);
   measureClip_->setVisible(shown > 0);
   updateHitRegion();
+}
+
+std::vector<QRect> UnifiedSideToolbar::openPopupRects() {
+  std::vector<QRect> rects;
+  QWidget* overlay = window();
+  for (const QString& name : ManicoPopupSpostabile::aperti().value()) {
+    const auto open = ManicoPopupSpostabile::apertoPer(name);
+    QWidget* entry = open ? open->entry() : nullptr;
+    if (!entry || entry == overlay || entry->window() != overlay) continue;
+    // Its moves, as it is dragged or placed, move the panel again.
+    entry->installEventFilter(this);
+    if (entry->isVisible())
+      rects.emplace_back(mapFrom(overlay, entry->mapTo(overlay, QPoint(0, 0))), entry->size());
+  }
+  return rects;
+}
+
+bool UnifiedSideToolbar::eventFilter(QObject* watched, QEvent* event) {
+  // Only the open popups' entries are watched besides the layer's own children.
+  if (watched->parent() != this && measurePanel_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        layoutChrome();
+        break;
+      default:
+        break;
+    }
+  }
+  return WorkspaceChromeLayer::eventFilter(watched, event);
 }
 
 void UnifiedSideToolbar::_onDrag(double dy) {

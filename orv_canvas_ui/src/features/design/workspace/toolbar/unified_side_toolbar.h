@@ -32,6 +32,9 @@ inline constexpr const char* kSideToolPopups[] = {"stima", "simulazione", "anali
 // Where the measure panel's top goes in the column: level with the measure row, but inside
 // the column's available height `available` scrolled by `scroll`.
 double measurePanelTop(double scroll, double available);
+// Where the measure panel goes so that no open popup hides it: up out of the way of one it
+// meets, else to its left; where it was when neither stays inside `bounds`.
+QRect measurePanelClearOf(const QRect& panel, const std::vector<QRect>& popups, const QRect& bounds);
 
 class UnifiedSideToolbar : public WorkspaceChromeLayer {
   Q_OBJECT
@@ -65,11 +68,14 @@ class UnifiedSideToolbar : public WorkspaceChromeLayer {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::shared_ptr<DesignScreenBridge> bridge() const;
   void buildColumn();
   void layoutChrome();
+  // The open movable popups of this window, in the toolbar's coordinates.
+  std::vector<QRect> openPopupRects();
   void openPopup(const std::function<void()>& command);
   void onTextTap();
   void apriChiudiStrumento(const QString& id, const QString& titleKey, const WidgetKey& anchor);

@@ -245,6 +245,41 @@ TEST_F(SideToolbarTest, TheMeasurePanelSlidesOpenAndShutWithTheRuler) {
   EXPECT_EQ(bar->measurePanelShown().width(), full);
 }
 
+// Movable popups lie over the whole workspace: the measure panel opening beside the
+// simulation popup, or a popup dragged onto it, must not leave the shapes hidden under it.
+TEST_F(SideToolbarTest, TheMeasurePanelStepsOutOfTheWayOfAnOpenPopup) {
+  bridge()->measuresRulerActive = true;
+  publish();
+  timers.advance(220'000);
+  const QRect alone = bar->measurePanelShown();
+  ASSERT_FALSE(alone.isEmpty());
+  tap(b("side_simulazione"));
+  ASSERT_TRUE(open("simulazione"));
+  QWidget* popup = ManicoPopupSpostabile::apertoPer(QStringLiteral("simulazione"))->entry();
+  ASSERT_EQ(popup->parentWidget(), &window);
+
+  popup->move(alone.left() - 50, alone.bottom() - 10);
+  QRect shown = bar->measurePanelShown();
+  EXPECT_FALSE(shown.intersects(popup->geometry()));
+  EXPECT_EQ(shown.right(), alone.right()) << "room above: it stays by its toolbar row";
+  EXPECT_EQ(shown.bottom() + 1 + 6, popup->geometry().top());
+
+  popup->setGeometry(alone.left() - 20, 0, 200, alone.bottom() + 20);
+  shown = bar->measurePanelShown();
+  EXPECT_FALSE(shown.intersects(popup->geometry()));
+  EXPECT_EQ(shown.top(), alone.top()) << "no room above: it goes to the popup's left";
+  EXPECT_EQ(shown.right() + 1 + 6, popup->geometry().left());
+
+  ManicoPopupSpostabile::apertoPer(QStringLiteral("simulazione"))->chiudi();
+  EXPECT_EQ(bar->measurePanelShown(), alone);
+
+  const QRect bounds(0, 0, 1000, 700);
+  const QRect panel(900, 300, 50, 150);
+  EXPECT_EQ(measurePanelClearOf(panel, {}, bounds), panel);
+  EXPECT_EQ(measurePanelClearOf(panel, {QRect(0, 100, 1000, 400)}, bounds), panel)
+      << "a popup over the whole width with no room above it: nowhere better to go";
+}
+
 TEST_F(SideToolbarTest, TheSettingsButtonsRunTheWorkspaceTogglesAndShowItsState) {
   tap(b("side_impostazioni_editor"));
   bar->refresh();
