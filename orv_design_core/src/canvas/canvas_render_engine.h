@@ -51,10 +51,11 @@ struct DesignCanvasPainterInputs {
   std::shared_ptr<const std::set<QString>> testiInModifica;
   std::optional<QImage> activeLayerRasterPreviewOverride;
   std::optional<int> paintOnlyLayerIndex;
-  // One part of a pass split at a layer: the paper, guides and layers under layersFrom are
-  // left out when it is above 0, and from layersTo on the layers and the chrome after them.
-  // Split where splitsAt holds, the parts painted one after the other give the whole pass.
-  int layersFrom = 0;
+  // One part of a pass split at a layer: with layersFrom the paper, guides and layers under
+  // it are left out (at 0 too: the part under the first layer painted them), and from
+  // layersTo on the layers and the chrome after them. Split where splitsAt holds, the parts
+  // painted one after the other give the whole pass.
+  std::optional<int> layersFrom{};
   std::optional<int> layersTo{};
   bool excludeReferenceContent = false;
   bool excludeMeasureContent = false;

@@ -275,10 +275,10 @@ void DesignCanvasPainter::paint(Canvas& canvas, QSizeF size) const {
     chrome._paintFuoriDallaGpu(canvas, size);
     return;
   }
-  const int from = std::max(inputs_.layersFrom, 0);
+  const int from = std::max(inputs_.layersFrom.value_or(0), 0);
   const int to =
       std::min(inputs_.layersTo.value_or(static_cast<int>(layers_.size())), static_cast<int>(layers_.size()));
-  if (from == 0) _paintUnderTheLayers(canvas, size, chrome);
+  if (!inputs_.layersFrom) _paintUnderTheLayers(canvas, size, chrome);
   std::optional<QString> openGroup;
   const int entry = canvas.saveCount();
   for (int i = from; i < to; ++i) {

@@ -190,8 +190,8 @@ bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box, int strato) {
 
 std::optional<QRect> DesignCanvasArea::boxOfTheInkChange() const {
   const DrawStrokePtr& live = s_._liveStroke;
-  if (scenaDaRifare_ || scena_.isNull() || !live || live != trattoDipinto_ || !inchiostroDipinto_ ||
-      motoreAVista())
+  if (scenaDaRifare_ || scena_.isNull() || !live || (trattoDipinto_ && live != trattoDipinto_) ||
+      (trattoDipinto_ && !inchiostroDipinto_) || motoreAVista())
     return std::nullopt;
   const CanvasStateAccessors a(s_);
   if (a._anniPelle() != anniDipinti_ || a._metalCanvasOverlayVisible() || a._metalCanvasInputActive())
@@ -200,7 +200,14 @@ std::optional<QRect> DesignCanvasArea::boxOfTheInkChange() const {
   if (!s_._freshMachineStrokes.empty() || s_._penWetMix > 0.000001) return std::nullopt;
   const std::optional<CanvasSymmetryConfig> symmetry = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
   if (symmetry && (symmetry->axes >= 2 || symmetry->vertical || symmetry->horizontal)) return std::nullopt;
-  std::optional<QRectF> change = needleInkChange(*inchiostroDipinto_, *live, anniDipinti_);
+  // A stroke begun since the last paint has all of its ink to show.
+  DrawStroke primaDelTratto;
+  if (!trattoDipinto_) {
+    primaDelTratto = *live;
+    primaDelTratto.points.clear();
+  }
+  std::optional<QRectF> change =
+      needleInkChange(trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto, *live, anniDipinti_);
   if (!change) return std::nullopt;
   // The needle's hits of the last sampling step show over the stroke until the next step.
   if (s_._liveMachineDots != puntiDipinti_)
@@ -387,7 +394,6 @@ void DesignCanvasArea::paintScene(QImage& frame, Strato strato, std::optional<QR
 }
 
 std::optional<int> DesignCanvasArea::stratoDelVivo() const {
-  if (!s_._liveStroke && !s_._testoInModifica) return std::nullopt;
   const CanvasStateAccessors a(s_);
   if (a._metalCanvasOverlayVisible() || a._metalCanvasInputActive()) return std::nullopt;
   const DesignLayerListPtr layers = a._docLayers();

@@ -114,12 +114,13 @@ class DesignCanvasArea : public QWidget {
   // over a layer painted onto what `frame` holds.
   void paintScene(QImage& frame, Strato strato, std::optional<QRect> only = std::nullopt,
                   std::optional<Taglio> taglio = std::nullopt) const;
-  // The whole scene into scena_; while a live stroke is drawn or a text is edited on a layer
-  // the pass can be split under, what lies under that layer is kept in sottoAlVivo_ on the way.
+  // The whole scene into scena_; when the pass can be split under the layer the live ink or
+  // the next stroke goes on, what lies under that layer is kept in sottoAlVivo_ on the way.
   void paintTheWholeScene();
-  // The layer the live ink is drawn on or a text edited on (the active one), when the scene
-  // can be split under it; while the caret field shows the text being typed, the top of the
-  // layers (the canvas leaves that text out, so no layer follows the keys).
+  // The layer the live ink is drawn on, a text edited on or the next stroke will go on (the
+  // active one), when the scene can be split under it: a stroke's first frame then finds
+  // what lies under its layer painted; while the caret field shows the text being typed,
+  // the top of the layers (the canvas leaves that text out, so no layer follows the keys).
   std::optional<int> stratoDelVivo() const;
   // The live stroke and skin age the scene was painted with.
   void rememberThePaintedInk();

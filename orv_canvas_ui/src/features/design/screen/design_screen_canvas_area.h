@@ -29,7 +29,7 @@ struct MakePainterSwitches {
   // The vector ink alone, for the sharp-ink overlay.
   bool soloVettori = false;
   // One part of a pass split at a layer (see DesignCanvasPainterInputs).
-  int layersFrom = 0;
+  std::optional<int> layersFrom{};
   std::optional<int> layersTo{};
 };
 

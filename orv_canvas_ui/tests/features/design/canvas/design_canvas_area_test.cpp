@@ -591,10 +591,10 @@ TEST(DesignCanvasArea, OnlyAChangeOfTheScenePaintsItWholeAgain) {
   }
 }
 
-// A needle stroke under the pen paints again only the boxes of its new hits, from the
-// scene kept since the last paint and the layers under the pen's kept apart when the pass
-// can be split there, over layers below and above the one it is drawn on: what the area
-// shows is what a whole repaint shows, hit for hit.
+// A needle stroke under the pen paints again only the boxes of its new hits, from its press
+// on, from the scene kept since the last paint and the layers under the pen's kept apart
+// when the pass can be split there, over layers below and above the one it is drawn on:
+// what the area shows is what a whole repaint shows, hit for hit, down to the sheet's edges.
 TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
   struct Case {
     const char* name;
@@ -602,9 +602,12 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
     // group faded as one, which keeps the pass whole.
     bool multiplyUnder;
     bool fadedGroup;
+    // The layer the pen draws on: on the first, nothing but the paper and the sheet's
+    // edges lie under it.
+    int penLayer = 1;
   };
-  for (const Case& c :
-       {Case{"plain", false, false}, Case{"multiply under", true, false}, Case{"faded group", false, true}}) {
+  for (const Case& c : {Case{"plain", false, false}, Case{"multiply under", true, false},
+                        Case{"faded group", false, true}, Case{"first layer", false, false, 0}}) {
     SCOPED_TRACE(c.name);
     BrushRegistryRestore restore;
     AreaFixture f(DrawTool::pen);
@@ -632,7 +635,7 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
       layers->push_back(layer);
     }
     a._layers(layers);
-    a._docActiveLayerIdx(1);
+    a._docActiveLayerIdx(c.penLayer);
     f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
     QTest::qWait(30);
     PaintRects paints;
@@ -641,9 +644,11 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
     };
     const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
     const auto along = [&](int i) { return f.onSheet({60.0 + i * 6, 100.0 + (i % 7) * 3}); };
+    // From the pen's press on: the stroke's first frame too paints only its box.
+    const int painted = f.area.scenesPainted();
+    f.area.installEventFilter(&paints);
     QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
     QTest::qWait(10);
-    f.area.installEventFilter(&paints);
     for (int i = 1; i <= 30; ++i) {
       QTest::mouseMove(&f.area, along(i));
       QTest::qWait(2);
@@ -656,6 +661,7 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
       EXPECT_LT(rect.width() * rect.height(), f.area.width() * f.area.height() / 8)
           << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
     }
+    EXPECT_EQ(f.area.scenesPainted(), painted);
     const QImage inked = shown();
     ASSERT_EQ(inked.size(), whole().size());
     EXPECT_EQ(inked, whole());

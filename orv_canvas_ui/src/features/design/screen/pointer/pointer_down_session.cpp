@@ -368,7 +368,8 @@ bool PointerDownPhase2::startSamplerStroke() {
   s_._liveStroke = live;
   s_._lastSamplerTime.reset();
   DesignScreenStrokeGesture(s_)._quickShapeTrattoNuovo(deposit);
-  bump(*s_._canvasRepaintTick);
+  // A change of the live ink alone: the canvas paints the new stroke's box.
+  bump(s_._liveInkTick);
   return true;
 }
 
@@ -475,7 +476,8 @@ void PointerDownPhase3::startStroke() {
   live->zona = s_._zonaDellaSelezione.value();
   s_._liveStroke = live;
   gesture._quickShapeTrattoNuovo(*d_.scenePos + DesignScreenStroke::_stylusTipOffsetScene());
-  bump(*s_._canvasRepaintTick);
+  // A change of the live ink alone: the canvas paints the new stroke's box.
+  bump(s_._liveInkTick);
 }
 
 // Phases 4 and 5.
