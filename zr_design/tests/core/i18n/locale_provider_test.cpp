@@ -123,5 +123,49 @@ TEST(AppStringsTest, ItalianAndEnglishCoverEveryKeyTheSourcesUse) {
   EXPECT_TRUE(call.match(QStringLiteral(R"(s->t(QStringLiteral("design.a_b")))")).hasMatch());
 }
 
+// The application's table and both canvas tables have no fallbacks, so a text one language
+// lacks reaches the user as its key: every language holds every Italian key. In every table,
+// the editor's too, a language's text takes the placeholders the Italian one takes.
+TEST(AppStringsTest, EveryLanguageHoldsTheItalianKeysOfTheTablesWithoutFallbacksAndTheirPlaceholders) {
+  const QRegularExpression placeholder(QStringLiteral(R"(\{[A-Za-z0-9_]+\})"));
+  const auto placeholders = [&](const QString& text) {
+    QStringList found;
+    for (auto match = placeholder.globalMatch(text); match.hasNext();) found << match.next().captured();
+    found.removeDuplicates();
+    found.sort();
+    return found;
+  };
+  struct Table {
+    const char* asset;
+    bool fallbacks;
+  } const tables[] = {
+      {"i18n/%1.json", false},
+      {"i18n/canvas_%1.json", false},
+      {"packages/orv_canvas_ui/assets/i18n/canvas_%1.json", false},
+      {"packages/orv_canvas_ui/assets/i18n/%1.json", true},
+  };
+  AssetRootScope root(sourceAssets());
+  for (const Table& table : tables) {
+    const auto textsOf = [&](const QString& lang) {
+      return orv::flattenStringTable(
+          *orv::readStringBundle(QString::fromLatin1(table.asset).arg(lang)).table);
+    };
+    const auto italian = textsOf(QStringLiteral("it"));
+    ASSERT_FALSE(italian.isEmpty()) << table.asset;
+    for (const QString& lang : orv::stringTableLanguages()) {
+      const auto texts = textsOf(lang);
+      for (auto entry = italian.cbegin(); entry != italian.cend(); ++entry) {
+        const std::string where =
+            entry.key().toStdString() + " in " + QString::fromLatin1(table.asset).arg(lang).toStdString();
+        if (!texts.contains(entry.key())) {
+          EXPECT_TRUE(table.fallbacks) << where << " is missing";
+          continue;
+        }
+        EXPECT_EQ(placeholders(texts.value(entry.key())), placeholders(entry.value())) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zr
