@@ -128,6 +128,11 @@ QOpenGLShaderProgram* compilato(std::map<QString, std::unique_ptr<QOpenGLShaderP
   const bool ok = p->addShaderFromSourceCode(QOpenGLShader::Vertex, vertici) &&
                   p->addShaderFromSourceCode(QOpenGLShader::Fragment, frammento) && p->link();
   if (!ok) return nullptr;
+  // A linked program needs its stages no more, and a driver keeps each stage's compiled
+  // form while the stage lives: let them go. The program stays linked, its uniforms where
+  // they were.
+  p->removeAllShaders();
+  if (!p->link()) return nullptr;
   return programmi.emplace(chiave, std::move(p)).first->second.get();
 }
 

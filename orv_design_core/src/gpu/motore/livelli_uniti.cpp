@@ -168,6 +168,14 @@ GpuImage LivelliUniti::quadroDellaVista(QSize canvas, const QTransform& t, const
                                         double scala, const LivelloGpuPtr& dalVivo, const GpuImage& sotto) {
   if (finoA_ && adesso_() >= *finoA_) finoA_.reset();
   inPosto_.reset();
+  // A document that draws nothing shows the picture under as it is: no frame of its own is
+  // made or kept for it until something is drawn.
+  if (sotto && QSize(sotto->width(), sotto->height()) == canvas &&
+      std::all_of(doc.livelli.begin(), doc.livelli.end(),
+                  [](const LivelloGpuPtr& l) { return saltatoNelDocumento(*l); })) {
+    butta();
+    return sotto;
+  }
   if (!finoA_ && !latoDellaMedia(scala)) {
     pezzi_.clear();
     tenuto_ = Tenuto{};

@@ -40,7 +40,8 @@ class LivelliUniti {
   // The engine view's picture of a canvas of `canvas` device pixels: `sotto` (a picture of
   // that size, or none for a clear canvas) under the document drawn through `t`. Zoomed out
   // the pieces draw it into a new image; otherwise the kept frame, redrawn only where the
-  // document changed, is the picture (valid until the next call).
+  // document changed, is the picture (valid until the next call). A document that draws
+  // nothing gives `sotto` itself, when it is of the canvas's size, and keeps no frame.
   GpuImage quadroDellaVista(QSize canvas, const QTransform& t, const DocumentoGpu& documento, QSizeF misura,
                             bool inMovimento, const VistaSulloSchermo& vista, double scala,
                             const LivelloGpuPtr& dalVivo, const GpuImage& sotto);

@@ -189,6 +189,55 @@ TEST_F(LivelliUnitiGlTest, TheKeptZoomedOutFrameIsDrawnAgainOnlyWhereLayersChang
   EXPECT_FALSE(m.uniti.ridisegnoInPosto()) << "drawn whole over the new picture";
 }
 
+// A view over a document that draws nothing shows the picture under itself, zoomed out and
+// at zoom 1, and keeps no frame of its own; once something is drawn the frame holds the
+// picture under with the document over it, and the frame goes again when nothing is drawn.
+TEST_F(LivelliUnitiGlTest, ADocumentThatDrawsNothingShowsThePictureUnderAndKeepsNoFrame) {
+  const GpuImage sotto = immagineDa(220, 120, [](TelaGpu& t) {
+    t.fillRect(QRectF(0, 0, 220, 120), {0.9f, 0.9f, 0.92f, 1});
+    t.fillRect(QRectF(30, 20, 100, 60), {1, 1, 1, 1});
+  });
+  std::vector<GpuLayerEntry> voci(2);
+  voci[0].id = "A";
+  voci[1].id = "B";
+  const auto sincronizza = [&](bool visibileA, double opacitaB) {
+    voci[0].visible = visibileA;
+    voci[1].opacity = opacitaB;
+    m.layerSync("B", voci);
+  };
+  struct Caso {
+    const char* nome;
+    double zoom;
+  };
+  for (const Caso& caso : {Caso{"zoomed out", 0.5}, Caso{"zoom 1", 1.0}}) {
+    SCOPED_TRACE(caso.nome);
+    m.clear();
+    m.layerSync("B", voci);
+    const VistaSulloSchermo v{caso.zoom, 0, 0, caso.zoom, -3, 2};
+    const QTransform t(caso.zoom, 0, 0, caso.zoom, -3, 2);
+    const auto quadro = [&] { return m.quadroDellaVista(QSize(220, 120), t, caso.zoom, v, false, sotto); };
+    EXPECT_EQ(quadro(), sotto) << "empty layers";
+    EXPECT_TRUE(m.uniti.immagini().empty());
+    disegnaSu("A", 40);
+    sincronizza(false, 0);
+    EXPECT_EQ(quadro(), sotto) << "ink only on a hidden layer, the other layer clear";
+    EXPECT_TRUE(m.uniti.immagini().empty());
+    sincronizza(true, 0);
+    const GpuImage disegnato = quadro();
+    ASSERT_NE(disegnato, sotto) << "ink shown";
+    const GpuImage intero = immagineDa(220, 120, [&](TelaGpu& c) {
+      c.drawImage(sotto, QPointF());
+      c.concat(t);
+      disegnaDocumento(c, m.documento, QSizeF(400, 200), caso.zoom);
+    });
+    EXPECT_LE(differenza(disegnato, intero), 1);
+    EXPECT_FALSE(m.uniti.immagini().empty());
+    sincronizza(false, 0);
+    EXPECT_EQ(quadro(), sotto) << "the ink hidden again";
+    EXPECT_TRUE(m.uniti.immagini().empty());
+  }
+}
+
 TEST_F(LivelliUnitiGlTest, AnEngineLoadsTheFilteredViewProgramForEveryPainter) {
   impostaVistaFiltrata(nullptr);
   MotoreGpu fresh{&timers};
