@@ -60,7 +60,7 @@ Drag drag(Road& road, const QPointingDevice& pen) {
   bench::sendPen(road, pen, QEvent::TabletRelease, kMoves);
   out.spent = start.since();
   // The stroke's end (commit, bake or replay) is left out of the figures.
-  road.settle();
+  for (int i = 0; i < 60; ++i) road.settle();
   return out;
 }
 
