@@ -84,15 +84,32 @@ void UnifiedCanvasWorkspace::showEvent(QShowEvent* event) {
 // The editor and its chrome take their texts as they are built: a new language mounts the
 // project again (saved first), which builds them anew over fresh session state, instead of
 // leaving the editor tied to the state of the language before.
+// A language chosen while the editor is still coming back in the one before, or while a
+// project opens, would find the switch busy and be lost: the running renewal takes it up
+// and mounts the project once more when its own remount, or the other switch, is over.
 QCoro::Task<> UnifiedCanvasWorkspace::inNewLanguage() {
+  languageAgain_ = true;
+  if (renewingLanguage_) co_return;
+  renewingLanguage_ = true;
   const AliveToken alive = state_->_aliveToken();
-  std::optional<QString> bozza;
-  if (DesignScreen* editor = mountedEditor()) bozza = editor->state()._draftId;
-  auto remount = WorkspaceCambioProgettoController(*state_)._rimontaInPosto(std::move(bozza));
-  co_await std::move(remount);
-  if (!alive.isAlive()) co_return;
-  settingsPopups_->renew(layers_);
-  applyStack();
+  while (languageAgain_) {
+    languageAgain_ = false;
+    std::optional<QString> bozza;
+    if (DesignScreen* editor = mountedEditor()) bozza = editor->state()._draftId;
+    auto remount = WorkspaceCambioProgettoController(*state_)._rimontaInPosto(std::move(bozza));
+    const EsitoCambioProgetto esito = co_await std::move(remount);
+    if (!alive.isAlive()) co_return;
+    if (esito == EsitoCambioProgetto::giaInCorso) {
+      auto frame = CambioProgettoInPosto::attendiFineFrame(state_->frames(), state_->timers());
+      co_await std::move(frame);
+      if (!alive.isAlive()) co_return;
+      languageAgain_ = true;
+      continue;
+    }
+    settingsPopups_->renew(layers_);
+    applyStack();
+  }
+  renewingLanguage_ = false;
 }
 
 void UnifiedCanvasWorkspace::addLayer(WorkspaceStackLayer layer, QWidget* widget) {

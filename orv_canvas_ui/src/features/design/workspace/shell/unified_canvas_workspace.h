@@ -71,6 +71,9 @@ class UnifiedCanvasWorkspace : public QWidget {
   // The string-table scope the workspace lies in, listened to from the first showing.
   QPointer<QObject> languageScope_;
   ChangeNotifier::ListenerId languageListener_ = 0;
+  // A renewal for a new language runs; another language came while it ran.
+  bool renewingLanguage_ = false;
+  bool languageAgain_ = false;
 };
 
 }  // namespace orv::ui

@@ -2,11 +2,14 @@
 
 #include <qcoro/qcorofuture.h>
 #include <QWidget>
+#include <filesystem>
+#include <system_error>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/canvas_session_teardown.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/unified_hud_state.h"
+#include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 
 namespace orv::ui {
 namespace {
@@ -16,6 +19,12 @@ QCoro::Task<Status> flushOf(UnifiedCanvasWorkspaceState* s) {
   if (!bridge->flushDraftAutoSave) co_return Status::success();
   QFuture<Status> saved = bridge->flushDraftAutoSave();
   co_return co_await saved;
+}
+
+bool draftWritten(UnifiedCanvasWorkspaceState& s, const QString& id) {
+  const std::shared_ptr<LibraryStores> stores = s.container.read(libraryStoresProvider);
+  std::error_code error;
+  return stores && std::filesystem::exists(stores->drafts().draftDirectory(id), error);
 }
 
 }  // namespace
@@ -64,15 +73,30 @@ QCoro::Task<EsitoCambioProgetto> WorkspaceCambioProgettoController::_apriProgett
 
 QCoro::Task<EsitoCambioProgetto> WorkspaceCambioProgettoController::_rimontaInPosto(
     std::optional<QString> bozzaInUso) {
-  const ProgettoMontato mounted = s_._progettoMontato.value();
+  // The controller is a temporary: past the first suspension only the state is read.
+  UnifiedCanvasWorkspaceState* s = &s_;
+  const ProgettoMontato mounted = s->_progettoMontato.value();
   if (mounted.vuoto) {
-    CanvasSessionTeardown::runCambioProgetto(s_.container);
+    CanvasSessionTeardown::runCambioProgetto(s->container);
     co_return EsitoCambioProgetto::completato;
   }
-  auto run = corri({.portfolio = mounted.portfolio,
-                    .bozza = bozzaInUso ? bozzaInUso : mounted.bozza,
-                    .stile = mounted.stile,
-                    .varianti = mounted.varianti});
+  // A new project's draft is on disk only once something was saved into it; one still not
+  // there after the save holds nothing, and comes back as the new project it is instead of
+  // as a draft that cannot be read.
+  if (bozzaInUso && bozzaInUso != mounted.bozza && !draftWritten(*s, *bozzaInUso)) {
+    const AliveToken alive = s->_aliveToken();
+    auto flush = flushOf(s);
+    const Status saved = co_await std::move(flush);
+    if (!alive.isAlive()) co_return EsitoCambioProgetto::smontato;
+    // Another project was mounted meanwhile: this one is no longer there to come back.
+    if (s->_progettoMontato.value().generazione != mounted.generazione)
+      co_return EsitoCambioProgetto::giaInCorso;
+    if (saved.ok() && !draftWritten(*s, *bozzaInUso)) bozzaInUso.reset();
+  }
+  auto run = WorkspaceCambioProgettoController(*s).corri({.portfolio = mounted.portfolio,
+                                                          .bozza = bozzaInUso ? bozzaInUso : mounted.bozza,
+                                                          .stile = mounted.stile,
+                                                          .varianti = mounted.varianti});
   co_return co_await std::move(run);
 }
 

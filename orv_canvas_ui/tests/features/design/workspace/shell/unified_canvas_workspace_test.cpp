@@ -459,16 +459,28 @@ TEST(UnifiedCanvasWorkspace, ASectionOpenedFromTheFirstPortfolioClosesOnTheNewSh
   }
 }
 
-TEST(UnifiedCanvasWorkspace, ANewLanguageBringsTheProjectBackWithItsToolbarsStillTheMountedEditors) {
-  testing::AssetRootScope assets{testing::sourceAssets()};
-  Studio studio;
-  AppLocalizationsScope::install(studio.workspace.get(), QCoro::waitFor(S::read(QStringLiteral("it"))));
+void speak(Studio& studio, const char* language) {
+  AppLocalizationsScope::install(studio.workspace.get(),
+                                 QCoro::waitFor(S::read(QString::fromLatin1(language))));
+}
+
+// The workspace shown in Italian with a new project mounted, drawn on once when asked.
+void newProjectInItalian(Studio& studio, bool drawn) {
+  speak(studio, "it");
   studio.workspace->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
   studio.clickNewProject();
   ASSERT_TRUE(studio.started());
+  if (!drawn) return;
   studio.drag();
   ASSERT_TRUE(studio.settle([&] { return studio.strokes() == 1u; }));
+}
+
+TEST(UnifiedCanvasWorkspace, ANewLanguageBringsTheProjectBackWithItsToolbarsStillTheMountedEditors) {
+  testing::AssetRootScope assets{testing::sourceAssets()};
+  Studio studio;
+  newProjectInItalian(studio, true);
+  if (HasFatalFailure()) return;
   const int generation = studio.s()._progettoMontato.value().generazione;
   const QString draft = *studio.editor()->state()._draftId;
   const auto loaded = [&] {
@@ -476,7 +488,7 @@ TEST(UnifiedCanvasWorkspace, ANewLanguageBringsTheProjectBackWithItsToolbarsStil
         studio.editor() ? CanvasStateAccessors(studio.editor()->state())._layers() : nullptr;
     return layers && !layers->items().empty() && studio.strokes() == 1u;
   };
-  AppLocalizationsScope::install(studio.workspace.get(), QCoro::waitFor(S::read(QStringLiteral("en"))));
+  speak(studio, "en");
   ASSERT_TRUE(studio.settle([&] {
     return studio.s()._progettoMontato.value().generazione > generation && studio.editor() &&
            studio.editor()->state()._draftId && loaded();
@@ -486,6 +498,49 @@ TEST(UnifiedCanvasWorkspace, ANewLanguageBringsTheProjectBackWithItsToolbarsStil
   EXPECT_TRUE(bridge->possedutoDa(studio.editor()->state()._identity()))
       << "the workspace's bridge is the mounted editor's";
   EXPECT_TRUE(bridge->panViewportToScenePoint) << "with the editor's commands on it";
+}
+
+// A new project nothing was drawn on has no draft on disk yet: a new language brings it
+// back as the new project it is, not as a draft that cannot be read with autosave stopped.
+TEST(UnifiedCanvasWorkspace, ANewLanguageOnAnUntouchedNewProjectBringsItBackReadyToDrawAndSave) {
+  testing::AssetRootScope assets{testing::sourceAssets()};
+  Studio studio;
+  newProjectInItalian(studio, false);
+  if (HasFatalFailure()) return;
+  const int generation = studio.s()._progettoMontato.value().generazione;
+  speak(studio, "en");
+  ASSERT_TRUE(studio.settle([&] {
+    return studio.s()._progettoMontato.value().generazione > generation && studio.editor() &&
+           studio.editor()->state()._draftId && studio.editor()->state()._activeCanvasSize;
+  }));
+  studio.settle([] { return false; }, 300);
+  EXPECT_FALSE(studio.editor()->state()._autosaveSuspended)
+      << "it came back as a project that cannot be read";
+  studio.drag();
+  ASSERT_TRUE(studio.settle([&] { return studio.strokes() == 1u; }, 5000)) << "a drag draws on it";
+}
+
+// The second language comes as the first one's remount has just built the editor in the
+// language before, while that switch is still running: the project comes back once more.
+TEST(UnifiedCanvasWorkspace, ALanguageChosenWhileTheEditorComesBackInTheOneBeforeMountsItOnceMore) {
+  testing::AssetRootScope assets{testing::sourceAssets()};
+  Studio studio;
+  newProjectInItalian(studio, true);
+  if (HasFatalFailure()) return;
+  const std::shared_ptr<const S> german = QCoro::waitFor(S::read(QStringLiteral("de")));
+  int mounts = 0;
+  studio.s().options.editorMounted = [&](DesignScreen& editor) {
+    CanvasStateAccessors(editor.state())._tool(DrawTool::pen);
+    if (++mounts == 1) AppLocalizationsScope::install(studio.workspace.get(), german);
+  };
+  speak(studio, "en");
+  EXPECT_TRUE(studio.settle([&] {
+    return mounts == 2 && studio.editor() && !studio.s()._progettoMontato.value().inCorso &&
+           studio.strokes() == 1u;
+  })) << "mounted "
+      << mounts << " times";
+  studio.settle([] { return false; }, 300);
+  EXPECT_EQ(mounts, 2) << "once more for the last language, not again and again";
 }
 
 TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeavesTheKeyAlone) {
