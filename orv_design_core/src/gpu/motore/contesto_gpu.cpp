@@ -1,6 +1,8 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 
 #include <QOpenGLVersionFunctionsFactory>
+#include <QThread>
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/src/gl_context.h"
@@ -46,6 +48,14 @@ constexpr std::size_t kSpareBudget = std::size_t(256) << 20;
 
 // The context once instance() made it.
 ContestoGpu* avviato = nullptr;
+
+// Mesa's llvmpipe draws on as many threads as the machine has, or as LP_NUM_THREADS says.
+int filiDi(const char* renderer) {
+  if (!renderer || !QByteArray(renderer).contains("llvmpipe")) return 0;
+  bool ok = false;
+  const int scelti = qEnvironmentVariableIntValue("LP_NUM_THREADS", &ok);
+  return std::clamp(ok ? scelti : QThread::idealThreadCount(), 0, 32);
+}
 }  // namespace
 
 ContestoGpu* ContestoGpu::instance() {
@@ -81,6 +91,7 @@ bool ContestoGpu::avvia() {
   gl_ = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(context_.get());
   if (!gl_) return false;
   gl_->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
+  filiDelRasterizzatore_ = filiDi(reinterpret_cast<const char*>(gl_->glGetString(GL_RENDERER)));
   const float unit[] = {0, 0, 1, 0, 0, 1, 1, 1};
   gl_->glGenVertexArrays(1, &vao_);
   gl_->glBindVertexArray(vao_);

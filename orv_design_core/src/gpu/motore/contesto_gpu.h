@@ -29,6 +29,11 @@ class ContestoGpu {
   void rendiCorrente();
   QOpenGLFunctions_3_3_Core& gl() { return *gl_; }
   int maxTextureSize() const { return maxTexture_; }
+  // The threads a software rasteriser draws with (it shares a draw among them by squares of
+  // the target); 0 on a graphics card.
+  int filiDelRasterizzatore() const { return filiDelRasterizzatore_; }
+  // Another count than the driver's (0 draws every region whole): for comparing pictures.
+  void impostaFiliDelRasterizzatore(int fili) { filiDelRasterizzatore_ = fili; }
 
   // A program of the shared vertex stage and this fragment source, compiled once per key;
   // none when it does not compile.
@@ -65,6 +70,7 @@ class ContestoGpu {
   std::unique_ptr<QOpenGLContext> context_;
   QOpenGLFunctions_3_3_Core* gl_ = nullptr;
   int maxTexture_ = 0;
+  int filiDelRasterizzatore_ = 0;
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
   GLuint vaoTimbri_ = 0;

@@ -300,6 +300,46 @@ std::size_t TimbriPronti::quadi() const {
   return istanze.size() / ContestoGpu::kFloatPerTimbro;
 }
 
+namespace {
+
+QRectF rettangoloDelQuad(const TimbriPronti& p, std::size_t i) {
+  const float* r = p.istanze.data() + i * ContestoGpu::kFloatPerTimbro;
+  return QRectF(QPointF(r[0], r[1]), QPointF(r[2], r[3]));
+}
+
+}  // namespace
+
+QRectF TimbriPronti::dove() const {
+  QRectF out;
+  for (std::size_t i = 0; i < quadi(); ++i) out = out.united(rettangoloDelQuad(*this, i));
+  return out;
+}
+
+double TimbriPronti::frammenti() const {
+  double out = 0;
+  for (std::size_t i = 0; i < quadi(); ++i) {
+    const QRectF r = rettangoloDelQuad(*this, i);
+    out += std::max(0.0, r.width()) * std::max(0.0, r.height());
+  }
+  return out;
+}
+
+TimbriPronti TimbriPronti::dentro(const QRectF& parte) const {
+  TimbriPronti out;
+  out.istanze.reserve(istanze.size());
+  const std::size_t n = quadi();
+  for (std::size_t k = 0; k < operatori.size(); ++k) {
+    out.operatori.emplace_back(out.quadi(), operatori[k].second);
+    const std::size_t a = k + 1 < operatori.size() ? operatori[k + 1].first : n;
+    for (std::size_t i = operatori[k].first; i < a; ++i)
+      if (rettangoloDelQuad(*this, i).intersects(parte)) {
+        const float* da = istanze.data() + i * ContestoGpu::kFloatPerTimbro;
+        out.istanze.insert(out.istanze.end(), da, da + ContestoGpu::kFloatPerTimbro);
+      }
+  }
+  return out;
+}
+
 TimbriPronti preparaTimbri(const std::vector<Timbro>& timbri, const ConfigPennello& c,
                            const RiferimentoGrana& grana, float celle) {
   TimbriPronti out;
@@ -356,21 +396,30 @@ bool PennelliCaricati::disegna(TelaGpu& tela, const TimbriPronti& pronti, const 
   const PennelloShader* d = descrizioneDi(c.kind);
   QOpenGLShaderProgram* p = programma(c.kind);
   if (!d || !p || c.kind == K::sfumino) return false;
-  conLaPosa(c, tela, [&](TelaGpu& t) {
+  const QRectF dove = pronti.dove();
+  const auto timbri = [&](TelaGpu& t, const TimbriPronti& questi) {
     t.usaProgramma(*p, opDi(c, *d));
     // The cell count is the same for every stamp: set once by the binding.
     std::array<float, 32> celle{};
     legaTexture(*d, *p, celle);
     ContestoGpu* gpu = ContestoGpu::instance();
-    const std::size_t quadi = pronti.quadi();
-    for (std::size_t k = 0; k < pronti.operatori.size(); ++k) {
-      const auto [da, op] = pronti.operatori[k];
-      const std::size_t a = k + 1 < pronti.operatori.size() ? pronti.operatori[k + 1].first : quadi;
+    const std::size_t quadi = questi.quadi();
+    for (std::size_t k = 0; k < questi.operatori.size(); ++k) {
+      const auto [da, op] = questi.operatori[k];
+      const std::size_t a = k + 1 < questi.operatori.size() ? questi.operatori[k + 1].first : quadi;
       if (k > 0) t.usaProgramma(*p, op);
       for (std::size_t i = da; i < a; i += kTimbriPerDisegno)
-        gpu->quadiDeiTimbri(pronti.istanze.data() + i * ContestoGpu::kFloatPerTimbro,
+        gpu->quadiDeiTimbri(questi.istanze.data() + i * ContestoGpu::kFloatPerTimbro,
                             int(std::min(kTimbriPerDisegno, a - i)));
     }
+  };
+  conLaPosa(c, tela, [&](TelaGpu& t) {
+    t.disegnaSpartito(dove, pronti.frammenti(), [&](TelaGpu& t, const QRectF& parte) {
+      if (parte.contains(dove))
+        timbri(t, pronti);
+      else
+        timbri(t, pronti.dentro(parte));
+    });
   });
   return true;
 }

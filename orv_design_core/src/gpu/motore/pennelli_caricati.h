@@ -59,6 +59,11 @@ struct TimbriPronti {
   std::vector<std::pair<std::size_t, OpGpu>> operatori;
 
   std::size_t quadi() const;
+  // The rectangle the quads lie in, and the pixels they draw counted once a quad.
+  QRectF dove() const;
+  double frammenti() const;
+  // The quads that draw inside `parte`, in their order, each operator from where it held.
+  TimbriPronti dentro(const QRectF& parte) const;
 };
 
 // Empty for a kind without a stamp program (the smudge, the fill). `celle` is the shape's

@@ -162,8 +162,14 @@ TelaGpu::~TelaGpu() {
 
 unsigned TelaGpu::bersaglio() const {
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
-    if (it->isolato) return it->texture;
+    if (it->isolato || it->deviato) return it->texture;
   return texture_;
+}
+
+QSize TelaGpu::latoDelBersaglio() const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+    if (it->deviato) return it->lato;
+  return QSize(width_, height_);
 }
 
 void TelaGpu::attiva() {
@@ -171,7 +177,8 @@ void TelaGpu::attiva() {
   auto& gl = c->gl();
   gl.glBindFramebuffer(GL_FRAMEBUFFER, c->fbo());
   gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, bersaglio(), 0);
-  gl.glViewport(0, 0, width_, height_);
+  const QSize lato = latoDelBersaglio();
+  gl.glViewport(0, 0, lato.width(), lato.height());
   gl.glBindVertexArray(c->quad());
   if (const std::optional<QRect>& r = ritaglio()) {
     gl.glEnable(GL_SCISSOR_TEST);
@@ -274,7 +281,8 @@ void TelaGpu::impostaMatrice(QOpenGLShaderProgram& p, const QTransform& t) {
   const float inv[9] = {float(i.m11()), float(i.m12()), 0, float(i.m21()), float(i.m22()), 0,
                         float(i.dx()),  float(i.dy()),  1};
   gl.glUniformMatrix3fv(p.uniformLocation("uLocale"), 1, GL_FALSE, inv);
-  p.setUniformValue("uTarget", float(width_), float(height_));
+  const QSize lato = latoDelBersaglio();
+  p.setUniformValue("uTarget", float(lato.width()), float(lato.height()));
 }
 
 void TelaGpu::impostaOp(OpGpu op) {
@@ -395,6 +403,76 @@ void TelaGpu::usaProgramma(QOpenGLShaderProgram& programma, OpGpu op) {
   impostaMatrice(programma, transform());
   impostaOp(op);
   programma_ = &programma;
+}
+
+namespace {
+
+// How many of the rasteriser's squares of the target a rectangle lies in.
+int riquadriToccati(const QRect& r) {
+  const int k = TelaGpu::kLatoDelRiquadro;
+  return (r.right() / k - r.left() / k + 1) * (r.bottom() / k - r.top() / k + 1);
+}
+
+}  // namespace
+
+int TelaGpu::disegnaSpartito(const QRectF& dove, double frammenti,
+                             const std::function<void(TelaGpu&, const QRectF& parte)>& disegno) {
+  ContestoGpu* c = ContestoGpu::instance();
+  // A copy: the parts push onto the stack the transform lives in.
+  const QTransform t = transform();
+  const int fili = c ? c->filiDelRasterizzatore() : 0;
+  const bool interi = t.type() <= QTransform::TxTranslate && intero(t.dx()) && intero(t.dy());
+  const QRect area = interi ? dentroIlRitaglio(limitiDispositivo(dove, t)) : QRect();
+  if (fili < 2 || !interi || frammenti < kFrammentiDaSpartire || area.isEmpty() ||
+      riquadriToccati(area) >= fili) {
+    disegno(*this, dove);
+    return 1;
+  }
+  // Strips across the region's longer side, one a thread, each in a column (or row) of
+  // squares of its own: a stamp meets as few parts as the region's cut allows.
+  const int k = kLatoDelRiquadro;
+  const bool lungoX = area.width() >= area.height();
+  const int lungo = lungoX ? area.width() : area.height();
+  const int corto = lungoX ? area.height() : area.width();
+  const int spessore = std::clamp((lungo + fili - 1) / fili, std::min(kSpessoreMinimo, lungo), k);
+  const int parti = (lungo + spessore - 1) / spessore;
+  const int cella = ((corto + k - 1) / k) * k;
+  if (parti * (cella / k) <= riquadriToccati(area) || std::max(parti * k, cella) > c->maxTextureSize()) {
+    disegno(*this, dove);
+    return 1;
+  }
+  const QSize lato = lungoX ? QSize(parti * k, cella) : QSize(cella, parti * k);
+  const GLuint appoggio = c->prendiTexture(lato.width(), lato.height());
+  const unsigned qui = bersaglio();
+  struct Parte {
+    QRect qui;
+    QPoint la;
+  };
+  std::vector<Parte> pezzi;
+  pezzi.reserve(std::size_t(parti));
+  for (int i = 0; i < parti; ++i) {
+    const QRect p = lungoX ? QRect(area.left() + i * spessore, area.top(), spessore, corto)
+                           : QRect(area.left(), area.top() + i * spessore, corto, spessore);
+    pezzi.push_back({p.intersected(area), lungoX ? QPoint(i * k, 0) : QPoint(0, i * k)});
+  }
+  // What lies under each part goes with it, as the stamps blend over it.
+  for (const Parte& p : pezzi)
+    copiaTexel(*c, qui, appoggio, QRect(p.la, p.qui.size()), p.qui.topLeft() - p.la);
+  for (const Parte& p : pezzi) {
+    const QPoint sposta = p.la - p.qui.topLeft();
+    Livello l;
+    l.matrix = t * QTransform::fromTranslate(sposta.x(), sposta.y());
+    l.deviato = true;
+    l.texture = appoggio;
+    l.lato = lato;
+    l.ritaglio = QRect(p.la, p.qui.size());
+    stack_.push_back(l);
+    disegno(*this, QRectF(p.qui).translated(-t.dx(), -t.dy()));
+    stack_.pop_back();
+  }
+  for (const Parte& p : pezzi) copiaTexel(*c, appoggio, qui, p.qui, p.la - p.qui.topLeft());
+  c->rendiTexture(appoggio, lato.width(), lato.height());
+  return parti;
 }
 
 void TelaGpu::quad(const QRectF& rect) {

@@ -107,17 +107,39 @@ class TelaGpu {
   void usaProgramma(QOpenGLShaderProgram& programma, OpGpu op);
   void quad(const QRectF& rect);
 
+  // Runs `disegno`, draws of programs bound by usaProgramma inside `dove` (the drawing's own
+  // coordinates), with the same pixels as one run on this canvas. A software rasteriser
+  // shares a draw among its threads by squares of the target (kLatoDelRiquadro pixels), so a
+  // region lying in fewer squares than it has threads is drawn on a few of them however many
+  // stamps it takes: there, with `frammenti` pixels of work at least kFrammentiDaSpartire and
+  // a transform of whole pixels, the region is cut across its longer side into strips, one a
+  // thread (at least kSpessoreMinimo pixels thick, at most a square), each copied into
+  // squares of its own on a spare target, drawn there moved by whole pixels (`disegno` runs
+  // once a strip, handed the strip in the drawing's coordinates, to leave out what misses
+  // it) and copied back. Returns the parts drawn: 1 when the region was drawn whole.
+  int disegnaSpartito(const QRectF& dove, double frammenti,
+                      const std::function<void(TelaGpu&, const QRectF& parte)>& disegno);
+  static constexpr int kLatoDelRiquadro = 64;
+  static constexpr int kSpessoreMinimo = 4;
+  static constexpr double kFrammentiDaSpartire = 32768;
+
  private:
   struct Livello {
     QTransform matrix;
     bool isolato = false;
+    // Drawing moved onto a part's square of a spare target (disegnaSpartito): popped without
+    // compositing.
+    bool deviato = false;
     unsigned texture = 0;
+    QSize lato;
     std::optional<QRect> limiti;
     PaintGpu paint;
     std::optional<QRect> ritaglio;
   };
 
   unsigned bersaglio() const;
+  // The size of the target drawn on.
+  QSize latoDelBersaglio() const;
   void attiva();
   void impostaMatrice(QOpenGLShaderProgram& p, const QTransform& t);
   void impostaOp(OpGpu op);

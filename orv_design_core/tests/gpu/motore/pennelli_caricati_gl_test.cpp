@@ -9,6 +9,7 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
+#include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -140,6 +141,153 @@ TEST_F(PennelliCaricatiTest, APensPiecesAreLaidOnceInWhateverCallsItsStampsCome)
     });
     EXPECT_EQ(insieme, unoAUno) << caso.nome;
     EXPECT_NE(insieme, disegnato([](TelaGpu&) {})) << caso.nome << " drew nothing";
+  }
+}
+
+// The rasteriser's threads as a test chooses them, put back afterwards.
+struct FiliScelti {
+  explicit FiliScelti(int fili) : prima(ContestoGpu::instance()->filiDelRasterizzatore()) {
+    ContestoGpu::instance()->impostaFiliDelRasterizzatore(fili);
+  }
+  ~FiliScelti() { ContestoGpu::instance()->impostaFiliDelRasterizzatore(prima); }
+  int prima;
+};
+
+// A short stretch of a live stroke, slow then fast, on a tile of the layer (the tile's corner at 300, 200 of
+// the layer, ink under it): cut into parts for sixteen threads, every case must leave the
+// bytes the same stamps leave drawn whole.
+TEST_F(PennelliCaricatiTest, AStrokeCutIntoPartsForTheRasterisersThreadsLeavesThePixelsOfItDrawnWhole) {
+  struct Caso {
+    const char* nome;
+    GpuBrushKind kind;
+    int footprint;
+    double raggio;
+    double alfa;
+    double unita;
+    QPointF posa;
+    double dalBordo;  // the stroke's start from the tile's left edge
+    std::optional<QRect> ritaglio;
+    bool isolato;
+  } casi[] = {
+      {"needle liner", GpuBrushKind::roundLiner, 0, 20, 1, 0, {0, 0}, 40, std::nullopt, false},
+      {"needle grouping", GpuBrushKind::roundLiner, 3, 14, 0.8, 0, {0, 0}, 40, std::nullopt, false},
+      {"pen a fast hand lightens", GpuBrushKind::technicalPen, 0, 12, 1, 1, {0, 0}, 40, std::nullopt, false},
+      {"eraser", GpuBrushKind::eraser, 0, 16, 0.9, 0, {0, 0}, 40, std::nullopt, false},
+      {"airbrush", GpuBrushKind::airbrush, 0, 18, 0.3, 0, {0, 0}, 40, std::nullopt, false},
+      {"whole-pixel lay-down offset",
+       GpuBrushKind::roundLiner,
+       0,
+       20,
+       1,
+       0,
+       {3, -2},
+       40,
+       std::nullopt,
+       false},
+      {"offset between pixels (drawn whole)",
+       GpuBrushKind::roundLiner,
+       0,
+       20,
+       1,
+       0,
+       {0.5, 0.25},
+       40,
+       std::nullopt,
+       false},
+      {"off the tile's left edge", GpuBrushKind::roundLiner, 0, 20, 1, 0, {0, 0}, -15, std::nullopt, false},
+      {"inside a clip", GpuBrushKind::roundLiner, 0, 20, 1, 0, {0, 0}, 40, QRect(50, 20, 70, 61), false},
+      {"inside an isolated layer", GpuBrushKind::roundLiner, 0, 20, 0.6, 0, {0, 0}, 40, std::nullopt, true},
+  };
+  constexpr int kW = 256, kH = 128;
+  const GpuImage sotto = immagineDiProva(kW, 5);
+  for (const Caso& caso : casi) {
+    ConfigPennello c;
+    c.kind = caso.kind;
+    c.footprint = caso.footprint;
+    c.baseRadius = caso.raggio;
+    c.rgba = {0.1, 0.2, 0.6, caso.alfa};
+    c.unitaDellaVelocita = caso.unita;
+    c.posa = caso.posa;
+    std::vector<GpuPointerSample> campioni;
+    // A slow hand, then a fast one.
+    for (double x = 0; x < 80; x += x < 50 ? 0.4 : 5)
+      campioni.push_back(
+          {300 + caso.dalBordo + x, 250 + 6 * std::sin(x / 9), 0.5 + 0.4 * std::sin(x / 13), 0, 0, 0});
+    TimbriDelTratto stamper(c);
+    std::vector<Timbro> timbri = stamper.timbra(campioni);
+    const std::vector<Timbro> resto = stamper.chiudi();
+    timbri.insert(timbri.end(), resto.begin(), resto.end());
+    const TimbriPronti pronti = preparaTimbri(timbri, c, pennelli.grana, pennelli.celleDellaForma());
+    ASSERT_GE(pronti.frammenti(), TelaGpu::kFrammentiDaSpartire) << caso.nome;
+    const auto sullaTessera = [&](int fili) {
+      const FiliScelti scelti(fili);
+      return leggiRgba(immagineDa(kW, kH, [&](TelaGpu& t) {
+        t.drawImage(sotto, QPointF(0, 0), pittura(OpGpu::source));
+        t.translate(-300, -200);
+        if (caso.ritaglio) t.ritaglia(*caso.ritaglio);
+        if (caso.isolato) t.saveLayer(std::nullopt, pittura(OpGpu::srcOver, 0.7));
+        pennelli.disegna(t, pronti, c);
+        if (caso.isolato) t.restore();
+      }));
+    };
+    const std::vector<std::uint8_t> intero = sullaTessera(0);
+    EXPECT_EQ(sullaTessera(16), intero) << caso.nome;
+    EXPECT_NE(intero, leggiRgba(sotto)) << caso.nome << " drew nothing";
+  }
+}
+
+// How a region is cut: across its longer side into strips of whole pixels, one a thread,
+// at most a square of the rasteriser thick, each drawn moved onto squares of its own and
+// handed over in the drawing's coordinates; a region already in as many squares as there
+// are threads, or too little work, is drawn whole.
+TEST_F(PennelliCaricatiTest, ARegionIsCutIntoStripsOnlyWhereItLiesInFewerSquaresThanThreads) {
+  struct Caso {
+    const char* nome;
+    QRectF dove;
+    double frammenti;
+    int fili;
+    int parti;
+  } casi[] = {
+      {"a stroke's stretch on a tile", QRectF(310, 230, 102, 54), 400000, 15, 15},
+      {"six threads", QRectF(310, 230, 102, 54), 400000, 6, 6},
+      {"a stroke going down", QRectF(320, 205, 40, 120), 400000, 15, 15},
+      {"past the tile", QRectF(100, 100, 1000, 1000), 400000, 15, 15},
+      {"four threads: already in four squares", QRectF(310, 230, 102, 54), 400000, 4, 1},
+      {"little work", QRectF(310, 230, 102, 54), 1000, 15, 1},
+      {"one thread", QRectF(310, 230, 102, 54), 400000, 1, 1},
+      {"a graphics card", QRectF(310, 230, 102, 54), 400000, 0, 1},
+      {"the whole tile, in its eight squares already", QRectF(300, 200, 256, 128), 400000, 8, 1},
+  };
+  for (const Caso& caso : casi) {
+    const FiliScelti scelti(caso.fili);
+    std::vector<QRectF> parti;
+    int contate = 0;
+    immagineDa(256, 128, [&](TelaGpu& t) {
+      t.translate(-300, -200);
+      contate = t.disegnaSpartito(caso.dove, caso.frammenti, [&](TelaGpu& d, const QRectF& parte) {
+        parti.push_back(parte);
+        EXPECT_EQ(d.transform().type(), QTransform::TxTranslate) << caso.nome;
+      });
+    });
+    EXPECT_EQ(contate, caso.parti) << caso.nome;
+    ASSERT_EQ(int(parti.size()), caso.parti) << caso.nome;
+    if (caso.parti == 1) {
+      EXPECT_EQ(parti.front(), caso.dove) << caso.nome;
+      continue;
+    }
+    const QRectF atteso(caso.dove.toAlignedRect().intersected(QRect(300, 200, 256, 128)));
+    const bool lungoX = atteso.width() >= atteso.height();
+    QRectF unione;
+    double area = 0;
+    for (const QRectF& p : parti) {
+      EXPECT_EQ(p, QRectF(p.toRect())) << caso.nome;
+      EXPECT_EQ(lungoX ? p.height() : p.width(), lungoX ? atteso.height() : atteso.width()) << caso.nome;
+      EXPECT_LE(lungoX ? p.width() : p.height(), TelaGpu::kLatoDelRiquadro) << caso.nome;
+      unione = unione.united(p);
+      area += p.width() * p.height();
+    }
+    EXPECT_EQ(unione, atteso) << caso.nome;
+    EXPECT_EQ(area, atteso.width() * atteso.height()) << caso.nome << ": parts overlap";
   }
 }
 
