@@ -44,6 +44,51 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+namespace {
+
+// The variables the platform reads its temporary folder from.
+#if defined(_WIN32)
+const char* const kTempVariables[] = {"TMP", "TEMP"};
+
+std::optional<std::filesystem::path> variable(const std::string& name) {
+  const std::wstring wide(name.begin(), name.end());
+  if (const wchar_t* value = _wgetenv(wide.c_str())) return std::filesystem::path(value);
+  return std::nullopt;
+}
+
+void setVariable(const std::string& name, const std::optional<std::filesystem::path>& value) {
+  const std::wstring wide(name.begin(), name.end());
+  _wputenv_s(wide.c_str(), value ? value->c_str() : L"");
+}
+#else
+const char* const kTempVariables[] = {"TMPDIR"};
+
+std::optional<std::filesystem::path> variable(const std::string& name) {
+  if (const char* value = std::getenv(name.c_str())) return std::filesystem::path(value);
+  return std::nullopt;
+}
+
+void setVariable(const std::string& name, const std::optional<std::filesystem::path>& value) {
+  if (value)
+    setenv(name.c_str(), value->c_str(), 1);
+  else
+    unsetenv(name.c_str());
+}
+#endif
+
+}  // namespace
+
+SystemTempFolder::SystemTempFolder(const std::filesystem::path& folder) {
+  for (const char* name : kTempVariables) {
+    before_.emplace_back(name, variable(name));
+    setVariable(name, folder);
+  }
+}
+
+SystemTempFolder::~SystemTempFolder() {
+  for (const auto& [name, value] : before_) setVariable(name, value);
+}
+
 std::filesystem::path sourceDir() {
   if (const char* dir = std::getenv("ORV_SOURCE_DIR")) return dir;
 #ifdef ORV_SOURCE_ROOT

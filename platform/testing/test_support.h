@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orv::testing {
 
@@ -22,6 +24,19 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// While it lives, the system's temporary folder, as this process and the processes it starts
+// see it, is `folder`; the one before comes back with its end.
+class SystemTempFolder {
+ public:
+  explicit SystemTempFolder(const std::filesystem::path& folder);
+  ~SystemTempFolder();
+  SystemTempFolder(const SystemTempFolder&) = delete;
+  SystemTempFolder& operator=(const SystemTempFolder&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::filesystem::path>>> before_;
 };
 
 // The repository's root folder (for fixtures under <package>/tests/data).
