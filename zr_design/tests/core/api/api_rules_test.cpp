@@ -55,14 +55,20 @@ TEST(VersioneAppTest, MinimumVersionFromARefusal) {
 }
 
 TEST(VersioneAppTest, TheBuildsVersionIsTheOneItsWindowsVersionResourceStates) {
-  const std::string resource =
-      orv::testing::readFileBytes(orv::testing::sourceDir() / "runner/windows/runner.rc");
+  const std::string resource = orv::testing::readFileBytes(ZR_WINDOWS_RESOURCE);
+  ASSERT_FALSE(resource.empty()) << ZR_WINDOWS_RESOURCE;
   const VersioneLetta built = VersioneApp::delPacchetto();
   ASSERT_FALSE(built.versione.isEmpty());
   ASSERT_FALSE(built.build.isEmpty());
   const std::string stated = (built.versione + QLatin1Char('+') + built.build).toStdString();
-  EXPECT_NE(resource.find("VALUE \"ProductVersion\", \"" + stated + "\""), std::string::npos) << stated;
-  EXPECT_NE(resource.find("VALUE \"FileVersion\", \"" + stated + "\""), std::string::npos) << stated;
+  const std::string fields =
+      (QString(built.versione).replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char(',') + built.build)
+          .toStdString();
+  for (const std::string& line :
+       {"VALUE \"ProductVersion\", \"" + stated + "\"", "VALUE \"FileVersion\", \"" + stated + "\"",
+        " FILEVERSION " + fields + "\n", " PRODUCTVERSION " + fields + "\n"}) {
+    EXPECT_NE(resource.find(line), std::string::npos) << line;
+  }
 }
 
 TEST(VersioneAppTest, UnknownVersionsLeaveOnlyTheAppName) {
