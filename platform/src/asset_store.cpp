@@ -1,5 +1,7 @@
 #include "platform/src/asset_store.h"
 
+#include "platform/src/path_text.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -12,9 +14,9 @@ AssetStore& AssetStore::instance() {
 
 std::filesystem::path AssetStore::root() const {
   if (root_) return *root_;
-  if (const QByteArray bundle = qgetenv("ORV_BUNDLE_DIR"); !bundle.isEmpty())
-    return std::filesystem::path(bundle.toStdString()) / "data" / "assets";
-  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "data" / "assets";
+  if (const QString bundle = qEnvironmentVariable("ORV_BUNDLE_DIR"); !bundle.isEmpty())
+    return fsPath(bundle) / "data" / "assets";
+  return fsPath(QCoreApplication::applicationDirPath()) / "data" / "assets";
 }
 
 void AssetStore::setRoot(std::filesystem::path root) {
@@ -22,7 +24,7 @@ void AssetStore::setRoot(std::filesystem::path root) {
 }
 
 std::optional<std::filesystem::path> AssetStore::pathOf(const QString& key) const {
-  const std::filesystem::path relative(key.toStdString());
+  const std::filesystem::path relative = fsPath(key);
   if (key.isEmpty() || relative.is_absolute() || relative.has_root_name()) return std::nullopt;
   for (const auto& part : relative)
     if (part == "..") return std::nullopt;
@@ -32,7 +34,7 @@ std::optional<std::filesystem::path> AssetStore::pathOf(const QString& key) cons
 std::optional<QByteArray> AssetStore::load(const QString& key) const {
   const auto path = pathOf(key);
   if (!path) return std::nullopt;
-  QFile file(QString::fromStdString(path->string()));
+  QFile file(qPath(*path));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return file.readAll();
 }

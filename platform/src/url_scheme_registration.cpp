@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/src/atomic_file.h"
+#include "platform/src/path_text.h"
 
 namespace orv {
 namespace {
@@ -35,11 +36,11 @@ QString oneLine(const QString& text) {
 }
 
 Status writeIfChanged(const QString& path, const QByteArray& bytes) {
-  if (const std::optional<QByteArray> now = readWholeFile(path.toStdString()); now && *now == bytes)
+  if (const std::optional<QByteArray> now = readWholeFile(fsPath(path)); now && *now == bytes)
     return Status::success();
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
     return Status::failure(QStringLiteral("cannot make the folder of ") + path);
-  return writeFileAtomic(path.toStdString(), bytes, AtomicWriteOptions{.keepBackup = false});
+  return writeFileAtomic(fsPath(path), bytes, AtomicWriteOptions{.keepBackup = false});
 }
 
 // "mimeapps.list" with the scheme's default set in its [Default Applications] group; every
@@ -98,7 +99,7 @@ Status registerUrlSchemeIn(const UrlSchemeHandler& handler, const QString& dataH
       !written.ok())
     return written;
   const QString list = configHome + QStringLiteral("/mimeapps.list");
-  const QByteArray before = readWholeFile(list.toStdString()).value_or(QByteArray());
+  const QByteArray before = readWholeFile(fsPath(list)).value_or(QByteArray());
   return writeIfChanged(list, withDefault(before, mime, desktopFile));
 }
 

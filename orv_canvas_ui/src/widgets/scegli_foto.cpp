@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/src/async.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -86,7 +87,7 @@ QCoro::Task<std::vector<PickedFile>> scegliPiuFoto(ProviderContainer& container,
 QByteArray byteDellaFoto(const PickedFile& foto) {
   if (foto.bytes && !foto.bytes->isEmpty()) return *foto.bytes;
   if (!foto.path) return {};
-  QFile file(QString::fromStdString(foto.path->string()));
+  QFile file(qPath(*foto.path));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }

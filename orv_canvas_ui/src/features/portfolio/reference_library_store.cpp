@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_index_merge.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -30,14 +31,6 @@ bool isPlainName(const QString& id) {
   if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..")) return false;
   return std::none_of(id.begin(), id.end(),
                       [](QChar c) { return c == '/' || c == '\\' || c == ':' || c.isNull(); });
-}
-
-std::filesystem::path fromQ(const QString& text) {
-  return std::filesystem::path(text.toStdU16String());
-}
-
-QString toQ(const std::filesystem::path& path) {
-  return QString::fromStdU16String(path.u16string());
 }
 
 QString newId() {
@@ -63,7 +56,7 @@ QString ReferenceLibraryStore::styleFolderName(const QString& style) {
 }
 
 std::filesystem::path ReferenceLibraryStore::styleDirectory(const QString& style) const {
-  const std::filesystem::path dir = libraryRoot() / fromQ(styleFolderName(style));
+  const std::filesystem::path dir = libraryRoot() / fsPath(styleFolderName(style));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -87,7 +80,7 @@ std::optional<Json> ReferenceLibraryStore::_entryById(const QString& id) const {
 Status ReferenceLibraryStore::addReference(const QByteArray& png, const QString& style,
                                            const std::optional<QString>& title) {
   const QString id = newId();
-  const std::filesystem::path file = styleDirectory(style) / fromQ(id + QStringLiteral(".png"));
+  const std::filesystem::path file = styleDirectory(style) / fsPath(id + QStringLiteral(".png"));
   AtomicWriteOptions options;
   options.keepBackup = false;
   if (Status written = writeFileAtomic(file, png, options); !written.ok()) return written;
@@ -96,7 +89,7 @@ Status ReferenceLibraryStore::addReference(const QByteArray& png, const QString&
   Json row = Json::object();
   row["id"] = id.toStdString();
   row["style"] = style.toStdString();
-  row["path"] = toQ(file).toStdString();
+  row["path"] = qPath(file).toStdString();
   row["title"] = (trimmed.isEmpty() ? style : trimmed).toStdString();
   row["createdAt"] = now;
   row["updatedAt"] = now;
@@ -147,7 +140,7 @@ std::optional<std::filesystem::path> ReferenceLibraryStore::_fileAtPath(const QS
   if (path.isEmpty()) return std::nullopt;
   // The path was written on the device that added the reference and replicates: it is
   // followed only inside this namespace's library.
-  const std::filesystem::path file = fromQ(path).lexically_normal();
+  const std::filesystem::path file = fsPath(path).lexically_normal();
   if (!isOwnFile(libraryRoot(), file)) return std::nullopt;
   return file;
 }
@@ -156,7 +149,7 @@ std::optional<std::filesystem::path> ReferenceLibraryStore::_fileInStyleDir(cons
                                                                             const QString& id) const {
   if (!isPlainName(id)) return std::nullopt;
   try {
-    const std::filesystem::path file = styleDirectory(style) / fromQ(id + QStringLiteral(".png"));
+    const std::filesystem::path file = styleDirectory(style) / fsPath(id + QStringLiteral(".png"));
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     return file;
@@ -176,9 +169,9 @@ std::optional<std::filesystem::path> ReferenceLibraryStore::_fileOfRow(const Jso
 
 std::optional<QByteArray> ReferenceLibraryStore::_readLocal(const std::filesystem::path& file) {
   Cloud::instance().ensureLocal(file);
-  QFile in(toQ(file));
+  QFile in(qPath(file));
   if (!in.open(QIODevice::ReadOnly))
-    throw std::runtime_error("cannot read " + file.string() + ": " + in.errorString().toStdString());
+    throw std::runtime_error("cannot read " + utf8Path(file) + ": " + in.errorString().toStdString());
   return in.readAll();
 }
 

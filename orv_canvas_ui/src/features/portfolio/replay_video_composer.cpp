@@ -200,7 +200,7 @@ QCoro::Task<VideoComposto> componiTutti(std::vector<ReplayFrame> frames, PianoVi
   if (frames.empty() || piano.indici.empty()) co_return out;
   QImageReader reader(qPath(frames.front().path));
   const QSize first = reader.size();
-  if (!first.isValid()) throw std::runtime_error("replay frame unreadable: " + frames.front().path.string());
+  if (!first.isValid()) throw std::runtime_error("replay frame unreadable: " + utf8Path(frames.front().path));
   const QSize video = misuraVideo(opzioni.formato, first.width(), first.height());
   out.width = video.width();
   out.height = video.height();

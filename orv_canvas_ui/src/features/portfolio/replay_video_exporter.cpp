@@ -86,7 +86,7 @@ QCoro::Task<ReplayExportResult> ReplayVideoExporter::exportReplay(std::vector<Re
     job.delays = delays;
     for (const ReplayRun& run : kept) {
       const std::optional<QByteArray> bytes = readWholeFile(run.path);
-      if (!bytes) throw std::runtime_error("composed frame unreadable: " + run.path.string());
+      if (!bytes) throw std::runtime_error("composed frame unreadable: " + utf8Path(run.path));
       job.frames.push_back(*bytes);
     }
     result.isGif = true;

@@ -7,6 +7,7 @@
 #include "platform/src/atomic_file.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -32,7 +33,7 @@ QCoro::Task<std::optional<QByteArray>> readCopy(QString name, TenantPrefs& prefs
   if (!Cloud::instance().exists(file)) co_return std::nullopt;
   Cloud::instance().ensureLocal(file);
   std::optional<QByteArray> bytes = readWholeFile(file);
-  if (!bytes) throw std::runtime_error("copia illeggibile: " + file.string());
+  if (!bytes) throw std::runtime_error("copia illeggibile: " + utf8Path(file));
   co_return bytes;
 }
 

@@ -325,7 +325,7 @@ QCoro::Task<void> CopiaSicurezza::_copiaProgetto(QString kind, QString id, QStri
       QLatin1Char('/'));
   for (const auto& [file, relative] : daCopiare(folder)) {
     QFile in(qPath(file));
-    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("file illeggibile: " + file.string());
+    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("file illeggibile: " + utf8Path(file));
     QByteArray bytes = in.readAll();
     const QString path = base + QLatin1Char('/') + relative;
     co_await porta->posa(path, std::move(bytes));

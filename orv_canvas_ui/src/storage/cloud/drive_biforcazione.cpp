@@ -136,7 +136,7 @@ QCoro::Task<void> DriveSyncEngine::_scaricaIn(QString folderId, fs::path local,
     fs::create_directories(local);
     QFile out(qPath(target));
     if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.flush())
-      throw std::runtime_error("file scaricato non scrivibile: " + target.string());
+      throw std::runtime_error("file scaricato non scrivibile: " + utf8Path(target));
     if (manifest && child.nome == QLatin1String("manifest.json")) *manifest = child.versione;
   }
 }

@@ -173,7 +173,7 @@ QByteArray DriveClient::corpoMultipart(const Json& metadata, const QByteArray& m
 
 QByteArray DriveClient::corpoMultipartDaFile(const Json& metadata, const std::filesystem::path& file) {
   QFile in(qPath(file));
-  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("file illeggibile: " + file.string());
+  if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("file illeggibile: " + utf8Path(file));
   const BordiMultipart edges = bordiMultipart(metadata);
   const qint64 size = in.size();
   QByteArray body(edges.head.size() + size + edges.tail.size(), Qt::Uninitialized);
@@ -187,7 +187,7 @@ QByteArray DriveClient::corpoMultipartDaFile(const Json& metadata, const std::fi
   }
   // A file that shrank or grew while read is not sent cut or in part.
   if (read != size || !in.atEnd())
-    throw std::runtime_error("file cambiato durante la lettura: " + file.string());
+    throw std::runtime_error("file cambiato durante la lettura: " + utf8Path(file));
   std::copy(edges.tail.begin(), edges.tail.end(), media + size);
   return body;
 }

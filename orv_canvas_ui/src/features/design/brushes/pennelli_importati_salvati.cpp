@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -30,7 +31,7 @@ std::optional<QByteArray> readIfThere(const std::filesystem::path& path,
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return std::nullopt;
   std::optional<QByteArray> bytes = readWholeFile(path, inside);
-  if (!bytes) throw std::runtime_error(path.filename().string() + " cannot be read");
+  if (!bytes) throw std::runtime_error(utf8Path(path.filename()) + " cannot be read");
   return bytes;
 }
 

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/atomic_file.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 #include "platform/src/share_sheet.h"
 #include "platform/src/url_launcher.h"
 
@@ -104,14 +105,14 @@ QCoro::Task<bool> DesignScreenUtils::_shareExportFiles(std::vector<QByteArray> f
   for (std::size_t i = 0; i < files.size(); ++i) {
     const QString name = baseName + (files.size() > 1 ? QStringLiteral("_%1").arg(i) : QString()) +
                          QLatin1Char('_') + stamp + QLatin1Char('.') + extension;
-    const std::filesystem::path path = folder / name.toStdString();
+    const std::filesystem::path path = folder / fsPath(name);
     if (const Status status = writeFileAtomic(path, files[i]); !status.ok()) {
       Logger::instance().print(QStringLiteral("[ZRDesign] condivisione non scritta: ") + status.error());
       if (alive.isAlive())
         DesignScreenLayout(state)._snack(S::current()->t(QStringLiteral("design.export_error")));
       co_return false;
     }
-    written.push_back(SharedFile{QString::fromStdString(path.string()), mimeType});
+    written.push_back(SharedFile{qPath(path), mimeType});
   }
   if (!alive.isAlive()) co_return false;
   if (ShareSheet::shareFiles(written, subject, _shareSheetOrigin(shareOrigin))) co_return true;

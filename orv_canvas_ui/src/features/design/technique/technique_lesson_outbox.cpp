@@ -9,6 +9,7 @@
 #include "platform/src/async.h"
 #include "platform/src/atomic_file_writer.h"
 #include "platform/src/json.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -82,7 +83,7 @@ std::shared_ptr<TechniqueLessonOutbox> TechniqueLessonOutbox::forFolder(const st
 QCoro::Task<std::filesystem::path> TechniqueLessonOutbox::save(QString fileName, Json lesson) {
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
-  if (error) throw std::runtime_error("cannot make " + folder_.string() + ": " + error.message());
+  if (error) throw std::runtime_error("cannot make " + utf8Path(folder_) + ": " + error.message());
   const std::filesystem::path file = folder_ / std::filesystem::path(fileName.toStdU16String());
   const QString text = QString::fromStdString(lesson.dump(2));
   const Status written = co_await AtomicFileWriter::writeString(file, text);

@@ -19,6 +19,7 @@
 #include "platform/src/file_picker.h"
 #include "platform/src/json.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 #include "platform/src/preferences.h"
 
 namespace orv::ui {
@@ -28,16 +29,8 @@ using namespace std::chrono_literals;
 
 const QStringList kBuiltIn = {QStringLiteral("Inter"), QStringLiteral("Serif"), QStringLiteral("Monospace")};
 
-std::filesystem::path pathOf(const QString& text) {
-  return std::filesystem::path(text.toStdU16String());
-}
-
-QString textOf(const std::filesystem::path& path) {
-  return QString::fromStdU16String(path.u16string());
-}
-
 std::filesystem::path charsFolderOf(const std::filesystem::path& fonts, const QString& family) {
-  return pathOf(textOf(fonts) + QLatin1Char('/') + family + QStringLiteral("/chars"));
+  return fsPath(qPath(fonts) + QLatin1Char('/') + family + QStringLiteral("/chars"));
 }
 
 // The first frame of the bytes, off the user-interface thread; a null image when they are none.
@@ -128,7 +121,7 @@ QCoro::Task<void> CustomFontStore::_recuperaDallaCartellaPrecedente(QStringList 
         if (child.is_regular_file(error)) copies.emplace_back(child.path(), to / child.path().filename());
       continue;
     }
-    const std::filesystem::path name = pathOf(item + QStringLiteral(".ttf"));
+    const std::filesystem::path name = fsPath(item + QStringLiteral(".ttf"));
     if (!std::filesystem::exists(fonts / name, error) &&
         std::filesystem::is_regular_file(earlier / name, error))
       copies.emplace_back(earlier / name, fonts / name);
@@ -140,7 +133,7 @@ QCoro::Task<void> CustomFontStore::_recuperaDallaCartellaPrecedente(QStringList 
       std::error_code made;
       std::filesystem::create_directories(to.parent_path(), made);
       if (!bytes || !writeFileAtomic(to, *bytes, {.keepBackup = false}).ok())
-        Logger::instance().print(u"ZR Design: ", QStringLiteral("font file %1 not copied").arg(textOf(from)));
+        Logger::instance().print(u"ZR Design: ", QStringLiteral("font file %1 not copied").arg(qPath(from)));
     }
     return true;
   };
@@ -200,12 +193,12 @@ QCoro::Task<void> CustomFontStore::init() {
       } else if (!std::filesystem::exists(chars)) {
         continue;
       }
-      entries_.push_back({family, textOf(chars), true});
+      entries_.push_back({family, qPath(chars), true});
       co_await _loadBitmapGlyphsFromDisk(family, chars);
       continue;
     }
     const std::filesystem::path file =
-        pathOf(textOf(fonts) + QLatin1Char('/') + item + QStringLiteral(".ttf"));
+        fsPath(qPath(fonts) + QLatin1Char('/') + item + QStringLiteral(".ttf"));
     if (!cloud().exists(file) || !cloud().ensureLocalAndWait(file, 30000ms) || !std::filesystem::exists(file))
       continue;
     try {
@@ -227,7 +220,7 @@ QCoro::Task<void> CustomFontStore::_registerVectorFont(QString family, std::file
   if (loaded.isEmpty()) throw CustomFontError("font_not_loaded");
   // Texts name the family by the store's name; the text engine knows the file's own.
   if (loaded.front() != family) QFont::insertSubstitution(family, loaded.front());
-  if (!_haFamiglia(family)) entries_.push_back({family, textOf(file), false});
+  if (!_haFamiglia(family)) entries_.push_back({family, qPath(file), false});
 }
 
 QCoro::Task<void> CustomFontStore::_loadBitmapGlyphsFromDisk(QString family, std::filesystem::path chars) {
@@ -274,7 +267,7 @@ QCoro::Task<void> CustomFontStore::ensureBitmapGlyphsLoaded(QString family) {
   if (glyphsFor(family)) co_return;
   for (const CustomFontEntry& entry : entries_) {
     if (entry.family == family && entry.bitmap) {
-      co_await _loadBitmapGlyphsFromDisk(family, pathOf(entry.path));
+      co_await _loadBitmapGlyphsFromDisk(family, fsPath(entry.path));
       co_return;
     }
   }
@@ -288,7 +281,7 @@ QCoro::Task<std::optional<QString>> CustomFontStore::pickAndImport() {
   if (!picked || (!picked->path && !picked->bytes)) co_return std::nullopt;
   static const QRegularExpression extension(QStringLiteral("\\.(ttf|otf)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-  QString base = picked->name.isEmpty() && picked->path ? textOf(picked->path->filename()) : picked->name;
+  QString base = picked->name.isEmpty() && picked->path ? qPath(picked->path->filename()) : picked->name;
   base.remove(extension);
   const QString family = _sanitizeName(base);
   if (family.isEmpty()) throw CustomFontError("font_name_empty");
@@ -296,7 +289,7 @@ QCoro::Task<std::optional<QString>> CustomFontStore::pickAndImport() {
   if (!bytes && picked->path) bytes = readWholeFile(*picked->path);
   if (!bytes) throw CustomFontError("font_unreadable");
   const std::filesystem::path target =
-      pathOf(textOf(_fontsDir()) + QLatin1Char('/') + family + QStringLiteral(".ttf"));
+      fsPath(qPath(_fontsDir()) + QLatin1Char('/') + family + QStringLiteral(".ttf"));
   const Status copied = writeFileAtomic(target, *bytes);
   if (!copied.ok()) throw CustomFontError(copied.error().toStdString());
   co_await _registerVectorFont(family, target);
@@ -348,7 +341,7 @@ QCoro::Task<QString> CustomFontStore::saveBitmapFont(HttpSession& http, Json cha
       glyphs[code] = image;
       std::error_code error;
       std::filesystem::create_directories(chars, error);
-      const std::filesystem::path file = pathOf(textOf(chars) + QStringLiteral("/%1.png").arg(int(code)));
+      const std::filesystem::path file = fsPath(qPath(chars) + QStringLiteral("/%1.png").arg(int(code)));
       // A glyph whose file cannot be written stays in memory for this run.
       (void)writeFileAtomic(file, bytes, {.keepBackup = false});
     } catch (const std::exception&) {
@@ -357,7 +350,7 @@ QCoro::Task<QString> CustomFontStore::saveBitmapFont(HttpSession& http, Json cha
   }
   if (glyphs.empty()) throw CustomFontError("no_glyphs_downloaded");
   glyphs_[family] = std::move(glyphs);
-  if (!_haFamiglia(family)) entries_.push_back({family, textOf(chars), true});
+  if (!_haFamiglia(family)) entries_.push_back({family, qPath(chars), true});
   co_await _aggiungiAllIndice(QString::fromLatin1(kBitmapPrefix) + family);
   co_return family;
 }

@@ -14,8 +14,10 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/tests/features/design/screen/qpdf_check.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
+#include "platform/src/path_text.h"
 #include "platform/src/share_sheet.h"
 #include "platform/src/url_launcher.h"
+#include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
 
 namespace orv::ui {
@@ -102,6 +104,24 @@ TEST(DesignScreenShare, WithoutASheetASingleFileOpensAndItsPathShows) {
   EXPECT_EQ(e.opened.size(), 1u);
   EXPECT_EQ(e.host.testo(),
             S::current()->t(QStringLiteral("design.exported")) + QStringLiteral(": ") + e.shared[1][0].path);
+}
+
+TEST(DesignScreenShare, AFolderAndANameOutsideAsciiReachTheSheetWholeAndTheFileOpens) {
+  orv::testing::TempDir dir;
+  const std::filesystem::path folder = dir.path() / fsPath(QStringLiteral("Città 龍"));
+  std::filesystem::create_directories(folder);
+  const orv::testing::SystemTempFolder temp(folder);
+  ShareEditor e;
+  e.sheetShows = true;
+  orv::testing::waitTask(DesignScreenUtils(e.state)._shareExportFiles(
+      {"ab"}, QStringLiteral("png"), QStringLiteral("peonia_è_桜"), QStringLiteral("image/png"),
+      QStringLiteral("Velmora Design")));
+  ASSERT_EQ(e.shared.size(), 1u);
+  const QString path = e.shared[0][0].path;
+  EXPECT_EQ(fsPath(path), folder / fsPath(QStringLiteral("peonia_è_桜_%1.png").arg(e.stamp())));
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << path.toStdString();
+  EXPECT_EQ(written.readAll(), "ab");
 }
 
 TEST(DesignScreenShare, TheSheetIsAnchoredAtTheControlOrTheScreensCentre) {

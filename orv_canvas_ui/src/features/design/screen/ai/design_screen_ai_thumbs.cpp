@@ -21,6 +21,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/sorelle_del_risultato.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "platform/src/logger.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -94,8 +95,7 @@ std::optional<QByteArray> readFolderBlob(const std::filesystem::path& folder, co
 }  // namespace
 
 QString _localBlobFileUrl(const std::filesystem::path& folder, const QString& blobName) {
-  return QUrl::fromLocalFile(QString::fromStdString(ProjectBundleStore::_join(folder, blobName).string()))
-      .toString();
+  return QUrl::fromLocalFile(qPath(ProjectBundleStore::_join(folder, blobName))).toString();
 }
 
 QCoro::Task<std::optional<QString>> DesignScreenAiThumbs::_scriviBlobRisultatoAi(std::filesystem::path folder,

@@ -20,6 +20,7 @@
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "platform/src/async.h"
 #include "platform/src/json.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -28,17 +29,9 @@ QString visionKey(const QString& style) {
   return QStringLiteral("style_vision_paths_") + style;
 }
 
-QString pathText(const std::filesystem::path& path) {
-  return QString::fromStdU16String(path.u16string());
-}
-
-std::filesystem::path pathOf(const QString& text) {
-  return std::filesystem::path(text.toStdU16String());
-}
-
 bool fileExists(const QString& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(pathOf(path), error);
+  return std::filesystem::is_regular_file(fsPath(path), error);
 }
 
 // The stored list; none when nothing readable is stored.
@@ -141,11 +134,11 @@ QCoro::Task<> DesignScreenStyleVision::_addStyleVisionImage(QString style) {
   if (error) co_return;
   const std::filesystem::path file =
       *folder / (QString::number(s._timers().nowMicros() / 1000) + QStringLiteral(".jpg")).toStdU16String();
-  QFile out(pathText(file));
+  QFile out(qPath(file));
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) co_return;
   out.close();
   QStringList paths = DesignScreenStyleVision(s)._styleVisionPaths(style);
-  paths.push_back(pathText(file));
+  paths.push_back(qPath(file));
   DesignScreenStyleVision(s)._saveStyleVisionPaths(style, paths);
 }
 
@@ -153,9 +146,9 @@ void DesignScreenStyleVision::_removeStyleVisionImage(const QString& style, int 
   QStringList paths = _styleVisionPaths(style);
   if (index >= 0 && index < paths.size()) {
     const std::optional<std::filesystem::path> folder = _styleVisionFolder(style);
-    if (folder && liesIn(pathOf(paths[index]), *folder)) {
+    if (folder && liesIn(fsPath(paths[index]), *folder)) {
       std::error_code ignored;
-      std::filesystem::remove(pathOf(paths[index]), ignored);
+      std::filesystem::remove(fsPath(paths[index]), ignored);
     }
     paths.removeAt(index);
   }
@@ -173,7 +166,7 @@ QCoro::Task<> DesignScreenStyleVision::_importPortfolioReferencesForStyle(QStrin
   }
   QStringList paths = _styleVisionPaths(style);
   for (const std::filesystem::path& path : found) {
-    if (const QString text = pathText(path); !paths.contains(text)) paths.push_back(text);
+    if (const QString text = qPath(path); !paths.contains(text)) paths.push_back(text);
   }
   _saveStyleVisionPaths(style, paths);
   DesignScreenLayout(s)._snack(

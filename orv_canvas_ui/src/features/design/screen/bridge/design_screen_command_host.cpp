@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -120,7 +121,7 @@ void DesignScreenCommandHost::rehydrateImagePixels(const ImageElementPtr& elemen
     if (const auto it = s_._historyBlobsInFlight.constFind(*ref); it != s_._historyBlobsInFlight.constEnd()) {
       element->image = *it;
     } else if (s_._bundleFolder) {
-      QFile file(QString::fromStdString((*s_._bundleFolder / ref->toStdString()).string()));
+      QFile file(qPath(*s_._bundleFolder / fsPath(*ref)));
       QImage image;
       if (file.open(QIODevice::ReadOnly)) image = QImage::fromData(file.readAll());
       if (!image.isNull()) element->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/popup_segnaposto.h"
 #include "platform/src/file_picker.h"
+#include "platform/src/path_text.h"
 
 namespace orv::ui {
 namespace {
@@ -80,13 +81,12 @@ QCoro::Task<> WorkspaceSelectController::_pickReferenceImage() {
   if (!picked || !alive.isAlive()) co_return;
   QByteArray bytes = picked->bytes.value_or(QByteArray());
   if (bytes.isEmpty() && picked->path) {
-    QFile file(QString::fromStdString(picked->path->string()));
+    QFile file(qPath(*picked->path));
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
   }
   if (bytes.isEmpty()) co_return;
   // The last segment of the name, whichever separator the platform wrote.
-  QString fileName =
-      picked->name.isEmpty() && picked->path ? QString::fromStdString(picked->path->string()) : picked->name;
+  QString fileName = picked->name.isEmpty() && picked->path ? qPath(*picked->path) : picked->name;
   fileName = fileName.mid(
       std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))) + 1);
   s->container.notifier(unifiedReferenceProvider)
