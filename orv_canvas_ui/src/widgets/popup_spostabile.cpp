@@ -42,6 +42,12 @@ class CorpoScorrevole final : public QScrollArea {
     return {content.width(), content.height() + kBottomRoom};
   }
   QSize minimumSizeHint() const override { return {0, 0}; }
+  // A wrapped text is as tall as its lines at the body's width, not as its one-line hint.
+  bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    const int content = widget() ? widget()->heightForWidth(width) : -1;
+    return content < 0 ? -1 : content + kBottomRoom;
+  }
 };
 
 }  // namespace
@@ -140,7 +146,9 @@ PopupSpostabile::~PopupSpostabile() {
 
 QSizeF PopupSpostabile::_dimensione() const {
   const int maxHeight = card_->maximumHeight();
-  return {double(parametri_.width), double(std::min(maxHeight, card_->sizeHint().height()))};
+  const int forWidth = card_->hasHeightForWidth() ? card_->heightForWidth(parametri_.width) : -1;
+  const int height = forWidth > 0 ? forWidth : card_->sizeHint().height();
+  return {double(parametri_.width), double(std::min(maxHeight, height))};
 }
 
 QSizeF PopupSpostabile::screen() const {

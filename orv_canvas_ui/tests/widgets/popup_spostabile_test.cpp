@@ -7,6 +7,8 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,6 +162,31 @@ TEST(PopupSpostabileTest, ABodyThatGrowsOrShrinksTakesTheCardWithItUpToItsCap) {
   EXPECT_EQ(heightBecomes(int((600 - 16) * 0.75)), int((600 - 16) * 0.75));
   body->setMinimumHeight(100);
   EXPECT_EQ(heightBecomes(small), small);
+}
+
+// A body with a text wrapped at the popup's width: the card is as tall as its lines, so
+// the last one is not cut off behind a scroll bar.
+TEST(PopupSpostabileTest, AWrappedTextInTheBodyShowsAllItsLines) {
+  MovableScreen s;
+  auto handle = mostraPopupSpostabile(
+      &s.window,
+      [] {
+        auto* text = new QLabel(QString(12, QLatin1Char(' '))
+                                    .replace(QLatin1Char(' '), QStringLiteral("una parola che va a capo ")));
+        text->setObjectName(QStringLiteral("testo_a_capo"));
+        text->setWordWrap(true);
+        return text;
+      },
+      QStringLiteral("a_capo_test"), QIcon(), QStringLiteral("Titolo"), 300);
+  PopupSpostabile* popup = s.popup(handle);
+  auto* text = popup->findChild<QLabel*>(QStringLiteral("testo_a_capo"));
+  ASSERT_TRUE(text);
+  QApplication::processEvents();
+  ASSERT_GT(text->heightForWidth(text->width()), 3 * text->fontMetrics().lineSpacing()) << "it wraps";
+  EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+  auto* body = popup->findChild<QScrollArea*>(QStringLiteral("popup_spostabile_corpo"));
+  ASSERT_TRUE(body);
+  EXPECT_FALSE(body->verticalScrollBar()->isVisible()) << "room for every line, nothing to scroll";
 }
 
 TEST(PopupTrascinabileTest, APressInTheHeaderBandDragsItABodyPressNeverAndTheDropIsRemembered) {
