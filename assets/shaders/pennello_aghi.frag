@@ -185,6 +185,8 @@ void main() {
   // 0.31 past them: beyond 0.85 it leaves nothing.
   if (liner && dot(p, p) > 0.85 * 0.85) discard;
   float a = fp >= 10 ? trueSize(p, aa) : (liner ? roundLiner7(p, aa) : cluster(p, aa));
-  float alpha = clamp(a * tintaAnni(), 0.0, 1.0) * uF[7] * clamp(uF[8], 0.05, 1.0) * uF[13];
+  // A needle's sample carries the opacity of its hit in the tilt slot (the mean of a bundle's
+  // hits, or a plain point's pressure), as the CPU needle drawing reads it.
+  float alpha = clamp(a * tintaAnni(), 0.0, 1.0) * uF[7] * clamp(uF[9], 0.02, 1.0) * uF[13];
   fragColor = vec4(uF[4] * alpha, uF[5] * alpha, uF[6] * alpha, alpha);
 }

@@ -197,9 +197,12 @@ std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, TattooNeedlePreset prese
 }
 
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec) {
+  return pixelImprontaAgoGpu(side, rec, aaGpu(side / 2.0));
+}
+
+std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec, double aa) {
   if (side <= 0) return {};
   const double h = side / 2.0;
-  const double aa = aaGpu(h);
   std::vector<std::uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
   for (int i = 0; i < side; ++i) {
     for (int j = 0; j < side; ++j) {

@@ -65,6 +65,8 @@ double _smoothstep(double edge0, double edge1, double x);
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, TattooNeedlePreset preset);
 // The same of a footprint record; its radius plays no part.
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec);
+// The same with a given antialias width (the engine's for the stamp's own size).
+std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec, double aa);
 
 // The radius the ageing growth is scaled by.
 double raggioAgoImpronta(const ImprontaAgo& rec);

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -156,6 +158,26 @@ QImage puntaDelTratto(const QImage& brushTip, TattooNeedlePreset preset, const I
       std::uint64_t(preset) << 40 | std::uint64_t(std::lround(forma.needleCount)) << 20 | std::uint64_t(side);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const QImage tip = tipImageFromRgba(pixelImprontaAgoGpu(side, forma), side);
+  cache.emplace(key, tip);
+  return tip;
+}
+
+QImage puntaVeraDelMotore(const ImprontaAgo& impronta, double raggioPx) {
+  const double r = std::isfinite(raggioPx) ? std::clamp(raggioPx, 1.0, 128.0) : 1.0;
+  const int passo = r <= 50 ? static_cast<int>(std::lround(r * 8)) : 8 * static_cast<int>(std::lround(r));
+  const double h = passo / 8.0;
+  using Chiave = std::tuple<int, double, double, double, double, double, int>;
+  static std::map<Chiave, QImage> cache;
+  const Chiave key{impronta.footprint,
+                   impronta.needleCount,
+                   impronta.clusterSpread,
+                   impronta.dotMicro,
+                   impronta.centerNeedle,
+                   impronta.edgeFade,
+                   passo};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const int side = std::clamp(4 * static_cast<int>(std::ceil(2 * h)), 16, 512);
+  const QImage tip = tipImageFromRgba(pixelImprontaAgoGpu(side, impronta, aaGpu(h)), side);
   cache.emplace(key, tip);
   return tip;
 }

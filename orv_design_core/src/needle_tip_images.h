@@ -22,6 +22,13 @@ QImage punteAMisuraVera(NeedleFamily family, int needleCount);
 // with the stroke's needle count at the brush tip's side, built once per preset, count and side.
 QImage puntaDelTratto(const QImage& brushTip, TattooNeedlePreset preset, const ImprontaAgo& impronta);
 
+// The true-size print of a record as the engine's needle program lays it for a stamp of
+// this radius in device pixels: the footprint's formula with the engine's antialias width
+// for that radius (a needle thinner than the band is strengthened), rastered at four pixels
+// a device pixel, at most 512 a side; built once per record shape and radius step of 1/8 px
+// (1 px from 50 px, one raster from 128 px on).
+QImage puntaVeraDelMotore(const ImprontaAgo& impronta, double raggioPx);
+
 // The tip shrunk, spread again, blurred and faded by the ink factor; the same image for
 // growth up to 0.0025. Results are kept per source image while that image is alive.
 QImage puntaAgoInvecchiata(const QImage& tip, double growth, double ink);

@@ -64,6 +64,33 @@ TEST(NeedleTipImages, TrueSizeBundleIsCachedPerFamilyAndCount) {
   EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
 }
 
+// The engine strengthens a needle thinner than its antialias band, whose width follows the
+// stamp's size: a small hit's raster lays more ink around each needle than a large one's.
+TEST(NeedleTipImages, TheEnginesTrueSizePrintIsRasteredForTheHitsOwnSize) {
+  const ImprontaAgo f = improntaAgo(P::rl7, 4, std::nullopt, 0.9);
+  struct Caso {
+    double raggio;
+    int lato;
+  } casi[] = {{0.3, 16}, {1.7, 16}, {3.04, 24}, {20, 160}, {200, 512}};
+  for (const Caso& c : casi) {
+    const QImage tip = puntaVeraDelMotore(f, c.raggio);
+    ASSERT_EQ(tip.size(), QSize(c.lato, c.lato)) << c.raggio;
+    const double h = std::clamp(std::round(std::min(c.raggio, 50.0) * 8) / 8, 1.0, 50.0);
+    EXPECT_EQ(tip, tipImageFromRgba(pixelImprontaAgoGpu(c.lato, f, aaGpu(h)), c.lato)) << c.raggio;
+  }
+  // Radii of one step of 1/8 px share a raster; from 128 px every radius does.
+  EXPECT_EQ(puntaVeraDelMotore(f, 3.01).cacheKey(), puntaVeraDelMotore(f, 3.04).cacheKey());
+  EXPECT_NE(puntaVeraDelMotore(f, 3.01).cacheKey(), puntaVeraDelMotore(f, 3.2).cacheKey());
+  EXPECT_EQ(puntaVeraDelMotore(f, 130).cacheKey(), puntaVeraDelMotore(f, 900).cacheKey());
+  const auto inchiostro = [](const QImage& tip) {
+    double a = 0;
+    for (int y = 0; y < tip.height(); ++y)
+      for (int x = 0; x < tip.width(); ++x) a += qAlpha(tip.pixel(x, y));
+    return a / (tip.width() * tip.height());
+  };
+  EXPECT_GT(inchiostro(puntaVeraDelMotore(f, 2)), 1.2 * inchiostro(puntaVeraDelMotore(f, 20)));
+}
+
 TEST(NeedleTipImages, AStrokesTipFollowsItsPenCountOnlyWhereTheCountChangesThePrint) {
   const QImage rs = tipImageFromRgba(pixelImprontaAgoGpu(256, P::rs7), 256);
   // The preset's own count, and every round liner (one shape for every count), keep the brush tip.

@@ -109,20 +109,22 @@ void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const St
   const double anni = inputs.anni();
   const double crescita = crescitaAnniUv(anni, raggioAgoImpronta(impronta));
 
-  QImage punta;
-  if (impronta.footprint < kFootprintTrueSize) {
+  const double inchiostro = tintaAnniFascio(impronta.footprint, anni, impronta.clusterSpread);
+  const bool veraMisura = impronta.footprint >= kFootprintTrueSize;
+  QImage invecchiata;
+  if (!veraMisura) {
     if (!brush.tipImage || brush.tipImage->isNull()) return;
     // The brush's tip holds the preset's own needles; a pen count of another size is
     // another print, as on the engine, which draws the stroke's own record.
-    punta = preset ? puntaDelTratto(*brush.tipImage, *preset, impronta) : *brush.tipImage;
-  } else {
-    punta = punteAMisuraVera(famigliaDaImpronta(impronta.footprint),
-                             static_cast<int>(std::round(impronta.needleCount)));
+    invecchiata = puntaAgoInvecchiata(
+        preset ? puntaDelTratto(*brush.tipImage, *preset, impronta) : *brush.tipImage, crescita, inchiostro);
+    if (invecchiata.isNull()) return;
   }
-  const QImage invecchiata =
-      puntaAgoInvecchiata(punta, crescita, tintaAnniFascio(impronta.footprint, anni, impronta.clusterSpread));
-  if (invecchiata.isNull()) return;
-  const QRectF sorgente(0, 0, invecchiata.width(), invecchiata.height());
+  // A true-size print is the engine's formula at each hit's own size on the device: its
+  // needles, thinner than a pixel at the usual needle sizes, are strengthened as the
+  // engine strengthens them.
+  const QTransform& t = canvas.transform();
+  const double scalaDispositivo = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
 
   CanvasPaint paint;
   paint.antiAlias = true;
@@ -156,13 +158,17 @@ void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const St
         needleHitRadius(impronta.radius, impronta.footprint, impronta.clusterSpread, sp) * (1 + crescita);
     if (!(r >= kMinRadius)) continue;
     paint.filterQuality = 2 * r >= 20 ? CanvasFilterQuality::high : CanvasFilterQuality::medium;
+    const QImage punta = veraMisura ? puntaAgoInvecchiata(puntaVeraDelMotore(impronta, r * scalaDispositivo),
+                                                          crescita, inchiostro)
+                                    : invecchiata;
+    if (punta.isNull()) continue;
 
     CanvasAutoRestore restore(canvas);
     canvas.save();
     canvas.translate(p.position().x(), p.position().y());
     if (gira) canvas.rotate(angoli && i < angoli->size() ? (*angoli)[i] : p.azimuth());
-    drawTintedStampImageRect(canvas, QRectF(-r, -r, 2 * r, 2 * r), invecchiata, colore,
-                             inputs.rasterBakeUsesRealStamps, alfa, sorgente, paint);
+    drawTintedStampImageRect(canvas, QRectF(-r, -r, 2 * r, 2 * r), punta, colore,
+                             inputs.rasterBakeUsesRealStamps, alfa, QRectF(punta.rect()), paint);
   }
 }
 

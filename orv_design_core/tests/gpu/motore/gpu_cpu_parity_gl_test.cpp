@@ -413,10 +413,13 @@ TEST_F(GpuCpuParity, RecolourMatchesTheCpuCanvas) {
 }
 
 // One needle hit as both painters get it: the CPU one hit per recorded point, the engine one
-// stamp per point (stamps handed straight to the program, past the stamper's spacing).
+// stamp per point (stamps handed straight to the program, past the stamper's spacing). A hit
+// of the machine sampler carries its opacity apart from its pressure; a plain point's
+// opacity is its pressure.
 struct Colpo {
   QPointF at;
   double pressione;
+  std::optional<double> opacita = std::nullopt;
 };
 
 // Whether the crisp print of any hit changes within 1 px of the pixel's centre: there the
@@ -461,8 +464,8 @@ TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims)
       {"curved row", P::rm9, 11, 6, 0xFF331A4D, true},
       {"double row", P::mg9, std::nullopt, 6, 0xFF331A4D, true},
   };
-  const std::vector<Colpo> colpi = {{{12.0, 14.25}, 1}, {{36.3, 22.6}, 0.8}, {{60.5, 30.1}, 0.55},
-                                    {{82.77, 44.4}, 1}, {{20.5, 48.5}, 0.3}, {{50.1, 50.9}, 0.7}};
+  const std::vector<Colpo> colpi = {{{12.0, 14.25}, 1},      {{36.3, 22.6}, 0.8, 0.35}, {{60.5, 30.1}, 0.55},
+                                    {{82.77, 44.4}, 1, 0.7}, {{20.5, 48.5}, 0.3},       {{50.1, 50.9}, 0.7}};
   for (const Caso& c : casi) {
     QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(c.preset));
     const StampBrushPtr pennello = BrushRegistry::instance().byId(penBrushId(c.preset));
@@ -487,6 +490,7 @@ TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims)
       t.x = k.at.x();
       t.y = k.at.y();
       t.pressione = k.pressione;
+      t.inclinazione = k.opacita.value_or(std::clamp(k.pressione, 0.05, 1.0));
       timbri.push_back(t);
     }
     const QImage gpu = comeRgba(comeQImage(
@@ -499,7 +503,9 @@ TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims)
       s.width = c.larghezza;
       s.aghi = c.aghi;
       s.color = c.colore;
-      s.points.push_back(StrokePoint(colpi[i].at, colpi[i].pressione));
+      const Colpo& k = colpi[i];
+      s.points.push_back(k.opacita ? StrokePoint(k.at, k.pressione, 0, 0, k.pressione, *k.opacita)
+                                   : StrokePoint(k.at, k.pressione));
     }
     QImage cpuArgb(kW, kH, QImage::Format_ARGB32_Premultiplied);
     cpuArgb.fill(Qt::transparent);

@@ -161,6 +161,15 @@ std::vector<metal::MetalPointerSample> RigiocoDeiTratti::colpiDelSecchiello(cons
   return out;
 }
 
+double RigiocoDeiTratti::pressioneDellAgo(const StrokePoint& p) {
+  return p.replayPressure() && p.replayTilt() ? *p.replayPressure() : p.pressure();
+}
+
+double RigiocoDeiTratti::opacitaDellAgo(const StrokePoint& p) {
+  return p.replayPressure() && p.replayTilt() ? std::clamp(*p.replayTilt(), 0.02, 1.0)
+                                              : std::clamp(p.pressure(), 0.05, 1.0);
+}
+
 std::vector<metal::MetalPointerSample> RigiocoDeiTratti::campioni(const DrawStroke& stroke,
                                                                   bool needle) const {
   if (std::optional<std::vector<metal::MetalPointerSample>> vivo = colpiDalVivo(stroke))
@@ -174,11 +183,10 @@ std::vector<metal::MetalPointerSample> RigiocoDeiTratti::campioni(const DrawStro
   for (std::size_t i = 0; i < stroke.points.size(); ++i) {
     const StrokePoint& p = stroke.points[i];
     const QPointF logical = logicoDellaTela(*geometria, p.position());
-    const bool replay = needle && p.replayPressure() && p.replayTilt();
-    double pressure = replay ? *p.replayPressure() : p.pressure();
-    if (!replay && stroke.isEraser && !stroke.pressureWidth) pressure = 1;
+    double pressure = needle ? pressioneDellAgo(p) : p.pressure();
+    if (!needle && stroke.isEraser && !stroke.pressureWidth) pressure = 1;
     if (penna) pressure = pressioneDellaPenna(stroke.pressureWidth, pressure, p.tilt());
-    const double tilt = replay ? *p.replayTilt() : (needle ? std::clamp(p.pressure(), 0.05, 1.0) : p.tilt());
+    const double tilt = needle ? opacitaDellAgo(p) : p.tilt();
     const double azimuth = barra && i < barra->size() ? (*barra)[i] : p.azimuth();
     out.push_back(geometria->sampleFromLogicalScalars(logical, pressure, tilt, azimuth));
   }

@@ -53,6 +53,11 @@ class RigiocoDeiTratti {
   static QString pennelloDi(const DrawStroke& stroke);
   static bool _ago(const QString& brushId);
   static bool isNeedle(const DrawStroke& stroke);
+  // A needle point's pressure (the size of its print) and opacity, as the CPU needle drawing
+  // reads them: a bundle of the machine sampler carries both apart, a plain point's opacity
+  // is its pressure. The engine takes the opacity in the sample's tilt slot.
+  static double pressioneDellAgo(const StrokePoint& p);
+  static double opacitaDellAgo(const StrokePoint& p);
   std::optional<BrushEngineConfig> pennelloDelProgetto(const QString& brushId) const;
 
   // The stroke's brush on the client for a live replay; answers the needle flag.

@@ -18,6 +18,8 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/stamp_rules.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
+#include "orv_design_core/src/tattoo_machine_sampler.h"
+#include "orv_design_core/src/tattoo_machine_settings.h"
 #include "orv_metal_canvas/src/metal_canvas_controller.h"
 #include "orv_metal_canvas/src/metal_canvas_geometry.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
@@ -158,6 +160,11 @@ struct Regola {
   double inchiostroMin, inchiostroMax;  // the engine's ink over the CPU's
 };
 
+// At true size the CPU lays the engine's own print of the bundle, rastered for each hit's size.
+constexpr const char* kRicampionata =
+    "the CPU resamples its raster of the engine's print onto the pixel grid, the engine evaluates the "
+    "print at each pixel's centre";
+
 // The engine draws these as the CPU lays them, the mean of the tip images stamped at the
 // stroke's width; the CPU scatters, jitters and grains each stamp by its own draws.
 constexpr const char* kMediaDeiTimbri =
@@ -184,13 +191,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
       0.97, 0.92, 0.85, 1.05};
-  const auto veri = [](double vicini, double copertura, double lo, double hi) {
-    return Regola{
-        "a true-size bundle's print is the footprint's formula on the engine, each needle at 0.7 of "
-        "its radius and at most 0.66 of the ink, and on the CPU the true-size tip, a full disc of "
-        "ink per needle",
-        vicini, copertura, lo, hi};
-  };
+  const Regola veri{kRicampionata, 0.97, 0.98, 0.98, 1.03};
   // The CPU painter has no stamp brush for the style ids and draws them as a vector pen at
   // the stroke's width; the engine draws the style's own mark.
   const auto stile = [](double vicini, double copertura, double lo, double hi) {
@@ -254,10 +255,8 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, aghi},
       // With the needle's own width (the editor gives it whenever the sheet has a size), the
       // bundle is drawn at true size.
-      {"true-size magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, veri(0.86, 0.94, 0.5, 0.7), false,
-       1.3},
-      {"true-size liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, veri(0.91, 0.97, 0.58, 0.75), false,
-       1.3},
+      {"true-size magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, veri, false, 1.3},
+      {"true-size liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, veri, false, 1.3},
   };
   for (const Caso& c : casi) {
     const DrawStrokePtr s = trattoRegistrato(c.brushId, c.colore, c.larghezza);
@@ -335,6 +334,75 @@ TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
     ASSERT_GT(tolto[morbida][1], 0) << morbida;
     EXPECT_GE(tolto[morbida][0] / tolto[morbida][1], 0.95) << morbida;
     EXPECT_LE(tolto[morbida][0] / tolto[morbida][1], morbida ? 1.3 : 1.1) << morbida;
+  }
+}
+
+// A needle pen stroke as the editor records it: the sampler's bundles of needle hits along
+// an S at a steady hand speed (sheet units a second), a move every 8 ms, each bundle a point
+// with the pen's pressure and its hits' mean opacity.
+DrawStrokePtr trattoDegliAghi(TattooNeedlePreset ago, double velocita, std::optional<double> agoPx) {
+  auto s = std::make_shared<DrawStroke>();
+  s->brushId = penBrushId(ago);
+  s->color = 0xFF12121A;
+  s->width = 3;
+  s->agoPx = agoPx;
+  s->seed = 4242;
+  TattooMachineSettings settings = TattooMachineSettings::forPenNeedle(s->color, ago);
+  settings.agoPx = agoPx;
+  std::uint32_t stato = 12345;
+  TattooMachineSampler sampler([&stato] {
+    stato = stato * 1664525u + 1013904223u;
+    return (stato >> 8) / double(1 << 24);
+  });
+  const auto lungo = [](double t) { return QPointF(12 + 76 * t, 30 + 16 * std::sin(t * 2 * M_PI)); };
+  std::int64_t tempo = 1'000'000;
+  std::vector<MachineDot> colpi;
+  sampler.reset(lungo(0), tempo);
+  sampler.dipInk();
+  // The S is about 110 units long: a step of t keeps the hand's speed.
+  for (double t = 0; t < 1;) {
+    t = std::min(1.0, t + velocita * 0.008 / 110);
+    tempo += 8000;
+    sampler.sampleBundlesToDrawStroke(*s, lungo(t), tempo, colpi, settings, 0.8, false, std::nullopt, 0.3,
+                                      0.2);
+  }
+  return s;
+}
+
+// Every needle tip at its drawing footprint and at true size (the editor's, whenever the
+// sheet has a size), drawn by a slow hand, whose hits overlap into a line, and by a fast
+// one, whose hits lie apart, each hit at the opacity the sampler gave it on both roads.
+TEST_F(GpuCpuParity, EveryNeedleTipAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
+  // The brush's tip is the footprint rastered at its own side, crisp; the engine evaluates
+  // the footprint at each stamp's size, smoothing the rim of every needle over a pixel.
+  // Hundreds of overlapping hits add those rims up across a slow line; the rims are most of
+  // the ink of a hit that lies alone.
+  const char* const kBordi =
+      "the engine smooths each needle's rim over the anti-alias band of the stamp's own size, the "
+      "CPU samples the brush's crisp raster of the footprint; the widest bundles' needles are about "
+      "a pixel, so where each lands within its pixel moves their ink";
+  const Regola disegnoLento{kBordi, 0.5, 0.95, 0.86, 1.02};
+  const Regola disegnoVeloce{kBordi, 0.87, 0.79, 0.83, 1.03};
+  const Regola veraLenta{kRicampionata, 0.83, 0.98, 0.99, 1.03};
+  const Regola veraVeloce{kRicampionata, 0.91, 0.93, 0.99, 1.04};
+  for (const TattooNeedlePreset ago : allNeedlePresets()) {
+    QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(ago));
+    for (const std::optional<double> agoPx : {std::optional<double>{}, std::optional<double>{1.0}}) {
+      for (const bool veloce : {false, true}) {
+        const DrawStrokePtr s = trattoDegliAghi(ago, veloce ? 1200 : 60, agoPx);
+        const Regola& regola =
+            agoPx ? (veloce ? veraVeloce : veraLenta) : (veloce ? disegnoVeloce : disegnoLento);
+        const std::string nome = penBrushId(ago).toStdString() + (agoPx ? " true size" : " drawing") +
+                                 (veloce ? ", fast" : ", slow");
+        const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
+        ASSERT_GT(r.inchiostroCpu, 0) << nome;
+        const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
+        EXPECT_GE(r.vicini, regola.vicini) << nome << ": " << regola.differenza;
+        EXPECT_GE(r.copertura, regola.copertura) << nome << ": " << regola.differenza;
+        EXPECT_GE(inchiostro, regola.inchiostroMin) << nome << ": " << regola.differenza;
+        EXPECT_LE(inchiostro, regola.inchiostroMax) << nome << ": " << regola.differenza;
+      }
+    }
   }
 }
 

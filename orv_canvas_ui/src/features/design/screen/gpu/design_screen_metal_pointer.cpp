@@ -300,11 +300,12 @@ void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, M
     // point added since the last sample goes, turned with the hand's bar there.
     for (const PuntoDellAgo& p : barraViva().nuovi(*live)) {
       const double pressione =
-          ago ? p.punto.pressure()
+          ago ? RigiocoDeiTratti::pressioneDellAgo(p.punto)
               : pressioneDellaPenna(live->pressureWidth, p.punto.pressure(), p.punto.tilt());
       const double azimut = ago ? p.barra.value_or(p.punto.azimuth()) : p.punto.azimuth();
+      const double tilt = ago ? RigiocoDeiTratti::opacitaDellAgo(p.punto) : p.punto.tilt();
       const metal::MetalPointerSample sample = s_._metalGeometry->sampleFromLogical(
-          _metalLogicalFromScene(p.punto.position()), event, azimut, pressione, p.punto.tilt());
+          _metalLogicalFromScene(p.punto.position()), event, azimut, pressione, tilt);
       s_._metalBatcher->enqueue(sample);
       s_._metalLiveSamples.push_back(sample);
     }

@@ -122,7 +122,7 @@ TEST(DesignScreenMetalPointer, SamplesFollowTheBeginOncePerFrameAndTheEndFollows
 
 // A needle lays one print per point of the stroke, as the CPU painter draws it, each turned
 // with the hand's bar there: the samples are the stroke's points, however many each pointer
-// move adds.
+// move adds, each with the opacity the CPU reads from the point (its pressure) in its tilt.
 TEST(DesignScreenMetalPointer, ANeedleStrokeSendsEveryPointOfTheStrokeWithTheHandsBar) {
   LiveEditor e;
   DesignScreenMetalPointer m(e.state);
@@ -143,6 +143,7 @@ TEST(DesignScreenMetalPointer, ANeedleStrokeSendsEveryPointOfTheStrokeWithTheHan
     EXPECT_NEAR(samples[i].x, at.x, 1e-6) << i;
     EXPECT_NEAR(samples[i].y, at.y, 1e-6) << i;
     EXPECT_NEAR(samples[i].azimuth, barra[i], 1e-9) << i;
+    EXPECT_NEAR(samples[i].tilt, std::clamp(live.points[i].pressure(), 0.05, 1.0), 1e-6) << i;
   }
 }
 
