@@ -68,7 +68,21 @@ void AuthGate::build() {
   }
   const QString key = chiaveArchivio(state);
   if (shownIdentity_ == key) return;
-  mostra(new StorageGate(container_, key, appHost_, this), key);
+  auto* gate = new StorageGate(container_, key, appHost_, this);
+  gate->setApriAccesso([this] { apriAccesso(); });
+  mostra(gate, key);
+}
+
+QCoro::Task<> AuthGate::apriAccesso() {
+  const orv::AliveToken alive = alive_.token();
+  _accessoIntero = true;
+  if (previous_.isLoggedIn) {
+    // The new state shows the sign-in screen.
+    auto logout = container_.notifier(canvasAuthProvider)->logout();
+    co_await std::move(logout);
+    co_return;
+  }
+  if (alive.isAlive()) build();
 }
 
 void AuthGate::mostra(QWidget* widget, QString identity) {

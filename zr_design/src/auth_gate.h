@@ -3,11 +3,14 @@
 // The home of the application: the storage gate for the account signed in or for the
 // device, and the sign-in screen after an account session expired.
 
+#include <qcoro/qcorotask.h>
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
 
+#include "platform/src/alive_token.h"
 #include "platform/src/provider_container.h"
 #include "zr_design/src/core/auth/canvas_auth_state.h"
 #include "zr_design/src/storage_gate.h"
@@ -29,6 +32,9 @@ class AuthGate final : public QWidget {
   StorageGate* storageGate() const;
   QWidget* shown() const { return shown_; }
 
+  // The sign-in screen in place of the storage gate, once an account signed in is signed out.
+  QCoro::Task<> apriAccesso();
+
  private:
   void onAuthState(const CanvasAuthState& next);
   void build();
@@ -43,6 +49,7 @@ class AuthGate final : public QWidget {
   QVBoxLayout* layout_;
   QPointer<QWidget> shown_;
   QString shownIdentity_;
+  orv::AliveFlag alive_;
 };
 
 }  // namespace zr

@@ -165,7 +165,17 @@ QWidget* StorageGate::errorScreen() {
     connect(retry, &QPushButton::clicked, this, [this] { riprova(); });
     row->addWidget(retry);
   }
-  if (_stato.richiedeLogin()) {
+  if (_stato.failure == orv::ui::CanvasPrincipalFailure::libreriaSpostata) {
+    // Signing out of the device would come back here: the library is the other profile's.
+    auto* signIn =
+        new QPushButton(AppLocalizationsScope::of(this)->t(QStringLiteral("iscrizione.entra")), screen);
+    signIn->setObjectName(QStringLiteral("storage_gate_accedi"));
+    signIn->setEnabled(static_cast<bool>(apriAccesso_));
+    connect(signIn, &QPushButton::clicked, this, [this] {
+      if (apriAccesso_) apriAccesso_();
+    });
+    row->addWidget(signIn);
+  } else if (_stato.richiedeLogin()) {
     auto* logout =
         new QPushButton(AppLocalizationsScope::of(this)->t(QStringLiteral("settings.logout")), screen);
     logout->setObjectName(QStringLiteral("storage_gate_esci"));

@@ -37,6 +37,8 @@ class StorageGate final : public QWidget {
   // Retry of an error screen: a credential first when none is held, then a forced resolve.
   QCoro::Task<> riprova();
   QCoro::Task<> esci();
+  // How a library moved into another profile is reached: the sign-in screen.
+  void setApriAccesso(std::function<void()> apriAccesso) { apriAccesso_ = std::move(apriAccesso); }
 
  private:
   void build();
@@ -45,6 +47,7 @@ class StorageGate final : public QWidget {
   orv::ProviderContainer& container_;
   QString key_;
   AppHostFactory appHost_;
+  std::function<void()> apriAccesso_;
   orv::ui::CanvasStorageState _stato{
       .stage = orv::ui::CanvasStorageStage::inCorso, .tenancy = {}, .failure = {}, .detail = {}};
   QVBoxLayout* layout_;

@@ -9,6 +9,8 @@
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/cloud/canvas_storage_bootstrap.h"
+#include "orv_canvas_ui/src/storage/cloud/namespace_migration.h"
+#include "orv_canvas_ui/src/storage/portfolio_namespace.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 
@@ -130,6 +132,32 @@ TEST_F(AuthGateTest, StorageFailuresOfferTheWayOutTheyAllow) {
   server.clearReplies();
   QTest::mouseClick(button("storage_gate_riprova"), Qt::LeftButton);
   EXPECT_TRUE(waitUntil([&] { return appShown(); }));
+}
+
+TEST_F(AuthGateTest, ADeviceLibraryMovedIntoAnAccountAsksForTheSignInInsteadOfWaitingForEver) {
+  openGate();
+  ASSERT_TRUE(waitUntil([&] { return appShown(); }));
+  const QString device = container.read(orv::ui::canvasTenancyProvider)->namespaceName();
+  delete gate;
+  // As after the device's library was moved into the account and its session then expired.
+  ASSERT_TRUE(prefs->setString(QLatin1String(orv::ui::kNamespaceSealsKey),
+                               QStringLiteral(R"({"%1": "usr.studio-ada"})").arg(device)));
+  orv::ui::CanvasStorageBootstrap::reset();
+  openGate();
+  ASSERT_TRUE(waitUntil([&] { return button("storage_gate_accedi") != nullptr; }));
+  EXPECT_EQ(gate->findChild<QLabel*>(QStringLiteral("storage_gate_messaggio"))->text(),
+            orv::ui::CanvasI18n::instance().t(QStringLiteral("tenancy.moved")));
+  EXPECT_EQ(button("storage_gate_esci"), nullptr);  // signing out of the device comes back here
+  EXPECT_EQ(button("storage_gate_riprova"), nullptr);
+  EXPECT_EQ(hostsBuilt, 1);
+
+  QTest::mouseClick(button("storage_gate_accedi"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return login() != nullptr; }));
+  ASSERT_TRUE(waitTask(auth().loginWithEmailPassword("ada@inchiostro.it", "password1")));
+  ASSERT_TRUE(waitUntil([&] { return shownKey() == "account:studio-ada"; }));
+  EXPECT_TRUE(waitUntil([&] { return appShown(); }));
+  EXPECT_EQ(container.read(orv::ui::canvasTenancyProvider)->namespaceName(), "usr.studio-ada");
+  orv::ui::PortfolioNamespace::forgetSeals();
 }
 
 TEST_F(AuthGateTest, SigningOutOfAnExpiredDeviceSessionResolvesStorageAgainUnderTheSameKey) {

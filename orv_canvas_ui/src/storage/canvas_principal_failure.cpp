@@ -23,6 +23,8 @@ QString canvasPrincipalFailureName(CanvasPrincipalFailure failure) {
       return QStringLiteral("reteAssente");
     case CanvasPrincipalFailure::rispostaMalformata:
       return QStringLiteral("rispostaMalformata");
+    case CanvasPrincipalFailure::libreriaSpostata:
+      return QStringLiteral("libreriaSpostata");
     case CanvasPrincipalFailure::nessunaCredenziale:
       break;
   }

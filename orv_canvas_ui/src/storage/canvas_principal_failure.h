@@ -15,6 +15,8 @@ enum class CanvasPrincipalFailure {
   reteAssente,
   rispostaMalformata,
   nessunaCredenziale,
+  // The owner's namespace was sealed towards another one: its library now lives there.
+  libreriaSpostata,
 };
 
 QString canvasPrincipalFailureName(CanvasPrincipalFailure failure);

@@ -20,6 +20,7 @@ CanvasStorageState CanvasStorageState::failed(const CanvasPrincipalException& er
 }
 
 QString CanvasStorageState::chiaveMessaggio() const {
+  if (failure == Failure::libreriaSpostata) return QStringLiteral("tenancy.moved");
   if (riprovabile()) return QStringLiteral("tenancy.offline");
   if (richiedeLogin()) return QStringLiteral("tenancy.session_expired");
   if (failure == Failure::principalIrrisolvibile) return QStringLiteral("tenancy.unresolved");
@@ -31,7 +32,8 @@ bool CanvasStorageState::riprovabile() const {
 }
 
 bool CanvasStorageState::richiedeLogin() const {
-  return failure == Failure::sessioneScaduta || failure == Failure::nessunaCredenziale;
+  return failure == Failure::sessioneScaduta || failure == Failure::nessunaCredenziale ||
+         failure == Failure::libreriaSpostata;
 }
 
 }  // namespace orv::ui

@@ -22,7 +22,8 @@ struct CanvasStorageState {
   static CanvasStorageState ready(CanvasTenancy tenancy);
   static CanvasStorageState failed(const CanvasPrincipalException& error);
 
-  // "tenancy.offline", "tenancy.session_expired", "tenancy.unresolved" or "tenancy.unknown".
+  // "tenancy.offline", "tenancy.session_expired", "tenancy.moved", "tenancy.unresolved" or
+  // "tenancy.unknown".
   QString chiaveMessaggio() const;
   bool riprovabile() const;
   bool richiedeLogin() const;

@@ -166,6 +166,18 @@ QCoro::Task<> dopoPronto(CanvasTenancy tenancy, quint64 g) {
   co_await std::move(leave);
 }
 
+// Why the installed namespace holds no library any more, when its seals (loaded here, before
+// a store reads it) send it on to another: published as ready, every store would refuse it.
+std::optional<QString> libreriaSpostataDa() {
+  NamespaceMigration::caricaSigilli();
+  try {
+    (void)PortfolioNamespace::current();
+  } catch (const NamespaceSealedError& sealed) {
+    return QString::fromUtf8(sealed.what());
+  }
+  return std::nullopt;
+}
+
 void pubblica(CanvasStorageState state) {
   boot().stato = state;
   boot().revision.setValue(std::move(state));
@@ -193,10 +205,16 @@ QCoro::Task<> giro(std::shared_ptr<CanvasApi> api, std::shared_ptr<Preferences> 
       auto warm = scaldaDataRoot();
       co_await std::move(warm);
       if (g == boot().generazione) {
-        if (tenancy.kind == CanvasPrincipalKind::device)
-          NamespaceMigration::registraPossesso(tenancy.namespaceName());
-        pubblica(CanvasStorageState::ready(tenancy));
-        dopoPronto(tenancy, g);
+        if (const std::optional<QString> moved = libreriaSpostataDa()) {
+          PortfolioNamespace::clear();
+          pubblica(CanvasStorageState::failed(
+              CanvasPrincipalException(CanvasPrincipalFailure::libreriaSpostata, moved)));
+        } else {
+          if (tenancy.kind == CanvasPrincipalKind::device)
+            NamespaceMigration::registraPossesso(tenancy.namespaceName());
+          pubblica(CanvasStorageState::ready(tenancy));
+          dopoPronto(tenancy, g);
+        }
       }
     }
     answer = boot().stato;

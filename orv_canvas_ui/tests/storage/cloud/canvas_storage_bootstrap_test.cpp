@@ -6,6 +6,7 @@
 #include <deque>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <condition_variable>
@@ -389,6 +390,39 @@ TEST_F(StorageFollowUpTest, ASearchThatEndsAfterAResetLeavesNoProposal) {
   CanvasStorageBootstrap::reset();
   held.resume();
   EXPECT_FALSE(CanvasRecupero::proposta().value());
+}
+
+// A device library moved into an account leaves its namespace sealed; were it published as
+// ready, every store would refuse it and the studio would wait on its first screen for ever.
+// The seal counts whether the mirror or only its file on disk (as after a restart) holds it.
+TEST_F(StorageFollowUpTest, ANamespaceSealedTowardsAnotherIsNoLibraryButASignIn) {
+  for (const bool mirror : {false, true}) {
+    PortfolioNamespace::forgetSeals();
+    const std::filesystem::path seal = root() / "_migrations" / "dev.ada--usr.ada.done";
+    if (mirror) {
+      std::filesystem::remove(seal);
+      ASSERT_TRUE(
+          prefs->setString(QLatin1String(kNamespaceSealsKey), QStringLiteral(R"({"dev.ada":"usr.ada"})")));
+    } else {
+      std::filesystem::create_directories(seal.parent_path());
+      QFile file(QString::fromStdU16String(seal.u16string()));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    std::optional<CanvasStorageState> out;
+    const size_t before = api->calls.size();
+    auto task = startWith(out, true);
+    if (api->calls.size() > before) api->answer(before, identity("dev:ada", "device"));
+    orv::testing::waitUntil([&] { return out.has_value(); });
+    ASSERT_TRUE(out) << "mirror " << mirror;
+    EXPECT_EQ(out->stage, CanvasStorageStage::errore) << "mirror " << mirror;
+    EXPECT_EQ(out->failure, CanvasPrincipalFailure::libreriaSpostata);
+    EXPECT_EQ(out->chiaveMessaggio(), "tenancy.moved");
+    EXPECT_TRUE(out->richiedeLogin());
+    EXPECT_FALSE(out->riprovabile());
+    EXPECT_TRUE(out->detail && out->detail->contains(QStringLiteral("usr.ada")));
+    EXPECT_THROW(PortfolioNamespace::current(), TenancyNotResolvedError);
+    EXPECT_TRUE(prefs->getStringList(kNamespacePossessionsKey).value_or(QStringList()).isEmpty());
+  }
 }
 
 TEST_F(StorageFollowUpTest, AFailureOfNoKnownKindIsPublishedAsAnError) {
