@@ -23,21 +23,19 @@ double alphaOf(quint32 argb) {
   return double(argb >> 24) / 255.0;
 }
 
-// Coverage in the red channel becomes the ink's colour with that alpha.
-CanvasColorFilter coverageColourFilter(quint32 ink) {
-  const QColor c = QColor::fromRgba(ink);
-  std::array<float, 20> m{};
-  m[4] = float(c.redF());
-  m[9] = float(c.greenF());
-  m[14] = float(c.blueF());
-  m[15] = 1;
-  return CanvasColorFilter::colorMatrix(m);
-}
-
 // Blur sigmas go through caches keyed by a tenth of a unit; the key's own sigma is used
 // so that a dot never depends on which sigma first filled the key.
 double tenth(double sigma) {
   return std::round(sigma * 10.0) / 10.0;
+}
+
+// A pen's lone dot, laid as the pen lays its pieces.
+void drawInkDot(Canvas& canvas, QPointF at, double radius, quint32 ink) {
+  PenPiece dot;
+  dot.from = dot.pull = dot.to = at;
+  dot.width = 2 * radius;
+  dot.alpha = alphaOf(ink);
+  canvas.drawPenPieces({dot}, ink);
 }
 
 }  // namespace
@@ -241,8 +239,7 @@ void CanvasRenderStrokes::_drawStroke(Canvas& canvas, const DrawStroke& stroke, 
 void CanvasRenderStrokes::drawDot(Canvas& canvas, const DrawStroke& stroke, quint32 ink) const {
   const double f =
       stroke.pressureWidth ? 0.28 + 0.52 * StudioPressureCurve::apply(stroke.points[0].pressure()) : 0.5;
-  canvas.drawCircle(stroke.points[0].position(), stroke.width * stroke.widthScale * f,
-                    CanvasPaint::fill(ink));
+  drawInkDot(canvas, stroke.points[0].position(), stroke.width * stroke.widthScale * f, ink);
 }
 
 void CanvasRenderStrokes::_drawVectorStroke(Canvas& canvas, const DrawStroke& stroke, bool live,
@@ -261,61 +258,33 @@ void CanvasRenderStrokes::_drawVectorStroke(Canvas& canvas, const DrawStroke& st
     const double d = stroke.pressureWidth
                          ? stroke.width * (0.32 + 0.68 * StudioPressureCurve::apply(pts[0].pressure()))
                          : stroke.width.valore();
-    canvas.drawCircle(pts[0].position(), d * stroke.widthScale / 2, CanvasPaint::fill(ink));
+    drawInkDot(canvas, pts[0].position(), d * stroke.widthScale / 2, ink);
     return;
   }
   const VectorTapers tapers = vectorTapers(stroke.pressureWidth);
-  std::vector<double> widths(pts.size(), 0.0), alphas(pts.size(), 0.0);
-  double run = 0, lightest = 1, widest = 0;
+  // Each segment is a piece at its width and grained alpha: a straight one from point to
+  // point, or, smoothed, a curve from the middle of the segment before (the first point for
+  // the first segment) through the segment's first point to its own middle. An opaque pen's
+  // pieces lay the ink they would alone; a translucent one (or one a fast hand lightened) is
+  // one coverage at the alpha of its densest piece, so the joints do not darken.
+  std::vector<PenPiece> pieces;
+  pieces.reserve(pts.size() - 1);
+  double run = 0;
   for (size_t i = 1; i < pts.size(); ++i) {
     const double t = (run + lengths[i] / 2) / total;
     run += lengths[i];
     const double taper = taperFactor(t, tapers.in, tapers.out);
-    widths[i] = vectorSegmentStrokeWidth(stroke.pressureWidth, stroke.width,
-                                         (pts[i - 1].pressure() + pts[i].pressure()) / 2, taper,
-                                         (pts[i - 1].tilt() + pts[i].tilt()) / 2, stroke.widthScale);
+    PenPiece piece = segmentPiece(pts, i, smoothness > 0.001);
+    piece.width = vectorSegmentStrokeWidth(stroke.pressureWidth, stroke.width,
+                                           (pts[i - 1].pressure() + pts[i].pressure()) / 2, taper,
+                                           (pts[i - 1].tilt() + pts[i].tilt()) / 2, stroke.widthScale);
     double a = alphaOf(ink);
     if (stroke.penSpeedOpacity) a = speedOpacity(a, lengths[i]);
-    lightest = std::min(lightest, a);
-    widest = std::max(widest, widths[i]);
-    alphas[i] = penGrain(a, pts[i - 1].position());
+    piece.overPieces = a >= kPenOpaqueEnough;
+    piece.alpha = penGrain(a, pts[i - 1].position());
+    pieces.push_back(piece);
   }
-  const auto segment = [&](size_t i, quint32 colour, CanvasBlendMode mode) {
-    CanvasPaint pen = vectorPenPaint(colour, widths[i]);
-    pen.blendMode = mode;
-    if (smoothness <= 0.001) {
-      canvas.drawLine(pts[i - 1].position(), pts[i].position(), pen);
-    } else {
-      canvas.drawPath(smoothedSegment(pts, i), pen);
-    }
-  };
-  // An opaque pen's overlapping segments lay the ink they would alone. A translucent one (or
-  // one a fast hand lightened) is one coverage at the alpha of its densest segment: each
-  // segment lays its alpha as a grey, the lighter grey under another gives way, and the
-  // coverage becomes the ink's colour at once, so the joints do not darken.
-  if (lightest >= kPenOpaqueEnough || pts.size() < 3) {
-    for (size_t i = 1; i < pts.size(); ++i)
-      segment(i, argbWithAlpha(ink, alphas[i]), CanvasBlendMode::srcOver);
-    return;
-  }
-  double left = pts[0].position().x(), right = left, top = pts[0].position().y(), bottom = top;
-  for (const StrokePoint& p : pts) {
-    left = std::min(left, p.position().x());
-    right = std::max(right, p.position().x());
-    top = std::min(top, p.position().y());
-    bottom = std::max(bottom, p.position().y());
-  }
-  const QRectF bounds = QRectF(QPointF(left, top), QPointF(right, bottom))
-                            .adjusted(-widest - 2, -widest - 2, widest + 2, widest + 2);
-  CanvasPaint coverage = CanvasPaint::layer(1);
-  coverage.colorFilter = coverageColourFilter(ink);
-  CanvasAutoRestore restore(canvas);
-  canvas.saveLayer(bounds, coverage);
-  canvas.drawRect(bounds, CanvasPaint::fill(0xFF000000));
-  for (size_t i = 1; i < pts.size(); ++i) {
-    const auto grey = static_cast<quint32>(std::lround(alphas[i] * 255));
-    segment(i, 0xFF000000u | grey << 16 | grey << 8 | grey, CanvasBlendMode::lighten);
-  }
+  canvas.drawPenPieces(pieces, ink);
 }
 
 void CanvasRenderStrokes::_drawActiveVectorStrokeLivePath(Canvas& canvas, const DrawStroke& stroke,

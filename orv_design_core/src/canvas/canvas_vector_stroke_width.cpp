@@ -107,9 +107,23 @@ quint32 strokeInk(const DrawStroke& stroke) {
 }
 
 QPainterPath smoothedSegment(const std::vector<StrokePoint>& pts, size_t i) {
-  const QPointF start = i == 1 ? pts[0].position() : mid(pts[i - 2].position(), pts[i - 1].position());
-  QPainterPath piece(start);
-  piece.quadTo(pts[i - 1].position(), mid(pts[i - 1].position(), pts[i].position()));
+  const PenPiece curve = segmentPiece(pts, i, true);
+  QPainterPath piece(curve.from);
+  piece.quadTo(curve.pull, curve.to);
+  return piece;
+}
+
+PenPiece segmentPiece(const std::vector<StrokePoint>& pts, size_t i, bool smoothed) {
+  PenPiece piece;
+  if (!smoothed) {
+    piece.from = pts[i - 1].position();
+    piece.to = pts[i].position();
+    piece.pull = mid(piece.from, piece.to);
+    return piece;
+  }
+  piece.from = i == 1 ? pts[0].position() : mid(pts[i - 2].position(), pts[i - 1].position());
+  piece.pull = pts[i - 1].position();
+  piece.to = mid(pts[i - 1].position(), pts[i].position());
   return piece;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/surface/pen_pieces.h"
 
 namespace orv {
 
@@ -45,5 +46,8 @@ VectorTapers vectorTapers(bool pressureWidth);
 // the midpoint of points i-2 and i-1 (point 0 for the first segment), through point i-1,
 // to the midpoint of points i-1 and i.
 QPainterPath smoothedSegment(const std::vector<StrokePoint>& points, size_t i);
+// The curve of that piece, or without smoothing the straight piece from point i-1 to point
+// i; width and alpha left to the caller.
+PenPiece segmentPiece(const std::vector<StrokePoint>& points, size_t i, bool smoothed);
 
 }  // namespace orv

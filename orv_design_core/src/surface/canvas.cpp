@@ -1,10 +1,27 @@
 #include "orv_design_core/src/surface/canvas.h"
 
+#include <QColor>
+#include <algorithm>
 #include <cmath>
 
 #include "orv_design_core/src/surface/canvas_picture.h"
 
 namespace orv {
+
+namespace {
+
+// Coverage in the red channel becomes the ink's colour with that alpha.
+CanvasColorFilter coverageColourFilter(uint32_t ink) {
+  const QColor c = QColor::fromRgba(ink);
+  std::array<float, 20> m{};
+  m[4] = float(c.redF());
+  m[9] = float(c.greenF());
+  m[14] = float(c.blueF());
+  m[15] = 1;
+  return CanvasColorFilter::colorMatrix(m);
+}
+
+}  // namespace
 
 int CanvasVertices::triangleCount() const {
   if (!indices.empty()) return static_cast<int>(indices.size() / 3);
@@ -131,6 +148,48 @@ QRectF Canvas::localClipBounds() const {
 
 void Canvas::drawImage(const QImage& image, QPointF topLeft, const CanvasPaint& paint) {
   drawImageRect(image, QRectF(image.rect()), QRectF(topLeft, QSizeF(image.size())), paint);
+}
+
+void Canvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) {
+  const auto lay = [this](const PenPiece& p, uint32_t colour, CanvasBlendMode mode) {
+    if (p.dot()) {
+      drawCircle(p.from, p.width / 2, CanvasPaint::fill(colour, mode));
+      return;
+    }
+    CanvasPaint pen = CanvasPaint::stroke(colour, p.width, Qt::RoundCap);
+    pen.strokeJoin = Qt::RoundJoin;
+    pen.blendMode = mode;
+    if (p.straight()) {
+      drawLine(p.from, p.to, pen);
+      return;
+    }
+    QPainterPath curve(p.from);
+    curve.quadTo(p.pull, p.to);
+    drawPath(curve, pen);
+  };
+  if (pieces.size() < 2 ||
+      std::all_of(pieces.begin(), pieces.end(), [](const PenPiece& p) { return p.overPieces; })) {
+    for (const PenPiece& p : pieces) lay(p, argbWithAlpha(ink, p.alpha), CanvasBlendMode::srcOver);
+    return;
+  }
+  // Each piece lays its alpha as a grey, the lighter grey under another gives way, and the
+  // coverage becomes the ink's colour at once.
+  QRectF bounds;
+  double widest = 0;
+  for (const PenPiece& p : pieces) {
+    bounds |= QRectF(p.from, p.pull).normalized() | QRectF(p.pull, p.to).normalized();
+    widest = std::max(widest, p.width);
+  }
+  bounds.adjust(-widest - 2, -widest - 2, widest + 2, widest + 2);
+  CanvasPaint coverage = CanvasPaint::layer(1);
+  coverage.colorFilter = coverageColourFilter(ink);
+  CanvasAutoRestore restore(*this);
+  saveLayer(bounds, coverage);
+  drawRect(bounds, CanvasPaint::fill(0xFF000000));
+  for (const PenPiece& p : pieces) {
+    const auto grey = static_cast<uint32_t>(std::lround(std::clamp(p.alpha, 0.0, 1.0) * 255));
+    lay(p, 0xFF000000u | grey << 16 | grey << 8 | grey, CanvasBlendMode::lighten);
+  }
 }
 
 void Canvas::drawPicture(const CanvasPicture& picture) {

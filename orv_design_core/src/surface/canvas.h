@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "orv_design_core/src/surface/canvas_paint.h"
+#include "orv_design_core/src/surface/pen_pieces.h"
 
 namespace orv {
 
@@ -76,6 +77,10 @@ class Canvas {
                              const CanvasPaint& paint) = 0;
   void drawImage(const QImage& image, QPointF topLeft, const CanvasPaint& paint);
   virtual void drawVertices(const CanvasVertices& mesh, const QImage& texture, const CanvasPaint& paint) = 0;
+  // A pen's pieces in the ink's colour, each at its own alpha (the ink's own is not used),
+  // source-over. Here they are stroked as lines, curves and dots, opaque pieces over each
+  // other and lighter ones as one coverage; a canvas of pixels lays each pixel's exact share.
+  virtual void drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink);
   // Replays the picture under the current state; the canvas's state is the same after.
   virtual void drawPicture(const CanvasPicture& picture);
 

@@ -95,6 +95,12 @@ void scambiaRossoEBlu(QImage& image) {
   }
 }
 
+// The pixels the painter's rectangle clip keeps: each edge rounded half up.
+QRect pixelsKeptBy(const QRectF& clip) {
+  return QRect(QPoint(qRound(clip.left()), qRound(clip.top())),
+               QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1));
+}
+
 }  // namespace
 
 QPainterCanvas::QPainterCanvas(QImage& target) : Canvas(QRectF(target.rect())) {
@@ -320,11 +326,9 @@ bool QPainterCanvas::drawTintedStampDirectly(const QImage& image, const QRectF& 
   // away from it.
   if (!l.painter || !l.image->isDetached()) return false;
   if (isClipEmpty()) return true;
-  // The pixels the painter's rectangle clip keeps: each edge rounded half up.
   const QRectF clip = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
   if (clip.isEmpty()) return true;
-  const QRect pixels(QPoint(qRound(clip.left()), qRound(clip.top())),
-                     QPoint(qRound(clip.right()) - 1, qRound(clip.bottom()) - 1));
+  const QRect pixels = pixelsKeptBy(clip);
   if (!tipCoverage_ || tipCoverageKey_ != image.cacheKey()) {
     tipCoverage_ = std::make_unique<StampCoverage>(StampCoverage::of(image));
     tipCoverageKey_ = image.cacheKey();
@@ -407,6 +411,28 @@ void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& text
         rasteriseTexturedTriangles(temp, toImage, mesh, texture, bilinear, opacity);
       },
       true);
+}
+
+void QPainterCanvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) {
+  if (pieces.empty()) return;
+  if (!keepsShapes(transform())) {
+    Canvas::drawPenPieces(pieces, ink);
+    return;
+  }
+  Layer& l = top();
+  // Laid straight into the layer's pixels under a rectangle clip; the painter keeps writing
+  // into the image's buffer, so a shared image would be detached away from it.
+  if (!deviceClipPath() && l.painter && l.image->isDetached()) {
+    if (isClipEmpty()) return;
+    const QRectF clip = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
+    if (clip.isEmpty()) return;
+    layPenPieces(*l.image, transform() * QTransform::fromTranslate(-l.origin.x(), -l.origin.y()), pieces, ink,
+                 pixelsKeptBy(clip).translated(-l.origin));
+    return;
+  }
+  drawOffscreen(
+      penPiecesBounds(pieces, transform()), CanvasPaint(),
+      [&](QImage& image, const QTransform& toImage) { layPenPieces(image, toImage, pieces, ink); }, false);
 }
 
 void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {

@@ -32,6 +32,8 @@ class QPainterCanvas : public Canvas {
   void drawImageRect(const QImage& image, const QRectF& source, const QRectF& target,
                      const CanvasPaint& paint) override;
   void drawVertices(const CanvasVertices& mesh, const QImage& texture, const CanvasPaint& paint) override;
+  // Under a transform that keeps shapes, each pixel takes its exact share of the pieces.
+  void drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) override;
 
   // Closes every open layer and save and ends painting; later draws are ignored.
   void flush();

@@ -19,12 +19,15 @@
 #include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/geometria_timbro.h"
 #include "orv_design_core/src/gpu/motore/inchiostro_gpu.h"
 #include "orv_design_core/src/gpu/motore/pennelli_caricati.h"
 #include "orv_design_core/src/gpu/motore/ricolora_gpu.h"
 #include "orv_design_core/src/gpu/motore/sfumino_gemello_cpu.h"
 #include "orv_design_core/src/gpu/motore/vista_filtrata_gpu.h"
 #include "orv_design_core/src/needle_footprint.h"
+#include "orv_design_core/src/stamp_rules.h"
+#include "orv_design_core/src/surface/pen_pieces.h"
 #include "orv_design_core/src/surface/pixel_compositor.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "platform/src/asset_store.h"
@@ -536,6 +539,78 @@ TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims)
     EXPECT_LE(bordoSopra, kTolleranzaComposito) << c.nome;
     EXPECT_GE(inchiostroGpu / inchiostroCpu, 0.7) << c.nome;
     EXPECT_LE(inchiostroGpu / inchiostroCpu, 1.0) << c.nome;
+  }
+}
+
+// The engine's pen pieces handed to the CPU's laying of pen pieces: each piece's curve, its
+// width (the mean of its two ends' radii) and its alpha, an opaque piece over the pieces
+// before it and a lighter one at the coverage's maximum. Both take each pixel's share of the
+// piece's edge from the nearest point of its curve, so they lay the same bytes but for the
+// rounding of the many blends where pieces overlap.
+TEST_F(GpuCpuParity, PenPiecesLaidByTheCpuMatchTheEnginesPenProgram) {
+  PennelliCaricati pennelli;
+  pennelli.carica();
+  struct Caso {
+    const char* nome;
+    double raggio;
+    double alfa;
+    double passo;  // between samples
+    bool velocita;
+  } casi[] = {
+      {"opaque pen, dense samples", 4.2, 1, 1.3, false},
+      {"translucent pen", 4.2, 0.5, 1.3, false},
+      {"wide pen", 13.7, 1, 3.1, false},
+      {"thin pen", 0.4, 1, 1.3, false},
+      {"a fast hand lightens some segments", 3, 1, 17, true},
+  };
+  for (const Caso& c : casi) {
+    ConfigPennello config;
+    config.kind = GpuBrushKind::technicalPen;
+    config.baseRadius = c.raggio;
+    config.rgba = {0.2, 0.4, 0.6, c.alfa};
+    config.unitaDellaVelocita = c.velocita ? 0.8 : 0;
+    std::vector<GpuPointerSample> campioni;
+    // A slow first step, whose piece's pull lies right beside its start, then an S.
+    campioni.push_back({8, 30, 0.6, 0.2, 0, 0});
+    for (double x = 8.4; x <= 88; x += c.passo)
+      campioni.push_back({x, 30 + 18 * std::sin(x / 13), 0.3 + 0.6 * std::fabs(std::sin(x / 9)), 0.4, 0, x});
+    TimbriDelTratto timbratore = config.timbratore();
+    std::vector<Timbro> timbri = timbratore.timbra(campioni);
+    for (const Timbro& t : timbratore.chiudi()) timbri.push_back(t);
+    const QImage gpu = comeRgba(comeQImage(
+        immagineDa(kW, kH, [&](TelaGpu& t) { ASSERT_TRUE(pennelli.disegna(t, timbri, config)); })));
+
+    std::vector<PenPiece> pezzi;
+    const auto raggioA = [&](Timbro t, double pressione) {
+      t.pressione = pressione;
+      return GeometriaTimbro::di(t, config).raggio;
+    };
+    bool chiari = false;
+    for (const Timbro& t : timbri) {
+      if (t.nelPezzo) continue;
+      PenPiece p;
+      if (t.pezzo) {
+        p.from = QPointF(t.pezzo->daX, t.pezzo->daY);
+        p.pull = QPointF(t.pezzo->perX, t.pezzo->perY);
+        p.to = QPointF(t.pezzo->aX, t.pezzo->aY);
+        p.width = raggioA(t, t.pezzo->pressioneDa) + raggioA(t, t.pezzo->pressioneA);
+      } else {
+        p.from = p.pull = p.to = QPointF(t.x, t.y);
+        p.width = 2 * GeometriaTimbro::di(t, config).raggio;
+      }
+      p.alpha = alfaDelTimbro(config, t);
+      p.overPieces = alfaDellaVelocita(config, t) >= kPenOpaqueEnough;
+      chiari |= !p.overPieces;
+      pezzi.push_back(p);
+    }
+    ASSERT_GT(pezzi.size(), 3u) << c.nome;
+    EXPECT_EQ(chiari, c.alfa < 1 || c.velocita) << c.nome;
+    QImage cpu(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    cpu.fill(Qt::transparent);
+    // The program lays a lighter pen as white coverage, coloured when the stroke is laid.
+    layPenPieces(cpu, QTransform(), pezzi, inCopertura(config) ? 0xFFFFFFFF : 0xFF336699);
+    EXPECT_GT(qAlpha(cpu.pixel(48, int(30 + 18 * std::sin(48 / 13.0)))), 40) << c.nome;
+    EXPECT_LE(differenzaImmagini(gpu, comeRgba(cpu)), kTolleranzaComposito) << c.nome;
   }
 }
 

@@ -175,18 +175,12 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
   // The pens are one width on both roads (the engine's pen samples carry the pressure at
   // which its pen is as wide as the CPU's), with or without pressure width, and both lay a
   // piece per segment from the middle of the segment before to its own middle at the
-  // segment's grained alpha, an opaque pen piece over piece, a lighter one as one coverage.
+  // segment's grained alpha, an opaque pen piece over piece, a lighter one as one coverage at
+  // its densest piece, each pixel taking its exact share of the piece's edge.
   const Regola penna{
       "the CPU's smoothed pen ends at the middle of its last segment, the engine's reaches the "
-      "last sample; the CPU strokes each curved piece through its painter's flattened outline, "
-      "the engine through the exact curve, so the rims on curves differ by a few levels",
-      0.98, 0.98, 0.98, 1.05};
-  // A stroke the hand's speed or a translucent ink lightens is one coverage on both roads.
-  const Regola pennaTraslucida{
-      "the CPU lays a translucent pen's pieces as greys brightening one coverage, so its rim "
-      "builds up where pieces overlap; the engine takes the greater of the pieces' coverages; "
-      "the CPU's pen ends at the middle of its last segment, the engine's at the last sample",
-      0.975, 0.98, 0.96, 1.02};
+      "last sample",
+      0.99, 0.97, 0.98, 1.05};
   const Regola aghi{
       "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
       "raster of it",
@@ -217,9 +211,9 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
        4,
        {"with pressure width the CPU pen tapers its ends and thins to 0.41 of its width at the "
         "lightest pressure, where the engine's pen keeps 0.69 of its width",
-        0.97, 0.89, 1.0, 1.25},
+        0.98, 0.89, 1.0, 1.25},
        true},
-      {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, pennaTraslucida},
+      {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, penna},
       {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, media(0.91, 0.91, 0.9, 1.05)},
       {"airbrush",
        QStringLiteral("stamp.airbrush"),

@@ -1,0 +1,210 @@
+#include "orv_design_core/src/surface/pen_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+namespace {
+
+// The arithmetic is single precision throughout, as the engine's pen program computes it,
+// so both lay the same bytes.
+struct V {
+  float x = 0, y = 0;
+};
+V operator+(V a, V b) {
+  return {a.x + b.x, a.y + b.y};
+}
+V operator-(V a, V b) {
+  return {a.x - b.x, a.y - b.y};
+}
+V operator*(float s, V a) {
+  return {s * a.x, s * a.y};
+}
+float dot(V a, V b) {
+  return a.x * b.x + a.y * b.y;
+}
+
+// The point of the curve from a through b's pull to c nearest f: the nearest of nine points
+// along it, then a few steps of Newton's method from there, each kept only when it comes
+// nearer (a pull close to one end makes the curve's pace uneven).
+V nearest(V f, V a, V b, V c) {
+  const V e = a - 2.f * b + c;
+  const V g = b - a;
+  float t = 0;
+  float best = dot(f - a, f - a);
+  for (int i = 1; i <= 8; ++i) {
+    const float s = float(i) / 8.f;
+    const V q = a + 2.f * s * g + s * s * e;
+    const float d = dot(f - q, f - q);
+    if (d < best) {
+      best = d;
+      t = s;
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    const V q = a + 2.f * t * g + t * t * e;
+    const V dq = 2.f * (g + t * e);
+    const float den = dot(dq, dq) + 2.f * dot(q - f, e);
+    if (den <= 1e-8f) break;
+    const float u = std::clamp(t - dot(q - f, dq) / den, 0.f, 1.f);
+    const V p = a + 2.f * u * g + u * u * e;
+    const float d = dot(f - p, f - p);
+    if (d >= best) break;
+    best = d;
+    t = u;
+  }
+  return a + 2.f * t * g + t * t * e;
+}
+
+// The nearest point of a straight piece, from a to c.
+V nearestOnLine(V f, V a, V c) {
+  const V ac = c - a;
+  const float l2 = dot(ac, ac);
+  if (!(l2 > 0)) return a;
+  return a + std::clamp(dot(f - a, ac) / l2, 0.f, 1.f) * ac;
+}
+
+// The share of a pixel's square inside a disc of radius r (pixels) whose centre lies at -d
+// from the pixel's centre: the square cut by the disc's edge taken as straight there.
+float edgeShare(V d, float r) {
+  const float l = std::sqrt(dot(d, d));
+  const V n = l > 1e-6f ? V{std::fabs(d.x) / l, std::fabs(d.y) / l} : V{1, 0};
+  const float w = std::max(n.x, n.y);
+  const float h = std::min(n.x, n.y);
+  const float x = r - l;
+  const float lo = 0.5f * (w + h);
+  const float mid = 0.5f * (w - h);
+  if (x <= -lo) return 0;
+  if (x >= lo) return 1;
+  if (x < -mid) return (x + lo) * (x + lo) / (2.f * w * h);
+  if (x > mid) return 1.f - (lo - x) * (lo - x) / (2.f * w * h);
+  return (x + 0.5f * w) / w;
+}
+
+// A piece thinner than a pixel: anti-aliased over about one pixel around its core.
+float thinShare(V d, float r) {
+  const float q = std::sqrt(dot(d, d)) / std::max(r, 1e-4f);
+  return std::clamp((1.f - q) * std::max(r, 0.5f) + 0.5f, 0.f, 1.f);
+}
+
+std::uint8_t inBytes(float v) {
+  return std::uint8_t(std::clamp(int(v * 255.f + 0.5f), 0, 255));
+}
+
+V mapped(const QTransform& m, QPointF p) {
+  const QPointF q = m.map(p);
+  return {float(q.x()), float(q.y())};
+}
+
+double scaleOf(const QTransform& m) {
+  return std::sqrt(std::fabs(m.determinant()));
+}
+
+// One piece laid into the coverage of the target's pixels inside `area`.
+void layPiece(std::vector<std::uint8_t>& coverage, int stride, const QRect& area, const PenPiece& piece,
+              const QTransform& m, float scale) {
+  const V a = mapped(m, piece.from), b = mapped(m, piece.pull), c = mapped(m, piece.to);
+  const bool straight = piece.straight();
+  const float r = float(piece.width / 2) * scale;
+  const float strength = float(piece.alpha);
+  if (!(r > 0) || !(strength > 0) || !std::isfinite(r) || !std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y))
+    return;
+  const float reach = r + 1;
+  // Clamped to the area before it becomes whole pixels, so no far-off piece overflows them.
+  const auto within = [](float v, int lo, int hi) { return int(std::clamp(v, float(lo), float(hi))); };
+  const QRect box(
+      QPoint(within(std::floor(std::min({a.x, b.x, c.x}) - reach), area.left(), area.right() + 1),
+             within(std::floor(std::min({a.y, b.y, c.y}) - reach), area.top(), area.bottom() + 1)),
+      QPoint(within(std::ceil(std::max({a.x, b.x, c.x}) + reach), area.left() - 1, area.right()),
+             within(std::ceil(std::max({a.y, b.y, c.y}) + reach), area.top() - 1, area.bottom())));
+  // The curve lies within half its pull's distance from the chord's middle of the chord,
+  // so the distance to the chord, cheap, tells the pixels the piece misses and those it
+  // covers whole; only those between need the curve's nearest point.
+  const float bend = 0.5f * std::sqrt(dot(b - 0.5f * (a + c), b - 0.5f * (a + c)));
+  constexpr float kEdge = 0.7072f;  // half a pixel's diagonal: where the edge's share ends
+  const float misses = r + kEdge + bend;
+  const float covers = r - kEdge - bend - (straight ? 0.f : 0.02f);
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    std::uint8_t* row = coverage.data() + std::size_t(y) * std::size_t(stride);
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const V f{float(x) + 0.5f, float(y) + 0.5f};
+      const V toChord = f - nearestOnLine(f, a, c);
+      const float chord = std::sqrt(dot(toChord, toChord));
+      if (chord >= misses) continue;
+      float v = strength;
+      if (chord > covers) {
+        const V d = straight ? toChord : f - nearest(f, a, b, c);
+        v *= r >= 0.5f ? edgeShare(d, r) : thinShare(d, r);
+        if (!(v > 0)) continue;
+      }
+      const float under = float(row[x]) / 255.f;
+      row[x] = inBytes(piece.overPieces ? v + under * (1.f - v) : std::max(v, under));
+    }
+  }
+}
+
+}  // namespace
+
+bool PenPiece::straight() const {
+  return pull == (from + to) / 2;
+}
+
+bool PenPiece::dot() const {
+  return from == pull && pull == to;
+}
+
+bool keepsShapes(const QTransform& m) {
+  if (m.type() > QTransform::TxRotate) return false;
+  // The two columns as long as each other and at right angles.
+  const double c1 = std::hypot(m.m11(), m.m12()), c2 = std::hypot(m.m21(), m.m22());
+  return c1 > 0 && std::fabs(c1 - c2) <= 1e-9 * c1 &&
+         std::fabs(m.m11() * m.m21() + m.m12() * m.m22()) <= 1e-9 * c1 * c2;
+}
+
+QRectF penPiecesBounds(const std::vector<PenPiece>& pieces, const QTransform& toTarget) {
+  const double scale = scaleOf(toTarget);
+  QRectF out;
+  for (const PenPiece& p : pieces) {
+    const double reach = p.width / 2 * scale + 1;
+    const QPointF a = toTarget.map(p.from), b = toTarget.map(p.pull), c = toTarget.map(p.to);
+    if (!std::isfinite(reach + a.x() + a.y() + b.x() + b.y() + c.x() + c.y())) continue;
+    out |= QRectF(QPointF(std::min({a.x(), b.x(), c.x()}) - reach, std::min({a.y(), b.y(), c.y()}) - reach),
+                  QPointF(std::max({a.x(), b.x(), c.x()}) + reach, std::max({a.y(), b.y(), c.y()}) + reach));
+  }
+  return out;
+}
+
+void layPenPieces(QImage& target, const QTransform& toTarget, const std::vector<PenPiece>& pieces,
+                  std::uint32_t ink, const QRect& clip) {
+  if (target.isNull() || pieces.empty()) return;
+  const QRect limit = clip.isNull() ? target.rect() : clip.intersected(target.rect());
+  const QRect area =
+      penPiecesBounds(pieces, toTarget).intersected(QRectF(limit)).toAlignedRect().intersected(limit);
+  if (area.isEmpty()) return;
+  // The coverage of the pieces' rectangle only, its pixels addressed from the target's.
+  const int stride = area.width();
+  std::vector<std::uint8_t> coverage(std::size_t(area.width()) * std::size_t(area.height()), 0);
+  const QTransform local = toTarget * QTransform::fromTranslate(-area.left(), -area.top());
+  const QRect own(QPoint(0, 0), area.size());
+  const float scale = float(scaleOf(toTarget));
+  for (const PenPiece& p : pieces) layPiece(coverage, stride, own, p, local, scale);
+  const std::uint32_t r = (ink >> 16) & 0xff, g = (ink >> 8) & 0xff, b = ink & 0xff;
+  for (int y = 0; y < area.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(area.top() + y)) + area.left();
+    const std::uint8_t* cov = coverage.data() + std::size_t(y) * std::size_t(stride);
+    for (int x = 0; x < area.width(); ++x) {
+      const std::uint32_t a = cov[x];
+      if (!a) continue;
+      const auto part = [a](std::uint32_t channel) { return (channel * a + 127) / 255; };
+      const std::uint32_t under = row[x];
+      const std::uint32_t keep = 255 - a;
+      const auto over = [&](std::uint32_t ours, int shift) {
+        return std::min<std::uint32_t>(255, ours + ((((under >> shift) & 0xff) * keep + 127) / 255)) << shift;
+      };
+      row[x] = over(a, 24) | over(part(r), 16) | over(part(g), 8) | over(part(b), 0);
+    }
+  }
+}
+
+}  // namespace orv

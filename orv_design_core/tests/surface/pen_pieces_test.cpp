@@ -1,0 +1,215 @@
+#include "orv_design_core/src/surface/pen_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "orv_design_core/src/surface/canvas_picture.h"
+#include "orv_design_core/src/surface/qpainter_canvas.h"
+
+namespace orv {
+namespace {
+
+QImage transparentImage(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+PenPiece penPiece(QPointF from, QPointF pull, QPointF to, double width, double alpha = 1, bool over = true) {
+  PenPiece p;
+  p.from = from;
+  p.pull = pull;
+  p.to = to;
+  p.width = width;
+  p.alpha = alpha;
+  p.overPieces = over;
+  return p;
+}
+
+double distanceToSegment(QPointF a, QPointF b, QPointF q) {
+  const QPointF d = b - a;
+  const double l2 = QPointF::dotProduct(d, d);
+  const double u = l2 > 0 ? std::clamp(QPointF::dotProduct(q - a, d) / l2, 0.0, 1.0) : 0.0;
+  const QPointF n = a + u * d - q;
+  return std::hypot(n.x(), n.y());
+}
+
+// The distance from q to the piece's curve, through a fine polyline of it.
+double distanceToCurve(const PenPiece& p, QPointF q) {
+  if (p.straight()) return distanceToSegment(p.from, p.to, q);
+  double best = 1e300;
+  QPointF prev = p.from;
+  for (int i = 1; i <= 400; ++i) {
+    const double t = i / 400.0;
+    const QPointF at = (1 - t) * (1 - t) * p.from + 2 * t * (1 - t) * p.pull + t * t * p.to;
+    best = std::min(best, distanceToSegment(prev, at, q));
+    prev = at;
+  }
+  return best;
+}
+
+// The share of pixel (x, y) within width / 2 of the curve, from 32 x 32 points in it.
+double exactShare(const PenPiece& p, const QTransform& m, int x, int y) {
+  const QTransform back = m.inverted();
+  const double r = p.width / 2;
+  int inside = 0;
+  for (int j = 0; j < 32; ++j)
+    for (int i = 0; i < 32; ++i)
+      inside += distanceToCurve(p, back.map(QPointF(x + (i + 0.5) / 32, y + (j + 0.5) / 32))) <= r ? 1 : 0;
+  return inside / 1024.0;
+}
+
+// A pen piece covers each pixel by the share of it the piece's edge leaves inside, taken
+// straight across the pixel: round dots and lines, at the sheet's scale, zoomed and turned.
+// The whole ink is the piece's area within 1 %, and no pixel strays more than a few levels
+// from its exact share (the edge's bend across one pixel, most at a small round end); the
+// painter's round shapes, whose flattened outlines lie inside the curve, fell further short.
+TEST(PenPieces, EachPixelTakesItsShareOfThePiecesEdge) {
+  struct Caso {
+    const char* name;
+    PenPiece piece;
+    QTransform m;
+    double area;  // of the piece, in target pixels
+  } cases[] = {
+      {"a dot", penPiece({20.3, 19.6}, {20.3, 19.6}, {20.3, 19.6}, 8.4), QTransform(), M_PI * 4.2 * 4.2},
+      {"a zoomed dot", penPiece({7.1, 8.3}, {7.1, 8.3}, {7.1, 8.3}, 3), QTransform::fromScale(2.7, 2.7),
+       M_PI * 4.05 * 4.05},
+      {"a line", penPiece({6.2, 9.7}, {19.7, 19.25}, {33.2, 28.8}, 5), QTransform(),
+       5 * std::hypot(27.0, 19.1) + M_PI * 2.5 * 2.5},
+      {"a turned line", penPiece({6.2, 9.7}, {14.7, 9.7}, {23.2, 9.7}, 4),
+       QTransform().translate(20, 2).rotate(37), 4 * 17 + M_PI * 4},
+  };
+  for (const Caso& c : cases) {
+    QImage image = transparentImage(48, 40);
+    layPenPieces(image, c.m, {c.piece}, 0xFF000000);
+    const QTransform back = c.m.inverted();
+    const double scale = std::sqrt(std::fabs(c.m.determinant()));
+    double ink = 0;
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const int a = qAlpha(image.pixel(x, y));
+        ink += a / 255.0;
+        // Pixels well away from the piece: nothing laid there.
+        if (distanceToCurve(c.piece, back.map(QPointF(x + 0.5, y + 0.5))) * scale >
+            c.piece.width / 2 * scale + 2) {
+          EXPECT_EQ(a, 0) << c.name;
+          continue;
+        }
+        worst = std::max(worst, std::abs(a - int(std::lround(255 * exactShare(c.piece, c.m, x, y)))));
+      }
+    EXPECT_NEAR(ink, c.area, 0.01 * c.area) << c.name;
+    EXPECT_LE(worst, 10) << c.name;
+  }
+}
+
+// A curve's ink is its length times its width and its round ends.
+TEST(PenPieces, ACurvesInkIsItsLengthTimesItsWidth) {
+  const PenPiece curve = penPiece({4, 30}, {24, 2}, {44, 30}, 6);
+  double length = 0;
+  QPointF prev = curve.from;
+  for (int i = 1; i <= 2000; ++i) {
+    const double t = i / 2000.0;
+    const QPointF at = (1 - t) * (1 - t) * curve.from + 2 * t * (1 - t) * curve.pull + t * t * curve.to;
+    length += std::hypot(at.x() - prev.x(), at.y() - prev.y());
+    prev = at;
+  }
+  QImage image = transparentImage(48, 40);
+  layPenPieces(image, QTransform(), {curve}, 0xFF000000);
+  double ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += qAlpha(image.pixel(x, y)) / 255.0;
+  EXPECT_NEAR(ink, 6 * length + M_PI * 9, 0.01 * (6 * length + M_PI * 9));
+}
+
+// Where two pieces overlap, opaque ones build up and lighter ones keep the densest.
+TEST(PenPieces, OpaquePiecesBuildUpAndLighterOnesKeepTheDensest) {
+  struct Caso {
+    const char* name;
+    double first, second;
+    bool over;
+    int alpha;  // where both cover the pixel whole
+  } cases[] = {
+      {"opaque over opaque", 0.6, 0.6, true, 214},
+      {"light, the same twice", 0.6, 0.6, false, 153},
+      {"light, the denser second", 0.3, 0.6, false, 153},
+      {"light, the denser first", 0.6, 0.3, false, 153},
+  };
+  for (const Caso& c : cases) {
+    QImage image = transparentImage(40, 20);
+    layPenPieces(image, QTransform(),
+                 {penPiece({5, 10}, {12, 10}, {19, 10}, 6, c.first, c.over),
+                  penPiece({13, 10}, {20, 10}, {27, 10}, 6, c.second, c.over)},
+                 0xFF0080FF);
+    EXPECT_NEAR(qAlpha(image.pixel(16, 10)), c.alpha, 1) << c.name;
+    EXPECT_NEAR(qAlpha(image.pixel(8, 10)), std::lround(255 * c.first), 1) << c.name;
+    EXPECT_NEAR(qAlpha(image.pixel(24, 10)), std::lround(255 * c.second), 1) << c.name;
+  }
+}
+
+// The canvas lays pen pieces the same wherever its clip cuts them, over what the layer
+// already holds; under a transform that does not keep shapes it strokes them with the
+// painter, which still inks about their area.
+TEST(PenPieces, TheCanvasLaysThemAlikeWhereverItsClipCutsAndStrokesThemOtherwise) {
+  const std::vector<PenPiece> pieces = {penPiece({6, 6}, {20, 30}, {34, 8}, 5, 0.9),
+                                        penPiece({34, 8}, {38, 4}, {42, 14}, 5, 0.7, false)};
+  QImage under = transparentImage(48, 40);
+  under.fill(0x80402010);
+  QImage whole = under.copy();
+  {
+    QPainterCanvas canvas(whole);
+    canvas.drawPenPieces(pieces, 0xFF2050A0);
+  }
+  QImage clipped = under.copy();
+  {
+    QPainterCanvas canvas(clipped);
+    canvas.clipRect(QRectF(10.5, 3, 20, 30));
+    canvas.drawPenPieces(pieces, 0xFF2050A0);
+  }
+  QImage direct = under.copy();
+  layPenPieces(direct, QTransform(), pieces, 0xFF2050A0);
+  EXPECT_EQ(whole, direct);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const bool inside = x >= 11 && x < 31 && y >= 3 && y < 33;
+      EXPECT_EQ(clipped.pixel(x, y), inside ? whole.pixel(x, y) : under.pixel(x, y)) << x << "," << y;
+    }
+
+  const auto inkOf = [](const QImage& image) {
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ink += qAlpha(image.pixel(x, y));
+    return ink;
+  };
+  QImage stretched = transparentImage(96, 40), drawn = transparentImage(96, 40);
+  {
+    QPainterCanvas canvas(stretched);
+    canvas.scale(2, 1);
+    canvas.drawPenPieces({pieces[0]}, 0xFF2050A0);
+  }
+  layPenPieces(drawn, QTransform(), {penPiece({12, 6}, {40, 30}, {68, 8}, 5, 0.9)}, 0xFF2050A0);
+  EXPECT_GT(inkOf(stretched), inkOf(drawn));
+  EXPECT_LT(inkOf(stretched), 2.5 * inkOf(drawn));
+}
+
+// Pieces far off, of no width or with no numbers in them lay nothing and never reach the
+// pixels through an overflow.
+TEST(PenPieces, PiecesThatCannotBeLaidLayNothing) {
+  const double nan = std::nan("");
+  const PenPiece cases[] = {
+      penPiece({1e12, 5}, {1e12 + 1, 6}, {1e12 + 2, 7}, 4),
+      penPiece({nan, 5}, {6, 6}, {7, 7}, 4),
+      penPiece({5, 5}, {6, 6}, {7, 7}, 0),
+      penPiece({5, 5}, {6, 6}, {7, 7}, nan),
+      penPiece({5, 5}, {6, 6}, {7, 7}, 4, 0),
+  };
+  for (const PenPiece& p : cases) {
+    QImage image = transparentImage(16, 16);
+    layPenPieces(image, QTransform(), {p}, 0xFF000000);
+    EXPECT_EQ(image, transparentImage(16, 16)) << p.from.x() << " " << p.width << " " << p.alpha;
+  }
+}
+
+}  // namespace
+}  // namespace orv
