@@ -136,8 +136,12 @@ QOpenGLShaderProgram* compilato(std::map<QString, std::unique_ptr<QOpenGLShaderP
                                 const QString& chiave, const char* vertici, const QByteArray& frammento) {
   if (auto it = programmi.find(chiave); it != programmi.end()) return it->second.get();
   auto p = std::make_unique<QOpenGLShaderProgram>();
-  const bool ok = p->addShaderFromSourceCode(QOpenGLShader::Vertex, vertici) &&
-                  p->addShaderFromSourceCode(QOpenGLShader::Fragment, frammento) && p->link();
+  // Through Qt's disk cache of linked programs: from the second start on a program comes
+  // back as the driver's own binary of it, without the driver's compiler, whose library of
+  // built-in functions a software driver builds at its first compile and keeps while the
+  // context lives. A binary the driver refuses is compiled from the sources again.
+  const bool ok = p->addCacheableShaderFromSourceCode(QOpenGLShader::Vertex, vertici) &&
+                  p->addCacheableShaderFromSourceCode(QOpenGLShader::Fragment, frammento) && p->link();
   if (!ok) return nullptr;
   // A linked program needs its stages no more, and a driver keeps each stage's compiled
   // form while the stage lives: let them go. The program stays linked, its uniforms where

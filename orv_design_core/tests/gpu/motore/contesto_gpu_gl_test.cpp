@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QVector4D>
+
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +77,31 @@ TEST(ContestoGpu, AProgramLetsItsStagesGoOnceLinkedAndStillDraws) {
   const QByteArray rotto = "#version 330 core\nvoid main() { non_compila; }\n";
   EXPECT_EQ(c->programma(QStringLiteral("prova rotta"), rotto), nullptr);
   EXPECT_EQ(c->programma(QStringLiteral("prova rotta"), rotto), nullptr);
+}
+
+// A program asked again from the same sources, as at a later start, comes from the cache of
+// linked programs where the driver keeps one, and draws what the first one drew, its
+// uniforms found by name alike.
+TEST(ContestoGpu, AProgramFromTheSameSourcesAgainDrawsTheSamePixels) {
+  ContestoGpu* c = ContestoGpu::instance();
+  if (!c) GTEST_SKIP() << "no OpenGL 3.3";
+  const QByteArray sfumato =
+      "#version 330 core\nin vec2 vUnit;\nuniform vec4 uColore;\nout vec4 fragColor;\n"
+      "void main() { fragColor = vec4(vUnit.x, vUnit.y * uColore.g, uColore.b, 1.0); }\n";
+  std::vector<QImage> disegni;
+  for (const QString& chiave : {QStringLiteral("prova sfumato"), QStringLiteral("prova sfumato di nuovo")}) {
+    QOpenGLShaderProgram* p = c->programma(chiave, sfumato);
+    ASSERT_NE(p, nullptr) << chiave.toStdString();
+    disegni.push_back(comeQImage(immagineDa(29, 17, [&](TelaGpu& t) {
+      t.usaProgramma(*p, OpGpu::source);
+      p->setUniformValue("uColore", QVector4D(0, 0.5f, 0.25f, 1));
+      t.quad(QRectF(0, 0, 29, 17));
+    })));
+  }
+  ASSERT_EQ(disegni[0].size(), QSize(29, 17));
+  EXPECT_EQ(disegni[0], disegni[1]);
+  EXPECT_NE(disegni[0].pixel(0, 0), disegni[0].pixel(28, 16)) << "a gradient, not one colour";
+  EXPECT_EQ(qBlue(disegni[1].pixel(14, 8)), 64);
 }
 
 }  // namespace
