@@ -1,7 +1,8 @@
 #pragma once
 
-// The smudge program's C++ twin as the CPU painter sees it: the engine fills the slot once
-// its smudge program loads, and the painter draws smudge strokes through it alike.
+// The smudge program's C++ twin as the CPU painter sees it: the engine fills the slot when
+// it readies its brushes (and empties it should its smudge program not link), and the
+// painter draws smudge strokes through it alike.
 
 #include <QImage>
 #include <memory>
@@ -24,7 +25,7 @@ class SfuminoPerIlPainter {
 
 // The loaded program, or none.
 std::shared_ptr<const SfuminoPerIlPainter> sfuminoPerIlPainter();
-// Set by the engine once its smudge program loads (and by tests); none empties the slot.
+// Set by the engine when it readies its brushes (and by tests); none empties the slot.
 void impostaSfuminoPerIlPainter(std::shared_ptr<const SfuminoPerIlPainter> programma);
 
 }  // namespace orv

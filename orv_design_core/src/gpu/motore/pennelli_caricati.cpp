@@ -230,9 +230,11 @@ std::vector<std::vector<Timbro>> aPezziPerImmagine(const std::vector<Timbro>& ti
 
 int PennelliCaricati::carica() {
   pronti_ = true;
-  // The smudge links now: the CPU painter smudges with the program's twin once the engine
-  // has the program. Every other kind links on its first use.
-  if (programma(K::sfumino) && !sfuminoPerIlPainter())
+  // Every kind links on its first use, the smudge too. The CPU painter smudges with the
+  // smudge program's twin from now on wherever the engine runs and has the program's source;
+  // should the program then not link, the twin goes with it.
+  if (!sfuminoPerIlPainter() && ContestoGpu::instance() &&
+      caricaShaderDelPackage(descrizioneDi(K::sfumino)->file()))
     impostaSfuminoPerIlPainter(std::make_shared<SfuminoGemelloCpu>());
   return int(std::count_if(programmi_.begin(), programmi_.end(), [](const auto& p) { return p.second; }));
 }
@@ -246,8 +248,10 @@ QOpenGLShaderProgram* PennelliCaricati::collegato(std::map<GpuBrushKind, QOpenGL
   // again later.
   if (!pronti_ || !file || !ContestoGpu::instance()) return nullptr;
   QOpenGLShaderProgram* p = compila(*file, !posa && kind != K::sfumino);
-  // A program that does not link stays absent: its kind draws no stamps on the engine.
+  // A program that does not link stays absent: its kind draws no stamps on the engine, and
+  // the CPU painter no smudge either.
   programmi.emplace(kind, p);
+  if (!p && kind == K::sfumino && !posa) impostaSfuminoPerIlPainter(nullptr);
   return p;
 }
 

@@ -80,9 +80,9 @@ inline constexpr std::size_t kTimbriPerPezzo = std::size_t(1) << 30;
 
 class PennelliCaricati {
  public:
-  // Readies the engine's brushes: the smudge program links at once (the CPU painter takes
-  // its twin then), every other kind's on its first use, so the driver holds the code of the
-  // kinds drawn with only. Gives how many kinds are linked.
+  // Readies the engine's brushes: every kind's program links on its first use, so the
+  // driver holds the code of the kinds drawn with only; the CPU painter takes the smudge
+  // program's twin now. Gives how many kinds are linked.
   int carica();
   bool haProgramma(GpuBrushKind kind) const { return programma(kind) != nullptr; }
   // A kind's programs, linked on the first request; none while no engine runs, or for a kind

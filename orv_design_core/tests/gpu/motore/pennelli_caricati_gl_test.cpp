@@ -10,6 +10,7 @@
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
 #include "orv_design_core/src/gpu/motore/motore_gpu.h"
 #include "orv_design_core/src/gpu/motore/timbri_del_tratto.h"
+#include "orv_design_core/src/sfumino_per_il_painter.h"
 #include "platform/src/asset_store.h"
 #include "platform/testing/test_support.h"
 
@@ -23,7 +24,7 @@ class PennelliCaricatiTest : public ::testing::Test {
   void SetUp() override {
     AssetStore::instance().setRoot(orv::testing::sourceDir() / "assets");
     if (!ContestoGpu::instance()) GTEST_SKIP() << "no OpenGL 3.3";
-    ASSERT_GT(pennelli.carica(), 0);
+    pennelli.carica();
   }
 
   // A canvas half covered with grey ink, so the eraser has something to take away.
@@ -306,27 +307,33 @@ TEST_F(PennelliCaricatiTest, TheSmudgeAndABrushSetWithoutProgramsDrawNothing) {
   EXPECT_TRUE(pennelli.haProgramma(GpuBrushKind::sfumino));
 }
 
-// Readying the brushes links the smudge alone: every other kind links at its first request,
-// once, or when an engine chooses it, so the driver holds only the code of the kinds used.
+// Readying the brushes links nothing: every kind, the smudge too, links at its first request,
+// once, or when an engine chooses it, so the driver holds only the code of the kinds used;
+// the CPU painter has the smudge's twin from the readying on.
 TEST_F(PennelliCaricatiTest, AKindLinksAtItsFirstUseOnly) {
+  impostaSfuminoPerIlPainter(nullptr);
   PennelliCaricati nuovi;
   EXPECT_EQ(nuovi.programma(GpuBrushKind::pencil), nullptr) << "nothing links before readying";
-  EXPECT_EQ(nuovi.carica(), 1);
+  EXPECT_EQ(nuovi.carica(), 0);
+  EXPECT_TRUE(sfuminoPerIlPainter());
   QOpenGLShaderProgram* matita = nuovi.programma(GpuBrushKind::pencil);
   ASSERT_NE(matita, nullptr);
   EXPECT_EQ(nuovi.programma(GpuBrushKind::pencil), matita);
   EXPECT_NE(nuovi.posa(GpuBrushKind::acquerello), nullptr);
   EXPECT_EQ(nuovi.posa(GpuBrushKind::pencil), nullptr);
   EXPECT_EQ(nuovi.programma(GpuBrushKind::riempimento), nullptr);
-  EXPECT_EQ(nuovi.carica(), 2) << "the smudge and the pencil";
+  EXPECT_EQ(nuovi.carica(), 1) << "the pencil";
+  EXPECT_NE(nuovi.programma(GpuBrushKind::sfumino), nullptr);
+  EXPECT_EQ(nuovi.carica(), 2) << "the pencil and the smudge";
+  EXPECT_TRUE(sfuminoPerIlPainter());
 
   MotoreGpu motore;
   motore.ensureCapabilities();
-  EXPECT_EQ(motore.pennelli.carica(), 1);
+  EXPECT_EQ(motore.pennelli.carica(), 0);
   ConfigPennello aerografo;
   aerografo.kind = GpuBrushKind::airbrush;
   motore.impostaPennello(aerografo);
-  EXPECT_EQ(motore.pennelli.carica(), 2);
+  EXPECT_EQ(motore.pennelli.carica(), 1);
 }
 
 }  // namespace
