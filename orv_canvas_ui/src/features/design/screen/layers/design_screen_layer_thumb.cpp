@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/commands/canvas_element_forms.h"
 #include "orv_canvas_ui/src/features/design/gpu/finestra_gpu.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_workspace_bridge.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/dopo_il_prossimo_fotogramma.h"
@@ -184,8 +185,11 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     state._layerThumbs.insert(id, std::move(thumb));
     state._layerThumbRevision.insert(id, signature);
     state._canvasRepaintTick->setValue(state._canvasRepaintTick->value() + 1);
-    DesignScreenWorkspaceBridge(state)._pubblicaWorkspaceBridge();
     state._layerThumbsPending.remove(id);
+    // The layer rows are built by the publication: a republished bridge would still hold the
+    // rows of before the bake, without the new thumbnail.
+    DesignScreenBridgeSelectionSync(state)._syncUnifiedSelectionBridge();
+    DesignScreenWorkspaceBridge(state)._pubblicaWorkspaceBridge();
   } catch (...) {
     if (alive.isAlive()) state._layerThumbsPending.remove(id);
     throw;

@@ -9,6 +9,8 @@
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/tests/features/design/screen/engine_on_sheet_test_support.h"
 #include "orv_design_core/src/pixel_su_disco.h"
 #include "platform/testing/wait_task.h"
@@ -208,6 +210,29 @@ TEST_F(LayerThumbnails, AllLayersAreBakedUnforcedAndARowShowsTheBestPictureAtHan
   EXPECT_EQ(thumbs()._layerPreviewUiImage(*pictured)->size(), QSize(7, 7)) << "the whole-sheet raster";
   state._layerCacheRect.insert(pictured->id, QRectF(0, 0, 10, 10));
   EXPECT_EQ(thumbs()._layerPreviewUiImage(*pictured)->size(), QSize(160, 160)) << "a partial raster is not";
+}
+
+// Without another publication after it, the bake alone must bring the workspace rows that
+// show its thumbnail.
+TEST(LayerThumbnailPublication, AFinishedBakeReachesTheWorkspacesLayerRows) {
+  ManualTimerService timers;
+  ManualFrameScheduler frames;
+  ProviderContainer container{
+      std::vector<ProviderOverride>{canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
+  DesignScreenState state{
+      DesignScreenServices{.container = &container, .timers = &timers, .frames = &frames}};
+  state._sheetPaintSize = QSizeF(1000, 1000);
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._docLayers()->items().at(0);
+  layer->strokes = {tratto({100, 500}, {900, 500}, 0xFF2040C0, 30)};
+  DesignScreenLayerThumb(state)._scheduleLayerThumbnail(0);
+  QDeadlineTimer deadline(20000);
+  while (!state._layerThumbsPending.isEmpty() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_TRUE(state._layerThumbs.contains(layer->id));
+  const auto bridge = container.read(designScreenBridgeProvider);
+  ASSERT_EQ(bridge->layers.size(), 1u);
+  ASSERT_TRUE(bridge->layers[0].thumbnail) << "the rows were not built again with the thumbnail";
+  EXPECT_EQ(bridge->layers[0].thumbnail->cacheKey(), state._layerThumbs.value(layer->id).cacheKey());
 }
 
 }  // namespace
