@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_zones.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_foto_pro.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_dentro_la_linea.h"
@@ -166,6 +167,8 @@ void DesignScreenBridgePublication::_publishPaperTiers(DesignScreenBridge& bridg
   bridge.stencilZonePages = paperTierPages(bridge.stencilZonePaper);
   bridge.editorZonePaper = tierOf(WorkspaceMegaSection::editor);
   bridge.editorZonePages = paperTierPages(bridge.editorZonePaper);
+  // The tool panel's export row names the sheets the A4 export of the editor zone prints.
+  bridge.editorSheetTiles = DesignScreenShare(s_)._fogliA4DellaSezione(WorkspaceMegaSection::editor);
   // The stencil tool starts from the stencil settings the project keeps.
   const StencilWorkshopRecord workshop = s_._stencilWorkshop.value_or(StencilWorkshopRecord{});
   bridge.stencilLineThickness = workshop.lineWeight;

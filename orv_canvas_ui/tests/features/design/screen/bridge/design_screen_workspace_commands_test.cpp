@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/canvas/canvas_tool_sidebars.h"
 #include "orv_canvas_ui/src/features/design/design_screen.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_tool_sidebar.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
@@ -85,6 +86,19 @@ TEST(EditorCommandsForTheWorkspace, APaperTierGivesTheSectionsMotherSheetItsSize
   m.settle([&] { return m.bridge->editorZonePaper == QStringLiteral("A3"); }, 1000);
   EXPECT_EQ(m.bridge->editorZonePaper, QStringLiteral("A3"));
   EXPECT_EQ(m.bridge->editorZonePages, 2);
+  // The tool panel's export row names as many A4 sheets as the export prints.
+  struct Case {
+    const char* tier;
+    int sheets;
+  };
+  for (const Case& c : {Case{"A3", 2}, Case{"A2", 4}, Case{"A4", 1}}) {
+    m.bridge->applyMotherPaperTier(WorkspaceMegaSection::editor, QString::fromLatin1(c.tier));
+    m.settle([&] { return m.bridge->editorZonePaper == QString::fromLatin1(c.tier); }, 1000);
+    EXPECT_EQ(m.bridge->editorSheetTiles, c.sheets) << c.tier;
+    EXPECT_EQ(m.bridge->editorSheetTiles,
+              DesignScreenShare(m.editor()->state())._fogliA4DellaSezione(WorkspaceMegaSection::editor))
+        << c.tier << ": the count of the export dialog";
+  }
 }
 
 TEST(EditorCommandsForTheWorkspace, PngBytesBecomeADraftLayerAndUnreadableBytesAddNothing) {
