@@ -1,8 +1,8 @@
 // The engine's composition against the CPU paint pass over the same pixels: blend modes,
 // groups and clipping through DesignCanvasPainter, masks and a locked layer's stroke against
 // the CPU compositor by hand; the averaged view of a zoomed-out image and the smudge program
-// against their CPU twins; the engine's recolour against the CPU canvas's; needle prints
-// below the true-size codes against the CPU needle drawing.
+// against their CPU twins; the engine's recolour against the CPU canvas's; needle prints,
+// below the true-size codes and at true size, against the CPU needle drawing.
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/canvas_render_needles.h"
@@ -447,6 +448,21 @@ bool sulBordo(const ImprontaAgo& forma, const std::vector<Colpo>& colpi, int px,
   return false;
 }
 
+// The engine's needle brush of a footprint record, in an ink colour.
+ConfigPennello configDelleAghi(const ImprontaAgo& f, quint32 colore) {
+  ConfigPennello config;
+  config.kind = GpuBrushKind::roundLiner;
+  config.baseRadius = f.radius;
+  config.rgba = {qRed(colore) / 255.0, qGreen(colore) / 255.0, qBlue(colore) / 255.0, qAlpha(colore) / 255.0};
+  config.footprint = f.footprint;
+  config.needleCount = f.needleCount;
+  config.clusterSpread = f.clusterSpread;
+  config.dotMicro = f.dotMicro;
+  config.centerNeedle = f.centerNeedle;
+  config.edgeFade = f.edgeFade;
+  return config;
+}
+
 TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims) {
   PennelliCaricati pennelli;
   pennelli.carica();
@@ -476,17 +492,7 @@ TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims)
     const ImprontaAgo f = improntaAgo(c.preset, c.larghezza, c.aghi);
     ASSERT_LT(f.footprint, kFootprintTrueSize);
 
-    ConfigPennello config;
-    config.kind = GpuBrushKind::roundLiner;
-    config.baseRadius = f.radius;
-    config.rgba = {qRed(c.colore) / 255.0, qGreen(c.colore) / 255.0, qBlue(c.colore) / 255.0,
-                   qAlpha(c.colore) / 255.0};
-    config.footprint = f.footprint;
-    config.needleCount = f.needleCount;
-    config.clusterSpread = f.clusterSpread;
-    config.dotMicro = f.dotMicro;
-    config.centerNeedle = f.centerNeedle;
-    config.edgeFade = f.edgeFade;
+    const ConfigPennello config = configDelleAghi(f, c.colore);
     std::vector<Timbro> timbri;
     for (const Colpo& k : colpi) {
       Timbro t;
@@ -611,6 +617,82 @@ TEST_F(GpuCpuParity, PenPiecesLaidByTheCpuMatchTheEnginesPenProgram) {
     layPenPieces(cpu, QTransform(), pezzi, inCopertura(config) ? 0xFFFFFFFF : 0xFF336699);
     EXPECT_GT(qAlpha(cpu.pixel(48, int(30 + 18 * std::sin(48 / 13.0)))), 40) << c.nome;
     EXPECT_LE(differenzaImmagini(gpu, comeRgba(cpu)), kTolleranzaComposito) << c.nome;
+  }
+}
+
+// A true-size bundle, which the CPU lays as the engine's own print rastered for each hit's
+// size: hits apart (as a fast hand leaves them) and hits overlapping into a line (a slow
+// one), each at its own pressure and opacity, stamped by the engine and drawn by the CPU.
+TEST_F(GpuCpuParity, TrueSizeNeedlePrintsMatchTheCpuPainter) {
+  PennelliCaricati pennelli;
+  pennelli.carica();
+  using P = TattooNeedlePreset;
+  std::vector<Colpo> apart = {{{12.0, 14.25}, 1, 1},   {{36.3, 22.6}, 0.8, 0.35}, {{60.5, 30.1}, 0.55, 0.9},
+                              {{82.77, 44.4}, 1, 0.7}, {{20.5, 48.5}, 0.3, 1},    {{50.1, 50.9}, 0.7, 0.6}};
+  std::vector<Colpo> linea;
+  for (int i = 0; i < 150; ++i) linea.push_back({{10 + 0.5 * i, 30 + 8 * std::sin(i / 25.0)}, 0.8, 0.3});
+  struct Caso {
+    const char* nome;
+    const std::vector<Colpo>& colpi;
+    double vicini;  // share of pixels within 2/255: the CPU resamples its raster onto the
+                    // pixel grid, the engine evaluates the print at each pixel's centre
+  } casi[] = {{"hits apart", apart, 0.97}, {"hits in a line", linea, 0.86}};
+  for (const Caso& c : casi) {
+    for (const P preset : {P::rl3, P::rl7, P::rs9, P::rm9, P::mg13, P::fl7}) {
+      for (const double agoPx : {0.9, 2.5}) {
+        const std::string nome = std::string(c.nome) + " " + presetName(preset).toStdString() + " at " +
+                                 std::to_string(agoPx) + " px";
+        const ImprontaAgo f = improntaAgo(preset, 4, std::nullopt, agoPx);
+        ASSERT_GE(f.footprint, kFootprintTrueSize) << nome;
+        const ConfigPennello config = configDelleAghi(f, 0xFF12121A);
+        std::vector<Timbro> timbri;
+        DrawStroke s;
+        s.brushId = penBrushId(preset);
+        s.width = 4;
+        s.agoPx = agoPx;
+        s.color = 0xFF12121A;
+        for (const Colpo& k : c.colpi)
+          s.points.push_back(StrokePoint(k.at, k.pressione, 0, 0, k.pressione, *k.opacita));
+        // A bundle laid in rows turns with the hand's bar, which the engine's samples carry
+        // as their azimuth.
+        const std::vector<double> barra = angoliBarraDelTratto(s.points).value_or(std::vector<double>{});
+        for (std::size_t i = 0; i < c.colpi.size(); ++i) {
+          Timbro t;
+          t.x = c.colpi[i].at.x();
+          t.y = c.colpi[i].at.y();
+          t.pressione = c.colpi[i].pressione;
+          t.inclinazione = *c.colpi[i].opacita;
+          t.azimut = i < barra.size() ? barra[i] : 0;
+          timbri.push_back(t);
+        }
+        const QImage gpu = comeRgba(comeQImage(
+            immagineDa(kW, kH, [&](TelaGpu& t) { ASSERT_TRUE(pennelli.disegna(t, timbri, config)); })));
+        QImage cpuArgb(kW, kH, QImage::Format_ARGB32_Premultiplied);
+        cpuArgb.fill(Qt::transparent);
+        {
+          QPainterCanvas canvas(cpuArgb);
+          _drawNeedleStrokeLikeGpu(canvas, s, StampBrush{}, {});
+        }
+        const QImage cpu = comeRgba(cpuArgb);
+        int vicini = 0;
+        double inchiostroGpu = 0, inchiostroCpu = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const uchar* g = gpu.constScanLine(y) + 4 * x;
+            const uchar* k = cpu.constScanLine(y) + 4 * x;
+            int d = 0;
+            for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(int(g[i]) - int(k[i])));
+            vicini += d <= kTolleranzaComposito ? 1 : 0;
+            inchiostroGpu += g[3];
+            inchiostroCpu += k[3];
+          }
+        ASSERT_GT(inchiostroCpu, 0) << nome;
+        EXPECT_GE(double(vicini) / (kW * kH), c.vicini) << nome;
+        // A hit one to three pixels across: the engine's print is what its few pixel centres
+        // fall on, the CPU's resampled raster spreads it over the pixels it touches.
+        EXPECT_NEAR(inchiostroGpu / inchiostroCpu, 1, agoPx < 1 ? 0.15 : 0.035) << nome;
+      }
+    }
   }
 }
 

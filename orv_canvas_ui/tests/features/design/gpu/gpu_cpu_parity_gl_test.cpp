@@ -400,5 +400,78 @@ TEST_F(GpuCpuParity, EveryNeedleTipAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
   }
 }
 
+// Every eraser kind across a wide stroke, by a slow hand (points a unit apart) and a fast one
+// (points far apart, which both roads join along the path): the ink each road takes away,
+// and the pixels both take ink from over those either does.
+TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
+  // Where the two roads erase by different rules, the rule and the likeness it keeps.
+  struct Taglio {
+    const char* differenza;
+    double copertura;
+    double toltoMin, toltoMax;  // the engine's ink taken over the CPU's
+  };
+  const Taglio pieno{"the engine's round stamps along the path against the CPU's stroked path", 0.95, 0.98,
+                     1.1};
+  const char* const kPassata =
+      "the CPU erases along the path once at the eraser's strength; the engine erases stamp over stamp "
+      "at the flow that reaches that strength where as many stamps overlap as fit in a diameter, so a "
+      "partial eraser takes less towards its rim";
+  const char* const kMorbida =
+      "the soft eraser's rim is the engine's edge fade, inside the radius, against the CPU's blur, which "
+      "takes a little ink past the radius";
+  const Taglio parziale{kPassata, 0.95, 0.72, 0.9};
+  const Taglio morbida{kMorbida, 0.65, 1.1, 1.3};
+  const Taglio morbidaParziale{kMorbida, 0.62, 0.7, 0.9};
+  const Taglio pressione{
+      "with pressure size the CPU widens each straight segment by its two points' mean pressure, the "
+      "engine each stamp by its own",
+      0.85, 0.98, 1.15};
+  struct Caso {
+    const char* nome;
+    bool morbida;
+    double forza;
+    bool pressione;
+    const Taglio& regola;
+  } casi[] = {
+      {"hard", false, 1, false, pieno},
+      {"hard at half strength", false, 0.5, false, parziale},
+      {"soft", true, 1, false, morbida},
+      {"soft at half strength", true, 0.5, false, morbidaParziale},
+      {"hard with pressure size", false, 1, true, pressione},
+  };
+  const DrawStrokePtr sotto = trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30);
+  const QImage primaGpu = dalMotore({sotto}), primaCpu = dallaCpu({sotto});
+  for (const Caso& c : casi) {
+    for (const double passo : {1.0, 12.0}) {
+      auto gomma = std::make_shared<DrawStroke>();
+      gomma->isEraser = true;
+      gomma->softEraser = c.morbida;
+      gomma->opacityScale = c.forza;
+      gomma->pressureWidth = c.pressione;
+      gomma->width = 5;
+      for (double x = 10; x <= 90; x += passo)
+        gomma->points.push_back(StrokePoint(QPointF(x, 10 + 0.5 * (x - 10)), 0.4 + 0.6 * (x - 10) / 80));
+      const QImage gpu = dalMotore({sotto, gomma}), cpu = dallaCpu({sotto, gomma});
+      double toltoGpu = 0, toltoCpu = 0;
+      int entrambi = 0, unoDei = 0;
+      for (int y = 0; y < gpu.height(); ++y)
+        for (int x = 0; x < gpu.width(); ++x) {
+          const int g = qAlpha(primaGpu.pixel(x, y)) - qAlpha(gpu.pixel(x, y));
+          const int k = qAlpha(primaCpu.pixel(x, y)) - qAlpha(cpu.pixel(x, y));
+          toltoGpu += g;
+          toltoCpu += k;
+          entrambi += g > 8 && k > 8 ? 1 : 0;
+          unoDei += g > 8 || k > 8 ? 1 : 0;
+        }
+      const std::string nome = std::string(c.nome) + (passo > 1 ? ", fast" : ", slow");
+      ASSERT_GT(toltoCpu, 0) << nome;
+      ASSERT_GT(unoDei, 0) << nome;
+      EXPECT_GE(double(entrambi) / unoDei, c.regola.copertura) << nome << ": " << c.regola.differenza;
+      EXPECT_GE(toltoGpu / toltoCpu, c.regola.toltoMin) << nome << ": " << c.regola.differenza;
+      EXPECT_LE(toltoGpu / toltoCpu, c.regola.toltoMax) << nome << ": " << c.regola.differenza;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui
