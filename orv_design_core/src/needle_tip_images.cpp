@@ -163,11 +163,13 @@ QImage puntaDelTratto(const QImage& brushTip, TattooNeedlePreset preset, const I
 }
 
 QImage puntaVeraDelMotore(const ImprontaAgo& impronta, double raggioPx) {
-  const double r = std::isfinite(raggioPx) ? std::clamp(raggioPx, 1.0, 128.0) : 1.0;
-  const int passo = r <= 50 ? static_cast<int>(std::lround(r * 8)) : 8 * static_cast<int>(std::lround(r));
+  // The radius in steps of 1/8 px; from 50 px the antialias width no longer changes.
+  const double r = std::isfinite(raggioPx) ? std::clamp(raggioPx, 1.0, 50.0) : 1.0;
+  const int passo = static_cast<int>(std::lround(r * 8));
   const double h = passo / 8.0;
   using Chiave = std::tuple<int, double, double, double, double, double, int>;
   static std::map<Chiave, QImage> cache;
+  static qint64 byte = 0;
   const Chiave key{impronta.footprint,
                    impronta.needleCount,
                    impronta.clusterSpread,
@@ -176,9 +178,15 @@ QImage puntaVeraDelMotore(const ImprontaAgo& impronta, double raggioPx) {
                    impronta.edgeFade,
                    passo};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  const int side = std::clamp(4 * static_cast<int>(std::ceil(2 * h)), 16, 512);
+  const int side = h >= 50 ? 512 : std::clamp(4 * static_cast<int>(std::ceil(2 * h)), 16, 512);
+  // Strokes come back to a few sizes: past the budget the rasters made so far are let go.
+  if (byte + qint64(side) * side * 4 > kPunteVereBudgetByte) {
+    cache.clear();
+    byte = 0;
+  }
   const QImage tip = tipImageFromRgba(pixelImprontaAgoGpu(side, impronta, aaGpu(h)), side);
   cache.emplace(key, tip);
+  byte += tip.sizeInBytes();
   return tip;
 }
 

@@ -25,8 +25,10 @@ QImage puntaDelTratto(const QImage& brushTip, TattooNeedlePreset preset, const I
 // The true-size print of a record as the engine's needle program lays it for a stamp of
 // this radius in device pixels: the footprint's formula with the engine's antialias width
 // for that radius (a needle thinner than the band is strengthened), rastered at four pixels
-// a device pixel, at most 512 a side; built once per record shape and radius step of 1/8 px
-// (1 px from 50 px, one raster from 128 px on).
+// a device pixel, at most 512 a side (one raster from 50 px, where the band no longer
+// changes); built once per record shape and radius step of 1/8 px, the rasters together kept
+// within kPunteVereBudgetByte.
+inline constexpr qint64 kPunteVereBudgetByte = 48ll << 20;
 QImage puntaVeraDelMotore(const ImprontaAgo& impronta, double raggioPx);
 
 // The tip shrunk, spread again, blurred and faded by the ink factor; the same image for

@@ -71,17 +71,22 @@ TEST(NeedleTipImages, TheEnginesTrueSizePrintIsRasteredForTheHitsOwnSize) {
   struct Caso {
     double raggio;
     int lato;
-  } casi[] = {{0.3, 16}, {1.7, 16}, {3.04, 24}, {20, 160}, {200, 512}};
+    double banda;  // the radius whose antialias width the raster takes
+  } casi[] = {{0.3, 16, 1}, {1.7, 16, 1.75}, {3.04, 24, 3}, {20.05, 160, 20}, {45, 360, 45}, {200, 512, 50}};
   for (const Caso& c : casi) {
     const QImage tip = puntaVeraDelMotore(f, c.raggio);
     ASSERT_EQ(tip.size(), QSize(c.lato, c.lato)) << c.raggio;
-    const double h = std::clamp(std::round(std::min(c.raggio, 50.0) * 8) / 8, 1.0, 50.0);
-    EXPECT_EQ(tip, tipImageFromRgba(pixelImprontaAgoGpu(c.lato, f, aaGpu(h)), c.lato)) << c.raggio;
+    EXPECT_EQ(tip, tipImageFromRgba(pixelImprontaAgoGpu(c.lato, f, aaGpu(c.banda)), c.lato)) << c.raggio;
   }
-  // Radii of one step of 1/8 px share a raster; from 128 px every radius does.
+  // Radii of one step of 1/8 px share a raster; from 50 px every radius does.
   EXPECT_EQ(puntaVeraDelMotore(f, 3.01).cacheKey(), puntaVeraDelMotore(f, 3.04).cacheKey());
   EXPECT_NE(puntaVeraDelMotore(f, 3.01).cacheKey(), puntaVeraDelMotore(f, 3.2).cacheKey());
-  EXPECT_EQ(puntaVeraDelMotore(f, 130).cacheKey(), puntaVeraDelMotore(f, 900).cacheKey());
+  EXPECT_EQ(puntaVeraDelMotore(f, 50).cacheKey(), puntaVeraDelMotore(f, 900).cacheKey());
+  // Past the budget the rasters made so far are let go, and made again when asked for.
+  const QImage primo = puntaVeraDelMotore(f, 2);
+  for (double r = 30; r < 50; r += 0.125) puntaVeraDelMotore(f, r);
+  EXPECT_NE(puntaVeraDelMotore(f, 2).cacheKey(), primo.cacheKey());
+  EXPECT_EQ(puntaVeraDelMotore(f, 2), primo);
   const auto inchiostro = [](const QImage& tip) {
     double a = 0;
     for (int y = 0; y < tip.height(); ++y)
