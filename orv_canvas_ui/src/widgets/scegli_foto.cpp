@@ -92,4 +92,11 @@ QByteArray byteDellaFoto(const PickedFile& foto) {
   return file.readAll();
 }
 
+bool eUnaFoto(const QByteArray& bytes) {
+  QBuffer in;
+  in.setData(bytes);
+  QImageReader reader(&in);
+  return reader.canRead() && reader.size().isValid() && !reader.size().isEmpty();
+}
+
 }  // namespace orv::ui

@@ -41,4 +41,8 @@ QCoro::Task<std::vector<PickedFile>> scegliPiuFoto(ProviderContainer& container,
 // neither can be had.
 QByteArray byteDellaFoto(const PickedFile& foto);
 
+// Whether the bytes hold a picture of a format the studio reads. The desktop's picker hands
+// over whatever file was chosen under a picture's name, which a phone's picker never does.
+bool eUnaFoto(const QByteArray& bytes);
+
 }  // namespace orv::ui

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/portfolio/portfolio_preview_image.h"
 #include "orv_canvas_ui/src/features/portfolio/reference_library_store.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
 #include "platform/src/file_picker.h"
@@ -97,7 +98,11 @@ QCoro::Task<> PortfolioReferenceAlbumPage::_addReference() {
   const std::optional<PickedFile> photo = co_await servizi_.scegliFoto();
   if (!photo || !*alive) co_return;
   const QByteArray bytes = byteDellaFoto(*photo);
-  if (bytes.isEmpty()) co_return;
+  if (!eUnaFoto(bytes)) {
+    mostraAvviso(this, S::current()->t(QStringLiteral("portfolio.rif_non_una_foto")),
+                 AvvisoOpzioni::diErrore(true));
+    co_return;
+  }
   ensureOk(servizi_.references->addReference(bytes, styleId_, std::nullopt));
   co_await _reload();
   if (!*alive || entries_.empty()) co_return;

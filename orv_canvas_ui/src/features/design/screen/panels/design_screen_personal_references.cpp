@@ -171,8 +171,14 @@ QCoro::Task<void> DesignScreenPersonalReferences::_importPersonalReference() {
   ReferenceLibraryStore* store = state->_referenceStore;
   if (!store) co_return;
   const QString style = refs._personalRefActiveStyle();
+  const QByteArray bytes = byteDellaFoto(*picked);
+  if (!eUnaFoto(bytes)) {
+    DesignScreenLayout(*state)._snack(S::current()->t(QStringLiteral("portfolio.rif_non_una_foto")), 3,
+                                      false);
+    co_return;
+  }
   try {
-    if (!store->addReference(byteDellaFoto(*picked), style, style).ok()) co_return;
+    if (!store->addReference(bytes, style, style).ok()) co_return;
   } catch (const std::exception& error) {
     Logger::instance().print(QStringLiteral("[ZRDesign] riferimento personale non aggiunto: ") +
                              QString::fromUtf8(error.what()));

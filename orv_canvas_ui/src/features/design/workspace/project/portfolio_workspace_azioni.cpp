@@ -382,7 +382,10 @@ QCoro::Task<> _PortfolioWorkspaceState::_addReference() {
   const std::optional<PickedFile> photo = co_await servizi_.scegliFoto();
   if (!photo || !alive.isAlive()) co_return;
   const QByteArray bytes = byteDellaFoto(*photo);
-  if (bytes.isEmpty()) co_return;
+  if (!eUnaFoto(bytes)) {
+    _avvisa(testoDi("portfolio.rif_non_una_foto"));
+    co_return;
+  }
   seFallisce(servizi_.stores->references().addReference(bytes, *chosen, std::nullopt));
   if (alive.isAlive()) co_await _load();
 }

@@ -54,6 +54,8 @@ struct Portfolio {
   PortaAvvisi host;
   PortfolioWorkspace* portfolio = nullptr;
   std::optional<QString> mounted;
+  // What the photo picker hands over; none: the pick is cancelled.
+  std::optional<QByteArray> fotoScelta;
 
   explicit Portfolio(bool withStores = true, std::function<void(Portfolio&)> before = {}) {
     S::makeCurrent(QCoro::waitFor(S::read(QStringLiteral("it"))));
@@ -69,6 +71,10 @@ struct Portfolio {
       co_return co_await answer;
     };
     comandi.bozzaMontata = [this] { return mounted; };
+    comandi.scegliFoto = [this]() -> QCoro::Task<std::optional<PickedFile>> {
+      if (!fotoScelta) co_return std::nullopt;
+      co_return PickedFile{.name = QStringLiteral("scelta.jpg"), .path = {}, .bytes = *fotoScelta};
+    };
     comandi.timers = &timers;
     portfolio = new PortfolioWorkspace(stores, std::move(comandi), &host);
     host.setTimers(&timers);
@@ -565,6 +571,37 @@ TEST(PortfolioWorkspace, WithASearchEveryWeekShowsItsGridWithoutChevronOrContinu
   const QString key = DraftsTimeGroups::weekKeyFor(kNow.addDays(-20));
   p.click("portfolio_settimana_" + key);
   EXPECT_TRUE(p.state()._settimaneChiuse.contains(key)) << "a head ignores taps while searching";
+}
+
+// The desktop's picker hands over any file named like a picture: one that is none becomes no
+// reference (a broken tile, copied to the cloud) but a notice.
+TEST(PortfolioWorkspace, AddingAReferenceTakesOnlyAPictureAndSaysWhenTheFileIsNone) {
+  QImage green(24, 16, QImage::Format_ARGB32);
+  green.fill(Qt::green);
+  const struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool added;
+  } cases[] = {
+      {"a picture", uiImageToPngBytes(green).value(), true},
+      {"text named .jpg", QByteArray("non è una foto"), false},
+      {"an empty file", QByteArray(), false},
+      {"a cut picture header", uiImageToPngBytes(green).value().left(8), false},
+  };
+  for (const Case& c : cases) {
+    Portfolio p;
+    p.fotoScelta = c.bytes;
+    p.page()._cambiaVoce(PortfolioVoce::riferimenti);
+    p.settle();
+    p.state()._addReference();
+    p.settle();
+    p.click("portfolio_riferimento_scegli_foto");
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return !p.state()._references.empty() || !p.host.testo().isEmpty(); }, 5000))
+        << c.what;
+    EXPECT_EQ(p.stores->references().loadEntries().size(), c.added ? 1u : 0u) << c.what;
+    EXPECT_EQ(p.host.testo(), c.added ? QString() : S::current()->t("portfolio.rif_non_una_foto")) << c.what;
+  }
 }
 
 TEST(PortfolioWorkspace, AReferenceTileDrawsItsPictureWithRoundedCorners) {
