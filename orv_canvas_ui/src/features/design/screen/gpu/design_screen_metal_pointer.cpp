@@ -291,11 +291,12 @@ void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, M
   const bool flatEraser = a._tool() == DrawTool::eraser && !a._toolState().eraserPressureSize;
   const DrawStrokePtr& live = s_._liveStroke;
   const bool ago = live && RigiocoDeiTratti::isNeedle(*live);
-  // A pen with speed opacity measures its speed along the stroke's points, as the CPU
-  // painter does, so it too sends a sample per point.
-  const bool pennaVeloce = live && !ago && live->penSpeedOpacity && a._tool() != DrawTool::eraser &&
-                           disegnaConLaPenna(*live, s_._metalCanvas->disegnaConMetal());
-  if (ago || pennaVeloce) {
+  // A pen lays its pieces through the stroke's points, as the CPU painter does, and measures
+  // its speed along them, so it too sends a sample per point: from the moves alone a fast
+  // hand's pieces would round the corners its points turn.
+  const bool penna = live && !ago && a._tool() != DrawTool::eraser &&
+                     disegnaConLaPenna(*live, s_._metalCanvas->disegnaConMetal());
+  if (ago || penna) {
     // A needle lays one print per point of the stroke, as the CPU painter draws it: every
     // point added since the last sample goes, turned with the hand's bar there.
     for (const PuntoDellAgo& p : barraViva().nuovi(*live)) {

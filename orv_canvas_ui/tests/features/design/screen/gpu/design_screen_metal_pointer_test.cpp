@@ -97,8 +97,8 @@ TEST(DesignScreenMetalPointer, SamplesFollowTheBeginOncePerFrameAndTheEndFollows
   LiveEditor e;
   ASSERT_TRUE(e.a._metalCanvasPenActive());
   DesignScreenMetalPointer m(e.state);
-  // The plain pen: one sample per pointer event.
-  e.penDown(m, QStringLiteral("vector.classic"));
+  // A pencil: one sample per pointer event.
+  e.penDown(m, QStringLiteral("stamp.pencil6b"));
   for (int i = 1; i <= 3; ++i) {
     m._metalEnqueuePointer(penAt({5.0 + i, 5}, 1'000'000 + 8'000 * i), {.depositScene = QPointF(5.0 + i, 5)});
     m._metalEnqueuePointer(penAt({5.5 + i, 5}, 1'004'000 + 8'000 * i), {.depositScene = QPointF(5.5 + i, 5)});
@@ -147,37 +147,42 @@ TEST(DesignScreenMetalPointer, ANeedleStrokeSendsEveryPointOfTheStrokeWithTheHan
   }
 }
 
-// A pen with speed opacity measures its speed along the stroke's points as the CPU painter
-// does: it sends the points, at the pressure the engine's pen is as wide as the CPU's, and
-// its brush goes with the speed opacity and the native pixels of a sheet unit.
-TEST(DesignScreenMetalPointer, APenWithSpeedOpacitySendsEveryPointOfTheStroke) {
-  LiveEditor e;
-  DesignScreenMetalPointer m(e.state);
-  e.state._penSpeedOpacity = true;
-  e.a._brushId(QStringLiteral("vector.classic"));
-  m._syncMetalBrushConfig();
-  const Json& brush = e.host->last("setBrushConfig").arguments;
-  EXPECT_EQ(brush.at("penSpeedOpacity"), true);
-  EXPECT_DOUBLE_EQ(brush.at("speedUnit").get<double>(), e.state._metalGeometry->nativeScale());
-  e.penDown(m, QStringLiteral("vector.classic"));
-  for (int i = 1; i <= 8; ++i) {
-    const PointerEvent move = penAt({5.0 + 3 * i, 5.0 + 2 * i}, 1'000'000 + 8'000 * i);
-    const std::optional<QPointF> deposit = m._metalMirrorDocumentOnMove(move);
-    m._metalEnqueuePointer(move, {.depositScene = deposit});
-  }
-  const DrawStroke& live = *e.state._liveStroke;
-  ASSERT_TRUE(live.penSpeedOpacity);
-  ASSERT_GT(live.points.size(), 9u) << "the moves leave gaps the pen fills with points";
-  const std::vector<metal::MetalPointerSample>& samples = e.state._metalLiveSamples;
-  ASSERT_EQ(samples.size(), live.points.size());
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const StrokePoint& p = live.points[i];
-    const metal::MetalPointerSample at = e.state._metalGeometry->sampleFromLogical(
-        p.position(), penAt({}, 0), p.azimuth(),
-        pressioneDellaPenna(live.pressureWidth, p.pressure(), p.tilt()), p.tilt());
-    EXPECT_NEAR(samples[i].x, at.x, 1e-6) << i;
-    EXPECT_NEAR(samples[i].y, at.y, 1e-6) << i;
-    EXPECT_NEAR(samples[i].pressure, at.pressure, 1e-9) << i;
+// A pen lays its pieces through the stroke's points and measures its speed along them as the
+// CPU painter does: it sends the points, at the pressure the engine's pen is as wide as the
+// CPU's, with or without speed opacity; with it, its brush goes with the speed opacity and the
+// native pixels of a sheet unit.
+TEST(DesignScreenMetalPointer, APenSendsEveryPointOfTheStroke) {
+  for (const bool speedOpacity : {true, false}) {
+    LiveEditor e;
+    DesignScreenMetalPointer m(e.state);
+    e.state._penSpeedOpacity = speedOpacity;
+    e.a._brushId(QStringLiteral("vector.classic"));
+    m._syncMetalBrushConfig();
+    const Json& brush = e.host->last("setBrushConfig").arguments;
+    EXPECT_EQ(brush.at("penSpeedOpacity"), speedOpacity);
+    if (speedOpacity) {
+      EXPECT_DOUBLE_EQ(brush.at("speedUnit").get<double>(), e.state._metalGeometry->nativeScale());
+    }
+    e.penDown(m, QStringLiteral("vector.classic"));
+    for (int i = 1; i <= 8; ++i) {
+      const PointerEvent move = penAt({5.0 + 3 * i, 5.0 + 2 * i}, 1'000'000 + 8'000 * i);
+      const std::optional<QPointF> deposit = m._metalMirrorDocumentOnMove(move);
+      m._metalEnqueuePointer(move, {.depositScene = deposit});
+    }
+    const DrawStroke& live = *e.state._liveStroke;
+    ASSERT_EQ(bool(live.penSpeedOpacity), speedOpacity);
+    ASSERT_GT(live.points.size(), 9u) << "the moves leave gaps the pen fills with points";
+    const std::vector<metal::MetalPointerSample>& samples = e.state._metalLiveSamples;
+    ASSERT_EQ(samples.size(), live.points.size()) << speedOpacity;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const StrokePoint& p = live.points[i];
+      const metal::MetalPointerSample at = e.state._metalGeometry->sampleFromLogical(
+          p.position(), penAt({}, 0), p.azimuth(),
+          pressioneDellaPenna(live.pressureWidth, p.pressure(), p.tilt()), p.tilt());
+      EXPECT_NEAR(samples[i].x, at.x, 1e-6) << i;
+      EXPECT_NEAR(samples[i].y, at.y, 1e-6) << i;
+      EXPECT_NEAR(samples[i].pressure, at.pressure, 1e-9) << i;
+    }
   }
 }
 
