@@ -31,10 +31,7 @@ struct Drawing {
   Studio studio;
 
   Drawing() {
-    studio.workspace->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
-    studio.clickNewProject();
-    EXPECT_TRUE(studio.started());
+    EXPECT_TRUE(studio.openNewProject());
     EXPECT_TRUE(registryReady());
     EXPECT_EQ(CanvasStateAccessors(s())._tool(), DrawTool::pen);
   }

@@ -3,6 +3,8 @@
 // The workspace on a real library in a temporary folder, with frames and timers by hand:
 // the fixture of the workspace's tests.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -106,6 +108,16 @@ struct Studio {
       return s()._progettoMontato.value().generazione > generationAtClick_ && editor() &&
              editor()->state()._draftId.has_value() && !workspace->portfolio()->aperturaInCorso();
     });
+  }
+  // The opening most tests take: the workspace shown and exposed, then a new project started
+  // from the portfolio.
+  ::testing::AssertionResult openNewProject() {
+    workspace->show();
+    if (!QTest::qWaitForWindowExposed(workspace.get()))
+      return ::testing::AssertionFailure() << "the workspace was never exposed";
+    clickNewProject();
+    if (!started()) return ::testing::AssertionFailure() << "the new project never started";
+    return ::testing::AssertionSuccess();
   }
   void clickNewProject() {
     generationAtClick_ = s()._progettoMontato.value().generazione;

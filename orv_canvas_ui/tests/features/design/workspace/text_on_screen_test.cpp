@@ -33,12 +33,7 @@ bool onPaper(QRgb p) {
 struct Typing {
   Studio studio;
 
-  Typing() {
-    studio.workspace->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
-    studio.clickNewProject();
-    EXPECT_TRUE(studio.started());
-  }
+  Typing() { EXPECT_TRUE(studio.openNewProject()); }
   DesignScreenState& s() { return studio.editor()->state(); }
   DesignCanvasArea& area() { return studio.editor()->canvasArea(); }
   QPoint at(QPointF sheet) { return DesignScreenBridgeZones(s())._sceneToCanvasViewport(sheet).toPoint(); }

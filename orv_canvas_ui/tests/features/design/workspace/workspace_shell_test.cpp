@@ -66,10 +66,7 @@ TEST(EdgeBackSwipe, ASecondFingerCancelsAndTheNextSwipeStartsClean) {
 
 TEST(UnifiedCanvasWorkspaceShell, AnEdgeSwipeOfOneFingerGoesBackAndTwoFingersDoNot) {
   Studio studio;
-  studio.workspace->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   QPointingDevice* touch = QTest::createTouchDevice();
   QWidget* w = studio.workspace.get();
   const int y = w->height() / 2;
@@ -142,9 +139,7 @@ TEST(UnifiedCanvasWorkspaceShell, TheMountedEditorOffersTheActiveSheetsOrigin) {
 
 TEST(UnifiedCanvasWorkspaceShell, TheStencilAnchorOpensAndClosesItsPopupAndTheOnBodyCallAlwaysOpensIt) {
   Studio studio;
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   studio.frames.pumpFrame();
   const auto bridge = studio.container->read(designScreenBridgeProvider);
   ASSERT_TRUE(bridge->openStencilTool) << "the workspace installs it";
@@ -168,9 +163,7 @@ TEST(UnifiedCanvasWorkspaceShell, TheStencilAnchorOpensAndClosesItsPopupAndTheOn
 
 TEST(UnifiedCanvasWorkspaceShell, APictureFromTheAddImageButtonBecomesAReferenceAndADraftLayer) {
   Studio studio;
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   studio.frames.pumpFrame();
   auto* side = static_cast<UnifiedSideToolbar*>(studio.workspace->layer(WorkspaceStackLayer::sideToolbar));
   const auto images = [&] {
@@ -200,9 +193,7 @@ TEST(UnifiedCanvasWorkspaceShell, APictureFromTheAddImageButtonBecomesAReference
 
 TEST(UnifiedCanvasWorkspaceShell, TheOnBodyStencilCommandOpensThePopupAfterTheFrame) {
   Studio studio;
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   const auto bridge = studio.container->read(designScreenBridgeProvider);
   ASSERT_TRUE(bridge->openStencilToolOnBody);
   const auto open = [] { return ManicoPopupSpostabile::apertoPer(QStringLiteral("stencil")) != nullptr; };

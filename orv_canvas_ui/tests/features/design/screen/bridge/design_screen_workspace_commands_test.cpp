@@ -30,9 +30,7 @@ std::size_t imagesOnSheet(DesignScreen& editor) {
 struct Mounted : Studio {
   std::shared_ptr<DesignScreenBridge> bridge;
   Mounted() {
-    workspace->show();
-    clickNewProject();
-    started();
+    openNewProject();
     frames.pumpFrame();
     bridge = container->read(designScreenBridgeProvider);
   }

@@ -58,9 +58,7 @@ struct BrushPopupTest : ::testing::Test {
   Studio studio;
   void SetUp() override {
     AstuccioMemoria::_azzera();
-    studio.workspace->show();
-    studio.clickNewProject();
-    ASSERT_TRUE(studio.started());
+    ASSERT_TRUE(studio.openNewProject());
     // The editor loads its brushes after it starts; the catalogue is read once they are in.
     ASSERT_TRUE(studio.settle([&] { return DesignScreenSettingsBrushes(s())._brushRegistryReady(); }));
   }

@@ -44,9 +44,7 @@ struct EraserPopupTest : ::testing::Test {
   Studio studio;
   void SetUp() override {
     TavolozzeMemoria::_azzera();
-    studio.workspace->show();
-    studio.clickNewProject();
-    ASSERT_TRUE(studio.started());
+    ASSERT_TRUE(studio.openNewProject());
     ASSERT_TRUE(studio.settle([&] { return DesignScreenSettingsBrushes(s())._brushRegistryReady(); }));
   }
   void TearDown() override { TavolozzeMemoria::_azzera(); }

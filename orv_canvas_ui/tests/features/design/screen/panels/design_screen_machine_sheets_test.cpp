@@ -24,9 +24,7 @@ DrawStroke machineStroke(double y, double pressure) {
 // and, when a recorded session stops,, its summary of the strokes drawn meanwhile.
 TEST(DesignScreenMachineSheets, TheSimulationsCommandsShowTheStrokeAndSessionSheets) {
   Studio studio;
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   DesignScreenState& s = studio.editor()->state();
   QWidget* window = studio.workspace->window();
   const auto shownSheet = [window]() -> QWidget* {

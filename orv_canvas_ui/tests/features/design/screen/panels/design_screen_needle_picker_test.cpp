@@ -19,9 +19,7 @@ namespace {
 TEST(DesignScreenNeedlePicker, TheKeyOpensThePickerAndAPickBecomesTheMachinesNeedle) {
   BrushRegistryRestore restore;
   Studio studio;
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   DesignScreenState& s = studio.editor()->state();
   ASSERT_TRUE(studio.settle([&] { return DesignScreenSettingsBrushes(s)._brushRegistryReady(); }));
   s._machineSettings = std::make_shared<TattooMachineSettings>();

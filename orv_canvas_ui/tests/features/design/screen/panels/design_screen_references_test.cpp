@@ -109,9 +109,7 @@ struct ReferencesTest : ::testing::Test {
   Studio studio;
   void SetUp() override {
     TavolozzeMemoria::_azzera();
-    studio.workspace->show();
-    studio.clickNewProject();
-    ASSERT_TRUE(studio.started());
+    ASSERT_TRUE(studio.openNewProject());
   }
   void TearDown() override { TavolozzeMemoria::_azzera(); }
   DesignScreenState& s() { return studio.editor()->state(); }

@@ -239,9 +239,7 @@ TEST(GreyGradient, RecolouringAnEmptyLayerSaysSoAndAFullOneIsOneUndoStep) {
 // taps without starting a gradient, a drag lays one, done bakes it and one undo removes it.
 TEST(GreyGradient, InTheStudioTheKeyADragAndDoneBakeOneImageThatOneUndoRemoves) {
   Studio studio;
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   DesignScreenState& s = studio.editor()->state();
   const QKeyEvent key(QEvent::KeyPress, Qt::Key_G, {});
   ASSERT_TRUE(DesignScreenSettings(s)._onEditorShortcutKey(key));

@@ -138,10 +138,7 @@ TEST(UnifiedCanvasWorkspace, DraftANewProjectBThenBackToAKeepsBothDrafts) {
 
 TEST(UnifiedCanvasWorkspace, BackInThePortfolioTheDraftsCardShowsWhatWasJustDrawn) {
   Studio studio;
-  studio.workspace->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   studio.drag();
   const QString draft = *studio.editor()->state()._draftId;
   const std::filesystem::path thumb =
@@ -261,9 +258,7 @@ TEST(UnifiedCanvasWorkspace, OtherSubsystemsSectionsAreNamedEmptyPanelsThatClose
 
 TEST(UnifiedCanvasWorkspace, TheToolbarsDriveTheMountedEditorAndLetTheCanvasTakeTheRest) {
   Studio studio;
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   studio.frames.pumpFrame();
   ASSERT_TRUE(studio.shown(WorkspaceStackLayer::leftToolbar));
   ASSERT_TRUE(studio.shown(WorkspaceStackLayer::sideToolbar));
@@ -305,9 +300,7 @@ TEST(UnifiedCanvasWorkspace, AStylusSqueezeOnTheMountedEditorFollowsTheLibrarysS
     ASSERT_TRUE(p.setStringList(itemsKey, {QStringLiteral("rifai"), QStringLiteral("rifai"),
                                            QStringLiteral("nuvola"), QStringLiteral("gomma")}));
   });
-  studio.workspace->show();
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   MatitaPreferenze& matita = studio.container->read(libraryStoresProvider)->matita();
   ASSERT_EQ(studio.editor()->state()._matitaPreferenze, &matita);
   QWidget* window = studio.workspace->window();
@@ -375,10 +368,7 @@ TEST(WorkspaceStackLayer, WhatEachLayerNeedsToShow) {
 
 // A shown studio with a new project holding one stroke.
 void showWithOneStroke(Studio& studio) {
-  studio.workspace->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   studio.drag();
   ASSERT_EQ(studio.strokes(), 1u);
 }
@@ -467,10 +457,7 @@ void speak(Studio& studio, const char* language) {
 // The workspace shown in Italian with a new project mounted, drawn on once when asked.
 void newProjectInItalian(Studio& studio, bool drawn) {
   speak(studio, "it");
-  studio.workspace->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   if (!drawn) return;
   studio.drag();
   ASSERT_TRUE(studio.settle([&] { return studio.strokes() == 1u; }));
@@ -565,10 +552,7 @@ TEST(UnifiedCanvasWorkspaceKeys, EscapeClosesASectionAndWithOnlyThePortfolioLeav
 
 TEST(UnifiedCanvasWorkspaceKeys, EscapeAndBackCloseTheCanvasMenuOrSheetFirstAndChooseNothing) {
   Studio studio;
-  studio.workspace->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(studio.workspace.get()));
-  studio.clickNewProject();
-  ASSERT_TRUE(studio.started());
+  ASSERT_TRUE(studio.openNewProject());
   auto back = studio.container->read(canvasBackControllerProvider);
   DesignScreen* editor = studio.editor();
   DesignScreenLayerPanel panel(editor->state());
