@@ -36,12 +36,16 @@
 #include "orv_canvas_ui/src/features/design/viewport/vista_ferma.h"
 #include "orv_canvas_ui/src/features/design/workspace/chrome_pointers.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
-#include "orv_design_core/src/canvas/canvas_render_needles.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
+#include "orv_design_core/src/canvas/live_ink_change.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
 namespace {
+
+// Up to this many separate boxes of live ink are painted again one by one; more as the one
+// box around them.
+constexpr int kFewInkBoxes = 4;
 
 // The pixels of `box` from one image into another of the same size and format.
 void copyPixels(const QImage& from, QImage& to, QRect box) {
@@ -158,7 +162,7 @@ void DesignCanvasArea::seguiLInchiostro() {
     seguiIlMotore();
     return;
   }
-  const std::optional<QRect> box = boxOfTheInkChange();
+  const std::optional<QRegion> box = boxOfTheInkChange();
   if (!box) {
     sottoDaRifare_ = true;
     seguiIlMotore();
@@ -188,7 +192,7 @@ bool DesignCanvasArea::seguiIlCambioNelFoglio(const QRectF& box, int strato) {
   return true;
 }
 
-std::optional<QRect> DesignCanvasArea::boxOfTheInkChange() const {
+std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
   const DrawStrokePtr& live = s_._liveStroke;
   if (scenaDaRifare_ || scena_.isNull() || !live || (trattoDipinto_ && live != trattoDipinto_) ||
       (trattoDipinto_ && !inchiostroDipinto_) || motoreAVista())
@@ -200,22 +204,28 @@ std::optional<QRect> DesignCanvasArea::boxOfTheInkChange() const {
   if (!s_._freshMachineStrokes.empty() || s_._penWetMix > 0.000001) return std::nullopt;
   const std::optional<CanvasSymmetryConfig> symmetry = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
   if (symmetry && (symmetry->axes >= 2 || symmetry->vertical || symmetry->horizontal)) return std::nullopt;
-  // A stroke begun since the last paint has all of its ink to show.
+  // A stroke begun since the last paint has all of its ink to show; an eraser's press also
+  // has its layer drawn from its strokes instead of its kept picture from then on.
   DrawStroke primaDelTratto;
   if (!trattoDipinto_) {
+    if (live->isEraser) return std::nullopt;
     primaDelTratto = *live;
     primaDelTratto.points.clear();
   }
-  std::optional<QRectF> change =
-      needleInkChange(trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto, *live, anniDipinti_);
+  std::optional<std::vector<QRectF>> change =
+      liveInkChange(trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto, *live, anniDipinti_);
   if (!change) return std::nullopt;
   // The needle's hits of the last sampling step show over the stroke until the next step.
   if (s_._liveMachineDots != puntiDipinti_)
-    *change |= machineDotsInkBox(puntiDipinti_) | machineDotsInkBox(s_._liveMachineDots);
-  if (change->isEmpty()) return QRect();
+    change->push_back(machineDotsInkBox(puntiDipinti_) | machineDotsInkBox(s_._liveMachineDots));
   const QPointF origin = DesignScreenCanvasArea(s_)._activeSheetOrigin();
-  const QRectF inArea = transformOf(s_._viewport().matrix()).mapRect(change->translated(origin));
-  return inArea.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+  const QTransform toArea = transformOf(s_._viewport().matrix());
+  QRegion inArea;
+  for (const QRectF& box : *change) {
+    if (box.isEmpty()) continue;
+    inArea |= toArea.mapRect(box.translated(origin)).toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+  }
+  return inArea;
 }
 
 void DesignCanvasArea::rememberThePaintedInk() {
@@ -625,7 +635,12 @@ void DesignCanvasArea::paintAgainIn(const QRegion& changed, const QRegion& ink) 
   };
   if (!changed.isEmpty()) paintIn(inPixels(changed.boundingRect()));
   if (ink.isEmpty()) return;
-  paintIn(inPixels(ink.boundingRect()));
+  // A few boxes apart (the two ends of a tapered stroke) are painted each on its own.
+  if (ink.rectCount() <= kFewInkBoxes) {
+    for (const QRect& box : ink) paintIn(inPixels(box));
+  } else {
+    paintIn(inPixels(ink.boundingRect()));
+  }
   rememberThePaintedInk();
 }
 

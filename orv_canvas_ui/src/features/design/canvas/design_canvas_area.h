@@ -98,8 +98,8 @@ class DesignCanvasArea : public QWidget {
   // Points added to or changed in the live stroke alone: only the box where its ink can
   // have changed since the last paint is painted again, when that box can be told.
   void seguiLInchiostro();
-  // That box in the area's coordinates, or none when all of the scene is to be painted.
-  std::optional<QRect> boxOfTheInkChange() const;
+  // Those boxes in the area's coordinates, or none when all of the scene is to be painted.
+  std::optional<QRegion> boxOfTheInkChange() const;
   // A change known to lie inside `box` of the active sheet, on the layer at `strato` and in
   // nothing under it: only that box is painted again, when the scene of the last paint
   // stands; false when the whole scene is to be painted.

@@ -591,6 +591,42 @@ TEST(DesignCanvasArea, OnlyAChangeOfTheScenePaintsItWholeAgain) {
   }
 }
 
+// Three layers, the pen's one of them, with strokes across the pen's path on the others
+// (and on the pen's own with `inkOnPenLayer`, for an eraser to take).
+struct PenLayers {
+  int penLayer = 1;
+  // The layer under the pen's in multiply; the pen's layer and the one over it in a group
+  // faded as one, which keeps the pass whole.
+  bool multiplyUnder = false;
+  bool fadedGroup = false;
+  bool inkOnPenLayer = false;
+};
+void layPenLayers(AreaFixture& f, const PenLayers& p) {
+  auto layers = std::make_shared<std::vector<DesignLayerPtr>>();
+  for (int l = 0; l < 3; ++l) {
+    auto layer = std::make_shared<DesignLayer>();
+    if (l != p.penLayer || p.inkOnPenLayer) {
+      auto stroke = std::make_shared<DrawStroke>();
+      stroke->brushId = QStringLiteral("vector.classic");
+      stroke->width = 10;
+      stroke->color = l == 0 ? 0xFF3060C0u : l == 1 ? 0xFFC03060u : 0x8020A040u;
+      for (int y = 40; y <= 260; y += 20) stroke->points.emplace_back(QPointF(90 + l * 60, y), 1, 0, 0);
+      layer->strokes.push_back(stroke);
+    }
+    if (l == 0 && p.multiplyUnder) layer->blendMode = ImageBlendMode::multiply;
+    if (l >= 1 && p.fadedGroup) {
+      layer->groupId = QStringLiteral("g");
+      layer->opacitaGruppo = 0.6;
+    }
+    layers->push_back(layer);
+  }
+  CanvasStateAccessors a(f.state);
+  a._layers(layers);
+  a._docActiveLayerIdx(p.penLayer);
+  f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
+  QTest::qWait(30);
+}
+
 // A needle stroke under the pen paints again only the boxes of its new hits, from its press
 // on, from the scene kept since the last paint and the layers under the pen's kept apart
 // when the pass can be split there, over layers below and above the one it is drawn on:
@@ -598,8 +634,6 @@ TEST(DesignCanvasArea, OnlyAChangeOfTheScenePaintsItWholeAgain) {
 TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
   struct Case {
     const char* name;
-    // The layer under the pen's in multiply; the pen's layer and the one over it in a
-    // group faded as one, which keeps the pass whole.
     bool multiplyUnder;
     bool fadedGroup;
     // The layer the pen draws on: on the first, nothing but the paper and the sheet's
@@ -615,29 +649,7 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
     CanvasStateAccessors a(f.state);
     a._brushId(QStringLiteral("pen.tip.rl7"));
     a._penWidth(8);
-    auto layers = std::make_shared<std::vector<DesignLayerPtr>>();
-    for (int l = 0; l < 3; ++l) {
-      auto layer = std::make_shared<DesignLayer>();
-      if (l != 1) {
-        // Crossing the pen's path, one under and one over the layer the pen draws on.
-        auto stroke = std::make_shared<DrawStroke>();
-        stroke->brushId = QStringLiteral("vector.classic");
-        stroke->width = 10;
-        stroke->color = l == 0 ? 0xFF3060C0u : 0x8020A040u;
-        for (int y = 40; y <= 260; y += 20) stroke->points.emplace_back(QPointF(90 + l * 60, y), 1, 0, 0);
-        layer->strokes.push_back(stroke);
-      }
-      if (l == 0 && c.multiplyUnder) layer->blendMode = ImageBlendMode::multiply;
-      if (l >= 1 && c.fadedGroup) {
-        layer->groupId = QStringLiteral("g");
-        layer->opacitaGruppo = 0.6;
-      }
-      layers->push_back(layer);
-    }
-    a._layers(layers);
-    a._docActiveLayerIdx(c.penLayer);
-    f.state._canvasRepaintTick->setValue(f.state._canvasRepaintTick->value() + 1);
-    QTest::qWait(30);
+    layPenLayers(f, {.penLayer = c.penLayer, .multiplyUnder = c.multiplyUnder, .fadedGroup = c.fadedGroup});
     PaintRects paints;
     const auto shown = [&] {
       return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -671,6 +683,92 @@ TEST(DesignCanvasArea, AGrowingNeedleStrokeRepaintsOnlyTheBoxesOfItsNewHits) {
         darkest = std::min(darkest, qGray(inked.pixel(along(15) + QPoint(dx, dy))));
     EXPECT_LT(darkest, 128) << "no ink under the pen";
     QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(30));
+  }
+}
+
+// Every kind of brush's stroke under the pen paints again only the boxes its new samples
+// changed, from its press on (an eraser from its first move: its press has the layer drawn
+// from its strokes instead of its kept picture), and the area shows after every move what
+// a whole repaint shows: stamps with size jitter, scatter and tapers that move both ends,
+// the pen's curve with its width, the eraser's path and stamps, soft or hard.
+TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesChanged) {
+  struct Case {
+    const char* name;
+    DrawTool tool;
+    const char* brush;
+    bool softEraser = false;
+  };
+  for (const Case& c : {
+           Case{"needle", DrawTool::pen, "pen.tip.rl7"},
+           Case{"vector pen", DrawTool::pen, "vector.classic"},
+           Case{"inker (tapers)", DrawTool::pen, "stamp.inker"},
+           Case{"sumi", DrawTool::pen, "stamp.sumi"},
+           Case{"airbrush", DrawTool::pen, "stamp.airbrush"},
+           Case{"dry ink (scatter, size and angle jitter)", DrawTool::pen, "stamp.dryink"},
+           Case{"charcoal (grain)", DrawTool::pen, "stamp.charcoal"},
+           Case{"pencil (grain)", DrawTool::pen, "stamp.pencil6b"},
+           Case{"watercolour", DrawTool::pen, "stamp.watercolor"},
+           Case{"hard eraser", DrawTool::eraser, "vector.classic"},
+           Case{"soft eraser", DrawTool::eraser, "vector.classic", true},
+           Case{"stamp eraser", DrawTool::eraser, "stamp.airbrush"},
+       }) {
+    SCOPED_TRACE(c.name);
+    BrushRegistryRestore restore;
+    AreaFixture f(c.tool);
+    QCoro::waitFor(DesignScreenSettingsBrushes(f.state)._initBrushRegistry());
+    CanvasStateAccessors a(f.state);
+    const bool erases = c.tool == DrawTool::eraser;
+    if (erases) {
+      a._eraserBrushId(QString::fromLatin1(c.brush));
+      a._eraserHard(!c.softEraser);
+      a._eraserWidth(40);
+    } else {
+      a._brushId(QString::fromLatin1(c.brush));
+      a._penWidth(40);
+    }
+    layPenLayers(f, {.inkOnPenLayer = true});
+    const auto shown = [&] {
+      return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return f.area.renderScene().convertToFormat(QImage::Format_RGB32); };
+    // Across the strokes of all three layers, bending up and down.
+    const auto along = [&](int i) { return f.onSheet({60.0 + i * 6, 100.0 + (i % 7) * 4}); };
+    const QImage untouched = shown();
+    PaintRects paints;
+    int painted = f.area.scenesPainted();
+    QTest::mousePress(&f.area, Qt::LeftButton, {}, along(0));
+    QTest::qWait(10);
+    if (erases) {
+      QTest::mouseMove(&f.area, along(1));
+      QTest::qWait(10);
+      painted = f.area.scenesPainted();
+    }
+    f.area.installEventFilter(&paints);
+    bool alike = true;
+    for (int i = erases ? 2 : 1; alike && i <= 24; ++i) {
+      QTest::mouseMove(&f.area, along(i));
+      QTest::qWait(5);
+      alike = shown() == whole();
+      EXPECT_TRUE(alike) << "after move " << i;
+    }
+    if (!alike) {
+      QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(24));
+      continue;
+    }
+    ASSERT_TRUE(f.state._liveStroke);
+    ASSERT_GE(f.state._liveStroke->points.size(), 10u);
+    const QImage inked = shown();
+    int changed = 0;
+    for (int y = 0; y < inked.height(); ++y)
+      for (int x = 0; x < inked.width(); ++x) changed += inked.pixel(x, y) != untouched.pixel(x, y);
+    EXPECT_GT(changed, 200) << "the stroke laid or took no ink";
+    EXPECT_EQ(f.area.scenesPainted(), painted);
+    ASSERT_FALSE(paints.rects.empty());
+    for (const QRect& rect : paints.rects) {
+      EXPECT_LT(rect.width() * rect.height(), f.area.width() * f.area.height() / 4)
+          << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+    }
+    QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(24));
   }
 }
 

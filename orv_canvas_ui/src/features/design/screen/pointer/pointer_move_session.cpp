@@ -412,7 +412,13 @@ bool PointerMovePhase4::penOrEraserInk() {
   feedHold();
   if (eraser) {
     if (s_._liveStroke) gesture._touchEraserImagePads(*s_._liveStroke);
-    bump(*s_._canvasRepaintTick);
+    // Off the engine only the live stroke changed: the images it erases tell of their own
+    // changes when their pixels are laid back.
+    if (CanvasStateAccessors(s_)._metalCanvasInputActive()) {
+      bump(*s_._canvasRepaintTick);
+    } else {
+      bump(s_._liveInkTick);
+    }
   } else {
     bump(s_._liveInkTick);
   }
