@@ -334,7 +334,8 @@ TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
 // A needle pen stroke as the editor records it: the sampler's bundles of needle hits along
 // an S at a steady hand speed (sheet units a second), a move every 8 ms, each bundle a point
 // with the pen's pressure and its hits' mean opacity.
-DrawStrokePtr trattoDegliAghi(TattooNeedlePreset ago, double velocita, std::optional<double> agoPx) {
+DrawStrokePtr trattoDegliAghi(TattooNeedlePreset ago, double velocita, std::optional<double> agoPx,
+                              double pressione = 0.8) {
   auto s = std::make_shared<DrawStroke>();
   s->brushId = penBrushId(ago);
   s->color = 0xFF12121A;
@@ -357,8 +358,8 @@ DrawStrokePtr trattoDegliAghi(TattooNeedlePreset ago, double velocita, std::opti
   for (double t = 0; t < 1;) {
     t = std::min(1.0, t + velocita * 0.008 / 110);
     tempo += 8000;
-    sampler.sampleBundlesToDrawStroke(*s, lungo(t), tempo, colpi, settings, 0.8, false, std::nullopt, 0.3,
-                                      0.2);
+    sampler.sampleBundlesToDrawStroke(*s, lungo(t), tempo, colpi, settings, pressione, false, std::nullopt,
+                                      0.3, 0.2);
   }
   return s;
 }
@@ -469,6 +470,37 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       EXPECT_GE(double(entrambi) / unoDei, c.regola.copertura) << nome << ": " << c.regola.differenza;
       EXPECT_GE(toltoGpu / toltoCpu, c.regola.toltoMin) << nome << ": " << c.regola.differenza;
       EXPECT_LE(toltoGpu / toltoCpu, c.regola.toltoMax) << nome << ": " << c.regola.differenza;
+    }
+  }
+}
+
+// The default needle under a light touch. The engine's sample carries a pressure of at least
+// 0.2, and takes one below 0.01 for a pen without pressure (0.85); the CPU sizes each hit by
+// the pen's own pressure from 0.05: at 0.3 the roads agree (a drawing print's rims aside),
+// below 0.2 the engine's hits are the larger, below 0.01 much larger.
+TEST_F(GpuCpuParity, TheDefaultNeedleUnderALightTouch) {
+  const char* const kPressione =
+      "the engine's samples carry a pressure of 0.2 to 1, 0.85 for one below 0.01; the CPU sizes each "
+      "hit by the pen's own pressure from 0.05";
+  struct Caso {
+    double pressione;
+    double copertura;
+    double inchiostroMin, inchiostroMax;
+  } casi[] = {{0.3, 0.92, 0.8, 1.05}, {0.1, 0.77, 0.95, 1.22}, {0.005, 0.2, 1.7, 2.9}};
+  QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(TattooNeedlePreset::rl3));
+  for (const Caso& c : casi) {
+    for (const std::optional<double> agoPx : {std::optional<double>{}, std::optional<double>{1.0}}) {
+      for (const bool veloce : {false, true}) {
+        const DrawStrokePtr s =
+            trattoDegliAghi(TattooNeedlePreset::rl3, veloce ? 1200 : 60, agoPx, c.pressione);
+        const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
+        const std::string nome = "pressure " + std::to_string(c.pressione) +
+                                 (agoPx ? ", true size" : ", drawing") + (veloce ? ", fast" : ", slow");
+        ASSERT_GT(r.inchiostroCpu, 0) << nome;
+        EXPECT_GE(r.copertura, c.copertura) << nome << ": " << kPressione;
+        EXPECT_GE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMin) << nome << ": " << kPressione;
+        EXPECT_LE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMax) << nome << ": " << kPressione;
+      }
     }
   }
 }
