@@ -1,6 +1,7 @@
 // Every built-in brush and needle family, one recorded stroke with pressure and tilt, drawn
 // on one layer by the engine (the editor's mirror replaying the layer) and by the CPU
-// painter: the pixels and the inked area of the two against each other.
+// painter: the pixels and the inked area of the two against each other. Every needle tip,
+// eraser kind and the machine ink also by a slow and a fast hand.
 
 #include <gtest/gtest.h>
 
@@ -116,9 +117,10 @@ class GpuCpuParity : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   // The engine's copy of the layer once the mirror has replayed the document.
-  QImage dalMotore(const std::vector<DrawStrokePtr>& tratti) {
+  QImage dalMotore(const std::vector<DrawStrokePtr>& tratti, std::vector<MachineStrokePtr> macchina = {}) {
     const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
     layer->strokes = tratti;
+    layer->machineStrokes = std::move(macchina);
     DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
     frame();
     const std::optional<GpuLayerPixels> p =
@@ -130,9 +132,11 @@ class GpuCpuParity : public ::testing::Test {
       std::memcpy(out.scanLine(y), p->bgra.data() + 4 * p->width * y, 4 * p->width);
     return out;
   }
-  static QImage dallaCpu(const std::vector<DrawStrokePtr>& tratti) {
+  static QImage dallaCpu(const std::vector<DrawStrokePtr>& tratti,
+                         std::vector<MachineStrokePtr> macchina = {}) {
     auto layer = std::make_shared<DesignLayer>();
     layer->strokes = tratti;
+    layer->machineStrokes = std::move(macchina);
     QImage out(int(kSheet.width()) * kScale, int(kSheet.height()) * kScale,
                QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
@@ -331,9 +335,30 @@ TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
   }
 }
 
+// A hand moving along an S across the sheet at a steady speed (sheet units a second), a move
+// every 8 ms, each handed to `mossa` (sampler, point, time) with a sampler that draws from a
+// fixed sequence, so every run leaves the same hits.
+template <typename Mossa>
+void lungoLaS(double velocita, Mossa mossa) {
+  std::uint32_t stato = 12345;
+  TattooMachineSampler sampler([&stato] {
+    stato = stato * 1664525u + 1013904223u;
+    return (stato >> 8) / double(1 << 24);
+  });
+  const auto lungo = [](double t) { return QPointF(12 + 76 * t, 30 + 16 * std::sin(t * 2 * M_PI)); };
+  std::int64_t tempo = 1'000'000;
+  sampler.reset(lungo(0), tempo);
+  sampler.dipInk();
+  // The S is about 110 units long: a step of t keeps the hand's speed.
+  for (double t = 0; t < 1;) {
+    t = std::min(1.0, t + velocita * 0.008 / 110);
+    tempo += 8000;
+    mossa(sampler, lungo(t), tempo);
+  }
+}
+
 // A needle pen stroke as the editor records it: the sampler's bundles of needle hits along
-// an S at a steady hand speed (sheet units a second), a move every 8 ms, each bundle a point
-// with the pen's pressure and its hits' mean opacity.
+// the S, each bundle a point with the pen's pressure and its hits' mean opacity.
 DrawStrokePtr trattoDegliAghi(TattooNeedlePreset ago, double velocita, std::optional<double> agoPx,
                               double pressione = 0.8) {
   auto s = std::make_shared<DrawStroke>();
@@ -344,23 +369,11 @@ DrawStrokePtr trattoDegliAghi(TattooNeedlePreset ago, double velocita, std::opti
   s->seed = 4242;
   TattooMachineSettings settings = TattooMachineSettings::forPenNeedle(s->color, ago);
   settings.agoPx = agoPx;
-  std::uint32_t stato = 12345;
-  TattooMachineSampler sampler([&stato] {
-    stato = stato * 1664525u + 1013904223u;
-    return (stato >> 8) / double(1 << 24);
-  });
-  const auto lungo = [](double t) { return QPointF(12 + 76 * t, 30 + 16 * std::sin(t * 2 * M_PI)); };
-  std::int64_t tempo = 1'000'000;
   std::vector<MachineDot> colpi;
-  sampler.reset(lungo(0), tempo);
-  sampler.dipInk();
-  // The S is about 110 units long: a step of t keeps the hand's speed.
-  for (double t = 0; t < 1;) {
-    t = std::min(1.0, t + velocita * 0.008 / 110);
-    tempo += 8000;
-    sampler.sampleBundlesToDrawStroke(*s, lungo(t), tempo, colpi, settings, pressione, false, std::nullopt,
-                                      0.3, 0.2);
-  }
+  lungoLaS(velocita, [&](TattooMachineSampler& sampler, QPointF p, std::int64_t tempo) {
+    sampler.sampleBundlesToDrawStroke(*s, p, tempo, colpi, settings, pressione, false, std::nullopt, 0.3,
+                                      0.2);
+  });
   return s;
 }
 
@@ -502,6 +515,35 @@ TEST_F(GpuCpuParity, TheDefaultNeedleUnderALightTouch) {
         EXPECT_LE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMax) << nome << ": " << kPressione;
       }
     }
+  }
+}
+
+// A stroke of the machine ink, its needle hits as the sampler leaves them at a slow and at a
+// fast hand. The two roads draw a machine hit by different rules: the CPU a blurred oval core
+// at the hit's opacity (1.22 times it for a slow hit, 0.82 for a fast one) with a soft halo
+// and a rim, the engine the needle's print at the hit's opacity; the engine lays the less ink,
+// and a fast hand's isolated hits show the difference most.
+TEST_F(GpuCpuParity, AMachineStrokeAtASlowAndAFastHand) {
+  const char* const kRegola =
+      "the CPU draws each machine hit as a blurred oval at its opacity, denser when slow and lighter "
+      "when fast, with a halo and a rim; the engine lays the needle's print at the hit's opacity";
+  struct Caso {
+    double velocita;
+    double copertura;
+    double inchiostroMin, inchiostroMax;
+  } casi[] = {{60, 0.75, 0.74, 0.9}, {1200, 0.38, 0.55, 0.7}};
+  for (const Caso& c : casi) {
+    const TattooMachineSettings settings;
+    std::vector<MachineDot> colpi;
+    lungoLaS(c.velocita, [&](TattooMachineSampler& sampler, QPointF p, std::int64_t tempo) {
+      sampler.sampleTo(p, tempo, colpi, settings, 0.5, 0.3, 0.2, std::nullopt, false);
+    });
+    const auto tratto = std::make_shared<MachineStroke>(colpi, 0xFF000000);
+    const Confronto r = confronta(dalMotore({}, {tratto}), dallaCpu({}, {tratto}));
+    ASSERT_GT(r.inchiostroCpu, 0) << c.velocita;
+    EXPECT_GE(r.copertura, c.copertura) << c.velocita << ": " << kRegola;
+    EXPECT_GE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMin) << c.velocita << ": " << kRegola;
+    EXPECT_LE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMax) << c.velocita << ": " << kRegola;
   }
 }
 
