@@ -170,7 +170,6 @@ QWidget* StorageGate::errorScreen() {
     auto* signIn =
         new QPushButton(AppLocalizationsScope::of(this)->t(QStringLiteral("iscrizione.entra")), screen);
     signIn->setObjectName(QStringLiteral("storage_gate_accedi"));
-    signIn->setEnabled(static_cast<bool>(apriAccesso_));
     connect(signIn, &QPushButton::clicked, this, [this] {
       if (apriAccesso_) apriAccesso_();
     });
