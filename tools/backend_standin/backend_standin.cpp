@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <sodium.h>
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -23,14 +24,26 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The password is kept as passwordDigest() of it, never as typed.
 struct Account {
-  std::string email, password, studioId, token;
+  std::string email, passwordDigest, studioId, token;
 };
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
   return text;
+}
+
+// SHA-256 of the e-mail in lower case, a line break and the password, as hex; none for none.
+std::string passwordDigest(const std::string& email, const std::string& password) {
+  if (password.empty()) return {};
+  const std::string text = lower(email) + "\n" + password;
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  char hex[2 * crypto_hash_sha256_BYTES + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
 }
 
 Json parsed(const std::string& body) {
@@ -227,7 +240,16 @@ CannedReply BackendStandin::Impl::registerStudio(const Json& body) {
   std::string studioId = body.value("studio_id", std::string());
   if (studioId.empty()) studioId = "studio-" + std::to_string(accounts.size() + 1);
   const std::string token = "dash-new-" + std::to_string(accounts.size() + 1);
-  accounts.push_back({email, password, studioId, token});
+  accounts.push_back({email, passwordDigest(email, password), studioId, token});
+  if (!options.devicesFile.empty()) {
+    std::ofstream(options.devicesFile + ".accounts", std::ios::app)
+        << Json{{"email", email},
+                {"password_sha256", accounts.back().passwordDigest},
+                {"studio_id", studioId},
+                {"token", token}}
+               .dump()
+        << '\n';
+  }
   return json(200, Json{{"ok", true}, {"token", token}, {"studio_id", studioId}, {"studio_name", studioId}});
 }
 
@@ -669,7 +691,8 @@ CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, cons
   };
   if (path == "/dash/auth/login" || path == "/dash/auth/login-by-email") {
     for (const Account& account : accounts) {
-      if (lower(account.email) == lower(text("email")) && account.password == text("password")) {
+      if (lower(account.email) == lower(text("email")) && !account.passwordDigest.empty() &&
+          account.passwordDigest == passwordDigest(text("email"), text("password"))) {
         return json(200, Json{{"ok", true},
                               {"token", account.token},
                               {"studio_id", account.studioId},
@@ -701,6 +724,8 @@ CannedReply BackendStandin::Impl::dashRoute(const RecordedRequest& request, cons
   if (path == "/dash/legal/accept" && account) {
     if (!acceptsCurrentLegal(request.body)) return refusal(400, "versions_required");
     legalAccepted.insert(account->token);
+    if (!options.devicesFile.empty())
+      std::ofstream(options.devicesFile + ".legal", std::ios::app) << account->token << '\n';
   }
   // Routes that act for a signed-in account.
   if (path == "/dash/auth/ospite/completa" || path == "/dash/auth/ospite/unisci" ||
@@ -769,6 +794,14 @@ BackendStandin::BackendStandin(StandinOptions options) : impl_(std::make_unique<
     std::ifstream accepted(options.devicesFile + ".legal");
     for (std::string token; std::getline(accepted, token);) {
       if (!token.empty()) impl_->legalAccepted.insert(token);
+    }
+    std::ifstream registered(options.devicesFile + ".accounts");
+    for (std::string line; std::getline(registered, line);) {
+      const Json row = Json::parse(line, nullptr, false);
+      if (!row.is_object()) continue;
+      impl_->accounts.push_back({row.value("email", std::string()),
+                                 row.value("password_sha256", std::string()),
+                                 row.value("studio_id", std::string()), row.value("token", std::string())});
     }
   }
   if (const std::size_t plus = options.release.find('+'); plus != std::string::npos) {
@@ -892,7 +925,7 @@ void BackendStandin::clearReplies() {
 void BackendStandin::addAccount(const std::string& email, const std::string& password,
                                 const std::string& studioId, const std::string& token) {
   std::lock_guard lock(impl_->mutex);
-  impl_->accounts.push_back({email, password, studioId, token});
+  impl_->accounts.push_back({email, passwordDigest(email, password), studioId, token});
 }
 
 void BackendStandin::setGoogleIdentity(const std::string& email, const std::string& studioId,

@@ -38,11 +38,13 @@ struct StandinOptions {
   bool https = true;
   int port = 0;  // 0: any free port
   // Device tokens issued by earlier runs, one a line, and where new ones are added, so a
-  // studio that kept its token is still known after a restart; empty: none.
+  // studio that kept its token is still known after a restart; empty: none. The accounts
+  // registered by e-mail are kept beside it, "<devicesFile>.accounts" (a JSON object a line,
+  // the password as a SHA-256 digest), so a studio signed in before a restart still is.
   std::string devicesFile;
   // Every device and account counts as having accepted the current legal documents;
-  // otherwise each accepts once ("/legal/accept", "/dash/legal/accept"), and a device's
-  // acceptance is kept beside the devices file, "<devicesFile>.legal".
+  // otherwise each accepts once ("/legal/accept", "/dash/legal/accept"), and the acceptance
+  // is kept beside the devices file, "<devicesFile>.legal".
   bool legalAccepted = false;
   // A release the download site publishes, "<version>+<build>" (e.g. "9.0.0+9000"): its
   // manifest at "/downloads/manifest-canvas.json" and a small archive beside it; none

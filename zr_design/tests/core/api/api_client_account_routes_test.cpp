@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "platform/src/json.h"
 #include "platform/testing/log_capture.h"
 #include "platform/testing/wait_task.h"
@@ -218,6 +222,39 @@ TEST_F(AccountRoutesTest, StudioSignInStoresTheSessionAndGuestAccountsAreReadAnd
   waitTask(client->dimenticaAccountSenzaEmail());
   EXPECT_FALSE(waitTask(client->accountSenzaEmailInSospeso()).has_value());
   EXPECT_FALSE(secure->values().contains("orv_canvas_senza_email_token"));
+}
+
+// The stand-in that scripts/run starts keeps its devices in a file between runs; the accounts
+// registered on it stay with them, so a studio signed in before a restart still is.
+TEST(StandinAccountsTest, AnAccountRegisteredBeforeARestartOfTheStandinStillSignsIn) {
+  testing::fixedAppVersion();
+  QTemporaryDir dir;
+  standin::StandinOptions options;
+  options.devicesFile = QDir(dir.path()).filePath(QStringLiteral("devices.txt")).toStdString();
+  orv::Json registered;
+  {
+    testing::StandinClient first(options);
+    const std::unique_ptr<ApiClient> client = first.makeClient();
+    waitTask(client->init());
+    registered = waitTask(client->registerAccount("Ada@Inchiostro.it", "it", "Ada", "segreta-1", ""));
+    ASSERT_FALSE(registered.value("token", std::string()).empty());
+  }
+  testing::StandinClient second(options);
+  const std::unique_ptr<ApiClient> client = second.makeClient();
+  waitTask(client->init());
+  const orv::Json again = waitTask(client->loginByEmail("ada@inchiostro.it", "segreta-1"));
+  EXPECT_EQ(again.value("token", std::string()), registered.value("token", std::string()));
+  EXPECT_EQ(again.value("studio_id", std::string()), registered.value("studio_id", std::string()));
+  EXPECT_THROW(waitTask(client->loginByEmail("ada@inchiostro.it", "segreta-2")), std::exception);
+  const orv::Json other =
+      waitTask(client->registerAccount("bea@inchiostro.it", "it", "Bea", "segreta-3", ""));
+  EXPECT_NE(other.value("token", std::string()), registered.value("token", std::string()));
+
+  QFile kept(QString::fromStdString(options.devicesFile + ".accounts"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  const QByteArray text = kept.readAll();
+  EXPECT_TRUE(text.contains("ada@inchiostro.it") || text.contains("Ada@Inchiostro.it"));
+  EXPECT_FALSE(text.contains("segreta")) << "no password in the clear";
 }
 
 }  // namespace

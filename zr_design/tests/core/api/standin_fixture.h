@@ -27,6 +27,9 @@ inline void fixedAppVersion() {
 }
 
 struct StandinClient {
+  StandinClient() = default;
+  explicit StandinClient(standin::StandinOptions options) : server(std::move(options)) {}
+
   standin::BackendStandin server;
   std::shared_ptr<orv::MemoryPreferences> prefs = std::make_shared<orv::MemoryPreferences>();
   std::shared_ptr<orv::MemorySecureStore> secure = std::make_shared<orv::MemorySecureStore>();
