@@ -4,6 +4,7 @@
 #include <QGraphicsScene>
 #include <QLayout>
 #include <QPointerEvent>
+#include <QResizeEvent>
 #include <cmath>
 
 #include "orv_canvas_ui/src/features/design/text/editor_testo_in_canvas.h"
@@ -25,6 +26,39 @@
 
 namespace orv::ui {
 namespace {
+
+// A control that sizes itself (a panel whose layout fixes its size to its rows) grows past
+// the largest size its proxy took from it: the proxy is told again, so it is drawn whole.
+class SeguiLaMisura final : public QObject {
+ public:
+  SeguiLaMisura(QGraphicsProxyWidget* proxy, QWidget* widget) : QObject(proxy), proxy_(proxy) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == proxy_->widget() && !pending_) {
+      pending_ = true;
+      // Once the resize is over, as the proxy takes its own size from the widget then.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            pending_ = false;
+            const QWidget* widget = proxy_->widget();
+            if (!widget || proxy_->size().toSize() == widget->size()) return;
+            // The proxy copied the widget's limits when it was embedded: they would hold it
+            // at the old size.
+            proxy_->setMinimumSize(QSizeF(widget->minimumSize()));
+            proxy_->setMaximumSize(QSizeF(widget->maximumSize()));
+            proxy_->resize(QSizeF(widget->size()));
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QGraphicsProxyWidget* proxy_;
+  bool pending_ = false;
+};
 
 constexpr double kSheetPanelGap = 14;
 constexpr double kLayerPanelLead = 196;
@@ -169,6 +203,7 @@ QGraphicsProxyWidget* CanvasWidgetOverlay::embed(const QString& key, QWidget* wi
   widget->adjustSize();
   QGraphicsProxyWidget* proxy = scene()->addWidget(widget);
   seguiAltezzaPerLarghezza(*widget);
+  new SeguiLaMisura(proxy, widget);
   proxy->setObjectName(key);
   proxies_[key] = proxy;
   // A control that grows (a card showing one more row) would be cut by the mask it had.

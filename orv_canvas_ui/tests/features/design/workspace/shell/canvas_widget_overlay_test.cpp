@@ -149,6 +149,39 @@ TEST_F(OverlayTest, TheEditorPanelStandsBesideTheEditorZoneUnlessTheLayoutIsComp
   EXPECT_NE(overlay->placed(QStringLiteral("lp_float_0")), nullptr);
 }
 
+// An A3 sheet prints on two A4 sheets: the paper card shows its export choice under the
+// chips, and the panel over the canvas grows to show the whole choice.
+TEST_F(OverlayTest, TheEditorPanelShowsAllOfTheExportChoiceOfALargerSheet) {
+  bridge()->activeCanvasSize = {400, 560};
+  make();
+  view(1, 0, -WorkspaceSectionNotifier::zoneOrigin(WorkspaceMegaSection::editor));
+  QGraphicsProxyWidget* panel = overlay->placed(QStringLiteral("tp_editor"));
+  ASSERT_NE(panel, nullptr);
+  bridge()->editorZonePaper = QStringLiteral("A3");
+  bridge()->editorZonePages = 2;
+  publish();
+  QWidget* choice = nullptr;
+  const auto whole = [&] {
+    choice = panel->widget()->findChild<QWidget*>(QStringLiteral("esporta-come-A3"));
+    if (!choice || !choice->isVisible()) return false;
+    const QRect in(choice->mapTo(panel->widget(), QPoint(0, 0)), choice->size());
+    return panel->widget()->rect().contains(in) && in.height() >= choice->sizeHint().height();
+  };
+  const auto drawnWhole = [&] {
+    return whole() && panel->size().toSize() == panel->widget()->size() &&
+           overlay->mask().contains(drawnCentre(choice));
+  };
+  for (int i = 0; i < 100 && !drawnWhole(); ++i) QTest::qWait(5);
+  ASSERT_NE(choice, nullptr);
+  EXPECT_TRUE(whole()) << "the choice ends at "
+                       << choice->mapTo(panel->widget(), QPoint(0, choice->height())).y() << " of "
+                       << panel->widget()->height() << ", " << choice->height() << " tall of "
+                       << choice->sizeHint().height();
+  const QPoint drawn = drawnCentre(choice);
+  EXPECT_TRUE(overlay->mask().contains(drawn)) << "the overlay's mask cuts it off at " << drawn.y();
+  EXPECT_EQ(panel->size().toSize(), panel->widget()->size()) << "the proxy keeps the panel's size";
+}
+
 TEST_F(OverlayTest, NoViewOrNoCanvasBoxShowsNothingAndLetsPointersThrough) {
   floatingSheet(0, {0, 0}, {100, 100});
   bridge()->canvasKey->attach(nullptr);
