@@ -172,23 +172,69 @@ double alphaGrappoloAghi(const ImprontaAgo& rec, double x, double y, double aa) 
   return best;
 }
 
+namespace {
+
+// One needle of a true-size print in the unit square: what it leaves of the paper at a point.
+struct AgoVeroNelQuadrato {
+  AgoVeroNelQuadrato(NeedleFamily f, int n, int i, double g, double aa) {
+    const AgoDelFascio a = agoDelFascio(f, n, i);
+    t = a.radius * g * 0.7;
+    boost = t < 1.6 * aa ? 1.6 * aa / t : 1.0;
+    soft = std::clamp(0.6 * aa / t + 0.15, 0.025, 0.6);
+    cx = (a.x * kCosQuarter - a.y * kSinQuarter) * g;
+    cy = (a.x * kSinQuarter + a.y * kCosQuarter) * g;
+    ink = a.ink;
+  }
+  // Beyond this distance from its centre the needle leaves the paper as it is.
+  double portata() const { return t * (1 + soft); }
+  double resta(double x, double y) const {
+    const double v = std::hypot(x - cx, y - cy) / t;
+    const double s = std::clamp((v - (1 - soft)) / ((1 + soft) - (1 - soft)), 0.0, 1.0);
+    const double cover = std::clamp(std::clamp(1 - s * s * (3 - 2 * s), 0.0, 1.0) * boost, 0.0, 1.0);
+    return 1 - cover * ink * 0.8;
+  }
+  double t, boost, soft, cx, cy, ink;
+};
+
+// A true-size print's raster, needle by needle over the pixels each can reach: the bytes of
+// the formula at every pixel, at a small share of its cost for a bundle of many needles.
+std::vector<std::uint8_t> pixelAghiVeri(int side, const ImprontaAgo& rec, double aa) {
+  const int n = needlesOf(rec);
+  const NeedleFamily f = famigliaDaImpronta(rec.footprint);
+  const double g = std::max(rec.clusterSpread, 0.0001);
+  const double h = side / 2.0;
+  std::vector<double> resta(static_cast<size_t>(side) * side, 1.0);
+  const auto pixel = [&](double u) { return u * h + h - 0.5; };
+  for (int k = 0; k < n; ++k) {
+    const AgoVeroNelQuadrato ago(f, n, k, g, aa);
+    const double r = ago.portata();
+    const int j0 = std::max(0, static_cast<int>(std::floor(pixel(ago.cx - r))));
+    const int j1 = std::min(side - 1, static_cast<int>(std::ceil(pixel(ago.cx + r))));
+    const int i0 = std::max(0, static_cast<int>(std::floor(pixel(ago.cy - r))));
+    const int i1 = std::min(side - 1, static_cast<int>(std::ceil(pixel(ago.cy + r))));
+    for (int i = i0; i <= i1; ++i)
+      for (int j = j0; j <= j1; ++j)
+        resta[static_cast<size_t>(i) * side + j] *= ago.resta((j + 0.5) / h - 1, (i + 0.5) / h - 1);
+  }
+  std::vector<std::uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
+  for (size_t q = 0; q < resta.size(); ++q) {
+    const double a = (1 - resta[q]) * 0.825;
+    if (!(a > 0)) continue;
+    std::uint8_t* p = &px[q * 4];
+    p[0] = p[1] = p[2] = 255;
+    p[3] = static_cast<std::uint8_t>(std::clamp(std::round(a * 255), 0.0, 255.0));
+  }
+  return px;
+}
+
+}  // namespace
+
 double alphaAghiVeri(const ImprontaAgo& rec, double x, double y, double aa) {
   const int n = needlesOf(rec);
   const NeedleFamily f = famigliaDaImpronta(rec.footprint);
   const double g = std::max(rec.clusterSpread, 0.0001);
   double T = 1;
-  for (int i = 0; i < n; ++i) {
-    const AgoDelFascio a = agoDelFascio(f, n, i);
-    const double t = a.radius * g * 0.7;
-    const double boost = t < 1.6 * aa ? 1.6 * aa / t : 1.0;
-    const double soft = std::clamp(0.6 * aa / t + 0.15, 0.025, 0.6);
-    const double cx = (a.x * kCosQuarter - a.y * kSinQuarter) * g;
-    const double cy = (a.x * kSinQuarter + a.y * kCosQuarter) * g;
-    const double v = std::hypot(x - cx, y - cy) / t;
-    const double s = std::clamp((v - (1 - soft)) / ((1 + soft) - (1 - soft)), 0.0, 1.0);
-    const double cover = std::clamp(std::clamp(1 - s * s * (3 - 2 * s), 0.0, 1.0) * boost, 0.0, 1.0);
-    T *= 1 - cover * a.ink * 0.8;
-  }
+  for (int i = 0; i < n; ++i) T *= AgoVeroNelQuadrato(f, n, i, g, aa).resta(x, y);
   return (1 - T) * 0.825;
 }
 
@@ -202,6 +248,7 @@ std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec) 
 
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec, double aa) {
   if (side <= 0) return {};
+  if (rec.footprint >= kFootprintTrueSize) return pixelAghiVeri(side, rec, aa);
   const double h = side / 2.0;
   std::vector<std::uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
   for (int i = 0; i < side; ++i) {

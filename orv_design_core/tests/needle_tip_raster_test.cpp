@@ -64,6 +64,29 @@ TEST(NeedleTipImages, TrueSizeBundleIsCachedPerFamilyAndCount) {
   EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
 }
 
+// A true-size raster is laid needle by needle over the pixels each reaches; its bytes are
+// those of the formula at every pixel's centre.
+TEST(NeedleTipImages, ATrueSizeRasterHoldsTheFormulaAtEveryPixel) {
+  for (const P preset : {P::rl3, P::rs18, P::rm49, P::mg13, P::fl7}) {
+    const ImprontaAgo f = improntaAgo(preset, 4, std::nullopt, 1.1);
+    for (const auto& [side, aa] : {std::pair{16, 1.0}, std::pair{40, 0.2}, std::pair{200, 0.02}}) {
+      const std::vector<std::uint8_t> px = pixelImprontaAgoGpu(side, f, aa);
+      ASSERT_EQ(px.size(), std::size_t(side) * side * 4);
+      const double h = side / 2.0;
+      int inchiostrati = 0;
+      for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+          const double a = alphaAghiVeri(f, (j + 0.5) / h - 1, (i + 0.5) / h - 1, aa);
+          const std::uint8_t atteso = a > 0 ? static_cast<std::uint8_t>(std::round(a * 255)) : 0;
+          ASSERT_EQ(px[(std::size_t(i) * side + j) * 4 + 3], atteso)
+              << presetName(preset).toStdString() << " " << side << " " << i << "," << j;
+          inchiostrati += atteso > 0 ? 1 : 0;
+        }
+      EXPECT_GT(inchiostrati, 0) << presetName(preset).toStdString() << " " << side;
+    }
+  }
+}
+
 // The engine strengthens a needle thinner than its antialias band, whose width follows the
 // stamp's size: a small hit's raster lays more ink around each needle than a large one's.
 TEST(NeedleTipImages, TheEnginesTrueSizePrintIsRasteredForTheHitsOwnSize) {
