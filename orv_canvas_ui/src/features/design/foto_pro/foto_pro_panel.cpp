@@ -481,8 +481,10 @@ void FotoProPanel::aggiorna() {
   auto_->setEnabled(s.istogramma.has_value() && !busy);
   QColor autoBack = OrvColors::orvTextPrimary(this);
   autoBack.setAlphaF(0.75);
-  auto_->setStyleSheet(
-      isAuto ? QStringLiteral("QPushButton{background:%1;}").arg(autoBack.name(QColor::HexArgb)) : QString());
+  // On the dark background the label takes the card's colour, or it could not be read.
+  auto_->setStyleSheet(isAuto ? QStringLiteral("QPushButton{background:%1;color:%2;}")
+                                    .arg(autoBack.name(QColor::HexArgb), OrvColors::orvCard(this).name())
+                              : QString());
 
   for (int i = 0; i < static_cast<int>(cursori_.size()); ++i) {
     const MainSlider& m = kMainSliders[i];

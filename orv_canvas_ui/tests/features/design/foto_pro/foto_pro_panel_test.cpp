@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +79,31 @@ TEST(FotoProPanel, AutomaticLevelsPressedTwiceGiveTheDefaultLevelsBack) {
   EXPECT_TRUE(eAuto(p.session.adjustments, p.session.istogramma));
   automatic->click();
   EXPECT_EQ(p.session.adjustments.levels, ToneLevels{});
+}
+
+// Once on, the button is dark: its label must turn light to stay readable.
+TEST(FotoProPanel, TheAutomaticLevelsButtonOnKeepsItsLabelReadable) {
+  Panel p;
+  auto* automatic = p.find<QPushButton>("edita_auto");
+  ASSERT_TRUE(automatic);
+  QImage photo(32, 32, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) photo.setPixel(x, y, qRgb(80 + x * 2, 80 + x * 2, 80 + y * 2));
+  setIstogramma(p.session, ImageHistogram::of(photo));
+  automatic->click();
+  ASSERT_TRUE(eAuto(p.session.adjustments, p.session.istogramma));
+  automatic->resize(300, 44);
+  const QImage drawn = automatic->grab().toImage();
+  int darkest = 255, lightest = 0;
+  for (int y = 12; y < 32; ++y) {
+    for (int x = 40; x < 260; ++x) {
+      const int grey = qGray(drawn.pixel(x, y));
+      darkest = std::min(darkest, grey);
+      lightest = std::max(lightest, grey);
+    }
+  }
+  EXPECT_LT(darkest, 110) << "the background is dark";
+  EXPECT_GT(lightest - darkest, 120) << "the label stands out from it";
 }
 
 TEST(FotoProPanel, WithoutAnImageThereAreNoTabsAndNoHoldHint) {
