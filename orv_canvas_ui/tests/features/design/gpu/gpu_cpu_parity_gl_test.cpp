@@ -207,6 +207,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     Regola regola;
     bool pressureWidth = false;
     std::optional<double> agoPx = std::nullopt;
+    bool speedOpacity = true;
   } casi[] = {
       {"pen", QStringLiteral("vector.classic"), 0xFF203060, 4, penna},
       {"pen with pressure width",
@@ -218,6 +219,16 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
         0.98, 0.89, 1.0, 1.25},
        true},
       {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, penna},
+      {"translucent pen without speed opacity",
+       QStringLiteral("vector.classic"),
+       0x80203060,
+       4,
+       {"without speed opacity the engine lays the pen at its ink's alpha, where the CPU grains each "
+        "segment to 0.94 to 1 of it by the cell the segment starts in",
+        0.96, 0.98, 0.98, 1.05},
+       false,
+       std::nullopt,
+       false},
       {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, media(0.91, 0.91, 0.9, 1.05)},
       {"airbrush",
        QStringLiteral("stamp.airbrush"),
@@ -260,6 +271,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     const DrawStrokePtr s = trattoRegistrato(c.brushId, c.colore, c.larghezza);
     s->pressureWidth = c.pressureWidth;
     s->agoPx = c.agoPx;
+    s->penSpeedOpacity = c.speedOpacity;
     const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
     ASSERT_GT(r.inchiostroCpu, 0) << c.nome;
     const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
