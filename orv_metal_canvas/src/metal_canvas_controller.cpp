@@ -74,7 +74,8 @@ Json brushMap(const QColor& colour, MetalBrushKind kind, double baseRadius, cons
   m["opacityScale"] = s.opacityScale;
   m["wetMix"] = s.wetMix;
   m["penSpeedOpacity"] = s.penSpeedOpacity;
-  if (s.penSpeedOpacity) m["speedUnit"] = s.speedUnit;
+  // A pen's grain cells are sheet units, with or without speed opacity.
+  if (s.penSpeedOpacity || kind == MetalBrushKind::technicalPen) m["speedUnit"] = s.speedUnit;
   if (s.seed) m["seed"] = *s.seed;
   m["shapeMask"] = s.shapeMask ? 1.0 : 0.0;
   m["pelle"] = s.pelle;

@@ -24,6 +24,8 @@ struct MetalReplayStroke {
   bool insideLine = false;
   // The pen's speed opacity: 0 for none, else the native pixels of one sheet unit.
   double speedUnit = 0;
+  // The native pixels of a sheet unit for a pen's grain; 0 for other brushes.
+  double grainUnit = 0;
   std::optional<std::vector<float>> zoneNumbers;
 };
 

@@ -52,6 +52,7 @@ std::size_t scriviExtra(std::uint8_t* b, std::size_t o, const MetalReplayStroke&
   o = scriviF32(b, o, s.insideLine ? 1 : 0);
   if (n >= 30) o = scriviF32(b, o, double(zona));
   if (n >= 31) o = scriviF32(b, o, s.speedUnit);
+  if (n >= 32) o = scriviF32(b, o, s.grainUnit);
   return o;
 }
 
@@ -74,7 +75,9 @@ std::vector<std::uint8_t> MetalStrokeBatchCodec::encode(const std::vector<MetalR
   const TabellaZone zone = tabellaZone(strokes, extended);
   const bool veloce =
       extended && std::any_of(strokes.begin(), strokes.end(), [](const auto& s) { return s.speedUnit > 0; });
-  const int n = veloce ? 31 : !zone.voci.empty() ? 30 : (extended ? 29 : 23);
+  const bool grana =
+      extended && std::any_of(strokes.begin(), strokes.end(), [](const auto& s) { return s.grainUnit > 0; });
+  const int n = grana ? 32 : veloce ? 31 : !zone.voci.empty() ? 30 : (extended ? 29 : 23);
   std::size_t size = 8;
   for (const MetalReplayStroke& s : strokes)
     size += 4 + 4 * std::size_t(n) + kByteCampione * _campioni(s, extended).size();

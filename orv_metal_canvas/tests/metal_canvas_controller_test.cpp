@@ -171,6 +171,10 @@ TEST_F(MetalCanvasControllerTest, SpeedOpacityCarriesItsUnit) {
   EXPECT_EQ(m["speedUnit"], 2.5);
   c.applyLiveRadius(3.25, 2);
   EXPECT_EQ(host->last("setBrushConfig").arguments["speedUnit"], 3.25);
+  // A pen without speed opacity still grains by sheet units.
+  s.penSpeedOpacity = false;
+  c.setBrushConfig(Qt::black, MetalBrushKind::technicalPen, 4, s);
+  EXPECT_EQ(host->last("setBrushConfig").arguments["speedUnit"], 2.5);
 }
 
 TEST_F(MetalCanvasControllerTest, LiveRadiusResendsTheRememberedBrush) {

@@ -107,6 +107,16 @@ TEST(MetalStrokeBatchCodec, ExtrasReachTheEngineOnlyWhenExtended) {
   EXPECT_TRUE(esteso[0].config.restaDentroLaLinea);
   EXPECT_EQ(esteso[0].config.zona, rettangolo(0));
   EXPECT_FLOAT_EQ(float(esteso[0].config.unitaDellaVelocita), 2.6f);
+  EXPECT_EQ(esteso[0].config.unitaDellaGrana, 0);
+  MetalReplayStroke granito = s;
+  granito.grainUnit = 1.7;
+  const auto blobGranito = MetalStrokeBatchCodec::encode({granito}, true);
+  EXPECT_EQ(blobGranito[2], 32);
+  const auto conGrana = letti(blobGranito);
+  ASSERT_EQ(conGrana.size(), 1u);
+  EXPECT_FLOAT_EQ(float(conGrana[0].config.unitaDellaVelocita), 2.6f);
+  EXPECT_FLOAT_EQ(float(conGrana[0].config.unitaDellaGrana), 1.7f);
+  EXPECT_EQ(conGrana[0].config.zona, rettangolo(0));
 
   const auto semplice = letti(MetalStrokeBatchCodec::encode({s}, false));
   ASSERT_EQ(semplice.size(), 1u);

@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-constexpr std::array<int, 8> kConteggiLetti = {22, 23, 25, 27, 28, 29, 30, 31};
+constexpr std::array<int, 9> kConteggiLetti = {22, 23, 25, 27, 28, 29, 30, 31, 32};
 constexpr std::size_t kByteCampione = 24;
 
 class Lettore {
@@ -110,6 +110,7 @@ std::optional<ConfigPennello> configDa(const std::vector<double>& h, int n) {
   c.wetMix = (n >= 28 && std::isfinite(h[27])) ? std::clamp(h[27], 0.0, 1.0) : 0.0;
   c.restaDentroLaLinea = n >= 29 && vero(h[28]);
   c.unitaDellaVelocita = (n >= 31 && std::isfinite(h[30]) && h[30] > 0) ? h[30] : 0.0;
+  c.unitaDellaGrana = (n >= 32 && std::isfinite(h[31]) && h[31] > 0) ? h[31] : 0.0;
   return c;
 }
 
@@ -163,7 +164,7 @@ std::optional<std::vector<TrattoDaRigiocare>> leggiBlobRigioco(const std::vector
   for (std::uint32_t i = 0; i < s; ++i) {
     if (!in.resta(4 + 4 * std::uint64_t(n))) return std::nullopt;
     const std::uint64_t m = in.u32();
-    std::vector<double> h(std::size_t(std::max(n, 31)), std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> h(std::size_t(std::max(n, 32)), std::numeric_limits<double>::quiet_NaN());
     for (int j = 0; j < n; ++j) h[std::size_t(j)] = in.f32();
     auto config = configDa(h, n);
     if (!config || !in.resta(kByteCampione * m)) return std::nullopt;
@@ -193,6 +194,7 @@ namespace {
 
 int conteggioPer(const std::vector<TrattoDaRigiocare>& tratti, bool conZone) {
   const auto any = [&](auto pred) { return std::any_of(tratti.begin(), tratti.end(), pred); };
+  if (any([](const TrattoDaRigiocare& t) { return t.config.unitaDellaGrana > 0; })) return 32;
   if (any([](const TrattoDaRigiocare& t) { return t.config.unitaDellaVelocita > 0; })) return 31;
   if (conZone) return 30;
   if (any([](const TrattoDaRigiocare& t) { return t.config.restaDentroLaLinea; })) return 29;
@@ -217,6 +219,7 @@ void scriviConfig(Scrittore& out, const ConfigPennello& c, int n, std::uint32_t 
   if (n >= 29) out.f32(c.restaDentroLaLinea ? 1 : 0);
   if (n >= 30) out.f32(zona);
   if (n >= 31) out.f32(c.unitaDellaVelocita);
+  if (n >= 32) out.f32(c.unitaDellaGrana);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ struct ConfigPennello {
   // The pen's speed opacity: 0 leaves the alpha as it is; otherwise the native pixels of one
   // sheet unit, the unit the speed rule measures a stamp's segment in.
   double unitaDellaVelocita = 0;
+  // The native pixels of one sheet unit for the pen's grain, whose cells are sheet units; 0
+  // lays the pen without grain unless the speed opacity's unit is set.
+  double unitaDellaGrana = 0;
   bool restaDentroLaLinea = false;
   std::optional<ZonaScelta> zona;
 

@@ -207,11 +207,12 @@ double alfaDellaVelocita(const ConfigPennello& c, const Timbro& s) {
   return speedOpacity(c.rgba[3], s.segmento / c.unitaDellaVelocita);
 }
 
-// A pen with speed opacity lays each segment's alpha with the pen's grain by the cell the
-// segment starts in, as the CPU painter lays its segments.
+// A pen lays each segment's alpha with the pen's grain by the cell the segment starts in, as
+// the CPU painter lays its segments, once it knows how large a sheet unit is.
 double alfaDelTimbro(const ConfigPennello& c, const Timbro& s) {
-  if (c.kind != K::technicalPen || !(c.unitaDellaVelocita > 0)) return c.rgba[3];
-  return penGrain(alfaDellaVelocita(c, s), QPointF(s.daX, s.daY) / c.unitaDellaVelocita);
+  const double unita = c.unitaDellaVelocita > 0 ? c.unitaDellaVelocita : c.unitaDellaGrana;
+  if (c.kind != K::technicalPen || !(unita > 0)) return c.rgba[3];
+  return penGrain(alfaDellaVelocita(c, s), QPointF(s.daX, s.daY) / unita);
 }
 
 const PennelloShader* descrizioneDi(GpuBrushKind kind) {

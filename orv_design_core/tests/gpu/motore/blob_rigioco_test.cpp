@@ -34,6 +34,14 @@ struct Grezzo {
   }
 };
 
+// One pen stroke with an n-float header whose last float is `ultimo`, and no zones, read.
+std::optional<std::vector<TrattoDaRigiocare>> conLUltimo(int n, double ultimo) {
+  Grezzo g(n, 1);
+  g.tratto(n, {{n - 1, ultimo}});
+  g.u32(0);
+  return leggiBlobRigioco(g.b);
+}
+
 TrattoDaRigiocare unTratto() {
   TrattoDaRigiocare t;
   t.campioni = {{10, 20, 0.5, 0.25, 1.5, 0.125}};
@@ -97,12 +105,35 @@ TEST(BlobRigioco, ThePensSpeedOpacityTravelsInThe31FloatHeader) {
   EXPECT_FLOAT_EQ(float(configComeNelBlob(veloce.config).unitaDellaVelocita), 2.6f);
   // A unit that is not a positive number reads as no speed opacity.
   for (double unita : {kNan, -1.0, 0.0}) {
-    Grezzo g(31, 1);
-    g.tratto(31, {{30, unita}});
-    g.u32(0);
-    const auto letti = leggiBlobRigioco(g.b);
+    const auto letti = conLUltimo(31, unita);
     ASSERT_TRUE(letti) << unita;
     EXPECT_EQ(letti->front().config.unitaDellaVelocita, 0) << unita;
+  }
+}
+
+// A pen's grain unit, with or without speed opacity, goes in a 32-float header; one that is
+// not a positive number reads as none.
+TEST(BlobRigioco, ThePensGrainUnitTravelsInThe32FloatHeader) {
+  auto granito = unTratto();
+  granito.config.unitaDellaGrana = 1.7;
+  auto veloce = unTratto();
+  veloce.config.unitaDellaVelocita = 2.6;
+  veloce.config.unitaDellaGrana = 2.6;
+  const std::vector tratti{granito, veloce, unTratto()};
+  const auto blob = scriviBlobRigioco(tratti);
+  EXPECT_EQ(blob[2], 32);
+  const auto letti = leggiBlobRigioco(blob);
+  ASSERT_TRUE(letti);
+  ASSERT_EQ(letti->size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(float((*letti)[i].config.unitaDellaGrana), float(tratti[i].config.unitaDellaGrana)) << i;
+    EXPECT_FLOAT_EQ(float((*letti)[i].config.unitaDellaVelocita), float(tratti[i].config.unitaDellaVelocita))
+        << i;
+  }
+  for (double unita : {kNan, -1.0, 0.0}) {
+    const auto letti = conLUltimo(32, unita);
+    ASSERT_TRUE(letti) << unita;
+    EXPECT_EQ(letti->front().config.unitaDellaGrana, 0) << unita;
   }
 }
 

@@ -145,6 +145,7 @@ std::optional<QImage> CotturaMotoreUnico::_cuoci(const DesignLayer& layer) {
       s.wetMix = stroke.wetMix;
       s.insideLine = stroke.dentroLaLinea;
       s.zoneNumbers = rigioco.zonaDelTratto(stroke);
+      rigioco.unitaDellaPenna(stroke, s);
       lotto.push_back(std::move(s));
       continue;
     }

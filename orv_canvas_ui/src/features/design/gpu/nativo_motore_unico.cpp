@@ -242,10 +242,10 @@ ConfigPennello configDaCanale(const Json& a) {
   c.followDirection = num("followDirection", 0) >= 0.5;
   c.shapeMask = num("shapeMask", 0) >= 0.5;
   c.wetMix = std::clamp(num("wetMix", 0), 0.0, 1.0);
-  if (boolOpzionale(a, "penSpeedOpacity", false)) {
-    const double unita = num("speedUnit", 1);
-    c.unitaDellaVelocita = std::isfinite(unita) && unita > 0 ? unita : 1;
-  }
+  const double unita = num("speedUnit", 0);
+  const bool conUnita = std::isfinite(unita) && unita > 0;
+  if (conUnita) c.unitaDellaGrana = unita;
+  if (boolOpzionale(a, "penSpeedOpacity", false)) c.unitaDellaVelocita = conUnita ? unita : 1;
   return c;
 }
 

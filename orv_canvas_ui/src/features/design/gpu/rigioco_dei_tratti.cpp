@@ -217,11 +217,17 @@ metal::MetalReplayStroke RigiocoDeiTratti::lottoDelTratto(const DrawStroke& stro
   }
   out.wetMix = stroke.wetMix;
   out.insideLine = stroke.dentroLaLinea;
-  // Only the pen's speed lightens it, as on the CPU painter, whose stamp brushes ignore it.
-  if (stroke.penSpeedOpacity && config.kind == metal::MetalBrushKind::technicalPen)
-    out.speedUnit = geometria->nativeScale();
+  unitaDellaPenna(stroke, out);
   out.zoneNumbers = zonaDelTratto(stroke);
   return out;
+}
+
+void RigiocoDeiTratti::unitaDellaPenna(const DrawStroke& stroke, metal::MetalReplayStroke& out) const {
+  // Only the pen's speed lightens it, as on the CPU painter, whose stamp brushes ignore it;
+  // its grain cells are sheet units.
+  if (out.config.kind != metal::MetalBrushKind::technicalPen) return;
+  out.grainUnit = geometria->nativeScale();
+  if (stroke.penSpeedOpacity) out.speedUnit = geometria->nativeScale();
 }
 
 double RigiocoDeiTratti::raggioMacchina(const MachineStroke& stroke) {

@@ -40,6 +40,9 @@ class RigiocoDeiTratti {
                                           const metal::MetalReplayBrushConfig& config, bool inProcess,
                                           bool needle) const;
   metal::MetalReplayStroke lottoMacchina(const MachineStroke& stroke) const;
+  // A pen's units on its replayed stroke (its config set): its grain's, and its speed's when
+  // the stroke has speed opacity.
+  void unitaDellaPenna(const DrawStroke& stroke, metal::MetalReplayStroke& out) const;
   // The live samples re-posed when they can be, else the bucket hits, else one per point.
   std::vector<metal::MetalPointerSample> campioni(const DrawStroke& stroke, bool needle) const;
   std::optional<std::vector<metal::MetalPointerSample>> colpiDalVivo(const DrawStroke& stroke) const;

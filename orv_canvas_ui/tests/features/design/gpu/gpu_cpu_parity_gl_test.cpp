@@ -219,16 +219,8 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
         0.98, 0.89, 1.0, 1.25},
        true},
       {"translucent pen", QStringLiteral("vector.classic"), 0x80203060, 4, penna},
-      {"translucent pen without speed opacity",
-       QStringLiteral("vector.classic"),
-       0x80203060,
-       4,
-       {"without speed opacity the engine lays the pen at its ink's alpha, where the CPU grains each "
-        "segment to 0.94 to 1 of it by the cell the segment starts in",
-        0.96, 0.98, 0.98, 1.05},
-       false,
-       std::nullopt,
-       false},
+      {"translucent pen without speed opacity", QStringLiteral("vector.classic"), 0x80203060, 4, penna, false,
+       std::nullopt, false},
       {"pencil", QStringLiteral("stamp.pencil6b"), 0xFF303030, 6, media(0.91, 0.91, 0.9, 1.05)},
       {"airbrush",
        QStringLiteral("stamp.airbrush"),
@@ -286,7 +278,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
 // one rule, the middle of each segment at 0.55 of the ink from 22 sheet units on, grained by
 // 0.94 to 1 by the cell the segment starts in; a slow hand keeps the ink. Both roads lay a
 // lightened stroke as one coverage, so the straight strokes agree pixel for pixel but for
-// the rim; without speed opacity the CPU still grains its segments.
+// the rim; without speed opacity both still grain their segments.
 TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
   struct Caso {
     const char* nome;
@@ -299,7 +291,8 @@ TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
     bool granaGpu;  // and on the engine
   } casi[] = {
       {"fast hand", 0xFF203060, 25, true, 0.55, 0.99, true, true},
-      // Without speed opacity the CPU still grains each segment; the engine lays the whole ink.
+      // Without speed opacity both roads still grain each segment; the engine's pieces meet at
+      // a segment's middle, where two grained pieces over each other lay the whole ink.
       // These strokes have smoothness off, with which the CPU draws a segment from sample to
       // sample; the engine, which the smoothness does not reach, lays its pieces from middle
       // to middle, so an opaque stroke's rim builds up half a segment apart.
