@@ -59,9 +59,14 @@ struct Voce {
   std::vector<LivelloGpuPtr> livelli;
 };
 
-std::vector<Voce> sequenza(const DocumentoGpu& doc, const LivelloGpu* vivo) {
+// The layer a stroke changes is drawn directly; without a stroke, the active layer, where
+// the next one goes: a stroke's first frame then draws again only around itself, where a
+// plan changed from the layer's piece to the layer drawn directly (a rounding step apart)
+// would draw the whole frame again.
+std::vector<Voce> sequenza(const DocumentoGpu& doc, const LivelloGpu* dalVivo) {
   const LivelloGpuPtr attivoPtr = doc.livello(doc.attivo);
   const LivelloGpu* attivo = attivoPtr.get();
+  const LivelloGpu* vivo = dalVivo ? dalVivo : attivo;
   std::vector<Voce> voci;
   bool aperta = false;
   for (const LivelloGpuPtr& l : doc.livelli) {

@@ -2,7 +2,8 @@
 
 // The merged-layer cache of a zoomed-out view: runs of quiet layers are composed once into
 // pieces at screen resolution and blitted while nothing in them changes; layers a stroke
-// is changing, or that need effects a piece cannot hold, are drawn directly in their place.
+// is changing (without a stroke the active layer, where the next one goes), or that need
+// effects a piece cannot hold, are drawn directly in their place.
 // The view's frame is kept too, and drawn again only where layers' pixels changed while the
 // view, the picture under it and the plan of pieces stand.
 

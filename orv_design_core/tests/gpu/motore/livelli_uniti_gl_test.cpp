@@ -81,7 +81,7 @@ class LivelliUnitiGlTest : public ::testing::Test {
 TEST_F(LivelliUnitiGlTest, MergesQuietRunsAndDrawsWhatTheDocumentDraws) {
   m.setActiveLayer("D");
   const GpuImage cached = frame(0.5, 4, 3, false);
-  EXPECT_EQ(m.uniti.tenuti(), 2);  // A, B, C merged; the active layer alone
+  EXPECT_EQ(m.uniti.tenuti(), 1);  // A, B, C merged; the active layer drawn directly
   EXPECT_LE(differenza(cached, direct(0.5, 4, 3)), 2);
 }
 
@@ -113,15 +113,17 @@ TEST_F(LivelliUnitiGlTest, NoPiecesAtTheThresholdWithoutTheProgramOrWhileResting
 }
 
 TEST_F(LivelliUnitiGlTest, AChangedLayerRemakesOnlyItsPiece) {
-  m.setActiveLayer("D");
+  m.setActiveLayer("C");  // A and B in a piece, C drawn directly, D in a piece
   frame(0.5, 0, 0, false);
   const auto first = serials();
-  disegnaSu("D", 150);  // D is drawn again, then becomes active again
-  m.setActiveLayer("D");
+  ASSERT_EQ(first.size(), 2u);
+  disegnaSu("D", 150);  // D is drawn again, then C is active again
+  m.setActiveLayer("C");
   const GpuImage after = frame(0.5, 0, 0, false);
   const auto second = serials();
   ASSERT_EQ(second.size(), 2u);
-  EXPECT_NE(std::find(second.begin(), second.end(), first[0]), second.end());
+  EXPECT_NE(std::find(second.begin(), second.end(), first[0]), second.end()) << "A and B's piece kept";
+  EXPECT_EQ(std::find(second.begin(), second.end(), first[1]), second.end()) << "D's piece made again";
   EXPECT_LE(differenza(after, direct(0.5, 0, 0)), 2);
 }
 
@@ -161,7 +163,11 @@ TEST_F(LivelliUnitiGlTest, TheKeptZoomedOutFrameIsDrawnAgainOnlyWhereLayersChang
   c.rgba = {0.9, 0.2, 0.1, 0.7};
   m.impostaPennello(c);
   m.beginStroke({}, std::nullopt);
+  // The active layer is drawn directly before its stroke as during it: beginning one
+  // changes nothing on the frame.
   confronta("stroke begun", 0.5, 4, 3);
+  ASSERT_TRUE(m.uniti.ridisegnoInPosto()) << "a stroke begun draws the frame again whole";
+  EXPECT_TRUE(m.uniti.ridisegnoInPosto()->isEmpty());
   for (int k = 0; k < 10; ++k) {
     m.appendPointerSamples({{40.0 + 30 * k, 60.0 + 8 * k, 1, 0, 0, 0.01 * k}});
     EXPECT_EQ(confronta("move " + std::to_string(k), 0.5, 4, 3), first);
@@ -171,6 +177,8 @@ TEST_F(LivelliUnitiGlTest, TheKeptZoomedOutFrameIsDrawnAgainOnlyWhereLayersChang
   }
   m.endStroke();
   confronta("stroke ended", 0.5, 4, 3);
+  ASSERT_TRUE(m.uniti.ridisegnoInPosto()) << "a stroke ended draws the frame again whole";
+  EXPECT_LT(double(m.uniti.ridisegnoInPosto()->width()) * m.uniti.ridisegnoInPosto()->height(), 220 * 120);
   timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
   confronta("ink laid down when idle", 0.5, 4, 3);
   confronta("panned by whole pixels", 0.5, 10, -2);

@@ -254,17 +254,26 @@ TEST_F(VistaMotoreUnicoTest, PaintsLaidOnlyWhereThingsChangedShowWhatAWholePaint
   motore->endStroke();
   motore->present();
   ASSERT_TRUE(QTest::qWaitFor([&] { return view.composti() > 1; }));
+  const auto paintedWhole = [&] {
+    VistaMotoreUnico whole(motore);
+    whole.resize(160, 120);
+    whole.impostaRiquadro(QSizeF(100, 50), zoomPan(1, 30, 40));
+    whole.impostaStrati(sotto, chrome);
+    whole.impostaAnello(ring, QPoint(120, 70));
+    whole.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&whole));
+    return whole.grabFramebuffer();
+  };
   const QImage inParts = view.grabFramebuffer();
-
-  VistaMotoreUnico whole(motore);
-  whole.resize(160, 120);
-  whole.impostaRiquadro(QSizeF(100, 50), zoomPan(1, 30, 40));
-  whole.impostaStrati(sotto, chrome);
-  whole.impostaAnello(ring, QPoint(120, 70));
-  whole.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&whole));
-  EXPECT_EQ(maxDifference(inParts, whole.grabFramebuffer()), 0);
   EXPECT_GT(qRed(inParts.pixel(52, 81)), 150) << "the new ink shows";
+  // Until the engine lays the stroke's tiles down, the layer drawn whole through its tiles
+  // shows a rounding step apart away from them; the frame, drawn again only around the
+  // stroke, keeps the pixels the layer has once its tiles are laid down.
+  EXPECT_LE(maxDifference(inParts, paintedWhole()), 1);
+  const int composed = view.composti();
+  timers.advance(MotoreGpu::kPosaQuandoFermoMicros);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.composti() > composed; }));
+  EXPECT_EQ(maxDifference(view.grabFramebuffer(), paintedWhole()), 0) << "after the lay-down";
 }
 
 TEST_F(VistaMotoreUnicoTest, RepaintsWhenTheEngineChanges) {
