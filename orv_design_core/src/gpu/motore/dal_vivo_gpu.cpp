@@ -67,7 +67,7 @@ bool timbraDalVivo(LivelloGpu& l, int w, int h, const std::vector<Timbro>& timbr
   std::optional<QRectF> u;
   for (const std::vector<Timbro>& pezzo : aPezziPerImmagine(timbri)) {
     const DisegnoGpu disegno = [&](TelaGpu& t) {
-      dentroIlRitaglio(t, ritaglio, [&](TelaGpu& d) { pennelli.disegna(d, pezzo, c); });
+      dentroIlRitaglio(t, ritaglio, [&](TelaGpu& d) { pennelli.disegna(d, pezzo, c, true); });
     };
     const auto r = TasselliGpu::tasselloPer(doveCadono(pezzo, c), w, h);
     if (posato) {

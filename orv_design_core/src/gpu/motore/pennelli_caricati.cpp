@@ -392,12 +392,14 @@ TimbriPronti preparaTimbri(const std::vector<Timbro>& timbri, const ConfigPennel
 // The stamps go many to an instanced draw, each with its whole-pixel rectangle and its 32
 // values. The smudge is refused: it reads its source and draws a pair of quads per stamp
 // with uniforms (its own drawing).
-bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& c) {
+bool PennelliCaricati::disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& c,
+                               bool spartito) {
   if (!descrizioneDi(c.kind) || !programma(c.kind) || c.kind == K::sfumino) return false;
-  return disegna(tela, preparaTimbri(timbri, c, grana, celleDellaForma()), c);
+  return disegna(tela, preparaTimbri(timbri, c, grana, celleDellaForma()), c, spartito);
 }
 
-bool PennelliCaricati::disegna(TelaGpu& tela, const TimbriPronti& pronti, const ConfigPennello& c) {
+bool PennelliCaricati::disegna(TelaGpu& tela, const TimbriPronti& pronti, const ConfigPennello& c,
+                               bool spartito) {
   const PennelloShader* d = descrizioneDi(c.kind);
   QOpenGLShaderProgram* p = programma(c.kind);
   if (!d || !p || c.kind == K::sfumino) return false;
@@ -419,6 +421,10 @@ bool PennelliCaricati::disegna(TelaGpu& tela, const TimbriPronti& pronti, const 
     }
   };
   conLaPosa(c, tela, [&](TelaGpu& t) {
+    if (!spartito) {
+      timbri(t, pronti);
+      return;
+    }
     t.disegnaSpartito(dove, pronti.frammenti(), [&](TelaGpu& t, const QRectF& parte) {
       if (parte.contains(dove))
         timbri(t, pronti);

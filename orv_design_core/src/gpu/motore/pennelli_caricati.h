@@ -98,8 +98,13 @@ class PennelliCaricati {
   // False when the kind has no program; draws the stamps moved by the config's lay-down offset,
   // many to an instanced draw. The smudge is refused (false): it reads its source and draws
   // with uniforms, as the watercolour lay-down and the filtered view do, each a quad at a time.
-  bool disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& config);
-  bool disegna(TelaGpu& tela, const TimbriPronti& pronti, const ConfigPennello& config);
+  // `spartito`: the draw is all its frame draws, as a live stroke's is, so a software
+  // rasteriser may share it among its threads by strips (TelaGpu::disegnaSpartito); a draw
+  // among many others (a replay) is left whole: the rasteriser shares them all at once.
+  bool disegna(TelaGpu& tela, const std::vector<Timbro>& timbri, const ConfigPennello& config,
+               bool spartito = false);
+  bool disegna(TelaGpu& tela, const TimbriPronti& pronti, const ConfigPennello& config,
+               bool spartito = false);
   // The cell count the stamps of a shape-sampling program are drawn with.
   float celleDellaForma() const { return forma_ ? float(celle_) : 1.f; }
   void libera() {}

@@ -58,9 +58,19 @@ GpuImage immagineDiProva(int lato, unsigned seme) {
   return immagineDaRgbaPremoltiplicato(px.data(), lato, lato);
 }
 
-// More stamps than one instanced draw holds, drawn by one call, must leave the same pixels
-// as the same stamps handed over in random pieces of 1 to 7: the runs, the lay-down offset,
-// the textures and the per-kind values travel with every stamp.
+// The rasteriser's threads as a test chooses them, put back afterwards.
+struct FiliScelti {
+  explicit FiliScelti(int fili) : prima(ContestoGpu::instance()->filiDelRasterizzatore()) {
+    ContestoGpu::instance()->impostaFiliDelRasterizzatore(fili);
+  }
+  ~FiliScelti() { ContestoGpu::instance()->impostaFiliDelRasterizzatore(prima); }
+  int prima;
+};
+
+// More stamps than one instanced draw holds, drawn by one call (also as a live stroke's,
+// cut into strips for sixteen threads), must leave the same pixels as the same stamps handed
+// over in random pieces of 1 to 7: the runs, the lay-down offset, the textures and the
+// per-kind values travel with every stamp.
 TEST_F(PennelliCaricatiTest, ManyStampsInOneCallEqualThemInSmallPieces) {
   pennelli.usaTexture(QStringLiteral("shape"), immagineDiProva(16, 1), 2);
   pennelli.usaTexture(QStringLiteral("grain"), immagineDiProva(8, 2), 1);
@@ -103,6 +113,8 @@ TEST_F(PennelliCaricatiTest, ManyStampsInOneCallEqualThemInSmallPieces) {
     });
     EXPECT_NE(uno, disegnato([](TelaGpu&) {})) << caso.nome << " drew nothing";
     EXPECT_EQ(uno, pezzi) << caso.nome;
+    const FiliScelti sedici(16);
+    EXPECT_EQ(disegnato([&](TelaGpu& t) { pennelli.disegna(t, timbri, c, true); }), uno) << caso.nome;
   }
 }
 
@@ -145,18 +157,9 @@ TEST_F(PennelliCaricatiTest, APensPiecesAreLaidOnceInWhateverCallsItsStampsCome)
   }
 }
 
-// The rasteriser's threads as a test chooses them, put back afterwards.
-struct FiliScelti {
-  explicit FiliScelti(int fili) : prima(ContestoGpu::instance()->filiDelRasterizzatore()) {
-    ContestoGpu::instance()->impostaFiliDelRasterizzatore(fili);
-  }
-  ~FiliScelti() { ContestoGpu::instance()->impostaFiliDelRasterizzatore(prima); }
-  int prima;
-};
-
-// A short stretch of a live stroke, slow then fast, on a tile of the layer (the tile's corner at 300, 200 of
-// the layer, ink under it): cut into parts for sixteen threads, every case must leave the
-// bytes the same stamps leave drawn whole.
+// A short stretch of a live stroke, slow then fast, on a tile of the layer (the tile's
+// corner at 300, 200 of the layer, ink under it): cut into parts for sixteen threads, every
+// case must leave the bytes the same stamps leave drawn whole.
 TEST_F(PennelliCaricatiTest, AStrokeCutIntoPartsForTheRasterisersThreadsLeavesThePixelsOfItDrawnWhole) {
   struct Caso {
     const char* nome;
@@ -227,7 +230,7 @@ TEST_F(PennelliCaricatiTest, AStrokeCutIntoPartsForTheRasterisersThreadsLeavesTh
         t.translate(-300, -200);
         if (caso.ritaglio) t.ritaglia(*caso.ritaglio);
         if (caso.isolato) t.saveLayer(std::nullopt, pittura(OpGpu::srcOver, 0.7));
-        pennelli.disegna(t, pronti, c);
+        pennelli.disegna(t, pronti, c, true);
         if (caso.isolato) t.restore();
       }));
     };
