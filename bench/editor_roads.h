@@ -69,6 +69,11 @@ class EngineRoadHost {
 };
 
 constexpr int kRoadLayers = 20;
+// The brush a drag is drawn with, by the benchmark's argument: the needle pen the editor
+// starts with (0) or a stamp brush (1).
+inline QString roadBrush(std::int64_t arg) {
+  return arg == 1 ? QStringLiteral("stamp.inker") : QString();
+}
 constexpr int kRoadStrokesPerLayer = 60;
 
 struct Road {
@@ -111,6 +116,10 @@ struct Road {
     if (host) DesignScreenMetalDocSync(*state)._metalDocMarkAllDirty();
     // The engine replays the layers, or the CPU bakes their bitmaps, before timing starts.
     for (int i = 0; i < 400 && !ready(); ++i) settle();
+  }
+  // The pen draws with `brush` from now on; an empty id keeps the editor's.
+  void useBrush(const QString& brush) {
+    if (!brush.isEmpty()) ui::CanvasStateAccessors(*state)._brushId(brush);
   }
   ~Road() {
     area.reset();

@@ -7,8 +7,9 @@
 // layers: 8 tablet moves sent to the canvas area, then the frame, until the engine view has
 // presented a new picture of its samples (and the engine has finished drawing it), beside
 // the CPU road's same frame (until the area has painted it), both editors drawing the same
-// hand in every iteration; mean and 95th percentile of each road's frame, and the mean of a
-// stroke's first frame. Run under a display (xvfb-run).
+// hand, with the needle pen or a stamp brush (the argument), in every iteration; mean and
+// 95th percentile of each road's frame, and the mean of a stroke's first frame. Run under a
+// display (xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -183,6 +184,10 @@ void BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad(benchmark::State& state)
   bench::Road cpu(nullptr);
   QPointingDevice pen(QStringLiteral("bench pen"), 4102, QInputDevice::DeviceType::Stylus,
                       QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
+  const QString brush = bench::roadBrush(state.range(0));
+  engine.useBrush(brush);
+  cpu.useBrush(brush);
+  state.SetLabel(brush.isEmpty() ? "needle pen" : brush.toStdString());
   if (!bench::didWork(state, engine.ready() && cpu.ready() && !cpu.engineShown(),
                       "the engine view did not show the sheet, or the CPU road did not bake its layers"))
     return;
@@ -215,6 +220,8 @@ void BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad(benchmark::State& state)
   state.counters["cpu_painter_stroke_start_ms"] = mean(cpuStarts) * 1e3;
 }
 BENCHMARK(BM_PresentedFrameOf8MovesOn20LayersEngineVsCpuRoad)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);

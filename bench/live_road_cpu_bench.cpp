@@ -4,10 +4,10 @@
 // On the engine road the area's engine view shows the sheet and every frame must send the
 // engine its samples and present a picture; on the CPU road the area paints every frame
 // from the layers' baked bitmaps and must paint once more each time. Both editors draw the
-// same drag in every iteration. The figures are the main thread's CPU time per event and the
-// whole process's (on llvmpipe the engine's drawing runs in the process's own threads, so the
-// second counts it too); the ratios are engine over CPU painter. Run under a display
-// (xvfb-run).
+// same drag in every iteration, with the needle pen or with a stamp brush (the argument). The figures are the
+// main thread's CPU time per event and the whole process's (on llvmpipe the engine's drawing runs in the
+// process's own threads, so the second counts it too); the ratios are engine over CPU painter. Run under a
+// display (xvfb-run).
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +75,10 @@ void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
     Road cpu(nullptr);
     QPointingDevice pen(QStringLiteral("bench pen"), 4102, QInputDevice::DeviceType::Stylus,
                         QPointingDevice::PointerType::Pen, QInputDevice::Capability::All, 1, 2);
+    const QString brush = bench::roadBrush(state.range(0));
+    engine.useBrush(brush);
+    cpu.useBrush(brush);
+    state.SetLabel(brush.isEmpty() ? "needle pen" : brush.toStdString());
     if (bench::didWork(state, engine.ready() && cpu.ready() && !cpu.engineShown(),
                        "the engine view did not show the sheet, or the CPU road did not bake its layers")) {
       bench::SideBySide mainThread;
@@ -105,6 +109,8 @@ void BM_LiveCpuPerPointerEventEngineVsCpuRoad(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LiveCpuPerPointerEventEngineVsCpuRoad)
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5);

@@ -3,8 +3,10 @@
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "orv_design_core/src/canvas/canvas_render_needles.h"
+#include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/canvas_vector_stroke_width.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/needle_footprint.h"
@@ -166,6 +168,12 @@ void CanvasRenderStamps::_paintStampAt(quint32 ink, const StampBrush& brush, Can
     o = 1 - brush.pressureToOpacity + brush.pressureToOpacity * p;
   }
   const QPointF c = site.position + QPointF(dx, dy);
+  // A repaint of a box lays only the stamps whose ink reaches it, a machine tip's bleed
+  // included; a wet stamp carries its colour on to the next ones, so it is laid anyway.
+  double reach = d / 2 * std::numbers::sqrt2;
+  if (machine) reach = std::max(reach, 0.44 * std::fabs(size) + 1.22 * reach + 3 * 8.0);
+  if (!(wet > 0.000001) && outsideTheClip(canvas, QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach)))
+    return;
   const double g = StampBrushGrain::grainOpacityMultiplier(brush, c);
   const bool wetStamp = wet > 0.000001;
   if (wetStamp) ink = lerpArgb(ink, _wetPickUp(c, fallback), 0.92 * wet);

@@ -45,7 +45,26 @@ namespace {
 
 // Up to this many separate boxes of live ink are painted again one by one; more as the one
 // box around them.
-constexpr int kFewInkBoxes = 4;
+constexpr std::size_t kFewInkBoxes = 4;
+
+// The boxes around the parts of `region` that touch one another: the moves of a frame grow
+// each end of a tapered stroke, and each end stays a box of its own.
+std::vector<QRect> touchingParts(const QRegion& region) {
+  std::vector<QRect> parts(region.begin(), region.end());
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < parts.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        if (!parts[i].adjusted(-1, -1, 1, 1).intersects(parts[j])) continue;
+        parts[i] |= parts[j];
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+  return parts;
+}
 
 // The pixels of `box` from one image into another of the same size and format.
 void copyPixels(const QImage& from, QImage& to, QRect box) {
@@ -636,8 +655,9 @@ void DesignCanvasArea::paintAgainIn(const QRegion& changed, const QRegion& ink) 
   if (!changed.isEmpty()) paintIn(inPixels(changed.boundingRect()));
   if (ink.isEmpty()) return;
   // A few boxes apart (the two ends of a tapered stroke) are painted each on its own.
-  if (ink.rectCount() <= kFewInkBoxes) {
-    for (const QRect& box : ink) paintIn(inPixels(box));
+  const std::vector<QRect> parts = touchingParts(ink);
+  if (parts.size() <= kFewInkBoxes) {
+    for (const QRect& box : parts) paintIn(inPixels(box));
   } else {
     paintIn(inPixels(ink.boundingRect()));
   }
