@@ -38,6 +38,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_design_core/src/canvas/canvas_render_strokes.h"
 #include "orv_design_core/src/canvas/live_ink_change.h"
+#include "orv_design_core/src/canvas/symmetry_variants.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 
 namespace orv::ui {
@@ -219,10 +220,11 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
   const CanvasStateAccessors a(s_);
   if (a._anniPelle() != anniDipinti_ || a._metalCanvasOverlayVisible() || a._metalCanvasInputActive())
     return std::nullopt;
-  // Symmetry copies, fresh machine strokes and wet paint are drawn from more than the stroke.
+  // Fresh machine strokes and wet paint are drawn from more than the stroke.
   if (!s_._freshMachineStrokes.empty() || s_._penWetMix > 0.000001) return std::nullopt;
+  // The copies of a symmetry are drawn as strokes of their own, each changing as its stroke.
   const std::optional<CanvasSymmetryConfig> symmetry = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
-  if (symmetry && (symmetry->axes >= 2 || symmetry->vertical || symmetry->horizontal)) return std::nullopt;
+  if (symmetry != simmetriaDipinta_) return std::nullopt;
   // A stroke begun since the last paint has all of its ink to show; an eraser's press also
   // has its layer drawn from its strokes instead of its kept picture from then on.
   DrawStroke primaDelTratto;
@@ -231,12 +233,27 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
     primaDelTratto = *live;
     primaDelTratto.points.clear();
   }
-  std::optional<std::vector<QRectF>> change =
-      liveInkChange(trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto, *live, anniDipinti_);
+  const DrawStroke& before = trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto;
+  std::optional<std::vector<QRectF>> change = liveInkChange(before, *live, anniDipinti_);
   if (!change) return std::nullopt;
-  // The needle's hits of the last sampling step show over the stroke until the next step.
-  if (s_._liveMachineDots != puntiDipinti_)
+  if (symmetry) {
+    const std::vector<DrawStrokePtr> then =
+        symmetryStrokeVariants(std::make_shared<DrawStroke>(before), *symmetry);
+    const std::vector<DrawStrokePtr> now = symmetryStrokeVariants(live, *symmetry);
+    if (then.size() != now.size()) return std::nullopt;
+    for (std::size_t i = 1; i < now.size(); ++i) {
+      if (!then[i] || !now[i]) return std::nullopt;
+      const std::optional<std::vector<QRectF>> copy = liveInkChange(*then[i], *now[i], anniDipinti_);
+      if (!copy) return std::nullopt;
+      change->insert(change->end(), copy->begin(), copy->end());
+    }
+  }
+  // The needle's hits of the last sampling step show over the stroke until the next step
+  // (and over its copies, which mirror them).
+  if (s_._liveMachineDots != puntiDipinti_) {
+    if (symmetry) return std::nullopt;
     change->push_back(machineDotsInkBox(puntiDipinti_) | machineDotsInkBox(s_._liveMachineDots));
+  }
   const QPointF origin = DesignScreenCanvasArea(s_)._activeSheetOrigin();
   const QTransform toArea = transformOf(s_._viewport().matrix());
   QRegion inArea;
@@ -253,6 +270,7 @@ void DesignCanvasArea::rememberThePaintedInk() {
   inchiostroDipinto_.reset();
   if (trattoDipinto_) inchiostroDipinto_.emplace(*trattoDipinto_);
   anniDipinti_ = CanvasStateAccessors(s_)._anniPelle();
+  simmetriaDipinta_ = DesignScreenStroke(s_)._symmetryConfigForLiveInk();
   puntiDipinti_ = trattoDipinto_ ? s_._liveMachineDots : std::vector<MachineDot>{};
 }
 

@@ -19,6 +19,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_design_core/src/canvas_symmetry_config.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
 #include "platform/src/change_notifier.h"
@@ -182,14 +183,15 @@ class DesignCanvasArea : public QWidget {
   mutable std::optional<HoverCursorState> ringSpriteOf_;
   mutable double ringSpriteDpr_ = 0;
   // What changes of the live ink alone asked to paint since the last paint, and a copy of
-  // the live stroke as that paint drew it (none without one) with the skin age it used
-  // and the needle hits of its last sampling step.
+  // the live stroke as that paint drew it (none without one) with the skin age and the
+  // symmetry it used and the needle hits of its last sampling step.
   QRegion soloInchiostro_;
   // What changes known to lie in a box of the sheet asked to paint since the last paint.
   QRegion soloCambio_;
   std::optional<DrawStroke> inchiostroDipinto_;
   DrawStrokePtr trattoDipinto_;
   double anniDipinti_ = 0;
+  std::optional<CanvasSymmetryConfig> simmetriaDipinta_;
   std::vector<MachineDot> puntiDipinti_;
   // The scene of the last whole paint under the layer it was split at, and that layer; a
   // paint of a box over that layer starts from it. Null when that paint was not split.

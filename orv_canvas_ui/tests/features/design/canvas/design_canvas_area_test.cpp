@@ -697,6 +697,8 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     DrawTool tool;
     const char* brush;
     bool softEraser = false;
+    // Mirrored across the sheet's vertical axis: the copy changes as the stroke does.
+    bool mirrored = false;
   };
   for (const Case& c : {
            Case{"needle", DrawTool::pen, "pen.tip.rl7"},
@@ -711,6 +713,8 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
            Case{"hard eraser", DrawTool::eraser, "vector.classic"},
            Case{"soft eraser", DrawTool::eraser, "vector.classic", true},
            Case{"stamp eraser", DrawTool::eraser, "stamp.airbrush"},
+           Case{"inker, mirrored", DrawTool::pen, "stamp.inker", false, true},
+           Case{"hard eraser, mirrored", DrawTool::eraser, "vector.classic", false, true},
        }) {
     SCOPED_TRACE(c.name);
     BrushRegistryRestore restore;
@@ -726,6 +730,7 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
       a._brushId(QString::fromLatin1(c.brush));
       a._penWidth(40);
     }
+    a._symmetryVertical(c.mirrored);
     layPenLayers(f, {.inkOnPenLayer = true});
     const auto shown = [&] {
       return f.area.screen()->grabWindow(f.area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
