@@ -147,9 +147,11 @@ struct Studio {
     for (int i = 1; i <= 24; ++i) QTest::mouseMove(&area(), from + (to - from) * i / 24, 5);
     QTest::mouseRelease(&area(), Qt::LeftButton, {}, to);
   }
-  // Dark pixels of the window's picture around a point of the sheet, once there are more
+  // Pixels of ink in the window's picture around a point of the sheet, once there are more
   // than `enough`: the committed stroke's layer is baked after a frame, which on a loaded
-  // machine can take more than one turn of the event loop.
+  // machine can take more than one turn of the event loop. Ink is a pixel well under the
+  // paper's white: a needle's thin line seen in a small window is mid grey, the lighter the
+  // farther apart a quick hand leaves its hits.
   int inkAround(QPointF sheetPoint, int enough = 3) {
     const QPoint middle = area().mapTo(&window, onSheet(sheetPoint));
     int ink = 0;
@@ -157,7 +159,7 @@ struct Studio {
       const QImage frame = window.grab().toImage();
       ink = 0;
       for (int dx = -3; dx <= 3; ++dx) {
-        for (int dy = -3; dy <= 3; ++dy) ink += qGray(frame.pixel(middle + QPoint(dx, dy))) < 100;
+        for (int dy = -3; dy <= 3; ++dy) ink += qGray(frame.pixel(middle + QPoint(dx, dy))) < 160;
       }
       return ink > enough;
     });
