@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_raster_edit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_cronologia.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_symmetry_edit.h"
@@ -88,6 +89,9 @@ void CanvasPointerCoreHelpers::_onPointerCancel(const PointerEvent& event) {
     s_._clusterStartView.reset();
     s_._fingerStrokeStartedAt.reset();
   }
+  // The machine's hits drawn so far stay on the layer, without a step of their own.
+  if (a._useMachineInk() && drawing && !s_._liveMachineDots.empty())
+    CanvasPointerStrokeCommit(s_)._autoCommitMachineChunk();
   if (drawing) {
     s_._liveStroke = nullptr;
     s_._lastSamplerTime.reset();

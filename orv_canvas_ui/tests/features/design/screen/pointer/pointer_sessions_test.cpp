@@ -278,6 +278,58 @@ TEST(PointerCancel, ClearsThePointersSlotsAndFiresNoGesture) {
   EXPECT_EQ(undos, 0);
 }
 
+// A cancel of a machine-ink gesture whose hits are drawn but whose live stroke is gone keeps
+// those hits on the layer as a machine stroke, without an undo step; a cancel with the live
+// stroke still there drops the stroke and its hits, and so does any other ink.
+TEST(PointerCancel, AMachineInkGestureWithoutItsLiveStrokeKeepsItsHits) {
+  struct Case {
+    const char* name;
+    bool machineInk;
+    bool liveStrokeGone;
+    int cancelled;
+    bool kept;
+  } cases[] = {
+      {"machine ink, live stroke gone", true, true, 1, true},
+      {"machine ink, live stroke there", true, false, 1, false},
+      {"machine ink, another pointer cancelled", true, true, 9, false},
+      {"needle sampler ink, live stroke gone", false, true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PointerCanvas canvas;
+    canvas.state._penUsesMachineSamplerFlag = true;
+    if (c.machineInk) {
+      canvas.a._tool(DrawTool::machine);
+      canvas.state._machineSimulationOn = true;
+      canvas.state._machineSettings = std::make_shared<TattooMachineSettings>();
+    } else {
+      canvas.a._brushId(QStringLiteral("pen.tip.rl3"));
+    }
+    ASSERT_EQ(canvas.a._useMachineInk(), c.machineInk);
+    canvas.down(1, {100, 100}, PointerDeviceKind::stylus);
+    for (int i = 1; i <= 4; ++i) {
+      canvas.timers.advance(8 * kMs);
+      canvas.move(1, {100.0 + 6 * i, 100}, PointerDeviceKind::stylus);
+    }
+    ASSERT_TRUE(canvas.state._liveStroke);
+    const std::vector<MachineDot> hits = canvas.state._liveMachineDots;
+    ASSERT_FALSE(hits.empty());
+    if (c.liveStrokeGone) canvas.state._liveStroke = nullptr;
+    CanvasPointerCoreHelpers(canvas.state)
+        ._onPointerCancel(canvas.event(c.cancelled, {124, 100}, PointerDeviceKind::stylus));
+    EXPECT_TRUE(canvas.layer->strokes.empty());
+    EXPECT_FALSE(canvas.state._history.canUndo());
+    if (c.kept) {
+      ASSERT_EQ(canvas.layer->machineStrokes.size(), 1u);
+      EXPECT_EQ(canvas.layer->machineStrokes[0]->dots, hits);
+      EXPECT_EQ(canvas.layer->machineStrokes[0]->ink, canvas.state._machineSettings->color);
+      EXPECT_TRUE(canvas.state._liveMachineDots.empty());
+    } else {
+      EXPECT_TRUE(canvas.layer->machineStrokes.empty());
+    }
+  }
+}
+
 TEST(StrokeTeardown, ReasonDecidesTheOutcome) {
   struct Case {
     StrokeTeardownReason reason;
