@@ -164,6 +164,16 @@ struct Regola {
   double inchiostroMin, inchiostroMax;  // the engine's ink over the CPU's
 };
 
+// The two pictures of a stroke against the rule its case keeps.
+void rispetta(const Confronto& r, const Regola& regola, const std::string& nome) {
+  ASSERT_GT(r.inchiostroCpu, 0) << nome;
+  const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
+  EXPECT_GE(r.vicini, regola.vicini) << nome << ": " << regola.differenza;
+  EXPECT_GE(r.copertura, regola.copertura) << nome << ": " << regola.differenza;
+  EXPECT_GE(inchiostro, regola.inchiostroMin) << nome << ": " << regola.differenza;
+  EXPECT_LE(inchiostro, regola.inchiostroMax) << nome << ": " << regola.differenza;
+}
+
 // At true size the CPU lays the engine's own print of the bundle, rastered for each hit's size.
 constexpr const char* kRicampionata =
     "the CPU resamples its raster of the engine's print onto the pixel grid, the engine evaluates the "
@@ -264,13 +274,7 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
     s->pressureWidth = c.pressureWidth;
     s->agoPx = c.agoPx;
     s->penSpeedOpacity = c.speedOpacity;
-    const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
-    ASSERT_GT(r.inchiostroCpu, 0) << c.nome;
-    const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
-    EXPECT_GE(r.vicini, c.regola.vicini) << c.nome << ": " << c.regola.differenza;
-    EXPECT_GE(r.copertura, c.regola.copertura) << c.nome << ": " << c.regola.differenza;
-    EXPECT_GE(inchiostro, c.regola.inchiostroMin) << c.nome << ": " << c.regola.differenza;
-    EXPECT_LE(inchiostro, c.regola.inchiostroMax) << c.nome << ": " << c.regola.differenza;
+    rispetta(confronta(dalMotore({s}), dallaCpu({s})), c.regola, c.nome);
   }
 }
 
@@ -407,13 +411,7 @@ TEST_F(GpuCpuParity, EveryNeedleTipAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
             agoPx ? (veloce ? veraVeloce : veraLenta) : (veloce ? disegnoVeloce : disegnoLento);
         const std::string nome = penBrushId(ago).toStdString() + (agoPx ? " true size" : " drawing") +
                                  (veloce ? ", fast" : ", slow");
-        const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
-        ASSERT_GT(r.inchiostroCpu, 0) << nome;
-        const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
-        EXPECT_GE(r.vicini, regola.vicini) << nome << ": " << regola.differenza;
-        EXPECT_GE(r.copertura, regola.copertura) << nome << ": " << regola.differenza;
-        EXPECT_GE(inchiostro, regola.inchiostroMin) << nome << ": " << regola.differenza;
-        EXPECT_LE(inchiostro, regola.inchiostroMax) << nome << ": " << regola.differenza;
+        rispetta(confronta(dalMotore({s}), dallaCpu({s})), regola, nome);
       }
     }
   }
@@ -523,33 +521,112 @@ TEST_F(GpuCpuParity, TheDefaultNeedleUnderALightTouch) {
   }
 }
 
-// A stroke of the machine ink, its needle hits as the sampler leaves them at a slow and at a
-// fast hand. The two roads draw a machine hit by different rules: the CPU a blurred oval core
-// at the hit's opacity (1.22 times it for a slow hit, 0.82 for a fast one) with a soft halo
-// and a rim, the engine the needle's print at the hit's opacity; the engine lays the less ink,
-// and a fast hand's isolated hits show the difference most.
-TEST_F(GpuCpuParity, AMachineStrokeAtASlowAndAFastHand) {
+// A machine-ink stroke as the editor records it: the default machine with the needle mounted,
+// its hits gathered into needle bundles along the S, at the needle's true size (the editor's
+// whenever the sheet has a size), in the machine's colour and at its voltage's opacity.
+DrawStrokePtr trattoDellaMacchina(TattooNeedlePreset ago, double velocita) {
+  TattooMachineSettings settings;
+  settings.needle = ago;
+  settings.agoPx = 1.0;
+  auto s = std::make_shared<DrawStroke>();
+  s->brushId = machineBrushId(ago);
+  s->color = settings.color;
+  s->width = settings.stampBrushWidth();
+  s->agoPx = settings.agoPx;
+  s->smoothness = 0.04;
+  s->opacityScale = settings.voltageOpacityScale();
+  s->seed = 4242;
+  std::vector<MachineDot> colpi;
+  lungoLaS(velocita, [&](TattooMachineSampler& sampler, QPointF p, std::int64_t tempo) {
+    sampler.sampleBundlesToDrawStroke(*s, p, tempo, colpi, settings, 0.5, false, std::nullopt, 0.3, 0.2);
+  });
+  return s;
+}
+
+// The machine ink draws a needle stroke of the machine's tip: each bundle of hits one print of
+// the needle grouping at the hits' mean opacity, on both roads; by every needle a slow hand,
+// whose prints overlap into a line, and a fast one, whose prints lie apart.
+TEST_F(GpuCpuParity, EveryMachineNeedleAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
+  const Regola lenta{kRicampionata, 0.85, 0.97, 1.0, 1.025};
+  const Regola veloce{kRicampionata, 0.94, 0.89, 1.0, 1.025};
+  for (const TattooNeedlePreset ago : allNeedlePresets()) {
+    QCoro::waitFor(DesignBrushFactory::ensureMachineTipBrush(ago));
+    for (const bool fast : {false, true}) {
+      const DrawStrokePtr s = trattoDellaMacchina(ago, fast ? 1200 : 60);
+      const Regola& regola = fast ? veloce : lenta;
+      const std::string nome = machineBrushId(ago).toStdString() + (fast ? ", fast" : ", slow");
+      rispetta(confronta(dalMotore({s}), dallaCpu({s})), regola, nome);
+    }
+  }
+}
+
+// Hits the editor keeps as hits, a machine stroke of their own: the burst of a hard lift and
+// the hits of a cancelled gesture. Each road draws them by its own rule. The CPU: each hit an
+// oval of half-axes r s and r / s (s its stretch) at its opacity times 1.22 when the hand was
+// slower than 140 px/s and 0.82 from 380 px/s, blurred by 0.12 of its long half-axis, over a
+// halo 1.2 times its size at 0.3 of that opacity blurred by 0.55, with a crisp rim when the
+// long half-axis exceeds 1.2; a burst's hits also get two halos 5.5 and 9 times their radius,
+// blurred by 5.5 and 10. The engine: each hit the round liner's seven-needle print, radius
+// R (0.55 + 0.45 p) (1.42 + 0.12 p) with R the stroke's largest hit radius and p = r / R
+// (at least 0.2), at the hit's opacity, whatever its stretch, speed or burst. The rows allow
+// what those rules give and no more.
+TEST_F(GpuCpuParity, HitsKeptAsAMachineStrokeFollowEachRoadsOwnRule) {
   const char* const kRegola =
-      "the CPU draws each machine hit as a blurred oval at its opacity, denser when slow and lighter "
-      "when fast, with a halo and a rim; the engine lays the needle's print at the hit's opacity";
+      "the CPU draws a hit as a blurred oval at its opacity, denser when slow and lighter when fast, "
+      "over a soft halo, with a rim, a burst's hit over two wide halos; the engine lays the round "
+      "liner's print at the hit's opacity";
   struct Caso {
-    double velocita;
-    double copertura;
+    const char* nome;
+    std::vector<MachineDot> colpi;
+    double vicini, copertura;
     double inchiostroMin, inchiostroMax;
-  } casi[] = {{60, 0.75, 0.74, 0.9}, {1200, 0.38, 0.55, 0.7}};
-  for (const Caso& c : casi) {
+  };
+  const auto lungoLaSA = [](double velocita) {
     const TattooMachineSettings settings;
     std::vector<MachineDot> colpi;
-    lungoLaS(c.velocita, [&](TattooMachineSampler& sampler, QPointF p, std::int64_t tempo) {
+    lungoLaS(velocita, [&](TattooMachineSampler& sampler, QPointF p, std::int64_t tempo) {
       sampler.sampleTo(p, tempo, colpi, settings, 0.5, 0.3, 0.2, std::nullopt, false);
     });
-    const auto tratto = std::make_shared<MachineStroke>(colpi, 0xFF000000);
-    const Confronto r = confronta(dalMotore({}, {tratto}), dallaCpu({}, {tratto}));
-    ASSERT_GT(r.inchiostroCpu, 0) << c.velocita;
-    EXPECT_GE(r.copertura, c.copertura) << c.velocita << ": " << kRegola;
-    EXPECT_GE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMin) << c.velocita << ": " << kRegola;
-    EXPECT_LE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMax) << c.velocita << ": " << kRegola;
+    return colpi;
+  };
+  // A burst as a hard lift leaves it: a few large faint hits round the lift point.
+  std::vector<MachineDot> scoppio;
+  for (int i = 0; i < 4; ++i) {
+    const double verso = 0.3 + 0.7 * (i - 1.5);
+    scoppio.push_back(MachineDot{QPointF(50, 30) + 4.0 * QPointF(std::cos(verso), std::sin(verso)), 4.5, 0.4,
+                                 true, 1.05, 0, verso});
   }
+  const Caso casi[] = {
+      // The slow hand's hits overlap into a line, where both roads' ink saturates.
+      {"hits of a slow hand", lungoLaSA(60), 0.83, 0.77, 0.79, 0.85},
+      // The fast hand's hits lie apart: the CPU's halo and rim are ink the engine's print lacks.
+      {"hits of a fast hand", lungoLaSA(1200), 0.91, 0.39, 0.59, 0.65},
+      {"a burst", scoppio, 0.6, 0.06, 0.07, 0.11},
+  };
+  for (const Caso& c : casi) {
+    ASSERT_FALSE(c.colpi.empty()) << c.nome;
+    const auto tratto = std::make_shared<MachineStroke>(c.colpi, 0xFF000000);
+    const Confronto r = confronta(dalMotore({}, {tratto}), dallaCpu({}, {tratto}));
+    ASSERT_GT(r.inchiostroCpu, 0) << c.nome;
+    const double inchiostro = r.inchiostroGpu / r.inchiostroCpu;
+    EXPECT_GE(r.vicini, c.vicini) << c.nome << ": " << kRegola;
+    EXPECT_GE(r.copertura, c.copertura) << c.nome << ": " << kRegola;
+    EXPECT_GE(inchiostro, c.inchiostroMin) << c.nome << ": " << kRegola;
+    EXPECT_LE(inchiostro, c.inchiostroMax) << c.nome << ": " << kRegola;
+  }
+  // The speed is the CPU's rule alone: the same faint hit (where layering its oval, halo and
+  // rim adds their inks up all but linearly) laid by a slow and by a fast hand keeps its ink
+  // on the engine and on the CPU lays 0.82 / 1.22 as much when fast.
+  const auto inchiostroDi = [&](double velocita) {
+    const MachineDot colpo{QPointF(50, 30), 2, 0.2, false, 1.07, velocita, 0.3};
+    const auto tratto = std::make_shared<MachineStroke>(std::vector<MachineDot>{colpo}, 0xFF000000);
+    const Confronto r = confronta(dalMotore({}, {tratto}), dallaCpu({}, {tratto}));
+    return std::pair{r.inchiostroGpu, r.inchiostroCpu};
+  };
+  const auto [lentoGpu, lentoCpu] = inchiostroDi(60);
+  const auto [velGpu, velCpu] = inchiostroDi(1000);
+  EXPECT_NEAR(velGpu / lentoGpu, 1.0, 0.01) << kRegola;
+  EXPECT_NEAR(velCpu / lentoCpu, 0.82 / 1.22, 0.025) << velCpu / lentoCpu << ": " << kRegola;
 }
 
 }  // namespace
