@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "orv_canvas_ui/src/features/design/widgets/miniatura_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -90,9 +91,7 @@ void DesignLayerThumbnail::paintEvent(QPaintEvent*) {
   if (picture_) {
     painter.save();
     painter.setClipPath(rounded);
-    const QSizeF cover = QSizeF(picture_->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawImage(QRectF(box.center() - QPointF(cover.width() / 2, cover.height() / 2), cover),
-                      *picture_);
+    painter.drawImage(miniaturaNelRiquadro(QSizeF(picture_->size()), box), *picture_);
     painter.restore();
   } else {
     QFont font = painter.font();

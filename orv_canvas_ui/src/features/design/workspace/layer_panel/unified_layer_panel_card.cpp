@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/features/design/widgets/miniatura_del_foglio.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/toolbar_button.h"
@@ -28,9 +29,9 @@ QPixmap thumbnailOf(const LayerInfo& row) {
   painter.fillPath(corners, Qt::white);
   if (row.thumbnail && !row.thumbnail->isNull()) {
     painter.setClipPath(corners);
-    const QImage cover =
-        row.thumbnail->scaled(34, 34, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawImage(QPointF((34 - cover.width()) / 2.0, (34 - cover.height()) / 2.0), cover);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(miniaturaNelRiquadro(QSizeF(row.thumbnail->size()), QRectF(0, 0, 34, 34)),
+                      *row.thumbnail);
     painter.setClipping(false);
   } else {
     QFont font = painter.font();

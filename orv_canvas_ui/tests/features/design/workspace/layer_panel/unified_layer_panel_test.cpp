@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -88,6 +91,40 @@ TEST_F(LayerPanelTest, AHiddenLayersThumbnailIsFaded) {
   bridge()->layers[0].visible = true;
   publish();
   EXPECT_DOUBLE_EQ(panel->card(QStringLiteral("a"))->thumbnailOpacity(), 1.0);
+}
+
+// A sheet's thumbnail keeps the sheet's shape: the tile shows it whole, so a mark at the
+// very edge of a tall A4 sheet, or of a wide one, still shows in the tile.
+TEST_F(LayerPanelTest, AThumbnailShowsTheWholeSheetUpToItsEdges) {
+  struct Case {
+    const char* name;
+    QSize sheet;
+    QRect mark;  // in the sheet's pixels, a black band along one edge
+    QRect seen;  // where in the 34 x 34 tile it must show
+  };
+  const Case cases[] = {
+      {"the bottom of a tall sheet", {160, 226}, {0, 206, 160, 20}, {10, 31, 14, 2}},
+      {"the top of a tall sheet", {160, 226}, {0, 0, 160, 20}, {10, 1, 14, 2}},
+      {"the right of a wide sheet", {226, 160}, {206, 0, 20, 160}, {31, 10, 2, 14}},
+      {"the left of a wide sheet", {226, 160}, {0, 0, 20, 160}, {1, 10, 2, 14}},
+  };
+  for (const Case& c : cases) {
+    QImage sheet(c.sheet, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QPainter(&sheet).fillRect(c.mark, Qt::black);
+    LayerInfo drawn = row("a", true);
+    drawn.thumbnail = sheet;
+    bridge()->layers = {drawn};
+    make();
+    auto* tile = panel->card(QStringLiteral("a"))->findChild<QLabel*>(QStringLiteral("livello_miniatura"));
+    ASSERT_NE(tile, nullptr);
+    const QImage shown = tile->pixmap().toImage();
+    int darkest = 255;
+    for (int y = c.seen.top(); y <= c.seen.bottom(); ++y)
+      for (int x = c.seen.left(); x <= c.seen.right(); ++x)
+        darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    EXPECT_LT(darkest, 100) << c.name;
+  }
 }
 
 TEST_F(LayerPanelTest, TheLayerInUseOffersItsMaskBoxOnTheActiveSheet) {
