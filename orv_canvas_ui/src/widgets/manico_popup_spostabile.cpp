@@ -59,6 +59,12 @@ std::shared_ptr<ManicoPopupSpostabile> ManicoPopupSpostabile::apri(QString name,
   return handle;
 }
 
+std::vector<std::shared_ptr<ManicoPopupSpostabile>> ManicoPopupSpostabile::inOrdine() {
+  std::vector<std::shared_ptr<ManicoPopupSpostabile>> open;
+  for (const auto& [name, handle] : _aperti()) open.push_back(handle);
+  return open;
+}
+
 std::shared_ptr<ManicoPopupSpostabile> ManicoPopupSpostabile::apertoPer(const QString& name) {
   const auto found = findOpen(name);
   return found == _aperti().end() ? nullptr : found->second;

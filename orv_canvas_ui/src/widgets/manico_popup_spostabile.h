@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "platform/src/change_notifier.h"
 
@@ -24,6 +25,8 @@ class ManicoPopupSpostabile final : public std::enable_shared_from_this<ManicoPo
   static std::shared_ptr<ManicoPopupSpostabile> apertoPer(const QString& name);
   // Closes every open handle, oldest first.
   static void chiudiTutti();
+  // The open handles, oldest first.
+  static std::vector<std::shared_ptr<ManicoPopupSpostabile>> inOrdine();
   // The names of the open popups; it never changes while a frame is built.
   static ValueNotifier<QSet<QString>>& aperti();
   // The frames whose build `aperti` waits for; none when nothing builds frames.

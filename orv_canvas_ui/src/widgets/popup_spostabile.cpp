@@ -1,9 +1,12 @@
 #include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "orv_canvas_ui/src/widgets/canvas_popup_scope.h"
 #include "orv_canvas_ui/src/widgets/carta_popup.h"
@@ -116,11 +119,7 @@ PopupSpostabile::PopupSpostabile(PopupSpostabileParametri parametri, QWidget* ov
   layout->addWidget(new ZonaCoperta(card_));
   if (overlay) overlay->installEventFilter(this);
 
-  if (CanvasPopupScope* scope = CanvasPopupScope::of(parametri_.context)) {
-    unregisterBack_ = scope->registraIndietro([close = parametri_.onClose] {
-      if (close) close();
-    });
-  }
+  registraIndietro();
   const auto remembered = _posizioni().constFind(parametri_.name);
   if (remembered != _posizioni().constEnd()) position_ = *remembered;
   if (!position_) {
@@ -142,6 +141,24 @@ PopupSpostabile::PopupSpostabile(PopupSpostabileParametri parametri, QWidget* ov
 PopupSpostabile::~PopupSpostabile() {
   if (unregisterBack_) std::exchange(unregisterBack_, nullptr)();
   if (parametri_.onForget) parametri_.onForget();
+}
+
+void PopupSpostabile::registraIndietro() {
+  if (CanvasPopupScope* scope = CanvasPopupScope::of(parametri_.context)) {
+    unregisterBack_ = scope->registraIndietro([close = parametri_.onClose] {
+      if (close) close();
+    });
+  }
+}
+
+void PopupSpostabile::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!unregisterBack_) registraIndietro();
+}
+
+void PopupSpostabile::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous() && unregisterBack_) std::exchange(unregisterBack_, nullptr)();
 }
 
 QSizeF PopupSpostabile::_dimensione() const {
@@ -186,7 +203,14 @@ std::shared_ptr<ManicoPopupSpostabile> mostraPopupSpostabile(QWidget* context, s
                                                              const QString& name, const QIcon& icon,
                                                              const QString& title, int width,
                                                              MostraPopupSpostabileOpzioni opzioni) {
-  if (auto open = ManicoPopupSpostabile::apertoPer(name)) return open;
+  if (auto open = ManicoPopupSpostabile::apertoPer(name)) {
+    // Asked for again while a full-screen section kept it hidden: it is wanted now.
+    if (QWidget* entry = open->entry(); entry && entry->isHidden()) {
+      entry->show();
+      entry->raise();
+    }
+    return open;
+  }
   UnPopupAllaVolta::chiudiTutti();
   QWidget* overlay = context ? context->window() : nullptr;
   if (!overlay) return nullptr;

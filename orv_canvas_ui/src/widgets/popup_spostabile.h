@@ -78,8 +78,13 @@ class PopupSpostabile final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Back closes a popup only while it is shown: one kept hidden under a full-screen
+  // section gives back to what covers it.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  void registraIndietro();
   QSizeF _dimensione() const;
   QSizeF screen() const;
   void place();

@@ -30,6 +30,7 @@
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
 #include "orv_canvas_ui/src/widgets/scegli_foto.h"
 #include "platform/src/file_picker.h"
 #include "platform/src/file_save_dialog.h"
@@ -302,6 +303,7 @@ void UnifiedCanvasWorkspace::applyStack() {
   const WorkspaceStackFlags flags = state_->stackFlags();
   // The editor takes no pointer while a full-screen section covers it.
   editorHost_->setAttribute(Qt::WA_TransparentForMouseEvents, flags.fullscreenOpen());
+  coverEditorPopups(flags.fullscreenOpen() || flags.liveCameraOpen);
   for (const WorkspaceStackLayer which : kWorkspaceStackLayers) {
     QWidget* widget = layer(which);
     if (!widget) continue;
@@ -311,6 +313,30 @@ void UnifiedCanvasWorkspace::applyStack() {
     if (which == WorkspaceStackLayer::portfolio && shown && widget->isHidden()) portfolio()->reload();
     widget->setVisible(shown);
     widget->raise();
+  }
+}
+
+void UnifiedCanvasWorkspace::coverEditorPopups(bool covered) {
+  if (covered == editorCovered_) return;
+  editorCovered_ = covered;
+  if (!covered) {
+    for (const auto& held : coveredPopups_) {
+      const std::shared_ptr<ManicoPopupSpostabile> popup = held.lock();
+      if (!popup || !popup->aperto() || !popup->entry()) continue;
+      popup->entry()->show();
+      popup->entry()->raise();
+    }
+    coveredPopups_.clear();
+    return;
+  }
+  // The side bar leaves the stack with the editor, and its tool popups go with it.
+  if (auto* side = static_cast<UnifiedSideToolbar*>(layer(WorkspaceStackLayer::sideToolbar)))
+    side->_chiudiStrumenti();
+  for (const std::shared_ptr<ManicoPopupSpostabile>& popup : ManicoPopupSpostabile::inOrdine()) {
+    QWidget* entry = popup->entry();
+    if (!entry || entry->isHidden()) continue;
+    entry->hide();
+    coveredPopups_.push_back(popup);
   }
 }
 

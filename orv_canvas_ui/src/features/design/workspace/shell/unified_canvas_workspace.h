@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/workspace/shell/unified_canvas_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_stack_layer.h"
@@ -19,6 +20,7 @@
 namespace orv::ui {
 
 class CanvasEdgeBackGesture;
+class ManicoPopupSpostabile;
 class PortfolioWorkspace;
 class WorkspaceSettingsPopups;
 
@@ -51,6 +53,8 @@ class UnifiedCanvasWorkspace : public QWidget {
   void buildChrome();
   void addLayer(WorkspaceStackLayer layer, QWidget* widget);
   void applyStack();
+  // A full-screen section or the live camera covers the editor, or leaves it again.
+  void coverEditorPopups(bool covered);
   // The editor layer follows the mounted record alone.
   void buildEditorLayer();
   void listenToProviders();
@@ -71,6 +75,9 @@ class UnifiedCanvasWorkspace : public QWidget {
   // The string-table scope the workspace lies in, listened to from the first showing.
   QPointer<QObject> languageScope_;
   ChangeNotifier::ListenerId languageListener_ = 0;
+  // The editor's movable popups stand hidden while a full-screen section covers the editor.
+  bool editorCovered_ = false;
+  std::vector<std::weak_ptr<ManicoPopupSpostabile>> coveredPopups_;
   // A renewal for a new language runs; another language came while it ran.
   bool renewingLanguage_ = false;
   bool languageAgain_ = false;

@@ -33,7 +33,9 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_nav_controller.h"
+#include "orv_canvas_ui/src/features/design/workspace/shell/workspace_select_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_left_toolbar.h"
+#include "orv_canvas_ui/src/features/design/workspace/toolbar/unified_side_toolbar.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_gesture_bindings.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_panel.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
@@ -43,6 +45,8 @@
 #include "orv_canvas_ui/src/i18n/app_localizations_scope.h"
 #include "orv_canvas_ui/src/i18n/canvas_i18n.h"
 #include "orv_canvas_ui/src/storage/portfolio_namespace.h"
+#include "orv_canvas_ui/src/widgets/manico_popup_spostabile.h"
+#include "orv_canvas_ui/src/widgets/popup_spostabile.h"
 #include "orv_metal_canvas/src/apple_pencil_double_tap.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/json.h"
@@ -447,6 +451,63 @@ TEST(UnifiedCanvasWorkspace, ASectionOpenedFromTheFirstPortfolioClosesOnTheNewSh
     studio.drag();
     EXPECT_TRUE(studio.settle([&] { return studio.strokes() == 1u; }, 5000)) << "a drag draws on it";
   }
+}
+
+// The editor's movable popups never stand over a full-screen section: the side bar's tool
+// popups close as the bar leaves with the editor, any other stays open but hidden, out of
+// back's way, and comes back where it was when the editor does.
+TEST(UnifiedCanvasWorkspace, TheEditorsMovablePopupsGiveWayToAFullScreenSection) {
+  Studio studio;
+  ASSERT_TRUE(studio.openNewProject());
+  studio.frames.pumpFrame();
+  auto* side = static_cast<UnifiedSideToolbar*>(studio.workspace->layer(WorkspaceStackLayer::sideToolbar));
+  auto back = studio.container->read(canvasBackControllerProvider);
+  const auto entryOf = [](const char* name) -> QWidget* {
+    const auto open = ManicoPopupSpostabile::apertoPer(QString::fromLatin1(name));
+    return open ? open->entry() : nullptr;
+  };
+
+  QTest::mouseClick(side->button(QStringLiteral("side_simulazione")), Qt::LeftButton);
+  ASSERT_TRUE(entryOf("simulazione") && entryOf("simulazione")->isVisible());
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::manichino);
+  EXPECT_EQ(entryOf("simulazione"), nullptr) << "the simulation popup closed with the side bar";
+  WorkspaceNavController(studio.s())._closeFullscreenSections();
+  EXPECT_EQ(entryOf("simulazione"), nullptr) << "and does not come back";
+
+  WorkspaceSelectController(studio.s())._apriStrumentoStencil(nullptr);
+  QWidget* stencil = entryOf("stencil");
+  ASSERT_TRUE(stencil && stencil->isVisible());
+  const QPoint where = stencil->pos();
+  for (const WorkspaceMegaSection section : {WorkspaceMegaSection::manichino, WorkspaceMegaSection::scuola}) {
+    WorkspaceNavController(studio.s())._flyToSection(section);
+    ASSERT_EQ(entryOf("stencil"), stencil) << "still open under the section";
+    EXPECT_FALSE(stencil->isVisible());
+    // Opened from the portfolio, back goes there: past the hidden popup, which it leaves open.
+    EXPECT_TRUE(back->handleBack());
+    EXPECT_EQ(studio.section(), WorkspaceMegaSection::portfolio);
+    ASSERT_EQ(entryOf("stencil"), stencil);
+    EXPECT_FALSE(stencil->isVisible());
+    WorkspaceNavController(studio.s())._closeFullscreenSections();
+    EXPECT_EQ(studio.section(), WorkspaceMegaSection::editor);
+    ASSERT_EQ(entryOf("stencil"), stencil);
+    EXPECT_TRUE(stencil->isVisible()) << "back with the editor";
+    EXPECT_EQ(stencil->pos(), where);
+  }
+  // Shown again, it answers back again.
+  EXPECT_TRUE(back->handleBack());
+  EXPECT_EQ(entryOf("stencil"), nullptr);
+
+  // Asked for by its name while a section keeps it hidden, the same popup shows over it.
+  WorkspaceSelectController(studio.s())._apriStrumentoStencil(nullptr);
+  stencil = entryOf("stencil");
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::manichino);
+  ASSERT_FALSE(stencil->isVisible());
+  const auto again = mostraPopupSpostabile(
+      studio.workspace.get(), [] { return new QLabel; }, QStringLiteral("stencil"), QIcon(), QString(), 400);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->entry(), stencil);
+  EXPECT_TRUE(stencil->isVisible());
+  ManicoPopupSpostabile::chiudiTutti();
 }
 
 void speak(Studio& studio, const char* language) {
