@@ -232,13 +232,16 @@ QCoro::Task<> _PortfolioWorkspaceState::_spostaNelGruppo(std::vector<QString> dr
 QCoro::Task<> _PortfolioWorkspaceState::_moveDraftsToPile(std::vector<QString> draftIds,
                                                           std::optional<QString> pileId) {
   const AliveToken alive = token();
+  std::optional<QString> newName;
   if (!pileId) {
-    const std::optional<QString> name = co_await _askGroupName();
-    if (!name || !alive.isAlive()) co_return;
+    newName = co_await _askGroupName();
+    if (!newName || !alive.isAlive()) co_return;
     pileId = _newPileId();
-    seFallisce(DraftPilesStore::rename(place(), *name, *pileId));
   }
   for (const QString& id : draftIds) seFallisce(servizi_.stores->drafts().setPile(id, pileId));
+  // Named only once its drafts are in it: naming reloads the screen, and a reload prunes
+  // the named groups no draft uses.
+  if (newName) seFallisce(DraftPilesStore::rename(place(), *newName, *pileId));
   if (!alive.isAlive()) co_return;
   _scelti.clear();
   _selezione = false;

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_pagina.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_state.h"
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_workspace_voci.h"
+#include "orv_canvas_ui/src/features/portfolio/draft_piles_store.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_a_schermo.h"
@@ -435,6 +436,28 @@ TEST(PortfolioWorkspace, ADraftOfAGroupDroppedOnALooseDraftTakesItsGroupAlong) {
   EXPECT_EQ(piles["a2"], piles["loose"]);
   EXPECT_EQ(piles["other"], "");
   EXPECT_EQ(p.page()._nomeGruppo(piles["loose"]), S::current()->t("portfolio.group_unnamed"));
+}
+
+// A group made from a draft's panel keeps the name typed for it, also once the library has
+// been pulled (when groups no draft uses are pruned).
+TEST(PortfolioWorkspace, ANewGroupKeepsTheNameTypedForIt) {
+  for (const bool pulled : {false, true}) {
+    SCOPED_TRACE(pulled ? "after a pull" : "before a pull");
+    Portfolio p(true, [](Portfolio& p) { p.setRows(kDrafts, Json::array({draftRow("d", kNow)})); });
+    p.state()._potaturaPermessa = pulled;
+    p.click("portfolio_scheda_d");
+    p.click("portfolio_dettaglio_sposta_gruppo");
+    p.click("portfolio_gruppo_nuovo");
+    auto* field = p.host.window()->findChild<QLineEdit*>("portfolio_gruppo_nome");
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("Flash"));
+    p.click("portfolio_dialogo_testo_salva");
+    ASSERT_TRUE(
+        testing::waitUntil([&] { return !testoDiRiga(p.state()._drafts[0], "pileId").isEmpty(); }, 5000));
+    const QString pile = testoDiRiga(p.state()._drafts[0], "pileId");
+    EXPECT_EQ(p.page()._nomeGruppo(pile), "Flash");
+    EXPECT_EQ(DraftPilesStore::loadNames(p.stores->place()).value(pile), "Flash");
+  }
 }
 
 // A draft's project of named sheets, written as the editor writes it.
