@@ -82,9 +82,13 @@ void _RiquadroErrore::paintEvent(QPaintEvent*) {
 TastoPieno::TastoPieno(const QString& label, QColor fill, QColor text, QWidget* parent)
     : QPushButton(label, parent), label_(label) {
   setMinimumHeight(48);
+  // Switched off, the fill fades towards the page behind it: a darker shade of a near-black
+  // fill would look the same as the live button.
+  const QString faded =
+      QStringLiteral("rgba(%1,%2,%3,90)").arg(fill.red()).arg(fill.green()).arg(fill.blue());
   setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;"
                                "font-weight:600;}QPushButton:disabled{background:%3;}")
-                    .arg(fill.name(), text.name(), fill.darker(160).name()));
+                    .arg(fill.name(), text.name(), faded));
   spinner_ = new QProgressBar(this);
   spinner_->setObjectName(QStringLiteral("accesso_spinner"));
   spinner_->setRange(0, 0);

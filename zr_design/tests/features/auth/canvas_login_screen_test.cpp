@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdlib>
+
 #include "platform/src/json.h"
 #include "zr_design/tests/features/auth/login_screen_fixture.h"
 
@@ -114,18 +117,32 @@ TEST_F(LoginScreenTest, TheCreateFormNamesTheFirstBrokenRuleAndSendsNothing) {
   EXPECT_TRUE(errorShown().isEmpty());
 }
 
+// The colour a button shows over the screen behind it, read beside its left edge, away
+// from its label.
+QColor fillOf(QWidget* button) {
+  QWidget* window = button->window();
+  const QPoint at = button->mapTo(window, QPoint(16, button->height() / 2));
+  return window->grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+}
+
 TEST_F(LoginScreenTest, WithoutConsentTheCreateButtonIsOffAndEnterDoesNothing) {
   click("login_crea_account");
   type("reg_tuo_nome", "Bea");
   type("login_email", "bea@inchiostro.it");
   type("login_password", "password1");
   EXPECT_FALSE(find("login_invia")->isEnabled());
+  const QColor off = fillOf(find("login_invia"));
   QTest::keyClick(find<QLineEdit>("login_password"), Qt::Key_Return);
   QTest::qWait(50);
   EXPECT_EQ(signUps(), 0);
   EXPECT_TRUE(errorShown().isEmpty());
   tickConsent();
   EXPECT_TRUE(find("login_invia")->isEnabled());
+  const QColor on = fillOf(find("login_invia"));
+  const int apart =
+      std::abs(on.red() - off.red()) + std::abs(on.green() - off.green()) + std::abs(on.blue() - off.blue());
+  EXPECT_GT(apart, 150) << "the button switched off looks like the live one: " << off.name().toStdString()
+                        << " against " << on.name().toStdString();
 }
 
 TEST_F(LoginScreenTest, AnExistingAccountSendsTheUserBackToSignInWithThePasswordEmptied) {
