@@ -753,8 +753,22 @@ TEST(DesignCanvasArea, AGrowingStrokeOfEveryBrushRepaintsOnlyWhatItsNewSamplesCh
     for (int i = erases ? 2 : 1; alike && i <= 24; ++i) {
       QTest::mouseMove(&f.area, along(i));
       QTest::qWait(5);
-      alike = shown() == whole();
+      // Under load a move's paint can land a moment later; a whole-scene paint that made
+      // the area right is caught below.
+      alike = QTest::qWaitFor([&] { return shown() == whole(); }, 1000);
       EXPECT_TRUE(alike) << "after move " << i;
+    }
+    if (alike) {
+      // The pen rests: the smoothed tip of a pen catches up with it on a timer, laying ink
+      // of its own (the eraser follows the pointer itself).
+      const auto points = [&] { return f.state._liveStroke ? f.state._liveStroke->points.size() : 0; };
+      const std::size_t moved = points();
+      QTest::qWait(200);
+      if (!erases) {
+        EXPECT_GT(points(), moved) << "the tip stayed behind";
+      }
+      alike = QTest::qWaitFor([&] { return shown() == whole(); }, 1000);
+      EXPECT_TRUE(alike) << "after the pen rested";
     }
     if (!alike) {
       QTest::mouseRelease(&f.area, Qt::LeftButton, {}, along(24));

@@ -10,6 +10,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
+#include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_prospettiva.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke.h"
@@ -92,7 +93,8 @@ void DesignScreenCodaCorrezione::_posaLaPunta(const PointerEvent& event, QPointF
   if (gpu) {
     DesignScreenMetalDocument(s_)._dopoLaMossaFuoriDalFoglio();
   } else {
-    s_._canvasRepaintTick->setValue(s_._canvasRepaintTick->value() + 1);
+    // Only the live stroke grew, as on a move: the canvas paints again where its ink changed.
+    bump(s_._liveInkTick);
   }
 }
 
