@@ -35,12 +35,12 @@ constexpr int kScale = 2;  // native pixels per sheet unit, as the canvas draws 
 
 // How two pictures of one stroke compare.
 struct Confronto {
-  double vicini = 0;     // share of pixels whose channels all lie within 2/255
+  double vicini = 0;     // share of pixels whose channels all lie within `scarto`/255 (2 unless told)
   double copertura = 0;  // inked (alpha > 8) on both over inked on either
   double inchiostroGpu = 0, inchiostroCpu = 0;
 };
 
-Confronto confronta(const QImage& gpu, const QImage& cpu) {
+Confronto confronta(const QImage& gpu, const QImage& cpu, int scarto = 2) {
   Confronto c;
   int vicini = 0, entrambi = 0, unoDei = 0;
   for (int y = 0; y < gpu.height(); ++y) {
@@ -49,7 +49,7 @@ Confronto confronta(const QImage& gpu, const QImage& cpu) {
     for (int x = 0; x < gpu.width(); ++x, g += 4, k += 4) {
       int d = 0;
       for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(int(g[i]) - int(k[i])));
-      vicini += d <= 2 ? 1 : 0;
+      vicini += d <= scarto ? 1 : 0;
       const bool ig = g[3] > 8, ik = k[3] > 8;
       entrambi += ig && ik ? 1 : 0;
       unoDei += ig || ik ? 1 : 0;
@@ -322,9 +322,9 @@ TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
   }
 }
 
-// The eraser kinds across a wide stroke: each road takes away about the same ink. The soft
-// eraser's rim is the engine's edge fade against the CPU's soft tip, and the engine's takes
-// somewhat more.
+// The eraser kinds across a wide stroke: each road takes away about the same ink, but for
+// what the CPU's blurred soft edge takes past the eraser's radius, where no engine stamp
+// reaches (the table below names it).
 TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
   const DrawStrokePtr sotto = trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30);
   const Confronto prima = confronta(dalMotore({sotto}), dallaCpu({sotto}));
@@ -339,8 +339,8 @@ TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
     tolto[morbida][0] = prima.inchiostroGpu - r.inchiostroGpu;
     tolto[morbida][1] = prima.inchiostroCpu - r.inchiostroCpu;
     ASSERT_GT(tolto[morbida][1], 0) << morbida;
-    EXPECT_GE(tolto[morbida][0] / tolto[morbida][1], 0.95) << morbida;
-    EXPECT_LE(tolto[morbida][0] / tolto[morbida][1], morbida ? 1.3 : 1.1) << morbida;
+    EXPECT_GE(tolto[morbida][0] / tolto[morbida][1], morbida ? 0.68 : 0.98) << morbida;
+    EXPECT_LE(tolto[morbida][0] / tolto[morbida][1], morbida ? 0.78 : 1.04) << morbida;
   }
 }
 
@@ -418,43 +418,65 @@ TEST_F(GpuCpuParity, EveryNeedleTipAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
 }
 
 // Every eraser kind across a wide stroke, by a slow hand (points a unit apart) and a fast one
-// (points far apart, which both roads join along the path): the ink each road takes away,
-// and the pixels both take ink from over those either does.
+// (points far apart, which both roads join along the path): the pixels of the two against
+// each other, the ink each road takes away, and the pixels both take ink from over those
+// either does.
 TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
   // Where the two roads erase by different rules, the rule and the likeness it keeps.
   struct Taglio {
     const char* differenza;
+    int scarto;     // the difference of a channel, in 255ths, a pixel may keep
+    double vicini;  // the share of pixels within it
     double copertura;
     double toltoMin, toltoMax;  // the engine's ink taken over the CPU's
   };
-  const Taglio pieno{"the engine's round stamps along the path against the CPU's stroked path", 0.95, 0.98,
-                     1.1};
+  // The engine's stamps lay their edge by the distance from their centres, the CPU takes
+  // each pixel's share of its square that the path's edge leaves, by the edge's direction.
+  const char* const kBordo =
+      "the CPU's path takes from each pixel on its edge the share of the pixel's square the edge "
+      "leaves inside, by the edge's direction; the engine's stamps take it by the distance from "
+      "their centres";
+  const Taglio pieno{kBordo, 2, 0.975, 0.97, 0.99, 1.04};
+  // A partial eraser takes its strength along the whole width on both roads; the engine's
+  // stamps each take their share of what the ones before left, some thirty of them over a
+  // pixel, each written into the layer's bytes, and the lighter the eraser the smaller the
+  // shares those bytes round.
   const char* const kPassata =
-      "the CPU erases along the path once at the eraser's strength; the engine erases stamp over stamp "
-      "at the flow that reaches that strength where as many stamps overlap as fit in a diameter, so a "
-      "partial eraser takes less towards its rim";
+      "the engine erases stamp over stamp, some thirty stamps over each pixel, each stamp's share "
+      "and what it leaves rounded into the layer's bytes; the edge as for the hard eraser";
+  const Taglio parziale{kPassata, 4, 0.975, 0.965, 0.97, 1.04};
+  const Taglio parzialeLieve{kPassata, 4, 0.96, 0.965, 0.99, 1.09};
+  // The soft eraser takes the CPU's blurred pass where the engine's stamps reach.
   const char* const kMorbida =
-      "the soft eraser's rim is the engine's edge fade, inside the radius, against the CPU's blur, which "
-      "takes a little ink past the radius";
-  const Taglio parziale{kPassata, 0.95, 0.72, 0.9};
-  const Taglio morbida{kMorbida, 0.65, 1.1, 1.3};
-  const Taglio morbidaParziale{kMorbida, 0.62, 0.7, 0.9};
+      "the CPU blurs the soft eraser's pass by a sigma of 0.35 of its radius, so it takes ink up to "
+      "three sigmas past the radius; an engine stamp leaves everything outside its radius, so the "
+      "engine takes the same blurred pass up to a sigma inside the radius and fades it to nothing at "
+      "the radius";
+  const Taglio morbida{kMorbida, 2, 0.87, 0.55, 0.68, 0.78};
+  const Taglio morbidaLarga{kMorbida, 2, 0.62, 0.55, 0.68, 0.78};
   const Taglio pressione{
       "with pressure size the CPU widens each straight segment by its two points' mean pressure, the "
-      "engine each stamp by its own",
-      0.85, 0.98, 1.15};
+      "engine each stamp by its own; the edge as for the hard eraser",
+      2,
+      0.97,
+      0.87,
+      0.98,
+      1.08};
   struct Caso {
     const char* nome;
     bool morbida;
     double forza;
     bool pressione;
+    double larghezza;
     const Taglio& regola;
   } casi[] = {
-      {"hard", false, 1, false, pieno},
-      {"hard at half strength", false, 0.5, false, parziale},
-      {"soft", true, 1, false, morbida},
-      {"soft at half strength", true, 0.5, false, morbidaParziale},
-      {"hard with pressure size", false, 1, true, pressione},
+      {"hard", false, 1, false, 5, pieno},
+      {"hard at half strength", false, 0.5, false, 5, parziale},
+      {"hard at a fifth of the strength", false, 0.2, false, 5, parzialeLieve},
+      {"soft", true, 1, false, 5, morbida},
+      {"soft at half strength", true, 0.5, false, 5, morbida},
+      {"wide soft", true, 1, false, 14, morbidaLarga},
+      {"hard with pressure size", false, 1, true, 5, pressione},
   };
   const DrawStrokePtr sotto = trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30);
   const QImage primaGpu = dalMotore({sotto}), primaCpu = dallaCpu({sotto});
@@ -465,7 +487,7 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       gomma->softEraser = c.morbida;
       gomma->opacityScale = c.forza;
       gomma->pressureWidth = c.pressione;
-      gomma->width = 5;
+      gomma->width = c.larghezza;
       for (double x = 10; x <= 90; x += passo)
         gomma->points.push_back(StrokePoint(QPointF(x, 10 + 0.5 * (x - 10)), 0.4 + 0.6 * (x - 10) / 80));
       const QImage gpu = dalMotore({sotto, gomma}), cpu = dallaCpu({sotto, gomma});
@@ -483,6 +505,8 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       const std::string nome = std::string(c.nome) + (passo > 1 ? ", fast" : ", slow");
       ASSERT_GT(toltoCpu, 0) << nome;
       ASSERT_GT(unoDei, 0) << nome;
+      EXPECT_GE(confronta(gpu, cpu, c.regola.scarto).vicini, c.regola.vicini)
+          << nome << ": " << c.regola.differenza;
       EXPECT_GE(double(entrambi) / unoDei, c.regola.copertura) << nome << ": " << c.regola.differenza;
       EXPECT_GE(toltoGpu / toltoCpu, c.regola.toltoMin) << nome << ": " << c.regola.differenza;
       EXPECT_LE(toltoGpu / toltoCpu, c.regola.toltoMax) << nome << ": " << c.regola.differenza;
