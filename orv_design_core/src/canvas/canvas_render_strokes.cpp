@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLineF>
+#include <QPainterPathStroker>
 #include <algorithm>
 #include <cmath>
 
@@ -126,15 +127,36 @@ void CanvasRenderStrokes::_drawEraserStroke(Canvas& canvas, const DrawStroke& st
     canvas.drawPath(smoothPath(pts, s), paint);
     return;
   }
-  for (size_t i = 1; i < pts.size(); ++i) {
+  const auto segment = [&](size_t i) {
+    if (s > 0.001) return smoothedSegment(pts, i);
+    QPainterPath line(pts[i - 1].position());
+    line.lineTo(pts[i].position());
+    return line;
+  };
+  const auto width = [&](size_t i) {
     const double mean = std::clamp((pts[i - 1].pressure() + pts[i].pressure()) / 2, 0.0, 1.0);
-    paint.strokeWidth = (0.55 + 0.45 * mean) * 2 * r;
-    if (s <= 0.001) {
-      canvas.drawLine(pts[i - 1].position(), pts[i].position(), paint);
-    } else {
-      canvas.drawPath(smoothedSegment(pts, i), paint);
+    return (0.55 + 0.45 * mean) * 2 * r;
+  };
+  if (paint.blendMode == CanvasBlendMode::clear) {
+    for (size_t i = 1; i < pts.size(); ++i) {
+      paint.strokeWidth = width(i);
+      canvas.drawPath(segment(i), paint);
     }
+    return;
   }
+  // An eraser that takes a part of the ink (or blurs its edge) takes it once where its
+  // segments' round ends lie over each other: the segments are one shape, taken away in
+  // one pass, as the path without pressure size is.
+  QPainterPath shape;
+  shape.setFillRule(Qt::WindingFill);
+  QPainterPathStroker stroker;
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  for (size_t i = 1; i < pts.size(); ++i) {
+    stroker.setWidth(width(i));
+    shape.addPath(stroker.createStroke(segment(i)));
+  }
+  canvas.drawPath(shape, _eraserPaint(stroke, CanvasPaintStyle::fill, r));
 }
 
 bool CanvasRenderStrokes::_drawEraserStampStroke(Canvas& canvas, const DrawStroke& stroke) const {

@@ -236,6 +236,48 @@ TEST(EraserStroke, HardSoftAndPartialErasers) {
   EXPECT_NEAR(qAlpha(image.pixel(2, 2)), 128, 1);
 }
 
+// With pressure size the eraser is drawn a segment at a time, each as wide as its two
+// points' pressure makes it; a slow hand's segments are shorter than the eraser is wide,
+// so each pixel lies under many of their round ends. A partial or soft eraser still takes
+// its strength once there, as the same stroke without pressure size does.
+TEST(EraserStroke, WithPressureSizeAPartialOrSoftEraserTakesItsStrengthOnceWhereItsSegmentsOverlap) {
+  struct Caso {
+    const char* nome;
+    double forza;
+    bool morbida;
+    double smoothness;
+  } casi[] = {
+      {"half strength", 0.5, false, 0},           {"half strength, smoothed", 0.5, false, 0.6},
+      {"a fifth of the strength", 0.2, false, 0}, {"soft", 1, true, 0},
+      {"soft at half strength", 0.5, true, 0.6},
+  };
+  const DesignCanvasPainter painter = strokesPainter();
+  for (const Caso& c : casi) {
+    std::vector<QPointF> points;
+    for (double x = 10; x <= 90; x += 1) points.emplace_back(x, 20);
+    QImage images[2];
+    for (const bool pressione : {false, true}) {
+      DrawStroke eraser = strokeOf(points);
+      eraser.isEraser = true;
+      eraser.width = 6;
+      eraser.opacityScale = c.forza;
+      eraser.softEraser = c.morbida;
+      eraser.smoothness = c.smoothness;
+      eraser.pressureWidth = pressione;
+      QImage& image = images[pressione];
+      image = QImage(100, 40, QImage::Format_ARGB32_Premultiplied);
+      image.fill(0xFF000000);
+      QPainterCanvas canvas(image);
+      CanvasRenderStrokes(painter)._drawStroke(canvas, eraser);
+    }
+    // Full pressure: the same width with pressure size as without.
+    const int kept = qAlpha(images[0].pixel(50, 20));
+    EXPECT_NEAR(kept, 255 * (1 - c.forza), 3) << c.nome;
+    for (const int y : {14, 17, 20, 23, 26})
+      EXPECT_NEAR(qAlpha(images[1].pixel(50, y)), qAlpha(images[0].pixel(50, y)), 2) << c.nome << " at " << y;
+  }
+}
+
 TEST(EraserStroke, StampErasersStepAlongSegments) {
   auto brush = std::make_shared<StampBrush>();
   brush->id = QStringLiteral("test.eraser.tip");

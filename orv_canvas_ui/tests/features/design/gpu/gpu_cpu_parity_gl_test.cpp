@@ -462,6 +462,16 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       0.87,
       0.98,
       1.08};
+  const Taglio pressioneParziale{
+      "with pressure size the CPU widens each straight segment by its two points' mean pressure, the "
+      "engine each stamp by its own; the engine erases stamp over stamp, each share rounded into the "
+      "layer's bytes",
+      4,
+      0.97,
+      0.89,
+      0.97,
+      1.04};
+  const Taglio morbidaPressione{kMorbida, 2, 0.85, 0.5, 0.65, 0.78};
   struct Caso {
     const char* nome;
     bool morbida;
@@ -477,6 +487,8 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       {"soft at half strength", true, 0.5, false, 5, morbida},
       {"wide soft", true, 1, false, 14, morbidaLarga},
       {"hard with pressure size", false, 1, true, 5, pressione},
+      {"hard at half strength with pressure size", false, 0.5, true, 5, pressioneParziale},
+      {"soft with pressure size", true, 1, true, 5, morbidaPressione},
   };
   const DrawStrokePtr sotto = trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30);
   const QImage primaGpu = dalMotore({sotto}), primaCpu = dallaCpu({sotto});
