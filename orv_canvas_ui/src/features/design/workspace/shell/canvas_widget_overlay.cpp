@@ -171,6 +171,7 @@ CanvasWidgetOverlay::CanvasWidgetOverlay(Services services, QWidget* parent)
 CanvasWidgetOverlay::~CanvasWidgetOverlay() {
   alive_.kill();
   delete disegni_.data();
+  for (const QPointer<QGraphicsProxyWidget>& proxy : dropped_) delete proxy.data();
   viewportWatch_.reset();
   vistaWatch_.reset();
   vistaAttivaWatch_.reset();
@@ -219,6 +220,8 @@ void CanvasWidgetOverlay::drop(const QString& key) {
   // The control may be the one handling the tap that removes it.
   if (proxy->scene()) proxy->scene()->removeItem(proxy);
   proxy->deleteLater();
+  std::erase_if(dropped_, [](const QPointer<QGraphicsProxyWidget>& gone) { return gone.isNull(); });
+  dropped_.emplace_back(proxy);
 }
 
 void CanvasWidgetOverlay::place(const QString& key, std::optional<QPointF> at, const QTransform& transform) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "orv_canvas_ui/src/features/design/viewport/viewport_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/canvas_text_editor_overlay.h"
@@ -114,6 +115,9 @@ class CanvasWidgetOverlay : public QGraphicsView {
 
   Services services_;
   std::map<QString, QGraphicsProxyWidget*> proxies_;
+  // Controls taken off but not yet deleted: they go with this overlay at the latest, as
+  // they read the container it was given.
+  std::vector<QPointer<QGraphicsProxyWidget>> dropped_;
   std::map<int, QPointer<FloatingSheetToolPanel>> sheetPanels_;
   QPointer<UnifiedSelectionRail> rail_;
   // Around the rail: shows it at its scale and takes the scaled size as its own.

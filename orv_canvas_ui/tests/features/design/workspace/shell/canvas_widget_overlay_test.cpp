@@ -108,6 +108,23 @@ TEST_F(OverlayTest, FloatingSheetPanelsFollowPanZoomAndRotationWithoutNewWidgets
   EXPECT_EQ(overlay->placed(QStringLiteral("lp_float_1")), nullptr);
 }
 
+TEST_F(OverlayTest, PanelsOfASheetThatWentDoNotOutliveTheOverlay) {
+  // Taken off, a sheet's panels wait for the event loop to be deleted; an overlay closed
+  // before it turns takes them along, as they read its container.
+  floatingSheet(0, {400, 100}, {300, 300});
+  make();
+  const QPointer<QGraphicsProxyWidget> layers = overlay->placed(QStringLiteral("lp_float_0"));
+  const QPointer<QGraphicsProxyWidget> tools = overlay->placed(QStringLiteral("tp_float_0"));
+  ASSERT_TRUE(layers && tools);
+  bridge()->floatingSheetOrigins.erase(0);
+  publish();
+  ASSERT_EQ(overlay->placed(QStringLiteral("lp_float_0")), nullptr);
+  EXPECT_TRUE(layers && tools) << "deleted later, not under the call that took them off";
+  overlay.reset();
+  EXPECT_TRUE(layers.isNull());
+  EXPECT_TRUE(tools.isNull());
+}
+
 TEST_F(OverlayTest, APressOnAFloatingSheetsLayerPanelIsTheChromesUntilItIsLetGo) {
   floatingSheet(0, {400, 100}, {300, 300});
   make();
