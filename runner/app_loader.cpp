@@ -10,6 +10,15 @@
 
 namespace runner {
 
+namespace {
+// A path in a message: UTF-8 on every platform, never the local code page, so a folder
+// named outside it reads as it is.
+std::string pathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+}  // namespace
+
 std::string appLibraryName() {
 #ifdef _WIN32
   return "app.dll";
@@ -34,13 +43,13 @@ std::filesystem::path programFolder(const char* argv0) {
 AppEntry loadAppEntry(const std::filesystem::path& library, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(library, ec)) {
-    error = "cannot find the application library " + library.string();
+    error = "cannot find the application library " + pathText(library);
     return nullptr;
   }
 #ifdef _WIN32
   HMODULE module = LoadLibraryW(library.wstring().c_str());
   if (!module) {
-    error = "cannot load the application library " + library.string();
+    error = "cannot load the application library " + pathText(library);
     return nullptr;
   }
   auto entry = reinterpret_cast<AppEntry>(GetProcAddress(module, kAppEntrySymbol));
@@ -48,7 +57,7 @@ AppEntry loadAppEntry(const std::filesystem::path& library, std::string& error) 
   void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = dlerror();
-    error = "cannot load the application library " + library.string() + ": " + (why ? why : "unknown error");
+    error = "cannot load the application library " + pathText(library) + ": " + (why ? why : "unknown error");
     return nullptr;
   }
   auto entry = reinterpret_cast<AppEntry>(dlsym(module, kAppEntrySymbol));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/src/path_text.h"
 #include "platform/testing/test_support.h"
 #include "tools/backend_standin/backend_standin.h"
 
@@ -51,16 +52,20 @@ TEST(Runner, OpensTheMainWindowAndQuitsCleanly) {
 }
 
 TEST(Runner, MissingApplicationLibraryIsNamed) {
-  orv::testing::TempDir temp;
-  const auto copy = temp / "zr_design";
-  std::filesystem::copy_file(bundleDir() / "zr_design", copy);
-  QProcess program;
-  program.start(QString::fromStdString(copy.string()), {});
-  ASSERT_TRUE(program.waitForFinished(30000));
-  EXPECT_NE(program.exitCode(), 0);
-  const std::string err = program.readAllStandardError().toStdString();
-  EXPECT_NE(err.find("app.so"), std::string::npos) << err;
-  EXPECT_NE(err.find((temp.path() / "data").string()), std::string::npos) << err;
+  // The folder is named as it is, in UTF-8, letters outside any one code page too.
+  for (const char8_t* folder : {u8"plain", u8"Disegni \u00f1 \u523a\u9752"}) {
+    orv::testing::TempDir temp;
+    const std::filesystem::path dir = temp.path() / std::filesystem::path(folder);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(bundleDir() / "zr_design", dir / "zr_design");
+    QProcess program;
+    program.start(orv::qPath(dir / "zr_design"), {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_NE(program.exitCode(), 0);
+    const std::string err = program.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("app.so"), std::string::npos) << err;
+    EXPECT_NE(err.find(orv::utf8Path(dir / "data")), std::string::npos) << err;
+  }
 }
 
 TEST(Runner, TheApplicationLibraryExportsTheViewControllersEntryPoints) {
