@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/canvas/canvas_render_needles.h"
@@ -26,15 +27,43 @@ constexpr double kFilterReach = 2;
 // Beyond this many separate runs of changed pieces, one box holds them all.
 constexpr std::size_t kMostChangedBoxes = 4;
 
-// What drawing the stroke reads besides its points.
+// Counts the fields of an aggregate: the most initializers it takes, each of any type.
+struct AnyField {
+  template <typename T>
+  operator T() const;  // NOLINT: stands for a value of every type
+};
+template <typename T, typename... Taken>
+consteval std::size_t fieldCount() {
+  if constexpr (requires { T{Taken{}..., AnyField{}}; }) {
+    return fieldCount<T, Taken..., AnyField>();
+  } else {
+    return sizeof...(Taken);
+  }
+}
+
+// What drawing the stroke reads besides its points, and what it does not read: between
+// them every field of a stroke, so a field added to the stroke fails to build until it is
+// placed in one of the two.
+constexpr auto kDrawnFields = std::tuple{&DrawStroke::color,           &DrawStroke::width,
+                                         &DrawStroke::isEraser,        &DrawStroke::softEraser,
+                                         &DrawStroke::penSpeedOpacity, &DrawStroke::pressureWidth,
+                                         &DrawStroke::brushId,         &DrawStroke::smoothness,
+                                         &DrawStroke::widthScale,      &DrawStroke::opacityScale,
+                                         &DrawStroke::wetMix,          &DrawStroke::seed,
+                                         &DrawStroke::isMeasureQuote,  &DrawStroke::aghi,
+                                         &DrawStroke::agoPx,           &DrawStroke::pelle,
+                                         &DrawStroke::dentroLaLinea,   &DrawStroke::regolazioni,
+                                         &DrawStroke::escapesSheet,    &DrawStroke::liftedBySelection};
+// The points are compared on their own; a measurement's label, the live samples and the
+// chosen zone do not change how the ink is drawn; identity is the stroke's, not its ink's.
+constexpr auto kUndrawnFields = std::tuple{&DrawStroke::points, &DrawStroke::etichettaMisura,
+                                           &DrawStroke::vivo, &DrawStroke::zona, &DrawStroke::identita};
+static_assert(std::tuple_size_v<decltype(kDrawnFields)> + std::tuple_size_v<decltype(kUndrawnFields)> ==
+                  fieldCount<DrawStroke>(),
+              "a stroke's field is neither in kDrawnFields nor in kUndrawnFields");
+
 bool drawnAlike(const DrawStroke& a, const DrawStroke& b) {
-  return a.color == b.color && a.width == b.width && a.isEraser == b.isEraser &&
-         a.softEraser == b.softEraser && a.penSpeedOpacity == b.penSpeedOpacity &&
-         a.pressureWidth == b.pressureWidth && a.brushId == b.brushId && a.smoothness == b.smoothness &&
-         a.widthScale == b.widthScale && a.opacityScale == b.opacityScale && a.wetMix == b.wetMix &&
-         a.seed == b.seed && a.isMeasureQuote == b.isMeasureQuote && a.aghi == b.aghi && a.agoPx == b.agoPx &&
-         a.pelle == b.pelle && a.dentroLaLinea == b.dentroLaLinea && a.regolazioni == b.regolazioni &&
-         a.escapesSheet == b.escapesSheet && a.liftedBySelection == b.liftedBySelection;
+  return std::apply([&](auto... field) { return ((a.*field == b.*field) && ...); }, kDrawnFields);
 }
 
 // The boxes of runs of changed pieces: pieces next to each other share one box.
@@ -97,11 +126,10 @@ double stampReach(const StampBrush& brush, const StampSite& site, double size) {
   return std::isfinite(reach) ? reach + kFilterReach : 0;
 }
 
-std::optional<std::vector<QRectF>> stampChange(const DrawStroke& before, const DrawStroke& now,
-                                               const StampBrush& brush) {
+std::vector<QRectF> stampChange(const DrawStroke& now, const std::vector<StampSite>& a,
+                                const std::vector<StampSite>& b, const StampBrush& brush) {
   // Each stamp takes as many random draws as every other one, so equal sites at the same
   // place in the two lists lay equal stamps.
-  const std::vector<StampSite> a = stampSites(before, brush), b = stampSites(now, brush);
   const double size = now.width * now.widthScale;
   ChangedRuns runs;
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
@@ -204,8 +232,35 @@ std::optional<std::vector<QRectF>> eraserChange(const DrawStroke& before, const 
 
 }  // namespace
 
-std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const DrawStroke& now,
-                                                 double anni) {
+struct LiveInkSites::Laid {
+  // Built in place: a stroke moved counts as changed.
+  Laid(const DrawStroke& s, StampBrushPtr b)
+      : stroke(s), brush(std::move(b)), sites(stampSites(stroke, *brush)) {}
+  bool layFor(const DrawStroke& s, const StampBrushPtr& b) const {
+    return brush == b && drawnAlike(stroke, s) && stroke.points.vec() == s.points.vec();
+  }
+
+  const DrawStroke stroke;
+  const StampBrushPtr brush;
+  const std::vector<StampSite> sites;
+};
+
+LiveInkSites::Both LiveInkSites::of(const DrawStroke& before, const DrawStroke& now,
+                                    const StampBrushPtr& brush) {
+  const auto find = [&](const DrawStroke& s, const std::shared_ptr<const Laid>& also) {
+    for (const std::shared_ptr<const Laid>& laid : {also, before_, now_})
+      if (laid && laid->layFor(s, brush)) return laid;
+    return std::make_shared<const Laid>(s, brush);
+  };
+  std::shared_ptr<const Laid> a = find(before, nullptr);
+  std::shared_ptr<const Laid> b = find(now, a);
+  before_ = std::move(a);
+  now_ = std::move(b);
+  return {before_->sites, now_->sites};
+}
+
+std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const DrawStroke& now, double anni,
+                                                 LiveInkSites* sites) {
   if (!drawnAlike(before, now)) return std::nullopt;
   // Smudge and bucket strokes act on the paint under them and a measurement draws its
   // label along all of it; wet paint picks up what the stroke laid so far.
@@ -219,7 +274,13 @@ std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const
   }
   if (now.brushId) {
     const StampBrushPtr brush = BrushRegistry::instance().byId(now.brushId);
-    if (brush && brush->tipImage && !brush->tipImage->isNull()) return stampChange(before, now, *brush);
+    if (brush && brush->tipImage && !brush->tipImage->isNull()) {
+      if (sites) {
+        const LiveInkSites::Both laid = sites->of(before, now, brush);
+        return stampChange(now, laid.before, laid.now, *brush);
+      }
+      return stampChange(now, stampSites(before, *brush), stampSites(now, *brush), *brush);
+    }
   }
   return penChange(before, now);
 }

@@ -4,12 +4,35 @@
 // last paint drew it and as it is now. A frame then paints again only those boxes.
 
 #include <QRectF>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "orv_design_core/src/canvas/canvas_render_stamps.h"
 #include "orv_design_core/src/draw_stroke.h"
+#include "orv_design_core/src/stamp_brush.h"
 
 namespace orv {
+
+// The stamp sites the last change of one live stroke laid out, taken again by the next:
+// between two paints its stroke before stays the one painted, and from the next paint on it
+// is the one the last change had as its stroke now. Sites are taken again only for a stroke
+// with the same points, drawn alike, with the same brush. A symmetry's copies each need one.
+class LiveInkSites {
+ public:
+  // The sites of `before` and of `now` with `brush`, kept or laid out now; these two are
+  // kept for the next call, and stand until then.
+  struct Both {
+    const std::vector<StampSite>& before;
+    const std::vector<StampSite>& now;
+  };
+  Both of(const DrawStroke& before, const DrawStroke& now, const StampBrushPtr& brush);
+
+ private:
+  struct Laid;
+  std::shared_ptr<const Laid> before_;
+  std::shared_ptr<const Laid> now_;
+};
 
 // The scene boxes, under `anni` years of skin, outside which the live stroke `now` draws
 // what `before` drew: around the pieces of either whose ink differs (needle hits, stamps,
@@ -17,7 +40,8 @@ namespace orv {
 // pieces (size jitter, scatter, blur, width, turns); empty when nothing changed. None when
 // that cannot be told from the two strokes: another brush or setting, a kind drawn from
 // more than its points (smudge, bucket, measurement, wet paint picked up as it goes).
-std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const DrawStroke& now,
-                                                 double anni);
+// `sites`, when given, keeps the stamp sites from one call to the next.
+std::optional<std::vector<QRectF>> liveInkChange(const DrawStroke& before, const DrawStroke& now, double anni,
+                                                 LiveInkSites* sites = nullptr);
 
 }  // namespace orv

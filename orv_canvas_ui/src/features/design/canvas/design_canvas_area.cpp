@@ -234,16 +234,18 @@ std::optional<QRegion> DesignCanvasArea::boxOfTheInkChange() const {
     primaDelTratto.points.clear();
   }
   const DrawStroke& before = trattoDipinto_ ? *inchiostroDipinto_ : primaDelTratto;
-  std::optional<std::vector<QRectF>> change = liveInkChange(before, *live, anniDipinti_);
+  std::optional<std::vector<QRectF>> change = liveInkChange(before, *live, anniDipinti_, &sitiDelVivo_);
   if (!change) return std::nullopt;
   if (symmetry) {
     const std::vector<DrawStrokePtr> then =
         symmetryStrokeVariants(std::make_shared<DrawStroke>(before), *symmetry);
     const std::vector<DrawStrokePtr> now = symmetryStrokeVariants(live, *symmetry);
     if (then.size() != now.size()) return std::nullopt;
+    sitiDelleCopie_.resize(now.size());
     for (std::size_t i = 1; i < now.size(); ++i) {
       if (!then[i] || !now[i]) return std::nullopt;
-      const std::optional<std::vector<QRectF>> copy = liveInkChange(*then[i], *now[i], anniDipinti_);
+      const std::optional<std::vector<QRectF>> copy =
+          liveInkChange(*then[i], *now[i], anniDipinti_, &sitiDelleCopie_[i]);
       if (!copy) return std::nullopt;
       change->insert(change->end(), copy->begin(), copy->end());
     }

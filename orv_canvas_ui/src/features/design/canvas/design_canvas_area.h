@@ -19,6 +19,7 @@
 
 #include "orv_canvas_ui/src/features/design/canvas/canvas_pointer_translator.h"
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
+#include "orv_design_core/src/canvas/live_ink_change.h"
 #include "orv_design_core/src/canvas_symmetry_config.h"
 #include "orv_design_core/src/draw_stroke.h"
 #include "orv_design_core/src/machine_stroke.h"
@@ -189,6 +190,10 @@ class DesignCanvasArea : public QWidget {
   // What changes known to lie in a box of the sheet asked to paint since the last paint.
   QRegion soloCambio_;
   std::optional<DrawStroke> inchiostroDipinto_;
+  // The stamp sites the last look at the live ink laid out, for the stroke and each copy
+  // of its symmetry.
+  mutable LiveInkSites sitiDelVivo_;
+  mutable std::vector<LiveInkSites> sitiDelleCopie_;
   DrawStrokePtr trattoDipinto_;
   double anniDipinti_ = 0;
   std::optional<CanvasSymmetryConfig> simmetriaDipinta_;
