@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/services/ai_job_service.h"
 #include "orv_canvas_ui/tests/api/standin_canvas_api.h"
 #include "platform/src/json.h"
 #include "platform/src/timer_service.h"
@@ -47,9 +48,23 @@ class StencilPhotoAiGalleryTest : public ::testing::Test {
         [this](const QString& id) { removedIds.push_back(id); });
     gallery->installPersistenceHooks(persist, removed);
   }
-  ~StencilPhotoAiGalleryTest() override { HttpSession::closeIdleConnections(); }
+  ~StencilPhotoAiGalleryTest() override {
+    endJobLoops();
+    HttpSession::closeIdleConnections();
+  }
 
   const StencilPhotoAiItem& first() const { return gallery->state().front(); }
+  // Polls every job this test submitted to its end while its timers stand: a loop left
+  // waiting on them would hold its job's id for the rest of the process, and a later test's
+  // job of the same id would wait on it for ever.
+  void endJobLoops() {
+    const auto polling = [] { return !AiJobService::maniglieInCorso().ids().empty(); };
+    for (int i = 0; i < 12 && polling(); ++i) {
+      timers.advance(2 * kSecond);
+      waitUntil([&] { return timers.pendingCount() > 0 || !polling(); });
+    }
+    EXPECT_FALSE(polling()) << "a job loop outlives the test";
+  }
   // Lets each wait of the job's poll loop pass until the item leaves processing.
   void runJob() {
     for (int i = 0; i < 6 && first().processing(); ++i) {
