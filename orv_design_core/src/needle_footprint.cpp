@@ -118,46 +118,93 @@ double alphaImprontaAgo(const ImprontaAgo& rec, double x, double y, double aa) {
   return alphaRoundLiner7(x, y, aa);
 }
 
+namespace {
+
+// The seven needles of the round liner, each slightly off its place (the jitter of the
+// hand-set bundle): the centre one, then six on a ring; worked out once.
+struct Liner7 {
+  double x[7], y[7];
+  Liner7() {
+    const double j = 0.016 * kP + 0.01;
+    const double R = (0.18 * kP + 0.86) * 0.54;
+    x[0] = std::sin(2.3 * kP) * j * 0.35;
+    y[0] = std::cos(1.7 * kP) * j * 0.35;
+    for (int i = 1; i <= 6; ++i) {
+      const double phi = (i - 1) * std::numbers::pi / 3;
+      x[i] = std::cos(phi) * R + std::sin(2.3 * phi + 0.4) * j;
+      y[i] = std::sin(phi) * R + std::cos(1.7 * phi) * j;
+    }
+  }
+};
+
+}  // namespace
+
 double alphaRoundLiner7(double x, double y, double aa) {
-  const double j = 0.016 * kP + 0.01;
-  const double R = (0.18 * kP + 0.86) * 0.54;
+  static const Liner7 aghi;
   const double k = 0.1 * kP + 0.2;
-  double D = std::hypot(x - std::sin(2.3 * kP) * j * 0.35, y - std::cos(1.7 * kP) * j * 0.35) / 0.24;
+  const auto distanza = [&](int i) {
+    const double dx = x - aghi.x[i], dy = y - aghi.y[i];
+    return std::sqrt(dx * dx + dy * dy) / 0.24;
+  };
+  double D = distanza(0);
   for (int i = 1; i <= 6; ++i) {
-    const double phi = (i - 1) * std::numbers::pi / 3;
-    const double nx = std::cos(phi) * R + std::sin(2.3 * phi + 0.4) * j;
-    const double ny = std::sin(phi) * R + std::cos(1.7 * phi) * j;
-    const double di = std::hypot(x - nx, y - ny) / 0.24;
+    const double di = distanza(i);
     const double h = std::max(k - std::abs(D - di), 0.0) / k;
     D = std::min(D, di) - h * h * h * k / 6;
   }
   return std::clamp(1 - _smoothstep(std::clamp(1 - 1.1 * aa, 0.0, 1.0), 1, D), 0.0, 1.0);
 }
 
-double alphaGrappoloAghi(const ImprontaAgo& rec, double x, double y, double aa) {
+std::vector<AgoNelQuadrato> aghiNelQuadrato(const ImprontaAgo& rec, double aa) {
+  std::vector<AgoNelQuadrato> out;
   const int n = needlesOf(rec);
+  if (rec.footprint >= kFootprintTrueSize) {
+    const NeedleFamily f = famigliaDaImpronta(rec.footprint);
+    const double g = std::max(rec.clusterSpread, 0.0001);
+    for (int i = 0; i < n; ++i) {
+      const AgoDelFascio a = agoDelFascio(f, n, i);
+      AgoNelQuadrato q;
+      q.vero = true;
+      q.t = a.radius * g * 0.7;
+      q.boost = q.t < 1.6 * aa ? 1.6 * aa / q.t : 1.0;
+      q.soft = std::clamp(0.6 * aa / q.t + 0.15, 0.025, 0.6);
+      q.cx = (a.x * kCosQuarter - a.y * kSinQuarter) * g;
+      q.cy = (a.x * kSinQuarter + a.y * kCosQuarter) * g;
+      q.ink = a.ink;
+      q.portata = q.t * (1 + q.soft);
+      out.push_back(q);
+    }
+    return out;
+  }
+  if (rec.footprint == kFootprintRoundLiner || rec.clusterSpread < 0.001) return out;
   const double r = std::max(rec.dotMicro, 0.02);
   const double e0 = std::clamp(1 - 1.05 * aa, 0.0, 1.0);
   const double S = rec.clusterSpread;
+  const auto dot = [&](double qx, double qy, double rho, double ink) {
+    AgoNelQuadrato q;
+    q.cx = qx;
+    q.cy = qy;
+    q.rho = q.portata = rho;
+    q.e0 = e0;
+    q.ink = ink;
+    out.push_back(q);
+  };
   if (rec.footprint == kFootprintRing) {
     const bool centre = rec.centerNeedle > 0.5;
     const int m = centre ? std::max(n - 1, 1) : std::max(n, 1);
-    double A = centre ? dotCoverage(x, y, 0, 0, r, e0) : 0.0;
+    if (centre) dot(0, 0, r, 1);
     const double J = 0.012 * kP + 0.008;
     for (int i = 0; i < std::min(m, kMaxNeedles); ++i) {
       const double v = i * 2 * std::numbers::pi / m + 0.32;
-      const double qx = std::cos(v) * S + std::sin(2.3 * v + 0.4) * J;
-      const double qy = std::sin(v) * S + std::cos(1.7 * v) * J;
-      A = std::max(A, dotCoverage(x, y, qx, qy, r, e0));
+      dot(std::cos(v) * S + std::sin(2.3 * v + 0.4) * J, std::sin(v) * S + std::cos(1.7 * v) * J, r, 1);
     }
-    return A;
+    return out;
   }
   // Rows. Code 3 is never produced; read back, it counts as a flat magnum.
   const bool flat =
       rec.footprint == 3 || rec.footprint == kFootprintDoubleRow || rec.footprint == kFootprintSingleRow;
   const bool single = rec.footprint == kFootprintSingleRow;
   const double F = flat ? 0.0 : rec.edgeFade;
-  double best = 0;
   for (int i = 0; i < std::min(n, kMaxNeedles); ++i) {
     const double u = rowPosition(i, n);
     const double sizeF = std::max(1 - 0.7 * u * u * F, 0.3);
@@ -165,60 +212,58 @@ double alphaGrappoloAghi(const ImprontaAgo& rec, double x, double y, double aa) 
     const double stagger = single ? 0.0 : (i % 2 == 1 ? 2 * r : -2 * r);
     const double bow = rec.footprint == kFootprintCurvedRow ? (1 - u * u) * S * 0.2 : 0.0;
     const double along = u * S;
-    const double qx = along * kCosQuarter - (stagger + bow) * kSinQuarter;
-    const double qy = along * kSinQuarter + (stagger + bow) * kCosQuarter;
-    best = std::max(best, dotCoverage(x, y, qx, qy, sizeF * r, e0) * inkF);
+    dot(along * kCosQuarter - (stagger + bow) * kSinQuarter,
+        along * kSinQuarter + (stagger + bow) * kCosQuarter, sizeF * r, inkF);
   }
+  return out;
+}
+
+double AgoNelQuadrato::copre(double x, double y) const {
+  if (!vero) return dotCoverage(x, y, cx, cy, rho, e0) * ink;
+  const double dx = x - cx, dy = y - cy;
+  const double v = std::sqrt(dx * dx + dy * dy) / t;
+  const double s = std::clamp((v - (1 - soft)) / ((1 + soft) - (1 - soft)), 0.0, 1.0);
+  const double cover = std::clamp(std::clamp(1 - s * s * (3 - 2 * s), 0.0, 1.0) * boost, 0.0, 1.0);
+  return cover * ink * 0.8;
+}
+
+double alphaGrappoloAghi(const ImprontaAgo& rec, double x, double y, double aa) {
+  double best = 0;
+  for (const AgoNelQuadrato& q : aghiNelQuadrato(rec, aa)) best = std::max(best, q.copre(x, y));
   return best;
+}
+
+double alphaAghiVeri(const ImprontaAgo& rec, double x, double y, double aa) {
+  double T = 1;
+  for (const AgoNelQuadrato& q : aghiNelQuadrato(rec, aa)) T *= 1 - q.copre(x, y);
+  return (1 - T) * 0.825;
 }
 
 namespace {
 
-// One needle of a true-size print in the unit square: what it leaves of the paper at a point.
-struct AgoVeroNelQuadrato {
-  AgoVeroNelQuadrato(NeedleFamily f, int n, int i, double g, double aa) {
-    const AgoDelFascio a = agoDelFascio(f, n, i);
-    t = a.radius * g * 0.7;
-    boost = t < 1.6 * aa ? 1.6 * aa / t : 1.0;
-    soft = std::clamp(0.6 * aa / t + 0.15, 0.025, 0.6);
-    cx = (a.x * kCosQuarter - a.y * kSinQuarter) * g;
-    cy = (a.x * kSinQuarter + a.y * kCosQuarter) * g;
-    ink = a.ink;
-  }
-  // Beyond this distance from its centre the needle leaves the paper as it is.
-  double portata() const { return t * (1 + soft); }
-  double resta(double x, double y) const {
-    const double v = std::hypot(x - cx, y - cy) / t;
-    const double s = std::clamp((v - (1 - soft)) / ((1 + soft) - (1 - soft)), 0.0, 1.0);
-    const double cover = std::clamp(std::clamp(1 - s * s * (3 - 2 * s), 0.0, 1.0) * boost, 0.0, 1.0);
-    return 1 - cover * ink * 0.8;
-  }
-  double t, boost, soft, cx, cy, ink;
-};
-
-// A true-size print's raster, needle by needle over the pixels each can reach: the bytes of
-// the formula at every pixel, at a small share of its cost for a bundle of many needles.
-std::vector<std::uint8_t> pixelAghiVeri(int side, const ImprontaAgo& rec, double aa) {
-  const int n = needlesOf(rec);
-  const NeedleFamily f = famigliaDaImpronta(rec.footprint);
-  const double g = std::max(rec.clusterSpread, 0.0001);
+// A print's raster needle by needle over the pixels each can reach: the bytes of the
+// formula at every pixel, at a small share of its cost for a bundle of many needles.
+std::vector<std::uint8_t> pixelAgoPerAgo(int side, const ImprontaAgo& rec, double aa) {
+  const bool vero = rec.footprint >= kFootprintTrueSize;
   const double h = side / 2.0;
-  std::vector<double> resta(static_cast<size_t>(side) * side, 1.0);
+  std::vector<double> valore(static_cast<size_t>(side) * side, vero ? 1.0 : 0.0);
   const auto pixel = [&](double u) { return u * h + h - 0.5; };
-  for (int k = 0; k < n; ++k) {
-    const AgoVeroNelQuadrato ago(f, n, k, g, aa);
-    const double r = ago.portata();
+  for (const AgoNelQuadrato& ago : aghiNelQuadrato(rec, aa)) {
+    const double r = ago.portata;
     const int j0 = std::max(0, static_cast<int>(std::floor(pixel(ago.cx - r))));
     const int j1 = std::min(side - 1, static_cast<int>(std::ceil(pixel(ago.cx + r))));
     const int i0 = std::max(0, static_cast<int>(std::floor(pixel(ago.cy - r))));
     const int i1 = std::min(side - 1, static_cast<int>(std::ceil(pixel(ago.cy + r))));
     for (int i = i0; i <= i1; ++i)
-      for (int j = j0; j <= j1; ++j)
-        resta[static_cast<size_t>(i) * side + j] *= ago.resta((j + 0.5) / h - 1, (i + 0.5) / h - 1);
+      for (int j = j0; j <= j1; ++j) {
+        double& v = valore[static_cast<size_t>(i) * side + j];
+        const double c = ago.copre((j + 0.5) / h - 1, (i + 0.5) / h - 1);
+        v = vero ? v * (1 - c) : std::max(v, c);
+      }
   }
   std::vector<std::uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
-  for (size_t q = 0; q < resta.size(); ++q) {
-    const double a = (1 - resta[q]) * 0.825;
+  for (size_t q = 0; q < valore.size(); ++q) {
+    const double a = vero ? (1 - valore[q]) * 0.825 : valore[q];
     if (!(a > 0)) continue;
     std::uint8_t* p = &px[q * 4];
     p[0] = p[1] = p[2] = 255;
@@ -228,15 +273,6 @@ std::vector<std::uint8_t> pixelAghiVeri(int side, const ImprontaAgo& rec, double
 }
 
 }  // namespace
-
-double alphaAghiVeri(const ImprontaAgo& rec, double x, double y, double aa) {
-  const int n = needlesOf(rec);
-  const NeedleFamily f = famigliaDaImpronta(rec.footprint);
-  const double g = std::max(rec.clusterSpread, 0.0001);
-  double T = 1;
-  for (int i = 0; i < n; ++i) T *= AgoVeroNelQuadrato(f, n, i, g, aa).resta(x, y);
-  return (1 - T) * 0.825;
-}
 
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, TattooNeedlePreset preset) {
   return pixelImprontaAgoGpu(side, improntaAgo(preset, 1));
@@ -248,7 +284,9 @@ std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec) 
 
 std::vector<std::uint8_t> pixelImprontaAgoGpu(int side, const ImprontaAgo& rec, double aa) {
   if (side <= 0) return {};
-  if (rec.footprint >= kFootprintTrueSize) return pixelAghiVeri(side, rec, aa);
+  if (rec.footprint >= kFootprintTrueSize ||
+      (rec.footprint != kFootprintRoundLiner && rec.clusterSpread >= 0.001))
+    return pixelAgoPerAgo(side, rec, aa);
   const double h = side / 2.0;
   std::vector<std::uint8_t> px(static_cast<size_t>(side) * side * 4, 0);
   for (int i = 0; i < side; ++i) {

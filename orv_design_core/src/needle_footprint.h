@@ -58,6 +58,28 @@ double alphaRoundLiner7(double x, double y, double aa);
 double alphaGrappoloAghi(const ImprontaAgo& rec, double x, double y, double aa);
 double alphaAghiVeri(const ImprontaAgo& rec, double x, double y, double aa);
 
+// One needle of a print in the footprint's unit square, as the needle program evaluates
+// it: a dot of a grouping or a needle of a true-size bundle.
+struct AgoNelQuadrato {
+  double cx = 0, cy = 0;
+  // Beyond this distance from its centre the needle lays nothing.
+  double portata = 0;
+  // What the needle lays at a point: a grouping's dot its coverage times its ink, a
+  // true-size needle the share of the paper its ink takes.
+  double copre(double x, double y) const;
+
+  bool vero = false;
+  double rho = 0, e0 = 0;             // a grouping's dot: radius, where its rim begins
+  double t = 0, boost = 1, soft = 0;  // a true-size needle: radius, strength, rim
+  double ink = 1;
+};
+
+// The needles of a print one by one, none for the seven-needle round liner, whose needles
+// melt into one shape: a grouping covers what the most covering of its needles covers
+// (`alphaGrappoloAghi`), a true-size bundle 0.825 of what its needles together take of the
+// paper (`alphaAghiVeri`).
+std::vector<AgoNelQuadrato> aghiNelQuadrato(const ImprontaAgo& rec, double aa);
+
 double aaGpu(double halfSide);
 double _smoothstep(double edge0, double edge1, double x);
 

@@ -119,50 +119,7 @@ QImage renderAged(const QImage& tip, int G, int I) {
 
 }  // namespace
 
-QImage punteAMisuraVera(NeedleFamily family, int n) {
-  n = std::clamp(n, 1, 64);
-  static std::unordered_map<int, QImage> cache;
-  const int key = n + 1000 * familyIndex(family);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  QImage img(kTrueSizeTipSide, kTrueSizeTipSide, QImage::Format_ARGB32_Premultiplied);
-  img.fill(Qt::transparent);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const double s = kTrueSizeTipSide / larghezzaFascioInAghi(family, n);
-    const double mid = kTrueSizeTipSide / 2.0;
-    for (int i = 0; i < n; ++i) {
-      const AgoDelFascio a = agoDelFascio(family, n, i);
-      p.setBrush(QColor(255, 255, 255, static_cast<int>(std::round(std::clamp(a.ink, 0.0, 1.0) * 255))));
-      p.drawEllipse(QPointF(mid - a.y * s, mid + a.x * s), a.radius * s, a.radius * s);
-    }
-  }
-  cache.emplace(key, img);
-  return img;
-}
-
-QImage puntaDelTratto(const QImage& brushTip, TattooNeedlePreset preset, const ImprontaAgo& impronta) {
-  // The round liner is one shape for every count, only scaled; true-size records have their
-  // own tips.
-  if (brushTip.isNull() || impronta.footprint == kFootprintRoundLiner || impronta.clusterSpread < 0.001 ||
-      impronta.footprint >= kFootprintTrueSize)
-    return brushTip;
-  ImprontaAgo forma = impronta;
-  ImprontaAgo propria = improntaAgo(preset, 1);
-  forma.radius = propria.radius = 0;
-  if (forma == propria) return brushTip;
-  const int side = brushTip.width();
-  static std::unordered_map<std::uint64_t, QImage> cache;
-  const auto key =
-      std::uint64_t(preset) << 40 | std::uint64_t(std::lround(forma.needleCount)) << 20 | std::uint64_t(side);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  const QImage tip = tipImageFromRgba(pixelImprontaAgoGpu(side, forma), side);
-  cache.emplace(key, tip);
-  return tip;
-}
-
-QImage puntaVeraDelMotore(const ImprontaAgo& impronta, double raggioPx) {
+QImage puntaDelMotore(const ImprontaAgo& impronta, double raggioPx) {
   // The radius in steps of 1/8 px; from 50 px the antialias width no longer changes.
   const double r = std::isfinite(raggioPx) ? std::clamp(raggioPx, 1.0, 50.0) : 1.0;
   const int passo = static_cast<int>(std::lround(r * 8));

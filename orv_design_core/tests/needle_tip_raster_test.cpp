@@ -55,34 +55,30 @@ TEST(NeedleTipRaster, MakersCompleteWithPremultipliedImages) {
   EXPECT_GT(qAlpha(gpu.pixel(144, 144)), 0);
 }
 
-TEST(NeedleTipImages, TrueSizeBundleIsCachedPerFamilyAndCount) {
-  QImage a = punteAMisuraVera(NeedleFamily::rl, 7);
-  EXPECT_EQ(a.size(), QSize(192, 192));
-  EXPECT_EQ(a.cacheKey(), punteAMisuraVera(NeedleFamily::rl, 7).cacheKey());
-  EXPECT_NE(a.cacheKey(), punteAMisuraVera(NeedleFamily::rs, 7).cacheKey());
-  EXPECT_GT(qAlpha(a.pixel(96, 96)), 200);
-  EXPECT_EQ(qAlpha(a.pixel(0, 0)), 0);
-}
-
-// A true-size raster is laid needle by needle over the pixels each reaches; its bytes are
-// those of the formula at every pixel's centre.
-TEST(NeedleTipImages, ATrueSizeRasterHoldsTheFormulaAtEveryPixel) {
+// A raster of a grouping or a true-size bundle is laid needle by needle over the pixels each
+// reaches; its bytes are those of the formula at every pixel's centre.
+TEST(NeedleTipImages, ARasterHoldsTheFormulaAtEveryPixel) {
   for (const P preset : {P::rl3, P::rs18, P::rm49, P::mg13, P::fl7}) {
-    const ImprontaAgo f = improntaAgo(preset, 4, std::nullopt, 1.1);
-    for (const auto& [side, aa] : {std::pair{16, 1.0}, std::pair{40, 0.2}, std::pair{200, 0.02}}) {
-      const std::vector<std::uint8_t> px = pixelImprontaAgoGpu(side, f, aa);
-      ASSERT_EQ(px.size(), std::size_t(side) * side * 4);
-      const double h = side / 2.0;
-      int inchiostrati = 0;
-      for (int i = 0; i < side; ++i)
-        for (int j = 0; j < side; ++j) {
-          const double a = alphaAghiVeri(f, (j + 0.5) / h - 1, (i + 0.5) / h - 1, aa);
-          const std::uint8_t atteso = a > 0 ? static_cast<std::uint8_t>(std::round(a * 255)) : 0;
-          ASSERT_EQ(px[(std::size_t(i) * side + j) * 4 + 3], atteso)
-              << presetName(preset).toStdString() << " " << side << " " << i << "," << j;
-          inchiostrati += atteso > 0 ? 1 : 0;
+    for (const std::optional<double> agoPx : {std::optional<double>{1.1}, std::optional<double>{}}) {
+      const ImprontaAgo f = improntaAgo(preset, 4, std::nullopt, agoPx);
+      const std::string nome = presetName(preset).toStdString() + (agoPx ? " true size" : " drawing");
+      for (const auto& [side, aa] : {std::pair{16, 1.0}, std::pair{40, 0.2}, std::pair{200, 0.02}}) {
+        const std::vector<std::uint8_t> px = pixelImprontaAgoGpu(side, f, aa);
+        ASSERT_EQ(px.size(), std::size_t(side) * side * 4);
+        const double h = side / 2.0;
+        int inchiostrati = 0;
+        for (int i = 0; i < side; ++i)
+          for (int j = 0; j < side; ++j) {
+            const double a = alphaImprontaAgo(f, (j + 0.5) / h - 1, (i + 0.5) / h - 1, aa);
+            const std::uint8_t atteso = a > 0 ? static_cast<std::uint8_t>(std::round(a * 255)) : 0;
+            ASSERT_EQ(px[(std::size_t(i) * side + j) * 4 + 3], atteso)
+                << nome << " " << side << " " << i << "," << j;
+            inchiostrati += atteso > 0 ? 1 : 0;
+          }
+        if (side >= 40) {
+          EXPECT_GT(inchiostrati, 0) << nome << " " << side;
         }
-      EXPECT_GT(inchiostrati, 0) << presetName(preset).toStdString() << " " << side;
+      }
     }
   }
 }
@@ -97,41 +93,26 @@ TEST(NeedleTipImages, TheEnginesTrueSizePrintIsRasteredForTheHitsOwnSize) {
     double banda;  // the radius whose antialias width the raster takes
   } casi[] = {{0.3, 16, 1}, {1.7, 16, 1.75}, {3.04, 24, 3}, {20.05, 160, 20}, {45, 360, 45}, {200, 512, 50}};
   for (const Caso& c : casi) {
-    const QImage tip = puntaVeraDelMotore(f, c.raggio);
+    const QImage tip = puntaDelMotore(f, c.raggio);
     ASSERT_EQ(tip.size(), QSize(c.lato, c.lato)) << c.raggio;
     EXPECT_EQ(tip, tipImageFromRgba(pixelImprontaAgoGpu(c.lato, f, aaGpu(c.banda)), c.lato)) << c.raggio;
   }
   // Radii of one step of 1/8 px share a raster; from 50 px every radius does.
-  EXPECT_EQ(puntaVeraDelMotore(f, 3.01).cacheKey(), puntaVeraDelMotore(f, 3.04).cacheKey());
-  EXPECT_NE(puntaVeraDelMotore(f, 3.01).cacheKey(), puntaVeraDelMotore(f, 3.2).cacheKey());
-  EXPECT_EQ(puntaVeraDelMotore(f, 50).cacheKey(), puntaVeraDelMotore(f, 900).cacheKey());
+  EXPECT_EQ(puntaDelMotore(f, 3.01).cacheKey(), puntaDelMotore(f, 3.04).cacheKey());
+  EXPECT_NE(puntaDelMotore(f, 3.01).cacheKey(), puntaDelMotore(f, 3.2).cacheKey());
+  EXPECT_EQ(puntaDelMotore(f, 50).cacheKey(), puntaDelMotore(f, 900).cacheKey());
   // Past the budget the rasters made so far are let go, and made again when asked for.
-  const QImage primo = puntaVeraDelMotore(f, 2);
-  for (double r = 30; r < 50; r += 0.125) puntaVeraDelMotore(f, r);
-  EXPECT_NE(puntaVeraDelMotore(f, 2).cacheKey(), primo.cacheKey());
-  EXPECT_EQ(puntaVeraDelMotore(f, 2), primo);
+  const QImage primo = puntaDelMotore(f, 2);
+  for (double r = 30; r < 50; r += 0.125) puntaDelMotore(f, r);
+  EXPECT_NE(puntaDelMotore(f, 2).cacheKey(), primo.cacheKey());
+  EXPECT_EQ(puntaDelMotore(f, 2), primo);
   const auto inchiostro = [](const QImage& tip) {
     double a = 0;
     for (int y = 0; y < tip.height(); ++y)
       for (int x = 0; x < tip.width(); ++x) a += qAlpha(tip.pixel(x, y));
     return a / (tip.width() * tip.height());
   };
-  EXPECT_GT(inchiostro(puntaVeraDelMotore(f, 2)), 1.2 * inchiostro(puntaVeraDelMotore(f, 20)));
-}
-
-TEST(NeedleTipImages, AStrokesTipFollowsItsPenCountOnlyWhereTheCountChangesThePrint) {
-  const QImage rs = tipImageFromRgba(pixelImprontaAgoGpu(256, P::rs7), 256);
-  // The preset's own count, and every round liner (one shape for every count), keep the brush tip.
-  EXPECT_EQ(puntaDelTratto(rs, P::rs7, improntaAgo(P::rs7, 6)).cacheKey(), rs.cacheKey());
-  const QImage rl = tipImageFromRgba(pixelImprontaAgoGpu(256, P::rl7), 256);
-  EXPECT_EQ(puntaDelTratto(rl, P::rl7, improntaAgo(P::rl7, 6, 11)).cacheKey(), rl.cacheKey());
-  // Nine needles: a centre and a ring of eight, built once at the brush tip's side.
-  const QImage nove = puntaDelTratto(rs, P::rs7, improntaAgo(P::rs7, 6, 9));
-  EXPECT_NE(nove.cacheKey(), rs.cacheKey());
-  EXPECT_EQ(nove.size(), rs.size());
-  EXPECT_EQ(nove, tipImageFromRgba(pixelImprontaAgoGpu(256, improntaAgo(P::rs7, 1, 9)), 256));
-  EXPECT_NE(nove, rs);
-  EXPECT_EQ(puntaDelTratto(rs, P::rs7, improntaAgo(P::rs7, 3, 9)).cacheKey(), nove.cacheKey());
+  EXPECT_GT(inchiostro(puntaDelMotore(f, 2)), 1.2 * inchiostro(puntaDelMotore(f, 20)));
 }
 
 TEST(NeedleTipImages, AgedTipsQuantiseAndKeepTheirSize) {

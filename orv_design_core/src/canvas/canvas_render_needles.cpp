@@ -10,6 +10,7 @@
 #include "orv_design_core/src/canvas/secchiello_tratto.h"
 #include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/needle_footprint.h"
+#include "orv_design_core/src/needle_prints.h"
 #include "orv_design_core/src/needle_tip_images.h"
 #include "orv_design_core/src/pennello_shader.h"
 #include "orv_design_core/src/sfumino_come_gpu.h"
@@ -102,43 +103,27 @@ void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const St
                               const NeedleStrokePainterInputs& inputs) {
   const auto& points = stroke.points;
   if (points.empty()) return;
-  const auto preset = presetAgoDaBrushId(stroke.brushId);
   std::optional<double> agoPx;
   if (stroke.agoPx) agoPx = *stroke.agoPx * stroke.widthScale;
-  const ImprontaAgo impronta = improntaAgo(preset, stroke.width * stroke.widthScale, stroke.aghi, agoPx);
+  // The stroke's own record: a pen count other than the preset's is another print, as on
+  // the engine.
+  const ImprontaAgo impronta =
+      improntaAgo(presetAgoDaBrushId(stroke.brushId), stroke.width * stroke.widthScale, stroke.aghi, agoPx);
   const double anni = inputs.anni();
   const double crescita = crescitaAnniUv(anni, raggioAgoImpronta(impronta));
-
   const double inchiostro = tintaAnniFascio(impronta.footprint, anni, impronta.clusterSpread);
-  const bool veraMisura = impronta.footprint >= kFootprintTrueSize;
-  QImage invecchiata;
-  if (!veraMisura) {
-    if (!brush.tipImage || brush.tipImage->isNull()) return;
-    // The brush's tip holds the preset's own needles; a pen count of another size is
-    // another print, as on the engine, which draws the stroke's own record.
-    invecchiata = puntaAgoInvecchiata(
-        preset ? puntaDelTratto(*brush.tipImage, *preset, impronta) : *brush.tipImage, crescita, inchiostro);
-    if (invecchiata.isNull()) return;
-  }
-  // A true-size print is the engine's formula at each hit's own size on the device: its
-  // needles, thinner than a pixel at the usual needle sizes, are strengthened as the
-  // engine strengthens them.
-  const QTransform& t = canvas.transform();
-  const double scalaDispositivo = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
 
-  CanvasPaint paint;
-  paint.antiAlias = true;
-  paint.blendMode = brush.blendMode;
   // The stroke's opacityScale is not applied on this path, as on the engine.
   const quint32 colore = pigmentoInvecchiato(stroke.color, anni);
   const double alfaColore = (colore >> 24) / 255.0;
-
   const bool gira = improntaSeguiDirezione(impronta);
   std::optional<std::vector<double>> angoli;
   if (gira) angoli = angoliBarraDelTratto(points);
   // A repaint of a box draws only the hits whose ink reaches it.
   const double reach = hitReach(stroke, anni);
 
+  std::vector<NeedlePrint> colpi;
+  colpi.reserve(points.size());
   for (size_t i = 0; i < points.size(); ++i) {
     const StrokePoint& p = points[i];
     if (outsideTheClip(canvas,
@@ -157,18 +142,37 @@ void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const St
     const double r =
         needleHitRadius(impronta.radius, impronta.footprint, impronta.clusterSpread, sp) * (1 + crescita);
     if (!(r >= kMinRadius)) continue;
-    paint.filterQuality = 2 * r >= 20 ? CanvasFilterQuality::high : CanvasFilterQuality::medium;
-    const QImage punta = veraMisura ? puntaAgoInvecchiata(puntaVeraDelMotore(impronta, r * scalaDispositivo),
-                                                          crescita, inchiostro)
-                                    : invecchiata;
-    if (punta.isNull()) continue;
+    const double angolo = !gira ? 0.0 : angoli && i < angoli->size() ? (*angoli)[i] : p.azimuth();
+    colpi.push_back({p.position(), r, angolo, alfa});
+  }
+  if (colpi.empty()) return;
 
+  // Unaged, each hit is laid as the engine's needle program lays its stamp: the footprint at
+  // every pixel centre of the hit's square, for the anti-alias band of the hit's own size.
+  const bool comeIlMotore = !(crescita > 0.0025) && brush.blendMode == CanvasBlendMode::srcOver;
+  const auto stendi = [&](QImage& target, const QTransform& toTarget, const QRect& clip) {
+    layNeedlePrints(target, toTarget, impronta, colpi, colore, inchiostro, clip);
+  };
+  if (comeIlMotore && canvas.layPixels(needlePrintsBounds(colpi, canvas.transform()), stendi)) return;
+
+  // Otherwise (aged in skin, a canvas of no pixels of its own) each hit draws the engine's
+  // print rastered for its size on the device, aged as skin ages a tip.
+  const QTransform& t = canvas.transform();
+  const double scalaDispositivo = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+  CanvasPaint paint;
+  paint.antiAlias = true;
+  paint.blendMode = brush.blendMode;
+  for (const NeedlePrint& c : colpi) {
+    paint.filterQuality = 2 * c.radius >= 20 ? CanvasFilterQuality::high : CanvasFilterQuality::medium;
+    const QImage punta =
+        puntaAgoInvecchiata(puntaDelMotore(impronta, c.radius * scalaDispositivo), crescita, inchiostro);
+    if (punta.isNull()) continue;
     CanvasAutoRestore restore(canvas);
     canvas.save();
-    canvas.translate(p.position().x(), p.position().y());
-    if (gira) canvas.rotate(angoli && i < angoli->size() ? (*angoli)[i] : p.azimuth());
-    drawTintedStampImageRect(canvas, QRectF(-r, -r, 2 * r, 2 * r), punta, colore,
-                             inputs.rasterBakeUsesRealStamps, alfa, QRectF(punta.rect()), paint);
+    canvas.translate(c.at.x(), c.at.y());
+    if (gira) canvas.rotate(c.angle);
+    drawTintedStampImageRect(canvas, QRectF(-c.radius, -c.radius, 2 * c.radius, 2 * c.radius), punta, colore,
+                             inputs.rasterBakeUsesRealStamps, c.alpha, QRectF(punta.rect()), paint);
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // Pen and machine needle-tip strokes drawn on the CPU exactly as the GPU engine draws
-// them: the same needle footprint, true-size bundle tips and skin-age curves, one hit per
-// recorded point (the input side already spaced them).
+// them: the same needle footprint, evaluated at the pixel centres a hit covers for the
+// anti-alias band of the hit's own size, and the same skin-age curves, one hit per recorded
+// point (the input side already spaced them).
 
 #include <QRectF>
 #include <optional>
@@ -24,7 +25,10 @@ struct NeedleStrokePainterInputs {
   double anni() const;
 };
 
-// Draws the stroke; nothing for a stroke without points or a brush without the tip it needs.
+// Draws the stroke; nothing for a stroke without points. Unaged, on a canvas that keeps
+// pixels of its own under a transform that keeps shapes, each hit is laid pixel by pixel
+// as the engine lays its stamp; otherwise it draws the engine's print rastered for the
+// hit's size on the device, aged as skin ages a tip.
 void _drawNeedleStrokeLikeGpu(Canvas& canvas, const DrawStroke& stroke, const StampBrush& brush,
                               const NeedleStrokePainterInputs& inputs);
 

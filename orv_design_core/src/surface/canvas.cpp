@@ -192,6 +192,10 @@ void Canvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) {
   }
 }
 
+bool Canvas::layPixels(const QRectF&, const LayPixels&) {
+  return false;
+}
+
 void Canvas::drawPicture(const CanvasPicture& picture) {
   picture.playback(*this);
 }

@@ -11,6 +11,7 @@
 #include <QTransform>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -81,6 +82,12 @@ class Canvas {
   // source-over. Here they are stroked as lines, curves and dots, opaque pieces over each
   // other and lighter ones as one coverage; a canvas of pixels lays each pixel's exact share.
   virtual void drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink);
+  // Hands the pixels a draw within deviceBounds reaches to `lay`, which writes them itself,
+  // source-over: the image, the map from the current units to its pixels and the pixels it
+  // may change (null: all of it). False, and nothing drawn, when the canvas keeps no pixels
+  // of its own or its transform does not keep shapes.
+  using LayPixels = std::function<void(QImage& target, const QTransform& toTarget, const QRect& clip)>;
+  virtual bool layPixels(const QRectF& deviceBounds, const LayPixels& lay);
   // Replays the picture under the current state; the canvas's state is the same after.
   virtual void drawPicture(const CanvasPicture& picture);
 

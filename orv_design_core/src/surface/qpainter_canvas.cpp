@@ -415,24 +415,29 @@ void QPainterCanvas::drawVertices(const CanvasVertices& mesh, const QImage& text
 
 void QPainterCanvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) {
   if (pieces.empty()) return;
-  if (!keepsShapes(transform())) {
-    Canvas::drawPenPieces(pieces, ink);
-    return;
-  }
+  const auto lay = [&](QImage& image, const QTransform& toImage, const QRect& clip) {
+    layPenPieces(image, toImage, pieces, ink, clip);
+  };
+  if (!layPixels(penPiecesBounds(pieces, transform()), lay)) Canvas::drawPenPieces(pieces, ink);
+}
+
+bool QPainterCanvas::layPixels(const QRectF& deviceBounds, const LayPixels& lay) {
+  if (!keepsShapes(transform())) return false;
   Layer& l = top();
   // Laid straight into the layer's pixels under a rectangle clip; the painter keeps writing
   // into the image's buffer, so a shared image would be detached away from it.
   if (!deviceClipPath() && l.painter && l.image->isDetached()) {
-    if (isClipEmpty()) return;
+    if (isClipEmpty()) return true;
     const QRectF clip = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
-    if (clip.isEmpty()) return;
-    layPenPieces(*l.image, transform() * QTransform::fromTranslate(-l.origin.x(), -l.origin.y()), pieces, ink,
-                 pixelsKeptBy(clip).translated(-l.origin));
-    return;
+    if (clip.isEmpty()) return true;
+    lay(*l.image, transform() * QTransform::fromTranslate(-l.origin.x(), -l.origin.y()),
+        pixelsKeptBy(clip).translated(-l.origin));
+    return true;
   }
   drawOffscreen(
-      penPiecesBounds(pieces, transform()), CanvasPaint(),
-      [&](QImage& image, const QTransform& toImage) { layPenPieces(image, toImage, pieces, ink); }, false);
+      deviceBounds, CanvasPaint(),
+      [&](QImage& image, const QTransform& toImage) { lay(image, toImage, QRect()); }, false);
+  return true;
 }
 
 void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {

@@ -34,6 +34,8 @@ class QPainterCanvas : public Canvas {
   void drawVertices(const CanvasVertices& mesh, const QImage& texture, const CanvasPaint& paint) override;
   // Under a transform that keeps shapes, each pixel takes its exact share of the pieces.
   void drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) override;
+  // Straight into the layer under a rectangle clip, through an off-screen image otherwise.
+  bool layPixels(const QRectF& deviceBounds, const LayPixels& lay) override;
 
   // Closes every open layer and save and ends painting; later draws are ignored.
   void flush();

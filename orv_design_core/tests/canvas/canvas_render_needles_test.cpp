@@ -108,25 +108,27 @@ TEST(NeedleStrokeLikeGpu, AgedInkAndGrownTipsComeFromTheLiveYearsFirst) {
   EXPECT_DOUBLE_EQ(in.anni(), 3);
 }
 
-// A true-size hit is the engine's print for its own size on the device, so hits of another
-// pressure, or the same hit on a canvas drawn larger, take another raster.
-TEST(NeedleStrokeLikeGpu, TrueSizeBundlesDrawTheEnginesPrintAtEachHitsSizeWithoutABrushTip) {
-  DrawStroke s = needleStroke("pen.tip.mg9", {StrokePoint({0, 0}, 1), StrokePoint({9, 0}, 0.3)});
-  s.agoPx = 1.4;
-  const ImprontaAgo f = improntaAgo(TattooNeedlePreset::mg9, 6, std::nullopt, 1.4);
-  for (const double scala : {1.0, 3.0}) {
-    const auto cmds = draws(s, {}, StampBrush{}, scala);
-    ASSERT_EQ(cmds.size(), 2u) << scala;
-    for (std::size_t i = 0; i < 2; ++i) {
-      const double r = needleHitRadius(f.radius, f.footprint, f.clusterSpread, s.points[i].pressure());
-      EXPECT_NEAR(cmds[i].rect->width(), 2 * r, 1e-9) << scala << " " << i;
-      EXPECT_EQ(cmds[i].image.cacheKey(), puntaVeraDelMotore(f, r * scala).cacheKey()) << scala << " " << i;
+// On a canvas of no pixels of its own a hit draws the engine's print rastered for its own
+// size on the device, below true size and at true size, with or without a brush tip; hits
+// of another pressure, or the same hit on a canvas drawn larger, take another raster.
+TEST(NeedleStrokeLikeGpu, HitsDrawTheEnginesPrintAtEachHitsSizeWithoutABrushTip) {
+  for (const std::optional<double> agoPx : {std::optional<double>{}, std::optional<double>{1.4}}) {
+    DrawStroke s = needleStroke("pen.tip.mg9", {StrokePoint({0, 0}, 1), StrokePoint({9, 0}, 0.3)});
+    s.agoPx = agoPx;
+    const ImprontaAgo f = improntaAgo(TattooNeedlePreset::mg9, 6, std::nullopt, agoPx);
+    for (const double scala : {1.0, 3.0}) {
+      const auto cmds = draws(s, {}, StampBrush{}, scala);
+      ASSERT_EQ(cmds.size(), 2u) << scala;
+      for (std::size_t i = 0; i < 2; ++i) {
+        const double r = needleHitRadius(f.radius, f.footprint, f.clusterSpread, s.points[i].pressure());
+        EXPECT_NEAR(cmds[i].rect->width(), 2 * r, 1e-9) << scala << " " << i;
+        EXPECT_EQ(cmds[i].image.cacheKey(), puntaDelMotore(f, r * scala).cacheKey()) << scala << " " << i;
+      }
+      EXPECT_NE(cmds[0].image.cacheKey(), cmds[1].image.cacheKey()) << scala;
     }
-    EXPECT_NE(cmds[0].image.cacheKey(), cmds[1].image.cacheKey()) << scala;
+    EXPECT_NE(draws(s, {}, StampBrush{}, 1)[0].image.cacheKey(),
+              draws(s, {}, StampBrush{}, 3)[0].image.cacheKey());
   }
-  EXPECT_NE(draws(s, {}, StampBrush{}, 1)[0].image.cacheKey(),
-            draws(s, {}, StampBrush{}, 3)[0].image.cacheKey());
-  EXPECT_TRUE(draws(needleStroke("pen.tip.rl7", {StrokePoint({0, 0}, 1)}), {}, StampBrush{}).empty());
 }
 
 }  // namespace

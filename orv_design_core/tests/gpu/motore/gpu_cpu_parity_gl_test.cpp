@@ -417,36 +417,13 @@ TEST_F(GpuCpuParity, RecolourMatchesTheCpuCanvas) {
 }
 
 // One needle hit as both painters get it: the CPU one hit per recorded point, the engine one
-// stamp per point (stamps handed straight to the program, past the stamper's spacing). A hit
-// of the machine sampler carries its opacity apart from its pressure; a plain point's
-// opacity is its pressure.
+// stamp per point (stamps handed straight to the program, past the stamper's spacing), each
+// at its own pressure and opacity.
 struct Colpo {
   QPointF at;
   double pressione;
-  std::optional<double> opacita = std::nullopt;
+  double opacita;
 };
-
-// Whether the crisp print of any hit changes within 1 px of the pixel's centre: there the
-// two rims differ by construction (the engine smooths over its anti-alias band at pixel
-// centres, the CPU samples a crisp raster of the same print bilinearly).
-bool sulBordo(const ImprontaAgo& forma, const std::vector<Colpo>& colpi, int px, int py) {
-  for (const Colpo& c : colpi) {
-    const double sp = std::clamp(c.pressione, 0.05, 1.0);
-    const double r = needleHitRadius(forma.radius, forma.footprint, forma.clusterSpread, sp);
-    const QPointF centro(px + 0.5, py + 0.5);
-    if (std::abs(centro.x() - c.at.x()) > r + 1.5 || std::abs(centro.y() - c.at.y()) > r + 1.5) continue;
-    std::optional<double> primo;
-    for (int i = -4; i <= 4; ++i)
-      for (int j = -4; j <= 4; ++j) {
-        const QPointF q = centro + QPointF(i / 4.0, j / 4.0) - c.at;
-        const double x = q.x() / r, y = q.y() / r;
-        const double a = std::max(std::abs(x), std::abs(y)) > 1 ? 0.0 : alphaImprontaAgo(forma, x, y, 1e-6);
-        if (!primo) primo = a;
-        if (std::abs(a - *primo) > 1e-3) return true;
-      }
-  }
-  return false;
-}
 
 // The engine's needle brush of a footprint record, in an ink colour.
 ConfigPennello configDelleAghi(const ImprontaAgo& f, quint32 colore) {
@@ -463,88 +440,99 @@ ConfigPennello configDelleAghi(const ImprontaAgo& f, quint32 colore) {
   return config;
 }
 
-TEST_F(GpuCpuParity, NeedleTipsBelowTrueSizeMatchTheCpuPainterAwayFromTheirRims) {
+// Every kind of needle print, below true size and at true size, stamped by the engine and
+// laid by the CPU: hits apart (as a fast hand leaves them) and hits overlapping into a line
+// (a slow one). Both evaluate the footprint at each pixel's centre for the antialias band of
+// the hit's own size and blend it as a framebuffer of bytes does, so every pixel agrees
+// within 2/255.
+TEST_F(GpuCpuParity, NeedlePrintsMatchTheCpuPainter) {
   PennelliCaricati pennelli;
   pennelli.carica();
   using P = TattooNeedlePreset;
-  struct Caso {
+  const std::vector<Colpo> apart = {{{12.0, 14.25}, 1, 1},     {{36.3, 22.6}, 0.8, 0.35},
+                                    {{60.5, 30.1}, 0.55, 0.9}, {{82.77, 44.4}, 1, 0.7},
+                                    {{20.5, 48.5}, 0.3, 1},    {{50.1, 50.9}, 0.7, 0.6}};
+  const std::vector<Colpo> linea = [] {
+    std::vector<Colpo> out;
+    for (int i = 0; i < 150; ++i) out.push_back({{10 + 0.5 * i, 30 + 8 * std::sin(i / 25.0)}, 0.8, 0.3});
+    return out;
+  }();
+  struct Tratto {
     const char* nome;
     P preset;
     std::optional<int> aghi;
     double larghezza;
+    std::optional<double> agoPx;
     quint32 colore;
-    bool unTrattoPerColpo;  // rows turn with a stroke of several points on the CPU only
-  } casi[] = {
-      {"the default pen", P::rl7, std::nullopt, 2.5, 0xFF12121A, false},
-      {"a wide round liner", P::rl7, std::nullopt, 6, 0xFF331A4D, false},
-      {"ring round its centre needle", P::rs7, std::nullopt, 6, 0xFF331A4D, false},
-      {"ring of another pen count, centre needle", P::rs7, 9, 6, 0xB0802040, false},
-      {"ring of an even pen count", P::rs7, 10, 6, 0xFF331A4D, false},
-      {"curved row", P::rm9, 11, 6, 0xFF331A4D, true},
-      {"double row", P::mg9, std::nullopt, 6, 0xFF331A4D, true},
+  } tratti[] = {
+      {"the default pen", P::rl7, std::nullopt, 2.5, std::nullopt, 0xFF12121A},
+      {"a wide round liner", P::rl7, std::nullopt, 6, std::nullopt, 0xFF331A4D},
+      {"ring round its centre needle", P::rs7, std::nullopt, 6, std::nullopt, 0xFF331A4D},
+      {"ring of another pen count, translucent", P::rs7, 9, 6, std::nullopt, 0xB0802040},
+      {"ring of an even pen count", P::rs7, 10, 6, std::nullopt, 0xFF331A4D},
+      {"curved row", P::rm9, 11, 6, std::nullopt, 0xFF331A4D},
+      {"double row", P::mg9, std::nullopt, 6, std::nullopt, 0xFF331A4D},
+      {"the widest curved magnum", P::rm49, std::nullopt, 3, std::nullopt, 0xFF12121A},
+      {"true-size round liner, thin needles", P::rl3, std::nullopt, 4, 0.9, 0xFF12121A},
+      {"true-size round liner", P::rl7, std::nullopt, 4, 2.5, 0xFF12121A},
+      {"true-size shader", P::rs9, std::nullopt, 4, 0.9, 0xFF12121A},
+      {"true-size curved magnum", P::rm9, std::nullopt, 4, 2.5, 0xFF12121A},
+      {"true-size magnum", P::mg13, std::nullopt, 4, 0.9, 0xFF12121A},
+      {"true-size flat", P::fl7, std::nullopt, 4, 2.5, 0xFF12121A},
   };
-  const std::vector<Colpo> colpi = {{{12.0, 14.25}, 1},      {{36.3, 22.6}, 0.8, 0.35}, {{60.5, 30.1}, 0.55},
-                                    {{82.77, 44.4}, 1, 0.7}, {{20.5, 48.5}, 0.3},       {{50.1, 50.9}, 0.7}};
-  for (const Caso& c : casi) {
-    QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(c.preset));
-    const StampBrushPtr pennello = BrushRegistry::instance().byId(penBrushId(c.preset));
-    ASSERT_TRUE(pennello && pennello->tipImage) << c.nome;
-    const ImprontaAgo f = improntaAgo(c.preset, c.larghezza, c.aghi);
-    ASSERT_LT(f.footprint, kFootprintTrueSize);
-
-    const ConfigPennello config = configDelleAghi(f, c.colore);
-    std::vector<Timbro> timbri;
-    for (const Colpo& k : colpi) {
-      Timbro t;
-      t.x = k.at.x();
-      t.y = k.at.y();
-      t.pressione = k.pressione;
-      t.inclinazione = k.opacita.value_or(std::clamp(k.pressione, 0.05, 1.0));
-      timbri.push_back(t);
-    }
-    const QImage gpu = comeRgba(comeQImage(
-        immagineDa(kW, kH, [&](TelaGpu& t) { ASSERT_TRUE(pennelli.disegna(t, timbri, config)); })));
-
-    std::vector<DrawStroke> tratti(c.unTrattoPerColpo ? colpi.size() : 1);
-    for (std::size_t i = 0; i < colpi.size(); ++i) {
-      DrawStroke& s = tratti[c.unTrattoPerColpo ? i : 0];
+  for (const auto& [posa, colpi] : {std::pair{"apart", &apart}, std::pair{"in a line", &linea}}) {
+    for (const Tratto& c : tratti) {
+      const std::string nome = std::string(c.nome) + ", hits " + posa;
+      const ImprontaAgo f = improntaAgo(c.preset, c.larghezza, c.aghi, c.agoPx);
+      ASSERT_EQ(f.footprint >= kFootprintTrueSize, c.agoPx.has_value()) << nome;
+      DrawStroke s;
       s.brushId = penBrushId(c.preset);
       s.width = c.larghezza;
       s.aghi = c.aghi;
+      s.agoPx = c.agoPx;
       s.color = c.colore;
-      const Colpo& k = colpi[i];
-      s.points.push_back(k.opacita ? StrokePoint(k.at, k.pressione, 0, 0, k.pressione, *k.opacita)
-                                   : StrokePoint(k.at, k.pressione));
-    }
-    QImage cpuArgb(kW, kH, QImage::Format_ARGB32_Premultiplied);
-    cpuArgb.fill(Qt::transparent);
-    {
-      QPainterCanvas canvas(cpuArgb);
-      for (const DrawStroke& s : tratti) _drawNeedleStrokeLikeGpu(canvas, s, *pennello, {});
-    }
-    const QImage cpu = comeRgba(cpuArgb);
-
-    int dentroMax = 0, bordoSopra = 0;
-    double inchiostroGpu = 0, inchiostroCpu = 0;
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        const uchar* g = gpu.constScanLine(y) + 4 * x;
-        const uchar* k = cpu.constScanLine(y) + 4 * x;
-        inchiostroGpu += g[3];
-        inchiostroCpu += k[3];
-        if (sulBordo(f, colpi, x, y)) {
-          bordoSopra = std::max(bordoSopra, int(g[3]) - int(k[3]));
-          continue;
-        }
-        for (int i = 0; i < 4; ++i) dentroMax = std::max(dentroMax, std::abs(int(g[i]) - int(k[i])));
+      for (const Colpo& k : *colpi)
+        s.points.push_back(StrokePoint(k.at, k.pressione, 0, 0, k.pressione, k.opacita));
+      // A bundle laid in rows turns with the hand's bar, which the engine's samples carry as
+      // their azimuth.
+      const std::vector<double> barra = angoliBarraDelTratto(s.points).value_or(std::vector<double>{});
+      std::vector<Timbro> timbri;
+      for (std::size_t i = 0; i < colpi->size(); ++i) {
+        Timbro t;
+        t.x = (*colpi)[i].at.x();
+        t.y = (*colpi)[i].at.y();
+        t.pressione = (*colpi)[i].pressione;
+        t.inclinazione = (*colpi)[i].opacita;
+        t.azimut = i < barra.size() ? barra[i] : 0;
+        timbri.push_back(t);
       }
-    ASSERT_GT(inchiostroCpu, 0) << c.nome;
-    EXPECT_LE(dentroMax, kTolleranzaComposito) << c.nome;
-    // The engine's anti-alias band lies inside the print's edge, so at the rims it lays at
-    // most what the CPU lays: 0.7 to 1 of the ink in all.
-    EXPECT_LE(bordoSopra, kTolleranzaComposito) << c.nome;
-    EXPECT_GE(inchiostroGpu / inchiostroCpu, 0.7) << c.nome;
-    EXPECT_LE(inchiostroGpu / inchiostroCpu, 1.0) << c.nome;
+      const ConfigPennello config = configDelleAghi(f, c.colore);
+      const QImage gpu = comeRgba(comeQImage(
+          immagineDa(kW, kH, [&](TelaGpu& t) { ASSERT_TRUE(pennelli.disegna(t, timbri, config)); })));
+      QImage cpuArgb(kW, kH, QImage::Format_ARGB32_Premultiplied);
+      cpuArgb.fill(Qt::transparent);
+      {
+        QPainterCanvas canvas(cpuArgb);
+        _drawNeedleStrokeLikeGpu(canvas, s, StampBrush{}, {});
+      }
+      const QImage cpu = comeRgba(cpuArgb);
+      int massima = 0;
+      double inchiostroGpu = 0, inchiostroCpu = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const uchar* g = gpu.constScanLine(y) + 4 * x;
+          const uchar* k = cpu.constScanLine(y) + 4 * x;
+          int d = 0;
+          for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(int(g[i]) - int(k[i])));
+          massima = std::max(massima, d);
+          inchiostroGpu += g[3];
+          inchiostroCpu += k[3];
+        }
+      ASSERT_GT(inchiostroCpu, 0) << nome;
+      EXPECT_LE(massima, kTolleranzaComposito) << nome;
+      // A line of 150 opaque hits: the blends' rounding leaves the engine's ink within 1.5 %.
+      EXPECT_NEAR(inchiostroGpu / inchiostroCpu, 1, 0.015) << nome;
+    }
   }
 }
 
@@ -617,82 +605,6 @@ TEST_F(GpuCpuParity, PenPiecesLaidByTheCpuMatchTheEnginesPenProgram) {
     layPenPieces(cpu, QTransform(), pezzi, inCopertura(config) ? 0xFFFFFFFF : 0xFF336699);
     EXPECT_GT(qAlpha(cpu.pixel(48, int(30 + 18 * std::sin(48 / 13.0)))), 40) << c.nome;
     EXPECT_LE(differenzaImmagini(gpu, comeRgba(cpu)), kTolleranzaComposito) << c.nome;
-  }
-}
-
-// A true-size bundle, which the CPU lays as the engine's own print rastered for each hit's
-// size: hits apart (as a fast hand leaves them) and hits overlapping into a line (a slow
-// one), each at its own pressure and opacity, stamped by the engine and drawn by the CPU.
-TEST_F(GpuCpuParity, TrueSizeNeedlePrintsMatchTheCpuPainter) {
-  PennelliCaricati pennelli;
-  pennelli.carica();
-  using P = TattooNeedlePreset;
-  std::vector<Colpo> apart = {{{12.0, 14.25}, 1, 1},   {{36.3, 22.6}, 0.8, 0.35}, {{60.5, 30.1}, 0.55, 0.9},
-                              {{82.77, 44.4}, 1, 0.7}, {{20.5, 48.5}, 0.3, 1},    {{50.1, 50.9}, 0.7, 0.6}};
-  std::vector<Colpo> linea;
-  for (int i = 0; i < 150; ++i) linea.push_back({{10 + 0.5 * i, 30 + 8 * std::sin(i / 25.0)}, 0.8, 0.3});
-  struct Caso {
-    const char* nome;
-    const std::vector<Colpo>& colpi;
-    double vicini;  // share of pixels within 2/255: the CPU resamples its raster onto the
-                    // pixel grid, the engine evaluates the print at each pixel's centre
-  } casi[] = {{"hits apart", apart, 0.97}, {"hits in a line", linea, 0.86}};
-  for (const Caso& c : casi) {
-    for (const P preset : {P::rl3, P::rl7, P::rs9, P::rm9, P::mg13, P::fl7}) {
-      for (const double agoPx : {0.9, 2.5}) {
-        const std::string nome = std::string(c.nome) + " " + presetName(preset).toStdString() + " at " +
-                                 std::to_string(agoPx) + " px";
-        const ImprontaAgo f = improntaAgo(preset, 4, std::nullopt, agoPx);
-        ASSERT_GE(f.footprint, kFootprintTrueSize) << nome;
-        const ConfigPennello config = configDelleAghi(f, 0xFF12121A);
-        std::vector<Timbro> timbri;
-        DrawStroke s;
-        s.brushId = penBrushId(preset);
-        s.width = 4;
-        s.agoPx = agoPx;
-        s.color = 0xFF12121A;
-        for (const Colpo& k : c.colpi)
-          s.points.push_back(StrokePoint(k.at, k.pressione, 0, 0, k.pressione, *k.opacita));
-        // A bundle laid in rows turns with the hand's bar, which the engine's samples carry
-        // as their azimuth.
-        const std::vector<double> barra = angoliBarraDelTratto(s.points).value_or(std::vector<double>{});
-        for (std::size_t i = 0; i < c.colpi.size(); ++i) {
-          Timbro t;
-          t.x = c.colpi[i].at.x();
-          t.y = c.colpi[i].at.y();
-          t.pressione = c.colpi[i].pressione;
-          t.inclinazione = *c.colpi[i].opacita;
-          t.azimut = i < barra.size() ? barra[i] : 0;
-          timbri.push_back(t);
-        }
-        const QImage gpu = comeRgba(comeQImage(
-            immagineDa(kW, kH, [&](TelaGpu& t) { ASSERT_TRUE(pennelli.disegna(t, timbri, config)); })));
-        QImage cpuArgb(kW, kH, QImage::Format_ARGB32_Premultiplied);
-        cpuArgb.fill(Qt::transparent);
-        {
-          QPainterCanvas canvas(cpuArgb);
-          _drawNeedleStrokeLikeGpu(canvas, s, StampBrush{}, {});
-        }
-        const QImage cpu = comeRgba(cpuArgb);
-        int vicini = 0;
-        double inchiostroGpu = 0, inchiostroCpu = 0;
-        for (int y = 0; y < kH; ++y)
-          for (int x = 0; x < kW; ++x) {
-            const uchar* g = gpu.constScanLine(y) + 4 * x;
-            const uchar* k = cpu.constScanLine(y) + 4 * x;
-            int d = 0;
-            for (int i = 0; i < 4; ++i) d = std::max(d, std::abs(int(g[i]) - int(k[i])));
-            vicini += d <= kTolleranzaComposito ? 1 : 0;
-            inchiostroGpu += g[3];
-            inchiostroCpu += k[3];
-          }
-        ASSERT_GT(inchiostroCpu, 0) << nome;
-        EXPECT_GE(double(vicini) / (kW * kH), c.vicini) << nome;
-        // A hit one to three pixels across: the engine's print is what its few pixel centres
-        // fall on, the CPU's resampled raster spreads it over the pixels it touches.
-        EXPECT_NEAR(inchiostroGpu / inchiostroCpu, 1, agoPx < 1 ? 0.15 : 0.035) << nome;
-      }
-    }
   }
 }
 

@@ -165,6 +165,12 @@ double RigiocoDeiTratti::pressioneDellAgo(const StrokePoint& p) {
   return p.replayPressure() && p.replayTilt() ? *p.replayPressure() : p.pressure();
 }
 
+metal::MetalPointerSample RigiocoDeiTratti::conPressioneDellAgo(metal::MetalPointerSample sample,
+                                                                double pressure) {
+  sample.pressure = std::isnan(pressure) ? 0.05 : std::clamp(pressure, 0.05, 1.0);
+  return sample;
+}
+
 double RigiocoDeiTratti::opacitaDellAgo(const StrokePoint& p) {
   return p.replayPressure() && p.replayTilt() ? std::clamp(*p.replayTilt(), 0.02, 1.0)
                                               : std::clamp(p.pressure(), 0.05, 1.0);
@@ -188,7 +194,9 @@ std::vector<metal::MetalPointerSample> RigiocoDeiTratti::campioni(const DrawStro
     if (penna) pressure = pressioneDellaPenna(stroke.pressureWidth, pressure, p.tilt());
     const double tilt = needle ? opacitaDellAgo(p) : p.tilt();
     const double azimuth = barra && i < barra->size() ? (*barra)[i] : p.azimuth();
-    out.push_back(geometria->sampleFromLogicalScalars(logical, pressure, tilt, azimuth));
+    const metal::MetalPointerSample sample =
+        geometria->sampleFromLogicalScalars(logical, pressure, tilt, azimuth);
+    out.push_back(needle ? conPressioneDellAgo(sample, pressure) : sample);
   }
   return out;
 }

@@ -61,6 +61,10 @@ class RigiocoDeiTratti {
   // is its pressure. The engine takes the opacity in the sample's tilt slot.
   static double pressioneDellAgo(const StrokePoint& p);
   static double opacitaDellAgo(const StrokePoint& p);
+  // A needle's sample carries its pressure as both painters size the hit by it, 0.05 to 1
+  // (a point without one lays its lightest hit): the geometry's floor of 0.2 and its firm
+  // weight for a pressure below 0.01 would make the engine's hit of a light touch the larger.
+  static metal::MetalPointerSample conPressioneDellAgo(metal::MetalPointerSample sample, double pressure);
   std::optional<BrushEngineConfig> pennelloDelProgetto(const QString& brushId) const;
 
   // The stroke's brush on the client for a live replay; answers the needle flag.

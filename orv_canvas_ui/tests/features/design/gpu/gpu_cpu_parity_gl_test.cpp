@@ -174,10 +174,9 @@ void rispetta(const Confronto& r, const Regola& regola, const std::string& nome)
   EXPECT_LE(inchiostro, regola.inchiostroMax) << nome << ": " << regola.differenza;
 }
 
-// At true size the CPU lays the engine's own print of the bundle, rastered for each hit's size.
-constexpr const char* kRicampionata =
-    "the CPU resamples its raster of the engine's print onto the pixel grid, the engine evaluates the "
-    "print at each pixel's centre";
+// A needle print is the footprint at every pixel centre a hit covers on both roads, blended
+// as a framebuffer of bytes blends it.
+const Regola kAghi{"drawn by one rule on both roads", 0.99, 0.97, 0.99, 1.01};
 
 // The engine draws these as the CPU lays them, the mean of the tip images stamped at the
 // stroke's width; the CPU scatters, jitters and grains each stamp by its own draws.
@@ -195,11 +194,6 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       "the CPU's smoothed pen ends at the middle of its last segment, the engine's reaches the "
       "last sample",
       0.99, 0.97, 0.98, 1.05};
-  const Regola aghi{
-      "the engine smooths a needle print's rim over its anti-alias band, the CPU samples a crisp "
-      "raster of it",
-      0.97, 0.92, 0.85, 1.05};
-  const Regola veri{kRicampionata, 0.97, 0.98, 0.98, 1.03};
   // The CPU painter has no stamp brush for the style ids and draws them as a vector pen at
   // the stroke's width; the engine draws the style's own mark.
   const auto stile = [](double vicini, double copertura, double lo, double hi) {
@@ -260,14 +254,14 @@ TEST_F(GpuCpuParity, EveryBuiltInBrushDrawsAlikeOnBothRoads) {
       {"watercolour", QStringLiteral("stamp.watercolor"), 0xFF3070C0, 10, media(0.89, 0.93, 0.9, 1.1)},
       {"wet brush", QStringLiteral("stamp.wetbrush"), 0xFF3070C0, 8, media(0.92, 0.96, 0.92, 1.1)},
       {"charcoal", QStringLiteral("stamp.charcoal"), 0xFF202020, 8, media(0.86, 0.81, 0.82, 1.02)},
-      {"round liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, aghi},
-      {"round shader", QStringLiteral("pen.tip.rs7"), 0xFF12121A, 6, aghi},
+      {"round liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, kAghi},
+      {"round shader", QStringLiteral("pen.tip.rs7"), 0xFF12121A, 6, kAghi},
       // A magnum's rows turn with the hand's bar on both roads.
-      {"magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, aghi},
+      {"magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, kAghi},
       // With the needle's own width (the editor gives it whenever the sheet has a size), the
       // bundle is drawn at true size.
-      {"true-size magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, veri, false, 1.3},
-      {"true-size liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, veri, false, 1.3},
+      {"true-size magnum", QStringLiteral("pen.tip.mg9"), 0xFF12121A, 6, kAghi, false, 1.3},
+      {"true-size liner", QStringLiteral("pen.tip.rl7"), 0xFF12121A, 4, kAghi, false, 1.3},
   };
   for (const Caso& c : casi) {
     const DrawStrokePtr s = trattoRegistrato(c.brushId, c.colore, c.larghezza);
@@ -389,29 +383,17 @@ DrawStrokePtr trattoDegliAghi(TattooNeedlePreset ago, double velocita, std::opti
 // Every needle tip at its drawing footprint and at true size (the editor's, whenever the
 // sheet has a size), drawn by a slow hand, whose hits overlap into a line, and by a fast
 // one, whose hits lie apart, each hit at the opacity the sampler gave it on both roads.
+// Both roads evaluate the tip's footprint at every pixel centre a hit covers, for the
+// anti-alias band of the hit's own size.
 TEST_F(GpuCpuParity, EveryNeedleTipAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
-  // The brush's tip is the footprint rastered at its own side, crisp; the engine evaluates
-  // the footprint at each stamp's size, smoothing the rim of every needle over a pixel.
-  // Hundreds of overlapping hits add those rims up across a slow line; the rims are most of
-  // the ink of a hit that lies alone.
-  const char* const kBordi =
-      "the engine smooths each needle's rim over the anti-alias band of the stamp's own size, the "
-      "CPU samples the brush's crisp raster of the footprint; the widest bundles' needles are about "
-      "a pixel, so where each lands within its pixel moves their ink";
-  const Regola disegnoLento{kBordi, 0.5, 0.95, 0.86, 1.02};
-  const Regola disegnoVeloce{kBordi, 0.87, 0.79, 0.83, 1.03};
-  const Regola veraLenta{kRicampionata, 0.83, 0.98, 0.99, 1.03};
-  const Regola veraVeloce{kRicampionata, 0.91, 0.93, 0.99, 1.04};
   for (const TattooNeedlePreset ago : allNeedlePresets()) {
     QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(ago));
     for (const std::optional<double> agoPx : {std::optional<double>{}, std::optional<double>{1.0}}) {
       for (const bool veloce : {false, true}) {
         const DrawStrokePtr s = trattoDegliAghi(ago, veloce ? 1200 : 60, agoPx);
-        const Regola& regola =
-            agoPx ? (veloce ? veraVeloce : veraLenta) : (veloce ? disegnoVeloce : disegnoLento);
         const std::string nome = penBrushId(ago).toStdString() + (agoPx ? " true size" : " drawing") +
                                  (veloce ? ", fast" : ", slow");
-        rispetta(confronta(dalMotore({s}), dallaCpu({s})), regola, nome);
+        rispetta(confronta(dalMotore({s}), dallaCpu({s})), kAghi, nome);
       }
     }
   }
@@ -526,32 +508,19 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
   }
 }
 
-// The default needle under a light touch. The engine's sample carries a pressure of at least
-// 0.2, and takes one below 0.01 for a pen without pressure (0.85); the CPU sizes each hit by
-// the pen's own pressure from 0.05: at 0.3 the roads agree (a drawing print's rims aside),
-// below 0.2 the engine's hits are the larger, below 0.01 much larger.
+// The default needle under a light touch, down to a touch lighter than a stylus reports:
+// both roads size each hit by the pen's own pressure from 0.05 (an engine sample keeps it,
+// rather than the floor of 0.2 and the firm weight below 0.01 of samples in general).
 TEST_F(GpuCpuParity, TheDefaultNeedleUnderALightTouch) {
-  const char* const kPressione =
-      "the engine's samples carry a pressure of 0.2 to 1, 0.85 for one below 0.01; the CPU sizes each "
-      "hit by the pen's own pressure from 0.05";
-  struct Caso {
-    double pressione;
-    double copertura;
-    double inchiostroMin, inchiostroMax;
-  } casi[] = {{0.3, 0.92, 0.8, 1.05}, {0.1, 0.77, 0.95, 1.22}, {0.005, 0.2, 1.7, 2.9}};
   QCoro::waitFor(DesignBrushFactory::ensurePenTipBrush(TattooNeedlePreset::rl3));
-  for (const Caso& c : casi) {
+  for (const double pressione : {0.3, 0.1, 0.04, 0.005}) {
     for (const std::optional<double> agoPx : {std::optional<double>{}, std::optional<double>{1.0}}) {
       for (const bool veloce : {false, true}) {
         const DrawStrokePtr s =
-            trattoDegliAghi(TattooNeedlePreset::rl3, veloce ? 1200 : 60, agoPx, c.pressione);
-        const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
-        const std::string nome = "pressure " + std::to_string(c.pressione) +
+            trattoDegliAghi(TattooNeedlePreset::rl3, veloce ? 1200 : 60, agoPx, pressione);
+        const std::string nome = "pressure " + std::to_string(pressione) +
                                  (agoPx ? ", true size" : ", drawing") + (veloce ? ", fast" : ", slow");
-        ASSERT_GT(r.inchiostroCpu, 0) << nome;
-        EXPECT_GE(r.copertura, c.copertura) << nome << ": " << kPressione;
-        EXPECT_GE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMin) << nome << ": " << kPressione;
-        EXPECT_LE(r.inchiostroGpu / r.inchiostroCpu, c.inchiostroMax) << nome << ": " << kPressione;
+        rispetta(confronta(dalMotore({s}), dallaCpu({s})), kAghi, nome);
       }
     }
   }
@@ -583,15 +552,12 @@ DrawStrokePtr trattoDellaMacchina(TattooNeedlePreset ago, double velocita) {
 // the needle grouping at the hits' mean opacity, on both roads; by every needle a slow hand,
 // whose prints overlap into a line, and a fast one, whose prints lie apart.
 TEST_F(GpuCpuParity, EveryMachineNeedleAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
-  const Regola lenta{kRicampionata, 0.85, 0.97, 1.0, 1.025};
-  const Regola veloce{kRicampionata, 0.94, 0.89, 1.0, 1.025};
   for (const TattooNeedlePreset ago : allNeedlePresets()) {
     QCoro::waitFor(DesignBrushFactory::ensureMachineTipBrush(ago));
     for (const bool fast : {false, true}) {
       const DrawStrokePtr s = trattoDellaMacchina(ago, fast ? 1200 : 60);
-      const Regola& regola = fast ? veloce : lenta;
       const std::string nome = machineBrushId(ago).toStdString() + (fast ? ", fast" : ", slow");
-      rispetta(confronta(dalMotore({s}), dallaCpu({s})), regola, nome);
+      rispetta(confronta(dalMotore({s}), dallaCpu({s})), kAghi, nome);
     }
   }
 }

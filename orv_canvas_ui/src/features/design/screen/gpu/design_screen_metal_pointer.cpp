@@ -86,7 +86,6 @@ std::vector<metal::MetalPointerSample> campioniDeiMazzi(const metal::MetalCanvas
                                                         const std::vector<MachineDot>& dots, std::size_t n,
                                                         double pressure, std::int64_t timeUs) {
   std::vector<metal::MetalPointerSample> out;
-  const double p = pressure < 0.01 ? 0.85 : std::clamp(pressure, 0.2, 1.0);
   for (std::size_t i = 0; n > 0 && i + n <= dots.size(); i += n) {
     QPointF sum;
     double opacity = 0;
@@ -95,9 +94,11 @@ std::vector<metal::MetalPointerSample> campioniDeiMazzi(const metal::MetalCanvas
       opacity += dots[j].o;
     }
     const double count = static_cast<double>(n);
-    out.push_back(geometry.sampleFromLogicalScalars(logicoDellaTela(geometry, sum / count), p,
-                                                    std::clamp(opacity / count, 0.0, 1.0), dots[i].da,
-                                                    static_cast<double>(timeUs) / 1e6));
+    out.push_back(RigiocoDeiTratti::conPressioneDellAgo(
+        geometry.sampleFromLogicalScalars(logicoDellaTela(geometry, sum / count), pressure,
+                                          std::clamp(opacity / count, 0.0, 1.0), dots[i].da,
+                                          static_cast<double>(timeUs) / 1e6),
+        pressure));
   }
   return out;
 }
@@ -305,8 +306,10 @@ void DesignScreenMetalPointer::_metalEnqueuePointer(const PointerEvent& event, M
               : pressioneDellaPenna(live->pressureWidth, p.punto.pressure(), p.punto.tilt());
       const double azimut = ago ? p.barra.value_or(p.punto.azimuth()) : p.punto.azimuth();
       const double tilt = ago ? RigiocoDeiTratti::opacitaDellAgo(p.punto) : p.punto.tilt();
-      const metal::MetalPointerSample sample = s_._metalGeometry->sampleFromLogical(
+      const metal::MetalPointerSample punto = s_._metalGeometry->sampleFromLogical(
           _metalLogicalFromScene(p.punto.position()), event, azimut, pressione, tilt);
+      const metal::MetalPointerSample sample =
+          ago ? RigiocoDeiTratti::conPressioneDellAgo(punto, pressione) : punto;
       s_._metalBatcher->enqueue(sample);
       s_._metalLiveSamples.push_back(sample);
     }

@@ -195,7 +195,9 @@ TEST(DesignScreenMetalPointer, WholeNeedleBundlesGiveOneSampleEach) {
   ASSERT_EQ(samples.size(), 2u);
   EXPECT_NEAR(samples[0].tilt, 0.2, 1e-9);
   EXPECT_NEAR(samples[1].tilt, 0.5, 1e-9);
-  EXPECT_NEAR(samples[0].pressure, 0.85, 1e-9);
+  // A light touch stays light: the needle's own floor, not the geometry's firm weight.
+  EXPECT_NEAR(samples[0].pressure, 0.05, 1e-9);
+  EXPECT_NEAR(campioniDeiMazzi(geometry, dots, 3, 0.12, 0)[0].pressure, 0.12, 1e-9);
   EXPECT_NEAR(samples[0].timestampSec, 2.0, 1e-9);
   EXPECT_TRUE(campioniDeiMazzi(geometry, {dots[0], dots[1]}, 3, 0.5, 0).empty());
   EXPECT_TRUE(campioniDeiMazzi(geometry, dots, 0, 0.5, 0).empty());
