@@ -13,7 +13,34 @@
 #include "orv_canvas_ui/src/storage/cloud/cloud_provider_registry.h"
 
 namespace orv::ui {
-namespace {}  // namespace
+namespace {
+
+// A label that asks for room for its whole text and, given less, shows it cut with an
+// ellipsis instead of clipped mid-letter.
+class _TestoCheSiTronca final : public QLabel {
+ public:
+  _TestoCheSiTronca(const QString& text, QWidget* parent) : QLabel(parent), whole_(text) {
+    setToolTip(text);
+    setText(text);
+  }
+  QSize sizeHint() const override {
+    return {fontMetrics().horizontalAdvance(whole_) + 2, QLabel::sizeHint().height()};
+  }
+  QSize minimumSizeHint() const override {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 2, QLabel::minimumSizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    setText(fontMetrics().elidedText(whole_, Qt::ElideRight, width()));
+    QLabel::resizeEvent(event);
+  }
+
+ private:
+  QString whole_;
+};
+
+}  // namespace
 
 QString _ICloudStatusPill::testo(CloudSyncStatus status) {
   switch (status) {
@@ -57,7 +84,6 @@ PortfolioIcloudUsageBar::PortfolioIcloudUsageBar(std::optional<CloudUsage> usage
   setObjectName(QStringLiteral("portfolio_uso_nuvola"));
   setToolTip(testoDi("portfolio.icloud_usage_hint"));
   setMinimumWidth(200);
-  setMaximumWidth(260);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 6, 8, 6);
   row->setSpacing(6);
@@ -74,7 +100,7 @@ PortfolioIcloudUsageBar::PortfolioIcloudUsageBar(std::optional<CloudUsage> usage
   row->addWidget(size);
   state_ = new QLabel(this);
   row->addWidget(state_);
-  auto* waiting = new QLabel(pendingText(usage_), this);
+  auto* waiting = new _TestoCheSiTronca(pendingText(usage_), this);
   waiting->setObjectName(QStringLiteral("portfolio_uso_attesa"));
   row->addWidget(waiting, 1);
   auto* again = new QToolButton(this);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -274,6 +275,30 @@ TEST(PortfolioCloudStrip, SizesWaitingItemsAndTheBarFollowTheUsage) {
             strings->t("portfolio.icloud_usage_pending_many", {{"count", "2"}}));
   EXPECT_EQ(_ICloudStatusPill::testo(CloudSyncStatus::idle), "");
   EXPECT_EQ(_ICloudStatusPill::testo(CloudSyncStatus::error), strings->t("portfolio.icloud_sync_error"));
+}
+
+// The waiting items' text shows whole when the strip has the room, and cut with an
+// ellipsis, never mid-letter, when it has not.
+TEST(PortfolioCloudStrip, TheWaitingTextShowsWholeOrEndsInAnEllipsis) {
+  const std::optional<CloudUsage> usage(CloudUsage{.usedBytes = 2 * 1048576, .pendingUploads = 12});
+  const QString whole = PortfolioIcloudUsageBar::pendingText(usage);
+  QWidget page;
+  auto* line = new QHBoxLayout(&page);
+  auto* strip = new PortfolioIcloudUsageBar(usage, false, {}, &page);
+  line->addWidget(strip);
+  line->addStretch(1);
+  page.resize(1000, 60);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  auto* waiting = strip->findChild<QLabel*>("portfolio_uso_attesa");
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->text(), whole);
+  EXPECT_GE(waiting->width(), waiting->fontMetrics().horizontalAdvance(whole)) << "cut on a wide page";
+
+  page.resize(strip->minimumWidth() + 20, 60);
+  QTest::qWait(20);
+  EXPECT_TRUE(waiting->text().endsWith(QStringLiteral("…"))) << waiting->text().toStdString();
+  EXPECT_LE(waiting->fontMetrics().horizontalAdvance(waiting->text()), waiting->width());
 }
 
 }  // namespace
