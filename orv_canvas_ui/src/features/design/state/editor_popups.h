@@ -19,11 +19,19 @@ inline constexpr std::array<EditorPopup, 6> kEditorPopupsInClosingOrder = {
 struct EditorPopupEntries {
   std::array<QPointer<QWidget>, 6> entries;
   std::array<std::function<void()>, 6> backRemovers;
+  // What back does to each open popup, kept to hand back to back when it shows again.
+  std::array<std::function<void()>, 6> backActions;
+  // The open popups a full-screen section keeps hidden, shown again when it leaves.
+  std::array<bool, 6> underSection{};
 
   QPointer<QWidget>& entry(EditorPopup popup) { return entries[static_cast<std::size_t>(popup)]; }
   std::function<void()>& backRemover(EditorPopup popup) {
     return backRemovers[static_cast<std::size_t>(popup)];
   }
+  std::function<void()>& backAction(EditorPopup popup) {
+    return backActions[static_cast<std::size_t>(popup)];
+  }
+  bool& hiddenUnderSection(EditorPopup popup) { return underSection[static_cast<std::size_t>(popup)]; }
 };
 
 }  // namespace orv::ui

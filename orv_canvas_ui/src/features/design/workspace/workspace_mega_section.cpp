@@ -10,6 +10,12 @@ std::vector<WorkspaceMegaSection> sidebarNavSectionsExcluding(WorkspaceMegaSecti
   return sections;
 }
 
+bool sezioneCopreLEditor(WorkspaceMegaSection section) {
+  using S = WorkspaceMegaSection;
+  return section == S::portfolio || section == S::scuola || section == S::manichino ||
+         section == S::fotoInstagram;
+}
+
 QString workspaceSectionLabelKey(WorkspaceMegaSection section) {
   switch (section) {
     case WorkspaceMegaSection::editor:

@@ -23,6 +23,9 @@ enum class WorkspaceMegaSection {
 
 // The navigation list without the given section, in its fixed order.
 std::vector<WorkspaceMegaSection> sidebarNavSectionsExcluding(WorkspaceMegaSection excluded);
+// The sections shown over the whole window, over the editor: portfolio, learning,
+// mannequin and photos.
+bool sezioneCopreLEditor(WorkspaceMegaSection section);
 // The string-table key of a section's label.
 QString workspaceSectionLabelKey(WorkspaceMegaSection section);
 

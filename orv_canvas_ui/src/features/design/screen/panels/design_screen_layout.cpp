@@ -9,9 +9,12 @@
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "orv_canvas_ui/src/widgets/un_popup_alla_volta.h"
 
+#include <utility>
+
 namespace orv::ui {
 
 void DesignScreenLayout::_onWorkspaceSectionChanged(WorkspaceMegaSection active) {
+  _coverPopupsUnderSection(sezioneCopreLEditor(active));
   if (s_._lastActivatedSection == active) return;
   s_._lastActivatedSection = active;
   _onWorkspaceSectionActivated(active);
@@ -21,6 +24,26 @@ void DesignScreenLayout::_onWorkspaceSectionActivated(WorkspaceMegaSection secti
   _chiudiPopup(EditorPopup::brush);
   DesignScreenBridgeZones(s_)._activateMotherZoneSheet(section);
   DesignScreenSimulation(s_)._onSimZoneSectionChange(section);
+}
+
+void DesignScreenLayout::_coverPopupsUnderSection(bool covered) {
+  EditorPopupEntries& popups = s_._editorPopups;
+  for (const EditorPopup popup : kEditorPopupsInClosingOrder) {
+    QWidget* entry = popups.entry(popup);
+    bool& hidden = popups.hiddenUnderSection(popup);
+    if (!entry) {
+      hidden = false;
+    } else if (covered && !hidden && !entry->isHidden()) {
+      hidden = true;
+      entry->hide();
+      if (std::function<void()> remover = std::exchange(popups.backRemover(popup), nullptr)) remover();
+    } else if (!covered && hidden) {
+      hidden = false;
+      entry->show();
+      entry->raise();
+      _registraIndietroDelPopup(popup);
+    }
+  }
 }
 
 void DesignScreenLayout::_snack(const QString& message, int duration, bool ok) {
@@ -65,6 +88,8 @@ void DesignScreenLayout::_chiudiPopup(EditorPopup popup) {
   entry->hide();
   entry->deleteLater();
   entry = nullptr;
+  s_._editorPopups.backAction(popup) = nullptr;
+  s_._editorPopups.hiddenUnderSection(popup) = false;
   // Texts are placed while the text popup is open, never after it closed.
   if (popup == EditorPopup::textSettings) DesignScreenUtils(s_)._disarmTextAddMode();
 }
@@ -72,15 +97,20 @@ void DesignScreenLayout::_chiudiPopup(EditorPopup popup) {
 void DesignScreenLayout::_mostraPopup(EditorPopup popup, QWidget* overlay,
                                       std::function<void(DesignScreenState&)> close) {
   s_._editorPopups.entry(popup) = overlay;
+  s_._editorPopups.hiddenUnderSection(popup) = false;
   overlay->show();
   overlay->raise();
+  s_._editorPopups.backAction(popup) = [state = &s_, alive = s_._aliveToken(), close = std::move(close)] {
+    if (alive.isAlive()) close(*state);
+  };
+  _registraIndietroDelPopup(popup);
+}
+
+void DesignScreenLayout::_registraIndietroDelPopup(EditorPopup popup) {
   std::function<void()>& remover = s_._editorPopups.backRemover(popup);
   const std::function<void()> previous = std::exchange(remover, nullptr);
   remover = CanvasStateAccessors(s_)
-                ._registraOverlayBack(previous,
-                                      [state = &s_, alive = s_._aliveToken(), close = std::move(close)] {
-                                        if (alive.isAlive()) close(*state);
-                                      })
+                ._registraOverlayBack(previous, s_._editorPopups.backAction(popup))
                 .value_or(nullptr);
 }
 

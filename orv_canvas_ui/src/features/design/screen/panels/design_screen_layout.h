@@ -24,6 +24,9 @@ class DesignScreenLayout {
   // section closes the popups and brings its mother sheet forward.
   void _onWorkspaceSectionChanged(WorkspaceMegaSection active);
   void _onWorkspaceSectionActivated(WorkspaceMegaSection section);
+  // The editor's open popups stand hidden, and out of back's way, while a full-screen
+  // section covers the editor, and come back as they were when it leaves.
+  void _coverPopupsUnderSection(bool covered);
 
   // `duration` in seconds; 3 is the pill's own default. An error unless `ok`.
   void _snack(const QString& message, int duration = 3, bool ok = false);
@@ -44,6 +47,8 @@ class DesignScreenLayout {
       std::shared_ptr<WidgetKey> DesignScreenBridge::*field);
 
  private:
+  void _registraIndietroDelPopup(EditorPopup popup);
+
   DesignScreenState& s_;
 };
 

@@ -25,6 +25,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_eraser_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_personal_references.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_matita.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/features/design/workspace/foto/foto_instagram_chrome.h"
@@ -508,6 +509,23 @@ TEST(UnifiedCanvasWorkspace, TheEditorsMovablePopupsGiveWayToAFullScreenSection)
   EXPECT_EQ(again->entry(), stencil);
   EXPECT_TRUE(stencil->isVisible());
   ManicoPopupSpostabile::chiudiTutti();
+  WorkspaceNavController(studio.s())._closeFullscreenSections();
+
+  // The editor's own popups, the references window among them, do the same.
+  DesignScreenState& editor = studio.editor()->state();
+  DesignScreenPersonalReferences(editor)._togglePersonalRefPopup();
+  const QPointer<QWidget> references = editor._editorPopups.entry(EditorPopup::personalReferences);
+  ASSERT_TRUE(references && references->isVisible());
+  WorkspaceNavController(studio.s())._flyToSection(WorkspaceMegaSection::manichino);
+  EXPECT_FALSE(references->isVisible());
+  EXPECT_TRUE(back->handleBack());
+  ASSERT_TRUE(references) << "back went past it";
+  EXPECT_TRUE(DesignScreenPersonalReferences(editor)._personalRefPopupOpen());
+  WorkspaceNavController(studio.s())._closeFullscreenSections();
+  ASSERT_EQ(studio.section(), WorkspaceMegaSection::editor);
+  EXPECT_TRUE(references->isVisible());
+  EXPECT_TRUE(back->handleBack());
+  EXPECT_FALSE(DesignScreenPersonalReferences(editor)._personalRefPopupOpen()) << "back closes it again";
 }
 
 void speak(Studio& studio, const char* language) {
