@@ -520,10 +520,8 @@ double CanvasStateAccessors::_larghezzaTrattoDelSampler(const TattooMachineSetti
 
 const TattooMachineSettingsPtr& CanvasStateAccessors::_penNeedleMachineSettings() const {
   TattooMachineSettings& m = *s_._penNeedleSettings;
-  const quint32 color = _toolState().penColor;
-  const double alpha = std::clamp(((color >> 24) & 0xFFu) / 255.0 * _penOpacity(), 0.04, 1.0);
   m.needle = s_._penNeedlePreset;
-  m.color = (static_cast<quint32>(std::lround(alpha * 255.0)) << 24) | (color & 0x00FFFFFFu);
+  m.color = _toolState().penInk();
   m.needleDiameterMm = s_._penNeedleDiameterMm;
   m.voltage = 11.5;
   m.suppressBlowout = true;

@@ -6,6 +6,7 @@
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_moves.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
 #include "orv_design_core/src/design_raster_tools.h"
 
@@ -47,11 +48,11 @@ QCoro::Task<void> DesignScreenEyedropper::_applyEyedropperAtScene(QPointF sceneP
   DesignScreenEyedropper eyedropper(state);
   const std::optional<QColor> colour = co_await eyedropper._sampleColorAtScene(scenePoint);
   if (!alive || !colour) co_return;
-  CanvasStateAccessors a(state);
-  const quint32 argb = colour->rgba();
-  a._penColor(argb);
-  if (a._useMachineInk() && state._machineSettings) state._machineSettings->color = argb;
-  state._overlayRepaintTick.setValue(state._overlayRepaintTick.value() + 1);
+  // As a colour taken from a puck: the engine's brush too, or the next stroke on the engine
+  // would be drawn in the colour before and recorded in this one.
+  DesignScreenColorPuck puck(state);
+  puck._setInkColor(colour->rgba());
+  puck._flashColorPuck();
 }
 
 QCoro::Task<std::optional<QColor>> DesignScreenEyedropper::_sampleColorAtScene(QPointF scenePoint) {

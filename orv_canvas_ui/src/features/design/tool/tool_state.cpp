@@ -1,7 +1,9 @@
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 
 #include <QHashFunctions>
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "orv_design_core/src/tattoo_needle_preset.h"
 #include "platform/src/number_text.h"
@@ -83,6 +85,12 @@ ToolState ToolState::copyWith(const ToolStateChanges& c) const {
   keep(next.selectionWorkflow, c.selectionWorkflow);
   keep(next.selectionRasterMode, c.selectionRasterMode);
   return next;
+}
+
+quint32 ToolState::penInk() const {
+  const double opacity = std::isfinite(penOpacity) ? penOpacity : 1.0;
+  const double alpha = std::clamp(((penColor >> 24) & 0xFFu) / 255.0 * opacity, 0.04, 1.0);
+  return (static_cast<quint32>(std::lround(alpha * 255.0)) << 24) | (penColor & 0x00FFFFFFu);
 }
 
 ToolCanvasSlice ToolState::canvasSlice() const {

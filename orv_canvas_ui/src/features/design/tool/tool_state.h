@@ -93,6 +93,9 @@ struct ToolState {
   static ToolState initial();
 
   ToolState copyWith(const ToolStateChanges& changes) const;
+  // The colour the pen lays: the pen colour with its alpha times the pen opacity, kept to
+  // 0.04..1 so that the lightest setting still leaves a trace.
+  quint32 penInk() const;
   ToolCanvasSlice canvasSlice() const;
   std::size_t hash() const;
   // "ToolState(pan, pen.tip.rl7, w=2.5)".

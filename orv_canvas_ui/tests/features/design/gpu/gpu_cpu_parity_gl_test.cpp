@@ -13,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/design_brush_factory.h"
@@ -313,6 +314,46 @@ TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
     EXPECT_NEAR(alfaA(gpu, mezzo), c.alfa * (c.granaGpu ? grana : 1), 1.5 / 255) << c.nome;
     EXPECT_NEAR(alfaA(cpu, mezzo), c.alfa * (c.granaCpu ? grana : 1), 1.5 / 255) << c.nome;
     EXPECT_GE(confronta(gpu, cpu).vicini, c.vicini) << c.nome;
+  }
+}
+
+// The pen opacity the editor lays into a stroke's colour: a pen-ink brush is lighter at
+// 40 % than at 100 % on both roads, by about as much on each. A brush that composes its
+// stroke as one coverage keeps 40 % of its ink (the pen a little less, its opaque pieces
+// building up where they overlap); one whose stamps pile up keeps more where they overlap.
+TEST_F(GpuCpuParity, ThePenOpacityLightensThePenBrushesOnBothRoads) {
+  struct Caso {
+    QString brushId;
+    double larghezza;
+    double massimo;  // the ink kept at 40 %, at most, on either road
+  } casi[] = {
+      {QStringLiteral("vector.classic"), 4, 0.42},    {QStringLiteral("stamp.airbrush"), 10, 0.47},
+      {QStringLiteral("stamp.watercolor"), 10, 0.45}, {QStringLiteral("stamp.pennarello"), 6, 0.42},
+      {QStringLiteral("stamp.sumi"), 6, 0.42},        {QStringLiteral("stamp.pencil6b"), 6, 0.65},
+      {QStringLiteral("stamp.dryink"), 5, 0.65},      {QStringLiteral("stamp.charcoal"), 8, 0.65},
+      {QStringLiteral("stamp.wetbrush"), 8, 0.6},     {QStringLiteral("pen.tip.rl7"), 4, 0.7},
+      {QStringLiteral("pen.tip.mg9"), 6, 0.52},
+  };
+  for (const Caso& c : casi) {
+    double inchiostro[2][2] = {};  // [opacity 1, 0.4][engine, CPU]
+    for (const int i : {0, 1}) {
+      const ToolState tool =
+          ToolState::initial().copyWith({.penColor = 0xFF203060, .penOpacity = i ? 0.4 : 1.0});
+      const DrawStrokePtr s = trattoRegistrato(c.brushId, tool.penInk(), c.larghezza);
+      const Confronto r = confronta(dalMotore({s}), dallaCpu({s}));
+      inchiostro[i][0] = r.inchiostroGpu;
+      inchiostro[i][1] = r.inchiostroCpu;
+    }
+    double kept[2] = {};
+    for (const int road : {0, 1}) {
+      ASSERT_GT(inchiostro[0][road], 0)
+          << c.brushId.toStdString() << (road ? " on the CPU" : " on the engine");
+      kept[road] = inchiostro[1][road] / inchiostro[0][road];
+      EXPECT_LE(kept[road], c.massimo)
+          << c.brushId.toStdString() << (road ? " on the CPU" : " on the engine");
+      EXPECT_GE(kept[road], 0.3) << c.brushId.toStdString() << (road ? " on the CPU" : " on the engine");
+    }
+    EXPECT_NEAR(kept[0], kept[1], 0.04) << c.brushId.toStdString();
   }
 }
 

@@ -34,6 +34,29 @@ TEST(ToolState, NanWidthNeverEquals) {
   EXPECT_FALSE(s == s.copyWith({}));
 }
 
+TEST(ToolState, ThePenLaysItsColourAtThePenOpacity) {
+  struct Case {
+    quint32 colour;
+    double opacity;
+    quint32 ink;
+  } cases[] = {
+      {0xFF12121A, 1.0, 0xFF12121A},
+      {0xFF12121A, 0.4, 0x6612121A},
+      // A colour already translucent is lightened further.
+      {0x80203060, 0.5, 0x40203060},
+      // The lightest setting still leaves a trace.
+      {0xFF12121A, 0.0, 0x0A12121A},
+      {0xFF12121A, -1.0, 0x0A12121A},
+      {0xFF12121A, 1.5, 0xFF12121A},
+      {0xFF12121A, std::nan(""), 0xFF12121A},
+      {0xFF12121A, INFINITY, 0xFF12121A},
+  };
+  for (const Case& c : cases) {
+    const ToolState s = ToolState::initial().copyWith({.penColor = c.colour, .penOpacity = c.opacity});
+    EXPECT_EQ(s.penInk(), c.ink) << std::hex << c.colour << " at " << c.opacity;
+  }
+}
+
 TEST(ToolState, CanvasSliceIgnoresFrequentChanges) {
   const ToolState s = ToolState::initial();
   EXPECT_EQ(s.copyWith({.brushId = QStringLiteral("x"),

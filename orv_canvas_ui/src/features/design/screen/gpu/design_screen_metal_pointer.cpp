@@ -157,7 +157,7 @@ void DesignScreenMetalPointer::_syncMetalBrushConfig() {
   // As the live stroke has it: the pen's speed opacity, never for a needle stamp.
   in.penSpeedOpacity = !settings && s_._penSpeedOpacity && !brushId.startsWith(QLatin1String("pen.tip."));
   MetalCanvasBrushBridge::applyForBrushId(
-      brushId, *s_._metalCanvas, settings ? settings->color : tool.penColor,
+      brushId, *s_._metalCanvas, settings ? settings->color : tool.penInk(),
       settings ? hud._effectiveMetalStampRadiusPx(*settings) : tool.penWidth,
       s_._metalGeometry->nativeScale(), in);
 }
@@ -233,7 +233,7 @@ void DesignScreenMetalPointer::penDocumentStroke(const PointerEvent& event, QPoi
   const bool needleStamp = brush.startsWith(QLatin1String("pen.tip."));
   auto live = std::make_shared<DrawStroke>();
   live->points.emplace_back(deposit, pressure, tilt, stylusAzimuthFromPointer(event));
-  live->color = tool.penColor;
+  live->color = tool.penInk();
   live->width = tool.penWidth;
   live->penSpeedOpacity = s_._penSpeedOpacity && !needleStamp;
   live->pressureWidth = s_._pressureOn && !needleStamp;

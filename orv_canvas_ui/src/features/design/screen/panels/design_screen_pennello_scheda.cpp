@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_astuccio.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_secchiello_intelligente.h"
@@ -89,7 +90,7 @@ PennelloScheda::Input DesignScreenPennelloScheda::_inputDellaScheda(const QStrin
   };
   in.onOpacity = [state, alive](double opacity) {
     if (!alive.isAlive() || !std::isfinite(opacity)) return;
-    CanvasStateAccessors(*state)._penOpacity(std::clamp(opacity, 0.0, 1.0));
+    DesignScreenSidebarSliders(*state).setPenOpacity(std::clamp(opacity, 0.0, 1.0));
     DesignScreenBrushPopup(*state)._rebuildBrushPopup();
   };
   in.onBrushChanged = [state, alive](const StampBrush& brush) {

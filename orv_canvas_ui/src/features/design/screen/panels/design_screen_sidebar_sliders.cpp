@@ -94,6 +94,12 @@ void DesignScreenSidebarSliders::_setPenNeedleSidebarValue(double position) {
   DesignScreenPreferences(s_)._savePenGeometryPrefs();
 }
 
+void DesignScreenSidebarSliders::setPenOpacity(double opacity) {
+  CanvasStateAccessors a(s_);
+  a._penOpacity(opacity);
+  if (a._metalCanvasInputActive()) DesignScreenMetalPointer(s_)._syncMetalBrushConfig();
+}
+
 double DesignScreenSidebarSliders::_machineSidebarValue() const {
   return machineSidebarPosition(s_._machineSettings ? s_._machineSettings->voltage : kVoltMin);
 }

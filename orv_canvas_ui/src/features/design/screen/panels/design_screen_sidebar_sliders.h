@@ -1,8 +1,8 @@
 #pragma once
 
-// The tool sidebar's one slider as the editor reads and moves it: brush, eraser, pen-needle
-// width or machine voltage, each on its own map from the 0..1 position; the skin years;
-// and the machine panel's voltage and stroke.
+// The tool sidebar's sliders as the editor reads and moves them: brush, eraser, pen-needle
+// width or machine voltage, each on its own map from the 0..1 position; the pen opacity;
+// the skin years; and the machine panel's voltage and stroke.
 
 #include <QString>
 
@@ -36,6 +36,9 @@ class DesignScreenSidebarSliders {
   void _setPenNeedleSidebarValue(double position);
   double _machineSidebarValue() const;
   void _setMachineSidebarValue(double position);
+  // The pen opacity of the sidebar's second slider and the brush card: the engine's brush
+  // takes the new ink at once, as the next CPU stroke does.
+  void setPenOpacity(double opacity);
   // Clamped to 0..10; the same years again change nothing.
   void _impostaAnniPelle(double years);
   // The machine panel's sliders: the engine gets the new machine at once.

@@ -57,7 +57,7 @@ DesignToolSidebarParams DesignScreenToolSidebars::penSidebar() const {
   const double opacity = a._penOpacity();
   p.secondarySliderValue = opacity;
   p.onSecondarySliderChanged = [state, alive](double v) {
-    if (alive.isAlive()) CanvasStateAccessors(*state)._penOpacity(v);
+    if (alive.isAlive()) DesignScreenSidebarSliders(*state).setPenOpacity(v);
   };
   p.secondaryLabel = text("design.layer_opacity");
   p.secondaryValueText = QString::number(std::lround(opacity * 100)) + QStringLiteral(" %");

@@ -462,7 +462,7 @@ void PointerDownPhase3::startStroke() {
   const bool needleStamp = brush.startsWith(QLatin1String("pen.tip."));
   auto live = std::make_shared<DrawStroke>();
   live->points.emplace_back(stroke._inkDepositFromPointer(e), pressure, tilt, stylusAzimuthFromPointer(e));
-  live->color = tool.penColor;
+  live->color = eraser ? tool.penColor : tool.penInk();
   live->width = eraser ? tool.eraserWidth : tool.penWidth;
   live->isEraser = eraser;
   live->softEraser = eraser && !tool.eraserHard;

@@ -88,7 +88,7 @@ QCoro::Task<DrawStrokePtr> DesignScreenSecchiello::_trattoDelSecchiello(QString 
   const ToolState& tool = CanvasStateAccessors(state)._toolState();
   auto stroke = std::make_shared<DrawStroke>();
   stroke->points = std::move(points);
-  stroke->color = tool.penColor;
+  stroke->color = tool.penInk();
   stroke->width = tool.penWidth;
   stroke->brushId = QString::fromLatin1(kSecchielloBrushId);
   stroke->smoothness = 0;

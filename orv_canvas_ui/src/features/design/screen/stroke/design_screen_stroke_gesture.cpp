@@ -157,7 +157,7 @@ DrawStrokePtr DesignScreenStrokeGesture::strokeToCommit(const DrawStrokePtr& aMa
   }
   if (shapeStroke) return shapeStroke;
   return quickShapeStroke(DesignScreenSettingsBrushes(s_)._penStrokeBrushId(), s_._pressureOn,
-                          a._toolState().penColor, *s_._quickShapeTrial, s_._penWetMix);
+                          a._toolState().penInk(), *s_._quickShapeTrial, s_._penWetMix);
 }
 
 void DesignScreenStrokeGesture::_commitQuickShapeToLayer(const DrawStrokePtr& aMano) {

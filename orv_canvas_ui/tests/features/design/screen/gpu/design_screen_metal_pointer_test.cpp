@@ -7,7 +7,9 @@
 
 #include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
@@ -15,6 +17,7 @@
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
 #include "platform/src/json.h"
+#include "platform/testing/wait_task.h"
 
 namespace orv::ui {
 namespace {
@@ -184,6 +187,55 @@ TEST(DesignScreenMetalPointer, APenSendsEveryPointOfTheStroke) {
       EXPECT_NEAR(samples[i].pressure, at.pressure, 1e-9) << i;
     }
   }
+}
+
+// The pen opacity reaches the engine's brush as soon as a slider moves, and the document
+// stroke the engine's stroke is recorded as, for every pen-ink brush; the eraser's brush
+// keeps its own strength.
+TEST(DesignScreenMetalPointer, ThePenOpacityReachesTheEnginesBrushAndItsDocumentStroke) {
+  for (const char* brush : {"vector.classic", "stamp.inker", "stamp.pencil6b", "stamp.pennarello"}) {
+    LiveEditor e;
+    DesignScreenMetalPointer m(e.state);
+    e.a._brushId(QString::fromLatin1(brush));
+    e.a._penColor(0xFF12121A);
+    m._syncMetalBrushConfig();
+    EXPECT_EQ(e.host->last("setBrushConfig").arguments.at("a"), 255) << brush;
+    e.host->calls.clear();
+    DesignScreenSidebarSliders(e.state).setPenOpacity(0.4);
+    EXPECT_EQ(e.count("setBrushConfig"), 1) << brush;
+    EXPECT_EQ(e.host->last("setBrushConfig").arguments.at("a"), 102) << brush;
+    EXPECT_EQ(e.host->last("setBrushConfig").arguments.at("r"), 0x12) << brush;
+    e.penDown(m, QString::fromLatin1(brush));
+    ASSERT_TRUE(e.state._liveStroke) << brush;
+    EXPECT_EQ(e.state._liveStroke->color, 0x6612121Au) << brush;
+  }
+  LiveEditor e;
+  e.a._tool(DrawTool::eraser);
+  e.host->calls.clear();
+  DesignScreenSidebarSliders(e.state).setPenOpacity(0.4);
+  EXPECT_EQ(e.count("setBrushConfig"), 0) << "the eraser's brush is not the pen's";
+}
+
+// A colour picked from the canvas is the engine's too at once: else the next stroke would be
+// drawn live in the colour before and recorded, and replayed, in the picked one.
+TEST(DesignScreenMetalPointer, AColourPickedWithTheEyedropperReachesTheEnginesBrush) {
+  LiveEditor e;
+  auto image = std::make_shared<ImageElement>();
+  image->size = QSizeF(10, 10);
+  image->image = QImage(10, 10, QImage::Format_ARGB32_Premultiplied);
+  image->image->fill(qRgba(10, 20, 30, 255));
+  auto layer = std::make_shared<DesignLayer>();
+  layer->images.push_back(image);
+  e.a._docLayers(std::make_shared<std::vector<DesignLayerPtr>>(std::vector<DesignLayerPtr>{layer}));
+  e.a._brushId(QStringLiteral("vector.classic"));
+  e.host->calls.clear();
+  orv::testing::waitTask(DesignScreenEyedropper(e.state)._applyEyedropperAtScene(QPointF(2, 2)));
+  ASSERT_EQ(e.a._toolState().penColor, qRgba(10, 20, 30, 255));
+  ASSERT_EQ(e.count("setBrushConfig"), 1);
+  const Json& brush = e.host->last("setBrushConfig").arguments;
+  EXPECT_EQ(brush.at("r"), 10);
+  EXPECT_EQ(brush.at("g"), 20);
+  EXPECT_EQ(brush.at("b"), 30);
 }
 
 TEST(DesignScreenMetalPointer, WholeNeedleBundlesGiveOneSampleEach) {
