@@ -64,14 +64,15 @@ float flussoRelativo(float diFabbrica) { return uF[13] / diFabbrica; }
 
 // One stamp of the brush as the CPU painter lays it, `dimensione` and `opacita` its
 // pressure to size and to opacity, `spaziatura` its spacing over the stroke's width and
-// `intensita` its flow times the paper grain's mean.
+// `intensita` its flow times the paper grain's mean; the whole ink's alpha, before the
+// stroke's ceiling.
 float timbroDellaCpu(float dimensione, float opacita, float spaziatura, float intensita) {
   float R = 1.0 / uF[12];
   float q = curvaDellaPressione(uF[8]);
   float r = max(max((1.0 - dimensione + dimensione * q) * R, 0.32 * R), 0.45);
   // A stamp every `spaziatura` of the width, at least 0.35 of a sheet unit (0.7 px).
   float passo = max(2.0 * spaziatura * R, 0.7);
-  float a = clamp(uF[7], 0.0, 1.0) * intensita * (1.0 - opacita + opacita * q);
+  float a = intensita * (1.0 - opacita + opacita * q);
   return lungoLaLinea(length(vLocal - vec2(uF[14], uF[15])), r, passo, a);
 }
 
@@ -80,6 +81,8 @@ float punta(float rho) { return caduta(rho * 32.0 / 31.0, 1.0, 0.92, 0.92); }
 
 void main() {
   // Flow 1, the paper grain's mean 0.96.
-  float c = timbroDellaCpu(0.9, 0.15, 0.06, 0.96 * flussoRelativo(1.0));
+  // Its stamps pile up to the whole ink wherever they overlap: a translucent ink is the
+  // ceiling of the stroke, as the CPU painter lays it in one layer at the ink's alpha.
+  float c = clamp(uF[7], 0.0, 1.0) * timbroDellaCpu(0.9, 0.15, 0.06, 0.96 * flussoRelativo(1.0));
   fragColor = vec4(c, c, c, c);
 }

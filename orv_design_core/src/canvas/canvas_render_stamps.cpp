@@ -11,6 +11,7 @@
 #include "orv_design_core/src/canvas/stamp_tint.h"
 #include "orv_design_core/src/needle_footprint.h"
 #include "orv_design_core/src/stamp_brush_grain.h"
+#include "orv_design_core/src/stamp_rules.h"
 
 namespace orv {
 
@@ -39,6 +40,25 @@ std::vector<double> directions(const std::vector<StrokePoint>& pts) {
     out[i] = std::atan2(d.y(), d.x());
   }
   return out;
+}
+
+// The inker's solid tip piles up to the whole ink wherever its stamps overlap, so a
+// translucent ink would lay it nearly opaque; it and the artist's own copies of it.
+bool pilesUpToTheWholeInk(const StampBrush& brush) {
+  return brush.id.startsWith(QLatin1String("stamp.inker"));
+}
+
+// Where the stamps of the sites leave ink: each at up to its jittered size and scattered.
+QRectF stampsBox(const std::vector<StampSite>& sites, const StampBrush& brush, double size) {
+  QPointF lo = sites.front().position, hi = lo;
+  for (const StampSite& site : sites) {
+    lo = QPointF(std::min(lo.x(), site.position.x()), std::min(lo.y(), site.position.y()));
+    hi = QPointF(std::max(hi.x(), site.position.x()), std::max(hi.y(), site.position.y()));
+  }
+  const double s = std::fabs(size);
+  const double reach =
+      s * (1 + std::fabs(brush.sizeJitter)) * std::numbers::sqrt2 / 2 + std::fabs(brush.scatter) * s + 2;
+  return QRectF(lo, hi).adjusted(-reach, -reach, reach, reach);
 }
 
 }  // namespace
@@ -128,7 +148,7 @@ void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stro
   if (!brush.tipImage || brush.tipImage->isNull()) return;
   const std::vector<StampSite> sites = stampSites(stroke, brush);
   if (sites.empty()) return;
-  const quint32 ink = strokeInk(stroke);
+  quint32 ink = strokeInk(stroke);
   const double wet = std::clamp(stroke.wetMix.valore(), 0.0, 1.0);
   const quint32 fallback = painter_.inputs().wetMixFallbackColor.value_or(painter_.backgroundColor());
   const double size = stroke.width * stroke.widthScale;
@@ -136,6 +156,14 @@ void CanvasRenderStamps::_drawStampStroke(Canvas& canvas, const DrawStroke& stro
   CanvasPaint paint;
   paint.antiAlias = true;
   paint.blendMode = brush.blendMode;
+  // A translucent ink is then the ceiling of the whole stroke: its stamps are laid with the
+  // whole ink in one layer at the ink's alpha, as the engine composes them.
+  CanvasAutoRestore ceiling(canvas);
+  const double inkAlpha = double(ink >> 24) / 255.0;
+  if (pilesUpToTheWholeInk(brush) && inkAlpha < kPenOpaqueEnough) {
+    canvas.saveLayer(stampsBox(sites, brush, size), CanvasPaint::layer(inkAlpha));
+    ink |= 0xFF000000u;
+  }
   for (const StampSite& site : sites) {
     _paintStampAt(ink, brush, canvas, site, *brush.tipImage, paint, random, fallback, wet, size);
   }

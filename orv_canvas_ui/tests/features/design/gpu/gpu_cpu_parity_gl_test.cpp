@@ -320,19 +320,20 @@ TEST_F(GpuCpuParity, ThePensSpeedOpacityLightensAFastHandOnBothRoads) {
 // The pen opacity the editor lays into a stroke's colour: a pen-ink brush is lighter at
 // 40 % than at 100 % on both roads, by about as much on each. A brush that composes its
 // stroke as one coverage keeps 40 % of its ink (the pen a little less, its opaque pieces
-// building up where they overlap); one whose stamps pile up keeps more where they overlap.
+// building up where they overlap), and so does the inker, whose stamps would pile up to the
+// whole ink; one whose stamps pile up less keeps more where they overlap.
 TEST_F(GpuCpuParity, ThePenOpacityLightensThePenBrushesOnBothRoads) {
   struct Caso {
     QString brushId;
     double larghezza;
     double massimo;  // the ink kept at 40 %, at most, on either road
   } casi[] = {
-      {QStringLiteral("vector.classic"), 4, 0.42},    {QStringLiteral("stamp.airbrush"), 10, 0.47},
-      {QStringLiteral("stamp.watercolor"), 10, 0.45}, {QStringLiteral("stamp.pennarello"), 6, 0.42},
-      {QStringLiteral("stamp.sumi"), 6, 0.42},        {QStringLiteral("stamp.pencil6b"), 6, 0.65},
-      {QStringLiteral("stamp.dryink"), 5, 0.65},      {QStringLiteral("stamp.charcoal"), 8, 0.65},
-      {QStringLiteral("stamp.wetbrush"), 8, 0.6},     {QStringLiteral("pen.tip.rl7"), 4, 0.7},
-      {QStringLiteral("pen.tip.mg9"), 6, 0.52},
+      {QStringLiteral("vector.classic"), 4, 0.42},   {QStringLiteral("stamp.airbrush"), 10, 0.47},
+      {QStringLiteral("stamp.inker"), 5, 0.43},      {QStringLiteral("stamp.watercolor"), 10, 0.45},
+      {QStringLiteral("stamp.pennarello"), 6, 0.42}, {QStringLiteral("stamp.sumi"), 6, 0.42},
+      {QStringLiteral("stamp.pencil6b"), 6, 0.65},   {QStringLiteral("stamp.dryink"), 5, 0.65},
+      {QStringLiteral("stamp.charcoal"), 8, 0.65},   {QStringLiteral("stamp.wetbrush"), 8, 0.6},
+      {QStringLiteral("pen.tip.rl7"), 4, 0.7},       {QStringLiteral("pen.tip.mg9"), 6, 0.52},
   };
   for (const Caso& c : casi) {
     double inchiostro[2][2] = {};  // [opacity 1, 0.4][engine, CPU]

@@ -77,23 +77,26 @@ TEST(PenOpacity, EveryPenInkBrushLaysItsStrokeAtThePenOpacity) {
 }
 
 TEST(PenOpacity, AStrokeAtFortyPerCentIsLighterAndReopensTheSame) {
-  const DrawStrokePtr full = drawn(QStringLiteral("vector.classic"), 1.0);
-  const DrawStrokePtr light = drawn(QStringLiteral("vector.classic"), 0.4);
-  ASSERT_TRUE(full && light);
-  const QImage lightPicture = painted({light});
-  const double ratio = inkOf(lightPicture) / inkOf(painted({full}));
-  // Somewhat under 40 %: the opaque pen's pieces lighten by the hand's speed each on its own
-  // and build up where they overlap, the translucent one is one coverage.
-  EXPECT_GT(ratio, 0.3);
-  EXPECT_LT(ratio, 0.42);
-  // The core of the line: 40 % of the ink, not a full black laid thinner.
-  EXPECT_NEAR(qAlpha(lightPicture.pixel(60, 20)), 102, 8);
+  // The pen, and the inker, whose solid stamps would pile up to the whole ink wherever
+  // they overlap: both are one coverage at 40 % of the ink, not a full black laid thinner.
+  for (const char* brush : {"vector.classic", "stamp.inker"}) {
+    const DrawStrokePtr full = drawn(QString::fromLatin1(brush), 1.0);
+    const DrawStrokePtr light = drawn(QString::fromLatin1(brush), 0.4);
+    ASSERT_TRUE(full && light);
+    const QImage lightPicture = painted({light});
+    const double ratio = inkOf(lightPicture) / inkOf(painted({full}));
+    // Somewhat under 40 % for the pen: its opaque pieces lighten by the hand's speed each on
+    // its own and build up where they overlap, the translucent ones are one coverage.
+    EXPECT_GT(ratio, 0.3) << brush;
+    EXPECT_LT(ratio, 0.43) << brush;
+    EXPECT_NEAR(qAlpha(lightPicture.pixel(60, 20)), 102, 8) << brush;
 
-  const DrawStrokePtr reopened =
-      OrvCanvasProjectCodec::_decodeStroke(OrvCanvasProjectCodec::_encodeStroke(*light));
-  ASSERT_TRUE(reopened);
-  EXPECT_EQ(reopened->color, light->color);
-  EXPECT_EQ(painted({reopened}), lightPicture);
+    const DrawStrokePtr reopened =
+        OrvCanvasProjectCodec::_decodeStroke(OrvCanvasProjectCodec::_encodeStroke(*light));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->color, light->color) << brush;
+    EXPECT_EQ(painted({reopened}), lightPicture) << brush;
+  }
 }
 
 TEST(PenOpacity, UndoAndRedoKeepTheStrokesOpacity) {
