@@ -5,11 +5,15 @@
 #include <QCoreApplication>
 #include <functional>
 
+#include "orv_canvas_ui/src/features/design/brushes/pennelli_di_fabbrica.h"
 #include "orv_canvas_ui/src/features/design/gpu/pressione_della_penna.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_eyedropper.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_popup.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sidebar_sliders.h"
+#include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
@@ -214,6 +218,47 @@ TEST(DesignScreenMetalPointer, ThePenOpacityReachesTheEnginesBrushAndItsDocument
   e.host->calls.clear();
   DesignScreenSidebarSliders(e.state).setPenOpacity(0.4);
   EXPECT_EQ(e.count("setBrushConfig"), 0) << "the eraser's brush is not the pen's";
+}
+
+// Every control of the tool sidebar and the brush card that changes a pen stroke sends the
+// engine's brush again as it moves, with the value changed: the next stroke on the engine is
+// drawn as the CPU road would draw it from the tool state.
+TEST(DesignScreenMetalPointer, EveryPenControlReachesTheEnginesBrushAsItMoves) {
+  BrushRegistryRestore restore;
+  QCoro::waitFor(DesignBrushFactory::ensureDefaultsLoaded());
+  PennelliDiFabbrica::ricorda();
+  struct Case {
+    const char* control;
+    const char* brush;
+    const char* key;
+    std::function<void(DesignScreenState&)> move;
+  } cases[] = {
+      {"size", "vector.classic", "baseRadius",
+       [](DesignScreenState& s) { DesignScreenSidebarSliders(s)._setBrushSidebarValue(0.8); }},
+      {"needle size", "pen.tip.rl7", "baseRadius",
+       [](DesignScreenState& s) { DesignScreenSidebarSliders(s)._setPenNeedleSidebarValue(0.9); }},
+      {"colour", "vector.classic", "b",
+       [](DesignScreenState& s) { DesignScreenColorPuck(s)._setInkColor(0xFF2060C0); }},
+      {"opacity", "stamp.inker", "a",
+       [](DesignScreenState& s) { DesignScreenSidebarSliders(s).setPenOpacity(0.5); }},
+      {"flow", "stamp.pencil6b", "flow",
+       [](DesignScreenState& s) {
+         StampBrush pencil = *BrushRegistry::instance().byId(QStringLiteral("stamp.pencil6b"));
+         pencil.flow /= 2;
+         DesignScreenBrushPopup(s)._onBrushSettingChanged(pencil);
+       }},
+  };
+  for (const Case& c : cases) {
+    LiveEditor e;
+    DesignScreenMetalPointer m(e.state);
+    e.a._brushId(QString::fromLatin1(c.brush));
+    m._syncMetalBrushConfig();
+    const Json before = e.host->last("setBrushConfig").arguments.at(c.key);
+    e.host->calls.clear();
+    c.move(e.state);
+    ASSERT_GE(e.count("setBrushConfig"), 1) << c.control;
+    EXPECT_NE(e.host->last("setBrushConfig").arguments.at(c.key), before) << c.control;
+  }
 }
 
 // A colour picked from the canvas is the engine's too at once: else the next stroke would be
