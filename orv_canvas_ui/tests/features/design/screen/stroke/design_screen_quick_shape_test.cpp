@@ -97,6 +97,17 @@ TEST(DesignScreenQuickShapeCommit, MirroredShapeIsOneStep) {
   EXPECT_EQ(e.layersJson(), before);
 }
 
+TEST(DesignScreenQuickShapeCommit, AShapeLaysThePenColourAtThePenOpacity) {
+  StrokeEditor e;
+  e.a._tool(DrawTool::pen);
+  e.a._penColor(0xFF12121A);
+  e.a._penOpacity(0.4);
+  putOnTrial(e, {K::line, {{10, 10}, {100, 10}}, 3, false});
+  DesignScreenStrokeGesture(e.state)._commitQuickShapeToLayer();
+  ASSERT_EQ(e.layer()->strokes.size(), 1u);
+  EXPECT_EQ(e.layer()->strokes[0]->color, 0x6612121Au);
+}
+
 TEST(DesignScreenQuickShapeCommit, UndoActsOnTheCommittedLayerAndShapesAvoidReferenceLayers) {
   for (bool typed : {true, false}) {
     StrokeEditor e(typed);
