@@ -48,6 +48,11 @@ BarraDelTrattoVivo& barraViva() {
   return barra;
 }
 
+BarraDeiMazzi& barraDeiMazzi() {
+  static BarraDeiMazzi barra;
+  return barra;
+}
+
 bool hasHandle(const DesignScreenState& s) {
   return s._metalCanvas && s._metalCanvas->handle();
 }
@@ -82,9 +87,17 @@ QCoro::Task<> settle(std::shared_ptr<QPromise<void>> promise, QCoro::Task<> step
 
 }  // namespace
 
+std::optional<double> BarraDeiMazzi::avanza(QPointF centro) {
+  if (ultimo_)
+    if (const std::optional<double> a = barra_.avanza(*ultimo_, centro)) angolo_ = a;
+  ultimo_ = centro;
+  return angolo_;
+}
+
 std::vector<metal::MetalPointerSample> campioniDeiMazzi(const metal::MetalCanvasGeometry& geometry,
                                                         const std::vector<MachineDot>& dots, std::size_t n,
-                                                        double pressure, std::int64_t timeUs) {
+                                                        double pressure, std::int64_t timeUs,
+                                                        BarraDeiMazzi& barra) {
   std::vector<metal::MetalPointerSample> out;
   for (std::size_t i = 0; n > 0 && i + n <= dots.size(); i += n) {
     QPointF sum;
@@ -94,9 +107,11 @@ std::vector<metal::MetalPointerSample> campioniDeiMazzi(const metal::MetalCanvas
       opacity += dots[j].o;
     }
     const double count = static_cast<double>(n);
+    const QPointF centro = sum / count;
+    const double azimut = barra.avanza(centro).value_or(dots[i].da);
     out.push_back(RigiocoDeiTratti::conPressioneDellAgo(
-        geometry.sampleFromLogicalScalars(logicoDellaTela(geometry, sum / count), pressure,
-                                          std::clamp(opacity / count, 0.0, 1.0), dots[i].da,
+        geometry.sampleFromLogicalScalars(logicoDellaTela(geometry, centro), pressure,
+                                          std::clamp(opacity / count, 0.0, 1.0), azimut,
                                           static_cast<double>(timeUs) / 1e6),
         pressure));
   }
@@ -343,8 +358,10 @@ void DesignScreenMetalPointer::_metalEnqueueMachineSampler(std::int64_t timeUs, 
   s_._liveMachineDots.clear();
   s_._machineSampler.sampleTo(ink, timeUs, s_._liveMachineDots, *settings, pressure, azimuth, tilt,
                               DesignScreenStrokeTuningHud(s_)._activeLiveTuning(), allaVelocitaDiPrima);
-  const std::vector<metal::MetalPointerSample> samples = campioniDeiMazzi(
-      *s_._metalGeometry, s_._liveMachineDots, trackConfigs(settings->needle).size(), pressure, timeUs);
+  if (beginStroke) barraDeiMazzi() = BarraDeiMazzi();
+  const std::vector<metal::MetalPointerSample> samples =
+      campioniDeiMazzi(*s_._metalGeometry, s_._liveMachineDots, trackConfigs(settings->needle).size(),
+                       pressure, timeUs, barraDeiMazzi());
   if (samples.empty()) return;
   s_._metalBatcher->enqueueAll(samples);
   s_._metalLiveSamples.insert(s_._metalLiveSamples.end(), samples.begin(), samples.end());

@@ -12,16 +12,33 @@
 
 #include "orv_canvas_ui/src/features/design/controllers/design_screen_state.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/pointer_event.h"
 #include "platform/src/async.h"
 
 namespace orv::ui {
 
+// The hand's bar along the bundles of the needle stroke being drawn, each bundle one point
+// of the stroke: turned as the replay of the stroke's points turns it.
+class BarraDeiMazzi {
+ public:
+  // The bar at the next bundle's mean position; none before a segment has length.
+  std::optional<double> avanza(QPointF centro);
+
+ private:
+  BarraDelPolso barra_;
+  std::optional<QPointF> ultimo_;
+  std::optional<double> angolo_;
+};
+
 // One engine sample per whole bundle of `n` consecutive needle hits, at the bundle's mean
-// position, with the bundle's mean opacity as tilt; hits left over give none.
+// position, with the bundle's mean opacity as tilt and the bar there as azimuth (the first
+// hit's angle while the bar has none); hits left over give none. `barra` goes on along the
+// stroke's bundles from call to call.
 std::vector<metal::MetalPointerSample> campioniDeiMazzi(const metal::MetalCanvasGeometry& geometry,
                                                         const std::vector<MachineDot>& dots, std::size_t n,
-                                                        double pressure, std::int64_t timeUs);
+                                                        double pressure, std::int64_t timeUs,
+                                                        BarraDeiMazzi& barra);
 
 struct MetalEnqueueOptions {
   std::optional<QPointF> depositScene{};

@@ -17,6 +17,9 @@
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "orv_design_core/src/barra_del_polso.h"
 #include "orv_design_core/src/machine_stroke_analysis.h"
+#include "orv_design_core/src/tattoo_machine_sampler.h"
+#include "orv_design_core/src/tattoo_machine_settings.h"
+#include "orv_design_core/src/tattoo_needle_preset.h"
 #include "orv_metal_canvas/src/binary_messenger_json.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "orv_metal_canvas/tests/recording_messenger.h"
@@ -287,17 +290,60 @@ TEST(DesignScreenMetalPointer, WholeNeedleBundlesGiveOneSampleEach) {
   const metal::MetalCanvasGeometry geometry(40, 30, 1);
   std::vector<MachineDot> dots;
   for (int i = 0; i < 7; ++i) dots.push_back(MachineDot{QPointF(i, 0), 2, 0.1 * (i + 1), false, 1, 0, 0.5});
+  BarraDeiMazzi barra;
   const std::vector<metal::MetalPointerSample> samples =
-      campioniDeiMazzi(geometry, dots, 3, 0.005, 2'000'000);
+      campioniDeiMazzi(geometry, dots, 3, 0.005, 2'000'000, barra);
   ASSERT_EQ(samples.size(), 2u);
   EXPECT_NEAR(samples[0].tilt, 0.2, 1e-9);
   EXPECT_NEAR(samples[1].tilt, 0.5, 1e-9);
   // A light touch stays light: the needle's own floor, not the geometry's firm weight.
   EXPECT_NEAR(samples[0].pressure, 0.05, 1e-9);
-  EXPECT_NEAR(campioniDeiMazzi(geometry, dots, 3, 0.12, 0)[0].pressure, 0.12, 1e-9);
+  BarraDeiMazzi altra;
+  EXPECT_NEAR(campioniDeiMazzi(geometry, dots, 3, 0.12, 0, altra)[0].pressure, 0.12, 1e-9);
   EXPECT_NEAR(samples[0].timestampSec, 2.0, 1e-9);
-  EXPECT_TRUE(campioniDeiMazzi(geometry, {dots[0], dots[1]}, 3, 0.5, 0).empty());
-  EXPECT_TRUE(campioniDeiMazzi(geometry, dots, 0, 0.5, 0).empty());
+  BarraDeiMazzi vuota;
+  EXPECT_TRUE(campioniDeiMazzi(geometry, {dots[0], dots[1]}, 3, 0.5, 0, vuota).empty());
+  EXPECT_TRUE(campioniDeiMazzi(geometry, dots, 0, 0.5, 0, vuota).empty());
+}
+
+// The bundles of a needle stroke, sampled move by move as the pen goes, turn with the hand's
+// bar as the replay of the stroke's points turns them: from the second bundle on, each
+// sample's azimuth is the bar at that point of the stroke the same bundles make; the first
+// has its hit's angle, the bar having no segment yet.
+TEST(DesignScreenMetalPointer, NeedleBundlesTurnWithTheBarOfTheStrokesPoints) {
+  const metal::MetalCanvasGeometry geometry(140, 80, 1);
+  BarraDeiMazzi barra;
+  std::vector<metal::MetalPointerSample> samples;
+  std::vector<StrokePoint> punti;
+  TattooMachineSettings settings;
+  settings.needle = TattooNeedlePreset::rm9;
+  // A zig-zag: down to the right, then up to the right, a few bundles a move.
+  const std::size_t n = trackConfigs(settings.needle).size();
+  ASSERT_GT(n, 1u);
+  for (int mossa = 0; mossa < 60; ++mossa) {
+    std::vector<MachineDot> dots;
+    for (int k = 0; k < 3; ++k) {
+      const int i = 3 * mossa + k;
+      const double x = 5 + 0.6 * i, y = 10 + 0.6 * (i % 100 < 50 ? i % 100 : 100 - i % 100);
+      for (std::size_t j = 0; j < n; ++j)
+        dots.push_back(
+            MachineDot{QPointF(x + 0.1 * double(j), y - 0.1 * double(j)), 1, 0.6, false, 1, 0, 2.5});
+    }
+    for (const metal::MetalPointerSample& s : campioniDeiMazzi(geometry, dots, n, 0.7, 0, barra))
+      samples.push_back(s);
+    DrawStroke stroke;
+    TattooMachineSampler::appendBundlesFromScratch(dots, settings, stroke, 0.7, 0, 0);
+    punti.insert(punti.end(), stroke.points.begin(), stroke.points.end());
+  }
+  ASSERT_EQ(samples.size(), punti.size());
+  const std::vector<double> attese = *angoliBarraDelTratto(punti);
+  EXPECT_NEAR(samples[0].azimuth, 2.5, 1e-9);
+  int girati = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    EXPECT_NEAR(samples[i].azimuth, attese[i], 1e-9) << i;
+    girati += std::abs(attese[i] - attese[1]) > 0.5 ? 1 : 0;
+  }
+  EXPECT_GT(girati, 0) << "the bar turns at the zig-zag's corners";
 }
 
 TEST(DesignScreenMetalPointer, SegmentsAndTheLastStrokeAreOneStepThatOneUndoRemoves) {
