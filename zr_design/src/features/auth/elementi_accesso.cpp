@@ -87,7 +87,7 @@ TastoPieno::TastoPieno(const QString& label, QColor fill, QColor text, QWidget* 
   const QString faded =
       QStringLiteral("rgba(%1,%2,%3,90)").arg(fill.red()).arg(fill.green()).arg(fill.blue());
   setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;"
-                               "font-weight:600;}QPushButton:disabled{background:%3;}")
+                               "font-weight:600;padding:0 18px;}QPushButton:disabled{background:%3;}")
                     .arg(fill.name(), text.name(), faded));
   spinner_ = new QProgressBar(this);
   spinner_->setObjectName(QStringLiteral("accesso_spinner"));

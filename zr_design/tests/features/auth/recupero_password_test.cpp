@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+
 #include "platform/src/json.h"
 #include "zr_design/src/features/auth/recupero_password_dialog.h"
 #include "zr_design/src/features/auth/reimposta_password_dialog.h"
@@ -67,6 +70,30 @@ TEST_F(PasswordRecoveryTest, TheForgotDialogStartsFromTheTypedEmailAndAsksForOne
   EXPECT_TRUE(server.requestsTo("POST", "/dash/auth/forgot-password-by-email").empty());
   press(dialog, "recupero-annulla");
   EXPECT_TRUE(waitUntil([&] { return dialogOf<RecuperoPasswordDialog>() == nullptr; }));
+}
+
+// A dialog's filled button is as wide as its label and a margin on each side: its label
+// never touches the button's edges.
+TEST_F(PasswordRecoveryTest, TheSendButtonKeepsAMarginAroundItsLabel) {
+  click("login_password_dimenticata");
+  auto* dialog = dialogOf<RecuperoPasswordDialog>();
+  ASSERT_NE(dialog, nullptr);
+  auto* send = dialog->findChild<QPushButton*>(QStringLiteral("recupero-invia"));
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return send->isVisible() && send->width() > 0; }));
+  const QImage picture = send->grab().toImage();
+  // The label is drawn in the page's light colour on the dark fill.
+  int first = picture.width();
+  int last = -1;
+  for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (qGray(picture.pixel(x, y)) > 160 && qAlpha(picture.pixel(x, y)) > 200) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  ASSERT_LE(first, last) << "no label drawn";
+  EXPECT_GE(first, 12) << "the label starts at the button's left edge";
+  EXPECT_GE(picture.width() - 1 - last, 12) << "the label ends at the button's right edge";
 }
 
 TEST_F(PasswordRecoveryTest, ASentCodeFillsTheEmailUsedAndOpensTheResetDialog) {
