@@ -147,9 +147,24 @@ std::function<void(const QString&)>& DesignScreenSettingsBrushes::_passoDelCaric
   return heard;
 }
 
+namespace {
+int& caricamentiInCorso() {
+  static int running = 0;
+  return running;
+}
+}  // namespace
+
+int DesignScreenSettingsBrushes::_caricamentiInCorso() {
+  return caricamentiInCorso();
+}
+
 QCoro::Task<void> DesignScreenSettingsBrushes::_loadBrushRegistryOnce() {
   if (s_._brushRegistryLoadStarted) co_return;
   s_._brushRegistryLoadStarted = true;
+  ++caricamentiInCorso();
+  const struct Finito {
+    ~Finito() { --caricamentiInCorso(); }
+  } finito;
   DesignScreenState& s = s_;
   const AliveToken alive = s._aliveToken();
   const TattooNeedlePreset machineNeedle =
