@@ -7,6 +7,7 @@
 #include <QPromise>
 #include <QVBoxLayout>
 
+#include "orv_canvas_ui/src/widgets/porta_avvisi.h"
 #include "zr_design/src/core/i18n/app_localizations_scope.h"
 #include "zr_design/src/features/auth/canvas_login_screen.h"
 #include "zr_design/src/features/pagina_su_finestra.h"
@@ -22,13 +23,16 @@ QCoro::Task<> apriAccessoSu(QWidget* window, orv::ProviderContainer& container) 
   AppLocalizationsScope::install(page, AppLocalizationsScope::of(window));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The page covers the window's own notice host: the screen's notices show over the page.
+  auto* notices = new orv::ui::PortaAvvisi(page);
+  layout->addWidget(notices);
   QPointer<PaginaSuFinestra> guard(page);
-  layout->addWidget(new CanvasLoginScreen(
+  notices->setChild(new CanvasLoginScreen(
       container,
       [guard] {
         if (guard) guard->deleteLater();
       },
-      page));
+      notices));
   QObject::connect(page, &QObject::destroyed, [closed] { closed->finish(); });
   page->show();
   page->raise();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/src/json.h"
+#include "zr_design/src/features/auth/apri_accesso.h"
 #include "zr_design/src/features/auth/recupero_password_dialog.h"
 #include "zr_design/src/features/auth/reimposta_password_dialog.h"
 #include "zr_design/src/features/auth/ultimo_passo_dialog.h"
@@ -70,6 +71,29 @@ TEST_F(PasswordRecoveryTest, TheForgotDialogStartsFromTheTypedEmailAndAsksForOne
   EXPECT_TRUE(server.requestsTo("POST", "/dash/auth/forgot-password-by-email").empty());
   press(dialog, "recupero-annulla");
   EXPECT_TRUE(waitUntil([&] { return dialogOf<RecuperoPasswordDialog>() == nullptr; }));
+}
+
+// The login screen opened from the settings covers the window with a page of its own: its
+// notices (here the recovery dialog's missing e-mail) show on that page, over the screen.
+TEST_F(PasswordRecoveryTest, TheLoginPageOverAWindowShowsTheScreensNotices) {
+  QWidget window;
+  window.resize(900, 700);
+  window.show();
+  [[maybe_unused]] QCoro::Task<> open = apriAccessoSu(&window, container);
+  auto* page = window.findChild<QWidget*>(QStringLiteral("pagina_accesso"));
+  ASSERT_NE(page, nullptr);
+  auto* login = page->findChild<QPushButton*>(QStringLiteral("login_password_dimenticata"));
+  ASSERT_NE(login, nullptr);
+  QTest::mouseClick(login, Qt::LeftButton);
+  auto* dialog = page->findChild<RecuperoPasswordDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  field(dialog, "recupero-email")->clear();
+  press(dialog, "recupero-invia");
+  auto* notices = page->findChild<orv::ui::PortaAvvisi*>();
+  ASSERT_NE(notices, nullptr) << "nowhere on the page to show a notice";
+  EXPECT_EQ(notices->testo(), auth("forgot_password_email_required"));
+  EXPECT_TRUE(notices->errore());
+  delete page;
 }
 
 // A dialog's filled button is as wide as its label and a margin on each side: its label
