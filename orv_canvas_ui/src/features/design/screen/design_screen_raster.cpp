@@ -264,8 +264,10 @@ void DesignScreenRaster::_invalidateLayerCache(const QString& layerId, bool repl
                                  Json{{"layerId", layerId.toStdString()}, {"replayMetal", replayMetal}});
   const CanvasStateAccessors a(s_);
   if (DesignScreenMetalDocSync(s_)._metalDocumentMode() || a._metalCanvasOverlayVisible()) {
-    // The GPU mirror keeps the pixels; its replay is the mirror's own.
+    // The GPU mirror keeps the pixels; its replay is the mirror's own. No raster bake comes
+    // to ask for the thumbnail again, so it is asked for here.
     if (replayMetal) DesignScreenMetalDocSync(s_)._metalDocMarkLayerDirty(layerId);
+    DesignScreenLayerThumb(s_)._scheduleLayerThumbRefresh(layerId);
     return;
   }
   if (replayMetal) {
@@ -289,6 +291,10 @@ void DesignScreenRaster::_invalidateAllLayerCaches() {
   if (DesignScreenMetalDocSync(s_)._metalDocumentMode()) {
     DesignScreenLayerThumb(s_)._invalidateAllLayerThumbs();
     DesignScreenMetalDocSync(s_)._metalDocMarkAllDirty();
+    if (const DesignLayerListPtr layers = CanvasStateAccessors(s_)._docLayers()) {
+      for (const DesignLayerPtr& layer : layers->items())
+        if (layer) DesignScreenLayerThumb(s_)._scheduleLayerThumbRefresh(layer->id);
+    }
     return;
   }
   _dropAllRasterCaches();

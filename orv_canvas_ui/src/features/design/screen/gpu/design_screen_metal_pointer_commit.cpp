@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_technique_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_maschera.h"
@@ -142,6 +143,9 @@ void DesignScreenMetalPointer::_metalCommitDocumentStroke() {
   if (replay || escapes || (documentMode && (copiesNotLive || earlier > 0)))
     DesignScreenRaster(s_)._invalidateLayerCache(layer->id, true);
   commit._recordStrokeAdd(layer, all, created);
+  // The engine holds the new ink, and no raster bake follows on this road to redraw the
+  // layer's thumbnail.
+  DesignScreenLayerThumb(s_)._scheduleLayerThumbRefresh(layer->id);
   // The coach closes a pen stroke too, without an analysis.
   if (!needleStrokeEnd(s_, *main, s_._liveMachineDots))
     DesignScreenTechniqueHud(s_)._techniqueOnStrokeEnd(std::nullopt);

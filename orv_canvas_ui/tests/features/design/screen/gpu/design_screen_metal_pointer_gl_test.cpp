@@ -183,6 +183,37 @@ TEST_F(GpuStrokeRoad, AStrokeShowsLiveCommitsOnceUndoesAndIsLogged) {
   EXPECT_EQ(inkOnEngine(), 0) << "undone on the engine";
 }
 
+// No raster bake follows a stroke on the engine's road, yet the layer's thumbnail shows the
+// stroke once it is drawn, and loses it again with an undo.
+TEST_F(GpuStrokeRoad, TheLayersThumbnailFollowsAStrokeAndItsUndo) {
+  const DesignLayerPtr layer = CanvasStateAccessors(state)._activeLayer();
+  const auto darkest = [&]() -> int {
+    const auto it = state._layerThumbs.constFind(layer->id);
+    if (it == state._layerThumbs.constEnd()) return -1;
+    int alpha = 0;
+    for (int y = 0; y < it->height(); ++y)
+      for (int x = 0; x < it->width(); ++x) alpha = std::max(alpha, qAlpha(it->pixel(x, y)));
+    return alpha;
+  };
+  const auto settle = [&] {
+    timers.advance(300'000);
+    for (int i = 0; i < 20; ++i) frame();
+  };
+  down({5, 5}, 1'000'000);
+  move({20, 15}, 1'016'000);
+  move({30, 22}, 1'032'000);
+  frame();
+  DesignScreenMetalPointer(state)._metalFinishPointerUp(penAt({30, 22}, 1'050'000, 0));
+  state._activePointerIds.clear();
+  settle();
+  ASSERT_EQ(layer->strokes.size(), 1u);
+  EXPECT_GT(darkest(), 128) << "the stroke in the thumbnail (-1: none baked)";
+  DesignScreenLayersMgmt(state)._undoLast();
+  settle();
+  ASSERT_TRUE(layer->strokes.empty());
+  EXPECT_LE(darkest(), 0) << "nothing left of it";
+}
+
 TEST_F(GpuStrokeRoad, TheEndGoesOutWhenTheFlushFailsAndTheNextBeginComesAfterIt) {
   down({5, 5}, 1'000'000);
   move({20, 20}, 1'016'000);
