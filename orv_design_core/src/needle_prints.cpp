@@ -33,11 +33,13 @@ bool usable(const NeedlePrint& p, const QTransform& toTarget) {
 // blend: the colour and its alpha each rounded to a byte, the pixel kept by what the byte
 // alpha leaves, rounded.
 void over(std::uint32_t& pixel, const float rgb[3], float a) {
-  const std::uint32_t alpha = std::uint32_t(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
+  // Halves away from zero, the values being at least 0.
+  const auto inByte = [](float v) { return std::uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  const std::uint32_t alpha = inByte(a);
   const std::uint32_t keep = 255 - alpha;
   const auto channel = [&](int shift, float ours) {
-    const std::uint32_t own = std::uint32_t(std::lround(std::clamp(ours * a, 0.f, 1.f) * 255.f));
-    return std::min<std::uint32_t>(255, own + (((pixel >> shift) & 0xff) * keep + 127) / 255) << shift;
+    return std::min<std::uint32_t>(255, inByte(ours * a) + (((pixel >> shift) & 0xff) * keep + 127) / 255)
+           << shift;
   };
   pixel = channel(24, 1.f) | channel(16, rgb[0]) | channel(8, rgb[1]) | channel(0, rgb[2]);
 }
@@ -72,43 +74,55 @@ void layNeedlePrints(QImage& target, const QTransform& toTarget, const ImprontaA
     const double aa = aaGpu(h);
     const QPointF c = toTarget.map(p.at);
     const QTransform toUnit = squareToTarget(p, toTarget).inverted();
+    const double u11 = toUnit.m11(), u12 = toUnit.m12(), u21 = toUnit.m21(), u22 = toUnit.m22();
     // The pixel's centre in the print's unit square, or nothing outside the square.
     const auto unit = [&](int x, int y, double& ux, double& uy) {
-      toUnit.map(x + 0.5 - c.x(), y + 0.5 - c.y(), &ux, &uy);
+      const double dx = x + 0.5 - c.x(), dy = y + 0.5 - c.y();
+      ux = u11 * dx + u21 * dy;
+      uy = u12 * dx + u22 * dy;
       return std::max(std::abs(ux), std::abs(uy)) <= 1;
     };
+    if (liner) {
+      // The liner's needles lie within 0.54 of the centre, its smoothed rim 0.31 past them:
+      // only the pixels within 0.85 of the centre take ink, each laid as it is found.
+      const double reach = 0.85 * h + 1;
+      const QRect disc = QRect(QPoint(int(std::floor(c.x() - reach)), int(std::floor(c.y() - reach))),
+                               QPoint(int(std::ceil(c.x() + reach)), int(std::ceil(c.y() + reach))))
+                             .intersected(box);
+      for (int y = disc.top(); y <= disc.bottom(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
+        for (int x = disc.left(); x <= disc.right(); ++x) {
+          double ux, uy;
+          if (!unit(x, y, ux, uy) || ux * ux + uy * uy > 0.85 * 0.85) continue;
+          const double a = alphaRoundLiner7(ux, uy, aa);
+          if (a > 0) over(row[x], rgb, float(std::clamp(a * factor, 0.0, 1.0) * p.alpha));
+        }
+      }
+      continue;
+    }
     const int w = box.width();
     cover.assign(std::size_t(w) * std::size_t(box.height()), trueSize ? 1.0 : 0.0);
     const auto at = [&](int x, int y) -> double& {
       return cover[std::size_t(y - box.top()) * std::size_t(w) + std::size_t(x - box.left())];
     };
-    if (liner) {
-      // The liner's needles lie within 0.54 of the centre, its smoothed rim 0.31 past them.
-      for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
+    const QTransform toPixels = squareToTarget(p, toTarget);
+    for (const AgoNelQuadrato& ago : aghiNelQuadrato(footprint, aa)) {
+      const QPointF centre = toPixels.map(QPointF(ago.cx, ago.cy)) + c;
+      const double reach = ago.portata * h + 1;
+      const QRect near =
+          QRect(QPoint(int(std::floor(centre.x() - reach)), int(std::floor(centre.y() - reach))),
+                QPoint(int(std::ceil(centre.x() + reach)), int(std::ceil(centre.y() + reach))))
+              .intersected(box);
+      for (int y = near.top(); y <= near.bottom(); ++y)
+        for (int x = near.left(); x <= near.right(); ++x) {
           double ux, uy;
-          if (unit(x, y, ux, uy) && ux * ux + uy * uy <= 0.85 * 0.85) at(x, y) = alphaRoundLiner7(ux, uy, aa);
+          if (!unit(x, y, ux, uy)) continue;
+          double& v = at(x, y);
+          v = trueSize ? v * (1 - ago.copre(ux, uy)) : std::max(v, ago.copre(ux, uy));
         }
-    } else {
-      const QTransform toPixels = squareToTarget(p, toTarget);
-      for (const AgoNelQuadrato& ago : aghiNelQuadrato(footprint, aa)) {
-        const QPointF centre = toPixels.map(QPointF(ago.cx, ago.cy)) + c;
-        const double reach = ago.portata * h + 1;
-        const QRect near =
-            QRect(QPoint(int(std::floor(centre.x() - reach)), int(std::floor(centre.y() - reach))),
-                  QPoint(int(std::ceil(centre.x() + reach)), int(std::ceil(centre.y() + reach))))
-                .intersected(box);
-        for (int y = near.top(); y <= near.bottom(); ++y)
-          for (int x = near.left(); x <= near.right(); ++x) {
-            double ux, uy;
-            if (!unit(x, y, ux, uy)) continue;
-            double& v = at(x, y);
-            v = trueSize ? v * (1 - ago.copre(ux, uy)) : std::max(v, ago.copre(ux, uy));
-          }
-      }
-      if (trueSize)
-        for (double& v : cover) v = (1 - v) * 0.825;
     }
+    if (trueSize)
+      for (double& v : cover) v = (1 - v) * 0.825;
     for (int y = box.top(); y <= box.bottom(); ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
       for (int x = box.left(); x <= box.right(); ++x) {
