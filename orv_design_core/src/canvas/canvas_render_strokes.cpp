@@ -108,11 +108,79 @@ CanvasPaint CanvasRenderStrokes::_eraserPaint(const DrawStroke& stroke, CanvasPa
   return paint;
 }
 
+namespace {
+
+// An eraser stroke's path as pen pieces at the eraser's width.
+std::vector<PenPiece> eraserPieces(const DrawStroke& stroke) {
+  const auto& pts = stroke.points;
+  std::vector<PenPiece> pieces;
+  if (pts.empty()) return pieces;
+  const double r = eraserRadius(stroke);
+  const auto dot = [&](QPointF at, double width) {
+    PenPiece p;
+    p.from = p.pull = p.to = at;
+    p.width = width;
+    return p;
+  };
+  if (pts.size() == 1) {
+    pieces.push_back(dot(pts[0].position(), 2 * r * eraserPressureScale(stroke, pts[0].pressure())));
+    return pieces;
+  }
+  const double s = std::clamp(stroke.smoothness.valore(), 0.0, 1.0);
+  if (stroke.pressureWidth) {
+    // Segment by segment, each as wide as its two points' mean pressure makes it.
+    for (size_t i = 1; i < pts.size(); ++i) {
+      PenPiece p = segmentPiece(pts, i, s > 0.001);
+      const double mean = std::clamp((pts[i - 1].pressure() + pts[i].pressure()) / 2, 0.0, 1.0);
+      p.width = (0.55 + 0.45 * mean) * 2 * r;
+      pieces.push_back(p);
+    }
+    return pieces;
+  }
+  // The smoothed path's cubic pieces, each as the two quadratic pieces that follow its two
+  // halves.
+  const QPainterPath path = smoothPath(pts, s);
+  QPointF at = path.elementAt(0);
+  for (int i = 1; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    PenPiece p;
+    p.width = 2 * r;
+    if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      const QPointF c1 = e, c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+      const QPointF m01 = (at + c1) / 2, m12 = (c1 + c2) / 2, m23 = (c2 + end) / 2;
+      const QPointF l = (m01 + m12) / 2, rr = (m12 + m23) / 2, middle = (l + rr) / 2;
+      // A half's quadratic pull: (3 (c1 + c2) - p0 - p3) / 4 of that half.
+      p.from = at;
+      p.pull = (3.0 * (m01 + l) - at - middle) / 4.0;
+      p.to = middle;
+      pieces.push_back(p);
+      p.from = middle;
+      p.pull = (3.0 * (rr + m23) - middle - end) / 4.0;
+      p.to = end;
+      pieces.push_back(p);
+      at = end;
+      i += 2;
+      continue;
+    }
+    p.from = at;
+    p.to = e;
+    p.pull = (p.from + p.to) / 2;
+    pieces.push_back(p);
+    at = e;
+  }
+  return pieces;
+}
+
+}  // namespace
+
 void CanvasRenderStrokes::_drawEraserStroke(Canvas& canvas, const DrawStroke& stroke) const {
   if (_drawEraserStampStroke(canvas, stroke)) return;
   const auto& pts = stroke.points;
   if (pts.empty()) return;
   const double r = eraserRadius(stroke);
+  // A hard eraser is laid as the engine's stamps lay it, each pixel on its edge taking its
+  // share by the distance from the path, where the canvas can.
+  if (!stroke.softEraser && canvas.erasePenPieces(eraserPieces(stroke), eraserStrength(stroke))) return;
   if (pts.size() == 1) {
     canvas.drawCircle(pts[0].position(), r * eraserPressureScale(stroke, pts[0].pressure()),
                       _eraserPaint(stroke, CanvasPaintStyle::fill, r));

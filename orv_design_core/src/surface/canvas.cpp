@@ -150,6 +150,10 @@ void Canvas::drawImage(const QImage& image, QPointF topLeft, const CanvasPaint& 
   drawImageRect(image, QRectF(image.rect()), QRectF(topLeft, QSizeF(image.size())), paint);
 }
 
+bool Canvas::erasePenPieces(const std::vector<PenPiece>&, double) {
+  return false;
+}
+
 void Canvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) {
   const auto lay = [this](const PenPiece& p, uint32_t colour, CanvasBlendMode mode) {
     if (p.dot()) {

@@ -88,6 +88,10 @@ class Canvas {
   // of its own or its transform does not keep shapes.
   using LayPixels = std::function<void(QImage& target, const QTransform& toTarget, const QRect& clip)>;
   virtual bool layPixels(const QRectF& deviceBounds, const LayPixels& lay);
+  // Takes the pieces away as one pass of an eraser at `strength` (0..1), each pixel its
+  // share of their shape by the distance from them (erasePenPieces); false, with nothing
+  // done, on a canvas that cannot (the caller strokes the eraser's path instead).
+  virtual bool erasePenPieces(const std::vector<PenPiece>& pieces, double strength);
   // Replays the picture under the current state; the canvas's state is the same after.
   virtual void drawPicture(const CanvasPicture& picture);
 

@@ -101,9 +101,16 @@ double scaleOf(const QTransform& m) {
   return std::sqrt(std::fabs(m.determinant()));
 }
 
-// One piece laid into the coverage of the target's pixels inside `area`.
-void layPiece(std::vector<std::uint8_t>& coverage, int stride, const QRect& area, const PenPiece& piece,
-              const QTransform& m, float scale) {
+// An eraser's edge: over a pixel, by the distance from the curve alone.
+float distanceShare(V d, float r) {
+  return std::clamp(r + 0.5f - std::sqrt(dot(d, d)), 0.f, 1.f);
+}
+
+// Calls `at` (pixel x, y, the piece's share there) for every pixel inside `area` the piece
+// touches; `radial` takes the edge by the distance alone.
+template <typename At>
+void forEachPixelOf(const QRect& area, const PenPiece& piece, const QTransform& m, float scale, bool radial,
+                    At at) {
   const V a = mapped(m, piece.from), b = mapped(m, piece.pull), c = mapped(m, piece.to);
   const bool straight = piece.straight();
   const float r = float(piece.width / 2) * scale;
@@ -122,11 +129,10 @@ void layPiece(std::vector<std::uint8_t>& coverage, int stride, const QRect& area
   // so the distance to the chord, cheap, tells the pixels the piece misses and those it
   // covers whole; only those between need the curve's nearest point.
   const float bend = 0.5f * std::sqrt(dot(b - 0.5f * (a + c), b - 0.5f * (a + c)));
-  constexpr float kEdge = 0.7072f;  // half a pixel's diagonal: where the edge's share ends
-  const float misses = r + kEdge + bend;
-  const float covers = r - kEdge - bend - (straight ? 0.f : 0.02f);
+  const float edge = radial ? 0.5f : 0.7072f;  // half a pixel (its diagonal): where the edge's share ends
+  const float misses = r + edge + bend;
+  const float covers = r - edge - bend - (straight ? 0.f : 0.02f);
   for (int y = box.top(); y <= box.bottom(); ++y) {
-    std::uint8_t* row = coverage.data() + std::size_t(y) * std::size_t(stride);
     for (int x = box.left(); x <= box.right(); ++x) {
       const V f{float(x) + 0.5f, float(y) + 0.5f};
       const V toChord = f - nearestOnLine(f, a, c);
@@ -135,13 +141,22 @@ void layPiece(std::vector<std::uint8_t>& coverage, int stride, const QRect& area
       float v = strength;
       if (chord > covers) {
         const V d = straight ? toChord : f - nearest(f, a, b, c);
-        v *= r >= 0.5f ? edgeShare(d, r) : thinShare(d, r);
+        v *= radial ? distanceShare(d, r) : r >= 0.5f ? edgeShare(d, r) : thinShare(d, r);
         if (!(v > 0)) continue;
       }
-      const float under = float(row[x]) / 255.f;
-      row[x] = inBytes(piece.overPieces ? v + under * (1.f - v) : std::max(v, under));
+      at(x, y, v);
     }
   }
+}
+
+// One piece laid into the coverage of the target's pixels inside `area`.
+void layPiece(std::vector<std::uint8_t>& coverage, int stride, const QRect& area, const PenPiece& piece,
+              const QTransform& m, float scale) {
+  forEachPixelOf(area, piece, m, scale, false, [&](int x, int y, float v) {
+    std::uint8_t& cell = coverage[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+    const float under = float(cell) / 255.f;
+    cell = inBytes(piece.overPieces ? v + under * (1.f - v) : std::max(v, under));
+  });
 }
 
 }  // namespace
@@ -203,6 +218,41 @@ void layPenPieces(QImage& target, const QTransform& toTarget, const std::vector<
         return std::min<std::uint32_t>(255, ours + ((((under >> shift) & 0xff) * keep + 127) / 255)) << shift;
       };
       row[x] = over(a, 24) | over(part(r), 16) | over(part(g), 8) | over(part(b), 0);
+    }
+  }
+}
+
+void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vector<PenPiece>& pieces,
+                    double strength, const QRect& clip) {
+  const float s = std::isfinite(strength) ? float(std::clamp(strength, 0.0, 1.0)) : 0.f;
+  if (target.isNull() || pieces.empty() || !(s > 0)) return;
+  const QRect limit = clip.isNull() ? target.rect() : clip.intersected(target.rect());
+  const QRect area =
+      penPiecesBounds(pieces, toTarget).intersected(QRectF(limit)).toAlignedRect().intersected(limit);
+  if (area.isEmpty()) return;
+  const int stride = area.width();
+  std::vector<float> share(std::size_t(area.width()) * std::size_t(area.height()), 0.f);
+  const QTransform local = toTarget * QTransform::fromTranslate(-area.left(), -area.top());
+  const QRect own(QPoint(0, 0), area.size());
+  const float scale = float(scaleOf(toTarget));
+  for (PenPiece p : pieces) {
+    p.alpha = 1;
+    forEachPixelOf(own, p, local, scale, true, [&](int x, int y, float v) {
+      float& cell = share[std::size_t(y) * std::size_t(stride) + std::size_t(x)];
+      cell = std::max(cell, v);
+    });
+  }
+  for (int y = 0; y < area.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(target.scanLine(area.top() + y)) + area.left();
+    const float* cov = share.data() + std::size_t(y) * std::size_t(stride);
+    for (int x = 0; x < area.width(); ++x) {
+      if (!(cov[x] > 0)) continue;
+      const float keep = 1.f - s * cov[x];
+      const std::uint32_t px = row[x];
+      std::uint32_t out = 0;
+      for (int shift = 0; shift < 32; shift += 8)
+        out |= std::uint32_t(std::clamp(int(float((px >> shift) & 0xff) * keep + 0.5f), 0, 255)) << shift;
+      row[x] = out;
     }
   }
 }

@@ -45,4 +45,13 @@ QRectF penPiecesBounds(const std::vector<PenPiece>& pieces, const QTransform& to
 void layPenPieces(QImage& target, const QTransform& toTarget, const std::vector<PenPiece>& pieces,
                   std::uint32_t ink, const QRect& clip = QRect());
 
+// Takes the pieces away from `target` (Format_ARGB32_Premultiplied) as one pass of an
+// eraser at `strength` (0..1): each pixel loses that share of itself times its share of
+// the pieces' shape, the shape's edge anti-aliased over a pixel by the distance from the
+// nearest point of a piece's curve, as the engine's eraser stamps draw their edge. Where
+// pieces overlap a pixel keeps the largest share. Pixels outside clip (when given) are left
+// alone.
+void erasePenPieces(QImage& target, const QTransform& toTarget, const std::vector<PenPiece>& pieces,
+                    double strength, const QRect& clip = QRect());
+
 }  // namespace orv

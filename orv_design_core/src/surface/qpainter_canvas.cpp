@@ -421,23 +421,32 @@ void QPainterCanvas::drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t
   if (!layPixels(penPiecesBounds(pieces, transform()), lay)) Canvas::drawPenPieces(pieces, ink);
 }
 
-bool QPainterCanvas::layPixels(const QRectF& deviceBounds, const LayPixels& lay) {
-  if (!keepsShapes(transform())) return false;
+bool QPainterCanvas::layDirectly(const LayPixels& lay) {
   Layer& l = top();
   // Laid straight into the layer's pixels under a rectangle clip; the painter keeps writing
   // into the image's buffer, so a shared image would be detached away from it.
-  if (!deviceClipPath() && l.painter && l.image->isDetached()) {
-    if (isClipEmpty()) return true;
-    const QRectF clip = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
-    if (clip.isEmpty()) return true;
-    lay(*l.image, transform() * QTransform::fromTranslate(-l.origin.x(), -l.origin.y()),
-        pixelsKeptBy(clip).translated(-l.origin));
-    return true;
-  }
+  if (!keepsShapes(transform()) || deviceClipPath() || !l.painter || !l.image->isDetached()) return false;
+  if (isClipEmpty()) return true;
+  const QRectF clip = deviceClipBounds().intersected(QRectF(l.origin, l.image->size()));
+  if (clip.isEmpty()) return true;
+  lay(*l.image, transform() * QTransform::fromTranslate(-l.origin.x(), -l.origin.y()),
+      pixelsKeptBy(clip).translated(-l.origin));
+  return true;
+}
+
+bool QPainterCanvas::layPixels(const QRectF& deviceBounds, const LayPixels& lay) {
+  if (!keepsShapes(transform())) return false;
+  if (layDirectly(lay)) return true;
   drawOffscreen(
       deviceBounds, CanvasPaint(),
       [&](QImage& image, const QTransform& toImage) { lay(image, toImage, QRect()); }, false);
   return true;
+}
+
+bool QPainterCanvas::erasePenPieces(const std::vector<PenPiece>& pieces, double strength) {
+  return layDirectly([&](QImage& target, const QTransform& toTarget, const QRect& clip) {
+    orv::erasePenPieces(target, toTarget, pieces, strength, clip);
+  });
 }
 
 void QPainterCanvas::onSaveLayer(const std::optional<QRectF>& bounds, const CanvasPaint& paint) {

@@ -36,6 +36,8 @@ class QPainterCanvas : public Canvas {
   void drawPenPieces(const std::vector<PenPiece>& pieces, uint32_t ink) override;
   // Straight into the layer under a rectangle clip, through an off-screen image otherwise.
   bool layPixels(const QRectF& deviceBounds, const LayPixels& lay) override;
+  // Under a transform that keeps shapes and a rectangle clip, straight into the layer.
+  bool erasePenPieces(const std::vector<PenPiece>& pieces, double strength) override;
 
   // Closes every open layer and save and ends painting; later draws are ignored.
   void flush();
@@ -71,6 +73,9 @@ class QPainterCanvas : public Canvas {
   // Renders through an off-screen image over the device bounds, then composites it at alpha.
   void drawOffscreen(const QRectF& deviceBounds, const CanvasPaint& paint, const Render& render,
                      bool filterPixels, float alpha = 1.0f);
+  // Hands `lay` the layer's own pixels under a rectangle clip, when it can have them (a
+  // transform that keeps shapes, no clip path, a painter on an image of its own).
+  bool layDirectly(const LayPixels& lay);
   void compositeOnto(Layer& layer, const QImage& source, QPoint at, CanvasBlendMode mode, float alpha);
   // A whole image drawn at its own size on whole device pixels is composited straight from
   // its pixels; false when the draw is not such a copy.

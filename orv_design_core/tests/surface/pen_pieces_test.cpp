@@ -193,6 +193,61 @@ TEST(PenPieces, TheCanvasLaysThemAlikeWhereverItsClipCutsAndStrokesThemOtherwise
   EXPECT_LT(inkOf(stretched), 2.5 * inkOf(drawn));
 }
 
+// An eraser's pieces take from each pixel the strength times its share of their shape, the
+// edge over a pixel by the distance from the nearest piece, where pieces overlap the larger
+// share once; through the canvas, the same pixels inside its clip and none outside; under a
+// transform that bends shapes, or on a canvas of records, the canvas answers that it cannot.
+TEST(PenPieces, AnErasersPiecesTakeTheStrengthTimesTheShareByTheDistanceOnce) {
+  const std::vector<PenPiece> pieces = {penPiece({6, 10.3}, {20, 10.3}, {34, 10.3}, 9),
+                                        penPiece({20, 4}, {20, 4}, {20, 4}, 6),
+                                        penPiece({30, 12}, {36, 30}, {44, 18}, 5)};
+  const auto share = [&](int x, int y) {
+    double best = 0;
+    for (const PenPiece& p : pieces)
+      best = std::max(
+          best, std::clamp(p.width / 2 + 0.5 - distanceToCurve(p, QPointF(x + 0.5, y + 0.5)), 0.0, 1.0));
+    return best;
+  };
+  for (const double strength : {1.0, 0.5, 0.2}) {
+    QImage image = transparentImage(48, 40);
+    image.fill(0xFF406080);
+    erasePenPieces(image, QTransform(), pieces, strength);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 48; ++x) {
+        const double keep = 1 - strength * share(x, y);
+        EXPECT_NEAR(qAlpha(image.pixel(x, y)), 255 * keep, 1.01) << strength << " at " << x << "," << y;
+        EXPECT_NEAR(qBlue(image.pixel(x, y)), 0x80 * keep, 1.01) << strength << " at " << x << "," << y;
+      }
+  }
+
+  QImage under = transparentImage(48, 40);
+  under.fill(0xC0402010);
+  QImage whole = under.copy(), clipped = under.copy();
+  {
+    QPainterCanvas canvas(whole);
+    EXPECT_TRUE(canvas.erasePenPieces(pieces, 0.5));
+  }
+  {
+    QPainterCanvas canvas(clipped);
+    canvas.clipRect(QRectF(10.5, 3, 20, 30));
+    EXPECT_TRUE(canvas.erasePenPieces(pieces, 0.5));
+  }
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const bool inside = x >= 11 && x < 31 && y >= 3 && y < 33;
+      EXPECT_EQ(clipped.pixel(x, y), inside ? whole.pixel(x, y) : under.pixel(x, y)) << x << "," << y;
+    }
+  QImage stretched = under.copy();
+  {
+    QPainterCanvas canvas(stretched);
+    canvas.scale(2, 1);
+    EXPECT_FALSE(canvas.erasePenPieces(pieces, 0.5));
+  }
+  EXPECT_EQ(stretched, under);
+  RecordingCanvas recording;
+  EXPECT_FALSE(recording.erasePenPieces(pieces, 0.5));
+}
+
 // Pieces far off, of no width or with no numbers in them lay nothing and never reach the
 // pixels through an overflow.
 TEST(PenPieces, PiecesThatCannotBeLaidLayNothing) {

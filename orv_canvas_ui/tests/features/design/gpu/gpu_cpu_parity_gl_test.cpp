@@ -454,22 +454,18 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
     double copertura;
     double toltoMin, toltoMax;  // the engine's ink taken over the CPU's
   };
-  // The engine's stamps lay their edge by the distance from their centres, the CPU takes
-  // each pixel's share of its square that the path's edge leaves, by the edge's direction.
-  const char* const kBordo =
-      "the CPU's path takes from each pixel on its edge the share of the pixel's square the edge "
-      "leaves inside, by the edge's direction; the engine's stamps take it by the distance from "
-      "their centres";
-  const Taglio pieno{kBordo, 2, 0.975, 0.97, 0.99, 1.04};
+  // A hard eraser is one pass on both roads: the CPU takes from each pixel on the path's
+  // edge its share by the distance from the path, as the engine's stamps take theirs.
+  const Taglio pieno{"one pass on both roads", 2, 0.99, 0.97, 0.99, 1.04};
   // A partial eraser takes its strength along the whole width on both roads; the engine's
   // stamps each take their share of what the ones before left, some thirty of them over a
   // pixel, each written into the layer's bytes, and the lighter the eraser the smaller the
   // shares those bytes round.
   const char* const kPassata =
       "the engine erases stamp over stamp, some thirty stamps over each pixel, each stamp's share "
-      "and what it leaves rounded into the layer's bytes; the edge as for the hard eraser";
-  const Taglio parziale{kPassata, 4, 0.975, 0.965, 0.97, 1.04};
-  const Taglio parzialeLieve{kPassata, 4, 0.96, 0.965, 0.99, 1.09};
+      "and what it leaves rounded into the layer's bytes";
+  const Taglio parziale{kPassata, 4, 0.975, 0.965, 0.98, 1.045};
+  const Taglio parzialeLieve{kPassata, 4, 0.96, 0.965, 1.0, 1.09};
   // The soft eraser takes the CPU's blurred pass where the engine's stamps reach.
   const char* const kMorbida =
       "the CPU blurs the soft eraser's pass by a sigma of 0.35 of its radius, so it takes ink up to "
