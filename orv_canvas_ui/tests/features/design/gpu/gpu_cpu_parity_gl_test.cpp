@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/gpu/metal_gpu_backend.h"
 #include "orv_canvas_ui/src/features/design/gpu/nativo_motore_unico.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_document.h"
+#include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_pointer.h"
+#include "orv_canvas_ui/src/features/design/screen/stroke/sampler_live_stroke.h"
 #include "orv_canvas_ui/src/features/design/tool/tool_state.h"
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
@@ -380,16 +384,20 @@ TEST_F(GpuCpuParity, TheEraserKindsCutAlike) {
   }
 }
 
-// A hand moving along an S across the sheet at a steady speed (sheet units a second), a move
-// every 8 ms, each handed to `mossa` (sampler, point, time) with a sampler that draws from a
-// fixed sequence, so every run leaves the same hits.
-template <typename Mossa>
-void lungoLaS(double velocita, Mossa mossa) {
-  std::uint32_t stato = 12345;
-  TattooMachineSampler sampler([&stato] {
-    stato = stato * 1664525u + 1013904223u;
-    return (stato >> 8) / double(1 << 24);
+// A sampler that draws from a fixed sequence, so every run leaves the same hits.
+TattooMachineSampler campionatoreFisso() {
+  auto stato = std::make_shared<std::uint32_t>(12345);
+  return TattooMachineSampler([stato] {
+    *stato = *stato * 1664525u + 1013904223u;
+    return (*stato >> 8) / double(1 << 24);
   });
+}
+
+// A hand moving along an S across the sheet at a steady speed (sheet units a second), a move
+// every 8 ms, each handed to `mossa` (sampler, point, time) with the given sampler, reset at
+// the start of the S.
+template <typename Mossa>
+void lungoLaS(double velocita, TattooMachineSampler& sampler, Mossa mossa) {
   const auto lungo = [](double t) { return QPointF(12 + 76 * t, 30 + 16 * std::sin(t * 2 * M_PI)); };
   std::int64_t tempo = 1'000'000;
   sampler.reset(lungo(0), tempo);
@@ -400,6 +408,13 @@ void lungoLaS(double velocita, Mossa mossa) {
     tempo += 8000;
     mossa(sampler, lungo(t), tempo);
   }
+}
+
+// The same with a sampler of the fixed sequence.
+template <typename Mossa>
+void lungoLaS(double velocita, Mossa mossa) {
+  TattooMachineSampler sampler = campionatoreFisso();
+  lungoLaS(velocita, sampler, mossa);
 }
 
 // A needle pen stroke as the editor records it: the sampler's bundles of needle hits along
@@ -564,38 +579,103 @@ TEST_F(GpuCpuParity, TheDefaultNeedleUnderALightTouch) {
   }
 }
 
-// A machine-ink stroke as the editor records it: the default machine with the needle mounted,
-// its hits gathered into needle bundles along the S, at the needle's true size (the editor's
-// whenever the sheet has a size), in the machine's colour and at its voltage's opacity.
-DrawStrokePtr trattoDellaMacchina(TattooNeedlePreset ago, double velocita) {
-  TattooMachineSettings settings;
-  settings.needle = ago;
-  settings.agoPx = 1.0;
+// A machine-ink stroke as the editor starts it: the default machine with the needle mounted,
+// at the needle's true size (the editor's whenever the sheet has a size), in the machine's
+// colour and at its voltage's opacity, no points yet.
+DrawStrokePtr trattoDellaMacchina(const TattooMachineSettings& settings) {
   auto s = std::make_shared<DrawStroke>();
-  s->brushId = machineBrushId(ago);
+  s->brushId = machineBrushId(settings.needle);
   s->color = settings.color;
   s->width = settings.stampBrushWidth();
   s->agoPx = settings.agoPx;
   s->smoothness = 0.04;
   s->opacityScale = settings.voltageOpacityScale();
   s->seed = 4242;
-  std::vector<MachineDot> colpi;
-  lungoLaS(velocita, [&](TattooMachineSampler& sampler, QPointF p, std::int64_t tempo) {
-    sampler.sampleBundlesToDrawStroke(*s, p, tempo, colpi, settings, 0.5, false, std::nullopt, 0.3, 0.2);
-  });
   return s;
+}
+
+TattooMachineSettingsPtr macchinaCon(TattooNeedlePreset ago) {
+  auto settings = std::make_shared<TattooMachineSettings>();
+  settings->needle = ago;
+  settings->agoPx = 1.0;
+  return settings;
+}
+
+// A machine-ink stroke along the S as the engine road records it: the editor's machine with
+// the needle mounted, the stroke the editor starts; at each move the editor samples the
+// hits, sends the engine a sample per bundle and adds the bundles to the stroke, which keeps
+// those samples for its replay. The editor's tools are put back afterwards.
+DrawStrokePtr registratoSulMotore(DesignScreenState& state, const std::function<void()>& frame,
+                                  TattooNeedlePreset ago, double velocita) {
+  CanvasStateAccessors a(state);
+  a._tool(DrawTool::machine);
+  state._machineSimulationOn = true;
+  state._penUsesMachineSamplerFlag = true;
+  state._machineSettings = std::make_shared<TattooMachineSettings>();
+  state._machineSettings->needle = ago;
+  // A sheet 35 mm wide, so the machine's 0.35 mm needle is a sheet unit across.
+  state._docWidthMm = 35;
+  EXPECT_TRUE(a._metalCanvasInputActive());
+  DesignScreenMetalPointer metal(state);
+  const TattooMachineSettingsPtr settings = a._activeSamplerSettings();
+  state._liveStroke = samplerLiveStroke(state, *settings);
+  state._machineSampler = campionatoreFisso();
+  bool primo = true;
+  lungoLaS(velocita, state._machineSampler, [&](TattooMachineSampler&, QPointF p, std::int64_t tempo) {
+    metal._metalEnqueueMachineSampler(tempo, p, settings, 0.5, 0.3, 0.2, false, std::exchange(primo, false));
+    TattooMachineSampler::appendBundlesFromScratch(state._liveMachineDots, *settings, *state._liveStroke, 0.5,
+                                                   0.3, 0.2);
+  });
+  DesignScreenMetalDocument(state)._metalAttaccaColpiDalVivo(state._liveStroke, false);
+  // The engine's live stroke is dropped, as the document's replay draws the stroke.
+  bool chiuso = false;
+  const auto chiudi = [&]() -> QCoro::Task<> {
+    co_await DesignScreenMetalPointer::_metalCloseLiveGpuStroke(state, true, a._activeLayer()->id);
+    chiuso = true;
+  };
+  [[maybe_unused]] QCoro::Task<> chiusura = chiudi();
+  for (int i = 0; i < 20 && !chiuso; ++i) frame();
+  EXPECT_TRUE(chiuso);
+  state._machineSimulationOn = false;
+  state._penUsesMachineSamplerFlag = false;
+  a._tool(DrawTool::pen);
+  return std::exchange(state._liveStroke, nullptr);
 }
 
 // The machine ink draws a needle stroke of the machine's tip: each bundle of hits one print of
 // the needle grouping at the hits' mean opacity, on both roads; by every needle a slow hand,
 // whose prints overlap into a line, and a fast one, whose prints lie apart.
+// Recorded as the CPU road records it, the bundles sampled into the stroke at each move, and
+// as the engine road does, which sends the engine a sample per bundle at each move, adds the
+// bundles to the stroke and keeps those samples with it for its replay: a bundle laid in rows
+// turns with the hand's bar along the bundle points on both roads (were the engine's samples
+// turned by their hits' own direction instead, the bar the sampler turned along the moves, a
+// magnum's rows would lie across the CPU's wherever the two bars part).
 TEST_F(GpuCpuParity, EveryMachineNeedleAtASlowAndAFastHandDrawsAlikeOnBothRoads) {
+  // The bar along the points is known from a stroke's second point on: the CPU turns the
+  // first print with the second's bar, the engine, which sends the first before the second
+  // exists, with its hits' own direction; the widest bundles show it.
+  const Regola primaStampa{
+      "the engine turns a stroke's first print by its hits' own direction, the CPU by the bar at "
+      "the second",
+      0.98, 0.95, 0.99, 1.01};
   for (const TattooNeedlePreset ago : allNeedlePresets()) {
     QCoro::waitFor(DesignBrushFactory::ensureMachineTipBrush(ago));
+    const TattooMachineSettingsPtr settings = macchinaCon(ago);
     for (const bool fast : {false, true}) {
-      const DrawStrokePtr s = trattoDellaMacchina(ago, fast ? 1200 : 60);
+      const double velocita = fast ? 1200 : 60;
+      const DrawStrokePtr sullaCpu = trattoDellaMacchina(*settings);
+      std::vector<MachineDot> colpi;
+      lungoLaS(velocita, [&](TattooMachineSampler& sampler, QPointF p, std::int64_t tempo) {
+        sampler.sampleBundlesToDrawStroke(*sullaCpu, p, tempo, colpi, *settings, 0.5, false, std::nullopt,
+                                          0.3, 0.2);
+      });
+      const DrawStrokePtr sulMotore = registratoSulMotore(
+          state, [this] { frame(); }, ago, velocita);
+      ASSERT_TRUE(sulMotore->vivo);
       const std::string nome = machineBrushId(ago).toStdString() + (fast ? ", fast" : ", slow");
-      rispetta(confronta(dalMotore({s}), dallaCpu({s})), kAghi, nome);
+      rispetta(confronta(dalMotore({sullaCpu}), dallaCpu({sullaCpu})), kAghi, nome + ", CPU road");
+      rispetta(confronta(dalMotore({sulMotore}), dallaCpu({sulMotore})), primaStampa, nome + ", engine road");
     }
   }
 }
