@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
@@ -20,6 +21,7 @@ LivelliDallaBarra::LivelliDallaBarra(ToolbarServices services, bool freeLayerAct
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* column = new QWidget;
   auto* rows = new QVBoxLayout(column);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -44,7 +46,10 @@ void LivelliDallaBarra::setFreeLayerActive(bool active) {
 
 QSize LivelliDallaBarra::sizeHint() const {
   const QSize content = scroll_->widget()->sizeHint();
-  return {std::max(content.width(), 220), std::min(std::max(content.height(), kMinHeight), maxHeight_)};
+  // Rows taller than the room scroll up and down; the bar that does it takes its width
+  // beside them, so they never need a sideways bar.
+  const int bar = content.height() > maxHeight_ ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+  return {std::max(content.width() + bar, 220), std::min(std::max(content.height(), kMinHeight), maxHeight_)};
 }
 
 TastoLivelloLibero::TastoLivelloLibero(bool active, std::function<void()> onTap, QWidget* parent)

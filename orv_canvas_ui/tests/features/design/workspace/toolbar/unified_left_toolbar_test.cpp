@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/features/design/workspace/toolbar/livelli_dalla_barra.h"
@@ -287,6 +289,29 @@ TEST_F(LeftToolbarTest, ShortScreensStillGiveTheStripItsMinimumHeight) {
   bar->setGeometry(window.rect());
   tapButton("barra_livelli");
   EXPECT_EQ(bar->layerStrip()->maximumHeight(), LivelliDallaBarra::kMinHeight);
+}
+
+// More layers than the strip has room for scroll up and down beside the rows, whose eye
+// buttons stay whole, and never sideways.
+TEST_F(LeftToolbarTest, ALongLayerListScrollsOnlyUpAndDownWithItsRowsWhole) {
+  for (int i = 0; i < 8; ++i) {
+    LayerInfo row;
+    row.id = QStringLiteral("l%1").arg(i);
+    row.name = row.id;
+    row.blendMode = QStringLiteral("normal");
+    bridge()->layers.push_back(row);
+  }
+  publish();
+  window.resize(1000, 520);
+  bar->setGeometry(window.rect());
+  tapButton("barra_livelli");
+  auto* strip = static_cast<LivelliDallaBarra*>(bar->layerStrip());
+  auto* scroll = strip->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the list is taller than the strip";
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_GE(scroll->viewport()->width(), scroll->widget()->sizeHint().width());
 }
 
 TEST_F(LeftToolbarTest, WithNoEditorTheButtonsCallNothing) {
