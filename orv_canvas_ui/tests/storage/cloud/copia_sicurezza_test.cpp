@@ -51,6 +51,14 @@ class CopiaSicurezzaTest : public ::testing::Test {
     copia().imposta(QStringLiteral("drive"), *prefs);
   }
   ~CopiaSicurezzaTest() override {
+    // A run still planned waits on this test's timers: it runs now, while they and the drive
+    // are here, or it would stay planned for the rest of the process and no later test's
+    // save would plan one.
+    if (copia().giroPianificato()) {
+      const int runs = copia().giriFatti();
+      avanza(CopiaSicurezza::debounceGiro + drivetest::kSecondo);
+      EXPECT_TRUE(waitUntil([&] { return !copia().giroPianificato() && copia().giriFatti() > runs; }));
+    }
     copia().installa({}, {}, timers, {});
     copia().avviso.setValue(std::nullopt);
     HttpSession::closeIdleConnections();

@@ -52,14 +52,17 @@ class AiJobsFlowTest : public testing::AiEditorTest {
   int loopTimers() const {
     return timers.pendingCount() - (current && current->_autosaveTimer.isActive() ? 1 : 0);
   }
-  // One poll's wait, then its reply handled: the loop waits again, or has ended.
+  // One poll's wait, then its reply handled: the loop waits again, or has ended. Every
+  // other loop whose wait ended with this one's is let to the same point, so none is still
+  // on its way to its next wait when the next step moves the clock.
   void step(const char* id) {
     const std::size_t before = polls(id);
+    const auto held = [] { return int(AiJobService::maniglieInCorso().ids().size()); };
+    const int waiting = loopTimers();
+    const int polling = held();
     timers.advance(2'000'000);
     waitUntil([&] { return polls(id) > before; });
-    waitUntil([&] {
-      return loopTimers() > 0 || !AiJobService::maniglieInCorso().contiene(QString::fromLatin1(id));
-    });
+    waitUntil([&] { return loopTimers() + (polling - held()) >= waiting; });
   }
   AiJobState listed(const char* id) {
     for (const AiJobState& job : AiJobsRecord::of(*current)->_aiJobs) {
