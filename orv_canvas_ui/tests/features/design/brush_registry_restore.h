@@ -1,27 +1,16 @@
 #pragma once
 
 // Puts the process-wide brush registry back as a test found it: the same brushes in the
-// same order and the factory's loaded versions, so later tests see no brush it added. The
-// registry loads its test's editors began (a load runs on after its editor) end first, so
-// none of them changes the registry after it was put back.
+// same order and the factory's loaded versions, so later tests see no brush it added.
 
 #include <QHash>
 #include <QSet>
 #include <vector>
 
-#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
 #include "orv_design_core/src/brush_registry.h"
 #include "orv_design_core/src/design_brush_factory.h"
-#include "platform/testing/wait_until.h"
 
 namespace orv::ui {
-
-// Lets every registry load running now end, those of the editors of earlier tests too; a
-// test that listens to a load's steps or reads what a load leaves waits for them first.
-// Answers whether they ended.
-inline bool registryLoadsEnded() {
-  return orv::testing::waitUntil([] { return DesignScreenSettingsBrushes::_caricamentiInCorso() == 0; });
-}
 
 class BrushRegistryRestore {
  public:
@@ -30,7 +19,6 @@ class BrushRegistryRestore {
         version_(DesignBrushFactory::loadedDefaultsVersion()),
         tips_(DesignBrushFactory::_tipRasterVersions()) {}
   ~BrushRegistryRestore() {
-    (void)registryLoadsEnded();
     BrushRegistry& registry = BrushRegistry::instance();
     QSet<QString> kept;
     for (const StampBrushPtr& b : brushes_) kept.insert(b->id);

@@ -45,8 +45,6 @@ class CountingPreferences final : public Preferences {
 class UserBrushPrefsTest : public ::testing::Test {
  protected:
   UserBrushPrefsTest() {
-    // No editor's load of an earlier test reads the settings into the registry under this one.
-    EXPECT_TRUE(registryLoadsEnded());
     PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
     CloudProviderRegistry::instance()._azzera();
     CloudProvider::setCartellaDocumenti(root.path().toStdU16String());

@@ -41,8 +41,8 @@ class DesignScreenSettingsBrushes {
   // Told the name of every step of a load as it begins, inside the step's guard: what it
   // throws fails that step; for tests.
   static std::function<void(const QString&)>& _passoDelCaricamento();
-  // How many loads run now, of every screen, gone or not (a load runs on after its screen):
-  // a test that listens to the steps waits for the loads of the tests before it to end.
+  // How many loads run now, of every screen, gone or not (a load runs on after its screen);
+  // for tests, whose end waits for them.
   static int _caricamentiInCorso();
   // What the end of the load changes, on a screen still there: pen needle tips go through
   // the machine sampler and, when the host prefers it, the classic or needle pen becomes the

@@ -147,8 +147,6 @@ TEST(DesignScreenSettingsBrushes, APenPressBeforeTheBrushesAreThereAsksForTheLoa
 class RegistryStartTest : public ::testing::Test {
  protected:
   RegistryStartTest() {
-    // The steps heard are this test's load's alone.
-    EXPECT_TRUE(registryLoadsEnded());
     PortfolioNamespace::install({QStringLiteral("dev:prova"), CanvasPrincipalKind::device});
     UserBrushPrefs::_reset();
     PennelliMiei::_azzera();
