@@ -21,7 +21,10 @@
 #include "orv_canvas_ui/tests/features/design/brush_registry_restore.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/design_brush_factory.h"
+#include "orv_design_core/src/gpu/motore/composito_gpu.h"
 #include "orv_design_core/src/gpu/motore/contesto_gpu.h"
+#include "orv_design_core/src/gpu/motore/documento_gpu.h"
+#include "orv_design_core/src/gpu/motore/gpu_image.h"
 #include "orv_design_core/src/stamp_rules.h"
 #include "orv_design_core/src/surface/qpainter_canvas.h"
 #include "orv_design_core/src/tattoo_machine_sampler.h"
@@ -557,6 +560,92 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       EXPECT_GE(double(entrambi) / unoDei, c.regola.copertura) << nome << ": " << c.regola.differenza;
       EXPECT_GE(toltoGpu / toltoCpu, c.regola.toltoMin) << nome << ": " << c.regola.differenza;
       EXPECT_LE(toltoGpu / toltoCpu, c.regola.toltoMax) << nome << ": " << c.regola.differenza;
+    }
+  }
+}
+
+// An eraser on a translucent layer over another layer's ink: on both roads it takes only its
+// own layer's ink, and the layers composed (the upper at half opacity) show the same picture;
+// the ink of the layer below stays whole under the eraser's path.
+TEST_F(GpuCpuParity, AnEraserOnAHalfOpaqueLayerCutsOnlyItsOwnLayerAlikeOnBothRoads) {
+  struct Caso {
+    const char* nome;
+    bool morbida;
+    double forza;
+    int scarto;
+    double peggio;  // the share of pixels the eraser may add to those the two roads' layers differ in
+  } casi[] = {
+      {"hard", false, 1, 2, 0.002},
+      // the engine's stamp-over-stamp rounding, as in the table above, halved by the opacity
+      {"hard at half strength", false, 0.5, 3, 0.002},
+      // the CPU's blur past the radius, as in the table above, halved by the opacity
+      {"soft", true, 1, 2, 0.05},
+  };
+  auto sotto = std::make_shared<DesignLayer>();
+  sotto->id = QStringLiteral("sotto");
+  sotto->strokes = {trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30)};
+  auto sopra = std::make_shared<DesignLayer>();
+  sopra->id = QStringLiteral("sopra");
+  sopra->opacity = 0.5;
+  const DrawStrokePtr traverso = trattoRegistrato(QStringLiteral("vector.classic"), 0xFFC04020, 16);
+  const int w = int(kSheet.width()) * kScale, h = int(kSheet.height()) * kScale;
+  // The two layers composed on each road, the upper at half opacity.
+  const auto composti = [&](std::vector<DrawStrokePtr> tratti) {
+    sopra->strokes = std::move(tratti);
+    CanvasStateAccessors(state)._docLayers(
+        std::make_shared<std::vector<DesignLayerPtr>>(std::vector<DesignLayerPtr>{sotto, sopra}));
+    DesignScreenMetalDocSync(state)._metalDocMarkAllDirty();
+    frame();
+    DocumentoGpu doc;
+    GpuLayerEntry a, b;
+    a.id = "sotto";
+    b.id = "sopra";
+    b.opacity = 0.5;
+    doc.sync({a, b}, "sopra");
+    for (const char* id : {"sotto", "sopra"}) {
+      const std::optional<GpuLayerPixels> p = MetalGpuBackend(state._metalCanvas).layerPixels(id);
+      EXPECT_TRUE(p) << id;
+      if (!p) continue;
+      QImage ink(p->width, p->height, QImage::Format_ARGB32_Premultiplied);
+      for (int y = 0; y < p->height; ++y)
+        std::memcpy(ink.scanLine(y), p->bgra.data() + 4 * p->width * y, 4 * p->width);
+      doc.livello(id)->sostituisciInchiostro(immagineDaQImage(ink));
+    }
+    QImage gpu = comeQImage(immagineDa(w, h, [&](TelaGpu& t) {
+                   disegnaDocumento(t, doc, QSizeF(w, h), 1);
+                 })).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage cpu(w, h, QImage::Format_ARGB32_Premultiplied);
+    cpu.fill(Qt::transparent);
+    {
+      QPainterCanvas canvas(cpu);
+      canvas.scale(kScale, kScale);
+      DesignCanvasPainterInputs in;
+      in.skipBackgroundFill = true;
+      DesignCanvasPainter(-1, 0, {sotto, sopra}, 37.8, in).paint(canvas, kSheet);
+    }
+    return std::pair{gpu, cpu};
+  };
+  const auto [primaGpu, primaCpu] = composti({traverso});
+  for (const Caso& c : casi) {
+    auto gomma = std::make_shared<DrawStroke>();
+    gomma->isEraser = true;
+    gomma->softEraser = c.morbida;
+    gomma->opacityScale = c.forza;
+    gomma->width = 5;
+    for (double y = 4; y <= 56; y += 1) gomma->points.push_back(StrokePoint(QPointF(50, y), 1.0));
+    const auto [gpu, cpu] = composti({traverso, gomma});
+    EXPECT_GE(confronta(gpu, cpu, c.scarto).vicini, confronta(primaGpu, primaCpu, c.scarto).vicini - c.peggio)
+        << c.nome;
+    // Where the eraser crosses the layer below alone, at (50, 42), its ink is whole on both.
+    for (const QImage* road : std::initializer_list<const QImage*>{&gpu, &cpu})
+      EXPECT_EQ(qAlpha(road->pixel(50 * kScale, 42 * kScale)), 255)
+          << c.nome << (road == &gpu ? ", engine" : ", CPU");
+    // Where it crosses the upper layer's stroke over the layer below, at (50, 30), it takes
+    // of the upper layer's colour alone, on both roads alike.
+    for (const auto& [road, prima] : {std::pair{&gpu, &primaGpu}, std::pair{&cpu, &primaCpu}}) {
+      const QRgb dopo = road->pixel(50 * kScale, 30 * kScale);
+      EXPECT_EQ(qAlpha(dopo), 255) << c.nome;
+      EXPECT_LT(qRed(dopo), qRed(prima->pixel(50 * kScale, 30 * kScale)) - 10) << c.nome;
     }
   }
 }
