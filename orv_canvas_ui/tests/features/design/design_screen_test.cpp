@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/portfolio/drafts_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_store.h"
 #include "orv_canvas_ui/src/host/canvas_host_providers.h"
@@ -105,9 +106,11 @@ TEST(DesignScreen, TheSheetCardShowsOverTheCanvasWhileAskedForAndItsChoiceResize
   EXPECT_EQ(sheet->puntiPerPollice, 150);
   EXPECT_EQ(sheet->docWidthMm, 210.0);
   EXPECT_EQ(sheet->docHeightMm, 210.0);
-  EXPECT_NEAR(s._sheetPaintSize.width() / s._sheetPaintSize.height(), 1.0, 0.01)
-      << "the sheet is laid out square";
-  EXPECT_NE(s._sheetPaintSize, before);
+  // The editor's sheet is laid out at its zone's canvas, the size its exports are made at:
+  // the A4 canvas, since a 210 mm square is no larger than A4.
+  EXPECT_EQ(s._sheetPaintSize, DesignScreenFloatingSheets(s)._zoneCanvasSizeForBounds(
+                                   WorkspaceMegaSection::editor, s._spazioDeiFogli));
+  EXPECT_EQ(s._sheetPaintSize, before);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(f.screen->findChild<QWidget*>(QStringLiteral("scheda_foglio")));
 

@@ -128,9 +128,9 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
   // What the painters read beside the ticks: a photo's pixel preview and the skin's age.
   pixelPreviewSubscription_ = ListenerSubscription(*s_._pixelPreview, repaint);
   skinAgeSubscription_ = ListenerSubscription(s_._anniPelleNotifier, repaint);
-  // The sheet card's choice changes the sheet's size, after the request is cleared: the
-  // layout takes it once the apply step is over.
-  sheetSizeSubscription_ = ListenerSubscription(s_._sheetSizeRequest, [this] {
+  // The sheet card's choice changes the sheet's size, after the request is cleared, and a
+  // paper size gives a sheet new millimetres: the layout takes them once the apply step is over.
+  const auto relayoutSoon = [this] {
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -138,7 +138,9 @@ DesignCanvasArea::DesignCanvasArea(DesignScreenState& state, QWidget* parent) : 
           update();
         },
         Qt::QueuedConnection);
-  });
+  };
+  sheetSizeSubscription_ = ListenerSubscription(s_._sheetSizeRequest, relayoutSoon);
+  sheetMmSubscription_ = ListenerSubscription(s_._sheetMmTick, relayoutSoon);
   sharpInkSubscription_ = ListenerSubscription(s_._sharpInkShown, repaintOver);
   // The zone is drawn over the engine's picture only.
   zoneSubscription_ = ListenerSubscription(s_._zonaDellaSelezione, repaintOver);

@@ -151,6 +151,7 @@ class DesignCanvasArea : public QWidget {
   ListenerSubscription pixelPreviewSubscription_;
   ListenerSubscription skinAgeSubscription_;
   ListenerSubscription sheetSizeSubscription_;
+  ListenerSubscription sheetMmSubscription_;
   QPointer<QWidget> watchedWindow_;
   ListenerSubscription sharpInkSubscription_;
   ListenerSubscription zoneSubscription_;

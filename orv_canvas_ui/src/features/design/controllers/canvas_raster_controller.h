@@ -186,6 +186,8 @@ class CanvasRasterController {
   // Document size in millimetres.
   double _docWidthMm = 210.0;
   double _docHeightMm = 297.0;
+  // Rises when a sheet's millimetres change: the canvas lays its sheets out again.
+  ValueNotifier<int> _sheetMmTick{0};
 
   bool _essentialInterface = false;
 

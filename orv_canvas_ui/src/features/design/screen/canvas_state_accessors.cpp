@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_inchiostro_nitido.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_fogli_passivi.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/design_screen_stroke_gesture.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
@@ -506,7 +507,8 @@ std::optional<double> CanvasStateAccessors::_agoPxDelTratto() const {
   if (!_trattoConAghi() && !machineInk) return std::nullopt;
   const std::optional<QSizeF>& frame = s_._activeCanvasSize;
   if (!frame || !(frame->width() > 0)) return std::nullopt;
-  const double pxPerCm = s_._docWidthMm > 0 ? frame->width() / (s_._docWidthMm / 10.0) : 40.0;
+  const double widthMm = DesignScreenFloatingSheets(s_)._activeDocWidthMm();
+  const double pxPerCm = widthMm > 0 ? frame->width() / (widthMm / 10.0) : 40.0;
   const double needleMm = machineInk ? s_._machineSettings->needleDiameterMm : s_._penNeedleDiameterMm;
   const double radiusScale =
       std::clamp(DesignScreenStrokeTuningHud(s_)._activeLiveTuning().radiusScale, 0.25, 3.0);

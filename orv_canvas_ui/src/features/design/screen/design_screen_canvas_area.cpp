@@ -69,9 +69,12 @@ void DesignScreenCanvasArea::_layoutCanvasArea(QSizeF layoutSize, QSizeF screenS
   const CanvasStateAccessors a(s_);
   const DesignCanvasSheetPtr sheet = a._activeCanvasSheet();
   const bool floating = sheet && sheet->sceneOrigin && !sheet->freeCanvas;
-  const double heightMm = floating && sheet->docHeightMm ? *sheet->docHeightMm : s_._docHeightMm;
-  const double widthMm = floating && sheet->docWidthMm ? *sheet->docWidthMm : s_._docWidthMm;
-  s_._sheetPaintSize = computeCanvasSizeForDocMm(space, heightMm, widthMm);
+  // Any other sheet is shown at the editor zone's size, the size its exports are made at:
+  // a larger paper grows the sheet around the drawing instead of stretching the drawing.
+  s_._sheetPaintSize =
+      floating ? computeCanvasSizeForDocMm(space, sheet->docHeightMm.value_or(s_._docHeightMm),
+                                           sheet->docWidthMm.value_or(s_._docWidthMm))
+               : DesignScreenFloatingSheets(s_)._zoneCanvasSizeForBounds(WorkspaceMegaSection::editor, space);
   s_._activeCanvasSize = s_._sheetPaintSize;
   _storeZoneSizes(space);
 }
@@ -79,12 +82,8 @@ void DesignScreenCanvasArea::_layoutCanvasArea(QSizeF layoutSize, QSizeF screenS
 void DesignScreenCanvasArea::_storeZoneSizes(QSizeF space) {
   const DesignScreenFloatingSheets sheets(s_);
   std::map<WorkspaceMegaSection, QSizeF> sizes;
-  for (const WorkspaceMegaSection section : kCanvasSections) {
-    // The editor zone paints its sheet at the size the sheet has when it is the active one.
-    sizes[section] = section == WorkspaceMegaSection::editor
-                         ? computeCanvasSizeForDocMm(space, s_._docHeightMm, s_._docWidthMm)
-                         : sheets._zoneCanvasSizeForBounds(section, space);
-  }
+  for (const WorkspaceMegaSection section : kCanvasSections)
+    sizes[section] = sheets._zoneCanvasSizeForBounds(section, space);
   const bool changed = zoneSizesChanged(s_._zonePaintSizes, sizes);
   s_._zonePaintSizes = std::move(sizes);
   ProviderContainer* container = s_._container();
@@ -122,7 +121,8 @@ CanvasViewportInputs DesignScreenCanvasArea::_viewportInputs() const {
     const quint32 ink = a._useMachineInk() ? machineInk : s_._liveStroke->color.valore();
     in.liveMachineStroke = std::make_shared<MachineStroke>(s_._liveMachineDots, ink);
   }
-  in.pxPerCm = A4CanvasMetrics{in.canvasSize.width(), s_._docWidthMm}.pxPerCm();
+  in.pxPerCm =
+      A4CanvasMetrics{in.canvasSize.width(), DesignScreenFloatingSheets(s_)._activeDocWidthMm()}.pxPerCm();
   in.portfolio = s_._workspaceSection() == WorkspaceMegaSection::portfolio;
   return in;
 }

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_metal_doc_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_brushes.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_design_core/src/canvas/canvas_layer_geometry.h"
 #include "orv_design_core/src/canvas_metrics.h"
 #include "orv_design_core/src/layer_raster_bake_guard.h"
@@ -122,7 +123,9 @@ QCoro::Task<void> DesignScreenRaster::_rasterizeDirty() {
   pass.background = area._activeSheetBackground();
   for (const QString& id : ids) pass.generations.insert(id, state._layerRasterGeneration.value(id));
   if (usable(pass.canvas)) {
-    pass.pxPerCm = pxPerCmForDocWidth(pass.canvas.width(), state._docWidthMm);
+    pass.pxPerCm = pxPerCmForDocWidth(
+        pass.canvas.width(),
+        pass.freeCanvas ? state._docWidthMm : DesignScreenFloatingSheets(state)._activeDocWidthMm());
     pass.scale =
         LayerRasterBakeMetrics::bakeScale(state._metalGeometry->devicePixelRatio(), state._exportPixelScale);
     for (const QString& id : ids) {

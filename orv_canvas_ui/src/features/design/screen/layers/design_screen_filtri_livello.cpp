@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/state/lavori_png.h"
 #include "orv_canvas_ui/src/features/design/widgets/pannello_filtri.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
@@ -65,7 +66,8 @@ QFuture<std::optional<QImage>> filtrataSuWorker(LavoroFiltro lavoro) {
 
 double DesignScreenFiltriLivello::_pixelPerCm() const {
   const double width = s_._activeCanvasSize ? s_._activeCanvasSize->width() : 0;
-  return width > 0 && s_._docWidthMm > 0 ? width / (s_._docWidthMm / 10) : 40;
+  const double widthMm = DesignScreenFloatingSheets(s_)._activeDocWidthMm();
+  return width > 0 && widthMm > 0 ? width / (widthMm / 10) : 40;
 }
 
 QCoro::Task<void> DesignScreenFiltriLivello::_apriFiltriLivello(QString layerId) {
@@ -92,7 +94,8 @@ QCoro::Task<void> DesignScreenFiltriLivello::_apriFiltriLivello(QString layerId)
   state.sorgente = rgbaDrittiDi(small);
   state.larghezzaSorgente = small.width();
   state.altezzaSorgente = small.height();
-  state.larghezzaFoglioMm = s._docWidthMm > 0 ? s._docWidthMm : 210;
+  const double widthMm = DesignScreenFloatingSheets(s)._activeDocWidthMm();
+  state.larghezzaFoglioMm = widthMm > 0 ? widthMm : 210;
   state.cambia();
   mostraPannello();
   co_await _rifaiAnteprimaFiltro();

@@ -18,6 +18,7 @@
 #include "orv_canvas_ui/src/features/design/screen/gpu/design_screen_export_gpu.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_thumb_signature.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/widgets/design_layer_tile.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
@@ -117,7 +118,8 @@ QCoro::Task<void> DesignScreenLayerThumb::_bakeLayerThumbnail(int index, int sig
     co_return;
   }
   try {
-    const double pxPerCm = pxPerCmForDocWidth(area.width(), state._docWidthMm);
+    const double pxPerCm =
+        pxPerCmForDocWidth(area.width(), DesignScreenFloatingSheets(state)._activeDocWidthMm());
     const double s = std::min(kLarghezzaMassima / area.width(), kAltezzaMassima / area.height());
     std::shared_ptr<const std::vector<MachineStrokePtr>> fresh;
     if (state._freshMachineStrokesLayerId == id && !state._freshMachineStrokes.empty())

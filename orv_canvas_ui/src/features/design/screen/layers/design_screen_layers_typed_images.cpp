@@ -112,8 +112,10 @@ void DesignScreenLayersTyped::_importExtractedTattooMm(const QImage& image, std:
     container->notifier(workspaceSectionProvider)->select(Section::editor);
   }
   DesignScreenBridgeZones(s_)._focusMotherZoneSheet(Section::editor);
-  const QSizeF paint = DesignScreenFloatingSheets(s_)._sheetContentPaintSize(s_._doc().activeSheetIndex());
-  const double docMm = s_._docWidthMm > 10 ? s_._docWidthMm : 210;
+  const DesignScreenFloatingSheets sheets(s_);
+  const QSizeF paint = sheets._sheetContentPaintSize(s_._doc().activeSheetIndex());
+  const double activeMm = sheets._activeDocWidthMm();
+  const double docMm = activeMm > 10 ? activeMm : 210;
   const bool measured = widthMm > 0 && heightMm > 0;
   ImagePlacement placement{.name = std::move(name)};
   if (paint.width() >= kMinPaintWidth && measured) {

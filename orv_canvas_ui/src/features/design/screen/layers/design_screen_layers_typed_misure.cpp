@@ -167,7 +167,7 @@ void DesignScreenLayersTyped::_promoteActiveLayerToMeasures() {
 
 double DesignScreenLayersTyped::_measurePxPerCm() const {
   const std::optional<QSizeF>& canvas = s_._activeCanvasSize;
-  const double widthMm = s_._docWidthMm;
+  const double widthMm = DesignScreenFloatingSheets(s_)._activeDocWidthMm();
   if (!canvas || canvas->width() <= 0 || widthMm <= 0) return 40;
   return canvas->width() / (widthMm / 10);
 }

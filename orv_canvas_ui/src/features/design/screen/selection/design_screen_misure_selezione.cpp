@@ -16,6 +16,7 @@
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_moves.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_misura_spostamento.h"
 #include "orv_canvas_ui/src/features/design/selection/misura_nuova.h"
 
@@ -47,7 +48,7 @@ std::optional<Bersaglio> bersaglioDi(DesignScreenState& s) {
 std::optional<double> DesignScreenMisureSelezione::_pxPerCmMisure() const {
   const std::optional<QSizeF>& canvas = s_._activeCanvasSize;
   if (!canvas || !(canvas->width() > 0)) return std::nullopt;
-  const double docWidthCm = s_._docWidthMm / 10;
+  const double docWidthCm = DesignScreenFloatingSheets(s_)._activeDocWidthMm() / 10;
   if (!(docWidthCm > 0)) return 40.0;
   return canvas->width() / docWidthCm;
 }

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/session/brush_registry_load.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/stroke/canvas_pointer_stroke_teardown.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
@@ -256,7 +257,8 @@ QCoro::Task<void> DesignScreenSettingsBrushes::_refreshWetMixSampler() {
   const double scale = s._layerRasterBakeScale.value(layer->id, 1.0);
   try {
     CanvasWetMixSamplerPtr sampler = WetMixLayerSnapshot::build(
-        size, layer, raster, scale, _pxPerCmDelFoglio(size.width(), s._docWidthMm));
+        size, layer, raster, scale,
+        _pxPerCmDelFoglio(size.width(), DesignScreenFloatingSheets(s)._activeDocWidthMm()));
     if (s._mounted()) s._wetMixSampler = std::move(sampler);
   } catch (const std::exception& e) {
     logLine(u"ZR Design: ", QStringLiteral("wet mix sampler failed: ") + QString::fromUtf8(e.what()));

@@ -14,6 +14,7 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/appunti_dell_editor.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/workspace_section_state.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 
@@ -54,7 +55,7 @@ std::optional<QSizeF> sizeOnCanvas(DesignScreenState& s) {
 QSizeF DesignScreenSettingsStencil::_estimateStencilArtworkSizeCm(const QImage& image) const {
   const std::optional<QSizeF>& canvas = s_._activeCanvasSize;
   if (!canvas || !(canvas->width() >= 1)) return {10.5, 14.85};
-  const double docWidthCm = s_._docWidthMm / 10;
+  const double docWidthCm = DesignScreenFloatingSheets(s_)._activeDocWidthMm() / 10;
   const double k = docWidthCm > 0 ? canvas->width() / docWidthCm : 40;
   QSizeF cm;
   if (const std::optional<QSizeF> size = sizeOnCanvas(s_)) {

@@ -231,6 +231,7 @@ void DesignScreenFloatingSheets::_applyMotherSheetMm(WorkspaceMegaSection sectio
   DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
   DesignScreenDrafts(s_).scheduleDraftAutoSave();
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+  s_._sheetMmTick.setValue(s_._sheetMmTick.value() + 1);
 }
 
 void DesignScreenFloatingSheets::_applyMotherPaperTier(WorkspaceMegaSection section, const QString& tier) {

@@ -11,6 +11,7 @@
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_typed_history.h"
+#include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/text/testo_identico.h"
 #include "orv_canvas_ui/src/features/design/text/text_handle_gesture.h"
 #include "orv_design_core/src/canvas_metrics.h"
@@ -91,7 +92,8 @@ void DesignScreenTextTransform::showGestureHud() {
       const QSizeF paint = s_._sheetPaintSize;
       if (paint.isEmpty()) return;
       const QRectF bounds = text->boundsOnCanvas(paint);
-      const double perCm = pxPerCmForDocWidth(paint.width(), s_._docWidthMm);
+      const double perCm =
+          pxPerCmForDocWidth(paint.width(), DesignScreenFloatingSheets(s_)._activeDocWidthMm());
       raster._showHud(QString::number(bounds.width() / perCm, 'f', 1) + QStringLiteral(" × ") +
                       QString::number(bounds.height() / perCm, 'f', 1) + QStringLiteral(" cm"));
     }
