@@ -54,6 +54,8 @@ void DesignScreenSheets::_applyLoadedProject(const OrvCanvasProjectLoad& load,
   _restoreSectionUi(load.sectionUi);
   s_._everHadContent = true;
   DesignScreenMetalPointer(s_)._metalResetGpuDocumentDisplay();
+  // The loaded sheets' millimetres give the editor's sheet its size at the next layout.
+  s_._sheetMmTick.setValue(s_._sheetMmTick.value() + 1);
 }
 
 void DesignScreenSheets::_restoreSessionRecord(const std::optional<ProjectSessionRecord>& record) {
