@@ -1,5 +1,6 @@
 #include "orv_canvas_ui/src/storage/cloud/orv_cloud_sync_engine.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPromise>

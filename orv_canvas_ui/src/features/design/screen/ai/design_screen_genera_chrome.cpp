@@ -22,6 +22,7 @@
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/theme/orv_colors.h"
 #include "orv_canvas_ui/src/widgets/show_canvas_dialog.h"
+#include "platform/src/json.h"
 
 namespace orv::ui {
 namespace {

@@ -15,6 +15,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_object_select.h"
 #include "orv_canvas_ui/src/telemetry/registro_tempi_disegno.h"
+#include "orv_design_core/src/tratto_vivo_fuori.h"
 
 namespace orv::ui {
 namespace {

@@ -35,6 +35,7 @@
 #include "orv_canvas_ui/src/features/design/screen/stroke/sampler_live_stroke.h"
 #include "orv_design_core/src/stylus_input_profile.h"
 #include "orv_design_core/src/tattoo_needle_preset.h"
+#include "orv_design_core/src/wet_stroke_flow_buffer.h"
 #include "orv_metal_canvas/src/metal_canvas_stroke_batcher.h"
 #include "platform/src/logger.h"
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/workspace/project/portfolio_dialoghi.h"
+#include "orv_canvas_ui/src/features/portfolio/drafts_time_groups.h"
 #include "orv_canvas_ui/src/features/portfolio/library_stores.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_categories_store.h"
 #include "orv_canvas_ui/src/features/portfolio/portfolio_gallery_show_page.h"
