@@ -167,17 +167,17 @@ bool DesignScreenShortcutFilter::reachesEditor(const QObject& step) const {
   if ((&step != screen_ && &step != window) || !screen_->isVisible()) return false;
   // Under a page or dialog over the whole window the editor is hidden.
   if (finestraCoperta(*window)) return false;
+  // A screen that takes no pointer lies under a section laid over it: the keys are that
+  // section's, even with the focus left on the screen.
+  for (const QWidget* w = screen_; w && w != window; w = w->parentWidget()) {
+    if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+  }
   const QWidget* origin = window->focusWidget() ? window->focusWidget() : window;
   if (origin == window || screen_->isAncestorOf(origin)) return true;
   const auto branch = [window](const QWidget* w) {
     while (w->parentWidget() && w->parentWidget() != window) w = w->parentWidget();
     return w;
   };
-  // A screen that takes no pointer lies under a section laid over it: the chrome's keys are
-  // that section's.
-  for (const QWidget* w = screen_; w != window; w = w->parentWidget()) {
-    if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
-  }
   return branch(origin) == branch(screen_) && !tastieraCedutaAllaScrittura();
 }
 

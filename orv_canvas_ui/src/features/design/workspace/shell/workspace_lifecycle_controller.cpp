@@ -87,8 +87,9 @@ bool WorkspaceLifecycleController::_handleKeyboardKey(const QKeyEvent& event) {
   const bool redo = !undo && _isRedoShortcut(event);
   if (!undo && !redo) return false;
   if (tastieraCedutaAllaScrittura()) return false;
-  // Under a page or dialog over the window the editor is hidden: its history stays as it is.
-  if (s_.widget && finestraCoperta(*s_.widget->window())) return false;
+  // Under a page or dialog over the window, or a section over the editor, the editor is
+  // hidden: its history stays as it is.
+  if (s_.fullscreenOpen() || (s_.widget && finestraCoperta(*s_.widget->window()))) return false;
   if (undo) {
     _performUndo();
     return true;
