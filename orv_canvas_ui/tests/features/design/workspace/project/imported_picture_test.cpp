@@ -4,6 +4,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <QKeyEvent>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_lifecycle_controller.h"
@@ -31,6 +34,11 @@ struct PictureStudio {
       out.insert(out.end(), layer->images.begin(), layer->images.end());
     return out;
   }
+  std::size_t strokes() {
+    std::size_t n = 0;
+    for (const DesignLayerPtr& layer : *CanvasStateAccessors(s())._layers()) n += layer->strokes.size();
+    return n;
+  }
   fs::path draftFolder() { return s()._draftsStore->draftDirectory(*s()._draftId); }
   // The blobs of the draft's "images" folder.
   std::vector<QString> imageBlobs(const fs::path& folder) {
@@ -49,18 +57,16 @@ struct PictureStudio {
     if (images().size() != 1) return ::testing::AssertionFailure() << "the picture was not placed";
     return ::testing::AssertionSuccess();
   }
-  // Lets the autosave run and waits until the draft's manifest names what the document holds.
+  // Lets the autosave run until the draft is written and no save waits or runs.
   ::testing::AssertionResult saved() {
     const fs::path manifest = draftFolder() / "manifest.json";
-    const auto done = [&] {
-      return fs::exists(manifest) && !imageBlobs(draftFolder()).empty() && !s()._runningSave;
-    };
+    const auto done = [&] { return fs::exists(manifest) && !s()._runningSave; };
     for (int i = 0; i < 10 && !(done() && !s()._autosaveTimer.isActive()); ++i) {
       studio.timers.advance(5'000'000);
       studio.settle(done, 5000);
     }
     if (!done() || s()._autosaveTimer.isActive())
-      return ::testing::AssertionFailure() << "the draft was never saved with its picture";
+      return ::testing::AssertionFailure() << "the draft was never saved";
     return ::testing::AssertionSuccess();
   }
   // The draft opened again from the portfolio, loaded.
@@ -114,6 +120,76 @@ TEST(ImportedPicture, UndoAndRedoPressedOverASectionLeaveTheHiddenEditorAlone) {
   // In front, the editor's history is the keys' again.
   EXPECT_TRUE(pressed(p.studio, Qt::ControlModifier));
   EXPECT_TRUE(p.images().empty()) << "undo takes the import back";
+}
+
+// A picture whose blob cannot be read when the draft opens (missing for a moment, or not
+// readable yet) stays in the document as a placeholder naming its blob: the next save keeps
+// the name, the collector keeps the blob, and once the blob reads again the picture is back.
+TEST(ImportedPicture, APictureThatCouldNotBeReadIsKeptThroughASaveAndComesBackOnceItReads) {
+  struct Case {
+    const char* name;
+    // Makes the blob unreadable; gives back what puts it right again.
+    std::function<std::function<void()>(const fs::path&)> spoil;
+  };
+  const auto old = [](const fs::path& file) {
+    // Older than the collector's grace: nothing but a name keeps it.
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  const Case cases[] = {
+      {"missing for a moment",
+       [&](const fs::path& blob) {
+         const fs::path aside = blob.parent_path().parent_path() / "aside.png";
+         fs::rename(blob, aside);
+         return [blob, aside, old] {
+           fs::rename(aside, blob);
+           old(blob);
+         };
+       }},
+      {"not a picture yet",
+       [&](const fs::path& blob) {
+         const std::string bytes = ::orv::testing::readFileBytes(blob);
+         ::orv::testing::writeFileBytes(blob, "not yet");
+         old(blob);
+         return [blob, bytes, old] {
+           ::orv::testing::writeFileBytes(blob, bytes);
+           old(blob);
+         };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureStudio p;
+    ASSERT_TRUE(p.importOne());
+    ASSERT_TRUE(p.saved());
+    const QString draft = *p.s()._draftId;
+    const fs::path folder = p.draftFolder();
+    const std::vector<QString> blobs = p.imageBlobs(folder);
+    ASSERT_EQ(blobs.size(), 1u);
+    const fs::path blob = folder / "images" / blobs[0].toStdString();
+
+    p.studio.openPortfolio();
+    p.studio.clickNewProject();
+    ASSERT_TRUE(p.studio.started());
+    const std::function<void()> mend = c.spoil(blob);
+    ASSERT_TRUE(p.reopened(draft));
+    ASSERT_EQ(p.images().size(), 1u) << "the picture's place is kept";
+    EXPECT_FALSE(p.images()[0]->image) << "its pixels could not be read";
+    p.studio.drag();
+    ASSERT_TRUE(p.studio.settle([&] { return p.strokes() == 1u; }));
+    ASSERT_TRUE(p.saved());
+    const std::string manifest = ::orv::testing::readFileBytes(folder / "manifest.json");
+    EXPECT_NE(manifest.find(blobs[0].toStdString()), std::string::npos) << "the save names the blob";
+
+    mend();
+    p.studio.openPortfolio();
+    p.studio.clickNewProject();
+    ASSERT_TRUE(p.studio.started());
+    ASSERT_TRUE(p.reopened(draft));
+    ASSERT_EQ(p.images().size(), 1u);
+    ASSERT_TRUE(p.images()[0]->image) << "the picture is back";
+    EXPECT_EQ(p.images()[0]->image->size(), QSize(64, 48));
+    EXPECT_EQ(p.strokes(), 1u) << "with what was drawn meanwhile";
+  }
 }
 
 }  // namespace
