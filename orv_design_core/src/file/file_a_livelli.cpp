@@ -49,6 +49,25 @@ QByteArray layerExtraData(const QString& nome) {
   return extra.toBytes();
 }
 
+// The resolution resource: pixels per inch on both axes as 16.16 fixed point, shown in
+// inches. A value the format cannot hold gives the customary 72.
+QByteArray resolutionResource(double pixelsPerInch) {
+  if (!std::isfinite(pixelsPerInch) || pixelsPerInch < 1 || pixelsPerInch > kFileALivelliMaxPixelsPerInch)
+    pixelsPerInch = 72;
+  const auto fixed = static_cast<std::uint32_t>(std::lround(pixelsPerInch * 65536.0));
+  ScrittoreBE resource;
+  resource.ascii("8BIM");
+  resource.u16(1005);
+  resource.u16(0);  // an empty name, padded to an even length
+  resource.u32(16);
+  for (int axis = 0; axis < 2; ++axis) {
+    resource.u32(fixed);
+    resource.u16(1);  // pixels per inch
+    resource.u16(1);  // inches
+  }
+  return resource.toBytes();
+}
+
 struct LayerRecord {
   qint64 t = 0, l = 0, bo = 0, ri = 0;
   std::vector<std::pair<int, std::uint32_t>> canali;
@@ -369,7 +388,8 @@ QByteArray latinoCorto(const QString& nome) {
   return out;
 }
 
-std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<LivelloFile>& livelli) {
+std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<LivelloFile>& livelli,
+                                             double pixelsPerInch) {
   if (w < 1 || h < 1 || w > kFileALivelliMaxSide || h > kFileALivelliMaxSide) return std::nullopt;
   if (livelli.size() > size_t(kFileALivelliMaxLayers)) return std::nullopt;
   const qint64 canvasBytes = qint64(w) * h * 4;
@@ -386,7 +406,9 @@ std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<Liv
   file.u16(8);
   file.u16(3);
   file.u32(0);  // colour mode data
-  file.u32(0);  // image resources
+  const QByteArray resources = resolutionResource(pixelsPerInch);
+  file.u32(std::uint32_t(resources.size()));
+  file.bytes(resources);
 
   // Boxes and packed channels are pure functions of one layer each: made on workers.
   const std::vector<RiquadroLivello> boxes = QtConcurrent::blockingMapped<std::vector<RiquadroLivello>>(

@@ -1,8 +1,8 @@
 #pragma once
 
-// Layered picture files (PSD version 1, RGB, 8 bits per channel): one raster layer
-// record per layer with run-length coded channels, Unicode names and a flattened
-// composite on white. Pure functions of their inputs, safe on a worker thread.
+// Layered picture files (PSD version 1, RGB, 8 bits per channel): their print resolution,
+// one raster layer record per layer with run-length coded channels, Unicode names and a
+// flattened composite on white. Pure functions of their inputs, safe on a worker thread.
 
 #include <QByteArray>
 #include <QString>
@@ -51,9 +51,14 @@ ImageBlendMode fusioneDaChiave(const QByteArray& key);
 // 255), at most 255 characters.
 QByteArray latinoCorto(const QString& nome);
 
-// The file bytes of the layers (bottom-most first) on a w x h canvas; nothing when the
+// The highest print resolution a file states; above it (or below 1) a file says 72.
+inline constexpr double kFileALivelliMaxPixelsPerInch = 30000;
+
+// The file bytes of the layers (bottom-most first) on a w x h canvas, printing at
+// pixelsPerInch (72, the format's customary value, when it is not known); nothing when the
 // size, the layer count or a buffer's length is not one the format can hold.
-std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<LivelloFile>& livelli);
+std::optional<QByteArray> scriviFileALivelli(int w, int h, const std::vector<LivelloFile>& livelli,
+                                             double pixelsPerInch = 72);
 
 // The layers of a file, or nothing when the file is not one this reader accepts
 // (wrong header, truncated, corrupt, or its canvases, one per layer, over budgetBytes).

@@ -35,12 +35,16 @@ std::vector<LivelloFile> mixedLayers(int w, int h) {
 }
 
 // The writer's bytes are fixed: packing and compositing faster must not change one of
-// them (the digest was taken from the byte-by-byte writer).
+// them (the digest was taken from the byte-by-byte writer, whose file stated no print
+// resolution: the 28-byte resolution resource and its length are taken out before hashing).
 TEST(FileALivelliScrittura, SameBytesAsTheReferenceWriter) {
   const std::optional<QByteArray> file = scriviFileALivelli(301, 173, mixedLayers(301, 173));
   ASSERT_TRUE(file);
-  EXPECT_EQ(file->size(), 360984);
-  EXPECT_EQ(QCryptographicHash::hash(*file, QCryptographicHash::Sha256).toHex(),
+  EXPECT_EQ(file->size(), 360984 + 28);
+  QByteArray withoutResources = *file;
+  withoutResources.remove(34, 28);
+  withoutResources.replace(30, 4, QByteArray(4, '\0'));
+  EXPECT_EQ(QCryptographicHash::hash(withoutResources, QCryptographicHash::Sha256).toHex(),
             QByteArray("a103ee45ecb100b1290d17442b657107a78f42397f6f6cff4528d9c780a09413"));
 }
 

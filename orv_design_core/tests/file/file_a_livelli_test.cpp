@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
@@ -38,6 +39,19 @@ LivelloFile layer(QString name, QByteArray rgba, double opacity = 1, bool visibl
 std::uint32_t u32At(const QByteArray& bytes, qint64 at) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
   return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Where the sections of a written file start: the 30-byte header, the image resources
+// (their length, then the 28-byte resolution resource), then the layer and mask information.
+constexpr qint64 kResourcesAt = 30;
+constexpr qint64 kLayerAndMaskAt = kResourcesAt + 4 + 28;
+constexpr qint64 kLayerInfoAt = kLayerAndMaskAt + 4;
+constexpr qint64 kLayerCountAt = kLayerInfoAt + 4;
+constexpr qint64 kFirstRecordAt = kLayerCountAt + 2;
+
+std::uint16_t u16At(const QByteArray& bytes, qint64 at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+  return std::uint16_t((p[0] << 8) | p[1]);
 }
 
 // Header of a 3-channel w x h RGB file with empty colour data and resources.
@@ -182,10 +196,10 @@ TEST(FileALivelli, OpacityBytesAreRoundedAndClamped) {
 TEST(FileALivelli, AnEmptyLayerHasAZeroBoxAndTwoByteChannels) {
   const int w = 4, h = 3;
   const QByteArray file = *scriviFileALivelli(w, h, {layer("", QByteArray(w * h * 4, '\0'))});
-  // Layer info starts at 42: count (2) then top, left, bottom, right.
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(u32At(file, 44 + i * 4), 0u);
+  // The record starts with top, left, bottom, right.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(u32At(file, kFirstRecordAt + i * 4), 0u);
   // Four channels of 2 bytes each.
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(u32At(file, 44 + 16 + 2 + c * 6 + 2), 2u);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(u32At(file, kFirstRecordAt + 16 + 2 + c * 6 + 2), 2u);
   const FileALivelli read = *leggiFileALivelli(file);
   EXPECT_EQ(read.livelli[0].rgba, QByteArray(w * h * 4, '\0'));
 }
@@ -194,9 +208,34 @@ TEST(FileALivelli, LayerInformationIsPaddedToAnEvenLength) {
   for (int side = 1; side < 6; ++side) {
     const QByteArray file =
         *scriviFileALivelli(side, 1, {layer("n", solidLayer(side, 1, QRect(0, 0, 1, 1), 0xff000000))});
-    const std::uint32_t infoLength = u32At(file, 38);
+    const std::uint32_t infoLength = u32At(file, kLayerInfoAt);
     EXPECT_EQ(infoLength % 2, 0u);
-    EXPECT_EQ(u32At(file, 34), infoLength + 8);
+    EXPECT_EQ(u32At(file, kLayerAndMaskAt), infoLength + 8);
+  }
+}
+
+TEST(FileALivelli, TheFileStatesItsPrintResolutionInAResolutionResource) {
+  struct Case {
+    double pixelsPerInch;
+    std::uint32_t fixed;  // 16.16
+  };
+  for (const Case c :
+       {Case{299.9619, 19658303}, Case{175.16, 11479286}, Case{72, 72u << 16}, Case{0, 72u << 16},
+        Case{-5, 72u << 16}, Case{std::nan(""), 72u << 16}, Case{1e9, 72u << 16}}) {
+    const QByteArray file = *scriviFileALivelli(1, 1, {layer("a", QByteArray(4, '\x05'))}, c.pixelsPerInch);
+    EXPECT_EQ(u32At(file, kResourcesAt), 28u);
+    EXPECT_EQ(file.mid(kResourcesAt + 4, 4), QByteArray("8BIM"));
+    EXPECT_EQ(u16At(file, kResourcesAt + 8), 1005);
+    EXPECT_EQ(u16At(file, kResourcesAt + 10), 0) << "an empty name, padded";
+    EXPECT_EQ(u32At(file, kResourcesAt + 12), 16u);
+    for (const qint64 axis : {kResourcesAt + 16, kResourcesAt + 24}) {
+      EXPECT_EQ(u32At(file, axis), c.fixed) << c.pixelsPerInch;
+      EXPECT_EQ(u16At(file, axis + 4), 1) << "pixels per inch";
+      EXPECT_EQ(u16At(file, axis + 6), 1) << "shown in inches";
+    }
+    const std::optional<FileALivelli> read = leggiFileALivelli(file);
+    ASSERT_TRUE(read) << "the reader steps over the resource";
+    EXPECT_EQ(read->livelli.at(0).rgba, QByteArray(4, '\x05'));
   }
 }
 
@@ -210,7 +249,7 @@ TEST(FileALivelli, PascalNamesArePaddedToFourAndShortened) {
   for (const auto& [chars, pascal] : pascalSizes) {
     const QByteArray file =
         *scriviFileALivelli(1, 1, {layer(QString(chars, QChar('x')), QByteArray(4, '\0'))});
-    const qint64 extraLengthAt = 44 + 16 + 2 + 4 * 6 + 4 + 4 + 4;
+    const qint64 extraLengthAt = kFirstRecordAt + 16 + 2 + 4 * 6 + 4 + 4 + 4;
     EXPECT_EQ(u32At(file, extraLengthAt), std::uint32_t(8 + pascal + 16 + 2 * chars)) << chars;
   }
 }
@@ -389,8 +428,8 @@ TEST(FileALivelli, AdditionalInformationSignatures) {
 
 TEST(FileALivelli, ANegativeLayerCountReadsAsPositive) {
   QByteArray file = *scriviFileALivelli(1, 1, {layer("a", QByteArray(4, '\x05'))});
-  file[42] = char(0xff);
-  file[43] = char(0xff);  // -1
+  file[kLayerCountAt] = char(0xff);
+  file[kLayerCountAt + 1] = char(0xff);  // -1
   const std::optional<FileALivelli> read = leggiFileALivelli(file);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->livelli[0].nome, QStringLiteral("a"));
@@ -402,7 +441,7 @@ TEST(FileALivelli, RefusedFilesGiveNothing) {
   ASSERT_TRUE(leggiFileALivelli(good));
   // Every truncation inside the layer data is refused (what follows it, a pad byte,
   // the global mask and the composite, is read only for flat files).
-  const qint64 layerDataEnd = 42 + u32At(good, 38) - 1;
+  const qint64 layerDataEnd = kLayerCountAt + u32At(good, kLayerInfoAt) - 1;
   for (qsizetype n = 0; n < layerDataEnd; ++n) EXPECT_FALSE(leggiFileALivelli(good.left(n))) << n;
 
   const auto patched = [&](qint64 at, std::initializer_list<int> values) {
@@ -420,10 +459,11 @@ TEST(FileALivelli, RefusedFilesGiveNothing) {
   EXPECT_FALSE(leggiFileALivelli(patched(14, {0, 0, 0x75, 0x31})));  // height 30001
   EXPECT_FALSE(
       leggiFileALivelli(patched(14, {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30})));  // 30000^2: over the memory cap
-  EXPECT_FALSE(leggiFileALivelli(patched(42, {0x7f, 0xff})));              // 32767 records that are not there
+  EXPECT_FALSE(leggiFileALivelli(patched(kLayerCountAt, {0x7f, 0xff})));   // 32767 records that are not there
   EXPECT_FALSE(leggiFileALivelli(patched(26, {0x7f, 0xff, 0xff, 0xff})));  // colour data past the end
   // Layer box of absurd width.
-  EXPECT_FALSE(leggiFileALivelli(patched(44 + 12, {0x7f, 0xff, 0xff, 0xff})));
+  EXPECT_FALSE(leggiFileALivelli(patched(kFirstRecordAt + 12, {0x7f, 0xff, 0xff, 0xff})));
+  EXPECT_FALSE(leggiFileALivelli(patched(kResourcesAt, {0x7f, 0xff, 0xff, 0xff})));  // resources past the end
 }
 
 TEST(FileALivelli, AnUnknownChannelCompressionRefusesTheWholeFile) {

@@ -49,7 +49,7 @@ QCoro::Task<std::optional<QByteArray>> scegliFileALivelli(FilePicker& picker) {
 }
 
 std::optional<QByteArray> scriviFileALivelliDa(const ScritturaFileALivelli& record) {
-  return scriviFileALivelli(record.w, record.h, record.livelli);
+  return scriviFileALivelli(record.w, record.h, record.livelli, record.pixelsPerInch);
 }
 
 std::optional<std::vector<LivelloPng>> livelliDaFile(const QByteArray& bytes, std::int64_t budgetBytes) {

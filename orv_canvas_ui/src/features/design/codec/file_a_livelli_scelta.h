@@ -16,11 +16,13 @@
 
 namespace orv::ui {
 
-// What the writer's worker takes: the canvas size and the layers, bottom-most first.
+// What the writer's worker takes: the canvas size, the layers (bottom-most first) and the
+// resolution the canvas prints at.
 struct ScritturaFileALivelli {
   int w = 0;
   int h = 0;
   std::vector<LivelloFile> livelli;
+  double pixelsPerInch = 72;
 };
 
 // One layer as the import places it: its pixels as a canvas-sized RGBA PNG.

@@ -369,6 +369,9 @@ std::optional<QByteArray> DesignScreenShare::_pngBytesToJpeg(const QByteArray& p
   // JPEG has no alpha: transparent parts become white, as on paper.
   QImage flat(image->size(), QImage::Format_RGB32);
   flat.fill(Qt::white);
+  // The picture's print size goes with it, as the JFIF density in dots per inch.
+  flat.setDotsPerMeterX(image->dotsPerMeterX());
+  flat.setDotsPerMeterY(image->dotsPerMeterY());
   {
     QPainter painter(&flat);
     painter.drawImage(0, 0, *image);

@@ -48,6 +48,10 @@ void stencilRow(quint32* row, int w, quint32 doubledCut) {
 
 }  // namespace
 
+int stencilTilePixelsPerMetre(int width, int height) {
+  return static_cast<int>(std::lround(std::max(width, height) / 0.297));
+}
+
 int stencilThresholdByte(double threshold) {
   const double t = std::isnan(threshold) ? 0.45 : std::clamp(threshold, 0.05, 0.95);
   return static_cast<int>(std::round(t * 255));
@@ -150,6 +154,9 @@ std::optional<std::vector<StencilTilePng>> splitPngIntoA4TileGrid(const QByteArr
       QImage tile(tileW, tileH, QImage::Format_ARGB32_Premultiplied);
       if (tile.isNull()) return std::nullopt;
       tile.fill(Qt::white);
+      // Printed at its stored size the tile fills its sheet and the ruler measures 1 cm.
+      tile.setDotsPerMeterX(stencilTilePixelsPerMetre(tileW, tileH));
+      tile.setDotsPerMeterY(stencilTilePixelsPerMetre(tileW, tileH));
       {
         QPainter painter(&tile);
         painter.drawImage(QPoint(0, 0), *source, QRect(c * tileW, r * tileH, tileW, tileH));

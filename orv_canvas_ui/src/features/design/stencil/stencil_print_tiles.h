@@ -18,12 +18,16 @@ struct StencilTilePng {
   QByteArray bytes;
 };
 
+// The print resolution of a w x h tile, whose long side prints as the 297 mm of A4, in
+// pixels per metre: 2048 px give 6896 (175 dpi).
+int stencilTilePixelsPerMetre(int width, int height);
+
 // The threshold a tile raster uses, from the stencil setting (clamped to 0.05 .. 0.95).
 int stencilThresholdByte(double threshold);
 
 // The picture cut into cols x rows equal tiles (each clamped to 1 .. 12), in reading order,
-// on white, marked; the pixels past a whole tile at the right and bottom belong to no tile.
-// Empty when the picture is smaller than the grid; nothing when it cannot be read or any
+// on white, marked, each carrying its print resolution; the pixels past a whole tile at the right and bottom
+// belong to no tile. Empty when the picture is smaller than the grid; nothing when it cannot be read or any
 // tile cannot be made (a print with a sheet missing is no print).
 std::optional<std::vector<StencilTilePng>> splitPngIntoA4TileGrid(const QByteArray& png, bool stencil,
                                                                   int cols, int rows, double threshold);

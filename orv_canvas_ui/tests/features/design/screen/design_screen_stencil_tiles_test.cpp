@@ -19,8 +19,8 @@
 #include "orv_canvas_ui/src/host/canvas_host_config.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/screen/export_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/qpdf_check.h"
-#include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/src/frame_scheduler_provider.h"
 #include "platform/src/share_sheet.h"
 #include "platform/src/url_launcher.h"
@@ -31,75 +31,7 @@ namespace {
 
 using Section = WorkspaceMegaSection;
 
-// A shown editor in a container, whose share sheet and file opener are recorders.
-struct TileEditor {
-  ManualFrameScheduler frames;
-  ProviderContainer container{{frameSchedulerProvider.overrideWithValue(&frames),
-                               canvasHostConfigProvider.overrideWithValue(CanvasHostConfig{})}};
-  ManualTimerService timers{1'000'000'000};
-  DesignScreenState state{[this] {
-    DesignScreenServices services = designScreenServicesOf(container);
-    services.timers = &timers;
-    return services;
-  }()};
-  CanvasStateAccessors a{state};
-  PortaAvvisi host;
-  QWidget* screen = new QWidget;
-  bool sheetShows = false;
-  std::vector<std::vector<SharedFile>> shared;
-  std::vector<QString> subjects;
-
-  TileEditor() {
-    state._activeCanvasSize = QSizeF(400, 400);
-    host.setChild(screen);
-    host.resize(600, 400);
-    host.show();
-    state._screenWidget = screen;
-    ShareSheet::setFileSharerForTest(
-        [this](const std::vector<SharedFile>& files, const QString& subject, const QRectF&) {
-          shared.push_back(files);
-          subjects.push_back(subject);
-          return sheetShows;
-        });
-    UrlLauncher::setOpenerForTest([](const QUrl&) { return true; });
-    DesignScreenBridgeZones(state)._ensureMotherZoneSheets();
-  }
-  ~TileEditor() {
-    ShareSheet::setFileSharerForTest(nullptr);
-    UrlLauncher::setOpenerForTest(nullptr);
-    for (const auto& files : shared)
-      for (const SharedFile& file : files) QFile::remove(file.path);
-  }
-  // The section's sheet at that size in millimetres, painted at 2 px a millimetre, with one
-  // dark stroke across its middle.
-  void sheetOf(Section section, double widthMm, double heightMm) {
-    auto& zones = a._motherZoneSheetIndices();
-    if (!zones.contains(section)) {
-      auto sheet = std::make_shared<DesignCanvasSheet>();
-      sheet->name = DesignScreenBridgeZones::_nameOfSection(section);
-      state._doc().sheets()->add(sheet);
-      zones[section] = static_cast<int>(state._doc().sheets()->length()) - 1;
-    }
-    const int index = zones.at(section);
-    const DesignCanvasSheetPtr sheet = (*state._doc().sheets())[static_cast<std::size_t>(index)];
-    sheet->docWidthMm = widthMm;
-    sheet->docHeightMm = heightMm;
-    sheet->frameSize = QSizeF(2 * widthMm, 2 * heightMm);
-    const DesignLayerListPtr layers = a._sheetLayers(index);
-    layers->clear();
-    auto layer = std::make_shared<DesignLayer>();
-    layer->strokes = {
-        testing::strokeThrough({{10, heightMm}, {widthMm, heightMm}, {2 * widthMm - 10, heightMm}})};
-    layer->strokes[0]->width = 20;
-    layers->add(layer);
-  }
-  std::vector<QImage> sharedImages(std::size_t request) const {
-    std::vector<QImage> images;
-    for (const SharedFile& file : shared.at(request)) images.emplace_back(file.path);
-    return images;
-  }
-  QString notice() const { return host.testo(); }
-};
+using TileEditor = testing::ExportEditor;
 
 std::vector<QSizeF> pdfPages(const QString& path) {
   QFile file(path);

@@ -110,7 +110,9 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenFileALivelli::_fileALivelli(
   co_await std::move(images);
   if (!alive.isAlive()) co_return std::nullopt;
 
-  ScritturaFileALivelli record{w, h, {}};
+  // The sheet prints at its own size in millimetres, as its PNG and PDF do.
+  const double widthMm = DesignScreenFloatingSheets(s)._sheetDocWidthMm(index);
+  ScritturaFileALivelli record{w, h, {}, widthMm > 0 ? w / (widthMm / 25.4) : 72};
   for (const DesignLayerPtr& layer : layers->items()) {
     if (!layer || (layer->isReferenceLayer && !includeClientPhoto)) continue;
     auto drawn = _pixelDelLivelloPerFile(index, layer, paint, w, h, scale);
