@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "orv_canvas_ui/src/features/design/bundle/project_bundle_store.h"
 #include "orv_canvas_ui/src/features/design/codec/orv_canvas_project_codec.h"
@@ -63,6 +66,15 @@ std::vector<ImageElementPtr> documentImages(DesignScreenState& s) {
   }
   add(a._mannequinLayers());
   return out;
+}
+
+// The last blob written for pixels may lie in another project's folder (the gallery's, after
+// a save to the portfolio): pixels go only to a blob the editor's own folder holds, so what
+// the editor saves next names only its own files.
+bool blobInFolder(const std::optional<std::filesystem::path>& folder, const QString& ref) {
+  if (!folder || !ProjectBundleStore::isValidBlobRef(ref)) return false;
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(ProjectBundleStore::_join(*folder, ref), ignored);
 }
 
 bool unloaded(const ImageElement& e) {
@@ -150,7 +162,8 @@ std::int64_t DesignScreenMemoryEvict::_memBudgetUnloadOne(ImageElement& element,
       gpuComePrima || s_._metalDocImagePixels.value(element.id, -1) == element.image->cacheKey();
   const std::optional<QString>& selected = CanvasStateAccessors(s_)._selectedImageId();
   if (!allowed || !blob || !gpuSame || (selected && *selected == element.id) ||
-      s_._metalDocLiveEditImages.contains(element.id) || element.liveOnCpu)
+      s_._metalDocLiveEditImages.contains(element.id) || element.liveOnCpu ||
+      !blobInFolder(DesignScreenTypedHistory(s_)._historyBundleFolder(), blob->file))
     return 0;
   const QImage& pixels = *element.image;
   const std::int64_t freed = std::int64_t{pixels.width()} * pixels.height() * 4;

@@ -258,6 +258,12 @@ TEST(DesignScreenMemoryEvict, OnlyBlobbedImagesNothingNeedsAreUnloaded) {
       {"live on the CPU", [](MemoryFixture&, ImageElement& e) { e.liveOnCpu = true; }, true, true, false},
       {"never written to a blob", [](MemoryFixture&, ImageElement& e) { e.image = e.image->copy(); }, true,
        true, false},
+      // Last written into another project's folder, as a save to the portfolio does.
+      {"its blob is not in the editor's folder",
+       [](MemoryFixture& f, ImageElement&) {
+         QFile::remove(f.bundle.filePath(QStringLiteral("images/a.png")));
+       },
+       true, true, false},
   };
   for (const auto& c : cases) {
     MemoryFixture f;

@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "orv_canvas_ui/src/features/design/screen/images/design_screen_image_import.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_memory_evict.h"
+#include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
 #include "orv_canvas_ui/src/features/design/workspace/shell/workspace_lifecycle_controller.h"
 #include "orv_canvas_ui/tests/features/design/project_codec_test_support.h"
 #include "orv_canvas_ui/tests/features/design/workspace/studio_fixture.h"
@@ -190,6 +192,41 @@ TEST(ImportedPicture, APictureThatCouldNotBeReadIsKeptThroughASaveAndComesBackOn
     EXPECT_EQ(p.images()[0]->image->size(), QSize(64, 48));
     EXPECT_EQ(p.strokes(), 1u) << "with what was drawn meanwhile";
   }
+}
+
+// Saved to the portfolio before the draft was ever written, the picture's last written blob
+// is the gallery's: its pixels let go under memory pressure are still the draft's to write.
+TEST(ImportedPicture, PixelsLetGoAfterASaveToThePortfolioAreStillWrittenIntoTheDraft) {
+  PictureStudio p;
+  ASSERT_TRUE(p.importOne());
+  const QString draft = *p.s()._draftId;
+  ASSERT_FALSE(fs::exists(p.draftFolder() / "manifest.json")) << "the draft is not written yet";
+  QFuture<void> published = DesignScreenSettingsPortfolio(p.s())._saveToPortfolio();
+  QWidget* dialog =
+      p.studio.workspace->window()->findChild<QWidget*>(QStringLiteral("portfolio_save_dialog"));
+  ASSERT_NE(dialog, nullptr);
+  QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("portfolio_save")), Qt::LeftButton);
+  ASSERT_TRUE(p.studio.settle([&] { return published.isFinished(); }));
+
+  // The memory ladder's step that lets decoded pictures go back to their blobs.
+  const ImageElementPtr picture = p.images().at(0);
+  CanvasStateAccessors(p.s())._selectedImageId(std::nullopt);
+  DesignScreenMemoryEvict(p.s())._memBudgetUnloadOne(*picture, true, true);
+  ASSERT_TRUE(p.saved());
+  const std::vector<QString> blobs = p.imageBlobs(p.draftFolder());
+  const std::string manifest = ::orv::testing::readFileBytes(p.draftFolder() / "manifest.json");
+  ASSERT_FALSE(blobs.empty()) << "the draft's folder holds the picture";
+  EXPECT_NE(manifest.find(blobs[0].toStdString()), std::string::npos);
+
+  p.studio.openPortfolio();
+  p.studio.clickNewProject();
+  ASSERT_TRUE(p.studio.started());
+  ASSERT_TRUE(p.reopened(draft));
+  ASSERT_EQ(p.images().size(), 1u);
+  const ImageElementPtr back = p.images()[0];
+  if (!back->image) QCoro::waitFor(DesignScreenMemoryEvict(p.s())._memBudgetPixelDi(back));
+  ASSERT_TRUE(back->image) << "the reopened draft shows the picture";
+  EXPECT_EQ(back->image->size(), QSize(64, 48));
 }
 
 }  // namespace
