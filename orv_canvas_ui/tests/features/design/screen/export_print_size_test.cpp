@@ -8,6 +8,7 @@
 #include "orv_canvas_ui/src/features/design/screen/design_screen_share.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_file_a_livelli.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_stencil.h"
+#include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/screen/export_editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/read_back_tools.h"
 #include "platform/testing/wait_task.h"
@@ -131,7 +132,7 @@ TEST(ExportPrintSize, TheWholeSheetStatesTheSheetsResolutionInEveryFormat) {
   }
 }
 
-TEST(ExportPrintSize, TheLayeredFileStatesTheSheetsResolution) {
+TEST(ExportPrintSize, TheLayeredFileStatesTheSheetsResolutionAndTheLayersNamesAsTheStudioShowsThem) {
   PrintEditor e;
   e.sheetOf(Section::editor, 210, 297, 2);
   orv::testing::waitTask(DesignScreenFileALivelli(e.state)._condividiALivelli(false, Section::editor));
@@ -142,6 +143,9 @@ TEST(ExportPrintSize, TheLayeredFileStatesTheSheetsResolution) {
   ASSERT_EQ(read->exitCode, 0) << read->output.toStdString();
   const QStringList lines = read->output.trimmed().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 3) << read->output.toStdString();
+  const QString word = S::current()->t(QStringLiteral("design.layer_word"));
+  EXPECT_EQ(lines[0].toStdString(), (word + QStringLiteral(" 1")).toStdString());
+  EXPECT_EQ(lines[1].toStdString(), (word + QStringLiteral(" 2")).toStdString());
   const QStringList ppi = lines.back().split(QLatin1Char(' '));
   ASSERT_EQ(ppi.size(), 3) << read->output.toStdString();
   // 2480 px across 210 mm.

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_export.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/layer_panel/nome_livello.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_design_core/src/canvas/canvas_render_engine.h"
 #include "orv_design_core/src/canvas/flat_export_inputs.h"
@@ -119,8 +120,9 @@ QCoro::Task<std::optional<QByteArray>> DesignScreenFileALivelli::_fileALivelli(
     std::optional<QByteArray> rgba = co_await std::move(drawn);
     if (!alive.isAlive()) co_return std::nullopt;
     if (!rgba) continue;
-    record.livelli.push_back(
-        LivelloFile{layer->name, std::move(*rgba), layer->opacity, layer->visible, layer->blendMode});
+    // Named as the layer panel shows it, so the other editor lists the same layers.
+    record.livelli.push_back(LivelloFile{nomeLivelloMostrato(layer->name), std::move(*rgba), layer->opacity,
+                                         layer->visible, layer->blendMode});
   }
   if (record.livelli.empty()) co_return std::nullopt;
   auto write = runOnWorker([record = std::move(record)] { return scriviFileALivelliDa(record); });
