@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
+#include "orv_canvas_ui/src/theme/orv_colors.h"
 
 namespace orv::ui {
 
@@ -16,8 +17,18 @@ RinominaLivelloDialog::RinominaLivelloDialog(const QString& initialName, std::op
   setObjectName(QStringLiteral("rinomina-livello"));
   setModal(true);
   const auto strings = S::current();
+  // The title and the field stand on the theme's surface card, not on the window's grey.
+  setAutoFillBackground(true);
+  QPalette card = palette();
+  card.setColor(QPalette::Window, OrvColors::orvSurface(this));
+  setPalette(card);
   auto* column = new QVBoxLayout(this);
-  column->addWidget(new QLabel(title.value_or(strings->t(QStringLiteral("design.layer_menu_rename"))), this));
+  auto* heading = new QLabel(title.value_or(strings->t(QStringLiteral("design.layer_menu_rename"))), this);
+  heading->setObjectName(QStringLiteral("rinomina-titolo"));
+  QPalette ink = heading->palette();
+  ink.setColor(QPalette::WindowText, OrvColors::orvTextPrimary(this));
+  heading->setPalette(ink);
+  column->addWidget(heading);
   field_ = new QLineEdit(initialName, this);
   field_->setObjectName(QStringLiteral("rinomina-campo"));
   field_->setFixedWidth(320);

@@ -60,6 +60,8 @@ std::optional<CanvasPointerReport> CanvasPointerTranslator::fromMouse(const QMou
   switch (event.type()) {
     case QEvent::MouseButtonPress:
       if (mousePointer_) return std::nullopt;  // a second button of the same press
+      // Only the primary button inks; the others have their own uses or none.
+      if (event.button() != Qt::LeftButton) return std::nullopt;
       mousePointer_ = ids_.down(event, event.points().front());
       report.phase = CanvasPointerPhase::down;
       break;

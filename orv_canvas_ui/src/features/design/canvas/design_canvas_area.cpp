@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <utility>
 
 #include "orv_canvas_ui/src/features/design/canvas/motore_nell_area.h"
@@ -47,6 +48,11 @@ namespace {
 // Up to this many separate boxes of live ink are painted again one by one; more as the one
 // box around them.
 constexpr std::size_t kFewInkBoxes = 4;
+
+// One notch of the wheel (in eighths of a degree) with Alt held turns the view this far
+// (15 degrees).
+constexpr int kWheelNotch = 120;
+constexpr double kWheelTurnStep = std::numbers::pi / 12;
 
 // The boxes around the parts of `region` that touch one another: the moves of a frame grow
 // each end of a tapered stroke, and each end stays a box of its own.
@@ -687,18 +693,53 @@ void DesignCanvasArea::paintAgainIn(const QRegion& changed, const QRegion& ink) 
 }
 
 void DesignCanvasArea::mousePressEvent(QMouseEvent* event) {
-  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
   event->accept();
+  if (panWithMiddleButton(*event)) return;
+  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
 }
 
 void DesignCanvasArea::mouseMoveEvent(QMouseEvent* event) {
-  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
   event->accept();
+  if (panWithMiddleButton(*event)) return;
+  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
 }
 
 void DesignCanvasArea::mouseReleaseEvent(QMouseEvent* event) {
-  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
   event->accept();
+  if (panWithMiddleButton(*event)) return;
+  if (const auto report = translator_.fromMouse(*event)) deliver(*report);
+}
+
+bool DesignCanvasArea::panWithMiddleButton(const QMouseEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+      if (middlePan_) return true;
+      // Not while the left button draws, nor for a mouse made up from a pen or a finger.
+      if (event.button() != Qt::MiddleButton || event.buttons() != Qt::MiddleButton ||
+          event.source() != Qt::MouseEventNotSynthesized)
+        return false;
+      middlePan_ = event.position();
+      s_._vistaFerma().inizia(GestoDiVista::viewer);
+      return true;
+    case QEvent::MouseMove: {
+      if (!middlePan_) return false;
+      const QPointF delta = event.position() - *middlePan_;
+      middlePan_ = event.position();
+      ValueNotifier<ViewMatrix>& view = s_._viewport().transformController();
+      ViewMatrix m = view.value();
+      m[12] += delta.x();
+      m[13] += delta.y();
+      view.setValue(m);
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (!middlePan_ || event.button() != Qt::MiddleButton) return middlePan_.has_value();
+      middlePan_.reset();
+      s_._vistaFerma().finisci(GestoDiVista::viewer);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void DesignCanvasArea::tabletEvent(QTabletEvent* event) {
@@ -709,6 +750,16 @@ void DesignCanvasArea::tabletEvent(QTabletEvent* event) {
 
 void DesignCanvasArea::wheelEvent(QWheelEvent* event) {
   event->accept();
+  if (event->modifiers() & Qt::AltModifier) {
+    // With Alt held some platforms report the wheel as a sideways one.
+    const QPoint angle = event->angleDelta();
+    // A fine wheel sends parts of a notch: they add up to whole notches.
+    altTurn_ += angle.y() != 0 ? angle.y() : angle.x();
+    const int notches = altTurn_ / kWheelNotch;
+    altTurn_ -= notches * kWheelNotch;
+    if (notches != 0) DesignScreenImageGeom(s_)._turnCanvasAbout(event->position(), notches * kWheelTurnStep);
+    return;
+  }
   // A trackpad reports its scroll in pixels; a mouse wheel in notches only.
   const bool trackpadScroll = !event->pixelDelta().isNull() && !(event->modifiers() & Qt::ControlModifier);
   if (trackpadScroll) {

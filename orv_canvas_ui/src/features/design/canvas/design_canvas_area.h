@@ -83,6 +83,8 @@ class DesignCanvasArea : public QWidget {
   void deliver(const CanvasPointerReport& report);
   // The viewer's share of a report: a pan of the view while the pan is enabled.
   void panWith(const CanvasPointerReport& report);
+  // The middle button drags the view whatever the tool, as the pan tool does, and inks nothing.
+  bool panWithMiddleButton(const QMouseEvent& event);
   // From their kept ink only under the engine's view, the one picture that shows it; else
   // from their vectors.
   void paintPassiveSheets(Canvas& canvas, bool fromKeptInk) const;
@@ -142,6 +144,10 @@ class DesignCanvasArea : public QWidget {
   std::function<void()> laidOut_;
   std::optional<int> panPointer_;
   QPointF panLast_;
+  // Where the middle button last was while it drags the view; none while it is up.
+  std::optional<QPointF> middlePan_;
+  // The wheel turned with Alt held short of a whole notch.
+  int altTurn_ = 0;
   ListenerSubscription repaintSubscription_;
   ListenerSubscription stackSubscription_;
   ListenerSubscription viewSubscription_;

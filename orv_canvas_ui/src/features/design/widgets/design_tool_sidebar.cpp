@@ -1,5 +1,7 @@
 #include "orv_canvas_ui/src/features/design/widgets/design_tool_sidebar.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,7 +55,15 @@ QLabel* sidebarCaption(const QString& text, bool value, QWidget* parent) {
   label->setFont(font);
   label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(QStringLiteral("color: %1;").arg((value ? kAccent : kSecondaryText).name()));
-  label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, kPillWidth - 2));
+  // Smaller type until the whole text fits the pill on one line: none of it is cut off.
+  const int room = kPillWidth - 2;
+  double size = QFontInfo(font).pointSizeF();
+  for (int i = 0; i < 20 && QFontMetricsF(font).horizontalAdvance(text) > room; ++i) {
+    const double wide = QFontMetricsF(font).horizontalAdvance(text);
+    size = std::max(1.0, size * std::min(0.95, room / wide));
+    font.setPointSizeF(size);
+  }
+  label->setFont(font);
   return label;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "orv_canvas_ui/src/features/design/pointer/hover_cursor_painter.h"
@@ -43,6 +44,10 @@ struct AreaFixture {
     framed = view();
   }
   const ViewMatrix& view() { return state._viewport().matrix(); }
+  QTransform viewTransform() {
+    const ViewMatrix& m = view();
+    return QTransform(m[0], m[1], m[4], m[5], m[12], m[13]);
+  }
   double scale() { return state._viewport().scale(); }
   QSizeF sheet() const { return *state._activeCanvasSize; }
   // A scene point as the area shows it.
@@ -111,6 +116,31 @@ TEST(DesignCanvasArea, AMouseDragPansWithThePanToolOnlyAndNeverScales) {
     EXPECT_EQ(f.view()[13], f.framed[13] + (pans ? 30 : 0));
     EXPECT_EQ(f.scale(), framedScale);
     EXPECT_EQ(f.phases(), (std::vector<P>{P::down, P::move, P::up}));
+  }
+}
+
+// Only the left button draws; the middle one drags the view whatever the tool, and the
+// right one does nothing on the sheet.
+TEST(DesignCanvasArea, OnlyTheLeftButtonInksAndTheMiddleButtonPans) {
+  struct Case {
+    Qt::MouseButton button;
+    QPoint moved;  // how far the view goes
+    bool inks;
+  };
+  for (const Case& c : {Case{Qt::LeftButton, {0, 0}, true}, Case{Qt::MiddleButton, {50, 30}, false},
+                        Case{Qt::RightButton, {0, 0}, false}}) {
+    AreaFixture f(DrawTool::pen);
+    const QPoint from = f.onSheet({40, 40});
+    QTest::mousePress(&f.area, c.button, {}, from);
+    const QPointF to(from + QPoint(50, 30));
+    QMouseEvent drag(QEvent::MouseMove, to, f.area.mapToGlobal(to), Qt::NoButton, c.button, Qt::NoModifier);
+    QApplication::sendEvent(&f.area, &drag);
+    QTest::mouseRelease(&f.area, c.button, {}, from + QPoint(50, 30));
+    EXPECT_EQ(f.view()[12], f.framed[12] + c.moved.x()) << c.button;
+    EXPECT_EQ(f.view()[13], f.framed[13] + c.moved.y()) << c.button;
+    EXPECT_EQ(CanvasStateAccessors(f.state)._activeLayer()->strokes.size(), c.inks ? 1u : 0u) << c.button;
+    const bool pressed = !f.reports.empty() && f.reports.front().phase == P::down;
+    EXPECT_EQ(pressed, c.inks) << c.button;
   }
 }
 
@@ -261,10 +291,7 @@ TEST(DesignCanvasArea, TheWheelZoomsAboutThePointerWithinTheZoomLimits) {
   AreaFixture f(DrawTool::pen);
   const double framedScale = f.scale();
   const QPointF at = f.onSheet({120, 90});
-  const auto toView = [&] {
-    const ViewMatrix& m = f.view();
-    return QTransform(m[0], m[1], m[4], m[5], m[12], m[13]);
-  };
+  const auto toView = [&] { return f.viewTransform(); };
   const QPointF under = toView().inverted().map(at);
   const auto stillUnder = [&] {
     const QPointF now = toView().map(under);
@@ -287,6 +314,34 @@ TEST(DesignCanvasArea, TheWheelZoomsAboutThePointerWithinTheZoomLimits) {
   EXPECT_NEAR(f.scale(), 0.05, 1e-9);
   stillUnder();
   EXPECT_TRUE(f.reports.empty()) << "the wheel is no pointer report";
+}
+
+// With Alt held the wheel turns the view about the pointer a notch at a time, and a right
+// angle reached is exact.
+TEST(DesignCanvasArea, AltAndTheWheelTurnTheViewAboutThePointerInFifteenDegreeSteps) {
+  AreaFixture f(DrawTool::pen);
+  const double framedScale = f.scale();
+  const QPointF at = f.onSheet({120, 90});
+  const auto toView = [&] { return f.viewTransform(); };
+  const QPointF under = toView().inverted().map(at);
+  const auto angle = [&] { return std::atan2(f.view()[1], f.view()[0]) * 180 / std::numbers::pi; };
+  wheel(f.area, at, 120, {}, Qt::AltModifier);
+  EXPECT_NEAR(angle(), 15, 1e-9);
+  EXPECT_NEAR(f.scale(), framedScale, 1e-9) << "turning never zooms";
+  // Some platforms send the wheel with Alt held as a sideways one.
+  QWheelEvent sideways(at, f.area.mapToGlobal(at), {}, QPoint(120, 0), Qt::NoButton, Qt::AltModifier,
+                       Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&f.area, &sideways);
+  EXPECT_NEAR(angle(), 30, 1e-9);
+  for (int i = 0; i < 4; ++i) wheel(f.area, at, 120, {}, Qt::AltModifier);
+  EXPECT_EQ(f.view()[0], 0.0) << "a quarter turn settles exactly on it";
+  EXPECT_NEAR(f.view()[1], framedScale, 1e-12);
+  const QPointF now = toView().map(under);
+  EXPECT_NEAR(now.x(), at.x(), 1e-6);
+  EXPECT_NEAR(now.y(), at.y(), 1e-6);
+  wheel(f.area, at, -240, {}, Qt::AltModifier);
+  EXPECT_NEAR(angle(), 60, 1e-9) << "towards the user turns back";
+  EXPECT_TRUE(f.reports.empty());
 }
 
 TEST(DesignCanvasArea, TwoFingersPinchingInZoomOutAndTheViewsScaleReadsIt) {

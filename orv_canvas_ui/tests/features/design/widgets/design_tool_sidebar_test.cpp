@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -37,6 +39,24 @@ TEST_F(SidebarTest, TheMainSliderShowsItsValueClampedAndReportsMoves) {
   EXPECT_EQ(find<QSlider>("cursore-dimensione")->value(), 0);
   // Without captions the pill holds the slider alone.
   EXPECT_EQ(find<QSlider>("cursore-dimensione")->parentWidget()->findChildren<QLabel*>().size(), 0);
+}
+
+// A caption too wide for the pill is set smaller, whole, on one line; a short one keeps its size.
+TEST_F(SidebarTest, CaptionsShrinkToFitThePillAndAreNeverCut) {
+  const QString wide = QStringLiteral("200.0 px");
+  make({.value = 0.5, .sliderLabel = QStringLiteral("Dimensione"), .sliderValueText = wide});
+  const QList<QLabel*> labels = find<QSlider>("cursore-dimensione")->parentWidget()->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 2);
+  for (const QLabel* label : labels) {
+    EXPECT_TRUE(label->text() == wide || label->text() == QStringLiteral("Dimensione"))
+        << label->text().toStdString();
+    EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()), 34)
+        << label->text().toStdString();
+  }
+  make({.value = 0.5, .sliderValueText = QStringLiteral("8")});
+  const QLabel* small = find<QSlider>("cursore-dimensione")->parentWidget()->findChild<QLabel*>();
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(QFontInfo(small->font()).pixelSize(), 9);
 }
 
 TEST_F(SidebarTest, TheSecondPillAndTheHardnessCardNeedTheirActions) {

@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_brush_puck.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_color_puck.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/tool/editor_session.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 
@@ -53,6 +54,7 @@ void DesignScreenBridgeSelectionSync::_syncUnifiedSelectionBridge() {
 
   const auto epoch = container->notifier(unifiedSelectionEpochProvider);
   epoch->setState(epoch->state() + 1);
+  DesignScreenSelectionHud(s_)._syncSelectionBackOverlay();
 
   // A finished bake publishes through the container, so none is started once it is gone.
   DesignScreenState* state = &s_;

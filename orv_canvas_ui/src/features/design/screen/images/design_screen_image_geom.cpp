@@ -116,6 +116,16 @@ bool DesignScreenImageGeom::_zoomCanvasAbout(QPointF point, double ratio) {
   return true;
 }
 
+bool DesignScreenImageGeom::_turnCanvasAbout(QPointF point, double radians) {
+  if (!s_._activePointerIds.empty() || s_._twoFingerNavActive) return false;
+  const ViewMatrix& view = s_._viewport().matrix();
+  ViewMatrix next = viewAbout(view, point, point, radians, 1.0);
+  applyRotationSnapCorrection(next, toTransform(next).inverted().map(point));
+  if (next == view) return false;
+  s_._viewport().transformController().setValue(next);
+  return true;
+}
+
 void DesignScreenImageGeom::_endCanvasTwoFingerNavigation() {
   s_._twoFingerNavActive = false;
   s_._twoFingerFocal.reset();

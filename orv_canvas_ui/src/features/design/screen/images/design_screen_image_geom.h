@@ -24,6 +24,10 @@ class DesignScreenImageGeom {
   // the point staying where it is on screen. Declined while a pointer is down or two fingers
   // move the view; false when declined or the view stayed as it was.
   bool _zoomCanvasAbout(QPointF point, double ratio);
+  // Turns the view by `radians` about a point of the canvas area, the point staying where it
+  // is, and lets a turn that comes near a right angle settle on it, as the end of a turn of
+  // two fingers does. Declined as the zoom is.
+  bool _turnCanvasAbout(QPointF point, double radians);
   void _clearRotationHud();
   // The angle in radians at the point; the canvas shows it as whole degrees modulo 360
   // followed by "°".

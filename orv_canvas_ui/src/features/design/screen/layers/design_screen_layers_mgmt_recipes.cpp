@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
+#include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_command_host.h"
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
 #include "orv_canvas_ui/src/features/design/screen/design_screen_raster.h"
@@ -156,6 +157,8 @@ void DesignScreenLayersMgmt::_reorderLayer(int oldIndex, int newIndex) {
     a._docActiveLayerIdx(reorderDesignLayers(active ? active->id : QString(), *layers, newIndex, oldIndex));
   });
   DesignScreenRaster(s_)._invalidateAllLayerCaches();
+  // An open layer panel shows the new order (and the active row) at once.
+  DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
   if (target == oldIndex) return;
   DesignScreenState* state = &s_;
   const auto move = [state, layers](int from, int to) {

@@ -12,15 +12,14 @@
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
 
 namespace orv::ui {
-namespace {
 
-bool takesInk(const DesignLayer& layer) {
+bool DesignScreenLayersTyped::_layerTakesInk(const DesignLayer& layer) {
   const DesignLayerKind kind = layer.layerKind;
+  // Exports leave a measures layer out whole, so ink there would be missing from the print.
   return !layer.isReferenceLayer && kind != DesignLayerKind::reference &&
-         kind != DesignLayerKind::clientPhoto && kind != DesignLayerKind::corpo3d;
+         kind != DesignLayerKind::clientPhoto && kind != DesignLayerKind::corpo3d &&
+         kind != DesignLayerKind::measures;
 }
-
-}  // namespace
 
 bool DesignScreenLayersTyped::_layerHasAnyContent(const DesignLayer& layer) {
   return !layer.images.empty() || !layer.strokes.empty() || !layer.machineStrokes.empty() ||
@@ -52,7 +51,7 @@ bool DesignScreenLayersTyped::_ensureActiveDraftForDrawing(bool forEraser) {
     a._docActiveLayerIdx(std::clamp(a._docActiveLayerIdx(), 0, count - 1));
   }
   const DesignLayerPtr active = a._activeLayer();
-  if (active && takesInk(*active)) return false;
+  if (active && _layerTakesInk(*active)) return false;
   if (forEraser) return false;
   if (!DesignScreenLayersMgmt(s_)._ensureRoomForOneMoreLayer()) return false;
   auto draft = std::make_shared<DesignLayer>();

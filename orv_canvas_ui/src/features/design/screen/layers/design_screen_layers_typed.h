@@ -42,8 +42,10 @@ class DesignScreenLayersTyped {
   explicit DesignScreenLayersTyped(DesignScreenState& state) : s_(state) {}
 
   // True when it made a new draft layer the active one because the active layer is a
-  // reference, client photo or 3D body layer; an eraser never makes one.
+  // reference, client photo, 3D body or measures layer; an eraser never makes one.
   bool _ensureActiveDraftForDrawing(bool forEraser = false);
+  // Whether strokes may land on the layer: measures, references, photos and bodies take none.
+  static bool _layerTakesInk(const DesignLayer& layer);
   static bool _layerHasAnyContent(const DesignLayer& layer);
   // The number of draft layers of the edited list plus 1.
   int _nextDraftNumber() const;
@@ -109,6 +111,12 @@ class DesignScreenLayersTyped {
   };
   void _toggleMeasuresRulerMode();
   void _spegniRighelloPerCambioStrumento();
+  // Off a measures layer: the layer in use before the ruler went on, else the nearest layer
+  // that takes ink; true when the active layer changed.
+  bool _riattivaLivelloPrimaDelleMisure();
+  // Content pasted on a measures layer goes where ink goes instead, on a new draft when no
+  // other layer takes it.
+  void _lasciaIlLivelloMisurePerIncollare();
   // Makes the active layer, when it is empty, or else a new layer above it the measures
   // layer, and switches the ruler on.
   void _promoteActiveLayerToMeasures();

@@ -2,6 +2,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "orv_canvas_ui/src/features/design/commands/canvas_commands.h"
 #include "orv_canvas_ui/src/features/design/screen/bridge/design_screen_bridge_selection_sync.h"
@@ -12,6 +13,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/overlay_canvas_paint.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_plane_helpers.h"
 #include "orv_canvas_ui/src/features/design/screen/screen_repaint_ticks.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -29,6 +31,15 @@ namespace {
 constexpr double kMinMeasure = 8;
 constexpr double kPathStep = 3;
 constexpr int kArcPoints = 29;
+
+// The layer in use when the ruler went on, in use again when it goes off.
+struct LivelloPrimaDelleMisure {
+  std::optional<QString> id;
+};
+
+std::optional<QString>& layerBeforeMeasures(const DesignScreenState& s) {
+  return editorSideRecord<LivelloPrimaDelleMisure>(s)->id;
+}
 
 // Into (-π, π].
 double wrapped(double angle) {
@@ -91,7 +102,11 @@ void DesignScreenLayersTyped::_toggleMeasuresRulerMode() {
   CanvasStateAccessors a(s_);
   DesignScreenCommandHost host(s_);
   if (s_._rulerMode) {
-    host.mutate([&] { s_._rulerMode = false; });
+    host.mutate([&] {
+      s_._rulerMode = false;
+      _riattivaLivelloPrimaDelleMisure();
+    });
+    DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
     return;
   }
   DesignScreenUtils(s_)._chiudiModificaTestoInCanvas();
@@ -105,6 +120,7 @@ void DesignScreenLayersTyped::_toggleMeasuresRulerMode() {
     s_._rulerMode = true;
     s_._measureShapeMode = MeasureShapeMode::line;
     if (_activeLayerIsMeasures()) return;
+    if (const DesignLayerPtr active = a._activeLayer()) layerBeforeMeasures(s_) = active->id;
     const std::vector<DesignLayerPtr> layers = a._docLayers()->items();
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
       if (layers[static_cast<std::size_t>(i)]->layerKind != DesignLayerKind::measures) continue;
@@ -118,7 +134,35 @@ void DesignScreenLayersTyped::_toggleMeasuresRulerMode() {
 
 void DesignScreenLayersTyped::_spegniRighelloPerCambioStrumento() {
   const RulerSwitchNotice notice(s_);
+  if (s_._rulerMode) _riattivaLivelloPrimaDelleMisure();
   s_._rulerMode = false;
+}
+
+bool DesignScreenLayersTyped::_riattivaLivelloPrimaDelleMisure() {
+  const std::optional<QString> before = std::exchange(layerBeforeMeasures(s_), std::nullopt);
+  if (!_activeLayerIsMeasures()) return false;
+  CanvasStateAccessors a(s_);
+  const std::vector<DesignLayerPtr> layers = a._docLayers()->items();
+  const int count = static_cast<int>(layers.size());
+  const auto at = [&](int i) -> const DesignLayer& { return *layers[static_cast<std::size_t>(i)]; };
+  int chosen = -1;
+  for (int i = 0; i < count && before; ++i)
+    if (at(i).id == *before && at(i).layerKind != DesignLayerKind::measures) chosen = i;
+  // The nearest layer below the measures, else above.
+  const int active = std::clamp(a._docActiveLayerIdx(), 0, std::max(0, count - 1));
+  for (int step = 1; chosen < 0 && step < count; ++step) {
+    for (const int i : {active - step, active + step})
+      if (chosen < 0 && i >= 0 && i < count && _layerTakesInk(at(i))) chosen = i;
+  }
+  if (chosen < 0) return false;
+  a._docActiveLayerIdx(chosen);
+  _syncImageGenTierToActiveLayer();
+  return true;
+}
+
+void DesignScreenLayersTyped::_lasciaIlLivelloMisurePerIncollare() {
+  if (!_activeLayerIsMeasures() || _riattivaLivelloPrimaDelleMisure()) return;
+  _ensureActiveDraftForDrawing(false);
 }
 
 bool DesignScreenLayersTyped::_activeLayerIsMeasures() const {
@@ -145,6 +189,8 @@ void DesignScreenLayersTyped::_promoteActiveLayerToMeasures() {
     return;
   }
   const bool inList = index >= 0 && index < static_cast<int>(layers->length());
+  std::optional<QString>& before = layerBeforeMeasures(s_);
+  if (!before && inList) before = (*layers)[static_cast<std::size_t>(index)]->id;
   if (!inList || !_layerHasAnyContent(*(*layers)[static_cast<std::size_t>(index)])) {
     const DesignLayerPtr active = a._activeLayer();
     DesignScreenCommandHost(s_).mutate([&] {

@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_panel.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layer_thumb.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
+#include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_structural_commit.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/layer_list_side.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_layout.h"
@@ -175,8 +176,10 @@ void DesignScreenSelezioneRettangolo::_eliminaSelezioneRettangolo() {
 
 void DesignScreenSelezioneRettangolo::_incollaSelezioneRett() {
   const std::optional<AppuntiRettangolo> clipboard = editorSideRecord<AppuntiDellEditor>(s_)->_appuntiRett;
+  if (!clipboard || clipboard->vuoti() || !hasLayers(s_)) return;
+  DesignScreenLayersTyped(s_)._lasciaIlLivelloMisurePerIncollare();
   const DesignLayerPtr target = CanvasStateAccessors(s_)._activeLayer();
-  if (!clipboard || clipboard->vuoti() || !hasLayers(s_) || !target) return;
+  if (!target) return;
   _lasciaSelezioneRettangolo();
   DesignScreenObjectSelect(s_)._entraInUniforme();
   _incollaComePasso(*clipboard, target);
@@ -269,13 +272,14 @@ void DesignScreenSelectionHud::_pasteFromClipboard() {
   }
   CanvasStateAccessors a(s_);
   const DesignLayerListPtr live = a._docLayers();
-  const DesignLayerPtr target = a._activeLayer();
-  if (!clipboard->_immagineCopiata || !live || !target) {
+  if (!clipboard->_immagineCopiata || !live || !a._activeLayer()) {
     DesignScreenLayout(s_)._snack(S::current()->t(QStringLiteral("design.clipboard_empty")));
     return;
   }
   const ImageElementPtr pasted = clipboard->_immagineCopiata->duplicate();
   const ListBefore before = listBefore(s_);
+  DesignScreenLayersTyped(s_)._lasciaIlLivelloMisurePerIncollare();
+  const DesignLayerPtr target = a._activeLayer();
   target->images.push_back(pasted);
   DesignScreenImageHelpers(s_)._clearContour();
   // A piece cut out by the contour is no longer waited on to go back into its image.
@@ -305,6 +309,14 @@ void DesignScreenSelectionHud::_pasteLayerFromClipboard() {
     a._docActiveLayerIdx(static_cast<int>(live->length()) - 1);
   });
   DesignScreenBridgeSelectionSync(s_)._syncUnifiedSelectionBridge();
+}
+
+void DesignScreenSelectionHud::_pasteClipboardOrLayer() {
+  if (!editorSideRecord<AppuntiDellEditor>(s_)->pieni() && CanvasStateAccessors(s_)._clipboardLayer()) {
+    _pasteLayerFromClipboard();
+  } else {
+    _pasteFromClipboard();
+  }
 }
 
 QCoro::Task<std::optional<QImage>> DesignScreenSelectionHud::_rasterizeActiveLayerClippedToContour(
@@ -416,13 +428,7 @@ void DesignScreenSelectionHud::_showThreeFingerActionsMenu() {
       DesignScreenLayerPanel(*state)._duplicateLayerAt(CanvasStateAccessors(*state)._docActiveLayerIdx());
     }
   };
-  actions.onPaste = run([](DesignScreenState& st) {
-    if (!editorSideRecord<AppuntiDellEditor>(st)->pieni() && CanvasStateAccessors(st)._clipboardLayer()) {
-      DesignScreenSelectionHud(st)._pasteLayerFromClipboard();
-    } else {
-      DesignScreenSelectionHud(st)._pasteFromClipboard();
-    }
-  });
+  actions.onPaste = run([](DesignScreenState& st) { DesignScreenSelectionHud(st)._pasteClipboardOrLayer(); });
   actions.onUndo = run([](DesignScreenState& st) { DesignScreenLayersMgmt(st)._undoLast(); });
   actions.onRedo = run([](DesignScreenState& st) { DesignScreenLayersMgmt(st)._redoLast(); });
   showDesignSelectionActionsSheet(s_._screenWidget, std::move(actions));

@@ -30,6 +30,14 @@ class DesignScreenSelectionHud {
   // The document's clipboard layer, when it holds one and a layer fits, as a new active
   // layer; no step is recorded.
   void _pasteLayerFromClipboard();
+  // The paste chip: the clipboard layer while neither clipboard holds anything, else the
+  // editor's paste.
+  void _pasteClipboardOrLayer();
+  // While a rectangle, contour, image or chosen-layer selection or a shape on trial exists,
+  // Back and Escape drop it before they close anything else: an overlay of the back order
+  // stands for it, registered as it appears and taken back as it goes.
+  void _syncSelectionBackOverlay();
+  void _dropSelectionOnBack();
   // The quick bar of cut, copy, paste, duplicate, undo and redo under the fingers; which
   // chips act is decided once, as it opens.
   void _showThreeFingerActionsMenu();

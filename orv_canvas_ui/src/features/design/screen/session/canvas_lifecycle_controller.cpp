@@ -19,6 +19,7 @@
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_stroke_tuning_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_scala_fine.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_app_lifecycle_flusher.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_capture_gallery.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_drafts.h"
@@ -115,6 +116,10 @@ void CanvasLifecycleController::initState() {
     // The listener lives in the counter, which goes with the editor.
     s_._overlayRepaintTick.addListener([state, alive = s_._aliveToken()] {
       if (alive.isAlive() && !state->_disposing) DesignScreenScalaFine(*state)._scalaOsserva();
+    });
+    // A shape on trial, a contour or a marquee shows through this counter.
+    s_._overlayRepaintTick.addListener([state, alive = s_._aliveToken()] {
+      if (alive.isAlive() && !state->_disposing) DesignScreenSelectionHud(*state)._syncSelectionBackOverlay();
     });
   }
   CanvasStateAccessors a(s_);

@@ -12,6 +12,7 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_needle_picker.h"
 #include "orv_canvas_ui/src/features/design/screen/panels/design_screen_sfumature.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_preferences.h"
 #include "orv_canvas_ui/src/features/design/screen/session/design_screen_settings_portfolio.h"
 #include "orv_canvas_ui/src/widgets/copre_la_finestra.h"
@@ -47,7 +48,7 @@ bool DesignScreenSettings::commandKey(int key, bool shift) {
   }
   const bool known = key == Qt::Key_Z || key == Qt::Key_Y || key == Qt::Key_D ||
                      (key == Qt::Key_E && !shift) || key == Qt::Key_BracketLeft ||
-                     key == Qt::Key_BracketRight;
+                     key == Qt::Key_BracketRight || key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V;
   if (!known || tastieraCedutaAllaScrittura()) return false;
   DesignScreenLayersMgmt layers(s_);
   switch (key) {
@@ -63,6 +64,15 @@ bool DesignScreenSettings::commandKey(int key, bool shift) {
       break;
     case Qt::Key_E:
       DesignScreenLayerPanel(s_)._mergeDown();
+      break;
+    case Qt::Key_C:
+      DesignScreenSelectionHud(s_)._copySelectedToClipboard();
+      break;
+    case Qt::Key_X:
+      DesignScreenSelectionHud(s_)._cutSelectedToClipboard();
+      break;
+    case Qt::Key_V:
+      DesignScreenSelectionHud(s_)._pasteClipboardOrLayer();
       break;
     default:
       moveActiveLayer(key == Qt::Key_BracketLeft ? -1 : 1);

@@ -49,6 +49,28 @@ QPixmap thumbnailOf(const LayerInfo& row) {
   return tile;
 }
 
+// The choose box: 20 x 20 in the middle of its hit area, white with the panel's grey
+// outline, or filled with the accent under a white tick once chosen.
+void paintChooseBox(QPainter& painter, const QRectF& area, bool ticked) {
+  const QRectF box(area.center() - QPointF(10, 10), QSizeF(20, 20));
+  const QRectF inner = box.adjusted(0.75, 0.75, -0.75, -0.75);
+  QColor border(0x5A, 0x66, 0x78);
+  border.setAlphaF(0.28f);
+  painter.setPen(QPen(ticked ? settings_kit::accent() : border, 1.5));
+  painter.setBrush(ticked ? settings_kit::accent() : QColor(Qt::white));
+  painter.drawRoundedRect(inner, 5, 5);
+  if (!ticked) return;
+  // A 15 px tick.
+  const QPointF c = box.center();
+  QPainterPath tick;
+  tick.moveTo(c + QPointF(-5.5, 0.5));
+  tick.lineTo(c + QPointF(-1.8, 4.2));
+  tick.lineTo(c + QPointF(5.8, -4.2));
+  painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(tick);
+}
+
 }  // namespace
 
 LayerCard::LayerCard(TimerService& timers, Haptics& haptics, QWidget* parent)
@@ -104,9 +126,9 @@ void LayerCard::present(const LayerInfo& row, bool symmetryMark, Callbacks callb
   row_ = row;
   callbacks_ = std::move(callbacks);
   tint_ = row.picked || row.inMultiSelection ? 0.12 : row.isActive ? 0.07 : 0;
-  box_->setLetter(row.picked ? std::optional<QString>(QStringLiteral("\u2713"))
-                             : std::optional<QString>(QString()));
-  box_->setHighlighted(row.picked);
+  box_->setFacePainter([ticked = row.picked](QPainter& painter, const QRectF& area) {
+    paintChooseBox(painter, area, ticked);
+  });
   if (thumbChanged) thumb_->setPixmap(thumbnailOf(row));
   thumbFade_->setOpacity(row.visible ? 1.0 : 0.45);
   QPalette namePalette = name_->palette();

@@ -1,6 +1,7 @@
 #include "orv_canvas_ui/src/features/design/workspace/settings/settings_slider_row.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -28,13 +29,23 @@ SettingsSliderRow::SettingsSliderRow(const QIcon& icon, const QString& label, do
   slider_ = new CursoreSenzaRotella(Qt::Horizontal, this);
   slider_->setObjectName(QStringLiteral("cursore"));
   slider_->setRange(0, divisions_);
-  const double span = max_ - min_;
-  const double clamped = std::isfinite(value) ? std::clamp(value, min_, max_) : min_;
-  slider_->setValue(span > 0 ? int(std::lround((clamped - min_) / span * divisions_)) : 0);
+  slider_->setValue(positionOf(value));
   column->addWidget(slider_);
   connect(slider_, &QSlider::valueChanged, this, [this, onChanged = std::move(onChanged)](int) {
     if (onChanged) onChanged(shownValue());
   });
+}
+
+int SettingsSliderRow::positionOf(double value) const {
+  const double span = max_ - min_;
+  const double clamped = std::isfinite(value) ? std::clamp(value, min_, max_) : min_;
+  return span > 0 ? int(std::lround((clamped - min_) / span * divisions_)) : 0;
+}
+
+void SettingsSliderRow::setValue(double value) {
+  if (slider_->isSliderDown()) return;
+  const QSignalBlocker quiet(slider_);
+  slider_->setValue(positionOf(value));
 }
 
 void SettingsSliderRow::setValueText(const QString& text) {

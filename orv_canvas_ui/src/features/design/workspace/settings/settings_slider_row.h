@@ -20,11 +20,16 @@ class SettingsSliderRow final : public QWidget {
   QSlider* slider() const { return slider_; }
   // For a value text that follows the slider while it is dragged.
   void setValueText(const QString& text);
+  // Moves the slider to a value given from outside without reporting it; a drag under way
+  // keeps the position under the pointer.
+  void setValue(double value);
   QString valueText() const { return valueLabel_->text(); }
   // The value the slider's position stands for.
   double shownValue() const;
 
  private:
+  int positionOf(double value) const;
+
   double min_, max_;
   int divisions_;
   QSlider* slider_;

@@ -83,6 +83,23 @@ class DialogoColori final : public QWidget {
   }
 };
 
+void mostraColore(QPushButton* button, quint32 colore) {
+  button->setText(UnifiedTextToolPanel::codiceColore(colore));
+  button->setStyleSheet(
+      QStringLiteral("text-align:left; font-family:monospace; padding:4px 4px 4px 36px;"
+                     "border:none; background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 %1,"
+                     " stop:0.12 %1, stop:0.1201 transparent);")
+          .arg(UnifiedTextToolPanel::codiceColore(colore)));
+}
+
+void segnaFamiglia(QListWidgetItem* item, const QString& attuale) {
+  const QString family = item->data(Qt::UserRole).toString();
+  item->setText((family == attuale ? QStringLiteral("✓ ") : QString()) + family);
+  QFont font = item->font();
+  font.setBold(family == attuale);
+  item->setFont(font);
+}
+
 QCoro::Task<> scegliColore(QPointer<QWidget> context, quint32 attuale, std::function<void(quint32)> scelto) {
   QFuture<std::optional<quint32>> answer = showCanvasDialog<quint32>(
       context.data(),
@@ -209,6 +226,12 @@ void UnifiedTextToolPanel::ricostruisci() {
   const std::shared_ptr<DesignScreenBridge> b = bridge();
   const TextElementPtr testo = b->editingText;
   _syncContentField(testo);
+  const QString forma = formaDelleRighe(*b, testo);
+  if (forma_ == forma && corpo_) {
+    aggiornaSulPosto(*b, testo);
+    return;
+  }
+  forma_ = forma;
   if (testa_) testa_->deleteLater();
   if (corpo_) corpo_->deleteLater();
   testa_ = new QWidget(this);
@@ -359,16 +382,13 @@ void UnifiedTextToolPanel::aggiungiMisure(QVBoxLayout* rows, const DesignScreenB
 void UnifiedTextToolPanel::aggiungiColore(QVBoxLayout* rows, const DesignScreenBridge& b,
                                           const TextElementPtr& testo) {
   rows->addWidget(new SettingsSectionLabel(t("design.text_color_label"), corpo_));
-  const quint32 colore = testo ? testo->color : b.penColor();
-  auto* button = new QPushButton(codiceColore(colore), corpo_);
+  auto* button = new QPushButton(corpo_);
   button->setObjectName(QStringLiteral("testo-colore"));
-  button->setStyleSheet(
-      QStringLiteral("text-align:left; font-family:monospace; padding:4px 4px 4px 36px;"
-                     "border:none; background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 %1,"
-                     " stop:0.12 %1, stop:0.1201 transparent);")
-          .arg(codiceColore(colore)));
-  connect(button, &QPushButton::clicked, this, [this, colore] {
-    scegliColore(QPointer<QWidget>(this), colore, [this](quint32 scelto) {
+  mostraColore(button, testo ? testo->color : b.penColor());
+  connect(button, &QPushButton::clicked, this, [this] {
+    const auto now = bridge();
+    const quint32 attuale = now->editingText ? now->editingText->color : now->penColor();
+    scegliColore(QPointer<QWidget>(this), attuale, [this](quint32 scelto) {
       if (const auto now = bridge(); now->setTextColor) now->setTextColor(scelto);
     });
   });
@@ -385,12 +405,12 @@ void UnifiedTextToolPanel::aggiungiFamiglie(QVBoxLayout* rows, const DesignScree
     list->setObjectName(QStringLiteral("testo-famiglie"));
     list->setFixedHeight(110);
     for (const QString& family : b.textFontFamilies) {
-      auto* item = new QListWidgetItem((family == attuale ? QStringLiteral("✓ ") : QString()) + family, list);
+      auto* item = new QListWidgetItem(list);
       item->setData(Qt::UserRole, family);
       QFont font(family);
       font.setPixelSize(13);
-      font.setBold(family == attuale);
       item->setFont(font);
+      segnaFamiglia(item, attuale);
       if (family == attuale) list->setCurrentItem(item);
     }
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
@@ -407,6 +427,50 @@ void UnifiedTextToolPanel::aggiungiFamiglie(QVBoxLayout* rows, const DesignScree
       false, corpo_);
   import->setObjectName(QStringLiteral("testo-importa-font"));
   rows->addWidget(import);
+}
+
+QString UnifiedTextToolPanel::formaDelleRighe(const DesignScreenBridge& b, const TextElementPtr& testo) {
+  const TextElementMode mode = testo ? testo->mode : b.textMode;
+  const bool scala = b.pxPerMmDelFoglio && *b.pxPerMmDelFoglio > 0;
+  return QStringList{testo ? testo->id : QString(), QString::number(int(mode)),
+                     QString::number(int(b.textAddArmed)), QString::number(int(scala)),
+                     QStringList(b.textFontFamilies.begin(), b.textFontFamilies.end()).join(u'\n')}
+      .join(u'|');
+}
+
+void UnifiedTextToolPanel::aggiornaSulPosto(const DesignScreenBridge& b, const TextElementPtr& testo) {
+  const auto cursore = [this](const char* name, double value, const QString& shown) {
+    if (auto* row = corpo_->findChild<SettingsSliderRow*>(QString::fromLatin1(name))) {
+      row->setValue(value);
+      row->setValueText(shown);
+    }
+  };
+  const auto chip = [this](const QString& name, bool lit) {
+    if (auto* c = corpo_->findChild<SettingsChip*>(name)) c->setSelected(lit);
+  };
+  const TextAlign align = testo ? testo->textAlign : TextAlign::start;
+  chip(QStringLiteral("testo-allinea-start"), align == TextAlign::start || align == TextAlign::left);
+  chip(QStringLiteral("testo-allinea-center"), align == TextAlign::center);
+  chip(QStringLiteral("testo-allinea-end"), align == TextAlign::end || align == TextAlign::right);
+  const double radius = testo ? testo->circularRadius : b.textCircularRadius;
+  cursore("testo-raggio", radius, QString::number(std::lround(radius)));
+  const double size = testo ? testo->fontSize : b.textFontSize;
+  cursore("testo-dimensione", size, QString::number(std::lround(size)) + QStringLiteral(" pt"));
+  const double spacing = testo ? testo->letterSpacing : b.textLetterSpacing;
+  cursore("testo-spaziatura", spacing, testoSpaziatura(spacing));
+  if (testo) {
+    cursore("testo-interlinea", testo->lineHeight, testoInterlinea(testo->lineHeight));
+    const std::optional<double> k =
+        b.pxPerMmDelFoglio && *b.pxPerMmDelFoglio > 0 ? b.pxPerMmDelFoglio : std::nullopt;
+    cursore("testo-contorno", k ? testo->outlineWidth / *k : testo->outlineWidth,
+            testoContorno(testo->outlineWidth, k));
+  }
+  if (auto* button = corpo_->findChild<QPushButton*>(QStringLiteral("testo-colore")))
+    mostraColore(button, testo ? testo->color : b.penColor());
+  if (auto* list = corpo_->findChild<QListWidget*>(QStringLiteral("testo-famiglie"))) {
+    const QString attuale = testo && !testo->fontFamily.isEmpty() ? testo->fontFamily : b.textFontFamily;
+    for (int i = 0; i < list->count(); ++i) segnaFamiglia(list->item(i), attuale);
+  }
 }
 
 }  // namespace orv::ui

@@ -2,9 +2,10 @@
 
 // The text tool panel of the text settings popup: the settings of the text being edited, or
 // of the next text when none is, each control changing them at once through the editor's
-// workspace bridge. It rebuilds at every publication of the editor; the content field
-// keeps its caret while the editor republishes the same text, and follows what is typed
-// on the canvas.
+// workspace bridge. A publication that leaves the panel's rows as they were updates their
+// values in place, so a slider dragged keeps its drag and the scroll stays; another one
+// builds the rows anew. The content field keeps its caret while the editor republishes the
+// same text, and follows what is typed on the canvas.
 
 #include <QColor>
 #include <QPlainTextEdit>
@@ -58,6 +59,9 @@ class UnifiedTextToolPanel final : public QWidget {
   void aggiungiMisure(QVBoxLayout* rows, const DesignScreenBridge& b, const TextElementPtr& testo);
   void aggiungiColore(QVBoxLayout* rows, const DesignScreenBridge& b, const TextElementPtr& testo);
   void aggiungiFamiglie(QVBoxLayout* rows, const DesignScreenBridge& b, const TextElementPtr& testo);
+  // What decides which rows the panel has; the same rows take new values in place.
+  static QString formaDelleRighe(const DesignScreenBridge& b, const TextElementPtr& testo);
+  void aggiornaSulPosto(const DesignScreenBridge& b, const TextElementPtr& testo);
 
   ProviderContainer& container_;
   std::optional<AliveToken> editore_;
@@ -69,6 +73,7 @@ class UnifiedTextToolPanel final : public QWidget {
   QWidget* corpo_ = nullptr;
   QVBoxLayout* colonna_ = nullptr;
   std::optional<QString> idSpecchiato_;
+  std::optional<QString> forma_;
   bool scrivendo_ = false;
   bool finito_ = false;
 };

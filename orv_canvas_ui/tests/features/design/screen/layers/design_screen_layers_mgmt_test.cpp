@@ -6,8 +6,10 @@
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_tela_grande.h"
+#include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
+#include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
 #include "platform/testing/test_support.h"
 #include "platform/testing/wait_task.h"
@@ -51,6 +53,24 @@ TEST(DesignScreenLayersMgmt, ReorderUsesDropPositionsAndRecordsRealMovesOnly) {
   EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L2", "L3", "L4"}));
   e.mgmt()._redoLast();
   EXPECT_EQ(e.names(), QStringList({"L0", "L1", "L3", "L2", "L4"}));
+}
+
+// The layer panel draws its rows from the workspace's bridge: a move reaches it at once.
+TEST(DesignScreenLayersMgmt, AMovedLayerShowsInTheOpenPanelsRows) {
+  testing::Canvas c;
+  c.a._docLayers()->clear();
+  c.a._docLayers()->addAll(testing::numberedLayers(3));
+  c.a._docActiveLayerIdx(0);
+  const std::shared_ptr<DesignScreenBridge> bridge = c.app.container.read(designScreenBridgeProvider);
+  const auto rows = [&] {
+    QStringList names;
+    for (const LayerInfo& row : bridge->layers) names << row.name + (row.isActive ? "*" : "");
+    return names;
+  };
+  DesignScreenLayersMgmt(c.state)._reorderLayer(0, 2);
+  EXPECT_EQ(rows(), (QStringList{"L1", "L0*", "L2"}));
+  DesignScreenLayersMgmt(c.state)._reorderLayer(1, 3);
+  EXPECT_EQ(rows(), (QStringList{"L1", "L2", "L0*"}));
 }
 
 TEST(DesignScreenLayersMgmt, BodyLayerStaysAtTheBottom) {

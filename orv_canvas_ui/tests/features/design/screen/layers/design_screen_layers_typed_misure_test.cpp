@@ -5,6 +5,9 @@
 
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_mgmt.h"
 #include "orv_canvas_ui/src/features/design/screen/layers/design_screen_layers_typed.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/appunti_dell_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/measure_line_preview_painter.h"
 #include "orv_canvas_ui/tests/features/design/screen/pointer_canvas_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
@@ -170,6 +173,76 @@ TEST(DesignScreenMisure, ADragOnThePointerRoadLeavesOneMeasureThatUndoesAlone) {
   DesignScreenLayersMgmt(c.state)._redoLast();
   ASSERT_EQ(measures->strokes.size(), 1u);
   EXPECT_EQ(measures->strokes.back()->etichettaMisura, QStringLiteral("2.0 cm"));
+}
+
+// Exports leave a measures layer out whole: ink that went there would be missing from
+// the print, so once the ruler is off nothing but measures lands on it.
+TEST(DesignScreenMisure, InkAfterTheRulerGoesOffLandsWhereItWasGoingBefore) {
+  struct Case {
+    const char* what;
+    bool inkBefore;  // the layer in use held ink, so the measures go on a layer above it
+    void (*rulerOff)(DesignScreenState&);
+  };
+  const auto button = [](DesignScreenState& s) { Typed(s)._toggleMeasuresRulerMode(); };
+  const auto tool = [](DesignScreenState& s) {
+    Typed(s)._spegniRighelloPerCambioStrumento();
+    CanvasStateAccessors(s)._tool(DrawTool::pen);
+  };
+  const std::vector<Case> cases = {
+      {"the ruler button over a layer with ink", true, button},
+      {"another tool over a layer with ink", true, tool},
+      {"the ruler button over the only, empty layer", false, button},
+      {"another tool over the only, empty layer", false, tool},
+  };
+  for (const Case& c : cases) {
+    testing::Canvas e;
+    if (c.inkBefore) e.layer->strokes.push_back(testing::strokeThrough({{1, 1}, {2, 2}}));
+    Typed(e.state)._toggleMeasuresRulerMode();
+    e.drag(1, {3200, 3200}, {3300, 3200});
+    const DesignLayerPtr measures = e.a._activeLayer();
+    ASSERT_EQ(measures->layerKind, DesignLayerKind::measures) << c.what;
+    c.rulerOff(e.state);
+    EXPECT_FALSE(e.state._rulerMode) << c.what;
+    e.a._tool(DrawTool::pen);
+    e.drag(2, {3250, 3250}, {3350, 3300});
+
+    ASSERT_EQ(measures->strokes.size(), 1u) << c.what;
+    EXPECT_TRUE(measures->strokes[0]->isMeasureQuote) << c.what;
+    const DesignLayerPtr inked = e.a._activeLayer();
+    EXPECT_NE(inked, measures) << c.what;
+    EXPECT_EQ(inked->layerKind, DesignLayerKind::draft) << c.what;
+    EXPECT_EQ(inked == e.layer, c.inkBefore) << c.what << ": back on the layer in use, else a new draft";
+    ASSERT_FALSE(inked->strokes.empty()) << c.what;
+    EXPECT_FALSE(inked->strokes.back()->isMeasureQuote) << c.what;
+  }
+}
+
+TEST(DesignScreenMisure, WhatIsPastedOnTheMeasuresLayerGoesOnALayerThatTakesInk) {
+  for (const bool otherLayer : {true, false}) {
+    testing::Canvas e;
+    e.layer->layerKind = DesignLayerKind::measures;
+    e.layer->name = QStringLiteral("Misure 1");
+    DesignLayerPtr ink;
+    if (otherLayer) {
+      ink = std::make_shared<DesignLayer>();
+      e.a._docLayers()->insert(0, ink);
+      e.a._docActiveLayerIdx(1);
+    }
+    auto image = std::make_shared<ImageElement>();
+    image->image = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image->size = {40, 40};
+    editorSideRecord<AppuntiDellEditor>(e.state)->_immagineCopiata = image;
+    DesignScreenSelectionHud(e.state)._pasteFromClipboard();
+
+    EXPECT_TRUE(e.layer->images.empty()) << otherLayer;
+    const DesignLayerPtr target = e.a._activeLayer();
+    EXPECT_EQ(target->layerKind, DesignLayerKind::draft) << otherLayer;
+    EXPECT_EQ(target->images.size(), 1u) << otherLayer;
+    if (otherLayer) {
+      EXPECT_EQ(target, ink);
+    }
+    EXPECT_EQ(e.a._docLayers()->length(), 2u) << "a new draft only when no other layer takes it";
+  }
 }
 
 }  // namespace

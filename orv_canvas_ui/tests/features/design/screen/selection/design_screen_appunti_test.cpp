@@ -9,6 +9,7 @@
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selection_hud.h"
 #include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/features/design/screen/sheets/design_screen_floating_sheets.h"
+#include "orv_canvas_ui/src/features/design/workspace/canvas_back_controller.h"
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
 #include "orv_canvas_ui/tests/features/design/editor_test_support.h"
 #include "orv_canvas_ui/tests/features/design/screen/stroke_commit_test_support.h"
@@ -276,6 +277,69 @@ TEST(DesignScreenAppunti, TheLayerClipboardPastesAsANewActiveLayerOnlyWhenFilled
   EXPECT_EQ(e.layer(1)->name, QStringLiteral("Ink (paste)"));
   EXPECT_EQ(e.a._docActiveLayerIdx(), 1);
   EXPECT_EQ(e.steps(), 0u);
+}
+
+// Back (and Escape, which runs the same order) drops what is selected on the sheet before
+// it closes anything else or leaves the editor.
+TEST(DesignScreenAppunti, BackDropsTheSelectionFirstAndOnlyThenGoesOn) {
+  struct Case {
+    const char* what;
+    void (*select)(ClipboardEditor&);
+  };
+  const std::vector<Case> cases = {
+      {"a marquee", [](ClipboardEditor& e) { e.select(QRectF(90, 90, 40, 40)); }},
+      {"a contour",
+       [](ClipboardEditor& e) {
+         e.state._contourPoints = {{10, 10}, {60, 10}, {60, 60}};
+         e.state._contourClosed = true;
+       }},
+      {"an image",
+       [](ClipboardEditor& e) {
+         DesignScreenImageHelpers(e.state)._selectImageState(e.layer()->images[0]->id);
+       }},
+      {"a chosen layer", [](ClipboardEditor& e) { e.a._selectedLayerBounds(QRectF(0, 0, 50, 50)); }},
+      {"a shape on trial",
+       [](ClipboardEditor& e) {
+         QuickShapeGeometry circle;
+         circle.kind = QuickShapeKind::circle;
+         e.state._quickShapeTrial = circle;
+       }},
+  };
+  for (const Case& c : cases) {
+    ClipboardEditor e;
+    const std::shared_ptr<CanvasBackController> back = e.app.container.read(canvasBackControllerProvider);
+    bool workspaceAsked = false;
+    const CanvasBackController::Handler handler = std::make_shared<std::function<bool()>>([&] {
+      workspaceAsked = true;
+      return false;
+    });
+    back->bind(handler, nullptr);
+    e.layer()->strokes = {strokeThrough({{100, 100}, {110, 110}})};
+    e.layer()->images = {immagineIn(QRectF(200, 200, 20, 20), true)};
+    c.select(e);
+    DesignScreenBridgeSelectionSync(e.state)._syncUnifiedSelectionBridge();
+    EXPECT_TRUE(back->handleBack()) << c.what;
+    EXPECT_FALSE(workspaceAsked) << c.what;
+    EXPECT_FALSE(e.state._selezioneRett) << c.what;
+    EXPECT_TRUE(e.state._contourPoints.empty()) << c.what;
+    EXPECT_FALSE(e.a._selectedImageId()) << c.what;
+    EXPECT_FALSE(e.a._selectedLayerBounds()) << c.what;
+    EXPECT_FALSE(e.state._quickShapeTrial) << c.what;
+    EXPECT_EQ(e.layer()->strokes.size(), 1u) << c.what << ": dropping a selection deletes nothing";
+    EXPECT_FALSE(back->handleBack()) << c.what;
+    EXPECT_TRUE(workspaceAsked) << c.what << ": with nothing selected Back goes on";
+  }
+
+  // A selection let go some other way takes its step out of the back order with it.
+  ClipboardEditor e;
+  const std::shared_ptr<CanvasBackController> back = e.app.container.read(canvasBackControllerProvider);
+  e.layer()->strokes = {strokeThrough({{100, 100}, {110, 110}})};
+  e.select(QRectF(90, 90, 40, 40));
+  DesignScreenBridgeSelectionSync(e.state)._syncUnifiedSelectionBridge();
+  DesignScreenSelezioneRettangolo(e.state)._lasciaSelezioneRettangolo();
+  e.a._selectedLayerBounds(std::nullopt);
+  DesignScreenBridgeSelectionSync(e.state)._syncUnifiedSelectionBridge();
+  EXPECT_FALSE(back->_closeTopOverlay());
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 
 #include "orv_canvas_ui/src/features/design/screen/canvas_state_accessors.h"
+#include "orv_canvas_ui/src/features/design/screen/panels/editor_side_record.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/appunti_dell_editor.h"
+#include "orv_canvas_ui/src/features/design/screen/selection/design_screen_selezione_rettangolo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/src/storage/tenant_prefs.h"
 #include "orv_canvas_ui/src/widgets/porta_avvisi.h"
@@ -129,6 +132,31 @@ TEST(EditorShortcuts, HistoryAndLayerCommands) {
   EXPECT_FALSE(e.press(Qt::Key_Q));
 }
 
+// The keyboard's copy, cut and paste act as the rail's chips: on the selection, then on
+// the clipboard layer when neither clipboard holds anything.
+TEST(EditorShortcuts, CommandCXVCopyCutAndPasteTheSelection) {
+  ShortcutEditor e(2);
+  const DesignLayerPtr layer = e.layer(0);
+  ASSERT_EQ(layer->strokes.size(), 1u);
+  DesignScreenSelezioneRettangolo(e.state)._prendiSelezione(tuttoIlLayer(*layer), *layer);
+  EXPECT_TRUE(e.press(Qt::Key_C, Qt::ControlModifier));
+  const std::optional<AppuntiRettangolo>& held = editorSideRecord<AppuntiDellEditor>(e.state)->_appuntiRett;
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(held->vuoti());
+  EXPECT_EQ(layer->strokes.size(), 1u) << "a copy leaves the selection where it is";
+  EXPECT_TRUE(e.press(Qt::Key_V, Qt::ControlModifier));
+  EXPECT_EQ(layer->strokes.size(), 2u) << "the pasted copy";
+  EXPECT_TRUE(e.press(Qt::Key_X, Qt::ControlModifier));
+  EXPECT_EQ(layer->strokes.size(), 1u) << "the pasted copy, still selected, cut";
+  EXPECT_TRUE(e.press(Qt::Key_V, Qt::ControlModifier));
+  EXPECT_EQ(layer->strokes.size(), 2u);
+
+  ShortcutEditor empty(1);
+  empty.state._doc().clipboardLayer = testing::numberedLayers(1)[0];
+  EXPECT_TRUE(empty.press(Qt::Key_V, Qt::ControlModifier));
+  EXPECT_EQ(empty.names(), (QStringList{"L0", "L0 (paste)"})) << "the clipboard layer";
+}
+
 TEST(EditorShortcuts, DeleteRemovesTheActiveLayerButNeverTheLast) {
   ShortcutEditor e(2);
   e.a._docActiveLayerIdx(1);
@@ -183,6 +211,9 @@ TEST(EditorShortcuts, KeysLeftAloneOutsideTheCanvasOnKeyUpAndWhileTyping) {
   for (const auto& [key, mods] :
        std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_Z, Qt::ControlModifier},
                                                           {Qt::Key_D, Qt::ControlModifier},
+                                                          {Qt::Key_C, Qt::ControlModifier},
+                                                          {Qt::Key_X, Qt::ControlModifier},
+                                                          {Qt::Key_V, Qt::ControlModifier},
                                                           {Qt::Key_E, {}},
                                                           {Qt::Key_Backspace, {}},
                                                           {Qt::Key_BracketRight, {}}}) {

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "orv_canvas_ui/src/features/design/workspace/design_screen_bridge.h"
+#include "orv_canvas_ui/src/features/design/workspace/kit/settings_kit_colors.h"
 #include "orv_canvas_ui/src/features/design/workspace/kit/spiegazione_al_tocco_lungo.h"
 #include "orv_canvas_ui/src/i18n/app_localizations.h"
 #include "orv_canvas_ui/tests/features/design/workspace/toolbar/toolbar_fixture.h"
@@ -79,6 +80,28 @@ TEST_F(LayerPanelTest, RowsGoToTheirScopesOperations) {
   EXPECT_EQ(calls, (QStringList{"editor:select:a", "editor:visible:a:0"}));
   // The top layer comes first.
   EXPECT_LT(panel->card(QStringLiteral("b"))->y(), panel->card(QStringLiteral("a"))->y());
+}
+
+// The choose box shows whether it is ticked or not: white with a grey outline, or the
+// accent's fill.
+TEST_F(LayerPanelTest, TheChooseBoxIsAWhiteBoxWithAnOutlineOrTheAccentOnceChosen) {
+  LayerInfo chosen = row("b");
+  chosen.picked = true;
+  bridge()->layers = {row("a"), chosen};
+  make();
+  for (const auto& [id, ticked] : {std::pair{"a", false}, std::pair{"b", true}}) {
+    QWidget* box = panel->card(QString::fromLatin1(id))->findChild<QWidget*>("casella_livello");
+    ASSERT_NE(box, nullptr);
+    const QImage face = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal dpr = face.devicePixelRatio();
+    const auto at = [&](int x, int y) { return QColor(face.pixel(int(x * dpr), int(y * dpr))); };
+    const QRect inside(box->width() / 2 - 10, box->height() / 2 - 10, 20, 20);
+    const QColor fill = at(inside.center().x(), inside.top() + 5);
+    EXPECT_EQ(fill, ticked ? settings_kit::accent() : QColor(Qt::white)) << id;
+    const QColor outline = at(inside.left(), inside.center().y());
+    EXPECT_LT(outline.lightness(), 250) << id << ": the box's edge shows";
+    EXPECT_GT(outline.alpha(), 0) << id;
+  }
 }
 
 TEST_F(LayerPanelTest, AHiddenLayersThumbnailIsFaded) {

@@ -92,6 +92,43 @@ TEST(UnifiedTextToolPanel, TheLineModeAsksForALineOnlyWhenTheTextHasNone) {
                                                    TextElementMode::vertical}));
 }
 
+// The editor republishes at every step of a size drag: the rows stay and take the new
+// values, so the drag goes on under the pointer from 6 to 200.
+TEST(UnifiedTextToolPanel, ASizeDragGoesOnThroughTheRepublicationsItCauses) {
+  Panel p;
+  const TextElementPtr text = p.edit();
+  std::vector<double> sizes;
+  p.b->setTextFontSize = [&](double v) {
+    sizes.push_back(v);
+    text->fontSize = v;
+    p.republish();
+  };
+  QPointer<SettingsSliderRow> row = p.find<SettingsSliderRow>("testo-dimensione");
+  ASSERT_TRUE(row);
+  QSlider* slider = row->slider();
+  slider->setSliderDown(true);
+  for (int step = 0; step <= slider->maximum(); step += 50) slider->setValue(step);
+  slider->setSliderDown(false);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(row) << "the row the pointer holds is kept";
+  EXPECT_EQ(p.find<SettingsSliderRow>("testo-dimensione"), row.data());
+  ASSERT_EQ(sizes.size(), 5u);
+  EXPECT_DOUBLE_EQ(sizes.front(), 6);
+  EXPECT_DOUBLE_EQ(sizes[1], 6 + 194 * 50.0 / 200);
+  EXPECT_DOUBLE_EQ(sizes.back(), 200);
+  EXPECT_EQ(row->valueText(), QStringLiteral("200 pt"));
+
+  // A value from elsewhere moves the slider without sending it back.
+  text->fontSize = 103;
+  p.republish();
+  EXPECT_EQ(slider->value(), 100);
+  EXPECT_EQ(row->valueText(), QStringLiteral("103 pt"));
+  EXPECT_EQ(sizes.size(), 5u);
+  // Another text has rows of its own.
+  p.edit();
+  EXPECT_FALSE(row);
+}
+
 TEST(UnifiedTextToolPanel, TheOutlineReadsInMillimetresOnAKnownSheetAndInPixelsOtherwise) {
   Panel p;
   const TextElementPtr text = p.edit();
