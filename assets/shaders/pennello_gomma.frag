@@ -2,7 +2,8 @@
 // eraser: the amount of ink to remove, composed destination-out
 // Uniforms by index: 0-1 centre, 2 radius, 3 angle, 4-7 colour, 8 pressure, 9 tilt,
 // 10 azimuth, 11 random value, 12 1/radius, 13 flow, 14-15 path point, 16-18 grain
-// reference, 19 shape mask, 20 cells, 21 edge fade. vLocal is the fragment in the drawing's coordinates.
+// reference, 19 shape mask, 20 cells, 21 edge fade, 22-23 the previous stamp's centre, 24 its
+// radius (0 for none). vLocal is the fragment in the drawing's coordinates.
 // The fragment in the drawing's own coordinates: its pixel centre mapped back through the
 // canvas transform, exact for whole-pixel moves, so tiles and whole layers agree.
 uniform mat3 uLocale;
@@ -43,93 +44,36 @@ float noise(vec2 p) {
 float disc(vec2 q, float edge) { return clamp((1.0 - length(q)) * max(uF[2], 0.5) / edge + 0.5, 0.0, 1.0); }
 float strength() { return uF[7] * uF[13]; }
 
-// The plain eraser. The stamps of a stroke lie a step apart along its path, and each
-// takes away its share of what the ones before it left, so along a straight path their
-// shares multiply. Each pixel of a stamp takes the share that makes the whole row of
-// stamps take, at every distance from the path, what one pass of the eraser takes: the
-// strength inside the radius and its part of it across the edge. The row leaves exp(-D)
-// of the ink, D(y) = -ln(1 - strength * edge(y)) at the distance y from the path; a
-// stamp's depth at the distance r from its centre is D's inverse Abel transform times the
-// step, step / pi * integral over v = D(y) of dv / sqrt(y^2 - r^2).
-const float kNodo8[4] = float[4](0.1834346425, 0.5255324099, 0.7966664774, 0.9602898565);
-const float kPeso8[4] = float[4](0.3626837834, 0.3137066459, 0.2223810345, 0.1012285363);
-const float kNodo4[2] = float[2](0.3399810436, 0.8611363116);
-const float kPeso4[2] = float[2](0.6521451549, 0.3478548451);
-const float kPi = 3.14159265;
+// The plain eraser takes one pass of its strength, as the CPU painter's one path does:
+// where the pass covers a pixel by m, it leaves 1 - strength * m of the ink, however many of
+// the stroke's stamps reach the pixel. Each stamp takes what its own cover adds to the cover
+// of the stamp before it: the two leave (1 - s max(m, m0)) over the (1 - s m0) the one
+// before left, so along the stroke the shares multiply to the pass's, a lone stamp (a tap)
+// takes the whole strength, and a stamp inside the one before takes nothing.
 
 struct Gomma {
   float raggio;  // the stamp's, in pixels
-  float passo;   // the step between stamps
-  float forza;   // what the row of stamps takes where as many overlap as fit in a diameter
-  float bordo;   // the width of the edge across which the row goes from the strength to nothing
+  float pieno;   // the stroke's, without the pressure
+  float forza;   // what one pass takes
 };
 
 Gomma gomma() {
   Gomma g;
   g.raggio = max(uF[2], 0.25);
   // The stroke's radius and step: the stamp's radius grows with the pressure by
-  // 0.55 + 0.45 p, and the step follows the stroke's radius.
-  float pieno = g.raggio / (0.55 + 0.45 * clamp(uF[8], 0.05, 1.0));
-  g.passo = max(0.08 * pieno, 0.35);
-  float quanti = max(2.0 * pieno / g.passo, 1.0);
+  // 0.55 + 0.45 p, and the step follows the stroke's radius. The flow the stamps are sent
+  // is the share that as many stamps as overlap in a diameter take together.
+  g.pieno = g.raggio / (0.55 + 0.45 * clamp(uF[8], 0.05, 1.0));
+  float passo = max(0.08 * g.pieno, 0.35);
+  float quanti = max(2.0 * g.pieno / passo, 1.0);
   float flusso = clamp(strength(), 0.0, 1.0);
   g.forza = flusso >= 0.999 ? 1.0 : 1.0 - pow(1.0 - flusso, quanti);
-  g.bordo = 1.0;
   return g;
 }
-// D at y, and the y at which D is v.
-float profondita(Gomma g, float y) {
-  float m = clamp((g.raggio + 0.5 * g.bordo - y) / g.bordo, 0.0, 1.0);
-  return -log(max(1.0 - g.forza * m, 1e-7));
-}
-float distanzaA(Gomma g, float v) { return g.raggio + 0.5 * g.bordo - g.bordo * (1.0 - exp(-v)) / g.forza; }
 
-// A full-strength eraser: inside the radius's edge every stamp clears; across the edge's
-// pixel the depth by v = D (1 - t^2), which takes the root at the integral's end away.
-float pienaShare(Gomma g, float r) {
-  float m = min(1.0, g.raggio + 0.5 - r);
-  if (m <= 0.0) return 0.0;
-  if (m >= 1.0) return 1.0;
-  float profondo = -log(1.0 - m);
-  float somma = 0.0;
-  for (int i = 0; i < 8; ++i) {
-    float t = 0.5 + (i < 4 ? -0.5 : 0.5) * kNodo8[i < 4 ? 3 - i : i - 4];
-    float w = 0.5 * kPeso8[i < 4 ? 3 - i : i - 4];
-    float v = profondo * (1.0 - t * t);
-    float y = distanzaA(g, v);
-    somma += w * 2.0 * profondo * t / sqrt(max(y * y - r * r, 1e-12));
-  }
-  return 1.0 - exp(-g.passo / kPi * somma);
-}
-
-// A partial eraser. The stamps sample the depth a step apart along the path, and the
-// depth rises steeply towards the radius, so each pixel takes the mean depth over a step
-// of distances around its own, which the stamps of a row add up to D without their step
-// showing; the edge is drawn the narrower for that mean.
-float parzialeShare(Gomma g, float r) {
-  float h = 0.5 * g.passo;
-  g.bordo = max(sqrt(max(1.0 - g.passo * g.passo, 0.0)), 0.05);
-  float lo = r - h, hi = r + h;
-  if (lo >= g.raggio + 0.5 * g.bordo) return 0.0;
-  float tutto = profondita(g, max(lo, g.raggio - 0.5 * g.bordo));
-  float fino = min(profondita(g, hi), tutto);
-  float somma = 0.0;
-  for (int i = 0; i < 8; ++i) {
-    float t = 0.5 + ((i & 1) == 0 ? -0.5 : 0.5) * kNodo4[(i >> 1) & 1];
-    float w = 0.5 * kPeso4[(i >> 1) & 1];
-    float da = i < 4 ? 0.0 : fino;
-    float lungo = i < 4 ? fino : tutto - fino;
-    float y = distanzaA(g, da + t * lungo);
-    somma += w * lungo * (asin(clamp(hi, -y, y) / y) - asin(clamp(lo, -y, y) / y));
-  }
-  return 1.0 - exp(-somma / kPi);
-}
-
-// The soft eraser takes what one pass of the eraser blurred by a sigma of 0.35 of the
-// stroke's radius takes, as far as its own radius reaches: the strength times the blurred
-// band, m(y) = Phi((R - y) / sigma) - Phi((-R - y) / sigma), faded to nothing over the last
-// sigma inside the radius. The blur is smooth over many steps, so the depth is integrated
-// as it is, over u with y = sqrt(r^2 + u^2): step / pi * integral of -D'(y) / y du.
+// The soft eraser's pass is the CPU's blurred by a sigma of 0.35 of the stroke's radius:
+// the band m(y) = Phi((R - y) / sigma) - Phi((-R - y) / sigma) at the distance y from the
+// path, faded to nothing over the last sigma inside the radius, where the stamp ends.
 float fi(float x) {
   // Phi by the error function's rational form (within 1.5e-7).
   float z = abs(x) * 0.70710678;
@@ -138,44 +82,28 @@ float fi(float x) {
   float c = 0.5 * e * exp(-z * z);
   return x >= 0.0 ? 1.0 - c : c;
 }
-float campana(float x) { return 0.39894228 * exp(-0.5 * x * x); }
 
-float morbidaShare(Gomma g, float r, float sigma) {
-  float fine = g.raggio + 0.5;
+// The pass's cover at the distance r from the centre of a stamp of radius `raggio`: a hard
+// eraser's edge across a pixel, a soft one's blurred band.
+float copre(float r, float raggio, bool morbida, float sigma) {
+  float fine = raggio + 0.5;
   if (r >= fine) return 0.0;
+  if (!morbida) return clamp(fine - r, 0.0, 1.0);
   float dissolve = sigma + 0.5;
-  float inizio = fine - dissolve;
-  float tutto = sqrt(fine * fine - r * r);
-  float meta = inizio > r ? sqrt(inizio * inizio - r * r) : 0.0;
-  float somma = 0.0;
-  for (int i = 0; i < 16; ++i) {
-    int k = i & 7;
-    float t = 0.5 + (k < 4 ? -0.5 : 0.5) * kNodo8[k < 4 ? 3 - k : k - 4];
-    float w = 0.5 * kPeso8[k < 4 ? 3 - k : k - 4];
-    float da = i < 8 ? 0.0 : meta;
-    float lungo = i < 8 ? meta : tutto - meta;
-    float u = da + t * lungo;
-    float y = max(sqrt(r * r + u * u), 1e-4);
-    float a = (g.raggio - y) / sigma, b = (g.raggio + y) / sigma;
-    float banda = fi(a) - fi(-b);
-    float pendio = -(campana(a) - campana(b)) / sigma;
-    float finestra = clamp((fine - y) / dissolve, 0.0, 1.0);
-    float m = banda * finestra;
-    float dm = pendio * finestra - (y > inizio ? banda / dissolve : 0.0);
-    float dD = -g.forza * dm / max(1.0 - g.forza * m, 1e-6);
-    somma += w * lungo * dD / y;
-  }
-  return 1.0 - exp(-g.passo / kPi * somma);
+  float banda = fi((raggio - r) / sigma) - fi((-raggio - r) / sigma);
+  return banda * clamp((fine - r) / dissolve, 0.0, 1.0);
 }
 
-float plainShare(float r, bool morbida) {
+float plainShare(bool morbida) {
   Gomma g = gomma();
   if (g.forza <= 0.0) return 0.0;
-  if (morbida) {
-    float pieno = g.raggio / (0.55 + 0.45 * clamp(uF[8], 0.05, 1.0));
-    return morbidaShare(g, r, max(0.35 * pieno, 0.25));
-  }
-  return g.forza >= 0.9999 ? pienaShare(g, r) : parzialeShare(g, r);
+  float sigma = max(0.35 * g.pieno, 0.25);
+  float m = copre(length(vLocal - vec2(uF[0], uF[1])), g.raggio, morbida, sigma);
+  float m0 = uF[24] > 0.0 ? copre(length(vLocal - vec2(uF[22], uF[23])), uF[24], morbida, sigma) : 0.0;
+  if (m <= m0) return 0.0;
+  float lasciato = 1.0 - g.forza * m0;
+  if (lasciato <= 1e-6) return 1.0;
+  return 1.0 - (1.0 - g.forza * m) / lasciato;
 }
 
 void main() {
@@ -191,7 +119,7 @@ void main() {
       a = texture(uTex0, vec2((cell + uv.x) / cells, uv.y)).a * strength();
     }
   } else {
-    a = plainShare(length(q) * max(uF[2], 1e-4), uF[21] > 0.0);
+    a = plainShare(uF[21] > 0.0);
   }
   // A share is written in 255ths: each stamp rounds it at a threshold of its own at each
   // pixel, so the many small shares of a partial eraser keep their sum where plain rounding

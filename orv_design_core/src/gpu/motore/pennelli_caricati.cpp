@@ -59,6 +59,19 @@ void extra(K kind, const ConfigPennello& c, const Timbro& s, std::array<float, 3
     case K::eraser:
       u[19] = c.shapeMask ? 1 : 0;
       u[21] = float(c.edgeFade);
+      // The stroke's previous stamp, whose pass this one takes only what it left (22-23 its
+      // centre, 24 its radius, 0 for the stroke's first stamp).
+      if (s.prima) {
+        Timbro prima = s;
+        prima.x = s.prima->x;
+        prima.y = s.prima->y;
+        prima.pressione = s.prima->pressione;
+        prima.inclinazione = s.prima->inclinazione;
+        const GeometriaTimbro g = GeometriaTimbro::di(prima, c);
+        u[22] = float(g.centro.x());
+        u[23] = float(g.centro.y());
+        u[24] = float(std::max(g.raggio, 1e-3));
+      }
       break;
     case K::texturedStamp:
       u[20] = float(c.grainDepth);

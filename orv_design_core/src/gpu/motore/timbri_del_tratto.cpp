@@ -120,6 +120,8 @@ void TimbriDelTratto::emetti(const GpuPointerSample& s, double angolo, double di
                              const GpuPointerSample& da, std::vector<Timbro>& out) {
   out.push_back(Timbro{s.x, s.y, std::max(s.pressure, 0.05), s.tilt, s.azimuth, _prossimoRand(), angolo, dist,
                        seme_, segmento, da.x, da.y});
+  out.back().prima = ultimoTimbro_;
+  ultimoTimbro_ = TimbroPrima{s.x, s.y, out.back().pressione, s.tilt};
 }
 
 std::vector<Timbro> TimbriDelTratto::timbra(const std::vector<GpuPointerSample>& campioni) {

@@ -30,6 +30,14 @@ struct PezzoDiPenna {
   friend bool operator==(const PezzoDiPenna&, const PezzoDiPenna&) = default;
 };
 
+// Where the stroke's previous stamp lay and the pressure and tilt it was sized by.
+struct TimbroPrima {
+  double x = 0, y = 0;
+  double pressione = 0, inclinazione = 0;
+
+  friend bool operator==(const TimbroPrima&, const TimbroPrima&) = default;
+};
+
 struct Timbro {
   double x = 0;
   double y = 0;
@@ -49,6 +57,9 @@ struct Timbro {
   // marked as laid by it.
   std::optional<PezzoDiPenna> pezzo = std::nullopt;
   bool nelPezzo = false;
+  // The stamp this stroke laid before this one (none for the stroke's first): an eraser's
+  // stamp takes only what that one left it to take.
+  std::optional<TimbroPrima> prima = std::nullopt;
 
   friend bool operator==(const Timbro&, const Timbro&) = default;
 };
@@ -95,6 +106,7 @@ class TimbriDelTratto {
   // The pen's last laid piece and the segment it was laid for.
   std::optional<PezzoDiPenna> ultimoPezzo_;
   Timbro ultimoSegmento_;
+  std::optional<TimbroPrima> ultimoTimbro_;
   double resto_ = 0;
   double percorso_ = 0;
   std::uint32_t stato_ = 0x9e3779b9u;

@@ -502,13 +502,13 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       1.08};
   const Taglio pressioneParziale{
       "with pressure size the CPU widens each straight segment by its two points' mean pressure, the "
-      "engine each stamp by its own; the engine erases stamp over stamp, each share rounded into the "
-      "layer's bytes",
+      "engine each stamp by its own, its pass reaching as far as its growing stamps do; each stamp's "
+      "share rounded into the layer's bytes",
       4,
       0.97,
       0.89,
       0.97,
-      1.04};
+      1.07};
   const Taglio morbidaPressione{kMorbida, 2, 0.85, 0.5, 0.65, 0.78};
   struct Caso {
     const char* nome;
@@ -561,6 +561,47 @@ TEST_F(GpuCpuParity, EveryEraserKindAtASlowAndAFastHandCutsAlike) {
       EXPECT_GE(toltoGpu / toltoCpu, c.regola.toltoMin) << nome << ": " << c.regola.differenza;
       EXPECT_LE(toltoGpu / toltoCpu, c.regola.toltoMax) << nome << ": " << c.regola.differenza;
     }
+  }
+}
+
+// An eraser stroke 5 sheet units wide, no points yet.
+DrawStrokePtr gommaDi(bool morbida, double forza) {
+  auto gomma = std::make_shared<DrawStroke>();
+  gomma->isEraser = true;
+  gomma->softEraser = morbida;
+  gomma->opacityScale = forza;
+  gomma->width = 5;
+  return gomma;
+}
+
+// A tap of the eraser, one point, takes what its strength says on both roads, as a stroke
+// of it does: at its centre the ink left is 1 - strength of it, within 4/255 of the CPU's,
+// and across its disc the two roads' pixels agree. A hard eraser's disc is the same on both;
+// the CPU blurs a soft one's disc past its radius, the engine fades it out inside.
+TEST_F(GpuCpuParity, ATapOfTheEraserTakesItsStrengthOnBothRoads) {
+  struct Caso {
+    const char* nome;
+    bool morbida;
+    double forza;
+    double peggio;  // the share of pixels the tap may add to those the roads differ in by 4/255
+  } casi[] = {
+      {"hard", false, 1, 0.0005},
+      {"hard at half strength", false, 0.5, 0.0005},
+      {"hard at a fifth of the strength", false, 0.2, 0.0005},
+      {"soft at half strength", true, 0.5, 0.03},
+  };
+  const DrawStrokePtr sotto = trattoRegistrato(QStringLiteral("vector.classic"), 0xFF203060, 30);
+  const double primaVicini = confronta(dalMotore({sotto}), dallaCpu({sotto}), 4).vicini;
+  const QPointF tocco(50, 30);
+  for (const Caso& c : casi) {
+    const DrawStrokePtr gomma = gommaDi(c.morbida, c.forza);
+    gomma->points.push_back(StrokePoint(tocco, 1.0));
+    const QImage gpu = dalMotore({sotto, gomma}), cpu = dallaCpu({sotto, gomma});
+    const int atteso = int(std::lround(255 * (1 - c.forza)));
+    for (const auto& [road, nome] : {std::pair{&gpu, "engine"}, std::pair{&cpu, "CPU"}})
+      EXPECT_NEAR(qAlpha(road->pixel(int(tocco.x() * kScale), int(tocco.y() * kScale))), atteso, 4)
+          << c.nome << ", " << nome;
+    EXPECT_GE(confronta(gpu, cpu, 4).vicini, primaVicini - c.peggio) << c.nome;
   }
 }
 
@@ -627,11 +668,7 @@ TEST_F(GpuCpuParity, AnEraserOnAHalfOpaqueLayerCutsOnlyItsOwnLayerAlikeOnBothRoa
   };
   const auto [primaGpu, primaCpu] = composti({traverso});
   for (const Caso& c : casi) {
-    auto gomma = std::make_shared<DrawStroke>();
-    gomma->isEraser = true;
-    gomma->softEraser = c.morbida;
-    gomma->opacityScale = c.forza;
-    gomma->width = 5;
+    const DrawStrokePtr gomma = gommaDi(c.morbida, c.forza);
     for (double y = 4; y <= 56; y += 1) gomma->points.push_back(StrokePoint(QPointF(50, y), 1.0));
     const auto [gpu, cpu] = composti({traverso, gomma});
     EXPECT_GE(confronta(gpu, cpu, c.scarto).vicini, confronta(primaGpu, primaCpu, c.scarto).vicini - c.peggio)
